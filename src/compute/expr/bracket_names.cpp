@@ -20,7 +20,7 @@ constexpr BracketName kBracketNames[] = {
     {8028, "Sec"},        {8029, "Sin"},      {8030, "Sinh"},          {8032, "Tan"},
     {8033, "Tanh"},       {8052, "Gamma"},    {8054, "Zeta"},          {8061, "Norm"},
     {8066, "Mod"},        {8502, "BesselI"},  {8503, "BesselK"},       {8504, "BesselJ"},
-    {8505, "BesselY"},
+    {8505, "BesselY"},    {8078, "pow"},
 };
 
 } // namespace

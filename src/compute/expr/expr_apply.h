@@ -159,6 +159,7 @@ public:
     void SetDerivativeCount(int count) { m_derivativeCount = count; }
     void SetVectorValued(bool vector) { m_vectorValued = vector; }
     bool IsUnit() const { return m_isUnit; }
+    bool IsOdeUnknown() const { return m_odeUnknown; }
     void SetDefinitionShape(int shape) { m_definitionShape = shape; }
     CExprRow* GetArguments() const { return m_arguments.get(); }
     CExprRow* GetSubscript() const { return m_subscript.get(); }

@@ -44,6 +44,15 @@ void CExprApply::WriteMathematica(CByteBuffer& out, CConversionContext& context)
         out.Append("!");
         return;
     }
+    if (code == CODE_COMPOSITION) {
+        // The general form would drop the inner function.
+        out.Append("Composition[");
+        WriteBracketRow(m_arguments.get(), out, context);
+        out.Append(",");
+        WriteBracketRow(m_extra.get(), out, context);
+        out.Append("]");
+        return;
+    }
     if (code == CODE_MODULO) {
         // The modulo operations take the two operands; any other writes the reduction itself.
         const bool operands = operation == OPERATION_EXPAND || operation == OPERATION_MODULO_OPERANDS;
@@ -130,6 +139,12 @@ void CExprApply::WriteMathematica(CByteBuffer& out, CConversionContext& context)
     const bool braced = code == 8013 || code == 8065;
     if (braced)
         out.Append("{");
+    // A maximum or minimum over a range is taken over the table of its operand along the range; dropped, the range
+    // would leave the operand's own value.
+    const bool table = (code == CODE_MAXIMUM || code == CODE_MINIMUM) && IsPresentNode(m_subscript.get()) &&
+                       IsPresentNode(m_arguments.get());
+    if (table)
+        out.Append("Table[");
     if (operation == OPERATION_ODE_LAST && m_odeUnknown)
         context.ArgumentRow = m_arguments.get();
     if (IsPresentNode(m_arguments.get()))
@@ -138,6 +153,11 @@ void CExprApply::WriteMathematica(CByteBuffer& out, CConversionContext& context)
         ShowMessage(1, MSG_ARGUMENT_MISSING);
     if (braced)
         out.Append("}");
+    if (table) {
+        out.Append(",{");
+        WriteBracketRow(m_subscript.get(), out, context);
+        out.Append("}]");
+    }
     if ((IsProductCode(code) || code == CODE_MAXIMUM || code == CODE_MINIMUM) && m_extra) {
         out.Append(",");
         WriteBracketRow(m_extra.get(), out, context);

@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
@@ -25,6 +26,12 @@ constexpr int MATRIX_OPERATION_PLAIN_MATRIX = 20021;
 // Maple plot operations that take the cells alone.
 bool MatrixIsFlatPlotOperation(int operation) {
     return operation == 20151 || operation == 20157 || operation == 20160;
+}
+
+// A cell that begins with the unknown function of a differential equation: a condition on it.
+bool StartsWithOdeUnknown(const CExprNode* cell) {
+    const CExprNode* first = cell ? cell->Child(1) : nullptr;
+    return first && first->GetKind() == EXPR_APPLY && static_cast<const CExprApply*>(first)->IsOdeUnknown();
 }
 
 void MatrixAppendSize(CByteBuffer& out, int rows, int columns) {
@@ -270,7 +277,16 @@ void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context,
     bool separated = true;
     // The bracket syntax puts each cell after the split in braces of its own.
     const bool cellBraces = syntax == SYNTAX_MATHEMATICA && context.OperationId == OPERATION_SET_SPLIT;
+    // The bracket syntax gives a series solution's conditions on the unknown function as rules, in a set of their own.
+    const bool conditionRules = syntax == SYNTAX_MATHEMATICA && context.OperationId == OPERATION_ODE_SERIES;
+    bool conditionsBegun = false;
     for (unsigned k = first; k <= n; ++k) {
+        const bool condition = conditionRules && StartsWithOdeUnknown(Child(k));
+        if (condition && !conditionsBegun) {
+            conditionsBegun = true;
+            separated = true;
+            out.Append("},{");
+        }
         if (!separated)
             out.Append(",");
         separated = false;
@@ -278,7 +294,11 @@ void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context,
             out.Append("{");
         if (k == braceAt)
             out.Append("{");
+        if (condition)
+            context.ArrowForEquals = true;
         WriteCell(out, context, syntax, k);
+        if (condition)
+            context.ArrowForEquals = false;
         if (cellBraces && nesting)
             out.Append("}");
         if (context.OperationId == OPERATION_SET_SPLIT && !nesting && k < n) {

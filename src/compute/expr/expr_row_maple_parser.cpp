@@ -67,6 +67,7 @@ enum : int {
     FUNCTION_ABS = 8060,
     FUNCTION_FLOOR = 8076,
     FUNCTION_CEILING = 8077,
+    FUNCTION_NUMBER_POWER = 8078,
     FUNCTION_EARLY_END = 11031,
     FUNCTION_INTERSECTION = 11036,
     FUNCTION_UNION = 11037,
@@ -179,6 +180,8 @@ private:
     // A node that reads its own text after the engine function `id` in the answer's dialect.
     template <class Node>
     bool StepEngineNode(unsigned id);
+    // A number's power read from its name on; without an exponent the number alone.
+    bool StepNumberPower();
     // An application that takes the last child (factorial) or the node read (a called name) as its head.
     bool StepCallTail(std::unique_ptr<CExprNode> head);
     // A node of a kind the parser cannot build yet: the parse fails.
@@ -555,7 +558,8 @@ int CMapleTextParser::StepSuffixedName(uint32_t length) {
 bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     m_id = id;
     if (IsBracket()) {
-        // The bracket syntax applies these as functions of its own.
+        // The bracket syntax applies these as functions of its own, reads vectors by the session's shape and a
+        // number's power from its name on.
         switch (id) {
         case FUNCTION_DERIVATIVE:
         case FUNCTION_ROOT:
@@ -571,6 +575,12 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
         case 11009:
             Advance(length);
             return StepMatrix(IsListShape() && !m_columnVectors ? static_cast<unsigned>(FUNCTION_LIST) : id);
+        case FUNCTION_NUMBER_POWER:
+            // Not of a number, the name is a user's function.
+            if (At(m_position + length) != '[' ||
+                !std::isdigit(static_cast<unsigned char>(At(m_position + length + 1))))
+                return StepBracketUndefinedName(length);
+            return StepNumberPower();
         default:
             break;
         }
@@ -720,6 +730,17 @@ bool CMapleTextParser::StepApply(int code) {
     auto apply = std::make_unique<CExprApply>(m_computation);
     m_status = apply->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, code, m_syntax);
     m_node = std::move(apply);
+    m_parsed = true;
+    return FinishStep();
+}
+
+bool CMapleTextParser::StepNumberPower() {
+    auto script = std::make_unique<CExprScript>();
+    m_status = script->ParseEngineAfterBase(m_computation, m_text, m_position, m_end, m_context, nullptr);
+    if (script->Child(2))
+        m_node = std::move(script);
+    else
+        m_node = script->TakeBase();
     m_parsed = true;
     return FinishStep();
 }

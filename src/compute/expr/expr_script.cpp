@@ -203,9 +203,37 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         }
         return status;
     }
+    if (c == 'p' && context.AnswerSyntax == SYNTAX_MATHEMATICA)
+        return ParseBracketPower(computation, text, position, end, context);
     SetBase(std::move(base));
     advance(1);
     return 0;
+}
+
+int CExprScript::ParseBracketPower(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                   CConversionContext& context) {
+    const auto at = [&](uint32_t i) { return i < end ? text[i] : '\0'; };
+    const auto advance = [&](uint32_t count) { position = count < end - position ? position + count : end; };
+    advance(4); // the name and its bracket
+    auto number = std::make_unique<CExprNumber>();
+    int numberEnd = static_cast<int>(position);
+    int status = number->ParseMathematica(computation, text, numberEnd, static_cast<int>(end), context, 0);
+    position = static_cast<uint32_t>(numberEnd);
+    m_base = std::move(number);
+    if (status != 0)
+        return status;
+    advance(1); // the separator
+    while (at(position) == ' ')
+        advance(1);
+    if (at(position) == '1' && at(position + 1) == ']') {
+        // A power of one is the number alone.
+        advance(1);
+    } else {
+        m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
+        status = m_superscript->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
+    }
+    advance(1);
+    return status;
 }
 
 void CExprScript::Write(CByteBuffer& out, CConversionContext& context, int syntax) {

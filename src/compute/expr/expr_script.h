@@ -31,8 +31,8 @@ public:
     // The SCRIPT item at the position, after the base the row reader built; 0.
     int ReadAfterBase(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                       std::unique_ptr<CExprNode> base);
-    // Maple and MuPAD text at the script character ("^", "**", "$" or "["), after the base (null when there is
-    // none); the row parser's answer.
+    // Engine text at the script character ("^", "**", "$" or "["), after the base (null when there is none); in the
+    // bracket syntax also at the name of a number's power, which makes its own base. The row parser's answer.
     int ParseEngineAfterBase(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                              CConversionContext& context, std::unique_ptr<CExprNode> base);
     // The superscript is 1/n: the script is the n-th root of its base.
@@ -43,6 +43,10 @@ public:
     int GetOrder() const { return m_order; }
 
 private:
+    // The bracket syntax's power of a number at its name: base and exponent in its brackets, the exponent 1 left
+    // out.
+    int ParseBracketPower(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                          CConversionContext& context);
     void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);

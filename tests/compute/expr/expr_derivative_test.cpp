@@ -266,3 +266,17 @@ TEST_F(DerivativeTest, ScriptedNamesAsDefinedNamesAndChosenVariables) {
     }
     EXPECT_TRUE(Shown().empty());
 }
+
+TEST_F(DerivativeTest, ASeriesSolutionsConditionsAreRulesInTheBracketSyntax) {
+    // A column of the equation and its initial conditions: the conditions on the unknown function are a set of rules
+    // after the set of the equation, then the unknown, its variable, the point and the order.
+    NewOdeContext(20072, 'x');
+    std::unique_ptr<CObjectList> math =
+        Math("\\MATRIX{1,3}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,,}\\CELL{y^{\\prime \\prime }+y=0}"
+             "\\CELL{y(0)=1}\\CELL{y^{\\prime }(0)=0}");
+    m_row = ReadEditorMath(nullptr, *math, *m_context);
+    CByteBuffer out;
+    m_row->Write(out, *m_context, SYNTAX_MATHEMATICA);
+    EXPECT_EQ(BufferText(out), "{yODE''[x]+yODE[x]==0},{q3yODE[0]->1,D(q3yODE)[0]->0},yODE[x],x,0,0");
+    EXPECT_FALSE(m_context->Failed);
+}

@@ -97,7 +97,7 @@ TEST_F(FenceRootScriptTest, TheEditorsMathIsReadIntoFencesRootsAndScripts) {
 }
 
 TEST_F(FenceRootScriptTest, NoCommandWithUnbalancedBracketsIsSent) {
-    // Every node kind of fences, roots, ranges and scripts, in both engines' syntaxes: either the text pairs every
+    // Every node kind of fences, roots, ranges and scripts, in each engine syntax: either the text pairs every
     // bracket, or the pass is refused with nothing to send.
     const std::pair<int, const char*> inputs[] = {
         {0, "\\left|x\\right|"},
@@ -116,8 +116,8 @@ TEST_F(FenceRootScriptTest, NoCommandWithUnbalancedBracketsIsSent) {
         {0, "\\left(a+b\\right)^{*}"},
         {0, "\\sqrt{x}_{i}^{2}"},
     };
-    for (const int syntax : {SYNTAX_MAPLE, SYNTAX_MUPAD}) {
-        m_session.m_engine = syntax == SYNTAX_MAPLE ? CCasSession::ENGINE_MAPLE : CCasSession::ENGINE_MUPAD;
+    for (const int syntax : {SYNTAX_MAPLE, SYNTAX_MUPAD, SYNTAX_MATHEMATICA}) {
+        m_session.m_engine = syntax == SYNTAX_MUPAD ? CCasSession::ENGINE_MUPAD : CCasSession::ENGINE_MAPLE;
         for (const auto& [operation, latex] : inputs) {
             const std::string command = Command(operation, latex, syntax);
             EXPECT_TRUE(FenceTestBalanced(command)) << latex << " -> " << command;
@@ -237,6 +237,7 @@ TEST_F(FenceRootScriptTest, RangesRunBetweenTheirBounds) {
     EXPECT_EQ(DumpExprTree(row.get()), "(row 52 (node 19 (row 19 (num 0)) (row 19 (num 1)) (sym 116) nil))");
     EXPECT_EQ(Written(*row, SYNTAX_MAPLE), "q3t=0..1");
     EXPECT_EQ(Written(*row, SYNTAX_MUPAD), "q3t=0..1");
+    EXPECT_EQ(Written(*row, SYNTAX_MATHEMATICA), "t,0,1");
     EXPECT_EQ(Written(*row, SYNTAX_EDITOR), "t\\in(0,1)");
 
     // The strict relations of 0 < t < 1 bound the range the same way.
@@ -246,12 +247,14 @@ TEST_F(FenceRootScriptTest, RangesRunBetweenTheirBounds) {
     int position = 1;
     between.ReadBetween(nullptr, *m_math, position, *m_context);
     EXPECT_EQ(Written(between, SYNTAX_MAPLE), "q3tQSUB1ESUB=0..1");
+    EXPECT_EQ(Written(between, SYNTAX_MATHEMATICA), "tQSUB1ESUB,0,1");
     EXPECT_EQ(Written(between, SYNTAX_EDITOR), "t_{1}\\in(0,1)");
 
     // A variable and an interval after the element sign.
     for (const char* latex : {"x\\in\\left[a,b+1\\right]", "x\\in[a,b+1]"}) {
         std::unique_ptr<CExprRow> interval = ReadRow(latex, ROW_APPLY_AUX52);
         EXPECT_EQ(Written(*interval, SYNTAX_MAPLE), "q3x=q3a..q3b+1") << latex;
+        EXPECT_EQ(Written(*interval, SYNTAX_MATHEMATICA), "x,a,b+1") << latex;
         EXPECT_FALSE(m_context->Failed) << latex;
     }
     EXPECT_TRUE(Shown().empty());

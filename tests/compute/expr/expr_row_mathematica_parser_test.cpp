@@ -48,6 +48,12 @@ TEST_F(MathematicaParserTest, TheBracketSyntaxMakesItsNodes) {
          "(row 40 (node 10 8721 (sym 107) (row 28 (num 1)) (row 29 (sym 110)) (row 42 (sym 107))))"},
         {0, "Integrate[x, x]", "(row 40 (node 10 8747 (sym 120) nil nil (row 42 (sym 120))))"},
         {0, "xQSUB1ESUB", "(row 40 (node 18 120 (row 28 (num 1)) nil))"},
+        // A number's power by name: a script on the number, none for the power one.
+        {0, "pow[2, 3]", "(row 40 (node 9 nil (row 29 (num 3)) (num 2)))"},
+        {0, "x*pow[10, -3]", "(row 40 (sym 120) (node 9 nil (row 29 (sym 45) (num 3)) (num 10)))"},
+        {0, "pow[7, 1]+x", "(row 40 (num 7) (sym 43) (sym 120))"},
+        // Not of a number, the name is a user's function.
+        {0, "pow[x, 2]", "(row 40 (node 11 8998 \"pow\" nil nil (row 43 (sym 120) (sym 44) (num 2)) nil))"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Tree(c.operation, c.answer), c.tree) << c.answer;
@@ -68,10 +74,24 @@ TEST_F(MathematicaParserTest, OnlyACutAnswerIsAnnounced) {
 }
 
 TEST_F(MathematicaParserTest, CutAnswersEndWithinTheirText) {
-    for (const char* answer :
-         {"{{", "{{1,", "{{1, 2}, {", "Limit[", "Limit[f, x -> 0, D", "Sum[k, {k", "Sum[k, {k, 1", "Integrate[", "Abs[",
-          "Binomial[n", "x ->", "mix", "mix1, 2", "x^", "a/", "{", "[x", "xQSUB1", "QSUB"}) {
+    for (const char* answer : {"{{",        "{{1,",         "{{1, 2}, {", "Limit[",  "Limit[f, x -> 0, D",
+                               "Sum[k, {k", "Sum[k, {k, 1", "Integrate[", "Abs[",    "Binomial[n",
+                               "x ->",      "mix",          "mix1, 2",    "x^",      "a/",
+                               "{",         "[x",           "xQSUB1",     "QSUB",    "pow[",
+                               "pow[2",     "pow[2, ",      "pow[2, 3",   "pow[2, 1"}) {
         Tree(0, answer);
         EXPECT_LE(m_position, std::string(answer).size()) << answer;
     }
+}
+
+TEST_F(MathematicaParserTest, ANumbersPowerByNameIsInsertedAsAPower) {
+    for (const auto& [answer, markup] : {std::pair{"pow[10, -3]*x", " : $10^{-3}x $"}, {"pow[7, 1]", " : $7 $"}}) {
+        std::unique_ptr<CExprRow> row = Parse(0, answer, 0, ROW_INPUT, SYNTAX_MATHEMATICA);
+        EXPECT_EQ(m_status, 0) << answer;
+        CByteBuffer out;
+        row->Write(out, *m_context, SYNTAX_EDITOR);
+        EXPECT_EQ(BufferText(out), markup) << answer;
+        EXPECT_EQ(ReadBack(markup), WithoutClosingBlanks(markup)) << markup;
+    }
+    EXPECT_TRUE(Shown().empty());
 }

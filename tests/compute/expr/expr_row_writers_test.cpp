@@ -14,8 +14,8 @@ struct CommandCase {
     const char* latex;
     const char* maple;
     const char* mupad;
-    // The bracket syntax; null for the function applications, whose bracket writer is not part of these rows yet.
-    const char* mathematica = nullptr;
+    // The bracket syntax, which names functions as the active engine's catalogue does.
+    const char* mathematica;
 };
 
 constexpr CommandCase kCommandCases[] = {
@@ -93,19 +93,24 @@ constexpr CommandCase kCommandCases[] = {
     {0, "2^{3}", "2^3", "2^3", "2^3"},
     // Function applications: the trigonometric functions count radians as 1, a logarithm's base, the infix signs
     // that stand for functions, an evaluation bar, a norm.
-    {0, "\\sin ^{2}x", "subs(radQU=1,sin(q3x)^(2))", "subs(sin(q3x)^(2),radQU=1)"},
-    {0, "\\cos x", "subs(radQU=1,cos(q3x))", "subs(cos(q3x),radQU=1)"},
-    {0, "\\log _{2}x", "vmrsimplifylog(log[2](q3x))", "vmrsimplifylog(log(2,q3x))"},
-    {0, "\\log _{2}8", "log[2](8)", "log(2,8)"},
-    {0, "\\ln x", "ln(q3x)", "ln(q3x)"},
-    {0, "\\exp (x+1)", "exp(q3x+1)", "exp(q3x+1)"},
-    {0, "n!", "q3n!", "q3n!"},
-    {0, "f\\circ g", "(q3f@q3g)", "(q3f@q3g)"},
-    {0, "a\\vee b", "max(q3a,q3b)", "max(q3a,q3b)"},
-    {0, "x\\func{mod}5", "vmrmod(q3x,5)", "vmrmod(q3x,5)"},
-    {20005, "x\\func{mod}5", "q3x,5", "q3x,5"},
-    {0, "x^{2}|_{0}^{1}", "(subs(q3x=1,q3x^(2))-subs(q3x=0,q3x^(2)))", "(subs(q3x^(2),q3x=1)-subs(q3x^(2),q3x=0))"},
-    {0, "\\Vert v\\Vert ", "norm(q3v,2)", "norm(q3v,2)"},
+    {0, "\\sin ^{2}x", "subs(radQU=1,sin(q3x)^(2))", "subs(sin(q3x)^(2),radQU=1)", "sin[x]^(2)"},
+    {0, "\\cos x", "subs(radQU=1,cos(q3x))", "subs(cos(q3x),radQU=1)", "cos[x]"},
+    {0, "\\log _{2}x", "vmrsimplifylog(log[2](q3x))", "vmrsimplifylog(log(2,q3x))", "log[2,x]"},
+    {0, "\\log _{2}8", "log[2](8)", "log(2,8)", "log[2,8]"},
+    {0, "\\ln x", "ln(q3x)", "ln(q3x)", "ln[x]"},
+    {0, "\\exp (x+1)", "exp(q3x+1)", "exp(q3x+1)", "exp[x+1]"},
+    {0, "n!", "q3n!", "q3n!", "n!"},
+    {0, "f\\circ g", "(q3f@q3g)", "(q3f@q3g)", "Composition[f,g]"},
+    {0, "a\\vee b", "max(q3a,q3b)", "max(q3a,q3b)", "max[a,b]"},
+    {0, "x\\func{mod}5", "vmrmod(q3x,5)", "vmrmod(q3x,5)", "PolynomialMod[x,5]"},
+    {20005, "x\\func{mod}5", "q3x,5", "q3x,5", "x,5"},
+    {0, "x^{2}|_{0}^{1}", "(subs(q3x=1,q3x^(2))-subs(q3x=0,q3x^(2)))", "(subs(q3x^(2),q3x=1)-subs(q3x^(2),q3x=0))",
+     "(x^(2) /. {x->1})-(x^(2) /. {x->0})"},
+    {0, "\\Vert v\\Vert ", "norm(q3v,2)", "norm(q3v,2)", "vmrnorm[v]"},
+    // A maximum over a range: the range as the engine's own range, or as the iterator of a table.
+    {0, "\\max_{0\\leq t\\leq 1}t", "max(seq(q3t,q3t=0..1))", "max(q3t $ q3t=0..1)", "max[Table[t,{t,0,1}]]"},
+    {0, "\\min_{k\\in [1,n]}k^{2}", "min(seq(q3k^(2),q3k=1..q3n))", "min(q3k^(2) $ q3k=1..q3n)",
+     "min[Table[k^(2),{k,1,n}]]"},
     // Matrices: the constructor with the size, the cells in rows; matrix algebra and determinants over them.
     {0, "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{x}\\CELL{3}\\CELL{4}",
      "matrix(2,2,[1,q3x,3,4])", "matrix(2,2,[[1,q3x],[3,4]])", "{{1,x},{3,4}}"},
@@ -156,19 +161,18 @@ TEST_F(RowWritersTest, InputRowsAreWrittenAsEngineCommands) {
         m_session.m_engine = CCasSession::ENGINE_MUPAD;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MUPAD), c.mupad) << c.operation << " " << c.latex;
         EXPECT_FALSE(m_context->Failed) << c.latex;
-        if (c.mathematica) {
-            EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MATHEMATICA), c.mathematica)
-                << c.operation << " " << c.latex;
-            EXPECT_FALSE(m_context->Failed) << c.latex;
-        }
+        EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MATHEMATICA), c.mathematica) << c.operation << " " << c.latex;
+        EXPECT_FALSE(m_context->Failed) << c.latex;
     }
     EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(RowWritersTest, EveryBracketCommandClosesWhatItOpens) {
-    // Whatever the bracket syntax writes pairs its brackets.
+    // Whatever the bracket syntax writes pairs its brackets and names every function.
     for (const CommandCase& c : kCommandCases) {
         const std::string text = Command(c.operation, c.latex, SYNTAX_MATHEMATICA);
+        EXPECT_FALSE(text.empty()) << c.latex;
+        EXPECT_EQ(text.find("NoName"), std::string::npos) << c.latex << " -> " << text;
         std::string open;
         bool paired = true;
         for (const char ch : text) {
@@ -213,6 +217,13 @@ TEST_F(RowWritersTest, TheBracketSyntaxHasFormsOfItsOwn) {
     // A chained condition of a piecewise function is a conjunction.
     EXPECT_EQ(Command(0, "a<x<b", SYNTAX_MATHEMATICA, [](CConversionContext& c) { c.PiecewiseMark = true; }),
               "a<x && x<b");
+    // Bracket and infix signs take no product sign beside them.
+    for (const auto& [codes, text] : {std::pair{u"(x)", "(x)"}, {u"a+b", "a+b"}, {u"a(b)", "a*(b)"}}) {
+        NewContext(0);
+        CByteBuffer out;
+        SymbolRow(codes, ROW_CELL)->Write(out, *m_context, SYNTAX_MATHEMATICA);
+        EXPECT_EQ(BufferText(out), text);
+    }
     // Dividing modulo p multiplies by the inverse.
     const std::unique_ptr<CExprNode> modulus = Sym('p');
     EXPECT_EQ(Command(0, "\\frac{a}{2}", SYNTAX_MATHEMATICA, [&](CConversionContext& c) { c.Modulus = modulus.get(); }),
