@@ -344,6 +344,23 @@ std::string RewriteCalls(const std::string& text) {
     return out;
 }
 
+// Calls whose name in an answer is another: the square root is the answers' root function; a vector that the
+// program's library marks as one (a list alone is a list).
+struct AnswerName {
+    std::string_view giac;
+    std::string_view maple;
+};
+constexpr AnswerName kAnswerNames[] = {{"sqrt", "root"}, {"vmrvector", "vector"}};
+
+const AnswerName* RenamedCallAt(const std::string& text, size_t at) {
+    for (const AnswerName& name : kAnswerNames) {
+        const size_t open = at + name.giac.size();
+        if (WordAt(text, at, name.giac) && open < text.size() && text[open] == '(')
+            return &name;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // The text without its comments, each of which Giac's parser of a command may take for code; their lines' ends stay.
@@ -467,6 +484,11 @@ std::string MapleAnswerOf(const std::string& answer) {
             size_t end = i;
             text += MapleNumber(answer, i, end);
             i = end;
+            continue;
+        }
+        if (const AnswerName* renamed = RenamedCallAt(answer, i)) {
+            text += renamed->maple;
+            i += renamed->giac.size();
             continue;
         }
         text += answer[i];

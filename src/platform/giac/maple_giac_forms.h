@@ -20,5 +20,5 @@ std::string GiacCommandOf(const std::string& command);
 
 // An answer Giac printed, in Maple's print: a blank after each comma, a float's exponent without a plus and after a
 // point, a series' remainder as O(x^6), an unevaluated integral or sum with its range, the relations the command kept as
-// a <> b.
+// a <> b, a square root as root(x), a vector the program's library marks as vector([...]).
 std::string MapleAnswerOf(const std::string& answer);
