@@ -157,6 +157,10 @@ bool RewriteCall(const std::string& name, const std::vector<std::string>& argume
         out = "evalb(simplify(" + difference + ") in [0])";
         return true;
     }
+    if (name == "htranspose" && arguments.size() == 1) {
+        out = "trn(" + arguments[0] + ")";
+        return true;
+    }
     if (name == "type" && arguments.size() == 2 && Trimmed(arguments[1]) == "matrix") {
         out = "is_matrix(" + arguments[0] + ")";
         return true;

@@ -31,7 +31,6 @@ vmrinverse := proc(a) matrix(inverse(a)) end:
 vmrgauss := proc(a) matrix(ref(a)) end:
 vmrrref := proc(a) matrix(rref(a)) end:
 vmrjordan := proc(a) matrix(jordan(a)) end:
-vmrhtranspose := proc(a) trn(a) end:
 vmrconcat := proc() local a; a := args; matrix(augment(op(2 .. nops(a), a))) end:
 # Giac's adjoint_matrix gives the coefficients of the characteristic polynomial and the matrices B[k] of
 # (xI-A)^(-1) = sum of B[k] x^(n-k) over the polynomial; the adjugate is (-1)^(n-1) B[n].

@@ -20,6 +20,15 @@ protected:
             &MakeEngineComputation);
         g_CasSession = m_session.get();
     }
+
+    // Each command evaluated by the engine answers its text.
+    void ExpectAnswers(std::initializer_list<std::pair<const char*, const char*>> cases) {
+        for (const auto& [text, answer] : cases) {
+            CByteBuffer command(text);
+            ASSERT_TRUE(m_session->Evaluate(command, 1)) << text;
+            EXPECT_EQ(Text(command), answer) << text;
+        }
+    }
 };
 
 TEST_F(GiacRoadTest, SelectionsComputedByGiacComeBackAsMarkup) {
@@ -150,19 +159,14 @@ TEST_F(GiacRoadTest, MatrixOperationsAnswerOrAreRefused) {
         ASSERT_TRUE(m_session->Evaluate(command, 1)) << sent;
         EXPECT_EQ(AnswerMarkup(Text(command), row.operation), row.markup) << sent << " -> " << Text(command);
     }
-    const std::pair<const char*, const char*> answers[] = {
+    ExpectAnswers({
         // Each eigenvalue with its multiplicity and the basis of its eigenvectors, in Maple's form.
         {"vmreigenvects(matrix(2,2,[1,2,3,4]))",
          "[(root(33)+5)/2, 1, {vector([(-root(33)+3)/6, -1])}], [(-root(33)+5)/2, 1, {vector([(root(33)+3)/6, -1])}]"},
         {"vmreigenvects(matrix(2,2,[1,1,0,1]))", "[1, 2, {vector([-1, 0])}]"},
         // The singular value decomposition is numeric: its product U S W gives the matrix back.
         {"round(vmrmatprod(vmrsvd(matrix(2,2,[1,2,3,4]))))", "matrix([[1, 2], [3, 4]])"},
-    };
-    for (const auto& [text, answer] : answers) {
-        CByteBuffer command(text);
-        ASSERT_TRUE(m_session->Evaluate(command, 1)) << text;
-        EXPECT_EQ(Text(command), answer) << text;
-    }
+    });
 }
 
 // Operations on some of the unknowns: an input with several asks for its variables (the compute road then opens the
@@ -212,7 +216,7 @@ TEST_F(GiacRoadTest, SeveralUnknownsAskForTheVariablesAndTheVariablesGivenComput
         EXPECT_EQ(Text(command), row.answer);
     }
     // Inputs the editor cannot hand over yet (vectors, matrices, constraints), as the writers will write them.
-    const std::pair<const char*, const char*> commands[] = {
+    ExpectAnswers({
         {"vmrjacobian([q3x*q3y,q3x+q3y])", "needvars"},
         {"vmrjacobian([q3x*q3y,q3x+q3y],[q3x,q3y])", "[[q3y, q3x], [1, 1]]"},
         {"vmrscalarpot([2*q3x*q3y,q3x^2])", "needvars"},
@@ -220,12 +224,7 @@ TEST_F(GiacRoadTest, SeveralUnknownsAskForTheVariablesAndTheVariablesGivenComput
         {"vmrcharpoly([[1,2],[3,4]])", "needvars"},
         {"vmrextrema(q3x*q3y,q3x+q3y=2)", "needconstrainedvars"},
         {"vmrextrema(q3x*q3y,q3x+q3y=2,{q3x,q3y})", "{q3x=1, q3y=1}"},
-    };
-    for (const auto& [text, answer] : commands) {
-        CByteBuffer command(text);
-        ASSERT_TRUE(m_session->Evaluate(command, 1)) << text;
-        EXPECT_EQ(Text(command), answer) << text;
-    }
+    });
     EXPECT_TRUE(Boxes().empty());
 }
 

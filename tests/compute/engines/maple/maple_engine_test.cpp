@@ -239,6 +239,8 @@ TEST_F(MapleEngineTest, MapleFormsAnswerWithMaplesMeaning) {
         {"q3x<>q3y", "q3x <> q3y"},
         {"{expand((q3x+1)^2)<>0}", "{q3x^2+2*q3x+1 <> 0}"},
         {"\"a<>b,c\"", "\"a<>b,c\""},
+        // The conjugate transpose.
+        {"htranspose(matrix([[1,I]]))", "matrix([[1], [-I]])"},
         // A square root is the root function the answers' reader takes; a name that holds sqrt stays.
         {"sqrt(q3x)+q3sqrt(2)", "root(q3x)+q3sqrt(2)"},
         // A condition is decided, as Maple decides it.
