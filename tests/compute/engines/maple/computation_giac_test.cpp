@@ -167,6 +167,18 @@ TEST_F(GiacRoadTest, MatrixOperationsAnswerOrAreRefused) {
         // The singular value decomposition is numeric: its product U S W gives the matrix back.
         {"round(vmrmatprod(vmrsvd(matrix(2,2,[1,2,3,4]))))", "matrix([[1, 2], [3, 4]])"},
     });
+    // A matrix the operation does not take: one message with the engine's reason, nothing answered.
+    const std::pair<const char*, const char*> refusals[] = {
+        {"vmrinverse(matrix(2,2,[1,2,2,4]))", "the matrix is singular"},
+        {"vmrdet(matrix(2,3,[1,2,3,4,5,6]))", "the matrix is not square"},
+    };
+    for (const auto& [text, reason] : refusals) {
+        const size_t shown = Boxes().size();
+        CByteBuffer command(text);
+        EXPECT_FALSE(m_session->Evaluate(command, 1)) << text;
+        ASSERT_EQ(Boxes().size(), shown + 1) << text;
+        EXPECT_EQ(Boxes().back(), std::string("The engine reports an error:\n") + reason);
+    }
 }
 
 // Operations on some of the unknowns: an input with several asks for its variables (the compute road then opens the
