@@ -157,6 +157,17 @@ bool RewriteCall(const std::string& name, const std::vector<std::string>& argume
         out = "evalb(simplify(" + difference + ") in [0])";
         return true;
     }
+    if (name == "norm" && arguments.size() == 2) {
+        // Giac's norm takes a second argument for one more coordinate; its matrix_norm is the norm of the index.
+        const std::string index = Trimmed(arguments[1]);
+        if (index == "frobenius")
+            out = "frobenius_norm(" + arguments[0] + ")";
+        else if (index == "1" || index == "2" || index == "inf")
+            out = "matrix_norm(" + arguments[0] + "," + index + ")";
+        else
+            out = "error(\"only the 1-, 2-, infinity and Frobenius norms are computed\")";
+        return true;
+    }
     if (name == "htranspose" && arguments.size() == 1) {
         out = "trn(" + arguments[0] + ")";
         return true;

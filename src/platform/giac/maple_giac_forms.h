@@ -10,6 +10,7 @@
 // - Float(m,e): unevaluated by Giac; here the float m times 10 to the e;
 // - a<>b: decided at once by Giac (x<>y is true); here kept as a relation, which MapleAnswerOf prints back;
 // - testeq(a=b), testeq(a): unknown to Giac; here whether a-b (or a) simplifies to 0;
+// - norm(a,p): to Giac a norm with p as one more coordinate; here the norm of index p (1, 2, inf, frobenius);
 // - htranspose(m): unknown to Giac; here its conjugate transpose trn(m);
 // - type(e,matrix), type(e,scalar): a type name from Giac; here true or false;
 // - unassign('x'): unknown to Giac; here its purge of x;

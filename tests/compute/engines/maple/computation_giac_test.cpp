@@ -171,6 +171,7 @@ TEST_F(GiacRoadTest, MatrixOperationsAnswerOrAreRefused) {
     const std::pair<const char*, const char*> refusals[] = {
         {"vmrinverse(matrix(2,2,[1,2,2,4]))", "the matrix is singular"},
         {"vmrdet(matrix(2,3,[1,2,3,4,5,6]))", "the matrix is not square"},
+        {"norm(vector([3,-4]),3)", "only the 1-, 2-, infinity and Frobenius norms are computed"},
     };
     for (const auto& [text, reason] : refusals) {
         const size_t shown = Boxes().size();
