@@ -3023,6 +3023,30 @@ def link_history_and_restart():
         program.stop()
 
 
+def compute_inverse():
+    """With Maple chosen, a 2 by 2 invertible matrix selected with real keys: Compute > Matrices > Inverse inserts its
+    inverse after it, and nothing else of the file changes."""
+    original = (b"\\documentclass{article}\n\\begin{document}\nInvert $\\begin{pmatrix}1 & 2\\\\\n"
+                b"3 & 4\\end{pmatrix}$ here.\n\\end{document}\n")
+    path = fixture_file("compute-inverse", "inverse.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("inverse.tex") is None:
+                return
+            time.sleep(3)
+            select_math(7, 1)
+            key("alt+c", "m", "i")
+            time.sleep(3)
+            shot = screenshot("compute-inverse")
+            saved = save_and_read(path, original)
+            inverse = b"$\\begin{array}{cc}-2 & 1 \\\\\n\\frac{3}{2} &\n-\\frac{1}{2}\\end{array}$"
+            expected = original.replace(b"\\end{pmatrix}$ here", b"\\end{pmatrix}$, inverse:\n" + inverse + b" here")
+            check(saved == expected, "Inverse inserts the inverse after the matrix: %r (see %s)" % (saved, shot))
+        finally:
+            program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -3078,6 +3102,7 @@ GROUPS = {
         compute_solve_and_determinant,
         compute_stop,
         compute_missing_kernel,
+        compute_inverse,
         engine_choice_session,
     ],
 }

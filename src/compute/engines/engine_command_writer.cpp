@@ -7,6 +7,7 @@
 #include "compute/expr/expr_row.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
+#include "foundation/string_ids.h"
 
 #include <cstdio>
 
@@ -38,6 +39,18 @@ bool LookUpOperationName(int operation, char* name, int size, int& package) {
         return false;
     package = value;
     return true;
+}
+
+// The operations of the matrix menu, each a function of the selected matrix: the engine's function computes it, and
+// an engine without one cannot (the matrix alone would come back). Filling a matrix writes a command of its own.
+constexpr int kMatrixFunctionFirst = 20009;
+constexpr int kMatrixFunctionLast = 20043;
+constexpr int kFillMatrix = 20021;
+constexpr int kQrDecomposition = 20046;
+
+bool IsMatrixFunction(int operation) {
+    return (operation >= kMatrixFunctionFirst && operation <= kMatrixFunctionLast && operation != kFillMatrix) ||
+           operation == kQrDecomposition;
 }
 
 } // namespace
@@ -276,6 +289,9 @@ void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
                 nameOpened = true;
             }
             context.NeedPackage(package);
+        } else if (IsMatrixFunction(m_operation)) {
+            context.Fail(MSG_OPERATION_NOT_AVAILABLE);
+            return;
         }
     }
     if (bracket && m_operation != 0 && !plain && !plot &&

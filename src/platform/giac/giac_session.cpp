@@ -63,6 +63,17 @@ bool LoadedFile(const giac::gen& g, std::string& path) {
     return !path.empty();
 }
 
+// Giac's text of an error without what it puts around the cause: the text a program threw, in quotes before the
+// kind of the error; or the cause after "Error: ", behind the command or the procedure's instruction that failed.
+std::string ErrorCause(const std::string& what) {
+    const size_t close = what.size() > 1 && what[0] == '"' ? what.find('"', 1) : std::string::npos;
+    if (close != std::string::npos)
+        return what.substr(1, close - 1);
+    const std::string mark = "Error: ";
+    const size_t at = what.rfind(mark);
+    return at == std::string::npos ? what : what.substr(at + mark.size());
+}
+
 // What Giac printed, without the notes it writes on every procedure it defines.
 std::string PrintedText(const std::string& log) {
     std::istringstream lines(log);
@@ -169,12 +180,13 @@ GiacSession::Outcome GiacSession::Evaluate(const std::string& text) {
             if (mupad)
                 outcome.text = MupadAnswer(answer, solved, context);
             else
-                outcome.text = solved ? MapleSolutionSet(answer.print(context)) : MapleMatrixForm(answer.print(context));
+                outcome.text =
+                    solved ? MapleSolutionSet(answer.print(context)) : MapleMatrixForm(answer.print(context));
         }
     } catch (const std::bad_alloc&) {
         outcome.text = "the computation needs more memory than the engine may use";
     } catch (const std::exception& error) {
-        outcome.text = error.what();
+        outcome.text = ErrorCause(error.what());
     }
     outcome.log = PrintedText(m_state->log.str());
     giac::ctrl_c = false;

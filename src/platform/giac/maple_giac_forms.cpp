@@ -157,6 +157,21 @@ bool RewriteCall(const std::string& name, const std::vector<std::string>& argume
         out = "evalb(simplify(" + difference + ") in [0])";
         return true;
     }
+    if (name == "norm" && arguments.size() == 2) {
+        // Giac's norm takes a second argument for one more coordinate; its matrix_norm is the norm of the index.
+        const std::string index = Trimmed(arguments[1]);
+        if (index == "frobenius")
+            out = "frobenius_norm(" + arguments[0] + ")";
+        else if (index == "1" || index == "2" || index == "inf")
+            out = "matrix_norm(" + arguments[0] + "," + index + ")";
+        else
+            out = "error(\"only the 1-, 2-, infinity and Frobenius norms are computed\")";
+        return true;
+    }
+    if (name == "htranspose" && arguments.size() == 1) {
+        out = "trn(" + arguments[0] + ")";
+        return true;
+    }
     if (name == "type" && arguments.size() == 2 && Trimmed(arguments[1]) == "matrix") {
         out = "is_matrix(" + arguments[0] + ")";
         return true;
@@ -344,6 +359,23 @@ std::string RewriteCalls(const std::string& text) {
     return out;
 }
 
+// Calls whose name in an answer is another: the square root is the answers' root function; a vector that the
+// program's library marks as one (a list alone is a list).
+struct AnswerName {
+    std::string_view giac;
+    std::string_view maple;
+};
+constexpr AnswerName kAnswerNames[] = {{"sqrt", "root"}, {"vmrvector", "vector"}};
+
+const AnswerName* RenamedCallAt(const std::string& text, size_t at) {
+    for (const AnswerName& name : kAnswerNames) {
+        const size_t open = at + name.giac.size();
+        if (WordAt(text, at, name.giac) && open < text.size() && text[open] == '(')
+            return &name;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // The text without its comments, each of which Giac's parser of a command may take for code; their lines' ends stay.
@@ -467,6 +499,11 @@ std::string MapleAnswerOf(const std::string& answer) {
             size_t end = i;
             text += MapleNumber(answer, i, end);
             i = end;
+            continue;
+        }
+        if (const AnswerName* renamed = RenamedCallAt(answer, i)) {
+            text += renamed->maple;
+            i += renamed->giac.size();
             continue;
         }
         text += answer[i];

@@ -10,6 +10,8 @@
 // - Float(m,e): unevaluated by Giac; here the float m times 10 to the e;
 // - a<>b: decided at once by Giac (x<>y is true); here kept as a relation, which MapleAnswerOf prints back;
 // - testeq(a=b), testeq(a): unknown to Giac; here whether a-b (or a) simplifies to 0;
+// - norm(a,p): to Giac a norm with p as one more coordinate; here the norm of index p (1, 2, inf, frobenius);
+// - htranspose(m): unknown to Giac; here its conjugate transpose trn(m);
 // - type(e,matrix), type(e,scalar): a type name from Giac; here true or false;
 // - unassign('x'): unknown to Giac; here its purge of x;
 // - series(f,p,n), taylor(f,p,n): Giac keeps the terms up to the n-th power; here those below it, as with the order
@@ -20,5 +22,5 @@ std::string GiacCommandOf(const std::string& command);
 
 // An answer Giac printed, in Maple's print: a blank after each comma, a float's exponent without a plus and after a
 // point, a series' remainder as O(x^6), an unevaluated integral or sum with its range, the relations the command kept as
-// a <> b.
+// a <> b, a square root as root(x), a vector the program's library marks as vector([...]).
 std::string MapleAnswerOf(const std::string& answer);

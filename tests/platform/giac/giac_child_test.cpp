@@ -53,7 +53,8 @@ TEST_F(GiacChildTest, AnswersErrorsAndPrintedTextOfRealGiac) {
         {"q3a*2", GiacChild::ANSWERED, "10", {}},
         {"print(7); 3", GiacChild::ANSWERED, "0,3", {{5, "7\n"}}},
         {"1+", GiacChild::ENGINE_ERROR, "syntax error  at end of input", {}},
-        {"error(\"boom\")", GiacChild::ENGINE_ERROR, "\"boom\" Error: Bad Argument Value", {}},
+        {"error(\"boom\")", GiacChild::ENGINE_ERROR, "boom", {}},
+        {"inverse([[1,2],[2,4]])", GiacChild::ENGINE_ERROR, "Invalid dimension", {}},
         {"int(x^2,x=0..1)", GiacChild::ANSWERED, "1/3", {}},
         // Giac's own forms rewritten into Maple's: matrices by their constructor, solutions as a set or NoSol.
         {"matrix([[1,2],[3,4]])", GiacChild::ANSWERED, "matrix([[1,2],[3,4]])", {}},

@@ -20,6 +20,15 @@ protected:
             &MakeEngineComputation);
         g_CasSession = m_session.get();
     }
+
+    // Each command evaluated by the engine answers its text.
+    void ExpectAnswers(std::initializer_list<std::pair<const char*, const char*>> cases) {
+        for (const auto& [text, answer] : cases) {
+            CByteBuffer command(text);
+            ASSERT_TRUE(m_session->Evaluate(command, 1)) << text;
+            EXPECT_EQ(Text(command), answer) << text;
+        }
+    }
 };
 
 TEST_F(GiacRoadTest, SelectionsComputedByGiacComeBackAsMarkup) {
@@ -52,6 +61,125 @@ TEST_F(GiacRoadTest, SelectionsComputedByGiacComeBackAsMarkup) {
         EXPECT_EQ(LatexOf(*selection), before);
     }
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The editor's markup of a matrix of the rows and columns with the cells row by row; in an answer every column
+// boundary is marked.
+std::string MatrixLatex(int rows, int columns, std::initializer_list<const char*> cells, bool answer = false) {
+    std::string markup = "\\MATRIX{" + std::to_string(columns) + "," + std::to_string(rows) + "}{c}\\VR";
+    for (int i = 0; i <= columns; ++i)
+        markup += i < columns || answer ? "{,,c,,,}" : "{,,,,,}";
+    markup += "\\HR{" + std::string(static_cast<size_t>(rows), ',') + "}";
+    for (const char* cell : cells)
+        markup += std::string("\\CELL{") + cell + "}";
+    return markup;
+}
+
+// Every operation of the matrix menu on a selected matrix: the engine's answer inserted as markup, or the operation
+// refused before anything is sent when the engine has no function for it.
+TEST_F(GiacRoadTest, MatrixOperationsAnswerOrAreRefused) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    const std::string square = "\\left( " + MatrixLatex(2, 2, {"1", "2", "3", "4"}) + "\\right) ";
+    const std::string singular = MatrixLatex(2, 2, {"1", "2", "2", "4"});
+    const std::string wide = MatrixLatex(2, 3, {"1", "2", "3", "2", "4", "6"});
+    const auto answer = [](int rows, int columns, std::initializer_list<const char*> cells) {
+        return MatrixLatex(rows, columns, cells, true);
+    };
+    const std::string root33 = "\\frac{\\sqrt{33}+5}{2}";
+    const std::string root33minus = "\\frac{-\\sqrt{33}+5}{2}";
+    const std::string tenth = "\\frac{\\sqrt{10}}{10}";
+    const std::string threeTenths = "3\\frac{\\sqrt{10}}{10}";
+    const std::string minusTenth = "-\\frac{\\sqrt{10}}{10}";
+    struct Row {
+        int operation;
+        std::string selection;
+        std::string markup; // empty: refused as not available
+    };
+    const Row rows[] = {
+        {20009, square, ", adjugate: $" + answer(2, 2, {"4", "-2", "-3", "1"}) + " $"},
+        {20011, square, ", eigenvalues: $" + root33 + "," + root33minus + " $"},
+        {20013, square, ", inverse: $" + answer(2, 2, {"-2", "1", "\\frac{3}{2}", "-\\frac{1}{2}"}) + " $"},
+        {20014, wide, ", rank: $1 $"},
+        {20015, square, ", determinant: $-2 $"},
+        {20016, wide, ", transpose: $" + answer(3, 2, {"1", "2", "2", "4", "3", "6"}) + " $"},
+        {20017, wide, ", column basis: $\\left\\{ " + answer(2, 1, {"1", "2"}) + "\\right\\}  $"},
+        {20018, square, ", condition number: $21 $"},
+        {20018, singular, ", condition number: $\\infty  $"},
+        {20019, square, ""},
+        {20020, square, ", fraction-free Gaussian elimination: $" + answer(2, 2, {"1", "2", "0", "-2"}) + " $"},
+        {20022, square, ", Frobenius form: $" + answer(2, 2, {"0", "2", "1", "5"}) + " $"},
+        {20023, square, ", Gaussian elimination: $" + answer(2, 2, {"1", "2", "0", "1"}) + " $"},
+        // Gram-Schmidt makes the columns orthonormal.
+        {20024, square,
+         ", result: $" + answer(2, 2, {tenth.c_str(), threeTenths.c_str(), threeTenths.c_str(), minusTenth.c_str()}) +
+             " $"},
+        {20025, MatrixLatex(1, 2, {"1", "i"}), ", Hermitian transpose: $" + answer(2, 1, {"1", "-i"}) + " $"},
+        {20026, square, ", Jordan form: $" + answer(2, 2, {root33.c_str(), "0", "0", root33minus.c_str()}) + " $"},
+        // Decompositions are products equal to the matrix: P L U, Q R.
+        {20027, square,
+         "$ =\\allowbreak " + answer(2, 2, {"1", "0", "0", "1"}) + answer(2, 2, {"1", "0", "3", "1"}) +
+             answer(2, 2, {"1", "2", "0", "-2"}) + " $"},
+        {20046, square,
+         "$ =\\allowbreak " +
+             answer(2, 2, {tenth.c_str(), threeTenths.c_str(), threeTenths.c_str(), minusTenth.c_str()}) +
+             answer(2, 2, {"\\sqrt{10}", "7\\frac{\\sqrt{10}}{5}", "0", "\\frac{\\sqrt{10}}{5}"}) + " $"},
+        {20029, square, ", 2-norm: $\\frac{\\sqrt{34}}{2}+\\frac{\\sqrt{26}}{2} $"},
+        {20030, singular, ", nullspace basis: $\\left\\{ " + answer(2, 1, {"2", "-1"}) + "\\right\\}  $"},
+        {20030, square, ", nullspace basis: $\\left\\{ \\right\\}  $"},
+        {20031, square, ", is it orthogonal? $\\func{false} $"},
+        {20032, square, ", permanent: $10 $"},
+        {20033, square + singular, ", concatenated: $" + answer(2, 4, {"1", "2", "1", "2", "3", "4", "2", "4"}) + " $"},
+        {20035, wide, ", reduced row echelon form: $" + answer(2, 3, {"1", "2", "3", "0", "0", "0"}) + " $"},
+        {20036, wide, ", row basis: $\\left\\{ " + answer(1, 3, {"1", "2", "3"}) + "\\right\\}  $"},
+        {20037, square,
+         ", singular values: $\\frac{\\sqrt{34}}{2}+\\frac{\\sqrt{26}}{2},\\frac{\\sqrt{34}}{2}-\\frac{\\sqrt{26}}{2} "
+         "$"},
+        {20038, square, ", Smith normal form: $" + answer(2, 2, {"1", "0", "0", "2"}) + " $"},
+        {20040, square, ", trace: $5 $"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.operation) + " " + row.selection);
+        std::unique_ptr<CObjectList> selection = Math(row.selection);
+        std::unique_ptr<CComputation> computation =
+            m_session->NewComputation(Message(CMD_COMPUTE, row.operation, selection.get()));
+        ASSERT_TRUE(computation && computation->IsBuilt());
+        m_session->EnsureEngineLibrary(*computation);
+        CByteBuffer command;
+        const bool written = computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+        if (row.markup.empty()) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(Text(command), "");
+            ASSERT_FALSE(Boxes().empty());
+            EXPECT_EQ(Boxes().back(),
+                      "This operation is not available with the engine in use; nothing was sent to it.");
+            continue;
+        }
+        ASSERT_TRUE(written);
+        const std::string sent = Text(command);
+        ASSERT_TRUE(m_session->Evaluate(command, 1)) << sent;
+        EXPECT_EQ(AnswerMarkup(Text(command), row.operation), row.markup) << sent << " -> " << Text(command);
+    }
+    ExpectAnswers({
+        // Each eigenvalue with its multiplicity and the basis of its eigenvectors, in Maple's form.
+        {"vmreigenvects(matrix(2,2,[1,2,3,4]))",
+         "[(root(33)+5)/2, 1, {vector([(-root(33)+3)/6, -1])}], [(-root(33)+5)/2, 1, {vector([(root(33)+3)/6, -1])}]"},
+        {"vmreigenvects(matrix(2,2,[1,1,0,1]))", "[1, 2, {vector([-1, 0])}]"},
+        // The singular value decomposition is numeric: its product U S W gives the matrix back.
+        {"round(vmrmatprod(vmrsvd(matrix(2,2,[1,2,3,4]))))", "matrix([[1, 2], [3, 4]])"},
+    });
+    // A matrix the operation does not take: one message with the engine's reason, nothing answered.
+    const std::pair<const char*, const char*> refusals[] = {
+        {"vmrinverse(matrix(2,2,[1,2,2,4]))", "the matrix is singular"},
+        {"vmrdet(matrix(2,3,[1,2,3,4,5,6]))", "the matrix is not square"},
+        {"norm(vector([3,-4]),3)", "only the 1-, 2-, infinity and Frobenius norms are computed"},
+    };
+    for (const auto& [text, reason] : refusals) {
+        const size_t shown = Boxes().size();
+        CByteBuffer command(text);
+        EXPECT_FALSE(m_session->Evaluate(command, 1)) << text;
+        ASSERT_EQ(Boxes().size(), shown + 1) << text;
+        EXPECT_EQ(Boxes().back(), std::string("The engine reports an error:\n") + reason);
+    }
 }
 
 // Operations on some of the unknowns: an input with several asks for its variables (the compute road then opens the
@@ -101,7 +229,7 @@ TEST_F(GiacRoadTest, SeveralUnknownsAskForTheVariablesAndTheVariablesGivenComput
         EXPECT_EQ(Text(command), row.answer);
     }
     // Inputs the editor cannot hand over yet (vectors, matrices, constraints), as the writers will write them.
-    const std::pair<const char*, const char*> commands[] = {
+    ExpectAnswers({
         {"vmrjacobian([q3x*q3y,q3x+q3y])", "needvars"},
         {"vmrjacobian([q3x*q3y,q3x+q3y],[q3x,q3y])", "[[q3y, q3x], [1, 1]]"},
         {"vmrscalarpot([2*q3x*q3y,q3x^2])", "needvars"},
@@ -109,12 +237,7 @@ TEST_F(GiacRoadTest, SeveralUnknownsAskForTheVariablesAndTheVariablesGivenComput
         {"vmrcharpoly([[1,2],[3,4]])", "needvars"},
         {"vmrextrema(q3x*q3y,q3x+q3y=2)", "needconstrainedvars"},
         {"vmrextrema(q3x*q3y,q3x+q3y=2,{q3x,q3y})", "{q3x=1, q3y=1}"},
-    };
-    for (const auto& [text, answer] : commands) {
-        CByteBuffer command(text);
-        ASSERT_TRUE(m_session->Evaluate(command, 1)) << text;
-        EXPECT_EQ(Text(command), answer) << text;
-    }
+    });
     EXPECT_TRUE(Boxes().empty());
 }
 

@@ -239,6 +239,12 @@ TEST_F(MapleEngineTest, MapleFormsAnswerWithMaplesMeaning) {
         {"q3x<>q3y", "q3x <> q3y"},
         {"{expand((q3x+1)^2)<>0}", "{q3x^2+2*q3x+1 <> 0}"},
         {"\"a<>b,c\"", "\"a<>b,c\""},
+        // The conjugate transpose; norms of their index.
+        {"htranspose(matrix([[1,I]]))", "matrix([[1], [-I]])"},
+        {"[norm(vector([3,-4]),2), norm(vector([3,-4]),1), norm(vector([3,-4]),inf)]", "[5, 7, 4]"},
+        {"[norm(matrix([[1,2],[3,4]]),inf), norm(matrix([[1,2],[3,4]]),frobenius)]", "[7, root(30)]"},
+        // A square root is the root function the answers' reader takes; a name that holds sqrt stays.
+        {"sqrt(q3x)+q3sqrt(2)", "root(q3x)+q3sqrt(2)"},
         // A condition is decided, as Maple decides it.
         {"evalb(2<>3)", "true"},
         {"[q3f(7), q3f(0)]", "[1, -1]"},
