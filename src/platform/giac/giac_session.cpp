@@ -172,8 +172,7 @@ GiacSession::Outcome GiacSession::Evaluate(const std::string& text) {
             if (mupad)
                 outcome.text = MupadAnswer(answer, solved, context);
             else
-                outcome.text =
-                    solved ? MapleSolutionSet(answer.print(context)) : MapleMatrixForm(answer.print(context));
+                outcome.text = solved ? MapleSolutionSet(answer.print(context)) : MapleMatrixForm(answer.print(context));
         }
     } catch (const std::bad_alloc&) {
         outcome.text = "the computation needs more memory than the engine may use";
