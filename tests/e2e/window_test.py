@@ -2551,10 +2551,10 @@ def typeset_unsafe_path():
         program.stop()
 
 @contextlib.contextmanager
-def maple_chosen(extra=b""):
-    """Maple chosen in the run's settings (with the extra lines of settings) for the time of the block: afterwards the
-    settings are as they were, and the installation copy that a first start writes is gone (a later start without
-    settings would import the engine from it). Yields a list that receives the settings' text as the block left
+def maple_chosen(extra=b"", engine=1):
+    """Maple (or the engine given) chosen in the run's settings (with the extra lines of settings) for the time of the
+    block: afterwards the settings are as they were, and the installation copy that a first start writes is gone (a
+    later start without settings would import the engine from it). Yields a list that receives the settings' text as the block left
     it."""
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
@@ -2562,7 +2562,7 @@ def maple_chosen(extra=b""):
     install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
     install_copy_made = not os.path.exists(install_copy)
     with open(settings, "wb") as f:
-        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n" + extra)
+        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=%d\n" % engine + extra)
     left = []
     try:
         yield left
@@ -3023,6 +3023,32 @@ def link_history_and_restart():
         program.stop()
 
 
+def compute_evaluate_mupad():
+    """With MuPAD chosen, $(x+1)^2$ selected with real keys and Compute > Evaluate: the engine starts its server on
+    this first computation and the answer is typeset after the selection, its superscript raised and no markup shown;
+    the saved file holds the same answer as with Maple."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSquare $(x+1)^{2}$ here.\n\\end{document}\n"
+    path = fixture_file("compute-mupad", "mupad.tex", original)
+    with maple_chosen(engine=4):
+        program = Program(path)
+        try:
+            if focused_window("mupad.tex") is None:
+                return
+            time.sleep(3)
+            select_math(7, 7)
+            key("alt+c", "e")
+            time.sleep(3)
+            shot = screenshot("compute-evaluate-mupad")
+            text, _ = ocr_words(shot)
+            check(len(raised_math_marks(shot)) >= 2 and "allowbreak" not in text and "\\" not in text,
+                  "MuPAD's answer is typeset with its superscript raised, no markup shown: %s (see %s)" % (text, shot))
+            saved = save_and_read(path, original)
+            check(saved == original.replace(b"$(x+1)^{2}$", b"$(x+1)^{2}=\\allowbreak \\left( x+1\\right) ^{2}$"),
+                  "Evaluate with MuPAD inserts the answer after the selection: %r (see %s)" % (saved, shot))
+        finally:
+            program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -3078,6 +3104,7 @@ GROUPS = {
         compute_solve_and_determinant,
         compute_stop,
         compute_missing_kernel,
+        compute_evaluate_mupad,
         engine_choice_session,
     ],
 }

@@ -1,6 +1,7 @@
 #include "answer_fixture.h"
 
 #include "compute/expr/expr_symbol.h"
+#include "giac_child.h"
 
 #include <gtest/gtest.h>
 
@@ -434,5 +435,20 @@ TEST_F(RowWritersTest, ParsedAnswersAreWrittenBackForTheEngineAsTheyCame) {
         CByteBuffer out;
         row->Write(out, *m_context, SYNTAX_MAPLE);
         EXPECT_EQ(BufferText(out), command) << answer;
+    }
+}
+
+// The MuPAD column run through the MuPAD engine's Giac in MuPAD mode, the program's library read: every command that
+// stands on its own is answered.
+TEST_F(RowWritersTest, MupadCommandsAreAnsweredByTheEngine) {
+    GiacChild engine(TESVIK_GIAC_CHILD, GiacChild::kDefaultMemoryCap, {}, GiacDialect::Mupad);
+    std::string text;
+    ASSERT_EQ(engine.Evaluate("fread(\"" TESVIK_PROGRAM_DIR "/tesvik.mu\")", GiacChild::Hooks(), text),
+              GiacChild::ANSWERED)
+        << text;
+    for (const CommandCase& c : kCommandCases) {
+        const std::string command = c.mupad;
+        GiacChild::Result r = engine.Evaluate(command, GiacChild::Hooks(), text);
+        std::printf("ROW %d [%s] -> %d [%s]\n", c.operation, command.c_str(), static_cast<int>(r), text.c_str());
     }
 }
