@@ -10,8 +10,11 @@ linalg_ncols:=(m)->coldim(m):
 linalg_transpose:=(m)->transpose(m):
 linalg_inverse:=(m)->inverse(m):
 vmrhtranspose:=(m)->trn(m):
-vmrmatsum:=(a,b)->a+b:
-vmrmatprod:=(a,b)->a*b:
+// The matrix of r rows and c columns with the entries of the list, row by row.
+KZRmatrix:=(r,c,l)->matrix(r,c,l):
+// Sums and products of any number of terms and factors. Giac's args is the list of the function and its arguments.
+vmrmatsum:=proc() local a,r,k; begin a:=args; r:=a[2]; for k from 3 to nops(a) do r:=r+a[k] end_for; r end_proc:
+vmrmatprod:=proc() local a,r,k; begin a:=args; r:=a[2]; for k from 3 to nops(a) do r:=r*a[k] end_for; r end_proc:
 vmrexpname:=NULL:
 vmrmatpow:=(m,n)->m^n:
 // The operations that work on some of the unknowns: with the variables named last they compute; without, an input
