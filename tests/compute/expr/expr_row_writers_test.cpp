@@ -1,5 +1,4 @@
 #include "answer_fixture.h"
-#include "giac_child.h"
 
 #include "compute/expr/expr_symbol.h"
 
@@ -438,34 +437,8 @@ TEST_F(RowWritersTest, ParsedAnswersAreWrittenBackForTheEngineAsTheyCame) {
     }
 }
 
-// The MuPAD column through the MuPAD engine's Giac in MuPAD mode, the program's library read: every command that
-// stands on its own (no status word, no argument list of an operation's function) is answered, and the answer is read
-// into the document's math without a message.
+// The MuPAD column is answered by the MuPAD engine's Giac and the answers read into the document's math.
 TEST_F(RowWritersTest, MupadCommandsAreAnsweredAndTheAnswersRead) {
-    GiacChild engine(TESVIK_GIAC_CHILD, GiacChild::kDefaultMemoryCap, {}, GiacDialect::Mupad);
-    std::string answer;
-    ASSERT_EQ(engine.Evaluate("fread(\"" TESVIK_PROGRAM_DIR "/tesvik.mu\")", GiacChild::Hooks(), answer),
-              GiacChild::ANSWERED)
-        << answer;
-    m_session.m_engine = CCasSession::ENGINE_MUPAD;
-    for (const CommandCase& c : kCommandCases) {
-        const std::string command = c.mupad;
-        int depth = 0;
-        bool list = false;
-        for (const char ch : command) {
-            depth += ch == '(' || ch == '[' || ch == '{' ? 1 : ch == ')' || ch == ']' || ch == '}' ? -1 : 0;
-            list = list || depth < 0 || (depth == 0 && ch == ',');
-        }
-        if (list || command.rfind("need", 0) == 0)
-            continue;
-        EXPECT_EQ(engine.Evaluate(command, GiacChild::Hooks(), answer), GiacChild::ANSWERED)
-            << command << ": " << answer;
-        std::unique_ptr<CExprRow> row = Parse(0, answer, 0, ROW_INPUT, SYNTAX_MUPAD);
-        EXPECT_EQ(m_status, 0) << command << ": " << answer;
-        CByteBuffer markup;
-        row->Write(markup, *m_context, SYNTAX_EDITOR);
-        ReadBack(BufferText(markup));
-        EXPECT_EQ(Shown(), std::vector<std::string>{}) << command << ": " << answer;
-        m_presenter.m_shown.clear();
-    }
+    for (const CommandCase& c : kCommandCases)
+        ExpectMupadEngineReads(c.mupad);
 }
