@@ -2551,18 +2551,18 @@ def typeset_unsafe_path():
         program.stop()
 
 @contextlib.contextmanager
-def maple_chosen(extra=b""):
-    """Maple chosen in the run's settings (with the extra lines of settings) for the time of the block: afterwards the
-    settings are as they were, and the installation copy that a first start writes is gone (a later start without
-    settings would import the engine from it). Yields a list that receives the settings' text as the block left
-    it."""
+def maple_chosen(extra=b"", engine=1):
+    """Maple (or the engine given) chosen in the run's settings (with the extra lines of settings) for the time of the
+    block: afterwards the settings are as they were, and the installation copy that a first start writes is gone (a
+    later start without settings would import the engine from it). Yields a list that receives the settings' text as
+    the block left it."""
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
     kept = open(settings, "rb").read() if os.path.exists(settings) else None
     install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
     install_copy_made = not os.path.exists(install_copy)
     with open(settings, "wb") as f:
-        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n" + extra)
+        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=%d\n" % engine + extra)
     left = []
     try:
         yield left
@@ -2784,14 +2784,15 @@ def message_box(kind, seconds=10):
     return box, ocr_words(screenshot("box-" + kind.lower(), box))[0]
 
 
-def compute_evaluate():
-    """With Maple chosen, $(x+1)^2$ selected with real keys (past the end of its superscript) and Compute > Evaluate:
-    the engine starts on this first computation, Giac's answer (Maple's evaluation keeps the power) is typeset after
-    the selection in the same formula, its superscript drawn raised and no markup shown, and the saved file is the
-    original with the answer inserted; Undo gives the original back."""
+def compute_evaluate(engine=1):
+    """With Maple (or the engine given) chosen, $(x+1)^2$ selected with real keys (past the end of its superscript) and
+    Compute > Evaluate: the engine starts on this first computation, Giac's answer (the engine's evaluation keeps the
+    power) is typeset after the selection in the same formula, its superscript drawn raised and no markup shown, and
+    the saved file is the original with the answer inserted; Undo gives the original back."""
     original = b"\\documentclass{article}\n\\begin{document}\nSquare $(x+1)^{2}$ here.\n\\end{document}\n"
-    path = fixture_file("compute-evaluate", "square.tex", original)
-    with maple_chosen():
+    name = "compute-evaluate" + ("" if engine == 1 else "-%d" % engine)
+    path = fixture_file(name, "square.tex", original)
+    with maple_chosen(engine=engine):
         program = Program(path)
         try:
             if focused_window("square.tex") is None:
@@ -2800,7 +2801,7 @@ def compute_evaluate():
             select_math(7, 7)
             key("alt+c", "e")
             time.sleep(3)
-            shot = screenshot("compute-evaluate")
+            shot = screenshot(name)
             text, _ = ocr_words(shot)
             check(len(raised_math_marks(shot)) >= 2 and "allowbreak" not in text and "\\" not in text,
                   "the answer's superscript is drawn raised beside the question's, and no markup shows: %s (see %s)"
@@ -3047,6 +3048,12 @@ def compute_inverse():
             program.stop()
 
 
+def compute_evaluate_mupad():
+    """Evaluate of $(x+1)^2$ as with Maple, with MuPAD chosen: its server starts on this first computation, and the
+    answer typeset and saved is the same."""
+    compute_evaluate(engine=4)
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -3103,6 +3110,7 @@ GROUPS = {
         compute_stop,
         compute_missing_kernel,
         compute_inverse,
+        compute_evaluate_mupad,
         engine_choice_session,
     ],
 }

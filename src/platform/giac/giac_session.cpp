@@ -3,6 +3,7 @@
 #include "maple_answer_printer.h"
 #include "mupad_answer_printer.h"
 #include "mupad_command_rewrite.h"
+#include "mupad_series_orders.h"
 #include "read_guard.h"
 
 #include <algorithm>
@@ -149,11 +150,13 @@ GiacSession::Outcome GiacSession::Evaluate(const std::string& text) {
     giac::interrupted = false;
     try {
         giac::first_error_line(0, context);
-        const giac::gen parsed(command, context);
+        giac::gen parsed(command, context);
         if (giac::first_error_line(context) > 0) {
             outcome.text = SyntaxMessage(m_state->log.str());
             return outcome;
         }
+        if (mupad)
+            parsed = WithGiacSeriesOrders(parsed);
         std::string loaded;
         const bool load = LoadedFile(parsed, loaded);
         if ((load && !m_state->MayLoad(loaded)) || (!load && UsesFiles(parsed))) {

@@ -38,6 +38,20 @@ private:
         if (g.type != giac::_SYMB)
             return g;
         const giac::gen& arguments = g._SYMBptr->feuille;
+        if (g.is_symb_of_sommet(giac::at_prod) && arguments.type == giac::_VECT) {
+            // A series' remainder, T*order_size(x) to Giac: O(T).
+            giac::vecteur term;
+            for (const giac::gen& factor : *arguments._VECTptr)
+                if (!factor.is_symb_of_sommet(giac::at_order_size))
+                    term.push_back(factor);
+            if (term.size() < arguments._VECTptr->size())
+                return Placeholder(
+                    "O(" +
+                    Printer(m_context).Print(term.size() == 1
+                                                 ? term.front()
+                                                 : giac::symbolic(giac::at_prod, giac::gen(term, giac::_SEQ__VECT))) +
+                    ")");
+        }
         if (g.is_symb_of_sommet(giac::at_limit) && arguments.type == giac::_VECT) {
             const giac::vecteur& parts = *arguments._VECTptr;
             const giac::gen& direction = parts.back();
@@ -63,7 +77,8 @@ private:
     }
 
     // limit(f, x = a, Left): Giac keeps the direction as -1 or 1.
-    std::string DirectedLimit(const giac::gen& function, const giac::gen& variable, const giac::gen& point, bool right) {
+    std::string DirectedLimit(const giac::gen& function, const giac::gen& variable, const giac::gen& point,
+                              bool right) {
         return "limit(" + Printer(m_context).Print(function) + ", " + Printer(m_context).Print(variable) + " = " +
                Printer(m_context).Print(point) + (right ? ", Right)" : ", Left)");
     }

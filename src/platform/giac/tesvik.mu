@@ -10,15 +10,19 @@ linalg_ncols:=(m)->coldim(m):
 linalg_transpose:=(m)->transpose(m):
 linalg_inverse:=(m)->inverse(m):
 vmrhtranspose:=(m)->trn(m):
-vmrmatsum:=(a,b)->a+b:
-vmrmatprod:=(a,b)->a*b:
+// The matrix of r rows and c columns with the entries of the list, row by row.
+KZRmatrix:=(r,c,l)->matrix(r,c,l):
+// Sums and products of any number of terms and factors. Giac's args is the list of the function and its arguments.
+vmrmatsum:=proc() local a,r,k; begin a:=args; r:=a[2]; for k from 3 to nops(a) do r:=r+a[k] end_for; r end_proc:
+vmrmatprod:=proc() local a,r,k; begin a:=args; r:=a[2]; for k from 3 to nops(a) do r:=r*a[k] end_for; r end_proc:
 vmrexpname:=NULL:
 vmrmatpow:=(m,n)->m^n:
 // The operations that work on some of the unknowns: with the variables named last they compute; without, an input
 // with one unknown takes it, and one with several answers needvars (needconstrainedvars for extrema under
 // constraints), and the program asks the user which.
 vmrvarof:=proc(a) local s; begin if nops(a)=3 then return([a[3]]) end_if; s:=indets(a[2]); if nops(s)=1 then [s[1]] else [] end_if end_proc:
-vmrsolve:=proc() local a; begin a:=args; if nops(a)=2 and nops(indets(a[2]))>1 then return(needvars) end_if; if nops(a)=2 then solve(a[2],op(indets(a[2]))) else solve(a[2],a[3]) end_if end_proc:
+// One equation in one unknown answers the set of its values, as solve(x^2=4, x) does, or NoSol when it has none.
+vmrsolve:=proc() local a,s,w,r; begin a:=args; s:=a[2]; if nops(a)=2 and nops(indets(s))>1 then return(needvars) end_if; if nops(a)=2 then w:=indets(s) else w:=a[3] end_if; if subtype(s)=2 and nops(s)=1 and nops(w)=1 then r:={op(solve(s[1],w[1]))}; if nops(r)=0 then return(NoSol) end_if; return(r) end_if; if nops(a)=2 then solve(s,op(w)) else solve(s,a[3]) end_if end_proc:
 vmrcollect:=proc() local w,v,p,r,c,k; begin w:=vmrvarof(args); if nops(w)=0 then return(needvars) end_if; v:=w[1]; p:=expand(args[2]); r:=0; for k from 0 to degree(p,v) do c:=coeff(p,v,k); if nops(indets(c))>0 then c:=factor(c) end_if; r:=r+c*v^k end_for; r end_proc:
 vmrsort:=proc() local w,v,p,r,k; begin w:=vmrvarof(args); if nops(w)=0 then return(needvars) end_if; v:=w[1]; p:=expand(args[2]); r:=0; for k from degree(p,v) downto 0 do r:=r+coeff(p,v,k)*v^k end_for; r end_proc:
 vmrdivide:=proc() local a,s,v; begin a:=args; if nops(a)=4 then v:=a[4] else s:=indets([a[2],a[3]]); if nops(s)=1 then v:=s[1] else return(needvars) end_if end_if; quo(a[2],a[3],v)+rem(a[2],a[3],v)/a[3] end_proc:

@@ -2,6 +2,7 @@
 
 #include "editor_math_fixture.h"
 #include "expr_test_items.h"
+#include "giac_child.h"
 
 #include "compute/expr/expr_row.h"
 #include "foundation/byte_buffer.h"
@@ -102,6 +103,40 @@ protected:
             text += c;
         }
         return text;
+    }
+
+    // A command of a MuPAD column evaluated by Giac in MuPAD mode with the program's MuPAD library read, as the MuPAD
+    // engine's server evaluates it, and its answer read into the document's math without a message. Commands that do
+    // not stand on their own (a status word, the argument list of an operation's function) are not sent.
+    void ExpectMupadEngineReads(const std::string& command) {
+        int depth = 0;
+        bool arguments = false;
+        for (const char c : command) {
+            depth += c == '(' || c == '[' || c == '{' ? 1 : c == ')' || c == ']' || c == '}' ? -1 : 0;
+            arguments = arguments || depth < 0 || (depth == 0 && c == ',');
+        }
+        if (arguments || command.rfind("need", 0) == 0)
+            return;
+        static GiacChild engine(TESVIK_GIAC_CHILD, GiacChild::kDefaultMemoryCap, {}, GiacDialect::Mupad);
+        static const bool loaded = [] {
+            std::string text;
+            return engine.Evaluate("fread(\"" TESVIK_PROGRAM_DIR "/tesvik.mu\")", GiacChild::Hooks(), text) ==
+                   GiacChild::ANSWERED;
+        }();
+        ASSERT_TRUE(loaded);
+        std::string answer;
+        EXPECT_EQ(engine.Evaluate(command, GiacChild::Hooks(), answer), GiacChild::ANSWERED)
+            << command << ": " << answer;
+        const int engineBefore = m_session.m_engine;
+        m_session.m_engine = CCasSession::ENGINE_MUPAD;
+        std::unique_ptr<CExprRow> row = Parse(0, answer, 0, ROW_INPUT, SYNTAX_MUPAD);
+        EXPECT_EQ(m_status, 0) << command << ": " << answer;
+        CByteBuffer markup;
+        row->Write(markup, *m_context, SYNTAX_EDITOR);
+        ReadBack(BufferText(markup));
+        m_session.m_engine = engineBefore;
+        EXPECT_EQ(Shown(), std::vector<std::string>{}) << command << ": " << answer;
+        m_presenter.m_shown.clear();
     }
 
     std::vector<char> m_answer;

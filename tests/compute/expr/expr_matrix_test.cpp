@@ -67,6 +67,7 @@ TEST_F(MatrixTest, MatricesAreWrittenForBothEngines) {
         m_session.m_engine = CCasSession::ENGINE_MUPAD;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MUPAD), c.mupad) << c.latex;
         EXPECT_FALSE(m_context->Failed) << c.latex;
+        ExpectMupadEngineReads(c.mupad);
     }
     EXPECT_TRUE(Shown().empty());
 }

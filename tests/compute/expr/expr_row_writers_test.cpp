@@ -454,3 +454,9 @@ TEST_F(RowWritersTest, ParsedAnswersAreWrittenBackForTheEngineAsTheyCame) {
         EXPECT_EQ(BufferText(out), command) << answer;
     }
 }
+
+// The MuPAD column is answered by the MuPAD engine's Giac and the answers read into the document's math.
+TEST_F(RowWritersTest, MupadCommandsAreAnsweredAndTheAnswersRead) {
+    for (const CommandCase& c : kCommandCases)
+        ExpectMupadEngineReads(c.mupad);
+}

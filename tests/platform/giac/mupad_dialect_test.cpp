@@ -43,8 +43,7 @@ TEST_F(MupadDialectTest, CommandsAreRewrittenAndAnswersPrintedInMupadForms) {
         {"testtype(eval(matrix([[1,2],[3,4]])),Dom::Matrix)", "TRUE"},
         {"testtype(eval(7),Dom::Matrix)", "FALSE"},
         {"bool(2=1)", "FALSE"},
-        {"bool(linalg::nrows(eval(matrix([[1,2,3]])))=1) or bool(linalg::ncols(eval(matrix([[1,2,3]])))=1)",
-         "TRUE"},
+        {"bool(linalg::nrows(eval(matrix([[1,2,3]])))=1) or bool(linalg::ncols(eval(matrix([[1,2,3]])))=1)", "TRUE"},
         // Text in quotes keeps its names.
         {"\"log bool Left\"", "\"log bool Left\""},
         {"q3y:=4", "4"},
@@ -59,6 +58,31 @@ TEST_F(MupadDialectTest, CommandsAreRewrittenAndAnswersPrintedInMupadForms) {
     EXPECT_EQ(Ask(child, "DIGITS:=10", text), GiacChild::ANSWERED);
     EXPECT_EQ(Ask(child, "float(PI)", text), GiacChild::ANSWERED);
     EXPECT_EQ(text, "3.141592654");
+}
+
+// MuPAD's series order n keeps the terms below the n-th power, as the order ORDER sets for the series that name none
+// (a taylor without an order is such a series); the order may be an expression.
+TEST_F(MupadDialectTest, SeriesOrdersKeepTheTermsBelowThePower) {
+    GiacChild child(TESVIK_GIAC_CHILD, GiacChild::kDefaultMemoryCap, {}, GiacDialect::Mupad);
+    const std::string third = "1+x+1/2*x^2+O(x^3)";
+    const std::string sixth = "1+x+1/2*x^2+1/6*x^3+1/24*x^4+1/120*x^5+O(x^6)";
+    struct Case {
+        const char* command;
+        const std::string& answer;
+    };
+    const Case cases[] = {
+        {"series(exp(x),x=0,3)", third}, {"taylor(exp(x),x=0,3)", third}, {"series(exp(x),x=0,2*3)", sixth},
+        {"series(exp(x),x=0)", third},   {"taylor(exp(x),x=0)", third},
+    };
+    std::string text;
+    ASSERT_EQ(Ask(child, "ORDER:=3", text), GiacChild::ANSWERED) << text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Ask(child, c.command, text), GiacChild::ANSWERED) << c.command;
+        EXPECT_EQ(text, c.answer) << c.command;
+    }
+    // Within a list the remainder keeps its place.
+    EXPECT_EQ(Ask(child, "[series(exp(x),x=0,6), 1]", text), GiacChild::ANSWERED);
+    EXPECT_EQ(text, "[" + sixth + ",1]");
 }
 
 // The Maple dialect is untouched by the MuPAD rewrites: log, bool and names with "::" keep Giac's Maple reading.
