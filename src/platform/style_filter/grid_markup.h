@@ -20,13 +20,21 @@ enum class GridCells { Math, Text };
 // spacing or starred break, a partial rule, rows of different lengths).
 bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid);
 
+// A column of a grid as its spec writes it: the text before it that its group passes through ("@{}", ">{...}"),
+// and its alignment letter or its width ("p{3cm}").
+struct CColumnSource {
+    std::string pre;
+    std::string kind;
+};
+
 // The grid markup of a TABLE or MATRIX: the keyword, a delimiter bracket (empty for none), "{columns,rows}" and the
-// vertical alignment letter, the column groups with their alignment letters and rule counts, the row rules, and the
-// cells, each written by `cell`; false when a cell has no form in the objects.
+// vertical alignment letter, the column groups with their texts, alignment letters or widths and rule counts, the
+// row rules, and the cells, each written by `cell`; false when a cell has no form in the objects.
 bool GridMarkup(std::string_view keyword, std::string_view delimiter, char verticalAlignment,
-                const std::string& columnLetters, const std::vector<int>& columnRules, const CGridSource& grid,
+                const std::vector<CColumnSource>& columns, const std::vector<int>& columnRules, const CGridSource& grid,
                 const std::function<bool(std::string_view, std::string&)>& cell, std::string& out);
 
-// The columns of a tabular, the letters l, c and r with "|" rules between them: the letters and the rule count at
-// each boundary; false for anything else.
-bool ParseColumnSpec(std::string_view spec, std::string& letters, std::vector<int>& rules);
+// The columns of a tabular or array: the letters l, c and r and the widths p, m and b, each after the "@", "!" and
+// ">" texts before it, with "|" rules between them: the columns and the rule count at each boundary; false for
+// anything else, which the column groups cannot hold in its place (a text after the last column or before a rule).
+bool ParseColumnSpec(std::string_view spec, std::vector<CColumnSource>& columns, std::vector<int>& rules);
