@@ -35,6 +35,7 @@ bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
     if (at == npos)
         return false;
     grid.rules.push_back(rules);
+    grid.spaces.emplace_back();
     std::vector<std::string_view> row;
     size_t cellStart = at;
     for (size_t i = at; i <= body.size();) {
@@ -48,8 +49,16 @@ bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
             if (end)
                 break;
             i += 2;
-            if (i < body.size() && (body[i] == '*' || body[i] == '['))
+            if (i < body.size() && body[i] == '*')
                 return false;
+            grid.spaces.emplace_back();
+            if (i < body.size() && body[i] == '[') {
+                const size_t close = OptionEnd(body, i);
+                if (close == npos || !IsPlainLength(body.substr(i + 1, close - i - 2)))
+                    return false;
+                grid.spaces.back() = body.substr(i, close - i);
+                i = close;
+            }
             i = TakeRules(body, i, rules);
             if (i == npos)
                 return false;
@@ -71,8 +80,10 @@ bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
         }
     }
     // The boundary after the last row: the rules that followed its break, else none.
-    if (grid.rules.size() == grid.rows.size())
+    if (grid.rules.size() == grid.rows.size()) {
         grid.rules.push_back(0);
+        grid.spaces.emplace_back();
+    }
     if (grid.rows.empty() || grid.rules.size() != grid.rows.size() + 1)
         return false;
     for (const auto& cells : grid.rows) {
@@ -142,6 +153,7 @@ bool GridMarkup(std::string_view keyword, std::string_view delimiter, char verti
     }
     written += "\\HR{";
     for (size_t i = 0; i < grid.rules.size(); ++i) {
+        written += grid.spaces[i];
         for (int k = 0; k < grid.rules[i]; ++k)
             written += "\\hline ";
         if (i + 1 < grid.rules.size())

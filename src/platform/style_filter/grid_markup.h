@@ -10,14 +10,16 @@
 struct CGridSource {
     std::vector<std::vector<std::string_view>> rows;
     std::vector<int> rules;
+    // The space a line break puts after its row ("[2pt]", brackets and all) at each row boundary, empty for none.
+    std::vector<std::string_view> spaces;
 };
 
 // What a grid's cells hold: math, where an environment inside a cell keeps its own rows and cells; or text, cut at
 // every "&" and "\\" outside braces, so that a table holding an environment with rows of its own stays as written.
 enum class GridCells { Math, Text };
 
-// Cuts the body into rows at "\\" and cells at "&"; false for what the grid markup cannot hold (a row with a
-// spacing or starred break, a partial rule, rows of different lengths).
+// Cuts the body into rows at "\\" and cells at "&"; false for what the grid markup cannot hold (a starred break, a
+// break's space other than a plain length, a partial rule, rows of different lengths).
 bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid);
 
 // A column of a grid as its spec writes it: the text before it that its group passes through ("@{}", ">{...}"),

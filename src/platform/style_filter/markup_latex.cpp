@@ -361,6 +361,18 @@ private:
         }
         if (rules.size() != static_cast<size_t>(rows) + 1)
             return false;
+        // The space a line break puts after its row, which the boundary's rules follow; above the first row no
+        // break can put one.
+        std::vector<std::string> spaces(rules.size());
+        for (size_t k = 0; k < rules.size(); ++k) {
+            if (!rules[k].empty() && rules[k][0] == '[') {
+                const size_t close = rules[k].find(']');
+                if (close == npos)
+                    return false;
+                spaces[k] = rules[k].substr(0, close + 1);
+                rules[k].erase(0, close + 1);
+            }
+        }
         std::string body;
         for (long row = 0; row < rows; ++row) {
             body += rules[static_cast<size_t>(row)];
@@ -374,10 +386,11 @@ private:
                 Inside(cell, body);
             }
             const std::string& after = rules[static_cast<size_t>(row) + 1];
+            const std::string& space = spaces[static_cast<size_t>(row) + 1];
             if (row + 1 < rows)
-                body += table ? " \\\\\n" : " \\\\ ";
-            else if (!after.empty())
-                body += " \\\\ " + after;
+                body += " \\\\" + space + (table ? "\n" : " ");
+            else if (!after.empty() || !space.empty())
+                body += " \\\\" + space + " " + after;
             else if (rows > 1 && body.size() == rowBegin)
                 // An empty last row is read as one only with its own line break.
                 body += "\\\\";

@@ -91,9 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "$\\begin{pmatrix} a & \\alpha \\\\ 1 & 2 \\end{pmatrix} \\begin{matrix} x \\end{matrix}$",
                    {kPlain + "$\\MATRIX[p]{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{\\alpha }\\CELL{1}"
                              "\\CELL{2}\\MATRIX[m]{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{x}$"}},
-        SourceCase{"TabularColumnsWithTextsAndWidths",
-                   "\\begin{tabular}{>{\\bfseries}l|p{2cm}}a & b\\end{tabular}",
-                   {kPlain + "\\TABLE{2,1}{c}\\VR{,>{\\bfseries},l,,,}{1,,,p{2cm},,}{,,,,,}\\HR{,}\\CELL{a}\\CELL{b}"}},
+        SourceCase{"TabularColumnsWithTextsAndWidthsAndRowSpaces",
+                   "\\begin{tabular}{>{\\bfseries}l|p{2cm}}a & b\\\\[1ex]\\hline c & d\\\\[-2pt]\\end{tabular}",
+                   {kPlain + "\\TABLE{2,2}{c}\\VR{,>{\\bfseries},l,,,}{1,,,p{2cm},,}{,,,,,}\\HR{,[1ex]\\hline ,[-2pt]}"
+                             "\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}"}},
         // A grid the objects cannot hold as it stands is kept raw: a text after the last column or after a column
         // or before a rule has no place in the column groups, and a repeat's count is text of the source.
         SourceCase{"ColumnsTheGroupsCannotHoldAreKeptRaw",

@@ -313,13 +313,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "MATH(FENCE) SPACE",
                        "$\\left(\\begin{array}[t]{l|r}a & b \\\\ \\hline 1 & \\begin{matrix}2\\end{matrix}"
                        "\\end{array}\\right)$"},
-        // A column's group holds the texts before the column and its width; a text after the last column has no
-        // place in them.
-        MathObjectCase{"ArrayWithTextsBeforeItsColumnsAndAWidth",
-                       "$\\begin{array}{@{}r@{.}l|p{2cm}} 3 & 14 & x \\end{array}$",
-                       "$\\MATRIX{3,1}{c}\\VR{,@{},r,,,}{,@{.},l,,,}{1,,,p{2cm},,}{,,,,,}\\HR{,}\\CELL{3}\\CELL{14}"
-                       "\\CELL{x}$",
-                       "MATH(MATRIX) SPACE", "$\\begin{array}{@{}r@{.}l|p{2cm}}3 & 14 & x\\end{array}$"},
+        // A column's group holds the texts before the column and its width, a row boundary the space of the line
+        // break above it; a text after the last column has no place in them.
+        MathObjectCase{"ArrayWithTextsBeforeItsColumnsAWidthAndARowSpace",
+                       "$\\begin{array}{@{}r@{.}l|p{2cm}} 3 & 14 & x \\\\[2pt] 2 & 7 & y \\end{array}$",
+                       "$\\MATRIX{3,2}{c}\\VR{,@{},r,,,}{,@{.},l,,,}{1,,,p{2cm},,}{,,,,,}\\HR{,[2pt],}\\CELL{3}\\CELL{14}"
+                       "\\CELL{x}\\CELL{2}\\CELL{7}\\CELL{y}$",
+                       "MATH(MATRIX) SPACE",
+                       "$\\begin{array}{@{}r@{.}l|p{2cm}}3 & 14 & x \\\\[2pt] 2 & 7 & y\\end{array}$"},
         MathObjectCase{"ArrayWithColumnsTheObjectsCannotHoldStaysRaw", "$\\begin{array}{c@{}}x\\end{array}$",
                        "\\RAWTEX{33}{$\\begin{array}{c@{}}x\\end{array}$}", "TEXBUTTON SPACE",
                        "$\\begin{array}{c@{}}x\\end{array}$"},
