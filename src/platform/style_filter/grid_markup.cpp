@@ -35,6 +35,7 @@ bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
     if (at == npos)
         return false;
     grid.rules.push_back(rules);
+    grid.spaces.emplace_back();
     std::vector<std::string_view> row;
     size_t cellStart = at;
     for (size_t i = at; i <= body.size();) {
@@ -48,8 +49,16 @@ bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
             if (end)
                 break;
             i += 2;
-            if (i < body.size() && (body[i] == '*' || body[i] == '['))
+            if (i < body.size() && body[i] == '*')
                 return false;
+            grid.spaces.emplace_back();
+            if (i < body.size() && body[i] == '[') {
+                const size_t close = OptionEnd(body, i);
+                if (close == npos || !IsPlainLength(body.substr(i + 1, close - i - 2)))
+                    return false;
+                grid.spaces.back() = body.substr(i, close - i);
+                i = close;
+            }
             i = TakeRules(body, i, rules);
             if (i == npos)
                 return false;
@@ -71,8 +80,10 @@ bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
         }
     }
     // The boundary after the last row: the rules that followed its break, else none.
-    if (grid.rules.size() == grid.rows.size())
+    if (grid.rules.size() == grid.rows.size()) {
         grid.rules.push_back(0);
+        grid.spaces.emplace_back();
+    }
     if (grid.rows.empty() || grid.rules.size() != grid.rows.size() + 1)
         return false;
     for (const auto& cells : grid.rows) {
@@ -82,25 +93,43 @@ bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
     return true;
 }
 
-bool ParseColumnSpec(std::string_view spec, std::string& letters, std::vector<int>& rules) {
-    letters.clear();
+bool ParseColumnSpec(std::string_view spec, std::vector<CColumnSource>& columns, std::vector<int>& rules) {
+    columns.clear();
     rules.assign(1, 0);
-    for (const char c : spec) {
-        if (c == '|')
+    std::string pre;
+    for (size_t i = 0; i < spec.size();) {
+        const char c = spec[i];
+        const bool argument = c == '@' || c == '!' || c == '>' || c == 'p' || c == 'm' || c == 'b';
+        size_t end = i + 1;
+        if (argument) {
+            end = BlanksEnd(spec, end);
+            end = end < spec.size() && spec[end] == '{' ? GroupEnd(spec, end) : npos;
+            if (end == npos)
+                return false;
+        }
+        if (c == '|') {
+            if (!pre.empty())
+                return false;
             ++rules.back();
-        else if (c == 'l' || c == 'c' || c == 'r') {
-            letters += c;
+        } else if (c == 'l' || c == 'c' || c == 'r' || c == 'p' || c == 'm' || c == 'b') {
+            columns.push_back({pre, std::string(spec.substr(i, end - i))});
+            pre.clear();
             rules.push_back(0);
-        } else if (!IsBlank(c))
+        } else if (argument) {
+            pre += spec.substr(i, end - i);
+        } else if (!IsBlank(c)) {
             return false;
+        }
+        i = end;
     }
-    return !letters.empty();
+    return !columns.empty() && pre.empty();
 }
 
 bool GridMarkup(std::string_view keyword, std::string_view delimiter, char verticalAlignment,
-                const std::string& columnLetters, const std::vector<int>& columnRules, const CGridSource& grid,
-                const std::function<bool(std::string_view, std::string&)>& cell, std::string& out) {
-    const size_t columns = columnLetters.size();
+                const std::vector<CColumnSource>& columnSources, const std::vector<int>& columnRules,
+                const CGridSource& grid, const std::function<bool(std::string_view, std::string&)>& cell,
+                std::string& out) {
+    const size_t columns = columnSources.size();
     if (grid.rows.empty() || grid.rows.front().size() != columns || columnRules.size() != columns + 1)
         return false;
     for (const int count : columnRules) {
@@ -113,13 +142,18 @@ bool GridMarkup(std::string_view keyword, std::string_view delimiter, char verti
     written += "{" + std::to_string(columns) + "," + std::to_string(grid.rows.size()) + "}{" + verticalAlignment + "}";
     written += "\\VR";
     for (size_t i = 0; i <= columns; ++i) {
-        written += "{" + (columnRules[i] ? std::to_string(columnRules[i]) : std::string()) + ",,";
-        if (i < columns)
-            written += columnLetters[i];
-        written += ",,,}";
+        written += "{" + (columnRules[i] ? std::to_string(columnRules[i]) : std::string()) + ",";
+        if (i < columns) {
+            const CColumnSource& column = columnSources[i];
+            written += column.pre + "," + (column.kind.size() == 1 ? column.kind + "," : "," + column.kind);
+        } else {
+            written += ",,";
+        }
+        written += ",,}";
     }
     written += "\\HR{";
     for (size_t i = 0; i < grid.rules.size(); ++i) {
+        written += grid.spaces[i];
         for (int k = 0; k < grid.rules[i]; ++k)
             written += "\\hline ";
         if (i + 1 < grid.rules.size())

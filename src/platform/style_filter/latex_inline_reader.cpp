@@ -153,10 +153,10 @@ bool CLatexBodyReader::Table(std::string_view environment, size_t begin, size_t 
         ++backslashes;
     if (backslashes % 2 == 1)
         return false;
-    std::string letters;
+    std::vector<CColumnSource> columns;
     std::vector<int> rules;
     CGridSource grid;
-    if (!ParseColumnSpec(m_source.substr(at + 1, specEnd - at - 2), letters, rules) ||
+    if (!ParseColumnSpec(m_source.substr(at + 1, specEnd - at - 2), columns, rules) ||
         !SplitGrid(m_source.substr(specEnd, contentEnd - specEnd), GridCells::Text, grid))
         return false;
     std::string markup;
@@ -165,7 +165,7 @@ bool CLatexBodyReader::Table(std::string_view environment, size_t begin, size_t 
         content = InlineBody(from, from + text.size());
         return true;
     };
-    if (!GridMarkup("TABLE", {}, vertical, letters, rules, grid, cell, markup))
+    if (!GridMarkup("TABLE", {}, vertical, columns, rules, grid, cell, markup))
         return false;
     builder.Markup(std::move(markup), source);
     return true;

@@ -17,10 +17,10 @@ namespace {
 
 // The environment each display type stands for; "\\[" and "$$" are written with their own delimiters.
 // The unnumbered equation is written "\\[", which needs no package; the objects' further types 12 and 13 have the
-// alignment of an align.
+// alignment of an align, and 12 stands for the alignat of as many column pairs as the display has columns.
 const char* const kDisplayEnvironments[] = {"equation", "eqnarray",  "align",     "flalign", "gather",
                                             "multline", "\\[",       "eqnarray*", "align*",  "flalign*",
-                                            "gather*",  "multline*", "align*",    "align*"};
+                                            "gather*",  "multline*", "alignat*",  "align*"};
 
 // The environment of a matrix by its delimiter letter; one without a letter is an array.
 std::string MatrixEnvironment(std::string_view delimiter) {
@@ -33,6 +33,26 @@ std::string MatrixEnvironment(std::string_view delimiter) {
     if (delimiter == "m")
         return "matrix";
     return std::string(delimiter) + "matrix";
+}
+
+// The fields of a column group of the grid markup, cut at the commas outside braces.
+std::vector<std::string_view> ColumnFields(std::string_view group) {
+    std::vector<std::string_view> fields;
+    int depth = 0;
+    size_t from = 0;
+    for (size_t i = 0; i <= group.size(); ++i) {
+        if (i == group.size() || (group[i] == ',' && depth == 0)) {
+            fields.push_back(group.substr(from, i - from));
+            from = i + 1;
+        } else if (group[i] == '\\') {
+            ++i;
+        } else if (group[i] == '{') {
+            ++depth;
+        } else if (group[i] == '}') {
+            --depth;
+        }
+    }
+    return fields;
 }
 
 // An environment's body on lines of its own, with no empty line where it is empty or ends in a line end already:
@@ -243,11 +263,12 @@ private:
         return true;
     }
 
-    // "\\DISPLAY{type}{1}{}{}{lines}": the environment with its lines, their keys, tags and numbers.
+    // "\\DISPLAY{type}{columns}{}{}{lines}": the environment with its lines, their cells apart at the alignment
+    // marks, and their keys, tags and numbers.
     bool Display(size_t& at, size_t end, std::string& out) const {
-        std::string_view type, unused, lines;
-        if (!Group(at, end, type) || !Group(at, end, unused) || !Group(at, end, unused) || !Group(at, end, unused) ||
-            !Group(at, end, lines))
+        std::string_view type, columns, unused, lines;
+        if (!Group(at, end, type) || !Group(at, end, columns) || !Group(at, end, unused) ||
+            !Group(at, end, unused) || !Group(at, end, lines))
             return false;
         // The type text outlives the parse: the end pointer points into it.
         const std::string typeText(type);
@@ -262,24 +283,28 @@ private:
         // The space after the line before, as the objects write it: its length in brackets.
         std::string_view space;
         for (bool first = true; i < linesEnd; first = false) {
-            std::string_view cell, numbering, tag, key, extra;
+            std::string_view numbering, tag, key, extra;
             if (!StartsControlWord(m_markup, i, "\\DISPLAYLINE"))
                 return false;
             i += 12;
             std::string_view line;
-            size_t cellAt = 0;
-            if (!Group(i, linesEnd, line) || (cellAt = static_cast<size_t>(line.data() - m_markup.data()),
-                                              !StartsControlWord(m_markup, cellAt, "\\CELL")))
-                return false;
-            cellAt += 5;
-            if (!Group(cellAt, cellAt + line.size(), cell) || !Group(i, linesEnd, numbering) ||
-                !Group(i, linesEnd, tag) || !Group(i, linesEnd, key) || !Group(i, linesEnd, extra))
+            if (!Group(i, linesEnd, line) || !Group(i, linesEnd, numbering) || !Group(i, linesEnd, tag) ||
+                !Group(i, linesEnd, key) || !Group(i, linesEnd, extra))
                 return false;
             if (!first)
                 body += " \\\\" + std::string(space) + "\n";
             space = extra.size() > 2 && extra.front() == '[' && extra.back() == ']' ? extra : std::string_view();
             m_math = true;
-            Inside(cell, body);
+            size_t cellAt = static_cast<size_t>(line.data() - m_markup.data());
+            const size_t lineEnd = cellAt + line.size();
+            for (bool firstCell = true; cellAt < lineEnd; firstCell = false) {
+                std::string_view cell;
+                if (!StartsControlWord(m_markup, cellAt, "\\CELL") || (cellAt += 5, !Group(cellAt, lineEnd, cell)))
+                    return false;
+                if (!firstCell)
+                    body += " & ";
+                Inside(cell, body);
+            }
             m_math = false;
             if (!key.empty())
                 body += "\\label{" + std::string(key) + "}";
@@ -293,6 +318,8 @@ private:
         const std::string onLines = OnLines(body);
         if (environment == "\\[")
             out += "\\[" + onLines + "\\]";
+        else if (environment == "alignat*")
+            out += "\\begin{alignat*}{" + std::string(columns) + "}" + onLines + "\\end{alignat*}";
         else
             out += "\\begin{" + environment + "}" + onLines + "\\end{" + environment + "}";
         return true;
@@ -331,9 +358,10 @@ private:
             if (rulesCount < 0 || rulesCount > 9)
                 return false;
             spec.append(static_cast<size_t>(rulesCount), '|');
-            const size_t letter = group.find(",,");
-            if (i < columns && letter != npos && letter + 2 < group.size())
-                spec += group[letter + 2];
+            // The column's text before it, then its letter or its width.
+            const std::vector<std::string_view> fields = ColumnFields(group);
+            if (i < columns && fields.size() >= 4)
+                spec += std::string(fields[1]) + std::string(fields[2].empty() ? fields[3] : fields[2].substr(0, 1));
         }
         if (!StartsControlWord(m_markup, at, "\\HR") || (at += 3, !Group(at, end, group)))
             return false;
@@ -347,6 +375,18 @@ private:
         }
         if (rules.size() != static_cast<size_t>(rows) + 1)
             return false;
+        // The space a line break puts after its row, which the boundary's rules follow; above the first row no
+        // break can put one.
+        std::vector<std::string> spaces(rules.size());
+        for (size_t k = 0; k < rules.size(); ++k) {
+            if (!rules[k].empty() && rules[k][0] == '[') {
+                const size_t close = rules[k].find(']');
+                if (close == npos)
+                    return false;
+                spaces[k] = rules[k].substr(0, close + 1);
+                rules[k].erase(0, close + 1);
+            }
+        }
         std::string body;
         for (long row = 0; row < rows; ++row) {
             body += rules[static_cast<size_t>(row)];
@@ -360,10 +400,11 @@ private:
                 Inside(cell, body);
             }
             const std::string& after = rules[static_cast<size_t>(row) + 1];
+            const std::string& space = spaces[static_cast<size_t>(row) + 1];
             if (row + 1 < rows)
-                body += table ? " \\\\\n" : " \\\\ ";
-            else if (!after.empty())
-                body += " \\\\ " + after;
+                body += " \\\\" + space + (table ? "\n" : " ");
+            else if (!after.empty() || !space.empty())
+                body += " \\\\" + space + " " + after;
             else if (rows > 1 && body.size() == rowBegin)
                 // An empty last row is read as one only with its own line break.
                 body += "\\\\";

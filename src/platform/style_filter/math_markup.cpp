@@ -615,7 +615,7 @@ private:
         if (close == npos || close > stream.End())
             return false;
         char vertical = 'c';
-        std::string letters;
+        std::vector<CColumnSource> columnSources;
         std::vector<int> columnRules;
         if (array) {
             std::string_view position, spec;
@@ -626,7 +626,7 @@ private:
                 vertical = position[0];
                 stream.SkipBlanks();
             }
-            if (!stream.Group(spec) || !ParseColumnSpec(spec, letters, columnRules))
+            if (!stream.Group(spec) || !ParseColumnSpec(spec, columnSources, columnRules))
                 return false;
         }
         const size_t begin = stream.Position();
@@ -641,7 +641,7 @@ private:
                     return false;
             }
             const size_t columns = grid.rows.front().size();
-            letters.assign(columns, kind->columns);
+            columnSources.assign(columns, {"", std::string(1, kind->columns)});
             columnRules.assign(columns + 1, 0);
         }
         const CMathContext& context = m_context;
@@ -649,7 +649,7 @@ private:
             // A cell may be set in a smaller style than its matrix (a small matrix sets them in script style).
             return CMathWriter(text, context, 0, nullptr, true).Write(content);
         };
-        if (!GridMarkup("MATRIX", array ? "" : kind->delimiter, vertical, letters, columnRules, grid, cell, out))
+        if (!GridMarkup("MATRIX", array ? "" : kind->delimiter, vertical, columnSources, columnRules, grid, cell, out))
             return false;
         stream.Seek(close);
         return true;

@@ -788,8 +788,8 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
         const std::map<std::string, int> own = LetterAndDigitRuns(WithoutMarkupWords(body));
         std::string foreign;
         for (const auto& [word, count] : LetterAndDigitRuns(KeptSource(inside))) {
-            // An array's or a table's columns ("lcr") are the objects' column letters.
-            const bool columns = word.find_first_not_of("lcr") == std::string::npos;
+            // An array's or a table's columns ("lcr", "lp{...}") are the objects' column letters and widths.
+            const bool columns = word.find_first_not_of("lcrpmb") == std::string::npos;
             if (!own.count(word) && !StructureWords().count(word) && !columns)
                 foreign += " " + word;
         }

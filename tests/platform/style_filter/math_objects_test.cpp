@@ -73,7 +73,11 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "\\end{equation}\n"
         "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]\n"
         "\\begin{displaymath} y_1 \\end{displaymath} \\begin{math} z_2 \\end{math}\n"
-        "\\begin{align*} a&=b \\\\[2pt] c&=d \\\\[-1.5ex] e&=f \\end{align*}\n\\end{document}\n";
+        "\\begin{align*} a&=b \\\\[2pt] c&=d \\\\[-1.5ex] e&=f \\end{align*}\n"
+        "\\begin{align*} a&=b & c&=d \\\\ e&=f \\end{align*}\n"
+        "\\begin{alignat*}{2} a&=b &\\quad c&=d \\\\ e&=f \\end{alignat*}\n"
+        "\\begin{alignat*}2 a&=b & cd&=e+f \\end{alignat*}\n"
+        "\\begin{align} a&=b \\\\ \\end{align}\n\\end{document}\n";
     const CFilterOutput read = Read(source);
     ASSERT_GT(read.open, 0);
     for (const std::string& record : read.records)
@@ -272,6 +276,24 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{1}{}{}{[2pt]}\\DISPLAYLINE{\\CELL{c&=d}}{1}{}{}{[3mm]}"
                        "\\DISPLAYLINE{\\CELL{e&=f}}{1}{}{}{}}",
                        "DISPLAY SPACE", "a&=b \\\\[2pt]\nc&=d \\\\[3mm]\ne&=f"},
+        // An alignment of several column pairs has a cell for each pair; a line of fewer pairs ends in empty cells,
+        // which are written as the marks they stand for. The keys of any cell are its line's.
+        MathObjectCase{"AlignmentOfSeveralColumnPairs",
+                       "\\begin{align} a&=b & c&=d \\label{k} \\\\ e&=f \\end{align}",
+                       "\\DISPLAY{2}{2}{}{}{\\DISPLAYLINE{\\CELL{a&=b}\\CELL{c&=d}}{1}{}{k}{}"
+                       "\\DISPLAYLINE{\\CELL{e&=f}\\CELL{&}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{align}\na&=b & c&=d\\label{k} \\\\\ne&=f & &\n\\end{align}", {"7 k"}},
+        MathObjectCase{"FullWidthAlignmentWithTextInItsSecondPair",
+                       "\\begin{flalign*} x&=1 && \\text{by } y \\end{flalign*}",
+                       "\\DISPLAY{9}{2}{}{}{\\DISPLAYLINE{\\CELL{x&=1}\\CELL{&\\text{by }y}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{flalign*}\nx&=1 & &\\text{by }y\n\\end{flalign*}"},
+        // An unnumbered alignat holds its count of column pairs as the display's columns.
+        MathObjectCase{"AlignmentOfCountedColumnPairs",
+                       "\\begin{alignat*}{3} a&=b &\\quad c&=d \\\\ e&=f \\end{alignat*}",
+                       "\\DISPLAY{12}{3}{}{}{\\DISPLAYLINE{\\CELL{a&=b}\\CELL{\\quad c&=d}\\CELL{&}}{1}{}{}{}"
+                       "\\DISPLAYLINE{\\CELL{e&=f}\\CELL{&}\\CELL{&}}{1}{}{}{}}",
+                       "DISPLAY SPACE",
+                       "\\begin{alignat*}{3}\na&=b & \\quad c&=d & & \\\\\ne&=f & & & &\n\\end{alignat*}"},
         MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD SPACE WORD) SPACE",
@@ -291,9 +313,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "MATH(FENCE) SPACE",
                        "$\\left(\\begin{array}[t]{l|r}a & b \\\\ \\hline 1 & \\begin{matrix}2\\end{matrix}"
                        "\\end{array}\\right)$"},
-        MathObjectCase{"ArrayWithColumnsTheObjectsCannotHoldStaysRaw", "$\\begin{array}{@{}c}x\\end{array}$",
-                       "\\RAWTEX{33}{$\\begin{array}{@{}c}x\\end{array}$}", "TEXBUTTON SPACE",
-                       "$\\begin{array}{@{}c}x\\end{array}$"},
+        // A column's group holds the texts before the column and its width, a row boundary the space of the line
+        // break above it; a text after the last column has no place in them.
+        MathObjectCase{"ArrayWithTextsBeforeItsColumnsAWidthAndARowSpace",
+                       "$\\begin{array}{@{}r@{.}l|p{2cm}} 3 & 14 & x \\\\[2pt] 2 & 7 & y \\end{array}$",
+                       "$\\MATRIX{3,2}{c}\\VR{,@{},r,,,}{,@{.},l,,,}{1,,,p{2cm},,}{,,,,,}\\HR{,[2pt],}\\CELL{3}\\CELL{14}"
+                       "\\CELL{x}\\CELL{2}\\CELL{7}\\CELL{y}$",
+                       "MATH(MATRIX) SPACE",
+                       "$\\begin{array}{@{}r@{.}l|p{2cm}}3 & 14 & x \\\\[2pt] 2 & 7 & y\\end{array}$"},
+        MathObjectCase{"ArrayWithColumnsTheObjectsCannotHoldStaysRaw", "$\\begin{array}{c@{}}x\\end{array}$",
+                       "\\RAWTEX{33}{$\\begin{array}{c@{}}x\\end{array}$}", "TEXBUTTON SPACE",
+                       "$\\begin{array}{c@{}}x\\end{array}$"},
         MathObjectCase{"MathEnvironmentIsAMathRun", "\\begin{math} x^2 \\end{math}", "$x^{2}$", "MATH(WORD SCRIPT) SPACE",
                        "$x^{2}$"},
         // "displaymath" is what "\[" begins: the save writes it so.
