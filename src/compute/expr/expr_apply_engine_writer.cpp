@@ -375,12 +375,16 @@ void CExprApply::WriteEngine(CByteBuffer& out, CConversionContext& context, int 
         } else if (context.UnitConversion && code == UNIT_CELSIUS) {
             out.Append("tmpKQU + 273.15*tmpKQU");
         } else {
+            // A unit whose value the engine has no name for cannot be computed with: the command would hold a name
+            // the engine does not know, and its answer would be wrong.
             char name[ENGINE_NAME_SIZE];
             out.Append("(");
-            if (LookUpEngineName(true, static_cast<unsigned>(code + UNIT_NAME_OFFSET), name, sizeof name) > 0)
+            if (LookUpEngineName(true, static_cast<unsigned>(code + UNIT_NAME_OFFSET), name, sizeof name) > 0) {
                 out.Append(name);
-            else
+            } else {
                 out.Append("NoName");
+                context.Fail(MSG_FUNCTION_NOT_COMPUTED);
+            }
             out.Append(")");
         }
     } else {

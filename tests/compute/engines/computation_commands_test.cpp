@@ -210,16 +210,18 @@ TEST_F(ComputationCommandTest, ResultFormClosesWithADollarAndClearedOptionJoinsW
 }
 
 // An evaluation with units writes the tree twice for the engine library's unit picker: with the units' values,
-// then with the units by name.
-TEST_F(ComputationCommandTest, EvaluationWithUnitsPicksTheUnit) {
+// then with the units by name. A unit whose value the engine's table does not name cannot be computed with: the
+// command would hold a name the engine does not know, so nothing is written and the user is told.
+TEST_F(ComputationCommandTest, UnitsWithoutAnEngineValueAreRefused) {
     m_app.m_catalog.push_back({CAppServices::CATALOG_UNITS, "kohm", 22201, 0});
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     std::unique_ptr<CObjectList> math = Math("2\\UNIT{k\\U{3a9}}");
-    const std::string command = Written(Message(CMD_COMPUTE, 20001, math.get()));
-    EXPECT_EQ(command.rfind("vmrpickunit(2*(", 0), 0u) << command;
-    EXPECT_EQ(command.substr(command.size() - 10), ",2*kohmQU)") << command;
-    // Other operations take the units as they are.
-    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20003, math.get())).find("vmrpickunit"), std::string::npos);
+    for (const int operation : {20001, 20003}) {
+        m_presenter.m_shown.clear();
+        const std::string command = Written(Message(CMD_COMPUTE, operation, math.get()));
+        EXPECT_TRUE(command == "refused" || command.empty()) << operation << ": " << command;
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"No computation engine can compute this function."}) << operation;
+    }
 }
 
 TEST_F(ComputationCommandTest, AnswersAreReadInTheEnginesOwnDialect) {
