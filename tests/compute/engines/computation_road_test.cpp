@@ -80,7 +80,7 @@ const RoadRow kRoadRows[] = {
      "vector([1,q3x])", "$ =\\allowbreak \\left[ 2,x\\right]  $", "$=\\allowbreak \\left[ 2,x\\right] $"},
     {"eigenvectors", kMaple, CMD_COMPUTE, 20012,
      "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{2}\\CELL{0}\\CELL{0}\\CELL{3}", nullptr, nullptr,
-     "[2, 1, {vector([1, 0])}], [3, 1, {vector([0, 1])}]", "matrix(2,2,[2,0,0,3])",
+     "[2, 1, {vector([1, 0])}], [3, 1, {vector([0, 1])}]", "vmreigenvects(matrix(2,2,[2,0,0,3]))",
      ", eigenvectors: $\\left\\{ \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{1}\\CELL{0}\\right\\}  "
      "\\leftrightarrow "
      "2,\\left\\{ \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{0}\\CELL{1}\\right\\}  \\leftrightarrow 3 $",

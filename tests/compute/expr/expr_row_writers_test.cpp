@@ -109,8 +109,8 @@ constexpr CommandCase kCommandCases[] = {
     {0, "\\Vert v\\Vert ", "norm(q3v,2)", "norm(q3v,2)", "vmrnorm[v]"},
     // A maximum over a range: the range as the engine's own range, or as the iterator of a table.
     {0, "\\max_{0\\leq t\\leq 1}t", "max(seq(q3t,q3t=0..1))", "max(q3t $ q3t=0..1)", "max[Table[t,{t,0,1}]]"},
-    {0, "\\min_{k\\in [1,n]}k^{2}", "min(seq(q3k^(2),q3k=1..q3n))", "min(q3k^(2) $ q3k=1..q3n)",
-     "min[Table[k^(2),{k,1,n}]]"},
+    {0, "\\min_{k\\in [1,4]}k^{2}", "min(seq(q3k^(2),q3k=1..4))", "min(q3k^(2) $ q3k=1..4)",
+     "min[Table[k^(2),{k,1,4}]]"},
     // Matrices: the constructor with the size, the cells in rows; matrix algebra and determinants over them.
     {0, "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{x}\\CELL{3}\\CELL{4}",
      "matrix(2,2,[1,q3x,3,4])", "matrix(2,2,[[1,q3x],[3,4]])", "{{1,x},{3,4}}"},
