@@ -156,7 +156,7 @@ TEST_F(GiacRoadTest, MatrixOperationsAnswerOrAreRefused) {
         }
         ASSERT_TRUE(written);
         const std::string sent = Text(command);
-        ASSERT_TRUE(m_session->Evaluate(command, 1)) << sent;
+        ASSERT_TRUE(m_session->Evaluate(command, 1)) << sent << ": " << (Boxes().empty() ? "" : Boxes().back());
         EXPECT_EQ(AnswerMarkup(Text(command), row.operation), row.markup) << sent << " -> " << Text(command);
     }
     ExpectAnswers({
