@@ -25,7 +25,7 @@ vmrhtranspose := proc(a) matrix(trn(a)) end:
 vmrcombine := proc(e, k) if k = 0 then return tcollect(e) fi; if k = 1 then return combine(e, exp) fi; if k = 2 then return simplify(e) fi; if k = 3 then return lncollect(e) fi; error("this combination is not available") end:
 # Integration by parts of the integral of f in x with the part u: u*v minus the integral of v*u', where v' = f/u.
 # Giac has computed an integral it can before the call, and its value is the answer.
-vmrintparts := proc(F, u) local x, v, r; if op(0, F) <> integrate then return F fi; x := op(2, F); v := vmrintof(int, [0, normal(op(1, F)/u), x]); if op(0, v) = integrate then error("no antiderivative of the other factor is found") fi; r := normal(v*diff(u, x)); if nops(F) = 2 then return u*v - vmrintof(int, [0, r, x]) fi; subs(x = op(4, F), u*v) - subs(x = op(3, F), u*v) - vmrintof(int, [0, r, x, op(3, F), op(4, F)]) end:
+vmrintparts := proc(F, u) local x, v, r; if op(0, F) <> integrate then return F fi; x := op(2, F); v := vmrintof(int, [0, normal(op(1, F)/u), x]); if op(0, v) = integrate then error("no antiderivative of the other factor is found") fi; r := normal(v*diff(u, x)); if nops(F) = 2 then return u*v - vmrintof(int, [0, r, x]) fi; normal(subs(x = op(4, F), u*v) - subs(x = op(3, F), u*v) - vmrintof(int, [0, r, x, op(3, F), op(4, F)])) end:
 # The change of variable of an integral (Giac's subst changes the differential and the bounds too).
 vmrchangevar := proc(e, F) subst(F, e) end:
 # The iterates of a function of one unknown from the start value: the start value and the count values after it.

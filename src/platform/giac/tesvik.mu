@@ -23,7 +23,7 @@ vmrintof:=proc(f,a) begin if nops(a)=3 then return(f(a[2],a[3])) end_if; if nops
 vmrint:=proc() begin vmrintof(int,args) end_proc:
 // Integration by parts of the integral of f in x with the part u: u*v minus the integral of v*u', where v' = f/u.
 // Giac has computed an integral it can before the call, and its value is the answer.
-vmrintparts:=proc(F,u) local x,v,r; begin if sommet(F)<>integrate then return(F) end_if; x:=op(F,2); v:=vmrintof(int,[0,normal(op(F,1)/u),x]); if sommet(v)=integrate then error("no antiderivative of the other factor is found") end_if; r:=normal(v*diff(u,x)); if nops(F)=2 then return(u*v-vmrintof(int,[0,r,x])) end_if; subs(u*v,x=op(F,4))-subs(u*v,x=op(F,3))-vmrintof(int,[0,r,x,op(F,3),op(F,4)]) end_proc:
+vmrintparts:=proc(F,u) local x,v,r; begin if sommet(F)<>integrate then return(F) end_if; x:=op(F,2); v:=vmrintof(int,[0,normal(op(F,1)/u),x]); if sommet(v)=integrate then error("no antiderivative of the other factor is found") end_if; r:=normal(v*diff(u,x)); if nops(F)=2 then return(u*v-vmrintof(int,[0,r,x])) end_if; normal(subs(u*v,x=op(F,4))-subs(u*v,x=op(F,3))-vmrintof(int,[0,r,x,op(F,3),op(F,4)])) end_proc:
 // The change of variable of an integral (Giac's subst changes the differential and the bounds too).
 vmrchangevar:=(e,F)->subst(F,e):
 vmrexpand:=(e)->expand(e):
