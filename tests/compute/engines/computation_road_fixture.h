@@ -7,12 +7,15 @@
 #include "document/objects/object_list.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/resource_catalog.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 #include "support/built_keyword_catalog.h"
 #include "support/test_style_table.h"
 
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 
 // The compute road over the program's session with the real computations and a scripted engine: the selection
@@ -96,6 +99,72 @@ protected:
         message.SetPointer(3, &text);
         message.SetUnsigned(4, static_cast<unsigned>(operation));
         return Written(message, mode);
+    }
+
+    // The selection computed by the operation: the markup of the engine's answer inserted, or, when it is refused,
+    // the engine's reason as shown.
+    struct LibraryRow {
+        int code;
+        int operation;
+        const char* selection;
+        const char* extraMath; // slot 6 as math: the part, the substitution
+        const char* text;      // slot 6 as text: the lower bound or the start value
+        unsigned count;        // slot 5: the boxes, the iterates
+        std::string outcome;
+    };
+    std::string Outcome(const LibraryRow& row) {
+        std::unique_ptr<CObjectList> selection = Math(row.selection);
+        std::unique_ptr<CObjectList> extra = row.extraMath ? Math(row.extraMath) : nullptr;
+        CByteBuffer function(row.selection);
+        CCommandMessage message = Message(row.code, row.operation, selection.get());
+        if (row.code == CMD_ITERATES)
+            message.SetPointer(3, &function);
+        if (extra)
+            message.SetPointer(6, extra.get());
+        if (row.text) {
+            message.SetString(6, row.text);
+            message.SetString(7, "2");
+        }
+        message.SetUnsigned(5, row.count);
+        std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
+        if (!computation || !computation->IsBuilt())
+            return "not built";
+        m_session->EnsureEngineLibrary(*computation);
+        CByteBuffer command;
+        computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+        const size_t shown = Boxes().size();
+        if (!m_session->Evaluate(command, 1))
+            return Boxes().size() == shown + 1 ? Boxes().back() : "refused without a message";
+        return AnswerMarkup(Text(command), row.operation);
+    }
+
+    // Every name of the program's library that the active engine's operation-name table or the command writers can
+    // write must be defined once the library is read: Giac answers an undefined function's call unevaluated.
+    void ExpectLibraryDefines(std::set<std::string> names) {
+        const CResourceCatalog* table = m_session->GetOperationNameTable(true);
+        ASSERT_NE(table, nullptr);
+        const std::regex library("vmr[a-z0-9]+");
+        for (unsigned key = 0; key < 65536; ++key) {
+            CCharString name;
+            if (table->NameFromKey(key, name) == 0)
+                continue;
+            const std::string text = name.GetString();
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), library); it != std::sregex_iterator(); ++it)
+                names.insert(it->str());
+        }
+        // Units and statistics plots come with their own issues; the exponential's name is a variable the engine
+        // sets at its start.
+        for (const char* later : {"vmrpickunit", "vmrstatplot", "vmrexpname"})
+            names.erase(later);
+        std::unique_ptr<CObjectList> selection = Math("x");
+        std::unique_ptr<CComputation> computation =
+            m_session->NewComputation(Message(CMD_COMPUTE, 20001, selection.get()));
+        ASSERT_TRUE(computation && m_session->EnsureEngineLibrary(*computation));
+        for (const std::string& name : names) {
+            CByteBuffer command(("type(" + name + ")").c_str());
+            ASSERT_TRUE(m_session->Evaluate(command, 1)) << name;
+            EXPECT_EQ(Text(command), "func") << name << " is not a function";
+        }
     }
 
     CBuiltKeywordCatalog m_catalog;

@@ -1,11 +1,7 @@
 #include "compute/engines/computation_road_fixture.h"
 #include "compute/engines/maple/maple_engine.h"
-#include "foundation/resource_catalog.h"
 
 #include <gtest/gtest.h>
-
-#include <regex>
-#include <set>
 
 namespace {
 
@@ -23,72 +19,6 @@ protected:
             },
             &MakeEngineComputation);
         g_CasSession = m_session.get();
-    }
-
-    // The selection computed by the operation: the markup of the engine's answer inserted, or, when it is refused,
-    // the engine's reason as shown.
-    struct LibraryRow {
-        int code;
-        int operation;
-        const char* selection;
-        const char* extraMath; // slot 6 as math: the part, the substitution
-        const char* text;      // slot 6 as text: the lower bound or the start value
-        unsigned count;        // slot 5: the boxes, the iterates
-        std::string outcome;
-    };
-    std::string Outcome(const LibraryRow& row) {
-        std::unique_ptr<CObjectList> selection = Math(row.selection);
-        std::unique_ptr<CObjectList> extra = row.extraMath ? Math(row.extraMath) : nullptr;
-        CByteBuffer function(row.selection);
-        CCommandMessage message = Message(row.code, row.operation, selection.get());
-        if (row.code == CMD_ITERATES)
-            message.SetPointer(3, &function);
-        if (extra)
-            message.SetPointer(6, extra.get());
-        if (row.text) {
-            message.SetString(6, row.text);
-            message.SetString(7, "2");
-        }
-        message.SetUnsigned(5, row.count);
-        std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
-        if (!computation || !computation->IsBuilt())
-            return "not built";
-        m_session->EnsureEngineLibrary(*computation);
-        CByteBuffer command;
-        computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
-        const size_t shown = Boxes().size();
-        if (!m_session->Evaluate(command, 1))
-            return Boxes().size() == shown + 1 ? Boxes().back() : "refused without a message";
-        return AnswerMarkup(Text(command), row.operation);
-    }
-
-    // Every name of the program's library that the active engine's operation-name table or the command writers can
-    // write must be defined once the library is read: Giac answers an undefined function's call unevaluated.
-    void ExpectLibraryDefines(std::set<std::string> names) {
-        const CResourceCatalog* table = m_session->GetOperationNameTable(true);
-        ASSERT_NE(table, nullptr);
-        const std::regex library("vmr[a-z0-9]+");
-        for (unsigned key = 0; key < 65536; ++key) {
-            CCharString name;
-            if (table->NameFromKey(key, name) == 0)
-                continue;
-            const std::string text = name.GetString();
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), library); it != std::sregex_iterator(); ++it)
-                names.insert(it->str());
-        }
-        // Units and statistics plots come with their own issues; the exponential's name is a variable the engine
-        // sets at its start.
-        for (const char* later : {"vmrpickunit", "vmrstatplot", "vmrexpname"})
-            names.erase(later);
-        std::unique_ptr<CObjectList> selection = Math("x");
-        std::unique_ptr<CComputation> computation =
-            m_session->NewComputation(Message(CMD_COMPUTE, 20001, selection.get()));
-        ASSERT_TRUE(computation && m_session->EnsureEngineLibrary(*computation));
-        for (const std::string& name : names) {
-            CByteBuffer command(("type(" + name + ")").c_str());
-            ASSERT_TRUE(m_session->Evaluate(command, 1)) << name;
-            EXPECT_EQ(Text(command), "func") << name << " is not a function";
-        }
     }
 
     // Each command evaluated by the engine answers its text.
@@ -324,24 +254,34 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
     };
     const LibraryRow rows[] = {
         {CMD_COMPUTE, 20001, "\\frac{d}{dx}x^{3}", nullptr, nullptr, 0, "$ =\\allowbreak 3x^{2} $"},
-        {CMD_COMPUTE, 20001, "\\frac{\\partial ^{2}}{\\partial x\\partial y}x^{3}y^{2}", nullptr, nullptr, 0, "$ =\\allowbreak 6x^{2}y $"},
+        {CMD_COMPUTE, 20001, "\\frac{\\partial ^{2}}{\\partial x\\partial y}x^{3}y^{2}", nullptr, nullptr, 0,
+         "$ =\\allowbreak 6x^{2}y $"},
         {CMD_COMPUTE, 20001, "\\int_{0}^{1}x^{2}dx", nullptr, nullptr, 0, "$ =\\allowbreak \\frac{1}{3} $"},
-        {CMD_COMPUTE, 20001, "\\int x^{2}", nullptr, nullptr, 0, "The engine reports an error:\nthe integral needs its variable"},
-        {CMD_COMPUTE, 20001, "\\sum_{k=1}^{\\infty }\\frac{1}{k^{2}}", nullptr, nullptr, 0, "$ =\\allowbreak \\frac{1}{6}\\pi ^{2} $"},
+        {CMD_COMPUTE, 20001, "\\int x^{2}", nullptr, nullptr, 0,
+         "The engine reports an error:\nthe integral needs its variable"},
+        {CMD_COMPUTE, 20001, "\\sum_{k=1}^{\\infty }\\frac{1}{k^{2}}", nullptr, nullptr, 0,
+         "$ =\\allowbreak \\frac{1}{6}\\pi ^{2} $"},
         {CMD_COMPUTE, 20001, "\\prod_{k=1}^{n}k", nullptr, nullptr, 0, "$ =\\allowbreak n! $"},
         {CMD_COMPUTE, 20004, "\\frac{7}{3}", nullptr, nullptr, 0, "$ =\\allowbreak 2+\\frac{1}{3} $"},
         {CMD_COMPUTE, 20004, "(x+1)^{2}", nullptr, nullptr, 0, "$ =\\allowbreak x^{2}+2x+1 $"},
         {CMD_COMPUTE, 20001, "17\\func{mod}5", nullptr, nullptr, 0, "$ =\\allowbreak 2 $"},
-        {CMD_COMPUTE, 20001, squared.c_str(), nullptr, nullptr, 0, "$ =\\allowbreak " + answer(2, 2, {"7", "10", "15", "22"}) + " $"},
-        {CMD_COMPUTE, 20001, inverted.c_str(), nullptr, nullptr, 0, "$ =\\allowbreak " + answer(2, 2, {"-2", "1", "\\frac{3}{2}", "-\\frac{1}{2}"}) + " $"},
-        {CMD_COMPUTE, 20001, singular.c_str(), nullptr, nullptr, 0, "The engine reports an error:\nthe matrix is singular"},
+        {CMD_COMPUTE, 20001, squared.c_str(), nullptr, nullptr, 0,
+         "$ =\\allowbreak " + answer(2, 2, {"7", "10", "15", "22"}) + " $"},
+        {CMD_COMPUTE, 20001, inverted.c_str(), nullptr, nullptr, 0,
+         "$ =\\allowbreak " + answer(2, 2, {"-2", "1", "\\frac{3}{2}", "-\\frac{1}{2}"}) + " $"},
+        {CMD_COMPUTE, 20001, singular.c_str(), nullptr, nullptr, 0,
+         "The engine reports an error:\nthe matrix is singular"},
         {CMD_COMPUTE, 20050, "\\ln x+\\ln y", nullptr, nullptr, 0, "$ =\\allowbreak \\ln xy $"},
         {CMD_COMPUTE, 20053, "\\sin x\\cos x", nullptr, nullptr, 0, "$ =\\allowbreak \\frac{1}{2}\\sin 2x $"},
-        {CMD_INTEGRATE_PARTS, 20086, "\\int_{1}^{2}x\\ln x\\,dx", "\\ln x", nullptr, 0, "$ =\\allowbreak 2\\ln 2+\\frac{1}{4}-1 $"},
-        {CMD_CHANGE_VARIABLE, 20087, "\\int x^{2}\\,dx", "x=2u", nullptr, 0, "$ =\\allowbreak \\frac{\\left( 2u\\right) ^{3}}{3} $"},
+        {CMD_INTEGRATE_PARTS, 20086, "\\int_{1}^{2}x\\ln x\\,dx", "\\ln x", nullptr, 0,
+         "$ =\\allowbreak 2\\ln 2+\\frac{1}{4}-1 $"},
+        {CMD_CHANGE_VARIABLE, 20087, "\\int x^{2}\\,dx", "x=2u", nullptr, 0,
+         "$ =\\allowbreak \\frac{\\left( 2u\\right) ^{3}}{3} $"},
         {CMD_ITERATES, 20094, "x^{2}+1", nullptr, "1", 3, " iterates: $\\left[ 1,2,5,26\\right]  $"},
-        {CMD_COMPUTE, 20131, "\\left[ -y,x,0\\right] ", nullptr, nullptr, 0, ", vector potential $\\left[ 0,0,-\\frac{1}{2}y^{2}-\\frac{1}{2}x^{2}\\right]  $"},
-        {CMD_COMPUTE, 20131, "\\left[ x,0,0\\right] ", nullptr, nullptr, 0, "The engine reports an error:\nthe field has a divergence and no vector potential"},
+        {CMD_COMPUTE, 20131, "\\left[ -y,x,0\\right] ", nullptr, nullptr, 0,
+         ", vector potential $\\left[ 0,0,-\\frac{1}{2}y^{2}-\\frac{1}{2}x^{2}\\right]  $"},
+        {CMD_COMPUTE, 20131, "\\left[ x,0,0\\right] ", nullptr, nullptr, 0,
+         "The engine reports an error:\nthe field has a divergence and no vector potential"},
         {CMD_APPROX_AREA, 20091, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{7}{4} $"},
         {CMD_APPROX_AREA, 20092, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{21}{8} $"},
     };
@@ -361,9 +301,10 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
         {"vmrsetassigns(\"q3w:2\")", "2"},
         {"q3w+1", "3"},
     });
-    ExpectLibraryDefines({"vmrdiff", "vmrint", "vmrsum", "vmrprod", "vmrmixnum", "vmrexpand", "vmrmod", "vmrprime",
-                          "vmrpwr", "vmrzmat", "vmrimat", "vmrrandmat", "vmrrandbin", "vmrrandpoisson",
-                          "vmraprxarea", "vmrsetassigns", "vmrsetseed", "vmrsatisfy", "vmrindets", "vmrdelodeproc"});
+    ExpectLibraryDefines({"vmrdiff",       "vmrint",     "vmrsum",     "vmrprod",        "vmrmixnum",
+                          "vmrexpand",     "vmrmod",     "vmrprime",   "vmrpwr",         "vmrzmat",
+                          "vmrimat",       "vmrrandmat", "vmrrandbin", "vmrrandpoisson", "vmraprxarea",
+                          "vmrsetassigns", "vmrsetseed", "vmrsatisfy", "vmrindets",      "vmrdelodeproc"});
 }
 
 } // namespace
