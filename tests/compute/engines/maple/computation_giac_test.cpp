@@ -21,6 +21,17 @@ protected:
         g_CasSession = m_session.get();
     }
 
+    // Each command refused by the engine: one message with the engine's reason, nothing answered.
+    void ExpectRefusals(std::initializer_list<std::pair<const char*, const char*>> cases) {
+        for (const auto& [text, reason] : cases) {
+            const size_t shown = Boxes().size();
+            CByteBuffer command(text);
+            EXPECT_FALSE(m_session->Evaluate(command, 1)) << text;
+            ASSERT_EQ(Boxes().size(), shown + 1) << text;
+            EXPECT_EQ(Boxes().back(), std::string("The engine reports an error:\n") + reason);
+        }
+    }
+
     // Each command evaluated by the engine answers its text.
     void ExpectAnswers(std::initializer_list<std::pair<const char*, const char*>> cases) {
         for (const auto& [text, answer] : cases) {
@@ -168,18 +179,11 @@ TEST_F(GiacRoadTest, MatrixOperationsAnswerOrAreRefused) {
         {"round(vmrmatprod(vmrsvd(matrix(2,2,[1,2,3,4]))))", "matrix([[1, 2], [3, 4]])"},
     });
     // A matrix the operation does not take: one message with the engine's reason, nothing answered.
-    const std::pair<const char*, const char*> refusals[] = {
+    ExpectRefusals({
         {"vmrinverse(matrix(2,2,[1,2,2,4]))", "the matrix is singular"},
         {"vmrdet(matrix(2,3,[1,2,3,4,5,6]))", "the matrix is not square"},
         {"norm(vector([3,-4]),3)", "only the 1-, 2-, infinity and Frobenius norms are computed"},
-    };
-    for (const auto& [text, reason] : refusals) {
-        const size_t shown = Boxes().size();
-        CByteBuffer command(text);
-        EXPECT_FALSE(m_session->Evaluate(command, 1)) << text;
-        ASSERT_EQ(Boxes().size(), shown + 1) << text;
-        EXPECT_EQ(Boxes().back(), std::string("The engine reports an error:\n") + reason);
-    }
+    });
 }
 
 // Operations on some of the unknowns: an input with several asks for its variables (the compute road then opens the
