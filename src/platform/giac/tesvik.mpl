@@ -11,8 +11,8 @@ vmrintof := proc(f, a) if nops(a) = 3 then return f(a[2], a[3]) fi; if nops(a) =
 vmrint := proc() vmrintof(int, args) end:
 # Giac's type(n, integer) answers a type, not whether n has it.
 vmrisint := proc(n) if type(n) = DOM_INT then true else false fi end:
-# A mixed number: the whole part and the proper fraction.
-vmrmixnum := proc(q) propfrac(q) end:
+# A mixed number: the whole part and the proper fraction (a negative one negated whole).
+vmrmixnum := proc(q) if q < 0 then return -propfrac(-q) fi; propfrac(q) end:
 vmrmod := proc(a, m) a mod m end:
 # f' of a user function f at its argument: the derivative of the given order.
 vmrprime := proc(f, l, n) if nops(l) <> 1 then error("primes mark the derivative of a function of one variable") fi; subs(vmrt = l[1], diff(f(vmrt), vmrt $ n)) end:

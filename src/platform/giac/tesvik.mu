@@ -27,8 +27,8 @@ vmrintparts:=proc(F,u) local x,v,r; begin if sommet(F)<>integrate then return(F)
 // The change of variable of an integral (Giac's subst changes the differential and the bounds too).
 vmrchangevar:=(e,F)->subst(F,e):
 vmrexpand:=(e)->expand(e):
-// A mixed number: the whole part and the proper fraction.
-vmrmixnum:=(q)->propfrac(q):
+// A mixed number: the whole part and the proper fraction (a negative one negated whole).
+vmrmixnum:=proc(q) begin if q<0 then return(-propfrac(-q)) end_if; propfrac(q) end_proc:
 vmrmod:=(a,m)->a mod m:
 // f' of a user function f at its argument: the derivative of the given order.
 vmrprime:=proc(f,l,n) begin if nops(l)<>1 then error("primes mark the derivative of a function of one variable") end_if; subs(diff(f(vmrt),vmrt$n),vmrt=l[1]) end_proc:
