@@ -17,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 // The compute road over the program's session with the real computations and a scripted engine: the selection
 // read from LaTeX by the document's reader, the command written, evaluated by the engine, the answer parsed and
@@ -136,6 +137,38 @@ protected:
         if (!m_session->Evaluate(command, 1))
             return Boxes().size() == shown + 1 ? Boxes().back() : "refused without a message";
         return AnswerMarkup(Text(command), row.operation);
+    }
+
+    // The rows that compute to the same markup through both engines.
+    static std::vector<LibraryRow> SharedLibraryRows() {
+        return {
+            {CMD_COMPUTE, 20001, "\\frac{d}{dx}x^{3}", nullptr, nullptr, 0, "$ =\\allowbreak 3x^{2} $"},
+            {CMD_COMPUTE, 20001, "\\int_{0}^{1}x^{2}dx", nullptr, nullptr, 0, "$ =\\allowbreak \\frac{1}{3} $"},
+            {CMD_COMPUTE, 20001, "\\int x^{2}", nullptr, nullptr, 0,
+             "The engine reports an error:\nthe integral needs its variable"},
+            {CMD_COMPUTE, 20001, "\\sum_{k=1}^{\\infty }\\frac{1}{k^{2}}", nullptr, nullptr, 0,
+             "$ =\\allowbreak \\frac{1}{6}\\pi ^{2} $"},
+            {CMD_COMPUTE, 20001, "\\prod_{k=1}^{n}k", nullptr, nullptr, 0, "$ =\\allowbreak n! $"},
+            {CMD_COMPUTE, 20004, "\\frac{7}{3}", nullptr, nullptr, 0, "$ =\\allowbreak 2+\\frac{1}{3} $"},
+            {CMD_COMPUTE, 20004, "(x+1)^{2}", nullptr, nullptr, 0, "$ =\\allowbreak x^{2}+2x+1 $"},
+            {CMD_COMPUTE, 20001, "17\\func{mod}5", nullptr, nullptr, 0, "$ =\\allowbreak 2 $"},
+            {CMD_COMPUTE, 20001,
+             "\\left( \\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\CELL{3}\\CELL{4}\\right) "
+             "^{2}",
+             nullptr, nullptr, 0,
+             "$ =\\allowbreak "
+             "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{7}\\CELL{10}\\CELL{15}\\CELL{22} $"},
+            {CMD_COMPUTE, 20050, "\\ln x+\\ln y", nullptr, nullptr, 0, "$ =\\allowbreak \\ln xy $"},
+            {CMD_CHANGE_VARIABLE, 20087, "\\int x^{2}\\,dx", "x=2u", nullptr, 0,
+             "$ =\\allowbreak \\frac{\\left( 2u\\right) ^{3}}{3} $"},
+            {CMD_ITERATES, 20094, "x^{2}+1", nullptr, "1", 3, " iterates: $\\left[ 1,2,5,26\\right]  $"},
+            {CMD_COMPUTE, 20131, "\\left[ x,0,0\\right] ", nullptr, nullptr, 0,
+             "The engine reports an error:\nthe field has a divergence and no vector potential"},
+        };
+    }
+    void ExpectOutcomes(const std::vector<LibraryRow>& rows) {
+        for (const LibraryRow& row : rows)
+            EXPECT_EQ(Outcome(row), row.outcome) << row.operation << " " << row.selection;
     }
 
     // Every name of the program's library that the active engine's operation-name table or the command writers can

@@ -250,47 +250,27 @@ TEST_F(GiacRoadTest, SeveralUnknownsAskForTheVariablesAndTheVariablesGivenComput
 TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     const std::string square = "\\left( " + MatrixLatex(2, 2, {"1", "2", "3", "4"}) + "\\right) ";
-    const std::string squared = square + "^{2}";
     const std::string inverted = square + "^{-1}";
     const std::string singular = "\\left( " + MatrixLatex(2, 2, {"1", "2", "2", "4"}) + "\\right) ^{-1}";
     const auto answer = [](int rows, int columns, std::initializer_list<const char*> cells) {
         return MatrixLatex(rows, columns, cells, true);
     };
-    const LibraryRow rows[] = {
-        {CMD_COMPUTE, 20001, "\\frac{d}{dx}x^{3}", nullptr, nullptr, 0, "$ =\\allowbreak 3x^{2} $"},
+    ExpectOutcomes(SharedLibraryRows());
+    ExpectOutcomes({
         {CMD_COMPUTE, 20001, "\\frac{\\partial ^{2}}{\\partial x\\partial y}x^{3}y^{2}", nullptr, nullptr, 0,
          "$ =\\allowbreak 6x^{2}y $"},
-        {CMD_COMPUTE, 20001, "\\int_{0}^{1}x^{2}dx", nullptr, nullptr, 0, "$ =\\allowbreak \\frac{1}{3} $"},
-        {CMD_COMPUTE, 20001, "\\int x^{2}", nullptr, nullptr, 0,
-         "The engine reports an error:\nthe integral needs its variable"},
-        {CMD_COMPUTE, 20001, "\\sum_{k=1}^{\\infty }\\frac{1}{k^{2}}", nullptr, nullptr, 0,
-         "$ =\\allowbreak \\frac{1}{6}\\pi ^{2} $"},
-        {CMD_COMPUTE, 20001, "\\prod_{k=1}^{n}k", nullptr, nullptr, 0, "$ =\\allowbreak n! $"},
-        {CMD_COMPUTE, 20004, "\\frac{7}{3}", nullptr, nullptr, 0, "$ =\\allowbreak 2+\\frac{1}{3} $"},
-        {CMD_COMPUTE, 20004, "(x+1)^{2}", nullptr, nullptr, 0, "$ =\\allowbreak x^{2}+2x+1 $"},
-        {CMD_COMPUTE, 20001, "17\\func{mod}5", nullptr, nullptr, 0, "$ =\\allowbreak 2 $"},
-        {CMD_COMPUTE, 20001, squared.c_str(), nullptr, nullptr, 0,
-         "$ =\\allowbreak " + answer(2, 2, {"7", "10", "15", "22"}) + " $"},
         {CMD_COMPUTE, 20001, inverted.c_str(), nullptr, nullptr, 0,
          "$ =\\allowbreak " + answer(2, 2, {"-2", "1", "\\frac{3}{2}", "-\\frac{1}{2}"}) + " $"},
         {CMD_COMPUTE, 20001, singular.c_str(), nullptr, nullptr, 0,
          "The engine reports an error:\nthe matrix is singular"},
-        {CMD_COMPUTE, 20050, "\\ln x+\\ln y", nullptr, nullptr, 0, "$ =\\allowbreak \\ln xy $"},
         {CMD_COMPUTE, 20053, "\\sin x\\cos x", nullptr, nullptr, 0, "$ =\\allowbreak \\frac{1}{2}\\sin 2x $"},
         {CMD_INTEGRATE_PARTS, 20086, "\\int_{1}^{2}x\\ln x\\,dx", "\\ln x", nullptr, 0,
          "$ =\\allowbreak 2\\ln 2+\\frac{1}{4}-1 $"},
-        {CMD_CHANGE_VARIABLE, 20087, "\\int x^{2}\\,dx", "x=2u", nullptr, 0,
-         "$ =\\allowbreak \\frac{\\left( 2u\\right) ^{3}}{3} $"},
-        {CMD_ITERATES, 20094, "x^{2}+1", nullptr, "1", 3, " iterates: $\\left[ 1,2,5,26\\right]  $"},
         {CMD_COMPUTE, 20131, "\\left[ -y,x,0\\right] ", nullptr, nullptr, 0,
          ", vector potential $\\left[ 0,0,-\\frac{1}{2}y^{2}-\\frac{1}{2}x^{2}\\right]  $"},
-        {CMD_COMPUTE, 20131, "\\left[ x,0,0\\right] ", nullptr, nullptr, 0,
-         "The engine reports an error:\nthe field has a divergence and no vector potential"},
         {CMD_APPROX_AREA, 20091, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{7}{4} $"},
         {CMD_APPROX_AREA, 20092, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{21}{8} $"},
-    };
-    for (const LibraryRow& row : rows)
-        EXPECT_EQ(Outcome(row), row.outcome) << row.operation << " " << row.selection;
+    });
     ExpectAnswers({
         {"q3f:=vmrassign((q3x)->q3x^(2))", " (q3x)->q3x^2"},
         {"q3f(3)", "9"},

@@ -83,38 +83,16 @@ TEST_F(MupadGiacRoadTest, SelectionsComputedComeBackAsTheDocumentsMath) {
 // is inserted, and what it cannot compute soundly is refused with the library's reason.
 TEST_F(MupadGiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
-    const std::string squared =
-        "\\left( \\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\CELL{3}\\CELL{4}\\right) ^{2}";
-    const LibraryRow rows[] = {
-        {CMD_COMPUTE, 20001, "\\frac{d}{dx}x^{3}", nullptr, nullptr, 0, "$ =\\allowbreak 3x^{2} $"},
-        {CMD_COMPUTE, 20001, "\\int_{0}^{1}x^{2}dx", nullptr, nullptr, 0, "$ =\\allowbreak \\frac{1}{3} $"},
-        {CMD_COMPUTE, 20001, "\\int x^{2}", nullptr, nullptr, 0,
-         "The engine reports an error:\nthe integral needs its variable"},
-        {CMD_COMPUTE, 20001, "\\sum_{k=1}^{\\infty }\\frac{1}{k^{2}}", nullptr, nullptr, 0,
-         "$ =\\allowbreak \\frac{1}{6}\\pi ^{2} $"},
-        {CMD_COMPUTE, 20001, "\\prod_{k=1}^{n}k", nullptr, nullptr, 0, "$ =\\allowbreak n! $"},
-        {CMD_COMPUTE, 20004, "\\frac{7}{3}", nullptr, nullptr, 0, "$ =\\allowbreak 2+\\frac{1}{3} $"},
-        {CMD_COMPUTE, 20004, "(x+1)^{2}", nullptr, nullptr, 0, "$ =\\allowbreak x^{2}+2x+1 $"},
-        {CMD_COMPUTE, 20001, "17\\func{mod}5", nullptr, nullptr, 0, "$ =\\allowbreak 2 $"},
-        {CMD_COMPUTE, 20001, squared.c_str(), nullptr, nullptr, 0,
-         "$ =\\allowbreak \\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{7}\\CELL{10}\\CELL{15}\\CELL{22} "
-         "$"},
-        {CMD_COMPUTE, 20050, "\\ln x+\\ln y", nullptr, nullptr, 0, "$ =\\allowbreak \\ln xy $"},
+    ExpectOutcomes(SharedLibraryRows());
+    ExpectOutcomes({
         {CMD_INTEGRATE_PARTS, 20086, "\\int x\\ln x\\,dx", "\\ln x", nullptr, 0,
          "$ =\\allowbreak -\\frac{1}{4}x^{2}+\\frac{1}{2}x^{2}\\ln x $"},
-        {CMD_CHANGE_VARIABLE, 20087, "\\int x^{2}\\,dx", "x=2u", nullptr, 0,
-         "$ =\\allowbreak \\frac{\\left( 2u\\right) ^{3}}{3} $"},
-        {CMD_ITERATES, 20094, "x^{2}+1", nullptr, "1", 3, " iterates: $\\left[ 1,2,5,26\\right]  $"},
         {CMD_COMPUTE, 20131, "\\left[ -y,x,0\\right] ", nullptr, nullptr, 0,
          ", vector potential "
          "$\\MATRIX{1,3}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,,}\\CELL{0}\\CELL{0}\\CELL{-\\frac{1}{2}y^{2}-\\frac{1}{2}x^{2}} "
          "$"},
-        {CMD_COMPUTE, 20131, "\\left[ x,0,0\\right] ", nullptr, nullptr, 0,
-         "The engine reports an error:\nthe field has a divergence and no vector potential"},
         {CMD_APPROX_AREA, 20093, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{15}{4} $"},
-    };
-    for (const LibraryRow& row : rows)
-        EXPECT_EQ(Outcome(row), row.outcome) << row.operation << " " << row.selection;
+    });
     ExpectLibraryDefines({"vmrdiff", "vmrint", "vmrsum", "vmrprod", "vmrmixnum", "vmrexpand", "vmrmod", "vmrprime",
                           "vmrpwr", "vmrhtranspose", "vmrzmat", "vmrimat", "vmrrandmat", "vmrrandbin", "vmrrandpoisson",
                           "vmraprxarea", "vmrsetassigns", "vmrsetseed", "vmrsatisfy"});
