@@ -42,7 +42,7 @@ vmrrandpoisson := proc(m, c) if m <= 0 then error("the Poisson distribution take
 vmrsetseed := proc(n) srand(n) end:
 # The area under f over the range by n boxes whose heights are taken at the left, the middle or the right of
 # each (kind 1, 2, 3); the variable is the single unknown when 0 is written for it.
-vmraprxarea := proc(f, x, b, n, kind) local v, lo, h, s, r, k; v := x; if v = 0 then v := indets(f); if nops(v) > 1 then error("the function needs exactly one unknown") fi; if nops(v) = 1 then v := v[1] else v := vmrt fi fi; lo := op(1, b); h := (op(2, b) - lo)/n; s := (kind - 1)/2; r := 0; for k from 0 to n - 1 do r := r + subs(v = lo + (k + s)*h, f) od; simplify(r*h) end:
+vmraprxarea := proc(f, x, b, n, kind) local v, lo, h, s, r, k; if not vmrisint(n) or n < 1 then error("the boxes are counted by a positive whole number") fi; v := x; if v = 0 then v := indets(f); if nops(v) > 1 then error("the function needs exactly one unknown") fi; if nops(v) = 1 then v := v[1] else v := vmrt fi fi; lo := op(1, b); h := (op(2, b) - lo)/n; s := (kind - 1)/2; r := 0; for k from 0 to n - 1 do r := r + subs(v = lo + (k + s)*h, f) od; simplify(r*h) end:
 # Definitions kept in a document: assumptions, and a name given a value by a text "name:value" whose name is an
 # identifier and whose value holds no quote, statement or assignment.
 vmrsatisfy := proc() local a, k; a := args; for k from 2 to nops(a) do assume(a[k]) od; NULL end:

@@ -54,7 +54,7 @@ vmrrandpoisson:=proc(m,c) begin if m<=0 then error("the Poisson distribution tak
 vmrsetseed:=(n)->srand(n):
 // The area under f over the range by n boxes whose heights are taken at the left, the middle or the right of
 // each (kind 1, 2, 3); the variable is the single unknown when 0 is written for it.
-vmraprxarea:=proc(f,x,b,n,kind) local v,lo,h,s,r,k; begin v:=x; if v=0 then v:=indets(f); if nops(v)>1 then error("the function needs exactly one unknown") end_if; if nops(v)=1 then v:=v[1] else v:=vmrt end_if end_if; lo:=op(b,1); h:=(op(b,2)-lo)/n; s:=(kind-1)/2; r:=0; for k from 0 to n-1 do r:=r+subs(f,v=lo+(k+s)*h) end_for; simplify(r*h) end_proc:
+vmraprxarea:=proc(f,x,b,n,kind) local v,lo,h,s,r,k; begin if not vmrisint(n) or n<1 then error("the boxes are counted by a positive whole number") end_if; v:=x; if v=0 then v:=indets(f); if nops(v)>1 then error("the function needs exactly one unknown") end_if; if nops(v)=1 then v:=v[1] else v:=vmrt end_if end_if; lo:=op(b,1); h:=(op(b,2)-lo)/n; s:=(kind-1)/2; r:=0; for k from 0 to n-1 do r:=r+subs(f,v=lo+(k+s)*h) end_for; simplify(r*h) end_proc:
 // Definitions kept in a document: assumptions, and a name given a value by a text "name:value" whose name is an
 // identifier and whose value holds no quote, statement or assignment.
 vmrsatisfy:=proc() local a,k; begin a:=args; for k from 2 to nops(a) do assume(a[k]) end_for; NULL end_proc:

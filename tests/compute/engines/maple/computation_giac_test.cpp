@@ -285,6 +285,17 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
         {"vmrsetassigns(\"q3w:2\")", "2"},
         {"q3w+1", "3"},
     });
+    // Definition texts from a document name an identifier and hold no statement; random entries need their bounds;
+    // the boxes of an area are counted.
+    ExpectRefusals({
+        {"vmrsetassigns(\"q3w:1;2\")", "a definition text is name:value"},
+        {"vmrsetassigns(\"q3w(1):2\")", "a definition text is name:value"},
+        {"vmrrandmat(2,3,1,-5..q3a)", "the bounds of the entries must be integers, the lower first"},
+        {"vmrrandmat(2,3,2,-5..5)", "the matrix must be square"},
+        {"vmrrandbin(2.5,0.5,3)", "the binomial distribution takes a whole number of trials and a probability"},
+        {"vmrmatpow(matrix(2,2,[1,2,3,4]),1/2)", "a matrix is raised to integer powers only"},
+        {"vmraprxarea(q3x^(2),0,0..2,0,1)", "the boxes are counted by a positive whole number"},
+    });
     ExpectLibraryDefines({"vmrdiff",       "vmrint",     "vmrsum",     "vmrprod",        "vmrmixnum",
                           "vmrexpand",     "vmrmod",     "vmrprime",   "vmrpwr",         "vmrzmat",
                           "vmrimat",       "vmrrandmat", "vmrrandbin", "vmrrandpoisson", "vmraprxarea",
