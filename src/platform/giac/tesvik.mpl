@@ -35,6 +35,9 @@ vmrvecpot := proc(F, b) local f; if is_matrix(F) then f := F[1] else f := F fi; 
 # Fill and random matrices, random numbers.
 vmrzmat := proc(r, c) matrix(r, c, 0) end:
 vmrimat := proc(r, c) matrix(r, c, (j, k) -> if j = k then 1 else 0 fi) end:
+# A Jordan block of the value; a band whose middle value lies on the diagonal, those before it below, those after above.
+vmrJBmat := proc(v, r, c) matrix(r, c, (j, k) -> if j = k then v elif k = j + 1 then 1 else 0 fi) end:
+vmrBand := proc(l, r, c) local m; if irem(nops(l), 2) = 0 then error("a band takes an odd number of values") fi; m := (nops(l) + 1)/2; matrix(r, c, (j, k) -> if abs(k - j) < m then l[m + k - j] else 0 fi) end:
 # Integer entries in the range, plain (kind 0 or 1), symmetric (2), antisymmetric (3) or upper triangular (4).
 vmrrandmat := proc(r, c, kind, b) local lo, hi, m, j, k; lo := op(1, b); hi := op(2, b); if not vmrisint(lo) or not vmrisint(hi) or lo > hi then error("the bounds of the entries must be integers, the lower first") fi; if kind > 1 and r <> c then error("the matrix must be square") fi; m := matrix(r, c, 0); for j from 1 to r do for k from 1 to c do if kind < 2 or (kind = 2 and k >= j) or (kind = 3 and k > j) or (kind = 4 and k >= j) then m[j,k] := lo + rand(hi - lo + 1) fi od od; if kind = 2 then m := m + transpose(m) - diag(seq(m[j,j], j = 1 .. r)) fi; if kind = 3 then m := m - transpose(m) fi; matrix(m) end:
 vmrrandbin := proc(n, p, c) if not vmrisint(n) or n < 0 or p < 0 or p > 1 then error("the binomial distribution takes a whole number of trials and a probability") fi; randvector(c, binomial, n, p) end:

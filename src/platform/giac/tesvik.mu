@@ -47,6 +47,9 @@ vmrvecpot:=proc(F,b) local f; begin if subtype(F)=11 then f:=F[1] else f:=F end_
 // Fill and random matrices, random numbers.
 vmrzmat:=(r,c)->matrix(r,c,0):
 vmrimat:=(r,c)->matrix(r,c,(j,k)->if j=k then 1 else 0 end_if):
+// A Jordan block of the value; a band whose middle value lies on the diagonal, those before it below, those after above.
+vmrJBmat:=(v,r,c)->matrix(r,c,(j,k)->if j=k then v elif k=j+1 then 1 else 0 end_if):
+vmrBand:=proc(l,r,c) local m; begin if irem(nops(l),2)=0 then error("a band takes an odd number of values") end_if; m:=(nops(l)+1)/2; matrix(r,c,(j,k)->if abs(k-j)<m then l[m+k-j] else 0 end_if) end_proc:
 // Integer entries in the range, plain (kind 0 or 1), symmetric (2), antisymmetric (3) or upper triangular (4).
 vmrrandmat:=proc(r,c,kind,b) local lo,hi,m,j,k; begin lo:=op(b,1); hi:=op(b,2); if not vmrisint(lo) or not vmrisint(hi) or lo>hi then error("the bounds of the entries must be integers, the lower first") end_if; if kind>1 and r<>c then error("the matrix must be square") end_if; m:=matrix(r,c,0); for j from 1 to r do for k from 1 to c do if kind<2 or (kind=2 and k>=j) or (kind=3 and k>j) or (kind=4 and k>=j) then m[j,k]:=lo+rand(hi-lo+1) end_if end_for end_for; if kind=2 then m:=m+trn(m)-diag(m[j,j] $ j=1..r) end_if; if kind=3 then m:=m-trn(m) end_if; matrix(m) end_proc:
 vmrrandbin:=proc(n,p,c) begin if not vmrisint(n) or n<0 or p<0 or p>1 then error("the binomial distribution takes a whole number of trials and a probability") end_if; randvector(c,binomial,n,p) end_proc:

@@ -176,7 +176,7 @@ protected:
     void ExpectLibraryDefines(std::set<std::string> names) {
         const CResourceCatalog* table = m_session->GetOperationNameTable(true);
         ASSERT_NE(table, nullptr);
-        const std::regex library("vmr[a-z0-9]+");
+        const std::regex library("vmr[A-Za-z0-9]+");
         for (unsigned key = 0; key < 65536; ++key) {
             CCharString name;
             if (table->NameFromKey(key, name) == 0)

@@ -277,6 +277,8 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
         {"vmrprime(q3f,[q3x],2)", "2"},
         {"vmrzmat(2,3)", "matrix([[0, 0, 0], [0, 0, 0]])"},
         {"vmrimat(2,3)", "matrix([[1, 0, 0], [0, 1, 0]])"},
+        {"vmrJBmat(q3a,2,3)", "matrix([[q3a, 1, 0], [0, q3a, 1]])"},
+        {"vmrBand([1,2,3],3,3)", "matrix([[2, 3, 0], [1, 2, 3], [0, 1, 2]])"},
         {"vmrsetseed(5)", "5"},
         {"nops(vmrrandbin(20,0.5,10))", "10"},
         {"nops(vmrrandpoisson(3,10))", "10"},
@@ -295,11 +297,12 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
         {"vmrrandbin(2.5,0.5,3)", "the binomial distribution takes a whole number of trials and a probability"},
         {"vmrmatpow(matrix(2,2,[1,2,3,4]),1/2)", "a matrix is raised to integer powers only"},
         {"vmraprxarea(q3x^(2),0,0..2,0,1)", "the boxes are counted by a positive whole number"},
+        {"vmrBand([1,2],2,2)", "a band takes an odd number of values"},
     });
-    ExpectLibraryDefines({"vmrdiff",       "vmrint",     "vmrsum",     "vmrprod",        "vmrmixnum",
-                          "vmrexpand",     "vmrmod",     "vmrprime",   "vmrpwr",         "vmrzmat",
-                          "vmrimat",       "vmrrandmat", "vmrrandbin", "vmrrandpoisson", "vmraprxarea",
-                          "vmrsetassigns", "vmrsetseed", "vmrsatisfy", "vmrindets",      "vmrdelodeproc"});
+    ExpectLibraryDefines({"vmrdiff",    "vmrint",     "vmrsum",     "vmrprod",        "vmrmixnum",   "vmrexpand",
+                          "vmrmod",     "vmrprime",   "vmrpwr",     "vmrzmat",        "vmrJBmat",    "vmrBand",
+                          "vmrimat",    "vmrrandmat", "vmrrandbin", "vmrrandpoisson", "vmraprxarea", "vmrsetassigns",
+                          "vmrsetseed", "vmrsatisfy", "vmrindets",  "vmrdelodeproc"});
 }
 
 } // namespace

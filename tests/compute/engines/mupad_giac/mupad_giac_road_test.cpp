@@ -93,9 +93,10 @@ TEST_F(MupadGiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
          "$"},
         {CMD_APPROX_AREA, 20093, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{15}{4} $"},
     });
-    ExpectLibraryDefines({"vmrdiff", "vmrint", "vmrsum", "vmrprod", "vmrmixnum", "vmrexpand", "vmrmod", "vmrprime",
-                          "vmrpwr", "vmrhtranspose", "vmrzmat", "vmrimat", "vmrrandmat", "vmrrandbin", "vmrrandpoisson",
-                          "vmraprxarea", "vmrsetassigns", "vmrsetseed", "vmrsatisfy"});
+    ExpectLibraryDefines({"vmrdiff",       "vmrint",     "vmrsum",     "vmrprod",       "vmrmixnum",      "vmrexpand",
+                          "vmrmod",        "vmrprime",   "vmrpwr",     "vmrhtranspose", "vmrzmat",        "vmrJBmat",
+                          "vmrBand",       "vmrimat",    "vmrrandmat", "vmrrandbin",    "vmrrandpoisson", "vmraprxarea",
+                          "vmrsetassigns", "vmrsetseed", "vmrsatisfy"});
 }
 
 } // namespace
