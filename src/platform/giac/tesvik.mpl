@@ -46,9 +46,10 @@ vmrsetseed := proc(n) srand(n) end:
 # The area under f over the range by n boxes whose heights are taken at the left, the middle or the right of
 # each (kind 1, 2, 3); the variable is the single unknown when 0 is written for it.
 vmraprxarea := proc(f, x, b, n, kind) local v, lo, h, s, r, k; if not vmrisint(n) or n < 1 then error("the boxes are counted by a positive whole number") fi; v := x; if v = 0 then v := indets(f); if nops(v) > 1 then error("the function needs exactly one unknown") fi; if nops(v) = 1 then v := v[1] else v := vmrt fi fi; lo := op(1, b); h := (op(2, b) - lo)/n; s := (kind - 1)/2; r := 0; for k from 0 to n - 1 do r := r + subs(v = lo + (k + s)*h, f) od; simplify(r*h) end:
-# Definitions kept in a document: assumptions, and a name given a value by a text "name:value" whose name is an
+# Definitions kept in a document: assumptions (Giac's assume takes a[k] as written unless asked to evaluate it;
+# the answer lists them), and a name given a value by a text "name:value" whose name is an
 # identifier and whose value holds no quote, statement or assignment.
-vmrsatisfy := proc() local a, k; a := args; for k from 2 to nops(a) do assume(a[k]) od; NULL end:
+vmrsatisfy := proc() local a, k; a := args; for k from 2 to nops(a) do eval(assume(a[k])) od; a[2 .. nops(a)] end:
 vmrsetassigns := proc(t) local c, k, p; c := asc(t); p := 0; for k from 1 to nops(c) do if p = 0 and c[k] = 58 then p := k fi od; if p < 2 then error("a definition text is name:value") fi; for k from 1 to nops(c) do if member(c[k], [34, 39, 59, 96]) or (k > p and member(c[k], [58, 61])) or (k < p and not (c[k] = 95 or (c[k] >= 48 and c[k] <= 57 and k > 1) or (c[k] >= 65 and c[k] <= 90) or (c[k] >= 97 and c[k] <= 122))) then error("a definition text is name:value") fi od; expr(cat(t[1 .. p - 1], ":=", t[p + 1 .. nops(c)])) end:
 vmrindets := proc(e) local s; s := indets(e); if type(s, list) then s := set[op(s)] fi; s end:
 vmrdelodeproc := proc(n) NULL end:

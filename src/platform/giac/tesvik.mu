@@ -58,9 +58,10 @@ vmrsetseed:=(n)->srand(n):
 // The area under f over the range by n boxes whose heights are taken at the left, the middle or the right of
 // each (kind 1, 2, 3); the variable is the single unknown when 0 is written for it.
 vmraprxarea:=proc(f,x,b,n,kind) local v,lo,h,s,r,k; begin if not vmrisint(n) or n<1 then error("the boxes are counted by a positive whole number") end_if; v:=x; if v=0 then v:=indets(f); if nops(v)>1 then error("the function needs exactly one unknown") end_if; if nops(v)=1 then v:=v[1] else v:=vmrt end_if end_if; lo:=op(b,1); h:=(op(b,2)-lo)/n; s:=(kind-1)/2; r:=0; for k from 0 to n-1 do r:=r+subs(f,v=lo+(k+s)*h) end_for; simplify(r*h) end_proc:
-// Definitions kept in a document: assumptions, and a name given a value by a text "name:value" whose name is an
+// Definitions kept in a document: assumptions (Giac's assume takes a[k] as written unless asked to evaluate it;
+// the answer lists them), and a name given a value by a text "name:value" whose name is an
 // identifier and whose value holds no quote, statement or assignment.
-vmrsatisfy:=proc() local a,k; begin a:=args; for k from 2 to nops(a) do assume(a[k]) end_for; NULL end_proc:
+vmrsatisfy:=proc() local a,k; begin a:=args; for k from 2 to nops(a) do eval(assume(a[k])) end_for; a[2..nops(a)] end_proc:
 vmrsetassigns:=proc(t) local c,k,p; begin c:=asc(t); p:=0; for k from 1 to nops(c) do if p=0 and c[k]=58 then p:=k end_if end_for; if p<2 then error("a definition text is name:value") end_if; for k from 1 to nops(c) do if contains([34,39,59,96],c[k])>0 or (k>p and contains([58,61],c[k])>0) or (k<p and not (c[k]=95 or (c[k]>=48 and c[k]<=57 and k>1) or (c[k]>=65 and c[k]<=90) or (c[k]>=97 and c[k]<=122))) then error("a definition text is name:value") end_if end_for; expr(cat(t[1..p-1],":=",t[p+1..nops(c)])) end_proc:
 // The matrix operations. Giac takes some functions of square matrices to others (the determinant of a 2 by 3 matrix
 // is -3 to it): vmrsquare refuses those.

@@ -286,6 +286,9 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
         {"(m -> m+transpose(m))(vmrrandmat(3,3,3,-5..5))", "matrix([[0, 0, 0], [0, 0, 0], [0, 0, 0]])"},
         {"vmrsetassigns(\"q3w:2\")", "2"},
         {"q3w+1", "3"},
+        // An assumption kept in a document holds for what follows.
+        {"vmrsatisfy(q3s>0,q3t<0)", "[q3s>0, 0>q3t]"},
+        {"abs(q3s)+abs(q3t)", "q3s-q3t"},
     });
     // Definition texts from a document name an identifier and hold no statement; random entries need their bounds;
     // the boxes of an area are counted.
