@@ -16,9 +16,10 @@ vmrmixnum := proc(q) if q < 0 then return -propfrac(-q) fi; propfrac(q) end:
 vmrmod := proc(a, m) a mod m end:
 # f' of a user function f at its argument: the derivative of the given order.
 vmrprime := proc(f, l, n) if nops(l) <> 1 then error("primes mark the derivative of a function of one variable") fi; subs(vmrt = l[1], diff(f(vmrt), vmrt $ n)) end:
-# Powers of matrices: an integer power; a negative one of an invertible matrix only. A vector-valued exponent of a
-# scalar raises it to each entry.
-vmrmatpow := proc(a, p) local k; if is_matrix(a) then if not vmrisint(p) then error("a matrix is raised to integer powers only") fi; if p < 0 then return vmrinverse(a)^(-p) fi; return matrix(vmrsquare(a)^p) fi; if type(p) = DOM_LIST then return [seq(a^p[k], k = 1 .. nops(p))] fi; a^p end:
+# Powers of matrices: an integer power; a negative one of an invertible matrix only. A vector (a list, a matrix of
+# one row or column) is squared only, as its dot product with itself. A vector-valued exponent of a scalar raises it
+# to each entry.
+vmrmatpow := proc(a, p) local k, v; if type(a) = DOM_LIST then if is_matrix(a) and rowdim(a) > 1 and coldim(a) > 1 then if not vmrisint(p) then error("a matrix is raised to integer powers only") fi; if p < 0 then return vmrinverse(a)^(-p) fi; return matrix(vmrsquare(a)^p) fi; if p <> 2 then error("a vector is raised to the power 2 only, its dot product with itself") fi; v := flatten(a); return dot(v, v) fi; if type(p) = DOM_LIST then return [seq(a^p[k], k = 1 .. nops(p))] fi; a^p end:
 vmrpwr := vmrmatpow:
 vmrhtranspose := proc(a) matrix(trn(a)) end:
 # The combinations of the Combine commands, by the number the command writes.

@@ -33,9 +33,10 @@ vmrmod:=(a,m)->a mod m:
 // f' of a user function f at its argument: the derivative of the given order.
 vmrprime:=proc(f,l,n) begin if nops(l)<>1 then error("primes mark the derivative of a function of one variable") end_if; subs(diff(f(vmrt),vmrt$n),vmrt=l[1]) end_proc:
 vmrisint:=proc(n) begin if type(n)=DOM_INT then TRUE else FALSE end_if end_proc:
-// Powers of matrices: an integer power; a negative one of an invertible matrix only. A vector-valued exponent of a
-// scalar raises it to each entry.
-vmrmatpow:=proc(a,p) local k; begin if subtype(a)=11 then if not vmrisint(p) then error("a matrix is raised to integer powers only") end_if; if rowdim(a)<>coldim(a) then error("the matrix is not square") end_if; if p<0 and normal(det(a))=0 then error("the matrix is singular") end_if; return(a^p) end_if; if type(p)=DOM_LIST then return([a^p[k] $ k=1..nops(p)]) end_if; a^p end_proc:
+// Powers of matrices: an integer power; a negative one of an invertible matrix only. A vector (a list, a matrix of
+// one row or column) is squared only, as its dot product with itself. A vector-valued exponent of a scalar raises it
+// to each entry.
+vmrmatpow:=proc(a,p) local k,v; begin if type(a)=DOM_LIST then if subtype(a)=11 and rowdim(a)>1 and coldim(a)>1 then if not vmrisint(p) then error("a matrix is raised to integer powers only") end_if; if rowdim(a)<>coldim(a) then error("the matrix is not square") end_if; if p<0 and normal(det(a))=0 then error("the matrix is singular") end_if; return(a^p) end_if; if p<>2 then error("a vector is raised to the power 2 only, its dot product with itself") end_if; v:=flatten(a); return(dot(v,v)) end_if; if type(p)=DOM_LIST then return([a^p[k] $ k=1..nops(p)]) end_if; a^p end_proc:
 vmrpwr:=vmrmatpow:
 vmrhtranspose:=(m)->trn(m):
 // The combinations of the Combine commands, by the number the command writes.

@@ -291,7 +291,7 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
         {"abs(q3s)+abs(q3t)", "q3s-q3t"},
     });
     // Definition texts from a document name an identifier and hold no statement; random entries need their bounds;
-    // the boxes of an area are counted.
+    // a vector is only squared; the boxes of an area are counted.
     ExpectRefusals({
         {"vmrsetassigns(\"q3w:1;2\")", "a definition text is name:value"},
         {"vmrsetassigns(\"q3w(1):2\")", "a definition text is name:value"},
@@ -299,6 +299,7 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
         {"vmrrandmat(2,3,2,-5..5)", "the matrix must be square"},
         {"vmrrandbin(2.5,0.5,3)", "the binomial distribution takes a whole number of trials and a probability"},
         {"vmrmatpow(matrix(2,2,[1,2,3,4]),1/2)", "a matrix is raised to integer powers only"},
+        {"vmrmatpow(vector([1,2]),3)", "a vector is raised to the power 2 only, its dot product with itself"},
         {"vmraprxarea(q3x^(2),0,0..2,0,1)", "the boxes are counted by a positive whole number"},
         {"vmrBand([1,2],2,2)", "a band takes an odd number of values"},
     });
