@@ -1,4 +1,57 @@
 # The program's own functions, read into the engine once per start.
+# The value a definition assigns: the name takes what the command computes.
+vmrassign := proc(v) v end:
+# Calculus. Giac's own functions answer at once: inside a procedure its sum is thrown by a symbolic bound computed
+# before (the next sum to infinity answers infinity). An integral needs its variable, as Maple's does.
+vmrdiff := diff:
+vmrsum := sum:
+vmrprod := product:
+# Giac's int takes its variable as written, a[3] itself, unless it is called through a parameter.
+vmrintof := proc(f, a) if nops(a) = 3 then return f(a[2], a[3]) fi; if nops(a) = 5 then return f(a[2], a[3], a[4], a[5]) fi; error("the integral needs its variable") end:
+vmrint := proc() vmrintof(int, args) end:
+# Giac's type(n, integer) answers a type, not whether n has it.
+vmrisint := proc(n) if type(n) = DOM_INT then true else false fi end:
+# A mixed number: the whole part and the proper fraction (a negative one negated whole).
+vmrmixnum := proc(q) if q < 0 then return -propfrac(-q) fi; propfrac(q) end:
+vmrmod := proc(a, m) a mod m end:
+# f' of a user function f at its argument: the derivative of the given order.
+vmrprime := proc(f, l, n) if nops(l) <> 1 then error("primes mark the derivative of a function of one variable") fi; subs(vmrt = l[1], diff(f(vmrt), vmrt $ n)) end:
+# Powers of matrices: an integer power; a negative one of an invertible matrix only. A vector (a list, a matrix of
+# one row or column) is squared only, as its dot product with itself. A vector-valued exponent of a scalar raises it
+# to each entry.
+vmrmatpow := proc(a, p) local k, v; if type(a) = DOM_LIST then if is_matrix(a) and rowdim(a) > 1 and coldim(a) > 1 then if not vmrisint(p) then error("a matrix is raised to integer powers only") fi; if p < 0 then return vmrinverse(a)^(-p) fi; return matrix(vmrsquare(a)^p) fi; if p <> 2 then error("a vector is raised to the power 2 only, its dot product with itself") fi; v := flatten(a); return dot(v, v) fi; if type(p) = DOM_LIST then return [seq(a^p[k], k = 1 .. nops(p))] fi; a^p end:
+vmrpwr := vmrmatpow:
+vmrhtranspose := proc(a) matrix(trn(a)) end:
+# The combinations of the Combine commands, by the number the command writes.
+vmrcombine := proc(e, k) if k = 0 then return tcollect(e) fi; if k = 1 then return combine(e, exp) fi; if k = 2 then return simplify(e) fi; if k = 3 then return lncollect(e) fi; error("this combination is not available") end:
+# Integration by parts of the integral of f in x with the part u: u*v minus the integral of v*u', where v' = f/u.
+# Giac has computed an integral it can before the call, and its value is the answer.
+vmrintparts := proc(F, u) local x, v, r; if op(0, F) <> integrate then return F fi; x := op(2, F); v := vmrintof(int, [0, normal(op(1, F)/u), x]); if op(0, v) = integrate then error("no antiderivative of the other factor is found") fi; r := normal(v*diff(u, x)); if nops(F) = 2 then return u*v - vmrintof(int, [0, r, x]) fi; normal(subs(x = op(4, F), u*v) - subs(x = op(3, F), u*v) - vmrintof(int, [0, r, x, op(3, F), op(4, F)])) end:
+# The change of variable of an integral (Giac's subst changes the differential and the bounds too).
+vmrchangevar := proc(e, F) subst(F, e) end:
+# The iterates of a function of one unknown from the start value: the start value and the count values after it.
+vmriterates := proc(f, x0, n) local v, r, k; v := indets(f); if nops(v) <> 1 then error("the function to iterate needs exactly one unknown") fi; r := [x0]; for k from 1 to n do r := [op(r), simplify(subs(v[1] = r[nops(r)], f))] od; r end:
+# A vector potential of a field without divergence in the basis's variables.
+vmrvecpot := proc(F, b) local f; if is_matrix(F) then f := F[1] else f := F fi; if normal(divergence(f, b)) <> 0 then error("the field has a divergence and no vector potential") fi; vmrvector(vpotential(f, b)) end:
+# Fill and random matrices, random numbers.
+vmrzmat := proc(r, c) matrix(r, c, 0) end:
+vmrimat := proc(r, c) matrix(r, c, (j, k) -> if j = k then 1 else 0 fi) end:
+# A Jordan block of the value; a band whose middle value lies on the diagonal, those before it below, those after above.
+vmrJBmat := proc(v, r, c) matrix(r, c, (j, k) -> if j = k then v elif k = j + 1 then 1 else 0 fi) end:
+vmrBand := proc(l, r, c) local m; if irem(nops(l), 2) = 0 then error("a band takes an odd number of values") fi; m := (nops(l) + 1)/2; matrix(r, c, (j, k) -> if abs(k - j) < m then l[m + k - j] else 0 fi) end:
+# Integer entries in the range, plain (kind 0 or 1), symmetric (2), antisymmetric (3) or upper triangular (4).
+vmrrandmat := proc(r, c, kind, b) local lo, hi, m, j, k; lo := op(1, b); hi := op(2, b); if not vmrisint(lo) or not vmrisint(hi) or lo > hi then error("the bounds of the entries must be integers, the lower first") fi; if kind > 1 and r <> c then error("the matrix must be square") fi; m := matrix(r, c, 0); for j from 1 to r do for k from 1 to c do if kind < 2 or (kind = 2 and k >= j) or (kind = 3 and k > j) or (kind = 4 and k >= j) then m[j,k] := lo + rand(hi - lo + 1) fi od od; if kind = 2 then m := m + transpose(m) - diag(seq(m[j,j], j = 1 .. r)) fi; if kind = 3 then m := m - transpose(m) fi; matrix(m) end:
+vmrrandbin := proc(n, p, c) if not vmrisint(n) or n < 0 or p < 0 or p > 1 then error("the binomial distribution takes a whole number of trials and a probability") fi; randvector(c, binomial, n, p) end:
+vmrrandpoisson := proc(m, c) if m <= 0 then error("the Poisson distribution takes a positive mean") fi; randvector(c, poisson, m) end:
+vmrsetseed := proc(n) srand(n) end:
+# The area under f over the range by n boxes whose heights are taken at the left, the middle or the right of
+# each (kind 1, 2, 3); the variable is the single unknown when 0 is written for it.
+vmraprxarea := proc(f, x, b, n, kind) local v, lo, h, s, r, k; if not vmrisint(n) or n < 1 then error("the boxes are counted by a positive whole number") fi; v := x; if v = 0 then v := indets(f); if nops(v) > 1 then error("the function needs exactly one unknown") fi; if nops(v) = 1 then v := v[1] else v := vmrt fi fi; lo := op(1, b); h := (op(2, b) - lo)/n; s := (kind - 1)/2; r := 0; for k from 0 to n - 1 do r := r + subs(v = lo + (k + s)*h, f) od; simplify(r*h) end:
+# Definitions kept in a document: assumptions (Giac's assume takes a[k] as written unless asked to evaluate it;
+# the answer lists them), and a name given a value by a text "name:value" whose name is an
+# identifier and whose value holds no quote, statement or assignment.
+vmrsatisfy := proc() local a, k; a := args; for k from 2 to nops(a) do eval(assume(a[k])) od; a[2 .. nops(a)] end:
+vmrsetassigns := proc(t) local c, k, p; c := asc(t); p := 0; for k from 1 to nops(c) do if p = 0 and c[k] = 58 then p := k fi od; if p < 2 then error("a definition text is name:value") fi; for k from 1 to nops(c) do if member(c[k], [34, 39, 59, 96]) or (k > p and member(c[k], [58, 61])) or (k < p and not (c[k] = 95 or (c[k] >= 48 and c[k] <= 57 and k > 1) or (c[k] >= 65 and c[k] <= 90) or (c[k] >= 97 and c[k] <= 122))) then error("a definition text is name:value") fi od; expr(cat(t[1 .. p - 1], ":=", t[p + 1 .. nops(c)])) end:
 vmrindets := proc(e) local s; s := indets(e); if type(s, list) then s := set[op(s)] fi; s end:
 vmrdelodeproc := proc(n) NULL end:
 # A logarithm to a base, simplified (its own name: the catalogue's simplify is the Simplify command's).

@@ -7,13 +7,17 @@
 #include "document/objects/object_list.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/resource_catalog.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 #include "support/built_keyword_catalog.h"
 #include "support/test_style_table.h"
 
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 // The compute road over the program's session with the real computations and a scripted engine: the selection
 // read from LaTeX by the document's reader, the command written, evaluated by the engine, the answer parsed and
@@ -96,6 +100,104 @@ protected:
         message.SetPointer(3, &text);
         message.SetUnsigned(4, static_cast<unsigned>(operation));
         return Written(message, mode);
+    }
+
+    // The selection computed by the operation: the markup of the engine's answer inserted, or, when it is refused,
+    // the engine's reason as shown.
+    struct LibraryRow {
+        int code;
+        int operation;
+        const char* selection;
+        const char* extraMath; // slot 6 as math: the part, the substitution
+        const char* text;      // slot 6 as text: the lower bound or the start value
+        unsigned count;        // slot 5: the boxes, the iterates
+        std::string outcome;
+    };
+    std::string Outcome(const LibraryRow& row) {
+        std::unique_ptr<CObjectList> selection = Math(row.selection);
+        std::unique_ptr<CObjectList> extra = row.extraMath ? Math(row.extraMath) : nullptr;
+        CByteBuffer function(row.selection);
+        CCommandMessage message = Message(row.code, row.operation, selection.get());
+        if (row.code == CMD_ITERATES)
+            message.SetPointer(3, &function);
+        if (extra)
+            message.SetPointer(6, extra.get());
+        if (row.text) {
+            message.SetString(6, row.text);
+            message.SetString(7, "2");
+        }
+        message.SetUnsigned(5, row.count);
+        std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
+        if (!computation || !computation->IsBuilt())
+            return "not built";
+        m_session->EnsureEngineLibrary(*computation);
+        CByteBuffer command;
+        computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+        const size_t shown = Boxes().size();
+        if (!m_session->Evaluate(command, 1))
+            return Boxes().size() == shown + 1 ? Boxes().back() : "refused without a message";
+        return AnswerMarkup(Text(command), row.operation);
+    }
+
+    // The rows that compute to the same markup through both engines.
+    static std::vector<LibraryRow> SharedLibraryRows() {
+        return {
+            {CMD_COMPUTE, 20001, "\\frac{d}{dx}x^{3}", nullptr, nullptr, 0, "$ =\\allowbreak 3x^{2} $"},
+            {CMD_COMPUTE, 20001, "\\int_{0}^{1}x^{2}dx", nullptr, nullptr, 0, "$ =\\allowbreak \\frac{1}{3} $"},
+            {CMD_COMPUTE, 20001, "\\int x^{2}", nullptr, nullptr, 0,
+             "The engine reports an error:\nthe integral needs its variable"},
+            {CMD_COMPUTE, 20001, "\\sum_{k=1}^{\\infty }\\frac{1}{k^{2}}", nullptr, nullptr, 0,
+             "$ =\\allowbreak \\frac{1}{6}\\pi ^{2} $"},
+            {CMD_COMPUTE, 20001, "\\prod_{k=1}^{n}k", nullptr, nullptr, 0, "$ =\\allowbreak n! $"},
+            {CMD_COMPUTE, 20004, "\\frac{7}{3}", nullptr, nullptr, 0, "$ =\\allowbreak 2+\\frac{1}{3} $"},
+            {CMD_COMPUTE, 20004, "(x+1)^{2}", nullptr, nullptr, 0, "$ =\\allowbreak x^{2}+2x+1 $"},
+            {CMD_COMPUTE, 20001, "17\\func{mod}5", nullptr, nullptr, 0, "$ =\\allowbreak 2 $"},
+            {CMD_COMPUTE, 20001,
+             "\\left( \\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\CELL{3}\\CELL{4}\\right) "
+             "^{2}",
+             nullptr, nullptr, 0,
+             "$ =\\allowbreak "
+             "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{7}\\CELL{10}\\CELL{15}\\CELL{22} $"},
+            {CMD_COMPUTE, 20050, "\\ln x+\\ln y", nullptr, nullptr, 0, "$ =\\allowbreak \\ln xy $"},
+            {CMD_CHANGE_VARIABLE, 20087, "\\int x^{2}\\,dx", "x=2u", nullptr, 0,
+             "$ =\\allowbreak \\frac{\\left( 2u\\right) ^{3}}{3} $"},
+            {CMD_ITERATES, 20094, "x^{2}+1", nullptr, "1", 3, " iterates: $\\left[ 1,2,5,26\\right]  $"},
+            {CMD_COMPUTE, 20131, "\\left[ x,0,0\\right] ", nullptr, nullptr, 0,
+             "The engine reports an error:\nthe field has a divergence and no vector potential"},
+        };
+    }
+    void ExpectOutcomes(const std::vector<LibraryRow>& rows) {
+        for (const LibraryRow& row : rows)
+            EXPECT_EQ(Outcome(row), row.outcome) << row.operation << " " << row.selection;
+    }
+
+    // Every name of the program's library that the active engine's operation-name table or the command writers can
+    // write must be defined once the library is read: Giac answers an undefined function's call unevaluated.
+    void ExpectLibraryDefines(std::set<std::string> names) {
+        const CResourceCatalog* table = m_session->GetOperationNameTable(true);
+        ASSERT_NE(table, nullptr);
+        const std::regex library("vmr[A-Za-z0-9]+");
+        for (unsigned key = 0; key < 65536; ++key) {
+            CCharString name;
+            if (table->NameFromKey(key, name) == 0)
+                continue;
+            const std::string text = name.GetString();
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), library); it != std::sregex_iterator(); ++it)
+                names.insert(it->str());
+        }
+        // Units and statistics plots come with their own issues; the exponential's name is a variable the engine
+        // sets at its start.
+        for (const char* later : {"vmrpickunit", "vmrstatplot", "vmrexpname"})
+            names.erase(later);
+        std::unique_ptr<CObjectList> selection = Math("x");
+        std::unique_ptr<CComputation> computation =
+            m_session->NewComputation(Message(CMD_COMPUTE, 20001, selection.get()));
+        ASSERT_TRUE(computation && m_session->EnsureEngineLibrary(*computation));
+        for (const std::string& name : names) {
+            CByteBuffer command(("type(" + name + ")").c_str());
+            ASSERT_TRUE(m_session->Evaluate(command, 1)) << name;
+            EXPECT_EQ(Text(command), "func") << name << " is not a function";
+        }
     }
 
     CBuiltKeywordCatalog m_catalog;

@@ -21,6 +21,17 @@ protected:
         g_CasSession = m_session.get();
     }
 
+    // Each command refused by the engine: one message with the engine's reason, nothing answered.
+    void ExpectRefusals(std::initializer_list<std::pair<const char*, const char*>> cases) {
+        for (const auto& [text, reason] : cases) {
+            const size_t shown = Boxes().size();
+            CByteBuffer command(text);
+            EXPECT_FALSE(m_session->Evaluate(command, 1)) << text;
+            ASSERT_EQ(Boxes().size(), shown + 1) << text;
+            EXPECT_EQ(Boxes().back(), std::string("The engine reports an error:\n") + reason);
+        }
+    }
+
     // Each command evaluated by the engine answers its text.
     void ExpectAnswers(std::initializer_list<std::pair<const char*, const char*>> cases) {
         for (const auto& [text, answer] : cases) {
@@ -168,18 +179,11 @@ TEST_F(GiacRoadTest, MatrixOperationsAnswerOrAreRefused) {
         {"round(vmrmatprod(vmrsvd(matrix(2,2,[1,2,3,4]))))", "matrix([[1, 2], [3, 4]])"},
     });
     // A matrix the operation does not take: one message with the engine's reason, nothing answered.
-    const std::pair<const char*, const char*> refusals[] = {
+    ExpectRefusals({
         {"vmrinverse(matrix(2,2,[1,2,2,4]))", "the matrix is singular"},
         {"vmrdet(matrix(2,3,[1,2,3,4,5,6]))", "the matrix is not square"},
         {"norm(vector([3,-4]),3)", "only the 1-, 2-, infinity and Frobenius norms are computed"},
-    };
-    for (const auto& [text, reason] : refusals) {
-        const size_t shown = Boxes().size();
-        CByteBuffer command(text);
-        EXPECT_FALSE(m_session->Evaluate(command, 1)) << text;
-        ASSERT_EQ(Boxes().size(), shown + 1) << text;
-        EXPECT_EQ(Boxes().back(), std::string("The engine reports an error:\n") + reason);
-    }
+    });
 }
 
 // Operations on some of the unknowns: an input with several asks for its variables (the compute road then opens the
@@ -239,6 +243,70 @@ TEST_F(GiacRoadTest, SeveralUnknownsAskForTheVariablesAndTheVariablesGivenComput
         {"vmrextrema(q3x*q3y,q3x+q3y=2,{q3x,q3y})", "{q3x=1, q3y=1}"},
     });
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The program's library functions that the writers call, one family a row: what Giac computes is inserted, and what
+// it cannot compute soundly is refused with the library's reason.
+TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    const std::string square = "\\left( " + MatrixLatex(2, 2, {"1", "2", "3", "4"}) + "\\right) ";
+    const std::string inverted = square + "^{-1}";
+    const std::string singular = "\\left( " + MatrixLatex(2, 2, {"1", "2", "2", "4"}) + "\\right) ^{-1}";
+    const auto answer = [](int rows, int columns, std::initializer_list<const char*> cells) {
+        return MatrixLatex(rows, columns, cells, true);
+    };
+    ExpectOutcomes(SharedLibraryRows());
+    ExpectOutcomes({
+        {CMD_COMPUTE, 20001, "\\frac{\\partial ^{2}}{\\partial x\\partial y}x^{3}y^{2}", nullptr, nullptr, 0,
+         "$ =\\allowbreak 6x^{2}y $"},
+        {CMD_COMPUTE, 20001, inverted.c_str(), nullptr, nullptr, 0,
+         "$ =\\allowbreak " + answer(2, 2, {"-2", "1", "\\frac{3}{2}", "-\\frac{1}{2}"}) + " $"},
+        {CMD_COMPUTE, 20001, singular.c_str(), nullptr, nullptr, 0,
+         "The engine reports an error:\nthe matrix is singular"},
+        {CMD_COMPUTE, 20053, "\\sin x\\cos x", nullptr, nullptr, 0, "$ =\\allowbreak \\frac{1}{2}\\sin 2x $"},
+        {CMD_INTEGRATE_PARTS, 20086, "\\int_{1}^{2}x\\ln x\\,dx", "\\ln x", nullptr, 0,
+         "$ =\\allowbreak 2\\ln 2+\\frac{1}{4}-1 $"},
+        {CMD_COMPUTE, 20131, "\\left[ -y,x,0\\right] ", nullptr, nullptr, 0,
+         ", vector potential $\\left[ 0,0,-\\frac{1}{2}y^{2}-\\frac{1}{2}x^{2}\\right]  $"},
+        {CMD_APPROX_AREA, 20091, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{7}{4} $"},
+        {CMD_APPROX_AREA, 20092, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{21}{8} $"},
+    });
+    ExpectAnswers({
+        {"q3f:=vmrassign((q3x)->q3x^(2))", " (q3x)->q3x^2"},
+        {"q3f(3)", "9"},
+        {"vmrprime(q3f,[q3x],2)", "2"},
+        {"vmrzmat(2,3)", "matrix([[0, 0, 0], [0, 0, 0]])"},
+        {"vmrimat(2,3)", "matrix([[1, 0, 0], [0, 1, 0]])"},
+        {"vmrJBmat(q3a,2,3)", "matrix([[q3a, 1, 0], [0, q3a, 1]])"},
+        {"vmrBand([1,2,3],3,3)", "matrix([[2, 3, 0], [1, 2, 3], [0, 1, 2]])"},
+        {"vmrsetseed(5)", "5"},
+        {"nops(vmrrandbin(20,0.5,10))", "10"},
+        {"nops(vmrrandpoisson(3,10))", "10"},
+        // An antisymmetric random matrix.
+        {"(m -> m+transpose(m))(vmrrandmat(3,3,3,-5..5))", "matrix([[0, 0, 0], [0, 0, 0], [0, 0, 0]])"},
+        {"vmrsetassigns(\"q3w:2\")", "2"},
+        {"q3w+1", "3"},
+        // An assumption kept in a document holds for what follows.
+        {"vmrsatisfy(q3s>0,q3t<0)", "[q3s>0, 0>q3t]"},
+        {"abs(q3s)+abs(q3t)", "q3s-q3t"},
+    });
+    // Definition texts from a document name an identifier and hold no statement; random entries need their bounds;
+    // a vector is only squared; the boxes of an area are counted.
+    ExpectRefusals({
+        {"vmrsetassigns(\"q3w:1;2\")", "a definition text is name:value"},
+        {"vmrsetassigns(\"q3w(1):2\")", "a definition text is name:value"},
+        {"vmrrandmat(2,3,1,-5..q3a)", "the bounds of the entries must be integers, the lower first"},
+        {"vmrrandmat(2,3,2,-5..5)", "the matrix must be square"},
+        {"vmrrandbin(2.5,0.5,3)", "the binomial distribution takes a whole number of trials and a probability"},
+        {"vmrmatpow(matrix(2,2,[1,2,3,4]),1/2)", "a matrix is raised to integer powers only"},
+        {"vmrmatpow(vector([1,2]),3)", "a vector is raised to the power 2 only, its dot product with itself"},
+        {"vmraprxarea(q3x^(2),0,0..2,0,1)", "the boxes are counted by a positive whole number"},
+        {"vmrBand([1,2],2,2)", "a band takes an odd number of values"},
+    });
+    ExpectLibraryDefines({"vmrdiff",    "vmrint",     "vmrsum",     "vmrprod",        "vmrmixnum",   "vmrexpand",
+                          "vmrmod",     "vmrprime",   "vmrpwr",     "vmrzmat",        "vmrJBmat",    "vmrBand",
+                          "vmrimat",    "vmrrandmat", "vmrrandbin", "vmrrandpoisson", "vmraprxarea", "vmrsetassigns",
+                          "vmrsetseed", "vmrsatisfy", "vmrindets",  "vmrdelodeproc"});
 }
 
 } // namespace

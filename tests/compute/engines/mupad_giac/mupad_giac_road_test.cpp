@@ -79,4 +79,24 @@ TEST_F(MupadGiacRoadTest, SelectionsComputedComeBackAsTheDocumentsMath) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The program's library functions that the writers call in the MuPAD dialect, one family a row: what Giac computes
+// is inserted, and what it cannot compute soundly is refused with the library's reason.
+TEST_F(MupadGiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
+    ExpectOutcomes(SharedLibraryRows());
+    ExpectOutcomes({
+        {CMD_INTEGRATE_PARTS, 20086, "\\int x\\ln x\\,dx", "\\ln x", nullptr, 0,
+         "$ =\\allowbreak -\\frac{1}{4}x^{2}+\\frac{1}{2}x^{2}\\ln x $"},
+        {CMD_COMPUTE, 20131, "\\left[ -y,x,0\\right] ", nullptr, nullptr, 0,
+         ", vector potential "
+         "$\\MATRIX{1,3}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,,}\\CELL{0}\\CELL{0}\\CELL{-\\frac{1}{2}y^{2}-\\frac{1}{2}x^{2}} "
+         "$"},
+        {CMD_APPROX_AREA, 20093, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{15}{4} $"},
+    });
+    ExpectLibraryDefines({"vmrdiff",       "vmrint",     "vmrsum",     "vmrprod",       "vmrmixnum",      "vmrexpand",
+                          "vmrmod",        "vmrprime",   "vmrpwr",     "vmrhtranspose", "vmrzmat",        "vmrJBmat",
+                          "vmrBand",       "vmrimat",    "vmrrandmat", "vmrrandbin",    "vmrrandpoisson", "vmraprxarea",
+                          "vmrsetassigns", "vmrsetseed", "vmrsatisfy"});
+}
+
 } // namespace
