@@ -368,7 +368,8 @@ TEST_F(MapleEngineTest, OnlyTheFilesTheDefinitionsAcceptAreRead) {
 // no answer in the buffer, and the next evaluation is answered by the same kernel.
 TEST_F(MapleEngineTest, StopEndsTheEvaluationAndTheEngineGoesOn) {
     ASSERT_TRUE(m_connection->Start());
-    const std::string command = "expand((q3x+q3y+q3z+1)^60)";
+    // Several seconds of work on any machine: both the stop and the time limit of 1 second come first.
+    const std::string command = "expand((q3x+q3y+q3z+q3w+1)^50)";
     struct Case {
         bool userStop;
         std::chrono::milliseconds within;
