@@ -2817,10 +2817,11 @@ def compute_evaluate(engine=1):
 
 def compute_solve_and_determinant():
     """With Maple chosen, math selected with real keys: Compute > Solve > Exact on $x^2=4$ inserts both solutions
-    after the equation, Compute > Matrices > Determinant on a 2 by 2 matrix inserts -2 after it, and nothing else of
-    the file changes."""
+    after the equation, Compute > Matrices > Determinant on a 2 by 2 matrix inserts -2 after it, Inverse on another
+    its inverse, and nothing else of the file changes."""
     original = (b"\\documentclass{article}\n\\begin{document}\nSolve $x^{2}=4$ here.\n\n"
-                b"Det $\\begin{pmatrix}1 & 2\\\\\n3 & 4\\end{pmatrix}$ there.\n\\end{document}\n")
+                b"Det $\\begin{pmatrix}1 & 2\\\\\n3 & 4\\end{pmatrix}$ there.\n\n"
+                b"Invert $\\begin{pmatrix}1 & 2\\\\\n3 & 4\\end{pmatrix}$ here.\n\\end{document}\n")
     path = fixture_file("compute-solve", "solve.tex", original)
     with maple_chosen():
         program = Program(path)
@@ -2836,12 +2837,18 @@ def compute_solve_and_determinant():
             select_math(4, 1, line=1)
             key("alt+c", "m", "d")
             time.sleep(3)
+            select_math(7, 1, line=2)
+            key("alt+c", "m", "i")
+            time.sleep(3)
             shot = screenshot("compute-solve")
             saved = save_and_read(path, original)
+            inverse = b"$\\begin{array}{cc}-2 & 1 \\\\\n\\frac{3}{2} &\n-\\frac{1}{2}\\end{array}$"
             expected = original.replace(b"$x^{2}=4$", b"$x^{2}=4$, solution: $\\left\\{ 2,-2\\right\\} $").replace(
-                b"\\end{pmatrix}$ there", b"\\end{pmatrix}$,\ndeterminant: $-2$ there")
+                b"\\end{pmatrix}$ there", b"\\end{pmatrix}$,\ndeterminant: $-2$ there").replace(
+                b"\\end{pmatrix}$ here", b"\\end{pmatrix}$, inverse:\n" + inverse + b" here")
             check(saved == expected,
-                  "Solve Exact inserts the two solutions, Determinant -2: %r (see %s)" % (saved, shot))
+                  "Solve Exact inserts the two solutions, Determinant -2, Inverse the inverse: %r (see %s)"
+                  % (saved, shot))
         finally:
             program.stop()
 
@@ -3024,30 +3031,6 @@ def link_history_and_restart():
         program.stop()
 
 
-def compute_inverse():
-    """With Maple chosen, a 2 by 2 invertible matrix selected with real keys: Compute > Matrices > Inverse inserts its
-    inverse after it, and nothing else of the file changes."""
-    original = (b"\\documentclass{article}\n\\begin{document}\nInvert $\\begin{pmatrix}1 & 2\\\\\n"
-                b"3 & 4\\end{pmatrix}$ here.\n\\end{document}\n")
-    path = fixture_file("compute-inverse", "inverse.tex", original)
-    with maple_chosen():
-        program = Program(path)
-        try:
-            if focused_window("inverse.tex") is None:
-                return
-            time.sleep(3)
-            select_math(7, 1)
-            key("alt+c", "m", "i")
-            time.sleep(3)
-            shot = screenshot("compute-inverse")
-            saved = save_and_read(path, original)
-            inverse = b"$\\begin{array}{cc}-2 & 1 \\\\\n\\frac{3}{2} &\n-\\frac{1}{2}\\end{array}$"
-            expected = original.replace(b"\\end{pmatrix}$ here", b"\\end{pmatrix}$, inverse:\n" + inverse + b" here")
-            check(saved == expected, "Inverse inserts the inverse after the matrix: %r (see %s)" % (saved, shot))
-        finally:
-            program.stop()
-
-
 def compute_evaluate_mupad():
     """Evaluate of $(x+1)^2$ as with Maple, with MuPAD chosen: its server starts on this first computation, and the
     answer typeset and saved is the same."""
@@ -3109,7 +3092,6 @@ GROUPS = {
         compute_solve_and_determinant,
         compute_stop,
         compute_missing_kernel,
-        compute_inverse,
         compute_evaluate_mupad,
         engine_choice_session,
     ],
