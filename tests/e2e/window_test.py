@@ -2842,7 +2842,7 @@ def compute_solve_and_determinant():
             time.sleep(3)
             shot = screenshot("compute-solve")
             saved = save_and_read(path, original)
-            inverse = b"$\\begin{array}{cc}-2 & 1 \\\\\n\\frac{3}{2} &\n-\\frac{1}{2}\\end{array}$"
+            inverse = b"$\\left( \\begin{array}{cc}-2 &\n1 \\\\ \\frac{3}{2} &\n-\\frac{1}{2}\\end{array}\\right)\n$"
             expected = original.replace(b"$x^{2}=4$", b"$x^{2}=4$, solution: $\\left\\{ 2,-2\\right\\} $").replace(
                 b"\\end{pmatrix}$ there", b"\\end{pmatrix}$,\ndeterminant: $-2$ there").replace(
                 b"\\end{pmatrix}$ here", b"\\end{pmatrix}$, inverse:\n" + inverse + b" here")

@@ -98,7 +98,9 @@ public:
     bool PowerArgument = false;
     bool NestedApplyRead = false;
     bool NoSolution = false;
-    int MatrixBracket = 0;
+    // How matrices are fenced in the editor form: 0 bare, 1 square brackets, 2 parentheses. An answer's matrix, of
+    // a reading that met no fence, is set in parentheses.
+    int MatrixBracket = 2;
     CExprNode* Modulus = nullptr;
     uint16_t UnknownCount = 0;
     int OdeDerivativeOrder = 0;

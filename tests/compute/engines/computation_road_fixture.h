@@ -157,7 +157,7 @@ protected:
              "^{2}",
              nullptr, nullptr, 0,
              "$ =\\allowbreak "
-             "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{7}\\CELL{10}\\CELL{15}\\CELL{22} $"},
+             "\\left( \\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{7}\\CELL{10}\\CELL{15}\\CELL{22}\\right)  $"},
             {CMD_COMPUTE, 20050, "\\ln x+\\ln y", nullptr, nullptr, 0, "$ =\\allowbreak \\ln xy $"},
             {CMD_CHANGE_VARIABLE, 20087, "\\int x^{2}\\,dx", "x=2u", nullptr, 0,
              "$ =\\allowbreak \\frac{\\left( 2u\\right) ^{3}}{3} $"},

@@ -81,12 +81,12 @@ const RoadRow kRoadRows[] = {
     {"eigenvectors", kMaple, CMD_COMPUTE, 20012,
      "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{2}\\CELL{0}\\CELL{0}\\CELL{3}", nullptr, nullptr,
      "[2, 1, {vector([1, 0])}], [3, 1, {vector([0, 1])}]", "vmreigenvects(matrix(2,2,[2,0,0,3]))",
-     ", eigenvectors: $\\left\\{ \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{1}\\CELL{0}\\right\\}  "
-     "\\leftrightarrow "
-     "2,\\left\\{ \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{0}\\CELL{1}\\right\\}  \\leftrightarrow 3 $",
-     ", eigenvectors: $\\left\\{ \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{0}\\right\\} "
-     "\\leftrightarrow "
-     "2,\\left\\{ \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{0}\\CELL{1}\\right\\} \\leftrightarrow 3$"},
+     ", eigenvectors: $\\left\\{ \\left( \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{1}\\CELL{0}\\ri"
+     "ght) \\right\\}  "
+     "\\leftrightarrow 2,\\left\\{ \\left( \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{0}\\CELL{1}\\right) \\right\\}  \\leftrightarrow 3 $",
+     ", eigenvectors: $\\left\\{ \\left( \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{0}\\r"
+     "ight) \\right\\} "
+     "\\leftrightarrow 2,\\left\\{ \\left( \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{0}\\CELL{1}\\right) \\right\\} \\leftrightarrow 3$"},
     // A trigonometric function goes out with radians counted 1 and comes back as the editor's function.
     {"application", kMaple, CMD_COMPUTE, 20001, "\\sin x", nullptr, nullptr, "sin(q3x)", "subs(radQU=1,sin(q3x))",
      "$ =\\allowbreak \\sin x $", "$=\\allowbreak \\sin x$"},

@@ -93,8 +93,9 @@ TEST_F(MatrixTest, AMatrixValuedNameIsWrittenInItsPowerForm) {
 TEST_F(MatrixTest, TheEditorFormNamesColumnsFirstAndReadsBack) {
     const std::string markup = Answer(0, "matrix([[1, 2, 3], [4, 5, 6]])");
     EXPECT_EQ(m_status, 0);
-    EXPECT_EQ(markup, " : $\\MATRIX{3,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\CELL{3}"
-                      "\\CELL{4}\\CELL{5}\\CELL{6} $");
+    // An answer's matrix is set in parentheses.
+    EXPECT_EQ(markup, " : $\\left( \\MATRIX{3,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{1}\\CELL{2}"
+                      "\\CELL{3}\\CELL{4}\\CELL{5}\\CELL{6}\\right)  $");
     // The document reads it as a matrix of two rows and three columns.
     const std::string back = ReadBack(markup);
     EXPECT_NE(back.find("\\MATRIX{3,2}"), std::string::npos) << back;

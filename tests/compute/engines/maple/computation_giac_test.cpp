@@ -93,8 +93,9 @@ TEST_F(GiacRoadTest, MatrixOperationsAnswerOrAreRefused) {
     const std::string square = "\\left( " + MatrixLatex(2, 2, {"1", "2", "3", "4"}) + "\\right) ";
     const std::string singular = MatrixLatex(2, 2, {"1", "2", "2", "4"});
     const std::string wide = MatrixLatex(2, 3, {"1", "2", "3", "2", "4", "6"});
+    // An answer's matrix is set in parentheses.
     const auto answer = [](int rows, int columns, std::initializer_list<const char*> cells) {
-        return MatrixLatex(rows, columns, cells, true);
+        return "\\left( " + MatrixLatex(rows, columns, cells, true) + "\\right) ";
     };
     const std::string root33 = "\\frac{\\sqrt{33}+5}{2}";
     const std::string root33minus = "\\frac{-\\sqrt{33}+5}{2}";
@@ -252,8 +253,9 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
     const std::string square = "\\left( " + MatrixLatex(2, 2, {"1", "2", "3", "4"}) + "\\right) ";
     const std::string inverted = square + "^{-1}";
     const std::string singular = "\\left( " + MatrixLatex(2, 2, {"1", "2", "2", "4"}) + "\\right) ^{-1}";
+    // An answer's matrix is set in parentheses.
     const auto answer = [](int rows, int columns, std::initializer_list<const char*> cells) {
-        return MatrixLatex(rows, columns, cells, true);
+        return "\\left( " + MatrixLatex(rows, columns, cells, true) + "\\right) ";
     };
     ExpectOutcomes(SharedLibraryRows());
     ExpectOutcomes({

@@ -89,8 +89,8 @@ TEST_F(MupadGiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
          "$ =\\allowbreak -\\frac{1}{4}x^{2}+\\frac{1}{2}x^{2}\\ln x $"},
         {CMD_COMPUTE, 20131, "\\left[ -y,x,0\\right] ", nullptr, nullptr, 0,
          ", vector potential "
-         "$\\MATRIX{1,3}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,,}\\CELL{0}\\CELL{0}\\CELL{-\\frac{1}{2}y^{2}-\\frac{1}{2}x^{2}} "
-         "$"},
+         "$\\left( \\MATRIX{1,3}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,,}\\CELL{0}\\CELL{0}"
+         "\\CELL{-\\frac{1}{2}y^{2}-\\frac{1}{2}x^{2}}\\right)  $"},
         {CMD_APPROX_AREA, 20093, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{15}{4} $"},
     });
     ExpectLibraryDefines({"vmrdiff",       "vmrint",     "vmrsum",     "vmrprod",       "vmrmixnum",      "vmrexpand",
