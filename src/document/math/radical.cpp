@@ -200,11 +200,12 @@ void CRadical::Draw(CFormatState& state, DevicePoint& position, const CPositionP
     const int32_t depth = record->GetBox()->depth;
     const int32_t half = (depth + record->m_signTop) / 2;
     const int32_t signX = position.x + record->m_radicandX - gap;
-    DrawBuiltGlyph(state, GLYPH_RADICAL, {signX - record->m_signWidth, position.y + half - depth}, half,
-                   record->m_signWidth);
+    // The bar before the sign: drawn after the sign's built glyph, it did not show on the screen.
     if (COutputDevice* device = state.GetOutputDevice())
         device->DrawRule(state.GetView(), state.GetCurrentFont(), {signX, position.y + record->m_signTop}, 0,
                          List(1)->GetCachedWidth(state.GetView()) + 2 * gap, 0, false);
+    DrawBuiltGlyph(state, GLYPH_RADICAL, {signX - record->m_signWidth, position.y + half - depth}, half,
+                   record->m_signWidth);
     position.x += record->GetBox()->width;
 }
 
