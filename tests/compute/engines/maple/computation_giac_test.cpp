@@ -2,6 +2,7 @@
 #include "compute/engines/maple/maple_engine.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace {
 
@@ -306,7 +307,40 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
     ExpectLibraryDefines({"vmrdiff",    "vmrint",     "vmrsum",     "vmrprod",        "vmrmixnum",   "vmrexpand",
                           "vmrmod",     "vmrprime",   "vmrpwr",     "vmrzmat",        "vmrJBmat",    "vmrBand",
                           "vmrimat",    "vmrrandmat", "vmrrandbin", "vmrrandpoisson", "vmraprxarea", "vmrsetassigns",
-                          "vmrsetseed", "vmrsatisfy", "vmrindets",  "vmrdelodeproc"});
+                          "vmrsetseed", "vmrsatisfy", "vmrindets",  "vmrdelodeproc",  "vmrpickunit"});
+}
+
+// Computing with units: the value in the units of the first term, inserted as unit names; terms whose units differ
+// in dimension are refused with the reason.
+TEST_F(GiacRoadTest, UnitsComputeInTheUnitsOfTheFirstTerm) {
+    ServeUnits();
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    ExpectOutcomes(UnitRows());
+}
+
+// Every unit of the unit catalogue has its value in the engine's table, a positive number times SI base units.
+TEST_F(GiacRoadTest, EveryUnitHasAValueInBaseUnits) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    const CResourceCatalog* table = m_session->GetOperationNameTable(true);
+    ASSERT_NE(table, nullptr);
+    CCatalogSource source;
+    source.FromFile(TESVIK_RESOURCE_DIR "/ENU/data/256_13006.bin");
+    const CResourceCatalog units(source);
+    const std::string base = "[mQU=1,kgQU=1,sQU=1,AQU=1,KQU=1,molQU=1,cdQU=1,radQU=1,srQU=1]";
+    const std::regex numberTimesBaseUnits(R"(\[[0-9][0-9.e+-]*, ?\[1(, ?1)*\]\])");
+    int count = 0;
+    for (unsigned id = kFirstUnit; id <= kLastUnit; ++id) {
+        CCharString unit, value;
+        if (units.NameFromKey(id, unit) == 0)
+            continue;
+        ++count;
+        ASSERT_GT(table->NameFromKey(id + 4000, value), 0) << unit.GetString() << " has no value";
+        const std::string v = std::string("(") + value.GetString() + ")";
+        CByteBuffer command(("[evalf(subs(" + base + "," + v + ")),subs(" + base + ",indets(" + v + "))]").c_str());
+        ASSERT_TRUE(m_session->Evaluate(command, 1)) << unit.GetString();
+        EXPECT_TRUE(std::regex_match(Text(command), numberTimesBaseUnits)) << unit.GetString() << ": " << Text(command);
+    }
+    EXPECT_GT(count, 150);
 }
 
 } // namespace

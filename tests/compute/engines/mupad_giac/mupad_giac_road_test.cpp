@@ -96,7 +96,13 @@ TEST_F(MupadGiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
     ExpectLibraryDefines({"vmrdiff",       "vmrint",     "vmrsum",     "vmrprod",       "vmrmixnum",      "vmrexpand",
                           "vmrmod",        "vmrprime",   "vmrpwr",     "vmrhtranspose", "vmrzmat",        "vmrJBmat",
                           "vmrBand",       "vmrimat",    "vmrrandmat", "vmrrandbin",    "vmrrandpoisson", "vmraprxarea",
-                          "vmrsetassigns", "vmrsetseed", "vmrsatisfy"});
+                          "vmrsetassigns", "vmrsetseed", "vmrsatisfy", "vmrpickunit"});
+}
+
+TEST_F(MupadGiacRoadTest, UnitsComputeInTheUnitsOfTheFirstTerm) {
+    ServeUnits();
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
+    ExpectOutcomes(UnitRows());
 }
 
 } // namespace
