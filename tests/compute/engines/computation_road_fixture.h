@@ -168,6 +168,9 @@ protected:
              "$ =\\allowbreak \\frac{2001}{1000}\\UNIT{\\U{03bc}m} $"},
             {CMD_COMPUTE, 20001, "\\sin 30\\UNIT{\\U{00b0}}", nullptr, nullptr, 0, "$ =\\allowbreak \\frac{1}{2} $"},
             {CMD_COMPUTE, 20001, "20\\UNIT{\\U{2103}}", nullptr, nullptr, 0, "$ =\\allowbreak 20.0\\UNIT{\\U{2103}} $"},
+            // Other operations answer an absolute temperature in kelvin.
+            {CMD_COMPUTE, 20003, "20\\UNIT{\\U{2103}}", nullptr, nullptr, 0,
+             "$ =\\allowbreak 20\\UNIT{K}+273.\\,\\allowbreak 15\\UNIT{K} $"},
             {CMD_COMPUTE, 20001, "1\\UNIT{m}+1\\UNIT{s}", nullptr, nullptr, 0,
              "The engine reports an error:\nthe units of the terms do not match"},
         };

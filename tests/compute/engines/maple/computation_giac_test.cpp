@@ -316,6 +316,16 @@ TEST_F(GiacRoadTest, UnitsComputeInTheUnitsOfTheFirstTerm) {
     ServeUnits();
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     ExpectOutcomes(UnitRows());
+    // A vector and a matrix: each entry in its own units.
+    const std::string matrix =
+        "\\left( " + MatrixLatex(2, 2, {"1\\UNIT{km}+1\\UNIT{m}", "2\\UNIT{s}", "3\\UNIT{g}", "4"}) + "\\right) ";
+    ExpectOutcomes({
+        {CMD_COMPUTE, 20001, "\\left[ 1\\UNIT{m},2\\UNIT{km}\\right] ", nullptr, nullptr, 0,
+         "$ =\\allowbreak \\left[ \\UNIT{m},2\\UNIT{km}\\right]  $"},
+        {CMD_COMPUTE, 20001, matrix.c_str(), nullptr, nullptr, 0,
+         "$ =\\allowbreak " +
+             MatrixLatex(2, 2, {"\\frac{1001}{1000}\\UNIT{km}", "2\\UNIT{s}", "3\\UNIT{g}", "4"}, true) + " $"},
+    });
 }
 
 // Every unit of the unit catalogue has its value in the engine's table, a positive number times SI base units.

@@ -103,6 +103,10 @@ TEST_F(MupadGiacRoadTest, UnitsComputeInTheUnitsOfTheFirstTerm) {
     ServeUnits();
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
     ExpectOutcomes(UnitRows());
+    // A vector: each entry in its own units.
+    ExpectOutcomes({{CMD_COMPUTE, 20001, "\\left[ 1\\UNIT{m},2\\UNIT{km}\\right] ", nullptr, nullptr, 0,
+                     "$ =\\allowbreak "
+                     "\\MATRIX{2,1}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,}\\CELL{\\UNIT{m}}\\CELL{2\\UNIT{km}} $"}});
 }
 
 } // namespace
