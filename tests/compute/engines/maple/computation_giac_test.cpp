@@ -256,6 +256,9 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
     const auto answer = [](int rows, int columns, std::initializer_list<const char*> cells) {
         return MatrixLatex(rows, columns, cells, true);
     };
+    const std::string unitMatrix =
+        "\\left( " + MatrixLatex(2, 2, {"1\\UNIT{km}+1\\UNIT{m}", "2\\UNIT{s}", "3\\UNIT{g}", "4"}) + "\\right) ";
+    ServeUnits();
     ExpectOutcomes(SharedLibraryRows());
     ExpectOutcomes({
         {CMD_COMPUTE, 20001, "\\frac{\\partial ^{2}}{\\partial x\\partial y}x^{3}y^{2}", nullptr, nullptr, 0,
@@ -271,6 +274,11 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
          ", vector potential $\\left[ 0,0,-\\frac{1}{2}y^{2}-\\frac{1}{2}x^{2}\\right]  $"},
         {CMD_APPROX_AREA, 20091, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{7}{4} $"},
         {CMD_APPROX_AREA, 20092, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{21}{8} $"},
+        // A vector and a matrix with units: each entry in its own units.
+        {CMD_COMPUTE, 20001, "\\left[ 1\\UNIT{m},2\\UNIT{km}\\right] ", nullptr, nullptr, 0,
+         "$ =\\allowbreak \\left[ \\UNIT{m},2\\UNIT{km}\\right]  $"},
+        {CMD_COMPUTE, 20001, unitMatrix.c_str(), nullptr, nullptr, 0,
+         "$ =\\allowbreak " + answer(2, 2, {"\\frac{1001}{1000}\\UNIT{km}", "2\\UNIT{s}", "3\\UNIT{g}", "4"}) + " $"},
     });
     ExpectAnswers({
         {"q3f:=vmrassign((q3x)->q3x^(2))", " (q3x)->q3x^2"},
@@ -308,24 +316,6 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
                           "vmrmod",     "vmrprime",   "vmrpwr",     "vmrzmat",        "vmrJBmat",    "vmrBand",
                           "vmrimat",    "vmrrandmat", "vmrrandbin", "vmrrandpoisson", "vmraprxarea", "vmrsetassigns",
                           "vmrsetseed", "vmrsatisfy", "vmrindets",  "vmrdelodeproc",  "vmrpickunit"});
-}
-
-// Computing with units: the value in the units of the first term, inserted as unit names; terms whose units differ
-// in dimension are refused with the reason.
-TEST_F(GiacRoadTest, UnitsComputeInTheUnitsOfTheFirstTerm) {
-    ServeUnits();
-    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
-    ExpectOutcomes(UnitRows());
-    // A vector and a matrix: each entry in its own units.
-    const std::string matrix =
-        "\\left( " + MatrixLatex(2, 2, {"1\\UNIT{km}+1\\UNIT{m}", "2\\UNIT{s}", "3\\UNIT{g}", "4"}) + "\\right) ";
-    ExpectOutcomes({
-        {CMD_COMPUTE, 20001, "\\left[ 1\\UNIT{m},2\\UNIT{km}\\right] ", nullptr, nullptr, 0,
-         "$ =\\allowbreak \\left[ \\UNIT{m},2\\UNIT{km}\\right]  $"},
-        {CMD_COMPUTE, 20001, matrix.c_str(), nullptr, nullptr, 0,
-         "$ =\\allowbreak " +
-             MatrixLatex(2, 2, {"\\frac{1001}{1000}\\UNIT{km}", "2\\UNIT{s}", "3\\UNIT{g}", "4"}, true) + " $"},
-    });
 }
 
 // Every unit of the unit catalogue has its value in the engine's table, a positive number times SI base units.
