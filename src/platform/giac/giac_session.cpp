@@ -19,6 +19,14 @@ namespace {
 constexpr int kMapleSyntax = 1;
 constexpr int kMupadSyntax = 2;
 
+// The temperature conversion writes absolute kelvin as tmpKQU, which the unit picker alone tells from a difference
+// of kelvin: in any other answer it is the kelvin unit.
+giac::gen AbsoluteKelvinAsKelvin(const giac::gen& answer, giac::context* context) {
+    static const giac::gen absolute(giac::identificateur("tmpKQU"));
+    static const giac::gen kelvin(giac::identificateur("KQU"));
+    return giac::subst(answer, absolute, kelvin, false, context);
+}
+
 // Giac's parse message from its log, without the position that leads it.
 std::string SyntaxMessage(const std::string& log) {
     const size_t start = log.find("syntax error");
@@ -179,6 +187,7 @@ GiacSession::Outcome GiacSession::Evaluate(const std::string& text) {
         } else {
             outcome.ok = true;
             TakeSeriesOrder(parsed, answer, m_state->dialect, context);
+            answer = AbsoluteKelvinAsKelvin(answer, context);
             const bool solved = parsed.is_symb_of_sommet(giac::at_solve);
             if (mupad)
                 outcome.text = MupadAnswer(answer, solved, context);

@@ -122,3 +122,14 @@ vmrpermanent := proc(a) local n, m, b, s, p, i, j, r; n := rowdim(vmrsquare(a));
 vmrffgauss := proc(a) local m, n, c, r, i, j, k, p; m := matrix(a); n := rowdim(m); c := coldim(m); r := 1; p := 1; for k from 1 to c do if r <= n then i := r; while i <= n and member(m[i,k], [0]) do i := i + 1 od; if i <= n then if i <> r then m := swaprow(m, i, r) fi; for i from r + 1 to n do for j from k + 1 to c do m[i,j] := normal((m[r,k]*m[i,j] - m[i,k]*m[r,j])/p) od; m[i,k] := 0 od; p := m[r,k]; r := r + 1 fi fi od; matrix(m) end:
 # The columns made orthonormal, in their order.
 vmrgramschmidt := proc(a) matrix(transpose(simplify(gramschmidt(transpose(a))))) end:
+# Units. A command with units gives the unit picker the value with every unit replaced by its value in SI base units,
+# then the same expression with the units by name; `vmrunits` (appended at build time) lists each unit name with that
+# value. The answer is the value in the units of the expression's first term (of each entry of a vector or matrix),
+# refused when the terms' units differ in dimension. Temperatures written in absolute kelvin (tmpKQU) answer on the
+# scale of the unit named.
+vmrunitnames := proc() local k; [seq(lhs(vmrunits[k]), k = 1 .. nops(vmrunits))] end:
+vmrunitfree := proc(w) local n, k; n := vmrunitnames(); for k from 1 to nops(n) do if has(w, n[k]) then return false fi od; not has(w, tmpKQU) end:
+# The product of the unit names of a term with their powers; a unit inside a function's argument is none of them.
+vmrunitpart := proc(t) local n, k, w, p; n := vmrunitnames(); p := 1; for k from 1 to nops(n) do if has(t, n[k]) then w := normal(n[k]*diff(t, n[k])/t); if type(w) = DOM_INT then p := p*n[k]^w fi fi od; p end:
+vmrpickone := proc(v, u) local t, p, q; t := expand(u); if type(t) = DOM_SYMBOLIC and op(0, t) = '+' then t := op(1, t) fi; p := vmrunitpart(t); if has(v, tmpKQU) then q := normal(subs(KQU = tmpKQU, v)/tmpKQU); if not vmrunitfree(q) then error("the units of the terms do not match") fi; if p = tmpCQU then return (q - 273.15)*p fi; if p = tmpFQU then return (1.8*q - 459.67)*p fi; if p = KQU then return q*p fi; error("the units of the terms do not match") fi; q := normal(v/subs(vmrunits, p)); if not vmrunitfree(q) then error("the units of the terms do not match") fi; q*p end:
+vmrpickunit := proc(v, u) local j, k; if type(u) <> DOM_LIST then return vmrpickone(v, u) fi; if is_matrix(u) then return matrix([seq([seq(vmrpickone(v[j][k], u[j][k]), k = 1 .. nops(u[j]))], j = 1 .. nops(u))]) fi; [seq(vmrpickone(v[k], u[k]), k = 1 .. nops(u))] end:

@@ -213,9 +213,10 @@ TEST_F(ComputationCommandTest, ResultFormClosesWithADollarAndClearedOptionJoinsW
 // then with the units by name. A unit whose value the engine's table does not name cannot be computed with: the
 // command would hold a name the engine does not know, so nothing is written and the user is told.
 TEST_F(ComputationCommandTest, UnitsWithoutAnEngineValueAreRefused) {
-    m_app.m_catalog.push_back({CAppServices::CATALOG_UNITS, "kohm", 22201, 0});
+    // A unit of the unit range that the catalogues leave free.
+    m_app.m_catalog.push_back({CAppServices::CATALOG_UNITS, "furlong", 20599, 0});
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
-    std::unique_ptr<CObjectList> math = Math("2\\UNIT{k\\U{3a9}}");
+    std::unique_ptr<CObjectList> math = Math("2\\UNIT{furlong}");
     for (const int operation : {20001, 20003}) {
         m_presenter.m_shown.clear();
         const std::string command = Written(Message(CMD_COMPUTE, operation, math.get()));

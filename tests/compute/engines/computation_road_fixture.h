@@ -139,7 +139,20 @@ protected:
         return AnswerMarkup(Text(command), row.operation);
     }
 
-    // The rows that compute to the same markup through both engines.
+    // The program's unit catalogue, as the application serves it.
+    void ServeUnits() {
+        CCatalogSource source;
+        source.FromFile(TESVIK_RESOURCE_DIR "/ENU/data/256_13006.bin");
+        const CResourceCatalog units(source);
+        for (unsigned id = kFirstUnit; id <= kLastUnit; ++id) {
+            CCharString name;
+            if (units.NameFromKey(id, name) > 0)
+                m_app.m_catalog.push_back({CAppServices::CATALOG_UNITS, name.GetString(), static_cast<int>(id), 0});
+        }
+    }
+    static constexpr unsigned kFirstUnit = 20500, kLastUnit = 23207;
+
+    // The rows that compute to the same markup through both engines (with the units served).
     static std::vector<LibraryRow> SharedLibraryRows() {
         return {
             {CMD_COMPUTE, 20001, "\\frac{d}{dx}x^{3}", nullptr, nullptr, 0, "$ =\\allowbreak 3x^{2} $"},
@@ -164,6 +177,25 @@ protected:
             {CMD_ITERATES, 20094, "x^{2}+1", nullptr, "1", 3, " iterates: $\\left[ 1,2,5,26\\right]  $"},
             {CMD_COMPUTE, 20131, "\\left[ x,0,0\\right] ", nullptr, nullptr, 0,
              "The engine reports an error:\nthe field has a divergence and no vector potential"},
+            // Units: the value in the units of the first term, inserted as unit names; terms whose units differ in
+            // dimension are refused with the reason.
+            {CMD_COMPUTE, 20001, "3\\UNIT{km}+200\\UNIT{m}", nullptr, nullptr, 0,
+             "$ =\\allowbreak \\frac{16}{5}\\UNIT{km} $"},
+            {CMD_COMPUTE, 0, "3\\UNIT{km}+200\\UNIT{m}", nullptr, nullptr, 0,
+             "$ =\\allowbreak \\frac{16}{5}\\UNIT{km} $"},
+            {CMD_COMPUTE, 20001, "2\\UNIT{N}\\cdot 3\\UNIT{m}", nullptr, nullptr, 0,
+             "$ =\\allowbreak 6\\UNIT{m}\\UNIT{N} $"},
+            {CMD_COMPUTE, 20001, "\\frac{60\\UNIT{mi}}{1\\UNIT{h}}", nullptr, nullptr, 0,
+             "$ =\\allowbreak 60\\frac{\\UNIT{mi}}{\\UNIT{h}} $"},
+            {CMD_COMPUTE, 20001, "2\\UNIT{\\U{3bc}m}+1\\UNIT{nm}", nullptr, nullptr, 0,
+             "$ =\\allowbreak \\frac{2001}{1000}\\UNIT{\\U{03bc}m} $"},
+            {CMD_COMPUTE, 20001, "\\sin 30\\UNIT{\\U{00b0}}", nullptr, nullptr, 0, "$ =\\allowbreak \\frac{1}{2} $"},
+            {CMD_COMPUTE, 20001, "20\\UNIT{\\U{2103}}", nullptr, nullptr, 0, "$ =\\allowbreak 20.0\\UNIT{\\U{2103}} $"},
+            // Other operations answer an absolute temperature in kelvin.
+            {CMD_COMPUTE, 20003, "20\\UNIT{\\U{2103}}", nullptr, nullptr, 0,
+             "$ =\\allowbreak 20\\UNIT{K}+273.\\,\\allowbreak 15\\UNIT{K} $"},
+            {CMD_COMPUTE, 20001, "1\\UNIT{m}+1\\UNIT{s}", nullptr, nullptr, 0,
+             "The engine reports an error:\nthe units of the terms do not match"},
         };
     }
     void ExpectOutcomes(const std::vector<LibraryRow>& rows) {
@@ -185,9 +217,9 @@ protected:
             for (auto it = std::sregex_iterator(text.begin(), text.end(), library); it != std::sregex_iterator(); ++it)
                 names.insert(it->str());
         }
-        // Units and statistics plots come with their own issues; the exponential's name is a variable the engine
-        // sets at its start.
-        for (const char* later : {"vmrpickunit", "vmrstatplot", "vmrexpname"})
+        // Statistics plots come with their own issue; the exponential's name is a variable the engine sets at its
+        // start.
+        for (const char* later : {"vmrstatplot", "vmrexpname"})
             names.erase(later);
         std::unique_ptr<CObjectList> selection = Math("x");
         std::unique_ptr<CComputation> computation =

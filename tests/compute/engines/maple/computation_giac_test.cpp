@@ -2,6 +2,7 @@
 #include "compute/engines/maple/maple_engine.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace {
 
@@ -257,6 +258,9 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
     const auto answer = [](int rows, int columns, std::initializer_list<const char*> cells) {
         return "\\left( " + MatrixLatex(rows, columns, cells, true) + "\\right) ";
     };
+    const std::string unitMatrix =
+        "\\left( " + MatrixLatex(2, 2, {"1\\UNIT{km}+1\\UNIT{m}", "2\\UNIT{s}", "3\\UNIT{g}", "4"}) + "\\right) ";
+    ServeUnits();
     ExpectOutcomes(SharedLibraryRows());
     ExpectOutcomes({
         {CMD_COMPUTE, 20001, "\\frac{\\partial ^{2}}{\\partial x\\partial y}x^{3}y^{2}", nullptr, nullptr, 0,
@@ -272,6 +276,11 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
          ", vector potential $\\left[ 0,0,-\\frac{1}{2}y^{2}-\\frac{1}{2}x^{2}\\right]  $"},
         {CMD_APPROX_AREA, 20091, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{7}{4} $"},
         {CMD_APPROX_AREA, 20092, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{21}{8} $"},
+        // A vector and a matrix with units: each entry in its own units.
+        {CMD_COMPUTE, 20001, "\\left[ 1\\UNIT{m},2\\UNIT{km}\\right] ", nullptr, nullptr, 0,
+         "$ =\\allowbreak \\left[ \\UNIT{m},2\\UNIT{km}\\right]  $"},
+        {CMD_COMPUTE, 20001, unitMatrix.c_str(), nullptr, nullptr, 0,
+         "$ =\\allowbreak " + answer(2, 2, {"\\frac{1001}{1000}\\UNIT{km}", "2\\UNIT{s}", "3\\UNIT{g}", "4"}) + " $"},
     });
     ExpectAnswers({
         {"q3f:=vmrassign((q3x)->q3x^(2))", " (q3x)->q3x^2"},
@@ -308,7 +317,32 @@ TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
     ExpectLibraryDefines({"vmrdiff",    "vmrint",     "vmrsum",     "vmrprod",        "vmrmixnum",   "vmrexpand",
                           "vmrmod",     "vmrprime",   "vmrpwr",     "vmrzmat",        "vmrJBmat",    "vmrBand",
                           "vmrimat",    "vmrrandmat", "vmrrandbin", "vmrrandpoisson", "vmraprxarea", "vmrsetassigns",
-                          "vmrsetseed", "vmrsatisfy", "vmrindets",  "vmrdelodeproc"});
+                          "vmrsetseed", "vmrsatisfy", "vmrindets",  "vmrdelodeproc",  "vmrpickunit"});
+}
+
+// Every unit of the unit catalogue has its value in the engine's table, a positive number times SI base units.
+TEST_F(GiacRoadTest, EveryUnitHasAValueInBaseUnits) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    const CResourceCatalog* table = m_session->GetOperationNameTable(true);
+    ASSERT_NE(table, nullptr);
+    CCatalogSource source;
+    source.FromFile(TESVIK_RESOURCE_DIR "/ENU/data/256_13006.bin");
+    const CResourceCatalog units(source);
+    const std::string base = "[mQU=1,kgQU=1,sQU=1,AQU=1,KQU=1,molQU=1,cdQU=1,radQU=1,srQU=1]";
+    const std::regex numberTimesBaseUnits(R"(\[[0-9][0-9.e+-]*, ?\[1(, ?1)*\]\])");
+    int count = 0;
+    for (unsigned id = kFirstUnit; id <= kLastUnit; ++id) {
+        CCharString unit, value;
+        if (units.NameFromKey(id, unit) == 0)
+            continue;
+        ++count;
+        ASSERT_GT(table->NameFromKey(id + 4000, value), 0) << unit.GetString() << " has no value";
+        const std::string v = std::string("(") + value.GetString() + ")";
+        CByteBuffer command(("[evalf(subs(" + base + "," + v + ")),subs(" + base + ",indets(" + v + "))]").c_str());
+        ASSERT_TRUE(m_session->Evaluate(command, 1)) << unit.GetString();
+        EXPECT_TRUE(std::regex_match(Text(command), numberTimesBaseUnits)) << unit.GetString() << ": " << Text(command);
+    }
+    EXPECT_GT(count, 150);
 }
 
 } // namespace

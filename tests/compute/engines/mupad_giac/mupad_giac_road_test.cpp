@@ -83,6 +83,7 @@ TEST_F(MupadGiacRoadTest, SelectionsComputedComeBackAsTheDocumentsMath) {
 // is inserted, and what it cannot compute soundly is refused with the library's reason.
 TEST_F(MupadGiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
+    ServeUnits();
     ExpectOutcomes(SharedLibraryRows());
     ExpectOutcomes({
         {CMD_INTEGRATE_PARTS, 20086, "\\int x\\ln x\\,dx", "\\ln x", nullptr, 0,
@@ -92,11 +93,14 @@ TEST_F(MupadGiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
          "$\\left( \\MATRIX{1,3}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,,}\\CELL{0}\\CELL{0}"
          "\\CELL{-\\frac{1}{2}y^{2}-\\frac{1}{2}x^{2}}\\right)  $"},
         {CMD_APPROX_AREA, 20093, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{15}{4} $"},
+        // A vector with units: each entry in its own units.
+        {CMD_COMPUTE, 20001, "\\left[ 1\\UNIT{m},2\\UNIT{km}\\right] ", nullptr, nullptr, 0,
+         "$ =\\allowbreak \\MATRIX{2,1}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,}\\CELL{\\UNIT{m}}\\CELL{2\\UNIT{km}} $"},
     });
     ExpectLibraryDefines({"vmrdiff",       "vmrint",     "vmrsum",     "vmrprod",       "vmrmixnum",      "vmrexpand",
                           "vmrmod",        "vmrprime",   "vmrpwr",     "vmrhtranspose", "vmrzmat",        "vmrJBmat",
                           "vmrBand",       "vmrimat",    "vmrrandmat", "vmrrandbin",    "vmrrandpoisson", "vmraprxarea",
-                          "vmrsetassigns", "vmrsetseed", "vmrsatisfy"});
+                          "vmrsetassigns", "vmrsetseed", "vmrsatisfy", "vmrpickunit"});
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+# Writes an engine library with its table of units appended: `vmrunits`, the list of equations name = value that
+# the unit picker reads, each name the unit catalogue's followed by "QU", each value the engine-name catalogue's row
+# of the unit's id + 4000. The values have one source, the engine-name catalogue.
+#   cmake -DLIBRARY=<library> -DUNITS=<unit catalogue> -DVALUES=<engine-name catalogue> -DOUTPUT=<file> -P <this>
+set(row_pattern "^([0-9]+)[ \t]+([^ \t#]+)")
+file(STRINGS ${VALUES} value_rows REGEX "^2[4-7][0-9][0-9][0-9][ \t]")
+foreach(row IN LISTS value_rows)
+    if(row MATCHES "${row_pattern}")
+        set(value_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    endif()
+endforeach()
+set(entries)
+file(STRINGS ${UNITS} unit_rows REGEX "^[0-9]+[ \t]")
+foreach(row IN LISTS unit_rows)
+    if(NOT row MATCHES "${row_pattern}")
+        continue()
+    endif()
+    math(EXPR id "${CMAKE_MATCH_1} + 4000")
+    if(NOT DEFINED value_${id})
+        message(FATAL_ERROR "${VALUES}: the unit ${CMAKE_MATCH_2} (${CMAKE_MATCH_1}) has no value at ${id}")
+    endif()
+    list(APPEND entries "${CMAKE_MATCH_2}QU = ${value_${id}}")
+endforeach()
+list(JOIN entries ", " table)
+file(READ ${LIBRARY} text)
+file(WRITE ${OUTPUT} "${text}vmrunits := [${table}]:\n")
