@@ -95,7 +95,8 @@ TEST_F(MupadGiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
         {CMD_APPROX_AREA, 20093, "x^{2}", nullptr, "0", 4, " is approximately$\\frac{15}{4} $"},
         // A vector with units: each entry in its own units.
         {CMD_COMPUTE, 20001, "\\left[ 1\\UNIT{m},2\\UNIT{km}\\right] ", nullptr, nullptr, 0,
-         "$ =\\allowbreak \\MATRIX{2,1}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,}\\CELL{\\UNIT{m}}\\CELL{2\\UNIT{km}} $"},
+         "$ =\\allowbreak \\left( \\MATRIX{2,1}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,}\\CELL{\\UNIT{m}}"
+         "\\CELL{2\\UNIT{km}}\\right)  $"},
     });
     ExpectLibraryDefines({"vmrdiff",       "vmrint",     "vmrsum",     "vmrprod",       "vmrmixnum",      "vmrexpand",
                           "vmrmod",        "vmrprime",   "vmrpwr",     "vmrhtranspose", "vmrzmat",        "vmrJBmat",
