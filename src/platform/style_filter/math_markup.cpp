@@ -173,6 +173,10 @@ private:
         const char c = stream.Peek();
         if (c == '\\') {
             const CLatexToken token = stream.Next();
+            if (m_names.KindOf(token.name) == CMathNames::Kind::Alias) {
+                out += CMathNames::AliasMarkup(token.name);
+                return true;
+            }
             if (!m_names.Has(token.name))
                 return false;
             out += "\\" + std::string(token.name) + " ";
@@ -655,7 +659,8 @@ private:
         return true;
     }
 
-    // A character beyond ASCII in the file's encoding, held by its code where the objects write it so in math. A
+    // A character beyond ASCII in the file's encoding, held by its code where the objects write it so in math, or
+    // as its character word where they write that ("≤" as "\\leq "; a kept paragraph keeps the character). A
     // letter that they hold for an accent over an ASCII letter is written back as that accent: it stays as it was
     // written.
     bool Character(size_t at, CLatexStream& stream, std::string& out) {
@@ -668,7 +673,10 @@ private:
         if (code <= 0xFFFF && SplitAccentedLetter(letter, mark) && letter < 128 && IsLetter(static_cast<char>(letter)) &&
             !CMathNames::AccentCommand(mark).empty())
             return false;
-        const std::string markup = source_characters::Markup(code, true);
+        std::string markup = source_characters::Markup(code, true);
+        if (const std::string_view word = m_names.WordOf(code);
+            markup.empty() && !word.empty() && source_characters::MathWritesWord(code))
+            markup = "\\" + std::string(word) + " ";
         if (markup.empty())
             return false;
         out += markup;
@@ -698,6 +706,45 @@ private:
         }
         // Blanks that end the math are none of it: a save may write a line end there.
         if (arguments == 0 && IsLetter(name.back()) && BlanksEnd(m_math, stream.Position()) < stream.End())
+            stream.SkipBlanks();
+        out += RawField(m_math.substr(from, stream.Position() - from));
+        return true;
+    }
+
+    // A control word of a package, whose meaning the objects cannot tell, as a raw field with its star, its options
+    // and the braced groups after it, which may hold text: the math around it stays objects, and what follows it keeps
+    // its tokens, which it may take as arguments. "\\verb" takes its delimited text. Words that shape what stands
+    // around them (definitions, alignments, the ends of groups and environments) stop the read.
+    bool PackageWord(std::string_view name, CLatexStream& stream, std::string& out) {
+        static constexpr std::array<std::string_view, 28> shaping = {
+            "end",      "right",    "middle",    "par",         "item",           "def",       "gdef",
+            "edef",     "xdef",     "let",       "newcommand",  "renewcommand",   "providecommand", "csname",
+            "catcode",  "makeatletter", "makeatother", "DeclareMathOperator", "newenvironment", "renewenvironment",
+            "hdotsfor", "multicolumn", "multispan", "omit",     "span",           "noalign",   "cr",
+            "crcr"};
+        if (!IsLetter(name.front()) || std::find(shaping.begin(), shaping.end(), name) != shaping.end())
+            return false;
+        const size_t from = m_commandStart;
+        if (name == "verb") {
+            const size_t delimiter = VerbDelimiter(m_math, from, stream.Position(), stream.End());
+            const size_t close = delimiter == npos ? npos : m_math.find(m_math[delimiter], delimiter + 1);
+            if (close == npos || close >= stream.End() ||
+                m_math.substr(delimiter, close - delimiter).find('\n') != std::string_view::npos)
+                return false;
+            stream.Seek(close + 1);
+            out += RawField(m_math.substr(from, stream.Position() - from));
+            return true;
+        }
+        size_t end = stream.Position();
+        for (std::string_view unused;;) {
+            stream.SkipBlanks();
+            if (!stream.Star() && !stream.Group(unused) && !stream.Option(unused))
+                break;
+            end = stream.Position();
+        }
+        stream.Seek(end);
+        // The blanks after a word that takes nothing braced stay in its field, as a document word's do.
+        if (end == from + 1 + name.size() && BlanksEnd(m_math, end) < stream.End())
             stream.SkipBlanks();
         out += RawField(m_math.substr(from, stream.Position() - from));
         return true;
@@ -738,7 +785,8 @@ private:
             out += CMathNames::AliasMarkup(name);
             return true;
         default:
-            return kept != std::end(kKeptWords) && RawWord(kept->arguments, stream, out);
+            return kept != std::end(kKeptWords) ? RawWord(kept->arguments, stream, out)
+                                                : PackageWord(name, stream, out);
         }
     }
 
@@ -770,18 +818,19 @@ private:
     }
 
     bool List(CLatexStream& stream, std::string& out) {
-        bool afterBlank = false;
+        size_t blanks = npos;
         while (!stream.AtEnd()) {
             const char c = stream.Peek();
             if (IsBlank(c)) {
-                afterBlank = true;
+                blanks = blanks == npos ? stream.Position() : blanks;
                 stream.Next();
                 continue;
             }
-            // Letters or digits apart ("m c") would be joined into one word: the math is kept as it was written.
-            if (afterBlank && IsLetterOrDigit(c) && !out.empty() && IsLetterOrDigit(out.back()))
-                return Refuse("letters apart");
-            afterBlank = false;
+            // Blanks go, but between letters or digits ("m c"), which the objects would join into one word: there
+            // they are a raw field, and the math stays as it was written.
+            if (blanks != npos && IsLetterOrDigit(c) && !out.empty() && IsLetterOrDigit(out.back()))
+                out += RawField(m_math.substr(blanks, stream.Position() - blanks));
+            blanks = npos;
             if (IsMathCharacter(c)) {
                 // After a word the objects write a bracket as a word, so that it cannot start an optional argument:
                 // the bracket that stood there is a raw field.
@@ -819,6 +868,15 @@ private:
                     return Refuse("\\" + std::string(token.name));
                 break;
             case CLatexToken::Kind::Character:
+                if (c == '~') {
+                    // A tie is a space that forbids a break where a relation would allow one: a raw field.
+                    while (stream.Peek() == '~')
+                        stream.Next();
+                    out += RawField(m_math.substr(token.begin, stream.Position() - token.begin));
+                    break;
+                }
+                if (static_cast<unsigned char>(c) < 0x80)
+                    return Refuse(std::string(1, c));
                 if (!Character(token.begin, stream, out))
                     return Refuse("(a character beyond ASCII)");
                 break;

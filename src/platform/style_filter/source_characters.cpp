@@ -77,6 +77,26 @@ bool Decode(std::string_view source, size_t at, std::string_view encoding, char3
     return true;
 }
 
+bool MathWritesWord(char32_t code) {
+    switch (code) {
+    case 172:
+    case 177:
+    case 215:
+    case 247:
+    case 305:
+        return true;
+    case 8211:
+    case 8212:
+    case 8216:
+    case 8217:
+    case 8220:
+    case 8221:
+        return false;
+    default:
+        return code > 383 && code <= 0xFFFF && !(code >= 0xE000 && code <= 0xF8FF);
+    }
+}
+
 std::string Markup(char32_t code, bool math) {
     // The objects hold 16-bit characters; the private ones stand for their own symbols.
     if (code < 161 || code > 0xFFFF || (code >= 0xE000 && code <= 0xF8FF) || HasOtherForm(code, math))
