@@ -604,9 +604,25 @@ private:
         std::string_view environment;
         if (!stream.Name(environment))
             return false;
-        if (std::find(kFrames.begin(), kFrames.end(), environment) != kFrames.end())
-            return Frame(environment, stream, out);
-        return MatrixOf(environment, stream, out) || Refuse("\\begin{" + std::string(environment) + "}");
+        const size_t begin = m_commandStart;
+        const size_t afterName = stream.Position();
+        const size_t written = out.size();
+        const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
+        if (std::find(kFrames.begin(), kFrames.end(), environment) != kFrames.end()
+                ? Frame(environment, stream, out)
+                : MatrixOf(environment, stream, out))
+            return true;
+        // What the objects cannot hold of it (a package's environment, a matrix with what no cell holds) is a raw
+        // field of the whole environment, and the math around it stays objects.
+        const size_t close = EnvironmentEnd(m_math, afterName, environment, EnvironmentText::Latex);
+        if (close == npos || close > stream.End())
+            return Refuse("\\begin{" + std::string(environment) + "}");
+        out.resize(written);
+        if (m_context.refusal)
+            m_context.refusal->resize(named);
+        out += RawField(m_math.substr(begin, close - begin));
+        stream.Seek(close);
+        return true;
     }
 
     bool MatrixOf(std::string_view environment, CLatexStream& stream, std::string& out) {

@@ -46,6 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"TiesInMathAreRawFields", "$a=~b~~c$", {kPlain + "$a=\\RAWTEX{1}{~}b\\RAWTEX{2}{~~}c$"}},
         // A package's word keeps its star, options and braced groups (which may hold text) in its raw field, and
         // what follows it keeps its tokens; the math around it is objects.
+        // An environment the objects cannot hold is a raw field of the math around it.
+        SourceCase{"PackageEnvironmentsInMathAreRawFieldsOfTheirOwn",
+                   "$\\left(\\begin{NiceMatrix}a & b\\end{NiceMatrix}\\right)+x$",
+                   {kPlain + "$\\left(\\RAWTEX{39}{\\begin{NiceMatrix}a & b\\end{NiceMatrix}}\\right)+x$"}},
+        // Text in math holds text's characters, and is written so.
+        SourceCase{"AccentedLettersInTextInMath", "$x\\text{contrário}$", {kPlain + "$x\\text{contr\\U{e1}rio}$"}},
         SourceCase{"PackageWordsInMathAreRawFieldsOfTheirOwn",
                    "$\\pdv[order={2}]{f}{x} + \\unit[5]{cm} = \\diffp Fx + \\verb|\\x|$",
                    {kPlain + "$\\RAWTEX{21}{\\pdv[order={2}]{f}{x}}+\\RAWTEX{12}{\\unit[5]{cm}}=\\RAWTEX{7}{\\diffp }Fx+"

@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "MATH(MATRIX) SPACE",
                        "$\\begin{array}{@{}r@{.}l|p{2cm}}3 & 14 & x \\\\[2pt] 2 & 7 & y\\end{array}$"},
         MathObjectCase{"ArrayWithColumnsTheObjectsCannotHoldStaysRaw", "$\\begin{array}{c@{}}x\\end{array}$",
-                       "\\RAWTEX{33}{$\\begin{array}{c@{}}x\\end{array}$}", "TEXBUTTON SPACE",
+                       "$\\RAWTEX{31}{\\begin{array}{c@{}}x\\end{array}}$", "MATH(TEXBUTTON) SPACE",
                        "$\\begin{array}{c@{}}x\\end{array}$"},
         MathObjectCase{"MathEnvironmentIsAMathRun", "\\begin{math} x^2 \\end{math}", "$x^{2}$", "MATH(WORD SCRIPT) SPACE",
                        "$x^{2}$"},
