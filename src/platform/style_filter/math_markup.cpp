@@ -87,6 +87,10 @@ constexpr std::array<std::string_view, 16> kSizedDelimiters = {
 // arguments, their "&", "\\\\" and "\\end" are kept raw, the math in their cells is objects.
 constexpr std::array<std::string_view, 4> kFrames = {"split", "aligned", "gathered", "alignedat"};
 
+// Math symbols of LaTeX that the objects hold otherwise or not at all: taken unbraced as an argument ("f^\\prime"),
+// one is the same braced, a raw field in the braces.
+constexpr std::array<std::string_view, 4> kRawSymbols = {"prime", "ast", "dagger", "ddagger"};
+
 // Keys and tags are kept as plain text: no markup, no braces.
 bool IsPlainKey(std::string_view text) {
     return text.find_first_of("{}\\%\"&$") == std::string_view::npos;
@@ -204,6 +208,11 @@ private:
         } else if (IsMathCharacter(c) && !IsLetterOrDigit(c) && c != '\'') {
             out += c;
             stream.Next();
+        } else if (const CLatexToken token = stream.TokenAt(stream.Position());
+                   token.kind == CLatexToken::Kind::Command && !m_names.IsDocumentWord(token.name) &&
+                   std::find(kRawSymbols.begin(), kRawSymbols.end(), token.name) != kRawSymbols.end()) {
+            out += RawField(m_math.substr(token.begin, token.end - token.begin));
+            stream.Seek(token.end);
         } else if (!Single(stream, out)) {
             return false;
         }

@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"TiesInMathAreRawFields", "$a=~b~~c$", {kPlain + "$a=\\RAWTEX{1}{~}b\\RAWTEX{2}{~~}c$"}},
         // A package's word keeps its star, options and braced groups (which may hold text) in its raw field, and
         // what follows it keeps its tokens; the math around it is objects.
+        SourceCase{"UnbracedSymbolsTheObjectsDoNotHoldAreRawFieldsInBraces", "$f^\\prime + a^ \\dagger_x$",
+                   {kPlain + "$f^{\\RAWTEX{6}{\\prime}}+a^{\\RAWTEX{7}{\\dagger}}_{x}$"}},
         // An environment the objects cannot hold is a raw field of the math around it.
         SourceCase{"PackageEnvironmentsInMathAreRawFieldsOfTheirOwn",
                    "$\\left(\\begin{NiceMatrix}a & b\\end{NiceMatrix}\\right)+x$",
