@@ -760,6 +760,16 @@ private:
             out += RawField(m_math.substr(from, stream.Position() - from));
             return true;
         }
+        if (name == "hbox" || name == "vbox" || name == "vtop") {
+            // A box's text, after a "to" or "spread" with its length, is no math: the field holds it whole.
+            std::string_view box;
+            while (!stream.AtEnd() && stream.Peek() != '{')
+                stream.Next();
+            if (!stream.Group(box))
+                return false;
+            out += RawField(m_math.substr(from, stream.Position() - from));
+            return true;
+        }
         size_t end = stream.Position();
         for (std::string_view unused;;) {
             stream.SkipBlanks();

@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "$\\pdv[order={2}]{f}{x} + \\unit[5]{cm} = \\diffp Fx + \\verb|\\x|$",
                    {kPlain + "$\\RAWTEX{21}{\\pdv[order={2}]{f}{x}}+\\RAWTEX{12}{\\unit[5]{cm}}=\\RAWTEX{7}{\\diffp }Fx+"
                              "\\RAWTEX{9}{\\verb|\\x|}$"}},
+        SourceCase{"ABoxInMathIsARawFieldWithItsText", "$a\\hbox to 3em{b = c}d$",
+                   {kPlain + "$a\\RAWTEX{19}{\\hbox to 3em{b = c}}d$"}},
         SourceCase{"MathEndsBeforeABlankLine", "a $ b\n\nc $d$", {kPlain + "a \\RAWTEX{1}{$} b", kPlain + "c $d$"}},
         SourceCase{"OperatorsTakeTheirLimitsDirectly",
                    "$\\sum_{i=1}^n x_i + \\int f + \\sin x + \\log_2 n$",
