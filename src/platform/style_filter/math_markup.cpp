@@ -750,6 +750,7 @@ private:
         if (!IsLetter(name.front()) || std::find(shaping.begin(), shaping.end(), name) != shaping.end())
             return false;
         const size_t from = m_commandStart;
+        const size_t nameEnd = stream.Position();
         if (name == "verb") {
             const size_t delimiter = VerbDelimiter(m_math, from, stream.Position(), stream.End());
             const size_t close = delimiter == npos ? npos : m_math.find(m_math[delimiter], delimiter + 1);
@@ -779,10 +780,36 @@ private:
         }
         stream.Seek(end);
         // The blanks after a word that takes nothing braced stay in its field, as a document word's do.
-        if (end == from + 1 + name.size() && BlanksEnd(m_math, end) < stream.End())
+        if (end == nameEnd && BlanksEnd(m_math, end) < stream.End())
             stream.SkipBlanks();
         out += RawField(m_math.substr(from, stream.Position() - from));
         return true;
+    }
+
+    // A script's mark with its argument. A word of the document's or a package's that TeX takes unbraced as the
+    // argument ("x^\\foo"), which braces could change, is a raw field with the mark.
+    bool Script(size_t mark, CLatexStream& stream, std::string& out) {
+        const size_t written = out.size();
+        const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
+        out += m_math[mark];
+        if (Argument(stream, out))
+            return true;
+        out.resize(written);
+        stream.Seek(mark + 1);
+        stream.SkipBlanks();
+        const CLatexToken word = stream.Next();
+        const bool raw = word.kind == CLatexToken::Kind::Command && IsLetter(word.name.front()) &&
+                         (m_names.IsDocumentWord(word.name)
+                              ? m_names.DocumentWordArguments(word.name) >= 0
+                              : m_names.KindOf(word.name) == CMathNames::Kind::None && !HandlerOf(word.name) &&
+                                    std::none_of(std::begin(kKeptWords), std::end(kKeptWords),
+                                                 [&word](const CKeptWord& kept) { return kept.name == word.name; }));
+        if (!raw)
+            return false;
+        if (m_context.refusal)
+            m_context.refusal->resize(named);
+        m_commandStart = mark;
+        return PackageWord(word.name, stream, out);
     }
 
     bool Command(std::string_view name, CLatexStream& stream, std::string& out) {
@@ -894,8 +921,7 @@ private:
                     return Refuse("{");
                 break;
             case CLatexToken::Kind::Script:
-                out += c;
-                if (!Argument(stream, out))
+                if (!Script(token.begin, stream, out))
                     return Refuse(std::string(1, c));
                 break;
             case CLatexToken::Kind::Command:

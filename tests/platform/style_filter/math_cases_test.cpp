@@ -48,6 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         // what follows it keeps its tokens; the math around it is objects.
         SourceCase{"UnbracedSymbolsTheObjectsDoNotHoldAreRawFieldsInBraces", "$f^\\prime + a^ \\dagger_x$",
                    {kPlain + "$f^{\\RAWTEX{6}{\\prime}}+a^{\\RAWTEX{7}{\\dagger}}_{x}$"}},
+        // A word TeX takes unbraced as a script, which braces could change, is a raw field with the script's mark.
+        SourceCase{"UnbracedWordsAsScriptsAreRawFieldsWithTheirMark",
+                   "\\newcommand\\std{\\circ}\n\\begin{document}$H^\\std_i + x_ \\foo{a} y$\\end{document}",
+                   {kPlain + "$H\\RAWTEX{5}{^\\std}_{i}+x\\RAWTEX{9}{_ \\foo{a}}y$"}},
         // An environment the objects cannot hold is a raw field of the math around it.
         SourceCase{"PackageEnvironmentsInMathAreRawFieldsOfTheirOwn",
                    "$\\left(\\begin{NiceMatrix}a & b\\end{NiceMatrix}\\right)+x$",

@@ -104,7 +104,7 @@ TEST_F(StyleFilterTest, MathAroundRawFieldsTypesetsAsTheSource) {
         "${\\cal A}+{}^{14}C+{ x }$ $x\\text{ for $y>0$} = \\cfrac{1}{1+\\cfrac{1}{z}}$\n"
         "$\\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}|$\n"
         "$E = m c^2$, $a=~b\\raisebox{1pt}{b c}\\rule{1pt}{2pt}$, $\\overset{\\circ}\\to W$ $f^\\prime a^\\dagger$\n"
-        "$x+\\begin{pmatrix} a & b \\\\ \\hdotsfor{2} \\end{pmatrix}$ $a\\hbox to 3em{b = c}d \\hskip 1em plus 1pt e$\n"
+        "$x+\\begin{pmatrix} a & b \\\\ \\hdotsfor{2} \\end{pmatrix}$ $a\\hbox to 3em{b = c}d \\hskip 1em plus 1pt e$ $x^\\relax 2$\n"
         "\\[ \\begin{gathered} u \\\\ v+w \\end{gathered} \\quad \\begin{alignedat}{2} p &= q & r &= s \\end{alignedat} \\]\n"
         "\\begin{equation}\\begin{split} a &= b \\label{t}\\\\ &= c\\end{split}\\end{equation}\n"
         "\\begin{subequations}\\label{g}\n\\begin{equation} x \\end{equation}\n\\begin{equation} y \\end{equation}\n"
