@@ -161,18 +161,20 @@ private:
             Inside(b, written);
             written += "}";
         } else if (name == "text") {
-            // A text run in math that holds one tagged run alone is the text command it was read from.
+            // A text run in math that holds one tagged run alone is the text command it was read from. Its
+            // characters are text's, not math's.
             std::string_view tag, inner;
-            size_t inside = 0;
-            if (!Group(i, end, a) || (inside = static_cast<size_t>(a.data() - m_markup.data()),
-                                      !StartsControlWord(m_markup, inside, "\\QTR")))
+            if (!Group(i, end, a))
                 return npos;
-            inside += 4;
-            if (!Group(inside, inside + a.size(), tag) || !Group(inside, inside + a.size(), inner) ||
-                inside != static_cast<size_t>(a.data() - m_markup.data()) + a.size())
-                return npos;
-            written = "\\" + std::string(tag) + "{";
-            Inside(inner, written);
+            size_t inside = static_cast<size_t>(a.data() - m_markup.data());
+            const bool tagged = StartsControlWord(m_markup, inside, "\\QTR") && (inside += 4, true) &&
+                                Group(inside, inside + a.size(), tag) && Group(inside, inside + a.size(), inner) &&
+                                inside == static_cast<size_t>(a.data() - m_markup.data()) + a.size();
+            written = tagged ? "\\" + std::string(tag) + "{" : "\\text{";
+            const bool math = m_math;
+            m_math = false;
+            Inside(tagged ? inner : a, written);
+            m_math = math;
             written += "}";
         } else if (name == "func" || name == "limfunc") {
             // A function name of the objects is amsmath's operator name, with limits when starred.

@@ -87,6 +87,10 @@ constexpr std::array<std::string_view, 16> kSizedDelimiters = {
 // arguments, their "&", "\\\\" and "\\end" are kept raw, the math in their cells is objects.
 constexpr std::array<std::string_view, 4> kFrames = {"split", "aligned", "gathered", "alignedat"};
 
+// Math symbols of LaTeX that the objects hold otherwise or not at all: taken unbraced as an argument ("f^\\prime"),
+// one is the same braced, a raw field in the braces.
+constexpr std::array<std::string_view, 4> kRawSymbols = {"prime", "ast", "dagger", "ddagger"};
+
 // Keys and tags are kept as plain text: no markup, no braces.
 bool IsPlainKey(std::string_view text) {
     return text.find_first_of("{}\\%\"&$") == std::string_view::npos;
@@ -173,6 +177,10 @@ private:
         const char c = stream.Peek();
         if (c == '\\') {
             const CLatexToken token = stream.Next();
+            if (m_names.KindOf(token.name) == CMathNames::Kind::Alias) {
+                out += CMathNames::AliasMarkup(token.name);
+                return true;
+            }
             if (!m_names.Has(token.name))
                 return false;
             out += "\\" + std::string(token.name) + " ";
@@ -200,6 +208,11 @@ private:
         } else if (IsMathCharacter(c) && !IsLetterOrDigit(c) && c != '\'') {
             out += c;
             stream.Next();
+        } else if (const CLatexToken token = stream.TokenAt(stream.Position());
+                   token.kind == CLatexToken::Kind::Command && !m_names.IsDocumentWord(token.name) &&
+                   std::find(kRawSymbols.begin(), kRawSymbols.end(), token.name) != kRawSymbols.end()) {
+            out += RawField(m_math.substr(token.begin, token.end - token.begin));
+            stream.Seek(token.end);
         } else if (!Single(stream, out)) {
             return false;
         }
@@ -600,9 +613,25 @@ private:
         std::string_view environment;
         if (!stream.Name(environment))
             return false;
-        if (std::find(kFrames.begin(), kFrames.end(), environment) != kFrames.end())
-            return Frame(environment, stream, out);
-        return MatrixOf(environment, stream, out) || Refuse("\\begin{" + std::string(environment) + "}");
+        const size_t begin = m_commandStart;
+        const size_t afterName = stream.Position();
+        const size_t written = out.size();
+        const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
+        if (std::find(kFrames.begin(), kFrames.end(), environment) != kFrames.end()
+                ? Frame(environment, stream, out)
+                : MatrixOf(environment, stream, out))
+            return true;
+        // What the objects cannot hold of it (a package's environment, a matrix with what no cell holds) is a raw
+        // field of the whole environment, and the math around it stays objects.
+        const size_t close = EnvironmentEnd(m_math, afterName, environment, EnvironmentText::Latex);
+        if (close == npos || close > stream.End())
+            return Refuse("\\begin{" + std::string(environment) + "}");
+        out.resize(written);
+        if (m_context.refusal)
+            m_context.refusal->resize(named);
+        out += RawField(m_math.substr(begin, close - begin));
+        stream.Seek(close);
+        return true;
     }
 
     bool MatrixOf(std::string_view environment, CLatexStream& stream, std::string& out) {
@@ -655,7 +684,8 @@ private:
         return true;
     }
 
-    // A character beyond ASCII in the file's encoding, held by its code where the objects write it so in math. A
+    // A character beyond ASCII in the file's encoding, held by its code where the objects write it so in math, or
+    // as its character word where they write that ("≤" as "\\leq "; a kept paragraph keeps the character). A
     // letter that they hold for an accent over an ASCII letter is written back as that accent: it stays as it was
     // written.
     bool Character(size_t at, CLatexStream& stream, std::string& out) {
@@ -668,7 +698,10 @@ private:
         if (code <= 0xFFFF && SplitAccentedLetter(letter, mark) && letter < 128 && IsLetter(static_cast<char>(letter)) &&
             !CMathNames::AccentCommand(mark).empty())
             return false;
-        const std::string markup = source_characters::Markup(code, true);
+        std::string markup = source_characters::Markup(code, true);
+        if (const std::string_view word = m_names.WordOf(code);
+            markup.empty() && !word.empty() && source_characters::MathWritesWord(code))
+            markup = "\\" + std::string(word) + " ";
         if (markup.empty())
             return false;
         out += markup;
@@ -701,6 +734,82 @@ private:
             stream.SkipBlanks();
         out += RawField(m_math.substr(from, stream.Position() - from));
         return true;
+    }
+
+    // A control word of a package, whose meaning the objects cannot tell, as a raw field with its star, its options
+    // and the braced groups after it, which may hold text: the math around it stays objects, and what follows it keeps
+    // its tokens, which it may take as arguments. "\\verb" takes its delimited text. Words that shape what stands
+    // around them (definitions, alignments, the ends of groups and environments) stop the read.
+    bool PackageWord(std::string_view name, CLatexStream& stream, std::string& out) {
+        static constexpr std::array<std::string_view, 28> shaping = {
+            "end",      "right",    "middle",    "par",         "item",           "def",       "gdef",
+            "edef",     "xdef",     "let",       "newcommand",  "renewcommand",   "providecommand", "csname",
+            "catcode",  "makeatletter", "makeatother", "DeclareMathOperator", "newenvironment", "renewenvironment",
+            "hdotsfor", "multicolumn", "multispan", "omit",     "span",           "noalign",   "cr",
+            "crcr"};
+        if (!IsLetter(name.front()) || std::find(shaping.begin(), shaping.end(), name) != shaping.end())
+            return false;
+        const size_t from = m_commandStart;
+        const size_t nameEnd = stream.Position();
+        if (name == "verb") {
+            const size_t delimiter = VerbDelimiter(m_math, from, stream.Position(), stream.End());
+            const size_t close = delimiter == npos ? npos : m_math.find(m_math[delimiter], delimiter + 1);
+            if (close == npos || close >= stream.End() ||
+                m_math.substr(delimiter, close - delimiter).find('\n') != std::string_view::npos)
+                return false;
+            stream.Seek(close + 1);
+            out += RawField(m_math.substr(from, stream.Position() - from));
+            return true;
+        }
+        if (name == "hbox" || name == "vbox" || name == "vtop") {
+            // A box's text, after a "to" or "spread" with its length, is no math: the field holds it whole.
+            std::string_view box;
+            while (!stream.AtEnd() && stream.Peek() != '{')
+                stream.Next();
+            if (!stream.Group(box))
+                return false;
+            out += RawField(m_math.substr(from, stream.Position() - from));
+            return true;
+        }
+        size_t end = stream.Position();
+        for (std::string_view unused;;) {
+            stream.SkipBlanks();
+            if (!stream.Star() && !stream.Group(unused) && !stream.Option(unused))
+                break;
+            end = stream.Position();
+        }
+        stream.Seek(end);
+        // The blanks after a word that takes nothing braced stay in its field, as a document word's do.
+        if (end == nameEnd && BlanksEnd(m_math, end) < stream.End())
+            stream.SkipBlanks();
+        out += RawField(m_math.substr(from, stream.Position() - from));
+        return true;
+    }
+
+    // A script's mark with its argument. A word of the document's or a package's that TeX takes unbraced as the
+    // argument ("x^\\foo"), which braces could change, is a raw field with the mark.
+    bool Script(size_t mark, CLatexStream& stream, std::string& out) {
+        const size_t written = out.size();
+        const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
+        out += m_math[mark];
+        if (Argument(stream, out))
+            return true;
+        out.resize(written);
+        stream.Seek(mark + 1);
+        stream.SkipBlanks();
+        const CLatexToken word = stream.Next();
+        const bool raw = word.kind == CLatexToken::Kind::Command && IsLetter(word.name.front()) &&
+                         (m_names.IsDocumentWord(word.name)
+                              ? m_names.DocumentWordArguments(word.name) >= 0
+                              : m_names.KindOf(word.name) == CMathNames::Kind::None && !HandlerOf(word.name) &&
+                                    std::none_of(std::begin(kKeptWords), std::end(kKeptWords),
+                                                 [&word](const CKeptWord& kept) { return kept.name == word.name; }));
+        if (!raw)
+            return false;
+        if (m_context.refusal)
+            m_context.refusal->resize(named);
+        m_commandStart = mark;
+        return PackageWord(word.name, stream, out);
     }
 
     bool Command(std::string_view name, CLatexStream& stream, std::string& out) {
@@ -738,7 +847,8 @@ private:
             out += CMathNames::AliasMarkup(name);
             return true;
         default:
-            return kept != std::end(kKeptWords) && RawWord(kept->arguments, stream, out);
+            return kept != std::end(kKeptWords) ? RawWord(kept->arguments, stream, out)
+                                                : PackageWord(name, stream, out);
         }
     }
 
@@ -770,18 +880,19 @@ private:
     }
 
     bool List(CLatexStream& stream, std::string& out) {
-        bool afterBlank = false;
+        size_t blanks = npos;
         while (!stream.AtEnd()) {
             const char c = stream.Peek();
             if (IsBlank(c)) {
-                afterBlank = true;
+                blanks = blanks == npos ? stream.Position() : blanks;
                 stream.Next();
                 continue;
             }
-            // Letters or digits apart ("m c") would be joined into one word: the math is kept as it was written.
-            if (afterBlank && IsLetterOrDigit(c) && !out.empty() && IsLetterOrDigit(out.back()))
-                return Refuse("letters apart");
-            afterBlank = false;
+            // Blanks go, but between letters or digits ("m c"), which the objects would join into one word: there
+            // they are a raw field, and the math stays as it was written.
+            if (blanks != npos && IsLetterOrDigit(c) && !out.empty() && IsLetterOrDigit(out.back()))
+                out += RawField(m_math.substr(blanks, stream.Position() - blanks));
+            blanks = npos;
             if (IsMathCharacter(c)) {
                 // After a word the objects write a bracket as a word, so that it cannot start an optional argument:
                 // the bracket that stood there is a raw field.
@@ -810,8 +921,7 @@ private:
                     return Refuse("{");
                 break;
             case CLatexToken::Kind::Script:
-                out += c;
-                if (!Argument(stream, out))
+                if (!Script(token.begin, stream, out))
                     return Refuse(std::string(1, c));
                 break;
             case CLatexToken::Kind::Command:
@@ -819,6 +929,15 @@ private:
                     return Refuse("\\" + std::string(token.name));
                 break;
             case CLatexToken::Kind::Character:
+                if (c == '~') {
+                    // A tie is a space that forbids a break where a relation would allow one: a raw field.
+                    while (stream.Peek() == '~')
+                        stream.Next();
+                    out += RawField(m_math.substr(token.begin, stream.Position() - token.begin));
+                    break;
+                }
+                if (static_cast<unsigned char>(c) < 0x80)
+                    return Refuse(std::string(1, c));
                 if (!Character(token.begin, stream, out))
                     return Refuse("(a character beyond ASCII)");
                 break;

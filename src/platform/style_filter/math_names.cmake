@@ -1,6 +1,6 @@
 # Writes the filter's data file: the words of the keyword catalogue that the filter writes into math as the objects
 # hold them, one a line as "<kind> <name>": "c" the character words (characters from U+0080 on, of the letter,
-# operator and symbol classes), "a" the math accents (the combining marks that math writes with a command, with the mark's code), "o" the
+# operator and symbol classes, with the character's code), "a" the math accents (the combining marks that math writes with a command, with the mark's code), "o" the
 # big operators and function names, "2" the words with two braced arguments (the fractions and binomials of every
 # style, overset and underset), "1" those with one (the square root and the decorations above and below: lines,
 # arrows, braces, wide accents). The characters that math shows in place of an ASCII one (the asterisk operator, the minus sign, the
@@ -15,7 +15,7 @@ foreach(row IN LISTS rows)
         set(class ${CMAKE_MATCH_3})
         if(id GREATER_EQUAL 128 AND id LESS 63000 AND (class LESS_EQUAL 6 OR class EQUAL 13)
            AND NOT id MATCHES "^(8242|8722|8727|5750[6-9]|5751[01])$")
-            string(APPEND names "c ${name}\n")
+            string(APPEND names "c ${name} ${id}\n")
         elseif(id MATCHES "^(76[89]|77[0-2]|77[4-6]|778|780|8407|8411|8412)$")
             string(APPEND names "a ${name} ${id}\n")
         elseif((id GREATER_EQUAL 63021 AND id LESS_EQUAL 63077) OR (id GREATER_EQUAL 63192 AND id LESS_EQUAL 63232))

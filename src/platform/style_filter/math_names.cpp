@@ -56,12 +56,16 @@ bool CMathNames::Load(const std::string& path) {
                           : line[0] == '2' ? Kind::TwoArguments
                                            : Kind::None;
         std::string name = line.substr(2);
-        if (kind == Kind::Accent) {
+        if (kind == Kind::Accent || kind == Kind::Character) {
             const size_t blank = name.find(' ');
             if (blank == std::string::npos)
                 continue;
-            m_marks[name.substr(0, blank)] = static_cast<char16_t>(std::stoul(name.substr(blank + 1)));
+            const auto code = static_cast<char16_t>(std::stoul(name.substr(blank + 1)));
             name.resize(blank);
+            if (kind == Kind::Accent)
+                m_marks[name] = code;
+            else
+                m_characterWords[code] = name;
         }
         if (kind != Kind::None)
             m_names[name] = kind;
@@ -79,6 +83,11 @@ CMathNames::Kind CMathNames::KindOf(std::string_view name) const {
 char16_t CMathNames::MarkOf(std::string_view name) const {
     const auto found = m_marks.find(name);
     return found == m_marks.end() || KindOf(name) != Kind::Accent ? 0 : found->second;
+}
+
+std::string_view CMathNames::WordOf(char32_t code) const {
+    const auto found = code <= 0xFFFF ? m_characterWords.find(static_cast<char16_t>(code)) : m_characterWords.end();
+    return found == m_characterWords.end() || !Has(found->second) ? std::string_view() : found->second;
 }
 
 std::string_view CMathNames::AccentCommand(char16_t mark) {

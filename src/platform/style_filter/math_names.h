@@ -19,6 +19,8 @@ public:
     bool Has(std::string_view name) const { return KindOf(name) == Kind::Character; }
     // The combining mark of a math accent; 0 for a name that is none.
     char16_t MarkOf(std::string_view name) const;
+    // The character word of a character code; empty for a code that has none, or whose word the document defines.
+    std::string_view WordOf(char32_t code) const;
     // The markup that an alias is written as; empty for a name that is none.
     static std::string_view AliasMarkup(std::string_view name);
     // The math accent command of a combining mark; empty for a mark that has none.
@@ -59,6 +61,7 @@ public:
 private:
     std::map<std::string, Kind, std::less<>> m_names;
     std::map<std::string, char16_t, std::less<>> m_marks;
+    std::map<char16_t, std::string> m_characterWords;
     std::map<std::string, int, std::less<>> m_documentWords;
     std::string m_encoding;
     CPackages m_packages;

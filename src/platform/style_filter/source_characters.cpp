@@ -8,20 +8,22 @@ namespace {
 
 constexpr std::string_view kLatin1 = "latin-1";
 
+// The signs that LaTeX has commands for, which the objects write by their control word in text and in math.
+bool IsSignWord(char32_t code) {
+    return code == 172 || code == 177 || code == 215 || code == 247 || code == 305;
+}
+
+// The dashes and quotes, which the objects write as ASCII ligatures.
+bool IsLigature(char32_t code) {
+    return code == 8211 || code == 8212 || code == 8216 || code == 8217 || code == 8220 || code == 8221;
+}
+
 // The characters the objects hold as spaces (no-break and typographic spaces), write by a control word (the signs
 // that LaTeX has commands for), write as ASCII ligatures (dashes and quotes) or keep as marks of the character
 // before: none of them is written "\\U{...}".
 bool HasOtherForm(char32_t code, bool math) {
-    switch (code) {
-    case 172:
-    case 177:
-    case 215:
-    case 247:
-    case 305:
+    if (IsSignWord(code))
         return true;
-    default:
-        break;
-    }
     if (code == 160 || (code >= 0x2000 && code <= 0x200F) || code == 0x3000)
         return true;
     if ((code >= 0x0300 && code <= 0x036F) || (code >= 0x20D0 && code <= 0x20FF))
@@ -30,12 +32,6 @@ bool HasOtherForm(char32_t code, bool math) {
     if (code > 383 && math)
         return true;
     switch (code) {
-    case 8211:
-    case 8212:
-    case 8216:
-    case 8217:
-    case 8220:
-    case 8221:
     case 8218:
     case 8222:
     case 8224:
@@ -45,7 +41,7 @@ bool HasOtherForm(char32_t code, bool math) {
     case 8250:
         return true;
     default:
-        return false;
+        return IsLigature(code);
     }
 }
 
@@ -75,6 +71,11 @@ bool Decode(std::string_view source, size_t at, std::string_view encoding, char3
         return false;
     next = at + length;
     return true;
+}
+
+bool MathWritesWord(char32_t code) {
+    return IsSignWord(code) ||
+           (code > 383 && code <= 0xFFFF && !IsLigature(code) && !(code >= 0xE000 && code <= 0xF8FF));
 }
 
 std::string Markup(char32_t code, bool math) {

@@ -9,6 +9,11 @@
 // hexadecimal code ("\\U{e4}"), and the file's writer gives it back in the file's encoding.
 namespace source_characters {
 
+// Whether the objects write the character in math by its character word ("\\leq "), which they read back as it:
+// the signs that LaTeX has commands for and every character from U+0180 on but the dashes and quotes, which they
+// write as ASCII ligatures, and the private ones.
+bool MathWritesWord(char32_t code);
+
 // The character at `at` (a byte from 0x80 on) decoded in the encoding: its code and the index past it; false when the
 // bytes there make no character of it. An empty encoding is a file of ASCII alone.
 bool Decode(std::string_view source, size_t at, std::string_view encoding, char32_t& code, size_t& next);

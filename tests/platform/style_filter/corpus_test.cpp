@@ -346,7 +346,8 @@ std::string KeptSource(const std::string& source) {
         // Text commands that the objects hold as links.
         R"(footnote|url|href|)"
         // Math names that the objects hold as another word, a character code or a function name.
-        R"(le|ge|ne|to|gets|land|lor|lnot|owns|lbrace|rbrace|vert|dotsb|dotsm|iff|implies|impliedby|medspace|)"
+        R"(le|ge|ne|to|gets|land|lor|lnot|owns|lbrace|rbrace|vert|lvert|rvert|lVert|rVert|mbox|dotsb|dotsm|iff|)"
+        R"(implies|impliedby|medspace|)"
         R"(thickspace|operatorname|grave|acute|hat|tilde|bar|breve|dot|ddot|mathring|check|)"
         // A root with an index, which the objects hold as "\root{index}\of{radicand}".
         R"(sqrt(?=\s*\[))(?![A-Za-z]))");
@@ -785,7 +786,12 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
         }
         for (size_t k = head; k < after.size() - tail; ++k)
             added += after[k];
-        const std::map<std::string, int> own = LetterAndDigitRuns(WithoutMarkupWords(body));
+        // The paragraph's words, and those its math makes where TeX takes an argument unbraced ("\\frac12", "x_jl").
+        std::string unbraced = WithoutMarkupWords(body);
+        unbraced.erase(std::remove_if(unbraced.begin(), unbraced.end(), [](char c) { return c == '{' || c == '}'; }),
+                       unbraced.end());
+        std::map<std::string, int> own = LetterAndDigitRuns(WithoutMarkupWords(body));
+        own.merge(LetterAndDigitRuns(unbraced));
         std::string foreign;
         for (const auto& [word, count] : LetterAndDigitRuns(KeptSource(inside))) {
             // An array's or a table's columns ("lcr", "lp{...}") are the objects' column letters and widths.

@@ -18,24 +18,52 @@ INSTANTIATE_TEST_SUITE_P(
         // The dialect's own one-letter words, a document's definitions and unknown words are kept as written.
         SourceCase{"DocumentWordsAreKeptRaw",
                    "$T(\\B)$ and $\\D x$ and $\\mymacro$",
-                   {kPlain + "\\RAWTEX{7}{$T(\\B)$} and \\RAWTEX{6}{$\\D x$} and \\RAWTEX{10}{$\\mymacro$}"}},
+                   {kPlain + "$T(\\RAWTEX{2}{\\B})$ and $\\RAWTEX{3}{\\D }x$ and $\\RAWTEX{8}{\\mymacro}$"}},
         // A word the document defines keeps its own meaning, even where the objects have one of that name.
         SourceCase{"WordsTheDocumentDefinesAreKeptRaw",
                    "\\newcommand{\\alpha}{a}\\def\\beta{b}\n\\begin{document}$\\alpha+\\beta+\\gamma$\\end{document}",
                    {kPlain + "$\\RAWTEX{6}{\\alpha}+\\RAWTEX{5}{\\beta}+\\gamma $"}},
-        SourceCase{"CharactersThatMathShowsAsAsciiAreKeptRaw", "$\\ast$", {kPlain + "\\RAWTEX{6}{$\\ast$}"}},
+        SourceCase{"CharactersThatMathShowsAsAsciiAreKeptRaw", "$\\ast$", {kPlain + "$\\RAWTEX{4}{\\ast}$"}},
         // The objects' own code of a private symbol, as they write it, is no LaTeX: it comes back raw, not as the symbol.
-        SourceCase{"APrivateSymbolsOwnCodeIsKeptRaw", "$\\U{e000} $", {kPlain + "\\RAWTEX{11}{$\\U{e000} $}"}},
+        SourceCase{"APrivateSymbolsOwnCodeIsKeptRaw", "$\\U{e000} $", {kPlain + "$\\RAWTEX{8}{\\U{e000}}$"}},
         // A bracket after a word, which the objects would write as a word of its own, is a raw field.
         SourceCase{"ABracketAfterAWordIsARawField", "$x\\in[0,1]$", {kPlain + "$x\\in \\RAWTEX{1}{[}0,1]$"}},
         SourceCase{"AnUnclosedDollarIsKeptRaw", "a $ b", {kPlain + "a \\RAWTEX{1}{$} b"}},
         SourceCase{"MathInAGroupOfADisplayIsTheGroups",
                    "$$a\\hbox{ $b$ }$$ then text",
-                   {kPlain + "\\RAWTEX{17}{$$a\\hbox{ $b$ }$$} then text"}},
+                   {kPlain + "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{a\\RAWTEX{12}{\\hbox{ $b$ }}}}{1}{}{}{}} then text"}},
         SourceCase{"AnUnclosedDisplayOpensNoInlineMath", "a $$ b $c$", {kPlain + "a \\RAWTEX{2}{$$} b $c$"}},
-        SourceCase{"LettersApartInMathAreKeptRaw",
-                   "$E = m c^2$ and $a \\alpha b$",
-                   {kPlain + "\\RAWTEX{11}{$E = m c^2$} and $a\\alpha b$"}},
+        // Blanks between letters, which the objects would join into one word, are a raw field of the math.
+        SourceCase{"BlanksBetweenLettersInMathAreRawFields",
+                   "$E = m c^2$ and $a \\alpha b$ and $1 \n 2$",
+                   {kPlain + "$E=m\\RAWTEX{1}{ }c^{2}$ and $a\\alpha b$ and $1\\RAWTEX{3}{ \n }2$"}},
+        // A character of the file's encoding is the character the objects hold: by its code, or by its word where
+        // they write that in math.
+        SourceCase{"CharactersBeyondAsciiInMathAreTheirCharacters",
+                   "$x≤y$, $α→β$, $a×b±c$, $μ°$",
+                   {kPlain + "$x\\leq y$, $\\alpha \\rightarrow \\beta $, $a\\times b\\pm c$, $\\mu \\U{b0}$"}},
+        // A tie is a raw field of the math; the math around it stays objects.
+        SourceCase{"TiesInMathAreRawFields", "$a=~b~~c$", {kPlain + "$a=\\RAWTEX{1}{~}b\\RAWTEX{2}{~~}c$"}},
+        // A package's word keeps its star, options and braced groups (which may hold text) in its raw field, and
+        // what follows it keeps its tokens; the math around it is objects.
+        SourceCase{"UnbracedSymbolsTheObjectsDoNotHoldAreRawFieldsInBraces", "$f^\\prime + a^ \\dagger_x$",
+                   {kPlain + "$f^{\\RAWTEX{6}{\\prime}}+a^{\\RAWTEX{7}{\\dagger}}_{x}$"}},
+        // A word TeX takes unbraced as a script, which braces could change, is a raw field with the script's mark.
+        SourceCase{"UnbracedWordsAsScriptsAreRawFieldsWithTheirMark",
+                   "\\newcommand\\std{\\circ}\n\\begin{document}$H^\\std_i + x_ \\foo{a} y$\\end{document}",
+                   {kPlain + "$H\\RAWTEX{5}{^\\std}_{i}+x\\RAWTEX{9}{_ \\foo{a}}y$"}},
+        // An environment the objects cannot hold is a raw field of the math around it.
+        SourceCase{"PackageEnvironmentsInMathAreRawFieldsOfTheirOwn",
+                   "$\\left(\\begin{NiceMatrix}a & b\\end{NiceMatrix}\\right)+x$",
+                   {kPlain + "$\\left(\\RAWTEX{39}{\\begin{NiceMatrix}a & b\\end{NiceMatrix}}\\right)+x$"}},
+        // Text in math holds text's characters, and is written so.
+        SourceCase{"AccentedLettersInTextInMath", "$x\\text{contrário}$", {kPlain + "$x\\text{contr\\U{e1}rio}$"}},
+        SourceCase{"PackageWordsInMathAreRawFieldsOfTheirOwn",
+                   "$\\pdv[order={2}]{f}{x} + \\unit[5]{cm} = \\diffp Fx + \\verb|\\x|$",
+                   {kPlain + "$\\RAWTEX{21}{\\pdv[order={2}]{f}{x}}+\\RAWTEX{12}{\\unit[5]{cm}}=\\RAWTEX{7}{\\diffp }Fx+"
+                             "\\RAWTEX{9}{\\verb|\\x|}$"}},
+        SourceCase{"ABoxInMathIsARawFieldWithItsText", "$a\\hbox to 3em{b = c}d$",
+                   {kPlain + "$a\\RAWTEX{19}{\\hbox to 3em{b = c}}d$"}},
         SourceCase{"MathEndsBeforeABlankLine", "a $ b\n\nc $d$", {kPlain + "a \\RAWTEX{1}{$} b", kPlain + "c $d$"}},
         SourceCase{"OperatorsTakeTheirLimitsDirectly",
                    "$\\sum_{i=1}^n x_i + \\int f + \\sin x + \\log_2 n$",

@@ -103,6 +103,8 @@ TEST_F(StyleFilterTest, MathAroundRawFieldsTypesetsAsTheSource) {
         "$f\\colon A\\to B, \\Bigl(\\displaystyle\\sum_i x_i\\Bigr)^2 \\bigl\\{ y \\bigr\\}$\n"
         "${\\cal A}+{}^{14}C+{ x }$ $x\\text{ for $y>0$} = \\cfrac{1}{1+\\cfrac{1}{z}}$\n"
         "$\\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}|$\n"
+        "$E = m c^2$, $a=~b\\raisebox{1pt}{b c}\\rule{1pt}{2pt}$, $\\overset{\\circ}\\to W$ $f^\\prime a^\\dagger$\n"
+        "$x+\\begin{pmatrix} a & b \\\\ \\hdotsfor{2} \\end{pmatrix}$ $a\\hbox to 3em{b = c}d \\hskip 1em plus 1pt e$ $x^\\relax 2$\n"
         "\\[ \\begin{gathered} u \\\\ v+w \\end{gathered} \\quad \\begin{alignedat}{2} p &= q & r &= s \\end{alignedat} \\]\n"
         "\\begin{equation}\\begin{split} a &= b \\label{t}\\\\ &= c\\end{split}\\end{equation}\n"
         "\\begin{subequations}\\label{g}\n\\begin{equation} x \\end{equation}\n\\begin{equation} y \\end{equation}\n"
@@ -165,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "$\\left|x\\right|+\\left\\Vert y\\right\\Vert $"},
         MathObjectCase{"LimitsUnderAFunctionWithAnArrowAlias", "$\\lim_{h\\to 0} f$", "$\\lim_{h\\rightarrow 0}f$",
                        "MATH(FUNCTION WORD) SPACE", "$\\lim_{h\\rightarrow 0}f$"},
+        // An argument that TeX takes without braces may be an alias, written as the word it stands for.
+        MathObjectCase{"LabelOverAnUnbracedAlias", "$\\overset{\\circ}\\to W$", "$\\overset{\\circ }{\\rightarrow }W$",
+                       "MATH(LABEL WORD) SPACE", "$\\overset{\\circ}{\\rightarrow}W$"},
         MathObjectCase{"FractionsBinomialsAndLabels",
                        "$\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}\\underset{i}{x}$",
                        "$\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}\\underset{i}{x}$",
@@ -322,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "MATH(MATRIX) SPACE",
                        "$\\begin{array}{@{}r@{.}l|p{2cm}}3 & 14 & x \\\\[2pt] 2 & 7 & y\\end{array}$"},
         MathObjectCase{"ArrayWithColumnsTheObjectsCannotHoldStaysRaw", "$\\begin{array}{c@{}}x\\end{array}$",
-                       "\\RAWTEX{33}{$\\begin{array}{c@{}}x\\end{array}$}", "TEXBUTTON SPACE",
+                       "$\\RAWTEX{31}{\\begin{array}{c@{}}x\\end{array}}$", "MATH(TEXBUTTON) SPACE",
                        "$\\begin{array}{c@{}}x\\end{array}$"},
         MathObjectCase{"MathEnvironmentIsAMathRun", "\\begin{math} x^2 \\end{math}", "$x^{2}$", "MATH(WORD SCRIPT) SPACE",
                        "$x^{2}$"},
