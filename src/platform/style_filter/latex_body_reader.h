@@ -128,6 +128,8 @@ private:
     std::vector<CEnvironmentFrame> m_frames;
     // The environments up to the one that closed last, while no record came after it.
     std::vector<std::string> m_closed;
+    // The environments of packages read as text that are open, the innermost last.
+    std::vector<std::string> m_packageEnvironments;
     CBodyBuilder m_paragraph;
     // A "$" of the paragraph was kept as it stands, closing nothing. Inline math written "\\(...\\)" after it is kept
     // so too: a save writes inline math "$...$", whose first sign that one would close.

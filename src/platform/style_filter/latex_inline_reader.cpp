@@ -302,8 +302,13 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadCommand(const CLatexToken& comma
     const Reading reading = handler ? (this->*handler)(command.begin, name, stream, builder) : Reading::General;
     if (reading == Reading::General) {
         stream.Seek(command.end);
-        if (!TakesNoArguments(name) || m_names.IsDocumentWord(name))
+        if (!TakesNoArguments(name) || m_names.IsDocumentWord(name)) {
             stream.Arguments();
+            // An option that a comment left open reaches as far as the next "]": past the end of an environment or
+            // a paragraph, it is no argument but source that the body reads on.
+            if (HoldsStructure(command.end, stream.Position()))
+                stream.Seek(command.end);
+        }
         return Reading::Raw;
     }
     return reading;

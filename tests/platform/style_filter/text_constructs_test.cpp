@@ -201,6 +201,25 @@ INSTANTIATE_TEST_SUITE_P(
                           {"\\RAWTEX{89}{\\begin{lstlisting}\n$x$ %\n\\end{lstlisting}\n\\begin{picture}(1,1)"
                            "\\put(0,0){$x$}\\end{picture}}"},
                           ""},
+        // An environment of a package that holds paragraphs or items is read as a text environment with an option;
+        // one whose name or content tells of code, and the wrappers that number lines, otherwise.
+        TextConstructCase{"PackageEnvironmentHoldingText", kUtf8Head,
+                          "\\begin{exo}[type=solution]\nSolve $x^2=1$.\n\n\\begin{enumerate}\n\\item $x=1$.\n"
+                          "\\end{enumerate}\n\\end{exo}",
+                          {"\\RAWTEX{26}{\\begin{exo}[type=solution]} Solve $x^{2}=1$.", "\\QIT{\\QLD{}}$x=1$.",
+                           "\\RAWTEX{9}{\\end{exo}}"},
+                          "Zq \\begin{exo}[type=solution]\nSolve $x^{2}=1$.\n\n\\begin{enumerate}\n\\item $x=1$.\n"
+                          "\\end{enumerate}\n\\end{exo}"},
+        TextConstructCase{"PackageEnvironmentsOfCodeKeptWhole", kUtf8Head,
+                          "\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB $x$.\n\\end{notes}",
+                          {"\\RAWTEX{81}{\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB "
+                           "$x$.\n\\end{notes}}"},
+                          ""},
+        TextConstructCase{"LineNumberedDisplay", kUtf8Head + "\\usepackage{lineno}\n",
+                          "\\begin{linenomath*}\n\\[ x \\]\n\\end{linenomath*}",
+                          {"\\RAWTEX{19}{\\begin{linenomath*}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}} "
+                           "\\RAWTEX{17}{\\end{linenomath*}}"},
+                          ""},
         // A text environment without a braced argument it takes is kept whole; one without its end is no
         // environment whose content could be read.
         TextConstructCase{"TextEnvironmentsNotClosedOrWithoutArgument", kUtf8Head,
