@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -39,9 +40,10 @@ std::optional<std::string_view> ArgumentsOf(std::string_view name) {
     return std::nullopt;
 }
 
-bool HoldsText(std::string_view name, std::string_view content) {
-    using namespace latex_source;
-    // Parts of the names of environments whose content is no running text.
+namespace {
+
+// Whether the name of an environment tells of content that is no running text.
+bool NamesOtherContent(std::string_view name) {
     static const std::string_view otherwise[] = {
         "verb",  "code",    "lst",    "listing", "mint",    "example", "exp",      "comment", "latex",
         "tex",   "macro",   "syntax", "cmd",     "command", "picture", "tikz",     "pgf",     "scope",
@@ -50,12 +52,18 @@ bool HoldsText(std::string_view name, std::string_view content) {
         "shell", "console", "output", "sample",  "demo",    "snippet", "source",   "file"};
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const std::string_view part : otherwise) {
-        if (lower.find(part) != std::string::npos)
-            return false;
-    }
+    return std::any_of(std::begin(otherwise), std::end(otherwise),
+                       [&lower](std::string_view part) { return lower.find(part) != std::string::npos; });
+}
+
+} // namespace
+
+bool HoldsText(std::string_view name, std::string_view content) {
+    using namespace latex_source;
+    if (NamesOtherContent(name))
+        return false;
     // What tells of LaTeX code shown as it is written: a definition or a document of its own beginning a line, a
-    // parameter; what short verbatim quotes in text is passed over.
+    // parameter; what short verbatim quotes in text, and an environment inside of other content, are passed over.
     static const std::string_view code[] = {"\\documentclass", "\\usepackage",    "\\begin{document}", "\\newcommand",
                                             "\\renewcommand",  "\\def",           "\\makeatletter",    "\\ExplSyntaxOn",
                                             "\\catcode",       "\\newenvironment"};
@@ -68,6 +76,17 @@ bool HoldsText(std::string_view name, std::string_view content) {
             at = close == npos ? content.size() : close;
             lineStart = false;
             continue;
+        }
+        if (c == '\\' && StartsControlWord(content, at, "\\begin") && content.compare(at + 6, 1, "{") == 0) {
+            const size_t nameEnd = content.find('}', at + 7);
+            const std::string_view inner =
+                nameEnd == npos ? std::string_view() : content.substr(at + 7, nameEnd - at - 7);
+            if (nameEnd != npos && NamesOtherContent(inner)) {
+                const size_t close = EnvironmentEnd(content, nameEnd + 1, inner, EnvironmentText::Verbatim);
+                at = close == npos ? content.size() : close - 1;
+                lineStart = false;
+                continue;
+            }
         }
         if (c == '\\' && lineStart) {
             for (const std::string_view word : code) {

@@ -201,8 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
                           {"\\RAWTEX{89}{\\begin{lstlisting}\n$x$ %\n\\end{lstlisting}\n\\begin{picture}(1,1)"
                            "\\put(0,0){$x$}\\end{picture}}"},
                           ""},
-        // An environment of a package that holds paragraphs or items is read as a text environment with an option;
-        // one whose name or content tells of code, and the wrappers that number lines, otherwise.
+        // An environment of a package that holds paragraphs or items is read as a text environment with an option,
+        // though it holds a listing; one whose name or content tells of code stays whole. Displays whose lines are
+        // numbered are read.
         TextConstructCase{"PackageEnvironmentHoldingText", kUtf8Head,
                           "\\begin{exo}[type=solution]\nSolve $x^2=1$.\n\n\\begin{enumerate}\n\\item $x=1$.\n"
                           "\\end{enumerate}\n\\end{exo}",
@@ -210,6 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
                            "\\RAWTEX{9}{\\end{exo}}"},
                           "Zq \\begin{exo}[type=solution]\nSolve $x^{2}=1$.\n\n\\begin{enumerate}\n\\item $x=1$.\n"
                           "\\end{enumerate}\n\\end{exo}"},
+        TextConstructCase{"PackageListHoldingAListing", kUtf8Head,
+                          "\\begin{plainlist}\n\\item One $x$.\n\\begin{lcode}\n\\def\\y#1{#1}\n\\end{lcode}\n"
+                          "\\end{plainlist}",
+                          {"\\RAWTEX{23}{\\begin{plainlist}\n\\item} One $x$. \\RAWTEX{54}{\\begin{lcode}\n\\def\\y#1{#1}\n"
+                           "\\end{lcode}\n\\end{plainlist}}"},
+                          ""},
         TextConstructCase{"PackageEnvironmentsOfCodeKeptWhole", kUtf8Head,
                           "\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB $x$.\n\\end{notes}",
                           {"\\RAWTEX{81}{\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB "
