@@ -41,6 +41,8 @@ private:
     size_t InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter);
     Reading ReadCommand(const CLatexToken& command, CLatexStream& stream, CBodyBuilder& builder, bool frontMatter);
     Reading ReadMathShift(size_t at, CLatexStream& stream, CBodyBuilder& builder);
+    // The arguments of a command up to `end` with the math in them read; false when none holds math it reads.
+    bool ReadMathArguments(const CLatexToken& command, size_t end, CBodyBuilder& builder, bool frontMatter);
     // The text command of a style tag with its argument as a tagged run.
     bool ReadTaggedText(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder,
                         bool frontMatter);

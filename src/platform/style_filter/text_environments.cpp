@@ -42,6 +42,15 @@ std::optional<std::string_view> ArgumentsOf(std::string_view name) {
 
 namespace {
 
+// Whether the name, in lower case, holds one of the parts.
+template <size_t N>
+bool NameHolds(std::string_view name, const std::string_view (&parts)[N]) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return std::any_of(std::begin(parts), std::end(parts),
+                       [&lower](std::string_view part) { return lower.find(part) != std::string::npos; });
+}
+
 // Whether the name of an environment tells of content that is no running text.
 bool NamesOtherContent(std::string_view name) {
     static const std::string_view otherwise[] = {
@@ -50,10 +59,7 @@ bool NamesOtherContent(std::string_view name) {
         "axis",  "plot",    "math",   "eq",      "align",   "gather",  "multline", "array",   "matrix",
         "tab",   "cases",   "split",  "tree",    "arrow",   "prf",     "algo",     "program", "pseudo",
         "shell", "console", "output", "sample",  "demo",    "snippet", "source",   "file"};
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return std::any_of(std::begin(otherwise), std::end(otherwise),
-                       [&lower](std::string_view part) { return lower.find(part) != std::string::npos; });
+    return NameHolds(name, otherwise);
 }
 
 } // namespace
@@ -105,6 +111,14 @@ bool HoldsText(std::string_view name, std::string_view content) {
     for (size_t at = content.find("\\item"); at != npos && !items; at = content.find("\\item", at + 1))
         items = StartsControlWord(content, at, "\\item");
     return items || HasEmptyLine(content);
+}
+
+bool NamesOtherArguments(std::string_view command) {
+    static const std::string_view otherwise[] = {
+        "verb", "code", "lst", "mint", "inline", "tex",  "cs",      "cmd",    "macro", "meta",  "syntax",
+        "arg",  "key",  "opt", "env",  "pkg",    "file", "path",    "url",    "index", "label", "ref",
+        "cite", "def",  "new", "let",  "write",  "type", "message", "string", "token", "detok", "name"};
+    return NameHolds(command, otherwise);
 }
 
 } // namespace text_environments

@@ -19,4 +19,8 @@ std::optional<std::string_view> ArgumentsOf(std::string_view name);
 // code, pictures, math or alignment, which its package sets otherwise than running text. It takes an option at most.
 bool HoldsText(std::string_view name, std::string_view content);
 
+// Whether the name of a command tells of arguments that are no typeset text (code, names, keys, references), in
+// which a "$" is no math shift.
+bool NamesOtherArguments(std::string_view command);
+
 } // namespace text_environments

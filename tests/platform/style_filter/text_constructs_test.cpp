@@ -227,6 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
                           {"\\RAWTEX{19}{\\begin{linenomath*}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}} "
                            "\\RAWTEX{17}{\\end{linenomath*}}"},
                           ""},
+        // The math in the arguments of a package's command is read with the text around it; the name, the other
+        // arguments and the braces stay raw, and so do the arguments of a command of code or of the document's own.
+        TextConstructCase{"MathInTheArgumentsOfACommand", kUtf8Head + "\\newcommand{\\own}[1]{#1}\n",
+                          "\\fbox{Area $\\pi r^2$} \\eval[p]{$x+1$}[2] \\lstinline{$y$} \\own{$z$}",
+                          {"\\RAWTEX{6}{\\fbox{}Area $\\pi r^{2}$\\RAWTEX{11}{} \\eval[p]{}$x+1$\\RAWTEX{30}{}[2] "
+                           "\\lstinline{$y$} \\own{$z$}}"},
+                          "Zq \\fbox{Area $\\pi r^{2}$} \\eval[p]{$x+1$}[2] \\lstinline{$y$} \\own{$z$}"},
         // A text environment without a braced argument it takes is kept whole; one without its end is no
         // environment whose content could be read.
         TextConstructCase{"TextEnvironmentsNotClosedOrWithoutArgument", kUtf8Head,
