@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 using namespace latex_source;
@@ -105,8 +106,14 @@ bool CLatexBodyReader::ReadEnd(size_t at, CLatexStream& stream) {
         CloseEnvironment();
         return true;
     }
-    if (m_tags.KindOf(environment) != TagKind::None || !text_environments::ArgumentsOf(environment))
+    if (m_tags.KindOf(environment) != TagKind::None)
         return false;
+    if (!text_environments::ArgumentsOf(environment)) {
+        const auto open = std::find(m_packageEnvironments.rbegin(), m_packageEnvironments.rend(), environment);
+        if (open == m_packageEnvironments.rend())
+            return false;
+        m_packageEnvironments.erase(std::next(open).base());
+    }
     m_paragraph.Raw(m_source.substr(at, stream.Position() - at));
     return true;
 }
@@ -154,13 +161,20 @@ bool CLatexBodyReader::ReadBegin(size_t at, CLatexStream& stream) {
 // Its beginning with its arguments is a raw field of the paragraph, and its content is read on as the body's, up to
 // its end, which is one too. Without an end in the body, or with an argument missing, it is kept whole.
 bool CLatexBodyReader::ReadTextEnvironment(size_t at, std::string_view environment, CLatexStream& stream) {
-    const std::optional<std::string_view> arguments = text_environments::ArgumentsOf(environment);
-    if (!arguments)
-        return false;
+    std::optional<std::string_view> arguments = text_environments::ArgumentsOf(environment);
     const size_t afterName = stream.Position();
     const size_t close = EnvironmentEnd(m_source, afterName, environment, EnvironmentText::Latex);
     if (close == npos || close > stream.End())
         return false;
+    // A package's environment that holds text takes an option at most; its end is a raw field too.
+    const bool package = !arguments;
+    if (package) {
+        if (m_names.IsDocumentWord(environment) ||
+            !text_environments::HoldsText(environment,
+                                          m_source.substr(afterName, close - afterName - environment.size() - 6)))
+            return false;
+        arguments = "o";
+    }
     for (const char argument : *arguments) {
         std::string_view unused;
         if (argument == 'o')
@@ -171,6 +185,8 @@ bool CLatexBodyReader::ReadTextEnvironment(size_t at, std::string_view environme
     if (stream.Position() > close)
         return false;
     m_paragraph.Raw(m_source.substr(at, stream.Position() - at));
+    if (package)
+        m_packageEnvironments.emplace_back(environment);
     return true;
 }
 
@@ -241,6 +257,7 @@ void CLatexBodyReader::KeepWhole() {
     m_document.front.resize(m_bodyFrontItems);
     m_frames.clear();
     m_closed.clear();
+    m_packageEnvironments.clear();
     m_paragraph.Take();
     m_leadin.clear();
     m_leadinSource = {};

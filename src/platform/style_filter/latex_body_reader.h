@@ -41,6 +41,8 @@ private:
     size_t InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter);
     Reading ReadCommand(const CLatexToken& command, CLatexStream& stream, CBodyBuilder& builder, bool frontMatter);
     Reading ReadMathShift(size_t at, CLatexStream& stream, CBodyBuilder& builder);
+    // The arguments of a command up to `end` with the math in them read; false when none holds math it reads.
+    bool ReadMathArguments(const CLatexToken& command, size_t end, CBodyBuilder& builder, bool frontMatter);
     // The text command of a style tag with its argument as a tagged run.
     bool ReadTaggedText(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder,
                         bool frontMatter);
@@ -128,6 +130,8 @@ private:
     std::vector<CEnvironmentFrame> m_frames;
     // The environments up to the one that closed last, while no record came after it.
     std::vector<std::string> m_closed;
+    // The environments of packages read as text that are open, the innermost last.
+    std::vector<std::string> m_packageEnvironments;
     CBodyBuilder m_paragraph;
     // A "$" of the paragraph was kept as it stands, closing nothing. Inline math written "\\(...\\)" after it is kept
     // so too: a save writes inline math "$...$", whose first sign that one would close.

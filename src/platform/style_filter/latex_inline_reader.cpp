@@ -4,6 +4,7 @@
 #include "grid_markup.h"
 #include "latex_body_reader.h"
 #include "latex_source.h"
+#include "text_environments.h"
 
 #include "foundation/accented_letters.h"
 
@@ -302,11 +303,48 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadCommand(const CLatexToken& comma
     const Reading reading = handler ? (this->*handler)(command.begin, name, stream, builder) : Reading::General;
     if (reading == Reading::General) {
         stream.Seek(command.end);
-        if (!TakesNoArguments(name) || m_names.IsDocumentWord(name))
+        if (!TakesNoArguments(name) || m_names.IsDocumentWord(name)) {
             stream.Arguments();
+            // An option that a comment left open reaches as far as the next "]": past the end of an environment or
+            // a paragraph, it is no argument but source that the body reads on.
+            if (HoldsStructure(command.end, stream.Position()))
+                stream.Seek(command.end);
+            else if (ReadMathArguments(command, stream.Position(), builder, frontMatter))
+                return Reading::Pieces;
+        }
         return Reading::Raw;
     }
     return reading;
+}
+
+// A command of a package whose braced arguments hold math ("\\fbox{$x$}", "\\eval{$f(x)$}"): the math is read as the
+// objects' math, with the text around it in the argument, and the rest stays raw: the name, the other arguments and
+// the braces. A command the document defines keeps its arguments whole.
+bool CLatexBodyReader::ReadMathArguments(const CLatexToken& command, size_t end, CBodyBuilder& builder,
+                                         bool frontMatter) {
+    if (m_names.IsDocumentWord(command.name) || text_environments::NamesOtherArguments(command.name))
+        return false;
+    CLatexStream arguments(m_source, command.end, end);
+    arguments.Star();
+    size_t raw = command.begin;
+    bool read = false;
+    for (std::string_view content;;) {
+        if (arguments.Option(content))
+            continue;
+        if (!arguments.Group(content))
+            break;
+        if (content.find('$') == npos || HasEmptyLine(content) || content.find("\\verb") != npos)
+            continue;
+        const size_t from = arguments.IndexOf(content);
+        builder.Raw(m_source.substr(raw, from - raw));
+        for (size_t i = from; i < from + content.size();)
+            i = InlineElement(i, from + content.size(), builder, frontMatter);
+        raw = from + content.size();
+        read = true;
+    }
+    if (read)
+        builder.Raw(m_source.substr(raw, end - raw));
+    return read;
 }
 
 CLatexBodyReader::Reading CLatexBodyReader::ReadMathShift(size_t at, CLatexStream& stream, CBodyBuilder& builder) {

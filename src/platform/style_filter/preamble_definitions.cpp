@@ -8,7 +8,8 @@ using namespace latex_source;
 
 namespace {
 
-// The arguments of a defining command: braced groups and bracketed options, blanks between them stepped over.
+// The arguments of a defining command: braced groups and bracketed options, blanks and comments between them stepped
+// over as TeX does (a definition is often laid out over lines, each ended by "%").
 class CArguments {
 public:
     CArguments(std::string_view source, size_t at) : m_source(source), m_at(at) {}
@@ -28,7 +29,9 @@ public:
 
 private:
     bool Take(char open, std::string_view& inside) {
-        const size_t start = BlanksEnd(m_source, m_at);
+        size_t start = BlanksEnd(m_source, m_at);
+        while (start < m_source.size() && m_source[start] == '%')
+            start = BlanksEnd(m_source, CommentEnd(m_source, start));
         if (start >= m_source.size() || m_source[start] != open)
             return false;
         const size_t close = open == '{' ? GroupEnd(m_source, start) : OptionEnd(m_source, start);

@@ -75,35 +75,95 @@ std::string FirstToken(std::string_view bytes) {
     return token;
 }
 
-// The bytes of LaTeX source that stand in math: between "$", "$$", "\\(", "\\[" and their ends, and in the math
-// environments; short verbatim text is passed over.
-size_t MathBytes(std::string_view source) {
+// What of a document's source LaTeX does not set as its text: the environments of verbatim text, code listings and
+// comments (those of LaTeX and its common packages, and those the preamble declares so), and the characters that
+// open short verbatim text besides "\\verb" (by "\\MakeShortVerb", and "|" in the classes of LaTeX's own guides).
+struct CVerbatimText {
+    std::set<std::string, std::less<>> environments = {"verbatim",      "verbatim*",     "Verbatim",     "Verbatim*",
+                                                       "BVerbatim",     "LVerbatim",     "SaveVerbatim", "VerbatimOut",
+                                                       "lstlisting",    "minted",        "comment",      "filecontents",
+                                                       "filecontents*", "verbatimwrite", "tcblisting"};
+    std::string shortVerbs;
+
+    explicit CVerbatimText(const std::string& source) {
+        static const std::regex declared(
+            R"(\\(DefineVerbatimEnvironment|lstnewenvironment|newtcblisting|NewTCBListing|excludecomment|)"
+            R"(newenvironment|renewenvironment|newminted)\*?\s*(\[([A-Za-z*]+)\])?\s*\{([A-Za-z*]+)\}(.*))");
+        const size_t bodyBegin = source.find("\\begin{document}");
+        const std::string preamble = source.substr(0, bodyBegin);
+        for (std::sregex_iterator it(preamble.begin(), preamble.end(), declared), last; it != last; ++it) {
+            const std::string how = (*it)[1], name = (*it)[4], rest = (*it)[5];
+            if (how == "newminted")
+                environments.insert((*it)[3].matched ? std::string((*it)[3]) : name + "code");
+            else if (how.find("environment") == std::string::npos || how == "DefineVerbatimEnvironment" ||
+                     how == "lstnewenvironment" || rest.find("\\verbatim") != std::string::npos ||
+                     rest.find("\\Verbatim") != std::string::npos)
+                environments.insert(name);
+        }
+        // At a line's start, not where a text quotes it.
+        for (size_t at = source.find("\n\\MakeShortVerb"); at != std::string::npos;
+             at = source.find("\n\\MakeShortVerb", at + 1)) {
+            const size_t escape = source.find('\\', at + 2);
+            if (escape != std::string::npos && escape + 1 < source.size() && escape < at + 20)
+                shortVerbs += source[escape + 1];
+        }
+        static const std::regex guide(R"(\\documentclass(\[[^\]]*\])?\{(ltxdoc|l3doc|ltxguide)\})");
+        if (std::regex_search(preamble, guide))
+            shortVerbs += '|';
+    }
+};
+
+// The bytes of LaTeX source that LaTeX sets in math: between "$", "$$", "\\(", "\\[" and their ends, and in the math
+// environments; comments, verbatim text and what short verbatim commands quote are no math, wherever they stand.
+size_t MathBytes(std::string_view source, const CVerbatimText& verbatim) {
     size_t bytes = 0;
     int inMath = 0;
     std::string environment;
+    // Where the verbatim text whose delimiter stands at `delimiter` ends, past its closing one.
+    const auto shortVerbEnd = [&](size_t delimiter) {
+        const size_t close = delimiter < source.size() ? source.find(source[delimiter], delimiter + 1) : delimiter;
+        return close == std::string_view::npos ? source.size() : close + 1;
+    };
     for (size_t at = 0; at < source.size();) {
         const char c = source[at];
         size_t next = at + 1;
         if (c == '%') {
-            next = std::min(source.find('\n', at), source.size());
-        } else if (c == '\\' && at + 1 < source.size()) {
+            at = std::min(source.find('\n', at), source.size());
+            continue;
+        }
+        if (verbatim.shortVerbs.find(c) != std::string::npos) {
+            at = shortVerbEnd(at);
+            continue;
+        }
+        if (c == '\\' && at + 1 < source.size()) {
             const char d = source[at + 1];
             next = at + 2;
             while (std::isalpha(static_cast<unsigned char>(d)) && next < source.size() &&
                    std::isalpha(static_cast<unsigned char>(source[next])))
                 ++next;
             const std::string_view word = source.substr(at, next - at);
-            if (word == "\\verb" && next < source.size()) {
-                const size_t close = source.find(source[next], next + 1);
-                next = close == std::string_view::npos ? source.size() : close + 1;
-            } else if (inMath == 0 && (word == "\\(" || word == "\\["))
-                inMath = 1;
-            else if (inMath == 1 && environment.empty() && (word == "\\)" || word == "\\]"))
-                inMath = 0;
-            else if ((word == "\\begin" || word == "\\end") && next < source.size() && source[next] == '{') {
+            const bool braced = word == "\\lstinline" || word == "\\mintinline";
+            if (braced || word == "\\verb" || word == "\\Verb") {
+                next += next < source.size() && source[next] == '*' ? 1 : 0;
+                if (next < source.size() && source[next] == '[')
+                    next = std::min(source.find(']', next), source.size() - 1) + 1;
+                if (word == "\\mintinline" && next < source.size() && source[next] == '{')
+                    next = std::min(source.find('}', next), source.size() - 1) + 1;
+                // The code of "\\lstinline" and "\\mintinline" may be braced.
+                at = braced && next < source.size() && source[next] == '{'
+                         ? std::min(source.find('}', next), source.size() - 1) + 1
+                         : shortVerbEnd(next);
+                continue;
+            }
+            if ((word == "\\begin" || word == "\\end") && next < source.size() && source[next] == '{') {
                 const size_t close = source.find('}', next);
                 const std::string_view name =
                     close == std::string_view::npos ? std::string_view() : source.substr(next + 1, close - next - 1);
+                if (word == "\\begin" && verbatim.environments.count(name)) {
+                    const size_t end = source.find("\\end{" + std::string(name) + "}", close);
+                    at = end == std::string_view::npos ? source.size() : end + name.size() + 6;
+                    continue;
+                }
                 if (IsMathEnvironment(name) && word == "\\begin" && inMath == 0) {
                     inMath = 1;
                     environment = name;
@@ -114,6 +174,10 @@ size_t MathBytes(std::string_view source) {
                     at = close + 1;
                     continue;
                 }
+            } else if (inMath == 0 && (word == "\\(" || word == "\\[")) {
+                inMath = 1;
+            } else if (inMath == 1 && environment.empty() && (word == "\\)" || word == "\\]")) {
+                inMath = 0;
             }
         } else if (c == '$' && environment.empty()) {
             const bool wasMath = inMath != 0;
@@ -129,6 +193,23 @@ size_t MathBytes(std::string_view source) {
         if (inMath)
             bytes += next - at;
         at = next;
+    }
+    return bytes;
+}
+
+// The bytes of a raw field in math that LaTeX sets: all but its comments.
+size_t SetBytes(std::string_view field) {
+    size_t bytes = 0;
+    for (size_t at = 0; at < field.size();) {
+        if (field[at] == '\\') {
+            bytes += std::min<size_t>(2, field.size() - at);
+            at += 2;
+        } else if (field[at] == '%') {
+            at = std::min(field.find('\n', at), field.size());
+        } else {
+            ++bytes;
+            ++at;
+        }
     }
     return bytes;
 }
@@ -224,7 +305,7 @@ struct CBodyFigures {
     // The raw bytes of math in fields of the text that open with math, by what the math reader stopped at.
     std::map<std::string, size_t> mathRefusals;
 
-    void Add(const std::string& body, const CMathRefusals& refusals) {
+    void Add(const std::string& body, const CVerbatimText& verbatim, const CMathRefusals& refusals) {
         bodyBytes += body.size();
         // Whether the markup stands in a math run, and where the display it stands in ends.
         bool inlineMath = false;
@@ -245,7 +326,7 @@ struct CBodyFigures {
                     const std::string first = FirstToken(bytes);
                     if (!first.empty())
                         ++rawOpeners[first];
-                    const size_t math = inMath ? length : MathBytes(bytes);
+                    const size_t math = inMath ? SetBytes(bytes) : MathBytes(bytes, verbatim);
                     mathRawBytes += math;
                     if (math)
                         mathRawOpeners[inMath ? first : "(" + first + ")"] += math;
@@ -460,6 +541,7 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
         const CFilterOutput output = Read(source);
         refusals.StartDocument(source);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const CVerbatimText verbatim(source);
         if (seconds > slowest) {
             slowest = seconds;
             slowestFile = path;
@@ -491,7 +573,7 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
             if (record.size() > STYLE_FILTER_MAX_RECORD)
                 ++oversized;
             const std::string body = Body(record);
-            figures.Add(body, refusals);
+            figures.Add(body, verbatim, refusals);
             const std::string written = LoadAndWrite(record);
             if (written != body && ++mismatched <= 30) {
                 size_t differ = 0;

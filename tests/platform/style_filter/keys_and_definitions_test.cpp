@@ -91,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      "\\begin{note}\nTake care.\n\\end{note}",
                                      {{"note", "\\newenvironment{note}[1][Note]{%\n  \\par\\textbf{#1}}{\\par}", 3}},
                                      {"032<p type=\"texpara\" et=\"note\" >Take care."}},
+                      // A comment may stand between the name and the code, as between any two arguments.
+                      DefinitionCase{"AnEnvironmentWithACommentAfterItsName",
+                                     "\\newenvironment{centred}% centred text\n  {\\begin{center}}{\\end{center}}\n",
+                                     "\\begin{centred}\nThe map $x$.\n\\end{centred}",
+                                     {{"centred", "\\newenvironment{centred}% centred text\n  {\\begin{center}}{\\end{center}}", 3}},
+                                     {"035<p type=\"texpara\" et=\"centred\" >The map $x$."}},
                       DefinitionCase{"ListEnvironments",
                                      "\\newenvironment{steps}{\\begin{enumerate}}{\\end{enumerate}}\n"
                                      "\\newlist{checks}{itemize}{2}\n",

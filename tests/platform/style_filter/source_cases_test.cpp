@@ -25,6 +25,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SourceCase{"NoDocumentEnvironmentIsAllBody", "Hello world", {kPlain + "Hello world"}},
         SourceCase{"BlankLinesEndParagraphs", "a\n\n \t\nb\n", {kPlain + "a", kPlain + "b"}},
+        // An option that a comment leaves open is no argument where it would reach past an item or an environment's
+        // end.
+        SourceCase{"OptionLeftOpenByACommentEndsNoList",
+                   "\\begin{itemize}\\item \\setup{a}[b, % c]\n\\end{itemize}\nd]",
+                   {"<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLD{}}\\RAWTEX{7}{\\setup{}a\\RAWTEX{2}{}[}b, "
+                    "\\RAWTEX{5}{% c]\n}",
+                    kPlain + "d\\RAWTEX{1}{]}"}},
         SourceCase{"LineEndsAndBlankRunsAreOneSpace", "a\n  b", {kPlain + "a b"}},
         SourceCase{"PunctuationStandsAsItIs",
                    "a.b, c; d: e! f? (g) h/i j's `k' l-m--n---o",

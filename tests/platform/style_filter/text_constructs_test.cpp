@@ -201,6 +201,39 @@ INSTANTIATE_TEST_SUITE_P(
                           {"\\RAWTEX{89}{\\begin{lstlisting}\n$x$ %\n\\end{lstlisting}\n\\begin{picture}(1,1)"
                            "\\put(0,0){$x$}\\end{picture}}"},
                           ""},
+        // An environment of a package that holds paragraphs or items is read as a text environment with an option,
+        // though it holds a listing; one whose name or content tells of code stays whole. Displays whose lines are
+        // numbered are read.
+        TextConstructCase{"PackageEnvironmentHoldingText", kUtf8Head,
+                          "\\begin{exo}[type=solution]\nSolve $x^2=1$.\n\n\\begin{enumerate}\n\\item $x=1$.\n"
+                          "\\end{enumerate}\n\\end{exo}",
+                          {"\\RAWTEX{26}{\\begin{exo}[type=solution]} Solve $x^{2}=1$.", "\\QIT{\\QLD{}}$x=1$.",
+                           "\\RAWTEX{9}{\\end{exo}}"},
+                          "Zq \\begin{exo}[type=solution]\nSolve $x^{2}=1$.\n\n\\begin{enumerate}\n\\item $x=1$.\n"
+                          "\\end{enumerate}\n\\end{exo}"},
+        TextConstructCase{"PackageListHoldingAListing", kUtf8Head,
+                          "\\begin{plainlist}\n\\item One $x$.\n\\begin{lcode}\n\\def\\y#1{#1}\n\\end{lcode}\n"
+                          "\\end{plainlist}",
+                          {"\\RAWTEX{23}{\\begin{plainlist}\n\\item} One $x$. \\RAWTEX{54}{\\begin{lcode}\n\\def\\y#1{#1}\n"
+                           "\\end{lcode}\n\\end{plainlist}}"},
+                          ""},
+        TextConstructCase{"PackageEnvironmentsOfCodeKeptWhole", kUtf8Head,
+                          "\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB $x$.\n\\end{notes}",
+                          {"\\RAWTEX{81}{\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB "
+                           "$x$.\n\\end{notes}}"},
+                          ""},
+        TextConstructCase{"LineNumberedDisplay", kUtf8Head + "\\usepackage{lineno}\n",
+                          "\\begin{linenomath*}\n\\[ x \\]\n\\end{linenomath*}",
+                          {"\\RAWTEX{19}{\\begin{linenomath*}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}} "
+                           "\\RAWTEX{17}{\\end{linenomath*}}"},
+                          ""},
+        // The math in the arguments of a package's command is read with the text around it; the name, the other
+        // arguments and the braces stay raw, and so do the arguments of a command of code or of the document's own.
+        TextConstructCase{"MathInTheArgumentsOfACommand", kUtf8Head + "\\newcommand{\\own}[1]{#1}\n",
+                          "\\fbox{Area $\\pi r^2$} \\eval[p]{$x+1$}[2] \\lstinline{$y$} \\own{$z$}",
+                          {"\\RAWTEX{6}{\\fbox{}Area $\\pi r^{2}$\\RAWTEX{11}{} \\eval[p]{}$x+1$\\RAWTEX{30}{}[2] "
+                           "\\lstinline{$y$} \\own{$z$}}"},
+                          "Zq \\fbox{Area $\\pi r^{2}$} \\eval[p]{$x+1$}[2] \\lstinline{$y$} \\own{$z$}"},
         // A text environment without a braced argument it takes is kept whole; one without its end is no
         // environment whose content could be read.
         TextConstructCase{"TextEnvironmentsNotClosedOrWithoutArgument", kUtf8Head,
