@@ -930,9 +930,18 @@ private:
                 break;
             case CLatexToken::Kind::Character:
                 if (c == '~') {
-                    // A tie is a space that forbids a break where a relation would allow one: a raw field.
-                    while (stream.Peek() == '~')
+                    // A tie is a space that forbids a break where a relation would allow one: a raw field. Ties
+                    // apart by blanks are one field, which keeps the blanks between them.
+                    for (size_t end = stream.Position();;) {
+                        while (stream.Peek() == ' ' || stream.Peek() == '\t')
+                            stream.Next();
+                        if (stream.Peek() != '~') {
+                            stream.Seek(end);
+                            break;
+                        }
                         stream.Next();
+                        end = stream.Position();
+                    }
                     out += RawField(m_math.substr(token.begin, stream.Position() - token.begin));
                     break;
                 }

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {kPlain + "$x\\leq y$, $\\alpha \\rightarrow \\beta $, $a\\times b\\pm c$, $\\mu \\U{b0}$"}},
         // A tie is a raw field of the math; the math around it stays objects.
         SourceCase{"TiesInMathAreRawFields", "$a=~b~~c$", {kPlain + "$a=\\RAWTEX{1}{~}b\\RAWTEX{2}{~~}c$"}},
+        SourceCase{"TiesApartByBlanksAreOneField", "\\[~ ~\\]",
+                   {kPlain + "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{3}{~ ~}}}{1}{}{}{}}"}},
         // A package's word keeps its star, options and braced groups (which may hold text) in its raw field, and
         // what follows it keeps its tokens; the math around it is objects.
         SourceCase{"UnbracedSymbolsTheObjectsDoNotHoldAreRawFieldsInBraces", "$f^\\prime + a^ \\dagger_x$",
