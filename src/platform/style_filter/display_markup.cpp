@@ -27,11 +27,11 @@ struct CDisplayKind {
 // same environment. "\\[", "$$" and "displaymath" (which "\\[" begins) are the unnumbered equation that "equation*"
 // also is: the objects' further types align their lines at a relation and are written as an align of one column once
 // edited. The unnumbered alignat is one of them, its count of column pairs the display's columns; the numbered one
-// has no type.
+// has no type. An alignat of one column pair sets its lines as the align of one column does, whose type it takes.
 const CDisplayKind kDisplays[] = {
     {"equation", 0, 0, true},       {"equation*", 6, 0, true},  {"eqnarray", 1, 2},   {"eqnarray*", 7, 2},
     {"align", 2, 1, false, true},   {"align*", 8, 1, false, true}, {"flalign", 3, 1, false, true},
-    {"flalign*", 9, 1, false, true}, {"alignat*", 12, 1, false, true, true},
+    {"flalign*", 9, 1, false, true}, {"alignat*", 12, 1, false, true, true}, {"alignat", 2, 1, false, true, true},
     {"gather", 4, 0},               {"gather*", 10, 0},         {"multline", 5, 0},   {"multline*", 11, 0},
     {"\\[", 6, 0, true},            {"$$", 6, 0, true},           {"displaymath", 6, 0, true}};
 
@@ -85,9 +85,9 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         return refuse("\\begin{" + std::string(environment) + "}");
     if (HasEmptyLine(content))
         return refuse("(an empty line)");
-    const bool numbered = kind->type <= 5;
-    // An alignat's argument, its number of column pairs (a digit, braced or not): the display's columns. One would be
-    // written as an align, without the count, which is text of the source.
+    int type = kind->type;
+    const bool numbered = type <= 5;
+    // An alignat's argument, its number of column pairs (a digit, braced or not): the display's columns.
     int columns = 1;
     if (kind->counted) {
         const size_t open = content.find_first_not_of(" \t\r\n");
@@ -95,9 +95,11 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         const std::string_view count =
             close == npos ? std::string_view() : content[open] == '{' ? content.substr(open + 1, close - open - 2)
                                                                      : content.substr(open, 1);
-        if (count.size() != 1 || count[0] < '2' || count[0] > '9')
+        if (count.size() != 1 || count[0] < '1' || count[0] > '9' || (numbered && count[0] != '1'))
             return refuse("\\begin{" + std::string(environment) + "}");
         columns = count[0] - '0';
+        if (columns == 1)
+            type = numbered ? 2 : 8;
         content.remove_prefix(close);
     }
     // The lines, cut at "\\\\" outside braces, and the space a break puts after its line ("\\\\[2pt]"), which the
@@ -134,10 +136,10 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
             columns = std::max(columns, static_cast<int>(cells[n].size()));
     }
     // The objects write a flalign of one column as an align.
-    if (kind->type % 6 == 3 && columns == 1)
+    if (type % 6 == 3 && columns == 1)
         return refuse("\\begin{" + std::string(environment) + "}");
     const std::string emptyCell = "\\CELL{" + std::string(static_cast<size_t>(kind->tabs), '&') + "}";
-    std::string written = "\\DISPLAY{" + std::to_string(kind->type) + "}{" + std::to_string(columns) + "}{}{}{";
+    std::string written = "\\DISPLAY{" + std::to_string(type) + "}{" + std::to_string(columns) + "}{}{}{";
     for (size_t n = 0; n < lines.size(); ++n) {
         CLineNumbering numbering;
         numbering.numbered = numbered;

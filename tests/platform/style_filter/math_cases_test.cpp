@@ -118,14 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"AMarkInADisplayWithoutMarksIsKeptRaw",
                    "\\begin{gather}a&b\\end{gather}",
                    {kPlain + "\\RAWTEX{29}{\\begin{gather}a&b\\end{gather}}"}},
-        // A numbered alignat has no display type; one of a single column pair would be written as an align, without
-        // its count; a line of more pairs than the count is LaTeX's error; the objects write a full width alignment
-        // of one column as an align.
+        // A numbered alignat of several column pairs has no display type; a line of more pairs than the count is
+        // LaTeX's error; the objects write a full width alignment of one column as an align.
         SourceCase{"AlignmentsTheTypesCannotHoldAreKeptRaw",
-                   "\\begin{alignat}{2}a&=b\\end{alignat}\n\n\\begin{alignat*}{1}a&=b\\end{alignat*}\n\n"
+                   "\\begin{alignat}{2}a&=b\\end{alignat}\n\n\\begin{alignat*}{1}a&=b&c\\end{alignat*}\n\n"
                    "\\begin{alignat*}{2}a&=b&c&=d&e&=f\\end{alignat*}\n\n\\begin{flalign}a&=b\\end{flalign}",
                    {kPlain + "\\RAWTEX{35}{\\begin{alignat}{2}a&=b\\end{alignat}}",
-                    kPlain + "\\RAWTEX{37}{\\begin{alignat*}{1}a&=b\\end{alignat*}}",
+                    kPlain + "\\RAWTEX{39}{\\begin{alignat*}{1}a&=b&c\\end{alignat*}}",
                     kPlain + "\\RAWTEX{47}{\\begin{alignat*}{2}a&=b&c&=d&e&=f\\end{alignat*}}",
                     kPlain + "\\RAWTEX{32}{\\begin{flalign}a&=b\\end{flalign}}"}},
         // An empty line holds the marks of its type, as the objects write it.

@@ -1,5 +1,6 @@
 #include "filter_fixture.h"
 #include "filter_writing.h"
+#include "math_object_case.h"
 #include "source_case.h"
 #include "typesetting.h"
 
@@ -8,21 +9,6 @@
 #include <vector>
 
 namespace {
-
-// Real math read into the objects: each source's record body, which the objects give back byte for byte, the objects
-// it loads into (each by its kind, a character by its code) and the LaTeX a save writes for it, which typesets as the
-// source does and reads back into the same record.
-struct MathObjectCase {
-    const char* name;
-    std::string latex;
-    std::string body;
-    std::string objects;
-    std::string written;
-    // The record's keys, as "kind key".
-    std::vector<std::string> keys = {};
-};
-
-class MathObjects : public StyleFilterTest, public ::testing::WithParamInterface<MathObjectCase> {};
 
 TEST_P(MathObjects, ReadAsObjectsAndWrittenBack) {
     const MathObjectCase& math = GetParam();
@@ -119,10 +105,6 @@ TEST_F(StyleFilterTest, MathAroundRawFieldsTypesetsAsTheSource) {
     const std::string page = DrawnPage(Path(""), "source");
     ASSERT_FALSE(page.empty());
     EXPECT_EQ(DrawnPage(Path(""), "written"), page) << FileBytes(Path("written.tex"));
-}
-
-std::string MathObjectName(const ::testing::TestParamInfo<MathObjectCase>& info) {
-    return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
