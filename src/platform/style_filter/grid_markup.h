@@ -37,6 +37,7 @@ bool GridMarkup(std::string_view keyword, std::string_view delimiter, char verti
                 const std::function<bool(std::string_view, std::string&)>& cell, std::string& out);
 
 // The columns of a tabular or array: the letters l, c and r and the widths p, m and b, each after the "@", "!" and
-// ">" texts before it, with "|" rules between them: the columns and the rule count at each boundary; false for
-// anything else, which the column groups cannot hold in its place (a text after the last column or before a rule).
+// ">" texts before it, with "|" rules between them, and repeats of them ("*{3}{c}") as the columns they give: the
+// columns and the rule count at each boundary; false for anything else, which the column groups cannot hold in its
+// place (a text after the last column or before a rule).
 bool ParseColumnSpec(std::string_view spec, std::vector<CColumnSource>& columns, std::vector<int>& rules);

@@ -340,6 +340,9 @@ std::map<char, size_t> SavedLettersAndDigits(const std::string& bytes) {
 // records' headers, the preamble block and the objects stand for.
 std::string KeptSource(const std::string& source) {
     static const std::regex structure(
+        // An alignat of one column pair is held as the align it sets as, a repeat of columns as its columns, each
+        // without its count.
+        R"(\\begin\{alignat\*?\}\s*\{?1\}?(?![0-9])|\*\{[0-9]+\}(?=\{)|)"
         R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|address|keywords|subjclass|email|dedicatory|)"
         R"(and|section|subsection|subsubsection|)"
         R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem|)"
@@ -347,6 +350,7 @@ std::string KeptSource(const std::string& source) {
         R"(footnote|url|href|)"
         // Math names that the objects hold as another word, a character code or a function name.
         R"(le|ge|ne|to|gets|land|lor|lnot|owns|lbrace|rbrace|vert|dotsb|dotsm|iff|implies|impliedby|medspace|)"
+        R"(lvert|rvert|lVert|rVert|)"
         R"(thickspace|operatorname|grave|acute|hat|tilde|bar|breve|dot|ddot|mathring|check|)"
         // A root with an index, which the objects hold as "\root{index}\of{radicand}".
         R"(sqrt(?=\s*\[))(?![A-Za-z]))");

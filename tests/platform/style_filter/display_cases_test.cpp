@@ -1,5 +1,8 @@
 #include "math_object_case.h"
 
+#include <regex>
+#include <string>
+
 namespace {
 
 std::string WithAmsmath(const std::string& body) {
@@ -29,7 +32,45 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\documentclass{article}\n\\newenvironment{split}{}{}\n\\begin{document}\n"
                        "\\[\\begin{split}a\\end{split}\\]\n\\end{document}\n",
                        "\\RAWTEX{29}{\\[\\begin{split}a\\end{split}\\]}", "TEXBUTTON SPACE",
-                       "\\[\\begin{split}a\\end{split}\\]"}),
+                       "\\[\\begin{split}a\\end{split}\\]"},
+        // amsmath's interjection after a line's content ends that line first.
+        MathObjectCase{"AnInterjectionEndsItsLine",
+                       WithAmsmath("\\begin{alignat*}{1} a&=b \\intertext{so} c&=d \\end{alignat*}"),
+                       "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{1}{}{}{}"
+                       "\\DISPLAYLINE{\\CELL{\\RAWTEX{14}{\\intertext{so}}c&=d}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{align*}\na&=b \\\\\n\\intertext{so}c&=d\n\\end{align*}"},
+        // A repeat in a column spec is the columns it gives, which set as it does.
+        MathObjectCase{"RepeatedColumnsAreTheirColumns", "$\\begin{array}{|*{2}{c|}l}a&b&c\\end{array}$",
+                       "$\\MATRIX{3,1}{c}\\VR{1,,c,,,}{1,,c,,,}{1,,l,,,}{,,,,,}\\HR{,}\\CELL{a}\\CELL{b}\\CELL{c}$",
+                       "MATH(MATRIX) SPACE", "$\\begin{array}{|c|c|l}a & b & c\\end{array}$"},
+        MathObjectCase{"NestedRepeatsInATable", "\\begin{tabular}{*{2}{r*{1}{l}}}a&b&c&d\\end{tabular}",
+                       "\\TABLE{4,1}{c}\\VR{,,r,,,}{,,l,,,}{,,r,,,}{,,l,,,}{,,,,,}\\HR{,}\\CELL{a}\\CELL{b}\\CELL{c}"
+                       "\\CELL{d}",
+                       "TABLE SPACE", "\\begin{tabular}{rlrl}\na & b & c & d\n\\end{tabular}"}),
     MathObjectName);
+
+// Displays and grids written from the objects in the forms they are read into give the page the source gives.
+TEST_F(StyleFilterTest, DisplaysWrittenFromTheObjectsTypesetAsTheSource) {
+    if (!CanTypeset() || std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no pdflatex or pdftoppm";
+    const std::string source =
+        "\\documentclass{article}\n\\usepackage{amsmath}\n\\pagestyle{empty}\n\\begin{document}\n"
+        "\\begin{alignat*}{1} a+b &= c \\\\ &= d+e+f \\intertext{and so} x &\\leq y \\end{alignat*}\n"
+        "\\begin{alignat}{1} u &= v \\label{k} \\\\ w+u &= 2 \\end{alignat}\n"
+        "$\\begin{array}{|*{2}{c|}r}1&22&333\\\\ 4444&5&6\\end{array}$\n"
+        "\\begin{tabular}{*{2}{l*{1}{|r}}}a&b&c&d\\end{tabular}\n\\end{document}\n";
+    const CFilterOutput read = Read(source);
+    ASSERT_GT(read.open, 0);
+    // No display or grid is kept raw whole.
+    const std::regex rawWhole(R"(\\RAWTEX\{\d+\}\{(\$|\\begin))");
+    for (const std::string& record : read.records)
+        EXPECT_FALSE(std::regex_search(Body(record), rawWhole)) << record;
+    ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
+    EXPECT_NE(FileBytes(Path("written.tex")), source);
+    WriteFile("source.tex", source);
+    const std::string page = DrawnPage(Path(""), "source");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(DrawnPage(Path(""), "written"), page) << FileBytes(Path("written.tex"));
+}
 
 } // namespace

@@ -96,14 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {kPlain + "\\TABLE{2,2}{c}\\VR{,>{\\bfseries},l,,,}{1,,,p{2cm},,}{,,,,,}\\HR{,[1ex]\\hline ,[-2pt]}"
                              "\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}"}},
         // A grid the objects cannot hold as it stands is kept raw: a text after the last column or after a column
-        // or before a rule has no place in the column groups, and a repeat's count is text of the source.
+        // or before a rule has no place in the column groups, and a repeat without a plain count has no columns.
         SourceCase{"ColumnsTheGroupsCannotHoldAreKeptRaw",
                    "\\begin{tabular}{c@{}}a\\end{tabular}\n\n\\begin{tabular}{c<{x}}a\\end{tabular}\n\n"
-                   "\\begin{tabular}{>{x}|c}a\\end{tabular}\n\n\\begin{tabular}{*{2}{c}}a&b\\end{tabular}",
+                   "\\begin{tabular}{>{x}|c}a\\end{tabular}\n\n\\begin{tabular}{*{\\n}{c}}a&b\\end{tabular}",
                    {kPlain + "\\RAWTEX{35}{\\begin{tabular}{c@{}}a\\end{tabular}}",
                     kPlain + "\\RAWTEX{36}{\\begin{tabular}{c<{x}}a\\end{tabular}}",
                     kPlain + "\\RAWTEX{37}{\\begin{tabular}{>{x}|c}a\\end{tabular}}",
-                    kPlain + "\\RAWTEX{40}{\\begin{tabular}{*{2}{c}}a&b\\end{tabular}}"}},
+                    kPlain + "\\RAWTEX{41}{\\begin{tabular}{*{\\n}{c}}a&b\\end{tabular}}"}},
         // A grid the objects cannot hold as it stands is kept raw.
         SourceCase{"ATableWithPartialRulesIsKeptRaw",
                    "\\begin{tabular}{c}a\\\\\\cline{1-1}b\\end{tabular}",

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "filter_fixture.h"
+#include "filter_writing.h"
+#include "typesetting.h"
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -22,4 +26,13 @@ class MathObjects : public StyleFilterTest, public ::testing::WithParamInterface
 
 inline std::string MathObjectName(const ::testing::TestParamInfo<MathObjectCase>& info) {
     return info.param.name;
+}
+
+// The page that pdflatex makes of "<name>.tex" in the folder, drawn by pdftoppm; empty when either fails.
+inline std::string DrawnPage(const std::string& folder, const std::string& name) {
+    if (TypesetPages(folder, name) != 1)
+        return {};
+    const std::string command = "cd '" + folder + "' && pdftoppm -r 100 -png -singlefile '" + name + ".pdf' '" + name +
+                                "-page' > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? FileBytes(folder + "/" + name + "-page.png") : std::string();
 }

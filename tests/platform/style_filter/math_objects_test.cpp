@@ -28,15 +28,6 @@ TEST_P(MathObjects, ReadAsObjectsAndWrittenBack) {
         << written;
 }
 
-// The page that pdflatex makes of "<name>.tex" in the folder, drawn by pdftoppm; empty when either fails.
-std::string DrawnPage(const std::string& folder, const std::string& name) {
-    if (TypesetPages(folder, name) != 1)
-        return {};
-    const std::string command = "cd '" + folder + "' && pdftoppm -r 100 -png -singlefile '" + name + ".pdf' '" + name +
-                                "-page' > /dev/null 2>&1";
-    return std::system(command.c_str()) == 0 ? FileBytes(folder + "/" + name + "-page.png") : std::string();
-}
-
 // Every construct read as objects, written again from the objects' markup, gives the page the source gives.
 TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
     if (!CanTypeset() || std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
