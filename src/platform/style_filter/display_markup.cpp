@@ -111,17 +111,22 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
     if (!CutAtSeparators(content, true, 1, lines, breaks))
         return refuse("{");
     std::vector<std::string_view> spaces(lines.size());
+    // LaTeX's own eqnarray looks past blanks for the bracket of its line break, and LaTeX's star test for the star
+    // (the objects' lines hold none).
+    const bool pastBlanks = environment == "eqnarray" || environment == "eqnarray*";
     for (size_t n = 0; n < breaks.size(); ++n) {
-        const size_t i = breaks[n];
-        if (i < content.size() && content[i] == '*')
+        const size_t next = BlanksEnd(content, breaks[n]);
+        if (next < content.size() && content[next] == '*')
             return refuse("\\\\*");
-        // Only right after the break: amsmath's alignments take a bracket after a blank for math.
+        // Else only right after the break: amsmath's alignments take a bracket after a blank for math.
+        const size_t i = pastBlanks ? next : breaks[n];
         if (i < content.size() && content[i] == '[') {
             const size_t close = OptionEnd(content, i);
-            if (close == npos || close > i + lines[n + 1].size() || !IsPlainLength(content.substr(i + 1, close - i - 2)))
+            const size_t lineEnd = breaks[n] + lines[n + 1].size();
+            if (close == npos || close > lineEnd || !IsPlainLength(content.substr(i + 1, close - i - 2)))
                 return refuse("\\\\[");
             spaces[n] = content.substr(i, close - i);
-            lines[n + 1].remove_prefix(close - i);
+            lines[n + 1].remove_prefix(close - breaks[n]);
         }
     }
     // The cells of each line; an alignment of several column pairs has as many columns as its longest line.

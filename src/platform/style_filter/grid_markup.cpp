@@ -62,7 +62,7 @@ bool ExpandRepeats(std::string_view spec, std::string& out, int depth = 0) {
 
 } // namespace
 
-bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
+bool SplitGrid(std::string_view body, GridCells cells, BreakSpace space, CGridSource& grid) {
     grid = {};
     int rules = 0;
     size_t at = TakeRules(body, 0, rules);
@@ -86,11 +86,14 @@ bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
             if (i < body.size() && body[i] == '*')
                 return false;
             grid.spaces.emplace_back();
-            if (i < body.size() && body[i] == '[') {
-                const size_t close = OptionEnd(body, i);
-                if (close == npos || !IsPlainLength(body.substr(i + 1, close - i - 2)))
+            const size_t open = space == BreakSpace::PastBlanks && !HoldsBlankLine(body, i, BlanksEnd(body, i))
+                                    ? BlanksEnd(body, i)
+                                    : i;
+            if (open < body.size() && body[open] == '[') {
+                const size_t close = OptionEnd(body, open);
+                if (close == npos || !IsPlainLength(body.substr(open + 1, close - open - 2)))
                     return false;
-                grid.spaces.back() = body.substr(i, close - i);
+                grid.spaces.back() = body.substr(open, close - open);
                 i = close;
             }
             i = TakeRules(body, i, rules);

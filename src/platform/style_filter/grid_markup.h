@@ -18,9 +18,13 @@ struct CGridSource {
 // every "&" and "\\" outside braces, so that a table holding an environment with rows of its own stays as written.
 enum class GridCells { Math, Text };
 
+// Where a line break looks for the space after its row: right after it (amsmath's matrices), or also past blanks
+// (LaTeX's own tabular and array).
+enum class BreakSpace { Adjacent, PastBlanks };
+
 // Cuts the body into rows at "\\" and cells at "&"; false for what the grid markup cannot hold (a starred break, a
 // break's space other than a plain length, a partial rule, rows of different lengths).
-bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid);
+bool SplitGrid(std::string_view body, GridCells cells, BreakSpace space, CGridSource& grid);
 
 // A column of a grid as its spec writes it: the text before it that its group passes through ("@{}", ">{...}"),
 // and its alignment letter or its width ("p{3cm}").

@@ -46,7 +46,27 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"NestedRepeatsInATable", "\\begin{tabular}{*{2}{r*{1}{l}}}a&b&c&d\\end{tabular}",
                        "\\TABLE{4,1}{c}\\VR{,,r,,,}{,,l,,,}{,,r,,,}{,,l,,,}{,,,,,}\\HR{,}\\CELL{a}\\CELL{b}\\CELL{c}"
                        "\\CELL{d}",
-                       "TABLE SPACE", "\\begin{tabular}{rlrl}\na & b & c & d\n\\end{tabular}"}),
+                       "TABLE SPACE", "\\begin{tabular}{rlrl}\na & b & c & d\n\\end{tabular}"},
+        // LaTeX's own eqnarray takes a bracket after blanks as the space after its line; amsmath's alignments take
+        // it as math.
+        MathObjectCase{"ALineSpaceAfterABlankInAnEqnarray",
+                       "\\begin{eqnarray*} a&=&b \\\\ [3pt] c&<&d \\end{eqnarray*}",
+                       "\\DISPLAY{7}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=&b}}{1}{}{}{[3pt]}\\DISPLAYLINE{\\CELL{c&<&d}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{eqnarray*}\na&=&b \\\\[3pt]\nc&<&d\n\\end{eqnarray*}"},
+        MathObjectCase{"ABracketAfterABlankInAnAlignIsMath", WithAmsmath("\\begin{align*} a&=b \\\\ [c]&=d \\end{align*}"),
+                       "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{1}{}{}{}\\DISPLAYLINE{\\CELL{[c]&=d}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{align*}\na&=b \\\\\n[c]&=d\n\\end{align*}"},
+        // LaTeX's own line break in an array or tabular takes a bracket after blanks as the space after its row;
+        // amsmath's matrices take only one right after it, and one after a blank is their cell's.
+        MathObjectCase{"ARowSpaceAfterABlankInAnArray", "$\\begin{array}{c} a \\\\ [2pt] b\\end{array}$",
+                       "$\\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,[2pt],}\\CELL{a}\\CELL{b}$", "MATH(MATRIX) SPACE",
+                       "$\\begin{array}{c}a \\\\[2pt] b\\end{array}$"},
+        MathObjectCase{"ARowSpaceAfterABlankInATabular", "\\begin{tabular}{c} a \\\\\n [2pt] b\\end{tabular}",
+                       "\\TABLE{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,[2pt],}\\CELL{a}\\CELL{b}", "TABLE SPACE",
+                       "\\begin{tabular}{c}\na \\\\[2pt]\nb\n\\end{tabular}"},
+        MathObjectCase{"ABracketAfterABlankInAMatrixIsItsCells", WithAmsmath("$\\begin{pmatrix} a \\\\ [2] \\end{pmatrix}$"),
+                       "$\\MATRIX[p]{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{[2]}$", "MATH(MATRIX) SPACE",
+                       "$\\begin{pmatrix}a \\\\ [2]\\end{pmatrix}$"}),
     MathObjectName);
 
 // Displays and grids written from the objects in the forms they are read into give the page the source gives.
@@ -58,7 +78,8 @@ TEST_F(StyleFilterTest, DisplaysWrittenFromTheObjectsTypesetAsTheSource) {
         "\\begin{alignat*}{1} a+b &= c \\\\ &= d+e+f \\intertext{and so} x &\\leq y \\end{alignat*}\n"
         "\\begin{alignat}{1} u &= v \\label{k} \\\\ w+u &= 2 \\end{alignat}\n"
         "$\\begin{array}{|*{2}{c|}r}1&22&333\\\\ 4444&5&6\\end{array}$\n"
-        "\\begin{tabular}{*{2}{l*{1}{|r}}}a&b&c&d\\end{tabular}\n\\end{document}\n";
+        "\\begin{tabular}{*{2}{l*{1}{|r}}}a&b&c&d\\end{tabular} $\\begin{array}{c} 1 \\\\ [9pt] 2\\end{array}$\n"
+        "\\end{document}\n";
     const CFilterOutput read = Read(source);
     ASSERT_GT(read.open, 0);
     // No display or grid is kept raw whole.
