@@ -70,9 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     MathObjectName);
 
 // Displays and grids written from the objects in the forms they are read into give the page the source gives.
-TEST_F(StyleFilterTest, DisplaysWrittenFromTheObjectsTypesetAsTheSource) {
-    if (!CanTypeset() || std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no pdflatex or pdftoppm";
+TEST_F(TypesetComparisons, DisplaysWrittenFromTheObjectsTypesetAsTheSource) {
     const std::string source =
         "\\documentclass{article}\n\\usepackage{amsmath}\n\\pagestyle{empty}\n\\begin{document}\n"
         "\\begin{alignat*}{1} a+b &= c \\\\ &= d+e+f \\intertext{and so} x &\\leq y \\end{alignat*}\n"
@@ -80,18 +78,8 @@ TEST_F(StyleFilterTest, DisplaysWrittenFromTheObjectsTypesetAsTheSource) {
         "$\\begin{array}{|*{2}{c|}r}1&22&333\\\\ 4444&5&6\\end{array}$\n"
         "\\begin{tabular}{*{2}{l*{1}{|r}}}a&b&c&d\\end{tabular} $\\begin{array}{c} 1 \\\\ [9pt] 2\\end{array}$\n"
         "\\end{document}\n";
-    const CFilterOutput read = Read(source);
-    ASSERT_GT(read.open, 0);
     // No display or grid is kept raw whole.
-    const std::regex rawWhole(R"(\\RAWTEX\{\d+\}\{(\$|\\begin))");
-    for (const std::string& record : read.records)
-        EXPECT_FALSE(std::regex_search(Body(record), rawWhole)) << record;
-    ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
-    EXPECT_NE(FileBytes(Path("written.tex")), source);
-    WriteFile("source.tex", source);
-    const std::string page = DrawnPage(Path(""), "source");
-    ASSERT_FALSE(page.empty());
-    EXPECT_EQ(DrawnPage(Path(""), "written"), page) << FileBytes(Path("written.tex"));
+    ExpectTypesetAsSource(source, std::regex(R"(\\RAWTEX\{\d+\}\{(\$|\\begin))"));
 }
 
 } // namespace

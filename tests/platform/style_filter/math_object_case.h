@@ -5,6 +5,7 @@
 #include "typesetting.h"
 
 #include <cstdlib>
+#include <regex>
 
 #include <string>
 #include <vector>
@@ -36,3 +37,24 @@ inline std::string DrawnPage(const std::string& folder, const std::string& name)
                                 "-page' > /dev/null 2>&1";
     return std::system(command.c_str()) == 0 ? FileBytes(folder + "/" + name + "-page.png") : std::string();
 }
+
+// Sources read and written again from the objects' markup, whose page pdflatex draws as it draws the source's.
+class TypesetComparisons : public StyleFilterTest {
+protected:
+    // The source read, no record holding what `kept` finds, and written from the objects' markup (not kept as the
+    // source stands) gives the page the source gives.
+    void ExpectTypesetAsSource(const std::string& source, const std::regex& kept) {
+        if (!CanTypeset() || std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no pdflatex or pdftoppm";
+        const CFilterOutput read = Read(source);
+        ASSERT_GT(read.open, 0);
+        for (const std::string& record : read.records)
+            EXPECT_FALSE(std::regex_search(Body(record), kept)) << record;
+        ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
+        EXPECT_NE(FileBytes(Path("written.tex")), source);
+        WriteFile("source.tex", source);
+        const std::string page = DrawnPage(Path(""), "source");
+        ASSERT_FALSE(page.empty());
+        EXPECT_EQ(DrawnPage(Path(""), "written"), page) << FileBytes(Path("written.tex"));
+    }
+};

@@ -29,9 +29,7 @@ TEST_P(MathObjects, ReadAsObjectsAndWrittenBack) {
 }
 
 // Every construct read as objects, written again from the objects' markup, gives the page the source gives.
-TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
-    if (!CanTypeset() || std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no pdflatex or pdftoppm";
+TEST_F(TypesetComparisons, MathWrittenFromTheObjectsTypesetsAsTheSource) {
     const std::string source =
         "\\documentclass{article}\n\\usepackage{amsmath,amssymb,bm}\n\\pagestyle{empty}\n\\begin{document}\n"
         "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{i}+\\vec j_1$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
@@ -55,24 +53,12 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "\\begin{alignat*}{2} a&=b &\\quad c&=d \\\\ e&=f \\end{alignat*}\n"
         "\\begin{alignat*}2 a&=b & cd&=e+f \\end{alignat*}\n"
         "\\begin{align} a&=b \\\\ \\end{align}\n\\end{document}\n";
-    const CFilterOutput read = Read(source);
-    ASSERT_GT(read.open, 0);
-    for (const std::string& record : read.records)
-        EXPECT_EQ(Body(record).find("RAWTEX"), std::string::npos) << record;
-    ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
-    // Written from the objects' markup, not kept as the source stands.
-    EXPECT_NE(FileBytes(Path("written.tex")), source);
-    WriteFile("source.tex", source);
-    const std::string page = DrawnPage(Path(""), "source");
-    ASSERT_FALSE(page.empty());
-    EXPECT_EQ(DrawnPage(Path(""), "written"), page) << FileBytes(Path("written.tex"));
+    ExpectTypesetAsSource(source, std::regex("RAWTEX"));
 }
 
 // Math holding raw fields for what no object holds, written again from the objects' markup, gives the page the source
 // gives: the raw fields keep the constructs, the objects the math between them.
-TEST_F(StyleFilterTest, MathAroundRawFieldsTypesetsAsTheSource) {
-    if (!CanTypeset() || std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no pdflatex or pdftoppm";
+TEST_F(TypesetComparisons, MathAroundRawFieldsTypesetsAsTheSource) {
     const std::string source =
         "\\documentclass{article}\n\\usepackage{amsmath}\n\\pagestyle{empty}\n\\begin{document}\n"
         "\\begin{equation}\n\\begin{split} a &= b+c \\\\\n  &= d\n\\end{split}\\label{s}\n\\end{equation}\n"
@@ -84,18 +70,8 @@ TEST_F(StyleFilterTest, MathAroundRawFieldsTypesetsAsTheSource) {
         "\\begin{equation}\\begin{split} a &= b \\label{t}\\\\ &= c\\end{split}\\end{equation}\n"
         "\\begin{subequations}\\label{g}\n\\begin{equation} x \\end{equation}\n\\begin{equation} y \\end{equation}\n"
         "\\end{subequations}\n\\end{document}\n";
-    const CFilterOutput read = Read(source);
-    ASSERT_GT(read.open, 0);
     // No math is kept raw whole.
-    const std::regex rawMath(R"(\\RAWTEX\{\d+\}\{(\$|\\\[|\\begin\{equation))");
-    for (const std::string& record : read.records)
-        EXPECT_FALSE(std::regex_search(Body(record), rawMath)) << record;
-    ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
-    EXPECT_NE(FileBytes(Path("written.tex")), source);
-    WriteFile("source.tex", source);
-    const std::string page = DrawnPage(Path(""), "source");
-    ASSERT_FALSE(page.empty());
-    EXPECT_EQ(DrawnPage(Path(""), "written"), page) << FileBytes(Path("written.tex"));
+    ExpectTypesetAsSource(source, std::regex(R"(\\RAWTEX\{\d+\}\{(\$|\\\[|\\begin\{equation))"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
