@@ -27,28 +27,30 @@ struct CDisplayKind {
 // same environment. "\\[", "$$" and "displaymath" (which "\\[" begins) are the unnumbered equation that "equation*"
 // also is: the objects' further types align their lines at a relation and are written as an align of one column once
 // edited. The unnumbered alignat is one of them, its count of column pairs the display's columns; the numbered one
-// has no type.
+// has no type. An alignat of one column pair sets its lines as the align of one column does, whose type it takes.
 const CDisplayKind kDisplays[] = {
     {"equation", 0, 0, true},       {"equation*", 6, 0, true},  {"eqnarray", 1, 2},   {"eqnarray*", 7, 2},
     {"align", 2, 1, false, true},   {"align*", 8, 1, false, true}, {"flalign", 3, 1, false, true},
-    {"flalign*", 9, 1, false, true}, {"alignat*", 12, 1, false, true, true},
+    {"flalign*", 9, 1, false, true}, {"alignat*", 12, 1, false, true, true}, {"alignat", 2, 1, false, true, true},
     {"gather", 4, 0},               {"gather*", 10, 0},         {"multline", 5, 0},   {"multline*", 11, 0},
     {"\\[", 6, 0, true},            {"$$", 6, 0, true},           {"displaymath", 6, 0, true}};
 
 // The parts of `source` between the separators outside groups, environments and comments: the line breaks "\\\\"
-// (`breaks`) or the alignment marks "&" of which every `every`-th one separates. `at` receives where each separator
-// ends; false at an unclosed group.
+// (`breaks`) or the alignment marks "&" of which every `every`-th one separates. An "\\intertext" after a line's
+// content breaks the line before it, as amsmath does, and opens the next. `at` receives where each separator ends;
+// false at an unclosed group.
 bool CutAtSeparators(std::string_view source, bool breaks, int every, std::vector<std::string_view>& parts,
                      std::vector<size_t>& at) {
     size_t from = 0;
     int marks = 0;
     for (size_t i = 0; i <= source.size();) {
         const bool mark = i < source.size() && !breaks && source[i] == '&' && ++marks % every == 0;
-        if (i == source.size() || mark || (breaks && source.substr(i, 2) == "\\\\")) {
+        const bool interjection = breaks && StartsControlWord(source, i, "\\intertext") && BlanksEnd(source, from) < i;
+        if (i == source.size() || mark || interjection || (breaks && source.substr(i, 2) == "\\\\")) {
             parts.push_back(source.substr(from, i - from));
             if (i == source.size())
                 return true;
-            i += mark ? 1 : 2;
+            i += mark ? 1 : interjection ? 0 : 2;
             at.push_back(i);
             from = i;
         } else if (source[i] == '{') {
@@ -85,9 +87,9 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         return refuse("\\begin{" + std::string(environment) + "}");
     if (HasEmptyLine(content))
         return refuse("(an empty line)");
-    const bool numbered = kind->type <= 5;
-    // An alignat's argument, its number of column pairs (a digit, braced or not): the display's columns. One would be
-    // written as an align, without the count, which is text of the source.
+    int type = kind->type;
+    const bool numbered = type <= 5;
+    // An alignat's argument, its number of column pairs (a digit, braced or not): the display's columns.
     int columns = 1;
     if (kind->counted) {
         const size_t open = content.find_first_not_of(" \t\r\n");
@@ -95,9 +97,11 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         const std::string_view count =
             close == npos ? std::string_view() : content[open] == '{' ? content.substr(open + 1, close - open - 2)
                                                                      : content.substr(open, 1);
-        if (count.size() != 1 || count[0] < '2' || count[0] > '9')
+        if (count.size() != 1 || count[0] < '1' || count[0] > '9' || (numbered && count[0] != '1'))
             return refuse("\\begin{" + std::string(environment) + "}");
         columns = count[0] - '0';
+        if (columns == 1)
+            type = numbered ? 2 : 8;
         content.remove_prefix(close);
     }
     // The lines, cut at "\\\\" outside braces, and the space a break puts after its line ("\\\\[2pt]"), which the
@@ -107,17 +111,22 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
     if (!CutAtSeparators(content, true, 1, lines, breaks))
         return refuse("{");
     std::vector<std::string_view> spaces(lines.size());
+    // LaTeX's own eqnarray looks past blanks for the bracket of its line break, and LaTeX's star test for the star
+    // (the objects' lines hold none).
+    const bool pastBlanks = environment == "eqnarray" || environment == "eqnarray*";
     for (size_t n = 0; n < breaks.size(); ++n) {
-        const size_t i = breaks[n];
-        if (i < content.size() && content[i] == '*')
+        const size_t next = BlanksEnd(content, breaks[n]);
+        if (next < content.size() && content[next] == '*')
             return refuse("\\\\*");
-        // Only right after the break: amsmath's alignments take a bracket after a blank for math.
+        // Else only right after the break: amsmath's alignments take a bracket after a blank for math.
+        const size_t i = pastBlanks ? next : breaks[n];
         if (i < content.size() && content[i] == '[') {
             const size_t close = OptionEnd(content, i);
-            if (close == npos || close > i + lines[n + 1].size() || !IsPlainLength(content.substr(i + 1, close - i - 2)))
+            const size_t lineEnd = breaks[n] + lines[n + 1].size();
+            if (close == npos || close > lineEnd || !IsPlainLength(content.substr(i + 1, close - i - 2)))
                 return refuse("\\\\[");
             spaces[n] = content.substr(i, close - i);
-            lines[n + 1].remove_prefix(close - i);
+            lines[n + 1].remove_prefix(close - breaks[n]);
         }
     }
     // The cells of each line; an alignment of several column pairs has as many columns as its longest line.
@@ -134,10 +143,10 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
             columns = std::max(columns, static_cast<int>(cells[n].size()));
     }
     // The objects write a flalign of one column as an align.
-    if (kind->type % 6 == 3 && columns == 1)
+    if (type % 6 == 3 && columns == 1)
         return refuse("\\begin{" + std::string(environment) + "}");
     const std::string emptyCell = "\\CELL{" + std::string(static_cast<size_t>(kind->tabs), '&') + "}";
-    std::string written = "\\DISPLAY{" + std::to_string(kind->type) + "}{" + std::to_string(columns) + "}{}{}{";
+    std::string written = "\\DISPLAY{" + std::to_string(type) + "}{" + std::to_string(columns) + "}{}{}{";
     for (size_t n = 0; n < lines.size(); ++n) {
         CLineNumbering numbering;
         numbering.numbered = numbered;

@@ -2,6 +2,8 @@
 
 #include "latex_source.h"
 
+#include <string>
+
 using namespace latex_source;
 
 namespace {
@@ -26,9 +28,41 @@ bool IsBlankText(std::string_view text) {
     return BlanksEnd(text, 0) == text.size();
 }
 
+// The spec with each repeat ("*{3}{c|}") written out as the columns it stands for, which set as it does; false for a
+// repeat without a plain count and a group, or one of more columns than a grid holds.
+bool ExpandRepeats(std::string_view spec, std::string& out, int depth = 0) {
+    constexpr size_t kMostBytes = 4096;
+    for (size_t i = 0; i < spec.size();) {
+        if (spec[i] != '*') {
+            // The arguments of the other letters are passed as they stand.
+            const size_t end = spec[i] == '{' ? GroupEnd(spec, i) : i + 1;
+            if (end == npos)
+                return false;
+            out += spec.substr(i, end - i);
+            i = end;
+            continue;
+        }
+        const size_t countOpen = BlanksEnd(spec, i + 1);
+        const size_t countEnd = countOpen < spec.size() && spec[countOpen] == '{' ? GroupEnd(spec, countOpen) : npos;
+        const size_t open = countEnd == npos ? npos : BlanksEnd(spec, countEnd);
+        const size_t end = open < spec.size() && spec[open] == '{' ? GroupEnd(spec, open) : npos;
+        if (end == npos || depth > 3)
+            return false;
+        const std::string_view count = spec.substr(countOpen + 1, countEnd - countOpen - 2);
+        if (count.empty() || count.size() > 2 || count.find_first_not_of("0123456789") != npos)
+            return false;
+        for (int n = std::stoi(std::string(count)); n > 0; --n) {
+            if (!ExpandRepeats(spec.substr(open + 1, end - open - 2), out, depth + 1) || out.size() > kMostBytes)
+                return false;
+        }
+        i = end;
+    }
+    return true;
+}
+
 } // namespace
 
-bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
+bool SplitGrid(std::string_view body, GridCells cells, BreakSpace space, CGridSource& grid) {
     grid = {};
     int rules = 0;
     size_t at = TakeRules(body, 0, rules);
@@ -52,11 +86,14 @@ bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
             if (i < body.size() && body[i] == '*')
                 return false;
             grid.spaces.emplace_back();
-            if (i < body.size() && body[i] == '[') {
-                const size_t close = OptionEnd(body, i);
-                if (close == npos || !IsPlainLength(body.substr(i + 1, close - i - 2)))
+            const size_t open = space == BreakSpace::PastBlanks && !HoldsBlankLine(body, i, BlanksEnd(body, i))
+                                    ? BlanksEnd(body, i)
+                                    : i;
+            if (open < body.size() && body[open] == '[') {
+                const size_t close = OptionEnd(body, open);
+                if (close == npos || !IsPlainLength(body.substr(open + 1, close - open - 2)))
                     return false;
-                grid.spaces.back() = body.substr(i, close - i);
+                grid.spaces.back() = body.substr(open, close - open);
                 i = close;
             }
             i = TakeRules(body, i, rules);
@@ -93,9 +130,12 @@ bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
     return true;
 }
 
-bool ParseColumnSpec(std::string_view spec, std::vector<CColumnSource>& columns, std::vector<int>& rules) {
+bool ParseColumnSpec(std::string_view written, std::vector<CColumnSource>& columns, std::vector<int>& rules) {
     columns.clear();
     rules.assign(1, 0);
+    std::string spec;
+    if (!ExpandRepeats(written, spec))
+        return false;
     std::string pre;
     for (size_t i = 0; i < spec.size();) {
         const char c = spec[i];

@@ -18,9 +18,13 @@ struct CGridSource {
 // every "&" and "\\" outside braces, so that a table holding an environment with rows of its own stays as written.
 enum class GridCells { Math, Text };
 
+// Where a line break looks for the space after its row: right after it (amsmath's matrices), or also past blanks
+// (LaTeX's own tabular and array).
+enum class BreakSpace { Adjacent, PastBlanks };
+
 // Cuts the body into rows at "\\" and cells at "&"; false for what the grid markup cannot hold (a starred break, a
 // break's space other than a plain length, a partial rule, rows of different lengths).
-bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid);
+bool SplitGrid(std::string_view body, GridCells cells, BreakSpace space, CGridSource& grid);
 
 // A column of a grid as its spec writes it: the text before it that its group passes through ("@{}", ">{...}"),
 // and its alignment letter or its width ("p{3cm}").
@@ -37,6 +41,7 @@ bool GridMarkup(std::string_view keyword, std::string_view delimiter, char verti
                 const std::function<bool(std::string_view, std::string&)>& cell, std::string& out);
 
 // The columns of a tabular or array: the letters l, c and r and the widths p, m and b, each after the "@", "!" and
-// ">" texts before it, with "|" rules between them: the columns and the rule count at each boundary; false for
-// anything else, which the column groups cannot hold in its place (a text after the last column or before a rule).
+// ">" texts before it, with "|" rules between them, and repeats of them ("*{3}{c}") as the columns they give: the
+// columns and the rule count at each boundary; false for anything else, which the column groups cannot hold in its
+// place (a text after the last column or before a rule).
 bool ParseColumnSpec(std::string_view spec, std::vector<CColumnSource>& columns, std::vector<int>& rules);

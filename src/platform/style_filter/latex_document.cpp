@@ -273,10 +273,33 @@ bool NamesOneOf(std::string_view list, std::initializer_list<std::string_view> n
     return false;
 }
 
-// The packages of math that the document loads, itself or through its class.
-CMathNames::CPackages MathPackages(const CLatexDocument& document) {
+// Whether the body uses an environment that amsmath alone gives and the preamble does not define: a document
+// that uses one has it, through a class or package not named here or, for a file without a preamble, the file
+// that includes it.
+bool UsesAmsmathEnvironment(std::string_view preamble, std::string_view body) {
+    static constexpr std::string_view kEnvironments[] = {
+        "align",   "align*",   "gather",  "gather*",   "multline", "multline*", "flalign",  "flalign*",
+        "alignat", "alignat*", "split",   "aligned",   "gathered", "alignedat", "equation*"};
+    const std::string_view begin = "\\begin{";
+    for (size_t at = body.find(begin); at != npos; at = body.find(begin, at + 1)) {
+        const size_t nameBegin = at + begin.size();
+        const size_t close = body.find('}', nameBegin);
+        if (close == npos)
+            return false;
+        const std::string_view name = body.substr(nameBegin, close - nameBegin);
+        if (std::find(std::begin(kEnvironments), std::end(kEnvironments), name) != std::end(kEnvironments) &&
+            preamble.find("nvironment{" + std::string(name) + "}") == npos &&
+            preamble.find("nvironment*{" + std::string(name) + "}") == npos)
+            return true;
+    }
+    return false;
+}
+
+// The packages of math that the document loads, itself or through its class, or shows it uses.
+CMathNames::CPackages MathPackages(const CLatexDocument& document, std::string_view preamble, std::string_view body) {
     const bool amsmath = NamesOneOf(document.packages, {"amsmath", "mathtools"}) ||
-                         NamesOneOf(document.classLine, {"amsart", "amsbook", "amsproc"});
+                         NamesOneOf(document.classLine, {"amsart", "amsbook", "amsproc"}) ||
+                         UsesAmsmathEnvironment(preamble, body);
     return {.amstext = amsmath || NamesOneOf(document.packages, {"amstext"}),
             .amsmath = amsmath,
             .bm = NamesOneOf(document.packages, {"bm"})};
@@ -302,6 +325,7 @@ CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, c
         // A file without a document environment is all body.
         document.bodyBegin = start;
         document.encoding = EncodingOf(source, {});
+        documentNames.SetPackages(MathPackages(document, {}, source.substr(start)));
         reader.ReadBody(start, source.size());
         return document;
     }
@@ -310,7 +334,6 @@ CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, c
     document.definitions = TakeDefinitions(preamble, documentTags);
     std::vector<CSourceSpan> ours;
     ReadPreamble(preamble, start, reader, documentNames, document, ours);
-    documentNames.SetPackages(MathPackages(document));
     document.encoding = EncodingOf(source, ours);
     document.bodyBegin = bodyBegin;
     size_t bodyEnd = DocumentBound(source, bodyBegin, "end", documentTags);
@@ -318,6 +341,7 @@ CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, c
         bodyEnd = source.size();
     else
         document.trailer = std::string(source.substr(bodyEnd + endText.size()));
+    documentNames.SetPackages(MathPackages(document, preamble, source.substr(bodyBegin, bodyEnd - bodyBegin)));
     reader.ReadBody(bodyBegin, bodyEnd);
     return document;
 }

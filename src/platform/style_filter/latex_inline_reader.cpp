@@ -158,7 +158,7 @@ bool CLatexBodyReader::Table(std::string_view environment, size_t begin, size_t 
     std::vector<int> rules;
     CGridSource grid;
     if (!ParseColumnSpec(m_source.substr(at + 1, specEnd - at - 2), columns, rules) ||
-        !SplitGrid(m_source.substr(specEnd, contentEnd - specEnd), GridCells::Text, grid))
+        !SplitGrid(m_source.substr(specEnd, contentEnd - specEnd), GridCells::Text, BreakSpace::PastBlanks, grid))
         return false;
     std::string markup;
     const auto cell = [this](std::string_view text, std::string& content) {

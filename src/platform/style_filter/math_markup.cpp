@@ -661,7 +661,8 @@ private:
         const size_t begin = stream.Position();
         const size_t contentEnd = close - environment.size() - 6;
         CGridSource grid;
-        if (begin > contentEnd || !SplitGrid(m_math.substr(begin, contentEnd - begin), GridCells::Math, grid))
+        if (begin > contentEnd || !SplitGrid(m_math.substr(begin, contentEnd - begin), GridCells::Math,
+                                             array ? BreakSpace::PastBlanks : BreakSpace::Adjacent, grid))
             return false;
         if (!array) {
             // The matrices of amsmath draw no rules.

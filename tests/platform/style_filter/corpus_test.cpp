@@ -421,6 +421,9 @@ std::map<char, size_t> SavedLettersAndDigits(const std::string& bytes) {
 // records' headers, the preamble block and the objects stand for.
 std::string KeptSource(const std::string& source) {
     static const std::regex structure(
+        // An alignat of one column pair is held as the align it sets as, a repeat of columns as its columns, each
+        // without its count.
+        R"(\\begin\{alignat\*?\}\s*\{?1\}?(?![0-9])|\*\{[0-9]+\}(?=\{)|)"
         R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|address|keywords|subjclass|email|dedicatory|)"
         R"(and|section|subsection|subsubsection|)"
         R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem|)"

@@ -126,14 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {kPlain + "\\TABLE{2,2}{c}\\VR{,>{\\bfseries},l,,,}{1,,,p{2cm},,}{,,,,,}\\HR{,[1ex]\\hline ,[-2pt]}"
                              "\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}"}},
         // A grid the objects cannot hold as it stands is kept raw: a text after the last column or after a column
-        // or before a rule has no place in the column groups, and a repeat's count is text of the source.
+        // or before a rule has no place in the column groups, and a repeat without a plain count has no columns.
         SourceCase{"ColumnsTheGroupsCannotHoldAreKeptRaw",
                    "\\begin{tabular}{c@{}}a\\end{tabular}\n\n\\begin{tabular}{c<{x}}a\\end{tabular}\n\n"
-                   "\\begin{tabular}{>{x}|c}a\\end{tabular}\n\n\\begin{tabular}{*{2}{c}}a&b\\end{tabular}",
+                   "\\begin{tabular}{>{x}|c}a\\end{tabular}\n\n\\begin{tabular}{*{\\n}{c}}a&b\\end{tabular}",
                    {kPlain + "\\RAWTEX{35}{\\begin{tabular}{c@{}}a\\end{tabular}}",
                     kPlain + "\\RAWTEX{36}{\\begin{tabular}{c<{x}}a\\end{tabular}}",
                     kPlain + "\\RAWTEX{37}{\\begin{tabular}{>{x}|c}a\\end{tabular}}",
-                    kPlain + "\\RAWTEX{40}{\\begin{tabular}{*{2}{c}}a&b\\end{tabular}}"}},
+                    kPlain + "\\RAWTEX{41}{\\begin{tabular}{*{\\n}{c}}a&b\\end{tabular}}"}},
         // A grid the objects cannot hold as it stands is kept raw.
         SourceCase{"ATableWithPartialRulesIsKeptRaw",
                    "\\begin{tabular}{c}a\\\\\\cline{1-1}b\\end{tabular}",
@@ -148,14 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"AMarkInADisplayWithoutMarksIsKeptRaw",
                    "\\begin{gather}a&b\\end{gather}",
                    {kPlain + "\\RAWTEX{29}{\\begin{gather}a&b\\end{gather}}"}},
-        // A numbered alignat has no display type; one of a single column pair would be written as an align, without
-        // its count; a line of more pairs than the count is LaTeX's error; the objects write a full width alignment
-        // of one column as an align.
+        // A numbered alignat of several column pairs has no display type; a line of more pairs than the count is
+        // LaTeX's error; the objects write a full width alignment of one column as an align.
         SourceCase{"AlignmentsTheTypesCannotHoldAreKeptRaw",
-                   "\\begin{alignat}{2}a&=b\\end{alignat}\n\n\\begin{alignat*}{1}a&=b\\end{alignat*}\n\n"
+                   "\\begin{alignat}{2}a&=b\\end{alignat}\n\n\\begin{alignat*}{1}a&=b&c\\end{alignat*}\n\n"
                    "\\begin{alignat*}{2}a&=b&c&=d&e&=f\\end{alignat*}\n\n\\begin{flalign}a&=b\\end{flalign}",
                    {kPlain + "\\RAWTEX{35}{\\begin{alignat}{2}a&=b\\end{alignat}}",
-                    kPlain + "\\RAWTEX{37}{\\begin{alignat*}{1}a&=b\\end{alignat*}}",
+                    kPlain + "\\RAWTEX{39}{\\begin{alignat*}{1}a&=b&c\\end{alignat*}}",
                     kPlain + "\\RAWTEX{47}{\\begin{alignat*}{2}a&=b&c&=d&e&=f\\end{alignat*}}",
                     kPlain + "\\RAWTEX{32}{\\begin{flalign}a&=b\\end{flalign}}"}},
         // An empty line holds the marks of its type, as the objects write it.

@@ -1,5 +1,6 @@
 #include "filter_fixture.h"
 #include "filter_writing.h"
+#include "math_object_case.h"
 #include "source_case.h"
 #include "typesetting.h"
 
@@ -8,21 +9,6 @@
 #include <vector>
 
 namespace {
-
-// Real math read into the objects: each source's record body, which the objects give back byte for byte, the objects
-// it loads into (each by its kind, a character by its code) and the LaTeX a save writes for it, which typesets as the
-// source does and reads back into the same record.
-struct MathObjectCase {
-    const char* name;
-    std::string latex;
-    std::string body;
-    std::string objects;
-    std::string written;
-    // The record's keys, as "kind key".
-    std::vector<std::string> keys = {};
-};
-
-class MathObjects : public StyleFilterTest, public ::testing::WithParamInterface<MathObjectCase> {};
 
 TEST_P(MathObjects, ReadAsObjectsAndWrittenBack) {
     const MathObjectCase& math = GetParam();
@@ -42,19 +28,8 @@ TEST_P(MathObjects, ReadAsObjectsAndWrittenBack) {
         << written;
 }
 
-// The page that pdflatex makes of "<name>.tex" in the folder, drawn by pdftoppm; empty when either fails.
-std::string DrawnPage(const std::string& folder, const std::string& name) {
-    if (TypesetPages(folder, name) != 1)
-        return {};
-    const std::string command = "cd '" + folder + "' && pdftoppm -r 100 -png -singlefile '" + name + ".pdf' '" + name +
-                                "-page' > /dev/null 2>&1";
-    return std::system(command.c_str()) == 0 ? FileBytes(folder + "/" + name + "-page.png") : std::string();
-}
-
 // Every construct read as objects, written again from the objects' markup, gives the page the source gives.
-TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
-    if (!CanTypeset() || std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no pdflatex or pdftoppm";
+TEST_F(TypesetComparisons, MathWrittenFromTheObjectsTypesetsAsTheSource) {
     const std::string source =
         "\\documentclass{article}\n\\usepackage{amsmath,amssymb,bm}\n\\pagestyle{empty}\n\\begin{document}\n"
         "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{i}+\\vec j_1$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
@@ -78,24 +53,12 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "\\begin{alignat*}{2} a&=b &\\quad c&=d \\\\ e&=f \\end{alignat*}\n"
         "\\begin{alignat*}2 a&=b & cd&=e+f \\end{alignat*}\n"
         "\\begin{align} a&=b \\\\ \\end{align}\n\\end{document}\n";
-    const CFilterOutput read = Read(source);
-    ASSERT_GT(read.open, 0);
-    for (const std::string& record : read.records)
-        EXPECT_EQ(Body(record).find("RAWTEX"), std::string::npos) << record;
-    ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
-    // Written from the objects' markup, not kept as the source stands.
-    EXPECT_NE(FileBytes(Path("written.tex")), source);
-    WriteFile("source.tex", source);
-    const std::string page = DrawnPage(Path(""), "source");
-    ASSERT_FALSE(page.empty());
-    EXPECT_EQ(DrawnPage(Path(""), "written"), page) << FileBytes(Path("written.tex"));
+    ExpectTypesetAsSource(source, std::regex("RAWTEX"));
 }
 
 // Math holding raw fields for what no object holds, written again from the objects' markup, gives the page the source
 // gives: the raw fields keep the constructs, the objects the math between them.
-TEST_F(StyleFilterTest, MathAroundRawFieldsTypesetsAsTheSource) {
-    if (!CanTypeset() || std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no pdflatex or pdftoppm";
+TEST_F(TypesetComparisons, MathAroundRawFieldsTypesetsAsTheSource) {
     const std::string source =
         "\\documentclass{article}\n\\usepackage{amsmath}\n\\pagestyle{empty}\n\\begin{document}\n"
         "\\begin{equation}\n\\begin{split} a &= b+c \\\\\n  &= d\n\\end{split}\\label{s}\n\\end{equation}\n"
@@ -109,22 +72,8 @@ TEST_F(StyleFilterTest, MathAroundRawFieldsTypesetsAsTheSource) {
         "\\begin{equation}\\begin{split} a &= b \\label{t}\\\\ &= c\\end{split}\\end{equation}\n"
         "\\begin{subequations}\\label{g}\n\\begin{equation} x \\end{equation}\n\\begin{equation} y \\end{equation}\n"
         "\\end{subequations}\n\\end{document}\n";
-    const CFilterOutput read = Read(source);
-    ASSERT_GT(read.open, 0);
     // No math is kept raw whole.
-    const std::regex rawMath(R"(\\RAWTEX\{\d+\}\{(\$|\\\[|\\begin\{equation))");
-    for (const std::string& record : read.records)
-        EXPECT_FALSE(std::regex_search(Body(record), rawMath)) << record;
-    ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
-    EXPECT_NE(FileBytes(Path("written.tex")), source);
-    WriteFile("source.tex", source);
-    const std::string page = DrawnPage(Path(""), "source");
-    ASSERT_FALSE(page.empty());
-    EXPECT_EQ(DrawnPage(Path(""), "written"), page) << FileBytes(Path("written.tex"));
-}
-
-std::string MathObjectName(const ::testing::TestParamInfo<MathObjectCase>& info) {
-    return info.param.name;
+    ExpectTypesetAsSource(source, std::regex(R"(\\RAWTEX\{\d+\}\{(\$|\\\[|\\begin\{equation))"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
