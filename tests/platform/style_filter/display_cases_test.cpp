@@ -27,12 +27,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{13}{\\begin{split}}a\\RAWTEX{1}{&}=b\\RAWTEX{2}{\\\\}"
                        "\\RAWTEX{1}{&}=c\\RAWTEX{11}{\\end{split}}}}{1}{}{}{}}",
                        "DISPLAY SPACE", "\\begin{equation}\n\\begin{split}a&=b\\\\&=c\\end{split}\n\\end{equation}"},
-        // A split that the document defines is its own.
+        // A split that the document defines is its own: a raw field in the display.
         MathObjectCase{"SplitTheDocumentDefinesStaysRaw",
                        "\\documentclass{article}\n\\newenvironment{split}{}{}\n\\begin{document}\n"
                        "\\[\\begin{split}a\\end{split}\\]\n\\end{document}\n",
-                       "\\RAWTEX{29}{\\[\\begin{split}a\\end{split}\\]}", "TEXBUTTON SPACE",
-                       "\\[\\begin{split}a\\end{split}\\]"},
+                       "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{25}{\\begin{split}a\\end{split}}}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{split}a\\end{split}"},
         // amsmath's interjection after a line's content ends that line first.
         MathObjectCase{"AnInterjectionEndsItsLine",
                        WithAmsmath("\\begin{alignat*}{1} a&=b \\intertext{so} c&=d \\end{alignat*}"),
