@@ -2504,7 +2504,7 @@ def text_environment_math():
     formula = "$x^{2}+\\frac{1}{n}$ in columns.\n"
     for name, begin, end, objects in (
             ("columns.tex", "\\begin{multicols}{2}", "\\end{multicols}", True),
-            ("unknown.tex", "\\begin{tcolorbox}", "\\end{tcolorbox}", False)):
+            ("unknown.tex", "\\begin{oddbox}", "\\end{oddbox}", False)):
         latex = ("\\documentclass{article}\n\\usepackage{multicol}\n\\begin{document}\n" + begin + formula + end +
                  "\n\\end{document}\n")
         program = Program(fixture_file("text-environments", name, latex.encode()))
