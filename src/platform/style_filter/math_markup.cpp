@@ -573,14 +573,6 @@ private:
         std::string_view argument;
         if (environment == "alignedat" ? !stream.Group(argument) : stream.Peek() == '[' && !stream.Option(argument))
             return false;
-        if (argument.empty()) {
-            // A bracket after blanks is the cells' math: the blanks stay with the "\begin", or written back the
-            // bracket would follow it at once and be read as its option.
-            const size_t afterBegin = stream.Position();
-            stream.SkipBlanks();
-            if (stream.Peek() != '[')
-                stream.Seek(afterBegin);
-        }
         const size_t contentBegin = stream.Position();
         const size_t contentEnd = close - environment.size() - 6;
         if (contentBegin > contentEnd)

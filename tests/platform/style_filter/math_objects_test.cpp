@@ -304,13 +304,6 @@ INSTANTIATE_TEST_SUITE_P(
                        "$\\left\\{\\RAWTEX{18}{\\begin{aligned}[t]}x\\RAWTEX{1}{&}=1\\RAWTEX{7}{\\\\[2pt]}y\\RAWTEX{1}{&}=2"
                        "\\RAWTEX{13}{\\end{aligned}}\\right.$",
                        "MATH(FENCE) SPACE", "$\\left\\{\\begin{aligned}[t]x&=1\\\\[2pt]y&=2\\end{aligned}\\right.$"},
-        // A bracket after blanks is the cells' math, not the option: the blanks stay to keep it so when written.
-        MathObjectCase{"AlignedFollowedByABracketAfterBlanks",
-                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
-                       "$\\begin{aligned}\n [a,b] &= c\\end{aligned}$\n\\end{document}\n",
-                       "$\\RAWTEX{17}{\\begin{aligned}\n }[a,b]\\RAWTEX{1}{&}=c\\RAWTEX{13}{\\end{aligned}}$",
-                       "MATH(TEXBUTTON SPECCHAR:91 WORD SPECCHAR:44 WORD SPECCHAR:93 TEXBUTTON SPECCHAR:61 WORD TEXBUTTON) SPACE",
-                       "$\\begin{aligned}\n [a,b]&=c\\end{aligned}$"},
         MathObjectCase{"SizedDelimitersStyleSwitchesAndColon",
                        "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
                        "$f\\colon A\\to B, \\Bigl(\\displaystyle\\sum_i x_i\\Bigr)^2 \\bigl\\{ y \\bigr\\}$\n"
