@@ -528,10 +528,10 @@ private:
         }
         const bool starred = name == "tag" && stream.Star();
         std::string_view argument;
-        if (!stream.Group(argument) || !IsPlainKey(argument))
+        if (!stream.Group(argument))
             return false;
         if (name == "label") {
-            if (m_line->label)
+            if (m_line->label || !IsPlainKey(argument))
                 return false;
             m_line->label = true;
             m_line->key = argument;
@@ -539,8 +539,14 @@ private:
         }
         if (m_line->numbering >= 2)
             return false;
+        // A tag is text: one with more than plain characters ("2.6$'$", "\\ref{a}") is read as text is.
+        std::string tag;
+        if (IsPlainKey(argument))
+            tag = argument;
+        else if (!m_context.tag || !m_context.tag(argument, tag))
+            return false;
         m_line->numbering = starred ? 3 : 2;
-        m_line->tag = argument;
+        m_line->tag = std::move(tag);
         return true;
     }
 
