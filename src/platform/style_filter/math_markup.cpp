@@ -519,7 +519,7 @@ private:
     // an alignment kept raw they would be written back after it, where a key names the same line but a tag or a
     // number's removal is refused or acts otherwise.
     bool LineCommand(std::string_view name, CLatexStream& stream, std::string&) {
-        if (!m_line || !m_line->numbered || (m_frames > 0 && name != "label"))
+        if (!m_line || (m_frames > 0 && name != "label"))
             return false;
         if (name == "nonumber" || name == "notag") {
             if (m_line->numbering == 1)

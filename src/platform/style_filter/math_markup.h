@@ -35,7 +35,6 @@ bool MathMarkup(std::string_view math, const CMathContext& context, int tabs, st
 
 // A display line's number, tag and key, which its commands set wherever they stand in it.
 struct CLineNumbering {
-    bool numbered = false;
     bool label = false;
     // 0 none, 1 its number, 2 a tag, 3 a starred tag.
     int numbering = 1;

@@ -43,6 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\KEYFIELD{ref}{k}}{b}{}}",
                        "DISPLAY SPACE", "\\begin{equation}\nx\\label{b}\\tag*{\\textbf{A}$\\ast$ \\ref{k}}\n\\end{equation}",
                        {"7 b"}},
+        // An unnumbered display with a tag is the numbered one whose other lines have no number.
+        MathObjectCase{"ATagInAnUnnumberedAlignment",
+                       WithAmsmath("\\begin{align*} x&=1 \\tag{T} \\\\ y&=2 \\end{align*}"),
+                       "\\DISPLAY{2}{1}{}{}{\\DISPLAYLINE{\\CELL{x&=1}}{2}{T}{}{}\\DISPLAYLINE{\\CELL{y&=2}}{0}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{align}\nx&=1\\tag{T} \\\\\ny&=2\\nonumber\n\\end{align}"},
+        MathObjectCase{"ATagInAnUnnumberedEquation", WithAmsmath("\\[ x \\tag*{[a]}\\label{k} \\]"),
+                       "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{3}{[a]}{k}{}}", "DISPLAY SPACE",
+                       "\\begin{equation}\nx\\label{k}\\tag*{[a]}\n\\end{equation}", {"7 k"}},
         // amsmath's interjection after a line's content ends that line first.
         MathObjectCase{"AnInterjectionEndsItsLine",
                        WithAmsmath("\\begin{alignat*}{1} a&=b \\intertext{so} c&=d \\end{alignat*}"),
@@ -85,6 +93,7 @@ TEST_F(TypesetComparisons, DisplaysWrittenFromTheObjectsTypesetAsTheSource) {
         "\\documentclass{article}\n\\usepackage{amsmath}\n\\pagestyle{empty}\n\\begin{document}\n"
         "\\begin{alignat*}{1} a+b &= c \\\\ &= d+e+f \\intertext{and so} x &\\leq y \\end{alignat*}\n"
         "\\begin{alignat}{1} u &= v \\label{k} \\\\ w+u &= 2 \\end{alignat}\n"
+        "\\begin{align*} a &= b \\tag{T} \\\\ c &= d \\end{align*} \\[ e \\tag*{[a]} \\]\n"
         "\\begin{align} p &= q \\tag{2.6$'$} \\\\ r &= s \\tag*{\\textbf{A}$\\ast$} \\end{align}\n"
         "$\\begin{array}{|*{2}{c|}r}1&22&333\\\\ 4444&5&6\\end{array}$\n"
         "\\begin{tabular}{*{2}{l*{1}{|r}}}a&b&c&d\\end{tabular} $\\begin{array}{c} 1 \\\\ [9pt] 2\\end{array}$\n"
