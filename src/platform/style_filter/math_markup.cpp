@@ -577,6 +577,11 @@ private:
             return Refuse("\\begin{" + std::string(environment) + "}");
         const size_t begin = m_commandStart;
         std::string_view argument;
+        // aligned and gathered look past blanks for their position argument.
+        const size_t afterBlanks = BlanksEnd(m_math, stream.Position());
+        if ((environment == "aligned" || environment == "gathered") && afterBlanks < stream.End() &&
+            m_math[afterBlanks] == '[')
+            stream.Seek(afterBlanks);
         if (environment == "alignedat" ? !stream.Group(argument) : stream.Peek() == '[' && !stream.Option(argument))
             return false;
         const size_t contentBegin = stream.Position();

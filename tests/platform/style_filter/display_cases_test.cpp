@@ -51,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"ATagInAnUnnumberedEquation", WithAmsmath("\\[ x \\tag*{[a]}\\label{k} \\]"),
                        "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{3}{[a]}{k}{}}", "DISPLAY SPACE",
                        "\\begin{equation}\nx\\label{k}\\tag*{[a]}\n\\end{equation}", {"7 k"}},
+        // aligned takes a bracket after blanks as its position argument, as amsmath does.
+        MathObjectCase{"APositionAfterABlankInAligned", WithAmsmath("\\[\\begin{aligned}\n [a]&=b\\end{aligned}\\]"),
+                       "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{20}{\\begin{aligned}\n [a]}\\RAWTEX{1}{&}=b"
+                       "\\RAWTEX{13}{\\end{aligned}}}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\[\n\\begin{aligned}\n [a]&=b\\end{aligned}\n\\]"},
         // amsmath's interjection after a line's content ends that line first.
         MathObjectCase{"AnInterjectionEndsItsLine",
                        WithAmsmath("\\begin{alignat*}{1} a&=b \\intertext{so} c&=d \\end{alignat*}"),
