@@ -146,11 +146,10 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
     if (type % 6 == 3 && columns == 1)
         return refuse("\\begin{" + std::string(environment) + "}");
     const std::string emptyCell = "\\CELL{" + std::string(static_cast<size_t>(kind->tabs), '&') + "}";
-    std::string written = "\\DISPLAY{" + std::to_string(type) + "}{" + std::to_string(columns) + "}{}{}{";
+    std::vector<std::string> rows(lines.size());
+    // Every line takes its commands: an unnumbered display's lines may carry a tag.
+    std::vector<CLineNumbering> numberings(lines.size());
     for (size_t n = 0; n < lines.size(); ++n) {
-        CLineNumbering numbering;
-        numbering.numbered = numbered;
-        written += "\\DISPLAYLINE{";
         for (size_t c = 0; c < cells[n].size(); ++c) {
             std::string cell;
             // A line break follows a line but the last; what follows the display the last of a display of one line,
@@ -160,20 +159,42 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
                 cellContext.after = CMathContext::Follower::Unknown;
             if (c + 1 == cells[n].size() && n + 1 < lines.size())
                 cellContext.after = CMathContext::Follower::Command;
-            if (!MathLineMarkup(cells[n][c], cellContext, kind->tabs, numbering, cell))
+            if (!MathLineMarkup(cells[n][c], cellContext, kind->tabs, numberings[n], cell))
                 return false;
             // An empty cell holds the alignment marks of its type, as the objects write it: an alignment's row
             // typesets the same with them.
-            written += cell.empty() ? emptyCell : "\\CELL{" + cell + "}";
+            rows[n] += cell.empty() ? emptyCell : "\\CELL{" + cell + "}";
         }
         for (size_t c = cells[n].size(); c < static_cast<size_t>(columns); ++c)
-            written += emptyCell;
-        written += "}";
+            rows[n] += emptyCell;
+    }
+    // The objects' unnumbered lines hold no tag: an unnumbered display with a tagged line is the numbered one whose
+    // other lines have no number, which amsmath sets alike. A key needs a number or a tag on its line.
+    const bool tagged = std::any_of(numberings.begin(), numberings.end(),
+                                    [](const CLineNumbering& line) { return line.numbering >= 2; });
+    if (!numbered && tagged) {
+        if (environment == "$$" || (kind->counted && columns > 1))
+            return refuse("\\tag");
+        type = kind->single ? 0 : type - 6;
+        for (CLineNumbering& line : numberings) {
+            if (line.numbering < 2 && line.label)
+                return refuse("\\label");
+            if (line.numbering < 2)
+                line.numbering = 0;
+        }
+    } else if (!numbered && std::any_of(numberings.begin(), numberings.end(),
+                                        [](const CLineNumbering& line) { return line.label; })) {
+        return refuse("\\label");
+    }
+    std::string written = "\\DISPLAY{" + std::to_string(type) + "}{" + std::to_string(columns) + "}{}{}{";
+    for (size_t n = 0; n < lines.size(); ++n) {
         const std::string space = "{" + std::string(spaces[n]) + "}";
-        if (!numbered) {
+        written += "\\DISPLAYLINE{" + rows[n] + "}";
+        if (!numbered && !tagged) {
             written += "{1}{}{}" + space;
             continue;
         }
+        const CLineNumbering& numbering = numberings[n];
         written += "{" + std::to_string(numbering.numbering) + "}{" + numbering.tag + "}{" + numbering.key + "}" + space;
     }
     out = written + "}";

@@ -87,6 +87,7 @@ private:
     bool IsStructureAt(size_t at, size_t end) const;
     bool Math(std::string_view kind, std::string_view content, std::string_view source, CBodyBuilder& builder);
     bool MathText(std::string_view text, std::string& markup);
+    bool TagText(std::string_view text, std::string& markup);
     bool Table(std::string_view environment, size_t begin, size_t close, std::string_view source,
                CBodyBuilder& builder);
 

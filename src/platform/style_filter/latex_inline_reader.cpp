@@ -92,7 +92,11 @@ bool CLatexBodyReader::Math(std::string_view kind, std::string_view content, std
                                    return MathText(text, textMarkup);
                                },
                                !source.empty() && source.back() == '$' ? CMathContext::Follower::Shift
-                                                                       : CMathContext::Follower::Command};
+                                                                       : CMathContext::Follower::Command,
+                               nullptr,
+                               [this](std::string_view text, std::string& textMarkup) {
+                                   return TagText(text, textMarkup);
+                               }};
     if (kind == "$") {
         if (!MathMarkup(content, context, 0, markup) || markup.empty())
             return false;
@@ -124,6 +128,15 @@ bool CLatexBodyReader::MathText(std::string_view text, std::string& markup) {
         return false;
     markup = (first > 0 ? " " : "") + inner + (last < text.size() ? " " : "");
     return true;
+}
+
+// A display line's tag: text that may hold math and raw fields of its own, as the objects' tag does.
+bool CLatexBodyReader::TagText(std::string_view text, std::string& markup) {
+    if (HasEmptyLine(text) || text.find('%') != npos)
+        return false;
+    const size_t from = static_cast<size_t>(text.data() - m_source.data());
+    markup = InlineBody(from, from + text.size());
+    return !markup.empty();
 }
 
 // A tabular environment as a TABLE: its position letter, its column letters, its rows and rules, and

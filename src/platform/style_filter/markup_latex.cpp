@@ -312,10 +312,11 @@ private:
                 body += "\\label{" + std::string(key) + "}";
             if (numbering == "0")
                 body += "\\nonumber";
-            else if (numbering == "2")
-                body += "\\tag{" + std::string(tag) + "}";
-            else if (numbering == "3")
-                body += "\\tag*{" + std::string(tag) + "}";
+            else if (numbering == "2" || numbering == "3") {
+                body += numbering == "2" ? "\\tag{" : "\\tag*{";
+                Inside(tag, body);
+                body += "}";
+            }
         }
         const std::string onLines = OnLines(body);
         if (environment == "\\[")

@@ -519,7 +519,7 @@ private:
     // an alignment kept raw they would be written back after it, where a key names the same line but a tag or a
     // number's removal is refused or acts otherwise.
     bool LineCommand(std::string_view name, CLatexStream& stream, std::string&) {
-        if (!m_line || !m_line->numbered || (m_frames > 0 && name != "label"))
+        if (!m_line || (m_frames > 0 && name != "label"))
             return false;
         if (name == "nonumber" || name == "notag") {
             if (m_line->numbering == 1)
@@ -528,10 +528,10 @@ private:
         }
         const bool starred = name == "tag" && stream.Star();
         std::string_view argument;
-        if (!stream.Group(argument) || !IsPlainKey(argument))
+        if (!stream.Group(argument))
             return false;
         if (name == "label") {
-            if (m_line->label)
+            if (m_line->label || !IsPlainKey(argument))
                 return false;
             m_line->label = true;
             m_line->key = argument;
@@ -539,8 +539,14 @@ private:
         }
         if (m_line->numbering >= 2)
             return false;
+        // A tag is text: one with more than plain characters ("2.6$'$", "\\ref{a}") is read as text is.
+        std::string tag;
+        if (IsPlainKey(argument))
+            tag = argument;
+        else if (!m_context.tag || !m_context.tag(argument, tag))
+            return false;
         m_line->numbering = starred ? 3 : 2;
-        m_line->tag = argument;
+        m_line->tag = std::move(tag);
         return true;
     }
 
@@ -571,6 +577,11 @@ private:
             return Refuse("\\begin{" + std::string(environment) + "}");
         const size_t begin = m_commandStart;
         std::string_view argument;
+        // aligned and gathered look past blanks for their position argument.
+        const size_t afterBlanks = BlanksEnd(m_math, stream.Position());
+        if ((environment == "aligned" || environment == "gathered") && afterBlanks < stream.End() &&
+            m_math[afterBlanks] == '[')
+            stream.Seek(afterBlanks);
         if (environment == "alignedat" ? !stream.Group(argument) : stream.Peek() == '[' && !stream.Option(argument))
             return false;
         const size_t contentBegin = stream.Position();

@@ -23,6 +23,8 @@ struct CMathContext {
     // Where a refused read names what it stopped at (a command with its backslash, a character, or what is wrong
     // with the whole), when given: the innermost refusal is kept.
     std::string* refusal = nullptr;
+    // How a display line's tag is read: text that may hold math and raw fields.
+    MathTextReader tag;
 };
 
 // Math source in the objects' markup when every token of it has a form there: letters, digits, operators and
@@ -33,7 +35,6 @@ bool MathMarkup(std::string_view math, const CMathContext& context, int tabs, st
 
 // A display line's number, tag and key, which its commands set wherever they stand in it.
 struct CLineNumbering {
-    bool numbered = false;
     bool label = false;
     // 0 none, 1 its number, 2 a tag, 3 a starred tag.
     int numbering = 1;

@@ -270,7 +270,8 @@ public:
             return {};
         }
         std::string refusal, markup;
-        const CMathContext context{m_document, &CMathRefusals::PlainText, CMathContext::Follower::Unknown, &refusal};
+        const CMathContext context{m_document, &CMathRefusals::PlainText, CMathContext::Follower::Unknown, &refusal,
+                                   &CMathRefusals::TagText};
         const bool read = kind == "$" ? MathMarkup(content, context, 0, markup) && !markup.empty()
                                       : DisplayMarkup(kind, content, context, markup);
         return read ? "(read)" : refusal.empty() ? "(unnamed)" : refusal;
@@ -282,6 +283,12 @@ private:
             return false;
         markup = text;
         return true;
+    }
+
+    // A tag holds math and raw fields of its own: past it to what else stops the math.
+    static bool TagText(std::string_view text, std::string& markup) {
+        markup = text;
+        return !text.empty() && text.find('%') == std::string_view::npos;
     }
 
     CMathNames m_names;

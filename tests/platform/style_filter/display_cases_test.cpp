@@ -33,6 +33,29 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\[\\begin{split}a\\end{split}\\]\n\\end{document}\n",
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{25}{\\begin{split}a\\end{split}}}}{1}{}{}{}}",
                        "DISPLAY SPACE", "\\begin{split}a\\end{split}"},
+        // A tag is text, which may hold math and commands of its own.
+        MathObjectCase{"ATagHoldingMath", WithAmsmath("\\begin{align} x&=1 \\tag{2.6$'$} \\\\ y&=2 \\end{align}"),
+                       "\\DISPLAY{2}{1}{}{}{\\DISPLAYLINE{\\CELL{x&=1}}{2}{2.6$'$}{}{}\\DISPLAYLINE{\\CELL{y&=2}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{align}\nx&=1\\tag{2.6$'$} \\\\\ny&=2\n\\end{align}"},
+        MathObjectCase{"AStarredTagHoldingCommands",
+                       WithAmsmath("\\begin{equation} x \\tag*{\\textbf{A}$\\ast$ \\ref{k}}\\label{b}\\end{equation}"),
+                       "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{3}{\\QTR{textbf}{A}$\\RAWTEX{4}{\\ast}$ "
+                       "\\KEYFIELD{ref}{k}}{b}{}}",
+                       "DISPLAY SPACE", "\\begin{equation}\nx\\label{b}\\tag*{\\textbf{A}$\\ast$ \\ref{k}}\n\\end{equation}",
+                       {"7 b"}},
+        // An unnumbered display with a tag is the numbered one whose other lines have no number.
+        MathObjectCase{"ATagInAnUnnumberedAlignment",
+                       WithAmsmath("\\begin{align*} x&=1 \\tag{T} \\\\ y&=2 \\end{align*}"),
+                       "\\DISPLAY{2}{1}{}{}{\\DISPLAYLINE{\\CELL{x&=1}}{2}{T}{}{}\\DISPLAYLINE{\\CELL{y&=2}}{0}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{align}\nx&=1\\tag{T} \\\\\ny&=2\\nonumber\n\\end{align}"},
+        MathObjectCase{"ATagInAnUnnumberedEquation", WithAmsmath("\\[ x \\tag*{[a]}\\label{k} \\]"),
+                       "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{3}{[a]}{k}{}}", "DISPLAY SPACE",
+                       "\\begin{equation}\nx\\label{k}\\tag*{[a]}\n\\end{equation}", {"7 k"}},
+        // aligned takes a bracket after blanks as its position argument, as amsmath does.
+        MathObjectCase{"APositionAfterABlankInAligned", WithAmsmath("\\[\\begin{aligned}\n [a]&=b\\end{aligned}\\]"),
+                       "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{20}{\\begin{aligned}\n [a]}\\RAWTEX{1}{&}=b"
+                       "\\RAWTEX{13}{\\end{aligned}}}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\[\n\\begin{aligned}\n [a]&=b\\end{aligned}\n\\]"},
         // amsmath's interjection after a line's content ends that line first.
         MathObjectCase{"AnInterjectionEndsItsLine",
                        WithAmsmath("\\begin{alignat*}{1} a&=b \\intertext{so} c&=d \\end{alignat*}"),
@@ -75,6 +98,8 @@ TEST_F(TypesetComparisons, DisplaysWrittenFromTheObjectsTypesetAsTheSource) {
         "\\documentclass{article}\n\\usepackage{amsmath}\n\\pagestyle{empty}\n\\begin{document}\n"
         "\\begin{alignat*}{1} a+b &= c \\\\ &= d+e+f \\intertext{and so} x &\\leq y \\end{alignat*}\n"
         "\\begin{alignat}{1} u &= v \\label{k} \\\\ w+u &= 2 \\end{alignat}\n"
+        "\\begin{align*} a &= b \\tag{T} \\\\ c &= d \\end{align*} \\[ e \\tag*{[a]} \\]\n"
+        "\\begin{align} p &= q \\tag{2.6$'$} \\\\ r &= s \\tag*{\\textbf{A}$\\ast$} \\end{align}\n"
         "$\\begin{array}{|*{2}{c|}r}1&22&333\\\\ 4444&5&6\\end{array}$\n"
         "\\begin{tabular}{*{2}{l*{1}{|r}}}a&b&c&d\\end{tabular} $\\begin{array}{c} 1 \\\\ [9pt] 2\\end{array}$\n"
         "\\end{document}\n";
