@@ -6,10 +6,15 @@
 using namespace latex_source;
 
 void CMathNames::TakeDefinedEnvironments(std::string_view line) {
-    static constexpr std::string_view commands[] = {
-        "\\newenvironment",         "\\renewenvironment",         "\\provideenvironment",
-        "\\NewDocumentEnvironment", "\\RenewDocumentEnvironment", "\\ProvideDocumentEnvironment",
-        "\\DeclareDocumentEnvironment", "\\NewEnviron",           "\\RenewEnviron"};
+    static constexpr std::string_view commands[] = {"\\newenvironment",
+                                                    "\\renewenvironment",
+                                                    "\\provideenvironment",
+                                                    "\\NewDocumentEnvironment",
+                                                    "\\RenewDocumentEnvironment",
+                                                    "\\ProvideDocumentEnvironment",
+                                                    "\\DeclareDocumentEnvironment",
+                                                    "\\NewEnviron",
+                                                    "\\RenewEnviron"};
     for (size_t at = line.find('\\'); at != npos; at = line.find('\\', at + 1)) {
         bool defining = false;
         for (const std::string_view command : commands)

@@ -12,19 +12,43 @@ namespace math_frames {
 const CFrameKind* FrameKindOf(std::string_view environment) {
     // The package environments take their options past blanks, as their packages look for them; the matrices and
     // arrays are frames where the objects' matrix cannot hold their rows or columns.
-    static constexpr CFrameKind kinds[] = {
-        {"split", "", true},         {"aligned", "O", true},      {"gathered", "O", true},
-        {"alignedat", "Om", true},   {"subarray", "c", true},     {"array", "Oc"},
-        {"matrix", ""},              {"pmatrix", ""},             {"bmatrix", ""},
-        {"Bmatrix", ""},             {"vmatrix", ""},             {"Vmatrix", ""},
-        {"smallmatrix", ""},         {"cases", ""},               {"matrix*", "O"},
-        {"pmatrix*", "O"},           {"bmatrix*", "O"},           {"Bmatrix*", "O"},
-        {"vmatrix*", "O"},           {"Vmatrix*", "O"},           {"dcases", ""},
-        {"rcases", ""},              {"NiceMatrix", "O"},         {"pNiceMatrix", "O"},
-        {"bNiceMatrix", "O"},        {"BNiceMatrix", "O"},        {"vNiceMatrix", "O"},
-        {"VNiceMatrix", "O"},        {"NiceArray", "OcO"},        {"pNiceArray", "OcO"},
-        {"bNiceArray", "OcO"},       {"BNiceArray", "OcO"},       {"vNiceArray", "OcO"},
-        {"VNiceArray", "OcO"},       {"WithArrows", "O"},         {"prfenv", ""}};
+    static constexpr CFrameKind kinds[] = {{"split", "", true},
+                                           {"aligned", "O", true},
+                                           {"gathered", "O", true},
+                                           {"alignedat", "Om", true},
+                                           {"subarray", "c", true},
+                                           {"array", "Oc"},
+                                           {"matrix", ""},
+                                           {"pmatrix", ""},
+                                           {"bmatrix", ""},
+                                           {"Bmatrix", ""},
+                                           {"vmatrix", ""},
+                                           {"Vmatrix", ""},
+                                           {"smallmatrix", ""},
+                                           {"cases", ""},
+                                           {"matrix*", "O"},
+                                           {"pmatrix*", "O"},
+                                           {"bmatrix*", "O"},
+                                           {"Bmatrix*", "O"},
+                                           {"vmatrix*", "O"},
+                                           {"Vmatrix*", "O"},
+                                           {"dcases", ""},
+                                           {"rcases", ""},
+                                           {"NiceMatrix", "O"},
+                                           {"pNiceMatrix", "O"},
+                                           {"bNiceMatrix", "O"},
+                                           {"BNiceMatrix", "O"},
+                                           {"vNiceMatrix", "O"},
+                                           {"VNiceMatrix", "O"},
+                                           {"NiceArray", "OcO"},
+                                           {"pNiceArray", "OcO"},
+                                           {"bNiceArray", "OcO"},
+                                           {"BNiceArray", "OcO"},
+                                           {"vNiceArray", "OcO"},
+                                           {"VNiceArray", "OcO"},
+                                           {"WithArrows", "O"},
+                                           {"prfenv", ""},
+                                           {"CD", ""}};
     const auto found = std::find_if(std::begin(kinds), std::end(kinds),
                                     [environment](const CFrameKind& kind) { return kind.environment == environment; });
     return found == std::end(kinds) ? nullptr : found;
@@ -93,6 +117,25 @@ size_t FindAtTopLevel(std::string_view source, size_t from, size_t to, std::init
             return to;
     }
     return to;
+}
+
+size_t ArrowEnd(std::string_view source, size_t at, size_t to) {
+    if (at + 1 >= to)
+        return npos;
+    const char c = source[at + 1];
+    if (c == '=' || c == '|' || c == '.')
+        return at + 2;
+    if (c != '>' && c != '<' && c != 'V' && c != 'A')
+        return npos;
+    const std::string_view mark = source.substr(at + 1, 1);
+    size_t next = at + 2;
+    for (int label = 0; label < 2; ++label) {
+        next = FindAtTopLevel(source, next, to, {mark});
+        if (next == to)
+            return npos;
+        ++next;
+    }
+    return next;
 }
 
 } // namespace math_frames

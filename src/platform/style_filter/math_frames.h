@@ -31,4 +31,8 @@ bool ColumnsHoldMath(std::string_view spec);
 // line break "\\\\", or a control word (not the start of a longer one); `to` when none does.
 size_t FindAtTopLevel(std::string_view source, size_t from, size_t to, std::initializer_list<std::string_view> marks);
 
+// Past the arrow of a commutative diagram at an "@" within `to`, its labels with it ("@>f>g>", "@VVV", "@="); npos
+// when none stands there.
+size_t ArrowEnd(std::string_view source, size_t at, size_t to);
+
 } // namespace math_frames

@@ -613,7 +613,7 @@ private:
         out += RawField(m_math.substr(begin, contentBegin - begin));
         ++m_frames;
         ++m_depth;
-        const bool read = Cells(contentBegin, contentEnd, out);
+        const bool read = Cells(environment == "CD", contentBegin, contentEnd, out);
         --m_depth;
         --m_frames;
         if (!read)
@@ -624,10 +624,11 @@ private:
     }
 
     // The cells of a frame from `from` to `to`, each read apart: one that has no form in the objects is a raw field
-    // of its own, and the math of the others stays objects. The marks and line breaks between them are raw fields.
-    bool Cells(size_t from, size_t to, std::string& out) {
+    // of its own, and the math of the others stays objects. The marks and line breaks between them are raw fields,
+    // and so are the `arrows` of a commutative diagram with their labels.
+    bool Cells(bool arrows, size_t from, size_t to, std::string& out) {
         for (size_t at = from;;) {
-            const size_t end = math_frames::FindAtTopLevel(m_math, at, to, {"&", "\\\\"});
+            const size_t end = math_frames::FindAtTopLevel(m_math, at, to, {arrows ? "@" : "&", "\\\\"});
             const size_t written = out.size();
             const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
             const std::optional<CLineNumbering> line = m_line ? std::optional(*m_line) : std::nullopt;
@@ -645,6 +646,13 @@ private:
             if (m_math[end] == '&') {
                 out += RawField("&");
                 at = end + 1;
+                continue;
+            }
+            if (m_math[end] == '@') {
+                at = math_frames::ArrowEnd(m_math, end, to);
+                if (at == npos)
+                    return false;
+                out += RawField(m_math.substr(end, at - end));
                 continue;
             }
             CLatexStream separator(m_math, end + 2, to);

@@ -23,7 +23,8 @@ size_t ParameterValueEnd(std::string_view source, size_t at, size_t end) {
     if (at < end && source[at] == '\\')
         return parameter(at);
     // A number alone ends at what is no digit: a blank or a letter that is no unit is no part of it.
-    static constexpr std::string_view units[] = {"pt", "em", "ex", "mm", "cm", "in", "bp", "pc", "dd", "cc", "sp", "mu"};
+    static constexpr std::string_view units[] = {"pt", "em", "ex", "mm", "cm", "in",
+                                                 "bp", "pc", "dd", "cc", "sp", "mu"};
     const std::string_view unit = source.substr(at, std::min<size_t>(2, end - at));
     return std::find(std::begin(units), std::end(units), unit) != std::end(units) ? at + 2 : at;
 }
