@@ -48,6 +48,7 @@ const CFrameKind* FrameKindOf(std::string_view environment) {
                                            {"VNiceArray", "OcO"},
                                            {"WithArrows", "O"},
                                            {"prfenv", ""},
+                                           {"NiceArrayWithDelims", "mmcO"},
                                            {"CD", ""}};
     const auto found = std::find_if(std::begin(kinds), std::end(kinds),
                                     [environment](const CFrameKind& kind) { return kind.environment == environment; });
