@@ -17,7 +17,7 @@ const CFrameKind* FrameKindOf(std::string_view environment) {
                                            {"gathered", "O", true},
                                            {"alignedat", "Om", true},
                                            {"subarray", "c", true},
-                                           {"array", "Oc"},
+                                           {"array", "Odc"},
                                            {"matrix", ""},
                                            {"pmatrix", ""},
                                            {"bmatrix", ""},

@@ -13,7 +13,8 @@ namespace math_frames {
 struct CFrameKind {
     std::string_view environment;
     // The arguments after "\\begin{name}", one letter each, as the environment reads them: "O" an option in
-    // brackets, also past blanks; "m" a braced group; "c" a braced column spec whose columns set their cells in math.
+    // brackets, also past blanks; "m" a braced group; "c" a braced column spec whose columns set their cells in math;
+    // "d" a delimiter of the delarray package before the column spec, which then takes one after it too.
     std::string_view arguments;
     // One of amsmath's own, which stands for itself only where the document has amsmath.
     bool amsmath = false;

@@ -583,9 +583,16 @@ private:
         if (close == npos || close > stream.End())
             return Refuse("\\begin{" + std::string(environment) + "}");
         const size_t begin = m_commandStart;
+        bool delimited = false;
         for (const char argument : kind.arguments) {
             std::string_view content;
             const size_t afterBlanks = BlanksEnd(m_math, stream.Position());
+            if (argument == 'd') {
+                delimited = afterBlanks < close && m_math[afterBlanks] != '{';
+                if (delimited)
+                    stream.Seek(CLatexStream(m_math, afterBlanks, close).Next().end);
+                continue;
+            }
             if (argument == 'O') {
                 if (afterBlanks >= close || m_math[afterBlanks] != '[')
                     continue;
@@ -598,6 +605,12 @@ private:
             stream.SkipBlanks();
             if (!stream.Group(content) || (argument == 'c' && !math_frames::ColumnsHoldMath(content)))
                 return false;
+            if (argument == 'c' && delimited) {
+                stream.SkipBlanks();
+                if (stream.AtEnd() || stream.Peek() == '{')
+                    return false;
+                stream.Next();
+            }
         }
         size_t contentBegin = stream.Position();
         size_t contentEnd = close - environment.size() - 6;
@@ -807,8 +820,8 @@ private:
             if (Frame(*frame, stream, out))
                 return true;
         }
-        // What the objects cannot hold of it (a package's environment, a matrix with what no cell holds) is a raw
-        // field of the whole environment, and the math around it stays objects.
+        // An environment whose content is not known to be math, or one the document defines, is a raw field whole,
+        // and so is a frame whose arguments cannot be told; the math around it stays objects.
         const size_t close = EnvironmentEnd(m_math, afterName, environment, EnvironmentText::Latex);
         if (close == npos || close > stream.End())
             return Refuse("\\begin{" + std::string(environment) + "}");

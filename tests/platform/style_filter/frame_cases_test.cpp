@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Frames written from the objects in the forms they are read into give the page the source gives.
 TEST_F(TypesetComparisons, FramesWrittenFromTheObjectsTypesetAsTheSource) {
     const std::string source =
-        "\\documentclass{article}\n\\usepackage{amsmath,amscd}\n\\pagestyle{empty}\n\\begin{document}\n"
+        "\\documentclass{article}\n\\usepackage{amsmath,amscd,delarray}\n\\pagestyle{empty}\n\\begin{document}\n"
         "$\\begin{pmatrix} a+b & b \\\\ \\hdotsfor[2]{2} \\\\ c & d \\end{pmatrix}$\n"
         "$\\begin{Vmatrix} 1 & \\dots & 3 \\\\ \\hdotsfor{3} \\end{Vmatrix}$\n"
         "$\\begin{array}{@{}c|c@{\\quad}} \\multicolumn{2}{c}{x+y} \\\\ \\hline a & b \\\\ \\cline{1-1} "
@@ -108,7 +108,7 @@ TEST_F(TypesetComparisons, FramesWrittenFromTheObjectsTypesetAsTheSource) {
         "$\\sum_{\\begin{subarray}{l} i<m \\\\ j<n \\end{subarray}} x_{ij}$\n"
         "\\begin{equation}\\begin{split} a &= \\frac{1}% c\n{2} \\\\ &= b+c \\end{split}\\end{equation}\n"
         "\\[ \\renewcommand{\\arraystretch}{2} \\begin{array}{cc} a & b \\\\ c & d \\end{array} \\]\n"
-        "$\\arraycolsep=9pt \\begin{array}{cc} a & b \\end{array}$\n"
+        "$\\arraycolsep=9pt \\begin{array}{cc} a & b \\end{array}$ $\\begin{array}[t]({c}) 1 \\\\ 2 \\end{array}$\n"
         "\\[ \\begin{CD} A @>f>> B \\\\ @VVV @VV{g}V \\\\ C @= D \\end{CD} \\]\n"
         "\\end{document}\n";
     // No formula is kept raw whole, nor an environment: each "\\end" opens a raw field of its own.
