@@ -64,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
             "\\RAWTEX{4}{@VVV}\\RAWTEX{9}{@VV{\\pi}V}\\RAWTEX{2}{\\\\}C\\RAWTEX{2}{@=}D\\RAWTEX{8}{\\end{CD}}}}{1}{}{}{"
             "}}",
             "DISPLAY SPACE", "\\begin{CD}A@>f>>B\\\\@VVV@VV{\\pi}V\\\\C@=D\\end{CD}"},
+        MathObjectCase{"DelimitersAroundTheColumnsOfAnArray", "$\\begin{array}[t]({c}) 1 \\\\ 2 \\end{array}$",
+                       "$\\RAWTEX{21}{\\begin{array}[t]({c})}1\\RAWTEX{2}{\\\\}2\\RAWTEX{11}{\\end{array}}$",
+                       "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON) SPACE",
+                       "$\\begin{array}[t]({c})1\\\\2\\end{array}$"},
         MathObjectCase{
             "TheRowsOfASubarray", WithAmsmath("$\\sum_{\\begin{subarray}{l} i<m \\\\ j<n \\end{subarray}} x$"),
             "$\\sum_{\\RAWTEX{19}{\\begin{subarray}{l}}i<m\\RAWTEX{2}{\\\\}j<n\\RAWTEX{14}{\\end{subarray}}}x$",
@@ -106,7 +110,8 @@ TEST_F(TypesetComparisons, FramesWrittenFromTheObjectsTypesetAsTheSource) {
         "$\\begin{array}{@{}c|c@{\\quad}} \\multicolumn{2}{c}{x+y} \\\\ \\hline a & b \\\\ \\cline{1-1} "
         "\\multicolumn{1}{|r}{c} & d \\end{array}$\n"
         "$\\sum_{\\begin{subarray}{l} i<m \\\\ j<n \\end{subarray}} x_{ij}$\n"
-        "\\begin{equation}\\begin{split} a &= \\frac{1}% c\n{2} \\\\ &= b+c \\end{split}\\end{equation}\n"
+        "\\begin{equation}\\begin{split} a &= \\frac{1}% c\n{2} \\\\ &= b+c \\\\* [c] &= d "
+        "\\end{split}\\end{equation}\n"
         "\\[ \\renewcommand{\\arraystretch}{2} \\begin{array}{cc} a & b \\\\ c & d \\end{array} \\]\n"
         "$\\arraycolsep=9pt \\begin{array}{cc} a & b \\end{array}$ $\\begin{array}[t]({c}) 1 \\\\ 2 \\end{array}$\n"
         "\\[ \\begin{CD} A @>f>> B \\\\ @VVV @VV{g}V \\\\ C @= D \\end{CD} \\]\n"
