@@ -5,12 +5,15 @@
 #include "grid_markup.h"
 #include "latex_source.h"
 #include "latex_stream.h"
+#include "math_frames.h"
+#include "parameter_values.h"
 #include "source_characters.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -83,10 +86,6 @@ constexpr std::array<std::string_view, 16> kSizedDelimiters = {
     "big",  "Big",  "bigg",  "Bigg",  "bigl",  "Bigl",  "biggl", "Biggl",
     "bigr", "Bigr", "biggr", "Biggr", "bigm",  "Bigm",  "biggm", "Biggm"};
 
-// amsmath's alignments inside a display or formula, which the objects have no form for: their "\\begin" with its
-// arguments, their "&", "\\\\" and "\\end" are kept raw, the math in their cells is objects.
-constexpr std::array<std::string_view, 4> kFrames = {"split", "aligned", "gathered", "alignedat"};
-
 // Math symbols of LaTeX that the objects hold otherwise or not at all: taken unbraced as an argument ("f^\\prime"),
 // one is the same braced, a raw field in the braces.
 constexpr std::array<std::string_view, 4> kRawSymbols = {"prime", "ast", "dagger", "ddagger"};
@@ -116,7 +115,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 32> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 37> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -149,6 +148,11 @@ private:
             {"dotsi", &CMathWriter::Dots},
             {"not", &CMathWriter::Negation},
             {"\\", &CMathWriter::FrameLineBreak},
+            {"hdotsfor", &CMathWriter::RowCommand},
+            {"multicolumn", &CMathWriter::RowCommand},
+            {"newcommand", &CMathWriter::Definition},
+            {"renewcommand", &CMathWriter::Definition},
+            {"providecommand", &CMathWriter::Definition},
         }};
         for (const auto& [handled, handler] : handlers) {
             if (handled == name)
@@ -567,32 +571,62 @@ private:
         return true;
     }
 
-    // An alignment of amsmath kept raw around the math of its cells: its "\\begin" with its arguments, its marks and
-    // line breaks and its "\\end" are raw fields.
-    bool Frame(std::string_view environment, CLatexStream& stream, std::string& out) {
-        const size_t close = m_names.Packages().amsmath
+    // An environment the objects cannot hold (amsmath's alignments inside math, a package's, a matrix whose rows or
+    // columns the objects' matrix cannot hold) kept raw around the math of its cells: its "\\begin" with its
+    // arguments, its marks and line breaks and its "\\end" are raw fields, and so is code it runs before or after its
+    // cells, which is no math.
+    bool Frame(const math_frames::CFrameKind& kind, CLatexStream& stream, std::string& out) {
+        const std::string_view environment = kind.environment;
+        const size_t close = !kind.amsmath || m_names.Packages().amsmath
                                  ? EnvironmentEnd(m_math, stream.Position(), environment, EnvironmentText::Latex)
                                  : npos;
         if (close == npos || close > stream.End())
             return Refuse("\\begin{" + std::string(environment) + "}");
         const size_t begin = m_commandStart;
-        std::string_view argument;
-        // aligned and gathered look past blanks for their position argument.
-        const size_t afterBlanks = BlanksEnd(m_math, stream.Position());
-        if ((environment == "aligned" || environment == "gathered") && afterBlanks < stream.End() &&
-            m_math[afterBlanks] == '[')
-            stream.Seek(afterBlanks);
-        if (environment == "alignedat" ? !stream.Group(argument) : stream.Peek() == '[' && !stream.Option(argument))
-            return false;
-        const size_t contentBegin = stream.Position();
-        const size_t contentEnd = close - environment.size() - 6;
+        bool delimited = false;
+        for (const char argument : kind.arguments) {
+            std::string_view content;
+            const size_t afterBlanks = BlanksEnd(m_math, stream.Position());
+            if (argument == 'd') {
+                delimited = afterBlanks < close && m_math[afterBlanks] != '{';
+                if (delimited)
+                    stream.Seek(CLatexStream(m_math, afterBlanks, close).Next().end);
+                continue;
+            }
+            if (argument == 'O') {
+                if (afterBlanks >= close || m_math[afterBlanks] != '[')
+                    continue;
+                stream.Seek(afterBlanks);
+                // Cells in nicematrix's light syntax are cut at blanks, which the objects do not keep.
+                if (!stream.Option(content) || content.find("light-syntax") != npos)
+                    return false;
+                continue;
+            }
+            stream.SkipBlanks();
+            if (!stream.Group(content) || (argument == 'c' && !math_frames::ColumnsHoldMath(content)))
+                return false;
+            if (argument == 'c' && delimited) {
+                stream.SkipBlanks();
+                if (stream.AtEnd() || stream.Peek() == '{')
+                    return false;
+                stream.Next();
+            }
+        }
+        size_t contentBegin = stream.Position();
+        size_t contentEnd = close - environment.size() - 6;
         if (contentBegin > contentEnd)
             return false;
+        if (const size_t code = BlanksEnd(m_math, contentBegin); StartsControlWord(m_math, code, "\\CodeBefore")) {
+            const size_t body = math_frames::FindAtTopLevel(m_math, code, contentEnd, {"\\Body"});
+            if (body == contentEnd)
+                return false;
+            contentBegin = BlanksEnd(m_math, body + 5);
+        }
+        contentEnd = math_frames::FindAtTopLevel(m_math, contentBegin, contentEnd, {"\\CodeAfter"});
         out += RawField(m_math.substr(begin, contentBegin - begin));
-        CLatexStream content(m_math, contentBegin, contentEnd);
         ++m_frames;
         ++m_depth;
-        const bool read = List(content, out);
+        const bool read = Cells(environment == "CD", contentBegin, contentEnd, out);
         --m_depth;
         --m_frames;
         if (!read)
@@ -602,18 +636,160 @@ private:
         return true;
     }
 
-    // A line break of an alignment kept raw; one with a star or a space after it too.
+    // The cells of a frame from `from` to `to`, each read apart: one that has no form in the objects is a raw field
+    // of its own, and the math of the others stays objects. The marks and line breaks between them are raw fields,
+    // and so are the `arrows` of a commutative diagram with their labels.
+    bool Cells(bool arrows, size_t from, size_t to, std::string& out) {
+        for (size_t at = from;;) {
+            const size_t end = math_frames::FindAtTopLevel(m_math, at, to, {arrows ? "@" : "&", "\\\\"});
+            const size_t written = out.size();
+            const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
+            const std::optional<CLineNumbering> line = m_line ? std::optional(*m_line) : std::nullopt;
+            CLatexStream cell(m_math, at, end);
+            if (!List(cell, out)) {
+                out.resize(written);
+                if (m_context.refusal)
+                    m_context.refusal->resize(named);
+                if (m_line)
+                    *m_line = *line;
+                out += RawField(m_math.substr(at, end - at));
+            }
+            if (end == to)
+                return true;
+            if (m_math[end] == '&') {
+                out += RawField("&");
+                at = end + 1;
+                continue;
+            }
+            if (m_math[end] == '@') {
+                at = math_frames::ArrowEnd(m_math, end, to);
+                if (at == npos)
+                    return false;
+                out += RawField(m_math.substr(end, at - end));
+                continue;
+            }
+            CLatexStream separator(m_math, end + 2, to);
+            m_commandStart = end;
+            if (!FrameLineBreak("\\", separator, out))
+                return false;
+            at = separator.Position();
+        }
+    }
+
+    // A line break of a frame; one with a star or a space after it too, as far as LaTeX's own looks for them: the
+    // objects would write a bracket of the math after it next to it.
     bool FrameLineBreak(std::string_view, CLatexStream& stream, std::string& out) {
         if (m_frames == 0)
             return false;
         const size_t from = m_commandStart;
         stream.SkipBlanks();
-        std::string_view space;
         const bool star = stream.Star();
-        if (stream.Peek() == '[' && !stream.Option(space))
+        const size_t end = stream.Position();
+        // LaTeX's line break looks past blanks after its star too.
+        stream.SkipBlanks();
+        std::string_view space;
+        if (stream.Peek() != '[')
+            stream.Seek(star ? end : from + 2);
+        else if (!stream.Option(space))
             return false;
-        if (!star && space.empty())
-            stream.Seek(from + 2);
+        out += RawField(m_math.substr(from, stream.Position() - from));
+        return true;
+    }
+
+    // A row's own command in a frame: "\\hdotsfor[spacing]{columns}" is a raw field; "\\multicolumn{n}{spec}{...}" is
+    // raw around the math it holds where its columns set math, and raw whole where they set text.
+    bool RowCommand(std::string_view name, CLatexStream& stream, std::string& out) {
+        if (m_frames == 0)
+            return false;
+        const size_t from = m_commandStart;
+        std::string_view count, spec, content;
+        if (name == "hdotsfor") {
+            if (stream.Peek() == '[' && !stream.Option(spec))
+                return false;
+            stream.SkipBlanks();
+            if (!stream.Group(count))
+                return false;
+            out += RawField(m_math.substr(from, stream.Position() - from));
+            return true;
+        }
+        stream.SkipBlanks();
+        if (!stream.Group(count))
+            return false;
+        stream.SkipBlanks();
+        if (!stream.Group(spec))
+            return false;
+        stream.SkipBlanks();
+        const size_t open = stream.Position();
+        if (!stream.Group(content))
+            return false;
+        if (!math_frames::ColumnsHoldMath(spec) || BlanksEnd(content, 0) == content.size()) {
+            out += RawField(m_math.substr(from, stream.Position() - from));
+            return true;
+        }
+        out += RawField(m_math.substr(from, open + 1 - from));
+        CLatexStream inner(m_math, open + 1, stream.Position() - 1);
+        ++m_depth;
+        const bool read = List(inner, out);
+        --m_depth;
+        out += RawField("}");
+        return read;
+    }
+
+    // A definition of a parameter that the math after it does not use ("\\renewcommand{\\arraystretch}{2}", which sets
+    // the rows of an array after it apart) as a raw field: what follows is set as it was. A word that the math after
+    // it uses, or one the objects give a meaning, keeps the math raw: the objects would read it with their meaning.
+    bool Definition(std::string_view, CLatexStream& stream, std::string& out) {
+        const size_t from = m_commandStart;
+        stream.Star();
+        stream.SkipBlanks();
+        std::string_view word;
+        if (stream.Peek() == '{') {
+            if (!stream.Group(word))
+                return false;
+            const size_t first = BlanksEnd(word, 0);
+            word = word.substr(first, first < word.size() ? ControlSequenceEnd(word, first) - first : 0);
+        } else if (const CLatexToken token = stream.Next(); token.kind == CLatexToken::Kind::Command) {
+            word = m_math.substr(token.begin, token.end - token.begin);
+        }
+        if (word.size() < 2 || word[0] != '\\' || !IsLetter(word[1]))
+            return false;
+        const std::string_view name = word.substr(1);
+        if (m_names.KindOf(name) != CMathNames::Kind::None || HandlerOf(name) ||
+            std::any_of(std::begin(kKeptWords), std::end(kKeptWords),
+                        [name](const CKeptWord& kept) { return kept.name == name; }))
+            return false;
+        std::string_view unused;
+        for (int option = 0; option < 2; ++option) {
+            stream.SkipBlanks();
+            if (stream.Peek() == '[' && !stream.Option(unused))
+                return false;
+        }
+        stream.SkipBlanks();
+        if (!stream.Group(unused))
+            return false;
+        for (size_t use = m_math.find(word, stream.Position()); use != npos; use = m_math.find(word, use + 1)) {
+            if (StartsControlWord(m_math, use, word))
+                return false;
+        }
+        out += RawField(m_math.substr(from, stream.Position() - from));
+        return true;
+    }
+
+    // A parameter of a package set in math ("\\arraycolsep=2pt", "\\prfsummarystyle=2") as a raw field with its value,
+    // which the objects would read as math; the blanks after it stay in the field, as they do after a word.
+    bool Parameter(std::string_view name, CLatexStream& stream, std::string& out) {
+        if (!IsLetter(name.front()))
+            return false;
+        const size_t from = m_commandStart;
+        const size_t equals = BlanksEnd(m_math, stream.Position());
+        if (equals >= stream.End() || m_math[equals] != '=')
+            return false;
+        const size_t end = ParameterValueEnd(m_math, equals + 1, stream.End());
+        if (end == npos)
+            return false;
+        stream.Seek(end);
+        if (BlanksEnd(m_math, end) < stream.End())
+            stream.SkipBlanks();
         out += RawField(m_math.substr(from, stream.Position() - from));
         return true;
     }
@@ -628,12 +804,24 @@ private:
         const size_t afterName = stream.Position();
         const size_t written = out.size();
         const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
-        if (std::find(kFrames.begin(), kFrames.end(), environment) != kFrames.end()
-                ? Frame(environment, stream, out)
-                : MatrixOf(environment, stream, out))
+        // An environment the document defines has the meaning it gives it.
+        const math_frames::CFrameKind* frame =
+            m_names.IsDocumentWord(environment) || m_names.IsDocumentEnvironment(environment)
+                ? nullptr
+                : math_frames::FrameKindOf(environment);
+        if (frame && frame->amsmath ? Frame(*frame, stream, out) : MatrixOf(environment, stream, out))
             return true;
-        // What the objects cannot hold of it (a package's environment, a matrix with what no cell holds) is a raw
-        // field of the whole environment, and the math around it stays objects.
+        if (frame && !frame->amsmath) {
+            out.resize(written);
+            if (m_context.refusal)
+                m_context.refusal->resize(named);
+            stream.Seek(afterName);
+            m_commandStart = begin;
+            if (Frame(*frame, stream, out))
+                return true;
+        }
+        // An environment whose content is not known to be math, or one the document defines, is a raw field whole,
+        // and so is a frame whose arguments cannot be told; the math around it stays objects.
         const size_t close = EnvironmentEnd(m_math, afterName, environment, EnvironmentText::Latex);
         if (close == npos || close > stream.End())
             return Refuse("\\begin{" + std::string(environment) + "}");
@@ -860,7 +1048,7 @@ private:
             return true;
         default:
             return kept != std::end(kKeptWords) ? RawWord(kept->arguments, stream, out)
-                                                : PackageWord(name, stream, out);
+                                                : Parameter(name, stream, out) || PackageWord(name, stream, out);
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +54,12 @@ public:
         const auto found = m_documentWords.find(name);
         return found == m_documentWords.end() ? -1 : found->second;
     }
+    // The environments that a line of the preamble defines or defines anew ("\\newenvironment{x}" and the like),
+    // each the document's own: what it holds has the meaning the document gives it.
+    void TakeDefinedEnvironments(std::string_view line);
+    bool IsDocumentEnvironment(std::string_view name) const {
+        return m_documentEnvironments.find(name) != m_documentEnvironments.end();
+    }
     // The file's encoding ("utf-8", "latin-1" or empty for ASCII), in which the document's characters beyond ASCII
     // are read.
     void SetEncoding(std::string encoding) { m_encoding = std::move(encoding); }
@@ -63,6 +70,7 @@ private:
     std::map<std::string, char16_t, std::less<>> m_marks;
     std::map<char16_t, std::string> m_characterWords;
     std::map<std::string, int, std::less<>> m_documentWords;
+    std::set<std::string, std::less<>> m_documentEnvironments;
     std::string m_encoding;
     CPackages m_packages;
 };

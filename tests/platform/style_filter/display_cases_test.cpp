@@ -5,10 +5,6 @@
 
 namespace {
 
-std::string WithAmsmath(const std::string& body) {
-    return "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n" + body + "\n\\end{document}\n";
-}
-
 // Displays and the alignments in them as display objects, written back as LaTeX that sets them as the source does.
 INSTANTIATE_TEST_SUITE_P(
     Displays, MathObjects,

@@ -54,10 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"UnbracedWordsAsScriptsAreRawFieldsWithTheirMark",
                    "\\newcommand\\std{\\circ}\n\\begin{document}$H^\\std_i + x_ \\foo{a} y$\\end{document}",
                    {kPlain + "$H\\RAWTEX{5}{^\\std}_{i}+x\\RAWTEX{9}{_ \\foo{a}}y$"}},
-        // An environment the objects cannot hold is a raw field of the math around it.
-        SourceCase{"PackageEnvironmentsInMathAreRawFieldsOfTheirOwn",
+        // A package's environment whose cells are math is a frame of raw fields around them; one whose content is
+        // no math is a raw field of the math around it.
+        SourceCase{"PackageEnvironmentsInMathAreFramesAroundTheirCells",
                    "$\\left(\\begin{NiceMatrix}a & b\\end{NiceMatrix}\\right)+x$",
-                   {kPlain + "$\\left(\\RAWTEX{39}{\\begin{NiceMatrix}a & b\\end{NiceMatrix}}\\right)+x$"}},
+                   {kPlain + "$\\left(\\RAWTEX{18}{\\begin{NiceMatrix}}a\\RAWTEX{1}{&}b\\RAWTEX{16}{\\end{NiceMatrix}}"
+                             "\\right)+x$"}},
+        SourceCase{"EnvironmentsInMathOfOtherContentAreRawFieldsOfTheirOwn",
+                   "$x+\\begin{tikzpicture}\\draw (0,0) -- (1,1);\\end{tikzpicture}$",
+                   {kPlain + "$x+\\RAWTEX{57}{\\begin{tikzpicture}\\draw (0,0) -- (1,1);\\end{tikzpicture}}$"}},
         // Text in math holds text's characters, and is written so.
         SourceCase{"AccentedLettersInTextInMath", "$x\\text{contrário}$", {kPlain + "$x\\text{contr\\U{e1}rio}$"}},
         SourceCase{"PackageWordsInMathAreRawFieldsOfTheirOwn",

@@ -23,6 +23,11 @@ struct MathObjectCase {
     std::vector<std::string> keys = {};
 };
 
+// A document of the body with amsmath.
+inline std::string WithAmsmath(const std::string& body) {
+    return "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n" + body + "\n\\end{document}\n";
+}
+
 class MathObjects : public StyleFilterTest, public ::testing::WithParamInterface<MathObjectCase> {};
 
 inline std::string MathObjectName(const ::testing::TestParamInfo<MathObjectCase>& info) {
