@@ -239,6 +239,26 @@ INSTANTIATE_TEST_SUITE_P(
         TextConstructCase{"TextEnvironmentsNotClosedOrWithoutArgument", kUtf8Head,
                           "\\begin{minipage}$x$\\end{minipage} and \\begin{center}$y$",
                           {"\\RAWTEX{33}{\\begin{minipage}$x$\\end{minipage}} and \\RAWTEX{14}{\\begin{center}}$y$"}, ""},
+        // A table no TABLE holds is a frame of raw fields (its beginning, the marks between cells, the ends of rows
+        // with their stars and spaces, the rules, a spanning cell's head and brace, its end) around its cells' text,
+        // whose math is objects; a column that sets its cells in math keeps the table whole.
+        TextConstructCase{"TableFrameAroundCellText", kUtf8Head,
+                          "\\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline $x$ & \\multicolumn{1}{c}{$y^2$ {b}} \\\\\n"
+                          " [2pt] \\cline{1-1} a & \\verb|&|\n\\end{tabular} \\begin{tabular}{>{$}c<{$}}x^2\\end{tabular}",
+                          {"\\RAWTEX{45}{\\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline} $x$ \\RAWTEX{21}{& "
+                           "\\multicolumn{1}{c}{}$y^{2}$ \\RAWTEX{1}{{}b\\RAWTEX{24}{}} \\\\\n [2pt] \\cline{1-1}} a "
+                           "\\RAWTEX{67}{& \\verb|&|\n\\end{tabular} \\begin{tabular}{>{$}c<{$}}x^2\\end{tabular}}"},
+                          "Zq \\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline $x$ & \\multicolumn{1}{c}{$y^{2}$ {b}} "
+                          "\\\\\n [2pt] \\cline{1-1} a & \\verb|&|\n\\end{tabular} \\begin{tabular}{>{$}c<{$}}x^2"
+                          "\\end{tabular}"},
+        TextConstructCase{"LongTableWithItsHead", kUtf8Head + "\\usepackage{longtable}\n",
+                          "\\begin{longtable}{lp{3cm}}\nA & B \\\\\\hline\\endhead\n$a_1$ & {\\em $b$} \\\\*\nc "
+                          "\\tabularnewline\n\\end{longtable}",
+                          {"\\RAWTEX{26}{\\begin{longtable}{lp{3cm}}} A \\RAWTEX{1}{&} B \\RAWTEX{16}{\\\\\\hline\\endhead} "
+                           "$a_{1}$ \\RAWTEX{6}{& {\\em} $b$\\RAWTEX{5}{} \\\\*} c \\RAWTEX{31}{\\tabularnewline\n"
+                           "\\end{longtable}}"},
+                          "Zq \\begin{longtable}{lp{3cm}}\nA & B \\\\\\hline\\endhead\n$a_{1}$ & {\\em $b$} \\\\*\nc "
+                          "\\tabularnewline\n\\end{longtable}"},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
                           "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
