@@ -94,6 +94,7 @@ private:
     bool TableFrame(std::string_view environment, size_t begin, size_t close, std::string_view source,
                     CBodyBuilder& builder);
     void CellText(size_t from, size_t to, CBodyBuilder& builder);
+    void FrameBlanks(size_t from, size_t to, CBodyBuilder& builder);
 
     bool OpensBody(size_t at) const;
     // Whether the paragraph from `at` (up to an empty line or `end`) holds "\\maketitle".

@@ -114,7 +114,7 @@ bool CLatexBodyReader::TableFrame(std::string_view environment, size_t begin, si
                                   CBodyBuilder& builder) {
     const std::optional<std::string_view> arguments = FrameArgumentsOf(environment);
     const size_t contentEnd = close - environment.size() - std::string_view("\\end{}").size();
-    if (!arguments || m_names.IsDocumentWord(environment) || HasEmptyLine(m_source.substr(begin, contentEnd - begin)))
+    if (!arguments || m_names.IsDocumentWord(environment))
         return false;
     const size_t specOpen = ArgumentsEnd(m_source, begin, contentEnd, *arguments);
     const size_t specEnd = specOpen == npos ? npos : ArgumentsEnd(m_source, specOpen, contentEnd, "m");
@@ -169,17 +169,40 @@ bool CLatexBodyReader::TableFrame(std::string_view environment, size_t begin, si
             return false;
         at = next;
     }
-    const size_t head = static_cast<size_t>(source.data() - m_source.data());
-    builder.Raw(m_source.substr(head, specEnd - head));
+    // An empty line in a cell's text, which the text would hold as a blank, ends a paragraph in a column of
+    // paragraphs: the table is kept whole. One before or after the text stays in the frame around it.
+    std::vector<std::pair<size_t, size_t>> texts;
     size_t text = specEnd;
+    frame.emplace_back(contentEnd, close);
     for (const auto& [from, to] : frame) {
-        CellText(text, from, builder);
-        builder.Raw(m_source.substr(from, to - from));
+        size_t first = BlanksEnd(m_source, text), last = from;
+        while (last > first && IsBlank(m_source[last - 1]))
+            --last;
+        if (first > from || HasEmptyLine(m_source.substr(first, last - first)))
+            return false;
+        texts.emplace_back(first, last);
         text = to;
     }
-    CellText(text, contentEnd, builder);
-    builder.Raw(m_source.substr(contentEnd, close - contentEnd));
+    const size_t head = static_cast<size_t>(source.data() - m_source.data());
+    builder.Raw(m_source.substr(head, specEnd - head));
+    text = specEnd;
+    for (size_t i = 0; i < frame.size(); ++i) {
+        const auto [first, last] = texts[i];
+        FrameBlanks(text, first, builder);
+        CellText(first, last, builder);
+        FrameBlanks(last, frame[i].first, builder);
+        builder.Raw(m_source.substr(frame[i].first, frame[i].second - frame[i].first));
+        text = frame[i].second;
+    }
     return true;
+}
+
+// Blanks between a cell's text and the frame, kept in the frame when they hold an empty line.
+void CLatexBodyReader::FrameBlanks(size_t from, size_t to, CBodyBuilder& builder) {
+    if (HoldsBlankLine(m_source, from, to))
+        builder.Raw(m_source.substr(from, to - from));
+    else if (to > from)
+        builder.Blanks(m_source.substr(from, to - from));
 }
 
 // A cell's text as running text, where a spanning cell's head and its closing brace are raw fields around the text

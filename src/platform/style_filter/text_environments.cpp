@@ -12,7 +12,7 @@
 namespace text_environments {
 
 std::optional<std::string_view> ArgumentsOf(std::string_view name) {
-    static const std::array<std::pair<std::string_view, std::string_view>, 56> environments = {{
+    static const std::array<std::pair<std::string_view, std::string_view>, 57> environments = {{
         {"center", ""},         {"flushleft", ""},      {"flushright", ""},
         {"figure", "o"},        {"figure*", "o"},       {"table", "o"},
         {"table*", "o"},        {"multicols", "mo"},    {"multicols*", "mo"},
@@ -31,7 +31,7 @@ std::optional<std::string_view> ArgumentsOf(std::string_view name) {
         {"framed", ""},         {"leftbar", ""},        {"mdframed", "o"},
         {"tcolorbox", "o"},     {"otherlanguage", "m"}, {"otherlanguage*", "m"},
         {"sidewaysfigure", ""}, {"sidewaystable", ""},  {"Center", ""},
-        {"FlushLeft", ""},      {"FlushRight", ""},
+        {"FlushLeft", ""},      {"FlushRight", ""},     {"ruledtabular", ""},
     }};
     for (const auto& [environment, arguments] : environments) {
         if (environment == name)

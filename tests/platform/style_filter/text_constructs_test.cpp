@@ -151,6 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "\\begin{defn}\nA definition.\n\\end{defn}\n\\begin{rem}\nA remark.\n\\end{rem}",
                           {"A definition.", "A remark."},
                           "\\begin{defn}\nZq A definition.\n\\end{defn}\n\\begin{rem}\nA remark.\n\\end{rem}"},
+        TextConstructCase{"DeclaredTheoremWithAStyleBeforeItsName",
+                          kUtf8Head + "\\usepackage{amsthm}\n\\newtheorem{thm}{Theorem}[section]\n"
+                                      "\\newtheorem*[{}\\it]{notation}{Notation}\n",
+                          "\\begin{notation}\nA map $f$.\n\\end{notation}", {"A map $f$."},
+                          "\\begin{notation}\nZq A map $f$.\n\\end{notation}"},
         // The objects hold typographic dashes and quotes as the characters of LaTeX's ligatures, which they write
         // back: those of a UTF-8 file stay as they are written.
         TextConstructCase{"Utf8DashesAndQuotes", kUtf8Head, "a \xE2\x80\x93 b \xE2\x80\x94 it\xE2\x80\x99s",
@@ -259,6 +264,14 @@ INSTANTIATE_TEST_SUITE_P(
                            "\\end{longtable}}"},
                           "Zq \\begin{longtable}{lp{3cm}}\nA & B \\\\\\hline\\endhead\n$a_{1}$ & {\\em $b$} \\\\*\nc "
                           "\\tabularnewline\n\\end{longtable}"},
+        // An empty line between rows stays in the frame; one in a cell's text, a paragraph's end in a column of
+        // paragraphs, keeps the table whole.
+        TextConstructCase{"EmptyLinesInTables", kUtf8Head,
+                          "\\begin{tabular}{l@{}}\na \\\\\n\n\\hline\n$b$\n\\end{tabular} "
+                          "\\begin{tabular}{p{2cm}@{}}a\n\n$b$\\end{tabular}",
+                          {"\\RAWTEX{21}{\\begin{tabular}{l@{}}} a \\RAWTEX{10}{\\\\\n\n\\hline} $b$ \\RAWTEX{59}{"
+                           "\\end{tabular} \\begin{tabular}{p{2cm}@{}}a\n\n$b$\\end{tabular}}"},
+                          ""},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
                           "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
