@@ -16,12 +16,12 @@ namespace {
 // The arguments before the column spec of the table environments, one letter each: "o" an optional one in brackets,
 // "m" a braced one, "t" tabu's "to" or "spread" and its width.
 std::optional<std::string_view> FrameArgumentsOf(std::string_view environment) {
-    static const std::array<std::pair<std::string_view, std::string_view>, 18> environments = {{
-        {"tabular", "o"},       {"tabular*", "mo"},     {"tabularx", "mo"},       {"tabulary", "mo"},
-        {"xltabular", "mo"},    {"longtable", "o"},     {"longtable*", "o"},      {"xtabular", "o"},
-        {"xtabular*", "o"},     {"mpxtabular", "o"},    {"mpxtabular*", "o"},     {"supertabular", "o"},
-        {"supertabular*", "o"}, {"mpsupertabular", "o"}, {"mpsupertabular*", "o"}, {"tabu", "t"},
-        {"longtabu", "t"},      {"tabularht", "mo"},
+    static const std::array<std::pair<std::string_view, std::string_view>, 17> environments = {{
+        {"tabular", "o"},        {"tabular*", "mo"},      {"tabularx", "mo"},        {"tabulary", "mo"},
+        {"xltabular", "mo"},     {"longtable", "o"},      {"longtable*", "o"},       {"xtabular", "o"},
+        {"xtabular*", "mo"},     {"mpxtabular", "o"},     {"mpxtabular*", "mo"},     {"supertabular", "o"},
+        {"supertabular*", "mo"}, {"mpsupertabular", "o"}, {"mpsupertabular*", "mo"}, {"tabu", "t"},
+        {"longtabu", "t"},
     }};
     for (const auto& [name, arguments] : environments) {
         if (name == environment)
@@ -43,11 +43,15 @@ bool SetsCellsAsText(std::string_view spec, std::string_view environment) {
             if (end == npos)
                 return false;
             const std::string_view text = spec.substr(i, end - i);
-            // Only the texts that ">" and "<" put around a cell reach into it.
-            const size_t before = spec.find_last_not_of(" \t\r\n", i == 0 ? npos : i - 1);
-            if (c == '{' && before != npos && (spec[before] == '>' || spec[before] == '<') &&
+            // Only the texts that ">" and "<" put around a cell reach into it; the groups of a repeat hold columns.
+            const size_t before = i == 0 ? npos : spec.find_last_not_of(" \t\r\n", i - 1);
+            const char after = before == npos ? ' ' : spec[before];
+            if (c == '{' && (after == '>' || after == '<') &&
                 (text.find('$') != npos || text.find("\\(") != npos || text.find("\\)") != npos ||
                  text.find("math") != npos))
+                return false;
+            if (c == '{' && after == '}' &&
+                !SetsCellsAsText(text.substr(1, text.size() - 2), environment))
                 return false;
             i = end;
             continue;

@@ -216,6 +216,15 @@ INSTANTIATE_TEST_SUITE_P(
                            "\\RAWTEX{9}{\\end{exo}}"},
                           "Zq \\begin{exo}[type=solution]\nSolve $x^{2}=1$.\n\n\\begin{enumerate}\n\\item $x=1$.\n"
                           "\\end{enumerate}\n\\end{exo}"},
+        // A solution or an exercise holds text by its name; an algorithm's float and its steps are text environments.
+        TextConstructCase{"SolutionsAndAlgorithmsHoldText", kUtf8Head,
+                          "\\begin{solution}\nSo $x=1$.\n\\end{solution}\n\\begin{algorithm}[t]\n\\caption{Power $x^n$}\n"
+                          "\\begin{algorithmic}[1]\n\\State $y \\leftarrow 1$\n\\end{algorithmic}\n\\end{algorithm}",
+                          {"\\RAWTEX{16}{\\begin{solution}} So $x=1$. \\RAWTEX{45}{\\end{solution}\n\\begin{algorithm}[t]\n"
+                           "\\caption{}Power $x^{n}$\\RAWTEX{31}{}\n\\begin{algorithmic}[1]\n\\State} $y\\leftarrow 1$ "
+                           "\\RAWTEX{33}{\\end{algorithmic}\n\\end{algorithm}}"},
+                          "Zq \\begin{solution}\nSo $x=1$.\n\\end{solution}\n\\begin{algorithm}[t]\n\\caption{Power $x^{n}$}\n"
+                          "\\begin{algorithmic}[1]\n\\State $y \\leftarrow 1$\n\\end{algorithmic}\n\\end{algorithm}"},
         TextConstructCase{"PackageListHoldingAListing", kUtf8Head,
                           "\\begin{plainlist}\n\\item One $x$.\n\\begin{lcode}\n\\def\\y#1{#1}\n\\end{lcode}\n"
                           "\\end{plainlist}",
@@ -249,12 +258,12 @@ INSTANTIATE_TEST_SUITE_P(
         // whose math is objects; a column that sets its cells in math keeps the table whole.
         TextConstructCase{"TableFrameAroundCellText", kUtf8Head,
                           "\\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline $x$ & \\multicolumn{1}{c}{$y^2$ {b}} \\\\\n"
-                          " [2pt] \\cline{1-1} a & \\verb|&|\n\\end{tabular} \\begin{tabular}{>{$}c<{$}}x^2\\end{tabular}",
+                          " [2pt] \\cline{1-1} a & \\verb|&|\n\\end{tabular} \\begin{tabular}{*{1}{>{$}c<{$}}}x^2\\end{tabular}",
                           {"\\RAWTEX{45}{\\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline} $x$ \\RAWTEX{21}{& "
                            "\\multicolumn{1}{c}{}$y^{2}$ \\RAWTEX{1}{{}b\\RAWTEX{24}{}} \\\\\n [2pt] \\cline{1-1}} a "
-                           "\\RAWTEX{67}{& \\verb|&|\n\\end{tabular} \\begin{tabular}{>{$}c<{$}}x^2\\end{tabular}}"},
+                           "\\RAWTEX{73}{& \\verb|&|\n\\end{tabular} \\begin{tabular}{*{1}{>{$}c<{$}}}x^2\\end{tabular}}"},
                           "Zq \\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline $x$ & \\multicolumn{1}{c}{$y^{2}$ {b}} "
-                          "\\\\\n [2pt] \\cline{1-1} a & \\verb|&|\n\\end{tabular} \\begin{tabular}{>{$}c<{$}}x^2"
+                          "\\\\\n [2pt] \\cline{1-1} a & \\verb|&|\n\\end{tabular} \\begin{tabular}{*{1}{>{$}c<{$}}}x^2"
                           "\\end{tabular}"},
         TextConstructCase{"LongTableWithItsHead", kUtf8Head + "\\usepackage{longtable}\n",
                           "\\begin{longtable}{lp{3cm}}\nA & B \\\\\\hline\\endhead\n$a_1$ & {\\em $b$} \\\\*\nc "
