@@ -17,10 +17,22 @@ namespace {
 // "m" a braced one, "t" tabu's "to" or "spread" and its width.
 std::optional<std::string_view> FrameArgumentsOf(std::string_view environment) {
     static const std::array<std::pair<std::string_view, std::string_view>, 17> environments = {{
-        {"tabular", "o"},        {"tabular*", "mo"},      {"tabularx", "mo"},        {"tabulary", "mo"},
-        {"xltabular", "mo"},     {"longtable", "o"},      {"longtable*", "o"},       {"xtabular", "o"},
-        {"xtabular*", "mo"},     {"mpxtabular", "o"},     {"mpxtabular*", "mo"},     {"supertabular", "o"},
-        {"supertabular*", "mo"}, {"mpsupertabular", "o"}, {"mpsupertabular*", "mo"}, {"tabu", "t"},
+        {"tabular", "o"},
+        {"tabular*", "mo"},
+        {"tabularx", "mo"},
+        {"tabulary", "mo"},
+        {"xltabular", "mo"},
+        {"longtable", "o"},
+        {"longtable*", "o"},
+        {"xtabular", "o"},
+        {"xtabular*", "mo"},
+        {"mpxtabular", "o"},
+        {"mpxtabular*", "mo"},
+        {"supertabular", "o"},
+        {"supertabular*", "mo"},
+        {"mpsupertabular", "o"},
+        {"mpsupertabular*", "mo"},
+        {"tabu", "t"},
         {"longtabu", "t"},
     }};
     for (const auto& [name, arguments] : environments) {
@@ -34,8 +46,8 @@ std::optional<std::string_view> FrameArgumentsOf(std::string_view environment) {
 // flexible ones of the environment's package), with texts before and after them that switch to no math. A letter of
 // another package or of the document's own column types may set its cells otherwise.
 bool SetsCellsAsText(std::string_view spec, std::string_view environment) {
-    const bool flexible = environment == "tabularx" || environment == "xltabular" || environment == "tabu" ||
-                          environment == "longtabu";
+    const bool flexible =
+        environment == "tabularx" || environment == "xltabular" || environment == "tabu" || environment == "longtabu";
     for (size_t i = 0; i < spec.size();) {
         const char c = spec[i];
         if (c == '{' || c == '[') {
@@ -50,14 +62,14 @@ bool SetsCellsAsText(std::string_view spec, std::string_view environment) {
                 (text.find('$') != npos || text.find("\\(") != npos || text.find("\\)") != npos ||
                  text.find("math") != npos))
                 return false;
-            if (c == '{' && after == '}' &&
-                !SetsCellsAsText(text.substr(1, text.size() - 2), environment))
+            if (c == '{' && after == '}' && !SetsCellsAsText(text.substr(1, text.size() - 2), environment))
                 return false;
             i = end;
             continue;
         }
         const bool known = std::string_view("lcrpmb|@!><*0123456789").find(c) != npos || IsBlank(c) ||
-                           (flexible && c == 'X') || (environment == "tabulary" && std::string_view("LCRJ").find(c) != npos);
+                           (flexible && c == 'X') ||
+                           (environment == "tabulary" && std::string_view("LCRJ").find(c) != npos);
         if (!known)
             return false;
         ++i;
@@ -69,11 +81,10 @@ bool SetsCellsAsText(std::string_view spec, std::string_view environment) {
 // FrameArgumentsOf, and "p" for a trim in parentheses.
 std::optional<std::string_view> RuleArgumentsOf(std::string_view name) {
     static const std::array<std::pair<std::string_view, std::string_view>, 20> rules = {{
-        {"hline", ""},        {"cline", "m"},       {"toprule", "o"},      {"midrule", "o"},
-        {"bottomrule", "o"},  {"cmidrule", "opm"},  {"addlinespace", "o"}, {"morecmidrules", ""},
-        {"specialrule", "mmm"}, {"hhline", "m"},    {"endhead", ""},       {"endfirsthead", ""},
-        {"endfoot", ""},      {"endlastfoot", ""},  {"noalign", "m"},      {"hdashline", "o"},
-        {"cdashline", "m"},   {"Xhline", "m"},      {"firsthline", "o"},   {"lasthline", "o"},
+        {"hline", ""},       {"cline", "m"},        {"toprule", "o"},      {"midrule", "o"},       {"bottomrule", "o"},
+        {"cmidrule", "opm"}, {"addlinespace", "o"}, {"morecmidrules", ""}, {"specialrule", "mmm"}, {"hhline", "m"},
+        {"endhead", ""},     {"endfirsthead", ""},  {"endfoot", ""},       {"endlastfoot", ""},    {"noalign", "m"},
+        {"hdashline", "o"},  {"cdashline", "m"},    {"Xhline", "m"},       {"firsthline", "o"},    {"lasthline", "o"},
     }};
     for (const auto& [rule, arguments] : rules) {
         if (rule == name)

@@ -63,10 +63,12 @@ bool NamesOtherContent(std::string_view name) {
     return NameHolds(name, otherwise);
 }
 
-// Whether the name of an environment tells of running text, as solutions and exercises hold, though it holds
-// neither paragraphs nor items.
+// Whether the name of an environment tells of running text, as solutions, exercises and the theorems a class declares
+// hold, though it holds neither paragraphs nor items.
 bool NamesText(std::string_view name) {
-    static const std::string_view text[] = {"solution", "answer", "exercise", "problem", "question", "hint"};
+    static const std::string_view text[] = {"solution",  "answer",      "exercise",   "problem", "question",
+                                            "hint",      "defn",        "definition", "theorem", "lemma",
+                                            "corollary", "proposition", "remark",     "proof"};
     return NameHolds(name, text);
 }
 

@@ -216,14 +216,18 @@ INSTANTIATE_TEST_SUITE_P(
                            "\\RAWTEX{9}{\\end{exo}}"},
                           "Zq \\begin{exo}[type=solution]\nSolve $x^{2}=1$.\n\n\\begin{enumerate}\n\\item $x=1$.\n"
                           "\\end{enumerate}\n\\end{exo}"},
-        // A solution or an exercise holds text by its name; an algorithm's float and its steps are text environments.
+        // A solution, an exercise or a class's theorem holds text by its name; an algorithm's float and its steps are
+        // text environments.
         TextConstructCase{"SolutionsAndAlgorithmsHoldText", kUtf8Head,
-                          "\\begin{solution}\nSo $x=1$.\n\\end{solution}\n\\begin{algorithm}[t]\n\\caption{Power $x^n$}\n"
+                          "\\begin{solution}\nSo $x=1$.\n\\end{solution}\n\\begin{defn}\nA $y$.\n\\end{defn}\n"
+                          "\\begin{algorithm}[t]\n\\caption{Power $x^n$}\n"
                           "\\begin{algorithmic}[1]\n\\State $y \\leftarrow 1$\n\\end{algorithmic}\n\\end{algorithm}",
-                          {"\\RAWTEX{16}{\\begin{solution}} So $x=1$. \\RAWTEX{45}{\\end{solution}\n\\begin{algorithm}[t]\n"
+                          {"\\RAWTEX{16}{\\begin{solution}} So $x=1$. \\RAWTEX{27}{\\end{solution}\n\\begin{defn}} A $y$. "
+                           "\\RAWTEX{41}{\\end{defn}\n\\begin{algorithm}[t]\n"
                            "\\caption{}Power $x^{n}$\\RAWTEX{31}{}\n\\begin{algorithmic}[1]\n\\State} $y\\leftarrow 1$ "
                            "\\RAWTEX{33}{\\end{algorithmic}\n\\end{algorithm}}"},
-                          "Zq \\begin{solution}\nSo $x=1$.\n\\end{solution}\n\\begin{algorithm}[t]\n\\caption{Power $x^{n}$}\n"
+                          "Zq \\begin{solution}\nSo $x=1$.\n\\end{solution}\n\\begin{defn}\nA $y$.\n\\end{defn}\n"
+                          "\\begin{algorithm}[t]\n\\caption{Power $x^{n}$}\n"
                           "\\begin{algorithmic}[1]\n\\State $y \\leftarrow 1$\n\\end{algorithmic}\n\\end{algorithm}"},
         TextConstructCase{"PackageListHoldingAListing", kUtf8Head,
                           "\\begin{plainlist}\n\\item One $x$.\n\\begin{lcode}\n\\def\\y#1{#1}\n\\end{lcode}\n"
