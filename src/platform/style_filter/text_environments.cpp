@@ -12,7 +12,7 @@
 namespace text_environments {
 
 std::optional<std::string_view> ArgumentsOf(std::string_view name) {
-    static const std::array<std::pair<std::string_view, std::string_view>, 60> environments = {{
+    static const std::array<std::pair<std::string_view, std::string_view>, 62> environments = {{
         {"center", ""},         {"flushleft", ""},      {"flushright", ""},
         {"figure", "o"},        {"figure*", "o"},       {"table", "o"},
         {"table*", "o"},        {"multicols", "mo"},    {"multicols*", "mo"},
@@ -33,6 +33,7 @@ std::optional<std::string_view> ArgumentsOf(std::string_view name) {
         {"sidewaysfigure", ""}, {"sidewaystable", ""},  {"Center", ""},
         {"FlushLeft", ""},      {"FlushRight", ""},     {"ruledtabular", ""},
         {"algorithm", "o"},     {"algorithm*", "o"},    {"algorithmic", "o"},
+        {"threeparttable", "o"}, {"sideways", ""},
     }};
     for (const auto& [environment, arguments] : environments) {
         if (environment == name)
