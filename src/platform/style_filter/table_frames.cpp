@@ -193,7 +193,7 @@ bool CLatexBodyReader::TableFrame(std::string_view environment, size_t begin, si
         size_t first = BlanksEnd(m_source, text), last = from;
         while (last > first && IsBlank(m_source[last - 1]))
             --last;
-        if (first > from || HasEmptyLine(m_source.substr(first, last - first)))
+        if (HasEmptyLine(m_source.substr(first, last - first)))
             return false;
         texts.emplace_back(first, last);
         text = to;
