@@ -90,6 +90,11 @@ private:
     bool TagText(std::string_view text, std::string& markup);
     bool Table(std::string_view environment, size_t begin, size_t close, std::string_view source,
                CBodyBuilder& builder);
+    // A table of text that no TABLE holds as a frame of raw fields around its cells' text; false leaves it raw whole.
+    bool TableFrame(std::string_view environment, size_t begin, size_t close, std::string_view source,
+                    CBodyBuilder& builder);
+    void CellText(size_t from, size_t to, CBodyBuilder& builder);
+    void FrameBlanks(size_t from, size_t to, CBodyBuilder& builder);
 
     bool OpensBody(size_t at) const;
     // Whether the paragraph from `at` (up to an empty line or `end`) holds "\\maketitle".

@@ -253,7 +253,8 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadBracketMath(size_t at, std::stri
     return Reading::Raw;
 }
 
-// An environment in running text: inline or display math, a table, else kept whole as it stands. The math
+// An environment in running text: inline or display math, a table, a table's frame around its cells, else kept whole
+// as it stands. The math
 // environment is what "\\(" begins.
 CLatexBodyReader::Reading CLatexBodyReader::ReadEnvironment(size_t at, std::string_view, CLatexStream& stream,
                                                             CBodyBuilder& builder) {
@@ -272,7 +273,8 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadEnvironment(size_t at, std::stri
     const std::string_view kind = environment == "math" ? "$" : environment;
     if (((kind != "$" || !m_shiftLeftOpen) &&
          Math(kind, m_source.substr(afterName, close - afterName - environment.size() - 6), source, builder)) ||
-        Table(environment, afterName, close, source, builder))
+        Table(environment, afterName, close, source, builder) ||
+        TableFrame(environment, afterName, close, source, builder))
         return Reading::Pieces;
     return Reading::Raw;
 }

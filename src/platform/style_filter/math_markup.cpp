@@ -1094,10 +1094,11 @@ private:
                 out += RawField(m_math.substr(blanks, stream.Position() - blanks));
             blanks = npos;
             if (IsMathCharacter(c)) {
-                // After a word the objects write a bracket as a word, so that it cannot start an optional argument:
-                // the bracket that stood there is a raw field.
-                if (c == '[' && !out.empty() && out.back() == ' ') {
-                    out += RawField("[");
+                // After a word the objects write a bracket as a word, so that it cannot start an optional argument,
+                // and a star braced, so that it cannot make a starred form: the one that stood there is a raw field,
+                // the word's star where a package gives it one.
+                if ((c == '[' || c == '*') && !out.empty() && out.back() == ' ') {
+                    out += RawField(std::string(1, c));
                     stream.Seek(stream.Position() + 1);
                     continue;
                 }

@@ -106,7 +106,9 @@ std::vector<CDefinition> TakeDefinitions(std::string_view preamble, CStyleTags& 
         int definition = 0;
         TagKind kind = TagKind::None;
         if (word == "newtheorem") {
+            // Some classes take the theorem's style in brackets before its name.
             arguments.Star();
+            arguments.Option();
             if (arguments.Group(name) && (arguments.Option(), arguments.Group(a))) {
                 arguments.Option();
                 definition = DEFINITION_THEOREM;

@@ -12,7 +12,7 @@
 namespace text_environments {
 
 std::optional<std::string_view> ArgumentsOf(std::string_view name) {
-    static const std::array<std::pair<std::string_view, std::string_view>, 56> environments = {{
+    static const std::array<std::pair<std::string_view, std::string_view>, 62> environments = {{
         {"center", ""},         {"flushleft", ""},      {"flushright", ""},
         {"figure", "o"},        {"figure*", "o"},       {"table", "o"},
         {"table*", "o"},        {"multicols", "mo"},    {"multicols*", "mo"},
@@ -31,7 +31,9 @@ std::optional<std::string_view> ArgumentsOf(std::string_view name) {
         {"framed", ""},         {"leftbar", ""},        {"mdframed", "o"},
         {"tcolorbox", "o"},     {"otherlanguage", "m"}, {"otherlanguage*", "m"},
         {"sidewaysfigure", ""}, {"sidewaystable", ""},  {"Center", ""},
-        {"FlushLeft", ""},      {"FlushRight", ""},
+        {"FlushLeft", ""},      {"FlushRight", ""},     {"ruledtabular", ""},
+        {"algorithm", "o"},     {"algorithm*", "o"},    {"algorithmic", "o"},
+        {"threeparttable", "o"}, {"sideways", ""},
     }};
     for (const auto& [environment, arguments] : environments) {
         if (environment == name)
@@ -60,6 +62,15 @@ bool NamesOtherContent(std::string_view name) {
         "tab",   "cases",   "split",  "tree",    "arrow",   "prf",     "algo",     "program", "pseudo",
         "shell", "console", "output", "sample",  "demo",    "snippet", "source",   "file"};
     return NameHolds(name, otherwise);
+}
+
+// Whether the name of an environment tells of running text, as solutions, exercises and the theorems a class declares
+// hold, though it holds neither paragraphs nor items.
+bool NamesText(std::string_view name) {
+    static const std::string_view text[] = {"solution",  "answer",      "exercise",   "problem", "question",
+                                            "hint",      "defn",        "definition", "theorem", "lemma",
+                                            "corollary", "proposition", "remark",     "proof"};
+    return NameHolds(name, text);
 }
 
 } // namespace
@@ -110,7 +121,7 @@ bool HoldsText(std::string_view name, std::string_view content) {
     bool items = false;
     for (size_t at = content.find("\\item"); at != npos && !items; at = content.find("\\item", at + 1))
         items = StartsControlWord(content, at, "\\item");
-    return items || HasEmptyLine(content);
+    return items || HasEmptyLine(content) || NamesText(name);
 }
 
 bool NamesOtherArguments(std::string_view command) {

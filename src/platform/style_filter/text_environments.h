@@ -15,8 +15,9 @@ namespace text_environments {
 std::optional<std::string_view> ArgumentsOf(std::string_view name);
 
 // Whether an environment of a package, which the reader knows neither as a text environment nor as a tag, holds text
-// all the same: its content holds paragraphs or items, and neither its name nor its content tells of verbatim text,
-// code, pictures, math or alignment, which its package sets otherwise than running text. It takes an option at most.
+// all the same: its content holds paragraphs or items, or its name tells of text (a solution, a lemma), and neither
+// its name nor its content tells of verbatim text, code, pictures, math or alignment, which its package sets otherwise
+// than running text. It takes an option at most.
 bool HoldsText(std::string_view name, std::string_view content);
 
 // Whether the name of a command tells of arguments that are no typeset text (code, names, keys, references), in

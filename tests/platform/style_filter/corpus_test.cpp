@@ -197,6 +197,47 @@ size_t MathBytes(std::string_view source, const CVerbatimText& verbatim) {
     return bytes;
 }
 
+// The empty raw field that ends a record a paragraph goes on from.
+constexpr std::string_view kContinued = "\\RAWTEX{}{}";
+
+bool GoesOn(std::string_view body) {
+    return body.size() >= kContinued.size() && body.substr(body.size() - kContinued.size()) == kContinued;
+}
+
+// A paragraph that goes on over several records, measured as the one body it is: each record's mark of going on
+// dropped, and a raw field that a record's end cut joined to the one the next record opens with, as the source holds
+// them (so that a verbatim environment is known as one over all its records).
+void JoinContinued(std::string& paragraph, std::string_view body) {
+    if (GoesOn(paragraph))
+        paragraph.resize(paragraph.size() - kContinued.size());
+    // A raw field's bytes and where the field ends.
+    const auto field = [](std::string_view text, size_t at) {
+        const size_t open = text.find("}{", at);
+        const size_t length = open == std::string_view::npos ? 0 : std::strtoul(text.data() + at + 8, nullptr, 10);
+        const size_t end = open == std::string_view::npos ? text.size() : std::min(open + 3 + length, text.size());
+        return std::make_pair(open == std::string_view::npos ? std::string_view() : text.substr(open + 2, length), end);
+    };
+    size_t last = std::string::npos;
+    for (size_t at = 0; at < paragraph.size();) {
+        if (paragraph.compare(at, 8, "\\RAWTEX{") != 0) {
+            ++at;
+            continue;
+        }
+        const size_t end = field(paragraph, at).second;
+        last = end == paragraph.size() ? at : std::string::npos;
+        at = end;
+    }
+    if (last == std::string::npos || body.compare(0, 8, "\\RAWTEX{") != 0) {
+        paragraph += body;
+        return;
+    }
+    const auto [next, nextEnd] = field(body, 0);
+    const std::string joined = std::string(field(paragraph, last).first) + std::string(next);
+    paragraph.resize(last);
+    paragraph += "\\RAWTEX{" + std::to_string(joined.size()) + "}{" + joined + "}";
+    paragraph += body.substr(nextEnd);
+}
+
 // The bytes of a raw field in math that LaTeX sets: all but its comments.
 size_t SetBytes(std::string_view field) {
     size_t bytes = 0;
@@ -578,12 +619,17 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
                     lost[word] += static_cast<size_t>(count - kept);
             }
         }
+        std::string paragraph;
         for (const std::string& record : output.records) {
             ++records;
             if (record.size() > STYLE_FILTER_MAX_RECORD)
                 ++oversized;
             const std::string body = Body(record);
-            figures.Add(body, verbatim, refusals);
+            JoinContinued(paragraph, body);
+            if (!GoesOn(body)) {
+                figures.Add(paragraph, verbatim, refusals);
+                paragraph.clear();
+            }
             const std::string written = LoadAndWrite(record);
             if (written != body && ++mismatched <= 30) {
                 size_t differ = 0;
@@ -767,9 +813,6 @@ TEST_F(StyleFilterTest, RealDocumentsSaveAndReadBack) {
 
 // How many documents that typeset as they stand are typeset saved.
 constexpr size_t kTypesetSample = 30;
-
-// The empty raw field that ends a record a paragraph goes on from.
-constexpr std::string_view kContinued = "\\RAWTEX{}{}";
 
 // The lines of a text, each with its line end.
 std::vector<std::string_view> TextLines(std::string_view text) {

@@ -103,4 +103,19 @@ TEST_F(TypesetComparisons, DisplaysWrittenFromTheObjectsTypesetAsTheSource) {
     ExpectTypesetAsSource(source, std::regex(R"(\\RAWTEX\{\d+\}\{(\$|\\begin))"));
 }
 
+// Tables that no TABLE holds, their frames raw around the cells' text and math, written again from the objects give
+// the page the source gives: spans, partial rules, row spaces after blanks, starred row ends, columns of fonts,
+// verbatim text holding a mark, long tables with their heads and flexible columns.
+TEST_F(TypesetComparisons, TableFramesWrittenFromTheObjectsTypesetAsTheSource) {
+    const std::string source =
+        "\\documentclass{article}\n\\usepackage{array,longtable,tabularx}\n\\pagestyle{empty}\n\\begin{document}\n"
+        "\\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\\hline $x^2$ & \\multicolumn{1}{c}{$\\frac{a}{b}$ {it}} \\\\\n"
+        " [4pt] \\cline{1-1} $\\alpha$ & $y_1$ \\\\* $z$ & \\verb|&| \\end{tabular}\n"
+        "\\begin{tabularx}{6cm}{lX} $a+b$ & $\\sqrt{2}$ text \\\\ \\end{tabularx}\n"
+        "\\begin{longtable}{lp{3cm}} $A$ & $B$ \\\\\\hline\\endhead $a_1$ & {\\em $b$} \\\\ \\end{longtable}\n"
+        "\\end{document}\n";
+    // No table is kept raw whole.
+    ExpectTypesetAsSource(source, std::regex(R"(\$ *& *\$)"));
+}
+
 } // namespace

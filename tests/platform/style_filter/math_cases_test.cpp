@@ -28,6 +28,10 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"APrivateSymbolsOwnCodeIsKeptRaw", "$\\U{e000} $", {kPlain + "$\\RAWTEX{8}{\\U{e000}}$"}},
         // A bracket after a word, which the objects would write as a word of its own, is a raw field.
         SourceCase{"ABracketAfterAWordIsARawField", "$x\\in[0,1]$", {kPlain + "$x\\in \\RAWTEX{1}{[}0,1]$"}},
+        // So is a star after a word, which they would write braced, so that it makes no starred form: the word's star
+        // where a package gives it one.
+        SourceCase{"AStarAfterAWordIsARawField", "$a\\subset* b + c \\exists *$",
+                   {kPlain + "$a\\subset \\RAWTEX{1}{*}b+c\\exists \\RAWTEX{1}{*}$"}},
         SourceCase{"AnUnclosedDollarIsKeptRaw", "a $ b", {kPlain + "a \\RAWTEX{1}{$} b"}},
         SourceCase{"MathInAGroupOfADisplayIsTheGroups",
                    "$$a\\hbox{ $b$ }$$ then text",
@@ -130,22 +134,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "\\begin{tabular}{>{\\bfseries}l|p{2cm}}a & b\\\\[1ex]\\hline c & d\\\\[-2pt]\\end{tabular}",
                    {kPlain + "\\TABLE{2,2}{c}\\VR{,>{\\bfseries},l,,,}{1,,,p{2cm},,}{,,,,,}\\HR{,[1ex]\\hline ,[-2pt]}"
                              "\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}"}},
-        // A grid the objects cannot hold as it stands is kept raw: a text after the last column or after a column
-        // or before a rule has no place in the column groups, and a repeat without a plain count has no columns.
-        SourceCase{"ColumnsTheGroupsCannotHoldAreKeptRaw",
+        // A grid the objects cannot hold as it stands is a frame of raw fields around its cells' text: a text after
+        // the last column or after a column or before a rule has no place in the column groups, a repeat without a
+        // plain count has no columns, and a partial rule or rows of different lengths no form in the grid.
+        SourceCase{"ColumnsTheGroupsCannotHoldAreRawFrames",
                    "\\begin{tabular}{c@{}}a\\end{tabular}\n\n\\begin{tabular}{c<{x}}a\\end{tabular}\n\n"
                    "\\begin{tabular}{>{x}|c}a\\end{tabular}\n\n\\begin{tabular}{*{\\n}{c}}a&b\\end{tabular}",
-                   {kPlain + "\\RAWTEX{35}{\\begin{tabular}{c@{}}a\\end{tabular}}",
-                    kPlain + "\\RAWTEX{36}{\\begin{tabular}{c<{x}}a\\end{tabular}}",
-                    kPlain + "\\RAWTEX{37}{\\begin{tabular}{>{x}|c}a\\end{tabular}}",
-                    kPlain + "\\RAWTEX{41}{\\begin{tabular}{*{\\n}{c}}a&b\\end{tabular}}"}},
-        // A grid the objects cannot hold as it stands is kept raw.
-        SourceCase{"ATableWithPartialRulesIsKeptRaw",
+                   {kPlain + "\\RAWTEX{21}{\\begin{tabular}{c@{}}}a\\RAWTEX{13}{\\end{tabular}}",
+                    kPlain + "\\RAWTEX{22}{\\begin{tabular}{c<{x}}}a\\RAWTEX{13}{\\end{tabular}}",
+                    kPlain + "\\RAWTEX{23}{\\begin{tabular}{>{x}|c}}a\\RAWTEX{13}{\\end{tabular}}",
+                    kPlain + "\\RAWTEX{25}{\\begin{tabular}{*{\\n}{c}}}a\\RAWTEX{1}{&}b\\RAWTEX{13}{\\end{tabular}}"}},
+        SourceCase{"ATableWithPartialRulesIsARawFrame",
                    "\\begin{tabular}{c}a\\\\\\cline{1-1}b\\end{tabular}",
-                   {kPlain + "\\RAWTEX{46}{\\begin{tabular}{c}a\\\\\\cline{1-1}b\\end{tabular}}"}},
-        SourceCase{"RowsOfDifferentLengthsAreKeptRaw",
+                   {kPlain + "\\RAWTEX{18}{\\begin{tabular}{c}}a\\RAWTEX{13}{\\\\\\cline{1-1}}b\\RAWTEX{13}{\\end{tabular}}"}},
+        SourceCase{"RowsOfDifferentLengthsAreARawFrame",
                    "\\begin{tabular}{cc}a&b\\\\c\\end{tabular}",
-                   {kPlain + "\\RAWTEX{38}{\\begin{tabular}{cc}a&b\\\\c\\end{tabular}}"}},
+                   {kPlain + "\\RAWTEX{19}{\\begin{tabular}{cc}}a\\RAWTEX{1}{&}b\\RAWTEX{2}{\\\\}c\\RAWTEX{13}{\\end{tabular}}"}},
         // What a display's type cannot hold keeps the whole environment raw.
         SourceCase{"AKeyInAnUnnumberedDisplayIsKeptRaw",
                    "\\begin{align*}a\\label{k}\\end{align*}",

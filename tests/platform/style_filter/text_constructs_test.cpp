@@ -151,6 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "\\begin{defn}\nA definition.\n\\end{defn}\n\\begin{rem}\nA remark.\n\\end{rem}",
                           {"A definition.", "A remark."},
                           "\\begin{defn}\nZq A definition.\n\\end{defn}\n\\begin{rem}\nA remark.\n\\end{rem}"},
+        TextConstructCase{"DeclaredTheoremWithAStyleBeforeItsName",
+                          kUtf8Head + "\\usepackage{amsthm}\n\\newtheorem{thm}{Theorem}[section]\n"
+                                      "\\newtheorem*[{}\\it]{notation}{Notation}\n",
+                          "\\begin{notation}\nA map $f$.\n\\end{notation}", {"A map $f$."},
+                          "\\begin{notation}\nZq A map $f$.\n\\end{notation}"},
         // The objects hold typographic dashes and quotes as the characters of LaTeX's ligatures, which they write
         // back: those of a UTF-8 file stay as they are written.
         TextConstructCase{"Utf8DashesAndQuotes", kUtf8Head, "a \xE2\x80\x93 b \xE2\x80\x94 it\xE2\x80\x99s",
@@ -211,6 +216,19 @@ INSTANTIATE_TEST_SUITE_P(
                            "\\RAWTEX{9}{\\end{exo}}"},
                           "Zq \\begin{exo}[type=solution]\nSolve $x^{2}=1$.\n\n\\begin{enumerate}\n\\item $x=1$.\n"
                           "\\end{enumerate}\n\\end{exo}"},
+        // A solution, an exercise or a class's theorem holds text by its name; an algorithm's float and its steps are
+        // text environments.
+        TextConstructCase{"SolutionsAndAlgorithmsHoldText", kUtf8Head,
+                          "\\begin{solution}\nSo $x=1$.\n\\end{solution}\n\\begin{defn}\nA $y$.\n\\end{defn}\n"
+                          "\\begin{algorithm}[t]\n\\caption{Power $x^n$}\n"
+                          "\\begin{algorithmic}[1]\n\\State $y \\leftarrow 1$\n\\end{algorithmic}\n\\end{algorithm}",
+                          {"\\RAWTEX{16}{\\begin{solution}} So $x=1$. \\RAWTEX{27}{\\end{solution}\n\\begin{defn}} A $y$. "
+                           "\\RAWTEX{41}{\\end{defn}\n\\begin{algorithm}[t]\n"
+                           "\\caption{}Power $x^{n}$\\RAWTEX{31}{}\n\\begin{algorithmic}[1]\n\\State} $y\\leftarrow 1$ "
+                           "\\RAWTEX{33}{\\end{algorithmic}\n\\end{algorithm}}"},
+                          "Zq \\begin{solution}\nSo $x=1$.\n\\end{solution}\n\\begin{defn}\nA $y$.\n\\end{defn}\n"
+                          "\\begin{algorithm}[t]\n\\caption{Power $x^{n}$}\n"
+                          "\\begin{algorithmic}[1]\n\\State $y \\leftarrow 1$\n\\end{algorithmic}\n\\end{algorithm}"},
         TextConstructCase{"PackageListHoldingAListing", kUtf8Head,
                           "\\begin{plainlist}\n\\item One $x$.\n\\begin{lcode}\n\\def\\y#1{#1}\n\\end{lcode}\n"
                           "\\end{plainlist}",
@@ -239,6 +257,34 @@ INSTANTIATE_TEST_SUITE_P(
         TextConstructCase{"TextEnvironmentsNotClosedOrWithoutArgument", kUtf8Head,
                           "\\begin{minipage}$x$\\end{minipage} and \\begin{center}$y$",
                           {"\\RAWTEX{33}{\\begin{minipage}$x$\\end{minipage}} and \\RAWTEX{14}{\\begin{center}}$y$"}, ""},
+        // A table no TABLE holds is a frame of raw fields (its beginning, the marks between cells, the ends of rows
+        // with their stars and spaces, the rules, a spanning cell's head and brace, its end) around its cells' text,
+        // whose math is objects; a column that sets its cells in math keeps the table whole.
+        TextConstructCase{"TableFrameAroundCellText", kUtf8Head,
+                          "\\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline $x$ & \\multicolumn{1}{c}{$y^2$ {b}} \\\\\n"
+                          " [2pt] \\cline{1-1} a & \\verb|&|\n\\end{tabular} \\begin{tabular}{*{1}{>{$}c<{$}}}x^2\\end{tabular}",
+                          {"\\RAWTEX{45}{\\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline} $x$ \\RAWTEX{21}{& "
+                           "\\multicolumn{1}{c}{}$y^{2}$ \\RAWTEX{1}{{}b\\RAWTEX{24}{}} \\\\\n [2pt] \\cline{1-1}} a "
+                           "\\RAWTEX{73}{& \\verb|&|\n\\end{tabular} \\begin{tabular}{*{1}{>{$}c<{$}}}x^2\\end{tabular}}"},
+                          "Zq \\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline $x$ & \\multicolumn{1}{c}{$y^{2}$ {b}} "
+                          "\\\\\n [2pt] \\cline{1-1} a & \\verb|&|\n\\end{tabular} \\begin{tabular}{*{1}{>{$}c<{$}}}x^2"
+                          "\\end{tabular}"},
+        TextConstructCase{"LongTableWithItsHead", kUtf8Head + "\\usepackage{longtable}\n",
+                          "\\begin{longtable}{lp{3cm}}\nA & B \\\\\\hline\\endhead\n$a_1$ & {\\em $b$} \\\\*\nc "
+                          "\\tabularnewline\n\\end{longtable}",
+                          {"\\RAWTEX{26}{\\begin{longtable}{lp{3cm}}} A \\RAWTEX{1}{&} B \\RAWTEX{16}{\\\\\\hline\\endhead} "
+                           "$a_{1}$ \\RAWTEX{6}{& {\\em} $b$\\RAWTEX{5}{} \\\\*} c \\RAWTEX{31}{\\tabularnewline\n"
+                           "\\end{longtable}}"},
+                          "Zq \\begin{longtable}{lp{3cm}}\nA & B \\\\\\hline\\endhead\n$a_{1}$ & {\\em $b$} \\\\*\nc "
+                          "\\tabularnewline\n\\end{longtable}"},
+        // An empty line between rows stays in the frame; one in a cell's text, a paragraph's end in a column of
+        // paragraphs, keeps the table whole.
+        TextConstructCase{"EmptyLinesInTables", kUtf8Head,
+                          "\\begin{tabular}{l@{}}\na \\\\\n\n\\hline\n$b$\n\\end{tabular} "
+                          "\\begin{tabular}{p{2cm}@{}}a\n\n$b$\\end{tabular}",
+                          {"\\RAWTEX{21}{\\begin{tabular}{l@{}}} a \\RAWTEX{10}{\\\\\n\n\\hline} $b$ \\RAWTEX{59}{"
+                           "\\end{tabular} \\begin{tabular}{p{2cm}@{}}a\n\n$b$\\end{tabular}}"},
+                          ""},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
                           "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
