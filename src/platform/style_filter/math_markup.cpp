@@ -43,8 +43,9 @@ constexpr std::array<CMatrixKind, 8> kMatrices = {{{"matrix", "m", 'c'},
                                                    {"cases", "c", 'l'}}};
 
 // The math alphabets and bold (amsmath's and the bm package's), read as runs of their tag.
-constexpr std::array<std::string_view, 10> kAlphabets = {"mathbf",  "mathrm", "mathit",   "mathsf",     "mathtt",
-                                                         "mathcal", "mathbb", "mathfrak", "boldsymbol", "bm"};
+constexpr std::array<std::string_view, 11> kAlphabets = {"mathbf",  "mathrm", "mathit",   "mathsf",     "mathtt",
+                                                         "mathcal", "mathbb", "mathfrak", "boldsymbol", "bm",
+                                                         "mathnormal"};
 
 // The delimiters a fence grows: the characters, and the words, which the objects write with a blank after them.
 constexpr std::string_view kFenceCharacters = "()[]|/.";
@@ -83,20 +84,23 @@ constexpr std::array<std::string_view, 16> kSizedDelimiters = {
     "big",  "Big",  "bigg",  "Bigg",  "bigl",  "Bigl",  "biggl", "Biggl",
     "bigr", "Bigr", "biggr", "Biggr", "bigm",  "Bigm",  "biggm", "Biggm"};
 
-// Kept words whose braced arguments, after the `leading` ones, are math: the word with its option and what stands
-// between the arguments are raw fields, the math in them objects. The lines of a "\\substack" are kept apart by raw
-// line breaks.
+// Words of LaTeX and amsmath whose braced arguments, after the `leading` ones, are math: the word with its option
+// and what stands between the arguments are raw fields, the math in them objects. The lines of a "\\substack" are
+// kept apart by raw line breaks.
 struct CMathArgumentsWord {
     std::string_view name;
+    int arguments;
     int leading;
     bool option;
 };
 constexpr CMathArgumentsWord kMathArgumentWords[] = {
-    {"cfrac", 0, true},     {"genfrac", 4, false},   {"boxed", 0, false},    {"phantom", 0, false},
-    {"hphantom", 0, false}, {"vphantom", 0, false},  {"smash", 0, true},     {"mathop", 0, false},
-    {"mathrel", 0, false},  {"mathbin", 0, false},   {"mathord", 0, false},  {"mathpunct", 0, false},
-    {"mathopen", 0, false}, {"mathclose", 0, false}, {"mathinner", 0, false}, {"substack", 0, false},
-    {"shoveleft", 0, false}, {"shoveright", 0, false}};
+    {"cfrac", 2, 0, true},        {"genfrac", 6, 4, false},    {"boxed", 1, 0, false},
+    {"phantom", 1, 0, false},     {"hphantom", 1, 0, false},   {"vphantom", 1, 0, false},
+    {"smash", 1, 0, true},        {"mathop", 1, 0, false},     {"mathrel", 1, 0, false},
+    {"mathbin", 1, 0, false},     {"mathord", 1, 0, false},    {"mathpunct", 1, 0, false},
+    {"mathopen", 1, 0, false},    {"mathclose", 1, 0, false},  {"mathinner", 1, 0, false},
+    {"substack", 1, 0, false},    {"shoveleft", 1, 0, false},  {"shoveright", 1, 0, false},
+    {"xrightarrow", 1, 0, true},  {"xleftarrow", 1, 0, true}};
 
 // LaTeX's old font switches, which in math set the rest of their group in the math alphabet of their name.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kOldAlphabets = {
@@ -660,9 +664,7 @@ private:
     bool MathArguments(std::string_view name, CLatexStream& stream, std::string& out) {
         const auto word = std::find_if(std::begin(kMathArgumentWords), std::end(kMathArgumentWords),
                                        [name](const CMathArgumentsWord& w) { return w.name == name; });
-        const auto kept = std::find_if(std::begin(kKeptWords), std::end(kKeptWords),
-                                       [name](const CKeptWord& w) { return w.name == name; });
-        if (word == std::end(kMathArgumentWords) || kept == std::end(kKeptWords))
+        if (word == std::end(kMathArgumentWords) || (name.front() == 'x' && !m_names.Packages().amsmath))
             return false;
         const size_t nameEnd = stream.Position();
         std::string_view content;
@@ -670,7 +672,7 @@ private:
         if (!word->option || stream.Peek() != '[' || !stream.Option(content))
             stream.Seek(nameEnd);
         size_t raw = m_commandStart;
-        for (int argument = 0; argument < kept->arguments; ++argument) {
+        for (int argument = 0; argument < word->arguments; ++argument) {
             stream.SkipBlanks();
             if (!stream.Group(content))
                 return false;
@@ -987,13 +989,18 @@ private:
             const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
             if ((this->*handler)(name, stream, out))
                 return true;
-            if (kept == std::end(kKeptWords))
+            const bool package = name == "xrightarrow" || name == "xleftarrow";
+            if (kept == std::end(kKeptWords) && !package)
                 return false;
             // What the objects cannot hold of it is kept raw, and nothing of it is named.
             out.resize(written);
             if (m_context.refusal)
                 m_context.refusal->resize(named);
             m_commandStart = start;
+            if (package) {
+                stream.Seek(ControlSequenceEnd(m_math, start));
+                return PackageWord(name, stream, out);
+            }
             return RawWord(kept->arguments, stream, out);
         }
         switch (m_names.KindOf(name)) {

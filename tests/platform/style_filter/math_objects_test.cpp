@@ -67,7 +67,7 @@ TEST_F(TypesetComparisons, MathAroundRawFieldsTypesetsAsTheSource) {
         "$\\left\\{\\begin{aligned}[t] x &= 1 \\\\[2pt] y &= 2\\end{aligned}\\right.$\n"
         "$f\\colon A\\to B, \\Bigl(\\displaystyle\\sum_i x_i\\Bigr)^2 \\bigl\\{ y \\bigr\\}$\n"
         "${\\cal A}+{}^{14}C+{ x }$ $x\\text{ for $y>0$} = \\cfrac{1}{1+\\cfrac{1}{z}}$\n"
-        "$\\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}|$ $\\cfrac[l]{1}{2+x} \\sum_{\\substack{i<n\\\\ j}} \\boxed{a} \\mathop{x}\\nolimits^2$\n"
+        "$\\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}|$ $\\cfrac[l]{1}{2+x} \\sum_{\\substack{i<n\\\\ j}} \\boxed{a} \\xrightarrow[T]{n} \\mathnormal{v} \\mathop{x}\\nolimits^2$\n"
         "$E = m c^2$, $a=~b\\raisebox{1pt}{b c}\\rule{1pt}{2pt}$, $\\overset{\\circ}\\to W$ $f^\\prime a^\\dagger$\n"
         "$x+\\begin{pmatrix} a & b \\\\ \\hdotsfor{2} \\end{pmatrix}$ $a\\hbox to 3em{b = c}d \\hskip 1em plus 1pt e$ $x^\\relax 2$\n"
         "\\[ \\begin{gathered} u \\\\ v+w \\end{gathered} \\quad \\begin{alignedat}{2} p &= q & r &= s \\end{alignedat} \\]\n"
@@ -348,16 +348,17 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"TextHoldingMathAndWordsOfMathArguments",
                        "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
                        "$x\\text{ for $y>0$ \\ensuremath{z}} = \\cfrac{1}{1+\\cfrac[l]{1}{z}} + \\phantom{q} + "
-                       "\\sum_{\\substack{i<n\\\\ j}} \\boxed{ a }$\n\\end{document}\n",
+                       "\\sum_{\\substack{i<n\\\\ j}} \\boxed{ a } \\xrightarrow[T]{n} \\mathnormal{v}$\n\\end{document}\n",
                        "$x\\text{ for $y>0$ \\RAWTEX{14}{\\ensuremath{z}}}=\\RAWTEX{7}{\\cfrac{}1\\RAWTEX{2}{}{}1+"
                        "\\RAWTEX{10}{\\cfrac[l]{}1\\RAWTEX{2}{}{}z\\RAWTEX{1}{}}\\RAWTEX{1}{}}+\\RAWTEX{9}{\\phantom{}q"
                        "\\RAWTEX{1}{}}+\\sum_{\\RAWTEX{10}{\\substack{}i<n\\RAWTEX{2}{\\\\}j\\RAWTEX{1}{}}}"
-                       "\\RAWTEX{7}{\\boxed{}a\\RAWTEX{1}{}}$",
+                       "\\RAWTEX{7}{\\boxed{}a\\RAWTEX{1}{}}\\RAWTEX{16}{\\xrightarrow[T]{}n\\RAWTEX{1}{}}\\QTR{mathnormal}{v}$",
                        "MATH(WORD TEXT(SPACE WORD SPACE MATH(WORD SPECCHAR:62 WORD) SPACE TEXBUTTON) SPECCHAR:61 TEXBUTTON "
                        "WORD TEXBUTTON WORD SPECCHAR:43 TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON SPECCHAR:43 "
-                       "TEXBUTTON WORD TEXBUTTON SPECCHAR:43 OPERATOR TEXBUTTON WORD TEXBUTTON) SPACE",
+                       "TEXBUTTON WORD TEXBUTTON SPECCHAR:43 OPERATOR TEXBUTTON WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON TAGDRUN(WORD)) "
+                       "SPACE",
                        "$x\\text{ for $y>0$ \\ensuremath{z}}=\\cfrac{1}{1+\\cfrac[l]{1}{z}}+\\phantom{q}+"
-                       "\\sum_{\\substack{i<n\\\\j}}\\boxed{a}$"},
+                       "\\sum_{\\substack{i<n\\\\j}}\\boxed{a}\\xrightarrow[T]{n}\\mathnormal{v}$"},
         // amsmath's general fraction is the objects' fraction of its bar, delimiters and size, written back as it;
         // in a script style, or as LaTeX's plain fraction, which the objects would write otherwise, it is none.
         MathObjectCase{"GeneralFractions",
