@@ -42,7 +42,7 @@ constexpr std::array<CMatrixKind, 8> kMatrices = {{{"matrix", "m", 'c'},
                                                    {"smallmatrix", "s", 'c'},
                                                    {"cases", "c", 'l'}}};
 
-// The math alphabets and bold (amsmath's and the bm package's), read as runs of their tag.
+// The math alphabets and bold (LaTeX's, amsmath's and the bm package's), read as runs of their tag.
 constexpr std::array<std::string_view, 11> kAlphabets = {"mathbf",  "mathrm", "mathit",   "mathsf",     "mathtt",
                                                          "mathcal", "mathbb", "mathfrak", "boldsymbol", "bm",
                                                          "mathnormal"};
