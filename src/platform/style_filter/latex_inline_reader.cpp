@@ -109,8 +109,8 @@ bool CLatexBodyReader::Math(std::string_view kind, std::string_view content, std
     return true;
 }
 
-// Text in math: what it holds in the objects' text, without raw fields or math of its own; a blank at an edge is a
-// space of it, unless it ends a control word.
+// Text in math: what it holds in the objects' text, its math and raw fields among it; a blank at an edge is a space
+// of it, unless it ends a control word.
 bool CLatexBodyReader::MathText(std::string_view text, std::string& markup) {
     const size_t from = static_cast<size_t>(text.data() - m_source.data());
     const size_t first = BlanksEnd(text, 0);
@@ -120,11 +120,11 @@ bool CLatexBodyReader::MathText(std::string_view text, std::string& markup) {
     size_t letters = last;
     while (letters > first && IsLetter(text[letters - 1]))
         --letters;
-    if (first == last || HasEmptyLine(text) || text.find_first_of("$%") != npos ||
+    if (first == last || HasEmptyLine(text) || text.find('%') != npos ||
         (last < text.size() && letters > first && text[letters - 1] == '\\'))
         return false;
     const std::string inner = InlineBody(from + first, from + last);
-    if (inner.find("\\RAWTEX") != npos || inner.find("\\(") != npos)
+    if (inner.find("\\(") != npos)
         return false;
     markup = (first > 0 ? " " : "") + inner + (last < text.size() ? " " : "");
     return true;

@@ -176,6 +176,7 @@ private:
             Inside(tagged ? inner : a, written);
             m_math = math;
             written += "}";
+        } else if (GeneralFraction(name, i, end, written)) {
         } else if (name == "func" || name == "limfunc") {
             // A function name of the objects is amsmath's operator name, with limits when starred.
             if (!Group(i, end, a))
@@ -213,6 +214,47 @@ private:
         }
         out += written;
         return i;
+    }
+
+    // A fraction of the objects that LaTeX has no command of its own for (no bar, a bar of its own thickness, or
+    // delimiters around it) as amsmath's "\\genfrac", from `at` past its name; false when `name` is none of them.
+    bool GeneralFraction(std::string_view name, size_t& at, size_t end, std::string& out) const {
+        std::string_view style;
+        for (const auto& [prefix, number] :
+             {std::pair<std::string_view, std::string_view>{"TEXT", "1"}, {"DISPLAY", "0"}}) {
+            if (name.substr(0, prefix.size()) == prefix) {
+                name.remove_prefix(prefix.size());
+                style = number;
+            }
+        }
+        const bool delimited = name.size() > 10 && name.substr(name.size() - 10) == "WITHDELIMS";
+        const std::string_view bar = delimited ? name.substr(0, name.size() - 10) : name;
+        if (bar != "ATOP" && bar != "ABOVE" && !(bar == "OVER" && delimited))
+            return false;
+        size_t i = at;
+        std::string left, right;
+        if (delimited && !(MarkupDelimiter(i, end, left) && MarkupDelimiter(i, end, right)))
+            return false;
+        std::string_view thickness = bar == "ATOP" ? "0pt" : "";
+        std::string_view numerator, denominator;
+        if ((bar == "ABOVE" && !Group(i, end, thickness)) || !Group(i, end, numerator) || !Group(i, end, denominator))
+            return false;
+        out = "\\genfrac{" + left + "}{" + right + "}{" + std::string(thickness) + "}{" + std::string(style) + "}{";
+        Inside(numerator, out);
+        out += "}{";
+        Inside(denominator, out);
+        out += "}";
+        at = i;
+        return true;
+    }
+
+    // A delimiter argument of the objects' markup at `at` ("{(}", "{\\langle }") as LaTeX; false when there is none.
+    bool MarkupDelimiter(size_t& at, size_t end, std::string& out) const {
+        std::string_view inside;
+        if (!Group(at, end, inside) || inside.empty())
+            return false;
+        out = inside.back() == ' ' && inside.size() > 2 ? inside.substr(0, inside.size() - 1) : inside;
+        return true;
     }
 
     // An accent's argument "{c{}}" of one letter, digit or character word c: the objects hold a decoration over c

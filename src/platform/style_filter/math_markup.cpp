@@ -45,9 +45,10 @@ constexpr std::array<CMatrixKind, 8> kMatrices = {{{"matrix", "m", 'c'},
                                                    {"smallmatrix", "s", 'c'},
                                                    {"cases", "c", 'l'}}};
 
-// The math alphabets and bold (amsmath's and the bm package's), read as runs of their tag.
-constexpr std::array<std::string_view, 10> kAlphabets = {"mathbf",  "mathrm", "mathit",   "mathsf",     "mathtt",
-                                                         "mathcal", "mathbb", "mathfrak", "boldsymbol", "bm"};
+// The math alphabets and bold (LaTeX's, amsmath's and the bm package's), read as runs of their tag.
+constexpr std::array<std::string_view, 11> kAlphabets = {"mathbf",  "mathrm", "mathit",   "mathsf",     "mathtt",
+                                                         "mathcal", "mathbb", "mathfrak", "boldsymbol", "bm",
+                                                         "mathnormal"};
 
 // The delimiters a fence grows: the characters, and the words, which the objects write with a blank after them.
 constexpr std::string_view kFenceCharacters = "()[]|/.";
@@ -86,6 +87,28 @@ constexpr std::array<std::string_view, 16> kSizedDelimiters = {
     "big",  "Big",  "bigg",  "Bigg",  "bigl",  "Bigl",  "biggl", "Biggl",
     "bigr", "Bigr", "biggr", "Biggr", "bigm",  "Bigm",  "biggm", "Biggm"};
 
+// Words of LaTeX and amsmath whose braced arguments, after the `leading` ones, are math: the word with its option
+// and what stands between the arguments are raw fields, the math in them objects. The lines of a "\\substack" are
+// kept apart by raw line breaks.
+struct CMathArgumentsWord {
+    std::string_view name;
+    int arguments;
+    int leading;
+    bool option;
+};
+constexpr CMathArgumentsWord kMathArgumentWords[] = {
+    {"cfrac", 2, 0, true},        {"genfrac", 6, 4, false},    {"boxed", 1, 0, false},
+    {"phantom", 1, 0, false},     {"hphantom", 1, 0, false},   {"vphantom", 1, 0, false},
+    {"smash", 1, 0, true},        {"mathop", 1, 0, false},     {"mathrel", 1, 0, false},
+    {"mathbin", 1, 0, false},     {"mathord", 1, 0, false},    {"mathpunct", 1, 0, false},
+    {"mathopen", 1, 0, false},    {"mathclose", 1, 0, false},  {"mathinner", 1, 0, false},
+    {"substack", 1, 0, false},    {"shoveleft", 1, 0, false},  {"shoveright", 1, 0, false},
+    {"xrightarrow", 1, 0, true},  {"xleftarrow", 1, 0, true}};
+
+// LaTeX's old font switches, which in math set the rest of their group in the math alphabet of their name.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kOldAlphabets = {
+    {{"cal", "mathcal"}, {"bf", "mathbf"}, {"rm", "mathrm"}, {"sf", "mathsf"}, {"tt", "mathtt"}}};
+
 // Math symbols of LaTeX that the objects hold otherwise or not at all: taken unbraced as an argument ("f^\\prime"),
 // one is the same braced, a raw field in the braces.
 constexpr std::array<std::string_view, 4> kRawSymbols = {"prime", "ast", "dagger", "ddagger"};
@@ -99,11 +122,12 @@ bool IsPlainKey(std::string_view text) {
 // word the data file gives it.
 class CMathWriter {
 public:
-    // `nested` when the math is itself the content of a structure (a matrix's cell), whose style may be smaller.
+    // `nested` when the math is itself the content of a structure (a matrix's cell), whose style may be smaller
+    // unless `ownStyle` says it is the text style of a formula of its own (an array's cells are).
     CMathWriter(std::string_view math, const CMathContext& context, int tabs, CLineNumbering* line = nullptr,
-                bool nested = false)
+                bool nested = false, bool ownStyle = false)
         : m_math(math), m_context(context), m_names(context.names), m_tabs(tabs), m_line(line),
-          m_depth(nested ? 1 : 0),
+          m_depth(nested && !ownStyle ? 1 : 0),
           m_after(nested ? CMathContext::Follower::Unknown : context.after) {}
 
     bool Write(std::string& out) {
@@ -115,7 +139,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 37> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 38> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -137,6 +161,7 @@ private:
             {"textsf", &CMathWriter::TextCommand},
             {"texttt", &CMathWriter::TextCommand},
             {"emph", &CMathWriter::TextCommand},
+            {"intertext", &CMathWriter::Interjection},
             {"operatorname", &CMathWriter::OperatorName},
             {"label", &CMathWriter::LineCommand},
             {"tag", &CMathWriter::LineCommand},
@@ -162,11 +187,18 @@ private:
             return &CMathWriter::Alphabet;
         if (std::find(kSizedDelimiters.begin(), kSizedDelimiters.end(), name) != kSizedDelimiters.end())
             return &CMathWriter::SizedDelimiter;
+        if (name == "genfrac")
+            return &CMathWriter::GeneralFraction;
+        if (std::any_of(std::begin(kMathArgumentWords), std::end(kMathArgumentWords),
+                        [name](const CMathArgumentsWord& word) { return word.name == name; }))
+            return &CMathWriter::MathArguments;
         return nullptr;
     }
 
     // The math of a group's content, read by a stream of its own.
     bool Content(std::string_view content, std::string& out) {
+        if (OldAlphabet(content, out))
+            return true;
         const size_t from = static_cast<size_t>(content.data() - m_math.data());
         CLatexStream inner(m_math, from, from + content.size());
         const size_t before = out.size();
@@ -502,21 +534,31 @@ private:
     }
 
     // "\\mbox{...}" keeps the text's size where "\\text" shrinks with the style: it is the same text run only at
-    // the math's own level, written back as amsmath's "\\text".
+    // the math's own level, written back as amsmath's "\\text"; without amsmath, where there is no "\\text", as a
+    // text run holding the box's tagged run, which is written back as the box.
     bool Box(std::string_view name, CLatexStream& stream, std::string& out) {
-        return m_depth == 0 && m_names.Packages().amstext && Text(name, stream, out);
+        if (m_depth > 0)
+            return false;
+        return m_names.Packages().amstext ? Text(name, stream, out) : TextCommand(name, stream, out);
     }
 
-    // A text command of amsmath in math as a text run holding the command's tagged run.
+    // A text command in math as a text run holding the command's tagged run, which is written back as the command.
+    // Without amsmath it keeps its size in a script, where the text run shrinks: there it has no form.
     bool TextCommand(std::string_view name, CLatexStream& stream, std::string& out) {
         stream.SkipBlanks();
         std::string_view content;
         std::string markup;
-        if (!m_names.Packages().amstext || !m_context.text || !stream.Group(content) ||
+        if ((!m_names.Packages().amstext && m_depth > 0) || !m_context.text || !stream.Group(content) ||
             !m_context.text(content, markup) || markup.empty())
             return false;
         out += "\\text{\\QTR{" + std::string(name) + "}{" + markup + "}}";
         return true;
+    }
+
+    // amsmath's "\\intertext{...}", which opens a display line, as a text run holding its tagged run: it is written
+    // back where it stood.
+    bool Interjection(std::string_view name, CLatexStream& stream, std::string& out) {
+        return m_line && m_frames == 0 && out.empty() && m_names.Packages().amsmath && TextCommand(name, stream, out);
     }
 
     // A display line's "\\label", "\\tag", "\\tag*", "\\nonumber" and "\\notag": its key and numbering. Inside
@@ -568,6 +610,115 @@ private:
             return false;
         }
         out += RawField(m_math.substr(m_commandStart, stream.Position() - m_commandStart));
+        return true;
+    }
+
+    // amsmath's "\\genfrac{left}{right}{thickness}{style}{numerator}{denominator}" as the fraction of that bar, those
+    // delimiters and that size: the normal bar (no thickness), none ("0pt"), or one of its own thickness; display
+    // ("0"), text ("1") or the surrounding style (none). Where it has no such fraction (a script style, LaTeX's other
+    // fractions) its numerator and denominator are objects between raw fields.
+    bool GeneralFraction(std::string_view name, CLatexStream& stream, std::string& out) {
+        const size_t written = out.size();
+        const size_t from = stream.Position();
+        std::array<std::string_view, 4> arguments;
+        for (std::string_view& argument : arguments) {
+            stream.SkipBlanks();
+            if (!stream.Group(argument))
+                return false;
+            const size_t first = BlanksEnd(argument, 0);
+            size_t last = argument.size();
+            while (last > first && IsBlank(argument[last - 1]))
+                --last;
+            argument = argument.substr(first, last - first);
+        }
+        std::string left, right;
+        const auto delimiter = [this](std::string_view text, std::string& glyph) {
+            const size_t at = static_cast<size_t>(text.data() - m_math.data());
+            CLatexStream inner(m_math, at, at + text.size());
+            return text.empty() || (Delimiter(inner, glyph) && inner.AtEnd());
+        };
+        static constexpr std::array<std::string_view, 3> sizes = {"", "1", "0"};
+        const auto size = std::find(sizes.begin(), sizes.end(), arguments[3]);
+        const std::string_view thickness = arguments[2];
+        const bool bar = thickness.empty();
+        const bool noBar = thickness == "0pt";
+        const bool delimiters =
+            delimiter(arguments[0], left) && delimiter(arguments[1], right) && left.empty() == right.empty();
+        // Those the objects write as LaTeX's other fractions ("\\frac", "\\binom", "\\dfrac") would lose what the
+        // source says.
+        const bool folded = (left.empty() && bar) || (left == "(" && right == ")" && noBar);
+        if (m_names.Packages().amsmath && size != sizes.end() && delimiters &&
+            (bar || noBar || IsPlainLength(thickness)) && !folded) {
+            static constexpr std::array<std::string_view, 3> prefixes = {"", "TEXT", "DISPLAY"};
+            out += "\\" + std::string(prefixes[static_cast<size_t>(size - sizes.begin())]) +
+                   (bar ? "OVER" : noBar ? "ATOP" : "ABOVE") +
+                   (left.empty() ? "" : "WITHDELIMS{" + left + "}{" + right + "}");
+            if (!bar && !noBar)
+                out += "{" + std::string(thickness) + "}";
+            if (Argument(stream, out) && Argument(stream, out))
+                return true;
+        }
+        out.resize(written);
+        stream.Seek(from);
+        return MathArguments(name, stream, out);
+    }
+
+    // A kept word whose arguments are math: raw fields of the word, its option and what stands between its
+    // arguments, objects of the math in them.
+    bool MathArguments(std::string_view name, CLatexStream& stream, std::string& out) {
+        const auto word = std::find_if(std::begin(kMathArgumentWords), std::end(kMathArgumentWords),
+                                       [name](const CMathArgumentsWord& w) { return w.name == name; });
+        if (word == std::end(kMathArgumentWords) || (name.front() == 'x' && !m_names.Packages().amsmath))
+            return false;
+        const size_t nameEnd = stream.Position();
+        std::string_view content;
+        stream.SkipBlanks();
+        if (!word->option || stream.Peek() != '[' || !stream.Option(content))
+            stream.Seek(nameEnd);
+        size_t raw = m_commandStart;
+        for (int argument = 0; argument < word->arguments; ++argument) {
+            stream.SkipBlanks();
+            if (!stream.Group(content))
+                return false;
+            if (argument < word->leading || BlanksEnd(content, 0) == content.size())
+                continue;
+            const size_t from = stream.IndexOf(content);
+            out += RawField(m_math.substr(raw, from - raw));
+            CLatexStream inner(m_math, from, from + content.size());
+            const int lines = name == "substack" ? 1 : 0;
+            ++m_depth;
+            m_frames += lines;
+            const bool read = List(inner, out);
+            m_frames -= lines;
+            --m_depth;
+            if (!read)
+                return false;
+            raw = from + content.size();
+        }
+        out += RawField(m_math.substr(raw, stream.Position() - raw));
+        return true;
+    }
+
+    // A group or argument that an old font switch of LaTeX's opens ("{\\cal A}", "_{\\rm max}"): the rest of it is set
+    // in that math alphabet, as its run is.
+    bool OldAlphabet(std::string_view content, std::string& out) {
+        const size_t at = BlanksEnd(content, 0);
+        if (at >= content.size() || content[at] != '\\')
+            return false;
+        const size_t nameEnd = ControlSequenceEnd(content, at);
+        const std::string_view name = content.substr(at + 1, nameEnd - at - 1);
+        const auto alphabet = std::find_if(kOldAlphabets.begin(), kOldAlphabets.end(),
+                                           [name](const auto& old) { return old.first == name; });
+        const std::string_view rest = content.substr(BlanksEnd(content, nameEnd));
+        if (alphabet == kOldAlphabets.end() || m_names.IsDocumentWord(name) || BlanksEnd(rest, 0) == rest.size())
+            return false;
+        const size_t written = out.size();
+        out += "\\QTR{" + std::string(alphabet->second) + "}{";
+        if (!Content(rest, out)) {
+            out.resize(written);
+            return false;
+        }
+        out += "}";
         return true;
     }
 
@@ -874,9 +1025,11 @@ private:
             columnRules.assign(columns + 1, 0);
         }
         const CMathContext& context = m_context;
-        const auto cell = [&context](std::string_view text, std::string& content) {
-            // A cell may be set in a smaller style than its matrix (a small matrix sets them in script style).
-            return CMathWriter(text, context, 0, nullptr, true).Write(content);
+        // Each cell is a formula of its own in text style, wherever the matrix stands; a small matrix sets them in
+        // script style.
+        const bool ownStyle = environment != "smallmatrix";
+        const auto cell = [&context, ownStyle](std::string_view text, std::string& content) {
+            return CMathWriter(text, context, 0, nullptr, true, ownStyle).Write(content);
         };
         if (!GridMarkup("MATRIX", array ? "" : kind->delimiter, vertical, columnSources, columnRules, grid, cell, out))
             return false;
@@ -1024,13 +1177,18 @@ private:
             const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
             if ((this->*handler)(name, stream, out))
                 return true;
-            if (kept == std::end(kKeptWords))
+            const bool package = name == "xrightarrow" || name == "xleftarrow";
+            if (kept == std::end(kKeptWords) && !package)
                 return false;
             // What the objects cannot hold of it is kept raw, and nothing of it is named.
             out.resize(written);
             if (m_context.refusal)
                 m_context.refusal->resize(named);
             m_commandStart = start;
+            if (package) {
+                stream.Seek(ControlSequenceEnd(m_math, start));
+                return PackageWord(name, stream, out);
+            }
             return RawWord(kept->arguments, stream, out);
         }
         switch (m_names.KindOf(name)) {
@@ -1062,12 +1220,12 @@ private:
             out += RawField(m_math.substr(at, stream.Position() - at));
             return true;
         }
+        if (OldAlphabet(content, out))
+            return true;
         out += RawField("{");
         const size_t from = stream.IndexOf(content);
         CLatexStream inner(m_math, from, from + content.size());
-        ++m_depth;
         const bool read = List(inner, out);
-        --m_depth;
         out += RawField("}");
         return read;
     }
@@ -1171,7 +1329,7 @@ private:
     size_t m_commandStart = 0;
     // How many alignments kept raw the math being read stands in.
     int m_frames = 0;
-    // How deep in arguments and groups the math being read stands.
+    // How deep in arguments the math being read stands (a group keeps the style around it).
     int m_depth;
     // What follows the math's end.
     CMathContext::Follower m_after;

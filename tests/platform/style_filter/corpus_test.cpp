@@ -560,7 +560,8 @@ const std::set<std::string>& StructureWords() {
         "emph",       "textit",    "textbf",      "texttt",     "textsf",        "equation",   "eqnarray",
         "align",      "flalign",   "gather",      "multline",   "tabular",       "matrix",     "pmatrix",
         "bmatrix",    "Bmatrix",   "vmatrix",     "Vmatrix",    "array",         "hline",      "nonumber",   "notag",
-        "tag",        "t",         "b",           "label",         "footnote",   "url",        "href"};
+        "tag",        "t",         "b",           "label",         "footnote",   "url",        "href",
+        "genfrac",    "0pt",       "cal",         "bf",            "rm",         "sf",         "tt"};
     return words;
 }
 

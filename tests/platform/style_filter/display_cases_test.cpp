@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"AnInterjectionEndsItsLine",
                        WithAmsmath("\\begin{alignat*}{1} a&=b \\intertext{so} c&=d \\end{alignat*}"),
                        "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{1}{}{}{}"
-                       "\\DISPLAYLINE{\\CELL{\\RAWTEX{14}{\\intertext{so}}c&=d}}{1}{}{}{}}",
+                       "\\DISPLAYLINE{\\CELL{\\text{\\QTR{intertext}{so}}c&=d}}{1}{}{}{}}",
                        "DISPLAY SPACE", "\\begin{align*}\na&=b \\\\\n\\intertext{so}c&=d\n\\end{align*}"},
         // A repeat in a column spec is the columns it gives, which set as it does.
         MathObjectCase{"RepeatedColumnsAreTheirColumns", "$\\begin{array}{|*{2}{c|}l}a&b&c\\end{array}$",

@@ -37,6 +37,8 @@ TEST_F(TypesetComparisons, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
         "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $y\\mbox{ for } z\\ w$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
         "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
+        "$\\genfrac{(}{|}{}{1}{x}{y}\\genfrac{}{}{2pt}{0}{a}{b}\\genfrac{\\langle}{\\}}{0pt}{}{c}{d}$ ${\\cal A}+x_{\\rm max}$ "
+        "$x\\text{ for $y>0$}$\n"
         "$\\frac12+\\tfrac\\pi2 x^*_- \\sqrt2\\mathbf A$\n"
         "$a+\\dots+b$ $x_1,\\dots,x_n$ $f(1,\\dots)$ $\\left(1,\\dots\\right)$ $1,2,\\dots$ $x\\dotsc; \\dotso, "
         "\\dotsi y$ $\\bm{x}+\\bm{\\alpha}$\n"
@@ -65,7 +67,7 @@ TEST_F(TypesetComparisons, MathAroundRawFieldsTypesetsAsTheSource) {
         "$\\left\\{\\begin{aligned}[t] x &= 1 \\\\[2pt] y &= 2\\end{aligned}\\right.$\n"
         "$f\\colon A\\to B, \\Bigl(\\displaystyle\\sum_i x_i\\Bigr)^2 \\bigl\\{ y \\bigr\\}$\n"
         "${\\cal A}+{}^{14}C+{ x }$ $x\\text{ for $y>0$} = \\cfrac{1}{1+\\cfrac{1}{z}}$\n"
-        "$\\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}|$\n"
+        "$\\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}|$ $\\cfrac[l]{1}{2+x} \\sum_{\\substack{i<n\\\\ j}} \\boxed{a} \\xrightarrow[T]{n} \\mathnormal{v} \\mathop{x}\\nolimits^2$\n"
         "$E = m c^2$, $a=~b\\raisebox{1pt}{b c}\\rule{1pt}{2pt}$, $\\overset{\\circ}\\to W$ $f^\\prime a^\\dagger$\n"
         "$x+\\begin{pmatrix} a & b \\\\ \\hdotsfor{2} \\end{pmatrix}$ $a\\hbox to 3em{b = c}d \\hskip 1em plus 1pt e$ $x^\\relax 2$\n"
         "\\[ \\begin{gathered} u \\\\ v+w \\end{gathered} \\quad \\begin{alignedat}{2} p &= q & r &= s \\end{alignedat} \\]\n"
@@ -74,6 +76,10 @@ TEST_F(TypesetComparisons, MathAroundRawFieldsTypesetsAsTheSource) {
         "\\end{subequations}\n\\end{document}\n";
     // No math is kept raw whole.
     ExpectTypesetAsSource(source, std::regex(R"(\\RAWTEX\{\d+\}\{(\$|\\\[|\\begin\{equation))"));
+    // Without amsmath, text commands and boxes at the math's own level are text runs written back as themselves.
+    ExpectTypesetAsSource("\\documentclass{article}\n\\pagestyle{empty}\n\\begin{document}\n"
+                          "$x\\mbox{ if $y$} = \\textbf{b}\\textrm{ c}$\n\\end{document}\n",
+                          std::regex("RAWTEX"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,13 +156,30 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n$x \\mbox{ if } y$\n"
                        "\\end{document}\n",
                        "$x\\text{ if }y$", "MATH(WORD TEXT(SPACE WORD SPACE) WORD) SPACE", "$x\\text{ if }y$"},
+        // amsmath's interjection between the lines of an alignment opens its line as text, written back there.
+        MathObjectCase{"InterjectionOpensItsLineAsText",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
+                       "\\begin{align*}a&=b\\\\ \\intertext{so $c$ \\endgraf is} c&={\\mbox{d}}\\end{align*}\n\\end{document}\n",
+                       "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{1}{}{}{}\\DISPLAYLINE{\\CELL{\\text{\\QTR{intertext}{so $c$ "
+                       "\\RAWTEX{8}{\\endgraf} is}}c&=\\RAWTEX{1}{{}\\text{d}\\RAWTEX{1}{}}}}{1}{}{}{}}",
+                       "DISPLAY SPACE",
+                       "a&=b \\\\\n\\intertext{so $c$ \\endgraf is}c&={\\text{d}}"},
         // What the objects cannot hold of text in math is a raw field of the math, which is objects around it.
         MathObjectCase{"BoxInAScriptIsARawFieldOfTheMath",
                        "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n$x_{\\mbox{a}}$\n"
                        "\\end{document}\n",
                        "$x_{\\RAWTEX{8}{\\mbox{a}}}$", "MATH(WORD SCRIPT) SPACE", "$x_{\\mbox{a}}$"},
-        MathObjectCase{"TextCommandsWithoutAmsmathAreRawFieldsOfTheMath", "$\\textbf{b}$",
-                       "$\\RAWTEX{10}{\\textbf{b}}$", "MATH(TEXBUTTON) SPACE", "$\\textbf{b}$"},
+        // Without amsmath a text command or box keeps its size in a script, where the text run shrinks; at the math's
+        // own level it is a text run holding its tagged run, which is written back as it was.
+        MathObjectCase{"TextCommandsWithoutAmsmathAreRawFieldsOfTheMath", "$x_{\\textbf{b}}$",
+                       "$x_{\\RAWTEX{10}{\\textbf{b}}}$", "MATH(WORD SCRIPT) SPACE", "$x_{\\textbf{b}}$"},
+        MathObjectCase{"TextCommandsAndBoxesWithoutAmsmathAtTheMathsOwnLevel",
+                       "$\\textbf{b}\\mbox{ if $x>0$}+\\begin{array}{l}\\mbox{c}\\end{array}$",
+                       "$\\text{\\QTR{textbf}{b}}\\text{\\QTR{mbox}{ if $x>0$}}+\\MATRIX{1,1}{c}\\VR{,,l,,,}{,,,,,}\\HR{,}"
+                       "\\CELL{\\text{\\QTR{mbox}{c}}}$",
+                       "MATH(TEXT(TAGDRUN(WORD)) TEXT(TAGDRUN(SPACE WORD SPACE MATH(WORD SPECCHAR:62 WORD))) SPECCHAR:43 "
+                       "MATRIX) SPACE",
+                       "$\\textbf{b}\\mbox{ if $x>0$}+\\begin{array}{l}\\mbox{c}\\end{array}$"},
         MathObjectCase{"BackslashNegationAndDots", "$A\\backslash B \\not\\in C, \\dots$",
                        "$A\\backslash B\\not\\in C,\\ldots $",
                        "MATH(WORD SPECCHAR:92 WORD SPECCHAR:8712 WORD SPECCHAR:44 SPECCHAR:8230) SPACE",
@@ -312,16 +335,43 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\RAWTEX{6}{\\Bigr)}^{2}\\RAWTEX{7}{\\bigl\\{}y\\RAWTEX{7}{\\bigr\\}}$",
                        "MATH(WORD TEXBUTTON WORD SPECCHAR:8594 WORD SPECCHAR:44 TEXBUTTON TEXBUTTON OPERATOR WORD SCRIPT TEXBUTTON "
                        "SCRIPT TEXBUTTON WORD TEXBUTTON) SPACE", "$f\\colon A\\rightarrow B,\\Bigl(\\displaystyle\\sum_{i}x_{i}\\Bigr)^{2}\\bigl\\{y\\bigr\\}$"},
-        MathObjectCase{"GroupsAndOldFontSwitches", "${\\cal A}+{}^{14}C+{ x }$", "$\\RAWTEX{1}{{}\\RAWTEX{5}{\\cal }A\\RAWTEX{1}{}}+\\RAWTEX{2}{{}}^{14}C+\\RAWTEX{1}{{}x\\RAWTEX{1}{}}$",
-                       "MATH(TEXBUTTON TEXBUTTON WORD TEXBUTTON SPECCHAR:43 TEXBUTTON SCRIPT WORD SPECCHAR:43 TEXBUTTON WORD TEXBUTTON) "
-                       "SPACE", "${\\cal A}+{}^{14}C+{x}$"},
-        MathObjectCase{"TextHoldingMathAndFractionsOfNoObject",
+        // An old font switch that opens a group or argument sets the rest of it in its math alphabet, as the run of
+        // that alphabet does; elsewhere it is a raw field.
+        MathObjectCase{"GroupsAndOldFontSwitches", "${\\cal A}+{}^{14}C+{ x }+x_{\\rm max}+{a\\bf b}$",
+                       "$\\QTR{mathcal}{A}+\\RAWTEX{2}{{}}^{14}C+\\RAWTEX{1}{{}x\\RAWTEX{1}{}}+x_{\\QTR{mathrm}{max}}+"
+                       "\\RAWTEX{1}{{}a\\RAWTEX{4}{\\bf }b\\RAWTEX{1}{}}$",
+                       "MATH(TAGDRUN(WORD) SPECCHAR:43 TEXBUTTON SCRIPT WORD SPECCHAR:43 TEXBUTTON WORD TEXBUTTON SPECCHAR:43 "
+                       "WORD SCRIPT SPECCHAR:43 TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON) SPACE",
+                       "$\\mathcal{A}+{}^{14}C+{x}+x_{\\mathrm{max}}+{a\\bf b}$"},
+        // Text in math holds math and raw fields of its own; a word whose arguments are math keeps itself and what
+        // stands between its arguments raw, and the math in them is objects.
+        MathObjectCase{"TextHoldingMathAndWordsOfMathArguments",
                        "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
-                       "$x\\text{ for $y>0$} = \\cfrac{1}{1+\\cfrac{1}{z}} + \\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}$\n"
-                       "\\end{document}\n",
-                       "$x\\RAWTEX{17}{\\text{ for $y>0$}}=\\RAWTEX{25}{\\cfrac{1}{1+\\cfrac{1}{z}}}+"
-                       "\\RAWTEX{27}{\\genfrac{[}{]}{0pt}{}{n}{k}}\\RAWTEX{11}{\\phantom{q}}$",
-                       "MATH(WORD TEXBUTTON SPECCHAR:61 TEXBUTTON SPECCHAR:43 TEXBUTTON TEXBUTTON) SPACE", "$x\\text{ for $y>0$}=\\cfrac{1}{1+\\cfrac{1}{z}}+\\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}$"}),
+                       "$x\\text{ for $y>0$ \\ensuremath{z}} = \\cfrac{1}{1+\\cfrac[l]{1}{z}} + \\phantom{q} + "
+                       "\\sum_{\\substack{i<n\\\\ j}} \\boxed{ a } \\xrightarrow[T]{n} \\mathnormal{v}$\n\\end{document}\n",
+                       "$x\\text{ for $y>0$ \\RAWTEX{14}{\\ensuremath{z}}}=\\RAWTEX{7}{\\cfrac{}1\\RAWTEX{2}{}{}1+"
+                       "\\RAWTEX{10}{\\cfrac[l]{}1\\RAWTEX{2}{}{}z\\RAWTEX{1}{}}\\RAWTEX{1}{}}+\\RAWTEX{9}{\\phantom{}q"
+                       "\\RAWTEX{1}{}}+\\sum_{\\RAWTEX{10}{\\substack{}i<n\\RAWTEX{2}{\\\\}j\\RAWTEX{1}{}}}"
+                       "\\RAWTEX{7}{\\boxed{}a\\RAWTEX{1}{}}\\RAWTEX{16}{\\xrightarrow[T]{}n\\RAWTEX{1}{}}\\QTR{mathnormal}{v}$",
+                       "MATH(WORD TEXT(SPACE WORD SPACE MATH(WORD SPECCHAR:62 WORD) SPACE TEXBUTTON) SPECCHAR:61 TEXBUTTON "
+                       "WORD TEXBUTTON WORD SPECCHAR:43 TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON SPECCHAR:43 "
+                       "TEXBUTTON WORD TEXBUTTON SPECCHAR:43 OPERATOR TEXBUTTON WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON TAGDRUN(WORD)) "
+                       "SPACE",
+                       "$x\\text{ for $y>0$ \\ensuremath{z}}=\\cfrac{1}{1+\\cfrac[l]{1}{z}}+\\phantom{q}+"
+                       "\\sum_{\\substack{i<n\\\\j}}\\boxed{a}\\xrightarrow[T]{n}\\mathnormal{v}$"},
+        // amsmath's general fraction is the objects' fraction of its bar, delimiters and size, written back as it;
+        // in a script style, or as LaTeX's plain fraction, which the objects would write otherwise, it is none.
+        MathObjectCase{"GeneralFractions",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
+                       "$\\genfrac{[}{]}{0pt}{}{n}{k} \\genfrac{}{}{2pt}{0}{a}{b} \\genfrac{(}{|}{}{1}xy \\genfrac{\\langle}{\\}}{}{}{c}{d} "
+                       "\\genfrac{}{}{}{}{p}{q} \\genfrac{}{}{}{2}{u}{v}$\n\\end{document}\n",
+                       "$\\ATOPWITHDELIMS{[}{]}{n}{k}\\DISPLAYABOVE{2pt}{a}{b}\\TEXTOVERWITHDELIMS{(}{|}{x}{y}"
+                       "\\OVERWITHDELIMS{\\langle }{\\}}{c}{d}\\RAWTEX{17}{\\genfrac{}{}{}{}{}p\\RAWTEX{2}{}{}q\\RAWTEX{1}{}}"
+                       "\\RAWTEX{18}{\\genfrac{}{}{}{2}{}u\\RAWTEX{2}{}{}v\\RAWTEX{1}{}}$",
+                       "MATH(FRACTION FRACTION FRACTION FRACTION TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON "
+                       "WORD TEXBUTTON) SPACE",
+                       "$\\genfrac{[}{]}{0pt}{}{n}{k}\\genfrac{}{}{2pt}{0}{a}{b}\\genfrac{(}{|}{}{1}{x}{y}"
+                       "\\genfrac{\\langle}{\\}}{}{}{c}{d}\\genfrac{}{}{}{}{p}{q}\\genfrac{}{}{}{2}{u}{v}$"}),
     MathObjectName);
 
 } // namespace
