@@ -262,7 +262,11 @@ std::uint32_t MathParameters(std::string_view body, int count, const CMathNames&
             at += 2;
             continue;
         }
-        if (c == '$' || c == '%')
+        if (c == '%') {
+            at = CommentEnd(body, at);
+            continue;
+        }
+        if (c == '$')
             return 0;
         script = c == '^' || c == '_';
         owner = word = {};

@@ -75,11 +75,11 @@ CArgumentShape DefinedShape(std::string_view command, std::string_view line, siz
 
 } // namespace
 
-void CMathNames::TakeDefinedWords(std::string_view line) {
+void CMathNames::TakeDefinedWords(std::string_view line, size_t lineEnd) {
     static const std::string_view commands[] = {
         "\\newcommand", "\\renewcommand", "\\providecommand",      "\\DeclareMathOperator", "\\def", "\\gdef", "\\edef",
         "\\xdef",       "\\let",          "\\DeclareRobustCommand", "\\DeclarePairedDelimiter"};
-    for (size_t at = line.find('\\'); at != npos; at = line.find('\\', at + 1)) {
+    for (size_t at = line.find('\\'); at < lineEnd; at = line.find('\\', at + 1)) {
         const size_t end = ControlSequenceEnd(line, at);
         const std::string_view word = line.substr(at, end - at);
         bool defining = false;

@@ -106,7 +106,7 @@ void ReadPreamble(std::string_view preamble, size_t start, CLatexBodyReader& rea
     size_t keptUntil = 0;
     const auto keep = [&](size_t from, size_t to) {
         const std::string_view line = preamble.substr(from, to - from);
-        names.TakeDefinedWords(line);
+        names.TakeDefinedWords(preamble.substr(from), line.size());
         document.otherLines.append(line);
         // A line inside what an earlier one opened changes nothing of where that ends.
         if (from >= keptUntil)

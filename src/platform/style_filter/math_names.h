@@ -57,8 +57,9 @@ public:
             word->second.groups = -1;
     }
     // The control words that a line of the preamble defines ("\\newcommand{\\x}", "\\def\\x",
-    // "\\DeclareMathOperator{\\x}", "\\let\\x=\\y" and the like), each removed as a word of the document's own.
-    void TakeDefinedWords(std::string_view line);
+    // "\\DeclareMathOperator{\\x}", "\\let\\x=\\y" and the like), each removed as a word of the document's own. The
+    // line ends at `lineEnd` of `line`, whose text on from there holds the rest of a definition's body.
+    void TakeDefinedWords(std::string_view line, size_t lineEnd);
     bool IsDocumentWord(std::string_view name) const { return m_documentWords.find(name) != m_documentWords.end(); }
     const CArgumentShape* DocumentShape(std::string_view name) const {
         const auto found = m_documentWords.find(name);

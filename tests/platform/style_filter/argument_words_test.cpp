@@ -34,6 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "$\\RAWTEX{6}{\\bb{R}}+\\RAWTEX{7}{\\sq[3]{}x\\RAWTEX{1}{}}+\\RAWTEX{4}{\\sq{}y\\RAWTEX{1}{}}$",
                        "MATH(TEXBUTTON SPECCHAR:43 TEXBUTTON WORD TEXBUTTON SPECCHAR:43 TEXBUTTON WORD TEXBUTTON) SPACE",
                        "$\\bb{R}+\\sq[3]{x}+\\sq{y}$"},
+        // A definition whose body goes on over lines.
+        MathObjectCase{"ADefinitionOverLines",
+                       Defining("\\newcommand{\\abs}[1]{% bars\n  \\left|#1\\right|}", "$\\abs{x}$"),
+                       "$\\RAWTEX{5}{\\abs{}x\\RAWTEX{1}{}}$", "MATH(TEXBUTTON WORD TEXBUTTON) SPACE", "$\\abs{x}$"},
         // An optional first argument that the body sets as math is math.
         MathObjectCase{"AnOptionalArgumentOfMath",
                        Defining("\\newcommand{\\pw}[2][n]{{#2}^{#1}}", "$\\pw[k]{a}\\pw{b}$"), "$\\RAWTEX{4}{\\pw[}k\\RAWTEX{2}{]{}a\\RAWTEX{1}{}}\\RAWTEX{4}{\\pw{}b\\RAWTEX{1}{}}$",
