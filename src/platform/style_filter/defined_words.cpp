@@ -3,25 +3,40 @@
 #include "latex_source.h"
 #include "math_names.h"
 
+#include <cstdint>
+
 using namespace latex_source;
 
 namespace {
 
-// The braced arguments that the definition by `command` gives the word whose name ends at `at`: the "[n]" of
-// "\\newcommand" and its kind, the "#1#2..." of "\\def" and its kind, none for a math operator, those of the word
-// that "\\let" makes it; -1 where they cannot be told from the line (an optional first argument, delimited
-// parameters, "\\let" to a word of no known arguments, a body on another line).
-int DefinedArguments(std::string_view command, std::string_view line, size_t at, const CMathNames& names) {
+// The math a body on the line from `at` sets its `count` parameters in; none where it does not close on the line.
+std::uint32_t BodyMath(std::string_view line, size_t at, int count, const CMathNames& names) {
+    at = BlanksEnd(line, at);
+    const size_t end = at < line.size() && line[at] == '{' ? GroupEnd(line, at) : npos;
+    return end == npos ? 0 : argument_words::MathParameters(line.substr(at + 1, end - at - 2), count, names);
+}
+
+// The arguments that the definition by `command` gives the word whose name ends at `at`: the "[n]" of
+// "\\newcommand", its optional first argument's default and its kind, the "#1#2..." of "\\def" and its kind, none for
+// a math operator, a star or size and one group for a paired delimiter, those of the word that "\\let" makes it;
+// and which of them its body on the line sets as math. Its groups are -1 where they cannot be told from the line
+// (delimited parameters, "\\let" to a word of no known arguments, a body on another line).
+CArgumentShape DefinedShape(std::string_view command, std::string_view line, size_t at, const CMathNames& names) {
+    CArgumentShape shape;
     if (command == "\\DeclareMathOperator")
-        return 0;
+        return shape;
+    if (command == "\\DeclarePairedDelimiter")
+        return {.star = true, .options = true, .groups = 1, .math = 1};
     if (command == "\\let") {
         at = BlanksEnd(line, at);
         if (at < line.size() && line[at] == '=')
             at = BlanksEnd(line, at + 1);
+        shape.groups = -1;
         if (at >= line.size() || line[at] != '\\')
-            return -1;
+            return shape;
         const size_t end = ControlSequenceEnd(line, at);
-        return names.DocumentWordArguments(line.substr(at + 1, end - at - 1));
+        const CArgumentShape* other = names.DocumentShape(line.substr(at + 1, end - at - 1));
+        return other ? *other : shape;
     }
     int count = 0;
     if (command == "\\def" || command == "\\gdef" || command == "\\edef" || command == "\\xdef") {
@@ -29,7 +44,10 @@ int DefinedArguments(std::string_view command, std::string_view line, size_t at,
             ++count;
             at += 2;
         }
-        return at < line.size() && line[at] == '{' ? count : -1;
+        shape.groups = at < line.size() && line[at] == '{' ? count : -1;
+        // An expanding definition's body is not what it sets.
+        shape.math = command[1] == 'e' || command[1] == 'x' ? 0 : BodyMath(line, at, count, names);
+        return shape;
     }
     at = BlanksEnd(line, at);
     if (at < line.size() && line[at] == '}')
@@ -37,17 +55,31 @@ int DefinedArguments(std::string_view command, std::string_view line, size_t at,
     if (at + 2 < line.size() && line[at] == '[' && IsDigit(line[at + 1]) && line[at + 2] == ']') {
         count = line[at + 1] - '0';
         at = BlanksEnd(line, at + 3);
+        // An optional first argument with its default.
+        if (count > 0 && at < line.size() && line[at] == '[') {
+            const size_t end = OptionEnd(line, at);
+            if (end == npos) {
+                shape.groups = -1;
+                return shape;
+            }
+            shape.optionalFirst = true;
+            at = BlanksEnd(line, end);
+        }
     }
-    return at < line.size() && (line[at] == '{' || line[at] == '\\') ? count : -1;
+    shape.groups = at < line.size() && (line[at] == '{' || line[at] == '\\') ? count - (shape.optionalFirst ? 1 : 0)
+                                                                              : -1;
+    if (shape.groups >= 0)
+        shape.math = BodyMath(line, at, count, names);
+    return shape;
 }
 
 } // namespace
 
-void CMathNames::TakeDefinedWords(std::string_view line) {
+void CMathNames::TakeDefinedWords(std::string_view line, size_t lineEnd) {
     static const std::string_view commands[] = {
         "\\newcommand", "\\renewcommand", "\\providecommand",      "\\DeclareMathOperator", "\\def", "\\gdef", "\\edef",
-        "\\xdef",       "\\let",          "\\DeclareRobustCommand"};
-    for (size_t at = line.find('\\'); at != npos; at = line.find('\\', at + 1)) {
+        "\\xdef",       "\\let",          "\\DeclareRobustCommand", "\\DeclarePairedDelimiter"};
+    for (size_t at = line.find('\\'); at < lineEnd; at = line.find('\\', at + 1)) {
         const size_t end = ControlSequenceEnd(line, at);
         const std::string_view word = line.substr(at, end - at);
         bool defining = false;
@@ -60,7 +92,7 @@ void CMathNames::TakeDefinedWords(std::string_view line) {
             ++name;
         if (name < line.size() && line[name] == '\\') {
             const size_t nameEnd = ControlSequenceEnd(line, name);
-            Remove(line.substr(name + 1, nameEnd - name - 1), DefinedArguments(word, line, nameEnd, *this));
+            Remove(line.substr(name + 1, nameEnd - name - 1), DefinedShape(word, line, nameEnd, *this));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "latex_document.h"
 
+#include "argument_words.h"
 #include "class_line.h"
 #include "front_matter.h"
 #include "latex_body_reader.h"
@@ -105,7 +106,7 @@ void ReadPreamble(std::string_view preamble, size_t start, CLatexBodyReader& rea
     size_t keptUntil = 0;
     const auto keep = [&](size_t from, size_t to) {
         const std::string_view line = preamble.substr(from, to - from);
-        names.TakeDefinedWords(line);
+        names.TakeDefinedWords(preamble.substr(from), line.size());
         names.TakeDefinedEnvironments(line);
         document.otherLines.append(line);
         // A line inside what an earlier one opened changes nothing of where that ends.
@@ -296,6 +297,28 @@ bool UsesAmsmathEnvironment(std::string_view preamble, std::string_view body) {
     return false;
 }
 
+// Whether a "\\usepackage" or "\\RequirePackage" of the preamble outside comments loads the package `name`, on a
+// line the preamble keeps as it stands too (one with a version after it, or several packages apart by blanks).
+bool PreambleLoads(std::string_view preamble, std::string_view name) {
+    for (const std::string_view command : {"\\usepackage", "\\RequirePackage"}) {
+        for (size_t at = preamble.find(command); at != npos; at = preamble.find(command, at + 1)) {
+            if (InComment(preamble, at))
+                continue;
+            size_t open = BlanksEnd(preamble, at + command.size());
+            const size_t options = open < preamble.size() && preamble[open] == '[' ? OptionEnd(preamble, open) : open;
+            open = options == npos ? preamble.size() : BlanksEnd(preamble, options);
+            const size_t close = open < preamble.size() && preamble[open] == '{' ? GroupEnd(preamble, open) : npos;
+            if (close == npos)
+                continue;
+            std::string names(preamble.substr(open, close - open));
+            std::erase_if(names, [](char c) { return IsBlank(c); });
+            if (NamesOneOf(names, {name}))
+                return true;
+        }
+    }
+    return false;
+}
+
 // The packages of math that the document loads, itself or through its class, or shows it uses.
 CMathNames::CPackages MathPackages(const CLatexDocument& document, std::string_view preamble, std::string_view body) {
     const bool amsmath = NamesOneOf(document.packages, {"amsmath", "mathtools"}) ||
@@ -303,7 +326,11 @@ CMathNames::CPackages MathPackages(const CLatexDocument& document, std::string_v
                          UsesAmsmathEnvironment(preamble, body);
     return {.amstext = amsmath || NamesOneOf(document.packages, {"amstext"}),
             .amsmath = amsmath,
-            .bm = NamesOneOf(document.packages, {"bm"})};
+            .bm = NamesOneOf(document.packages, {"bm"}),
+            .argumentWords = argument_words::LoadedPackages(
+                [&document, preamble](std::string_view name) {
+                    return NamesOneOf(document.packages, {name}) || PreambleLoads(preamble, name);
+                })};
 }
 
 // The document read with its characters beyond ASCII taken to be in the encoding `reading`.

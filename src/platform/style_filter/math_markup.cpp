@@ -1,6 +1,7 @@
 #include "math_markup.h"
 
 #include "foundation/accented_letters.h"
+#include "argument_words.h"
 #include "body_builder.h"
 #include "grid_markup.h"
 #include "latex_source.h"
@@ -87,24 +88,6 @@ constexpr std::array<std::string_view, 16> kSizedDelimiters = {
     "big",  "Big",  "bigg",  "Bigg",  "bigl",  "Bigl",  "biggl", "Biggl",
     "bigr", "Bigr", "biggr", "Biggr", "bigm",  "Bigm",  "biggm", "Biggm"};
 
-// Words of LaTeX and amsmath whose braced arguments, after the `leading` ones, are math: the word with its option
-// and what stands between the arguments are raw fields, the math in them objects. The lines of a "\\substack" are
-// kept apart by raw line breaks.
-struct CMathArgumentsWord {
-    std::string_view name;
-    int arguments;
-    int leading;
-    bool option;
-};
-constexpr CMathArgumentsWord kMathArgumentWords[] = {
-    {"cfrac", 2, 0, true},        {"genfrac", 6, 4, false},    {"boxed", 1, 0, false},
-    {"phantom", 1, 0, false},     {"hphantom", 1, 0, false},   {"vphantom", 1, 0, false},
-    {"smash", 1, 0, true},        {"mathop", 1, 0, false},     {"mathrel", 1, 0, false},
-    {"mathbin", 1, 0, false},     {"mathord", 1, 0, false},    {"mathpunct", 1, 0, false},
-    {"mathopen", 1, 0, false},    {"mathclose", 1, 0, false},  {"mathinner", 1, 0, false},
-    {"substack", 1, 0, false},    {"shoveleft", 1, 0, false},  {"shoveright", 1, 0, false},
-    {"xrightarrow", 1, 0, true},  {"xleftarrow", 1, 0, true}};
-
 // LaTeX's old font switches, which in math set the rest of their group in the math alphabet of their name.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kOldAlphabets = {
     {{"cal", "mathcal"}, {"bf", "mathbf"}, {"rm", "mathrm"}, {"sf", "mathsf"}, {"tt", "mathtt"}}};
@@ -189,8 +172,7 @@ private:
             return &CMathWriter::SizedDelimiter;
         if (name == "genfrac")
             return &CMathWriter::GeneralFraction;
-        if (std::any_of(std::begin(kMathArgumentWords), std::end(kMathArgumentWords),
-                        [name](const CMathArgumentsWord& word) { return word.name == name; }))
+        if (argument_words::LatexShape(name))
             return &CMathWriter::MathArguments;
         return nullptr;
     }
@@ -282,6 +264,9 @@ private:
                    : m_after == CMathContext::Follower::Command ? DotsNext::Plain
                                                                 : DotsNext::Unknown;
         }
+        // What follows an argument of a word is in the word's body.
+        if (at == m_argumentEnd)
+            return DotsNext::Unknown;
         // A root's index ends at its bracket, but TeX sets it in a box of its own, where a brace follows it.
         if (at >= stream.End() && m_math[at] == ']')
             return DotsNext::Plain;
@@ -663,40 +648,17 @@ private:
         return MathArguments(name, stream, out);
     }
 
-    // A kept word whose arguments are math: raw fields of the word, its option and what stands between its
-    // arguments, objects of the math in them.
+    // A word of LaTeX or amsmath whose arguments are math, read by its shape. The lines of a "\\substack" are kept
+    // apart by raw line breaks.
     bool MathArguments(std::string_view name, CLatexStream& stream, std::string& out) {
-        const auto word = std::find_if(std::begin(kMathArgumentWords), std::end(kMathArgumentWords),
-                                       [name](const CMathArgumentsWord& w) { return w.name == name; });
-        if (word == std::end(kMathArgumentWords) || (name.front() == 'x' && !m_names.Packages().amsmath))
+        const CArgumentShape* shape = argument_words::LatexShape(name);
+        if (!shape || (name.front() == 'x' && !m_names.Packages().amsmath))
             return false;
-        const size_t nameEnd = stream.Position();
-        std::string_view content;
-        stream.SkipBlanks();
-        if (!word->option || stream.Peek() != '[' || !stream.Option(content))
-            stream.Seek(nameEnd);
-        size_t raw = m_commandStart;
-        for (int argument = 0; argument < word->arguments; ++argument) {
-            stream.SkipBlanks();
-            if (!stream.Group(content))
-                return false;
-            if (argument < word->leading || BlanksEnd(content, 0) == content.size())
-                continue;
-            const size_t from = stream.IndexOf(content);
-            out += RawField(m_math.substr(raw, from - raw));
-            CLatexStream inner(m_math, from, from + content.size());
-            const int lines = name == "substack" ? 1 : 0;
-            ++m_depth;
-            m_frames += lines;
-            const bool read = List(inner, out);
-            m_frames -= lines;
-            --m_depth;
-            if (!read)
-                return false;
-            raw = from + content.size();
-        }
-        out += RawField(m_math.substr(raw, stream.Position() - raw));
-        return true;
+        const int lines = name == "substack" ? 1 : 0;
+        m_frames += lines;
+        const bool read = ShapedWord(*shape, stream, out);
+        m_frames -= lines;
+        return read;
     }
 
     // A group or argument that an old font switch of LaTeX's opens ("{\\cal A}", "_{\\rm max}"): the rest of it is set
@@ -1064,9 +1026,110 @@ private:
 
     // A word the document defines, with the braced arguments its definition takes, as a raw field of its source: it
     // keeps its own meaning, and the math around it is objects. The blanks after a control word stay in the field,
-    // which would otherwise run into a letter after it.
+    // which would otherwise run into a letter after it. The arguments its definition sets as math are math.
     bool DocumentWord(std::string_view name, CLatexStream& stream, std::string& out) {
-        return RawWord(m_names.DocumentWordArguments(name), stream, out);
+        const CArgumentShape* shape = m_names.DocumentShape(name);
+        if (shape->groups >= 0 && (shape->math != 0 || shape->optionalFirst || shape->star))
+            return ShapedWord(*shape, stream, out);
+        return RawWord(shape->groups, stream, out);
+    }
+
+    // The word that begins at `m_commandStart`, taking its arguments by `shape`: the word, its star, its options and
+    // the braces of its groups raw fields, the math in its math groups objects. A word whose math does not read, or
+    // that holds none, is one raw field as a package's word is.
+    bool ShapedWord(const CArgumentShape& shape, CLatexStream& stream, std::string& out) {
+        const size_t from = m_commandStart;
+        const size_t written = out.size();
+        const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
+        size_t raw = from;
+        size_t end = ControlSequenceEnd(m_math, from);
+        stream.Seek(end);
+        const auto skip = [&stream]() {
+            const size_t at = stream.Position();
+            stream.SkipBlanks();
+            return at;
+        };
+        // The math of an argument's content, after the raw bytes before it; false where it does not read, or where
+        // it holds a bracket that an option's end would take (`bracketed`).
+        const auto math = [&](std::string_view content, bool bracketed) {
+            if (BlanksEnd(content, 0) == content.size())
+                return true;
+            const size_t open = stream.IndexOf(content);
+            out += RawField(m_math.substr(raw, open - raw));
+            CLatexStream inner(m_math, open, open + content.size());
+            // An alignment tab in an argument is the body's, after its expansion: the objects cannot tell its cell.
+            const int tabs = std::exchange(m_tabs, 0);
+            const size_t argumentEnd = std::exchange(m_argumentEnd, open + content.size());
+            ++m_depth;
+            const size_t before = out.size();
+            const bool read = List(inner, out);
+            --m_depth;
+            m_argumentEnd = argumentEnd;
+            m_tabs = tabs;
+            raw = open + content.size();
+            return read && out.size() > before &&
+                   (!bracketed || out.find_first_of("[]", before) == std::string::npos);
+        };
+        bool read = true, complete = true;
+        int argument = 0;
+        std::string_view content;
+        if (shape.star) {
+            const size_t at = skip();
+            if (stream.Star())
+                end = stream.Position();
+            else
+                stream.Seek(at);
+        }
+        if (shape.optionalFirst) {
+            const size_t at = skip();
+            if (stream.Peek() == '[' && stream.Option(content)) {
+                read = !shape.IsMath(0) || math(content, true);
+                end = stream.Position();
+            } else {
+                stream.Seek(at);
+            }
+            ++argument;
+        }
+        int text = 0;
+        for (int group = 0; shape.groups < 0 || group < shape.groups;) {
+            const size_t at = skip();
+            if (shape.options && stream.Peek() == '[' && stream.Option(content)) {
+                text += shape.labelOptions ? argument_words::LabelGroups(content) : 0;
+                end = stream.Position();
+                continue;
+            }
+            if (stream.Peek() != '{' || !stream.Group(content)) {
+                stream.Seek(at);
+                complete = shape.groups < 0;
+                break;
+            }
+            if (read && group >= text && shape.IsMath(argument + group))
+                read = math(content, false);
+            end = stream.Position();
+            ++group;
+        }
+        if (read && complete && raw > from) {
+            stream.Seek(end);
+            out += RawField(m_math.substr(raw, end - raw));
+            return true;
+        }
+        // What does not read as math stays one raw field of its source, as it did.
+        out.resize(written);
+        if (m_context.refusal)
+            m_context.refusal->resize(named);
+        m_commandStart = from;
+        const size_t nameEnd = ControlSequenceEnd(m_math, from);
+        const std::string_view name = m_math.substr(from + 1, nameEnd - from - 1);
+        stream.Seek(nameEnd);
+        if (!m_names.IsDocumentWord(name))
+            return PackageWord(name, stream, out);
+        if (!shape.optionalFirst && !shape.star)
+            return RawWord(shape.groups, stream, out);
+        if (!complete)
+            return false;
+        stream.Seek(end);
+        out += RawField(m_math.substr(from, end - from));
+        return true;
     }
 
     // The command that begins at `m_commandStart`, with `arguments` braced groups after it, as a raw field.
@@ -1205,8 +1268,11 @@ private:
             out += CMathNames::AliasMarkup(name);
             return true;
         default:
-            return kept != std::end(kKeptWords) ? RawWord(kept->arguments, stream, out)
-                                                : Parameter(name, stream, out) || PackageWord(name, stream, out);
+            if (kept != std::end(kKeptWords))
+                return RawWord(kept->arguments, stream, out);
+            if (const CArgumentShape* shape = argument_words::PackageShape(name, m_names.Packages().argumentWords))
+                return ShapedWord(*shape, stream, out);
+            return Parameter(name, stream, out) || PackageWord(name, stream, out);
         }
     }
 
@@ -1329,6 +1395,8 @@ private:
     size_t m_commandStart = 0;
     // How many alignments kept raw the math being read stands in.
     int m_frames = 0;
+    // Where the content of the word's argument being read ends, whose math continues in the word's body.
+    size_t m_argumentEnd = npos;
     // How deep in arguments the math being read stands (a group keeps the style around it).
     int m_depth;
     // What follows the math's end.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "argument_words.h"
+
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // The control words of math that the filter writes as the objects hold them, from the filter's data file (lines
 // "<kind> <name>"): character words, math accents, big operators and function names, and words with braced
@@ -33,26 +36,39 @@ public:
         bool amstext = false;
         bool amsmath = false;
         bool bm = false;
+        // The packages whose words' groups hold math (prftree, physics ...).
+        std::vector<std::string_view> argumentWords;
     };
     const CPackages& Packages() const { return m_packages; }
     void SetPackages(const CPackages& packages) { m_packages = packages; }
-    // A word the document defines for itself: it is kept as written, never read with the objects' meaning. Its
-    // arguments are the braced groups its definition takes; -1 where they cannot be told (delimited parameters, an
-    // optional first argument, a word defined as another, two definitions that differ).
-    void Remove(std::string_view name, int arguments) {
+    // A word the document defines for itself: it is kept as written, never read with the objects' meaning. Its shape
+    // is the arguments its definition takes and which of them it sets as math; its groups are -1 where they cannot be
+    // told (delimited parameters, a word defined as another unknown one, two definitions that differ).
+    void Remove(std::string_view name, const CArgumentShape& shape) {
         if (const auto found = m_names.find(name); found != m_names.end())
             m_names.erase(found);
-        const auto [word, added] = m_documentWords.emplace(name, arguments);
-        if (!added && word->second != arguments)
-            word->second = -1;
+        const auto [word, added] = m_documentWords.emplace(name, shape);
+        if (added || word->second == shape)
+            return;
+        CArgumentShape common = shape;
+        common.math = word->second.math;
+        if (common == word->second)
+            word->second.math &= shape.math;
+        else
+            word->second.groups = -1;
     }
     // The control words that a line of the preamble defines ("\\newcommand{\\x}", "\\def\\x",
-    // "\\DeclareMathOperator{\\x}", "\\let\\x=\\y" and the like), each removed as a word of the document's own.
-    void TakeDefinedWords(std::string_view line);
+    // "\\DeclareMathOperator{\\x}", "\\let\\x=\\y" and the like), each removed as a word of the document's own. The
+    // line ends at `lineEnd` of `line`, whose text on from there holds the rest of a definition's body.
+    void TakeDefinedWords(std::string_view line, size_t lineEnd);
     bool IsDocumentWord(std::string_view name) const { return m_documentWords.find(name) != m_documentWords.end(); }
-    int DocumentWordArguments(std::string_view name) const {
+    const CArgumentShape* DocumentShape(std::string_view name) const {
         const auto found = m_documentWords.find(name);
-        return found == m_documentWords.end() ? -1 : found->second;
+        return found == m_documentWords.end() ? nullptr : &found->second;
+    }
+    int DocumentWordArguments(std::string_view name) const {
+        const CArgumentShape* shape = DocumentShape(name);
+        return shape ? shape->groups : -1;
     }
     // The environments that a line of the preamble defines or defines anew ("\\newenvironment{x}" and the like),
     // each the document's own: what it holds has the meaning the document gives it.
@@ -69,7 +85,7 @@ private:
     std::map<std::string, Kind, std::less<>> m_names;
     std::map<std::string, char16_t, std::less<>> m_marks;
     std::map<char16_t, std::string> m_characterWords;
-    std::map<std::string, int, std::less<>> m_documentWords;
+    std::map<std::string, CArgumentShape, std::less<>> m_documentWords;
     std::set<std::string, std::less<>> m_documentEnvironments;
     std::string m_encoding;
     CPackages m_packages;

@@ -270,10 +270,14 @@ public:
                              source.find("mathtools") != std::string::npos ||
                              source.find("{amsart}") != std::string::npos;
         m_document.SetPackages({.amstext = amsmath, .amsmath = amsmath,
-                                .bm = source.find("{bm}") != std::string::npos});
+                                .bm = source.find("{bm}") != std::string::npos,
+                                .argumentWords = argument_words::LoadedPackages([&source](std::string_view name) {
+                                    return source.find("{" + std::string(name) + "}") != std::string::npos;
+                                })});
         m_document.SetEncoding("utf-8");
         // The words the document defines keep their own meaning, as the filter reads them.
-        m_document.TakeDefinedWords(std::string_view(source).substr(0, source.find("\\begin{document}")));
+        const std::string_view preamble = std::string_view(source).substr(0, source.find("\\begin{document}"));
+        m_document.TakeDefinedWords(preamble, preamble.size());
     }
 
     std::string Refusal(std::string_view field) const {

@@ -228,25 +228,30 @@ INSTANTIATE_TEST_SUITE_P(
         // A command the document defines keeps its own meaning.
         // A command the document defines is a raw field with the arguments its definition takes; the math around
         // it is objects. After a word without arguments the blank stays in the field, before the letter it parts.
-        MathObjectCase{"CommandsTheDocumentDefinesStayRaw",
+        // A word the document defines keeps its name and the braces of its arguments raw; the arguments its definition
+        // sets as math are math.
+        MathObjectCase{"CommandsTheDocumentDefinesKeepTheirNamesRaw",
                        "\\documentclass{article}\n\\renewcommand{\\mathbf}[1]{#1}\n\\newcommand\\abs[1]{|#1|}\n"
                        "\\def\\R{\\mathbb{R}}\n\\DeclareMathOperator{\\rank}{rank}\n\\begin{document}\n"
                        "$\\mathbf{A}=\\abs {x_1}+\\frac{\\rank A}{\\R}$\n\\end{document}\n",
-                       "$\\RAWTEX{10}{\\mathbf{A}}=\\RAWTEX{10}{\\abs {x_1}}+"
+                       "$\\RAWTEX{8}{\\mathbf{}A\\RAWTEX{1}{}}=\\RAWTEX{6}{\\abs {}x_{1}\\RAWTEX{1}{}}+"
                        "\\frac{\\RAWTEX{6}{\\rank }A}{\\RAWTEX{2}{\\R}}$",
-                       "MATH(TEXBUTTON SPECCHAR:61 TEXBUTTON SPECCHAR:43 FRACTION) SPACE",
-                       "$\\mathbf{A}=\\abs {x_1}+\\frac{\\rank A}{\\R}$"},
-        // Where the arguments cannot be told (an optional one, delimited parameters), the math stays raw whole.
+                       "MATH(TEXBUTTON WORD TEXBUTTON SPECCHAR:61 TEXBUTTON WORD SCRIPT TEXBUTTON SPECCHAR:43 FRACTION) SPACE",
+                       "$\\mathbf{A}=\\abs {x_{1}}+\\frac{\\rank A}{\\R}$"},
+        // Where the arguments cannot be told (delimited parameters), the math stays raw whole; an optional first
+        // argument is read when it is there.
         MathObjectCase{"CommandsOfUntoldArgumentsKeepTheirMathRaw",
                        "\\documentclass{article}\n\\newcommand{\\norm}[2][2]{\\|#2\\|_{#1}}\n"
                        "\\def\\pair(#1,#2){(#1;#2)}\n\\begin{document}\n$\\norm{x}+1$ $\\pair(a,b)$\n\\end{document}\n",
-                       "\\RAWTEX{25}{$\\norm{x}+1$ $\\pair(a,b)$}", "TEXBUTTON SPACE",
+                       "$\\RAWTEX{6}{\\norm{}x\\RAWTEX{1}{}}+1$ \\RAWTEX{12}{$\\pair(a,b)$}",
+                       "MATH(TEXBUTTON WORD TEXBUTTON SPECCHAR:43 WORD) SPACE TEXBUTTON SPACE",
                        "$\\norm{x}+1$ $\\pair(a,b)$"},
         // "\\let" makes a word the document's own with the arguments of the word it copies.
-        MathObjectCase{"WordsTheDocumentLetsAsItsOwnStayRaw",
+        MathObjectCase{"WordsTheDocumentLetsAsItsOwnTakeItsArguments",
                        "\\documentclass{article}\n\\newcommand{\\envert}[1]{|#1|}\n\\let\\abs=\\envert\n"
                        "\\begin{document}\n$\\abs{z}>1$\n\\end{document}\n",
-                       "$\\RAWTEX{7}{\\abs{z}}>1$", "MATH(TEXBUTTON SPECCHAR:62 WORD) SPACE", "$\\abs{z}>1$"},
+                       "$\\RAWTEX{5}{\\abs{}z\\RAWTEX{1}{}}>1$", "MATH(TEXBUTTON WORD TEXBUTTON SPECCHAR:62 WORD) SPACE",
+                       "$\\abs{z}>1$"},
         // A line break's space after its line is the line's.
         MathObjectCase{"SpacedLineBreaksBetweenDisplayLines",
                        "\\begin{align*} a&=b \\\\[2pt] c&=d \\\\[3mm] e&=f \\end{align*}",

@@ -1,0 +1,303 @@
+// Words in math whose braced arguments hold math: those of packages, and those a document defines.
+
+#include "argument_words.h"
+
+#include "latex_source.h"
+#include "math_names.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+using namespace latex_source;
+
+namespace argument_words {
+namespace {
+
+// Every group math, after a star and options (sizes, orders, key lists).
+constexpr CArgumentShape kMathGroups{.star = true, .options = true, .groups = -1, .math = ~0u};
+constexpr CArgumentShape kOneMathGroup{.groups = 1, .math = 1};
+
+struct CPackageWord {
+    std::string_view package;
+    std::string_view name;
+    CArgumentShape shape;
+};
+
+// Each package's words whose groups its documentation sets as math: the proof trees of prftree (whose options "r"
+// and "l" make the rule's name and label, text, the first groups), the delimiters, derivatives and vectors of
+// physics, derivative, diffcoeff, commath and braket, and the math boxes of mathtools. Words whose groups hold text,
+// names, keys or units are none of them.
+constexpr CArgumentShape kProofTree{.options = true, .groups = -1, .math = ~0u, .labelOptions = true};
+constexpr CArgumentShape kSummary{.options = true, .groups = -1, .math = ~0u};
+const CPackageWord kPackageWords[] = {
+    {"prftree", "prftree", kProofTree},
+    {"prftree", "prfsummary", kSummary},
+    {"prftree", "prfassumption", kOneMathGroup},
+    {"prftree", "prfboundedassumption", kOneMathGroup},
+    {"prftree", "prfaxiom", kOneMathGroup},
+    {"prftree", "prfbyaxiom", {.groups = 2, .math = 2}},
+    {"physics", "abs", kMathGroups},
+    {"physics", "norm", kMathGroups},
+    {"physics", "order", kMathGroups},
+    {"physics", "dv", kMathGroups},
+    {"physics", "pdv", kMathGroups},
+    {"physics", "fdv", kMathGroups},
+    {"physics", "bra", kMathGroups},
+    {"physics", "ket", kMathGroups},
+    {"physics", "braket", kMathGroups},
+    {"physics", "ketbra", kMathGroups},
+    {"physics", "expval", kMathGroups},
+    {"physics", "ev", kMathGroups},
+    {"physics", "mel", kMathGroups},
+    {"physics", "matrixel", kMathGroups},
+    {"physics", "commutator", kMathGroups},
+    {"physics", "comm", kMathGroups},
+    {"physics", "anticommutator", kMathGroups},
+    {"physics", "acomm", kMathGroups},
+    {"physics", "poissonbracket", kMathGroups},
+    {"physics", "pb", kMathGroups},
+    {"physics", "vb", kMathGroups},
+    {"physics", "va", kMathGroups},
+    {"physics", "vu", kMathGroups},
+    {"physics", "dd", kMathGroups},
+    {"physics", "var", kMathGroups},
+    {"physics", "qty", kMathGroups},
+    {"physics", "pqty", kMathGroups},
+    {"physics", "bqty", kMathGroups},
+    {"physics", "Bqty", kMathGroups},
+    {"physics", "vqty", kMathGroups},
+    {"physics", "eval", kMathGroups},
+    {"physics", "mag", kMathGroups},
+    {"physics", "dyad", kMathGroups},
+    {"physics", "ip", kMathGroups},
+    {"derivative", "odv", kMathGroups},
+    {"derivative", "pdv", kMathGroups},
+    {"derivative", "fdv", kMathGroups},
+    {"derivative", "mdv", kMathGroups},
+    {"derivative", "jdv", kMathGroups},
+    {"derivative", "adv", kMathGroups},
+    {"derivative", "odif", kMathGroups},
+    {"derivative", "pdif", kMathGroups},
+    {"diffcoeff", "diff", kMathGroups},
+    {"diffcoeff", "diffp", kMathGroups},
+    {"diffcoeff", "difs", kMathGroups},
+    {"diffcoeff", "difsp", kMathGroups},
+    {"commath", "abs", kMathGroups},
+    {"commath", "norm", kMathGroups},
+    {"commath", "set", kMathGroups},
+    {"commath", "od", kMathGroups},
+    {"commath", "pd", kMathGroups},
+    {"commath", "md", kMathGroups},
+    {"commath", "eval", kMathGroups},
+    {"commath", "del", kMathGroups},
+    {"commath", "sbr", kMathGroups},
+    {"commath", "cbr", kMathGroups},
+    {"commath", "intoo", kMathGroups},
+    {"commath", "intcc", kMathGroups},
+    {"commath", "intoc", kMathGroups},
+    {"commath", "intco", kMathGroups},
+    {"braket", "bra", kOneMathGroup},
+    {"braket", "ket", kOneMathGroup},
+    {"braket", "braket", kOneMathGroup},
+    {"braket", "Bra", kOneMathGroup},
+    {"braket", "Ket", kOneMathGroup},
+    {"braket", "Braket", kOneMathGroup},
+    {"braket", "set", kOneMathGroup},
+    {"braket", "Set", kOneMathGroup},
+    {"mathtools", "mathclap", {.options = true, .groups = 1, .math = 1}},
+    {"mathtools", "mathllap", {.options = true, .groups = 1, .math = 1}},
+    {"mathtools", "mathrlap", {.options = true, .groups = 1, .math = 1}},
+    {"mathtools", "cramped", {.options = true, .groups = 1, .math = 1}},
+    {"mathtools", "prescript", {.groups = 3, .math = 7}},
+};
+
+// The words of LaTeX and amsmath whose arguments the objects hold no form for but whose math they read: a continued
+// fraction (its option the side of its numerator), the general fraction's numerator and denominator, boxes, phantoms,
+// the classes of atoms, the lines of a substack, shoved lines and the extensible arrows (their option kept raw).
+constexpr CArgumentShape kOneGroup{.groups = 1, .math = 1};
+constexpr CArgumentShape kOneGroupAfterAnOption{.options = true, .groups = 1, .math = 1};
+constexpr std::pair<std::string_view, CArgumentShape> kLatexWords[] = {
+    {"cfrac", {.options = true, .groups = 2, .math = 3}},
+    {"genfrac", {.groups = 6, .math = 0x30}},
+    {"boxed", kOneGroup},         {"phantom", kOneGroup},   {"hphantom", kOneGroup},  {"vphantom", kOneGroup},
+    {"smash", kOneGroupAfterAnOption},
+    {"mathop", kOneGroup},        {"mathrel", kOneGroup},   {"mathbin", kOneGroup},   {"mathord", kOneGroup},
+    {"mathpunct", kOneGroup},     {"mathopen", kOneGroup},  {"mathclose", kOneGroup}, {"mathinner", kOneGroup},
+    {"substack", kOneGroup},      {"shoveleft", kOneGroup}, {"shoveright", kOneGroup},
+    {"xrightarrow", kOneGroupAfterAnOption}, {"xleftarrow", kOneGroupAfterAnOption}};
+
+// Words whose braced arguments math sets as math, beside the fractions, roots and decorations of the data file and
+// the words above.
+constexpr std::array<std::string_view, 14> kMathTakingWords = {
+    "sqrt",   "ensuremath", "mathbf", "mathrm", "mathit", "mathsf",   "mathtt",
+    "mathcal", "mathbb",    "mathfrak", "boldsymbol", "bm", "overline", "underline"};
+
+// Delimiters and symbols LaTeX and amsmath give that take no argument, so a parameter after them stands alone.
+constexpr std::array<std::string_view, 14> kPlainSymbols = {"lvert", "rvert", "lVert", "rVert", "langle", "rangle",
+                                                           "lfloor", "rfloor", "lceil", "rceil", "Vert", "vert",
+                                                           "lbrace", "rbrace"};
+
+bool TakesMath(std::string_view word, const CMathNames& names) {
+    const CMathNames::Kind kind = names.KindOf(word);
+    return kind == CMathNames::Kind::Accent || kind == CMathNames::Kind::OneArgument ||
+           kind == CMathNames::Kind::TwoArguments ||
+           (!names.IsDocumentWord(word) &&
+            (std::find(kMathTakingWords.begin(), kMathTakingWords.end(), word) != kMathTakingWords.end() ||
+             (LatexShape(word) != nullptr && LatexShape(word)->IsMath(0))));
+}
+
+// A word after which a parameter is read as it stands: one that takes no argument.
+bool TakesNothing(std::string_view word, const CMathNames& names) {
+    if (!IsLetter(word.front()))
+        return word != "left" && word != "right";
+    const CMathNames::Kind kind = names.KindOf(word);
+    return kind == CMathNames::Kind::Character || kind == CMathNames::Kind::Alias ||
+           (!names.IsDocumentWord(word) &&
+            std::find(kPlainSymbols.begin(), kPlainSymbols.end(), word) != kPlainSymbols.end());
+}
+
+// Words in a body that redefine, test, switch mode or build names: what its parameters become cannot be told.
+bool Untellable(std::string_view word) {
+    static constexpr std::array<std::string_view, 17> words = {
+        "def",        "gdef",         "edef",  "xdef",           "let",             "csname",  "expandafter",
+        "futurelet",  "newcommand",   "renewcommand", "begin",   "providecommand",  "afterassignment",
+        "catcode",    "hbox",         "vbox",  "vtop"};
+    return word.starts_with("if") || word.find('@') != std::string_view::npos ||
+           std::find(words.begin(), words.end(), word) != words.end();
+}
+
+} // namespace
+
+const CArgumentShape* LatexShape(std::string_view name) {
+    for (const auto& [word, shape] : kLatexWords) {
+        if (word == name)
+            return &shape;
+    }
+    return nullptr;
+}
+
+const CArgumentShape* PackageShape(std::string_view name, const std::vector<std::string_view>& loaded) {
+    for (const CPackageWord& word : kPackageWords) {
+        if (word.name == name && std::find(loaded.begin(), loaded.end(), word.package) != loaded.end())
+            return &word.shape;
+    }
+    return nullptr;
+}
+
+std::vector<std::string_view> PackageNames() {
+    std::vector<std::string_view> names;
+    for (const CPackageWord& word : kPackageWords) {
+        if (std::find(names.begin(), names.end(), word.package) == names.end())
+            names.push_back(word.package);
+    }
+    return names;
+}
+
+int LabelGroups(std::string_view options) {
+    static constexpr std::array<std::string_view, 5> rule = {"r", "rule", "by rule", "by", "right"};
+    static constexpr std::array<std::string_view, 3> label = {"l", "left", "label"};
+    bool named = false, labelled = false;
+    for (size_t from = 0; from <= options.size();) {
+        size_t end = options.find(',', from);
+        end = end == npos ? options.size() : end;
+        std::string_view key = options.substr(from, end - from);
+        key.remove_prefix(std::min(key.find_first_not_of(" \t\n"), key.size()));
+        key.remove_suffix(key.size() - std::min(key.find_last_not_of(" \t\n") + 1, key.size()));
+        named = named || std::find(rule.begin(), rule.end(), key) != rule.end();
+        labelled = labelled || std::find(label.begin(), label.end(), key) != label.end();
+        from = end + 1;
+    }
+    return (named ? 1 : 0) + (labelled ? 1 : 0);
+}
+
+std::uint32_t MathParameters(std::string_view body, int count, const CMathNames& names) {
+    if (count <= 0 || count > 9)
+        return 0;
+    // Each open group: whether its content is math, and the word whose arguments it belongs to.
+    struct CLevel {
+        bool math;
+        std::string_view owner;
+    };
+    std::vector<CLevel> levels = {{true, {}}};
+    std::uint32_t used = 0, notMath = 0;
+    // The word whose arguments may follow; the word just before (empty after anything else); a script mark before.
+    std::string_view owner, word;
+    bool script = false;
+    for (size_t at = 0; at < body.size();) {
+        const char c = body[at];
+        if (IsBlank(c)) {
+            ++at;
+            continue;
+        }
+        if (c == '\\') {
+            const size_t end = ControlSequenceEnd(body, at);
+            word = body.substr(at + 1, end - at - 1);
+            if (word.empty() || Untellable(word))
+                return 0;
+            owner = word;
+            script = false;
+            at = end;
+            continue;
+        }
+        if (c == '{') {
+            const bool math = owner.empty() || script ? true : TakesMath(owner, names);
+            levels.push_back({levels.back().math && math, script ? std::string_view() : owner});
+            owner = word = {};
+            script = false;
+            ++at;
+            continue;
+        }
+        if (c == '}') {
+            owner = levels.back().owner;
+            levels.pop_back();
+            if (levels.empty())
+                return 0;
+            word = {};
+            script = false;
+            ++at;
+            continue;
+        }
+        // A bracket after a word is its option, but for the delimiter after a size.
+        if (c == '[' && !owner.empty() && owner != "left" && owner != "right" && owner != "middle" &&
+            !owner.starts_with("big") && !owner.starts_with("Big")) {
+            // A word's option: what stands in it is no math of ours.
+            const size_t end = OptionEnd(body, at);
+            if (end == npos)
+                return 0;
+            for (size_t hash = body.find('#', at); hash < end; hash = body.find('#', hash + 1)) {
+                if (hash + 1 < end && IsDigit(body[hash + 1]))
+                    notMath |= 1u << (body[hash + 1] - '1');
+            }
+            used |= notMath;
+            word = {};
+            at = end;
+            continue;
+        }
+        if (c == '#') {
+            if (at + 1 >= body.size() || body[at + 1] < '1' || body[at + 1] > '0' + count)
+                return 0;
+            const std::uint32_t bit = 1u << (body[at + 1] - '1');
+            used |= bit;
+            if (!levels.back().math || script || (!word.empty() && !TakesNothing(word, names)))
+                notMath |= bit;
+            owner = word = {};
+            script = false;
+            at += 2;
+            continue;
+        }
+        if (c == '%') {
+            at = CommentEnd(body, at);
+            continue;
+        }
+        if (c == '$')
+            return 0;
+        script = c == '^' || c == '_';
+        owner = word = {};
+        ++at;
+    }
+    return levels.size() == 1 ? used & ~notMath & ((1u << count) - 1) : 0;
+}
+
+} // namespace argument_words

@@ -1,0 +1,80 @@
+#include "math_object_case.h"
+
+#include <regex>
+#include <string>
+
+namespace {
+
+std::string Defining(const std::string& preamble, const std::string& body) {
+    return "\\documentclass{article}\n" + preamble + "\n\\begin{document}\n" + body + "\n\\end{document}\n";
+}
+
+// Words in math whose arguments hold math: the word, its star, options and the braces of its groups raw, the math
+// in them objects.
+INSTANTIATE_TEST_SUITE_P(
+    ArgumentWords, MathObjects,
+    ::testing::Values(
+        MathObjectCase{"APairedDelimitersArgument",
+                       Defining("\\usepackage{mathtools}\\DeclarePairedDelimiter{\\abs}{\\lvert}{\\rvert}",
+                                "$\\abs*{x^2}+\\abs[\\big]{y}$"),
+                       "$\\RAWTEX{6}{\\abs*{}x^{2}\\RAWTEX{1}{}}+\\RAWTEX{11}{\\abs[\\big]{}y\\RAWTEX{1}{}}$",
+                       "MATH(TEXBUTTON WORD SCRIPT TEXBUTTON SPECCHAR:43 TEXBUTTON WORD TEXBUTTON) SPACE",
+                       "$\\abs*{x^{2}}+\\abs[\\big]{y}$"},
+        // A parameter the body sets as text or a key keeps its argument raw.
+        MathObjectCase{"AParameterInTextOrAKeyStaysRaw",
+                       Defining("\\usepackage{amsmath}\\newcommand{\\note}[2]{#1\\text{ #2}}\\newcommand{\\lab}[1]{\\label{#1}}",
+                                "$\\note{a+b}{if}\\lab{k}$"),
+                       "$\\RAWTEX{6}{\\note{}a+b\\RAWTEX{5}{}{if}}\\RAWTEX{7}{\\lab{k}}$",
+                       "MATH(TEXBUTTON WORD SPECCHAR:43 WORD TEXBUTTON TEXBUTTON) SPACE",
+                       "$\\note{a+b}{if}\\lab{k}$"},
+        // A parameter after a word that could take it unbraced, or in a word's option, stays raw.
+        MathObjectCase{"AParameterAWordCouldTakeStaysRaw",
+                       Defining("\\newcommand{\\bb}[1]{\\mathbb#1}\\newcommand{\\sq}[2][2]{\\sqrt[#1]{#2}}",
+                                "$\\bb{R}+\\sq[3]{x}+\\sq{y}$"),
+                       "$\\RAWTEX{6}{\\bb{R}}+\\RAWTEX{7}{\\sq[3]{}x\\RAWTEX{1}{}}+\\RAWTEX{4}{\\sq{}y\\RAWTEX{1}{}}$",
+                       "MATH(TEXBUTTON SPECCHAR:43 TEXBUTTON WORD TEXBUTTON SPECCHAR:43 TEXBUTTON WORD TEXBUTTON) SPACE",
+                       "$\\bb{R}+\\sq[3]{x}+\\sq{y}$"},
+        // A definition whose body goes on over lines.
+        MathObjectCase{"ADefinitionOverLines",
+                       Defining("\\newcommand{\\abs}[1]{% bars\n  \\left|#1\\right|}", "$\\abs{x}$"),
+                       "$\\RAWTEX{5}{\\abs{}x\\RAWTEX{1}{}}$", "MATH(TEXBUTTON WORD TEXBUTTON) SPACE", "$\\abs{x}$"},
+        // An optional first argument that the body sets as math is math.
+        MathObjectCase{"AnOptionalArgumentOfMath",
+                       Defining("\\newcommand{\\pw}[2][n]{{#2}^{#1}}", "$\\pw[k]{a}\\pw{b}$"), "$\\RAWTEX{4}{\\pw[}k\\RAWTEX{2}{]{}a\\RAWTEX{1}{}}\\RAWTEX{4}{\\pw{}b\\RAWTEX{1}{}}$",
+                       "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON) SPACE",
+                       "$\\pw[k]{a}\\pw{b}$"},
+        // What the math reader stops at keeps the whole word raw, and dots at an argument's end, which choose by the
+        // body after it.
+        MathObjectCase{"AnArgumentThatDoesNotReadStaysRaw",
+                       Defining("\\usepackage{amsmath}\n\\newcommand\\abs[1]{|#1|}", "$\\abs{x\\right.}+\\abs{1,\\dots}$"),
+                       "$\\RAWTEX{14}{\\abs{x\\right.}}+\\RAWTEX{5}{\\abs{}1,\\RAWTEX{5}{\\dots}\\RAWTEX{1}{}}$",
+                       "MATH(TEXBUTTON SPECCHAR:43 TEXBUTTON WORD SPECCHAR:44 TEXBUTTON TEXBUTTON) SPACE",
+                       "$\\abs{x\\right.}+\\abs{1,\\dots}$"},
+        MathObjectCase{"ProofTreesOfMath",
+                       Defining("\\usepackage{prftree}", "$\\prftree[r]{\\text{mp}}{A}{A\\to B}{B}+\\prfbyaxiom{refl}{x=x}$"),
+                       "$\\RAWTEX{23}{\\prftree[r]{\\text{mp}}{}A\\RAWTEX{2}{}{}A\\rightarrow B\\RAWTEX{2}{}{}B\\RAWTEX{1}{}}+"
+                       "\\RAWTEX{18}{\\prfbyaxiom{refl}{}x=x\\RAWTEX{1}{}}$",
+                       "MATH(TEXBUTTON WORD TEXBUTTON WORD SPECCHAR:8594 WORD TEXBUTTON WORD TEXBUTTON SPECCHAR:43 TEXBUTTON WORD "
+                       "SPECCHAR:61 WORD TEXBUTTON) SPACE",
+                       "$\\prftree[r]{\\text{mp}}{A}{A\\rightarrow B}{B}+\\prfbyaxiom{refl}{x=x}$"},
+        MathObjectCase{"PhysicsDerivatives",
+                       Defining("\\usepackage{physics}", "$\\pdv[2]{f}{x}=\\abs{\\vb{v}}$"), "$\\RAWTEX{8}{\\pdv[2]{}f\\RAWTEX{2}{}{}x\\RAWTEX{1}{}}=\\RAWTEX{5}{\\abs{}\\RAWTEX{4}{\\vb{}v\\RAWTEX{1}{}}\\RAWTEX{1}{}}$",
+                       "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON SPECCHAR:61 TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON) SPACE",
+                       "$\\pdv[2]{f}{x}=\\abs{\\vb{v}}$"}),
+    MathObjectName);
+
+// Words whose arguments are math, written again from the objects' markup, give the page the source gives.
+TEST_F(TypesetComparisons, WordsWithMathArgumentsWrittenFromTheObjectsTypesetAsTheSource) {
+    const std::string source =
+        "\\documentclass{article}\n\\usepackage{amsmath}\n\\pagestyle{empty}\n"
+        "\\newcommand{\\envert}[1]{\\left\\lvert#1\\right\\rvert}\n\\let\\abs=\\envert\n"
+        "\\newcommand{\\pw}[2][n]{{#2}^{#1}}\n\\newcommand{\\interval}[1]{\\mathinner{#1}}\n"
+        "\\newcommand{\\note}[2]{#1\\text{ #2}}\n\\newcommand{\\sq}[2][2]{\\sqrt[#1]{#2}}\n"
+        "\\begin{document}\n"
+        "$\\abs{\\frac12 + x_1}>1$ $\\pw[k]{a}+\\pw{b_i}$ $\\interval{\\left[t,s\\right[}$ $\\note{x^2}{for all}$ "
+        "$\\sq[3]{\\tfrac\\pi2}$\n"
+        "\\end{document}\n";
+    ExpectTypesetAsSource(source, std::regex(R"(\\RAWTEX\{\d+\}\{\$)"));
+}
+
+} // namespace
