@@ -29,6 +29,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\[\\begin{split}a\\end{split}\\]\n\\end{document}\n",
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{25}{\\begin{split}a\\end{split}}}}{1}{}{}{}}",
                        "DISPLAY SPACE", "\\begin{split}a\\end{split}"},
+        // Comment lines between a display's lines are raw fields in them; "<" and ">" after "\\left" and "\\right"
+        // are the angle brackets.
+        MathObjectCase{"CommentLinesAndAngleFences",
+                       WithAmsmath("\\begin{gather*}\n% one\n  a = 1 \\\\\n% two\n  b % c\n  = \\left< x \\right>\n"
+                                   "\\end{gather*}"),
+                       "\\DISPLAY{10}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{6}{% one\n}a=1}}{1}{}{}{}\\DISPLAYLINE{\\CELL{"
+                       "\\RAWTEX{6}{% two\n}b\\RAWTEX{4}{% c\n}=\\left\\langle x\\right\\rangle }}{1}{}{}{}}",
+                       "DISPLAY SPACE",
+                       "\\begin{gather*}\n% one\na=1 \\\\\n% two\nb% c\n=\\left\\langle x\\right\\rangle \n\\end{gather*}"},
         // A tag is text, which may hold math and commands of its own.
         MathObjectCase{"ATagHoldingMath", WithAmsmath("\\begin{align} x&=1 \\tag{2.6$'$} \\\\ y&=2 \\end{align}"),
                        "\\DISPLAY{2}{1}{}{}{\\DISPLAYLINE{\\CELL{x&=1}}{2}{2.6$'$}{}{}\\DISPLAYLINE{\\CELL{y&=2}}{1}{}{}{}}",
