@@ -38,6 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\RAWTEX{6}{% two\n}b\\RAWTEX{4}{% c\n}=\\left\\langle x\\right\\rangle }}{1}{}{}{}}",
                        "DISPLAY SPACE",
                        "\\begin{gather*}\n% one\na=1 \\\\\n% two\nb% c\n=\\left\\langle x\\right\\rangle \n\\end{gather*}"},
+        // TeX passes over the blank between a defined word's name and its body: the word takes no arguments.
+        MathObjectCase{"WordDefinedWithABlankBeforeItsBody",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\def\\ddx {\\frac{d}{dx}}\n\\begin{document}\n"
+                       "\\begin{alignat*}{2}\n\\ddx&\\;& x^n &= nx^{n-1}\n\\end{alignat*}\n\\end{document}\n",
+                       "\\DISPLAY{12}{2}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{4}{\\ddx}&\\;}\\CELL{x^{n}&=nx^{n-1}}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{alignat*}{2}\n\\ddx&\\; & x^{n}&=nx^{n-1}\n\\end{alignat*}"},
         // A tag is text, which may hold math and commands of its own.
         MathObjectCase{"ATagHoldingMath", WithAmsmath("\\begin{align} x&=1 \\tag{2.6$'$} \\\\ y&=2 \\end{align}"),
                        "\\DISPLAY{2}{1}{}{}{\\DISPLAYLINE{\\CELL{x&=1}}{2}{2.6$'$}{}{}\\DISPLAYLINE{\\CELL{y&=2}}{1}{}{}{}}",
