@@ -40,6 +40,9 @@ CArgumentShape DefinedShape(std::string_view command, std::string_view line, siz
     }
     int count = 0;
     if (command == "\\def" || command == "\\gdef" || command == "\\edef" || command == "\\xdef") {
+        // TeX passes over the blanks after a name of letters ("\\def\\ddx {"); after another they delimit.
+        if (at > 0 && IsLetter(line[at - 1]))
+            at = BlanksEnd(line, at);
         while (at + 1 < line.size() && line[at] == '#' && line[at + 1] == '1' + count) {
             ++count;
             at += 2;

@@ -437,6 +437,12 @@ private:
         stream.SkipBlanks();
         const char c = stream.Peek();
         if (c != '\\') {
+            // "<" and ">" grow as the angle brackets, whose delimiters LaTeX gives them there.
+            if (c == '<' || c == '>') {
+                out += c == '<' ? "\\langle " : "\\rangle ";
+                stream.Next();
+                return true;
+            }
             if (c == '\0' || kFenceCharacters.find(c) == std::string_view::npos)
                 return false;
             out += c;

@@ -24,7 +24,7 @@ std::optional<std::string_view> ArgumentsOf(std::string_view name) {
         {"doublespace", ""},    {"tiny", ""},           {"scriptsize", ""},
         {"footnotesize", ""},   {"small", ""},          {"normalsize", ""},
         {"large", ""},          {"Large", ""},          {"LARGE", ""},
-        {"huge", ""},           {"Huge", ""},           {"widetext", ""},
+        {"huge", ""},           {"Huge", ""},           {"widetext", "oo"},
         {"subequations", ""},   {"linenomath", ""},     {"linenomath*", ""},
         {"linenumbers", ""},    {"linenumbers*", ""},   {"shaded", ""},
         {"shaded*", ""},        {"snugshade", ""},      {"snugshade*", ""},
@@ -73,11 +73,24 @@ bool NamesText(std::string_view name) {
     return NameHolds(name, text);
 }
 
+// Whether a proof tree is one built of inference commands whose arguments are text holding math ("\\AxiomC{$A$}"),
+// which the body reads as text around that math; a tree of another package's syntax is other content.
+bool HoldsInferences(std::string_view name, std::string_view content) {
+    using namespace latex_source;
+    if (name != "prooftree")
+        return false;
+    for (size_t at = content.find("\\Axiom"); at != npos; at = content.find("\\Axiom", at + 1)) {
+        if (StartsControlWord(content, at, "\\AxiomC") || StartsControlWord(content, at, "\\Axiom"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool HoldsText(std::string_view name, std::string_view content) {
     using namespace latex_source;
-    if (NamesOtherContent(name))
+    if (NamesOtherContent(name) && !HoldsInferences(name, content))
         return false;
     // What tells of LaTeX code shown as it is written: a definition or a document of its own beginning a line, a
     // parameter; what short verbatim quotes in text, and an environment inside of other content, are passed over.

@@ -29,6 +29,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\[\\begin{split}a\\end{split}\\]\n\\end{document}\n",
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{25}{\\begin{split}a\\end{split}}}}{1}{}{}{}}",
                        "DISPLAY SPACE", "\\begin{split}a\\end{split}"},
+        // Comment lines between a display's lines are raw fields in them; "<" and ">" after "\\left" and "\\right"
+        // are the angle brackets.
+        MathObjectCase{"CommentLinesAndAngleFences",
+                       WithAmsmath("\\begin{gather*}\n% one\n  a = 1 \\\\\n% two\n  b % c\n  = \\left< x \\right>\n"
+                                   "\\end{gather*}"),
+                       "\\DISPLAY{10}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{6}{% one\n}a=1}}{1}{}{}{}\\DISPLAYLINE{\\CELL{"
+                       "\\RAWTEX{6}{% two\n}b\\RAWTEX{4}{% c\n}=\\left\\langle x\\right\\rangle }}{1}{}{}{}}",
+                       "DISPLAY SPACE",
+                       "\\begin{gather*}\n% one\na=1 \\\\\n% two\nb% c\n=\\left\\langle x\\right\\rangle \n\\end{gather*}"},
+        // TeX passes over the blank between a defined word's name and its body: the word takes no arguments.
+        MathObjectCase{"WordDefinedWithABlankBeforeItsBody",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\def\\ddx {\\frac{d}{dx}}\n\\begin{document}\n"
+                       "\\begin{alignat*}{2}\n\\ddx&\\;& x^n &= nx^{n-1}\n\\end{alignat*}\n\\end{document}\n",
+                       "\\DISPLAY{12}{2}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{4}{\\ddx}&\\;}\\CELL{x^{n}&=nx^{n-1}}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{alignat*}{2}\n\\ddx&\\; & x^{n}&=nx^{n-1}\n\\end{alignat*}"},
         // A tag is text, which may hold math and commands of its own.
         MathObjectCase{"ATagHoldingMath", WithAmsmath("\\begin{align} x&=1 \\tag{2.6$'$} \\\\ y&=2 \\end{align}"),
                        "\\DISPLAY{2}{1}{}{}{\\DISPLAYLINE{\\CELL{x&=1}}{2}{2.6$'$}{}{}\\DISPLAYLINE{\\CELL{y&=2}}{1}{}{}{}}",

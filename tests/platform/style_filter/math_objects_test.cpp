@@ -35,7 +35,7 @@ TEST_F(TypesetComparisons, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{i}+\\vec j_1$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
         "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
         "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
-        "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $y\\mbox{ for } z\\ w$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
+        "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $\\left< x\\right>$ $y\\mbox{ for } z\\ w$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
         "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
         "$\\genfrac{(}{|}{}{1}{x}{y}\\genfrac{}{}{2pt}{0}{a}{b}\\genfrac{\\langle}{\\}}{0pt}{}{c}{d}$ ${\\cal A}+x_{\\rm max}$ "
         "$x\\text{ for $y>0$}$\n"

@@ -285,6 +285,20 @@ INSTANTIATE_TEST_SUITE_P(
                           {"\\RAWTEX{21}{\\begin{tabular}{l@{}}} a \\RAWTEX{10}{\\\\\n\n\\hline} $b$ \\RAWTEX{59}{"
                            "\\end{tabular} \\begin{tabular}{p{2cm}@{}}a\n\n$b$\\end{tabular}}"},
                           ""},
+        // A proof tree of inference commands is text around the math of their arguments; labels stay raw.
+        TextConstructCase{"ProofTreeOfInferences", kUtf8Head + "\\usepackage{bussproofs}\n",
+                          "\\begin{prooftree}\n\\AxiomC{$A$}\n\\RightLabel{\\scriptsize $\\wedge$-E}\n"
+                          "\\UnaryInfC{$B+C$}\n\\Axiom$A\\fCenter B$\n\\BinaryInfC{$D$}\n\\end{prooftree}",
+                          {"\\RAWTEX{26}{\\begin{prooftree}\n\\AxiomC{}$A$\\RAWTEX{49}{}\n\\RightLabel{\\scriptsize "
+                           "$\\wedge$-E}\n\\UnaryInfC{}$B+C$\\RAWTEX{8}{}\n\\Axiom}$A\\RAWTEX{9}{\\fCenter }B$ "
+                           "\\RAWTEX{12}{\\BinaryInfC{}$D$\\RAWTEX{17}{}\n\\end{prooftree}}"},
+                          ""},
+        // A wide text's options are its own, not text to type in.
+        TextConstructCase{"WideTextWithItsOptions", kUtf8Head,
+                          "\\begin{widetext}[][b]\n\\begin{equation}\\label{e} x = 1\\end{equation}\n\\end{widetext}",
+                          {"\\RAWTEX{21}{\\begin{widetext}[][b]} \\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x=1}}{1}{}{e}{}} "
+                           "\\RAWTEX{14}{\\end{widetext}}"},
+                          "Zq \\begin{widetext}[][b]\n\\begin{equation}\nx=1\\label{e}\n\\end{equation}\n\\end{widetext}"},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
                           "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
