@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -26,7 +27,8 @@ struct CPackageWord {
 };
 
 // Each package's words whose groups its documentation sets as math: the proof trees of prftree (whose options "r"
-// and "l" make the rule's name and label, text, the first groups), the delimiters, derivatives and vectors of
+// and "l" make the rule's name and label, text, the first groups) and their stacked premises, natded's proofs, blocks
+// (their option a guard, kept raw) and lines (whose annotation is text), the delimiters, derivatives and vectors of
 // physics, derivative, diffcoeff, commath and braket, and the math boxes of mathtools. Words whose groups hold text,
 // names, keys or units are none of them.
 constexpr CArgumentShape kProofTree{.options = true, .groups = -1, .math = ~0u, .labelOptions = true};
@@ -38,6 +40,12 @@ const CPackageWord kPackageWords[] = {
     {"prftree", "prfboundedassumption", kOneMathGroup},
     {"prftree", "prfaxiom", kOneMathGroup},
     {"prftree", "prfbyaxiom", {.groups = 2, .math = 2}},
+    {"prftree", "prfStackPremises", kSummary},
+    {"natded", "Jproof", kOneMathGroup},
+    {"natded", "KMproof", kOneMathGroup},
+    {"natded", "proofline", {.groups = 2, .math = 1}},
+    {"natded", "cablk", {.options = true, .groups = 2, .math = 3}},
+    {"natded", "cbblk", {.options = true, .groups = 2, .math = 3}},
     {"physics", "abs", kMathGroups},
     {"physics", "norm", kMathGroups},
     {"physics", "order", kMathGroups},
@@ -113,6 +121,47 @@ const CPackageWord kPackageWords[] = {
     {"mathtools", "prescript", {.groups = 3, .math = 7}},
 };
 
+// The inference rules that prftree's options ND and ML make: proof trees whose groups, as many as follow, are math.
+// Those of ND that discharge assumptions take the assumptions' reference, a key, first; its assumptions take one
+// formula, after their reference when they have one.
+constexpr std::string_view kProofRules[] = {
+    "NDP", "NDAX", "NDANDI", "NDANDER", "NDANDEL", "NDANDE", "NDORIR", "NDORIL", "NDORI", "NDORE", "NDIMPI", "NDIMPE",
+    "NDNOTI", "NDNOTE", "NDALLI", "NDALLE", "NDEXI", "NDEXE", "NDTI", "NDFE", "NDLEM",
+    "MLEQrefl", "MLEQsubst", "MLEQsubsteq", "MLEQsym", "MLEQtrans", "MLIcompa", "MLIcompb", "MLIelim", "MLIform",
+    "MLIintroa", "MLIintrob", "MLIpeqcomp", "MLIpeqintro", "MLIuniq", "MLKintro", "MLListcompc", "MLListcompn",
+    "MLListelim", "MLListform", "MLListintroc", "MLListintron", "MLListuniq", "MLPOcompa", "MLPOcompb", "MLPOelim",
+    "MLPOform", "MLPOintroa", "MLPOintrob", "MLPOpeqcomp", "MLPOpeqintro", "MLPOuniq", "MLScomp", "MLSelim",
+    "MLSform", "MLSintro", "MLSpeqcomp", "MLSpeqintro", "MLSubst", "MLSuniq", "MLTcomp", "MLTelim", "MLTform",
+    "MLTintro", "MLTpeqcomp", "MLTpeqintro", "MLTuniq", "MLUcumul", "MLUcumuleq", "MLUintro", "MLVble", "MLWkg",
+    "MLctxEMP", "MLctxEXT", "MLfunext", "MLidcomp", "MLidelim", "MLidform", "MLidintro", "MLiduniq",
+    "MLnatcompsucc", "MLnatcompzero", "MLnatelim", "MLnatform", "MLnatintrosucc", "MLnatintrozero", "MLnatuniq",
+    "MLpicomp", "MLpielim", "MLpielimeq", "MLpiform", "MLpiformeq", "MLpiintro", "MLpiintroeq", "MLpiuniq",
+    "MLpluscompl", "MLpluscompr", "MLpluselim", "MLplusform", "MLplusintrol", "MLplusintror", "MLplusuniq",
+    "MLsigmacomp", "MLsigmacompa", "MLsigmacompb", "MLsigmaelim", "MLsigmaform", "MLsigmaintro", "MLsigmaintroa",
+    "MLsigmaintrob", "MLsigmapeqcomp", "MLsigmapeqintro", "MLsigmauniq", "MLtoruscomp", "MLtoruselim",
+    "MLtorusform", "MLtorusintro", "MLtoruspeqcompa", "MLtoruspeqcompb", "MLtoruspeqcompc", "MLtoruspeqintroa",
+    "MLtoruspeqintrob", "MLtoruspeqintroc", "MLunitcomp", "MLunitelim", "MLunitform", "MLunitintro", "MLunituniq",
+    "MLuniv", "MLwcomp", "MLwelim", "MLwform", "MLwintro", "MLwuniq", "MLzeroelim", "MLzeroform", "MLzerouniq"};
+constexpr std::string_view kDischargingRules[] = {"NDOREL", "NDIMPIL", "NDNOTIL", "NDEXEL"};
+constexpr std::pair<std::string_view, CArgumentShape> kAssumptions[] = {
+    {"NDA", kOneMathGroup}, {"NDD", kOneMathGroup}, {"NDAL", {.groups = 2, .math = 2}},
+    {"NDDL", {.groups = 2, .math = 2}}};
+
+// The shape of one of prftree's rule words above; null for any other word.
+const CArgumentShape* ProofRuleShape(std::string_view name) {
+    static constexpr CArgumentShape rule{.groups = -1, .math = ~0u};
+    static constexpr CArgumentShape discharging{.groups = -1, .math = ~1u};
+    if (std::find(std::begin(kProofRules), std::end(kProofRules), name) != std::end(kProofRules))
+        return &rule;
+    if (std::find(std::begin(kDischargingRules), std::end(kDischargingRules), name) != std::end(kDischargingRules))
+        return &discharging;
+    for (const auto& [word, shape] : kAssumptions) {
+        if (word == name)
+            return &shape;
+    }
+    return nullptr;
+}
+
 // The words of LaTeX and amsmath whose arguments the objects hold no form for but whose math they read: a continued
 // fraction (its option the side of its numerator), the general fraction's numerator and denominator, boxes, phantoms,
 // the classes of atoms, the lines of a substack, shoved lines and the extensible arrows (their option kept raw).
@@ -183,7 +232,7 @@ const CArgumentShape* PackageShape(std::string_view name, const std::vector<std:
         if (word.name == name && std::find(loaded.begin(), loaded.end(), word.package) != loaded.end())
             return &word.shape;
     }
-    return nullptr;
+    return std::find(loaded.begin(), loaded.end(), "prftree") != loaded.end() ? ProofRuleShape(name) : nullptr;
 }
 
 std::vector<std::string_view> PackageNames() {

@@ -101,6 +101,26 @@ bool IsPlainKey(std::string_view text) {
     return text.find_first_of("{}\\%\"&$") == std::string_view::npos;
 }
 
+// Whether a plain length's number is as the objects write a space's width back: no leading or trailing zeros, no
+// bare point, no negative zero, at most four decimals ("-.4em" comes back as "-0.4em"). A space of another is a raw
+// field, as it stands.
+bool IsWrittenLength(std::string_view length) {
+    size_t at = !length.empty() && length[0] == '-' ? 1 : 0;
+    const size_t number = at;
+    while (at < length.size() && IsDigit(length[at]))
+        ++at;
+    const std::string_view whole = length.substr(number, at - number);
+    if (whole.empty() || (whole.size() > 1 && whole[0] == '0'))
+        return false;
+    if (at < length.size() && length[at] == '.') {
+        const size_t fraction = ++at;
+        while (at < length.size() && IsDigit(length[at]))
+            ++at;
+        return at > fraction && at - fraction <= 4 && length[at - 1] != '0';
+    }
+    return number == 0 || whole != "0";
+}
+
 // Writes math through a stream of its tokens; each command is read by the handler of its name, or by the kind of
 // word the data file gives it.
 class CMathWriter {
@@ -347,6 +367,10 @@ private:
         std::string_view length;
         if (!stream.Group(length) || !IsPlainLength(length))
             return false;
+        if (!IsWrittenLength(length)) {
+            out += RawField(m_math.substr(m_commandStart, stream.Position() - m_commandStart));
+            return true;
+        }
         out += std::string("\\hspace") + (starred ? "*" : "") + "{" + std::string(length) + "}";
         return true;
     }

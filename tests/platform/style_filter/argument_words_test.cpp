@@ -57,6 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
                        "MATH(TEXBUTTON WORD TEXBUTTON WORD SPECCHAR:8594 WORD TEXBUTTON WORD TEXBUTTON SPECCHAR:43 TEXBUTTON WORD "
                        "SPECCHAR:61 WORD TEXBUTTON) SPACE",
                        "$\\prftree[r]{\\text{mp}}{A}{A\\rightarrow B}{B}+\\prfbyaxiom{refl}{x=x}$"},
+        // The rules prftree's options make; a discharging rule's reference and an assumption's are keys.
+        MathObjectCase{"ProofRulesOfPackageOptions",
+                       Defining("\\usepackage[ND,ML]{prftree}",
+                                "$\\NDOREL{a}{\\NDA{A\\vee B}}{\\NDDL{[l]a}{A}}{C}\\MLScomp{\\prfStackPremises{x}{y}}{z}$"),
+                       "$\\RAWTEX{11}{\\NDOREL{a}{}\\RAWTEX{5}{\\NDA{}A\\vee B\\RAWTEX{1}{}}\\RAWTEX{2}{}{}"
+                       "\\RAWTEX{12}{\\NDDL{[l]a}{}A\\RAWTEX{1}{}}\\RAWTEX{2}{}{}C\\RAWTEX{1}{}}\\RAWTEX{9}{\\MLScomp{}"
+                       "\\RAWTEX{18}{\\prfStackPremises{}x\\RAWTEX{2}{}{}y\\RAWTEX{1}{}}\\RAWTEX{2}{}{}z\\RAWTEX{1}{}}$",
+                       "MATH(TEXBUTTON TEXBUTTON WORD SPECCHAR:8744 WORD TEXBUTTON TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON "
+                       "WORD TEXBUTTON TEXBUTTON TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON) SPACE",
+                       "$\\NDOREL{a}{\\NDA{A\\vee B}}{\\NDDL{[l]a}{A}}{C}\\MLScomp{\\prfStackPremises{x}{y}}{z}$"},
+        // natded's proofs: the formula of a line is math, its annotation text; a block's guard is an option.
+        MathObjectCase{"NaturalDeductionProofs",
+                       Defining("\\usepackage{natded}",
+                                "\\[\\Jproof{ \\cablk[u]{\\proofline{p}{Premise}}{\\proofline{p\\to q}{1, $\\to$I}} }\\]"),
+                       "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{8}{\\Jproof{}\\RAWTEX{10}{\\cablk[u]{}"
+                       "\\RAWTEX{11}{\\proofline{}p\\RAWTEX{10}{}{Premise}}\\RAWTEX{2}{}{}\\RAWTEX{11}{\\proofline{}p\\rightarrow q"
+                       "\\RAWTEX{12}{}{1, $\\to$I}}\\RAWTEX{1}{}}\\RAWTEX{1}{}}}}{1}{}{}{}}",
+                       "DISPLAY SPACE",
+                       "\\Jproof{\\cablk[u]{\\proofline{p}{Premise}}{\\proofline{p\\rightarrow q}{1, $\\to$I}}}"},
         MathObjectCase{"PhysicsDerivatives",
                        Defining("\\usepackage{physics}", "$\\pdv[2]{f}{x}=\\abs{\\vb{v}}$"), "$\\RAWTEX{8}{\\pdv[2]{}f\\RAWTEX{2}{}{}x\\RAWTEX{1}{}}=\\RAWTEX{5}{\\abs{}\\RAWTEX{4}{\\vb{}v\\RAWTEX{1}{}}\\RAWTEX{1}{}}$",
                        "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON SPECCHAR:61 TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON) SPACE",

@@ -280,6 +280,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD SPACE WORD) SPACE",
                        "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g\\ h$"},
+        // A width the objects would write otherwise keeps its space a raw field.
+        MathObjectCase{"SpacesOfAWidthWrittenOtherwise",
+                       "$a\\hspace{-.4em}b\\hspace{1.50em}c\\hspace{-0.4em}d\\hspace{1.23456em}$",
+                       "$a\\RAWTEX{14}{\\hspace{-.4em}}b\\RAWTEX{15}{\\hspace{1.50em}}c\\hspace{-0.4em}d"
+                       "\\RAWTEX{18}{\\hspace{1.23456em}}$",
+                       "MATH(WORD TEXBUTTON WORD TEXBUTTON WORD SPACE WORD TEXBUTTON) SPACE",
+                       "$a\\hspace{-.4em}b\\hspace{1.50em}c\\hspace{-0.4em}d\\hspace{1.23456em}$"},
         MathObjectCase{"CasesInADisplay",
                        "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]",
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{|x|=\\MATRIX[c]{2,2}{c}\\VR{,,l,,,}{,,l,,,}{,,,,,}"
