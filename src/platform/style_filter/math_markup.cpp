@@ -727,6 +727,9 @@ private:
             return Refuse("\\begin{" + std::string(environment) + "}");
         const size_t begin = m_commandStart;
         bool delimited = false;
+        // A nicematrix column spec, told once the options around it are read.
+        std::optional<std::string_view> niceColumns;
+        std::string niceOptions;
         for (const char argument : kind.arguments) {
             std::string_view content;
             const size_t afterBlanks = BlanksEnd(m_math, stream.Position());
@@ -737,17 +740,22 @@ private:
                 continue;
             }
             if (argument == 'O') {
-                if (afterBlanks >= close || m_math[afterBlanks] != '[')
+                // A comment before the option is no token, and no blank: the option is taken past it.
+                const size_t option = BlanksAndCommentsEnd(m_math, stream.Position());
+                if (option >= close || m_math[option] != '[')
                     continue;
-                stream.Seek(afterBlanks);
+                stream.Seek(option);
                 // Cells in nicematrix's light syntax are cut at blanks, which the objects do not keep.
                 if (!stream.Option(content) || content.find("light-syntax") != npos)
                     return false;
+                niceOptions.append(content).append(",");
                 continue;
             }
             stream.SkipBlanks();
             if (!stream.Group(content) || (argument == 'c' && !math_frames::ColumnsHoldMath(content)))
                 return false;
+            if (argument == 'n')
+                niceColumns = content;
             if (argument == 'c' && delimited) {
                 stream.SkipBlanks();
                 if (stream.AtEnd() || stream.Peek() == '{')
@@ -755,6 +763,8 @@ private:
                 stream.Next();
             }
         }
+        if (niceColumns && !math_frames::ColumnsHoldMath(*niceColumns, math_frames::NiceColumnMarks(niceOptions)))
+            return false;
         size_t contentBegin = stream.Position();
         size_t contentEnd = close - environment.size() - 6;
         if (contentBegin > contentEnd)

@@ -48,6 +48,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "}a\\RAWTEX{1}{&}b\\RAWTEX{17}{\\end{pNiceMatrix}}$",
                        "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON) SPACE",
                        "$\\begin{pNiceMatrix} \\CodeBefore \\rowcolor{red}{1} \\Body a&b\\end{pNiceMatrix}$"},
+        // Delimiters around columns, rules of sub-matrices its options name, an option past a comment; a column
+        // letter no option names is another package's, and keeps the array raw.
+        MathObjectCase{"ColumnsOfAPackagesArray",
+                       "$\\begin{pNiceArray}{(c)\\{c\\}}[vlines-in-sub-matrix = I] a & b \\end{pNiceArray} "
+                       "\\begin{NiceArray}%\n [vlines-in-sub-matrix=I]{rIr} 1 & 2 \\end{NiceArray} "
+                       "\\begin{NiceArray}{cIc} 3 & 4 \\end{NiceArray}$",
+                       "$\\RAWTEX{54}{\\begin{pNiceArray}{(c)\\{c\\}}[vlines-in-sub-matrix = I]}a\\RAWTEX{1}{&}b\\RAWTEX{16}{"
+                       "\\end{pNiceArray}}\\RAWTEX{49}{\\begin{NiceArray}%\n [vlines-in-sub-matrix=I]{rIr}}1\\RAWTEX{1}{&}2"
+                       "\\RAWTEX{15}{\\end{NiceArray}}\\RAWTEX{44}{\\begin{NiceArray}{cIc} 3 & 4 \\end{NiceArray}}$",
+                       "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON) SPACE",
+                       "$\\begin{pNiceArray}{(c)\\{c\\}}[vlines-in-sub-matrix = I]a&b\\end{pNiceArray}\\begin{NiceArray}%\n"
+                       " [vlines-in-sub-matrix=I]{rIr}1&2\\end{NiceArray}\\begin{NiceArray}{cIc} 3 & 4 \\end{NiceArray}$"},
         // Cells cut at blanks are kept as written.
         MathObjectCase{"ALightSyntaxMatrixIsRaw", "$\\begin{pNiceMatrix}[light-syntax] a b ; c d \\end{pNiceMatrix}$",
                        "$\\RAWTEX{61}{\\begin{pNiceMatrix}[light-syntax] a b ; c d \\end{pNiceMatrix}}$",
