@@ -20,6 +20,8 @@ struct CFrameKind {
     std::string_view arguments;
     // One of amsmath's own, which stands for itself only where the document has amsmath.
     bool amsmath = false;
+    // One of nicematrix's, whose cells may open blocks of cells ("\\Block{2-2}{A}") holding math.
+    bool blocks = false;
 };
 
 // The frame kind of an environment; null for one whose cells are not known to be math.

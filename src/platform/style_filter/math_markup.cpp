@@ -142,7 +142,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 38> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 39> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -178,6 +178,7 @@ private:
             {"\\", &CMathWriter::FrameLineBreak},
             {"hdotsfor", &CMathWriter::RowCommand},
             {"multicolumn", &CMathWriter::RowCommand},
+            {"Block", &CMathWriter::Block},
             {"newcommand", &CMathWriter::Definition},
             {"renewcommand", &CMathWriter::Definition},
             {"providecommand", &CMathWriter::Definition},
@@ -779,7 +780,9 @@ private:
         out += RawField(m_math.substr(begin, contentBegin - begin));
         ++m_frames;
         ++m_depth;
+        const math_frames::CFrameKind* outer = std::exchange(m_frame, &kind);
         const bool read = Cells(environment == "CD", contentBegin, contentEnd, out);
+        m_frame = outer;
         --m_depth;
         --m_frames;
         if (!read)
@@ -886,6 +889,45 @@ private:
         --m_depth;
         out += RawField("}");
         return read;
+    }
+
+    // A block of cells in a nicematrix frame, "\\Block[options]{rows-columns}<code>{content}": the math of its
+    // content is objects between the raw fields of its head and its closing brace. Elsewhere, or empty, it is the
+    // package word it is there.
+    bool Block(std::string_view name, CLatexStream& stream, std::string& out) {
+        const size_t from = m_commandStart;
+        const size_t nameEnd = stream.Position();
+        const size_t written = out.size();
+        const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
+        std::string_view unused, content;
+        stream.SkipBlanks();
+        if (m_frame && m_frame->blocks && (stream.Peek() != '[' || stream.Option(unused))) {
+            stream.SkipBlanks();
+            const bool size = stream.Group(unused);
+            stream.SkipBlanks();
+            if (size && stream.Peek() == '<') {
+                const size_t code = math_frames::FindAtTopLevel(m_math, stream.Position(), stream.End(), {">"});
+                stream.Seek(code == stream.End() ? code : code + 1);
+                stream.SkipBlanks();
+            }
+            const size_t open = stream.Position();
+            if (size && stream.Group(content) && BlanksEnd(content, 0) < content.size()) {
+                out += RawField(m_math.substr(from, open + 1 - from));
+                CLatexStream inner(m_math, open + 1, stream.Position() - 1);
+                ++m_depth;
+                const bool read = List(inner, out);
+                --m_depth;
+                out += RawField("}");
+                if (read)
+                    return true;
+                out.resize(written);
+                if (m_context.refusal)
+                    m_context.refusal->resize(named);
+            }
+        }
+        stream.Seek(nameEnd);
+        m_commandStart = from;
+        return PackageWord(name, stream, out);
     }
 
     // A definition of a parameter that the math after it does not use ("\\renewcommand{\\arraystretch}{2}", which sets
@@ -1433,8 +1475,9 @@ private:
     CLineNumbering* m_line;
     // Where the command being read begins, its backslash.
     size_t m_commandStart = 0;
-    // How many alignments kept raw the math being read stands in.
+    // How many alignments kept raw the math being read stands in, and the innermost frame's kind.
     int m_frames = 0;
+    const math_frames::CFrameKind* m_frame = nullptr;
     // Where the content of the word's argument being read ends, whose math continues in the word's body.
     size_t m_argumentEnd = npos;
     // How deep in arguments the math being read stands (a group keeps the style around it).
