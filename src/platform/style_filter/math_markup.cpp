@@ -882,8 +882,14 @@ private:
             out += RawField(m_math.substr(from, stream.Position() - from));
             return true;
         }
+        return SpanningContent(from, open, stream.Position(), out);
+    }
+
+    // The math of a group that spans cells, from its brace at `open` to `end`: the command's head from `from` and
+    // the closing brace are raw fields around it.
+    bool SpanningContent(size_t from, size_t open, size_t end, std::string& out) {
         out += RawField(m_math.substr(from, open + 1 - from));
-        CLatexStream inner(m_math, open + 1, stream.Position() - 1);
+        CLatexStream inner(m_math, open + 1, end - 1);
         ++m_depth;
         const bool read = List(inner, out);
         --m_depth;
@@ -912,13 +918,7 @@ private:
             }
             const size_t open = stream.Position();
             if (size && stream.Group(content) && BlanksEnd(content, 0) < content.size()) {
-                out += RawField(m_math.substr(from, open + 1 - from));
-                CLatexStream inner(m_math, open + 1, stream.Position() - 1);
-                ++m_depth;
-                const bool read = List(inner, out);
-                --m_depth;
-                out += RawField("}");
-                if (read)
+                if (SpanningContent(from, open, stream.Position(), out))
                     return true;
                 out.resize(written);
                 if (m_context.refusal)
