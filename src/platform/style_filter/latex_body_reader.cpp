@@ -166,9 +166,12 @@ bool CLatexBodyReader::ReadTextEnvironment(size_t at, std::string_view environme
     const size_t close = EnvironmentEnd(m_source, afterName, environment, EnvironmentText::Latex);
     if (close == npos || close > stream.End())
         return false;
-    // A package's environment that holds text takes an option at most; its end is a raw field too.
+    // A package's environment that holds text takes an option at most; one the document wraps its content in with
+    // nothing that changes its meaning takes none. Their ends are raw fields too.
     const bool package = !arguments;
-    if (package) {
+    if (package && m_names.IsTransparentEnvironment(environment)) {
+        arguments = "";
+    } else if (package) {
         if (m_names.IsDocumentWord(environment) ||
             !text_environments::HoldsText(environment,
                                           m_source.substr(afterName, close - afterName - environment.size() - 6)))

@@ -107,7 +107,7 @@ void ReadPreamble(std::string_view preamble, size_t start, CLatexBodyReader& rea
     const auto keep = [&](size_t from, size_t to) {
         const std::string_view line = preamble.substr(from, to - from);
         names.TakeDefinedWords(preamble.substr(from), line.size());
-        names.TakeDefinedEnvironments(line);
+        names.TakeDefinedEnvironments(preamble.substr(from), line.size());
         document.otherLines.append(line);
         // A line inside what an earlier one opened changes nothing of where that ends.
         if (from >= keptUntil)

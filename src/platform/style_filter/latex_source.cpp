@@ -11,6 +11,12 @@ size_t CommentEnd(std::string_view source, size_t at) {
     return end == npos ? source.size() : end + 1;
 }
 
+size_t BlanksAndCommentsEnd(std::string_view source, size_t at) {
+    for (at = BlanksEnd(source, at); at < source.size() && source[at] == '%';)
+        at = BlanksEnd(source, CommentEnd(source, at));
+    return at;
+}
+
 bool InComment(std::string_view source, size_t at) {
     const size_t line = source.rfind('\n', at == 0 ? 0 : at - 1);
     for (size_t i = line == npos ? 0 : line + 1; i < at; ++i) {

@@ -21,6 +21,9 @@ using tex_lexer::IsLetter;
 
 // From a "%": past the end of its line (the newline included).
 size_t CommentEnd(std::string_view source, size_t at);
+// Past the blanks and comments from `at`, which TeX passes over as it looks for an argument after a command laid out
+// over lines.
+size_t BlanksAndCommentsEnd(std::string_view source, size_t at);
 // Whether `at` stands in a comment: a "%" that no backslash escapes opens one before it on its line.
 bool InComment(std::string_view source, size_t at);
 // From a "{": past the matching "}".

@@ -34,21 +34,21 @@ const CFrameKind* FrameKindOf(std::string_view environment) {
                                            {"Vmatrix*", "O"},
                                            {"dcases", ""},
                                            {"rcases", ""},
-                                           {"NiceMatrix", "O"},
-                                           {"pNiceMatrix", "O"},
-                                           {"bNiceMatrix", "O"},
-                                           {"BNiceMatrix", "O"},
-                                           {"vNiceMatrix", "O"},
-                                           {"VNiceMatrix", "O"},
-                                           {"NiceArray", "OcO"},
-                                           {"pNiceArray", "OcO"},
-                                           {"bNiceArray", "OcO"},
-                                           {"BNiceArray", "OcO"},
-                                           {"vNiceArray", "OcO"},
-                                           {"VNiceArray", "OcO"},
+                                           {"NiceMatrix", "O", false, true},
+                                           {"pNiceMatrix", "O", false, true},
+                                           {"bNiceMatrix", "O", false, true},
+                                           {"BNiceMatrix", "O", false, true},
+                                           {"vNiceMatrix", "O", false, true},
+                                           {"VNiceMatrix", "O", false, true},
+                                           {"NiceArray", "OnO", false, true},
+                                           {"pNiceArray", "OnO", false, true},
+                                           {"bNiceArray", "OnO", false, true},
+                                           {"BNiceArray", "OnO", false, true},
+                                           {"vNiceArray", "OnO", false, true},
+                                           {"VNiceArray", "OnO", false, true},
                                            {"WithArrows", "O"},
                                            {"prfenv", ""},
-                                           {"NiceArrayWithDelims", "mmcO"},
+                                           {"NiceArrayWithDelims", "mmnO", false, true},
                                            {"CD", ""}};
     const auto found = std::find_if(std::begin(kinds), std::end(kinds),
                                     [environment](const CFrameKind& kind) { return kind.environment == environment; });
@@ -67,11 +67,15 @@ size_t ColumnArgumentEnd(std::string_view spec, size_t at) {
 
 } // namespace
 
-bool ColumnsHoldMath(std::string_view spec) {
+bool ColumnsHoldMath(std::string_view spec, std::string_view marks) {
     for (size_t at = 0; at < spec.size();) {
         const char c = spec[at];
         size_t next = at + 1;
-        if (c == '@' || c == '!' || c == '>' || c == '<') {
+        if (c == '\\') {
+            if (marks.find(c) == npos || at + 1 >= spec.size() || (spec[at + 1] != '{' && spec[at + 1] != '}'))
+                return false;
+            next = at + 2;
+        } else if (c == '@' || c == '!' || c == '>' || c == '<') {
             next = ColumnArgumentEnd(spec, next);
         } else if (c == 'w' || c == 'W') {
             next = ColumnArgumentEnd(spec, next);
@@ -83,10 +87,10 @@ bool ColumnsHoldMath(std::string_view spec) {
                 const size_t inner = BlanksEnd(spec, count);
                 const std::string_view columns =
                     spec[inner] == '{' ? spec.substr(inner + 1, next - inner - 2) : spec.substr(inner, 1);
-                if (!ColumnsHoldMath(columns))
+                if (!ColumnsHoldMath(columns, marks))
                     return false;
             }
-        } else if (!IsBlank(c) && c != 'l' && c != 'c' && c != 'r' && c != '|' && c != ':') {
+        } else if (!IsBlank(c) && c != 'l' && c != 'c' && c != 'r' && c != '|' && c != ':' && marks.find(c) == npos) {
             return false;
         }
         if (next == npos)
@@ -94,6 +98,19 @@ bool ColumnsHoldMath(std::string_view spec) {
         at = next;
     }
     return true;
+}
+
+std::string NiceColumnMarks(std::string_view options) {
+    std::string marks = "()[]\\";
+    static constexpr std::string_view key = "vlines-in-sub-matrix";
+    for (size_t at = options.find(key); at != npos; at = options.find(key, at + 1)) {
+        const size_t equals = BlanksEnd(options, at + key.size());
+        const size_t letter = equals < options.size() && options[equals] == '=' ? BlanksEnd(options, equals + 1) : npos;
+        const size_t end = letter < options.size() ? BlanksEnd(options, letter + 1) : npos;
+        if (end != npos && IsLetter(options[letter]) && (end == options.size() || options[end] == ','))
+            marks += options[letter];
+    }
+    return marks;
 }
 
 size_t FindAtTopLevel(std::string_view source, size_t from, size_t to, std::initializer_list<std::string_view> marks) {

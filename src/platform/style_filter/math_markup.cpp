@@ -142,7 +142,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 38> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 39> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -178,6 +178,7 @@ private:
             {"\\", &CMathWriter::FrameLineBreak},
             {"hdotsfor", &CMathWriter::RowCommand},
             {"multicolumn", &CMathWriter::RowCommand},
+            {"Block", &CMathWriter::Block},
             {"newcommand", &CMathWriter::Definition},
             {"renewcommand", &CMathWriter::Definition},
             {"providecommand", &CMathWriter::Definition},
@@ -727,6 +728,9 @@ private:
             return Refuse("\\begin{" + std::string(environment) + "}");
         const size_t begin = m_commandStart;
         bool delimited = false;
+        // A nicematrix column spec, told once the options around it are read.
+        std::optional<std::string_view> niceColumns;
+        std::string niceOptions;
         for (const char argument : kind.arguments) {
             std::string_view content;
             const size_t afterBlanks = BlanksEnd(m_math, stream.Position());
@@ -737,17 +741,22 @@ private:
                 continue;
             }
             if (argument == 'O') {
-                if (afterBlanks >= close || m_math[afterBlanks] != '[')
+                // A comment before the option is no token, and no blank: the option is taken past it.
+                const size_t option = BlanksAndCommentsEnd(m_math, stream.Position());
+                if (option >= close || m_math[option] != '[')
                     continue;
-                stream.Seek(afterBlanks);
+                stream.Seek(option);
                 // Cells in nicematrix's light syntax are cut at blanks, which the objects do not keep.
                 if (!stream.Option(content) || content.find("light-syntax") != npos)
                     return false;
+                niceOptions.append(content).append(",");
                 continue;
             }
             stream.SkipBlanks();
             if (!stream.Group(content) || (argument == 'c' && !math_frames::ColumnsHoldMath(content)))
                 return false;
+            if (argument == 'n')
+                niceColumns = content;
             if (argument == 'c' && delimited) {
                 stream.SkipBlanks();
                 if (stream.AtEnd() || stream.Peek() == '{')
@@ -755,6 +764,8 @@ private:
                 stream.Next();
             }
         }
+        if (niceColumns && !math_frames::ColumnsHoldMath(*niceColumns, math_frames::NiceColumnMarks(niceOptions)))
+            return false;
         size_t contentBegin = stream.Position();
         size_t contentEnd = close - environment.size() - 6;
         if (contentBegin > contentEnd)
@@ -769,7 +780,9 @@ private:
         out += RawField(m_math.substr(begin, contentBegin - begin));
         ++m_frames;
         ++m_depth;
+        const math_frames::CFrameKind* outer = std::exchange(m_frame, &kind);
         const bool read = Cells(environment == "CD", contentBegin, contentEnd, out);
+        m_frame = outer;
         --m_depth;
         --m_frames;
         if (!read)
@@ -869,13 +882,52 @@ private:
             out += RawField(m_math.substr(from, stream.Position() - from));
             return true;
         }
+        return SpanningContent(from, open, stream.Position(), out);
+    }
+
+    // The math of a group that spans cells, from its brace at `open` to `end`: the command's head from `from` and
+    // the closing brace are raw fields around it.
+    bool SpanningContent(size_t from, size_t open, size_t end, std::string& out) {
         out += RawField(m_math.substr(from, open + 1 - from));
-        CLatexStream inner(m_math, open + 1, stream.Position() - 1);
+        CLatexStream inner(m_math, open + 1, end - 1);
         ++m_depth;
         const bool read = List(inner, out);
         --m_depth;
         out += RawField("}");
         return read;
+    }
+
+    // A block of cells in a nicematrix frame, "\\Block[options]{rows-columns}<code>{content}": the math of its
+    // content is objects between the raw fields of its head and its closing brace. Elsewhere, or empty, it is the
+    // package word it is there.
+    bool Block(std::string_view name, CLatexStream& stream, std::string& out) {
+        const size_t from = m_commandStart;
+        const size_t nameEnd = stream.Position();
+        const size_t written = out.size();
+        const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
+        std::string_view unused, content;
+        stream.SkipBlanks();
+        if (m_frame && m_frame->blocks && (stream.Peek() != '[' || stream.Option(unused))) {
+            stream.SkipBlanks();
+            const bool size = stream.Group(unused);
+            stream.SkipBlanks();
+            if (size && stream.Peek() == '<') {
+                const size_t code = math_frames::FindAtTopLevel(m_math, stream.Position(), stream.End(), {">"});
+                stream.Seek(code == stream.End() ? code : code + 1);
+                stream.SkipBlanks();
+            }
+            const size_t open = stream.Position();
+            if (size && stream.Group(content) && BlanksEnd(content, 0) < content.size()) {
+                if (SpanningContent(from, open, stream.Position(), out))
+                    return true;
+                out.resize(written);
+                if (m_context.refusal)
+                    m_context.refusal->resize(named);
+            }
+        }
+        stream.Seek(nameEnd);
+        m_commandStart = from;
+        return PackageWord(name, stream, out);
     }
 
     // A definition of a parameter that the math after it does not use ("\\renewcommand{\\arraystretch}{2}", which sets
@@ -1423,8 +1475,9 @@ private:
     CLineNumbering* m_line;
     // Where the command being read begins, its backslash.
     size_t m_commandStart = 0;
-    // How many alignments kept raw the math being read stands in.
+    // How many alignments kept raw the math being read stands in, and the innermost frame's kind.
     int m_frames = 0;
+    const math_frames::CFrameKind* m_frame = nullptr;
     // Where the content of the word's argument being read ends, whose math continues in the word's body.
     size_t m_argumentEnd = npos;
     // How deep in arguments the math being read stands (a group keeps the style around it).

@@ -71,10 +71,18 @@ public:
         return shape ? shape->groups : -1;
     }
     // The environments that a line of the preamble defines or defines anew ("\\newenvironment{x}" and the like),
-    // each the document's own: what it holds has the meaning the document gives it.
-    void TakeDefinedEnvironments(std::string_view line);
+    // each the document's own: what it holds has the meaning the document gives it. The line ends at `lineEnd` of
+    // `line`, whose text on from there holds the rest of a definition's code.
+    void TakeDefinedEnvironments(std::string_view line, size_t lineEnd);
     bool IsDocumentEnvironment(std::string_view name) const {
         return m_documentEnvironments.find(name) != m_documentEnvironments.end();
+    }
+    // Whether every definition of a document's environment takes no arguments and wraps its content in nothing but
+    // grouping, spacing, alignment and size (empty code, "\\begingroup\\centering", "\\medskip"): its content
+    // means what it means outside it.
+    bool IsTransparentEnvironment(std::string_view name) const {
+        const auto found = m_documentEnvironments.find(name);
+        return found != m_documentEnvironments.end() && found->second;
     }
     // The file's encoding ("utf-8", "latin-1" or empty for ASCII), in which the document's characters beyond ASCII
     // are read.
@@ -86,7 +94,8 @@ private:
     std::map<std::string, char16_t, std::less<>> m_marks;
     std::map<char16_t, std::string> m_characterWords;
     std::map<std::string, CArgumentShape, std::less<>> m_documentWords;
-    std::set<std::string, std::less<>> m_documentEnvironments;
+    // Each with whether it is transparent.
+    std::map<std::string, bool, std::less<>> m_documentEnvironments;
     std::string m_encoding;
     CPackages m_packages;
 };

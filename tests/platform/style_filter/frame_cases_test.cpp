@@ -36,10 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
             "$\\begin{bNiceArray}{cc|c}\n  [margin] a & \\Cdots & c \\\\ \\Block{2-2}{x} & & d \\CodeAfter "
             "\\line{1-1}{2-2} \\end{bNiceArray}$",
             "$\\RAWTEX{35}{\\begin{bNiceArray}{cc|c}\n  "
-            "[margin]}a\\RAWTEX{1}{&}\\RAWTEX{6}{\\Cdots}\\RAWTEX{1}{&}c\\RAWTEX{2}{\\\\}\\RAWTEX{14}{\\Block{2-2}{x}}"
-            "\\RAWTEX{1}{&}\\RAWTEX{1}{&}d\\RAWTEX{43}{\\CodeAfter \\line{1-1}{2-2} \\end{bNiceArray}}$",
-            "MATH(TEXBUTTON WORD TEXBUTTON TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON TEXBUTTON TEXBUTTON WORD "
-            "TEXBUTTON) SPACE",
+            "[margin]}a\\RAWTEX{1}{&}\\RAWTEX{6}{\\Cdots}\\RAWTEX{1}{&}c\\RAWTEX{2}{\\\\}\\RAWTEX{12}{\\Block{2-2}{}x"
+            "\\RAWTEX{1}{}}\\RAWTEX{1}{&}\\RAWTEX{1}{&}d\\RAWTEX{43}{\\CodeAfter \\line{1-1}{2-2} \\end{bNiceArray}}$",
+            "MATH(TEXBUTTON WORD TEXBUTTON TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON "
+            "TEXBUTTON WORD TEXBUTTON) SPACE",
             "$\\begin{bNiceArray}{cc|c}\n  [margin]a&\\Cdots&c\\\\\\Block{2-2}{x}&&d\\CodeAfter \\line{1-1}{2-2} "
             "\\end{bNiceArray}$"},
         MathObjectCase{"CodeBeforeTheBody",
@@ -48,6 +48,29 @@ INSTANTIATE_TEST_SUITE_P(
                        "}a\\RAWTEX{1}{&}b\\RAWTEX{17}{\\end{pNiceMatrix}}$",
                        "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON) SPACE",
                        "$\\begin{pNiceMatrix} \\CodeBefore \\rowcolor{red}{1} \\Body a&b\\end{pNiceMatrix}$"},
+        // Delimiters around columns, rules of sub-matrices its options name, an option past a comment; a column
+        // letter no option names is another package's, and keeps the array raw.
+        MathObjectCase{"ColumnsOfAPackagesArray",
+                       "$\\begin{pNiceArray}{(c)\\{c\\}}[vlines-in-sub-matrix = I] a & b \\end{pNiceArray} "
+                       "\\begin{NiceArray}%\n [vlines-in-sub-matrix=I]{rIr} 1 & 2 \\end{NiceArray} "
+                       "\\begin{NiceArray}{cIc} 3 & 4 \\end{NiceArray}$",
+                       "$\\RAWTEX{54}{\\begin{pNiceArray}{(c)\\{c\\}}[vlines-in-sub-matrix = I]}a\\RAWTEX{1}{&}b\\RAWTEX{16}{"
+                       "\\end{pNiceArray}}\\RAWTEX{49}{\\begin{NiceArray}%\n [vlines-in-sub-matrix=I]{rIr}}1\\RAWTEX{1}{&}2"
+                       "\\RAWTEX{15}{\\end{NiceArray}}\\RAWTEX{44}{\\begin{NiceArray}{cIc} 3 & 4 \\end{NiceArray}}$",
+                       "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON) SPACE",
+                       "$\\begin{pNiceArray}{(c)\\{c\\}}[vlines-in-sub-matrix = I]a&b\\end{pNiceArray}\\begin{NiceArray}%\n"
+                       " [vlines-in-sub-matrix=I]{rIr}1&2\\end{NiceArray}\\begin{NiceArray}{cIc} 3 & 4 \\end{NiceArray}$"},
+        // A block's head and closing brace are raw around the math it holds; an empty one is raw whole.
+        MathObjectCase{"BlocksOfCells",
+                       "$\\begin{bNiceMatrix} \\Block[draw]{2-2}<\\large>{A \\\\ B} & & 0 \\\\ & & \\Block{}{} \\Vdots "
+                       "\\end{bNiceMatrix} \\Block{1-1}{x}$",
+                       "$\\RAWTEX{19}{\\begin{bNiceMatrix}}\\RAWTEX{26}{\\Block[draw]{2-2}<\\large>{}A\\RAWTEX{2}{\\\\}B"
+                       "\\RAWTEX{1}{}}\\RAWTEX{1}{&}\\RAWTEX{1}{&}0\\RAWTEX{2}{\\\\}\\RAWTEX{1}{&}\\RAWTEX{1}{&}\\RAWTEX{10}{"
+                       "\\Block{}{}}\\RAWTEX{6}{\\Vdots}\\RAWTEX{17}{\\end{bNiceMatrix}}\\RAWTEX{14}{\\Block{1-1}{x}}$",
+                       "MATH(TEXBUTTON TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON "
+                       "TEXBUTTON TEXBUTTON TEXBUTTON TEXBUTTON TEXBUTTON) SPACE",
+                       "$\\begin{bNiceMatrix}\\Block[draw]{2-2}<\\large>{A\\\\B}&&0\\\\&&\\Block{}{}\\Vdots"
+                       "\\end{bNiceMatrix}\\Block{1-1}{x}$"},
         // Cells cut at blanks are kept as written.
         MathObjectCase{"ALightSyntaxMatrixIsRaw", "$\\begin{pNiceMatrix}[light-syntax] a b ; c d \\end{pNiceMatrix}$",
                        "$\\RAWTEX{61}{\\begin{pNiceMatrix}[light-syntax] a b ; c d \\end{pNiceMatrix}}$",

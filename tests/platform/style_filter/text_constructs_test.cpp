@@ -299,6 +299,20 @@ INSTANTIATE_TEST_SUITE_P(
                           {"\\RAWTEX{21}{\\begin{widetext}[][b]} \\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x=1}}{1}{}{e}{}} "
                            "\\RAWTEX{14}{\\end{widetext}}"},
                           "Zq \\begin{widetext}[][b]\n\\begin{equation}\nx=1\\label{e}\n\\end{equation}\n\\end{widetext}"},
+        // An environment the document defines to wrap its content in nothing that changes its meaning is read as
+        // the text environments are; one whose code does more, or that takes arguments, is its own.
+        TextConstructCase{"EnvironmentsTheDocumentWrapsTextIn",
+                          kUtf8Head + "\\NewDocumentEnvironment {scope} {} {} {}\n"
+                                      "\\NewDocumentEnvironment{wrap}{ }\n  {\\begingroup\\begin{center}\\small}% c\n"
+                                      "  {\\end{center}\\endgroup\\vspace*{2mm}}\n"
+                                      "\\NewDocumentEnvironment{own}{}{\\itshape\\bfseries}{}\n"
+                                      "\\NewDocumentEnvironment{note}{m}{\\par #1}{\\par}\n",
+                          "\\begin{scope}\n\\[ x \\]\n\\end{scope} \\begin{wrap}$y$\\end{wrap} "
+                          "\\begin{own}$z$\\end{own} \\begin{note}{A}$w$\\end{note}",
+                          {"\\RAWTEX{13}{\\begin{scope}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}} "
+                           "\\RAWTEX{24}{\\end{scope} \\begin{wrap}}$y$\\RAWTEX{63}{\\end{wrap} \\begin{own}$z$\\end{own} "
+                           "\\begin{note}{A}$w$\\end{note}}"},
+                          ""},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
                           "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
