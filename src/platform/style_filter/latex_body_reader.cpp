@@ -68,6 +68,12 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             stream.Seek(token.end + 1);
             continue;
         }
+        if (const size_t text = token.kind == CLatexToken::Kind::Command ? TextBoxContent(token) : npos;
+            text != npos) {
+            m_paragraph.Raw(m_source.substr(at, text - at));
+            stream.Seek(text);
+            continue;
+        }
         if (token.kind == CLatexToken::Kind::Command) {
             const BodyHandler handler =
                 m_tags.KindOf(token.name) == TagKind::Heading ? &CLatexBodyReader::ReadHeading : BodyHandlerOf(token.name);

@@ -63,6 +63,9 @@ private:
 
     // The body handlers.
     bool OpensTextOverParagraphs(const CLatexToken& command) const;
+    // Where the text of a text box at the command begins, past its brace, when the box's head is to be kept raw and
+    // its text read as the body's; else npos.
+    size_t TextBoxContent(const CLatexToken& command) const;
     bool ReadPar(size_t at, CLatexStream& stream);
     bool ReadBegin(size_t at, CLatexStream& stream);
     bool ReadEnd(size_t at, CLatexStream& stream);

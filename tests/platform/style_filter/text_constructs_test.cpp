@@ -299,6 +299,19 @@ INSTANTIATE_TEST_SUITE_P(
                           {"\\RAWTEX{21}{\\begin{widetext}[][b]} \\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x=1}}{1}{}{e}{}} "
                            "\\RAWTEX{14}{\\end{widetext}}"},
                           "Zq \\begin{widetext}[][b]\n\\begin{equation}\nx=1\\label{e}\n\\end{equation}\n\\end{widetext}"},
+        // A text box's head and braces stay raw; its text, with displays and paragraphs, is read as the body's.
+        TextConstructCase{"TextBoxesAroundDisplays", kUtf8Head,
+                          "\\fbox{\\parbox[t]{5cm} {%\nText \\[ x^2 \\] more.}}\n\n"
+                          "\\noindent\\frame{%\n\\begin{minipage}{3cm}\n\\[ a=b \\]\n\\end{minipage}}\n\n"
+                          "\\hbox{\\kern-2cm\n\nWith $y$.}",
+                          {"\\RAWTEX{25}{\\fbox{\\parbox[t]{5cm} {%\n}Text \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}"
+                           "{}{}{}} more.\\RAWTEX{2}{}}}",
+                           "\\RAWTEX{39}{\\noindent\\frame{%\n\\begin{minipage}{3cm}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{"
+                           "\\CELL{a=b}}{1}{}{}{}} \\RAWTEX{15}{\\end{minipage}}}",
+                           "\\RAWTEX{11}{\\hbox{\\kern}-2cm", "With $y$.\\RAWTEX{1}{}}"},
+                          "Zq \\fbox{\\parbox[t]{5cm} {%\nText \\[\nx^{2}\n\\] more.}}\n\n"
+                          "\\noindent\\frame{%\n\\begin{minipage}{3cm}\n\\[ a=b \\]\n\\end{minipage}}\n\n"
+                          "\\hbox{\\kern-2cm\n\nWith $y$.}"},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
                           "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
