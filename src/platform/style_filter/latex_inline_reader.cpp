@@ -51,6 +51,11 @@ bool TakesNoArguments(std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// Commands whose option is text set as any other: an item's label, a caption's short form.
+bool TakesTextOption(std::string_view name) {
+    return name == "item" || name == "bibitem" || name == "caption";
+}
+
 } // namespace
 
 CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_view name) {
@@ -332,9 +337,10 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadCommand(const CLatexToken& comma
     return reading;
 }
 
-// A command of a package whose braced arguments hold math ("\\fbox{$x$}", "\\eval{$f(x)$}"): the math is read as the
-// objects' math, with the text around it in the argument, and the rest stays raw: the name, the other arguments and
-// the braces. A command the document defines keeps its arguments whole.
+// A command of a package whose braced arguments hold math ("\\fbox{$x$}", "\\eval{$f(x)$}"), or whose option is text
+// holding math ("\\item[$x$]" outside a list the style tags): the math is read as the objects' math, with the text
+// around it in the argument, and the rest stays raw: the name, the other arguments, the brackets and the braces. A
+// command the document defines keeps its arguments whole.
 bool CLatexBodyReader::ReadMathArguments(const CLatexToken& command, size_t end, CBodyBuilder& builder,
                                          bool frontMatter) {
     if (m_names.IsDocumentWord(command.name) || text_environments::NamesOtherArguments(command.name))
@@ -344,10 +350,12 @@ bool CLatexBodyReader::ReadMathArguments(const CLatexToken& command, size_t end,
     size_t raw = command.begin;
     bool read = false;
     for (std::string_view content;;) {
-        if (arguments.Option(content))
-            continue;
-        if (!arguments.Group(content))
+        if (arguments.Option(content)) {
+            if (!TakesTextOption(command.name))
+                continue;
+        } else if (!arguments.Group(content)) {
             break;
+        }
         if (content.find('$') == npos || HasEmptyLine(content) || content.find("\\verb") != npos)
             continue;
         const size_t from = arguments.IndexOf(content);

@@ -312,6 +312,21 @@ INSTANTIATE_TEST_SUITE_P(
                           "Zq \\fbox{\\parbox[t]{5cm} {%\nText \\[\nx^{2}\n\\] more.}}\n\n"
                           "\\noindent\\frame{%\n\\begin{minipage}{3cm}\n\\[ a=b \\]\n\\end{minipage}}\n\n"
                           "\\hbox{\\kern-2cm\n\nWith $y$.}"},
+        // An item's label outside a list the style tags is text: its math is read.
+        TextConstructCase{"ItemLabelHoldingMath", kUtf8Head,
+                          "\\begin{trivlist}\n\\item[$x_1$] The first.\n\\end{trivlist}",
+                          {"\\RAWTEX{23}{\\begin{trivlist}\n\\item[}$x_{1}$\\RAWTEX{1}{]} The first. "
+                           "\\RAWTEX{14}{\\end{trivlist}}"},
+                          "Zq \\begin{trivlist}\n\\item[$x_{1}$] The first.\n\\end{trivlist}"},
+        // A presentation's slides and blocks hold text, their titles and math read.
+        TextConstructCase{"SlideAndBlockOfAPresentation", "\\documentclass{beamer}\n",
+                          "\\begin{frame}{Case}\n\\begin{block}{Equation}\nOf $x$:\n$$ k \\to 1 $$\n\\end{block}\n"
+                          "\\end{frame}",
+                          {"\\RAWTEX{14}{\\begin{frame}{}Case\\RAWTEX{16}{}\n\\begin{block}{}Equation\\RAWTEX{1}{}} Of $x$: "
+                           "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{k\\rightarrow 1}}{1}{}{}{}} "
+                           "\\RAWTEX{23}{\\end{block}\n\\end{frame}}"},
+                          "Zq \\begin{frame}{Case}\n\\begin{block}{Equation}\nOf $x$:\n\\[\nk\\rightarrow 1\n\\]\n"
+                          "\\end{block}\n\\end{frame}"},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
                           "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
