@@ -220,10 +220,13 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadField(size_t at, std::string_vie
 // its delimiter closes nothing. Read otherwise, its end would depend on where the line breaks, which a save moves.
 CLatexBodyReader::Reading CLatexBodyReader::ReadVerb(size_t at, std::string_view, CLatexStream& stream,
                                                      CBodyBuilder&) {
-    const size_t end = stream.End();
-    const size_t open = VerbDelimiter(m_source, at, stream.Position(), end);
-    if (open == npos)
-        return Reading::Raw;
+    const size_t open = VerbDelimiter(m_source, at, stream.Position(), stream.End());
+    if (open != npos)
+        stream.Seek(VerbatimEnd(open, stream.End()));
+    return Reading::Raw;
+}
+
+size_t CLatexBodyReader::VerbatimEnd(size_t open, size_t end) const {
     const size_t close = m_source.find(m_source[open], open + 1);
     const size_t line = std::min(m_source.find('\n', open + 1), end);
     // Not closed on its line, which LaTeX rejects, it reads as verbatim up to the line end that stops it. That line
@@ -240,8 +243,7 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadVerb(size_t at, std::string_view
         while (!goesOn && next > open + 1 && IsBlank(m_source[next - 1]))
             --next;
     }
-    stream.Seek(next);
-    return Reading::Raw;
+    return std::min(next, end);
 }
 
 CLatexBodyReader::Reading CLatexBodyReader::ReadBracketMath(size_t at, std::string_view name, CLatexStream& stream,
@@ -398,7 +400,7 @@ bool CLatexBodyReader::IsPlainAt(size_t at, size_t end) const {
     const char c = m_source[at];
     if (IsLetter(c) || IsDigit(c))
         return true;
-    if (!IsPlainPunctuation(c))
+    if (!IsPlainPunctuation(c) || m_names.IsShortVerbatim(c))
         return false;
     if (c != '-' && c != '\'' && c != '`')
         return true;
@@ -425,6 +427,12 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
         const size_t character = Character(at, end, builder);
         if (character != npos)
             return character;
+    }
+    // A delimiter of the document's short verbatim opens verbatim text, as "\\verb" does.
+    if (m_names.IsShortVerbatim(m_source[at])) {
+        const size_t next = VerbatimEnd(at, end);
+        builder.Raw(m_source.substr(at, next - at));
+        return next;
     }
     CLatexStream stream(m_source, at, end);
     const CLatexToken token = stream.Next();

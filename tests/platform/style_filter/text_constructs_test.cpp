@@ -327,6 +327,13 @@ INSTANTIATE_TEST_SUITE_P(
                            "\\RAWTEX{23}{\\end{block}\n\\end{frame}}"},
                           "Zq \\begin{frame}{Case}\n\\begin{block}{Equation}\nOf $x$:\n\\[\nk\\rightarrow 1\n\\]\n"
                           "\\end{block}\n\\end{frame}"},
+        // Text between two delimiters of short verbatim is verbatim, a display's opening in it none.
+        TextConstructCase{"ShortVerbatimOfTheDocument", "\\documentclass{article}\n\\def~{\\verb~}\n",
+                          "The ~\\[no]pagebreak~s and ~{equation}~, $x$.",
+                          {"The \\RAWTEX{16}{~\\[no]pagebreak~}s and \\RAWTEX{12}{~{equation}~}, $x$."}, ""},
+        TextConstructCase{"ShortVerbatimOfAPackage",
+                          "\\documentclass{article}\n\\usepackage{shortvrb}\n\\MakeShortVerb{\\|}\n",
+                          "Use |\\[| and |\\]| for $x$.", {"Use \\RAWTEX{4}{|\\[|} and \\RAWTEX{4}{|\\]|} for $x$."}, ""},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
                           "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
