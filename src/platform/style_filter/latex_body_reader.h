@@ -49,6 +49,7 @@ private:
     // The inline handlers.
     Reading ReadField(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     Reading ReadVerb(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    Reading ReadInlineCode(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     // From a verbatim's delimiter at `open`, in text that ends at `end`: past the verbatim text.
     size_t VerbatimEnd(size_t open, size_t end) const;
     Reading ReadBracketMath(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);

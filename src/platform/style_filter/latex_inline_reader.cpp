@@ -59,7 +59,7 @@ bool TakesTextOption(std::string_view name) {
 } // namespace
 
 CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_view name) {
-    static const std::array<std::pair<std::string_view, InlineHandler>, 19> handlers = {{
+    static const std::array<std::pair<std::string_view, InlineHandler>, 22> handlers = {{
         {"label", &CLatexBodyReader::ReadField},
         {"ref", &CLatexBodyReader::ReadField},
         {"eqref", &CLatexBodyReader::ReadField},
@@ -68,6 +68,9 @@ CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_vi
         {"nocite", &CLatexBodyReader::ReadField},
         {"FORMFIELD", &CLatexBodyReader::ReadField},
         {"verb", &CLatexBodyReader::ReadVerb},
+        {"lstinline", &CLatexBodyReader::ReadInlineCode},
+        {"Verb", &CLatexBodyReader::ReadInlineCode},
+        {"mintinline", &CLatexBodyReader::ReadInlineCode},
         {"(", &CLatexBodyReader::ReadBracketMath},
         {"[", &CLatexBodyReader::ReadBracketMath},
         {"begin", &CLatexBodyReader::ReadEnvironment},
@@ -223,6 +226,26 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadVerb(size_t at, std::string_view
     const size_t open = VerbDelimiter(m_source, at, stream.Position(), stream.End());
     if (open != npos)
         stream.Seek(VerbatimEnd(open, stream.End()));
+    return Reading::Raw;
+}
+
+// Code of listings, fancyvrb and minted in running text, after its options (and minted's language): between two of a
+// delimiter as "\\verb" takes it, or braced. A "$" for delimiter opens no math.
+CLatexBodyReader::Reading CLatexBodyReader::ReadInlineCode(size_t, std::string_view name, CLatexStream& stream,
+                                                           CBodyBuilder&) {
+    if (m_names.IsDocumentWord(name))
+        return Reading::General;
+    std::string_view unused;
+    stream.Star();
+    stream.Option(unused);
+    if (name == "mintinline" && !stream.Group(unused))
+        return Reading::General;
+    const char delimiter = stream.Peek();
+    if (delimiter == '\0' || IsBlank(delimiter) || IsLetter(delimiter))
+        return Reading::General;
+    if (delimiter == '{')
+        return stream.Group(unused) ? Reading::Raw : Reading::General;
+    stream.Seek(VerbatimEnd(stream.Position(), stream.End()));
     return Reading::Raw;
 }
 

@@ -334,6 +334,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextConstructCase{"ShortVerbatimOfAPackage",
                           "\\documentclass{article}\n\\usepackage{shortvrb}\n\\MakeShortVerb{\\|}\n",
                           "Use |\\[| and |\\]| for $x$.", {"Use \\RAWTEX{4}{|\\[|} and \\RAWTEX{4}{|\\]|} for $x$."}, ""},
+        // Inline code of a listing package is verbatim, whatever its delimiter.
+        TextConstructCase{"InlineCodeBetweenDollars", "\\documentclass{article}\n\\usepackage{listings}\n",
+                          "Use \\lstinline[language=TeX]$\\frac{a}{b}$ and \\lstinline{x_1}, $x$.",
+                          {"Use \\RAWTEX{37}{\\lstinline[language=TeX]$\\frac{a}{b}$} and \\RAWTEX{15}{\\lstinline{x_1}}, $x$."},
+                          ""},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
                           "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
