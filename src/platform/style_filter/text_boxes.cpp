@@ -1,6 +1,7 @@
-// LaTeX's text boxes (\fbox, \parbox, \makebox, \colorbox, TeX's \hbox and \vbox ...) whose text holds what running
-// text read inline keeps raw: a display, an environment, a paragraph's end. Their heads stay raw fields, as the frames
-// of tables do around cells, and their text is read as the body's, its math as objects.
+// LaTeX's text boxes (\fbox, \parbox, \makebox, \colorbox, TeX's \hbox and \vbox ...), and the text that afterpage
+// sets after the page, whose text holds what running text read inline keeps raw: a display, an environment, a
+// paragraph's end. Their heads stay raw fields, as the frames of tables do around cells, and their text is read as the
+// body's, its math as objects.
 
 #include "latex_body_reader.h"
 #include "latex_source.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The arguments before the text of a box, one letter each: "o" an optional one in brackets, "m" a braced one.
 std::optional<std::string_view> BoxArgumentsOf(std::string_view name) {
-    static const std::array<std::pair<std::string_view, std::string_view>, 16> boxes = {{
+    static const std::array<std::pair<std::string_view, std::string_view>, 17> boxes = {{
         {"fbox", ""},
         {"mbox", ""},
         {"framebox", "oo"},
@@ -33,6 +34,7 @@ std::optional<std::string_view> BoxArgumentsOf(std::string_view name) {
         {"vtop", ""},
         // A slide of beamer, or LaTeX's framed box of a picture: text either way.
         {"frame", "o"},
+        {"afterpage", ""},
     }};
     for (const auto& [box, arguments] : boxes) {
         if (box == name)

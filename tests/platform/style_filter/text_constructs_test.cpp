@@ -339,6 +339,12 @@ INSTANTIATE_TEST_SUITE_P(
                           "Use \\lstinline[language=TeX]$\\frac{a}{b}$ and \\lstinline{x_1}, $x$.",
                           {"Use \\RAWTEX{37}{\\lstinline[language=TeX]$\\frac{a}{b}$} and \\RAWTEX{15}{\\lstinline{x_1}}, $x$."},
                           ""},
+        // Text set after the page is read as the body's.
+        TextConstructCase{"TextAfterThePage", kUtf8Head + "\\usepackage{afterpage}\n",
+                          "\\afterpage{%\n\\begin{center}\n\\[ x \\]\n\\end{center}}",
+                          {"\\RAWTEX{27}{\\afterpage{%\n\\begin{center}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}} "
+                           "\\RAWTEX{13}{\\end{center}}}"},
+                          ""},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
                           "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
