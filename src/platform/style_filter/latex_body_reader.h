@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Reads the body of a LaTeX file into paragraph records: blank lines and "\\par" end paragraphs, the environments
@@ -83,6 +84,11 @@ private:
     bool ReadVerbatim(size_t at, std::string_view environment, CLatexStream& stream);
     // A text environment that the style does not tag, read as the body around it.
     bool ReadTextEnvironment(size_t at, std::string_view environment, CLatexStream& stream);
+    // Whether the body before `at` declares the environment a theorem ("\\newtheorem{name}" in a file of chapters,
+    // which has no preamble of its own).
+    bool DeclaredAsTheorem(std::string_view environment, size_t at) const;
+    // Finds the theorems that the body declares.
+    void FindBodyTheorems();
 
     bool IsPlainAt(size_t at, size_t end) const;
     // Whether the source between holds, outside comments (and groups but with `inGroups`), what the body's reading
@@ -132,6 +138,8 @@ private:
     size_t m_bodyEnd = 0;
     size_t m_bodyRecords = 0;
     size_t m_bodyFrontItems = 0;
+    // The theorems the body declares: where, and their names.
+    std::vector<std::pair<size_t, std::string_view>> m_bodyTheorems;
     CLatexDocument& m_document;
     struct CEnvironmentFrame {
         std::string name;

@@ -339,6 +339,12 @@ INSTANTIATE_TEST_SUITE_P(
                           "Use \\lstinline[language=TeX]$\\frac{a}{b}$ and \\lstinline{x_1}, $x$.",
                           {"Use \\RAWTEX{37}{\\lstinline[language=TeX]$\\frac{a}{b}$} and \\RAWTEX{15}{\\lstinline{x_1}}, $x$."},
                           ""},
+        // A theorem that a file of chapters declares in its body holds text.
+        TextConstructCase{"TheoremDeclaredInTheBody", kUtf8Head,
+                          "\\newtheorem{mpdef}{Definition}\n\n\\begin{mpdef}[Name]\nLet $x$ be.\n\\end{mpdef}",
+                          {"\\RAWTEX{30}{\\newtheorem{mpdef}{Definition}}",
+                           "\\RAWTEX{19}{\\begin{mpdef}[Name]} Let $x$ be. \\RAWTEX{11}{\\end{mpdef}}"},
+                          ""},
         // Text set after the page is read as the body's.
         TextConstructCase{"TextAfterThePage", kUtf8Head + "\\usepackage{afterpage}\n",
                           "\\afterpage{%\n\\begin{center}\n\\[ x \\]\n\\end{center}}",
