@@ -76,6 +76,29 @@ CArgumentShape DefinedShape(std::string_view command, std::string_view line, siz
     return shape;
 }
 
+// The character that the command ending at `at` makes a delimiter of short verbatim: "\\MakeShortVerb" (starred or
+// not) with the character's control symbol, braced or not, or a definition of an active character as "\\verb" with
+// itself for delimiter ("\\def~{\\verb~}"); else none.
+char ShortVerbatim(std::string_view command, std::string_view line, size_t at) {
+    if (command == "\\MakeShortVerb") {
+        at += line.compare(at, 1, "*") == 0 ? 1 : 0;
+        const bool braced = line.compare(at, 1, "{") == 0;
+        at += braced ? 1 : 0;
+        if (at + 2 > line.size() || line[at] != '\\' || IsLetter(line[at + 1]) ||
+            (braced && line.compare(at + 2, 1, "}") != 0))
+            return '\0';
+        return line[at + 1];
+    }
+    if (command != "\\def" && command != "\\gdef")
+        return '\0';
+    at = BlanksEnd(line, at);
+    if (at >= line.size() || line[at] == '\\' || IsLetter(line[at]) || IsBlank(line[at]))
+        return '\0';
+    const char c = line[at];
+    const std::string body = std::string("{\\verb") + c + "}";
+    return line.compare(BlanksEnd(line, at + 1), body.size(), body) == 0 ? c : '\0';
+}
+
 } // namespace
 
 void CMathNames::TakeDefinedWords(std::string_view line, size_t lineEnd) {
@@ -85,6 +108,8 @@ void CMathNames::TakeDefinedWords(std::string_view line, size_t lineEnd) {
     for (size_t at = line.find('\\'); at < lineEnd; at = line.find('\\', at + 1)) {
         const size_t end = ControlSequenceEnd(line, at);
         const std::string_view word = line.substr(at, end - at);
+        if (const char delimiter = ShortVerbatim(word, line, end); delimiter && !IsShortVerbatim(delimiter))
+            m_shortVerbatim += delimiter;
         bool defining = false;
         for (const std::string_view command : commands)
             defining = defining || word == command;

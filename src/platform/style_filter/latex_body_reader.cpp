@@ -43,6 +43,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
     m_bodyEnd = end;
     m_bodyRecords = m_document.records.size();
     m_bodyFrontItems = m_document.front.size();
+    FindBodyTheorems();
     CLatexStream stream(m_source, begin, end);
     while (!stream.AtEnd()) {
         const size_t at = stream.Position();
@@ -66,6 +67,12 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
         if (token.kind == CLatexToken::Kind::Command && OpensTextOverParagraphs(token)) {
             m_paragraph.Raw(m_source.substr(at, token.end + 1 - at));
             stream.Seek(token.end + 1);
+            continue;
+        }
+        if (const size_t text = token.kind == CLatexToken::Kind::Command ? TextBoxContent(token) : npos;
+            text != npos) {
+            m_paragraph.Raw(m_source.substr(at, text - at));
+            stream.Seek(text);
             continue;
         }
         if (token.kind == CLatexToken::Kind::Command) {
@@ -173,8 +180,9 @@ bool CLatexBodyReader::ReadTextEnvironment(size_t at, std::string_view environme
         arguments = "";
     } else if (package) {
         if (m_names.IsDocumentWord(environment) ||
-            !text_environments::HoldsText(environment,
-                                          m_source.substr(afterName, close - afterName - environment.size() - 6)))
+            (!text_environments::HoldsText(environment,
+                                           m_source.substr(afterName, close - afterName - environment.size() - 6)) &&
+             !DeclaredAsTheorem(environment, at)))
             return false;
         arguments = "o";
     }
@@ -191,6 +199,24 @@ bool CLatexBodyReader::ReadTextEnvironment(size_t at, std::string_view environme
     if (package)
         m_packageEnvironments.emplace_back(environment);
     return true;
+}
+
+bool CLatexBodyReader::DeclaredAsTheorem(std::string_view environment, size_t at) const {
+    return std::any_of(m_bodyTheorems.begin(), m_bodyTheorems.end(), [&](const auto& declared) {
+        return declared.first < at && declared.second == environment;
+    });
+}
+
+void CLatexBodyReader::FindBodyTheorems() {
+    m_bodyTheorems.clear();
+    const std::string_view body = m_source.substr(0, m_bodyEnd);
+    for (size_t at = body.find("\\newtheorem", m_bodyBegin); at != npos; at = body.find("\\newtheorem", at + 1)) {
+        size_t name = at + std::strlen("\\newtheorem");
+        name += name < body.size() && body[name] == '*' ? 1 : 0;
+        const size_t close = name < body.size() && body[name] == '{' ? body.find('}', name) : npos;
+        if (close != npos && !InComment(m_source, at))
+            m_bodyTheorems.emplace_back(at, body.substr(name + 1, close - name - 1));
+    }
 }
 
 bool CLatexBodyReader::ReadVerbatim(size_t at, std::string_view environment, CLatexStream& stream) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Reads the body of a LaTeX file into paragraph records: blank lines and "\\par" end paragraphs, the environments
@@ -49,6 +50,9 @@ private:
     // The inline handlers.
     Reading ReadField(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     Reading ReadVerb(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    Reading ReadInlineCode(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    // From a verbatim's delimiter at `open`, in text that ends at `end`: past the verbatim text.
+    size_t VerbatimEnd(size_t open, size_t end) const;
     Reading ReadBracketMath(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     Reading ReadEnvironment(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     Reading ReadAtLetter(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
@@ -63,6 +67,9 @@ private:
 
     // The body handlers.
     bool OpensTextOverParagraphs(const CLatexToken& command) const;
+    // Where the text of a text box at the command begins, past its brace, when the box's head is to be kept raw and
+    // its text read as the body's; else npos.
+    size_t TextBoxContent(const CLatexToken& command) const;
     bool ReadPar(size_t at, CLatexStream& stream);
     bool ReadBegin(size_t at, CLatexStream& stream);
     bool ReadEnd(size_t at, CLatexStream& stream);
@@ -77,6 +84,11 @@ private:
     bool ReadVerbatim(size_t at, std::string_view environment, CLatexStream& stream);
     // A text environment that the style does not tag, read as the body around it.
     bool ReadTextEnvironment(size_t at, std::string_view environment, CLatexStream& stream);
+    // Whether the body before `at` declares the environment a theorem ("\\newtheorem{name}" in a file of chapters,
+    // which has no preamble of its own).
+    bool DeclaredAsTheorem(std::string_view environment, size_t at) const;
+    // Finds the theorems that the body declares.
+    void FindBodyTheorems();
 
     bool IsPlainAt(size_t at, size_t end) const;
     // Whether the source between holds, outside comments (and groups but with `inGroups`), what the body's reading
@@ -126,6 +138,8 @@ private:
     size_t m_bodyEnd = 0;
     size_t m_bodyRecords = 0;
     size_t m_bodyFrontItems = 0;
+    // The theorems the body declares: where, and their names.
+    std::vector<std::pair<size_t, std::string_view>> m_bodyTheorems;
     CLatexDocument& m_document;
     struct CEnvironmentFrame {
         std::string name;

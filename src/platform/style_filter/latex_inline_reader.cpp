@@ -51,10 +51,15 @@ bool TakesNoArguments(std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// Commands whose option is text set as any other: an item's label, a caption's short form.
+bool TakesTextOption(std::string_view name) {
+    return name == "item" || name == "bibitem" || name == "caption";
+}
+
 } // namespace
 
 CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_view name) {
-    static const std::array<std::pair<std::string_view, InlineHandler>, 19> handlers = {{
+    static const std::array<std::pair<std::string_view, InlineHandler>, 22> handlers = {{
         {"label", &CLatexBodyReader::ReadField},
         {"ref", &CLatexBodyReader::ReadField},
         {"eqref", &CLatexBodyReader::ReadField},
@@ -63,6 +68,9 @@ CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_vi
         {"nocite", &CLatexBodyReader::ReadField},
         {"FORMFIELD", &CLatexBodyReader::ReadField},
         {"verb", &CLatexBodyReader::ReadVerb},
+        {"lstinline", &CLatexBodyReader::ReadInlineCode},
+        {"Verb", &CLatexBodyReader::ReadInlineCode},
+        {"mintinline", &CLatexBodyReader::ReadInlineCode},
         {"(", &CLatexBodyReader::ReadBracketMath},
         {"[", &CLatexBodyReader::ReadBracketMath},
         {"begin", &CLatexBodyReader::ReadEnvironment},
@@ -215,10 +223,33 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadField(size_t at, std::string_vie
 // its delimiter closes nothing. Read otherwise, its end would depend on where the line breaks, which a save moves.
 CLatexBodyReader::Reading CLatexBodyReader::ReadVerb(size_t at, std::string_view, CLatexStream& stream,
                                                      CBodyBuilder&) {
-    const size_t end = stream.End();
-    const size_t open = VerbDelimiter(m_source, at, stream.Position(), end);
-    if (open == npos)
-        return Reading::Raw;
+    const size_t open = VerbDelimiter(m_source, at, stream.Position(), stream.End());
+    if (open != npos)
+        stream.Seek(VerbatimEnd(open, stream.End()));
+    return Reading::Raw;
+}
+
+// Code of listings, fancyvrb and minted in running text, after its options (and minted's language): between two of a
+// delimiter as "\\verb" takes it, or braced. A "$" for delimiter opens no math.
+CLatexBodyReader::Reading CLatexBodyReader::ReadInlineCode(size_t, std::string_view name, CLatexStream& stream,
+                                                           CBodyBuilder&) {
+    if (m_names.IsDocumentWord(name))
+        return Reading::General;
+    std::string_view unused;
+    stream.Star();
+    stream.Option(unused);
+    if (name == "mintinline" && !stream.Group(unused))
+        return Reading::General;
+    const char delimiter = stream.Peek();
+    if (delimiter == '\0' || IsBlank(delimiter) || IsLetter(delimiter))
+        return Reading::General;
+    if (delimiter == '{')
+        return stream.Group(unused) ? Reading::Raw : Reading::General;
+    stream.Seek(VerbatimEnd(stream.Position(), stream.End()));
+    return Reading::Raw;
+}
+
+size_t CLatexBodyReader::VerbatimEnd(size_t open, size_t end) const {
     const size_t close = m_source.find(m_source[open], open + 1);
     const size_t line = std::min(m_source.find('\n', open + 1), end);
     // Not closed on its line, which LaTeX rejects, it reads as verbatim up to the line end that stops it. That line
@@ -235,8 +266,7 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadVerb(size_t at, std::string_view
         while (!goesOn && next > open + 1 && IsBlank(m_source[next - 1]))
             --next;
     }
-    stream.Seek(next);
-    return Reading::Raw;
+    return std::min(next, end);
 }
 
 CLatexBodyReader::Reading CLatexBodyReader::ReadBracketMath(size_t at, std::string_view name, CLatexStream& stream,
@@ -332,9 +362,10 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadCommand(const CLatexToken& comma
     return reading;
 }
 
-// A command of a package whose braced arguments hold math ("\\fbox{$x$}", "\\eval{$f(x)$}"): the math is read as the
-// objects' math, with the text around it in the argument, and the rest stays raw: the name, the other arguments and
-// the braces. A command the document defines keeps its arguments whole.
+// A command of a package whose braced arguments hold math ("\\fbox{$x$}", "\\eval{$f(x)$}"), or whose option is text
+// holding math ("\\item[$x$]" outside a list the style tags): the math is read as the objects' math, with the text
+// around it in the argument, and the rest stays raw: the name, the other arguments, the brackets and the braces. A
+// command the document defines keeps its arguments whole.
 bool CLatexBodyReader::ReadMathArguments(const CLatexToken& command, size_t end, CBodyBuilder& builder,
                                          bool frontMatter) {
     if (m_names.IsDocumentWord(command.name) || text_environments::NamesOtherArguments(command.name))
@@ -344,10 +375,12 @@ bool CLatexBodyReader::ReadMathArguments(const CLatexToken& command, size_t end,
     size_t raw = command.begin;
     bool read = false;
     for (std::string_view content;;) {
-        if (arguments.Option(content))
-            continue;
-        if (!arguments.Group(content))
+        if (arguments.Option(content)) {
+            if (!TakesTextOption(command.name))
+                continue;
+        } else if (!arguments.Group(content)) {
             break;
+        }
         if (content.find('$') == npos || HasEmptyLine(content) || content.find("\\verb") != npos)
             continue;
         const size_t from = arguments.IndexOf(content);
@@ -390,7 +423,7 @@ bool CLatexBodyReader::IsPlainAt(size_t at, size_t end) const {
     const char c = m_source[at];
     if (IsLetter(c) || IsDigit(c))
         return true;
-    if (!IsPlainPunctuation(c))
+    if (!IsPlainPunctuation(c) || m_names.IsShortVerbatim(c))
         return false;
     if (c != '-' && c != '\'' && c != '`')
         return true;
@@ -417,6 +450,12 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
         const size_t character = Character(at, end, builder);
         if (character != npos)
             return character;
+    }
+    // A delimiter of the document's short verbatim opens verbatim text, as "\\verb" does.
+    if (m_names.IsShortVerbatim(m_source[at])) {
+        const size_t next = VerbatimEnd(at, end);
+        builder.Raw(m_source.substr(at, next - at));
+        return next;
     }
     CLatexStream stream(m_source, at, end);
     const CLatexToken token = stream.Next();

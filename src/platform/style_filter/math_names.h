@@ -58,9 +58,13 @@ public:
             word->second.groups = -1;
     }
     // The control words that a line of the preamble defines ("\\newcommand{\\x}", "\\def\\x",
-    // "\\DeclareMathOperator{\\x}", "\\let\\x=\\y" and the like), each removed as a word of the document's own. The
-    // line ends at `lineEnd` of `line`, whose text on from there holds the rest of a definition's body.
+    // "\\DeclareMathOperator{\\x}", "\\let\\x=\\y" and the like), each removed as a word of the document's own, and the
+    // characters it makes delimiters of short verbatim. The line ends at `lineEnd` of `line`, whose text on from there
+    // holds the rest of a definition's body.
     void TakeDefinedWords(std::string_view line, size_t lineEnd);
+    // The characters that the document makes delimiters of short verbatim ("\\MakeShortVerb{\\|}",
+    // "\\def~{\\verb~}"): text between two of them on a line is verbatim.
+    bool IsShortVerbatim(char c) const { return c != '\0' && m_shortVerbatim.find(c) != std::string::npos; }
     bool IsDocumentWord(std::string_view name) const { return m_documentWords.find(name) != m_documentWords.end(); }
     const CArgumentShape* DocumentShape(std::string_view name) const {
         const auto found = m_documentWords.find(name);
@@ -96,6 +100,7 @@ private:
     std::map<std::string, CArgumentShape, std::less<>> m_documentWords;
     // Each with whether it is transparent.
     std::map<std::string, bool, std::less<>> m_documentEnvironments;
+    std::string m_shortVerbatim;
     std::string m_encoding;
     CPackages m_packages;
 };

@@ -64,12 +64,14 @@ bool NamesOtherContent(std::string_view name) {
     return NameHolds(name, otherwise);
 }
 
-// Whether the name of an environment tells of running text, as solutions, exercises and the theorems a class declares
-// hold, though it holds neither paragraphs nor items.
+// Whether the name of an environment tells of running text, as solutions, exercises, the theorems a class declares and
+// the slides and blocks of a presentation hold, though it holds neither paragraphs nor items.
 bool NamesText(std::string_view name) {
-    static const std::string_view text[] = {"solution",  "answer",      "exercise",   "problem", "question",
-                                            "hint",      "defn",        "definition", "theorem", "lemma",
-                                            "corollary", "proposition", "remark",     "proof"};
+    static const std::string_view text[] = {
+        "solution",  "answer",      "exercise", "exo",         "problem",    "question", "hint",
+        "defn",      "definition",  "theorem",  "thm",         "lemma",      "corollary", "prop",
+        "remark",    "proof",       "axiom",    "observation", "assumption", "conjecture", "claim",
+        "frame",     "block"};
     return NameHolds(name, text);
 }
 

@@ -565,7 +565,8 @@ const std::set<std::string>& StructureWords() {
         "align",      "flalign",   "gather",      "multline",   "tabular",       "matrix",     "pmatrix",
         "bmatrix",    "Bmatrix",   "vmatrix",     "Vmatrix",    "array",         "hline",      "nonumber",   "notag",
         "tag",        "t",         "b",           "label",         "footnote",   "url",        "href",
-        "genfrac",    "0pt",       "cal",         "bf",            "rm",         "sf",         "tt"};
+        "genfrac",    "0pt",       "cal",         "bf",            "rm",         "sf",         "tt",
+        "dots"};
     return words;
 }
 

@@ -313,6 +313,58 @@ INSTANTIATE_TEST_SUITE_P(
                            "\\RAWTEX{24}{\\end{scope} \\begin{wrap}}$y$\\RAWTEX{63}{\\end{wrap} \\begin{own}$z$\\end{own} "
                            "\\begin{note}{A}$w$\\end{note}}"},
                           ""},
+        // A text box's head and braces stay raw; its text, with displays and paragraphs, is read as the body's.
+        TextConstructCase{"TextBoxesAroundDisplays", kUtf8Head,
+                          "\\fbox{\\parbox[t]{5cm} {%\nText \\[ x^2 \\] more.}}\n\n"
+                          "\\noindent\\frame{%\n\\begin{minipage}{3cm}\n\\[ a=b \\]\n\\end{minipage}}\n\n"
+                          "\\hbox{\\kern-2cm\n\nWith $y$.}",
+                          {"\\RAWTEX{25}{\\fbox{\\parbox[t]{5cm} {%\n}Text \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}"
+                           "{}{}{}} more.\\RAWTEX{2}{}}}",
+                           "\\RAWTEX{39}{\\noindent\\frame{%\n\\begin{minipage}{3cm}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{"
+                           "\\CELL{a=b}}{1}{}{}{}} \\RAWTEX{15}{\\end{minipage}}}",
+                           "\\RAWTEX{11}{\\hbox{\\kern}-2cm", "With $y$.\\RAWTEX{1}{}}"},
+                          "Zq \\fbox{\\parbox[t]{5cm} {%\nText \\[\nx^{2}\n\\] more.}}\n\n"
+                          "\\noindent\\frame{%\n\\begin{minipage}{3cm}\n\\[ a=b \\]\n\\end{minipage}}\n\n"
+                          "\\hbox{\\kern-2cm\n\nWith $y$.}"},
+        // An item's label outside a list the style tags is text: its math is read.
+        TextConstructCase{"ItemLabelHoldingMath", kUtf8Head,
+                          "\\begin{trivlist}\n\\item[$x_1$] The first.\n\\end{trivlist}",
+                          {"\\RAWTEX{23}{\\begin{trivlist}\n\\item[}$x_{1}$\\RAWTEX{1}{]} The first. "
+                           "\\RAWTEX{14}{\\end{trivlist}}"},
+                          "Zq \\begin{trivlist}\n\\item[$x_{1}$] The first.\n\\end{trivlist}"},
+        // A presentation's slides and blocks hold text, their titles and math read.
+        TextConstructCase{"SlideAndBlockOfAPresentation", "\\documentclass{beamer}\n",
+                          "\\begin{frame}{Case}\n\\begin{block}{Equation}\nOf $x$:\n$$ k \\to 1 $$\n\\end{block}\n"
+                          "\\end{frame}",
+                          {"\\RAWTEX{14}{\\begin{frame}{}Case\\RAWTEX{16}{}\n\\begin{block}{}Equation\\RAWTEX{1}{}} Of $x$: "
+                           "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{k\\rightarrow 1}}{1}{}{}{}} "
+                           "\\RAWTEX{23}{\\end{block}\n\\end{frame}}"},
+                          "Zq \\begin{frame}{Case}\n\\begin{block}{Equation}\nOf $x$:\n\\[\nk\\rightarrow 1\n\\]\n"
+                          "\\end{block}\n\\end{frame}"},
+        // Text between two delimiters of short verbatim is verbatim, a display's opening in it none.
+        TextConstructCase{"ShortVerbatimOfTheDocument", "\\documentclass{article}\n\\def~{\\verb~}\n",
+                          "The ~\\[no]pagebreak~s and ~{equation}~, $x$.",
+                          {"The \\RAWTEX{16}{~\\[no]pagebreak~}s and \\RAWTEX{12}{~{equation}~}, $x$."}, ""},
+        TextConstructCase{"ShortVerbatimOfAPackage",
+                          "\\documentclass{article}\n\\usepackage{shortvrb}\n\\MakeShortVerb{\\|}\n",
+                          "Use |\\[| and |\\]| for $x$.", {"Use \\RAWTEX{4}{|\\[|} and \\RAWTEX{4}{|\\]|} for $x$."}, ""},
+        // Inline code of a listing package is verbatim, whatever its delimiter.
+        TextConstructCase{"InlineCodeBetweenDollars", "\\documentclass{article}\n\\usepackage{listings}\n",
+                          "Use \\lstinline[language=TeX]$\\frac{a}{b}$ and \\lstinline{x_1}, $x$.",
+                          {"Use \\RAWTEX{37}{\\lstinline[language=TeX]$\\frac{a}{b}$} and \\RAWTEX{15}{\\lstinline{x_1}}, $x$."},
+                          ""},
+        // A theorem that a file of chapters declares in its body holds text.
+        TextConstructCase{"TheoremDeclaredInTheBody", kUtf8Head,
+                          "\\newtheorem{mpdef}{Definition}\n\n\\begin{mpdef}[Name]\nLet $x$ be.\n\\end{mpdef}",
+                          {"\\RAWTEX{30}{\\newtheorem{mpdef}{Definition}}",
+                           "\\RAWTEX{19}{\\begin{mpdef}[Name]} Let $x$ be. \\RAWTEX{11}{\\end{mpdef}}"},
+                          ""},
+        // Text set after the page is read as the body's.
+        TextConstructCase{"TextAfterThePage", kUtf8Head + "\\usepackage{afterpage}\n",
+                          "\\afterpage{%\n\\begin{center}\n\\[ x \\]\n\\end{center}}",
+                          {"\\RAWTEX{27}{\\afterpage{%\n\\begin{center}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}} "
+                           "\\RAWTEX{13}{\\end{center}}}"},
+                          ""},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
                           "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
