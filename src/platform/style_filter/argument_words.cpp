@@ -142,12 +142,15 @@ bool Loaded(const std::vector<std::string_view>& loaded, std::string_view packag
     });
 }
 
-// The inference rules that prftree's options ND and ML make: proof trees whose groups, as many as follow, are math.
-// Those of ND that discharge assumptions take the assumptions' reference, a key, first; its assumptions take one
-// formula, after their reference when they have one.
+// The inference rules that prftree's options ND, SEQ, EQ and ML make: proof trees whose groups, as many as follow,
+// are math. Those of ND that discharge assumptions take the assumptions' reference, a key, first; the assumptions of
+// ND and SEQ take one formula, after their reference when they have one.
 constexpr std::string_view kProofRules[] = {
     "NDP", "NDAX", "NDANDI", "NDANDER", "NDANDEL", "NDANDE", "NDORIR", "NDORIL", "NDORI", "NDORE", "NDIMPI", "NDIMPE",
     "NDNOTI", "NDNOTE", "NDALLI", "NDALLE", "NDEXI", "NDEXE", "NDTI", "NDFE", "NDLEM",
+    "SEQP", "SEQAX", "SEQLF", "SEQLW", "SEQRW", "SEQLC", "SEQRC", "SEQLAND", "SEQLANDL", "SEQLANDR", "SEQRAND",
+    "SEQLOR", "SEQROR", "SEQRORL", "SEQRORR", "SEQLIMP", "SEQRIMP", "SEQLALL", "SEQRALL", "SEQLEX", "SEQREX",
+    "SEQCUT", "EQREFL", "EQSYM", "EQTRANS", "EQSUBST",
     "MLEQrefl", "MLEQsubst", "MLEQsubsteq", "MLEQsym", "MLEQtrans", "MLIcompa", "MLIcompb", "MLIelim", "MLIform",
     "MLIintroa", "MLIintrob", "MLIpeqcomp", "MLIpeqintro", "MLIuniq", "MLKintro", "MLListcompc", "MLListcompn",
     "MLListelim", "MLListform", "MLListintroc", "MLListintron", "MLListuniq", "MLPOcompa", "MLPOcompb", "MLPOelim",
@@ -166,7 +169,7 @@ constexpr std::string_view kProofRules[] = {
 constexpr std::string_view kDischargingRules[] = {"NDOREL", "NDIMPIL", "NDNOTIL", "NDEXEL"};
 constexpr std::pair<std::string_view, CArgumentShape> kAssumptions[] = {
     {"NDA", kOneMathGroup}, {"NDD", kOneMathGroup}, {"NDAL", {.groups = 2, .math = 2}},
-    {"NDDL", {.groups = 2, .math = 2}}};
+    {"NDDL", {.groups = 2, .math = 2}}, {"SEQA", kOneMathGroup}, {"SEQD", kOneMathGroup}};
 
 // The shape of one of prftree's rule words above; null for any other word.
 const CArgumentShape* ProofRuleShape(std::string_view name) {

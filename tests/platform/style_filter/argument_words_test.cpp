@@ -101,20 +101,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "DISPLAY SPACE",
                        "\\begin{WithArrows}A&=B\\Arrow[jump=2]{as \\(x\\rightarrow 0\\) and $y_{1}$ \\\\ "
                        "$2$}\\\\&=C\\end{WithArrows}"},
-        // Boxes of text in math: their inline math and the proof trees in them are math, the rest raw; an alignment
-        // of plain TeX stays raw whole.
+        // Boxes of text in math: their inline math and the proof trees in them (a rule of prftree's sequents) are math,
+        // the rest raw; an alignment of plain TeX stays raw whole.
         MathObjectCase{"BoxesOfTextHoldingMath",
-                       Defining("\\usepackage{graphicx}\\usepackage{prftree}",
-                                "$\\fbox{$x^2$ is \\prftree{A}{B}}+\\rotatebox[origin=c]{15}{\\$ $y$}"
+                       Defining("\\usepackage{graphicx}\\usepackage[SEQ]{prftree}",
+                                "$\\fbox{$x^2$ is \\SEQLW{A}{B}}+\\rotatebox[origin=c]{15}{\\$ $y$}"
                                 "+\\vcenter{\\hbox{is $\\equiv$}}+\\hbox to 1cm{$z$}+\\vcenter{\\halign{$#$\\cr a\\cr}}$"),
-                       "$\\RAWTEX{7}{\\fbox{$}x^{2}\\RAWTEX{5}{$ is }\\RAWTEX{9}{\\prftree{}A\\RAWTEX{2}{}{}B"
+                       "$\\RAWTEX{7}{\\fbox{$}x^{2}\\RAWTEX{5}{$ is }\\RAWTEX{7}{\\SEQLW{}A\\RAWTEX{2}{}{}B"
                        "\\RAWTEX{1}{}}\\RAWTEX{1}{}}+\\RAWTEX{29}{\\rotatebox[origin=c]{15}{\\$ $}y\\RAWTEX{2}{$}}+"
                        "\\RAWTEX{19}{\\vcenter{\\hbox{is $}\\equiv \\RAWTEX{3}{$}}}+\\RAWTEX{14}{\\hbox to 1cm{$}z"
                        "\\RAWTEX{2}{$}}+\\RAWTEX{30}{\\vcenter{\\halign{$#$\\cr a\\cr}}}$",
                        "MATH(TEXBUTTON WORD SCRIPT TEXBUTTON TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON "
                        "SPECCHAR:43 TEXBUTTON WORD TEXBUTTON SPECCHAR:43 TEXBUTTON SPECCHAR:8801 TEXBUTTON "
                        "SPECCHAR:43 TEXBUTTON WORD TEXBUTTON SPECCHAR:43 TEXBUTTON) SPACE",
-                       "$\\fbox{$x^{2}$ is \\prftree{A}{B}}+\\rotatebox[origin=c]{15}{\\$ $y$}+\\vcenter{\\hbox{is "
+                       "$\\fbox{$x^{2}$ is \\SEQLW{A}{B}}+\\rotatebox[origin=c]{15}{\\$ $y$}+\\vcenter{\\hbox{is "
                        "$\\equiv $}}+\\hbox to 1cm{$z$}"},
         MathObjectCase{"PhysicsDerivatives",
                        Defining("\\usepackage{physics}", "$\\pdv[2]{f}{x}=\\abs{\\vb{v}}$"), "$\\RAWTEX{8}{\\pdv[2]{}f\\RAWTEX{2}{}{}x\\RAWTEX{1}{}}=\\RAWTEX{5}{\\abs{}\\RAWTEX{4}{\\vb{}v\\RAWTEX{1}{}}\\RAWTEX{1}{}}$",
