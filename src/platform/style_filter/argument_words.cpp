@@ -189,7 +189,8 @@ const CArgumentShape* ProofRuleShape(std::string_view name) {
 // The words of LaTeX and amsmath whose arguments the objects hold no form for but whose math they read: a continued
 // fraction (its option the side of its numerator), the general fraction's numerator and denominator, boxes, phantoms,
 // the classes of atoms, the lines of a substack, shoved lines and the extensible arrows (their option kept raw); and
-// the boxes of text in math (a frame box, a vertically centred box), whose inline math and proof trees are math.
+// the boxes of text in math (a frame box, a vertically centred box, overlaps) and the text commands where the
+// objects' text cannot hold what they hold, whose inline math and proof trees are math.
 constexpr CArgumentShape kOneGroup{.groups = 1, .math = 1};
 constexpr CArgumentShape kTextBox{.groups = 1, .text = 1};
 constexpr CArgumentShape kOneGroupAfterAnOption{.options = true, .groups = 1, .math = 1};
@@ -202,7 +203,9 @@ constexpr std::pair<std::string_view, CArgumentShape> kLatexWords[] = {
     {"mathpunct", kOneGroup},     {"mathopen", kOneGroup},  {"mathclose", kOneGroup}, {"mathinner", kOneGroup},
     {"substack", kOneGroup},      {"shoveleft", kOneGroup}, {"shoveright", kOneGroup},
     {"xrightarrow", kOneGroupAfterAnOption}, {"xleftarrow", kOneGroupAfterAnOption},
-    {"fbox", kTextBox},           {"vcenter", kTextBox}};
+    {"fbox", kTextBox},           {"vcenter", kTextBox},    {"rlap", kTextBox},      {"llap", kTextBox},
+    {"text", kTextBox},           {"mbox", kTextBox},       {"textrm", kTextBox},    {"textbf", kTextBox},
+    {"textit", kTextBox},         {"textsf", kTextBox},     {"texttt", kTextBox},    {"emph", kTextBox}};
 
 // Words whose braced arguments math sets as math, beside the fractions, roots and decorations of the data file and
 // the words above.

@@ -1414,6 +1414,9 @@ private:
                 stream.Seek(ControlSequenceEnd(m_math, start));
                 return PackageWord(name, stream, out);
             }
+            // Text that its handler cannot hold is text around inline math all the same.
+            if (const CArgumentShape* shape = argument_words::LatexShape(name); shape && shape->text != 0)
+                return ShapedWord(*shape, stream, out);
             return RawWord(kept->arguments, stream, out);
         }
         switch (m_names.KindOf(name)) {

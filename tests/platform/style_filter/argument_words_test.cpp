@@ -116,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "SPECCHAR:43 TEXBUTTON WORD TEXBUTTON SPECCHAR:43 TEXBUTTON) SPACE",
                        "$\\fbox{$x^{2}$ is \\SEQLW{A}{B}}+\\rotatebox[origin=c]{15}{\\$ $y$}+\\vcenter{\\hbox{is "
                        "$\\equiv $}}+\\hbox to 1cm{$z$}"},
+        // Text the objects' text run cannot hold (a box in a script, which keeps its size) and overlaps of text.
+        MathObjectCase{"TextInAScriptHoldingMath", "$x_{\\mbox{if $n>0$}}+\\rlap{$\\bar a$}$",
+                       "$x_{\\RAWTEX{10}{\\mbox{if $}n>0\\RAWTEX{2}{$}}}+\\RAWTEX{7}{\\rlap{$}\\bar{a{}}\\RAWTEX{2}{$}}$",
+                       "MATH(WORD SCRIPT SPECCHAR:43 TEXBUTTON DECOR TEXBUTTON) SPACE",
+                       "$x_{\\mbox{if $n>0$}}+\\rlap{$\\bar{a}$}$"},
         MathObjectCase{"PhysicsDerivatives",
                        Defining("\\usepackage{physics}", "$\\pdv[2]{f}{x}=\\abs{\\vb{v}}$"), "$\\RAWTEX{8}{\\pdv[2]{}f\\RAWTEX{2}{}{}x\\RAWTEX{1}{}}=\\RAWTEX{5}{\\abs{}\\RAWTEX{4}{\\vb{}v\\RAWTEX{1}{}}\\RAWTEX{1}{}}$",
                        "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON SPECCHAR:61 TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON) SPACE",
