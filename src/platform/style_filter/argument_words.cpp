@@ -31,8 +31,8 @@ struct CPackageWord {
 // summaries (a reference in angle brackets after them, a key) and its references, natded's proofs, blocks (their
 // option a guard, kept raw) and lines (whose annotation is text), WithArrows' arrows (their comment text), the
 // delimiters, derivatives and vectors of physics, derivative, diffcoeff, commath and braket, the math boxes of
-// mathtools, and the boxes of graphics, whose text may hold math and proof trees. Words whose groups hold text alone,
-// names, keys or units are none of them.
+// mathtools, and the boxes of graphics, whose text may hold math and proof trees (prftree's rules and turnstile's signs
+// follow below). Words whose groups hold text alone, names, keys or units are none of them.
 constexpr CArgumentShape kProofTree{.options = true, .groups = -1, .math = ~0u, .labelOptions = true};
 constexpr CArgumentShape kSummary{.options = true, .groups = -1, .math = ~0u};
 constexpr CArgumentShape kAssumption{.groups = 1, .math = 1, .reference = true};
@@ -186,6 +186,23 @@ const CArgumentShape* ProofRuleShape(std::string_view name) {
     return nullptr;
 }
 
+// turnstile's signs: "tstile" after the kinds of their lines, two or three of n, s, d and t (a third not n), with an
+// option of size and the labels below and above the sign, math.
+const CArgumentShape* TurnstileShape(std::string_view name) {
+    static constexpr CArgumentShape sign{.options = true, .groups = 2, .math = 3};
+    constexpr std::string_view suffix = "tstile";
+    if (!name.ends_with(suffix))
+        return nullptr;
+    const std::string_view lines = name.substr(0, name.size() - suffix.size());
+    const bool kinds = (lines.size() == 2 || (lines.size() == 3 && lines.back() != 'n')) &&
+                       lines.find_first_not_of("nsdt") == npos;
+    return kinds ? &sign : nullptr;
+}
+
+// The packages whose words above are named by a rule rather than listed.
+constexpr std::pair<std::string_view, const CArgumentShape* (*)(std::string_view)> kWordFamilies[] = {
+    {"prftree", ProofRuleShape}, {"turnstile", TurnstileShape}};
+
 // The words of LaTeX and amsmath whose arguments the objects hold no form for but whose math they read: a continued
 // fraction (its option the side of its numerator), the general fraction's numerator and denominator, boxes, phantoms,
 // the classes of atoms, the lines of a substack, shoved lines and the extensible arrows (their option kept raw); and
@@ -262,7 +279,11 @@ const CArgumentShape* PackageShape(std::string_view name, const std::vector<std:
         if (word.name == name && Loaded(loaded, word.package))
             return &word.shape;
     }
-    return std::find(loaded.begin(), loaded.end(), "prftree") != loaded.end() ? ProofRuleShape(name) : nullptr;
+    for (const auto& [package, family] : kWordFamilies) {
+        if (const CArgumentShape* shape = Loaded(loaded, package) ? family(name) : nullptr)
+            return shape;
+    }
+    return nullptr;
 }
 
 std::vector<std::string_view> PackageNames() {
@@ -270,6 +291,10 @@ std::vector<std::string_view> PackageNames() {
     for (const CPackageWord& word : kPackageWords) {
         if (std::find(names.begin(), names.end(), word.package) == names.end())
             names.push_back(word.package);
+    }
+    for (const auto& [package, shape] : kWordFamilies) {
+        if (std::find(names.begin(), names.end(), package) == names.end())
+            names.push_back(package);
     }
     for (const auto& [loading, package] : kLoadingPackages)
         names.push_back(loading);

@@ -121,6 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "$x_{\\RAWTEX{10}{\\mbox{if $}n>0\\RAWTEX{2}{$}}}+\\RAWTEX{7}{\\rlap{$}\\bar{a{}}\\RAWTEX{2}{$}}$",
                        "MATH(WORD SCRIPT SPECCHAR:43 TEXBUTTON DECOR TEXBUTTON) SPACE",
                        "$x_{\\mbox{if $n>0$}}+\\rlap{$\\bar{a}$}$"},
+        // turnstile's signs, named by the kinds of their lines: their labels below and above are math.
+        MathObjectCase{"TurnstileSigns",
+                       Defining("\\usepackage{turnstile}",
+                                "$\\Gamma\\sststile[ss]{\\mathrm{L}}{x,y}P\\nsdtstile{}{}Q\\ntstile{a}{b}$"),
+                       "$\\Gamma \\RAWTEX{14}{\\sststile[ss]{}\\QTR{mathrm}{L}\\RAWTEX{2}{}{}x,y\\RAWTEX{1}{}}P"
+                       "\\RAWTEX{14}{\\nsdtstile{}{}}Q\\RAWTEX{14}{\\ntstile{a}{b}}$",
+                       "MATH(WORD TEXBUTTON TAGDRUN(WORD) TEXBUTTON WORD SPECCHAR:44 WORD TEXBUTTON WORD TEXBUTTON WORD "
+                       "TEXBUTTON) SPACE",
+                       "$\\Gamma \\sststile[ss]{\\mathrm{L}}{x,y}P\\nsdtstile{}{}Q\\ntstile{a}{b}$"},
         MathObjectCase{"PhysicsDerivatives",
                        Defining("\\usepackage{physics}", "$\\pdv[2]{f}{x}=\\abs{\\vb{v}}$"), "$\\RAWTEX{8}{\\pdv[2]{}f\\RAWTEX{2}{}{}x\\RAWTEX{1}{}}=\\RAWTEX{5}{\\abs{}\\RAWTEX{4}{\\vb{}v\\RAWTEX{1}{}}\\RAWTEX{1}{}}$",
                        "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON SPECCHAR:61 TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON) SPACE",
