@@ -27,23 +27,27 @@ struct CPackageWord {
 };
 
 // Each package's words whose groups its documentation sets as math: the proof trees of prftree (whose options "r"
-// and "l" make the rule's name and label, text, the first groups) and their stacked premises, natded's proofs, blocks
-// (their option a guard, kept raw) and lines (whose annotation is text), the delimiters, derivatives and vectors of
-// physics, derivative, diffcoeff, commath and braket, and the math boxes of mathtools. Words whose groups hold text,
-// names, keys or units are none of them.
+// and "l" make the rule's name and label, text, the first groups), their stacked premises, its assumptions and
+// summaries (a reference in angle brackets after them, a key) and its references, natded's proofs, blocks (their
+// option a guard, kept raw) and lines (whose annotation is text), WithArrows' arrows (their comment text), the
+// delimiters, derivatives and vectors of physics, derivative, diffcoeff, commath and braket, the math boxes of
+// mathtools, and the boxes of graphics, whose text may hold math and proof trees (prftree's rules and turnstile's signs
+// follow below). Words whose groups hold text alone, names, keys or units are none of them.
 constexpr CArgumentShape kProofTree{.options = true, .groups = -1, .math = ~0u, .labelOptions = true};
 constexpr CArgumentShape kSummary{.options = true, .groups = -1, .math = ~0u};
+constexpr CArgumentShape kAssumption{.groups = 1, .math = 1, .reference = true};
 const CPackageWord kPackageWords[] = {
     {"prftree", "prftree", kProofTree},
-    {"prftree", "prfsummary", kSummary},
-    {"prftree", "prfassumption", kOneMathGroup},
-    {"prftree", "prfboundedassumption", kOneMathGroup},
+    {"prftree", "prfsummary", {.options = true, .groups = -1, .math = ~0u, .reference = true}},
+    {"prftree", "prfassumption", kAssumption},
+    {"prftree", "prfboundedassumption", kAssumption},
+    {"prftree", "prfref", {.reference = true}},
     {"prftree", "prfaxiom", kOneMathGroup},
     {"prftree", "prfbyaxiom", {.groups = 2, .math = 2}},
     {"prftree", "prfStackPremises", kSummary},
     {"natded", "Jproof", kOneMathGroup},
     {"natded", "KMproof", kOneMathGroup},
-    {"natded", "proofline", {.groups = 2, .math = 1}},
+    {"natded", "proofline", {.groups = 2, .math = 1, .text = 2}},
     {"natded", "cablk", {.options = true, .groups = 2, .math = 3}},
     {"natded", "cbblk", {.options = true, .groups = 2, .math = 3}},
     {"physics", "abs", kMathGroups},
@@ -119,14 +123,34 @@ const CPackageWord kPackageWords[] = {
     {"mathtools", "mathrlap", {.options = true, .groups = 1, .math = 1}},
     {"mathtools", "cramped", {.options = true, .groups = 1, .math = 1}},
     {"mathtools", "prescript", {.groups = 3, .math = 7}},
+    {"witharrows", "Arrow", {.options = true, .groups = 1, .text = 1}},
+    {"graphics", "rotatebox", {.options = true, .groups = 2, .text = 2}},
+    {"graphics", "scalebox", {.options = true, .groups = 2, .text = 2}},
+    {"graphics", "resizebox", {.star = true, .groups = 3, .text = 4}},
+    {"graphics", "reflectbox", {.groups = 1, .text = 1}},
 };
 
-// The inference rules that prftree's options ND and ML make: proof trees whose groups, as many as follow, are math.
-// Those of ND that discharge assumptions take the assumptions' reference, a key, first; its assumptions take one
-// formula, after their reference when they have one.
+// Packages that load another whose words are above with them.
+constexpr std::pair<std::string_view, std::string_view> kLoadingPackages[] = {{"graphicx", "graphics"}};
+
+bool Loaded(const std::vector<std::string_view>& loaded, std::string_view package) {
+    return std::any_of(loaded.begin(), loaded.end(), [package](std::string_view name) {
+        return name == package || std::any_of(std::begin(kLoadingPackages), std::end(kLoadingPackages),
+                                               [name, package](const auto& loading) {
+                                                   return loading.first == name && loading.second == package;
+                                               });
+    });
+}
+
+// The inference rules that prftree's options ND, SEQ, EQ and ML make: proof trees whose groups, as many as follow,
+// are math. Those of ND that discharge assumptions take the assumptions' reference, a key, first; the assumptions of
+// ND and SEQ take one formula, after their reference when they have one.
 constexpr std::string_view kProofRules[] = {
     "NDP", "NDAX", "NDANDI", "NDANDER", "NDANDEL", "NDANDE", "NDORIR", "NDORIL", "NDORI", "NDORE", "NDIMPI", "NDIMPE",
     "NDNOTI", "NDNOTE", "NDALLI", "NDALLE", "NDEXI", "NDEXE", "NDTI", "NDFE", "NDLEM",
+    "SEQP", "SEQAX", "SEQLF", "SEQLW", "SEQRW", "SEQLC", "SEQRC", "SEQLAND", "SEQLANDL", "SEQLANDR", "SEQRAND",
+    "SEQLOR", "SEQROR", "SEQRORL", "SEQRORR", "SEQLIMP", "SEQRIMP", "SEQLALL", "SEQRALL", "SEQLEX", "SEQREX",
+    "SEQCUT", "EQREFL", "EQSYM", "EQTRANS", "EQSUBST",
     "MLEQrefl", "MLEQsubst", "MLEQsubsteq", "MLEQsym", "MLEQtrans", "MLIcompa", "MLIcompb", "MLIelim", "MLIform",
     "MLIintroa", "MLIintrob", "MLIpeqcomp", "MLIpeqintro", "MLIuniq", "MLKintro", "MLListcompc", "MLListcompn",
     "MLListelim", "MLListform", "MLListintroc", "MLListintron", "MLListuniq", "MLPOcompa", "MLPOcompb", "MLPOelim",
@@ -145,7 +169,7 @@ constexpr std::string_view kProofRules[] = {
 constexpr std::string_view kDischargingRules[] = {"NDOREL", "NDIMPIL", "NDNOTIL", "NDEXEL"};
 constexpr std::pair<std::string_view, CArgumentShape> kAssumptions[] = {
     {"NDA", kOneMathGroup}, {"NDD", kOneMathGroup}, {"NDAL", {.groups = 2, .math = 2}},
-    {"NDDL", {.groups = 2, .math = 2}}};
+    {"NDDL", {.groups = 2, .math = 2}}, {"SEQA", kOneMathGroup}, {"SEQD", kOneMathGroup}};
 
 // The shape of one of prftree's rule words above; null for any other word.
 const CArgumentShape* ProofRuleShape(std::string_view name) {
@@ -162,10 +186,30 @@ const CArgumentShape* ProofRuleShape(std::string_view name) {
     return nullptr;
 }
 
+// turnstile's signs: "tstile" after the kinds of their lines, two or three of n, s, d and t (a third not n), with an
+// option of size and the labels below and above the sign, math.
+const CArgumentShape* TurnstileShape(std::string_view name) {
+    static constexpr CArgumentShape sign{.options = true, .groups = 2, .math = 3};
+    constexpr std::string_view suffix = "tstile";
+    if (!name.ends_with(suffix))
+        return nullptr;
+    const std::string_view lines = name.substr(0, name.size() - suffix.size());
+    const bool kinds = (lines.size() == 2 || (lines.size() == 3 && lines.back() != 'n')) &&
+                       lines.find_first_not_of("nsdt") == npos;
+    return kinds ? &sign : nullptr;
+}
+
+// The packages whose words above are named by a rule rather than listed.
+constexpr std::pair<std::string_view, const CArgumentShape* (*)(std::string_view)> kWordFamilies[] = {
+    {"prftree", ProofRuleShape}, {"turnstile", TurnstileShape}};
+
 // The words of LaTeX and amsmath whose arguments the objects hold no form for but whose math they read: a continued
 // fraction (its option the side of its numerator), the general fraction's numerator and denominator, boxes, phantoms,
-// the classes of atoms, the lines of a substack, shoved lines and the extensible arrows (their option kept raw).
+// the classes of atoms, the lines of a substack, shoved lines and the extensible arrows (their option kept raw); and
+// the boxes of text in math (a frame box, a vertically centred box, overlaps) and the text commands where the
+// objects' text cannot hold what they hold, whose inline math and proof trees are math.
 constexpr CArgumentShape kOneGroup{.groups = 1, .math = 1};
+constexpr CArgumentShape kTextBox{.groups = 1, .text = 1};
 constexpr CArgumentShape kOneGroupAfterAnOption{.options = true, .groups = 1, .math = 1};
 constexpr std::pair<std::string_view, CArgumentShape> kLatexWords[] = {
     {"cfrac", {.options = true, .groups = 2, .math = 3}},
@@ -175,7 +219,10 @@ constexpr std::pair<std::string_view, CArgumentShape> kLatexWords[] = {
     {"mathop", kOneGroup},        {"mathrel", kOneGroup},   {"mathbin", kOneGroup},   {"mathord", kOneGroup},
     {"mathpunct", kOneGroup},     {"mathopen", kOneGroup},  {"mathclose", kOneGroup}, {"mathinner", kOneGroup},
     {"substack", kOneGroup},      {"shoveleft", kOneGroup}, {"shoveright", kOneGroup},
-    {"xrightarrow", kOneGroupAfterAnOption}, {"xleftarrow", kOneGroupAfterAnOption}};
+    {"xrightarrow", kOneGroupAfterAnOption}, {"xleftarrow", kOneGroupAfterAnOption},
+    {"fbox", kTextBox},           {"vcenter", kTextBox},    {"rlap", kTextBox},      {"llap", kTextBox},
+    {"text", kTextBox},           {"mbox", kTextBox},       {"textrm", kTextBox},    {"textbf", kTextBox},
+    {"textit", kTextBox},         {"textsf", kTextBox},     {"texttt", kTextBox},    {"emph", kTextBox}};
 
 // Words whose braced arguments math sets as math, beside the fractions, roots and decorations of the data file and
 // the words above.
@@ -229,10 +276,14 @@ const CArgumentShape* LatexShape(std::string_view name) {
 
 const CArgumentShape* PackageShape(std::string_view name, const std::vector<std::string_view>& loaded) {
     for (const CPackageWord& word : kPackageWords) {
-        if (word.name == name && std::find(loaded.begin(), loaded.end(), word.package) != loaded.end())
+        if (word.name == name && Loaded(loaded, word.package))
             return &word.shape;
     }
-    return std::find(loaded.begin(), loaded.end(), "prftree") != loaded.end() ? ProofRuleShape(name) : nullptr;
+    for (const auto& [package, family] : kWordFamilies) {
+        if (const CArgumentShape* shape = Loaded(loaded, package) ? family(name) : nullptr)
+            return shape;
+    }
+    return nullptr;
 }
 
 std::vector<std::string_view> PackageNames() {
@@ -241,6 +292,12 @@ std::vector<std::string_view> PackageNames() {
         if (std::find(names.begin(), names.end(), word.package) == names.end())
             names.push_back(word.package);
     }
+    for (const auto& [package, shape] : kWordFamilies) {
+        if (std::find(names.begin(), names.end(), package) == names.end())
+            names.push_back(package);
+    }
+    for (const auto& [loading, package] : kLoadingPackages)
+        names.push_back(loading);
     return names;
 }
 

@@ -19,16 +19,22 @@ struct CArgumentShape {
     int groups = 0;
     // Bit n: argument n holds math (the optional first one counted when there is one); from bit 31 on all do.
     std::uint32_t math = 0;
-    // Its options name leading groups that are text (a rule's name and label), kept raw.
+    // Its options name leading groups that are text (a rule's name and label).
     bool labelOptions = false;
+    // Bit n: argument n is text (a rule's comment, a box's content), whose inline math is math and the rest raw.
+    std::uint32_t text = 0;
+    // A reference in angle brackets ("<[option]label>") may follow the word: a key, kept raw.
+    bool reference = false;
 
     bool operator==(const CArgumentShape&) const = default;
     bool IsMath(int argument) const { return argument >= 31 || ((math >> argument) & 1u) != 0; }
+    bool IsText(int argument) const { return argument < 32 && ((text >> argument) & 1u) != 0; }
 };
 
 namespace argument_words {
 
-// The shape of a word of LaTeX or amsmath whose arguments hold math that the objects can read; null for any other.
+// The shape of a word of LaTeX or amsmath whose arguments hold math that the objects can read, or text holding such
+// math; null for any other.
 const CArgumentShape* LatexShape(std::string_view name);
 // The shape of a package's word whose groups hold math by its package's documentation, when the document loads that
 // package (`loaded`); null for any other.

@@ -1162,6 +1162,14 @@ private:
             else
                 stream.Seek(at);
         }
+        if (shape.reference) {
+            const size_t at = skip();
+            const size_t close = stream.Peek() == '<' ? m_math.find('>', stream.Position()) : npos;
+            if (close < stream.End() &&
+                m_math.substr(stream.Position(), close - stream.Position()).find_first_of("{}$%\\") == npos)
+                end = close + 1;
+            stream.Seek(end > at ? end : at);
+        }
         if (shape.optionalFirst) {
             const size_t at = skip();
             if (stream.Peek() == '[' && stream.Option(content)) {
@@ -1172,11 +1180,11 @@ private:
             }
             ++argument;
         }
-        int text = 0;
+        int labels = 0;
         for (int group = 0; shape.groups < 0 || group < shape.groups;) {
             const size_t at = skip();
             if (shape.options && stream.Peek() == '[' && stream.Option(content)) {
-                text += shape.labelOptions ? argument_words::LabelGroups(content) : 0;
+                labels += shape.labelOptions ? argument_words::LabelGroups(content) : 0;
                 end = stream.Position();
                 continue;
             }
@@ -1185,8 +1193,12 @@ private:
                 complete = shape.groups < 0;
                 break;
             }
-            if (read && group >= text && shape.IsMath(argument + group))
+            if (read && (group < labels || shape.IsText(argument + group))) {
+                const size_t open = stream.IndexOf(content);
+                read = TextMath(open, open + content.size(), raw, out);
+            } else if (read && shape.IsMath(argument + group)) {
                 read = math(content, false);
+            }
             end = stream.Position();
             ++group;
         }
@@ -1203,14 +1215,132 @@ private:
         const size_t nameEnd = ControlSequenceEnd(m_math, from);
         const std::string_view name = m_math.substr(from + 1, nameEnd - from - 1);
         stream.Seek(nameEnd);
-        if (!m_names.IsDocumentWord(name))
+        // A package's word is taken with its arguments as its shape takes them (a reference of its own among them),
+        // or where they are not all there as its package's words are.
+        const bool document = m_names.IsDocumentWord(name);
+        if (!document && (!complete || end == nameEnd))
             return PackageWord(name, stream, out);
-        if (!shape.optionalFirst && !shape.star)
+        if (document && !shape.optionalFirst && !shape.star)
             return RawWord(shape.groups, stream, out);
         if (!complete)
             return false;
         stream.Seek(end);
         out += RawField(m_math.substr(from, end - from));
+        return true;
+    }
+
+    // Text that a word or box in math holds (a rule's label, an arrow's comment, a box's content) from `from` to `to`:
+    // the text stays raw, and the content of each inline math in it ("$..$", "\\(..\\)") and the words of packages
+    // whose arguments are math (a proof tree in a box) are read as they are in math, after the raw bytes from `raw`
+    // before them. The arguments of the document's words keep the meaning it gives them, and environments theirs but
+    // for the frames of math that a package's words build (a proof). False, with nothing written, where the text
+    // holds what cannot be told: a display, an alignment of plain TeX, a definition, math that does not close.
+    bool TextMath(size_t from, size_t to, size_t& raw, std::string& out) {
+        static constexpr std::array<std::string_view, 14> untold = {
+            "[", "halign", "valign", "cr", "crcr", "noalign", "omit", "span", "def", "gdef", "edef", "xdef", "let",
+            "catcode"};
+        const size_t written = out.size();
+        const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
+        const size_t start = raw;
+        const auto refuse = [&]() {
+            out.resize(written);
+            if (m_context.refusal)
+                m_context.refusal->resize(named);
+            raw = start;
+            return false;
+        };
+        CLatexStream text(m_math, from, to);
+        while (!text.AtEnd()) {
+            const size_t at = text.Position();
+            const CLatexToken token = text.Next();
+            if (token.kind == CLatexToken::Kind::AlignTab ||
+                (token.kind == CLatexToken::Kind::Character && m_math[at] == '#'))
+                return refuse();
+            if (token.kind == CLatexToken::Kind::MathShift) {
+                const size_t close = m_math.compare(at, 2, "$$") == 0 ? npos : MathShiftEnd(m_math, at);
+                if (close == npos || close > to)
+                    return refuse();
+                InlineMath(at + 1, close - 1, CMathContext::Follower::Shift, raw, out);
+                text.Seek(close);
+                continue;
+            }
+            if (token.kind != CLatexToken::Kind::Command)
+                continue;
+            const std::string_view name = token.name;
+            if (std::find(untold.begin(), untold.end(), name) != untold.end())
+                return refuse();
+            if (name == "(") {
+                const size_t close = FindClosing(m_math, token.end, "\\)");
+                if (close == npos || close > to)
+                    return refuse();
+                InlineMath(token.end, close - 2, CMathContext::Follower::Command, raw, out);
+                text.Seek(close);
+            } else if (name == "verb") {
+                const size_t delimiter = VerbDelimiter(m_math, at, token.end, to);
+                const size_t close = delimiter == npos ? npos : m_math.find(m_math[delimiter], delimiter + 1);
+                if (close == npos || close >= to)
+                    return refuse();
+                text.Seek(close + 1);
+            } else if (name == "begin") {
+                std::string_view environment;
+                if (!text.Name(environment))
+                    return refuse();
+                const math_frames::CFrameKind* frame =
+                    m_names.IsDocumentWord(environment) || m_names.IsDocumentEnvironment(environment)
+                        ? nullptr
+                        : math_frames::FrameKindOf(environment);
+                if (frame && !frame->amsmath) {
+                    text.Seek(token.end);
+                    if (!TextWord(at, text, raw, out))
+                        return refuse();
+                    continue;
+                }
+                const size_t close =
+                    EnvironmentEnd(m_math, text.Position(), environment, EnvironmentText::Latex);
+                if (close == npos || close > to)
+                    return refuse();
+                text.Seek(close);
+            } else if (m_names.IsDocumentWord(name)) {
+                text.Arguments();
+            } else if (argument_words::PackageShape(name, m_names.Packages().argumentWords) &&
+                       !TextWord(at, text, raw, out)) {
+                return refuse();
+            }
+        }
+        return true;
+    }
+
+    // The content of an inline math in text from `begin` to `end`, a formula of its own, read after the raw bytes
+    // from `raw` before it; where it does not read it stays in the raw text.
+    void InlineMath(size_t begin, size_t end, CMathContext::Follower follower, size_t& raw, std::string& out) {
+        const size_t written = out.size();
+        const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
+        out += RawField(m_math.substr(raw, begin - raw));
+        const size_t before = out.size();
+        CMathContext context = m_context;
+        context.after = follower;
+        if (CMathWriter(m_math.substr(begin, end - begin), context, 0).Write(out) && out.size() > before) {
+            raw = end;
+            return;
+        }
+        out.resize(written);
+        if (m_context.refusal)
+            m_context.refusal->resize(named);
+    }
+
+    // A word or environment of math at `at` in text, the stream past its name, read as it is in math after the raw
+    // bytes from `raw` before it; where none of it is math it stays in the raw text.
+    bool TextWord(size_t at, CLatexStream& text, size_t& raw, std::string& out) {
+        const size_t written = out.size();
+        if (at > raw)
+            out += RawField(m_math.substr(raw, at - raw));
+        const size_t before = out.size();
+        if (!Command(m_math.substr(at + 1, text.Position() - at - 1), text, out))
+            return false;
+        if (out.compare(before, npos, RawField(m_math.substr(at, text.Position() - at))) == 0)
+            out.resize(written);
+        else
+            raw = text.Position();
         return true;
     }
 
@@ -1260,13 +1390,15 @@ private:
             return true;
         }
         if (name == "hbox" || name == "vbox" || name == "vtop") {
-            // A box's text, after a "to" or "spread" with its length, is no math: the field holds it whole.
+            // A box's text, after a "to" or "spread" with its length, is no math but for the inline math it holds.
             std::string_view box;
             while (!stream.AtEnd() && stream.Peek() != '{')
                 stream.Next();
             if (!stream.Group(box))
                 return false;
-            out += RawField(m_math.substr(from, stream.Position() - from));
+            size_t raw = from;
+            TextMath(stream.IndexOf(box), stream.IndexOf(box) + box.size(), raw, out);
+            out += RawField(m_math.substr(raw, stream.Position() - raw));
             return true;
         }
         size_t end = stream.Position();
@@ -1334,6 +1466,9 @@ private:
                 stream.Seek(ControlSequenceEnd(m_math, start));
                 return PackageWord(name, stream, out);
             }
+            // Text that its handler cannot hold is text around inline math all the same.
+            if (const CArgumentShape* shape = argument_words::LatexShape(name); shape && shape->text != 0)
+                return ShapedWord(*shape, stream, out);
             return RawWord(kept->arguments, stream, out);
         }
         switch (m_names.KindOf(name)) {

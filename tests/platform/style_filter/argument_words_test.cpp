@@ -67,15 +67,69 @@ INSTANTIATE_TEST_SUITE_P(
                        "MATH(TEXBUTTON TEXBUTTON WORD SPECCHAR:8744 WORD TEXBUTTON TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON "
                        "WORD TEXBUTTON TEXBUTTON TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON) SPACE",
                        "$\\NDOREL{a}{\\NDA{A\\vee B}}{\\NDDL{[l]a}{A}}{C}\\MLScomp{\\prfStackPremises{x}{y}}{z}$"},
-        // natded's proofs: the formula of a line is math, its annotation text; a block's guard is an option.
+        // natded's proofs: a line's formula is math, its annotation text around math; a block's guard is an option.
         MathObjectCase{"NaturalDeductionProofs",
                        Defining("\\usepackage{natded}",
                                 "\\[\\Jproof{ \\cablk[u]{\\proofline{p}{Premise}}{\\proofline{p\\to q}{1, $\\to$I}} }\\]"),
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{8}{\\Jproof{}\\RAWTEX{10}{\\cablk[u]{}"
                        "\\RAWTEX{11}{\\proofline{}p\\RAWTEX{10}{}{Premise}}\\RAWTEX{2}{}{}\\RAWTEX{11}{\\proofline{}p\\rightarrow q"
-                       "\\RAWTEX{12}{}{1, $\\to$I}}\\RAWTEX{1}{}}\\RAWTEX{1}{}}}}{1}{}{}{}}",
+                       "\\RAWTEX{6}{}{1, $}\\rightarrow \\RAWTEX{3}{$I}}\\RAWTEX{1}{}}\\RAWTEX{1}{}}}}{1}{}{}{}}",
                        "DISPLAY SPACE",
-                       "\\Jproof{\\cablk[u]{\\proofline{p}{Premise}}{\\proofline{p\\rightarrow q}{1, $\\to$I}}}"},
+                       "\\Jproof{\\cablk[u]{\\proofline{p}{Premise}}{\\proofline{p\\rightarrow q}{1, $\\rightarrow $I}}}"},
+        // Text that a word holds (a rule's label, an arrow's comment) stays raw around the content of its inline math;
+        // a reference in angle brackets is a key.
+        MathObjectCase{"ProofLabelsHoldingMath",
+                       Defining("\\usepackage{prftree}",
+                                "$\\prftree[r,l]{$\\to\\mathrm{I}_{\\prfref<a:not_A>}$}{by \\(x_1\\)}"
+                                "{\\prfboundedassumption<a:not_A>{\\neg A}}{B}$"),
+                       "$\\RAWTEX{15}{\\prftree[r,l]{$}\\rightarrow \\QTR{mathrm}{I}_{\\RAWTEX{16}{\\prfref<a:not_A>}}"
+                       "\\RAWTEX{8}{$}{by \\(}x_{1}\\RAWTEX{4}{\\)}{}"
+                       "\\RAWTEX{31}{\\prfboundedassumption<a:not_A>{}\\neg A\\RAWTEX{1}{}}\\RAWTEX{2}{}{}B"
+                       "\\RAWTEX{1}{}}$",
+                       "MATH(TEXBUTTON SPECCHAR:8594 TAGDRUN(WORD) SCRIPT TEXBUTTON WORD SCRIPT TEXBUTTON TEXBUTTON "
+                       "WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON) SPACE",
+                       "$\\prftree[r,l]{$\\rightarrow \\mathrm{I}_{\\prfref<a:not_A>}$}{by "
+                       "\\(x_{1}\\)}{\\prfboundedassumption<a:not_A>{\\neg A}}{B}$"},
+        MathObjectCase{"ArrowCommentsHoldingMath",
+                       Defining("\\usepackage{witharrows}",
+                                "\\[\\begin{WithArrows} A & = B \\Arrow[jump=2]{as \\(x\\to 0\\) and $y_1$ \\\\ $2$} \\\\ "
+                                "& = C \\end{WithArrows}\\]"),
+                       "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{18}{\\begin{WithArrows}}A\\RAWTEX{1}{&}=B"
+                       "\\RAWTEX{20}{\\Arrow[jump=2]{as \\(}x\\rightarrow 0\\RAWTEX{8}{\\) and $}y_{1}\\RAWTEX{6}{$ "
+                       "\\\\ $}2\\RAWTEX{2}{$}}\\RAWTEX{2}{\\\\}\\RAWTEX{1}{&}=C"
+                       "\\RAWTEX{16}{\\end{WithArrows}}}}{1}{}{}{}}",
+                       "DISPLAY SPACE",
+                       "\\begin{WithArrows}A&=B\\Arrow[jump=2]{as \\(x\\rightarrow 0\\) and $y_{1}$ \\\\ "
+                       "$2$}\\\\&=C\\end{WithArrows}"},
+        // Boxes of text in math: their inline math and the proof trees in them (a rule of prftree's sequents) are math,
+        // the rest raw; an alignment of plain TeX stays raw whole.
+        MathObjectCase{"BoxesOfTextHoldingMath",
+                       Defining("\\usepackage{graphicx}\\usepackage[SEQ]{prftree}",
+                                "$\\fbox{$x^2$ is \\SEQLW{A}{B}}+\\rotatebox[origin=c]{15}{\\$ $y$}"
+                                "+\\vcenter{\\hbox{is $\\equiv$}}+\\hbox to 1cm{$z$}+\\vcenter{\\halign{$#$\\cr a\\cr}}$"),
+                       "$\\RAWTEX{7}{\\fbox{$}x^{2}\\RAWTEX{5}{$ is }\\RAWTEX{7}{\\SEQLW{}A\\RAWTEX{2}{}{}B"
+                       "\\RAWTEX{1}{}}\\RAWTEX{1}{}}+\\RAWTEX{29}{\\rotatebox[origin=c]{15}{\\$ $}y\\RAWTEX{2}{$}}+"
+                       "\\RAWTEX{19}{\\vcenter{\\hbox{is $}\\equiv \\RAWTEX{3}{$}}}+\\RAWTEX{14}{\\hbox to 1cm{$}z"
+                       "\\RAWTEX{2}{$}}+\\RAWTEX{30}{\\vcenter{\\halign{$#$\\cr a\\cr}}}$",
+                       "MATH(TEXBUTTON WORD SCRIPT TEXBUTTON TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON TEXBUTTON "
+                       "SPECCHAR:43 TEXBUTTON WORD TEXBUTTON SPECCHAR:43 TEXBUTTON SPECCHAR:8801 TEXBUTTON "
+                       "SPECCHAR:43 TEXBUTTON WORD TEXBUTTON SPECCHAR:43 TEXBUTTON) SPACE",
+                       "$\\fbox{$x^{2}$ is \\SEQLW{A}{B}}+\\rotatebox[origin=c]{15}{\\$ $y$}+\\vcenter{\\hbox{is "
+                       "$\\equiv $}}+\\hbox to 1cm{$z$}"},
+        // Text the objects' text run cannot hold (a box in a script, which keeps its size) and overlaps of text.
+        MathObjectCase{"TextInAScriptHoldingMath", "$x_{\\mbox{if $n>0$}}+\\rlap{$\\bar a$}$",
+                       "$x_{\\RAWTEX{10}{\\mbox{if $}n>0\\RAWTEX{2}{$}}}+\\RAWTEX{7}{\\rlap{$}\\bar{a{}}\\RAWTEX{2}{$}}$",
+                       "MATH(WORD SCRIPT SPECCHAR:43 TEXBUTTON DECOR TEXBUTTON) SPACE",
+                       "$x_{\\mbox{if $n>0$}}+\\rlap{$\\bar{a}$}$"},
+        // turnstile's signs, named by the kinds of their lines: their labels below and above are math.
+        MathObjectCase{"TurnstileSigns",
+                       Defining("\\usepackage{turnstile}",
+                                "$\\Gamma\\sststile[ss]{\\mathrm{L}}{x,y}P\\nsdtstile{}{}Q\\ntstile{a}{b}$"),
+                       "$\\Gamma \\RAWTEX{14}{\\sststile[ss]{}\\QTR{mathrm}{L}\\RAWTEX{2}{}{}x,y\\RAWTEX{1}{}}P"
+                       "\\RAWTEX{14}{\\nsdtstile{}{}}Q\\RAWTEX{14}{\\ntstile{a}{b}}$",
+                       "MATH(WORD TEXBUTTON TAGDRUN(WORD) TEXBUTTON WORD SPECCHAR:44 WORD TEXBUTTON WORD TEXBUTTON WORD "
+                       "TEXBUTTON) SPACE",
+                       "$\\Gamma \\sststile[ss]{\\mathrm{L}}{x,y}P\\nsdtstile{}{}Q\\ntstile{a}{b}$"},
         MathObjectCase{"PhysicsDerivatives",
                        Defining("\\usepackage{physics}", "$\\pdv[2]{f}{x}=\\abs{\\vb{v}}$"), "$\\RAWTEX{8}{\\pdv[2]{}f\\RAWTEX{2}{}{}x\\RAWTEX{1}{}}=\\RAWTEX{5}{\\abs{}\\RAWTEX{4}{\\vb{}v\\RAWTEX{1}{}}\\RAWTEX{1}{}}$",
                        "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON SPECCHAR:61 TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON) SPACE",
@@ -94,6 +148,16 @@ TEST_F(TypesetComparisons, WordsWithMathArgumentsWrittenFromTheObjectsTypesetAsT
         "$\\sq[3]{\\tfrac\\pi2}$\n"
         "\\end{document}\n";
     ExpectTypesetAsSource(source, std::regex(R"(\\RAWTEX\{\d+\}\{\$)"));
+}
+
+// Boxes of text in math written again from the objects' markup, their inline math among the raw text, give the page
+// the source gives.
+TEST_F(TypesetComparisons, BoxesOfTextWrittenFromTheObjectsTypesetAsTheSource) {
+    const std::string source = "\\documentclass{article}\n\\usepackage{graphicx}\n\\pagestyle{empty}\n\\begin{document}\n"
+                               "$a\\fbox{$x\\to y$ if \\(\\frac12<x\\)}+\\rotatebox{15}{$\\frac\\pi2$ and}"
+                               "-\\vcenter{\\hbox{is $\\equiv$}\\hbox{$\\to$}}$\n"
+                               "\\end{document}\n";
+    ExpectTypesetAsSource(source, std::regex(R"(\\to\b|\\frac12|\\frac\\pi)"));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"AnUnclosedDollarIsKeptRaw", "a $ b", {kPlain + "a \\RAWTEX{1}{$} b"}},
         SourceCase{"MathInAGroupOfADisplayIsTheGroups",
                    "$$a\\hbox{ $b$ }$$ then text",
-                   {kPlain + "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{a\\RAWTEX{12}{\\hbox{ $b$ }}}}{1}{}{}{}} then text"}},
+                   {kPlain + "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{a\\RAWTEX{8}{\\hbox{ $}b\\RAWTEX{3}{$ }}}}{1}{}{}{}} then text"}},
         SourceCase{"AnUnclosedDisplayOpensNoInlineMath", "a $$ b $c$", {kPlain + "a \\RAWTEX{2}{$$} b $c$"}},
         // Blanks between letters, which the objects would join into one word, are a raw field of the math.
         SourceCase{"BlanksBetweenLettersInMathAreRawFields",
