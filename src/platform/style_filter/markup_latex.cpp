@@ -101,6 +101,14 @@ public:
     }
 
 private:
+    // Whether `written` ends in a "$" that is no escaped dollar.
+    static bool EndsInMathShift(std::string_view written) {
+        size_t escapes = 0;
+        while (escapes + 1 < written.size() && written[written.size() - 2 - escapes] == '\\')
+            ++escapes;
+        return !written.empty() && written.back() == '$' && escapes % 2 == 0;
+    }
+
     // The group at `at` ("{...}"): its inside; false when there is none.
     bool Group(size_t& at, size_t end, std::string_view& inside) const {
         if (at >= end || m_markup[at] != '{')
@@ -141,6 +149,10 @@ private:
             std::string_view bytes;
             if (!CountedField(m_markup, at, bytes, i) || i > end)
                 return npos;
+            // Raw fields around a math run that an edit emptied ("\\fbox{$" and "$}") would join into "$$", which
+            // opens a display: an empty group keeps the run.
+            if (m_math && !bytes.empty() && bytes.front() == '$' && EndsInMathShift(out))
+                written = "{}";
             written.append(bytes);
         } else if (name == "root") {
             // The objects' root with an index is LaTeX's square root with the index in brackets.

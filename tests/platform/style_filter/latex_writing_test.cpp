@@ -410,6 +410,17 @@ TEST_F(LatexWriting, AChangedParagraphIsWrittenAsPeopleWriteIt) {
                           "\\end{document}\n");
 }
 
+// Math that an edit emptied between two raw fields' dollars stays a math run: joined, the dollars would open a
+// display. An escaped dollar before a raw field's is no math shift.
+TEST_F(LatexWriting, RawDollarsAroundEmptiedMathStayApart) {
+    CFilterOutput read = Read("\\documentclass{article}\n\\begin{document}\nOne.\n\\end{document}\n");
+    ASSERT_EQ(read.records.size(), 1u);
+    read.records[0] = Header(read.records[0]) +
+                      "$a\\RAWTEX{7}{\\fbox{$}\\RAWTEX{2}{$}}b\\$\\RAWTEX{2}{$}}$ and \\RAWTEX{3}{$x$}.";
+    EXPECT_EQ(Save(read), "\\documentclass{article}\n\\begin{document}\n$a\\fbox{${}$}b\\$$}$ and $x$.\n"
+                          "\\end{document}\n");
+}
+
 // Markup that is not whole (a record damaged or cut) is written as it stands, never read past its end.
 TEST_F(LatexWriting, MarkupThatIsNotWholeIsWrittenAsItStands) {
     const std::vector<std::string> bodies = {
