@@ -81,7 +81,7 @@ constexpr CKeptWord kKeptWords[] = {
     {"mathord", 1},   {"mathpunct", 1},    {"mathopen", 1},  {"mathclose", 1},    {"mathinner", 1},
     {"shoveleft", 1}, {"shoveright", 1},   {"cfrac", 2},     {"genfrac", 6},      {"enspace", 0},
     {"enskip", 0},    {"negmedspace", 0},  {"negthickspace", 0}, {"#", 0},        {"%", 0},
-    {"&", 0},         {"$", 0},            {"_", 0}};
+    {"&", 0},         {"$", 0},            {"_", 0},         {"shortintertext", 1}};
 
 // The sizes of delimiter that the objects' fences do not take: each kept raw with the delimiter after it.
 constexpr std::array<std::string_view, 16> kSizedDelimiters = {
@@ -142,7 +142,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 38> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 39> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -165,6 +165,7 @@ private:
             {"texttt", &CMathWriter::TextCommand},
             {"emph", &CMathWriter::TextCommand},
             {"intertext", &CMathWriter::Interjection},
+            {"shortintertext", &CMathWriter::Interjection},
             {"operatorname", &CMathWriter::OperatorName},
             {"label", &CMathWriter::LineCommand},
             {"tag", &CMathWriter::LineCommand},
@@ -441,6 +442,7 @@ private:
     }
 
     // "\\sqrt" with an index in brackets or without; the objects hold an index as "\\root{index}\\of{radicand}".
+    // An empty index is an index too: LaTeX sets the root's sign apart from what precedes it as it does for one.
     bool Root(std::string_view, CLatexStream& stream, std::string& out) {
         stream.SkipBlanks();
         std::string_view index;
@@ -450,7 +452,7 @@ private:
         }
         out += "\\root{";
         const size_t before = out.size();
-        if (!Content(index, out) || out.find_first_of("[]", before) != std::string::npos)
+        if ((!index.empty() && !Content(index, out)) || out.find_first_of("[]", before) != std::string::npos)
             return false;
         out += "}\\of";
         return Argument(stream, out);
@@ -570,8 +572,8 @@ private:
         return true;
     }
 
-    // amsmath's "\\intertext{...}", which opens a display line, as a text run holding its tagged run: it is written
-    // back where it stood.
+    // amsmath's "\\intertext{...}" and mathtools' "\\shortintertext{...}" (which a class may load unnamed), which
+    // open a display line, as a text run holding its tagged run: it is written back where it stood.
     bool Interjection(std::string_view name, CLatexStream& stream, std::string& out) {
         return m_line && m_frames == 0 && out.empty() && m_names.Packages().amsmath && TextCommand(name, stream, out);
     }
