@@ -1235,7 +1235,9 @@ private:
     }
 
     // A script's mark with its argument. A word of the document's or a package's that TeX takes unbraced as the
-    // argument ("x^\\foo"), which braces could change, is a raw field with the mark.
+    // argument ("x^\\foo"), which braces could change, is a raw field with the mark. LaTeX's math alphabets and
+    // amsmath's "\\text" begin a group of their own, so TeX takes them unbraced too ("x_\\mathrm{L}"): their run is
+    // the script's, which braced typesets the same (bold symbols are no group: braces would change them).
     bool Script(size_t mark, CLatexStream& stream, std::string& out) {
         const size_t written = out.size();
         const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
@@ -1246,6 +1248,19 @@ private:
         stream.Seek(mark + 1);
         stream.SkipBlanks();
         const CLatexToken word = stream.Next();
+        if (word.kind == CLatexToken::Kind::Command && !m_names.IsDocumentWord(word.name) &&
+            (word.name == "text" || (word.name != "boldsymbol" && word.name != "bm" &&
+                                     std::find(kAlphabets.begin(), kAlphabets.end(), word.name) != kAlphabets.end()))) {
+            if (m_context.refusal)
+                m_context.refusal->resize(named);
+            out += m_math[mark];
+            out += '{';
+            ++m_depth;
+            const bool read = Command(word.name, stream, out);
+            --m_depth;
+            out += '}';
+            return read;
+        }
         const bool raw = word.kind == CLatexToken::Kind::Command && IsLetter(word.name.front()) &&
                          (m_names.IsDocumentWord(word.name)
                               ? m_names.DocumentWordArguments(word.name) >= 0
