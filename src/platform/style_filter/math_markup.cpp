@@ -1164,21 +1164,33 @@ private:
         return true;
     }
 
-    // The command that begins at `m_commandStart`, with `arguments` braced groups after it, as a raw field.
+    // The command that begins at `m_commandStart`, with `arguments` arguments after it, as a raw field. TeX takes a
+    // letter, a digit or a control sequence unbraced as an argument ("\\Cw1", "\\ketbra00"): the field holds it.
     bool RawWord(int arguments, CLatexStream& stream, std::string& out) {
         if (arguments < 0)
             return false;
         const size_t from = m_commandStart;
         stream.Seek(ControlSequenceEnd(m_math, from));
-        const std::string_view name = m_math.substr(from + 1, stream.Position() - from - 1);
+        std::string_view last = m_math.substr(from + 1, stream.Position() - from - 1);
         for (int argument = 0; argument < arguments; ++argument) {
             std::string_view unused;
             stream.SkipBlanks();
-            if (!stream.Group(unused))
+            if (stream.Group(unused)) {
+                last = "}";
+                continue;
+            }
+            const CLatexToken token = stream.Next();
+            if (token.kind == CLatexToken::Kind::Command && token.name != "par")
+                last = token.name;
+            else if (token.kind == CLatexToken::Kind::Character && token.end == token.begin + 1 &&
+                     IsLetterOrDigit(m_math[token.begin]))
+                last = "1";
+            else
                 return false;
         }
-        // Blanks that end the math are none of it: a save may write a line end there.
-        if (arguments == 0 && IsLetter(name.back()) && BlanksEnd(m_math, stream.Position()) < stream.End())
+        // Blanks that end the math are none of it: a save may write a line end there. Those after a control word
+        // stay in its field, which would otherwise run into a letter after it.
+        if (IsLetter(last.back()) && BlanksEnd(m_math, stream.Position()) < stream.End())
             stream.SkipBlanks();
         out += RawField(m_math.substr(from, stream.Position() - from));
         return true;

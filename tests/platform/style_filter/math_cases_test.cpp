@@ -58,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"UnbracedWordsAsScriptsAreRawFieldsWithTheirMark",
                    "\\newcommand\\std{\\circ}\n\\begin{document}$H^\\std_i + x_ \\foo{a} y$\\end{document}",
                    {kPlain + "$H\\RAWTEX{5}{^\\std}_{i}+x\\RAWTEX{9}{_ \\foo{a}}y$"}},
+        // TeX takes a letter, digit or word unbraced as a document word's argument: its field holds it, and the
+        // blanks after a word there.
+        SourceCase{"UnbracedArgumentsOfADocumentWordAreInItsField",
+                   "\\newcommand{\\Cw}[1]{{\\hat C_#1}}\\def\\kb#1#2{#1#2}\n"
+                   "\\begin{document}$\\Cw1=\\Cw\\alpha x+\\kb 0 1$\\end{document}",
+                   {kPlain + "$\\RAWTEX{4}{\\Cw1}=\\RAWTEX{10}{\\Cw\\alpha }x+\\RAWTEX{7}{\\kb 0 1}$"}},
         // A package's environment whose cells are math is a frame of raw fields around them; one whose content is
         // no math is a raw field of the math around it.
         SourceCase{"PackageEnvironmentsInMathAreFramesAroundTheirCells",
