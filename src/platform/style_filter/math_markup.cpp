@@ -1207,7 +1207,9 @@ private:
             "catcode",  "makeatletter", "makeatother", "DeclareMathOperator", "newenvironment", "renewenvironment",
             "hdotsfor", "multicolumn", "multispan", "omit",     "span",           "noalign",   "cr",
             "crcr"};
-        if (!IsLetter(name.front()) || std::find(shaping.begin(), shaping.end(), name) != shaping.end())
+        // LaTeX gives no control symbol of a digit ("\\1"): one is a package's word as well.
+        const bool word = IsLetter(name.front()) || (name.size() == 1 && IsDigit(name.front()));
+        if (!word || std::find(shaping.begin(), shaping.end(), name) != shaping.end())
             return false;
         const size_t from = m_commandStart;
         const size_t nameEnd = stream.Position();

@@ -19,6 +19,10 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"DocumentWordsAreKeptRaw",
                    "$T(\\B)$ and $\\D x$ and $\\mymacro$",
                    {kPlain + "$T(\\RAWTEX{2}{\\B})$ and $\\RAWTEX{3}{\\D }x$ and $\\RAWTEX{8}{\\mymacro}$"}},
+        // LaTeX gives no control symbol of a digit: one is a package's word, kept as written.
+        SourceCase{"ControlSymbolsOfDigitsAreKeptRaw",
+                   "$\\1_A+\\2 x$",
+                   {kPlain + "$\\RAWTEX{2}{\\1}_{A}+\\RAWTEX{3}{\\2 }x$"}},
         // A word the document defines keeps its own meaning, even where the objects have one of that name.
         SourceCase{"WordsTheDocumentDefinesAreKeptRaw",
                    "\\newcommand{\\alpha}{a}\\def\\beta{b}\n\\begin{document}$\\alpha+\\beta+\\gamma$\\end{document}",
