@@ -1056,6 +1056,18 @@ private:
         return true;
     }
 
+    // A character of the file's encoding that the objects hold no form for ("℘" where no word writes it, "₀") as a
+    // raw field of its bytes: it typesets as it did, and the math around it stays objects.
+    bool KeptCharacter(size_t at, CLatexStream& stream, std::string& out) {
+        char32_t code = 0;
+        size_t next = 0;
+        if (!source_characters::Decode(m_math, at, m_names.Encoding(), code, next) || next > stream.End())
+            return false;
+        out += RawField(m_math.substr(at, next - at));
+        stream.Seek(next);
+        return true;
+    }
+
     // A word the document defines, with the braced arguments its definition takes, as a raw field of its source: it
     // keeps its own meaning, and the math around it is objects. The blanks after a control word stay in the field,
     // which would otherwise run into a letter after it. The arguments its definition sets as math are math.
@@ -1433,7 +1445,7 @@ private:
                 }
                 if (static_cast<unsigned char>(c) < 0x80)
                     return Refuse(std::string(1, c));
-                if (!Character(token.begin, stream, out))
+                if (!Character(token.begin, stream, out) && !KeptCharacter(token.begin, stream, out))
                     return Refuse("(a character beyond ASCII)");
                 break;
             case CLatexToken::Kind::Comment:

@@ -28,6 +28,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "\\newcommand{\\alpha}{a}\\def\\beta{b}\n\\begin{document}$\\alpha+\\beta+\\gamma$\\end{document}",
                    {kPlain + "$\\RAWTEX{6}{\\alpha}+\\RAWTEX{5}{\\beta}+\\gamma $"}},
         SourceCase{"CharactersThatMathShowsAsAsciiAreKeptRaw", "$\\ast$", {kPlain + "$\\RAWTEX{4}{\\ast}$"}},
+        // A character beyond ASCII that the objects hold no form for is a raw field of its bytes in the math.
+        SourceCase{"CharactersWithoutAFormAreRawFields",
+                   "$a₀=⟦b⟧$",
+                   {kPlain + "$a\\RAWTEX{3}{₀}=\\RAWTEX{3}{⟦}b\\RAWTEX{3}{⟧}$"}},
         // The objects' own code of a private symbol, as they write it, is no LaTeX: it comes back raw, not as the symbol.
         SourceCase{"APrivateSymbolsOwnCodeIsKeptRaw", "$\\U{e000} $", {kPlain + "$\\RAWTEX{8}{\\U{e000}}$"}},
         // A bracket after a word, which the objects would write as a word of its own, is a raw field.
