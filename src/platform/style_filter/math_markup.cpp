@@ -142,7 +142,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 39> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 40> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -150,6 +150,7 @@ private:
             {";", &CMathWriter::Symbol},
             {"!", &CMathWriter::Symbol},
             {" ", &CMathWriter::Symbol},
+            {"\n", &CMathWriter::LineEndSpace},
             {">", &CMathWriter::Symbol},
             {"quad", &CMathWriter::Word},
             {"qquad", &CMathWriter::Word},
@@ -262,6 +263,12 @@ private:
     // "\\{", "\\}" and the spacing symbols (the control space among them), written without a blank after them.
     bool Symbol(std::string_view name, CLatexStream&, std::string& out) {
         out += "\\" + std::string(name);
+        return true;
+    }
+
+    // A backslash that ends a line is the control space, as TeX reads the line's end as a blank.
+    bool LineEndSpace(std::string_view, CLatexStream&, std::string& out) {
+        out += "\\ ";
         return true;
     }
 

@@ -35,7 +35,7 @@ TEST_F(TypesetComparisons, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{i}+\\vec j_1$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
         "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
         "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$ $y\\sqrt[]{x}z$\n"
-        "$\\Gamma\\vdash_\\mathrm{L}^\\mathcal A T_\\text{eff}$\n"
+        "$\\Gamma\\vdash_\\mathrm{L}^\\mathcal A T_\\text{eff}$ $a\\\nb$\n"
         "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $\\left< x\\right>$ $y\\mbox{ for } z\\ w$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
         "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
         "$\\genfrac{(}{|}{}{1}{x}{y}\\genfrac{}{}{2pt}{0}{a}{b}\\genfrac{\\langle}{\\}}{0pt}{}{c}{d}$ ${\\cal A}+x_{\\rm max}$ "
@@ -115,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty index sets the sign as an index does, apart from what precedes it: a root of an empty index.
         MathObjectCase{"RootWithAnEmptyIndex", "$y\\sqrt[]{x}z$", "$y\\root{}\\of{x}z$",
                        "MATH(WORD RADICAL WORD) SPACE", "$y\\sqrt[]{x}z$"},
+        // A backslash that ends a line is TeX's control space.
+        MathObjectCase{"ABackslashEndingALineIsAControlSpace", "$a\\\nb$", "$a\\ b$", "MATH(WORD SPACE WORD) SPACE",
+                       "$a\\ b$"},
         // LaTeX's alphabets and amsmath's text, which TeX takes unbraced as a script, are the script's run.
         MathObjectCase{"AlphabetsAndTextAsUnbracedScripts",
                        WithAmsmath("$\\Gamma\\vdash_\\mathrm{L}^\\mathcal A T_\\text{eff}$"),
