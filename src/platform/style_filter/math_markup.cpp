@@ -92,9 +92,11 @@ constexpr std::array<std::string_view, 16> kSizedDelimiters = {
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kOldAlphabets = {
     {{"cal", "mathcal"}, {"bf", "mathbf"}, {"rm", "mathrm"}, {"sf", "mathsf"}, {"tt", "mathtt"}}};
 
-// Math symbols of LaTeX that the objects hold otherwise or not at all: taken unbraced as an argument ("f^\\prime"),
-// one is the same braced, a raw field in the braces.
-constexpr std::array<std::string_view, 4> kRawSymbols = {"prime", "ast", "dagger", "ddagger"};
+// Math symbols of LaTeX and amsmath that the objects hold otherwise or not at all: taken unbraced as an argument
+// ("f^\\prime", "\\boldsymbol\\varOmega"), one is the same braced, a raw field in the braces.
+constexpr std::array<std::string_view, 17> kRawSymbols = {
+    "prime",     "ast",   "dagger", "ddagger",  "lbrack",     "rbrack", "varGamma", "varDelta", "varTheta",
+    "varLambda", "varXi", "varPi",  "varSigma", "varUpsilon", "varPhi", "varPsi",   "varOmega"};
 
 // Keys and tags are kept as plain text: no markup, no braces.
 bool IsPlainKey(std::string_view text) {

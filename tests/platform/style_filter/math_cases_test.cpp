@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         // what follows it keeps its tokens; the math around it is objects.
         SourceCase{"UnbracedSymbolsTheObjectsDoNotHoldAreRawFieldsInBraces", "$f^\\prime + a^ \\dagger_x$",
                    {kPlain + "$f^{\\RAWTEX{6}{\\prime}}+a^{\\RAWTEX{7}{\\dagger}}_{x}$"}},
+        SourceCase{"UnbracedSymbolsOfAmsmathAreRawFieldsInBraces", "$\\boldsymbol\\varOmega+x^\\lbrack$",
+                   {kPlain + "$\\QTR{boldsymbol}{\\RAWTEX{9}{\\varOmega}}+x^{\\RAWTEX{7}{\\lbrack}}$"}},
         // A word TeX takes unbraced as a script, which braces could change, is a raw field with the script's mark.
         SourceCase{"UnbracedWordsAsScriptsAreRawFieldsWithTheirMark",
                    "\\newcommand\\std{\\circ}\n\\begin{document}$H^\\std_i + x_ \\foo{a} y$\\end{document}",
