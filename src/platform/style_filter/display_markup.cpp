@@ -36,16 +36,19 @@ const CDisplayKind kDisplays[] = {
     {"\\[", 6, 0, true},            {"$$", 6, 0, true},           {"displaymath", 6, 0, true}};
 
 // The parts of `source` between the separators outside groups, environments and comments: the line breaks "\\\\"
-// (`breaks`) or the alignment marks "&" of which every `every`-th one separates. An "\\intertext" after a line's
-// content breaks the line before it, as amsmath does, and opens the next. `at` receives where each separator ends;
-// false at an unclosed group.
+// (`breaks`) or the alignment marks "&" of which every `every`-th one separates. An "\\intertext" or
+// "\\shortintertext" after a line's content breaks the line before it, as amsmath does, and opens the next. `at`
+// receives where each separator ends; false at an unclosed group.
 bool CutAtSeparators(std::string_view source, bool breaks, int every, std::vector<std::string_view>& parts,
                      std::vector<size_t>& at) {
     size_t from = 0;
     int marks = 0;
     for (size_t i = 0; i <= source.size();) {
         const bool mark = i < source.size() && !breaks && source[i] == '&' && ++marks % every == 0;
-        const bool interjection = breaks && StartsControlWord(source, i, "\\intertext") && BlanksEnd(source, from) < i;
+        const bool interjection =
+            breaks &&
+            (StartsControlWord(source, i, "\\intertext") || StartsControlWord(source, i, "\\shortintertext")) &&
+            BlanksEnd(source, from) < i;
         if (i == source.size() || mark || interjection || (breaks && source.substr(i, 2) == "\\\\")) {
             parts.push_back(source.substr(from, i - from));
             if (i == source.size())

@@ -319,18 +319,32 @@ bool PreambleLoads(std::string_view preamble, std::string_view name) {
     return false;
 }
 
+// The packages of math that classes load themselves, as their documentation tells.
+constexpr std::pair<std::string_view, std::string_view> kClassPackages[] = {{"amsart", "amsmath"},
+                                                                            {"amsbook", "amsmath"},
+                                                                            {"amsproc", "amsmath"},
+                                                                            {"asmeconf", "amsmath,mathtools,bm"},
+                                                                            {"asmejour", "amsmath,mathtools,bm"},
+                                                                            {"seu-ml-assign", "amsmath,mathtools,bm"}};
+
+// Whether the document loads the package `name` itself or through its class.
+bool LoadsPackage(const CLatexDocument& document, std::string_view name) {
+    return NamesOneOf(document.packages, {name}) ||
+           std::any_of(std::begin(kClassPackages), std::end(kClassPackages), [&document, name](const auto& loaded) {
+               return NamesOneOf(loaded.second, {name}) && NamesOneOf(document.classLine, {loaded.first});
+           });
+}
+
 // The packages of math that the document loads, itself or through its class, or shows it uses.
 CMathNames::CPackages MathPackages(const CLatexDocument& document, std::string_view preamble, std::string_view body) {
-    const bool amsmath = NamesOneOf(document.packages, {"amsmath", "mathtools"}) ||
-                         NamesOneOf(document.classLine, {"amsart", "amsbook", "amsproc"}) ||
+    const bool amsmath = LoadsPackage(document, "amsmath") || LoadsPackage(document, "mathtools") ||
                          UsesAmsmathEnvironment(preamble, body);
-    return {.amstext = amsmath || NamesOneOf(document.packages, {"amstext"}),
+    return {.amstext = amsmath || LoadsPackage(document, "amstext"),
             .amsmath = amsmath,
-            .bm = NamesOneOf(document.packages, {"bm"}),
-            .argumentWords = argument_words::LoadedPackages(
-                [&document, preamble](std::string_view name) {
-                    return NamesOneOf(document.packages, {name}) || PreambleLoads(preamble, name);
-                })};
+            .bm = LoadsPackage(document, "bm"),
+            .argumentWords = argument_words::LoadedPackages([&document, preamble](std::string_view name) {
+                return LoadsPackage(document, name) || PreambleLoads(preamble, name);
+            })};
 }
 
 // The document read with its characters beyond ASCII taken to be in the encoding `reading`.

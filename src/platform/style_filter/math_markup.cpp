@@ -81,7 +81,7 @@ constexpr CKeptWord kKeptWords[] = {
     {"mathord", 1},   {"mathpunct", 1},    {"mathopen", 1},  {"mathclose", 1},    {"mathinner", 1},
     {"shoveleft", 1}, {"shoveright", 1},   {"cfrac", 2},     {"genfrac", 6},      {"enspace", 0},
     {"enskip", 0},    {"negmedspace", 0},  {"negthickspace", 0}, {"#", 0},        {"%", 0},
-    {"&", 0},         {"$", 0},            {"_", 0}};
+    {"&", 0},         {"$", 0},            {"_", 0},         {"shortintertext", 1}};
 
 // The sizes of delimiter that the objects' fences do not take: each kept raw with the delimiter after it.
 constexpr std::array<std::string_view, 16> kSizedDelimiters = {
@@ -92,9 +92,11 @@ constexpr std::array<std::string_view, 16> kSizedDelimiters = {
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kOldAlphabets = {
     {{"cal", "mathcal"}, {"bf", "mathbf"}, {"rm", "mathrm"}, {"sf", "mathsf"}, {"tt", "mathtt"}}};
 
-// Math symbols of LaTeX that the objects hold otherwise or not at all: taken unbraced as an argument ("f^\\prime"),
-// one is the same braced, a raw field in the braces.
-constexpr std::array<std::string_view, 4> kRawSymbols = {"prime", "ast", "dagger", "ddagger"};
+// Math symbols of LaTeX and amsmath that the objects hold otherwise or not at all: taken unbraced as an argument
+// ("f^\\prime", "\\boldsymbol\\varOmega"), one is the same braced, a raw field in the braces.
+constexpr std::array<std::string_view, 17> kRawSymbols = {
+    "prime",     "ast",   "dagger", "ddagger",  "lbrack",     "rbrack", "varGamma", "varDelta", "varTheta",
+    "varLambda", "varXi", "varPi",  "varSigma", "varUpsilon", "varPhi", "varPsi",   "varOmega"};
 
 // Keys and tags are kept as plain text: no markup, no braces.
 bool IsPlainKey(std::string_view text) {
@@ -142,7 +144,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 39> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 41> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -150,6 +152,7 @@ private:
             {";", &CMathWriter::Symbol},
             {"!", &CMathWriter::Symbol},
             {" ", &CMathWriter::Symbol},
+            {"\n", &CMathWriter::LineEndSpace},
             {">", &CMathWriter::Symbol},
             {"quad", &CMathWriter::Word},
             {"qquad", &CMathWriter::Word},
@@ -165,6 +168,7 @@ private:
             {"texttt", &CMathWriter::TextCommand},
             {"emph", &CMathWriter::TextCommand},
             {"intertext", &CMathWriter::Interjection},
+            {"shortintertext", &CMathWriter::Interjection},
             {"operatorname", &CMathWriter::OperatorName},
             {"label", &CMathWriter::LineCommand},
             {"tag", &CMathWriter::LineCommand},
@@ -262,6 +266,12 @@ private:
     // "\\{", "\\}" and the spacing symbols (the control space among them), written without a blank after them.
     bool Symbol(std::string_view name, CLatexStream&, std::string& out) {
         out += "\\" + std::string(name);
+        return true;
+    }
+
+    // A backslash that ends a line is the control space, as TeX reads the line's end as a blank.
+    bool LineEndSpace(std::string_view, CLatexStream&, std::string& out) {
+        out += "\\ ";
         return true;
     }
 
@@ -442,6 +452,7 @@ private:
     }
 
     // "\\sqrt" with an index in brackets or without; the objects hold an index as "\\root{index}\\of{radicand}".
+    // An empty index is an index too: LaTeX sets the root's sign apart from what precedes it as it does for one.
     bool Root(std::string_view, CLatexStream& stream, std::string& out) {
         stream.SkipBlanks();
         std::string_view index;
@@ -451,7 +462,7 @@ private:
         }
         out += "\\root{";
         const size_t before = out.size();
-        if (!Content(index, out) || out.find_first_of("[]", before) != std::string::npos)
+        if ((!index.empty() && !Content(index, out)) || out.find_first_of("[]", before) != std::string::npos)
             return false;
         out += "}\\of";
         return Argument(stream, out);
@@ -571,8 +582,8 @@ private:
         return true;
     }
 
-    // amsmath's "\\intertext{...}", which opens a display line, as a text run holding its tagged run: it is written
-    // back where it stood.
+    // amsmath's "\\intertext{...}" and mathtools' "\\shortintertext{...}" (which a class may load unnamed), which
+    // open a display line, as a text run holding its tagged run: it is written back where it stood.
     bool Interjection(std::string_view name, CLatexStream& stream, std::string& out) {
         return m_line && m_frames == 0 && out.empty() && m_names.Packages().amsmath && TextCommand(name, stream, out);
     }
@@ -1106,6 +1117,18 @@ private:
         return true;
     }
 
+    // A character of the file's encoding that the objects hold no form for ("℘" where no word writes it, "₀") as a
+    // raw field of its bytes: it typesets as it did, and the math around it stays objects.
+    bool KeptCharacter(size_t at, CLatexStream& stream, std::string& out) {
+        char32_t code = 0;
+        size_t next = 0;
+        if (!source_characters::Decode(m_math, at, m_names.Encoding(), code, next) || next > stream.End())
+            return false;
+        out += RawField(m_math.substr(at, next - at));
+        stream.Seek(next);
+        return true;
+    }
+
     // A word the document defines, with the braced arguments its definition takes, as a raw field of its source: it
     // keeps its own meaning, and the math around it is objects. The blanks after a control word stay in the field,
     // which would otherwise run into a letter after it. The arguments its definition sets as math are math.
@@ -1344,21 +1367,33 @@ private:
         return true;
     }
 
-    // The command that begins at `m_commandStart`, with `arguments` braced groups after it, as a raw field.
+    // The command that begins at `m_commandStart`, with `arguments` arguments after it, as a raw field. TeX takes a
+    // letter, a digit or a control sequence unbraced as an argument ("\\Cw1", "\\ketbra00"): the field holds it.
     bool RawWord(int arguments, CLatexStream& stream, std::string& out) {
         if (arguments < 0)
             return false;
         const size_t from = m_commandStart;
         stream.Seek(ControlSequenceEnd(m_math, from));
-        const std::string_view name = m_math.substr(from + 1, stream.Position() - from - 1);
+        std::string_view last = m_math.substr(from + 1, stream.Position() - from - 1);
         for (int argument = 0; argument < arguments; ++argument) {
             std::string_view unused;
             stream.SkipBlanks();
-            if (!stream.Group(unused))
+            if (stream.Group(unused)) {
+                last = "}";
+                continue;
+            }
+            const CLatexToken token = stream.Next();
+            if (token.kind == CLatexToken::Kind::Command && token.name != "par")
+                last = token.name;
+            else if (token.kind == CLatexToken::Kind::Character && token.end == token.begin + 1 &&
+                     IsLetterOrDigit(m_math[token.begin]))
+                last = "1";
+            else
                 return false;
         }
-        // Blanks that end the math are none of it: a save may write a line end there.
-        if (arguments == 0 && IsLetter(name.back()) && BlanksEnd(m_math, stream.Position()) < stream.End())
+        // Blanks that end the math are none of it: a save may write a line end there. Those after a control word
+        // stay in its field, which would otherwise run into a letter after it.
+        if (IsLetter(last.back()) && BlanksEnd(m_math, stream.Position()) < stream.End())
             stream.SkipBlanks();
         out += RawField(m_math.substr(from, stream.Position() - from));
         return true;
@@ -1375,7 +1410,9 @@ private:
             "catcode",  "makeatletter", "makeatother", "DeclareMathOperator", "newenvironment", "renewenvironment",
             "hdotsfor", "multicolumn", "multispan", "omit",     "span",           "noalign",   "cr",
             "crcr"};
-        if (!IsLetter(name.front()) || std::find(shaping.begin(), shaping.end(), name) != shaping.end())
+        // LaTeX gives no control symbol of a digit ("\\1"): one is a package's word as well.
+        const bool word = IsLetter(name.front()) || (name.size() == 1 && IsDigit(name.front()));
+        if (!word || std::find(shaping.begin(), shaping.end(), name) != shaping.end())
             return false;
         const size_t from = m_commandStart;
         const size_t nameEnd = stream.Position();
@@ -1417,7 +1454,9 @@ private:
     }
 
     // A script's mark with its argument. A word of the document's or a package's that TeX takes unbraced as the
-    // argument ("x^\\foo"), which braces could change, is a raw field with the mark.
+    // argument ("x^\\foo"), which braces could change, is a raw field with the mark. LaTeX's math alphabets and
+    // amsmath's "\\text" begin a group of their own, so TeX takes them unbraced too ("x_\\mathrm{L}"): their run is
+    // the script's, which braced typesets the same (bold symbols are no group: braces would change them).
     bool Script(size_t mark, CLatexStream& stream, std::string& out) {
         const size_t written = out.size();
         const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
@@ -1428,6 +1467,19 @@ private:
         stream.Seek(mark + 1);
         stream.SkipBlanks();
         const CLatexToken word = stream.Next();
+        if (word.kind == CLatexToken::Kind::Command && !m_names.IsDocumentWord(word.name) &&
+            (word.name == "text" || (word.name != "boldsymbol" && word.name != "bm" &&
+                                     std::find(kAlphabets.begin(), kAlphabets.end(), word.name) != kAlphabets.end()))) {
+            if (m_context.refusal)
+                m_context.refusal->resize(named);
+            out += m_math[mark];
+            out += '{';
+            ++m_depth;
+            const bool read = Command(word.name, stream, out);
+            --m_depth;
+            out += '}';
+            return read;
+        }
         const bool raw = word.kind == CLatexToken::Kind::Command && IsLetter(word.name.front()) &&
                          (m_names.IsDocumentWord(word.name)
                               ? m_names.DocumentWordArguments(word.name) >= 0
@@ -1589,7 +1641,7 @@ private:
                 }
                 if (static_cast<unsigned char>(c) < 0x80)
                     return Refuse(std::string(1, c));
-                if (!Character(token.begin, stream, out))
+                if (!Character(token.begin, stream, out) && !KeptCharacter(token.begin, stream, out))
                     return Refuse("(a character beyond ASCII)");
                 break;
             case CLatexToken::Kind::Comment:

@@ -73,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{1}{}{}{}"
                        "\\DISPLAYLINE{\\CELL{\\text{\\QTR{intertext}{so}}c&=d}}{1}{}{}{}}",
                        "DISPLAY SPACE", "\\begin{align*}\na&=b \\\\\n\\intertext{so}c&=d\n\\end{align*}"},
+        MathObjectCase{"AShortInterjectionEndsItsLine",
+                       "\\documentclass{article}\n\\usepackage{mathtools}\n\\begin{document}\n"
+                       "\\begin{align*} a&=b \\shortintertext{so} c&=d \\end{align*}\n\\end{document}\n",
+                       "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{1}{}{}{}"
+                       "\\DISPLAYLINE{\\CELL{\\text{\\QTR{shortintertext}{so}}c&=d}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{align*}\na&=b \\\\\n\\shortintertext{so}c&=d\n\\end{align*}"},
         // A repeat in a column spec is the columns it gives, which set as it does.
         MathObjectCase{"RepeatedColumnsAreTheirColumns", "$\\begin{array}{|*{2}{c|}l}a&b&c\\end{array}$",
                        "$\\MATRIX{3,1}{c}\\VR{1,,c,,,}{1,,c,,,}{1,,l,,,}{,,,,,}\\HR{,}\\CELL{a}\\CELL{b}\\CELL{c}$",

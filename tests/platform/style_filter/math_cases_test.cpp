@@ -19,11 +19,19 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"DocumentWordsAreKeptRaw",
                    "$T(\\B)$ and $\\D x$ and $\\mymacro$",
                    {kPlain + "$T(\\RAWTEX{2}{\\B})$ and $\\RAWTEX{3}{\\D }x$ and $\\RAWTEX{8}{\\mymacro}$"}},
+        // LaTeX gives no control symbol of a digit: one is a package's word, kept as written.
+        SourceCase{"ControlSymbolsOfDigitsAreKeptRaw",
+                   "$\\1_A+\\2 x$",
+                   {kPlain + "$\\RAWTEX{2}{\\1}_{A}+\\RAWTEX{3}{\\2 }x$"}},
         // A word the document defines keeps its own meaning, even where the objects have one of that name.
         SourceCase{"WordsTheDocumentDefinesAreKeptRaw",
                    "\\newcommand{\\alpha}{a}\\def\\beta{b}\n\\begin{document}$\\alpha+\\beta+\\gamma$\\end{document}",
                    {kPlain + "$\\RAWTEX{6}{\\alpha}+\\RAWTEX{5}{\\beta}+\\gamma $"}},
         SourceCase{"CharactersThatMathShowsAsAsciiAreKeptRaw", "$\\ast$", {kPlain + "$\\RAWTEX{4}{\\ast}$"}},
+        // A character beyond ASCII that the objects hold no form for is a raw field of its bytes in the math.
+        SourceCase{"CharactersWithoutAFormAreRawFields",
+                   "$a₀=⟦b⟧$",
+                   {kPlain + "$a\\RAWTEX{3}{₀}=\\RAWTEX{3}{⟦}b\\RAWTEX{3}{⟧}$"}},
         // The objects' own code of a private symbol, as they write it, is no LaTeX: it comes back raw, not as the symbol.
         SourceCase{"APrivateSymbolsOwnCodeIsKeptRaw", "$\\U{e000} $", {kPlain + "$\\RAWTEX{8}{\\U{e000}}$"}},
         // A bracket after a word, which the objects would write as a word of its own, is a raw field.
@@ -54,10 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
         // what follows it keeps its tokens; the math around it is objects.
         SourceCase{"UnbracedSymbolsTheObjectsDoNotHoldAreRawFieldsInBraces", "$f^\\prime + a^ \\dagger_x$",
                    {kPlain + "$f^{\\RAWTEX{6}{\\prime}}+a^{\\RAWTEX{7}{\\dagger}}_{x}$"}},
+        SourceCase{"UnbracedSymbolsOfAmsmathAreRawFieldsInBraces", "$\\boldsymbol\\varOmega+x^\\lbrack$",
+                   {kPlain + "$\\QTR{boldsymbol}{\\RAWTEX{9}{\\varOmega}}+x^{\\RAWTEX{7}{\\lbrack}}$"}},
         // A word TeX takes unbraced as a script, which braces could change, is a raw field with the script's mark.
         SourceCase{"UnbracedWordsAsScriptsAreRawFieldsWithTheirMark",
                    "\\newcommand\\std{\\circ}\n\\begin{document}$H^\\std_i + x_ \\foo{a} y$\\end{document}",
                    {kPlain + "$H\\RAWTEX{5}{^\\std}_{i}+x\\RAWTEX{9}{_ \\foo{a}}y$"}},
+        // TeX takes a letter, digit or word unbraced as a document word's argument: its field holds it, and the
+        // blanks after a word there.
+        SourceCase{"UnbracedArgumentsOfADocumentWordAreInItsField",
+                   "\\newcommand{\\Cw}[1]{{\\hat C_#1}}\\def\\kb#1#2{#1#2}\n"
+                   "\\begin{document}$\\Cw1=\\Cw\\alpha x+\\kb 0 1$\\end{document}",
+                   {kPlain + "$\\RAWTEX{4}{\\Cw1}=\\RAWTEX{10}{\\Cw\\alpha }x+\\RAWTEX{7}{\\kb 0 1}$"}},
         // A package's environment whose cells are math is a frame of raw fields around them; one whose content is
         // no math is a raw field of the math around it.
         SourceCase{"PackageEnvironmentsInMathAreFramesAroundTheirCells",

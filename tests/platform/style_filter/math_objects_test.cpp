@@ -34,7 +34,8 @@ TEST_F(TypesetComparisons, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "\\documentclass{article}\n\\usepackage{amsmath,amssymb,bm}\n\\pagestyle{empty}\n\\begin{document}\n"
         "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{i}+\\vec j_1$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
         "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
-        "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
+        "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$ $y\\sqrt[]{x}z$\n"
+        "$\\Gamma\\vdash_\\mathrm{L}^\\mathcal A T_\\text{eff}$ $a\\\nb$\n"
         "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $\\left< x\\right>$ $y\\mbox{ for } z\\ w$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
         "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
         "$\\genfrac{(}{|}{}{1}{x}{y}\\genfrac{}{}{2pt}{0}{a}{b}\\genfrac{\\langle}{\\}}{0pt}{}{c}{d}$ ${\\cal A}+x_{\\rm max}$ "
@@ -111,6 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
                        {"7 e"}},
         MathObjectCase{"RootWithAnIndex", "$\\sqrt[3]{8}+\\sqrt [n]{x+1}$", "$\\root{3}\\of{8}+\\root{n}\\of{x+1}$",
                        "MATH(RADICAL SPECCHAR:43 RADICAL) SPACE", "$\\sqrt[3]{8}+\\sqrt[n]{x+1}$"},
+        // An empty index sets the sign as an index does, apart from what precedes it: a root of an empty index.
+        MathObjectCase{"RootWithAnEmptyIndex", "$y\\sqrt[]{x}z$", "$y\\root{}\\of{x}z$",
+                       "MATH(WORD RADICAL WORD) SPACE", "$y\\sqrt[]{x}z$"},
+        // A backslash that ends a line is TeX's control space.
+        MathObjectCase{"ABackslashEndingALineIsAControlSpace", "$a\\\nb$", "$a\\ b$", "MATH(WORD SPACE WORD) SPACE",
+                       "$a\\ b$"},
+        // LaTeX's alphabets and amsmath's text, which TeX takes unbraced as a script, are the script's run.
+        MathObjectCase{"AlphabetsAndTextAsUnbracedScripts",
+                       WithAmsmath("$\\Gamma\\vdash_\\mathrm{L}^\\mathcal A T_\\text{eff}$"),
+                       "$\\Gamma \\vdash _{\\QTR{mathrm}{L}}^{\\QTR{mathcal}{A}}T_{\\text{eff}}$",
+                       "MATH(WORD SPECCHAR:8866 SCRIPT WORD SCRIPT) SPACE",
+                       "$\\Gamma \\vdash _{\\mathrm{L}}^{\\mathcal{A}}T_{\\text{eff}}$"},
         MathObjectCase{"FencesWithMiddleAndWords", "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$",
                        "$\\left\\langle x\\middle|y\\right\\rangle \\left\\{a\\right.$", "MATH(FENCE FENCE) SPACE",
                        "$\\left\\langle x\\middle|y\\right\\rangle \\left\\{a\\right.$"},
@@ -225,6 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "$\\bm{x}+\\bm{\\alpha }$"},
         MathObjectCase{"BoldOfTheBmPackageWithoutItStaysRaw", "$\\bm{x}$", "\\RAWTEX{8}{$\\bm{x}$}",
                        "TEXBUTTON SPACE", "$\\bm{x}$"},
+        // A class that loads bm itself gives its bold.
+        MathObjectCase{"BoldOfTheBmPackageThatTheClassLoads",
+                       "\\documentclass[final]{asmejour}\n\\begin{document}\n$\\bm{x}$\n\\end{document}\n",
+                       "$\\QTR{bm}{x}$", "MATH(TAGDRUN(WORD)) SPACE", "$\\bm{x}$"},
         // A command the document defines keeps its own meaning.
         // A command the document defines is a raw field with the arguments its definition takes; the math around
         // it is objects. After a word without arguments the blank stays in the field, before the letter it parts.

@@ -119,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextConstructCase{"Latin1LettersInMath", kLatin1Head, "Mit $a_{\xF8}=\xDF$.", {"Mit $a_{\\U{f8}}=\\U{df}$."},
                           ""},
         // An accent over a letter in math is a decoration; the objects write an accented letter in math back as the
-        // accent: math holding the letter itself stays as it is written.
+        // accent: the letter itself stays as it is written, a raw field of the math.
         TextConstructCase{"Utf8AccentedLetterInMath", kUtf8Head, "Mit $\xC3\xA4$ und $\\ddot{a}$.",
-                          {"Mit \\RAWTEX{4}{$\xC3\xA4$} und $\\ddot{a{}}$."}, ""},
+                          {"Mit $\\RAWTEX{2}{\xC3\xA4}$ und $\\ddot{a{}}$."}, ""},
         // LaTeX's accent commands over a letter are the accented characters, in a file of ASCII alone written as
         // accent commands again (whatever input encoding it declares); what no single character is, what the file's
         // encoding cannot write, and a one-letter command without braces (as often a name in the document's code),
