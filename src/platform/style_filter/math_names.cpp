@@ -11,8 +11,9 @@ namespace {
 // (fontmath.ltx, amssymb.sty); "\\ne" is "\\not=" as "\\neq" is; "\\dotsb" and "\\dotsm" are "\\let" to "\\cdots";
 // "\\iff", "\\implies" and "\\impliedby" are their arrow between thick spaces; "\\:" and "\\medspace" are the medium
 // space of "\\>"; "\\backslash", an ASCII character, is its own word, which the data file leaves out with the other
-// ASCII ones. The character words of the markup end in a blank, as the objects write them.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kAliases = {{
+// ASCII ones; amssymb's "\\restriction", "\\Doteq", "\\doublecup", "\\doublecap", "\\llless" and "\\gggtr" are "\\let"
+// to the symbol they write. The character words of the markup end in a blank, as the objects write them.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 28> kAliases = {{
     {"le", "\\leq "},
     {"ge", "\\geq "},
     {"ne", "\\neq "},
@@ -35,6 +36,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kAliases
     {"medspace", "\\>"},
     {"thickspace", "\\;"},
     {"backslash", "\\backslash "},
+    {"restriction", "\\upharpoonright "},
+    {"Doteq", "\\doteqdot "},
+    {"doublecup", "\\Cup "},
+    {"doublecap", "\\Cap "},
+    {"llless", "\\lll "},
+    {"gggtr", "\\ggg "},
 }};
 
 } // namespace

@@ -41,6 +41,7 @@ TEST_F(TypesetComparisons, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$\\genfrac{(}{|}{}{1}{x}{y}\\genfrac{}{}{2pt}{0}{a}{b}\\genfrac{\\langle}{\\}}{0pt}{}{c}{d}$ ${\\cal A}+x_{\\rm max}$ "
         "$x\\text{ for $y>0$}$\n"
         "$\\frac12+\\tfrac\\pi2 x^*_- \\sqrt2\\mathbf A$\n"
+        "$a\\boxplus b\\vartriangleleft c\\twoheadrightarrow\\lgroup d\\rgroup\\nsubseteq e\\restriction_x$\n"
         "$a+\\dots+b$ $x_1,\\dots,x_n$ $f(1,\\dots)$ $\\left(1,\\dots\\right)$ $1,2,\\dots$ $x\\dotsc; \\dotso, "
         "\\dotsi y$ $\\bm{x}+\\bm{\\alpha}$\n"
         "$$ 1,\\dots $$\n"
@@ -138,6 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
         // An argument that TeX takes without braces may be an alias, written as the word it stands for.
         MathObjectCase{"LabelOverAnUnbracedAlias", "$\\overset{\\circ}\\to W$", "$\\overset{\\circ }{\\rightarrow }W$",
                        "MATH(LABEL WORD) SPACE", "$\\overset{\\circ}{\\rightarrow}W$"},
+        // Symbols of amssymb and LaTeX's own delimiters are their characters, written back by their names; amssymb's
+        // other names of a symbol by the one it writes.
+        MathObjectCase{"SymbolsOfAmssymbAndDelimitersByTheirNames",
+                       "$a\\boxplus b\\vartriangleleft c\\twoheadrightarrow\\lgroup d\\rgroup\\nsubseteq e\\restriction_x$",
+                       "$a\\boxplus b\\vartriangleleft c\\twoheadrightarrow \\lgroup d\\rgroup \\nsubseteq e\\upharpoonright _{x}$",
+                       "MATH(WORD SPECCHAR:8862 WORD SPECCHAR:8882 WORD SPECCHAR:8608 SPECCHAR:10222 WORD SPECCHAR:10223 "
+                       "SPECCHAR:8840 WORD SPECCHAR:8638 SCRIPT) SPACE",
+                       "$a\\boxplus b\\vartriangleleft c\\twoheadrightarrow \\lgroup d\\rgroup \\nsubseteq e\\upharpoonright _{x}$"},
         MathObjectCase{"FractionsBinomialsAndLabels",
                        "$\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}\\underset{i}{x}$",
                        "$\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}\\underset{i}{x}$",
