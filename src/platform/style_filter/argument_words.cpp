@@ -31,11 +31,17 @@ struct CPackageWord {
 // summaries (a reference in angle brackets after them, a key) and its references, natded's proofs, blocks (their
 // option a guard, kept raw) and lines (whose annotation is text), WithArrows' arrows (their comment text), the
 // delimiters, derivatives and vectors of physics, derivative, diffcoeff, commath and braket, the math boxes of
-// mathtools, and the boxes of graphics, whose text may hold math and proof trees (prftree's rules and turnstile's signs
-// follow below). Words whose groups hold text alone, names, keys or units are none of them.
+// mathtools, the partial derivatives of thermodynamics (a star after them), begriff's conditionals, brackets and
+// nodes, hepparticles' particles with their scripts and processes, the built accents of accents (accent and symbol
+// both math), perfectcut's growing brackets, the sets of rec-thy (its set and the condition after) and jkmath,
+// unicode-math's alphabets, and the boxes of graphics, whose text may hold math and proof trees (prftree's rules and
+// turnstile's signs follow below). Words whose groups hold text alone, names, keys or units are none of them.
 constexpr CArgumentShape kProofTree{.options = true, .groups = -1, .math = ~0u, .labelOptions = true};
 constexpr CArgumentShape kSummary{.options = true, .groups = -1, .math = ~0u};
 constexpr CArgumentShape kAssumption{.groups = 1, .math = 1, .reference = true};
+constexpr CArgumentShape kThreeMathGroups{.star = true, .groups = 3, .math = 7};
+constexpr CArgumentShape kFourMathGroups{.star = true, .groups = 4, .math = 15};
+constexpr CArgumentShape kParticle{.groups = 3, .math = 7};
 const CPackageWord kPackageWords[] = {
     {"prftree", "prftree", kProofTree},
     {"prftree", "prfsummary", {.options = true, .groups = -1, .math = ~0u, .reference = true}},
@@ -124,6 +130,47 @@ const CPackageWord kPackageWords[] = {
     {"mathtools", "cramped", {.options = true, .groups = 1, .math = 1}},
     {"mathtools", "prescript", {.groups = 3, .math = 7}},
     {"witharrows", "Arrow", {.options = true, .groups = 1, .text = 1}},
+    {"thermodynamics", "Partial", kThreeMathGroups},
+    {"thermodynamics", "PartialBigg", kThreeMathGroups},
+    {"thermodynamics", "Partialbigg", kThreeMathGroups},
+    {"thermodynamics", "PartialSecond", kThreeMathGroups},
+    {"thermodynamics", "PartialSecondBigg", kThreeMathGroups},
+    {"thermodynamics", "PartialSecondbigg", kThreeMathGroups},
+    {"thermodynamics", "PartialMixSecond", kFourMathGroups},
+    {"thermodynamics", "PartialMixSecondBigg", kFourMathGroups},
+    {"thermodynamics", "PartialMixSecondbigg", kFourMathGroups},
+    {"begriff", "BGconditional", {.groups = 2, .math = 3}},
+    {"begriff", "BGbracket", kOneMathGroup},
+    {"begriff", "BGquant", kOneMathGroup},
+    {"begriff", "BGterm", kOneMathGroup},
+    {"begriff", "BGstem", kOneMathGroup},
+    {"hepparticles", "HepParticle", kParticle},
+    {"hepparticles", "HepAntiParticle", kParticle},
+    {"hepparticles", "HepGenParticle", kParticle},
+    {"hepparticles", "HepGenAntiParticle", kParticle},
+    {"hepparticles", "HepSusyParticle", kParticle},
+    {"hepparticles", "HepSusyAntiParticle", kParticle},
+    {"hepparticles", "HepGenSusyParticle", kParticle},
+    {"hepparticles", "HepGenSusyAntiParticle", kParticle},
+    {"hepparticles", "HepProcess", kOneMathGroup},
+    {"accents", "accentset", {.groups = 2, .math = 3}},
+    {"accents", "underaccent", {.groups = 2, .math = 3}},
+    {"perfectcut", "perfectcut", {.groups = 2, .math = 3}},
+    {"perfectcut", "perfectcase", {.groups = 2, .math = 3}},
+    {"perfectcut", "perfectbra", kOneMathGroup},
+    {"perfectcut", "perfectket", kOneMathGroup},
+    {"perfectcut", "perfectbrackets", kOneMathGroup},
+    {"perfectcut", "perfectparens", kOneMathGroup},
+    {"rec-thy", "set", {.groups = -1, .math = ~0u}},
+    {"jkmath", "set", kOneMathGroup},
+    {"unicode-math", "symup", kOneMathGroup},
+    {"unicode-math", "symit", kOneMathGroup},
+    {"unicode-math", "symbf", kOneMathGroup},
+    {"unicode-math", "symsf", kOneMathGroup},
+    {"unicode-math", "symtt", kOneMathGroup},
+    {"unicode-math", "symbfup", kOneMathGroup},
+    {"unicode-math", "symbfit", kOneMathGroup},
+    {"unicode-math", "symnormal", kOneMathGroup},
     {"graphics", "rotatebox", {.options = true, .groups = 2, .text = 2}},
     {"graphics", "scalebox", {.options = true, .groups = 2, .text = 2}},
     {"graphics", "resizebox", {.star = true, .groups = 3, .text = 4}},
@@ -206,8 +253,10 @@ constexpr std::pair<std::string_view, const CArgumentShape* (*)(std::string_view
 // The words of LaTeX and amsmath whose arguments the objects hold no form for but whose math they read: a continued
 // fraction (its option the side of its numerator), the general fraction's numerator and denominator, boxes, phantoms,
 // the classes of atoms, the lines of a substack, shoved lines and the extensible arrows (their option kept raw); and
-// the boxes of text in math (a frame box, a vertically centred box, overlaps) and the text commands where the
-// objects' text cannot hold what they hold, whose inline math and proof trees are math.
+// the boxes of text in math (a frame box, a raised box after its lift, height and depth, a vertically centred box,
+// overlaps) and the text commands where the objects' text cannot hold what they hold, whose inline math and proof
+// trees are math; and the colour command of LaTeX's graphics bundle, which keeps the mode it stands in, its colour
+// model and name raw.
 constexpr CArgumentShape kOneGroup{.groups = 1, .math = 1};
 constexpr CArgumentShape kTextBox{.groups = 1, .text = 1};
 constexpr CArgumentShape kOneGroupAfterAnOption{.options = true, .groups = 1, .math = 1};
@@ -220,7 +269,9 @@ constexpr std::pair<std::string_view, CArgumentShape> kLatexWords[] = {
     {"mathpunct", kOneGroup},     {"mathopen", kOneGroup},  {"mathclose", kOneGroup}, {"mathinner", kOneGroup},
     {"substack", kOneGroup},      {"shoveleft", kOneGroup}, {"shoveright", kOneGroup},
     {"xrightarrow", kOneGroupAfterAnOption}, {"xleftarrow", kOneGroupAfterAnOption},
+    {"raisebox", {.options = true, .groups = 2, .text = 2}},
     {"fbox", kTextBox},           {"vcenter", kTextBox},    {"rlap", kTextBox},      {"llap", kTextBox},
+    {"textcolor", {.options = true, .groups = 2, .math = 2}},
     {"text", kTextBox},           {"mbox", kTextBox},       {"textrm", kTextBox},    {"textbf", kTextBox},
     {"textit", kTextBox},         {"textsf", kTextBox},     {"texttt", kTextBox},    {"emph", kTextBox}};
 

@@ -325,7 +325,8 @@ constexpr std::pair<std::string_view, std::string_view> kClassPackages[] = {{"am
                                                                             {"amsproc", "amsmath"},
                                                                             {"asmeconf", "amsmath,mathtools,bm"},
                                                                             {"asmejour", "amsmath,mathtools,bm"},
-                                                                            {"seu-ml-assign", "amsmath,mathtools,bm"}};
+                                                                            {"seu-ml-assign", "amsmath,mathtools,bm"},
+                                                                            {"shtthesis", "unicode-math"}};
 
 // Whether the document loads the package `name` itself or through its class.
 bool LoadsPackage(const CLatexDocument& document, std::string_view name) {

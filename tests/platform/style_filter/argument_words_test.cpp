@@ -133,7 +133,39 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"PhysicsDerivatives",
                        Defining("\\usepackage{physics}", "$\\pdv[2]{f}{x}=\\abs{\\vb{v}}$"), "$\\RAWTEX{8}{\\pdv[2]{}f\\RAWTEX{2}{}{}x\\RAWTEX{1}{}}=\\RAWTEX{5}{\\abs{}\\RAWTEX{4}{\\vb{}v\\RAWTEX{1}{}}\\RAWTEX{1}{}}$",
                        "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON SPECCHAR:61 TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON) SPACE",
-                       "$\\pdv[2]{f}{x}=\\abs{\\vb{v}}$"}),
+                       "$\\pdv[2]{f}{x}=\\abs{\\vb{v}}$"},
+        // Words of packages whose documentation sets their groups as math: thermodynamics' derivatives with a star,
+        // begriff's conditionals, hepparticles' particles, built accents, the sets of rec-thy, perfectcut's brackets.
+        MathObjectCase{"ThermodynamicsBegriffParticlesAccentsSets",
+                       Defining("\\usepackage{thermodynamics,begriff,hepparticles,accents,rec-thy,perfectcut}",
+                                "$\\Partial*{U}{S}{V,n}=\\PartialMixSecond{G}{T}{P}{n}+"
+                                "\\BGconditional{p}{\\BGbracket{q}}\\HepParticle{B}{d}{0}\\accentset{\\star}{d}"
+                                "\\set{x}{x>0}\\perfectcase{a}{b}$"),
+                       "$\\RAWTEX{10}{\\Partial*{}U\\RAWTEX{2}{}{}S\\RAWTEX{2}{}{}V,n\\RAWTEX{1}{}}="
+                       "\\RAWTEX{18}{\\PartialMixSecond{}G\\RAWTEX{2}{}{}T\\RAWTEX{2}{}{}P\\RAWTEX{2}{}{}n"
+                       "\\RAWTEX{1}{}}+\\RAWTEX{15}{\\BGconditional{}p\\RAWTEX{2}{}{}\\RAWTEX{11}{\\BGbracket{}q"
+                       "\\RAWTEX{1}{}}\\RAWTEX{1}{}}\\RAWTEX{13}{\\HepParticle{}B\\RAWTEX{2}{}{}d\\RAWTEX{2}{}{}0"
+                       "\\RAWTEX{1}{}}\\RAWTEX{11}{\\accentset{}\\star \\RAWTEX{2}{}{}d\\RAWTEX{1}{}}\\RAWTEX{5}{"
+                       "\\set{}x\\RAWTEX{2}{}{}x>0\\RAWTEX{1}{}}\\RAWTEX{13}{\\perfectcase{}a\\RAWTEX{2}{}{}b"
+                       "\\RAWTEX{1}{}}$",
+                       "MATH(TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON WORD SPECCHAR:44 WORD TEXBUTTON SPECCHAR:61 "
+                       "TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON SPECCHAR:43 TEXBUTTON "
+                       "WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON TEXBUTTON TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON WORD "
+                       "TEXBUTTON TEXBUTTON SPECCHAR:8902 TEXBUTTON WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON WORD "
+                       "SPECCHAR:62 WORD TEXBUTTON TEXBUTTON WORD TEXBUTTON WORD TEXBUTTON) SPACE",
+                       "$\\Partial*{U}{S}{V,n}=\\PartialMixSecond{G}{T}{P}{n}+\\BGconditional{p}{\\BGbracket{q}}"
+                       "\\HepParticle{B}{d}{0}\\accentset{\\star }{d}\\set{x}{x>0}\\perfectcase{a}{b}$"},
+        // The colour command keeps the mode it stands in: in math its last group is math. The text a raised box
+        // holds, its inline math math; unicode-math's alphabets, which the class loads.
+        MathObjectCase{"ColouredMathRaisedTextAndAlphabetsOfAClassPackage",
+                       "\\documentclass{shtthesis}\n\\begin{document}\n$\\textcolor[rgb]{1,0,0}{x^2}+"
+                       "\\symup{{kg \\cdot m}}\\raisebox{-1ex}[2ex]{$\\sum$ is}$\n\\end{document}\n",
+                       "$\\RAWTEX{23}{\\textcolor[rgb]{1,0,0}{}x^{2}\\RAWTEX{1}{}}+\\RAWTEX{7}{\\symup{}\\RAWTEX{1}{{}"
+                       "kg\\cdot m\\RAWTEX{1}{}}\\RAWTEX{1}{}}\\RAWTEX{22}{\\raisebox{-1ex}[2ex]{$}\\sum "
+                       "\\RAWTEX{5}{$ is}}$",
+                       "MATH(TEXBUTTON WORD SCRIPT TEXBUTTON SPECCHAR:43 TEXBUTTON TEXBUTTON WORD SPECCHAR:8901 WORD "
+                       "TEXBUTTON TEXBUTTON TEXBUTTON OPERATOR TEXBUTTON) SPACE",
+                       "$\\textcolor[rgb]{1,0,0}{x^{2}}+\\symup{{kg\\cdot m}}\\raisebox{-1ex}[2ex]{$\\sum $ is}$"}),
     MathObjectName);
 
 // Words whose arguments are math, written again from the objects' markup, give the page the source gives.
