@@ -77,6 +77,9 @@ class Program:
             environment[name] = os.path.join(WORK, folder)
             os.makedirs(environment[name], mode=0o700, exist_ok=True)
         self.log = open(os.path.join(WORK, "program.log"), "a")
+        # The pointer where a new server has it, at the screen's centre: with no window manager the keys go to the
+        # window under it when the focus of a closed dialog reverts.
+        run("xdotool", "mousemove", "640", "450")
         arguments = [PROGRAM] + ([path] if path is not None else [])
         self.process = subprocess.Popen(arguments, env=environment, stdout=self.log, stderr=self.log)
 
