@@ -1,6 +1,7 @@
 #include "app/read_only_choice_dlg.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "app/tesvik_doc_host.h"
 #include "foundation/cas_session.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"

@@ -2,6 +2,7 @@
 // edit that adds or removes such lines moves every number after it, also in paragraphs the edit did not touch.
 #include "document/math/display.h"
 #include "document/objects/format_state.h"
+#include "document/objects/line_metrics.h"
 #include "document/objects/output_device.h"
 #include "editing/block_line.h"
 #include "editing/edit_range.h"

@@ -5,6 +5,7 @@
 #include "app/program_lists.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_message.h"
+#include "foundation/doc_services.h"
 #include "foundation/list_settings.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
