@@ -3,6 +3,7 @@
 // the editor's form of an answer.
 #include "compute/engines/computation_session.h"
 #include "compute/engines/engine_computation.h"
+#include "compute/expr/bracket_names.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_row.h"
 #include "foundation/byte_buffer.h"
@@ -294,11 +295,15 @@ void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
             return;
         }
     }
-    if (bracket && m_operation != 0 && !plain && !plot &&
-        LookUpOperationName(m_operation, name, sizeof name, package)) {
-        out.Append(name);
-        out.Append("[");
-        bracketOpened = true;
+    if (bracket && m_operation != 0 && !plain && !plot) {
+        const char* head = LookUpOperationName(m_operation, name, sizeof name, package)
+                               ? name
+                               : BracketOperationName(m_operation);
+        if (head) {
+            out.Append(head);
+            out.Append("[");
+            bracketOpened = true;
+        }
     }
 
     if (area && mapleOrMupad) {

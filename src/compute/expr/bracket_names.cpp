@@ -23,6 +23,9 @@ constexpr BracketName kBracketNames[] = {
     {8505, "BesselY"},    {8078, "pow"},
 };
 
+// The power series: the expression, then the variable, the point and the order in braces.
+constexpr BracketName kBracketOperations[] = {{20085, "Series"}};
+
 } // namespace
 
 unsigned LookUpBracketNameId(const char* name, int length) {
@@ -33,4 +36,12 @@ unsigned LookUpBracketNameId(const char* name, int length) {
             return entry.id;
     }
     return 0;
+}
+
+const char* BracketOperationName(int operation) {
+    for (const BracketName& entry : kBracketOperations) {
+        if (entry.id == static_cast<unsigned>(operation))
+            return entry.name;
+    }
+    return nullptr;
 }

@@ -5,3 +5,7 @@
 
 // The id of the name of `length` bytes at `name`; 0 for a name the syntax does not reserve.
 unsigned LookUpBracketNameId(const char* name, int length);
+
+// The function the bracket syntax wraps the command of an operation in; null for an operation written as its tree
+// alone.
+const char* BracketOperationName(int operation);

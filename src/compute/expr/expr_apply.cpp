@@ -6,12 +6,14 @@
 #include "compute/expr/editor_items.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_fence.h"
+#include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "compute/expr/unit_names.h"
+#include "document/math/fence.h"
 #include "document/math/math_function.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -269,6 +271,8 @@ int CExprApply::ReadEditorList(CComputation* computation, CObjectList& list, int
     CDocObject* head = position >= 1 && position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
     if (!head)
         return 0;
+    if (head->GetKind() == FENCE || head->GetKind() == MATRIX)
+        return ReadNormItem(computation, list, position, context);
     const bool function = head->GetKind() == FUNCTION;
     const uint16_t c = function ? 0 : ItemChar(head);
     const bool absolute = c == APPLY_CHAR_BAR;
@@ -318,6 +322,13 @@ int CExprApply::ReadEditorList(CComputation* computation, CObjectList& list, int
         inverse = ReadUpperScript(computation, *upper, context);
     if (!nabla && !ReadFunctionCode(computation, *head, inverse, context))
         return 0;
+    // A name no catalogue knows takes no arguments of its own, but with primes it is a function: f'(x) is its
+    // derivative at x.
+    if (m_order && m_argumentStyle == ARGUMENTS_NONE && IsUserFunctionName()) {
+        CDocObject* opening = position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
+        if (opening && (opening->GetKind() == FENCE || ItemChar(opening) == u'('))
+            m_argumentStyle = ARGUMENTS_ENCLOSED;
+    }
     if (IsPresentItem(lower)) {
         const int role = m_functionCode == 8024 || m_functionCode == 8025 ? ROW_APPLY_AUX52 : ROW_SUB;
         int inner = 1;
@@ -353,6 +364,38 @@ int CExprApply::ReadEditorList(CComputation* computation, CObjectList& list, int
         context.BareFunctionName = true;
     if (m_arguments && answer == 1)
         CExprFence::UnwrapPlainFence(*m_arguments, computation);
+    return answer;
+}
+
+int CExprApply::ReadNormItem(CComputation* computation, CObjectList& list, int& position,
+                             CConversionContext& context) {
+    CDocObject& head = *list.GetChild(position);
+    m_functionCode = CODE_NORM;
+    int answer = 0;
+    if (head.GetKind() == MATRIX) {
+        m_arguments = std::make_unique<CExprRow>(ROW_APPLY_AUX47);
+        auto matrix = std::make_unique<CExprMatrix>();
+        matrix->ReadEditorList(computation, list, position, context, APPLY_STOP_WHOLE);
+        m_arguments->InsertChild(std::move(matrix), 1, computation);
+    } else {
+        ++position;
+        if (CObjectList* body = static_cast<CFence&>(head).GetBodyList()) {
+            int inner = 1;
+            answer = ReadRow(computation, *body, inner, context, ROW_APPLY_AUX47, APPLY_STOP_BAR, m_arguments);
+        }
+    }
+    CDocObject* next = position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
+    if (next && next->GetKind() == SCRIPT) {
+        ++position;
+        int inner = 1;
+        if (CObjectList* lower = next->GetSubscriptList(); IsPresentItem(lower))
+            ReadRow(computation, *lower, inner, context, ROW_APPLY_AUX51, APPLY_STOP_WHOLE, m_extra);
+        inner = 1;
+        if (CObjectList* upper = next->GetSuperscriptList(); IsPresentItem(upper))
+            ReadRow(computation, *upper, inner, context, ROW_SUPER, APPLY_STOP_WHOLE, m_superscript);
+    }
+    if (m_arguments && m_arguments->IsEmpty())
+        m_arguments.reset();
     return answer;
 }
 

@@ -206,6 +206,9 @@ private:
     // The row of the role read from the list with the stop condition; the reader's answer.
     int ReadRow(CComputation* computation, CObjectList& list, int& position, CConversionContext& context, int role,
                 int stop, std::unique_ptr<CExprRow>& row);
+    // A norm typed as a fence closed by the double bar or as a matrix between double bars, with its scripts: the
+    // lower one is the norm's index.
+    int ReadNormItem(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
     // The upper script: a derivative order of primes or "(n)", else the superscript; whether it is exactly -1.
     bool ReadUpperScript(CComputation* computation, CObjectList& upper, CConversionContext& context);
     int ReadArguments(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,

@@ -167,7 +167,14 @@ int CExprApply::FindDefinition(CConversionContext& context, const char* name) {
 
 void CExprApply::WriteCodeName(CByteBuffer& out, CConversionContext& context, int syntax) const {
     if (m_engineName) {
-        out.Append(m_engineName.get());
+        // The bracket syntax names the user's functions as the user does, as it names the variables.
+        const char* name = m_engineName.get();
+        CEngineName prefix;
+        prefix.AppendUserPrefix(context.DocumentId);
+        const size_t length = static_cast<size_t>(prefix.GetLength());
+        if (syntax == SYNTAX_MATHEMATICA && std::strncmp(name, prefix.GetText(), length) == 0 && name[length] != 0)
+            name += length;
+        out.Append(name);
         return;
     }
     char name[ENGINE_NAME_SIZE];

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class CCasSession;
+
 // One link of a row's chain: it owns its node and the links behind it.
 struct CExprCell {
     CExprCell() = default;
@@ -65,6 +67,9 @@ public:
     // Makes the node's engine name the name of the definition in progress, of the kind; false for a node that
     // names nothing.
     static bool RememberDefinitionName(CExprNode& node, CConversionContext& context, int kind);
+    // A value that composes functions makes the name it defines a function: the session is told so; false for any
+    // other value.
+    static bool NoteComposedFunction(const CExprNode& value, CCasSession& session);
 
     // A top row (role 25) as its children separated by ","; any other node as it writes itself.
     static void WriteSequence(CExprNode& node, CByteBuffer& out, CConversionContext& context, int syntax);

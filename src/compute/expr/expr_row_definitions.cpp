@@ -49,3 +49,11 @@ bool CExprRow::RememberDefinitionName(CExprNode& node, CConversionContext& conte
     session->SetLastDefinitionName(name.c_str());
     return true;
 }
+
+bool CExprRow::NoteComposedFunction(const CExprNode& value, CCasSession& session) {
+    if (value.GetKind() != EXPR_APPLY ||
+        static_cast<const CExprApply&>(value).GetFunctionCode() != CExprApply::CODE_COMPOSITION)
+        return false;
+    session.SetPendingDefinitionKind(DEFINITION_PLAIN);
+    return true;
+}

@@ -109,6 +109,10 @@ void CExprRow::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
         bool equation = false;
         if (context.LeadInMode == 1) {
             out.Append("$");
+        } else if (context.NoSolution && IsOperationIn(operation, OPERATION_ODE_FIRST, OPERATION_ODE_SYSTEM)) {
+            // An equation the engine could not solve (it sends its question back) has no solution to show.
+            AppendLeadIn(out, ", ", STRING_NO_SOLUTION, ".");
+            return;
         } else {
             switch (operation) {
             case 20030:

@@ -443,7 +443,7 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
 void CExprRow::NoteDefinitionKind(CConversionContext& context) const {
     CCasSession* session = context.Session;
     const CExprNode* value = Child(3);
-    if (!session || !value)
+    if (!session || !value || NoteComposedFunction(*value, *session))
         return;
     const int pending = session->GetPendingDefinitionKind();
     if (pending == DEFINITION_PLAIN || value->GetKind() == EXPR_APPLY) {

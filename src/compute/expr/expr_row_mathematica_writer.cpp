@@ -81,6 +81,8 @@ void WriteMatrixAsSet(CExprNode* node, CByteBuffer& out, CConversionContext& con
 
 // The value of a definition tells the session what kind of definition is being made.
 void NoteValueKind(const CExprNode* value, CCasSession& session) {
+    if (CExprRow::NoteComposedFunction(*value, session))
+        return;
     const int kind = value->GetKind();
     int pending = 0;
     if (session.GetPendingDefinitionKind() == DEFINITION_PLAIN) {

@@ -600,7 +600,9 @@ void CRowReader::StepOther(CDocObject& item) {
         const unsigned right = fence.GetDelimiter(2);
         const bool listSides = (left == GLYPH_LEFT_BRACKET && right == GLYPH_RIGHT_BRACKET) ||
                                (left == GLYPH_LEFT_PAREN && right == GLYPH_RIGHT_PAREN);
-        if (listSides && !singleMatrix &&
+        if (right == GLYPH_DOUBLE_BAR)
+            ReadNode(std::make_unique<CExprApply>(m_computation));
+        else if (listSides && !singleMatrix &&
             !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && m_role != ROW_ARGS &&
             !m_context.PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
             ReadNode(std::make_unique<CExprList>());
@@ -629,7 +631,7 @@ void CRowReader::StepOther(CDocObject& item) {
             ReadNode(std::make_unique<CExprFence>());
             return;
         case CExprMatrix::DELIMITERS_DOUBLE_BARS:
-            RefuseKind();
+            ReadNode(std::make_unique<CExprApply>(m_computation));
             return;
         default:
             ReadNode(std::make_unique<CExprMatrix>());

@@ -95,8 +95,10 @@ vmrconcat := proc() local a; a := args; matrix(augment(op(2 .. nops(a), a))) end
 vmradjugate := proc(a) local n; n := rowdim(vmrsquare(a)); if n = 1 then return matrix([[1]]) fi; matrix((-1)^(n-1)*adjoint_matrix(a)[2][n]) end:
 # The condition number in the infinity norm, exact where the entries are; a singular matrix's is infinite.
 vmrcond := proc(a) if member(normal(det(vmrsquare(a))), [0]) then return infinity fi; matrix_norm(a, inf)*matrix_norm(inverse(a), inf) end:
-# The 2-norm: the largest singular value of a matrix, the Euclidean length of a vector (Giac's norm(v,2) is another).
-vmrnorm := proc(a, p) if is_matrix(a) then sqrt(max(eigenvals(trn(a)*a))) else l2norm(a) fi end:
+# The norm of the index: 2 (the Matrices menu's) the largest singular value of a matrix and the Euclidean length of
+# a vector (Giac's norm(v,2) is another); the Frobenius norm; the infinity norm (a matrix's largest row sum); 1 (its
+# largest column sum); any other p of a vector the p-th root of the sum of the p-th powers.
+vmrnorm := proc(a, p) local v, r, k; if member(p, [frobenius, Frobenius]) then return l2norm(flatten(a)) fi; if is_matrix(a) and rowdim(a) > 1 and coldim(a) > 1 then if member(p, [2]) then return sqrt(max(eigenvals(trn(a)*a))) fi; if member(p, [inf, Infinity]) then return matrix_norm(a, inf) fi; if member(p, [1]) then return matrix_norm(a, 1) fi; error("this norm of a matrix is not available") fi; v := flatten(a); if member(p, [2]) then return l2norm(v) fi; if member(p, [inf, Infinity]) then return maxnorm(v) fi; r := 0; for k from 1 to nops(v) do r := r + abs(v[k])^p od; r^(1/p) end:
 vmrsingularvals := proc(a) sqrt(eigenvals(trn(a)*a)) end:
 vmrorthog := proc(a) local n; n := rowdim(a); if n <> coldim(a) then return false fi; evalb(simplify(transpose(a)*a) = idn(n)) end:
 # A set of vectors, each marked as one (vmrvector stays unevaluated; the answer names it vector).

@@ -80,8 +80,10 @@ vmrconcat:=proc() local a; begin a:=args; matrix(augment(op(a,2..nops(a)))) end_
 vmradjugate:=proc(a) local n; begin n:=rowdim(vmrsquare(a)); if n=1 then return(matrix([[1]])) end_if; matrix((-1)^(n-1)*adjoint_matrix(a)[2][n]) end_proc:
 // The condition number in the infinity norm, exact where the entries are; a singular matrix's is infinite.
 vmrcond:=proc(a) begin if normal(det(vmrsquare(a)))=0 then return(infinity) end_if; matrix_norm(a,inf)*matrix_norm(inverse(a),inf) end_proc:
-// The 2-norm: the largest singular value of a matrix, the Euclidean length of a vector.
-vmrnorm:=proc(a,p) begin if subtype(a)=11 then sqrt(max(eigenvals(trn(a)*a))) else l2norm(a) end_if end_proc:
+// The norm of the index: 2 the largest singular value of a matrix and the Euclidean length of a vector; the
+// Frobenius norm; the infinity norm (a matrix's largest row sum); 1 (its largest column sum); any other p of a vector
+// the p-th root of the sum of the p-th powers.
+vmrnorm:=proc(a,p) local v,r,k; begin if member(p,[frobenius,Frobenius]) then return(l2norm(flatten(a))) end_if; if subtype(a)=11 and rowdim(a)>1 and coldim(a)>1 then if member(p,[2]) then return(sqrt(max(eigenvals(trn(a)*a)))) end_if; if member(p,[inf,Infinity]) then return(matrix_norm(a,inf)) end_if; if member(p,[1]) then return(matrix_norm(a,1)) end_if; error("this norm of a matrix is not available") end_if; v:=flatten(a); if member(p,[2]) then return(l2norm(v)) end_if; if member(p,[inf,Infinity]) then return(maxnorm(v)) end_if; r:=0; for k from 1 to nops(v) do r:=r+abs(v[k])^p end_for; r^(1/p) end_proc:
 vmrsingularvals:=(a)->sqrt(eigenvals(trn(a)*a)):
 // Giac's MuPAD-mode = of two matrices holds for unequal ones: the entries are compared.
 vmrorthog:=proc(a) local d,i,j; begin if rowdim(a)<>coldim(a) then return(FALSE) end_if; d:=simplify(transpose(a)*a-idn(rowdim(a))); for i from 1 to rowdim(a) do for j from 1 to rowdim(a) do if d[i,j]<>0 then return(FALSE) end_if end_for end_for; TRUE end_proc:
