@@ -21,6 +21,7 @@ public:
     // Function codes the node itself acts on.
     enum : int {
         CODE_ABSOLUTE = 8060,
+        CODE_DETERMINANT = 8010,
         CODE_NORM = 8061,
         CODE_MODULO = 8066,
         CODE_COMPOSITION = 8519,

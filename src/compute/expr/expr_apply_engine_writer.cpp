@@ -178,6 +178,17 @@ void CExprApply::WriteCodeName(CByteBuffer& out, CConversionContext& context, in
         return;
     }
     char name[ENGINE_NAME_SIZE];
+    if (syntax != SYNTAX_MATHEMATICA) {
+        // The determinant and the norm are the Matrices commands' functions, which refuse what they cannot compute
+        // soundly and take the norm's index.
+        const int operation = m_functionCode == CODE_DETERMINANT ? OPERATION_DETERMINANT
+                              : m_functionCode == CODE_NORM      ? OPERATION_NORM
+                                                                 : 0;
+        if (operation != 0 && LookUpEngineName(true, static_cast<unsigned>(operation), name, sizeof name) > 0) {
+            out.Append(name);
+            return;
+        }
+    }
     if (m_functionCode != 0 && LookUpEngineName(true, static_cast<unsigned>(m_functionCode), name, sizeof name) > 0) {
         out.Append(name);
     } else if (m_functionCode > 0 && m_functionCode < FIRST_FUNCTION_CODE) {

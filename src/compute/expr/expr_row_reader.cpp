@@ -839,8 +839,9 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     const bool transform = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
     const CExprNode* chosen = m_context.ChosenVariable;
     const uint16_t code = userName ? 0 : static_cast<CExprSymbol&>(*node).GetCode();
-    const bool unknownFunction = m_context.UnknownCount != 0 && opening && m_position <= 3 && !transform &&
-                                 (scripted || m_context.IsUnknown(*node));
+    // An unknown function known already is applied wherever an opening follows it: y(0)=1 is a condition on y.
+    const bool unknownFunction = m_context.UnknownCount != 0 && opening && !transform &&
+                                 ((m_position <= 3 && scripted) || m_context.IsUnknown(*node));
     const bool implicitArgument =
         operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !IsChosenVariable(*chosen, *node);
     const bool heads = (defineHead && opening) || (functionLike && (opening || script)) || unknownFunction ||

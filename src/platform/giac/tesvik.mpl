@@ -6,8 +6,10 @@ vmrassign := proc(v) v end:
 vmrdiff := diff:
 vmrsum := sum:
 vmrprod := product:
-# Giac's int takes its variable as written, a[3] itself, unless it is called through a parameter.
-vmrintof := proc(f, a) if nops(a) = 3 then return f(a[2], a[3]) fi; if nops(a) = 5 then return f(a[2], a[3], a[4], a[5]) fi; error("the integral needs its variable") end:
+# Giac's int takes its variable as written, a[3] itself, unless it is called through a parameter. Called so over
+# bounds it leaves the variable assumed between them (a later differential equation in it is then solved wrong): a
+# variable without assumptions before is purged of them.
+vmrintof := proc(f, a) local w, r; if nops(a) = 3 then return f(a[2], a[3]) fi; if nops(a) = 5 then w := about(a[3]); r := f(a[2], a[3], a[4], a[5]); if member(w, [a[3]]) then eval(subs(vmrV = a[3], 'purge(vmrV)')) fi; return r fi; error("the integral needs its variable") end:
 vmrint := proc() vmrintof(int, args) end:
 # Giac's type(n, integer) answers a type, not whether n has it.
 vmrisint := proc(n) if type(n) = DOM_INT then true else false fi end:
@@ -52,6 +54,11 @@ vmraprxarea := proc(f, x, b, n, kind) local v, lo, h, s, r, k; if not vmrisint(n
 # identifier and whose value holds no quote, statement or assignment.
 vmrsatisfy := proc() local a, k; a := args; for k from 2 to nops(a) do eval(assume(a[k])) od; a[2 .. nops(a)] end:
 vmrsetassigns := proc(t) local c, k, p; c := asc(t); p := 0; for k from 1 to nops(c) do if p = 0 and c[k] = 58 then p := k fi od; if p < 2 then error("a definition text is name:value") fi; for k from 1 to nops(c) do if member(c[k], [34, 39, 59, 96]) or (k > p and member(c[k], [58, 61])) or (k < p and not (c[k] = 95 or (c[k] >= 48 and c[k] <= 57 and k > 1) or (c[k] >= 65 and c[k] <= 90) or (c[k] >= 97 and c[k] <= 122))) then error("a definition text is name:value") fi od; expr(cat(t[1 .. p - 1], ":=", t[p + 1 .. nops(c)])) end:
+# The exact solution of differential equations (with their initial conditions) for the unknown functions of the set
+# that ends the arguments. Giac's desolve takes its unknown as written, so the call is built. An equation it cannot
+# solve answers NoSol: the question sent back would read as a solution. Giac's constants c_0, c_1, ... answer as c0,
+# c1, ..., which the answer reader takes as c with its index.
+vmrdsolve := proc() local a, u, s; a := args; u := a[nops(a)]; if nops(u) = 1 then u := u[1] else u := [op(u)] fi; s := eval(subs(vmrU = u, vmrW = [op(2 .. nops(a) - 1, a)], 'desolve(vmrW, vmrU)')); if type(s) = DOM_LIST then if nops(s) = 0 then return NoSol fi; if nops(s) = 1 then s := s[1] fi fi; if has(s, desolve) then return NoSol fi; subs(c_0 = c0, c_1 = c1, c_2 = c2, c_3 = c3, s) end:
 vmrindets := proc(e) local s; s := indets(e); if type(s, list) then s := set[op(s)] fi; s end:
 vmrdelodeproc := proc(n) NULL end:
 # A logarithm to a base, simplified (its own name: the catalogue's simplify is the Simplify command's).
@@ -65,7 +72,7 @@ vmrexpand := proc(e) expand(e) end:
 # with one unknown takes it, and one with several answers needvars (needconstrainedvars for extrema under
 # constraints), and the program asks the user which. Giac's args is the list of the function and its arguments.
 vmrvarof := proc(a) local s; if nops(a) = 3 then return [a[3]] fi; s := indets(a[2]); if nops(s) = 1 then [s[1]] else [] fi end:
-vmrsolve := proc() local a, s, k; a := args; if nops(a) = 3 then s := solve(a[2], a[3]); if nops(s) = 0 then return NoSol fi; return seq(set[op(s[k])], k = 1 .. nops(s)) fi; if nops(indets(a[2])) > 1 then return needvars fi; s := solve(a[2], indets(a[2])); if nops(s) = 0 then return NoSol fi; set[seq(rhs(s[k][1]), k = 1 .. nops(s))] end:
+vmrsolve := proc() local a, s, k; a := args; if nops(a) = 3 then s := solve(a[2], a[3]); if nops(s) = 0 then return NoSol fi; return seq(set[op(s[k])], k = 1 .. nops(s)) fi; if nops(indets(a[2])) > 1 then return needvars fi; s := [solve(a[2], indets(a[2])[1])]; if nops(s) = 1 and member(s[1], [[]]) then return NoSol fi; set[op(s)] end:
 vmrcollect := proc() local w, v, p, r, c, k; w := vmrvarof(args); if nops(w) = 0 then return needvars fi; v := w[1]; p := expand(args[2]); r := 0; for k from 0 to degree(p, v) do c := coeff(p, v, k); if nops(indets(c)) > 0 then c := factor(c) fi; r := r + c*v^k od; r end:
 vmrsort := proc() local w, v, p, r, k; w := vmrvarof(args); if nops(w) = 0 then return needvars fi; v := w[1]; p := expand(args[2]); r := 0; for k from degree(p, v) to 0 by -1 do r := r + coeff(p, v, k)*v^k od; r end:
 vmrdivide := proc() local a, s, v; a := args; if nops(a) = 4 then v := a[4] else s := indets([a[2], a[3]]); if nops(s) = 1 then v := s[1] else return needvars fi fi; quo(a[2], a[3], v) + rem(a[2], a[3], v)/a[3] end:
@@ -97,8 +104,9 @@ vmradjugate := proc(a) local n; n := rowdim(vmrsquare(a)); if n = 1 then return 
 vmrcond := proc(a) if member(normal(det(vmrsquare(a))), [0]) then return infinity fi; matrix_norm(a, inf)*matrix_norm(inverse(a), inf) end:
 # The norm of the index: 2 (the Matrices menu's) the largest singular value of a matrix and the Euclidean length of
 # a vector (Giac's norm(v,2) is another); the Frobenius norm; the infinity norm (a matrix's largest row sum); 1 (its
-# largest column sum); any other p of a vector the p-th root of the sum of the p-th powers.
-vmrnorm := proc(a, p) local v, r, k; if member(p, [frobenius, Frobenius]) then return l2norm(flatten(a)) fi; if is_matrix(a) and rowdim(a) > 1 and coldim(a) > 1 then if member(p, [2]) then return sqrt(max(eigenvals(trn(a)*a))) fi; if member(p, [inf, Infinity]) then return matrix_norm(a, inf) fi; if member(p, [1]) then return matrix_norm(a, 1) fi; error("this norm of a matrix is not available") fi; v := flatten(a); if member(p, [2]) then return l2norm(v) fi; if member(p, [inf, Infinity]) then return maxnorm(v) fi; r := 0; for k from 1 to nops(v) do r := r + abs(v[k])^p od; r^(1/p) end:
+# largest column sum); any other p of a vector the p-th root of the sum of the p-th powers; of a scalar its absolute
+# value.
+vmrnorm := proc(a, p) local v, r, k; if type(a) <> DOM_LIST then return abs(a) fi; if member(p, [frobenius, Frobenius]) then return l2norm(flatten(a)) fi; if is_matrix(a) and rowdim(a) > 1 and coldim(a) > 1 then if member(p, [2]) then return sqrt(max(eigenvals(trn(a)*a))) fi; if member(p, [inf, Infinity]) then return matrix_norm(a, inf) fi; if member(p, [1]) then return matrix_norm(a, 1) fi; error("this norm of a matrix is not available") fi; v := flatten(a); if member(p, [2]) then return l2norm(v) fi; if member(p, [inf, Infinity]) then return maxnorm(v) fi; r := 0; for k from 1 to nops(v) do r := r + abs(v[k])^p od; r^(1/p) end:
 vmrsingularvals := proc(a) sqrt(eigenvals(trn(a)*a)) end:
 vmrorthog := proc(a) local n; n := rowdim(a); if n <> coldim(a) then return false fi; evalb(simplify(transpose(a)*a) = idn(n)) end:
 # A set of vectors, each marked as one (vmrvector stays unevaluated; the answer names it vector).

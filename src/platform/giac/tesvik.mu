@@ -19,7 +19,9 @@ vmrassign:=(v)->v:
 vmrdiff:=diff:
 vmrsum:=sum:
 vmrprod:=product:
-vmrintof:=proc(f,a) begin if nops(a)=3 then return(f(a[2],a[3])) end_if; if nops(a)=5 then return(f(a[2],a[3],a[4],a[5])) end_if; error("the integral needs its variable") end_proc:
+// Called so over bounds it leaves the variable assumed between them (a later differential equation in it is then
+// solved wrong): a variable without assumptions before is purged of them.
+vmrintof:=proc(f,a) local w,r; begin if nops(a)=3 then return(f(a[2],a[3])) end_if; if nops(a)=5 then w:=about(a[3]); r:=f(a[2],a[3],a[4],a[5]); if member(w,[a[3]]) then eval(subs(hold(purge(vmrV)),vmrV=a[3])) end_if; return(r) end_if; error("the integral needs its variable") end_proc:
 vmrint:=proc() begin vmrintof(int,args) end_proc:
 // Integration by parts of the integral of f in x with the part u: u*v minus the integral of v*u', where v' = f/u.
 // Giac has computed an integral it can before the call, and its value is the answer.
@@ -33,6 +35,11 @@ vmrmod:=(a,m)->a mod m:
 // f' of a user function f at its argument: the derivative of the given order.
 vmrprime:=proc(f,l,n) begin if nops(l)<>1 then error("primes mark the derivative of a function of one variable") end_if; subs(diff(f(vmrt),vmrt$n),vmrt=l[1]) end_proc:
 vmrisint:=proc(n) begin if type(n)=DOM_INT then TRUE else FALSE end_if end_proc:
+// The exact solution of differential equations (with their initial conditions) for the unknown functions of the set
+// that ends the arguments. Giac's desolve takes its unknown as written, so the call is built. An equation it cannot
+// solve answers NoSol: the question sent back would read as a solution. Giac's constants c_0, c_1, ... answer as c0,
+// c1, ..., which the answer reader takes as c with its index.
+vmrdsolve:=proc() local a,u,s; begin a:=args; u:=a[nops(a)]; if nops(u)=1 then u:=u[1] else u:=[op(u)] end_if; s:=eval(subs(hold(desolve(vmrW,vmrU)),vmrU=u,vmrW=[op(a,2..nops(a)-1)])); if type(s)=DOM_LIST then if nops(s)=0 then return(NoSol) end_if; if nops(s)=1 then s:=s[1] end_if end_if; if has(s,desolve) then return(NoSol) end_if; subs(s,[c_0=c0,c_1=c1,c_2=c2,c_3=c3]) end_proc:
 // Powers of matrices: an integer power; a negative one of an invertible matrix only. A vector (a list, a matrix of
 // one row or column) is squared only, as its dot product with itself. A vector-valued exponent of a scalar raises it
 // to each entry.
@@ -82,8 +89,8 @@ vmradjugate:=proc(a) local n; begin n:=rowdim(vmrsquare(a)); if n=1 then return(
 vmrcond:=proc(a) begin if normal(det(vmrsquare(a)))=0 then return(infinity) end_if; matrix_norm(a,inf)*matrix_norm(inverse(a),inf) end_proc:
 // The norm of the index: 2 the largest singular value of a matrix and the Euclidean length of a vector; the
 // Frobenius norm; the infinity norm (a matrix's largest row sum); 1 (its largest column sum); any other p of a vector
-// the p-th root of the sum of the p-th powers.
-vmrnorm:=proc(a,p) local v,r,k; begin if member(p,[frobenius,Frobenius]) then return(l2norm(flatten(a))) end_if; if subtype(a)=11 and rowdim(a)>1 and coldim(a)>1 then if member(p,[2]) then return(sqrt(max(eigenvals(trn(a)*a)))) end_if; if member(p,[inf,Infinity]) then return(matrix_norm(a,inf)) end_if; if member(p,[1]) then return(matrix_norm(a,1)) end_if; error("this norm of a matrix is not available") end_if; v:=flatten(a); if member(p,[2]) then return(l2norm(v)) end_if; if member(p,[inf,Infinity]) then return(maxnorm(v)) end_if; r:=0; for k from 1 to nops(v) do r:=r+abs(v[k])^p end_for; r^(1/p) end_proc:
+// the p-th root of the sum of the p-th powers; of a scalar its absolute value.
+vmrnorm:=proc(a,p) local v,r,k; begin if type(a)<>DOM_LIST then return(abs(a)) end_if; if member(p,[frobenius,Frobenius]) then return(l2norm(flatten(a))) end_if; if subtype(a)=11 and rowdim(a)>1 and coldim(a)>1 then if member(p,[2]) then return(sqrt(max(eigenvals(trn(a)*a)))) end_if; if member(p,[inf,Infinity]) then return(matrix_norm(a,inf)) end_if; if member(p,[1]) then return(matrix_norm(a,1)) end_if; error("this norm of a matrix is not available") end_if; v:=flatten(a); if member(p,[2]) then return(l2norm(v)) end_if; if member(p,[inf,Infinity]) then return(maxnorm(v)) end_if; r:=0; for k from 1 to nops(v) do r:=r+abs(v[k])^p end_for; r^(1/p) end_proc:
 vmrsingularvals:=(a)->sqrt(eigenvals(trn(a)*a)):
 // Giac's MuPAD-mode = of two matrices holds for unequal ones: the entries are compared.
 vmrorthog:=proc(a) local d,i,j; begin if rowdim(a)<>coldim(a) then return(FALSE) end_if; d:=simplify(transpose(a)*a-idn(rowdim(a))); for i from 1 to rowdim(a) do for j from 1 to rowdim(a) do if d[i,j]<>0 then return(FALSE) end_if end_for end_for; TRUE end_proc:
@@ -118,7 +125,7 @@ vmrexpname:=NULL:
 // constraints), and the program asks the user which.
 vmrvarof:=proc(a) local s; begin if nops(a)=3 then return([a[3]]) end_if; s:=indets(a[2]); if nops(s)=1 then [s[1]] else [] end_if end_proc:
 // One equation in one unknown answers the set of its values, as solve(x^2=4, x) does, or NoSol when it has none.
-vmrsolve:=proc() local a,s,w,r; begin a:=args; s:=a[2]; if nops(a)=2 and nops(indets(s))>1 then return(needvars) end_if; if nops(a)=2 then w:=indets(s) else w:=a[3] end_if; if subtype(s)=2 and nops(s)=1 and nops(w)=1 then r:={op(solve(s[1],w[1]))}; if nops(r)=0 then return(NoSol) end_if; return(r) end_if; if nops(a)=2 then solve(s,op(w)) else solve(s,a[3]) end_if end_proc:
+vmrsolve:=proc() local a,s,w,r; begin a:=args; s:=a[2]; if nops(a)=2 and nops(indets(s))>1 then return(needvars) end_if; if nops(a)=2 then w:=indets(s) else w:=a[3] end_if; if subtype(s)=2 and nops(s)=1 and nops(w)=1 then r:={op(solve(s[1],w[1]))}; if nops(r)=0 then return(NoSol) end_if; return(r) end_if; if nops(a)=2 then solve(s,op(w)) else r:=solve(s,a[3]); if nops(r)=0 then return(NoSol) end_if; op(map(r,k->{op(k)})) end_if end_proc:
 vmrcollect:=proc() local w,v,p,r,c,k; begin w:=vmrvarof(args); if nops(w)=0 then return(needvars) end_if; v:=w[1]; p:=expand(args[2]); r:=0; for k from 0 to degree(p,v) do c:=coeff(p,v,k); if nops(indets(c))>0 then c:=factor(c) end_if; r:=r+c*v^k end_for; r end_proc:
 vmrsort:=proc() local w,v,p,r,k; begin w:=vmrvarof(args); if nops(w)=0 then return(needvars) end_if; v:=w[1]; p:=expand(args[2]); r:=0; for k from degree(p,v) downto 0 do r:=r+coeff(p,v,k)*v^k end_for; r end_proc:
 vmrdivide:=proc() local a,s,v; begin a:=args; if nops(a)=4 then v:=a[4] else s:=indets([a[2],a[3]]); if nops(s)=1 then v:=s[1] else return(needvars) end_if end_if; quo(a[2],a[3],v)+rem(a[2],a[3],v)/a[3] end_proc:

@@ -247,7 +247,7 @@ TEST_F(ComputationCommandTest, UnknownsWithoutTheirVariableAskForIt) {
     // A Leibniz quotient names the variable itself.
     std::unique_ptr<CObjectList> quotient = Math("\\frac{dy}{dx}=y");
     EXPECT_EQ(Written(Message(CMD_COMPUTE, 20069, quotient.get())),
-              "vmrdiff(q3yODE(q3x),q3x)=q3yODE(q3x),{q3yODE(q3x)}");
+              "vmrdsolve(vmrdiff(q3yODE(q3x),q3x)=q3yODE(q3x),{q3yODE(q3x)})");
     // The variable given in the dialog's answer.
     std::unique_ptr<CObjectList> variable = Math("x");
     CCommandMessage message = Message(CMD_SOLVE_ODE, 20069, primes.get());

@@ -67,10 +67,9 @@ constexpr ApplyTreeCase kApplyTrees[] = {
     {"\\sin x", "(row 40 (node 11 8029 nil nil (row 44 (sym 120)) nil))"},
     // A single term in parentheses is the argument itself.
     {"\\cos (x+1)", "(row 40 (node 11 8004 nil nil (row 44 (sym 120) (sym 43) (num 1)) nil))"},
-    // Primes and a parenthesised number are derivative orders.
-    {"\\func{f}^{\\prime \\prime }(x)",
-     "(row 40 (node 11 63230 \"f\" '2 nil nil nil nil) (node 6 (row 37 (sym 120))))"},
-    {"\\func{f}^{(3)}(x)", "(row 40 (node 11 63230 \"f\" '3 nil nil nil nil) (node 6 (row 37 (sym 120))))"},
+    // Primes and a parenthesised number are derivative orders, of the function of the argument that follows.
+    {"\\func{f}^{\\prime \\prime }(x)", "(row 40 (node 11 63230 \"f\" '2 nil nil (row 43 (sym 120)) nil))"},
+    {"\\func{f}^{(3)}(x)", "(row 40 (node 11 63230 \"f\" '3 nil nil (row 43 (sym 120)) nil))"},
     // Nabla forms.
     {"\\nabla f", "(row 40 (node 11 11012 nil nil (row 47 (sym 102)) nil))"},
     {"\\nabla \\times F", "(row 40 (node 11 11010 nil nil (row 47 (sym 70)) nil))"},

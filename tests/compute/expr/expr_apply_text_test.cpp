@@ -244,7 +244,7 @@ TEST_F(ApplyTextTest, TheGeneralFormFollowsTheFunction) {
     // A norm's index.
     auto norm = Named(CExprApply::CODE_NORM, nullptr, 'A');
     norm->SetExtra(SymbolRow(u"F", ROW_APPLY_AUX51));
-    EXPECT_EQ(Written(*norm, SYNTAX_MAPLE), "norm(q3A,frobenius)");
+    EXPECT_EQ(Written(*norm, SYNTAX_MAPLE), "vmrnorm(q3A,frobenius)");
 
     // Temperatures in kelvin; units by their names for the unit-picking command.
     EXPECT_EQ(Command(0, "\\UNIT{\\U{2103}}", SYNTAX_MAPLE), "tmpKQU + 273.15*tmpKQU");
@@ -452,7 +452,7 @@ constexpr ApplyRoadCase kApplyRoads[] = {
     {"n!", "q3n!", "(n+1)!/(n+1)", " : $\\frac{\\left( n+1\\right) !}{n+1} $", "\\frac{\\left( n+1\\right) !}{n+1}"},
     {"a\\vee b", "max(q3a,q3b)", "max(q3a,q3b)", " : $\\max \\left( a,b\\right)  $", "\\max \\left( a,b\\right) "},
     {"x\\func{mod}5", "vmrmod(q3x,5)", "q3x", " : $x $", "x"},
-    {"\\Vert v\\Vert ", "norm(q3v,2)", "abs(q3v)", " : $\\left| v\\right|  $", "\\left| v\\right| "},
+    {"\\Vert v\\Vert ", "vmrnorm(q3v,2)", "abs(q3v)", " : $\\left| v\\right|  $", "\\left| v\\right| "},
     {"x^{2}|_{0}^{1}", "(subs(q3x=1,q3x^(2))-subs(q3x=0,q3x^(2)))", "1", " : $1 $", "1"},
     {"\\func{g}", "q3gQVF", "q3gQVF(x)", " : $\\func{g}\\left( x\\right)  $", "\\func{g}\\left( x\\right) "},
     {"\\ln x", "ln(q3x)", "BesselJ(0,x)", " : $\\func{BesselJ}_{0}\\left( x\\right)  $",

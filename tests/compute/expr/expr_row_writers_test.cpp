@@ -106,7 +106,7 @@ constexpr CommandCase kCommandCases[] = {
     {20005, "x\\func{mod}5", "q3x,5", "q3x,5", "x,5"},
     {0, "x^{2}|_{0}^{1}", "(subs(q3x=1,q3x^(2))-subs(q3x=0,q3x^(2)))", "(subs(q3x^(2),q3x=1)-subs(q3x^(2),q3x=0))",
      "(x^(2) /. {x->1})-(x^(2) /. {x->0})"},
-    {0, "\\Vert v\\Vert ", "norm(q3v,2)", "norm(q3v,2)", "vmrnorm[v]"},
+    {0, "\\Vert v\\Vert ", "vmrnorm(q3v,2)", "vmrnorm(q3v,2)", "vmrnorm[v]"},
     // A maximum over a range: the range as the engine's own range, or as the iterator of a table.
     {0, "\\max_{0\\leq t\\leq 1}t", "max(seq(q3t,q3t=0..1))", "max(q3t $ q3t=0..1)", "max[Table[t,{t,0,1}]]"},
     {0, "\\min_{k\\in [1,4]}k^{2}", "min(seq(q3k^(2),q3k=1..4))", "min(q3k^(2) $ q3k=1..4)",

@@ -203,7 +203,7 @@ TEST_F(GiacRoadTest, SeveralUnknownsAskForTheVariablesAndTheVariablesGivenComput
     const Row rows[] = {
         {CMD_COMPUTE, 20066, "x+y=3", nullptr, "vmrsolve({q3x+q3y=3})", "needvars"},
         {CMD_SOLVE_EXACT, 20066, "x+y=3", "x", "vmrsolve({q3x+q3y=3},{q3x})", "{q3x=(-q3y+3)}"},
-        {CMD_COMPUTE, 20066, "t^2=4", nullptr, "vmrsolve({q3t^(2)=4})", "{2, -2}"},
+        {CMD_COMPUTE, 20066, "t^2=4", nullptr, "vmrsolve({q3t^(2)=4})", "{-2, 2}"},
         {CMD_COMPUTE, 20066, "t^2=-4", nullptr, "vmrsolve({q3t^(2)=-4})", "NoSol"},
         {CMD_POLYNOMIAL_OP, 20062, "x^2y+xy+x", "x", "vmrcollect(q3x^(2)*q3y+q3x*q3y+q3x,q3x)",
          "(q3y+1)*q3x+q3y*q3x^2"},

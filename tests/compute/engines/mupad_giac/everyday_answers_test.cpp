@@ -20,7 +20,9 @@ struct EverydayRow {
     const char* extraMath;  // slot 6 as math: the variables of a differential equation
     const char* extraText;  // slot 6 as text: the point of a power series (order 5)
     const char* definition; // a definition made first, or null
-    const char* giac;       // Giac's own command (Maple syntax, the document's names), answered for the operation
+    // Giac's own command (Maple syntax, the document's names), answered for the operation. Giac's integration
+    // constants c_0, c_1 are inserted as c with an index, c0 and c1 to the answer reader.
+    const char* giac;
     // Where the program's answer deliberately differs in form from Giac's own: the markup it inserts; else null.
     const char* difference;
 };
@@ -33,7 +35,7 @@ const std::string kFrobeniusNorm = "\\left\\Vert \\MATRIX{2,2}{c}\\VR{,,c,,,}{,,
 const EverydayRow kRows[] = {
     // Those that once answered wrong.
     {"second order equation", CMD_SOLVE_ODE, 20069, "y^{\\prime \\prime }+y=0", "x", nullptr, nullptr,
-     "desolve(diff(q3y(q3x),q3x,2)+q3y(q3x)=0,q3y(q3x))", nullptr},
+     "subs(c_0=c0,c_1=c1,desolve(diff(q3y(q3x),q3x,2)+q3y(q3x)=0,q3y(q3x)))", nullptr},
     {"initial value problem", CMD_SOLVE_ODE, 20069, "y^{\\prime }=y,y\\left( 0\\right) =1", "x", nullptr, nullptr,
      "desolve([diff(q3y(q3x),q3x)=q3y(q3x),q3y(0)=1],q3y(q3x))", nullptr},
     {"determinant function", CMD_COMPUTE, 20001, "\\det \\left( \\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}"
@@ -49,9 +51,9 @@ const EverydayRow kRows[] = {
      "simplify((q3x^2-1)/(q3x-1))", nullptr},
     {"expand", CMD_COMPUTE, 20004, "(x+1)^{3}", nullptr, nullptr, nullptr, "expand((q3x+1)^3)", nullptr},
     {"factor", CMD_COMPUTE, 20005, "x^{2}-1", nullptr, nullptr, nullptr, "factor(q3x^2-1)", nullptr},
-    {"solve", CMD_COMPUTE, 20066, "x^{2}=4", nullptr, nullptr, nullptr, "set[op(solve(q3x^2=4,q3x))]", nullptr},
-    {"system", CMD_COMPUTE, 20066, "\\DISPLAYLINE{\\CELL{x+y=1}}{1}{}{}{}\\DISPLAYLINE{\\CELL{x-y=0}}{1}{}{}{}",
-     nullptr, nullptr, nullptr, "set[op(solve([q3x+q3y=1,q3x-q3y=0],[q3x,q3y])[1])]", nullptr},
+    {"solve", CMD_COMPUTE, 20066, "x^{2}=4", nullptr, nullptr, nullptr, "solve(q3x^2=4,q3x)", nullptr},
+    {"system", CMD_SOLVE_EXACT, 20066, "\\DISPLAYLINE{\\CELL{x+y=1}}{1}{}{}{}\\DISPLAYLINE{\\CELL{x-y=0}}{1}{}{}{}",
+     "x,y", nullptr, nullptr, "set[op(solve([q3x+q3y=1,q3x-q3y=0],[q3x,q3y])[1])]", nullptr},
     {"definite integral", CMD_COMPUTE, 20001, "\\int_{0}^{1}x^{2}dx", nullptr, nullptr, nullptr,
      "int(q3x^2,q3x,0,1)", nullptr},
     {"antiderivative", CMD_COMPUTE, 20001, "\\int xe^{x}dx", nullptr, nullptr, nullptr,
@@ -63,7 +65,7 @@ const EverydayRow kRows[] = {
     {"sum", CMD_COMPUTE, 20001, "\\sum_{k=1}^{n}k^{2}", nullptr, nullptr, nullptr, "sum(q3k^2,q3k,1,q3n)", nullptr},
     {"product", CMD_COMPUTE, 20001, "\\prod_{k=1}^{n}k", nullptr, nullptr, nullptr, "product(q3k,q3k,1,q3n)",
      nullptr},
-    {"matrix inverse", CMD_COMPUTE, 20013, kSquare.c_str(), nullptr, nullptr, nullptr, "inverse([[1,2],[3,4]])",
+    {"matrix inverse", CMD_COMPUTE, 20013, kSquare.c_str(), nullptr, nullptr, nullptr, "matrix(inverse([[1,2],[3,4]]))",
      nullptr},
     {"determinant", CMD_COMPUTE, 20015, kSquare.c_str(), nullptr, nullptr, nullptr, "det([[1,2],[3,4]])", nullptr},
     {"eigenvalues", CMD_COMPUTE, 20011, kSquare.c_str(), nullptr, nullptr, nullptr, "eigenvals([[1,2],[3,4]])",
@@ -86,7 +88,7 @@ const EverydayRow kRows[] = {
     {"power series", CMD_POWER_SERIES, 20085, "e^{x}", nullptr, "$x$", nullptr, "series(exp(q3x),q3x=0,5)",
      nullptr},
     {"second order equation everyday", CMD_SOLVE_ODE, 20069, "y^{\\prime \\prime }=y", "x", nullptr, nullptr,
-     "desolve(diff(q3y(q3x),q3x,2)=q3y(q3x),q3y(q3x))", nullptr},
+     "subs(c_0=c0,c_1=c1,desolve(diff(q3y(q3x),q3x,2)=q3y(q3x),q3y(q3x)))", nullptr},
     // Units: Giac computes the value in the first term's unit; the program inserts it with the unit's name.
     {"units", CMD_COMPUTE, 20001, "3\\UNIT{km}+200\\UNIT{m}", nullptr, nullptr, nullptr, "(3*1000+200)/1000",
      "$ =\\allowbreak \\frac{16}{5}\\UNIT{km} $"},
@@ -122,8 +124,14 @@ protected:
 
     // The markup the program inserts for the row, or the reason shown when it refuses.
     std::string Inserted(const EverydayRow& row) {
-        if (row.definition && Computed(CMD_COMPUTE, 20078, row.definition, nullptr, nullptr).empty())
-            return "definition refused";
+        if (row.definition) {
+            Computed(CMD_COMPUTE, 20078, row.definition, nullptr, nullptr);
+            CCasDefinition made;
+            if (!m_session->GetPendingDefinition(made))
+                return "definition refused";
+            m_session->StoreDefinition(made, &m_host);
+            m_session->ClearPendingDefinition();
+        }
         return Computed(row.code, row.operation, row.selection, row.extraMath, row.extraText);
     }
 

@@ -98,7 +98,7 @@ TEST_F(MupadGiacEngineTest, AnswersInMupadForms) {
 TEST_F(MupadGiacEngineTest, SeveralUnknownsAskForTheVariables) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"vmrsolve(q3x+q3y=3)", "needvars"},
-        {"vmrsolve(q3x+q3y=3,{q3x})", "{[q3x=(-q3y+3)]}"},
+        {"vmrsolve(q3x+q3y=3,{q3x})", "{q3x=(-q3y+3)}"},
         {"vmrcollect(q3x^2*q3y+q3x*q3y+q3x)", "needvars"},
         {"vmrcollect(q3x^2*q3y+q3x*q3y+q3x,q3x)", "(q3y+1)*q3x+q3y*q3x^2"},
         {"vmrdivide(q3x^3+q3y,q3x-1)", "needvars"},
