@@ -240,6 +240,33 @@ TEST_F(ComputationCommandTest, TreesAreWrittenInTheBracketSyntax) {
     EXPECT_EQ(Written(Message(CMD_COMPUTE, 20003, math.get())), "2*x+1");
 }
 
+// The bracket syntax wraps a power series in its head, and names a function it defines as the user does, as it names
+// the variables.
+TEST_F(ComputationCommandTest, BracketSyntaxKeepsTheSeriesHeadAndTheUsersNames) {
+    ASSERT_TRUE(m_session->SelectEngine(kBracketEngine));
+    std::unique_ptr<CObjectList> series = Math("e^{x}");
+    CCommandMessage message = Message(CMD_POWER_SERIES, 20085, series.get());
+    message.SetString(6, "$x$");
+    message.SetUnsigned(5, 5);
+    EXPECT_EQ(Written(message), "Series[Exp[x],{x,0,5}]");
+    std::unique_ptr<CObjectList> definition = Math("f(x)=x^2");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, definition.get())), "f[x_]:=x^(2)");
+    m_session->ClearPendingDefinition();
+}
+
+// A value that composes functions defines a function (kind 1), as f(x)=... does; any other value a value (kind 3).
+TEST_F(ComputationCommandTest, ComposedValueDefinesAFunction) {
+    for (const int engine : {int{CCasSession::ENGINE_MAPLE}, int{CCasSession::ENGINE_MUPAD}, kBracketEngine}) {
+        ASSERT_TRUE(m_session->SelectEngine(engine));
+        for (const auto& [input, kind] : {std::pair{"h=f\\circ g", 1}, std::pair{"h=f+g", 3}}) {
+            std::unique_ptr<CObjectList> math = Math(input);
+            EXPECT_NE(Written(Message(CMD_COMPUTE, 20078, math.get())), "refused") << engine << " " << input;
+            EXPECT_EQ(m_session->GetPendingDefinitionKind(), kind) << engine << " " << input;
+            m_session->ClearPendingDefinition();
+        }
+    }
+}
+
 TEST_F(ComputationCommandTest, UnknownsWithoutTheirVariableAskForIt) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     std::unique_ptr<CObjectList> primes = Math("y^{\\prime \\prime }+y=0");

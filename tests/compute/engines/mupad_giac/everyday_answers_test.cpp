@@ -44,8 +44,8 @@ const EverydayRow kRows[] = {
      nullptr, "l2norm([3,4])", nullptr},
     {"Frobenius norm of a matrix", CMD_COMPUTE, 20001, kFrobeniusNorm.c_str(),
      nullptr, nullptr, nullptr, "frobenius_norm([[1,2],[3,4]])", nullptr},
-    {"prime of a defined function", CMD_COMPUTE, 20001, "\\func{f}^{\\prime }\\left( x\\right) ", nullptr, nullptr,
-     "\\func{f}\\left( x\\right) =x^{3}", "diff(q3x^3,q3x)", nullptr},
+    {"prime of a function", CMD_COMPUTE, 20001, "\\func{f}^{\\prime }\\left( x\\right) ", nullptr, nullptr, nullptr,
+     "diff(q3fQVF(q3x),q3x)", nullptr},
     // Everyday ones.
     {"simplify", CMD_COMPUTE, 20003, "\\frac{x^{2}-1}{x-1}", nullptr, nullptr, nullptr,
      "simplify((q3x^2-1)/(q3x-1))", nullptr},
