@@ -254,6 +254,14 @@ TEST_F(ComputationCommandTest, BracketSyntaxKeepsTheSeriesHeadAndTheUsersNames) 
     m_session->ClearPendingDefinition();
 }
 
+// A differential equation the engine cannot solve is answered so, in either engine: its question is no solution.
+TEST_F(ComputationCommandTest, UnsolvedDifferentialEquationSaysSo) {
+    for (const int engine : {CCasSession::ENGINE_MAPLE, CCasSession::ENGINE_MUPAD}) {
+        ASSERT_TRUE(m_session->SelectEngine(engine));
+        EXPECT_EQ(AnswerMarkup("NoSol", 20069), ", no solution found.") << engine;
+    }
+}
+
 // A value that composes functions defines a function (kind 1), as f(x)=... does; any other value a value (kind 3).
 TEST_F(ComputationCommandTest, ComposedValueDefinesAFunction) {
     for (const int engine : {int{CCasSession::ENGINE_MAPLE}, int{CCasSession::ENGINE_MUPAD}, kBracketEngine}) {
