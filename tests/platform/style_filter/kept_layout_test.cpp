@@ -143,6 +143,36 @@ INSTANTIATE_TEST_SUITE_P(
             "lines\n  as its writer did.\n\\end{document}\n"}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
+const std::string kDocument = "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n";
+const std::string kEnd = "\\end{document}\n";
+
+// A word typed at a paragraph's start changes its first line alone: the formulas, displays and commands the edit did
+// not enter keep their author's form, spacing and line breaks.
+INSTANTIATE_TEST_SUITE_P(
+    TypedAtTheStart, EditedRecords,
+    ::testing::Values(
+        EditCase{"UnbracedFraction", kDocument + "Half is $\\frac12$\n  of one.\n" + kEnd, "Half", "Zq Half",
+                 kDocument + "Zq Half is $\\frac12$\n  of one.\n" + kEnd},
+        EditCase{"UnbracedScripts", kDocument + "Each $\\mu_i$ and\n$a^2$ stays.\n" + kEnd, "Each", "Zq Each",
+                 kDocument + "Zq Each $\\mu_i$ and\n$a^2$ stays.\n" + kEnd},
+        EditCase{
+            "AlignedDisplay",
+            kDocument +
+                "We have\n\\begin{align*}\n  a^2 &= b_i + c \\\\\n      &= \\frac12\n\\end{align*}\nand so on.\n" +
+                kEnd,
+            "We", "Zq We",
+            kDocument +
+                "Zq We have\n\\begin{align*}\n  a^2 &= b_i + c \\\\\n      &= \\frac12\n\\end{align*}\nand so on.\n" +
+                kEnd},
+        EditCase{"GatheredDisplay",
+                 kDocument + "Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" + kEnd,
+                 "Both", "Zq Both",
+                 kDocument + "Zq Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" + kEnd},
+        EditCase{"CommandsBeforeALine",
+                 kDocument + "\\maketitle\\noindent\nFirst line\nand the second.\n\nNext.\n" + kEnd, "First",
+                 "Zq First", kDocument + "\\maketitle\\noindent\nZq First line\nand the second.\n\nNext.\n" + kEnd}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
 // A record inserted or deleted changes the lines where it goes or went; the records around keep their bytes.
 TEST_F(KeptLayout, AnInsertedOrDeletedRecordChangesOnlyItsPlace) {
     const std::string head = "\\documentclass{article}\n\\begin{document}\n";
