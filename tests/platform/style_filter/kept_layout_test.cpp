@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\documentclass{article}\n\\begin{document}\n\\begin{itemize}\n  \\item One\n  \\item   Two\n"
                  "  \\item Three\n\\end{itemize}\n\\end{document}\n",
                  "Two", "Deux",
-                 "\\documentclass{article}\n\\begin{document}\n\\begin{itemize}\n  \\item One\n  \\item Deux\n"
+                 "\\documentclass{article}\n\\begin{document}\n\\begin{itemize}\n  \\item One\n  \\item   Deux\n"
                  "  \\item Three\n\\end{itemize}\n\\end{document}\n"},
         EditCase{"LastParagraphBeforeATail",
                  "\\documentclass{article}\n  % kept\n\\begin{document}\nFirst\nline.\n\nLast\nline.\n\n\n"
