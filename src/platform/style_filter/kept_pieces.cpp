@@ -1,16 +1,13 @@
 #include "kept_pieces.h"
 
+#include "latex_source.h"
 #include "markup_latex.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n";
-
-bool IsBlank(char c) {
-    return kBlanks.find(c) != std::string_view::npos;
-}
+using latex_source::IsBlank;
 
 // Whether the pieces stand in order, their markup up to the body's end and their source within the span.
 bool InOrder(const std::vector<CPieceSpan>& pieces, CSourceSpan span, size_t bodySize) {
@@ -70,10 +67,12 @@ std::optional<std::string> WithOldPieces(std::string_view text, CSourceSpan span
     }
     std::string middle = MarkupToLatex(now.substr(head, now.size() - head - tail), encoding);
     // A blank the old bytes beside it already give is not doubled.
-    if (cutEnd < span.end && IsBlank(text[cutEnd]))
-        middle.erase(middle.find_last_not_of(kBlanks) + 1);
+    if (cutEnd < span.end && IsBlank(text[cutEnd])) {
+        while (!middle.empty() && IsBlank(middle.back()))
+            middle.pop_back();
+    }
     if (cutBegin > span.begin && IsBlank(text[cutBegin - 1]))
-        middle.erase(0, std::min(middle.find_first_not_of(kBlanks), middle.size()));
+        middle.erase(0, static_cast<size_t>(std::find_if_not(middle.begin(), middle.end(), IsBlank) - middle.begin()));
     std::string result(text.substr(span.begin, cutBegin - span.begin));
     result += middle;
     result += text.substr(cutEnd, span.end - cutEnd);
