@@ -146,10 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string kDocument = "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n";
 const std::string kEnd = "\\end{document}\n";
 
-// A word typed at a paragraph's start changes its first line alone: the formulas, displays and commands the edit did
-// not enter keep their author's form, spacing and line breaks.
+// A word typed into a paragraph or heading (at its start but for one case) changes the line it goes into alone: the
+// formulas, displays and commands the edit did not enter keep their author's form, spacing and line breaks.
 INSTANTIATE_TEST_SUITE_P(
-    TypedAtTheStart, EditedRecords,
+    TypedWords, EditedRecords,
     ::testing::Values(
         EditCase{"UnbracedFraction", kDocument + "Half is $\\frac12$\n  of one.\n" + kEnd, "Half", "Zq Half",
                  kDocument + "Zq Half is $\\frac12$\n  of one.\n" + kEnd},
@@ -170,7 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
                  kDocument + "Zq Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" + kEnd},
         EditCase{"CommandsBeforeALine",
                  kDocument + "\\maketitle\\noindent\nFirst line\nand the second.\n\nNext.\n" + kEnd, "First",
-                 "Zq First", kDocument + "\\maketitle\\noindent\nZq First line\nand the second.\n\nNext.\n" + kEnd}),
+                 "Zq First", kDocument + "\\maketitle\\noindent\nZq First line\nand the second.\n\nNext.\n" + kEnd},
+        // A word changed between formulas: they and the line breaks around them stay.
+        EditCase{"WordBetweenFormulas", kDocument + "Half $\\frac12$\n  of one\n  and $a^2$.\n" + kEnd, "one", "two",
+                 kDocument + "Half $\\frac12$\n  of two\n  and $a^2$.\n" + kEnd},
+        EditCase{"HeadingWithAFormula", kDocument + "\\section{On $\\frac12$}\n\nText.\n" + kEnd, "On", "Zq On",
+                 kDocument + "\\section{Zq On $\\frac12$}\n\nText.\n" + kEnd}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 // A record inserted or deleted changes the lines where it goes or went; the records around keep their bytes.
