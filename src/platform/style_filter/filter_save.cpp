@@ -36,6 +36,8 @@ void CFilterSave::ReadReplaced(const std::string& path) {
     CLatexDocument document = replaced.reader.Read(source);
     replaced.layout.bodyBegin = document.bodyBegin;
     replaced.layout.spans = std::move(document.spans);
+    replaced.layout.pieces = std::move(document.pieces);
+    replaced.layout.encoding = std::move(document.encoding);
     for (const std::string& record : document.records)
         replaced.layout.records.push_back(CanonicalRecord(record));
     replaced.layout.text = std::move(source);

@@ -109,14 +109,19 @@ std::string KeepLineBreaks(std::string_view before, std::string_view now, size_t
             }
             lines.Gap(old.gaps[anchor]);
         } else {
-            for (size_t n = i; n < k; ++n) {
-                lines.NewGap(fresh.gaps[n], fresh.words[n]);
-                lines.Word(fresh.words[n]);
-            }
-            // A word that began a line begins one still.
+            // A word that began a line begins one still, unless words are put before it alone on its line: they take
+            // its place at the line's start, so that only that line changes.
             const bool lineStart =
                 anchor > 0 && anchor < old.words.size() && old.gaps[anchor].find('\n') != std::string_view::npos;
-            lines.Gap(lineStart ? old.gaps[anchor] : fresh.gaps[k]);
+            const bool putBefore = lineStart && j == anchor && fresh.gaps[k].find('\n') == std::string_view::npos;
+            for (size_t n = i; n < k; ++n) {
+                if (n == i && putBefore)
+                    lines.Gap(old.gaps[anchor]);
+                else
+                    lines.NewGap(fresh.gaps[n], fresh.words[n]);
+                lines.Word(fresh.words[n]);
+            }
+            lines.Gap(lineStart && !putBefore ? old.gaps[anchor] : fresh.gaps[k]);
         }
         if (k < fresh.words.size())
             lines.Word(fresh.words[k]);

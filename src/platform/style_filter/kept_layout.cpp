@@ -1,10 +1,13 @@
 #include "kept_layout.h"
 
 #include "kept_breaks.h"
+#include "kept_pieces.h"
 #include "latex_source.h"
 #include "line_up.h"
+#include "record_text.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -23,6 +26,8 @@ struct CPlacement {
     bool oldPlace = false;
     // Changed in the old record's place: written with the old record's line breaks.
     bool oldBreaks = false;
+    // And with the old source of the pieces at its start and end that the change left as they were.
+    bool oldPieces = false;
 };
 
 // What of the old file a save keeps.
@@ -44,10 +49,10 @@ std::vector<CPlacement> Place(const std::vector<size_t>& match, size_t oldCount)
         const size_t oldTo = k < match.size() ? match[k] : oldCount;
         if (oldTo - oldFrom == k - newFrom) {
             for (size_t j = 0; j < k - newFrom; ++j)
-                placements[newFrom + j] = {oldFrom + j, false, true, true};
+                placements[newFrom + j] = {oldFrom + j, false, true, true, true};
         }
         if (k < match.size()) {
-            placements[k] = {match[k], true, true, false};
+            placements[k] = {match[k], true, true, false, false};
             oldFrom = match[k] + 1;
             newFrom = k + 1;
         }
@@ -91,11 +96,18 @@ bool EndsInControlWord(std::string_view text) {
            (letters == 1 || text[letters - 2] != '\\');
 }
 
-// The record's text as written in an old record's place: with that record's line breaks where its words stayed.
-std::string ChangedText(const CLaidOutText& before, const CLaidOutText& now, size_t k, size_t old) {
+// The record's text as written in an old record's place: with that record's line breaks where its words stayed,
+// and, with `oldPieces` and the same header, the old bytes of the pieces the change left.
+std::string ChangedText(const CLaidOutText& before, const CLaidOutText& now, size_t k, size_t old, bool oldPieces) {
     const size_t begin = before.spans[old].begin;
     const size_t line = begin == 0 ? std::string::npos : before.text.rfind('\n', begin - 1);
-    return KeepLineBreaks(OwnText(before, old), OwnText(now, k), line == std::string::npos ? begin : begin - line - 1);
+    const CRecordParts was = SplitRecord(before.records[old]);
+    const CRecordParts is = SplitRecord(now.records[k]);
+    std::optional<std::string> pieces;
+    if (oldPieces && old < before.pieces.size() && was.tag == is.tag && was.environments == is.environments)
+        pieces = WithOldPieces(before.text, before.spans[old], before.pieces[old], was.body, is.body, before.encoding);
+    return KeepLineBreaks(OwnText(before, old), pieces ? *pieces : OwnText(now, k),
+                          line == std::string::npos ? begin : begin - line - 1);
 }
 
 std::string Compose(const CLaidOutText& before, const CLaidOutText& now, const CPlan& plan) {
@@ -107,7 +119,7 @@ std::string Compose(const CLaidOutText& before, const CLaidOutText& now, const C
             at.oldPlace && (k == 0 ? at.old == 0 : records[k - 1].oldPlace && records[k - 1].old + 1 == at.old);
         text += oldGap ? GapBefore(before, at.old) : GapBefore(now, k);
         const std::string own = at.oldText     ? std::string(OwnText(before, at.old))
-                                : at.oldBreaks ? ChangedText(before, now, k, at.old)
+                                : at.oldBreaks ? ChangedText(before, now, k, at.old, at.oldPieces)
                                                : std::string(OwnText(now, k));
         // An old gap that ends in a control word ("\\par") keeps a changed text that opens with a letter apart from it.
         if (!at.oldText && EndsInControlWord(text) && !own.empty() && latex_source::IsLetter(own.front()))
@@ -121,11 +133,15 @@ std::string Compose(const CLaidOutText& before, const CLaidOutText& now, const C
     return text;
 }
 
-// Gives up keeping the old line breaks, place or text of the record or, when it keeps none, of one before it; false
-// when none is left to give up.
+// Gives up keeping the old pieces, line breaks, place or text of the record or, when it keeps none, of one before it;
+// false when none is left to give up.
 bool GiveUpRecord(CPlan& plan, size_t record) {
     for (size_t k = std::min(record + 1, plan.records.size()); k-- > 0;) {
         CPlacement& at = plan.records[k];
+        if (at.oldPieces) {
+            at.oldPieces = false;
+            return true;
+        }
         if (at.oldBreaks) {
             at.oldBreaks = false;
             return true;

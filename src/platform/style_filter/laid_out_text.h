@@ -13,4 +13,8 @@ struct CLaidOutText {
     // What each record writes: its canonical header and its body.
     std::vector<std::string> records;
     std::vector<CSourceSpan> spans;
+    // For a text that was read: where the pieces of each record's body stand in it (none for a record not read in
+    // pieces), and the encoding its new text is written in.
+    std::vector<std::vector<CPieceSpan>> pieces;
+    std::string encoding;
 };

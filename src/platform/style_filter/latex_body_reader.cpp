@@ -283,6 +283,7 @@ bool CLatexBodyReader::ReadHeading(size_t at, CLatexStream& stream) {
 void CLatexBodyReader::KeepWhole() {
     m_document.records.resize(m_bodyRecords);
     m_document.spans.resize(m_bodyRecords);
+    m_document.pieces.resize(m_bodyRecords);
     m_document.front.resize(m_bodyFrontItems);
     m_frames.clear();
     m_closed.clear();
@@ -330,22 +331,29 @@ void CLatexBodyReader::AddRecords(const std::string& tag, std::vector<CBodyPiece
     m_closed.clear();
     const size_t first = m_document.spans.size();
     for (CPackedRecord& record : PackRecords(RecordHeader(tag, EnvironmentNames()), pieces, m_limit))
-        AddRecord(std::move(record.text), record.source);
+        AddRecord(std::move(record.text), record.source, record.pieces);
     if (!whole.empty()) {
         m_document.spans[first].begin = static_cast<size_t>(whole.data() - m_source.data());
         m_document.spans.back().end = m_document.spans[first].begin + whole.size();
     }
 }
 
-void CLatexBodyReader::AddRecord(std::string record, std::string_view source) {
+void CLatexBodyReader::AddRecord(std::string record, std::string_view source,
+                                 const std::vector<CPackedRecord::CPiece>& pieces) {
     const size_t previous = m_document.spans.empty() ? m_bodyBegin : m_document.spans.back().end;
-    CSourceSpan span{previous, previous};
-    if (source.data() != nullptr) {
-        span.begin = static_cast<size_t>(source.data() - m_source.data());
-        span.end = span.begin + source.size();
-    }
+    const auto spanOf = [this](std::string_view from, size_t at) {
+        if (from.data() == nullptr)
+            return CSourceSpan{at, at};
+        const size_t begin = static_cast<size_t>(from.data() - m_source.data());
+        return CSourceSpan{begin, begin + from.size()};
+    };
+    const CSourceSpan span = spanOf(source, previous);
+    std::vector<CPieceSpan> spans;
+    for (const CPackedRecord::CPiece& piece : pieces)
+        spans.push_back({piece.markupEnd, spanOf(piece.source, spans.empty() ? span.begin : spans.back().source.end)});
     m_document.records.push_back(std::move(record));
     m_document.spans.push_back(span);
+    m_document.pieces.push_back(std::move(spans));
 }
 
 void CLatexBodyReader::EndParagraph() {

@@ -3,6 +3,7 @@
 #include "body_builder.h"
 #include "latex_document.h"
 #include "latex_stream.h"
+#include "record_text.h"
 
 #include <string>
 #include <string_view>
@@ -121,7 +122,7 @@ private:
     void CloseEnvironment();
     // The records of the pieces; `whole`, when given, is all the source they were read from.
     void AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces, std::string_view whole = {});
-    void AddRecord(std::string record, std::string_view source);
+    void AddRecord(std::string record, std::string_view source, const std::vector<CPackedRecord::CPiece>& pieces = {});
     std::vector<std::string> EnvironmentNames() const;
     std::string OuterLevels() const;
     std::string Leadin(std::string_view label, bool labelled);

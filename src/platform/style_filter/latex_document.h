@@ -26,12 +26,21 @@ struct CSourceSpan {
     size_t end = 0;
 };
 
+// One piece of a record's body (a word, a blank, a formula, a command, raw bytes): where its markup ends in the body,
+// and where it was read from; a piece read from nothing stands empty where the one before it ended.
+struct CPieceSpan {
+    size_t markupEnd = 0;
+    CSourceSpan source;
+};
+
 // What reading a LaTeX file gives: the paragraph records of "MAIN" in order, the front matter, and the parts of the
 // preamble block.
 struct CLatexDocument {
     std::vector<std::string> records;
     // Where each record's text stands; a record read from nothing stands empty where the one before it ended.
     std::vector<CSourceSpan> spans;
+    // The pieces of each record's body, in order; none for a record not read in pieces.
+    std::vector<std::vector<CPieceSpan>> pieces;
     // Where the body begins: past "\\begin{document}", past the byte-order mark in a file without one.
     size_t bodyBegin = 0;
     // The byte-order mark that opens the file, empty when none does.

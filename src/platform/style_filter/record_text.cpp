@@ -39,14 +39,17 @@ std::vector<CPackedRecord> PackRecords(const std::string& header, const std::vec
     const size_t room = limit > header.size() + reserve ? limit - header.size() - reserve : 0;
     std::string body;
     std::string_view source;
+    std::vector<CPackedRecord::CPiece> taken;
     auto flush = [&] {
         if (!body.empty())
-            records.push_back({header + body, source});
+            records.push_back({header + body, source, std::move(taken)});
         body.clear();
         source = {};
+        taken.clear();
     };
     auto take = [&](const std::string& markup, std::string_view from) {
         body += markup;
+        taken.push_back({body.size(), from});
         if (from.data() == nullptr)
             return;
         const char* begin = source.data() ? std::min(source.data(), from.data()) : from.data();
@@ -77,7 +80,7 @@ std::vector<CPackedRecord> PackRecords(const std::string& header, const std::vec
     }
     flush();
     if (records.empty())
-        records.push_back({header, {}});
+        records.push_back({header, {}, {}});
     return records;
 }
 

@@ -21,6 +21,12 @@ inline constexpr std::string_view kContinuedMark = "\\RAWTEX{}{}";
 struct CPackedRecord {
     std::string text;
     std::string_view source;
+    // Each piece of its body: where its markup ends in the body, and the source it came from.
+    struct CPiece {
+        size_t markupEnd = 0;
+        std::string_view source;
+    };
+    std::vector<CPiece> pieces;
 };
 
 std::vector<CPackedRecord> PackRecords(const std::string& header, const std::vector<CBodyPiece>& pieces, size_t limit);

@@ -23,6 +23,7 @@
 #include <regex>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -862,8 +863,10 @@ uint32_t PathSeed(const std::string& path) {
 // reads back as edited and differs from the original in that paragraph's lines alone. By a line diff the change is
 // one run of lines holding the word, whose original lines hold no empty line (which would end the paragraph) and,
 // but for the first and last (which it may share with its neighbours), no word but the paragraph's own and the words
-// of the structure. Typesetting the whole corpus takes too long: of every 10th document edited, until 30 of them, one
-// whose original typesets in the test's folder alone must typeset saved. The figures are printed.
+// of the structure. In at least 99 of 100 edits that run is the one line the paragraph begins on; the share and the
+// edits that changed most are printed. Typesetting the whole corpus takes too long: of every 10th document edited,
+// until 30 of them, one whose original typesets in the test's folder alone must typeset saved. The figures are
+// printed.
 TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
     const char* list = std::getenv("TESVIK_FILTER_CORPUS");
     if (!list)
@@ -872,6 +875,9 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
     ASSERT_TRUE(in) << list;
     const std::string styles = TESVIK_RESOURCE_DIR "/ENU/styles";
     size_t files = 0, edited = 0, readBack = 0, confined = 0, sampled = 0, typeset = 0, typesetSaved = 0;
+    size_t firstLineAlone = 0;
+    // The edits that changed more than the paragraph's first line: how many lines, where.
+    std::vector<std::pair<size_t, std::string>> wider;
     std::string path;
     while (std::getline(in, path)) {
         const std::string source = ReadSource(path);
@@ -927,6 +933,13 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
         }
         for (size_t k = head; k < after.size() - tail; ++k)
             added += after[k];
+        // At best the word goes into the line the paragraph begins on, and no other line changes.
+        const size_t changedLines = std::max(before.size() - tail - head, after.size() - tail - head);
+        if (changedLines == 1 && before.size() == after.size() && added.find("Zq") != std::string::npos)
+            ++firstLineAlone;
+        else
+            wider.emplace_back(changedLines, path + ", paragraph " + std::to_string(paragraph) + ": " +
+                                                 WithoutMarkupWords(body).substr(0, 60));
         // The paragraph's words, and those its math makes where TeX takes an argument unbraced ("\\frac12", "x_jl").
         std::string unbraced = WithoutMarkupWords(body);
         unbraced.erase(std::remove_if(unbraced.begin(), unbraced.end(), [](char c) { return c == '{' || c == '}'; }),
@@ -966,8 +979,14 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
                 "paragraph's lines alone; %zu sampled for typesetting, %zu of them typeset as they stand, %zu of "
                 "those saved\n",
                 files, edited, readBack, confined, sampled, typeset, typesetSaved);
+    std::printf("%zu of %zu edited paragraphs (%.2f%%) changed in their first line alone; those changed most:\n",
+                firstLineAlone, edited, edited ? 100.0 * static_cast<double>(firstLineAlone) / edited : 100.0);
+    std::stable_sort(wider.begin(), wider.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t k = 0; k < wider.size() && k < 10; ++k)
+        std::printf("  %zu lines: %s\n", wider[k].first, wider[k].second.c_str());
     EXPECT_EQ(readBack, edited);
     EXPECT_EQ(confined, edited);
+    EXPECT_GE(firstLineAlone * 100, edited * 99);
 }
 
 } // namespace

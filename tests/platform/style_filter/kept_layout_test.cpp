@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\documentclass{article}\n\\begin{document}\n\\begin{itemize}\n  \\item One\n  \\item   Two\n"
                  "  \\item Three\n\\end{itemize}\n\\end{document}\n",
                  "Two", "Deux",
-                 "\\documentclass{article}\n\\begin{document}\n\\begin{itemize}\n  \\item One\n  \\item Deux\n"
+                 "\\documentclass{article}\n\\begin{document}\n\\begin{itemize}\n  \\item One\n  \\item   Deux\n"
                  "  \\item Three\n\\end{itemize}\n\\end{document}\n"},
         EditCase{"LastParagraphBeforeATail",
                  "\\documentclass{article}\n  % kept\n\\begin{document}\nFirst\nline.\n\nLast\nline.\n\n\n"
@@ -141,6 +141,41 @@ INSTANTIATE_TEST_SUITE_P(
             "short", "short and rather narrow",
             "\\documentclass{article}\n\\begin{document}\nA paragraph of words\n  set on short and\n  rather narrow "
             "lines\n  as its writer did.\n\\end{document}\n"}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+const std::string kDocument = "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n";
+const std::string kEnd = "\\end{document}\n";
+
+// A word typed into a paragraph or heading (at its start but for one case) changes the line it goes into alone: the
+// formulas, displays and commands the edit did not enter keep their author's form, spacing and line breaks.
+INSTANTIATE_TEST_SUITE_P(
+    TypedWords, EditedRecords,
+    ::testing::Values(
+        EditCase{"UnbracedFraction", kDocument + "Half is $\\frac12$\n  of one.\n" + kEnd, "Half", "Zq Half",
+                 kDocument + "Zq Half is $\\frac12$\n  of one.\n" + kEnd},
+        EditCase{"UnbracedScripts", kDocument + "Each $\\mu_i$ and\n$a^2$ stays.\n" + kEnd, "Each", "Zq Each",
+                 kDocument + "Zq Each $\\mu_i$ and\n$a^2$ stays.\n" + kEnd},
+        EditCase{
+            "AlignedDisplay",
+            kDocument +
+                "We have\n\\begin{align*}\n  a^2 &= b_i + c \\\\\n      &= \\frac12\n\\end{align*}\nand so on.\n" +
+                kEnd,
+            "We", "Zq We",
+            kDocument +
+                "Zq We have\n\\begin{align*}\n  a^2 &= b_i + c \\\\\n      &= \\frac12\n\\end{align*}\nand so on.\n" +
+                kEnd},
+        EditCase{"GatheredDisplay",
+                 kDocument + "Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" + kEnd,
+                 "Both", "Zq Both",
+                 kDocument + "Zq Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" + kEnd},
+        EditCase{"CommandsBeforeALine",
+                 kDocument + "\\maketitle\\noindent\nFirst line\nand the second.\n\nNext.\n" + kEnd, "First",
+                 "Zq First", kDocument + "\\maketitle\\noindent\nZq First line\nand the second.\n\nNext.\n" + kEnd},
+        // A word changed between formulas: they and the line breaks around them stay.
+        EditCase{"WordBetweenFormulas", kDocument + "Half $\\frac12$\n  of one\n  and $a^2$.\n" + kEnd, "one", "two",
+                 kDocument + "Half $\\frac12$\n  of two\n  and $a^2$.\n" + kEnd},
+        EditCase{"HeadingWithAFormula", kDocument + "\\section{On $\\frac12$}\n\nText.\n" + kEnd, "On", "Zq On",
+                 kDocument + "\\section{Zq On $\\frac12$}\n\nText.\n" + kEnd}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 // A record inserted or deleted changes the lines where it goes or went; the records around keep their bytes.
