@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -103,6 +104,70 @@ protected:
     }
     std::string m_source;
 };
+
+// The horizontal gaps, in points, between the ink clusters of the first band of inked rows of an image drawn at
+// `dpi`: for a formula alone on its line, the gap from its base to its script. Rows and columns of the image's
+// edge are left out (a frame).
+std::vector<double> InkGapsInPoints(const QImage& image, double dpi) {
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 224; };
+    const auto rowInked = [&](int y) {
+        for (int x = 2; x < image.width() - 2; ++x)
+            if (dark(x, y))
+                return true;
+        return false;
+    };
+    int top = 2;
+    while (top < image.height() - 2 && !rowInked(top))
+        ++top;
+    int bottom = top;
+    while (bottom < image.height() - 2 && rowInked(bottom))
+        ++bottom;
+    std::vector<double> gaps;
+    int lastInk = -1;
+    for (int x = 2; x < image.width() - 2; ++x) {
+        bool inked = false;
+        for (int y = top; y < bottom && !inked; ++y)
+            inked = dark(x, y);
+        if (!inked)
+            continue;
+        if (lastInk >= 0 && x > lastInk + 1)
+            gaps.push_back((x - lastInk - 1) * 72.0 / dpi);
+        lastInk = x;
+    }
+    return gaps;
+}
+
+TEST_F(PrintingTest, ThePreviewPlacesScriptsAtTheDistanceTheScreenDoes) {
+    for (const char* formula : {"x^{n}", "a^{2}"}) {
+        WriteFile("docs/script.tex", Latex("", std::string("$") + formula + "$"));
+        CTesvikDoc* document = Open("docs/script.tex");
+        ASSERT_NE(document, nullptr);
+        CTesvikView* view = FocusedView(*document);
+        // Zoomed in, the screen shows the formula at a finer resolution than the preview's.
+        view->SetZoom(CTesvikView::MAX_ZOOM);
+        QCoreApplication::processEvents();
+        const std::vector<double> screen =
+            InkGapsInPoints(view->GetBackingImage(), view->logicalDpiX() * CTesvikView::MAX_ZOOM / 100.0);
+        view->OnFilePrintPreview();
+        CPrintPreview* preview = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = dynamic_cast<CPrintPreview*>(window); found && found->isVisible())
+                preview = found;
+        ASSERT_NE(preview, nullptr);
+        const QImage* page = preview->PageImage(1);
+        ASSERT_NE(page, nullptr);
+        // The preview draws at the printer's resolution up to its own highest.
+        const int dpi = std::min(QPrinter(QPrinter::HighResolution).resolution(), int{CPrintPreview::MAX_RESOLUTION});
+        const std::vector<double> printed = InkGapsInPoints(*page, dpi);
+        preview->RunCommand(CPrintPreview::CMD_CLOSE);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(screen.size(), 1u) << formula << ": the base and its script, apart";
+        ASSERT_EQ(printed.size(), 1u) << formula;
+        // A pixel of either device is at most 0.75pt.
+        EXPECT_NEAR(printed[0], screen[0], 1.0) << formula;
+        document->OnCloseDocument();
+    }
+}
 
 TEST_F(PrintingTest, APrintedDocumentIsAPdfOfItsPagesWithTheFirstWordsOnTheFirst) {
     CTesvikDoc* document = OpenWords(80);
