@@ -144,7 +144,7 @@ TEST(IsUnsafeTexPath, OnlyPlainTexPathsAreSafe) {
                           "a+b,c=d@e.tex"};
     const char* unsafe[] = {"my doc.tex", "a~b.tex",     "dir/a..b.tex", "a/b..tex", "../a/..b/c.tex",
                             "doc.txt",    "doc.tex.bak", "tex",          "",         "C:dir:x.tex",
-                            "déjà.tex",   "a%b.tex",     "...tex",       "a:b.tex",  "a#b.tex"};
+                            "déjà.tex",   "a%b.tex",     "...tex",       "d/a:b.tex", "a#b.tex"};
     for (const char* path : safe)
         EXPECT_FALSE(IsUnsafeTexPath(path)) << path;
     for (const char* path : unsafe)

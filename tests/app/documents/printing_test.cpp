@@ -105,36 +105,26 @@ protected:
     std::string m_source;
 };
 
-// The horizontal gaps, in points, between the ink clusters of the first band of inked rows of an image drawn at
-// `dpi`: for a formula alone on its line, the gap from its base to its script. Rows and columns of the image's
-// edge are left out (a frame).
-std::vector<double> InkGapsInPoints(const QImage& image, double dpi) {
-    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 224; };
-    const auto rowInked = [&](int y) {
+// How far right of its base a superscript starts, in points, in an image drawn at `dpi` that shows the formula as
+// the first inked rows: the left edge of the ink in the band's top quarter (the script alone) less that in its
+// bottom third (the base alone). The image's outer pixels (a frame) are left out.
+double ScriptOffsetInPoints(const QImage& image, double dpi) {
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 192; };
+    const auto leftInk = [&](int from, int to) {
         for (int x = 2; x < image.width() - 2; ++x)
-            if (dark(x, y))
-                return true;
-        return false;
+            for (int y = from; y < to; ++y)
+                if (dark(x, y))
+                    return x;
+        return -1;
     };
     int top = 2;
-    while (top < image.height() - 2 && !rowInked(top))
+    while (top < image.height() - 2 && leftInk(top, top + 1) < 0)
         ++top;
     int bottom = top;
-    while (bottom < image.height() - 2 && rowInked(bottom))
+    while (bottom < image.height() - 2 && leftInk(bottom, bottom + 1) >= 0)
         ++bottom;
-    std::vector<double> gaps;
-    int lastInk = -1;
-    for (int x = 2; x < image.width() - 2; ++x) {
-        bool inked = false;
-        for (int y = top; y < bottom && !inked; ++y)
-            inked = dark(x, y);
-        if (!inked)
-            continue;
-        if (lastInk >= 0 && x > lastInk + 1)
-            gaps.push_back((x - lastInk - 1) * 72.0 / dpi);
-        lastInk = x;
-    }
-    return gaps;
+    const int band = bottom - top;
+    return (leftInk(top, top + band / 4) - leftInk(bottom - band / 3, bottom)) * 72.0 / dpi;
 }
 
 TEST_F(PrintingTest, ThePreviewPlacesScriptsAtTheDistanceTheScreenDoes) {
@@ -146,8 +136,8 @@ TEST_F(PrintingTest, ThePreviewPlacesScriptsAtTheDistanceTheScreenDoes) {
         // Zoomed in, the screen shows the formula at a finer resolution than the preview's.
         view->SetZoom(CTesvikView::MAX_ZOOM);
         QCoreApplication::processEvents();
-        const std::vector<double> screen =
-            InkGapsInPoints(view->GetBackingImage(), view->logicalDpiX() * CTesvikView::MAX_ZOOM / 100.0);
+        const double screen =
+            ScriptOffsetInPoints(view->GetBackingImage(), view->logicalDpiX() * CTesvikView::MAX_ZOOM / 100.0);
         view->OnFilePrintPreview();
         CPrintPreview* preview = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -158,13 +148,12 @@ TEST_F(PrintingTest, ThePreviewPlacesScriptsAtTheDistanceTheScreenDoes) {
         ASSERT_NE(page, nullptr);
         // The preview draws at the printer's resolution up to its own highest.
         const int dpi = std::min(QPrinter(QPrinter::HighResolution).resolution(), int{CPrintPreview::MAX_RESOLUTION});
-        const std::vector<double> printed = InkGapsInPoints(*page, dpi);
+        const double printed = ScriptOffsetInPoints(*page, dpi);
         preview->RunCommand(CPrintPreview::CMD_CLOSE);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(screen.size(), 1u) << formula << ": the base and its script, apart";
-        ASSERT_EQ(printed.size(), 1u) << formula;
-        // A pixel of either device is at most 0.75pt.
-        EXPECT_NEAR(printed[0], screen[0], 1.0) << formula;
+        EXPECT_GT(screen, 3.0) << formula << ": the script stands right of its base";
+        // A pixel of either device is at most 0.5pt.
+        EXPECT_NEAR(printed, screen, 1.0) << formula;
         document->OnCloseDocument();
     }
 }
