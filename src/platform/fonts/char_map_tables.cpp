@@ -311,9 +311,7 @@ int CCharMapTables::ScaleFontDimension(int n, int height) const {
 int CCharMapTables::ScaleDesignLength(int length, int height) const {
     if (m_designUnits == 0)
         return 0;
-    const int64_t product = static_cast<int64_t>(height) * length;
-    const int64_t half = m_designUnits / 2;
-    return static_cast<int>((product + (product < 0 ? -half : half)) / m_designUnits);
+    return static_cast<int>((static_cast<int64_t>(height) * length + m_designUnits / 2) / m_designUnits);
 }
 
 void CCharMapTables::GetCharExtents(char16_t code, int ascent, int descent, int& height, int& depth, int& third) const {
