@@ -92,6 +92,10 @@ bool CTesvikDoc::TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& 
         mustExport = true;
         request.m_dviUpToDate = false;
     }
+    // The document's own file takes the passes it needs as its reading or its last save reported them, as many as
+    // an export of it would ask for: one pass leaves its references unresolved.
+    if (!mustExport && !request.m_dviUpToDate)
+        job.m_passes = std::max(job.m_passes, PassesOfCloseStatus(preamble->GetCloseStatus()));
     if (mustExport) {
         if (m_typesetBase.IsEmpty()) {
             CPathName target = folder;

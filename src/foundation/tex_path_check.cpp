@@ -11,7 +11,7 @@ bool IsSeparator(char c) {
 }
 
 bool IsAllowed(char c) {
-    return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || IsSeparator(c);
+    return IsAsciiLetter(c) || (c >= '0' && c <= '9') || IsSeparator(c) || std::strchr("-._+,=@", c) != nullptr;
 }
 
 } // namespace

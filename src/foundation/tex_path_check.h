@@ -1,6 +1,7 @@
 #pragma once
 
 // Whether a path is unfit to be handed to TeX: true unless it ends in ".tex" (any case) and, after an optional drive
-// ("C:"), holds only ASCII letters, digits, "-", "." and separators ("/" or "\"), with ".." only at its start or
-// between two separators.
+// ("C:"), holds only ASCII letters, digits, separators ("/" or "\") and the marks that pdflatex and BibTeX read in
+// a file name ("-", ".", "_", "+", ",", "=", "@"), with ".." only at its start or between two separators. Blanks,
+// "%", "~", ":" (the search paths' separator) and the other marks stay unsafe.
 bool IsUnsafeTexPath(const char* path);

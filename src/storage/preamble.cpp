@@ -109,6 +109,11 @@ int CPreamble::GetSlotType(int index) const {
     return IsSlot(index) ? StoredType(m_slots[index]) : TYPE_EMPTY;
 }
 
+int CPreamble::GetCloseStatus() const {
+    const Slot& slot = m_slots[SLOT_CLOSE_STATUS];
+    return slot.type == TYPE_LENGTH ? slot.length : 0;
+}
+
 bool CPreamble::GetSlotRawText(int index, CCharString& text) const {
     if (!IsSlot(index) || !m_slots[index].hasRaw)
         return false;

@@ -98,6 +98,8 @@ public:
     // and 6, the integer for types 5 and 7).
     bool GetSlot(int index, const void*& value, int& length, int& type) const;
     int GetSlotType(int index) const;
+    // The filter's close status of the LaTeX file last read or written (SLOT_CLOSE_STATUS); 0 without one.
+    int GetCloseStatus() const;
     // The slot's raw bytes; false without any.
     bool GetSlotRawText(int index, CCharString& text) const;
     // The text of a slot of text or raw bytes, up to its first NUL; false for a slot of another kind or none.

@@ -180,7 +180,9 @@ CGlyphMetrics CTesvikView::FinishGlyphMetrics(const CViewRenderState& state, CGl
     }
     glyph.height = height;
     glyph.depth = depth;
-    glyph.italic = third;
+    // The maps give the italic correction in design units: the font's size makes it logical units, as it does the
+    // font dimensions, so that it is the same length on the screen and on a printer.
+    glyph.italic = g_CharMapTables ? g_CharMapTables->ScaleDesignLength(third, state.m_ascent + state.m_descent) : 0;
     return glyph;
 }
 

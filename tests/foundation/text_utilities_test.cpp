@@ -138,10 +138,13 @@ TEST(IsUnsafeTexPath, OnlyPlainTexPathsAreSafe) {
                           "a/../b.tex",
                           "x.Tex",
                           ".tex",
-                          "../../a.tex"};
-    const char* unsafe[] = {"my doc.tex", "a_b.tex",     "dir/a..b.tex", "a/b..tex", "../a/..b/c.tex",
+                          "../../a.tex",
+                          // pdflatex and BibTeX read these marks in a file name.
+                          "/home/u/my_papers/draft_2.tex",
+                          "a+b,c=d@e.tex"};
+    const char* unsafe[] = {"my doc.tex", "a~b.tex",     "dir/a..b.tex", "a/b..tex", "../a/..b/c.tex",
                             "doc.txt",    "doc.tex.bak", "tex",          "",         "C:dir:x.tex",
-                            "déjà.tex",   "a%b.tex",     "...tex"};
+                            "déjà.tex",   "a%b.tex",     "...tex",       "d/a:b.tex", "a#b.tex"};
     for (const char* path : safe)
         EXPECT_FALSE(IsUnsafeTexPath(path)) << path;
     for (const char* path : unsafe)

@@ -303,9 +303,15 @@ const CCharCodeTable* CCharMapTables::GetCodeTable(int index) const {
 }
 
 int CCharMapTables::ScaleFontDimension(int n, int height) const {
-    if (n < 0 || n >= DIMENSION_COUNT || m_designUnits == 0)
+    if (n < 0 || n >= DIMENSION_COUNT)
         return 0;
-    return static_cast<int>((static_cast<int64_t>(height) * m_dimensions[n] + m_designUnits / 2) / m_designUnits);
+    return ScaleDesignLength(m_dimensions[n], height);
+}
+
+int CCharMapTables::ScaleDesignLength(int length, int height) const {
+    if (m_designUnits == 0)
+        return 0;
+    return static_cast<int>((static_cast<int64_t>(height) * length + m_designUnits / 2) / m_designUnits);
 }
 
 void CCharMapTables::GetCharExtents(char16_t code, int ascent, int descent, int& height, int& depth, int& third) const {

@@ -73,6 +73,9 @@ public:
 
     // Font dimension n (0-18) for a font whose ascent plus descent is `height`, rounded; 0 for any other n.
     int ScaleFontDimension(int n, int height) const;
+    // A length in design units (a third value: a glyph's italic correction) for a font whose ascent plus descent is
+    // `height`, as the font dimensions are scaled; 0 without design units.
+    int ScaleDesignLength(int length, int height) const;
     // The code's extents in the current metric table scaled to a font of that ascent and descent (zeros without
     // them); the third value is not scaled.
     void GetCharExtents(char16_t code, int ascent, int descent, int& height, int& depth, int& third) const;

@@ -1,8 +1,9 @@
 #include "platform/typeset_processes/typeset_process.h"
 
 #include "platform/code_pages/file_name_bytes.h"
-#include "platform/launched_programs/program_launcher.h"
+#include "platform/typeset_processes/viewer_watch.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
@@ -103,19 +104,18 @@ void CTypesetProcess::ReadOutput() {
     }
 }
 
-bool StartTypesetViewer(const CTypesetCommand& command, const CPathName& folder, int& error) {
-    CLaunchCommand launch;
-    if (!command.m_arguments.empty())
-        launch.m_program = ResolveTypesetProgram(command.m_arguments[0]);
-    if (launch.m_program.isEmpty()) {
+bool StartTypesetViewer(const CTypesetCommand& command, const CPathName& folder, int& error,
+                        std::function<void(int exitCode, const QString& lastLine)> onFailure) {
+    const QString program = command.m_arguments.empty() ? QString() : ResolveTypesetProgram(command.m_arguments[0]);
+    if (program.isEmpty()) {
         error = ENOENT;
         return false;
     }
+    std::vector<QByteArray> arguments{QFile::encodeName(program)};
     for (size_t i = 1; i < command.m_arguments.size(); ++i)
-        launch.m_arguments.append(FileNameString(command.m_arguments[i]));
-    launch.m_folder = FileNameString(folder.GetOsText());
-    qint64 processId = 0;
-    return StartLaunchCommand(launch, processId, error);
+        arguments.push_back(QFile::encodeName(FileNameString(command.m_arguments[i])));
+    return CViewerWatch::Start(arguments, QFile::encodeName(FileNameString(folder.GetOsText())), error,
+                               std::move(onFailure));
 }
 
 QProcessEnvironment TypesetEnvironment(const CPathName& documentFolder, const CCharString& bibFolder,

@@ -43,8 +43,11 @@ private:
 // The program of a command line: a name without a slash found on PATH, else the path as it stands; empty when no
 // such program is found or no such file exists.
 QString ResolveTypesetProgram(const CCharString& program);
-// Starts the program detached: it outlives this one and nobody waits for it. False with the error number.
-bool StartTypesetViewer(const CTypesetCommand& command, const CPathName& folder, int& error);
+// Starts a previewer or print driver detached: in a session of its own, it outlives this one. False with the error
+// number. While this program runs the viewer is watched: its end with a non-zero exit status (a desktop opener that
+// finds no program for the file) calls `onFailure` with the status and the last line of its output.
+bool StartTypesetViewer(const CTypesetCommand& command, const CPathName& folder, int& error,
+                        std::function<void(int exitCode, const QString& lastLine)> onFailure = {});
 // The environment of the TeX programs: the folders listed first on TEXINPUTS, BIBINPUTS and BSTINPUTS (the
 // programs' own search path after them).
 QProcessEnvironment TypesetEnvironment(const CPathName& documentFolder, const CCharString& bibFolder,

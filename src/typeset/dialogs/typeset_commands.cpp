@@ -12,6 +12,8 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/modal/modal_seam.h"
+#include "platform/typeset_processes/typeset_process.h"
+#include "platform/typeset_processes/viewer_watch.h"
 #include "storage/preamble.h"
 #include "typeset/dialogs/compile_options_dlg.h"
 #include "typeset/dialogs/latex_print_dlg.h"
@@ -128,12 +130,7 @@ int PreamblePasses(const CPreamble* preamble) {
 // A compile with the BibTeX and MakeIndex passes chosen in its options dialog; Cancel runs nothing.
 void RunCompile(CTesvikDoc& document) {
     const CPreamble* preamble = document.GetPreamble();
-    unsigned documentBits = 0;
-    const void* value = nullptr;
-    int length = 0;
-    int type = 0;
-    if (preamble && preamble->GetSlot(CPreamble::SLOT_CLOSE_STATUS, value, length, type))
-        documentBits = static_cast<unsigned>(length);
+    const unsigned documentBits = preamble ? static_cast<unsigned>(preamble->GetCloseStatus()) : 0;
     const unsigned flags = preamble ? static_cast<unsigned>(preamble->GetFlags()) : 0;
     CCompileOptionsDlg dialog(document.GetPathName().GetOsText(), documentBits, flags, QApplication::activeWindow());
     if (RunModal(dialog) != QDialog::Accepted)
@@ -168,6 +165,31 @@ void RunPreview(CTesvikDoc& document) {
     job.m_program = previewer.get();
     TypesetRequest request;
     TypesetRun(document, job, request);
+}
+
+// Starts the previewer or print driver on the result. A previewer that cannot show it, whether it does not start
+// or ends with a failure while this program runs, is reported with what failed and where the previewer is chosen.
+bool StartViewer(const TypesetJob& job, const TypesetRequest& request, const CTypesetCommand& viewer) {
+    const bool preview = job.m_action == TypesetJob::ACTION_PREVIEW;
+    const CCharString result = request.m_dviPath.GetOsText();
+    if (preview && viewer.m_arguments.empty()) {
+        ShowMessage(MSG_ERROR, MSG_TYPESET_NO_PREVIEWER, result.GetString());
+        return false;
+    }
+    CViewerWatch::FailureHandler onFailure;
+    if (preview)
+        onFailure = [result, program = viewer.m_arguments.front()](int exitCode, const QString& lastLine) {
+            ShowMessage(MSG_ERROR, MSG_TYPESET_PREVIEWER_FAILED, result.GetString(), program.GetString(), exitCode,
+                        lastLine.toLocal8Bit().constData());
+        };
+    int error = 0;
+    if (StartTypesetViewer(viewer, request.m_texPath.GetFolder(), error, std::move(onFailure)))
+        return true;
+    if (preview)
+        ShowMessage(MSG_ERROR, MSG_TYPESET_PREVIEWER_NOT_STARTED, result.GetString(), error, viewer.m_text.GetString());
+    else
+        ShowMessage(MSG_ERROR, MSG_PROGRAM_NOT_STARTED, error, viewer.m_text.GetString());
+    return false;
 }
 
 } // namespace
@@ -226,11 +248,8 @@ void TypesetRun(CTesvikDoc& document, TypesetJob& job, TypesetRequest& request) 
             return;
         CTypesetCommand viewer;
         job.m_program->BuildCommandLine(request, viewer);
-        int error = 0;
-        if (!StartTypesetViewer(viewer, request.m_texPath.GetFolder(), error)) {
-            ShowMessage(MSG_ERROR, MSG_PROGRAM_NOT_STARTED, error, viewer.m_text.GetString());
+        if (!StartViewer(job, request, viewer))
             return;
-        }
     }
     if (copyBack && request.m_canWriteBeside && !request.m_dviUpToDate)
         CopyResultsBack(document, request);

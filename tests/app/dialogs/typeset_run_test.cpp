@@ -9,6 +9,8 @@
 #include "typeset/typeset_program.h"
 #include "typeset/typeset_request.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <filesystem>
 
 namespace {
@@ -20,25 +22,29 @@ protected:
         SetModalAnswerer({});
         DialogsTest::TearDown();
     }
+    // A script of the test's folder, executable.
+    std::string Script(const std::string& name, const std::string& body) {
+        WriteFile(name, "#!/bin/sh\n" + body);
+        std::filesystem::permissions(Path(name), std::filesystem::perms::owner_all);
+        return Path(name);
+    }
     // The formatter of the document's formatter name ("latex") becomes the script.
     void UseFormatter(const std::string& name, const std::string& body) {
-        WriteFile(name, "#!/bin/sh\nb=$(basename \"$1\" .tex)\n" + body);
-        std::filesystem::permissions(Path(name), std::filesystem::perms::owner_all);
+        const std::string script = Script(name, "b=$(basename \"$1\" .tex)\n" + body);
         const auto put = [](int key, int number, const std::string& text) {
             ASSERT_TRUE(g_Settings->WriteValue(CSettingsKey(SECTION_FORMATTERS, CSettingsKey::NO_INDEX, key, number),
                                                CCharString(text.c_str()), SETTINGS_LEVEL_USER));
         };
         put(KEY_FORMATTERS_SELECTION, 1, "latex,1");
-        put(KEY_FORMATTERS_ENTRY, 1, "Stand-in,LaTeX,x," + Path(name) + " %f,,,");
+        put(KEY_FORMATTERS_ENTRY, 1, "Stand-in,LaTeX,x," + script + " %f,,,");
     }
     // A previewer that writes its arguments into "previewed".
     std::unique_ptr<CDviProgram> Recorder() {
         // Written beside and renamed, so that the file appears whole.
-        WriteFile("view", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + Path("previewed.part") + "\"\nmv \"" +
-                              Path("previewed.part") + "\" \"" + Path("previewed") + "\"\n");
-        std::filesystem::permissions(Path("view"), std::filesystem::perms::owner_all);
+        const std::string view = Script("view", "printf '%s\\n' \"$@\" > \"" + Path("previewed.part") + "\"\nmv \"" +
+                                                    Path("previewed.part") + "\" \"" + Path("previewed") + "\"\n");
         auto program = std::make_unique<CDviProgram>(CTypesetProgram::KIND_PREVIEWER, 1);
-        program->ParseEntry(CCharString(("v,v,!" + Path("view") + " %f!,,!!!,!!!,!!!,,,,,").c_str()), true);
+        program->ParseEntry(CCharString(("v,v,!" + view + " %f!,,!!!,!!!,!!!,,,,,").c_str()), true);
         return program;
     }
     // A saved document whose result beside it is newer than its file.
@@ -136,13 +142,77 @@ TEST_F(TypesetRunTest, ADocumentOnAPathTeXMayNotReadIsTypesetOnlyWhenTheUserSays
         EXPECT_NE(Shown()[0].find(Path("my docs/a b.tex")), std::string::npos) << Shown()[0];
         EXPECT_EQ(std::filesystem::exists(Path("my docs/a b.pdf")), one.answer == BUTTON_YES);
     }
-    // A path of letters, digits, "-" and "." asks nothing.
-    WriteFile("docs/plain-1.tex", Latex("", "Text."));
-    CTesvikDoc* plain = Open("docs/plain-1.tex");
-    ASSERT_NE(plain, nullptr);
+    // A path of letters, digits and the marks pdflatex reads asks nothing.
+    for (const std::string name : {"docs/plain-1", "my_docs/plain_1"}) {
+        WriteFile(name + ".tex", Latex("", "Text."));
+        CTesvikDoc* plain = Open(name + ".tex");
+        ASSERT_NE(plain, nullptr) << name;
+        m_presenter->m_shown.clear();
+        EXPECT_EQ(Preview(*plain), Path(name + ".pdf"));
+        EXPECT_TRUE(Shown().empty()) << Shown()[0];
+    }
+}
+
+TEST_F(TypesetRunTest, APreviewerThatCannotShowTheResultSaysWhatFailedAndWhereThePreviewerIsChosen) {
+    UseFormatter("tex", "printf 'pdf' > \"$b.pdf\"\n");
+    const std::string opener = Script("opener", "echo \"opener: no method available for opening '$1'\" >&2\nexit 4\n");
+    const std::string where = "\n\nThe previewer is chosen under Typeset > Typesetting Options, page Previewers.";
+    const struct {
+        std::string entry;
+        std::string message;
+    } cases[] = {
+        {"o,o,!" + opener + " %f!,,!!!,!!!,!!!,,,,,",
+         "The previewer did not show " + Path("docs/a.pdf") + ": " + opener + " ended with exit status 4.\n" +
+             "opener: no method available for opening '" + Path("docs/a.pdf") + "'" + where},
+        {"m,m,!" + Path("missing-viewer") + " %f!,,!!!,!!!,!!!,,,,,",
+         "The previewer could not be started to show " + Path("docs/a.pdf") + " (error 2): " +
+             Path("missing-viewer") + " " + Path("docs/a.pdf") + where},
+        {"", "No previewer is set to show " + Path("docs/a.pdf") +
+                 ".\n\nChoose one under Typeset > Typesetting Options, page Previewers."},
+    };
+    for (const auto& one : cases) {
+        std::filesystem::remove(Path("docs/a.pdf"));
+        WriteFile("docs/a.tex", Latex("", "Text."));
+        CTesvikDoc* document = Open("docs/a.tex");
+        ASSERT_NE(document, nullptr);
+        CDviProgram previewer(CTypesetProgram::KIND_PREVIEWER, 1);
+        previewer.ParseEntry(CCharString(one.entry.c_str()), true);
+        m_presenter->m_shown.clear();
+        TypesetJob job;
+        job.m_program = &previewer;
+        TypesetRequest request;
+        TypesetRun(*document, job, request);
+        for (int i = 0; i < 100 && Shown().empty(); ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(50);
+        }
+        ASSERT_EQ(Shown().size(), 1u) << one.entry;
+        EXPECT_EQ(Shown()[0], one.message);
+        document->OnCloseDocument();
+    }
+}
+
+TEST_F(TypesetRunTest, AnUnchangedPaperWithReferencesIsTypesetInPlaceWithThePassesItNeeds) {
+    const char* source = "/usr/share/doc/texlive-doc/latex/amsmath/testmath.tex.gz";
+    if (!std::filesystem::exists(source) || QStandardPaths::findExecutable("pdflatex").isEmpty() ||
+        QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "no pdflatex, pdftotext or amsmath's testmath.tex";
+    QProcess unpack;
+    unpack.start("gzip", {"-dc", source});
+    ASSERT_TRUE(unpack.waitForFinished(10000));
+    WriteFile("paper/testmath.tex", unpack.readAllStandardOutput().toStdString());
+    CTesvikDoc* document = Open("paper/testmath.tex");
+    ASSERT_NE(document, nullptr);
+    ASSERT_FALSE(document->IsModified());
     m_presenter->m_shown.clear();
-    EXPECT_EQ(Preview(*plain), Path("docs/plain-1.pdf"));
-    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Preview(*document), Path("paper/testmath.pdf"));
+    QProcess text;
+    text.start("pdftotext", {QString::fromStdString(Path("paper/testmath.pdf")), "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const std::string typeset = text.readAllStandardOutput().toStdString();
+    EXPECT_NE(typeset.find("Sample Paper for the"), std::string::npos);
+    EXPECT_EQ(typeset.find("??"), std::string::npos) << "every reference and citation is resolved";
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
 }
 
 TEST_F(TypesetRunTest, AnUpToDateResultBesideTheDocumentIsKeptOrMadeAgainAsTheUserAnswers) {

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -103,6 +104,59 @@ protected:
     }
     std::string m_source;
 };
+
+// How far right of its base a superscript starts, in points, in an image drawn at `dpi` that shows the formula as
+// the first inked rows: the left edge of the ink in the band's top quarter (the script alone) less that in its
+// bottom third (the base alone). The image's outer pixels (a frame) are left out.
+double ScriptOffsetInPoints(const QImage& image, double dpi) {
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 192; };
+    const auto leftInk = [&](int from, int to) {
+        for (int x = 2; x < image.width() - 2; ++x)
+            for (int y = from; y < to; ++y)
+                if (dark(x, y))
+                    return x;
+        return -1;
+    };
+    int top = 2;
+    while (top < image.height() - 2 && leftInk(top, top + 1) < 0)
+        ++top;
+    int bottom = top;
+    while (bottom < image.height() - 2 && leftInk(bottom, bottom + 1) >= 0)
+        ++bottom;
+    const int band = bottom - top;
+    return (leftInk(top, top + band / 4) - leftInk(bottom - band / 3, bottom)) * 72.0 / dpi;
+}
+
+TEST_F(PrintingTest, ThePreviewPlacesScriptsAtTheDistanceTheScreenDoes) {
+    for (const char* formula : {"x^{n}", "a^{2}"}) {
+        WriteFile("docs/script.tex", Latex("", std::string("$") + formula + "$"));
+        CTesvikDoc* document = Open("docs/script.tex");
+        ASSERT_NE(document, nullptr);
+        CTesvikView* view = FocusedView(*document);
+        // Zoomed in, the screen shows the formula at a finer resolution than the preview's.
+        view->SetZoom(CTesvikView::MAX_ZOOM);
+        QCoreApplication::processEvents();
+        const double screen =
+            ScriptOffsetInPoints(view->GetBackingImage(), view->logicalDpiX() * CTesvikView::MAX_ZOOM / 100.0);
+        view->OnFilePrintPreview();
+        CPrintPreview* preview = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = dynamic_cast<CPrintPreview*>(window); found && found->isVisible())
+                preview = found;
+        ASSERT_NE(preview, nullptr);
+        const QImage* page = preview->PageImage(1);
+        ASSERT_NE(page, nullptr);
+        // The preview draws at the printer's resolution up to its own highest.
+        const int dpi = std::min(QPrinter(QPrinter::HighResolution).resolution(), int{CPrintPreview::MAX_RESOLUTION});
+        const double printed = ScriptOffsetInPoints(*page, dpi);
+        preview->RunCommand(CPrintPreview::CMD_CLOSE);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_GT(screen, 3.0) << formula << ": the script stands right of its base";
+        // A pixel of either device is at most 0.5pt.
+        EXPECT_NEAR(printed, screen, 1.0) << formula;
+        document->OnCloseDocument();
+    }
+}
 
 TEST_F(PrintingTest, APrintedDocumentIsAPdfOfItsPagesWithTheFirstWordsOnTheFirst) {
     CTesvikDoc* document = OpenWords(80);
