@@ -552,6 +552,18 @@ TEST_F(DocumentSaveTest, CloseAllStopsAtTheFirstCancel) {
     EXPECT_TRUE(Documents().GetDocuments().empty());
 }
 
+// A file of a class line alone has an empty body: a word typed into it is saved after the class line, as the body of
+// a document environment, where LaTeX sets it.
+TEST_F(DocumentSaveTest, AWordTypedIntoAClassLineAloneIsSavedAsTheBody) {
+    WriteFile("docs/class.tex", "\\documentclass{article}\n");
+    CTesvikDoc* document = Open("docs/class.tex");
+    ASSERT_NE(document, nullptr);
+    QTest::keyClicks(FocusedView(*document), QStringLiteral("Zq"));
+    ASSERT_TRUE(document->IsModified());
+    document->OnFileSave();
+    EXPECT_EQ(ReadFile("docs/class.tex"), "\\documentclass{article}\n\\begin{document}\nZq\n\\end{document}");
+}
+
 TEST_F(DocumentSaveTest, SubDocumentIsTitledWithItsMasterChain) {
     WriteFile("book/chapters/ch1.tex", "%VMRDATA{LaTeXparent=1,1,book.tex}\n" + Latex());
     WriteFile("book/book.tex", Latex());

@@ -381,6 +381,28 @@ TEST_F(LatexWriting, ARecordOfAnotherParagraphChangesOnlyItsLines) {
                              "\\end{document}\n");
 }
 
+// A file that opens with its class line and never begins its document is a preamble alone, as LaTeX reads it: it
+// has no body, a save keeps its bytes, and a paragraph put into it is written after the preamble, in a document
+// environment, never before the class line.
+TEST_F(LatexWriting, AParagraphPutIntoAPreambleAloneIsWrittenAfterIt) {
+    const struct {
+        const char* source;
+        const char* saved;
+    } cases[] = {
+        {"\\documentclass{article}\n", "\\documentclass{article}\n\\begin{document}\nZq\n\\end{document}"},
+        {"% a driver\n\\documentclass[12pt]{article}\n\\usepackage{amsmath}\n\\input{chapter}\n",
+         "% a driver\n\\documentclass[12pt]{article}\n\\usepackage{amsmath}\n\\input{chapter}\n\\begin{document}\nZq\n"
+         "\\end{document}"},
+    };
+    for (const auto& c : cases) {
+        CFilterOutput read = Read(c.source);
+        EXPECT_TRUE(read.records.empty()) << c.source;
+        EXPECT_EQ(Save(read, "doc.tex"), c.source);
+        read.records.push_back("022<p type=\"texpara\" >Zq");
+        EXPECT_EQ(Save(read, "doc.tex"), c.saved);
+    }
+}
+
 // The lines around a changed heading stay as they were: only the heading's own line changes.
 TEST_F(LatexWriting, AChangedHeadingChangesOnlyItsLine) {
     const std::string before =
