@@ -223,6 +223,28 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
         ExpectStableRoundTrip(source);
 }
 
+// A control word kept as it stands keeps its letters apart from the letters written after it: joined, they would be
+// another word ("\\langleu"), which LaTeX does not know.
+TEST_F(LatexWriting, AControlWordKeptAsItStandsStaysApartFromTheLettersAfterIt) {
+    for (const char* source : {
+             "$\\Bigg\\langle u, v\\Bigg\\rangle$",
+             "$\\bigl\\lfloor x\\bigr\\rfloor y$",
+             "$\\big\\| a\\big\\Vert b$",
+             "$\\displaystyle x\\textstyle y$",
+             "$a\\colon b\\dots c\\dotsb d$",
+             "$\\rm d\\bf x$",
+             "$f\\enspace g\\negmedspace h$",
+             "\\[ \\Big\\langle u \\Big\\rangle \\]",
+             "\\begin{equation}\\Biggl\\lceil x\\Biggr\\rceil\\end{equation}",
+             "\\begin{align}a&=\\bigg\\langle b\\\\ c&=d\\bigg\\rangle\\end{align}",
+         }) {
+        const std::string saved = ExpectStableRoundTrip(source);
+        for (const char* joined : {"langleu", "rfloory", "Vertb", "displaystylex", "textstyley", "colonb", "dotsc",
+                                   "dotsbd", "rmd", "bfx", "enspaceg", "negmedspaceh", "langleb", "lceilx"})
+            EXPECT_EQ(saved.find(joined), std::string::npos) << source << "\n" << saved;
+    }
+}
+
 // What follows front-matter commands on their line is written on a line of its own, where a command it defines is
 // still the document's own.
 TEST_F(LatexWriting, WhatFollowsFrontMatterCommandsReadsTheSameOnALineOfItsOwn) {
