@@ -405,7 +405,8 @@ TEST_F(LatexWriting, ARecordOfAnotherParagraphChangesOnlyItsLines) {
 
 // A file that opens with its class line and never begins its document is a preamble alone, as LaTeX reads it: it
 // has no body, a save keeps its bytes, and a paragraph put into it is written after the preamble, in a document
-// environment, never before the class line.
+// environment, never before the class line. The preamble that gets a body is laid out as the program writes one:
+// the class line first, then the packages, then every other line.
 TEST_F(LatexWriting, AParagraphPutIntoAPreambleAloneIsWrittenAfterIt) {
     const struct {
         const char* source;
@@ -413,7 +414,7 @@ TEST_F(LatexWriting, AParagraphPutIntoAPreambleAloneIsWrittenAfterIt) {
     } cases[] = {
         {"\\documentclass{article}\n", "\\documentclass{article}\n\\begin{document}\nZq\n\\end{document}"},
         {"% a driver\n\\documentclass[12pt]{article}\n\\usepackage{amsmath}\n\\input{chapter}\n",
-         "% a driver\n\\documentclass[12pt]{article}\n\\usepackage{amsmath}\n\\input{chapter}\n\\begin{document}\nZq\n"
+         "\\documentclass[12pt]{article}\n\\usepackage{amsmath}\n% a driver\n\\input{chapter}\n\\begin{document}\nZq\n"
          "\\end{document}"},
     };
     for (const auto& c : cases) {
