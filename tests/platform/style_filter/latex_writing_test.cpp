@@ -242,6 +242,14 @@ TEST_F(LatexWriting, AControlWordKeptAsItStandsStaysApartFromTheLettersAfterIt) 
         for (const char* joined : {"langleu", "rfloory", "Vertb", "displaystylex", "textstyley", "colonb", "dotsc",
                                    "dotsbd", "rmd", "bfx", "enspaceg", "negmedspaceh", "langleb", "lceilx"})
             EXPECT_EQ(saved.find(joined), std::string::npos) << source << "\n" << saved;
+        // The objects write each body back as it was read, and with a word typed before it the paragraph is saved
+        // and read back as edited.
+        CFilterOutput edited = Read(source);
+        ExpectRecordsRoundTrip(edited);
+        ASSERT_FALSE(edited.records.empty()) << source;
+        edited.records[0] = Header(edited.records[0]) + "Zq " + LoadAndWrite(edited.records[0]);
+        const std::string savedEdit = Save(edited, "doc.tex");
+        EXPECT_EQ(ReadSaved("doc.tex").records, edited.records) << savedEdit;
     }
 }
 
