@@ -95,7 +95,11 @@ CCharString ParentMarkerValue(const CSubdocumentChoice& choice) {
 }
 
 void BuildParentMarker(const CSubdocumentChoice& choice, CByteBuffer& marker) {
-    const CCharString text = CCharString(kMarker) + ParentMarkerValue(choice) + "}";
+    AppendParentMarker(ParentMarkerValue(choice), marker);
+}
+
+void AppendParentMarker(const CCharString& value, CByteBuffer& marker) {
+    const CCharString text = CCharString(kMarker) + value + "}";
     marker.Append(text.GetString(), text.GetLength());
 }
 
@@ -125,7 +129,7 @@ bool CreateSubdocumentFile(const CPathName& path, const CByteBuffer& marker) {
     return true;
 }
 
-bool RewriteParentMarker(const CPathName& path, const CByteBuffer& marker) {
+bool RewriteParentMarker(const CPathName& path, const CByteBuffer& marker, bool overMarkerOnly) {
     const CCharString name = path.GetOsText();
     std::ifstream in(name.GetString(), std::ios::binary);
     if (!in || !GetFileAttrFlag(path, 0))
@@ -140,6 +144,8 @@ bool RewriteParentMarker(const CPathName& path, const CByteBuffer& marker) {
         if (IsMarkerLine(lines[i].text))
             markerLine = i;
     }
+    if (overMarkerOnly && markerLine == lines.size())
+        return true;
     // The marker keeps the end of the line it replaces; when that line had none (or there was none) and lines
     // follow, it takes the end of the first line that has one, as the file writes its lines.
     std::string end = markerLine < lines.size() ? lines[markerLine].end : std::string();

@@ -36,6 +36,7 @@ struct CSubdocumentChoice {
 CCharString ParentMarkerValue(const CSubdocumentChoice& choice);
 // Appends the marker line's text: "%VMRDATA{LaTeXparent=", the value and "}".
 void BuildParentMarker(const CSubdocumentChoice& choice, CByteBuffer& marker);
+void AppendParentMarker(const CCharString& value, CByteBuffer& marker);
 
 // Makes the new sub-document file holding the marker alone (no line end); false, with no file left, when it exists
 // already or cannot be made or written.
@@ -44,5 +45,6 @@ bool CreateSubdocumentFile(const CPathName& path, const CByteBuffer& marker);
 // Puts the marker first in an existing sub-document in place of its marker line (the first line holding
 // "%VMRDATA{LaTeXparent" or "\LaTeXparent{"), keeping every other line with its own line end; the marker takes the
 // line end of the line it replaces. The file is replaced only by a complete new version. False, with the file
-// unchanged, when it cannot be read, is read-only or cannot be replaced.
-bool RewriteParentMarker(const CPathName& path, const CByteBuffer& marker);
+// unchanged, when it cannot be read, is read-only or cannot be replaced. With `overMarkerOnly` a file without a
+// marker line is left as it is (true): its marker was taken out on purpose.
+bool RewriteParentMarker(const CPathName& path, const CByteBuffer& marker, bool overMarkerOnly = false);

@@ -57,12 +57,15 @@ int CTesvikApp::HandleCommandMessage(int mode, CCommandMessage& message) {
 }
 
 void CTesvikApp::TakeNewMasterLink(const CCommandMessage& message) {
-    CCharString path;
+    CCharString path, value;
     CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
-    if (!docTemplate || !message.GetString(2, path))
+    if (!docTemplate || !message.GetString(2, path) || !message.GetString(3, value))
         return;
     // Its path set again, the document reads its master chain from the rewritten file: title and recent list follow.
+    // Its content still holds the old marker, which its saves must not write back.
     for (CTesvikDoc* document : docTemplate->GetDocuments())
-        if (!document->IsUntitled() && document->GetPathName().GetOsText().CompareNoCase(path.GetString()) == 0)
+        if (!document->IsUntitled() && document->GetPathName().GetOsText().CompareNoCase(path.GetString()) == 0) {
+            document->TakeParentMarker(value);
             document->SetPathName(document->GetPathName(), true);
+        }
 }

@@ -204,6 +204,9 @@ public:
     // leaves the document saved as the unpacked file; after a failure the caller puts the document back.
     enum SaveAsResult { SAVED_AS, SAVE_AS_FAILED, SAVED_NOT_PACKED };
     SaveAsResult SaveIntoPackage(const CPathName& package, const CPathName& file, const CPathName& previousFile);
+    // The master-document marker value ("1,1,book.tex") that the file was given while the document was open. The
+    // content still holds the marker it was read with: every save puts the new one in place of that one.
+    void TakeParentMarker(const CCharString& value);
     // The last-write time of the file when it was read or last saved; the check for changes on disk compares it.
     time_t GetTimeOnDisk() const { return m_timeOnDisk; }
     void SetTimeOnDisk(time_t time) { m_timeOnDisk = time; }
@@ -297,6 +300,8 @@ protected:
     int m_nAuxFlags = 0;
     int m_nSettingsResult = 0;
     time_t m_timeOnDisk = 0;
+    // The marker line of TakeParentMarker; empty when the file's marker has not changed while open.
+    CCharString m_parentMarkerValue;
     // Shared pointers: the types of these two stay with the tag dialog and the page formatter.
     std::shared_ptr<CTagDlgState> m_pTagDlgState;
     std::shared_ptr<CPageStyle> m_pPageSetup;

@@ -1,7 +1,9 @@
 #include "app/read_only_choice_dlg.h"
+#include "app/subdocument_choice.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/tesvik_doc_host.h"
+#include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
@@ -101,10 +103,18 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
         }
     }
     int status = 0;
-    const bool saved = m_pContent->Save(m_pStyleTable.get(), target, m_keptWorkFile, m_autoSaveCopy,
+    bool saved = m_pContent->Save(m_pStyleTable.get(), target, m_keptWorkFile, m_autoSaveCopy,
                                         GetSaveFilterName(), backup, mode, status);
     if (status & INFO_CLOSE_STATUS)
         SetInfoFlag(INFO_CLOSE_STATUS, true);
+    if (saved && !m_parentMarkerValue.IsEmpty()) {
+        CByteBuffer marker;
+        AppendParentMarker(m_parentMarkerValue, marker);
+        if (!RewriteParentMarker(target, marker, true)) {
+            ShowMessage(MSG_WARNING, MSG_PARENT_MARKER_NOT_WRITTEN, target.GetOsText().GetString());
+            saved = false;
+        }
+    }
     if (saved) {
         CStyleFilterDll filter(GetSaveFilterName());
         if (filter.Flags() & FILTER_WRITES)
@@ -114,6 +124,10 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
     }
     SetModifiedFlag(!saved);
     return saved;
+}
+
+void CTesvikDoc::TakeParentMarker(const CCharString& value) {
+    m_parentMarkerValue = value;
 }
 
 bool CTesvikDoc::OnSaveDocument(const CPathName& path) {

@@ -80,6 +80,18 @@ constexpr size_t ControlSequenceEnd(std::string_view text, size_t at) {
     return IsLetter(text[i]) ? LettersEnd(text, i) : i + 1;
 }
 
+// Whether the text ends in a control word, whose name a letter written right after it would lengthen.
+constexpr bool EndsInControlWord(std::string_view text) {
+    size_t name = text.size();
+    while (name > 0 && IsLetter(text[name - 1]))
+        --name;
+    size_t escapes = 0;
+    while (escapes < name && text[name - 1 - escapes] == '\\')
+        ++escapes;
+    // An even run of backslashes is escaped backslashes, and letters after them are text.
+    return name < text.size() && escapes % 2 == 1;
+}
+
 // Past the blanks from `at`.
 constexpr size_t BlanksEnd(std::string_view text, size_t at) {
     while (at < text.size() && IsBlank(text[at]))

@@ -714,13 +714,15 @@ def refused_file(name, make):
 
 # Files that a save once damaged: each opened, "Zq " typed where the caret stands (the start of the first
 # paragraph) and saved must come back as it was with the typed word alone: (name, file, the text the word goes before).
+# A class line alone has no body: the word goes into one after it (the file it must come back as).
 SAVED_EDITS = (
     ("class-lines.tex", "\\documentclass[%\n  a4paper%\n]{article}\n\\usepackage{amsmath}\n\\usepackage[T1]{fontenc}\n"
      "\\begin{document}\nFirst paragraph\nof words.\n\nSecond paragraph.\n\\end{document}\n", "First paragraph"),
     ("mark.tex", "\ufeff\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\nSome text.\n"
      "\\end{document}\n", "Some text"),
     ("fragment.tex", "\\section{Results}\nThe fragment's text\nover two lines.\n\nMore text.\n", "Results"),
-    ("class-line.tex", "\\documentclass{article}\n", "\\documentclass"),
+    ("class-line.tex", "\\documentclass{article}\n",
+     "\\documentclass{article}\n\\begin{document}\nZq \n\\end{document}".encode()),
     ("breaks.tex", "\\documentclass{report}\n\\begin{document}\nText before.\n\\chapter{Next}\nThe text\n\\[ x = 1 \\]\n"
      "after.\n\\end{document}\n", "Text before"),
 )
@@ -743,7 +745,8 @@ def saved_edits():
             run("xdotool", "windowfocus", "--sync", window)
             type_text("Zq ")
             saved = save_and_read(path, original)
-            expected = original.replace(before.encode(), b"Zq " + before.encode(), 1)
+            expected = (before if isinstance(before, bytes)
+                        else original.replace(before.encode(), b"Zq " + before.encode(), 1))
             check(saved == expected, name + " saved with the typed word alone")
             if saved != expected:
                 print(saved.decode(errors="replace"))

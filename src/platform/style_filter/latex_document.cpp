@@ -364,7 +364,11 @@ CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, c
         document.byteOrderMark = std::string(kByteOrderMark);
     const size_t start = document.byteOrderMark.size();
     const size_t begin = DocumentBound(source, start, "begin", documentTags);
-    if (begin == npos) {
+    // A file that opens with its class line and never begins its document is all preamble, as LaTeX reads it (a
+    // preamble whose body other files give): its body is empty, and text put into it is written after the preamble,
+    // in a document environment.
+    const bool preambleAlone = begin == npos && ClassLineEnd(source, BlanksAndCommentsEnd(source, start)) != npos;
+    if (begin == npos && !preambleAlone) {
         // A file without a document environment is all body.
         document.bodyBegin = start;
         document.encoding = EncodingOf(source, {});
@@ -372,14 +376,14 @@ CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, c
         reader.ReadBody(start, source.size());
         return document;
     }
-    const size_t bodyBegin = begin + beginText.size();
-    const std::string_view preamble = source.substr(0, begin);
+    const size_t bodyBegin = preambleAlone ? source.size() : begin + beginText.size();
+    const std::string_view preamble = source.substr(0, preambleAlone ? source.size() : begin);
     document.definitions = TakeDefinitions(preamble, documentTags);
     std::vector<CSourceSpan> ours;
     ReadPreamble(preamble, start, reader, documentNames, document, ours);
     document.encoding = EncodingOf(source, ours);
     document.bodyBegin = bodyBegin;
-    size_t bodyEnd = DocumentBound(source, bodyBegin, "end", documentTags);
+    size_t bodyEnd = preambleAlone ? npos : DocumentBound(source, bodyBegin, "end", documentTags);
     if (bodyEnd == npos)
         bodyEnd = source.size();
     else

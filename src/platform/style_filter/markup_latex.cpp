@@ -6,6 +6,7 @@
 #include "text_links.h"
 
 #include "foundation/accented_letters.h"
+#include "foundation/tex_lexer.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -121,6 +122,16 @@ private:
         return true;
     }
 
+    // Whether what is written from `at` opens with a letter: a letter of the text, or a raw field's first byte.
+    bool OpensWithLetter(size_t at, size_t end) const {
+        std::string_view bytes;
+        size_t fieldEnd = at;
+        if (at < end && StartsControlWord(m_markup, at, "\\RAWTEX"))
+            return CountedField(m_markup, at, bytes, fieldEnd) && fieldEnd <= end && !bytes.empty() &&
+                   IsLetter(bytes.front());
+        return at < end && IsLetter(m_markup[at]);
+    }
+
     void Inside(std::string_view inside, std::string& out) const {
         const size_t from = static_cast<size_t>(inside.data() - m_markup.data());
         Text(from, from + inside.size(), out);
@@ -154,6 +165,9 @@ private:
             if (m_math && !bytes.empty() && bytes.front() == '$' && EndsInMathShift(out))
                 written = "{}";
             written.append(bytes);
+            // A control word that ends the field would take the letters written after it as its own name.
+            if (tex_lexer::EndsInControlWord(bytes) && OpensWithLetter(i, end))
+                written += ' ';
         } else if (name == "root") {
             // The objects' root with an index is LaTeX's square root with the index in brackets.
             if (!Group(i, end, a) || !StartsControlWord(m_markup, i, "\\of"))

@@ -13,6 +13,7 @@
 #include "platform/modal/modal_seam.h"
 #include "storage/doc_content.h"
 #include "storage/preamble.h"
+#include "view/document_view_factory.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -550,6 +551,20 @@ TEST_F(DocumentSaveTest, CloseAllStopsAtTheFirstCancel) {
     m_presenter->m_answers = {BUTTON_NO, BUTTON_NO};
     m_app->OnCloseAll();
     EXPECT_TRUE(Documents().GetDocuments().empty());
+}
+
+// A file of a class line alone has an empty body: a word typed into it is saved after the class line, as the body of
+// a document environment, where LaTeX sets it.
+TEST_F(DocumentSaveTest, AWordTypedIntoAClassLineAloneIsSavedAsTheBody) {
+    Documents().SetViewFactory(MakeDocumentViewFactory());
+    m_app->GetMainFrame()->show();
+    WriteFile("docs/class.tex", "\\documentclass{article}\n");
+    CTesvikDoc* document = Open("docs/class.tex");
+    ASSERT_NE(document, nullptr);
+    QTest::keyClicks(FocusedView(*document), QStringLiteral("Zq"));
+    ASSERT_TRUE(document->IsModified());
+    document->OnFileSave();
+    EXPECT_EQ(ReadFile("docs/class.tex"), "\\documentclass{article}\n\\begin{document}\nZq\n\\end{document}");
 }
 
 TEST_F(DocumentSaveTest, SubDocumentIsTitledWithItsMasterChain) {

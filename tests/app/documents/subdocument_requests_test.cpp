@@ -196,6 +196,32 @@ TEST_F(SubdocumentRequestsTest, AnExistingSubdocumentGetsItsNewMarkerFirst) {
     EXPECT_STREQ(chapter->GetTitle().GetString(), "thesis,ch1.tex");
 }
 
+// A chapter open while the master's request gives its file a new marker: an edit saved afterwards keeps the new
+// marker, first, and the edit; so does every later save.
+TEST_F(SubdocumentRequestsTest, AnOpenSubdocumentSavesTheMarkerItsFileWasGiven) {
+    InstallSubdocumentDialog("", false, true);
+    WriteFile("docs/ch1.tex", "% notes\n%VMRDATA{LaTeXparent=0,0,old.tex}\nText.\n");
+    CTesvikDoc* chapter = Open("docs/ch1.tex");
+    ASSERT_NE(chapter, nullptr);
+    CTesvikView* view = OpenThesis();
+    ASSERT_NE(view, nullptr);
+    CCommandMessage request(103, view->GetDocumentEngine());
+    request.SetString(2, "Include ch1");
+    request.SetString(8, Path("docs/ch1.tex").c_str());
+    view->ExecuteRequest(request);
+    ASSERT_EQ(ReadFile("docs/ch1.tex"), "%VMRDATA{LaTeXparent=0,0,thesis.tex}\n% notes\nText.\n");
+    for (const char* word : {"Zq", "Wv"}) {
+        QTest::keyClicks(FocusedView(*chapter), QString::fromLatin1(word));
+        ASSERT_TRUE(chapter->IsModified()) << word;
+        chapter->OnFileSave();
+        const std::string saved = ReadFile("docs/ch1.tex");
+        EXPECT_EQ(saved.rfind("%VMRDATA{LaTeXparent=0,0,thesis.tex}\n", 0), 0u) << saved;
+        EXPECT_EQ(saved.find("old.tex"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(word), std::string::npos) << saved;
+        EXPECT_NE(saved.find("Text."), std::string::npos) << saved;
+    }
+}
+
 TEST_F(SubdocumentRequestsTest, TheBibliographyFieldIsInsertedWithTheDialogsText) {
     InstallSubdocumentDialog("", false, false);
     CTesvikView* view = OpenThesis();

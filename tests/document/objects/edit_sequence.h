@@ -10,8 +10,8 @@
 // Random editing of a paragraph: each step applies one command (typing, deleting both ways, moving the caret,
 // splitting, copying and pasting, converting, pending text or math) and then checks the tree: no empty run, no child
 // lost from a count, no caret that names no position, no character lost or made up, and markup that reads back to
-// itself. A body that does not read back although the tree is sound is a fault of the writer or the reader, kept
-// apart so that it can be rerun once they are mended.
+// itself. A body that does not read back although the tree is sound is a fault of the writer or the reader, told
+// apart by its outcome.
 class CEditSequence {
 public:
     enum Outcome { STEP_OK, STEP_EDIT_FAULT, STEP_WRITER_FAULT };
@@ -20,8 +20,7 @@ public:
     CEditSequence(const std::string& body, CStyleTable* styles)
         : m_styles(styles), m_session(ReadMarkup(body, MODE_TEXT, styles), "PARA:0") {}
 
-    // Applies operation `op` (0 to OPERATIONS - 1) with its argument and checks the result; the failure, and for a
-    // writer fault the body that does not read back, are kept.
+    // Applies operation `op` (0 to OPERATIONS - 1) with its argument and checks the result; the failure is kept.
     Outcome Step(unsigned op, unsigned argument) {
         m_session.Removed().AdoptContent(nullptr, nullptr);
         const int before = CountCharacters(m_session.Root());
@@ -106,9 +105,6 @@ public:
     }
 
     const std::string& Failure() const { return m_failure; }
-    // The body that does not read back, and for a known fault of the writer or the reader its name.
-    const std::string& FaultBody() const { return m_faultBody; }
-    const char* FaultKind() const { return m_faultKind; }
     CEditSession& Session() { return m_session; }
 
     static int CountCharacters(CDocObject& object) {
@@ -221,9 +217,7 @@ private:
         const std::string again = WriteMarkup(*ReadMarkup(written, MODE_TEXT, m_styles));
         if (again == written)
             return STEP_OK;
-        m_faultBody = written;
-        m_faultKind = KnownWriterFault(written, again);
-        const Outcome outcome = m_faultKind ? STEP_WRITER_FAULT : STEP_EDIT_FAULT;
+        const Outcome outcome = KnownWriterFault(written, again) ? STEP_WRITER_FAULT : STEP_EDIT_FAULT;
         return Fail(what, "the markup reads back as \"" + again + "\"", outcome);
     }
 
@@ -318,6 +312,4 @@ private:
     CStyleTable* m_styles;
     CEditSession m_session;
     std::string m_failure;
-    std::string m_faultBody;
-    const char* m_faultKind = nullptr;
 };

@@ -34,4 +34,5 @@ inline constexpr const char* kRoundTripBodies[] = {
     "x\\hspace*{1cm}y",
     "$\\MATRIX[p]{2,2}{c}\\VR{,c,,c,}\\HR{,}\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}$",
     "\\overline{ab}\\NEG{x}\\index{key}",
-    "a\\times\\ x"};
+    "a\\times\\ x",
+    "$\\RAWTEX{12}{\\Bigg\\langle}u,v\\RAWTEX{12}{\\Bigg\\rangle}$"};

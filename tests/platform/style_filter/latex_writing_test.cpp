@@ -223,6 +223,36 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
         ExpectStableRoundTrip(source);
 }
 
+// A control word kept as it stands keeps its letters apart from the letters written after it: joined, they would be
+// another word ("\\langleu"), which LaTeX does not know.
+TEST_F(LatexWriting, AControlWordKeptAsItStandsStaysApartFromTheLettersAfterIt) {
+    for (const char* source : {
+             "$\\Bigg\\langle u, v\\Bigg\\rangle$",
+             "$\\bigl\\lfloor x\\bigr\\rfloor y$",
+             "$\\big\\| a\\big\\Vert b$",
+             "$\\displaystyle x\\textstyle y$",
+             "$a\\colon b\\dots c\\dotsb d$",
+             "$\\rm d\\bf x$",
+             "$f\\enspace g\\negmedspace h$",
+             "\\[ \\Big\\langle u \\Big\\rangle \\]",
+             "\\begin{equation}\\Biggl\\lceil x\\Biggr\\rceil\\end{equation}",
+             "\\begin{align}a&=\\bigg\\langle b\\\\ c&=d\\bigg\\rangle\\end{align}",
+         }) {
+        const std::string saved = ExpectStableRoundTrip(source);
+        for (const char* joined : {"langleu", "rfloory", "Vertb", "displaystylex", "textstyley", "colonb", "dotsc",
+                                   "dotsbd", "rmd", "bfx", "enspaceg", "negmedspaceh", "langleb", "lceilx"})
+            EXPECT_EQ(saved.find(joined), std::string::npos) << source << "\n" << saved;
+        // The objects write each body back as it was read, and with a word typed before it the paragraph is saved
+        // and read back as edited.
+        CFilterOutput edited = Read(source);
+        ExpectRecordsRoundTrip(edited);
+        ASSERT_FALSE(edited.records.empty()) << source;
+        edited.records[0] = Header(edited.records[0]) + "Zq " + LoadAndWrite(edited.records[0]);
+        const std::string savedEdit = Save(edited, "doc.tex");
+        EXPECT_EQ(ReadSaved("doc.tex").records, edited.records) << savedEdit;
+    }
+}
+
 // What follows front-matter commands on their line is written on a line of its own, where a command it defines is
 // still the document's own.
 TEST_F(LatexWriting, WhatFollowsFrontMatterCommandsReadsTheSameOnALineOfItsOwn) {
@@ -379,6 +409,29 @@ TEST_F(LatexWriting, ARecordOfAnotherParagraphChangesOnlyItsLines) {
     changed.records[1] = Header(changed.records[1]) + "Two and a \\QTR{emph}{half}.";
     EXPECT_EQ(Save(changed), "\\documentclass{article}\n\\begin{document}\nOne.\n\nTwo and a \\emph{half}.\n\nThree.\n"
                              "\\end{document}\n");
+}
+
+// A file that opens with its class line and never begins its document is a preamble alone, as LaTeX reads it: it
+// has no body, a save keeps its bytes, and a paragraph put into it is written after the preamble, in a document
+// environment, never before the class line. The preamble that gets a body is laid out as the program writes one:
+// the class line first, then the packages, then every other line.
+TEST_F(LatexWriting, AParagraphPutIntoAPreambleAloneIsWrittenAfterIt) {
+    const struct {
+        const char* source;
+        const char* saved;
+    } cases[] = {
+        {"\\documentclass{article}\n", "\\documentclass{article}\n\\begin{document}\nZq\n\\end{document}"},
+        {"% a driver\n\\documentclass[12pt]{article}\n\\usepackage{amsmath}\n\\input{chapter}\n",
+         "\\documentclass[12pt]{article}\n\\usepackage{amsmath}\n% a driver\n\\input{chapter}\n\\begin{document}\nZq\n"
+         "\\end{document}"},
+    };
+    for (const auto& c : cases) {
+        CFilterOutput read = Read(c.source);
+        EXPECT_TRUE(read.records.empty()) << c.source;
+        EXPECT_EQ(Save(read, "doc.tex"), c.source);
+        read.records.push_back("022<p type=\"texpara\" >Zq");
+        EXPECT_EQ(Save(read, "doc.tex"), c.saved);
+    }
 }
 
 // The lines around a changed heading stay as they were: only the heading's own line changes.

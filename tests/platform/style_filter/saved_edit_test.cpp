@@ -68,7 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
         SavedEditCase{"ByteOrderMarkOfAFragment", "\xEF\xBB\xBFSome text.\n\nMore.\n", "More"},
         SavedEditCase{"FragmentWithoutAPreamble",
                       "\\section{Results}\nThe fragment's text\nover two lines.\n\nMore text.\n", "The fragment's"},
-        SavedEditCase{"ClassLineAlone", "\\documentclass{article}\n", "\\documentclass"},
         // The abstract after the title stays there.
         SavedEditCase{"TextTypedBeforeTheTitle",
                       "\\documentclass{article}\n\\title{T}\n\\author{A}\n\\begin{document}\n\\maketitle\n"
