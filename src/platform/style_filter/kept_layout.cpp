@@ -6,6 +6,8 @@
 #include "line_up.h"
 #include "record_text.h"
 
+#include "foundation/tex_lexer.h"
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -87,15 +89,6 @@ std::string_view OwnText(const CLaidOutText& laid, size_t k) {
     return Slice(laid, laid.spans[k].begin, laid.spans[k].end);
 }
 
-// Whether the text ends in the letters of a control word.
-bool EndsInControlWord(std::string_view text) {
-    size_t letters = text.size();
-    while (letters > 0 && latex_source::IsLetter(text[letters - 1]))
-        --letters;
-    return letters < text.size() && letters > 0 && text[letters - 1] == '\\' &&
-           (letters == 1 || text[letters - 2] != '\\');
-}
-
 // The record's text as written in an old record's place: with that record's line breaks where its words stayed,
 // and, with `oldPieces` and the same header, the old bytes of the pieces the change left.
 std::string ChangedText(const CLaidOutText& before, const CLaidOutText& now, size_t k, size_t old, bool oldPieces) {
@@ -122,7 +115,7 @@ std::string Compose(const CLaidOutText& before, const CLaidOutText& now, const C
                                 : at.oldBreaks ? ChangedText(before, now, k, at.old, at.oldPieces)
                                                : std::string(OwnText(now, k));
         // An old gap that ends in a control word ("\\par") keeps a changed text that opens with a letter apart from it.
-        if (!at.oldText && EndsInControlWord(text) && !own.empty() && latex_source::IsLetter(own.front()))
+        if (!at.oldText && tex_lexer::EndsInControlWord(text) && !own.empty() && latex_source::IsLetter(own.front()))
             text += ' ';
         text += own;
     }
