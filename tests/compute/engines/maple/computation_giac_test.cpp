@@ -75,6 +75,21 @@ TEST_F(GiacRoadTest, SelectionsComputedByGiacComeBackAsMarkup) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// A computation whose program library cannot be read into the engine is not sent: Giac would answer the library's
+// function as an unevaluated call, inserted as if it were the answer. The message names the library.
+TEST_F(GiacRoadTest, ComputationWithoutItsLibraryIsNoAnswer) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_app.m_folders[10002] = Path("");
+    std::unique_ptr<CObjectList> selection = Math("(x+1)^{2}");
+    std::unique_ptr<CComputation> computation = m_session->NewComputation(Message(CMD_COMPUTE, 20004, selection.get()));
+    ASSERT_TRUE(computation && computation->IsBuilt());
+    CByteBuffer command;
+    computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+    EXPECT_FALSE(m_session->EnsureEngineLibrary(*computation) && m_session->Evaluate(command, 1)) << Text(command);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("tesvik.mpl cannot be loaded"), std::string::npos) << Boxes()[0];
+}
+
 // The editor's markup of a matrix of the rows and columns with the cells row by row; in an answer every column
 // boundary is marked.
 std::string MatrixLatex(int rows, int columns, std::initializer_list<const char*> cells, bool answer = false) {
