@@ -27,6 +27,26 @@ int MoveBodyInto(CObjectList& list, CDocObject& object, int index) {
     return moved;
 }
 
+// A selection of text and math (a label before its formula) computes its math alone: in a text list that holds a math
+// run, the items before the first run and the text words are passed over. What the computation appends after the
+// selection (separators, a point, an order) stays.
+void PassOverText(CObjectList& list) {
+    if (list.GetContentMode() != MODE_TEXT)
+        return;
+    int firstMath = 0;
+    for (int i = 1; i <= list.GetChildCount() && firstMath == 0; ++i)
+        if (list.GetChild(i)->GetKind() == MATH)
+            firstMath = i;
+    if (firstMath == 0)
+        return;
+    for (int i = list.GetChildCount(); i >= 1; --i) {
+        CDocObject* item = list.GetChild(i);
+        const bool textWord = item->GetKind() == WORD && !(item->GetMode() & MODE_MATH);
+        if (i < firstMath || textWord)
+            list.DeleteChild(i, false, nullptr);
+    }
+}
+
 void InsertSlash(CObjectList& list, int index) {
     std::unique_ptr<CDocObject> slash = std::make_unique<CSpecChar>(u'/', MATH_CLASS_BINARY, MODE_MATH);
     list.InsertChild(slash, index, nullptr);
@@ -43,6 +63,7 @@ void CExprRow::PrepareList(CComputation* computation, CObjectList& list) {
         }
         return;
     }
+    PassOverText(list);
     for (int i = list.GetChildCount(); i >= 1;) {
         CDocObject* item = list.GetChild(i);
         if (IsBlankItem(item)) {

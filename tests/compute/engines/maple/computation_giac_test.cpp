@@ -1,6 +1,7 @@
 #include "compute/engines/computation_road_fixture.h"
 #include "compute/engines/maple/maple_engine.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -88,6 +89,37 @@ TEST_F(GiacRoadTest, ComputationWithoutItsLibraryIsNoAnswer) {
     EXPECT_FALSE(m_session->EnsureEngineLibrary(*computation) && m_session->Evaluate(command, 1)) << Text(command);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].find("tesvik.mpl cannot be loaded"), std::string::npos) << Boxes()[0];
+}
+
+// A selection that begins with text before its formula, as the document's reader takes it from text mode: the text
+// is passed over and the formula alone is computed.
+TEST_F(GiacRoadTest, TextBeforeTheFormulaIsPassedOver) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    struct Row {
+        int operation;
+        const char* selection;
+        const char* command;
+        const char* markup;
+    };
+    const Row rows[] = {
+        {20001, "A: $\\frac{1}{3}$", "(1/3)", "$ =\\allowbreak \\frac{1}{3} $"},
+        {20003, "Sum of two: $x+x$ twice", "simplify(q3x+q3x)", "$ =\\allowbreak 2x $"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.selection);
+        const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);
+        CTextScanner scanner(row.selection, static_cast<uint32_t>(std::strlen(row.selection)), &m_styles);
+        CObjectList selection(LIST, style);
+        selection.ReadLatex(nullptr, style, scanner);
+        std::unique_ptr<CComputation> computation = m_session->NewComputation(Message(CMD_COMPUTE, row.operation, &selection));
+        ASSERT_TRUE(computation && computation->IsBuilt());
+        CByteBuffer command;
+        computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+        EXPECT_EQ(Text(command), row.command);
+        ASSERT_TRUE(m_session->EnsureEngineLibrary(*computation) && m_session->Evaluate(command, 1));
+        EXPECT_EQ(AnswerMarkup(Text(command), row.operation), row.markup);
+    }
+    EXPECT_TRUE(Boxes().empty());
 }
 
 // The editor's markup of a matrix of the rows and columns with the cells row by row; in an answer every column
