@@ -7,6 +7,23 @@
 
 namespace {
 
+// Whether the bytes are well-formed UTF-8: no stray continuation byte, no sequence cut short, no overlong form.
+bool IsValidUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5                 ? 4
+                                                                            : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 // The compute road answered for real: the program's session with the Maple engine over the kernel library and
 // Giac found beside the program, and the real computations.
 class GiacRoadTest : public ComputationRoadTest {
@@ -120,6 +137,21 @@ TEST_F(GiacRoadTest, TextBeforeTheFormulaIsPassedOver) {
         EXPECT_EQ(AnswerMarkup(Text(command), row.operation), row.markup);
     }
     EXPECT_TRUE(Boxes().empty());
+}
+
+// An error text of Giac's that ends inside a character is shown as valid UTF-8, cut at the end of the last whole
+// character.
+TEST_F(GiacRoadTest, ErrorTextsAreValidText) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    // What follows Giac's text differs from run to run: several runs show it.
+    for (int run = 0; run < 8; ++run) {
+        CByteBuffer command("while true do od");
+        EXPECT_FALSE(m_session->Evaluate(command, 1));
+        ASSERT_EQ(Boxes().size(), static_cast<size_t>(run + 1));
+        const std::string shown = Boxes().back();
+        EXPECT_TRUE(IsValidUtf8(shown)) << shown;
+        EXPECT_EQ(shown.rfind("The engine reports an error:\nsyntax error  line 1 col 15 at od", 0), 0u) << shown;
+    }
 }
 
 // The editor's markup of a matrix of the rows and columns with the cells row by row; in an answer every column
