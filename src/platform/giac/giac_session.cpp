@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
 #include <giac/config.h>
 #include <giac/giac.h>
 #include <new>
@@ -64,6 +65,24 @@ std::string SyntaxMessage(const std::string& log) {
         return "syntax error";
     const size_t end = log.find('\n', start);
     return log.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// A library file parsed whole, so that a line Giac cannot read refuses the file with that line instead of being
+// dropped from it; empty `error` when it parsed.
+giac::gen ParsedLibrary(const std::string& path, std::ostringstream& log, giac::context* context, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = path + ": the file cannot be read";
+        return giac::gen();
+    }
+    log.str(std::string());
+    giac::first_error_line(0, context);
+    giac::gen parsed(text.str(), context);
+    if (const int line = giac::first_error_line(context); line > 0)
+        error = path + ": line " + std::to_string(line) + " cannot be read: " + SyntaxMessage(log.str());
+    return parsed;
 }
 
 // Functions that read or write files, or run programs (also the names Giac does not know, such as writef, which a
@@ -208,10 +227,15 @@ GiacSession::Outcome GiacSession::Compute(const std::string& text) {
             outcome.text = "the engine does not read or write files";
             return outcome;
         }
+        if (load) {
+            parsed = ParsedLibrary(loaded, m_state->log, context, outcome.text);
+            if (!outcome.text.empty())
+                return outcome;
+        }
         BeginReadGuard(loaded);
         giac::gen answer;
         try {
-            answer = load ? giac::_read(giac::string2gen(loaded, false), context) : giac::eval(parsed, 1, context);
+            answer = giac::eval(parsed, 1, context);
         } catch (...) {
             EndReadGuard();
             throw;
