@@ -2956,7 +2956,8 @@ def compute_stop_then_save(kill=False):
             else:
                 run("xdotool", "key", "Escape")
                 box, text = message_box("Information")
-                check(box is not None and "stopped" in text, "a message says the Expand was stopped: " + text)
+                check(box is not None and "stopped" in text, "a message says the Expand was stopped: %s (see %s)"
+                      % (text, screenshot("compute-stop-save")))
             if box is not None:
                 key("Return")
             focused_window("stopsave.tex")
