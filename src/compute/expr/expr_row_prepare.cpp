@@ -28,8 +28,8 @@ int MoveBodyInto(CObjectList& list, CDocObject& object, int index) {
 }
 
 // A selection of text and math (a label before its formula) computes its math alone: in a text list that holds a math
-// run, the items before the first run and the text words are passed over. What the computation appends after the
-// selection (separators, a point, an order) stays.
+// run, the items before the first run are passed over. What follows it stays: the computation appends there what a
+// panel or dialog adds (separators, the variables, a point).
 void PassOverText(CObjectList& list) {
     if (list.GetContentMode() != MODE_TEXT)
         return;
@@ -39,12 +39,8 @@ void PassOverText(CObjectList& list) {
             firstMath = i;
     if (firstMath == 0)
         return;
-    for (int i = list.GetChildCount(); i >= 1; --i) {
-        CDocObject* item = list.GetChild(i);
-        const bool textWord = item->GetKind() == WORD && !(item->GetMode() & MODE_MATH);
-        if (i < firstMath || textWord)
-            list.DeleteChild(i, false, nullptr);
-    }
+    for (int i = firstMath - 1; i >= 1; --i)
+        list.DeleteChild(i, false, nullptr);
 }
 
 void InsertSlash(CObjectList& list, int index) {

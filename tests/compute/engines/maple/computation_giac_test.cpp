@@ -120,7 +120,7 @@ TEST_F(GiacRoadTest, TextBeforeTheFormulaIsPassedOver) {
     };
     const Row rows[] = {
         {20001, "A: $\\frac{1}{3}$", "(1/3)", "$ =\\allowbreak \\frac{1}{3} $"},
-        {20003, "Sum of two: $x+x$ twice", "simplify(q3x+q3x)", "$ =\\allowbreak 2x $"},
+        {20003, "Sum of two: $x+x$", "simplify(q3x+q3x)", "$ =\\allowbreak 2x $"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.selection);
