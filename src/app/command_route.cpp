@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QObject>
 #include <QWidget>
 #include <algorithm>
 
@@ -74,10 +75,13 @@ void CCommandRoute::ShowKeyName(QAction& action) const {
 }
 
 void CCommandRoute::BindMenu(QMenu& menu) {
-    // A chosen action is reported by its own menu and by every menu above it: only the top one runs it.
-    QObject::connect(&menu, &QMenu::triggered, &menu, [this](QAction* action) {
+    // A chosen action is reported by its own menu and by every menu above it: only the top one runs it. It runs once
+    // the menu has finished with the key or click that chose it: a command that waits (a computation polls for its
+    // stop, shows a message) must not run inside the menu's own event handling, where the keys the user types next
+    // would reach a menu still in the middle of its handler.
+    QObject::connect(&menu, &QMenu::triggered, &menu, [this, &menu](QAction* action) {
         if (const unsigned id = CommandOf(*action))
-            Execute(id);
+            QMetaObject::invokeMethod(&menu, [this, id] { Execute(id); }, Qt::QueuedConnection);
     });
     BindPopups(menu);
 }

@@ -1,6 +1,7 @@
 #include "app/command_route.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -129,10 +130,13 @@ TEST_F(CommandRouteTest, MenusTakeTheirStatesBeforeTheyShowAndRunWhatIsChosenOnc
     Q_EMIT menu.aboutToShow();
     EXPECT_TRUE(handled->isEnabled());
 
-    // A chosen action of a popup is reported by the popup and by the menu above it.
+    // A chosen action of a popup is reported by the popup and by the menu above it; it runs once the menus are done
+    // with the choice.
     Handle(CCommandRoute::STOP_DOCUMENT, 11);
     Q_EMIT popup->triggered(checked);
     Q_EMIT menu.triggered(checked);
+    EXPECT_TRUE(m_ran.empty());
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_ran, (std::vector<std::string>{"document:11"}));
 }
 

@@ -2860,6 +2860,36 @@ def compute_solve_and_determinant():
             program.stop()
 
 
+def compute_solve_single_roots():
+    """With Maple chosen, Compute > Solve > Exact on formulas of a line each, selected whole with real keys, whose
+    equations have a sum on the left and one root, a negative one: the root is inserted after its equation."""
+    original = (b"\\documentclass{article}\n\\begin{document}\n$x+1=0$\n\n$2x+6=0$\n\n"
+                b"$x^{2}+2x+1=0$\n\\end{document}\n")
+    path = fixture_file("compute-solve-roots", "roots.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("roots.tex") is None:
+                return
+            time.sleep(3)
+            for line in range(3):
+                key("ctrl+Home")
+                for _ in range(line):
+                    key("Down")
+                key("Home")
+                key("shift+End")
+                key("alt+c", "o", "e")
+                time.sleep(3)
+            shot = screenshot("compute-solve-roots")
+            saved = save_and_read(path, original)
+            expected = original.replace(b"$x+1=0$", b"$x+1=0$, solution: $\\left\\{ -1\\right\\} $").replace(
+                b"$2x+6=0$", b"$2x+6=0$, solution: $\\left\\{ -3\\right\\} $").replace(
+                b"$x^{2}+2x+1=0$", b"$x^{2}+2x+1=0$, solution: $\\left\\{ -1\\right\\} $")
+            check(saved == expected, "Solve Exact inserts the single roots: %r (see %s)" % (saved, shot))
+        finally:
+            program.stop()
+
+
 def compute_stop():
     """With Maple chosen and started by a first Evaluate, an expansion of several seconds stopped with Escape 300 ms
     after it began: control comes back within a second with a message that it was stopped, nothing is inserted, and
@@ -2899,6 +2929,54 @@ def compute_stop():
             expected = original.replace(b"$2+3$", b"$2+3=\\allowbreak 5$").replace(b"$4+4$", b"$4+4=\\allowbreak 8$")
             check(saved == expected, "nothing of the stopped expansion is inserted and the next Evaluate works: %r "
                   "(see %s)" % (saved, shot))
+        finally:
+            program.stop()
+
+
+def compute_stop_then_save(kill=False):
+    """With Maple chosen, an Expand of several seconds as the program's first computation, stopped with Escape 300 ms
+    after it began (or its engine killed then): a message says so and nothing is inserted; then File > Save from the
+    keyboard saves at once, three times over, and the program goes on."""
+    original = b"\\documentclass{article}\n\\begin{document}\nBig $(x+y+z+w+1)^{50}$ one.\n\\end{document}\n"
+    path = fixture_file("compute-stop-save" + ("-killed" if kill else ""), "stopsave.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("stopsave.tex") is None:
+                return
+            time.sleep(3)
+            select_math(4, 14)
+            run("xdotool", "key", "alt+c", "x")
+            time.sleep(0.3)
+            if kill:
+                children = subprocess.run(["pgrep", "-P", str(program.process.pid), "tesvik-giac"],
+                                          capture_output=True, text=True).stdout.split()
+                check(len(children) == 1, "the engine child runs: %s" % children)
+                for child in children:
+                    os.kill(int(child), signal.SIGKILL)
+                box, text = message_box("Warning")
+                check(box is not None, "a message says the engine failed: " + text)
+            else:
+                run("xdotool", "key", "Escape")
+                box, text = message_box("Information")
+                check(box is not None and "stopped" in text, "a message says the Expand was stopped: %s (see %s)"
+                      % (text, screenshot("compute-stop-save")))
+            if box is not None:
+                key("Return")
+            focused_window("stopsave.tex")
+            for n in range(3):
+                key("ctrl+End")
+                type_text("Z")
+                started = time.time()
+                saved = save_and_read(path, read(path))
+                took = time.time() - started
+                check(program.running(), "the program runs after save %d" % (n + 1))
+                if not program.running():
+                    return
+                wanted = original.replace(b" one.", b" one.%s" % (b"Z" * (n + 1)))
+                check(saved == wanted and took < 3,
+                      "save %d after the stop writes the file in %.1f s, nothing of the Expand in it: %r"
+                      % (n + 1, took, saved))
         finally:
             program.stop()
 
@@ -3097,7 +3175,10 @@ GROUPS = {
         compute_variables_panel,
         compute_evaluate,
         compute_solve_and_determinant,
+        compute_solve_single_roots,
         compute_stop,
+        compute_stop_then_save,
+        lambda: compute_stop_then_save(kill=True),
         compute_missing_kernel,
         compute_evaluate_mupad,
         engine_choice_session,

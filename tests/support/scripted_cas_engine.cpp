@@ -49,13 +49,14 @@ bool CScriptedCasEngine::EnsurePackage(int id, const char*) {
     return true;
 }
 
-void CScriptedCasEngine::LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) {
+bool CScriptedCasEngine::LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) {
     m_script.log.push_back(std::string("program library ") + programFolder.GetString());
     std::string packages;
     for (int i = 0; i < computation.GetPackageCount(); ++i)
         packages += (i > 0 ? "," : "") + std::to_string(computation.GetPackage(static_cast<unsigned>(i)));
     if (!packages.empty())
         m_script.log.push_back("packages " + packages);
+    return true;
 }
 
 void CScriptedCasEngine::OptionA(int seriesOrder) {

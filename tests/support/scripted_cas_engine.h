@@ -45,7 +45,7 @@ public:
     void Quit() override;
     bool LibraryNameById(uint16_t id, CCharString& name) override;
     bool EnsurePackage(int id, const char* name) override;
-    void LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) override;
+    bool LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) override;
     void OptionA(int seriesOrder) override;
     void OptionB(int digits) override;
     void LoadLibraryByName(const char* name) override;

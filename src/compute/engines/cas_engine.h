@@ -47,8 +47,10 @@ public:
     virtual bool LibraryNameById(uint16_t id, CCharString& name) = 0;
     // Loads the package an operation needs, at most once per id; id 0 needs none.
     virtual bool EnsurePackage(int id, const char* name) = 0;
-    // Reads the program's own engine-side library into the engine once, then the computation's packages.
-    virtual void LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) = 0;
+    // Reads the program's own engine-side library into the engine once, then the computation's packages. False when
+    // the library is not in the engine (missing, refused or stopped: the engine has told why): its functions would
+    // come back as unevaluated calls.
+    virtual bool LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) = 0;
     // Engine option 9 (series order) and option 8 (computation digits).
     virtual void OptionA(int seriesOrder) = 0;
     virtual void OptionB(int digits) = 0;

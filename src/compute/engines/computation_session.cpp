@@ -109,10 +109,8 @@ std::unique_ptr<CComputation> CComputationSession::NewComputation(const CCommand
 }
 
 bool CComputationSession::EnsureEngineLibrary(CComputation& computation) {
-    if (!m_activeConnection)
-        return false;
-    m_activeConnection->LoadProgramLibrary(computation, AppPathSetting(CAppServices::FOLDER_PROGRAM));
-    return true;
+    return m_activeConnection &&
+           m_activeConnection->LoadProgramLibrary(computation, AppPathSetting(CAppServices::FOLDER_PROGRAM));
 }
 
 bool CComputationSession::Evaluate(CByteBuffer& buffer, int mode) {

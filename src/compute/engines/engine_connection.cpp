@@ -157,9 +157,8 @@ bool CEngineConnection::EnsurePackage(int id, const char* name) {
     return m_engine && m_engine->EnsurePackage(id, name);
 }
 
-void CEngineConnection::LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) {
-    if (m_engine)
-        m_engine->LoadProgramLibrary(computation, programFolder);
+bool CEngineConnection::LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) {
+    return m_engine && m_engine->LoadProgramLibrary(computation, programFolder);
 }
 
 void CEngineConnection::LoadLibraryByName(const char* name) {

@@ -66,7 +66,7 @@ public:
     // Forwarders: the engine's operation, or the answer given when there is no engine.
     bool Evaluate(CByteBuffer& command, bool showResult);
     bool EnsurePackage(int id, const char* name);
-    void LoadProgramLibrary(CComputation& computation, const CCharString& programFolder);
+    bool LoadProgramLibrary(CComputation& computation, const CCharString& programFolder);
     void LoadLibraryByName(const char* name);
     // A definition of kind 15 is not the engine's: true without asking it.
     bool DeleteOdeProc(const char* name, int kind, int value);

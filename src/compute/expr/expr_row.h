@@ -54,8 +54,9 @@ public:
     static bool DecodeEngineVariable(const char* text, int position, int length, uint16_t& code,
                                      std::unique_ptr<char[]>& name);
 
-    // Normalises an editor list for reading, in place: blanks removed, words split into one-character items,
-    // formulas replaced by their content; a matrix list normalises each of its lists.
+    // Normalises an editor list for reading, in place: the text before a selection's math passed over, blanks
+    // removed, words split into one-character items, formulas replaced by their content; a matrix list normalises
+    // each of its lists.
     static void PrepareList(CComputation* computation, CObjectList& list);
     // Fences with a slash on one side and nothing on the other become their content and a '/' item.
     static void PrepareSlashFences(CComputation* computation, CObjectList& list);

@@ -27,6 +27,22 @@ int MoveBodyInto(CObjectList& list, CDocObject& object, int index) {
     return moved;
 }
 
+// A selection of text and math (a label before its formula) computes its math alone: in a text list that holds a math
+// run, the items before the first run are passed over. What follows it stays: the computation appends there what a
+// panel or dialog adds (separators, the variables, a point).
+void PassOverText(CObjectList& list) {
+    if (list.GetContentMode() != MODE_TEXT)
+        return;
+    int firstMath = 0;
+    for (int i = 1; i <= list.GetChildCount() && firstMath == 0; ++i)
+        if (list.GetChild(i)->GetKind() == MATH)
+            firstMath = i;
+    if (firstMath == 0)
+        return;
+    for (int i = firstMath - 1; i >= 1; --i)
+        list.DeleteChild(i, false, nullptr);
+}
+
 void InsertSlash(CObjectList& list, int index) {
     std::unique_ptr<CDocObject> slash = std::make_unique<CSpecChar>(u'/', MATH_CLASS_BINARY, MODE_MATH);
     list.InsertChild(slash, index, nullptr);
@@ -43,6 +59,7 @@ void CExprRow::PrepareList(CComputation* computation, CObjectList& list) {
         }
         return;
     }
+    PassOverText(list);
     for (int i = list.GetChildCount(); i >= 1;) {
         CDocObject* item = list.GetChild(i);
         if (IsBlankItem(item)) {

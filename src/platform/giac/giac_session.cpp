@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
 #include <giac/config.h>
 #include <giac/giac.h>
 #include <new>
@@ -27,6 +28,36 @@ giac::gen AbsoluteKelvinAsKelvin(const giac::gen& answer, giac::context* context
     return giac::subst(answer, absolute, kelvin, false, context);
 }
 
+// The text up to its first byte that does not belong to a well-formed UTF-8 character, without the blanks before
+// that: Giac's messages can end in bytes of memory that were never text.
+std::string ValidTextPrefix(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        if (lead < 0x80)
+            length = 1;
+        else if (lead >= 0xC2 && lead < 0xE0)
+            length = 2;
+        else if (lead >= 0xE0 && lead < 0xF0)
+            length = 3;
+        else if (lead >= 0xF0 && lead < 0xF5)
+            length = 4;
+        if (length == 0 || i + length > text.size() || (length == 1 && lead < 0x20 && lead != '\n' && lead != '\t'))
+            break;
+        size_t k = 1;
+        while (k < length && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80)
+            ++k;
+        if (k < length)
+            break;
+        i += length;
+    }
+    const bool cut = i < text.size();
+    while (cut && i > 0 && text[i - 1] == ' ')
+        --i;
+    return text.substr(0, i);
+}
+
 // Giac's parse message from its log, without the position that leads it.
 std::string SyntaxMessage(const std::string& log) {
     const size_t start = log.find("syntax error");
@@ -34,6 +65,24 @@ std::string SyntaxMessage(const std::string& log) {
         return "syntax error";
     const size_t end = log.find('\n', start);
     return log.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// A library file parsed whole, so that a line Giac cannot read refuses the file with that line instead of being
+// dropped from it; empty `error` when it parsed.
+giac::gen ParsedLibrary(const std::string& path, std::ostringstream& log, giac::context* context, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = path + ": the file cannot be read";
+        return giac::gen();
+    }
+    log.str(std::string());
+    giac::first_error_line(0, context);
+    giac::gen parsed(text.str(), context);
+    if (const int line = giac::first_error_line(context); line > 0)
+        error = path + ": line " + std::to_string(line) + " cannot be read: " + SyntaxMessage(log.str());
+    return parsed;
 }
 
 // Functions that read or write files, or run programs (also the names Giac does not know, such as writef, which a
@@ -149,6 +198,13 @@ void GiacSession::RequestStop() {
 }
 
 GiacSession::Outcome GiacSession::Evaluate(const std::string& text) {
+    Outcome outcome = Compute(text);
+    outcome.text = ValidTextPrefix(outcome.text);
+    outcome.log = ValidTextPrefix(outcome.log);
+    return outcome;
+}
+
+GiacSession::Outcome GiacSession::Compute(const std::string& text) {
     giac::context* context = &m_state->context;
     const bool mupad = m_state->dialect == GiacDialect::Mupad;
     const std::string command = mupad ? RewriteMupadCommand(text) : text;
@@ -171,10 +227,15 @@ GiacSession::Outcome GiacSession::Evaluate(const std::string& text) {
             outcome.text = "the engine does not read or write files";
             return outcome;
         }
+        if (load) {
+            parsed = ParsedLibrary(loaded, m_state->log, context, outcome.text);
+            if (!outcome.text.empty())
+                return outcome;
+        }
         BeginReadGuard(loaded);
         giac::gen answer;
         try {
-            answer = load ? giac::_read(giac::string2gen(loaded, false), context) : giac::eval(parsed, 1, context);
+            answer = giac::eval(parsed, 1, context);
         } catch (...) {
             EndReadGuard();
             throw;

@@ -23,11 +23,15 @@ public:
     GiacSession(const GiacSession&) = delete;
     GiacSession& operator=(const GiacSession&) = delete;
 
+    // The texts of the outcome are valid UTF-8.
     Outcome Evaluate(const std::string& command);
     // Safe in a signal handler: the computation at hand ends at Giac's next check.
     static void RequestStop();
 
 private:
+    // Evaluate's work, whose texts may hold bytes that are not text.
+    Outcome Compute(const std::string& command);
+
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -101,6 +101,34 @@ TEST_F(GiacChildTest, FilesLoadOnlyFromTheAllowedFolders) {
     EXPECT_FALSE(Exists("allowed/out.txt"));
 }
 
+// A library file of which a line cannot be read is refused with the file and that line, in either dialect; one that
+// reads loads its functions.
+TEST_F(GiacChildTest, LibraryWithAnUnreadableLineIsRefusedWithItsLine) {
+    struct Case {
+        GiacDialect dialect;
+        const char* name;
+        const char* text;
+        GiacChild::Result result;
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {GiacDialect::Mupad, "bad.mu", "q3one:=(v)->v+1:\nq3two:=proc(v) begin v*2 end_proc:\nq3three:=(v)->)v:\n",
+         GiacChild::ENGINE_ERROR, Path("lib/bad.mu") + ": line 3 cannot be read"},
+        {GiacDialect::Maple, "bad.mpl", "q3one := proc(v) v+1 end:\nq3two := proc(v) v*2 +* 1 end:\n",
+         GiacChild::ENGINE_ERROR, Path("lib/bad.mpl") + ": line 2 cannot be read"},
+        {GiacDialect::Mupad, "good.mu", "q3one:=(v)->v+1:\nq3two:=proc(v) begin v*2 end_proc:\n", GiacChild::ANSWERED,
+         "\"Done\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(std::string("lib/") + c.name, c.text);
+        GiacChild child(TESVIK_GIAC_CHILD, GiacChild::kDefaultMemoryCap, {Path("lib")}, c.dialect);
+        std::string text;
+        EXPECT_EQ(Run(child, "read(\"" + Path(std::string("lib/") + c.name) + "\")", text), c.result);
+        EXPECT_EQ(text.substr(0, c.answer.size()), c.answer);
+    }
+}
+
 // A child that dies, garbles or cuts its message short, or ignores the stop, ends the call with a failure in good
 // time, never a hang; the next call starts a new child.
 TEST_F(GiacChildTest, BrokenChildrenFailWithoutHanging) {
@@ -146,6 +174,9 @@ TEST_F(GiacChildTest, StopEndsTheComputationAndTheChildGoesOn) {
     m_stopAt = start + std::chrono::milliseconds(300);
     EXPECT_EQ(Run(child, "expand((q3x+q3y+q3z+1)^60)", text), GiacChild::STOPPED);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    ASSERT_EQ(Run(child, "vmrexpand := proc(e) expand(e) end:", text), GiacChild::ANSWERED);
+    m_stopAt = Clock::now() + std::chrono::milliseconds(300);
+    EXPECT_EQ(Run(child, "vmrexpand((q3x+q3y+q3z+q3w+1)^50)", text), GiacChild::STOPPED) << text;
     m_stopAt.reset();
     EXPECT_EQ(Run(child, "factor(x^2-1)", text), GiacChild::ANSWERED);
     EXPECT_EQ(text, "(x-1)*(x+1)");

@@ -231,17 +231,17 @@ bool CMapleEngine::EnsurePackage(int id, const char* name) {
     return m_packageLoaded[static_cast<size_t>(id)];
 }
 
-void CMapleEngine::LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) {
+bool CMapleEngine::LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) {
     std::vector<int> packageIds;
     for (int i = 0; i < computation.GetPackageCount(); ++i)
         packageIds.push_back(computation.GetPackage(static_cast<unsigned>(i)));
-    LoadProgramLibraryWith(packageIds, programFolder);
+    return LoadProgramLibraryWith(packageIds, programFolder);
 }
 
-void CMapleEngine::LoadProgramLibraryWith(const std::vector<int>& packageIds, const CCharString& programFolder) {
+bool CMapleEngine::LoadProgramLibraryWith(const std::vector<int>& packageIds, const CCharString& programFolder) {
     const size_t count = packageIds.empty() && !m_libraryLoaded ? 1 : packageIds.size();
     if (count == 0)
-        return;
+        return true;
     if (!m_libraryLoaded) {
         CCharString file;
         LoadResString(file, IDS_MAPLE_LIBRARY_FILE);
@@ -255,6 +255,7 @@ void CMapleEngine::LoadProgramLibraryWith(const std::vector<int>& packageIds, co
     }
     for (size_t i = 0; i < count; ++i)
         EnsurePackage(packageIds.empty() ? 0 : packageIds[i], nullptr);
+    return m_libraryLoaded;
 }
 
 void CMapleEngine::OptionA(int seriesOrder) {

@@ -21,7 +21,7 @@ public:
     void Quit() override;
     bool LibraryNameById(uint16_t id, CCharString& name) override;
     bool EnsurePackage(int id, const char* name) override;
-    void LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) override;
+    bool LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) override;
     void OptionA(int seriesOrder) override;
     void OptionB(int digits) override;
     void LoadLibraryByName(const char* name) override;
@@ -33,7 +33,7 @@ public:
     void PermitFileRead(const std::string& path) override;
 
     // The program's library read once, then each package of the list in turn (an empty list asks for package 0).
-    void LoadProgramLibraryWith(const std::vector<int>& packageIds, const CCharString& programFolder);
+    bool LoadProgramLibraryWith(const std::vector<int>& packageIds, const CCharString& programFolder);
     bool HasKernelFailed() const { return m_kernelFailed; }
 
 protected:

@@ -217,13 +217,13 @@ bool CMupadEngine::EnsurePackage(int /*id*/, const char* /*name*/) {
     return true;
 }
 
-void CMupadEngine::LoadProgramLibrary(CComputation& /*computation*/, const CCharString& programFolder) {
-    LoadProgramLibraryFrom(programFolder);
+bool CMupadEngine::LoadProgramLibrary(CComputation& /*computation*/, const CCharString& programFolder) {
+    return LoadProgramLibraryFrom(programFolder);
 }
 
-void CMupadEngine::LoadProgramLibraryFrom(const CCharString& programFolder) {
+bool CMupadEngine::LoadProgramLibraryFrom(const CCharString& programFolder) {
     if (m_libraryLoaded)
-        return;
+        return true;
     CCharString file;
     LoadResString(file, IDS_MUPAD_LIBRARY_FILE);
     const CPathName library(CPathName::FromNative(programFolder), CPathName(file));
@@ -235,6 +235,7 @@ void CMupadEngine::LoadProgramLibraryFrom(const CCharString& programFolder) {
     }
     CByteBuffer plots("ZJincludePlotLib();");
     Evaluate(plots, false);
+    return m_libraryLoaded;
 }
 
 void CMupadEngine::OptionA(int seriesOrder) {

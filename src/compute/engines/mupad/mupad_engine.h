@@ -34,7 +34,7 @@ public:
     void Quit() override;
     bool LibraryNameById(uint16_t id, CCharString& name) override;
     bool EnsurePackage(int id, const char* name) override;
-    void LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) override;
+    bool LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) override;
     void OptionA(int seriesOrder) override;
     void OptionB(int digits) override;
     void LoadLibraryByName(const char* name) override;
@@ -45,7 +45,7 @@ public:
     int IsMatrix(const CCharString& name) override;
 
     // The program's library, then the plot library's set-up.
-    void LoadProgramLibraryFrom(const CCharString& programFolder);
+    bool LoadProgramLibraryFrom(const CCharString& programFolder);
     CMupadEventSink* GetSink() const { return m_sink.get(); }
     CEngineBridgeClient* GetClient() const { return m_client.get(); }
 

@@ -1,10 +1,28 @@
 #include "compute/engines/computation_road_fixture.h"
 #include "compute/engines/maple/maple_engine.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <regex>
 
 namespace {
+
+// Whether the bytes are well-formed UTF-8: no stray continuation byte, no sequence cut short, no overlong form.
+bool IsValidUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5                 ? 4
+                                                                            : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
 
 // The compute road answered for real: the program's session with the Maple engine over the kernel library and
 // Giac found beside the program, and the real computations.
@@ -73,6 +91,67 @@ TEST_F(GiacRoadTest, SelectionsComputedByGiacComeBackAsMarkup) {
         EXPECT_EQ(LatexOf(*selection), before);
     }
     EXPECT_TRUE(Boxes().empty());
+}
+
+// A computation whose program library cannot be read into the engine is not sent: Giac would answer the library's
+// function as an unevaluated call, inserted as if it were the answer. The message names the library.
+TEST_F(GiacRoadTest, ComputationWithoutItsLibraryIsNoAnswer) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_app.m_folders[10002] = Path("");
+    std::unique_ptr<CObjectList> selection = Math("(x+1)^{2}");
+    std::unique_ptr<CComputation> computation = m_session->NewComputation(Message(CMD_COMPUTE, 20004, selection.get()));
+    ASSERT_TRUE(computation && computation->IsBuilt());
+    CByteBuffer command;
+    computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+    EXPECT_FALSE(m_session->EnsureEngineLibrary(*computation) && m_session->Evaluate(command, 1)) << Text(command);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("tesvik.mpl cannot be loaded"), std::string::npos) << Boxes()[0];
+}
+
+// A selection that begins with text before its formula, as the document's reader takes it from text mode: the text
+// is passed over and the formula alone is computed.
+TEST_F(GiacRoadTest, TextBeforeTheFormulaIsPassedOver) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    struct Row {
+        int operation;
+        const char* selection;
+        const char* command;
+        const char* markup;
+    };
+    const Row rows[] = {
+        {20001, "A: $\\frac{1}{3}$", "(1/3)", "$ =\\allowbreak \\frac{1}{3} $"},
+        {20003, "Sum of two: $x+x$", "simplify(q3x+q3x)", "$ =\\allowbreak 2x $"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.selection);
+        const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);
+        CTextScanner scanner(row.selection, static_cast<uint32_t>(std::strlen(row.selection)), &m_styles);
+        CObjectList selection(LIST, style);
+        selection.ReadLatex(nullptr, style, scanner);
+        std::unique_ptr<CComputation> computation = m_session->NewComputation(Message(CMD_COMPUTE, row.operation, &selection));
+        ASSERT_TRUE(computation && computation->IsBuilt());
+        CByteBuffer command;
+        computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+        EXPECT_EQ(Text(command), row.command);
+        ASSERT_TRUE(m_session->EnsureEngineLibrary(*computation) && m_session->Evaluate(command, 1));
+        EXPECT_EQ(AnswerMarkup(Text(command), row.operation), row.markup);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// An error text of Giac's that ends inside a character is shown as valid UTF-8, cut at the end of the last whole
+// character.
+TEST_F(GiacRoadTest, ErrorTextsAreValidText) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    // What follows Giac's text differs from run to run: several runs show it.
+    for (int run = 0; run < 8; ++run) {
+        CByteBuffer command("while true do od");
+        EXPECT_FALSE(m_session->Evaluate(command, 1));
+        ASSERT_EQ(Boxes().size(), static_cast<size_t>(run + 1));
+        const std::string shown = Boxes().back();
+        EXPECT_TRUE(IsValidUtf8(shown)) << shown;
+        EXPECT_EQ(shown.rfind("The engine reports an error:\nsyntax error  line 1 col 15 at od", 0), 0u) << shown;
+    }
 }
 
 // The editor's markup of a matrix of the rows and columns with the cells row by row; in an answer every column

@@ -368,19 +368,25 @@ TEST_F(MapleEngineTest, OnlyTheFilesTheDefinitionsAcceptAreRead) {
 // no answer in the buffer, and the next evaluation is answered by the same kernel.
 TEST_F(MapleEngineTest, StopEndsTheEvaluationAndTheEngineGoesOn) {
     ASSERT_TRUE(m_connection->Start());
-    // Several seconds of work on any machine: both the stop and the time limit of 1 second come first.
-    const std::string command = "expand((q3x+q3y+q3z+q3w+1)^50)";
+    Engine().LoadProgramLibraryWith({}, TESVIK_PROGRAM_DIR);
+    // Several seconds of work on any machine: both the stop and the time limit of 1 second come first; the program's
+    // library function computes inside a procedure of its own.
     struct Case {
+        std::string command;
         bool userStop;
         std::chrono::milliseconds within;
         std::string box;
     };
     const std::vector<Case> cases = {
-        {true, std::chrono::milliseconds(1000), "The computation was stopped; nothing was inserted."},
-        {false, std::chrono::milliseconds(2000),
+        {"expand((q3x+q3y+q3z+q3w+1)^50)", true, std::chrono::milliseconds(1000),
+         "The computation was stopped; nothing was inserted."},
+        {"vmrexpand((q3x+q3y+q3z+q3w+1)^50)", true, std::chrono::milliseconds(1000),
+         "The computation was stopped; nothing was inserted."},
+        {"expand((q3x+q3y+q3z+q3w+1)^50)", false, std::chrono::milliseconds(2000),
          "The computation was stopped: the engine did not answer within 1 seconds."},
     };
     for (const Case& c : cases) {
+        const std::string& command = c.command;
         m_presenter.m_shown.clear();
         g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, c.userStop ? 60 : 1,
                            SETTINGS_LEVEL_USER);

@@ -143,15 +143,18 @@ TEST_F(MupadGiacEngineTest, ErrorsAreReportedAndTheEngineGoesOn) {
 // A stop 300 ms into a long computation returns false within a second, the partial answer dropped; the next
 // evaluation answers.
 TEST_F(MupadGiacEngineTest, StopEndsALongComputation) {
-    QTimer::singleShot(300, [this] { m_app.m_stopRequested = true; });
-    const Clock::time_point start = Clock::now();
-    std::string text;
-    EXPECT_FALSE(Evaluate("expand((q3x+q3y+q3z+1)^60)", text));
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
-    EXPECT_EQ(text, "");
-    m_app.m_stopRequested = false;
-    EXPECT_TRUE(Evaluate("6*7", text));
-    EXPECT_EQ(text, "42");
+    // Giac's own function, and the program's library function that calls it.
+    for (const char* command : {"expand((q3x+q3y+q3z+1)^60)", "vmrexpand((q3x+q3y+q3z+q3w+1)^50)"}) {
+        QTimer::singleShot(300, [this] { m_app.m_stopRequested = true; });
+        const Clock::time_point start = Clock::now();
+        std::string text;
+        EXPECT_FALSE(Evaluate(command, text)) << text;
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+        EXPECT_EQ(text, "");
+        m_app.m_stopRequested = false;
+        EXPECT_TRUE(Evaluate("6*7", text));
+        EXPECT_EQ(text, "42");
+    }
 }
 
 // The time limit of the session ends the wait with its message.
