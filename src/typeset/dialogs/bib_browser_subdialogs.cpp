@@ -6,11 +6,11 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
+#include "platform/resources/control_label.h"
 #include "typeset/dialogs/bib_dialog_support.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -29,9 +29,7 @@ QDialogButtonBox* OkCancel(QDialog& dialog) {
 }
 
 void AddLabelled(QVBoxLayout& layout, unsigned text, QWidget* field, QWidget* parent) {
-    auto* label = new QLabel(ResText(text), parent);
-    label->setBuddy(field);
-    layout.addWidget(label);
+    layout.addWidget(ControlLabel(ResText(text), field, parent));
     layout.addWidget(field);
 }
 
