@@ -58,7 +58,7 @@ CByteBuffer MakeFindTextFile(const CCharString& record) {
         return item;
     // A shorter item would read back as no text: the offset of its closing brace leads the body instead, and blanks
     // fill the file up.
-    char offset[kBracePosition + 1];
+    char offset[16];
     std::snprintf(offset, sizeof offset, "%0*d", kBracePosition, kBracePosition + 1 + record.GetLength());
     const int opener = length - record.GetLength() - 2;
     CByteBuffer file;

@@ -3,6 +3,7 @@
 #include "app/controls/spin_edit.h"
 #include "app/dialogs/dialog_frame.h"
 #include "app/main_frame.h"
+#include "foundation/command_ids.h"
 #include "platform/resources/resource_pictures.h"
 #include "typeset/dialogs/latex_print_dlg.h"
 #include "typeset/typeset_request.h"
@@ -10,8 +11,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTextDocument>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
