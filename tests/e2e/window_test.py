@@ -630,7 +630,8 @@ def menu_mnemonics_and_panes():
         text, words = ocr_words(table_shot)
         # One Escape closes the menu and its submenu.
         key("Escape")
-        check("Rows" in words and not words & {"Move", "Here", "Cancel"},
+        # Greyed entries are not read: the table's enabled ones are.
+        check({"Columns", "Spanning"} <= words and not words & {"Move", "Here", "Cancel"},
               "Insert > Table lists the table's entries, not those of a drag's end (see %s): %s" % (table_shot, text))
 
         key("alt+t")
@@ -643,7 +644,7 @@ def menu_mnemonics_and_panes():
         key("Escape")
         time.sleep(0.5)
 
-        for letters, title, word in (("yr", "Preamble", "preamble"), ("vt", "Toolbars", "Toolbars")):
+        for letters, title, word in (("yr", "Preamble", "Lines of the preamble"), ("vt", "Toolbars", "Toolbars:")):
             menu(letters)
             dialog = find_window(title, 10, whole=True)
             check(dialog is not None, "%s opens the %s dialog" % (letters, title))
@@ -652,7 +653,8 @@ def menu_mnemonics_and_panes():
             time.sleep(0.5)
             shot = screenshot("labels-" + title.lower(), dialog)
             text, _ = ocr_words(shot)
-            check(word in text and "&" not in text,
+            # The mnemonic is each label's first letter: a mark would show before it.
+            check(word in text and "&" + word not in text,
                   "the %s dialog's label shows without a mnemonic mark (see %s): %s" % (title, shot, text))
             key("Escape")
             time.sleep(0.5)
