@@ -72,9 +72,8 @@ struct CDocumentDialogs {
     std::function<void(CStyleTable& styles, CDocumentView& view)> editFunctionKeys;
     // The tag chooser (6548): the chosen entry of its list (a tag's name, perhaps followed by a tab and more).
     std::function<bool(CStyleTable& styles, CCharString& entry)> chooseTag;
-    // The automatic substitution dialog (6554) and the typesetting panel (6557), modeless.
+    // The automatic substitution dialog (6554), modeless.
     std::function<bool(CDocumentView& view)> showAutoSubstitution;
-    std::function<bool(CDocumentView& view)> showTypesetPanel;
     // The preamble dialog (6558) and the bibliography mode dialog (6559) edit the preamble.
     std::function<bool(CPreamble& preamble)> editPreamble;
     std::function<bool(CPreamble& preamble)> editBibliographyMode;

@@ -1,8 +1,11 @@
 #include "app/find_text_file.h"
 
 #include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -37,4 +40,31 @@ bool ReadFindTextFile(const CByteBuffer& file, CByteBuffer& text) {
     out.AppendByte('}');
     text.Assign(out);
     return true;
+}
+
+CByteBuffer FindTextItem(const CCharString& record) {
+    CByteBuffer item;
+    TexWriteChar(item, KEYWORD_PARA);
+    item.AppendByte('{');
+    item.Append(record.GetString(), record.GetLength());
+    item.AppendByte('}');
+    return item;
+}
+
+CByteBuffer MakeFindTextFile(const CCharString& record) {
+    CByteBuffer item = FindTextItem(record);
+    const int length = static_cast<int>(item.GetLength());
+    if (length >= kMinimumLength)
+        return item;
+    // A shorter item would read back as no text: the offset of its closing brace leads the body instead, and blanks
+    // fill the file up.
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "%0*d", kBracePosition, kBracePosition + 1 + record.GetLength());
+    const int opener = length - record.GetLength() - 2;
+    CByteBuffer file;
+    file.Append(offset, kBracePosition);
+    file.Append(item.GetData() + opener, length - opener);
+    while (static_cast<int>(file.GetLength()) < kMinimumLength)
+        file.AppendByte(' ');
+    return file;
 }

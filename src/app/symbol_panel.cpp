@@ -224,3 +224,9 @@ bool CSymbolPanel::eventFilter(QObject* watched, QEvent* event) {
     }
     return QToolBar::eventFilter(watched, event);
 }
+
+void CSymbolPanel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_clickedIndex = -1;
+    QToolBar::mousePressEvent(event);
+}

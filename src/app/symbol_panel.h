@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QGridLayout;
+class QMouseEvent;
 
 // A symbol panel: a tool bar that never docks. It floats in a small frame window of its own, whose caption moves it,
 // or is hidden. Its buttons stand in rows of its number of columns; a left-button press records which button it hit
@@ -55,6 +56,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A press on the border around the buttons chooses nothing.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void MakeButtons();

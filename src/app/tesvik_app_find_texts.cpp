@@ -4,14 +4,13 @@
 #include "app/find_text_file.h"
 #include "app/tesvik_app.h"
 #include "foundation/atomic_file.h"
-#include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
-#include "foundation/tex_char_output.h"
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -57,14 +56,11 @@ const CByteBuffer* RememberedText(std::unique_ptr<CByteBuffer>& cached, const CC
 
 void Remember(std::unique_ptr<CByteBuffer>& cached, const CCharString& folder, unsigned fileName,
               const CCharString& record) {
-    auto text = std::make_unique<CByteBuffer>();
-    TexWriteChar(*text, KEYWORD_PARA);
-    text->AppendByte('{');
-    text->Append(record.GetString(), record.GetLength());
-    text->AppendByte('}');
-    if (KeepsFindTexts())
-        ReplaceFileContents(folder + ResString(fileName), text->GetData(), text->GetLength(), 0644);
-    cached = std::move(text);
+    if (KeepsFindTexts()) {
+        const CByteBuffer file = MakeFindTextFile(record);
+        ReplaceFileContents(folder + ResString(fileName), file.GetData(), file.GetLength(), 0644);
+    }
+    cached = std::make_unique<CByteBuffer>(FindTextItem(record));
 }
 
 } // namespace

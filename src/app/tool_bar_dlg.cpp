@@ -2,6 +2,7 @@
 
 #include "app/main_frame.h"
 #include "foundation/string_ids.h"
+#include "platform/resources/control_label.h"
 #include "platform/resources/resource_pictures.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@ CToolBarDlg::CToolBarDlg(CMainFrame& frame)
     auto* defaults = new QPushButton(ResourceString(STRING_TOOL_BAR_DEFAULT), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(ResourceString(STRING_TOOL_BAR_LIST), this), 0, 0);
+    layout->addWidget(ControlLabel(ResourceString(STRING_TOOL_BAR_LIST), m_list, this), 0, 0);
     layout->addWidget(m_list, 1, 0, 3, 1);
     layout->addWidget(buttons, 1, 1);
     layout->addWidget(defaults, 2, 1, Qt::AlignTop);

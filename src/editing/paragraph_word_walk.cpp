@@ -79,7 +79,9 @@ bool CTexParagraphImpl::FindReportedWord(int a, int b, int limit, CCommandMessag
         session->m_flags[CProofingSession::FLAG_FOLLOWS_WORD] = first ? 0 : 1;
         CByteBuffer text;
         CPlainTextWalk walk;
-        m_root->AppendPlainText(text, walk, start.get(), end.get());
+        // A range's plain text takes in the child at its start index: from the start it would begin with the
+        // character before the word, an opening bracket or quote. The word is the child at the end's index.
+        m_root->AppendPlainText(text, walk, end.get(), end.get());
         session->m_flags[CProofingSession::FLAG_CANNOT_CHECK] = walk.m_failed;
         // A full stop is part of the word whether it is a character of its own or of the word's text.
         const uint32_t length = text.GetLength();

@@ -36,7 +36,6 @@ enum : unsigned {
     CMD_FUNCTION_KEYS = 6547,
     CMD_CHOOSE_TAG = 6548,
     CMD_AUTO_SUBSTITUTION = 6554,
-    CMD_TYPESET_PANEL = 6557,
     CMD_PREAMBLE = 6558,
     CMD_BIBLIOGRAPHY_MODE = 6559,
     CMD_DISPLAY_FLAG_FIRST = 6529, // to 6533: display flags 0x1 to 0x10
@@ -124,8 +123,6 @@ void CTesvikView::RegisterDialogCommands() {
         m_commands.SetHandler(CMD_CHOOSE_TAG, [this] { ChooseTag(); });
     if (dialogs.showAutoSubstitution)
         m_commands.SetHandler(CMD_AUTO_SUBSTITUTION, [this] { OnAutoSubst(); });
-    if (dialogs.showTypesetPanel)
-        m_commands.SetHandler(CMD_TYPESET_PANEL, [this] { Dialogs().showTypesetPanel(*this); });
     if (dialogs.editPreamble && owner)
         m_commands.SetHandler(CMD_PREAMBLE, [owner] {
             if (owner->GetPreamble() && Dialogs().editPreamble(*owner->GetPreamble()))

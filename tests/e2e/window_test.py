@@ -603,6 +603,66 @@ def menu_session():
         program.stop()
 
 
+def menu_mnemonics_and_panes():
+    """Each menu's mnemonics lead to one entry: Alt+I then I inserts an integral and the keys typed next go into the
+    formula. Insert > Table lists the table's entries only. Tools > Request Panel..., which is not built, is greyed
+    and opens nothing; Typeset > Preamble... and View > Toolbars... show their labels without mnemonic marks."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
+    path = fixture_file("mnemonics", "mnemonics.tex", original)
+    program = Program(path)
+    try:
+        window = focused_window("mnemonics.tex")
+        if window is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        menu("im")
+        menu("ii")
+        type_text("x")
+        saved = save_and_read(path, original)
+        check(re.search(rb"\\int[^$]*x", saved) is not None,
+              "Alt+I then I inserts an integral and the x typed next goes into the formula: %r" % saved)
+
+        key("alt+i")
+        key("t")
+        time.sleep(0.5)
+        table_shot = screenshot("insert-table-menu")
+        text, words = ocr_words(table_shot)
+        # One Escape closes the menu and its submenu.
+        key("Escape")
+        # Greyed entries are not read: the table's enabled ones are.
+        check({"Columns", "Spanning"} <= words and not words & {"Move", "Here", "Cancel"},
+              "Insert > Table lists the table's entries, not those of a drag's end (see %s): %s" % (table_shot, text))
+
+        key("alt+t")
+        time.sleep(0.5)
+        tools_shot = screenshot("tools-menu")
+        key("r")
+        time.sleep(1)
+        check(find_window("Request Panel", 2) is None,
+              "Tools > Request Panel... is greyed and opens nothing (see %s)" % tools_shot)
+        key("Escape")
+        time.sleep(0.5)
+
+        for letters, title, word in (("yr", "Preamble", "Lines of the preamble"), ("vt", "Toolbars", "Toolbars:")):
+            menu(letters)
+            dialog = find_window(title, 10, whole=True)
+            check(dialog is not None, "%s opens the %s dialog" % (letters, title))
+            if dialog is None:
+                continue
+            time.sleep(0.5)
+            shot = screenshot("labels-" + title.lower(), dialog)
+            text, _ = ocr_words(shot)
+            # The mnemonic is each label's first letter: a mark would show before it.
+            check(word in text and "&" + word not in text,
+                  "the %s dialog's label shows without a mnemonic mark (see %s): %s" % (title, shot, text))
+            key("Escape")
+            time.sleep(0.5)
+            check(find_window(title, 2, whole=True) is None, "Escape closes the %s dialog" % title)
+    finally:
+        program.stop()
+
+
 def read_only_session():
     """A read-only document: of the editing entries only Copy (and Select All) are offered for a selection."""
     original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
@@ -2174,10 +2234,8 @@ def typeset_preview():
         return program
 
     def preview():
-        # Preview and Print share their letter, which then only picks an entry: Preview is the menu's first entry.
         key("alt+y")
-        key("Home")
-        key("Return")
+        key("v")
 
     def wait_for(path, seconds):
         deadline = time.time() + seconds
@@ -2419,7 +2477,7 @@ def citation_session():
         time.sleep(1)
         # Insert's "i" names Integral first and Fields second, whose submenu then takes the keys.
         key("alt+i")
-        key("i", "i")
+        key("e")
         key("t")
         check(find_window("Insert Citation", 10) is not None, "Insert > Fields > Citation opens the citation dialog")
         key("alt+b")
@@ -3135,6 +3193,7 @@ GROUPS = {
     "editing": [
         edit_session,
         menu_session,
+        menu_mnemonics_and_panes,
         read_only_session,
         find_session,
         zoom_dialog,

@@ -52,6 +52,28 @@ TEST_F(ParagraphWordWalkTest, TheWalkReportsTheCheckersWordsInOrderWithTheirFlag
     EXPECT_EQ(Body(), "Helo world, a tset of $x$ here");
 }
 
+// Brackets, quotes and other punctuation next to a word are not part of the word the checker is asked about, nor of
+// the stretch reported, which a replacement takes the place of.
+TEST_F(ParagraphWordWalkTest, PunctuationBesideAWordIsLeftOutOfIt) {
+    Read("Press (Alt) and [I], ``quoted'' or `single' words; why? yes!");
+    CListChecker checker({u"Alt", u"quoted", u"why"});
+    CProofingSession session;
+    const auto [a, b] = Marks("PARA:0", "PARA:0");
+    std::vector<std::string> stretches;
+    while (Walk(m_paragraph, a, b, 0, &checker, &session)) {
+        stretches.push_back(MarkText(a) + " | " + MarkText(b));
+        m_paragraph.SetMarkFromText(a, MarkText(b).c_str());
+    }
+    std::vector<std::u16string> asked;
+    for (const auto& [word, follows] : checker.m_asked)
+        asked.push_back(word);
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"Press", u"Alt", u"and", u"I", u"quoted", u"or", u"single",
+                                                  u"words", u"why", u"yes"}));
+    // Each reported stretch holds the word alone.
+    EXPECT_EQ(stretches, (std::vector<std::string>{"PARA:3 | PARA:4", "PARA:14 | PARA:15", "PARA:26 | PARA:27"}));
+    EXPECT_EQ(Body(), "Press (Alt) and [I], ``quoted'' or `single' words; why? yes!");
+}
+
 TEST_F(ParagraphWordWalkTest, TheWalkStopsAtTheFirstWordNotBeforeTheLimit) {
     Read("one two three");
     CListChecker checker({u"three"});

@@ -13,6 +13,7 @@
 #include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "platform/code_pages/ansi_text.h"
+#include "platform/resources/control_label.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -33,12 +34,6 @@ Widget* Control(Widget* widget, int id) {
     CPaneSet::SetControlId(*widget, id);
     widget->setObjectName(QString::number(id));
     return widget;
-}
-
-QLabel* BuddyLabel(unsigned text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(ResText(text), parent);
-    label->setBuddy(buddy);
-    return label;
 }
 
 } // namespace
@@ -67,16 +62,16 @@ CZJCustomDlg::InitResult CAutoSubstDlg::OnInitDialog() {
     auto* left = new QVBoxLayout;
     m_key = Control(new QLineEdit(this), CONTROL_KEY);
     m_key->setMaxLength(CAutoSubstTable::MAX_KEY_LENGTH);
-    left->addWidget(BuddyLabel(STRING_AUTO_SUBST_KEY, m_key, this));
+    left->addWidget(ControlLabel(ResText(STRING_AUTO_SUBST_KEY), m_key, this));
     left->addWidget(m_key);
     auto* pane = new QWidget(this);
     pane->setMinimumSize(320, 60);
     CPaneSet::SetControlId(*pane, CPaneSet::PANE_CONTROL_FIRST);
-    auto* fragmentLabel = BuddyLabel(STRING_AUTO_SUBST_FRAGMENT, pane, this);
+    auto* fragmentLabel = ControlLabel(ResText(STRING_AUTO_SUBST_FRAGMENT), pane, this);
     left->addWidget(fragmentLabel);
     left->addWidget(pane);
     m_keys = Control(new QListWidget(this), CONTROL_KEYS);
-    left->addWidget(BuddyLabel(STRING_AUTO_SUBST_KEYS, m_keys, this));
+    left->addWidget(ControlLabel(ResText(STRING_AUTO_SUBST_KEYS), m_keys, this));
     left->addWidget(m_keys);
     m_on = Control(new QCheckBox(ResText(STRING_AUTO_SUBST_ON), this), CONTROL_ON);
     left->addWidget(m_on);

@@ -15,7 +15,6 @@
 #include "typeset/dialogs/bib_dialogs_install.h"
 #include "typeset/dialogs/class_options_dlg.h"
 #include "typeset/dialogs/counter_dlg.h"
-#include "typeset/dialogs/pane_panel.h"
 #include "typeset/dialogs/preamble_dlg.h"
 #include "typeset/dialogs/subdocument_dlg.h"
 #include "typeset/dialogs/typeset_commands.h"
@@ -47,10 +46,6 @@ CDocumentDialogs MakeDocumentDialogs() {
     };
     dialogs.editClassOptions = CLaTeXClassDialog::Edit;
     dialogs.editPreamble = CPreambleDlg::Edit;
-    dialogs.showTypesetPanel = [](CDocumentView& view) {
-        auto* documentView = dynamic_cast<CTesvikView*>(&view);
-        return documentView && CPanePanel::Open(*documentView);
-    };
     // The counters a run beside the document starts from, asked before its export.
     dialogs.confirmTypeset = [](CDocumentView& view) {
         auto* documentView = dynamic_cast<CTesvikView*>(&view);

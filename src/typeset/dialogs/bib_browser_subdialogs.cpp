@@ -6,6 +6,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
+#include "platform/resources/control_label.h"
 #include "typeset/dialogs/bib_dialog_support.h"
 
 #include <QCheckBox>
@@ -29,9 +30,7 @@ QDialogButtonBox* OkCancel(QDialog& dialog) {
 }
 
 void AddLabelled(QVBoxLayout& layout, unsigned text, QWidget* field, QWidget* parent) {
-    auto* label = new QLabel(ResText(text), parent);
-    label->setBuddy(field);
-    layout.addWidget(label);
+    layout.addWidget(ControlLabel(ResText(text), field, parent));
     layout.addWidget(field);
 }
 

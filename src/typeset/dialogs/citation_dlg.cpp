@@ -8,6 +8,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
+#include "platform/resources/control_label.h"
 #include "typeset/dialogs/bib_dialog_support.h"
 #include "typeset/dialogs/bib_key_browser_dlg.h"
 
@@ -24,17 +25,11 @@ namespace {
 
 constexpr int kCitationCaptionLength = 29;
 
-QLabel* CitationLabel(unsigned text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(ResText(text), parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 } // namespace
 
 CCitationDlg::CCitationDlg(KeyPairDialogData& data, QWidget* parent)
     : QDialog(parent), m_data(data), m_databases(new QListWidget(this)), m_key(new QLineEdit(this)),
-      m_remark(new QLineEdit(this)), m_remarkLabel(CitationLabel(STRING_CITATION_REMARK, m_remark, this)),
+      m_remark(new QLineEdit(this)), m_remarkLabel(ControlLabel(ResText(STRING_CITATION_REMARK), m_remark, this)),
       m_noRemark(new QCheckBox(ResText(STRING_CITATION_NO_REMARK), this)),
       m_browse(new QPushButton(ResText(STRING_CITATION_BROWSE), this)) {
     setWindowTitle(CaptionVariant(STRING_CITATION_TITLE, data.editing, kCitationCaptionLength));
@@ -51,10 +46,10 @@ CCitationDlg::CCitationDlg(KeyPairDialogData& data, QWidget* parent)
     QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(CitationLabel(STRING_CITATION_DATABASES, m_databases, this), 0, 0, 1, 2);
+    grid->addWidget(ControlLabel(ResText(STRING_CITATION_DATABASES), m_databases, this), 0, 0, 1, 2);
     grid->addWidget(m_databases, 1, 0, 1, 2);
     grid->addWidget(m_browse, 2, 1);
-    grid->addWidget(CitationLabel(STRING_CITATION_KEY, m_key, this), 3, 0);
+    grid->addWidget(ControlLabel(ResText(STRING_CITATION_KEY), m_key, this), 3, 0);
     grid->addWidget(m_key, 3, 1);
     grid->addWidget(m_remarkLabel, 4, 0);
     grid->addWidget(m_remark, 4, 1);

@@ -11,6 +11,7 @@
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
+#include "platform/resources/control_label.h"
 #include "storage/preamble.h"
 #include "typeset/dialogs/typeset_commands.h"
 #include "typeset/typeset_program.h"
@@ -114,24 +115,27 @@ CLaTeXPrintDlg::CLaTeXPrintDlg(const CCharString& title, TypesetRequest& request
     m_toFile->setEnabled(OffersPrintFeature(capabilities, TypesetRequest::WANT_PRINT_FILE));
     m_copies->setEnabled(OffersPrintFeature(capabilities, TypesetRequest::WANT_COPIES));
 
+    // Each number field's spin control stands at its right, in a column of its own.
+    enum : int { LABELS, FIRST_FIELD, FIRST_SPIN, TO, LAST_FIELD, LAST_SPIN, RIGHT, COLUMNS };
     auto* grid = new QGridLayout;
-    grid->addWidget(heading, 0, 0, 1, 5);
-    grid->addWidget(new QLabel(ResText(STRING_PRINT_PRINTER_LABEL), this), 1, 0);
-    grid->addWidget(m_printer, 1, 1, 1, 3);
-    grid->addWidget(properties, 1, 4);
-    grid->addWidget(m_all, 2, 0, 1, 5);
-    grid->addWidget(m_range, 3, 0);
-    grid->addWidget(m_first, 3, 1);
-    grid->addWidget(new QLabel(ResText(STRING_PRINT_RANGE_TO), this), 3, 2);
-    grid->addWidget(m_last, 3, 3);
-    grid->addWidget(new QLabel(ResText(STRING_PRINT_STEP), this), 4, 0);
-    grid->addWidget(m_third, 4, 1);
-    grid->addWidget(new QLabel(ResText(STRING_PRINT_COPIES), this), 5, 0);
-    grid->addWidget(m_copies, 5, 1);
-    grid->addWidget(m_collate, 5, 2, 1, 3);
-    grid->addWidget(m_reverse, 6, 0, 1, 2);
-    grid->addWidget(m_toFile, 6, 2, 1, 3);
-    grid->setColumnMinimumWidth(5, CSpinEdit::BUTTON_GAP + CSpinEdit::BUTTON_WIDTH);
+    grid->addWidget(heading, 0, LABELS, 1, COLUMNS);
+    grid->addWidget(ControlLabel(ResText(STRING_PRINT_PRINTER_LABEL), m_printer, this), 1, LABELS);
+    grid->addWidget(m_printer, 1, FIRST_FIELD, 1, RIGHT - FIRST_FIELD);
+    grid->addWidget(properties, 1, RIGHT);
+    grid->addWidget(m_all, 2, LABELS, 1, COLUMNS);
+    grid->addWidget(m_range, 3, LABELS);
+    grid->addWidget(m_first, 3, FIRST_FIELD);
+    grid->addWidget(new QLabel(ResText(STRING_PRINT_RANGE_TO), this), 3, TO);
+    grid->addWidget(m_last, 3, LAST_FIELD);
+    grid->addWidget(ControlLabel(ResText(STRING_PRINT_STEP), m_third, this), 4, LABELS);
+    grid->addWidget(m_third, 4, FIRST_FIELD);
+    grid->addWidget(ControlLabel(ResText(STRING_PRINT_COPIES), m_copies, this), 5, LABELS);
+    grid->addWidget(m_copies, 5, FIRST_FIELD);
+    grid->addWidget(m_collate, 5, TO, 1, COLUMNS - TO);
+    grid->addWidget(m_reverse, 6, LABELS, 1, TO);
+    grid->addWidget(m_toFile, 6, TO, 1, COLUMNS - TO);
+    for (const int spin : {FIRST_SPIN, LAST_SPIN})
+        grid->setColumnMinimumWidth(spin, CSpinEdit::BUTTON_GAP + CSpinEdit::BUTTON_WIDTH);
     QDialogButtonBox* buttons = AddOkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

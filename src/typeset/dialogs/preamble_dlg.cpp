@@ -5,10 +5,12 @@
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
+#include "platform/resources/control_label.h"
 #include "storage/preamble.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,6 +37,7 @@ CPreambleDlg::CPreambleDlg(CPreamble& preamble, QWidget* parent)
     m_edit->setPlainText(QString::fromUtf8(PreambleTextOf(preamble)));
     QDialogButtonBox* buttons = AddOkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ControlLabel(ResText(STRING_PREAMBLE_LABEL), m_edit, this));
     layout->addWidget(m_edit);
     layout->addWidget(buttons);
     resize(560, 380);

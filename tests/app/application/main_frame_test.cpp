@@ -12,6 +12,7 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "platform/resources/resource_pictures.h"
 #include "support/fake_document.h"
 #include "support/fake_view.h"
 
@@ -26,7 +27,9 @@
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -244,6 +247,69 @@ TEST_F(MainFrameTest, TheTypesetAndComputeMenusGoInWhenTheFirstDocumentWindowSho
     empty->Create(nullptr, QStringLiteral("empty"), true);
     m_frame->InsertComputeMenu();
     EXPECT_EQ(MenuBar().size(), 9u);
+}
+
+namespace {
+
+// No two of the entries share a mnemonic: Alt with the letter would only cycle between them.
+void CheckMnemonics(const QList<QAction*>& entries, const QString& path) {
+    std::map<QChar, QString> mnemonics;
+    for (const QAction* entry : entries) {
+        QString text = entry->text();
+        text.replace(QStringLiteral("&&"), QString());
+        const qsizetype mark = text.indexOf(u'&');
+        if (entry->isSeparator() || mark < 0 || mark + 1 >= text.size())
+            continue;
+        const QChar letter = text[mark + 1].toLower();
+        EXPECT_TRUE(mnemonics.emplace(letter, entry->text()).second)
+            << (path + ": " + entry->text() + " and " + mnemonics[letter]).toStdString();
+    }
+}
+
+// Walks a menu and its submenus: the mnemonics of each are its own, and no command is in two entries of the tree.
+// The commands found are added.
+void CheckMenuTree(const QMenu& menu, const QString& path, std::set<unsigned>& commands) {
+    CheckMnemonics(menu.actions(), path);
+    for (const QAction* entry : menu.actions()) {
+        if (entry->isSeparator())
+            continue;
+        if (entry->menu())
+            CheckMenuTree(*entry->menu(), path + " > " + entry->text(), commands);
+        else
+            EXPECT_TRUE(commands.insert(entry->data().toUInt()).second) << (path + " > " + entry->text()).toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, EachMenuHoldsItsOwnEntriesWithMnemonicsOfTheirOwn) {
+    CreateFrame();
+    CheckMnemonics(m_frame->menuBar()->actions(), QStringLiteral("bar without documents"));
+    for (const QAction* popup : m_frame->menuBar()->actions()) {
+        std::set<unsigned> commands;
+        CheckMenuTree(*popup->menu(), popup->text(), commands);
+    }
+    // The document bar with its typeset and compute menus.
+    NewChild();
+    CheckMnemonics(m_frame->menuBar()->actions(), QStringLiteral("document bar"));
+    // The entries the view offers when a drag ends belong to no menu of the bar.
+    const std::set<unsigned> dropEntries = {6591, 6592, 6593, 6594};
+    for (const QAction* popup : m_frame->menuBar()->actions()) {
+        ASSERT_NE(popup->menu(), nullptr);
+        std::set<unsigned> commands;
+        CheckMenuTree(*popup->menu(), popup->text(), commands);
+        for (const unsigned command : commands)
+            EXPECT_EQ(dropEntries.count(command), 0u) << popup->text().toStdString() << " holds " << command;
+    }
+    // Each engine's compute menu, with and without its extra commands.
+    for (const unsigned id : {CMainFrame::MENU_COMPUTE, CMainFrame::MENU_COMPUTE_EXTRA, CMainFrame::MENU_COMPUTE_ENGINE_4,
+                              CMainFrame::MENU_COMPUTE_ENGINE_4_EXTRA}) {
+        QMenu loaded;
+        ASSERT_TRUE(LoadResourceMenu(id, loaded)) << id;
+        ASSERT_NE(loaded.actions().front()->menu(), nullptr) << id;
+        std::set<unsigned> commands;
+        CheckMenuTree(*loaded.actions().front()->menu(), QStringLiteral("Compute ") + QString::number(id), commands);
+    }
 }
 
 TEST_F(MainFrameTest, DocumentWindowsTakeTheFreeCascadePositions) {

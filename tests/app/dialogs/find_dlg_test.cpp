@@ -190,21 +190,30 @@ TEST_F(FindDlgTest, TheFindRequestOpensAndUnbuiltDialogRequestsAreRefused) {
     EXPECT_TRUE(OpenFrames().empty());
 }
 
-// With KeepFindText on, the remembered pattern lives in its file of the settings folder.
+// With KeepFindText on, the remembered pattern lives in its file of the settings folder and reads back as it was,
+// however short; a file shorter than 32 bytes that the program did not write gives no text.
 TEST_F(FindDlgTest, TheFindTextIsKeptInItsFile) {
     ASSERT_TRUE(g_Settings->SetInt(682, 690, 1, SETTINGS_LEVEL_USER));
+    for (const size_t length : {0, 1, 5, 23, 24, 25, 26, 40}) {
+        const std::string record(length, 'r');
+        m_app->SetFindText(record.c_str());
+        EXPECT_GE(ReadFile("config/tesvik/findtext.dat").size(), 32u) << length;
+        const CByteBuffer* text = m_app->GetFindText();
+        ASSERT_NE(text, nullptr) << length;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text->GetData()), text->GetLength()), "\\PARA{" + record + "}")
+            << length;
+        m_app->SetReplaceText(record.c_str());
+        text = m_app->GetReplaceText();
+        ASSERT_NE(text, nullptr) << length;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text->GetData()), text->GetLength()), "\\PARA{" + record + "}")
+            << length;
+    }
     m_app->SetFindText("x");
-    EXPECT_EQ(ReadFile("config/tesvik/findtext.dat"), "\\PARA{x}");
-    // Shorter than 32 bytes: no text.
-    const CByteBuffer* text = m_app->GetFindText();
-    EXPECT_EQ(text, nullptr);
-    const std::string record(40, 'r');
-    m_app->SetFindText(record.c_str());
-    text = m_app->GetFindText();
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text->GetData()), text->GetLength()), "\\PARA{" + record + "}");
-    WriteFile("config/tesvik/findtext.dat", "12");
-    EXPECT_EQ(m_app->GetFindText(), nullptr);
+    EXPECT_EQ(ReadFile("config/tesvik/findtext.dat"), "00007{x}" + std::string(24, ' '));
+    for (const char* file : {"12", "\\PARA{short}"}) {
+        WriteFile("config/tesvik/findtext.dat", file);
+        EXPECT_EQ(m_app->GetFindText(), nullptr) << file;
+    }
 }
 
 TEST_F(FindDlgTest, FindFilesWithAnOffsetAreRewrittenAndBadOffsetsGiveNothing) {

@@ -11,7 +11,6 @@
 #include "storage/preamble.h"
 #include "typeset/dialogs/class_options_dlg.h"
 #include "typeset/dialogs/latex_print_dlg.h"
-#include "typeset/dialogs/pane_panel.h"
 #include "typeset/dialogs/subdocument_dlg.h"
 #include "typeset/dialogs/typeset_run_dlg.h"
 #include "typeset/typeset_request.h"
@@ -296,24 +295,16 @@ TEST_F(TypesetDialogsTest, SubdocumentNamesFoldersAndFilesAreChecked) {
         EXPECT_NE(saved.find(line), std::string::npos) << line << " in " << saved;
 }
 
-TEST_F(TypesetDialogsTest, ThePanePanelOpensBesideAWritableDocument) {
-    for (const bool readOnly : {false, true}) {
-        const std::string name = readOnly ? "docs/locked.tex" : "docs/a.tex";
-        m_view = OpenView("Text.", name, readOnly);
-        ASSERT_NE(m_view, nullptr);
-        Run(6557);
-        Settle();
-        const std::vector<CDlgFrameWnd*> frames = OpenFrames();
-        ASSERT_EQ(frames.size(), readOnly ? 0u : 1u) << name;
-        if (readOnly)
-            continue;
-        auto* panel = dynamic_cast<CPanePanel*>(frames.front()->GetDialog());
-        ASSERT_NE(panel, nullptr);
-        ASSERT_NE(panel->Panes().GetPaneView(0), nullptr);
-        panel->findChild<QPushButton*>("1")->click();
-        Settle();
-        EXPECT_TRUE(OpenFrames().empty());
-    }
+// The request panel is not built: its command is greyed and opens nothing, rather than an empty pane whose OK keeps
+// nothing.
+TEST_F(TypesetDialogsTest, TheRequestPanelCommandIsGreyedAndOpensNothing) {
+    constexpr unsigned kRequestPanel = 6557;
+    m_view = OpenView("Text.");
+    ASSERT_NE(m_view, nullptr);
+    EXPECT_FALSE(m_app->GetCommandRoute().QueryState(kRequestPanel).m_enabled);
+    Run(kRequestPanel);
+    Settle();
+    EXPECT_TRUE(OpenFrames().empty());
 }
 
 TEST_F(TypesetDialogsTest, ThePrintDialogOffersWhatTheDriverServes) {

@@ -135,20 +135,35 @@ TEST_F(SymbolPanelsTest, AFixedSymbolCommandIgnoresThePanelsChoiceAndTheInsertCo
 TEST_F(SymbolPanelsTest, APressBesideTheButtonsChoosesNothingAndTheInsertCommandThenInsertsNothing) {
     CTesvikDoc* document = OpenText("a.tex");
     ASSERT_NE(document, nullptr);
-    ClickButton(PANEL_GREEK, 2);
-    Saved(*document, "a.tex");
-    const std::string before = ReadFile("docs/a.tex");
-    // The Greek panel's last row holds two of its four places: a press on the fourth hits no button.
-    Frame().TogglePanel(PANEL_GREEK);
-    QWidget* grid = Panel(PANEL_GREEK).GetButton(0)->parentWidget();
-    const QSize button = Panel(PANEL_GREEK).GetButtonSize();
-    const QPoint empty(button.width() * 3 + button.width() / 2, grid->height() - button.height() / 2);
-    ASSERT_EQ(grid->childAt(empty), nullptr);
-    QTest::mousePress(grid, Qt::LeftButton, Qt::NoModifier, empty);
-    QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
-    EXPECT_EQ(Panel(PANEL_GREEK).GetClickedIndex(), -1);
-    EXPECT_TRUE(Run(6622));
-    EXPECT_EQ(Saved(*document, "a.tex"), before) << "nothing is inserted for no choice";
+    CSymbolPanel& panel = Panel(PANEL_GREEK);
+    QWidget* grid = panel.GetButton(0)->parentWidget();
+    const QSize button = panel.GetButtonSize();
+    const int border = CSymbolPanel::kBorder;
+    // The Greek panel's last row holds two of its four places: its fourth place is empty; the panel's border lies
+    // around the buttons.
+    const struct {
+        const char* name;
+        QWidget* widget;
+        QPoint point;
+    } presses[] = {
+        {"empty place", grid, QPoint(button.width() * 3 + button.width() / 2, grid->height() - button.height() / 2)},
+        {"top left border", &panel, QPoint(border / 2, border / 2)},
+        {"bottom border", &panel, QPoint(panel.width() / 2, panel.height() - 1 - border / 2)},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.name);
+        // A symbol chosen and inserted (which closes the panel), the panel opened again.
+        ClickButton(PANEL_GREEK, 2);
+        ASSERT_EQ(panel.GetClickedIndex(), 2);
+        Frame().TogglePanel(PANEL_GREEK);
+        const std::string before = Saved(*document, "a.tex");
+        ASSERT_EQ(press.widget->childAt(press.point), nullptr);
+        QTest::mousePress(press.widget, Qt::LeftButton, Qt::NoModifier, press.point);
+        QTest::mouseRelease(press.widget, Qt::LeftButton, Qt::NoModifier, press.point);
+        EXPECT_EQ(panel.GetClickedIndex(), -1);
+        EXPECT_TRUE(Run(6622));
+        EXPECT_EQ(Saved(*document, "a.tex"), before) << "nothing is inserted for no choice";
+    }
 }
 
 TEST_F(SymbolPanelsTest, APressOnASeparatorAndAReleaseElsewhereLeaveNoChoice) {
