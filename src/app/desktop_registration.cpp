@@ -147,16 +147,16 @@ void RegisterDesktopFiles(const CRegistration& registration, const QString& data
     const QString package =
         mime + QStringLiteral("/packages/") + QString::fromLatin1(APPLICATION_TITLE) + QStringLiteral(".xml");
     const bool packageWritten = WriteFile(package, MimePackage(extensions));
-    // The MIME cache is rebuilt when the package changed or there is none, and the start does not wait for it: the
-    // rebuild syncs every file it writes, which took half a second and more of every start.
+    // The MIME cache is rebuilt only when the package changed or there is none: the rebuild syncs every file it
+    // writes, which took half a second and more of every start. It is waited for: without the cache, Qt reads the
+    // MIME database from its XML, slower still.
     const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
     if (!updater.isEmpty() && (packageWritten || !QFile::exists(mime + QStringLiteral("/mime.cache")))) {
         QProcess update;
-        update.setProgram(updater);
-        update.setArguments({mime});
         update.setStandardOutputFile(QProcess::nullDevice());
         update.setStandardErrorFile(QProcess::nullDevice());
-        update.startDetached();
+        update.start(updater, {mime});
+        update.waitForFinished();
     }
 
     const QString list = applications + QStringLiteral("mimeapps.list");

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,9 +89,9 @@ TEST_F(DesktopRegistrationTest, TheShellFileIsTheTemplateOfANewDocument) {
         << "without the shell's name there is no template";
 }
 
-// The MIME cache's rebuild (an updater of the PATH that takes seconds, as a busy disk's syncs do) is not waited for,
-// and a start that finds the package as it was and a cache leaves it alone.
-TEST_F(DesktopRegistrationTest, TheMimeCacheIsRebuiltBesideTheStartOnlyWhenThePackageChanged) {
+// The MIME cache's rebuild (an updater of the PATH that takes seconds, as a busy disk's syncs do) runs for a new
+// package, and a start that finds the package as it was and a cache neither runs nor waits for it.
+TEST_F(DesktopRegistrationTest, TheMimeCacheIsRebuiltOnlyWhenThePackageChanged) {
     QTemporaryDir tools;
     ASSERT_TRUE(tools.isValid());
     const QString runs = tools.path() + QStringLiteral("/runs");
@@ -100,7 +99,7 @@ TEST_F(DesktopRegistrationTest, TheMimeCacheIsRebuiltBesideTheStartOnlyWhenThePa
         QFile updater(tools.path() + QStringLiteral("/update-mime-database"));
         ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
         updater.write(
-            QStringLiteral("#!/bin/sh\n: > \"$1/mime.cache\"\necho run >> '%1'\nsleep 4\n").arg(runs).toUtf8());
+            QStringLiteral("#!/bin/sh\n: > \"$1/mime.cache\"\necho run >> '%1'\nsleep 3\n").arg(runs).toUtf8());
         updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     const QByteArray path = qgetenv("PATH");
@@ -110,16 +109,13 @@ TEST_F(DesktopRegistrationTest, TheMimeCacheIsRebuiltBesideTheStartOnlyWhenThePa
         return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
     };
 
+    RegisterDesktopFiles(Registration(), m_data.path());
+    EXPECT_EQ(runCount(), 1) << "the new package's cache is built";
+
     QElapsedTimer timer;
     timer.start();
     RegisterDesktopFiles(Registration(), m_data.path());
-    EXPECT_LT(timer.elapsed(), 2000) << "the start waited for the cache";
-    while (runCount() == 0 && timer.elapsed() < 20000)
-        QThread::msleep(50);
-    EXPECT_EQ(runCount(), 1) << "the new package's cache is built";
-
-    RegisterDesktopFiles(Registration(), m_data.path());
-    QThread::msleep(2000);
+    EXPECT_LT(timer.elapsed(), 2000) << "the start waited for a rebuild";
     EXPECT_EQ(runCount(), 1) << "an unchanged package with its cache is not built again";
     qputenv("PATH", path);
 }
