@@ -1,6 +1,7 @@
 #include "page_fixture.h"
 
 #include "editing/document_adaptor.h"
+#include "editing/page_context.h"
 #include "editing/page_editor.h"
 #include "editing/picture_driver.h"
 
