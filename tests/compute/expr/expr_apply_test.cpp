@@ -1,4 +1,5 @@
 #include "editor_math_fixture.h"
+#include "expr_test_items.h"
 
 #include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_symbol.h"

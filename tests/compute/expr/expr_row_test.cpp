@@ -1,5 +1,6 @@
 #include "expr_test_items.h"
 
+#include "compute/expr/conversion_context.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
 #include "support/expr_tree_dump.h"
