@@ -3,6 +3,7 @@
 #include "editing/page_style.h"
 #include "editing/print_driver.h"
 #include "platform/modal/modal_seam.h"
+#include "storage/doc_content.h"
 #include "storage/preamble.h"
 #include "view/document_view_factory.h"
 #include "view/print_job.h"
