@@ -21,13 +21,18 @@ deps:
 
 # The plain and sanitizer builds compile the same sources as a developer's, in fewer units (TESVIK_QUICK_BUILD): most
 # of their time went on reading the same headers again for every source file. Each also holds one of the checks that
-# need no build of their own: the sanitizer build compiles every header on its own, the plain build links the program
-# and the editing tests as one program at link time, where a type defined two ways fails the link (TESVIK_ODR_CHECK).
+# need no build of their own: the sanitizer build compiles every source and every header on its own (which the merged
+# units cannot show), the plain build links the program and the editing tests as one program at link time, where a
+# type defined two ways fails the link (TESVIK_ODR_CHECK). Their debug information is line tables only: a backtrace
+# and a sanitizer's report still name each frame's file and line, and an optimised unit compiles in a third less time
+# (a tenth less unoptimised).
 $(BUILD_DIR)/build.ninja: | deps
-	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESVIK_QUICK_BUILD=ON -DTESVIK_ODR_CHECK=ON
+	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+		-DTESVIK_QUICK_BUILD=ON -DTESVIK_ODR_CHECK=ON
 
 $(ASAN_DIR)/build.ninja: | deps
-	$(CONFIGURE) -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DTESVIK_SANITIZE=ON -DTESVIK_BENCH=OFF -DTESVIK_QUICK_BUILD=ON
+	$(CONFIGURE) -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTESVIK_SANITIZE=ON \
+		-DTESVIK_BENCH=OFF -DTESVIK_QUICK_BUILD=ON
 
 build: deps $(BUILD_DIR)/build.ninja
 	@scripts/timed.sh "plain build" cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -46,10 +51,10 @@ run: build $(if $(filter $(SAMPLE),$(FILE)),$(SAMPLE))
 # build after the link check, with the window's end-to-end test. Each phase prints its time.
 test: test-sanitize test-plain
 
-# Every header compiles on its own, and the program and the editing tests (which link every library) are linked
-# whole at link time, where a type defined two ways in the program fails the link.
+# Every source and header compiles on its own, and the program and the editing tests (which link every library) are
+# linked whole at link time, where a type defined two ways in the program fails the link.
 check: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
-	cmake --build $(ASAN_DIR) -j $(JOBS) --target check_headers
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target check_sources check_headers
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target odr_check
 
 # Each test program runs whole, or in a few shards, the programs side by side (scripts/run_tests.py).
@@ -58,7 +63,8 @@ test-plain: build
 	@scripts/timed.sh "plain tests" scripts/run_tests.py $(BUILD_DIR) --jobs $(JOBS) --window
 
 test-sanitize: deps $(ASAN_DIR)/build.ninja
-	@scripts/timed.sh "sanitizer and check build" cmake --build $(ASAN_DIR) -j $(JOBS) --target all check_headers
+	@scripts/timed.sh "sanitizer and check build" cmake --build $(ASAN_DIR) -j $(JOBS) \
+		--target all check_sources check_headers
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		scripts/timed.sh "sanitizer tests" scripts/run_tests.py $(ASAN_DIR) --jobs $(JOBS)
 

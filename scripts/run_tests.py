@@ -7,7 +7,8 @@ A process per test case (as ctest runs them) spends much of its time starting th
 the sanitizers' run time; so each program runs whole, or split into GoogleTest shards where a program holds a large
 part of all the tests and cores would otherwise wait for it. The programs run in the build folder, the Qt ones on the
 offscreen platform. A failing process's output is shown whole. With --window the window's end-to-end tests (one per group
-of sessions) run last, through ctest, one after another. The last line counts the test cases: "tests: N passed, N failed, N skipped"."""
+of sessions) run last, through ctest, side by side: each has an X server and work folder of its own, and spends most
+of its time waiting for the program. The last line counts the test cases: "tests: N passed, N failed, N skipped"."""
 
 import argparse
 import concurrent.futures
@@ -39,6 +40,13 @@ def window_tests(build):
                              check=True).stdout
     return [line.split(": ", 1)[1].strip() for line in listing.splitlines() if line.strip().startswith("Test")
             and ": " in line]
+
+
+def run_window_test(build, test):
+    start = time.monotonic()
+    window = subprocess.run(["ctest", "--test-dir", build, "-R", "^%s$" % test, "--output-on-failure"],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return test, time.monotonic() - start, window
 
 
 def case_count(program, environment):
@@ -131,16 +139,17 @@ def main():
     failed = sum(run.failed for run in runs)
     skipped = sum(run.skipped for run in runs)
     if arguments.window:
-        for test in window_tests(build):
-            start = time.monotonic()
-            window = subprocess.run(["ctest", "--test-dir", build, "-R", "^%s$" % test, "--output-on-failure"],
-                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-            print("%-28s %6.1f s" % (test, time.monotonic() - start), flush=True)
-            if window.returncode == 0:
-                passed += 1
-            else:
-                failed += 1
-                print(window.stdout, flush=True)
+        tests = window_tests(build)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, len(tests))) as pool:
+            futures = [pool.submit(run_window_test, build, test) for test in tests]
+            for future in concurrent.futures.as_completed(futures):
+                test, seconds, window = future.result()
+                print("%-28s %6.1f s" % (test, seconds), flush=True)
+                if window.returncode == 0:
+                    passed += 1
+                else:
+                    failed += 1
+                    print(window.stdout, flush=True)
     print("tests: %d passed, %d failed, %d skipped" % (passed, failed, skipped))
     return 0 if failed == 0 else 1
 

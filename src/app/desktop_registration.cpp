@@ -45,11 +45,15 @@ QString EntryValue(const QString& value) {
     return escaped;
 }
 
-void WriteFile(const QString& path, const QString& text) {
-    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+// Writes the text unless the file holds it already: a start that changes nothing writes nothing. True when written.
+bool WriteFile(const QString& path, const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    ReplaceFileContents(QFile::encodeName(path).constData(), bytes.constData(), static_cast<size_t>(bytes.size()),
-                        S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        return false;
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    return ReplaceFileContents(QFile::encodeName(path).constData(), bytes.constData(),
+                               static_cast<size_t>(bytes.size()), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
 }
 
 QString DesktopEntry(const CRegistration& registration) {
@@ -139,14 +143,19 @@ void RegisterDesktopFiles(const CRegistration& registration, const QString& data
     WriteFile(applications + DesktopFileName(), DesktopEntry(registration));
 
     const QStringList extensions = FreeExtensions();
-    const QString packages = data + QStringLiteral("/mime/packages/");
-    WriteFile(packages + QString::fromLatin1(APPLICATION_TITLE) + QStringLiteral(".xml"), MimePackage(extensions));
+    const QString mime = data + QStringLiteral("/mime");
+    const QString package =
+        mime + QStringLiteral("/packages/") + QString::fromLatin1(APPLICATION_TITLE) + QStringLiteral(".xml");
+    const bool packageWritten = WriteFile(package, MimePackage(extensions));
+    // The MIME cache is rebuilt only when the package changed or there is none: the rebuild syncs every file it
+    // writes, which took half a second and more of every start. It is waited for: without the cache, Qt reads the
+    // MIME database from its XML, slower still.
     const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-    if (!updater.isEmpty()) {
+    if (!updater.isEmpty() && (packageWritten || !QFile::exists(mime + QStringLiteral("/mime.cache")))) {
         QProcess update;
         update.setStandardOutputFile(QProcess::nullDevice());
         update.setStandardErrorFile(QProcess::nullDevice());
-        update.start(updater, {data + QStringLiteral("/mime")});
+        update.start(updater, {mime});
         update.waitForFinished();
     }
 

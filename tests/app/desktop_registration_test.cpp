@@ -1,6 +1,7 @@
 #include "app/desktop_registration.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
@@ -86,4 +87,35 @@ TEST_F(DesktopRegistrationTest, TheShellFileIsTheTemplateOfANewDocument) {
     RegisterDesktopFiles(registration, m_data.path());
     EXPECT_EQ(Read(QStringLiteral("templates/tesvik.desktop")), QStringLiteral("<absent>"))
         << "without the shell's name there is no template";
+}
+
+// The MIME cache's rebuild (an updater of the PATH that takes seconds, as a busy disk's syncs do) runs for a new
+// package, and a start that finds the package as it was and a cache neither runs nor waits for it.
+TEST_F(DesktopRegistrationTest, TheMimeCacheIsRebuiltOnlyWhenThePackageChanged) {
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QString runs = tools.path() + QStringLiteral("/runs");
+    {
+        QFile updater(tools.path() + QStringLiteral("/update-mime-database"));
+        ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+        updater.write(
+            QStringLiteral("#!/bin/sh\n: > \"$1/mime.cache\"\necho run >> '%1'\nsleep 3\n").arg(runs).toUtf8());
+        updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ':' + path);
+    const auto runCount = [&runs] {
+        QFile file(runs);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+
+    RegisterDesktopFiles(Registration(), m_data.path());
+    EXPECT_EQ(runCount(), 1) << "the new package's cache is built";
+
+    QElapsedTimer timer;
+    timer.start();
+    RegisterDesktopFiles(Registration(), m_data.path());
+    EXPECT_LT(timer.elapsed(), 2000) << "the start waited for a rebuild";
+    EXPECT_EQ(runCount(), 1) << "an unchanged package with its cache is not built again";
+    qputenv("PATH", path);
 }

@@ -11,6 +11,7 @@
 #include "dialogs/editing/document_dialogs_install.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "platform/modal/modal_seam.h"
 #include "storage/preamble.h"
 #include "support/scripted_cas_engine.h"
