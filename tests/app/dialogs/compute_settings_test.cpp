@@ -7,7 +7,6 @@
 #include "compute/dialogs/engine_choice_page.h"
 #include "compute/dialogs/engine_settings_pages.h"
 #include "compute/engines/computation_session.h"
-#include "foundation/string_ids.h"
 #include "dialogs/editing/document_dialogs_install.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
