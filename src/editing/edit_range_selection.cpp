@@ -130,15 +130,13 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
     // deletion kept it already.
     CCharString format;
     m_paragraph->GetFormatText(format);
-    // Typed characters may carry the caret over content that stood there; in one paragraph what stood there can be
-    // put back from the span as it was.
-    const bool typedInOne = code == CMD_INSERT_WIDE_TEXT && end.m_paragraph == m_paragraph;
+    // Typed characters may carry the caret over content that stood there, pasted ones may join it; in one paragraph
+    // what stood there can be put back from the span as it was.
     CUndoSpan span;
-    if (typedInOne)
+    if (end.m_paragraph == m_paragraph)
         m_paragraph->CaptureUndoSpan(m_mark, end.m_mark, span);
     ApplyEditThrough(end, deletion, layout);
-    const CCharString typedOver = code == CMD_INSERT_WIDE_TEXT ? WrittenLatex(*m_paragraph->GetContentRoot())
-                                                               : CCharString();
+    const CCharString replaced = WrittenLatex(*m_paragraph->GetContentRoot());
     // The insertion's own undo step would replace the deletion's, which is rewritten below instead.
     m_cursor->HoldUndoStep(true);
     // Where the insertion starts: argument 6 of a paste, argument 3 of typed text.
@@ -165,7 +163,7 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
         record->SetKind(code == CMD_PASTE ? CUndoRecord::UNDO_PASTE : CUndoRecord::UNDO_REPLACE_TEXT);
         record->SetExtentCount(2);
         record->SetPositions(inserted.GetPositionText(), GetPositionText());
-        if (code == CMD_INSERT_WIDE_TEXT && !TypedStepGivesBack(inserted, typedOver, span, *record))
+        if (!InsertionStepGivesBack(inserted, replaced, span, *record))
             m_cursor->DiscardUndoStep();
     }
     m_cursor->HoldUndoStep(false);
@@ -173,10 +171,9 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
     return true;
 }
 
-bool CEditRange::TypedStepGivesBack(CEditRange& inserted, const CCharString& typedOver, const CUndoSpan& span,
-                                     CUndoRecord& record) {
-    if (inserted.m_paragraph != m_paragraph ||
-        m_paragraph->DeletionGivesBack(inserted.m_mark, m_mark, typedOver))
+bool CEditRange::InsertionStepGivesBack(CEditRange& inserted, const CCharString& before, const CUndoSpan& span,
+                                        CUndoRecord& record) {
+    if (inserted.m_paragraph != m_paragraph || m_paragraph->DeletionGivesBack(inserted.m_mark, m_mark, before))
         return true;
     // Deleting the stretch would take content that stood there: the step puts back the span instead, in one
     // paragraph; across paragraphs there is nothing that would give them back.

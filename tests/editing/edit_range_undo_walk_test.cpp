@@ -398,6 +398,15 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
              EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:3,MATH:5,SCRIPT:1,SUPER:0"), *RangeAt(1, 1, "PARA:3,MATH:6"),
                                       typed));
          }},
+        // The pasted script joins the operator's subscript.
+        {"a copied stretch pasted after an operator with scripts",
+         {"e sequence $x_{n+1}=\\sqrt{x_{n}+2}$ is bounded by $2$.",
+          "We claim that $\\frac{1}{n}\\sum_{k=1}^{n}a_{k}\\rightarrow 0$ as $n\\rightarrow \\infty $"},
+         [] {},
+         [&] {
+             EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:5,MATH:1"), *RangeAt(1, 1, "PARA:5,MATH:3"), Code(CMD_COPY)));
+             EXPECT_TRUE(Apply(*RangeAt(2, 1, "PARA:7,MATH:2"), Code(CMD_PASTE)));
+         }},
         {"deleting a selection from inside a root index over all of the next paragraph",
          {"$\\sqrt{x}+\\root{3}\\of{y}$", "a\\times\\ "},
          [] {},
