@@ -20,6 +20,8 @@ class CParagraphChangeList;
 class CPathName;
 class CTagHandle;
 class CTexParagraphImpl;
+class CUndoRecord;
+class CUndoSpan;
 
 // One position in an open document as the editing engine holds it: a paragraph record (through the range's own
 // paragraph cursor), the loaded paragraph of that record, and a mark inside it. A bound range is registered with
@@ -235,6 +237,11 @@ private:
     // Typed text (code 9) or a paste over the selection: the selection is deleted, the insertion follows, and the
     // deletion's undo step becomes the step of the whole replacement.
     bool ReplaceSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout);
+    // Whether the step of what was typed or pasted from `inserted` to this range gives back what stood there: its
+    // stretch holds only what went in, or it was made to put back the span captured before (`before` the content
+    // the stretch went into).
+    bool InsertionStepGivesBack(CEditRange& inserted, const CCharString& before, const CUndoSpan& span,
+                                CUndoRecord& record);
     bool ObjectOverSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout, int& report);
     bool TagSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout);
     bool ModeOverSelection(CEditRange& end, CCommandMessage& message, int& report, CFormatState* state);

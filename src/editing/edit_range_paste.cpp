@@ -5,7 +5,9 @@
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/tex_paragraph.h"
+#include "editing/paragraph_edit_record.h"
 #include "editing/undo_record.h"
+#include "editing/undo_span.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_message.h"
@@ -132,6 +134,14 @@ bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) 
     // the step keeps the paragraph's format, which undo sets back.
     auto kept = std::make_unique<CEditMaterial>();
     m_paragraph->GetFormatText(kept->secondText);
+    // Pasted content may join what stands at the caret, which deleting the pasted stretch would take too: the span
+    // there is kept. (A paste over a selection checks its own step.)
+    CUndoSpan span;
+    CCharString before;
+    if (!given) {
+        m_paragraph->CaptureUndoSpan(m_mark, m_mark, span);
+        before = WrittenLatex(*m_paragraph->GetContentRoot());
+    }
     const bool inserted = filtered ? InsertFile(CPathName::FromNative(filteredFile), message, state)
                                    : InsertMaterial(material, message, state, noRecords != 0);
     if (!given)
@@ -149,7 +159,10 @@ bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) 
     }
     auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_PASTE, std::move(kept), GetPositionText(),
                                                 start.GetPositionText());
-    m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
+    if (given || InsertionStepGivesBack(start, before, span, *record))
+        m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
+    else
+        m_cursor->DiscardUndoStep();
     m_cursor->SetModified();
     return true;
 }

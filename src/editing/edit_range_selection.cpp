@@ -6,7 +6,9 @@
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/tex_paragraph.h"
+#include "editing/paragraph_edit_record.h"
 #include "editing/undo_record.h"
+#include "editing/undo_span.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
@@ -128,7 +130,13 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
     // deletion kept it already.
     CCharString format;
     m_paragraph->GetFormatText(format);
+    // Typed characters may carry the caret over content that stood there, pasted ones may join it; in one paragraph
+    // what stood there can be put back from the span as it was.
+    CUndoSpan span;
+    if (end.m_paragraph == m_paragraph)
+        m_paragraph->CaptureUndoSpan(m_mark, end.m_mark, span);
     ApplyEditThrough(end, deletion, layout);
+    const CCharString replaced = WrittenLatex(*m_paragraph->GetContentRoot());
     // The insertion's own undo step would replace the deletion's, which is rewritten below instead.
     m_cursor->HoldUndoStep(true);
     // Where the insertion starts: argument 6 of a paste, argument 3 of typed text.
@@ -155,9 +163,30 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
         record->SetKind(code == CMD_PASTE ? CUndoRecord::UNDO_PASTE : CUndoRecord::UNDO_REPLACE_TEXT);
         record->SetExtentCount(2);
         record->SetPositions(inserted.GetPositionText(), GetPositionText());
+        if (!InsertionStepGivesBack(inserted, replaced, span, *record))
+            m_cursor->DiscardUndoStep();
     }
     m_cursor->HoldUndoStep(false);
     end = *this;
+    return true;
+}
+
+bool CEditRange::InsertionStepGivesBack(CEditRange& inserted, const CCharString& before, const CUndoSpan& span,
+                                        CUndoRecord& record) {
+    if (inserted.m_paragraph != m_paragraph || m_paragraph->DeletionGivesBack(inserted.m_mark, m_mark, before))
+        return true;
+    // Deleting the stretch would take content that stood there: the step puts back the span instead, in one
+    // paragraph; across paragraphs there is nothing that would give them back.
+    CEditMaterial* material = record.GetMaterial();
+    if (!span.IsCaptured() || !material || material->next)
+        return false;
+    CEditMaterial spanRecord;
+    if (!m_paragraph->KeepSpanRecord(span, spanRecord) || spanRecord.text.IsEmpty())
+        return false;
+    material->text = spanRecord.text;
+    record.SetKind(CUndoRecord::UNDO_REPLACE_OBJECT);
+    record.SetExtentCount(1);
+    record.SetPositions(inserted.GetPositionText(), CCharString());
     return true;
 }
 

@@ -8,10 +8,13 @@
 #include "editing/tex_paragraph.h"
 #include "editing/undo_span.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -192,27 +195,68 @@ CCharString Replayed(CTexParagraphImpl& copy, const CCharString& text, int kind)
 
 } // namespace
 
-bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharString& body, int kind) {
-    // Undo replays over the content as it stands, or as it reads back once the paragraph was reloaded.
-    CTexParagraphImpl copy;
-    CTexParagraphImpl reloaded;
-    for (CTexParagraphImpl* paragraph : {&copy, &reloaded}) {
-        if (GetTag())
-            paragraph->SetTag(*GetTag());
-        for (int i = 0; i < GetEnvironmentTagCount(); ++i)
-            paragraph->PushEnvironmentTag(*GetEnvironmentTag(i));
-    }
-    copy.m_root.reset(static_cast<CObjectList*>(m_root->Clone(&copy).release()));
+void CTexParagraphImpl::CopyFormatInto(CTexParagraphImpl& paragraph) {
+    if (GetTag())
+        paragraph.SetTag(*GetTag());
+    for (int i = 0; i < GetEnvironmentTagCount(); ++i)
+        paragraph.PushEnvironmentTag(*GetEnvironmentTag(i));
+}
+
+std::unique_ptr<CTexParagraphImpl> CTexParagraphImpl::CopyForReplay() {
+    auto copy = std::make_unique<CTexParagraphImpl>();
+    CopyFormatInto(*copy);
+    copy->m_root.reset(static_cast<CObjectList*>(m_root->Clone(copy.get()).release()));
     // A list's copy leaves lead-ins out.
     if (CLeadin* leadIn = LeadingLeadin()) {
-        std::unique_ptr<CDocObject> leadInCopy = leadIn->Clone(&copy);
-        copy.m_root->InsertChild(leadInCopy, 1, &copy);
+        std::unique_ptr<CDocObject> leadInCopy = leadIn->Clone(copy.get());
+        copy->m_root->InsertChild(leadInCopy, 1, copy.get());
     }
+    return copy;
+}
+
+bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharString& body, int kind) {
+    // Undo replays over the content as it stands, or as it reads back once the paragraph was reloaded.
+    const std::unique_ptr<CTexParagraphImpl> copy = CopyForReplay();
+    CTexParagraphImpl reloaded;
+    CopyFormatInto(reloaded);
     const CCharString now = WrittenLatex(*m_root);
     CByteBuffer record(now.GetString());
     reloaded.ReadBody(1, &record, 0, static_cast<uint32_t>(now.GetLength()),
                       GetTag() ? GetTag()->GetStyleTable() : nullptr);
-    return Replayed(copy, text, kind) == body && Replayed(reloaded, text, kind) == body;
+    return Replayed(*copy, text, kind) == body && Replayed(reloaded, text, kind) == body;
+}
+
+bool CTexParagraphImpl::CaptureUndoSpan(int a, int b, CUndoSpan& span) {
+    CPositionMark* markA = Mark(a);
+    CPositionMark* markB = Mark(b);
+    if (!m_root || !markA || !markB || !markA->GetPath() || !markB->GetPath())
+        return false;
+    const bool aFirst = markA->GetPath()->IsBefore(*markB->GetPath());
+    span.Capture(*m_root, *(aFirst ? markA : markB)->GetPath(), *(aFirst ? markB : markA)->GetPath(),
+                 FirstCaretIndex());
+    return true;
+}
+
+bool CTexParagraphImpl::DeletionGivesBack(int a, int b, const CCharString& body) {
+    if (!m_root || !Mark(a) || !Mark(b))
+        return false;
+    // Deleted as undo deletes, material kept, on a copy whose marks stand where these do.
+    const std::unique_ptr<CTexParagraphImpl> copy = CopyForReplay();
+    const int copyA = copy->NewMark();
+    const int copyB = copy->NewMark();
+    CCharString text;
+    if (!copy->SetMarkFromText(copyA, GetMarkText(text, a).GetString()) ||
+        !copy->SetMarkFromText(copyB, GetMarkText(text, b).GetString()))
+        return false;
+    CCommandMessage deletion(CMD_DELETE_RIGHT, nullptr);
+    CEditMaterial material;
+    int changed = 0;
+    copy->EditBetweenMarks(copyA, copyB, deletion, changed, nullptr, &material);
+    return WrittenLatex(*copy->m_root) == body;
+}
+
+bool CTexParagraphImpl::KeepSpanRecord(const CUndoSpan& span, CEditMaterial& material) {
+    return KeepUndoRecord(CParaEditRecord(), span, material);
 }
 
 bool CTexParagraphImpl::KeepUndoRecord(const CParaEditRecord& record, const CUndoSpan& span, CEditMaterial& material) {

@@ -235,6 +235,16 @@ public:
     // set). False for other codes.
     bool MessageAtMark(int a, int b, int third, CCommandMessage& message, int& changed, CFormatState* state);
 
+    // Typed text over a selection (paragraph_replay.cpp): its undo deletes what was typed, unless the caret went
+    // over content that stood there (a space leaves a math word), which that deletion would take too. Then the
+    // span captured between the selection's marks before its deletion puts back what stood there.
+    bool CaptureUndoSpan(int a, int b, CUndoSpan& span);
+    // Whether deleting between the marks, as undo does, would leave this body; tried on a copy.
+    bool DeletionGivesBack(int a, int b, const CCharString& body);
+    // The record that puts back the span's children, or the whole content, as they were when it was captured; false
+    // when none can be written.
+    bool KeepSpanRecord(const CUndoSpan& span, CEditMaterial& material);
+
     // The paragraph format text: the tag, the environment tags and the lead-in when it is numbered. False, the text
     // empty, when a part does not fit its length field: undo could not restore the format from it.
     bool GetFormatText(CCharString& format);
@@ -316,6 +326,10 @@ private:
     // top-level positions as they were read, neither unwrapped nor converted nor joined; false (nothing done) for
     // other positions.
     bool SpliceAtTop(const CPositionPath& start, CPositionPath& end, CObjectList& material);
+    // The tag and environments of this paragraph given to another.
+    void CopyFormatInto(CTexParagraphImpl& paragraph);
+    // A paragraph of this format holding a copy of the content as it stands, lead-in included.
+    std::unique_ptr<CTexParagraphImpl> CopyForReplay();
     // Whether replaying the record text over a copy of the content as it now stands gives the body back.
     bool ReplayGivesBack(const CCharString& text, const CCharString& body, int kind);
     // Edits at a mark and between marks keep their record through this: the plain record when its replay gives the

@@ -1,4 +1,5 @@
 #include "article_paragraphs.h"
+#include "paragraph_edit_walk.h"
 #include "undo_fixture.h"
 
 #include "document/math/math_objects.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-// Random edits of documents made of the round-trip and article bodies, with headings, list items and tagged runs
-// among them. Every undoable edit is followed by an undo, which must give back every record of "MAIN" and leave no
+// Random edits of documents made of the round-trip and article bodies, in the default style: every paragraph tag,
+// environment and run tag of the style among them. Every undoable edit is followed by an undo, which must give back every record of "MAIN" and leave no
 // step; an edit that drops the step leaves undo nothing to do. A failure names its seed and step: the walk of a seed
 // is the same on every run.
 class EditRangeUndoWalkTest : public EditRangeUndoFixture {
@@ -31,6 +32,7 @@ protected:
         SetSplitConstructor(nullptr);
         EditRangeUndoFixture::TearDown();
     }
+    CDocStyleTable& Styles() override { return DefaultStyleTable(); }
 
     // An edit of the walk: whether it was made, and what it was, for the failure's trace.
     struct Edit {
@@ -50,15 +52,15 @@ protected:
         std::string key;
         for (const char* body : bodies) {
             CByteBuffer record;
-            CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, "Body");
+            CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, m_tags.paragraph.front().c_str());
             record.Append(body, static_cast<int>(strlen(body)));
             ASSERT_TRUE(table->AppendRecord(record, key));
         }
         for (int place = 1; place <= static_cast<int>(bodies.size()); ++place)
             RangeAt(place)->GetParagraph()->SetModified(true);
     }
-    // A table of paragraphs picked from the bodies; some become headings or list items through the edits that make
-    // them, and the walk starts without a step.
+    // A table of paragraphs picked from the bodies; some take another tag or enter an environment through the edits
+    // that make them, and the walk starts without a step.
     void MakeDocument() {
         std::vector<const char*> pool(std::begin(kRoundTripBodies), std::end(kRoundTripBodies));
         pool.insert(pool.end(), std::begin(kArticleParagraphs), std::end(kArticleParagraphs));
@@ -70,10 +72,10 @@ protected:
             const auto range = RangeAt(place);
             switch (Pick(4)) {
             case 0:
-                Apply(*range, Named(CODE_APPLY_TAG, "section"));
+                Apply(*range, Named(CODE_APPLY_TAG, PickedName(m_tags.paragraph)));
                 break;
             case 1:
-                Apply(*range, Named(CODE_PUSH_ENVIRONMENT, Pick(2) ? "itemize" : "enumerate"));
+                Apply(*range, Named(CODE_PUSH_ENVIRONMENT, PickedName(m_tags.environment)));
                 break;
             default:
                 break;
@@ -83,6 +85,7 @@ protected:
     }
 
     size_t Pick(size_t count) { return static_cast<size_t>(m_random() % count); }
+    const char* PickedName(const std::vector<std::string>& names) { return names[Pick(names.size())].c_str(); }
     // A caret at a random place of a random paragraph (or of the one given).
     std::unique_ptr<CEditRange> RandomCaret(int place = 0) {
         auto range = RangeAt(place ? place : 1 + static_cast<int>(Pick(static_cast<size_t>(RecordCount()))));
@@ -169,18 +172,18 @@ protected:
         return handled;
     }
     // An item tag (code 27 with a tagged run) over the selection.
-    static CCommandMessage ItemTag() {
+    static CCommandMessage ItemTag(const char* name) {
         CCommandMessage message(CODE_SET_INPUT_MODE, nullptr);
         message.SetUnsigned(0, RUN_TAGGED);
-        message.SetString(1, "em");
+        message.SetString(1, name);
         return message;
     }
     CCommandMessage ParagraphTag() {
         switch (Pick(3)) {
         case 0:
-            return Named(CODE_APPLY_TAG, Pick(2) ? "Note" : "section");
+            return Named(CODE_APPLY_TAG, PickedName(m_tags.paragraph));
         case 1:
-            return Named(CODE_PUSH_ENVIRONMENT, Pick(2) ? "itemize" : "enumerate");
+            return Named(CODE_PUSH_ENVIRONMENT, PickedName(m_tags.environment));
         default:
             return Code(CODE_POP_ENVIRONMENT);
         }
@@ -197,17 +200,16 @@ protected:
             {"delete a selection", true, [this](std::string& what) { return DeleteSelection(false, what); }},
             {"delete across paragraphs", true, [this](std::string& what) { return DeleteSelection(true, what); }},
             {"tag from the list", true,
-             [this](std::string& what) {
-                 const char* const names[] = {"Body", "Note", "section"};
-                 return AtCaret(Named(CODE_APPLY_TAG, names[Pick(3)]), what);
-             }},
+             [this](std::string& what) { return AtCaret(Named(CODE_APPLY_TAG, PickedName(m_tags.paragraph)), what); }},
             {"typing", false,
              [this](std::string& what) {
                  const char16_t letters[] = {u'a', u'Z', u'1', u' ', u'+'};
                  return AtCaret(Typed(letters[Pick(5)]), what);
              }},
             {"entering an environment", false,
-             [this](std::string& what) { return AtCaret(Named(CODE_PUSH_ENVIRONMENT, "itemize"), what); }},
+             [this](std::string& what) {
+                 return AtCaret(Named(CODE_PUSH_ENVIRONMENT, PickedName(m_tags.environment)), what);
+             }},
             {"leaving an environment", false,
              [this](std::string& what) { return AtCaret(Code(CODE_POP_ENVIRONMENT), what); }},
             {"Enter", false, [this](std::string& what) { return AtCaret(Code(CMD_SPLIT), what); }},
@@ -220,7 +222,7 @@ protected:
             {"an object over a selection", true,
              [this](std::string& what) { return OverSelection(Pick(2), Typed(u'z'), what); }, true},
             {"an item tag over a selection", true,
-             [this](std::string& what) { return OverSelection(Pick(2), ItemTag(), what); }},
+             [this](std::string& what) { return OverSelection(Pick(2), ItemTag(PickedName(m_tags.run)), what); }},
             {"a paragraph tag over a selection", true,
              [this](std::string& what) { return OverSelection(Pick(2), ParagraphTag(), what); }},
         };
@@ -278,6 +280,7 @@ protected:
 
     std::mt19937 m_random;
     CMemoryClipboard m_clipboard;
+    const CWalkTags m_tags = CWalkTags::Of(DefaultStyleTable());
 };
 
 TEST_F(EditRangeUndoWalkTest, UndoGivesBackEveryRecordAfterRandomEdits) {
@@ -374,7 +377,7 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
         {"an item tag from a paragraph's end over the next",
          {"$x$", "abc"},
          [] {},
-         [&] { EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:1"), *RangeAt(2, 1, "PARA:2"), ItemTag())); }},
+         [&] { EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:1"), *RangeAt(2, 1, "PARA:2"), ItemTag("em"))); }},
         {"typing over a selection from inside a root index over all of the next paragraph",
          {"$\\sqrt{x}+\\root{3}\\of{y}$", "a\\times\\ "},
          [] {},
@@ -384,6 +387,25 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
              typed.SetWideString(2, u"q", 1);
              EXPECT_TRUE(
                  ApplyThrough(*RangeAt(1, 1, "PARA:1,MATH:3,RADICAL:2,ROOTID:1"), *RangeAt(2, 1, "PARA:3"), typed));
+         }},
+        {"typing over a selection from the start of a superscript",
+         {"Write $\\left( a+b\\right) ^{2}=a^{2}+2ab+b^{2}$ for"},
+         [] {},
+         [&] {
+             CCommandMessage typed(CMD_INSERT_WIDE_TEXT, nullptr);
+             typed.SetUnsigned(1, 3);
+             typed.SetWideString(2, u"a b", 3);
+             EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:3,MATH:5,SCRIPT:1,SUPER:0"), *RangeAt(1, 1, "PARA:3,MATH:6"),
+                                      typed));
+         }},
+        // The pasted script joins the operator's subscript.
+        {"a copied stretch pasted after an operator with scripts",
+         {"e sequence $x_{n+1}=\\sqrt{x_{n}+2}$ is bounded by $2$.",
+          "We claim that $\\frac{1}{n}\\sum_{k=1}^{n}a_{k}\\rightarrow 0$ as $n\\rightarrow \\infty $"},
+         [] {},
+         [&] {
+             EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:5,MATH:1"), *RangeAt(1, 1, "PARA:5,MATH:3"), Code(CMD_COPY)));
+             EXPECT_TRUE(Apply(*RangeAt(2, 1, "PARA:7,MATH:2"), Code(CMD_PASTE)));
          }},
         {"deleting a selection from inside a root index over all of the next paragraph",
          {"$\\sqrt{x}+\\root{3}\\of{y}$", "a\\times\\ "},
@@ -420,11 +442,8 @@ TEST_F(EditRangeUndoWalkTest, ATaggedRunWrappedInItsOwnTagLeavesNothingToUndo) {
     ASSERT_TRUE(Apply(*RangeAt(1), Named(CODE_PUSH_ENVIRONMENT, "itemize")));
     Cursor().DiscardUndoStep();
     const std::vector<std::string> before = MainRecords();
-    CCommandMessage wrap(CODE_SET_INPUT_MODE, nullptr);
-    wrap.SetUnsigned(0, RUN_TAGGED);
-    wrap.SetString(1, "em");
     ApplyThrough(*RangeAt(1, 1, "PARA:2,TAGDRUN:1,TAGDRUN:1,WORD:3"), *RangeAt(1, 1, "PARA:2,TAGDRUN:1,TAGDRUN:1"),
-                 wrap);
+                 ItemTag("em"));
     EXPECT_EQ(MainRecords(), before);
     EXPECT_FALSE(HasUndo());
 }
