@@ -13,6 +13,9 @@ struct CEditMaterial {
     std::unique_ptr<CEditMaterial> next;
     CCharString text;
     CCharString secondText;
+    // For the last paragraph of a deletion that joined paragraphs: the header of its record, which the join
+    // removed. The record undo's split makes takes it again (a record without a tag stays without one).
+    CCharString recordHeader;
     // Set for the first or last paragraph of a multi-paragraph edit: the paragraph then writes its format too.
     uint8_t flag = 0;
 
@@ -36,6 +39,7 @@ struct CEditMaterial {
         copy->kind = kind;
         copy->text = text;
         copy->secondText = secondText;
+        copy->recordHeader = recordHeader;
         copy->flag = flag;
         if (next)
             copy->next = next->Clone();

@@ -1,4 +1,5 @@
 #include "document/objects/format_state.h"
+#include "editing/edit_material.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
@@ -6,9 +7,12 @@
 #include "editing/range_compute.h"
 #include "editing/tex_paragraph.h"
 #include "editing/undo_record.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/wait_cursor.h"
+#include "storage/para_cursor.h"
 
 namespace {
 
@@ -93,6 +97,9 @@ bool CEditRange::DeleteAcrossParagraphs(CEditRange& end, CCommandMessage& messag
     CRangeList moved;
     CParagraphChangeList changes;
     const bool collected = m_cursor->UpdateRanges(this, &end, &moved, &changes);
+    // The join removes the last paragraph's record: undo makes it again with this header.
+    CByteBuffer lastHeader;
+    const uint16_t lastHeaderLength = end.m_cursor->GetRecordHeader(lastHeader);
 
     // An object replacing the selection takes the first paragraph's tail; the last paragraph's head is deleted.
     const bool replacing = message.GetCode() == CMD_INSERT_OBJECT;
@@ -110,6 +117,7 @@ bool CEditRange::DeleteAcrossParagraphs(CEditRange& end, CCommandMessage& messag
 
     auto tail = std::make_unique<CEditMaterial>();
     tail->flag = 1;
+    tail->recordHeader = CCharString(reinterpret_cast<const char*>(lastHeader.GetData()), lastHeaderLength);
     const int lastStart = last->NewMark();
     last->SetMarkToEdge(lastStart, true);
     changed = 0;

@@ -1,9 +1,13 @@
+#include "editing/edit_material.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/tex_paragraph.h"
 #include "editing/undo_record.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "storage/para_cursor.h"
 
 #include <optional>
 
@@ -51,6 +55,11 @@ bool Reinsert(int kind, CEditMaterial& material, bool restoreCopies, CEditRange&
         split.SetInt(5, 1);
         if (!b.Split(split, layout, true))
             return false;
+        // The record the split made is bare; it takes the header the join removed (without a tag when that had
+        // none, whatever tag the paragraph shows).
+        const CCharString& header = material.next->recordHeader;
+        if (!header.IsEmpty())
+            b.GetCursor()->ReplaceRecordHeader(CByteBuffer(header.GetString()));
         a = b;
         a.StepParagraph(false);
     }

@@ -250,6 +250,9 @@ public:
     // The record as it stands now: a modified loaded paragraph is written into the buffer (not into the record).
     uint32_t GetRecordText(int handle, CByteBuffer& buffer);
     uint16_t GetRecordHeader(int handle, CByteBuffer& buffer);
+    // The record's header replaced by the one in the buffer (a header alone), its body kept: undo gives a record
+    // it makes again the header the record had. False when either is no valid header or the record is not written.
+    bool ReplaceRecordHeader(int handle, const CByteBuffer& header);
     // A header-only record of the kind (tagged with the editor's default tag when a style table is given) after the
     // handle's record; the handle moves to it.
     bool InsertParagraphRecord(int handle, CEditController* editor, int kind, CDocStyleTable* styles);

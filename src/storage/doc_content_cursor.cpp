@@ -184,6 +184,24 @@ uint16_t CDocContent::GetRecordHeader(int handle, CByteBuffer& buffer) {
     return header;
 }
 
+bool CDocContent::ReplaceRecordHeader(int handle, const CByteBuffer& header) {
+    CRecordRef* reference = GetReference(handle);
+    if (!reference || !reference->GetTable()->CanWrite())
+        return false;
+    CByteBuffer record(header);
+    const uint16_t length = CParaRecord(record).HeaderLength();
+    if (length == 0 || length != record.GetLength())
+        return false;
+    CByteBuffer stored;
+    if (reference->ReadInto(stored) == 0)
+        return false;
+    const uint16_t storedHeader = CParaRecord(stored).HeaderLength();
+    if (storedHeader == 0)
+        return false;
+    record.Append(stored.GetData() + storedHeader, static_cast<int>(stored.GetLength() - storedHeader));
+    return reference->WriteFrom(record);
+}
+
 bool CDocContent::InsertParagraphRecord(int handle, CEditController* editor, int kind, CDocStyleTable* styles) {
     CRecordRef* reference = GetReference(handle);
     if (!reference)

@@ -53,6 +53,9 @@ public:
     uint16_t GetRecordHeader(CByteBuffer& buffer) {
         return m_content ? m_content->GetRecordHeader(m_handle, buffer) : 0;
     }
+    bool ReplaceRecordHeader(const CByteBuffer& header) {
+        return m_content && m_content->ReplaceRecordHeader(m_handle, header);
+    }
     bool InsertParagraphRecord(int kind, CDocStyleTable* styles) {
         return m_content && m_content->InsertParagraphRecord(m_handle, m_editor, kind, styles);
     }

@@ -39,7 +39,7 @@ protected:
         m_device.m_draws.clear();
     }
     // A controller whose caret stands at the first position and the selection's other end at the second (places
-    // from 1 and caret steps from the paragraph's start).
+    // from 1 and caret steps from the paragraph's start, a negative count its end).
     void Select(int caretPlace, int caretOffset, int otherPlace, int otherOffset) {
         CSavedEditPosition saved;
         saved.caretPath = Description(*RangeAtOffset(caretPlace, caretOffset));
@@ -55,8 +55,13 @@ protected:
     }
     // A range the number of caret steps from the start of the paragraph at the place (the step that ends a word
     // takes the space after it too: 5 steps stand before "beta" in "alpha beta").
+    // A negative offset is the paragraph's end.
     std::unique_ptr<CEditRange> RangeAtOffset(int place, int offset) {
         auto range = RangeAt(place);
+        if (offset < 0) {
+            range->SetToEdge(false);
+            return range;
+        }
         for (int n = 0; n < offset; ++n)
             EXPECT_TRUE(range->StepForward(m_state.get())) << place << " " << n;
         return range;
@@ -125,6 +130,22 @@ protected:
         CCharString text;
         m_content->GetPlainText(*cursor.GetReference(), text, true);
         return text.GetString();
+    }
+    // Every record of the document as it stands, header and body (a modified paragraph's as it would write it).
+    std::vector<std::string> Records() {
+        std::vector<std::string> records;
+        CParaCursor cursor = CursorAt(1);
+        for (bool more = cursor.MoveFirst(); more; more = cursor.MoveNext()) {
+            CByteBuffer text;
+            const uint32_t length = cursor.GetRecordText(text);
+            records.emplace_back(reinterpret_cast<const char*>(text.GetData()), length);
+        }
+        return records;
+    }
+    // The records once the modified paragraphs were written into the working file.
+    std::vector<std::string> WrittenRecords() {
+        m_content->WriteBackParagraphs(CDocContent::SAVE_QUIET, Editor());
+        return Records();
     }
     // Every paragraph's body, joined by "|".
     std::string Text() {
