@@ -57,6 +57,13 @@ protected:
         m_thesis = Open("docs/thesis.tex");
         return m_thesis ? FocusedView(*m_thesis) : nullptr;
     }
+    // The master's request to include the chapter at docs/ch1.tex, which rewrites the chapter's marker.
+    void IncludeChapter(CTesvikView& view) {
+        CCommandMessage request(103, view.GetDocumentEngine());
+        request.SetString(2, "Include ch1");
+        request.SetString(8, Path("docs/ch1.tex").c_str());
+        view.ExecuteRequest(request);
+    }
     std::string SavedThesis() {
         m_thesis->OnFileSave();
         return ReadFile("docs/thesis.tex");
@@ -184,10 +191,7 @@ TEST_F(SubdocumentRequestsTest, AnExistingSubdocumentGetsItsNewMarkerFirst) {
     EXPECT_STREQ(chapter->GetTitle().GetString(), "old,ch1.tex");
     CTesvikView* view = OpenThesis();
     ASSERT_NE(view, nullptr);
-    CCommandMessage request(103, view->GetDocumentEngine());
-    request.SetString(2, "Include ch1");
-    request.SetString(8, Path("docs/ch1.tex").c_str());
-    view->ExecuteRequest(request);
+    IncludeChapter(*view);
     EXPECT_TRUE(m_given.editing);
     EXPECT_STREQ(m_given.displayText.GetString(), "Include ch1");
     EXPECT_EQ(std::string(m_given.folder.GetOsText().GetString()), Path("docs/"));
@@ -205,10 +209,7 @@ TEST_F(SubdocumentRequestsTest, AnOpenSubdocumentSavesTheMarkerItsFileWasGiven) 
     ASSERT_NE(chapter, nullptr);
     CTesvikView* view = OpenThesis();
     ASSERT_NE(view, nullptr);
-    CCommandMessage request(103, view->GetDocumentEngine());
-    request.SetString(2, "Include ch1");
-    request.SetString(8, Path("docs/ch1.tex").c_str());
-    view->ExecuteRequest(request);
+    IncludeChapter(*view);
     ASSERT_EQ(ReadFile("docs/ch1.tex"), "%VMRDATA{LaTeXparent=0,0,thesis.tex}\n% notes\nText.\n");
     for (const char* word : {"Zq", "Wv"}) {
         QTest::keyClicks(FocusedView(*chapter), QString::fromLatin1(word));

@@ -127,16 +127,26 @@ protected:
             message.SetString(7, "2");
         }
         message.SetUnsigned(5, row.count);
+        return Answered(message, row.operation);
+    }
+
+    // The message computed as the compute road computes it: the markup of the engine's answer inserted, or, when it
+    // is refused, the engine's reason as shown.
+    std::string Answered(const CCommandMessage& message, int operation) {
         std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
         if (!computation || !computation->IsBuilt())
             return "not built";
         m_session->EnsureEngineLibrary(*computation);
         CByteBuffer command;
         computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+        return Evaluated(command, operation);
+    }
+    // The engine's answer to the command read as the operation's markup, or the reason shown when it refuses.
+    std::string Evaluated(CByteBuffer& command, int operation) {
         const size_t shown = Boxes().size();
         if (!m_session->Evaluate(command, 1))
             return Boxes().size() == shown + 1 ? Boxes().back() : "refused without a message";
-        return AnswerMarkup(Text(command), row.operation);
+        return AnswerMarkup(Text(command), operation);
     }
 
     // The program's unit catalogue, as the application serves it.

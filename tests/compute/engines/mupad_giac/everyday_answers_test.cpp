@@ -1,8 +1,4 @@
-#include "mupad_giac_server.h"
-
-#include "compute/engines/computation_road_fixture.h"
-#include "compute/engines/maple/maple_engine.h"
-#include "compute/engines/mupad/mupad_engine.h"
+#include "giac_engines_road_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -94,32 +90,17 @@ const EverydayRow kRows[] = {
      "$ =\\allowbreak \\frac{16}{5}\\UNIT{km} $"},
 };
 
-class EverydayAnswersTest : public ComputationRoadTest, public ::testing::WithParamInterface<int> {
+class EverydayAnswersTest : public GiacEnginesRoadTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        ComputationRoadTest::SetUp();
-        RegisterGiacMupadServer(TESVIK_GIAC_CHILD);
-        m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
-        SetSetting(808, 809, 10);
-        m_session = std::make_unique<CComputationSession>(
-            CTrafficLog::ForProgram(),
-            [](int engine, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                if (engine == CCasSession::ENGINE_MUPAD)
-                    return std::make_unique<CMupadEngine>(connection);
-                return std::make_unique<CMapleEngine>(connection);
-            },
-            &MakeEngineComputation);
-        g_CasSession = m_session.get();
+        GiacEnginesRoadTest::SetUp();
         ServeUnits();
     }
 
     // Giac's own answer to the row's question, read back as the markup of the row's operation.
     std::string GiacAnswer(const EverydayRow& row) {
         CByteBuffer command(row.giac);
-        const size_t shown = Boxes().size();
-        if (!m_session->Evaluate(command, 1))
-            return Boxes().size() == shown + 1 ? Boxes().back() : "refused without a message";
-        return AnswerMarkup(Text(command), row.operation);
+        return Evaluated(command, row.operation);
     }
 
     // The markup the program inserts for the row, or the reason shown when it refuses.
@@ -147,18 +128,7 @@ protected:
             message.SetString(6, extraText);
             message.SetUnsigned(5, 5);
         }
-        std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
-        if (!computation || !computation->IsBuilt())
-            return "not built";
-        m_session->EnsureEngineLibrary(*computation);
-        CByteBuffer command;
-        computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
-        const size_t shown = Boxes().size();
-        if (command.GetLength() == 0)
-            return Boxes().size() == shown + 1 ? Boxes().back() : "nothing written";
-        if (!m_session->Evaluate(command, 1))
-            return Boxes().size() == shown + 1 ? Boxes().back() : "refused without a message";
-        return AnswerMarkup(Text(command), operation);
+        return Answered(message, operation);
     }
 };
 

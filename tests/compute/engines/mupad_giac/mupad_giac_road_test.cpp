@@ -1,30 +1,11 @@
-#include "mupad_giac_server.h"
-
-#include "compute/engines/computation_road_fixture.h"
-#include "compute/engines/mupad/mupad_engine.h"
+#include "giac_engines_road_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The compute road answered for real by the MuPAD engine: the program's session over the program's server and a
-// Giac child in MuPAD mode, found beside the program, its digits option (key 809) at 10.
-class MupadGiacRoadTest : public ComputationRoadTest {
-protected:
-    void SetUp() override {
-        ComputationRoadTest::SetUp();
-        RegisterGiacMupadServer(TESVIK_GIAC_CHILD);
-        m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
-        SetSetting(808, 809, 10);
-        m_session = std::make_unique<CComputationSession>(
-            CTrafficLog::ForProgram(),
-            [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                return std::make_unique<CMupadEngine>(connection);
-            },
-            &MakeEngineComputation);
-        g_CasSession = m_session.get();
-    }
-};
+// The compute road answered for real by the MuPAD engine (each test selects it).
+class MupadGiacRoadTest : public GiacEnginesRoadTest {};
 
 // The selection, the MuPAD command written, Giac's answer in MuPAD's print and the markup inserted, which the
 // document's reader takes back as the same math.
