@@ -2948,6 +2948,35 @@ def compute_solve_single_roots():
             program.stop()
 
 
+def compute_solve_ode():
+    """With Maple chosen and its extra commands on, Compute > Differential Equations > Exact on $y'=y$ (the variable
+    given in the variables panel when it asks) inserts Giac's solution, a multiple of e^x, after the equation."""
+    original = b"\\documentclass{article}\n\\begin{document}\n$y^{\\prime }=y$\n\\end{document}\n"
+    path = fixture_file("compute-solve-ode", "ode.tex", original)
+    with maple_chosen(b"[tesvik/Maple]\nExtraCommands=1\n"):
+        program = Program(path)
+        try:
+            if focused_window("ode.tex") is None:
+                return
+            time.sleep(3)
+            key("ctrl+Home")
+            key("Home")
+            key("shift+End")
+            key("alt+c", "u", "e")
+            if find_window("Variables", 5, whole=True) is not None:
+                time.sleep(0.5)
+                type_text("x")
+                key("Return")
+            time.sleep(3)
+            shot = screenshot("compute-solve-ode")
+            saved = save_and_read(path, original)
+            answer = re.search(rb"\$y\^\{\\prime \}=y\$(.*)\n\\end", saved, re.S)
+            check(answer is not None and b"e^{x}" in answer.group(1) and b"no solution" not in answer.group(1),
+                  "Solve ODE Exact inserts a solution holding e^x: %r (see %s)" % (saved, shot))
+        finally:
+            program.stop()
+
+
 def compute_stop():
     """With Maple chosen and started by a first Evaluate, an expansion of several seconds stopped with Escape 300 ms
     after it began: control comes back within a second with a message that it was stopped, nothing is inserted, and
@@ -3235,6 +3264,7 @@ GROUPS = {
         compute_evaluate,
         compute_solve_and_determinant,
         compute_solve_single_roots,
+        compute_solve_ode,
         compute_stop,
         compute_stop_then_save,
         lambda: compute_stop_then_save(kill=True),

@@ -11,7 +11,7 @@ namespace {
 
 // A deletion through the controller on the fixture's four paragraphs: the key, the caret and the selection's other
 // end (places from 1, caret steps from the paragraph's start, a negative count its end) and the records left.
-struct DeletionCase {
+struct JoiningDeletion {
     const char* name;
     int code;
     int caretPlace;
@@ -21,15 +21,15 @@ struct DeletionCase {
     size_t recordsAfter;
 };
 
-void PrintTo(const DeletionCase& c, std::ostream* out) {
+void PrintTo(const JoiningDeletion& c, std::ostream* out) {
     *out << c.name;
 }
 
-class EditControllerUndo : public EditControllerFixture, public ::testing::WithParamInterface<DeletionCase> {
+class EditControllerUndo : public EditControllerFixture, public ::testing::WithParamInterface<JoiningDeletion> {
 protected:
     // Deletes as the case says and undoes it: every record, tag and body, is as it was, and so is the working file
     // once the paragraphs are written into it.
-    void DeleteAndUndo(const DeletionCase& c) {
+    void DeleteAndUndo(const JoiningDeletion& c) {
         const std::vector<std::string> before = Records();
         Select(c.caretPlace, c.caretOffset, c.otherPlace, c.otherOffset);
         ASSERT_TRUE(Send(c.code));
@@ -58,18 +58,18 @@ TEST_P(EditControllerUndo, AParagraphEnterMadeComesBackWithoutATag) {
     ASSERT_EQ(written.size(), 5u);
     ASSERT_EQ(written[2], "022<p type=\"texpara\" >n");
     // The case's places count the bare paragraph third: each deletion takes it or joins it to a neighbour.
-    DeletionCase c = GetParam();
+    JoiningDeletion c = GetParam();
     c.recordsAfter += 1;
     DeleteAndUndo(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Deletions, EditControllerUndo,
-    ::testing::Values(DeletionCase{"DeleteRightAtAParagraphsEnd", CMD_DELETE_RIGHT, 2, -1, 2, -1, 3},
-                      DeletionCase{"DeleteRightAtTheEndOfTheNextToLast", CMD_DELETE_RIGHT, 3, -1, 3, -1, 3},
-                      DeletionCase{"DeleteLeftAtAParagraphsStart", CMD_DELETE_LEFT, 3, 0, 3, 0, 3},
-                      DeletionCase{"OverTwoParagraphs", CMD_DELETE_RIGHT, 2, 3, 3, 1, 3},
-                      DeletionCase{"OverThreeParagraphs", CMD_DELETE_RIGHT, 1, 3, 3, 1, 2},
-                      DeletionCase{"OverThreeParagraphsCaretLast", CMD_DELETE_RIGHT, 3, 1, 1, 3, 2},
-                      DeletionCase{"OverThreeWholeParagraphs", CMD_DELETE_LEFT, 2, 0, 4, -1, 2}),
-    [](const ::testing::TestParamInfo<DeletionCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(JoiningDeletion{"DeleteRightAtAParagraphsEnd", CMD_DELETE_RIGHT, 2, -1, 2, -1, 3},
+                      JoiningDeletion{"DeleteRightAtTheEndOfTheNextToLast", CMD_DELETE_RIGHT, 3, -1, 3, -1, 3},
+                      JoiningDeletion{"DeleteLeftAtAParagraphsStart", CMD_DELETE_LEFT, 3, 0, 3, 0, 3},
+                      JoiningDeletion{"OverTwoParagraphs", CMD_DELETE_RIGHT, 2, 3, 3, 1, 3},
+                      JoiningDeletion{"OverThreeParagraphs", CMD_DELETE_RIGHT, 1, 3, 3, 1, 2},
+                      JoiningDeletion{"OverThreeParagraphsCaretLast", CMD_DELETE_RIGHT, 3, 1, 1, 3, 2},
+                      JoiningDeletion{"OverThreeWholeParagraphs", CMD_DELETE_LEFT, 2, 0, 4, -1, 2}),
+    [](const ::testing::TestParamInfo<JoiningDeletion>& info) { return std::string(info.param.name); });

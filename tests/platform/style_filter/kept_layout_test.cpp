@@ -143,39 +143,39 @@ INSTANTIATE_TEST_SUITE_P(
             "lines\n  as its writer did.\n\\end{document}\n"}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
-const std::string kDocument = "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n";
-const std::string kEnd = "\\end{document}\n";
+const std::string kTypedHead = "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n";
+const std::string kTypedTail = "\\end{document}\n";
 
 // A word typed into a paragraph or heading (at its start but for one case) changes the line it goes into alone: the
 // formulas, displays and commands the edit did not enter keep their author's form, spacing and line breaks.
 INSTANTIATE_TEST_SUITE_P(
     TypedWords, EditedRecords,
     ::testing::Values(
-        EditCase{"UnbracedFraction", kDocument + "Half is $\\frac12$\n  of one.\n" + kEnd, "Half", "Zq Half",
-                 kDocument + "Zq Half is $\\frac12$\n  of one.\n" + kEnd},
-        EditCase{"UnbracedScripts", kDocument + "Each $\\mu_i$ and\n$a^2$ stays.\n" + kEnd, "Each", "Zq Each",
-                 kDocument + "Zq Each $\\mu_i$ and\n$a^2$ stays.\n" + kEnd},
+        EditCase{"UnbracedFraction", kTypedHead + "Half is $\\frac12$\n  of one.\n" + kTypedTail, "Half", "Zq Half",
+                 kTypedHead + "Zq Half is $\\frac12$\n  of one.\n" + kTypedTail},
+        EditCase{"UnbracedScripts", kTypedHead + "Each $\\mu_i$ and\n$a^2$ stays.\n" + kTypedTail, "Each", "Zq Each",
+                 kTypedHead + "Zq Each $\\mu_i$ and\n$a^2$ stays.\n" + kTypedTail},
         EditCase{
             "AlignedDisplay",
-            kDocument +
+            kTypedHead +
                 "We have\n\\begin{align*}\n  a^2 &= b_i + c \\\\\n      &= \\frac12\n\\end{align*}\nand so on.\n" +
-                kEnd,
+                kTypedTail,
             "We", "Zq We",
-            kDocument +
+            kTypedHead +
                 "Zq We have\n\\begin{align*}\n  a^2 &= b_i + c \\\\\n      &= \\frac12\n\\end{align*}\nand so on.\n" +
-                kEnd},
+                kTypedTail},
         EditCase{"GatheredDisplay",
-                 kDocument + "Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" + kEnd,
+                 kTypedHead + "Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" + kTypedTail,
                  "Both", "Zq Both",
-                 kDocument + "Zq Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" + kEnd},
+                 kTypedHead + "Zq Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" + kTypedTail},
         EditCase{"CommandsBeforeALine",
-                 kDocument + "\\maketitle\\noindent\nFirst line\nand the second.\n\nNext.\n" + kEnd, "First",
-                 "Zq First", kDocument + "\\maketitle\\noindent\nZq First line\nand the second.\n\nNext.\n" + kEnd},
+                 kTypedHead + "\\maketitle\\noindent\nFirst line\nand the second.\n\nNext.\n" + kTypedTail, "First",
+                 "Zq First", kTypedHead + "\\maketitle\\noindent\nZq First line\nand the second.\n\nNext.\n" + kTypedTail},
         // A word changed between formulas: they and the line breaks around them stay.
-        EditCase{"WordBetweenFormulas", kDocument + "Half $\\frac12$\n  of one\n  and $a^2$.\n" + kEnd, "one", "two",
-                 kDocument + "Half $\\frac12$\n  of two\n  and $a^2$.\n" + kEnd},
-        EditCase{"HeadingWithAFormula", kDocument + "\\section{On $\\frac12$}\n\nText.\n" + kEnd, "On", "Zq On",
-                 kDocument + "\\section{Zq On $\\frac12$}\n\nText.\n" + kEnd}),
+        EditCase{"WordBetweenFormulas", kTypedHead + "Half $\\frac12$\n  of one\n  and $a^2$.\n" + kTypedTail, "one", "two",
+                 kTypedHead + "Half $\\frac12$\n  of two\n  and $a^2$.\n" + kTypedTail},
+        EditCase{"HeadingWithAFormula", kTypedHead + "\\section{On $\\frac12$}\n\nText.\n" + kTypedTail, "On", "Zq On",
+                 kTypedHead + "\\section{Zq On $\\frac12$}\n\nText.\n" + kTypedTail}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 // A record inserted or deleted changes the lines where it goes or went; the records around keep their bytes.
