@@ -248,9 +248,10 @@ bool CEditRange::TagSelection(CEditRange& end, CCommandMessage& message, CLayout
     }
     if (!across)
         report |= REPORT_CARET_LINE;
-    // The undo stretch and the redraw end in the list's next paragraph when the change was carried there.
+    // The undo stretch and the redraw end in the list's next paragraph when the change was carried there; a change
+    // the selection's paragraphs refused is carried nowhere, as at a caret.
     CEditRange undoEnd(end);
-    if (previousList) {
+    if (previousList && handled) {
         auto material = std::make_unique<CEditMaterial>();
         if (undoEnd.CarryIntoNextListItem(message, state, true, material.get())) {
             report |= REPORT_PARAGRAPH_FORMAT;

@@ -528,7 +528,9 @@ TEST_F(MainFrameTest, TheWindowMenuListsTheFirstNineDocumentWindowsAndActivatesT
                                                "&4 3.tex", "&5 4.tex", "&6 5.tex", "&7 6.tex", "&8 7.tex", "&9 8.tex"};
     EXPECT_EQ(listed(), expected) << "the tenth, active window is not listed";
 
+    // A chosen entry runs once the menu is done with the choice.
     window->actions()[4]->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_frame->GetMdiArea()->activeSubWindow(), children[1]);
     Q_EMIT window->aboutToShow();
     EXPECT_EQ(listed()[4], "* &2 1.tex");

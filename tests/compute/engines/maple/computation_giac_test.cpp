@@ -142,6 +142,10 @@ TEST_F(GiacRoadTest, TextBeforeTheFormulaIsPassedOver) {
 // An error text of Giac's that ends inside a character is shown as valid UTF-8, cut at the end of the last whole
 // character.
 TEST_F(GiacRoadTest, ErrorTextsAreValidText) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "Giac's parser builds this message from memory it has freed, which the address sanitizer stops in "
+                    "the child (the engine is then started again)";
+#endif
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     // What follows Giac's text differs from run to run: several runs show it.
     for (int run = 0; run < 8; ++run) {
