@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display_fixture.h"
+#include "record_texts.h"
 
 #include "editing/edit_controller.h"
 #include "editing/layout_manager.h"
@@ -132,16 +133,7 @@ protected:
         return text.GetString();
     }
     // Every record of the document as it stands, header and body (a modified paragraph's as it would write it).
-    std::vector<std::string> Records() {
-        std::vector<std::string> records;
-        CParaCursor cursor = CursorAt(1);
-        for (bool more = cursor.MoveFirst(); more; more = cursor.MoveNext()) {
-            CByteBuffer text;
-            const uint32_t length = cursor.GetRecordText(text);
-            records.emplace_back(reinterpret_cast<const char*>(text.GetData()), length);
-        }
-        return records;
-    }
+    std::vector<std::string> Records() { return RecordTexts(CursorAt(1)); }
     // The records once the modified paragraphs were written into the working file.
     std::vector<std::string> WrittenRecords() {
         m_content->WriteBackParagraphs(CDocContent::SAVE_QUIET, Editor());

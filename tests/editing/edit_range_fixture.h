@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record_texts.h"
+
 #include "editing/edit_material.h"
 #include "editing/edit_range.h"
 #include "editing/tex_paragraph.h"
@@ -127,16 +129,7 @@ protected:
     }
     // Every record of "MAIN" as it stands (header and body, in table order; order keys and record numbers are not
     // part of the text): a modified paragraph's as it would write it.
-    std::vector<std::string> MainRecords() {
-        std::vector<std::string> records;
-        CParaCursor cursor = Cursor();
-        for (bool more = cursor.MoveFirst(); more; more = cursor.MoveNext()) {
-            CByteBuffer text;
-            const uint32_t length = cursor.GetRecordText(text);
-            records.emplace_back(reinterpret_cast<const char*>(text.GetData()), length);
-        }
-        return records;
-    }
+    std::vector<std::string> MainRecords() { return RecordTexts(Cursor()); }
     // The records of "MAIN" as the working file holds them, once the modified paragraphs were written into them.
     std::vector<std::string> WrittenRecords() {
         m_content->WriteBackParagraphs(CDocContent::SAVE_QUIET, Editor());
