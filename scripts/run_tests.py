@@ -22,6 +22,10 @@ import time
 # A process that runs longer than this has hung: it is ended and counted as failed.
 PROCESS_SECONDS = 1500
 
+# LeakSanitizer's own thread, which stops the others to look for leaks at exit, now and then crashes: the tests all
+# passed and no leak was reported, the check just never ran. Such a process runs once more, and fails if it does again.
+LEAK_CHECK_CRASH = "LeakSanitizer has encountered a fatal error"
+
 
 def test_programs(build):
     programs = []
@@ -71,6 +75,16 @@ class Run:
         self.ok = False
 
     def __call__(self, build, environment, folder):
+        self.run_once(build, environment, folder)
+        if not self.ok and "[  FAILED  ]" not in self.output and LEAK_CHECK_CRASH in self.output:
+            first = self.output
+            self.run_once(build, environment, folder)
+            self.output = first + "\n(the leak check crashed; ran again)\n" + self.output
+            self.name += " (ran twice)"
+        return self
+
+    def run_once(self, build, environment, folder):
+        self.passed = self.failed = self.skipped = 0
         environment = dict(environment)
         if self.total > 1:
             environment.update(GTEST_TOTAL_SHARDS=str(self.total), GTEST_SHARD_INDEX=str(self.index))
@@ -85,7 +99,7 @@ class Run:
             self.output = (expired.stdout or b"").decode(errors="replace") + \
                 "\nended after %d seconds\n" % PROCESS_SECONDS
             code = -1
-        self.seconds = time.monotonic() - start
+        self.seconds += time.monotonic() - start
         if os.path.exists(report):
             with open(report) as f:
                 results = json.load(f)
@@ -101,7 +115,6 @@ class Run:
         self.ok = code == 0 and self.failed == 0
         if not self.ok and self.failed == 0:
             self.failed = 1
-        return self
 
 
 def main():
