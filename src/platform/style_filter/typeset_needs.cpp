@@ -12,10 +12,17 @@ struct CNeed {
 
 // The control words that ask for more than one formatter pass or for another program.
 constexpr CNeed kNeeds[] = {
-    {"bibliography", NEEDS_BIBTEX},      {"makeindex", NEEDS_MAKEINDEX},     {"printindex", NEEDS_MAKEINDEX},
-    {"ref", NEEDS_TWO_PASSES},           {"pageref", NEEDS_TWO_PASSES},      {"eqref", NEEDS_TWO_PASSES},
-    {"cite", NEEDS_TWO_PASSES},          {"nocite", NEEDS_TWO_PASSES},       {"tableofcontents", NEEDS_TWO_PASSES},
-    {"listoffigures", NEEDS_TWO_PASSES}, {"listoftables", NEEDS_TWO_PASSES},
+    {"bibliography", NEEDS_BIBTEX},
+    {"makeindex", NEEDS_MAKEINDEX},
+    {"printindex", NEEDS_MAKEINDEX},
+    {"ref", NEEDS_THREE_PASSES},
+    {"pageref", NEEDS_THREE_PASSES},
+    {"eqref", NEEDS_THREE_PASSES},
+    {"cite", NEEDS_THREE_PASSES},
+    {"nocite", NEEDS_THREE_PASSES},
+    {"tableofcontents", NEEDS_THREE_PASSES},
+    {"listoffigures", NEEDS_THREE_PASSES},
+    {"listoftables", NEEDS_THREE_PASSES},
 };
 
 } // namespace

@@ -29,9 +29,9 @@ TEST_F(DocumentTypesetTest, AChangedDocumentIsWrittenToOneWorkCopyInTheTemporary
         EXPECT_EQ(std::string(request.m_dviPath.GetOsText().GetString()), Path(TempFolder() + "/kzr0000.pdf")) << run;
         EXPECT_FALSE(request.m_dviUpToDate);
         EXPECT_NE(ReadFile(TempFolder() + "/kzr0000.tex").find("See section~\\ref{s}."), std::string::npos) << run;
-        // A reference needs a second pass, which the export reports.
-        EXPECT_EQ(document->GetPreamble()->GetSecondWord(), 2);
-        EXPECT_EQ(job.m_passes, 2);
+        // A reference needs three passes, which the export reports.
+        EXPECT_EQ(document->GetPreamble()->GetSecondWord(), 3);
+        EXPECT_EQ(job.m_passes, 3);
         // The export leaves the document as changed as it was.
         EXPECT_TRUE(document->IsModified());
     }
@@ -55,8 +55,11 @@ TEST_F(DocumentTypesetTest, ASavedUnchangedDocumentIsTypesetInItsOwnFolderAndIts
     // An older result is made again: it goes first, so that no viewer could show it.
     fs::last_write_time(Path("docs/b.pdf"), fs::last_write_time(Path("docs/b.tex")) - std::chrono::seconds(5));
     TypesetRequest stale;
-    ASSERT_TRUE(document->TypesetPrepare(job, stale, copyBack));
+    TypesetJob staleJob;
+    ASSERT_TRUE(document->TypesetPrepare(staleJob, stale, copyBack));
     EXPECT_FALSE(stale.m_dviUpToDate);
+    // Its own file takes the passes an export of it would ask for.
+    EXPECT_EQ(staleJob.m_passes, 3);
     EXPECT_FALSE(fs::exists(Path("docs/b.pdf")));
     EXPECT_EQ(std::string(stale.m_texPath.GetOsText().GetString()), Path("docs/b.tex"));
 }

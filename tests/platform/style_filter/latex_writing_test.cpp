@@ -520,7 +520,7 @@ TEST_F(LatexWriting, AParagraphEndingInABlankIsNotJoinedToTheNext) {
     EXPECT_EQ(Save(read), "One \n\nTwo\\ \n\nThree.");
 }
 
-// The close status tells the typesetting run what the written file needs: BibTeX, MakeIndex, a second pass.
+// The close status tells the typesetting run what the written file needs: BibTeX, MakeIndex, three passes.
 TEST_F(LatexWriting, TheCloseStatusSaysWhatTheFileNeedsOfATypesettingRun) {
     struct Case {
         const char* body;
@@ -528,12 +528,12 @@ TEST_F(LatexWriting, TheCloseStatusSaysWhatTheFileNeedsOfATypesettingRun) {
     };
     const Case cases[] = {
         {"Plain text.", 0},
-        {"See \\ref{a} and \\pageref{b}.", 0x10},
-        {"\\tableofcontents\n\nText.", 0x10},
-        {"As \\cite{k} shows.\n\n\\bibliography{refs}", 0x50},
+        {"See \\ref{a} and \\pageref{b}.", 0x8},
+        {"\\tableofcontents\n\nText.", 0x8},
+        {"As \\cite{k} shows.\n\n\\bibliography{refs}", 0x48},
         {"\\printindex", 0x80},
         {"A \\reference is no ref.", 0},
-        {"50\\% is no comment: \\cite{x}", 0x10},
+        {"50\\% is no comment: \\cite{x}", 0x8},
     };
     for (const Case& test : cases) {
         const std::string source =
