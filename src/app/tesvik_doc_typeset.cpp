@@ -72,10 +72,9 @@ bool CTesvikDoc::TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& 
 
     CPathName work;
     if (!mustExport) {
-        // The document's own file is typeset in its own folder; its result need not be made again while not older.
+        // The document's own file is typeset in its own folder; its result need not be made again while current.
         const CPathName result = WorkCompanion(path, ".pdf");
-        const int64_t resultTime = FileSizeOrTime(result, FILE_INFO_TIME);
-        request.m_dviUpToDate = resultTime >= 0 && resultTime >= FileSizeOrTime(path, FILE_INFO_TIME);
+        request.m_dviUpToDate = IsResultCurrent(path);
         if (request.m_dviUpToDate && beside && !compile && !KeepsCurrentResult(subDocument, path)) {
             // Made again in a work copy; the result beside the document is replaced once the new one is whole.
             request.m_dviUpToDate = false;

@@ -3,14 +3,21 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "typeset/typeset_command_walk.h"
+#include "typeset/typeset_log.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace {
 
 CCharString BaseNameWith(const CPathName& workTex, const char* extension) {
     return WorkCompanion(workTex, extension).GetFileName(false).GetText();
+}
+
+std::filesystem::path OsPath(const CPathName& path) {
+    return std::filesystem::path(path.GetOsText().GetString());
 }
 
 // The DVI-to-PDF program's format, {716,"DVIPDF"}; "dvipdfmx %s" without one.
@@ -126,11 +133,33 @@ CPathName WorkCompanion(const CPathName& workTex, const char* extension) {
 bool NeedsDviToPdf(const CPathName& workTex) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path dvi(WorkCompanion(workTex, ".dvi").GetOsText().GetString());
-    const fs::path pdf(WorkCompanion(workTex, ".pdf").GetOsText().GetString());
-    const auto dviTime = fs::last_write_time(dvi, error);
+    const auto dviTime = fs::last_write_time(OsPath(WorkCompanion(workTex, ".dvi")), error);
     if (error)
         return false;
-    const auto pdfTime = fs::last_write_time(pdf, error);
+    const auto pdfTime = fs::last_write_time(OsPath(WorkCompanion(workTex, ".pdf")), error);
     return error || pdfTime < dviTime;
+}
+
+std::string ReadWorkLog(const CPathName& workTex) {
+    std::ifstream file(OsPath(WorkCompanion(workTex, ".log")), std::ios::binary);
+    if (!file)
+        return {};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool IsResultCurrent(const CPathName& workTex) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // A file whose time cannot be read leaves the result as it is.
+    auto texTime = fs::last_write_time(OsPath(workTex), error);
+    if (error)
+        texTime = fs::file_time_type::min();
+    const auto resultTime = fs::last_write_time(OsPath(WorkCompanion(workTex, ".pdf")), error);
+    if (error || resultTime < texTime)
+        return false;
+    // A log older than the file tells of another version of it.
+    const auto logTime = fs::last_write_time(OsPath(WorkCompanion(workTex, ".log")), error);
+    return error || logTime < texTime || LogShowsFinalPass(ReadWorkLog(workTex));
 }

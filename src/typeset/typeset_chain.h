@@ -5,6 +5,7 @@
 #include "typeset/typeset_request.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 // One program of a typesetting run, started for a number of passes one after the other.
@@ -48,3 +49,8 @@ std::vector<CCharString> SplitExtensions(const CCharString& list);
 CPathName WorkCompanion(const CPathName& workTex, const char* extension);
 // Whether the formatter left a DVI file and no PDF that is at least as new.
 bool NeedsDviToPdf(const CPathName& workTex);
+// The formatter's log of the work file; empty when there is none.
+std::string ReadWorkLog(const CPathName& workTex);
+// Whether the work file's PDF is the complete result of the file as it is: not older than the file, and, when a log
+// of the file as it is lies beside it, written by a pass that finished and asked for no further one.
+bool IsResultCurrent(const CPathName& workTex);

@@ -7,6 +7,10 @@ namespace {
 
 // The lines after a "! text" line in which TeX shows where it stopped.
 constexpr size_t kContextLines = 12;
+// TeX breaks the lines of its log at this width.
+constexpr size_t kLogLineWidth = 79;
+// What the kernel and the packages write when what a pass wrote for the next one changed.
+constexpr std::string_view kRerunRequests[] = {"Rerun to ", "Rerun LaTeX", "rerun LaTeX"};
 
 std::vector<std::string_view> SplitLines(std::string_view log) {
     std::vector<std::string_view> lines;
@@ -78,4 +82,21 @@ std::vector<CCharString> ReadLogErrors(std::string_view log, const CCharString& 
         errors.emplace_back(error.c_str());
     }
     return errors;
+}
+
+bool LogShowsFinalPass(std::string_view log) {
+    // A request that TeX broke over lines is read whole.
+    std::string joined;
+    joined.reserve(log.size());
+    for (std::string_view line : SplitLines(log)) {
+        joined.append(line);
+        if (line.size() != kLogLineWidth)
+            joined.push_back('\n');
+    }
+    if (joined.find("Output written on ") == std::string::npos)
+        return false;
+    for (std::string_view request : kRerunRequests)
+        if (joined.find(request) != std::string::npos)
+            return false;
+    return true;
 }

@@ -25,8 +25,6 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -53,20 +51,12 @@ CCharString FormatterNameOf(CTesvikDoc& document) {
     return document.GetFormatterName();
 }
 
-std::vector<CCharString> ErrorsOfLog(const CPathName& workTex) {
-    std::ifstream file(WorkCompanion(workTex, ".log").GetOsText().GetString(), std::ios::binary);
-    if (!file)
-        return {};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ReadLogErrors(text.str(), workTex.GetFileName(false).GetText(), kMaxLogErrors);
-}
-
 // A program that ended badly: the formatter's errors from its log, else how the program ended with its last line.
 void ReportFailedStep(const CTypesetStep& step, const CTypesetRunDlg& dialog, const CPathName& workTex) {
     const CCharString lastLine(dialog.GetLastLine().toLocal8Bit().constData());
     if (step.m_program == CTypesetStep::FORMATTER) {
-        const std::vector<CCharString> errors = ErrorsOfLog(workTex);
+        const std::vector<CCharString> errors =
+            ReadLogErrors(ReadWorkLog(workTex), workTex.GetFileName(false).GetText(), kMaxLogErrors);
         if (!errors.empty()) {
             CCharString list;
             for (const CCharString& error : errors)
@@ -234,8 +224,11 @@ void TypesetRun(CTesvikDoc& document, TypesetJob& job, TypesetRequest& request) 
     const QProcessEnvironment environment =
         TypesetEnvironment(documentFolder, ReadSetting(SECTION_BIBLIOGRAPHY, KEY_BIBLIOGRAPHY_DATABASE_FOLDER),
                            ReadSetting(SECTION_BIBLIOGRAPHY, KEY_BIBLIOGRAPHY_STYLE_FOLDER));
-    if (!RunChain(chain, request, environment))
+    if (!RunChain(chain, request, environment)) {
+        // What a stopped or failed run left is no result: the next run makes it again.
+        DeletePathItem(request.m_dviPath);
         return;
+    }
     // Only a complete result is shown or copied.
     if (!PathExists(request.m_dviPath)) {
         ShowMessage(MSG_ERROR, MSG_TYPESET_NO_RESULT, request.m_dviPath.GetOsText().GetString());

@@ -6,11 +6,13 @@
 #include "platform/modal/modal_seam.h"
 #include "storage/preamble.h"
 #include "typeset/dialogs/typeset_commands.h"
+#include "typeset/dialogs/typeset_run_dlg.h"
 #include "typeset/typeset_program.h"
 #include "typeset/typeset_request.h"
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <filesystem>
 
 namespace {
@@ -204,6 +206,12 @@ TEST_F(TypesetRunTest, AnUnchangedPaperWithReferencesIsTypesetInPlaceWithThePass
     CTesvikDoc* document = Open("paper/testmath.tex");
     ASSERT_NE(document, nullptr);
     ASSERT_FALSE(document->IsModified());
+    // One pass run before, newer than the file, left the references unresolved and its log asking for another.
+    QProcess pass;
+    pass.setWorkingDirectory(QString::fromStdString(Path("paper")));
+    pass.start("pdflatex", {"-interaction=nonstopmode", "testmath.tex"});
+    ASSERT_TRUE(pass.waitForFinished(30000));
+    ASSERT_TRUE(std::filesystem::exists(Path("paper/testmath.pdf")));
     m_presenter->m_shown.clear();
     EXPECT_EQ(Preview(*document), Path("paper/testmath.pdf"));
     QProcess text;
@@ -212,6 +220,41 @@ TEST_F(TypesetRunTest, AnUnchangedPaperWithReferencesIsTypesetInPlaceWithThePass
     const std::string typeset = text.readAllStandardOutput().toStdString();
     EXPECT_NE(typeset.find("Sample Paper for the"), std::string::npos);
     EXPECT_EQ(typeset.find("??"), std::string::npos) << "every reference and citation is resolved";
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
+    // The complete result is current: the next preview shows it as it is.
+    const auto made = std::filesystem::last_write_time(Path("paper/testmath.pdf"));
+    EXPECT_EQ(Preview(*document), Path("paper/testmath.pdf"));
+    EXPECT_EQ(std::filesystem::last_write_time(Path("paper/testmath.pdf")), made);
+}
+
+TEST_F(TypesetRunTest, ARunStoppedAfterItsFirstPassLeavesTheNextPreviewToRunAgain) {
+    // Each pass counts itself and writes a result; the first run's second pass runs until it is stopped.
+    UseFormatter("tex", "echo pass >> \"$b.passes\"\nprintf 'pdf' > \"$b.pdf\"\n"
+                        "[ \"$(wc -l < \"$b.passes\")\" -eq 2 ] && exec sleep 60\nexit 0\n");
+    WriteFile("docs/a.tex", Latex("", "\\section{One}\\label{s}\nSee section~\\ref{s}."));
+    CTesvikDoc* document = Open("docs/a.tex");
+    ASSERT_NE(document, nullptr);
+    bool stopped = false;
+    SetModalAnswerer([&](QDialog& dialog) {
+        auto* run = dynamic_cast<CTypesetRunDlg*>(&dialog);
+        if (!run)
+            return dialog.exec();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, run, [&] {
+            if (!stopped && ReadFile("docs/a.passes") == "pass\npass\n") {
+                stopped = true;
+                run->reject();
+            }
+        });
+        poll.start(20);
+        return run->exec();
+    });
+    EXPECT_EQ(Preview(*document, false), "");
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(std::filesystem::exists(Path("docs/a.pdf"))) << "what the stopped run left is no result";
+    // The next preview runs the formatter again, for the three passes that references need.
+    EXPECT_EQ(Preview(*document), Path("docs/a.pdf"));
+    EXPECT_EQ(ReadFile("docs/a.passes"), "pass\npass\npass\npass\npass\n");
     EXPECT_TRUE(Shown().empty()) << Shown()[0];
 }
 
