@@ -152,7 +152,7 @@ std::string ReadWorkLog(const CPathName& workTex) {
 bool IsResultCurrent(const CPathName& workTex) {
     namespace fs = std::filesystem;
     std::error_code error;
-    // A file whose time cannot be read leaves the result as it is.
+    // A file whose time cannot be read makes no result older than it.
     auto texTime = fs::last_write_time(OsPath(workTex), error);
     if (error)
         texTime = fs::file_time_type::min();
