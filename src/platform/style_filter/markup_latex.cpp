@@ -76,6 +76,14 @@ public:
                 ++at;
                 continue;
             }
+            if (m_math && m_markup.compare(at, 3, "^{'") == 0 && at + 2 < end) {
+                // The objects write a typed prime as an apostrophe, which in a superscript TeX would raise once more:
+                // the primes that open one are LaTeX's, which read back as the same primes.
+                out += "^{";
+                for (at += 2; at < end && m_markup[at] == '\''; ++at)
+                    out += at + 1 < end && m_markup[at + 1] == '}' ? "\\prime" : "\\prime ";
+                continue;
+            }
             if (c != '\\') {
                 if (c == '$')
                     m_math = !m_math;
