@@ -77,11 +77,20 @@ public:
                 continue;
             }
             if (m_math && m_markup.compare(at, 3, "^{'") == 0 && at + 2 < end) {
-                // The objects write a typed prime as an apostrophe, which in a superscript TeX would raise once more:
-                // the primes that open one are LaTeX's, which read back as the same primes.
+                // The objects write a prime in a superscript as an apostrophe, which there TeX would raise once more:
+                // a superscript of primes alone is written as apostrophes after its base, the primes that open
+                // another as LaTeX's primes. Either reads back as the same primes.
+                size_t primes = at + 2;
+                while (primes < end && m_markup[primes] == '\'')
+                    ++primes;
+                if (primes < end && m_markup[primes] == '}') {
+                    out.append(primes - at - 2, '\'');
+                    at = primes + 1;
+                    continue;
+                }
                 out += "^{";
-                for (at += 2; at < end && m_markup[at] == '\''; ++at)
-                    out += at + 1 < end && m_markup[at + 1] == '}' ? "\\prime" : "\\prime ";
+                for (at += 2; at < primes; ++at)
+                    out += "\\prime ";
                 continue;
             }
             if (c != '\\') {

@@ -1463,9 +1463,9 @@ private:
         return !m_names.IsDocumentWord("prime") && stream.Word("\\prime");
     }
 
-    // A superscript's argument that opens with primes ("f^\\prime", "f^{\\prime\\prime}", and "f^{'}", which the
-    // objects write for a typed prime), written braced: the primes as the objects hold a typed one, the rest of a
-    // group as math. False, with nothing taken or written, when it opens otherwise or its rest cannot be read.
+    // A superscript's argument that opens with primes ("f^\\prime", "f^{\\prime\\prime}", "f^{'}"), written braced:
+    // the primes as the objects write a typed one (an apostrophe, which in their superscript is a prime), the rest of
+    // a group as math. False, with nothing taken or written, when it opens otherwise or its rest cannot be read.
     bool PrimedArgument(CLatexStream& stream, std::string& out) {
         const size_t start = stream.Position();
         const size_t written = out.size();
@@ -1477,7 +1477,7 @@ private:
                 stream.Seek(start);
                 return false;
             }
-            out += "{\\prime }";
+            out += "{'}";
             return true;
         }
         if (!stream.Group(content)) {
@@ -1488,7 +1488,7 @@ private:
         CLatexStream inner(m_math, from, from + content.size());
         out += '{';
         for (inner.SkipBlanks(); TakePrime(inner); inner.SkipBlanks())
-            out += "\\prime ";
+            out += '\'';
         bool read = out.size() > written + 1;
         if (read && !inner.AtEnd()) {
             ++m_depth;
@@ -1512,7 +1512,7 @@ private:
         out += "^{";
         while (stream.Peek() == '\'') {
             stream.Seek(stream.Position() + 1);
-            out += "\\prime ";
+            out += '\'';
         }
         if (stream.Peek() == '^') {
             stream.Seek(stream.Position() + 1);

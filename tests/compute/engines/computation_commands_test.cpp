@@ -294,8 +294,9 @@ TEST_F(ComputationCommandTest, UnknownsWithoutTheirVariableAskForIt) {
     EXPECT_NE(command.find("q3x"), std::string::npos) << command;
 }
 
-// y' = y as typing makes it (y, then an apostrophe, which makes the script of a prime) and as a file's "y'" or
-// "y^{\\prime}" is read into markup: the same equation for the engine, the prime a derivative in the variable given.
+// y' = y as typing makes it (y, then an apostrophe, which makes the script of a prime), in the markup the objects
+// write for it ("y^{'}", which a file's "y'" and "y^\\prime" are read into too), and with the prime as an answer's
+// markup writes it: the same equation for the engine, the prime a derivative in the variable given.
 TEST_F(ComputationCommandTest, APrimedUnknownIsItsDerivative) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     std::unique_ptr<CObjectList> typed = Math("y=y");
@@ -307,10 +308,11 @@ TEST_F(ComputationCommandTest, APrimedUnknownIsItsDerivative) {
         CreateObjectFromMessage(apostrophe, typed->GetChild(1)->GetMode(), caret, nullptr, nullptr, 0, forced);
     ASSERT_NE(prime, nullptr);
     ASSERT_TRUE(typed->InsertChild(prime, 2, nullptr));
-    std::unique_ptr<CObjectList> read = Math("y^{\\prime }=y");
+    ASSERT_EQ(LatexOf(*typed), "y^{'}=y");
     std::unique_ptr<CObjectList> written = Math(LatexOf(*typed));
+    std::unique_ptr<CObjectList> answered = Math("y^{\\prime }=y");
     std::unique_ptr<CObjectList> variable = Math("x");
-    for (CObjectList* selection : {typed.get(), read.get(), written.get()}) {
+    for (CObjectList* selection : {typed.get(), written.get(), answered.get()}) {
         EXPECT_EQ(Written(Message(CMD_COMPUTE, 20069, selection)), STATUS_NEED_VARIABLES);
         CCommandMessage message = Message(CMD_SOLVE_ODE, 20069, selection);
         message.SetPointer(6, variable.get());

@@ -302,23 +302,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\DISPLAYLINE{\\CELL{e&=f}\\CELL{&}\\CELL{&}}{1}{}{}{}}",
                        "DISPLAY SPACE",
                        "\\begin{alignat*}{3}\na&=b & \\quad c&=d & & \\\\\ne&=f & & & &\n\\end{alignat*}"},
-        // Primes are the objects' superscript of primes, as typing an apostrophe in math makes it, however the source
-        // writes them: apostrophes (with a superscript right after them, which TeX takes into theirs), "\\prime"
-        // unbraced or in a group, and the apostrophes in a group that the objects write for typed primes. A save
-        // writes them as LaTeX's primes.
-        MathObjectCase{"PrimesAsTheProgramWritesThem", "$y^{\\prime }=y$", "$y^{\\prime }=y$",
-                       "MATH(WORD SCRIPT SPECCHAR:61 WORD) SPACE", "$y^{\\prime}=y$"},
-        MathObjectCase{"ApostrophesAreASuperscriptOfPrimes", "$y'=y$ $y''+f'(x)+g'^2_1$",
-                       "$y^{\\prime }=y$ $y^{\\prime \\prime }+f^{\\prime }(x)+g^{\\prime 2}_{1}$",
+        // Primes are the objects' superscript of primes, as typing an apostrophe in math makes it and as they write
+        // it, however the source writes them: apostrophes (with a superscript right after them, which TeX takes into
+        // theirs), "\\prime" unbraced or in a group, apostrophes in a group. A save writes a superscript of primes
+        // alone as apostrophes, the primes that open another as LaTeX's.
+        MathObjectCase{"PrimeWordsInASuperscript", "$y^{\\prime }=y^\\prime+y^{\\prime\\prime}$",
+                       "$y^{'}=y^{'}+y^{''}$", "MATH(WORD SCRIPT SPECCHAR:61 WORD SCRIPT SPECCHAR:43 WORD SCRIPT) SPACE",
+                       "$y'=y'+y''$"},
+        MathObjectCase{"ApostrophesAreASuperscriptOfPrimes", "$y'=y$ $y''+f'(x)+g'^2_1+\\left( a\\right)'$",
+                       "$y^{'}=y$ $y^{''}+f^{'}(x)+g^{'2}_{1}+\\left(a\\right)^{'}$",
                        "MATH(WORD SCRIPT SPECCHAR:61 WORD) SPACE MATH(WORD SCRIPT SPECCHAR:43 WORD SCRIPT SPECCHAR:40 WORD "
-                       "SPECCHAR:41 SPECCHAR:43 WORD SCRIPT) SPACE",
-                       "$y^{\\prime}=y$ $y^{\\prime \\prime}+f^{\\prime}(x)+g^{\\prime 2}_{1}$"},
-        MathObjectCase{"PrimeWordsAndApostrophesInASuperscript",
-                       "$y^\\prime+y^{\\prime\\prime}+y^{ \\prime ' x}+y^{'}+\\left( a\\right)'$",
-                       "$y^{\\prime }+y^{\\prime \\prime }+y^{\\prime \\prime x}+y^{\\prime }+\\left(a\\right)^{\\prime }$",
-                       "MATH(WORD SCRIPT SPECCHAR:43 WORD SCRIPT SPECCHAR:43 WORD SCRIPT SPECCHAR:43 WORD SCRIPT "
-                       "SPECCHAR:43 FENCE SCRIPT) SPACE",
-                       "$y^{\\prime}+y^{\\prime \\prime}+y^{\\prime \\prime x}+y^{\\prime}+\\left(a\\right)^{\\prime}$"},
+                       "SPECCHAR:41 SPECCHAR:43 WORD SCRIPT SPECCHAR:43 FENCE SCRIPT) SPACE",
+                       "$y'=y$ $y''+f'(x)+g^{\\prime 2}_{1}+\\left(a\\right)'$"},
+        MathObjectCase{"PrimesOpeningASuperscriptGroup", "$y^{ \\prime ' x}+y^{'}+z^{\\prime 2}$",
+                       "$y^{''x}+y^{'}+z^{'2}$", "MATH(WORD SCRIPT SPECCHAR:43 WORD SCRIPT SPECCHAR:43 WORD SCRIPT) SPACE",
+                       "$y^{\\prime \\prime x}+y'+z^{\\prime 2}$"},
         MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD SPACE WORD) SPACE",

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kStyles = TESVIK_RESOURCE_DIR "/ENU/styles";
 
 // Primes as typing an apostrophe in math makes them, with the math layer's classes installed as start-up installs
-// them: the files they are saved to and read from give the same objects back.
+// them: the files they are saved to and read from give the same objects back, which write the same markup.
 class TypedPrimes : public StyleFilterTest {
 protected:
     void SetUp() override {
@@ -46,21 +46,22 @@ protected:
         return math;
     }
 
-    // The children of a math run by their kinds, a character by its code, a script with the characters of its
-    // superscript: "WORD SCRIPT^(SPECCHAR:8242) SPECCHAR:61 WORD".
+    // The children of a math run by their kinds, a character by its code as math shows it, a script with the
+    // characters of its superscript: "WORD SCRIPT^(SPECCHAR:8242) SPECCHAR:61 WORD".
     static std::string Described(CDocObject& math) {
         std::string described;
         for (int i = 1; i <= math.GetChildCount(); ++i) {
             CDocObject* child = math.GetChildAt(i);
             described += (described.empty() ? "" : " ") + std::string(GetDocObjectKindName(child->GetKind()));
             if (const auto* character = dynamic_cast<const CSpecChar*>(child))
-                described += ":" + std::to_string(static_cast<int>(character->GetChar()));
+                described += ":" + std::to_string(static_cast<int>(CSpecChar::MathForm(character->GetChar())));
             if (CObjectList* super = child->GetSuperscriptList()) {
                 std::string inside;
                 for (int j = 1; j <= super->GetChildCount(); ++j) {
                     const auto* character = dynamic_cast<const CSpecChar*>(super->GetChild(j));
                     inside += (inside.empty() ? "" : " ") +
-                              (character ? "SPECCHAR:" + std::to_string(static_cast<int>(character->GetChar()))
+                              (character ? "SPECCHAR:" + std::to_string(static_cast<int>(
+                                                                 CSpecChar::MathForm(character->GetChar())))
                                          : std::string(GetDocObjectKindName(super->GetChild(j)->GetKind())));
                 }
                 described += "^(" + inside + ")";
@@ -100,7 +101,8 @@ protected:
     }
 };
 
-// However a document writes the primes of y' = y, they are read as the objects that typing y' makes.
+// However a document writes the primes of y' = y, they are read as the objects that typing y' makes, which write
+// back the markup read: a save keeps the formula's own bytes where its paragraph changes elsewhere.
 TEST_F(TypedPrimes, PrimesOfTheSourceAreThoseTypingMakes) {
     const struct {
         const char* latex;
@@ -118,18 +120,20 @@ TEST_F(TypedPrimes, PrimesOfTheSourceAreThoseTypingMakes) {
         CDocObject* typedMath = MathRun(*typed);
         ASSERT_TRUE(readMath && typedMath) << c.latex;
         EXPECT_EQ(Described(*readMath), Described(*typedMath)) << c.latex;
+        EXPECT_EQ(WrittenBody(*opened), Body(read.records[0])) << c.latex;
+        EXPECT_EQ(WrittenBody(*typed), Body(read.records[0])) << c.latex;
         EXPECT_EQ(Described(*typedMath), c.primes == 1 ? "WORD SCRIPT^(SPECCHAR:8242) SPECCHAR:61 WORD"
                                                        : "WORD SCRIPT^(SPECCHAR:8242 SPECCHAR:8242) SPECCHAR:61 WORD");
     }
 }
 
-// Typed primes are saved as LaTeX's primes, which TeX sets as primes (the apostrophes the objects write would be
-// raised once more in the superscript), and read back as they were typed.
+// Typed primes are saved as people write them, which TeX sets as primes (the apostrophes the objects write in
+// their superscript would be raised there once more), and read back as they were typed.
 TEST_F(TypedPrimes, TypedPrimesAreSavedAsLatexPrimesAndReadBackAsTyped) {
     CFilterOutput read = Read("\\documentclass{article}\n\\begin{document}\n$y=y$\n\\end{document}\n");
     ASSERT_EQ(read.records.size(), 1u);
     const std::string header = Header(read.records[0]);
-    for (const auto& [count, saved] : {std::pair<int, std::string>{1, "$y^{\\prime}=y$"}, {2, "$y^{\\prime \\prime}=y$"}}) {
+    for (const auto& [count, saved] : {std::pair<int, std::string>{1, "$y'=y$"}, {2, "$y''=y$"}}) {
         std::unique_ptr<CTexParagraphImpl> typed = Typed(header, count);
         read.records[0] = header + WrittenBody(*typed);
         ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kStyles, read), 0);
