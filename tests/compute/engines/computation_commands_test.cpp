@@ -294,7 +294,7 @@ TEST_F(ComputationCommandTest, UnknownsWithoutTheirVariableAskForIt) {
     EXPECT_NE(command.find("q3x"), std::string::npos) << command;
 }
 
-// y' = y as typing makes it (y, then an apostrophe, which makes the script of a prime), in the markup the objects
+// y' = y as typing makes it (y, then an apostrophe, made the script of a prime), in the markup the objects
 // write for it ("y^{'}", which a file's "y'" and "y^\\prime" are read into too), and with the prime as an answer's
 // markup writes it: the same equation for the engine, the prime a derivative in the variable given.
 TEST_F(ComputationCommandTest, APrimedUnknownIsItsDerivative) {

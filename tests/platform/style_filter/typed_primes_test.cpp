@@ -70,8 +70,8 @@ protected:
         return described;
     }
 
-    // "y" followed by `count` apostrophes typed in math, then "=y": the apostrophe typed after the letter makes the
-    // script of a prime, each further one adds a prime to it.
+    // "y" followed by `count` primes typed in math, then "=y": an apostrophe typed in math is made the script of a
+    // prime, each further one typed at its end adds a prime to it.
     std::unique_ptr<CTexParagraphImpl> Typed(const std::string& header, int count) {
         std::unique_ptr<CTexParagraphImpl> paragraph = Load(header + "$y=y$");
         CDocObject* math = MathRun(*paragraph);
