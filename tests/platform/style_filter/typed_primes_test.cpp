@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char* kStyles = TESVIK_RESOURCE_DIR "/ENU/styles";
-
 // Primes as typing an apostrophe in math makes them, with the math layer's classes installed as start-up installs
 // them: the files they are saved to and read from give the same objects back, which write the same markup.
 class TypedPrimes : public StyleFilterTest {
@@ -46,8 +44,9 @@ protected:
         return math;
     }
 
-    // The children of a math run by their kinds, a character by its code as math shows it, a script with the
-    // characters of its superscript: "WORD SCRIPT^(SPECCHAR:8242) SPECCHAR:61 WORD".
+    // The children of a math run by their kinds, a character by its code as math shows it (a prime read from markup
+    // is held as the quote that shows as one), a script with the characters of its superscript:
+    // "WORD SCRIPT^(SPECCHAR:8242) SPECCHAR:61 WORD".
     static std::string Described(CDocObject& math) {
         std::string described;
         for (int i = 1; i <= math.GetChildCount(); ++i) {
@@ -92,6 +91,8 @@ protected:
         return paragraph;
     }
 
+    static constexpr const char* kStyleFolder = TESVIK_RESOURCE_DIR "/ENU/styles";
+
     static std::string WrittenBody(CTexParagraphImpl& paragraph) {
         CByteBuffer out;
         bool done = false;
@@ -101,7 +102,7 @@ protected:
     }
 };
 
-// However a document writes the primes of y' = y, they are read as the objects that typing y' makes, which write
+// However a document writes the primes of y' = y, they are read as the objects of y with typed primes, which write
 // back the markup read: a save keeps the formula's own bytes where its paragraph changes elsewhere.
 TEST_F(TypedPrimes, PrimesOfTheSourceAreThoseTypingMakes) {
     const struct {
@@ -129,17 +130,17 @@ TEST_F(TypedPrimes, PrimesOfTheSourceAreThoseTypingMakes) {
 
 // Typed primes are saved as people write them, which TeX sets as primes (the apostrophes the objects write in
 // their superscript would be raised there once more), and read back as they were typed.
-TEST_F(TypedPrimes, TypedPrimesAreSavedAsLatexPrimesAndReadBackAsTyped) {
+TEST_F(TypedPrimes, TypedPrimesAreSavedAsApostrophesAndReadBackAsTyped) {
     CFilterOutput read = Read("\\documentclass{article}\n\\begin{document}\n$y=y$\n\\end{document}\n");
     ASSERT_EQ(read.records.size(), 1u);
     const std::string header = Header(read.records[0]);
     for (const auto& [count, saved] : {std::pair<int, std::string>{1, "$y'=y$"}, {2, "$y''=y$"}}) {
         std::unique_ptr<CTexParagraphImpl> typed = Typed(header, count);
         read.records[0] = header + WrittenBody(*typed);
-        ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kStyles, read), 0);
+        ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kStyleFolder, read), 0);
         EXPECT_EQ(FileBytes(Path("doc.tex")),
                   "\\documentclass{article}\n\\begin{document}\n" + saved + "\n\\end{document}\n");
-        const CFilterOutput reopened = ReadThroughFilter(m_library, Path("doc.tex"), kStyles);
+        const CFilterOutput reopened = ReadThroughFilter(m_library, Path("doc.tex"), kStyleFolder);
         ASSERT_EQ(reopened.records.size(), 1u);
         std::unique_ptr<CTexParagraphImpl> opened = Load(reopened.records[0]);
         CDocObject* openedMath = MathRun(*opened);
