@@ -2,6 +2,8 @@
 #include "filter_writing.h"
 
 #include "document/math/math_objects.h"
+#include "document/objects/doc_object.h"
+#include "document/objects/doc_object_kind.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/object_constructors.h"
 #include "document/objects/object_factory.h"
