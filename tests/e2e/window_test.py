@@ -10,6 +10,8 @@ import os
 import re
 import shutil
 import signal
+import socket
+import struct
 import subprocess
 import sys
 import time
@@ -2948,6 +2950,70 @@ def compute_solve_single_roots():
             program.stop()
 
 
+def giac_answer(command):
+    """Giac's own answer to a command in Maple syntax, asked of a Giac child of its own (the program's, beside it) over
+    its pipe on descriptor 3: a command message, then text messages and an answer or an error, each a kind byte, the
+    payload's length in four bytes (least significant first) and the payload. The answer's text; None for an error."""
+    ours, theirs = socket.socketpair()
+    child = subprocess.Popen(["sh", "-c", 'exec "$0" 0 3<&%d' % theirs.fileno(),
+                              os.path.join(os.path.dirname(PROGRAM), "tesvik-giac")], pass_fds=[theirs.fileno()])
+    theirs.close()
+    data = command.encode()
+    ours.sendall(b"C" + struct.pack("<I", len(data)) + data)
+    received = b""
+    try:
+        while True:
+            while len(received) < 5 or len(received) < 5 + struct.unpack("<I", received[1:5])[0]:
+                more = ours.recv(65536)
+                if not more:
+                    return None
+                received += more
+            length = struct.unpack("<I", received[1:5])[0]
+            kind, payload, received = received[:1], received[5:5 + length], received[5 + length:]
+            if kind in (b"A", b"E"):
+                return payload.decode() if kind == b"A" else None
+    finally:
+        ours.close()
+        child.wait(10)
+
+
+def compute_solve_ode():
+    """With Maple chosen and its extra commands in the menu, Compute > Differential Equations > Exact with the caret
+    in $y'=y$ of a file, x given as the independent variable: the answer inserted after the equation is Giac's own
+    solution of y' = y, the exponential of x times Giac's constant, and the formula keeps its bytes."""
+    original = b"\\documentclass{article}\n\\begin{document}\n$y'=y$\n\\end{document}\n"
+    path = fixture_file("compute-solve-ode", "ode.tex", original)
+    with maple_chosen(b"[tesvik/Maple]\nExtraCommands=1\n"):
+        program = Program(path)
+        try:
+            if focused_window("ode.tex") is None:
+                return
+            time.sleep(3)
+            key("ctrl+Home")
+            key("Right")
+            key("alt+c", "u", "e")
+            panel = find_window("Variables", 10, whole=True)
+            check(panel is not None, "Differential Equations > Exact asks for the independent variable")
+            if panel is None:
+                return
+            time.sleep(0.5)
+            type_text("x")
+            key("Return")
+            time.sleep(3)
+            shot = screenshot("compute-solve-ode")
+            saved = save_and_read(path, original)
+        finally:
+            program.stop()
+    inserted = re.fullmatch(rb"(.*\$y'=y\$), exact solution: \$c_\{(\d+)\}e\^\{x\}\$(.*)", saved, re.S)
+    check(inserted is not None and inserted.group(1) + inserted.group(3) == original,
+          "Solve ODE Exact inserts the exponential of x times a constant after $y'=y$, which keeps its bytes: %r "
+          "(see %s)" % (saved, shot))
+    own = giac_answer("desolve(diff(y(x),x)=y(x),y(x))")
+    solution = re.fullmatch(r"c_(\d+)\*exp\(x\)", own or "")
+    check(solution is not None and inserted is not None and solution.group(1) == inserted.group(2).decode(),
+          "the answer is Giac's own, %s" % own)
+
+
 def compute_stop():
     """With Maple chosen and started by a first Evaluate, an expansion of several seconds stopped with Escape 300 ms
     after it began: control comes back within a second with a message that it was stopped, nothing is inserted, and
@@ -3235,6 +3301,7 @@ GROUPS = {
         compute_evaluate,
         compute_solve_and_determinant,
         compute_solve_single_roots,
+        compute_solve_ode,
         compute_stop,
         compute_stop_then_save,
         lambda: compute_stop_then_save(kill=True),

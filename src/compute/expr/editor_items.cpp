@@ -53,6 +53,11 @@ uint16_t ItemChar(CDocObject* item) {
     return 0;
 }
 
+uint16_t ItemMathChar(CDocObject* item) {
+    const uint16_t code = ItemChar(item);
+    return item && item->GetKind() == SPECCHAR ? CSpecChar::MathForm(code) : code;
+}
+
 uint16_t IsDigitOrPoint(CDocObject* item) {
     const uint16_t code = ItemChar(item);
     return (code >= '0' && code <= '9') || code == '.' ? code : 0;
@@ -116,9 +121,9 @@ int DerivativeOrderOf(CObjectList& superscript) {
             return -1;
         return DigitWordValue(superscript.GetChild(2));
     }
-    if (code == PRIME) {
+    if (ItemMathChar(first) == PRIME) {
         for (int i = 2; i <= count; ++i) {
-            if (ItemChar(superscript.GetChild(i)) != PRIME)
+            if (ItemMathChar(superscript.GetChild(i)) != PRIME)
                 return -1;
         }
         return count;

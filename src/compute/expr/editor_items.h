@@ -9,6 +9,9 @@ class CObjectList;
 
 // The first character of a WORD, the character of a SPECCHAR, else 0 (also for no item).
 uint16_t ItemChar(CDocObject* item);
+// ItemChar as math shows it: a SPECCHAR's math form, so that the quote an apostrophe of the markup is read as is
+// the prime that typing one makes.
+uint16_t ItemMathChar(CDocObject* item);
 // Its ItemChar when that is a digit or '.', else 0.
 uint16_t IsDigitOrPoint(CDocObject* item);
 // The item ends a term: a closing delimiter, a sign, a comma, a relation, a composition or a logical operator.

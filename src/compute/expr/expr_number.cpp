@@ -67,7 +67,7 @@ int CExprNumber::TakeScriptMarks(CDocObject* item, uint16_t code) {
     if (!superscript)
         return 0;
     int taken = 0;
-    while (superscript->GetChildCount() > 0 && ItemChar(superscript->GetChild(1)) == code) {
+    while (superscript->GetChildCount() > 0 && ItemMathChar(superscript->GetChild(1)) == code) {
         superscript->DeleteChild(1, false, nullptr);
         ++taken;
     }

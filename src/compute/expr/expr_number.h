@@ -33,8 +33,8 @@ public:
     void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
     unsigned CountLeaves() const override;
 
-    // For a SCRIPT item without subscript: deletes the leading superscript items that are the character and answers
-    // how many went; 0 for any other item.
+    // For a SCRIPT item without subscript: deletes the leading superscript items that are the character (as math
+    // shows it) and answers how many went; 0 for any other item.
     static int TakeScriptMarks(CDocObject* item, uint16_t code);
     bool IsInteger() const { return m_integer && !m_engineFloat; }
     bool IsEngineFloat() const { return m_engineFloat; }

@@ -76,6 +76,23 @@ public:
                 ++at;
                 continue;
             }
+            if (m_math && m_markup.compare(at, 3, "^{'") == 0 && at + 2 < end) {
+                // The objects write a prime in a superscript as an apostrophe, which there TeX would raise once more:
+                // a superscript of primes alone is written as apostrophes after its base, the primes that open
+                // another as LaTeX's primes. Either reads back as the same primes.
+                size_t primes = at + 2;
+                while (primes < end && m_markup[primes] == '\'')
+                    ++primes;
+                if (primes < end && m_markup[primes] == '}') {
+                    out.append(primes - at - 2, '\'');
+                    at = primes + 1;
+                    continue;
+                }
+                out += "^{";
+                for (at += 2; at < primes; ++at)
+                    out += "\\prime ";
+                continue;
+            }
             if (c != '\\') {
                 if (c == '$')
                     m_math = !m_math;

@@ -93,7 +93,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kOldAlpha
     {{"cal", "mathcal"}, {"bf", "mathbf"}, {"rm", "mathrm"}, {"sf", "mathsf"}, {"tt", "mathtt"}}};
 
 // Math symbols of LaTeX and amsmath that the objects hold otherwise or not at all: taken unbraced as an argument
-// ("f^\\prime", "\\boldsymbol\\varOmega"), one is the same braced, a raw field in the braces.
+// ("f^\\dagger", "\\boldsymbol\\varOmega"), one is the same braced, a raw field in the braces. Primes that open a
+// superscript are the objects' own.
 constexpr std::array<std::string_view, 17> kRawSymbols = {
     "prime",     "ast",   "dagger", "ddagger",  "lbrack",     "rbrack", "varGamma", "varDelta", "varTheta",
     "varLambda", "varXi", "varPi",  "varSigma", "varUpsilon", "varPhi", "varPsi",   "varOmega"};
@@ -1453,6 +1454,77 @@ private:
         return true;
     }
 
+    // A prime at the stream, taken: an apostrophe, or "\\prime" where the document leaves it LaTeX's.
+    bool TakePrime(CLatexStream& stream) {
+        if (stream.Peek() == '\'') {
+            stream.Seek(stream.Position() + 1);
+            return true;
+        }
+        return !m_names.IsDocumentWord("prime") && stream.Word("\\prime");
+    }
+
+    // A superscript's argument that opens with primes ("f^\\prime", "f^{\\prime\\prime}", "f^{'}"), written braced:
+    // the primes as the objects write a typed one (an apostrophe, which in their superscript is a prime), the rest of
+    // a group as math. False, with nothing taken or written, when it opens otherwise or its rest cannot be read.
+    bool PrimedArgument(CLatexStream& stream, std::string& out) {
+        const size_t start = stream.Position();
+        const size_t written = out.size();
+        const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
+        stream.SkipBlanks();
+        std::string_view content;
+        if (stream.Peek() != '{') {
+            if (m_names.IsDocumentWord("prime") || !stream.Word("\\prime")) {
+                stream.Seek(start);
+                return false;
+            }
+            out += "{'}";
+            return true;
+        }
+        if (!stream.Group(content)) {
+            stream.Seek(start);
+            return false;
+        }
+        const size_t from = stream.IndexOf(content);
+        CLatexStream inner(m_math, from, from + content.size());
+        out += '{';
+        for (inner.SkipBlanks(); TakePrime(inner); inner.SkipBlanks())
+            out += '\'';
+        bool read = out.size() > written + 1;
+        if (read && !inner.AtEnd()) {
+            ++m_depth;
+            read = List(inner, out);
+            --m_depth;
+        }
+        if (!read) {
+            out.resize(written);
+            if (m_context.refusal)
+                m_context.refusal->resize(named);
+            stream.Seek(start);
+            return false;
+        }
+        out += '}';
+        return true;
+    }
+
+    // Apostrophes are TeX's superscript of as many primes, which takes in the argument of a superscript right after
+    // them ("f'^2" is "f^{\\prime 2}"): the objects' script of primes, as typing an apostrophe makes it.
+    bool Primes(CLatexStream& stream, std::string& out) {
+        out += "^{";
+        while (stream.Peek() == '\'') {
+            stream.Seek(stream.Position() + 1);
+            out += '\'';
+        }
+        if (stream.Peek() == '^') {
+            stream.Seek(stream.Position() + 1);
+            std::string argument;
+            if (!PrimedArgument(stream, argument) && !Argument(stream, argument))
+                return false;
+            out.append(argument, 1, argument.size() - 2);
+        }
+        out += '}';
+        return true;
+    }
+
     // A script's mark with its argument. A word of the document's or a package's that TeX takes unbraced as the
     // argument ("x^\\foo"), which braces could change, is a raw field with the mark. LaTeX's math alphabets and
     // amsmath's "\\text" begin a group of their own, so TeX takes them unbraced too ("x_\\mathrm{L}"): their run is
@@ -1461,7 +1533,7 @@ private:
         const size_t written = out.size();
         const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
         out += m_math[mark];
-        if (Argument(stream, out))
+        if ((m_math[mark] == '^' && PrimedArgument(stream, out)) || Argument(stream, out))
             return true;
         out.resize(written);
         stream.Seek(mark + 1);
@@ -1586,6 +1658,11 @@ private:
             if (blanks != npos && IsLetterOrDigit(c) && !out.empty() && IsLetterOrDigit(out.back()))
                 out += RawField(m_math.substr(blanks, stream.Position() - blanks));
             blanks = npos;
+            if (c == '\'') {
+                if (!Primes(stream, out))
+                    return Refuse("'");
+                continue;
+            }
             if (IsMathCharacter(c)) {
                 // After a word the objects write a bracket as a word, so that it cannot start an optional argument,
                 // and a star braced, so that it cannot make a starred form: the one that stood there is a raw field,

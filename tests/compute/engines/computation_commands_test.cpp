@@ -2,6 +2,8 @@
 
 #include "compute/engines/definition_record.h"
 #include "document/math/display.h"
+#include "document/objects/object_factory.h"
+#include "document/objects/position_path.h"
 
 #include <cctype>
 #include <functional>
@@ -290,6 +292,32 @@ TEST_F(ComputationCommandTest, UnknownsWithoutTheirVariableAskForIt) {
     const std::string command = Written(message);
     EXPECT_NE(command, STATUS_NEED_VARIABLES);
     EXPECT_NE(command.find("q3x"), std::string::npos) << command;
+}
+
+// y' = y as typing makes it (y, then an apostrophe, made the script of a prime), in the markup the objects
+// write for it ("y^{'}", which a file's "y'" and "y^\\prime" are read into too), and with the prime as an answer's
+// markup writes it: the same equation for the engine, the prime a derivative in the variable given.
+TEST_F(ComputationCommandTest, APrimedUnknownIsItsDerivative) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    std::unique_ptr<CObjectList> typed = Math("y=y");
+    CCommandMessage apostrophe(CMD_INSERT_OBJECT, nullptr);
+    apostrophe.SetPair(0, {39, 0});
+    std::unique_ptr<CPositionPath> caret;
+    bool forced = false;
+    std::unique_ptr<CDocObject> prime =
+        CreateObjectFromMessage(apostrophe, typed->GetChild(1)->GetMode(), caret, nullptr, nullptr, 0, forced);
+    ASSERT_NE(prime, nullptr);
+    ASSERT_TRUE(typed->InsertChild(prime, 2, nullptr));
+    ASSERT_EQ(LatexOf(*typed), "y^{'}=y");
+    std::unique_ptr<CObjectList> written = Math(LatexOf(*typed));
+    std::unique_ptr<CObjectList> answered = Math("y^{\\prime }=y");
+    std::unique_ptr<CObjectList> variable = Math("x");
+    for (CObjectList* selection : {typed.get(), written.get(), answered.get()}) {
+        EXPECT_EQ(Written(Message(CMD_COMPUTE, 20069, selection)), STATUS_NEED_VARIABLES);
+        CCommandMessage message = Message(CMD_SOLVE_ODE, 20069, selection);
+        message.SetPointer(6, variable.get());
+        EXPECT_EQ(Written(message), "vmrdsolve(vmrdiff(q3yODE(q3x),q3x$1)=q3yODE(q3x),{q3yODE(q3x)})");
+    }
 }
 
 TEST_F(ComputationCommandTest, ImplicitDifferentiationTakesASingleVariable) {

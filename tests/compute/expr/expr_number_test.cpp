@@ -119,6 +119,8 @@ TEST_F(NumberTest, EngineFloatsAreRoundedToTheDigitsShown) {
 
 TEST_F(NumberTest, AnglesBecomeRadiansForTheEngine) {
     EXPECT_EQ(Read("30^{\\circ}15^{\\prime}"), "(row 40 (num 30d15p))");
+    // The apostrophe the objects write for a typed prime.
+    EXPECT_EQ(Read("30^{\\circ}15^{'}"), "(row 40 (num 30d15p))");
     std::unique_ptr<CObjectList> math = Math("30^{\\circ}15^{\\prime}20^{\\prime\\prime}");
     NewContext(0);
     CExprRow row(ROW_INPUT);

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "DISPLAY SPACE", "\\begin{alignat*}{2}\n\\ddx&\\; & x^{n}&=nx^{n-1}\n\\end{alignat*}"},
         // A tag is text, which may hold math and commands of its own.
         MathObjectCase{"ATagHoldingMath", WithAmsmath("\\begin{align} x&=1 \\tag{2.6$'$} \\\\ y&=2 \\end{align}"),
-                       "\\DISPLAY{2}{1}{}{}{\\DISPLAYLINE{\\CELL{x&=1}}{2}{2.6$'$}{}{}\\DISPLAYLINE{\\CELL{y&=2}}{1}{}{}{}}",
+                       "\\DISPLAY{2}{1}{}{}{\\DISPLAYLINE{\\CELL{x&=1}}{2}{2.6$^{'}$}{}{}\\DISPLAYLINE{\\CELL{y&=2}}{1}{}{}{}}",
                        "DISPLAY SPACE", "\\begin{align}\nx&=1\\tag{2.6$'$} \\\\\ny&=2\n\\end{align}"},
         MathObjectCase{"AStarredTagHoldingCommands",
                        WithAmsmath("\\begin{equation} x \\tag*{\\textbf{A}$\\ast$ \\ref{k}}\\label{b}\\end{equation}"),

@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {kPlain + "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{3}{~ ~}}}{1}{}{}{}}"}},
         // A package's word keeps its star, options and braced groups (which may hold text) in its raw field, and
         // what follows it keeps its tokens; the math around it is objects.
-        SourceCase{"UnbracedSymbolsTheObjectsDoNotHoldAreRawFieldsInBraces", "$f^\\prime + a^ \\dagger_x$",
-                   {kPlain + "$f^{\\RAWTEX{6}{\\prime}}+a^{\\RAWTEX{7}{\\dagger}}_{x}$"}},
+        SourceCase{"UnbracedSymbolsTheObjectsDoNotHoldAreRawFieldsInBraces", "$f^\\ast + a^ \\dagger_x$",
+                   {kPlain + "$f^{\\RAWTEX{4}{\\ast}}+a^{\\RAWTEX{7}{\\dagger}}_{x}$"}},
         SourceCase{"UnbracedSymbolsOfAmsmathAreRawFieldsInBraces", "$\\boldsymbol\\varOmega+x^\\lbrack$",
                    {kPlain + "$\\QTR{boldsymbol}{\\RAWTEX{9}{\\varOmega}}+x^{\\RAWTEX{7}{\\lbrack}}$"}},
         // A word TeX takes unbraced as a script, which braces could change, is a raw field with the script's mark.

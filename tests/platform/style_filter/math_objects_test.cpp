@@ -302,6 +302,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\DISPLAYLINE{\\CELL{e&=f}\\CELL{&}\\CELL{&}}{1}{}{}{}}",
                        "DISPLAY SPACE",
                        "\\begin{alignat*}{3}\na&=b & \\quad c&=d & & \\\\\ne&=f & & & &\n\\end{alignat*}"},
+        // Primes are the objects' superscript of primes, as typing an apostrophe in math makes it and as they write
+        // it, however the source writes them: apostrophes (with a superscript right after them, which TeX takes into
+        // theirs), "\\prime" unbraced or in a group, apostrophes in a group. A save writes a superscript of primes
+        // alone as apostrophes, the primes that open another as LaTeX's.
+        MathObjectCase{"PrimeWordsInASuperscript", "$y^{\\prime }=y^\\prime+y^{\\prime\\prime}$",
+                       "$y^{'}=y^{'}+y^{''}$", "MATH(WORD SCRIPT SPECCHAR:61 WORD SCRIPT SPECCHAR:43 WORD SCRIPT) SPACE",
+                       "$y'=y'+y''$"},
+        MathObjectCase{"ApostrophesAreASuperscriptOfPrimes", "$y'=y$ $y''+f'(x)+g'^2_1+\\left( a\\right)'$",
+                       "$y^{'}=y$ $y^{''}+f^{'}(x)+g^{'2}_{1}+\\left(a\\right)^{'}$",
+                       "MATH(WORD SCRIPT SPECCHAR:61 WORD) SPACE MATH(WORD SCRIPT SPECCHAR:43 WORD SCRIPT SPECCHAR:40 WORD "
+                       "SPECCHAR:41 SPECCHAR:43 WORD SCRIPT SPECCHAR:43 FENCE SCRIPT) SPACE",
+                       "$y'=y$ $y''+f'(x)+g^{\\prime 2}_{1}+\\left(a\\right)'$"},
+        MathObjectCase{"PrimesOpeningASuperscriptGroup", "$y^{ \\prime ' x}+y^{'}+z^{\\prime 2}$",
+                       "$y^{''x}+y^{'}+z^{'2}$", "MATH(WORD SCRIPT SPECCHAR:43 WORD SCRIPT SPECCHAR:43 WORD SCRIPT) SPACE",
+                       "$y^{\\prime \\prime x}+y'+z^{\\prime 2}$"},
         MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD SPACE WORD) SPACE",
