@@ -12,14 +12,20 @@ constexpr size_t kLogLineWidth = 79;
 // What the kernel and the packages write when what a pass wrote for the next one changed.
 constexpr std::string_view kRerunRequests[] = {"Rerun to ", "Rerun LaTeX", "rerun LaTeX"};
 
-std::vector<std::string_view> SplitLines(std::string_view log) {
-    std::vector<std::string_view> lines;
+// The log's lines as TeX meant them: a line TeX broke at its width is joined with the rest that follows it.
+std::vector<std::string> LogLines(std::string_view log) {
+    std::vector<std::string> lines;
+    bool continued = false;
     while (!log.empty()) {
         const size_t end = log.find('\n');
         std::string_view line = log.substr(0, end);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        lines.push_back(line);
+        if (continued)
+            lines.back().append(line);
+        else
+            lines.emplace_back(line);
+        continued = line.size() == kLogLineWidth;
         if (end == std::string_view::npos)
             break;
         log.remove_prefix(end + 1);
@@ -59,7 +65,7 @@ int ReadLineMark(std::string_view line) {
 
 std::vector<CCharString> ReadLogErrors(std::string_view log, const CCharString& mainFile, size_t limit) {
     std::vector<CCharString> errors;
-    const std::vector<std::string_view> lines = SplitLines(log);
+    const std::vector<std::string> lines = LogLines(log);
     for (size_t i = 0; i < lines.size() && errors.size() < limit; ++i) {
         std::string error;
         if (ReadFileLine(lines[i], error)) {
@@ -85,18 +91,12 @@ std::vector<CCharString> ReadLogErrors(std::string_view log, const CCharString& 
 }
 
 bool LogShowsFinalPass(std::string_view log) {
-    // A request that TeX broke over lines is read whole.
-    std::string joined;
-    joined.reserve(log.size());
-    for (std::string_view line : SplitLines(log)) {
-        joined.append(line);
-        if (line.size() != kLogLineWidth)
-            joined.push_back('\n');
+    bool written = false;
+    for (const std::string& line : LogLines(log)) {
+        written = written || line.find("Output written on ") != std::string::npos;
+        for (std::string_view request : kRerunRequests)
+            if (line.find(request) != std::string::npos)
+                return false;
     }
-    if (joined.find("Output written on ") == std::string::npos)
-        return false;
-    for (std::string_view request : kRerunRequests)
-        if (joined.find(request) != std::string::npos)
-            return false;
-    return true;
+    return written;
 }

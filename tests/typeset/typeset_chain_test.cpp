@@ -120,6 +120,13 @@ TEST(TypesetLog, TheErrorsOfALogAreListedByFileAndLine) {
               (std::vector<CCharString>{CCharString("bad.tex:4: Undefined control sequence."),
                                         CCharString("chapter one.tex:12: LaTeX Error: Environment foo undefined."),
                                         CCharString("bad.tex:9: Missing $ inserted.")}));
+    // TeX breaks its log's lines at 79 characters: an error under a long path is read whole.
+    const std::string folder = "/tmp/a-work-folder-whose-name-is-long-enough/for/the/line/to-wrap";
+    const std::string wrapped = folder + "/bad.tex:4: Undefined control sequence.";
+    ASSERT_GT(wrapped.size(), 79u);
+    EXPECT_EQ(ReadLogErrors(wrapped.substr(0, 79) + "\n" + wrapped.substr(79) + "\nl.4 \\undefinedfoo\n",
+                            CCharString("bad.tex"), 20),
+              (std::vector<CCharString>{CCharString(wrapped.c_str())}));
     std::string many;
     for (int line = 1; line <= 30; ++line)
         many += "./a.tex:" + std::to_string(line) + ": Error.\r\n";
