@@ -66,6 +66,7 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
             start->SetPath(atStart ? std::make_unique<CPositionPath>(m_root.get(), 0) : nullptr);
         }
     }
+    NoteSplitSeam(*splitAt, *other);
     // What stays is what stood before the split; a split inside a structure may leave less than the mark's index.
     const int index = real ? m_root->GetChildCount() : 0;
     // Other marks at or behind the split, and every mark when the whole content moved, would point into the new
@@ -177,28 +178,21 @@ bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMe
             std::unique_ptr<CDocObject> taken = std::move(other->m_root);
             taken->InvalidateLayout(nullptr, 0, true);
             taken->CollectDependents(4, this);
-            // This paragraph's end object gives way to the one the appended content brings.
-            std::unique_ptr<CDocObject> oldEnd;
-            m_root->DeleteChild(f + 1, false, &oldEnd);
-            std::unique_ptr<CPositionPath> before;
-            std::unique_ptr<CPositionPath> after;
+            // The appended content goes in behind this paragraph's end object, which keeps it apart from what
+            // stands before; the end object then gives way to the one the content brings, and the two sides join.
             CInsertion how;
-            how.index = f + 1;
-            how.before = &before;
-            how.after = &after;
-            // Runs and words rejoin, but a script opening the other paragraph stays a script of its own: the join
-            // gives back the content of both as it was.
-            how.join = JOIN_RUNS_AND_WORDS;
+            how.index = f + 2;
             result = m_root->InsertObject(taken, how, this);
             if (result) {
-                mark->SetPath(before ? std::move(before) : std::make_unique<CPositionPath>(m_root.get(), f));
+                m_root->DeleteChild(f + 1, false, nullptr);
+                m_splitSeams.insert(m_splitSeams.end(), other->m_splitSeams.begin(), other->m_splitSeams.end());
+                other->m_splitSeams.clear();
+                mark->SetPath(JoinAt(f));
+                KeepSplitSeamsOfContent();
                 mark->SetMarkFlags(0);
                 if (CPositionMark* end = markD ? Mark(markD) : nullptr) {
                     // The appended content ends before the end object it brought along.
-                    if (after && !after->GetDeeper())
-                        after->SetIndex(std::min(after->GetIndex(), m_root->GetChildCount() - 1));
-                    if (after)
-                        end->SetPath(std::move(after));
+                    end->SetPath(std::make_unique<CPositionPath>(m_root.get(), m_root->GetChildCount() - 1));
                     end->SetMarkFlags(0);
                 }
                 if (CPositionMark* c = markC ? Mark(markC) : nullptr)
@@ -210,8 +204,6 @@ bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMe
                 // Refused: both paragraphs keep what they had.
                 taken->CollectDependents(4, other);
                 other->m_root.reset(static_cast<CObjectList*>(taken.release()));
-                if (oldEnd)
-                    m_root->InsertChild(oldEnd, f + 1, this);
             }
             other->ResetPositions();
         }

@@ -56,6 +56,7 @@ bool CTexParagraphImpl::ReadInto(const char* text, uint32_t length, CStyleTable*
 
 void CTexParagraphImpl::ReadBody(int, CByteBuffer* record, uint32_t offset, uint32_t length, CStyleTable* styles) {
     m_root = std::make_unique<CObjectList>(PARA, MODE_TEXT);
+    m_splitSeams.clear();
     if (record && offset < record->GetLength()) {
         // A length beyond the record is cut to what the record holds.
         length = std::min(length, record->GetLength() - offset);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CInputState;
 class CLineStart;
@@ -27,6 +29,12 @@ struct CFormatOptions {
     uint32_t flags = 0;
     const int32_t* tag = nullptr;
 };
+
+// Where a split of a paragraph divided its content, level by level from the content root down: the last child of
+// what stayed and the first child of what went to the new paragraph, the pieces of the child the split cut in two
+// on every level but the last. Only compared with the objects a join brings together, never followed: they may
+// have been deleted since.
+using CSplitSeam = std::vector<std::pair<const CDocObject*, const CDocObject*>>;
 
 // The paragraph kind that paragraph records hold: the content root (a PARA list ending in the paragraph-end space),
 // the marks that editors keep in it and the starts of its laid-out lines, each addressed by handle (0 is none).
@@ -371,6 +379,16 @@ private:
                                int materialKind, CFormatState* state, CParaEditRecord& record, int& changed);
     bool FillMatrixAtRange(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,
                            std::unique_ptr<CPositionPath>& end, CFormatState* state, int& changed);
+    // The seams splits made, so that a join gives back what stood there (paragraph_split_seams.cpp). Notes the seam of
+    // the split at `at`, with `next` holding the new paragraph's content: both paragraphs keep it, `next` with this
+    // paragraph's earlier seams, whose left sides may have moved there.
+    void NoteSplitSeam(const CPositionPath& at, CTexParagraphImpl& next);
+    // Joins the root's children at `index` and `index + 1`, which a join of paragraphs brought together, as runs and
+    // words join; at a split's seam only what the split cut becomes one again, as deep as it cut, while the whole
+    // objects it found side by side stay so (two formulas stay two). The position at the join.
+    std::unique_ptr<CPositionPath> JoinAt(int index);
+    // Forgets the seams whose left side is no longer a child of the root.
+    void KeepSplitSeamsOfContent();
     // Puts a list item's lead-in at index 1: one moved from another paragraph, numbered as asked, or (null) a new
     // one; whether it went in.
     bool InsertLeadin(std::unique_ptr<CLeadin> leadIn, bool numbered, const CCommandMessage* message);
@@ -394,4 +412,6 @@ private:
     std::unique_ptr<CObjectList> m_root;
     CPositionMarkTable m_marks;
     CLineStartTable m_lineStarts;
+    // The seams of splits whose left sides this content holds.
+    std::vector<CSplitSeam> m_splitSeams;
 };

@@ -447,3 +447,40 @@ TEST_F(EditRangeUndoWalkTest, ATaggedRunWrappedInItsOwnTagLeavesNothingToUndo) {
     EXPECT_EQ(MainRecords(), before);
     EXPECT_FALSE(HasUndo());
 }
+
+// Enter splits a paragraph and a deletion joins the two again: what stood side by side stays side by side (two
+// formulas stay two formulas, in an emphasis too), while what Enter cut in two becomes one again. The record is
+// written back byte for byte, and undo of the join gives back the two paragraphs Enter made.
+TEST_F(EditRangeUndoWalkTest, AJoinAfterEnterGivesBackEveryFormulaAsItStood) {
+    const struct Case {
+        const char* name;
+        const char* body;
+        const char* at;
+    } cases[] = {
+        {"two formulas side by side", "$\\sin x$$\\sqrt{q\\alpha _{i}r}$", "PARA:1"},
+        {"two emphases side by side", "\\QTR{em}{a}\\QTR{em}{b}", "PARA:1"},
+        {"two formulas side by side in an emphasis", "\\QTR{em}{$a$$b$}", "PARA:1,TAGDRUN:1"},
+        {"a formula cut in two", "$x+y$", "PARA:1,MATH:1"},
+        {"an emphasis cut in two", "\\QTR{em}{ab cd}", "PARA:1,TAGDRUN:1"},
+        {"a word cut in two", "Hello world", "PARA:1,WORD:2"},
+    };
+    for (const Case& c : cases) {
+        for (const int code : {CMD_DELETE_RIGHT, CMD_DELETE_LEFT}) {
+            SCOPED_TRACE(std::string(c.name) + (code == CMD_DELETE_RIGHT ? ", delete" : ", delete left"));
+            TearDown();
+            SetUp();
+            Fill({c.body});
+            const std::vector<std::string> before = MainRecords();
+            ASSERT_TRUE(Apply(*RangeAt(1, 1, c.at), Code(CMD_SPLIT)));
+            ASSERT_EQ(RecordCount(), 2);
+            const std::vector<std::string> split = MainRecords();
+            const auto caret = RangeAt(code == CMD_DELETE_RIGHT ? 1 : 2);
+            caret->SetToEdge(code == CMD_DELETE_LEFT);
+            ASSERT_TRUE(Apply(*caret, Code(code)));
+            EXPECT_EQ(MainRecords(), before);
+            EXPECT_EQ(WrittenRecords(), before);
+            EXPECT_TRUE(Undo(*caret));
+            EXPECT_EQ(MainRecords(), split);
+        }
+    }
+}

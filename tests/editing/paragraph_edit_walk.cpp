@@ -438,7 +438,8 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::SplitAndMergeBack(int mark) {
     m_paragraph->Merge(mark, next.get(), join, 0, 0, 0);
     const std::string again = State(*m_paragraph);
     if (again != before)
-        return Fail(STEP_MARK_FAULT, "split and merged back, the body is \"" + again + "\"");
+        return Fail(STEP_MARK_FAULT,
+                    "split and merged back, the body is \"" + again + "\" instead of \"" + before + "\"");
     return STEP_OK;
 }
 
