@@ -272,7 +272,6 @@ TEST_F(StructureEditingTest, NextFieldMovesBetweenTheListsAndMakesAMissingOne) {
     EXPECT_EQ(scriptPath->GetIndex(), 2);
 }
 
-
 // What is typed into a structure's list is laid out and drawn: the structure measures itself and the list again.
 TEST_F(StructureEditingTest, ACharacterTypedIntoAListIsMeasuredAndDrawn) {
     for (const char* body : {"\\frac{1}{}", "x^{}", "\\sqrt{}", "\\left(\\right)"}) {

@@ -114,8 +114,8 @@ TEST_F(TypedPrimes, PrimesOfTheSourceAreThoseTypingMakes) {
         const char* latex;
         int primes;
     } cases[] = {
-        {"$y'=y$", 1},           {"$y^{\\prime }=y$", 1},       {"$y^\\prime=y$", 1}, {"$y^{'}=y$", 1},
-        {"$y''=y$", 2},          {"$y^{\\prime\\prime}=y$", 2}, {"$y^{''}=y$", 2},
+        {"$y'=y$", 1},  {"$y^{\\prime }=y$", 1},       {"$y^\\prime=y$", 1}, {"$y^{'}=y$", 1},
+        {"$y''=y$", 2}, {"$y^{\\prime\\prime}=y$", 2}, {"$y^{''}=y$", 2},
     };
     for (const auto& c : cases) {
         const CFilterOutput read = Read(c.latex);
@@ -128,8 +128,9 @@ TEST_F(TypedPrimes, PrimesOfTheSourceAreThoseTypingMakes) {
         EXPECT_EQ(Described(*readMath), Described(*typedMath)) << c.latex;
         EXPECT_EQ(WrittenBody(*opened), Body(read.records[0])) << c.latex;
         EXPECT_EQ(WrittenBody(*typed), Body(read.records[0])) << c.latex;
-        EXPECT_EQ(Described(*typedMath), c.primes == 1 ? "WORD SCRIPT^(SPECCHAR:8242/0) SPECCHAR:61/3 WORD"
-                                                       : "WORD SCRIPT^(SPECCHAR:8242/0 SPECCHAR:8242/0) SPECCHAR:61/3 WORD");
+        EXPECT_EQ(Described(*typedMath), c.primes == 1
+                                             ? "WORD SCRIPT^(SPECCHAR:8242/0) SPECCHAR:61/3 WORD"
+                                             : "WORD SCRIPT^(SPECCHAR:8242/0 SPECCHAR:8242/0) SPECCHAR:61/3 WORD");
     }
 }
 
