@@ -2977,41 +2977,70 @@ def giac_answer(command):
         child.wait(10)
 
 
-def compute_solve_ode():
+def exact_ode_solution(name, original, place_caret):
     """With Maple chosen and its extra commands in the menu, Compute > Differential Equations > Exact with the caret
-    in $y'=y$ of a file, x given as the independent variable: the answer inserted after the equation is Giac's own
-    solution of y' = y, the exponential of x times Giac's constant, and the formula keeps its bytes."""
-    original = b"\\documentclass{article}\n\\begin{document}\n$y'=y$\n\\end{document}\n"
-    path = fixture_file("compute-solve-ode", "ode.tex", original)
+    where place_caret leaves it, x given as the independent variable: the file as saved afterwards (None when the
+    command could not run) and a screenshot of the answer."""
+    path = fixture_file(name, "ode.tex", original)
     with maple_chosen(b"[tesvik/Maple]\nExtraCommands=1\n"):
         program = Program(path)
         try:
             if focused_window("ode.tex") is None:
-                return
+                return None, None
             time.sleep(3)
-            key("ctrl+Home")
-            key("Right")
+            place_caret()
             key("alt+c", "u", "e")
             panel = find_window("Variables", 10, whole=True)
             check(panel is not None, "Differential Equations > Exact asks for the independent variable")
             if panel is None:
-                return
+                return None, None
             time.sleep(0.5)
             type_text("x")
             key("Return")
             time.sleep(3)
-            shot = screenshot("compute-solve-ode")
-            saved = save_and_read(path, original)
+            shot = screenshot(name)
+            return save_and_read(path, original), shot
         finally:
             program.stop()
-    inserted = re.fullmatch(rb"(.*\$y'=y\$), exact solution: \$c_\{(\d+)\}e\^\{x\}\$(.*)", saved, re.S)
+
+
+def check_giac_ode_solution(constant):
+    """The solution inserted with the constant's number is Giac's own solution of y' = y."""
+    own = giac_answer("desolve(diff(y(x),x)=y(x),y(x))")
+    solution = re.fullmatch(r"c_(\d+)\*exp\(x\)", own or "")
+    check(solution is not None and constant is not None and solution.group(1) == constant.decode(),
+          "the answer is Giac's own, %s" % own)
+
+
+def compute_solve_ode():
+    """Differential Equations > Exact with the caret in $y'=y$ of a file: the answer inserted after the equation is
+    Giac's own solution of y' = y, the exponential of x times Giac's constant, and the formula keeps its bytes."""
+    original = b"\\documentclass{article}\n\\begin{document}\n$y'=y$\n\\end{document}\n"
+    saved, shot = exact_ode_solution("compute-solve-ode", original, lambda: key("ctrl+Home", "Right"))
+    inserted = re.fullmatch(rb"(.*\$y'=y\$), exact solution: \$c_\{(\d+)\}e\^\{x\}\$(.*)", saved or b"", re.S)
     check(inserted is not None and inserted.group(1) + inserted.group(3) == original,
           "Solve ODE Exact inserts the exponential of x times a constant after $y'=y$, which keeps its bytes: %r "
           "(see %s)" % (saved, shot))
-    own = giac_answer("desolve(diff(y(x),x)=y(x),y(x))")
-    solution = re.fullmatch(r"c_(\d+)\*exp\(x\)", own or "")
-    check(solution is not None and inserted is not None and solution.group(1) == inserted.group(2).decode(),
-          "the answer is Giac's own, %s" % own)
+    check_giac_ode_solution(inserted.group(2) if inserted else None)
+
+
+def compute_solve_typed_ode():
+    """y'=y typed into math in a new paragraph after the document's text, the apostrophe typed right after y:
+    Differential Equations > Exact on it inserts Giac's own solution as for a file's y'=y, and the typed equation is
+    saved as y'=y."""
+    original = b"\\documentclass{article}\n\\begin{document}\nStart here.\n\\end{document}\n"
+
+    def type_equation():
+        key("ctrl+End", "Return", "ctrl+m")
+        type_text("y'=y")
+
+    saved, shot = exact_ode_solution("compute-solve-typed-ode", original, type_equation)
+    before, after = original.split(b"Start here.\n")
+    typed = before + b"Start here.\n\n$y'=y$, exact solution: $c_{"
+    inserted = re.fullmatch(re.escape(typed) + rb"(\d+)" + re.escape(b"}e^{x}$\n" + after), saved or b"")
+    check(inserted is not None, "Solve ODE Exact on a typed y'=y, saved as y'=y, inserts the exponential of x times a "
+          "constant after it: %r (see %s)" % (saved, shot))
+    check_giac_ode_solution(inserted.group(1) if inserted else None)
 
 
 def compute_stop():
@@ -3302,6 +3331,7 @@ GROUPS = {
         compute_solve_and_determinant,
         compute_solve_single_roots,
         compute_solve_ode,
+        compute_solve_typed_ode,
         compute_stop,
         compute_stop_then_save,
         lambda: compute_stop_then_save(kill=True),

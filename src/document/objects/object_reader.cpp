@@ -1,5 +1,6 @@
 #include "document/objects/object_reader.h"
 
+#include "document/objects/atom_spacing.h"
 #include "document/objects/button_construction.h"
 #include "document/objects/delimiter_reader.h"
 #include "document/objects/ext_call.h"
@@ -9,6 +10,7 @@
 #include "document/objects/markup_placeholder.h"
 #include "document/objects/object_constructors.h"
 #include "document/objects/paragraph.h"
+#include "document/objects/prime_chars.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/run.h"
 #include "document/objects/space.h"
@@ -276,6 +278,11 @@ void FindForCharacter(CFound& found, uint16_t style, CTextScanner& scanner) {
         int type = 0;
         SpaceTypeOfCharacter(token.m_units[0], type);
         found.object = std::make_unique<CSpace>(type, style, nullptr);
+        return;
+    }
+    if ((style & MODE_MATH) && token.m_units[0] == APOSTROPHE && token.m_markCount == 0) {
+        // An apostrophe in math is a prime, held as the one typing makes.
+        found.object = std::make_unique<CSpecChar>(PRIME, ATOM_ORD, style);
         return;
     }
     const int units = std::min<int>(token.m_markCount + 1, CTextToken::MAX_UNITS);

@@ -12,6 +12,7 @@
 #include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
 #include "document/objects/paragraph.h"
+#include "document/objects/prime_chars.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/run.h"
 #include "foundation/accented_letters.h"
@@ -139,9 +140,11 @@ int CWord::Type(const CCommandMessage& message, int mode, int index, CPositionPa
     int charClass = 0;
     GetCharClass(c, mathClass, charClass);
     const int at = mode == 1 ? 0 : index;
-    // A digit shares the letters' catalogue class but is no letter of a word: the container makes another object.
+    // A digit shares the letters' catalogue class but is no letter of a word, nor is an apostrophe in math, which
+    // primes what stands before it: the container makes another object.
     const bool digit = c >= u'0' && c <= u'9';
-    if (charClass != CHAR_CLASS_WORD || digit || !m_text->InsertChars(c, at, TextMode(style), false))
+    const bool prime = c == APOSTROPHE && (style & MODE_MATH);
+    if (charClass != CHAR_CLASS_WORD || digit || prime || !m_text->InsertChars(c, at, TextMode(style), false))
         return 0;
     int result = EDIT_HANDLED;
     if (mode == 1) {

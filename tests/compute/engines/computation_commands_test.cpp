@@ -2,12 +2,14 @@
 
 #include "compute/engines/definition_record.h"
 #include "document/math/display.h"
-#include "document/objects/object_factory.h"
-#include "document/objects/position_path.h"
+#include "document/objects/edit_context.h"
+#include "document/objects/edit_session.h"
 
 #include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -294,20 +296,22 @@ TEST_F(ComputationCommandTest, UnknownsWithoutTheirVariableAskForIt) {
     EXPECT_NE(command.find("q3x"), std::string::npos) << command;
 }
 
-// y' = y as typing makes it (y, then an apostrophe, made the script of a prime), in the markup the objects
-// write for it ("y^{'}", which a file's "y'" and "y^\\prime" are read into too), and with the prime as an answer's
-// markup writes it: the same equation for the engine, the prime a derivative in the variable given.
+// y' = y typed key by key in a paragraph as the editor types (the apostrophe after y becomes the script of a prime),
+// in the markup the objects write for it ("y^{'}", which a file's "y'" and "y^\\prime" are read into too), and with
+// the prime as an answer's markup writes it: the same equation for the engine, the prime a derivative in the
+// variable given.
 TEST_F(ComputationCommandTest, APrimedUnknownIsItsDerivative) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
-    std::unique_ptr<CObjectList> typed = Math("y=y");
-    CCommandMessage apostrophe(CMD_INSERT_OBJECT, nullptr);
-    apostrophe.SetPair(0, {39, 0});
-    std::unique_ptr<CPositionPath> caret;
-    bool forced = false;
-    std::unique_ptr<CDocObject> prime =
-        CreateObjectFromMessage(apostrophe, typed->GetChild(1)->GetMode(), caret, nullptr, nullptr, 0, forced);
-    ASSERT_NE(prime, nullptr);
-    ASSERT_TRUE(typed->InsertChild(prime, 2, nullptr));
+    CEditSession session(ReadMarkup("a", MODE_TEXT, &m_styles), "PARA:1");
+    session.Context().pendingFlags = PENDING_MATH;
+    for (const char16_t key : std::u16string(u"y'=y")) {
+        CCommandMessage typed = CEditSession::Typed(key);
+        ASSERT_NE(session.Send(typed) & EDIT_HANDLED, 0);
+    }
+    auto* math = dynamic_cast<CObjectList*>(session.Root().GetChild(2));
+    ASSERT_TRUE(math && math->GetKind() == MATH);
+    auto typed = std::make_unique<CObjectList>(LIST, math->GetMode());
+    typed->AppendContentOf(*math, nullptr, false);
     ASSERT_EQ(LatexOf(*typed), "y^{'}=y");
     std::unique_ptr<CObjectList> written = Math(LatexOf(*typed));
     std::unique_ptr<CObjectList> answered = Math("y^{\\prime }=y");

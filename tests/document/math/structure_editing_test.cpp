@@ -4,6 +4,7 @@
 #include "document/math/script.h"
 #include "document/math/structure_fixture.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/edit_session.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/spec_char.h"
@@ -162,6 +163,47 @@ TEST_F(StructureEditingTest, ApostropheAtTheEndOfAScriptAddsAPrimeToItsSuperscri
     EXPECT_EQ(script->HandleCommand(typed, 1, nullptr, MATH, m_context), 0);
 }
 
+// Typed key by key at the caret as the editor types: in math an apostrophe after a letter, a digit, a bracket or a
+// script is that base's prime, never a letter of its word; in text it stays in the word.
+TEST_F(StructureEditingTest, ApostropheTypedInMathPrimesWhatStandsBeforeIt) {
+    const struct {
+        const char* body;
+        const char* caret;
+        unsigned pending;
+        const char16_t* keys;
+        const char* written;
+    } cases[] = {
+        {"a", "PARA:1", PENDING_MATH, u"y'=y", "a$y^{'}=y$"},
+        {"a", "PARA:1", PENDING_MATH, u"y''=y", "a$y^{''}=y$"},
+        {"$f(x)=y$", "PARA:1,MATH:1", 0, u"'", "$f^{'}(x)=y$"},
+        {"$xy$", "PARA:1,MATH:1,WORD:1", 0, u"'", "$x^{'}y$"},
+        {"$(x+1)=2$", "PARA:1,MATH:5", 0, u"'", "$(x+1)^{'}=2$"},
+        {"$y_{1}=2$", "PARA:1,MATH:2", 0, u"'", "$y_{1}^{'}=2$"},
+        {"dont", "PARA:1,WORD:3", 0, u"'", "don't"},
+    };
+    for (const auto& c : cases) {
+        CEditSession session(Read(c.body), c.caret);
+        session.Context().pendingFlags = c.pending;
+        for (const char16_t* key = c.keys; *key; ++key) {
+            CCommandMessage typed = CEditSession::Typed(*key);
+            EXPECT_NE(session.Send(typed) & EDIT_HANDLED, 0) << c.body;
+        }
+        EXPECT_EQ(Write(session.Root()), c.written) << c.body;
+    }
+    // The prime is the character typing makes: the math prime itself.
+    CEditSession session(Read("$y=y$"), "PARA:1,MATH:1");
+    CCommandMessage typed = CEditSession::Typed(u'\'');
+    session.Send(typed);
+    CDocObject* math = session.Root().GetChild(1);
+    ASSERT_EQ(math->GetChildCount(), 4);
+    EXPECT_EQ(math->GetChild(1)->GetKind(), WORD);
+    CObjectList* super = math->GetChild(2)->GetSuperscriptList();
+    ASSERT_TRUE(super && super->GetChildCount() == 1);
+    auto* prime = dynamic_cast<CSpecChar*>(super->GetChild(1));
+    ASSERT_NE(prime, nullptr);
+    EXPECT_EQ(prime->GetChar(), 0x2032);
+}
+
 TEST_F(StructureEditingTest, DecorateChangesTheFractionOnlyWhenItsValuesChange) {
     CFraction* fraction = ReadFirst<CFraction>("\\ABOVE{2pt}{a}{b}");
     ASSERT_NE(fraction, nullptr);
@@ -229,7 +271,6 @@ TEST_F(StructureEditingTest, NextFieldMovesBetweenTheListsAndMakesAMissingOne) {
     EXPECT_NE(script.GetSubscriptList(), nullptr);
     EXPECT_EQ(scriptPath->GetIndex(), 2);
 }
-
 
 // What is typed into a structure's list is laid out and drawn: the structure measures itself and the list again.
 TEST_F(StructureEditingTest, ACharacterTypedIntoAListIsMeasuredAndDrawn) {

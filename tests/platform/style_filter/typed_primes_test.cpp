@@ -46,29 +46,32 @@ protected:
         return math;
     }
 
-    // The children of a math run by their kinds, a character by its code as math shows it (a prime read from markup
-    // is held as the quote that shows as one), a script with the characters of its superscript:
-    // "WORD SCRIPT^(SPECCHAR:8242) SPECCHAR:61 WORD".
+    // The children of a math run by their kinds, a character by the code it holds and its spacing class, a script
+    // with the characters of its superscript: "WORD SCRIPT^(SPECCHAR:8242/0) SPECCHAR:61/3 WORD".
     static std::string Described(CDocObject& math) {
         std::string described;
         for (int i = 1; i <= math.GetChildCount(); ++i) {
             CDocObject* child = math.GetChildAt(i);
             described += (described.empty() ? "" : " ") + std::string(GetDocObjectKindName(child->GetKind()));
             if (const auto* character = dynamic_cast<const CSpecChar*>(child))
-                described += ":" + std::to_string(static_cast<int>(CSpecChar::MathForm(character->GetChar())));
+                described += Held(*character);
             if (CObjectList* super = child->GetSuperscriptList()) {
                 std::string inside;
                 for (int j = 1; j <= super->GetChildCount(); ++j) {
-                    const auto* character = dynamic_cast<const CSpecChar*>(super->GetChild(j));
-                    inside += (inside.empty() ? "" : " ") +
-                              (character ? "SPECCHAR:" + std::to_string(static_cast<int>(
-                                                                 CSpecChar::MathForm(character->GetChar())))
-                                         : std::string(GetDocObjectKindName(super->GetChild(j)->GetKind())));
+                    CDocObject* item = super->GetChild(j);
+                    const auto* character = dynamic_cast<const CSpecChar*>(item);
+                    inside += (inside.empty() ? "" : " ") + std::string(GetDocObjectKindName(item->GetKind())) +
+                              (character ? Held(*character) : "");
                 }
                 described += "^(" + inside + ")";
             }
         }
         return described;
+    }
+
+    static std::string Held(const CSpecChar& character) {
+        return ":" + std::to_string(static_cast<int>(character.GetChar())) + "/" +
+               std::to_string(character.GetMathClass());
     }
 
     // "y" followed by `count` primes typed in math, then "=y": an apostrophe typed in math is made the script of a
@@ -111,8 +114,8 @@ TEST_F(TypedPrimes, PrimesOfTheSourceAreThoseTypingMakes) {
         const char* latex;
         int primes;
     } cases[] = {
-        {"$y'=y$", 1},           {"$y^{\\prime }=y$", 1},       {"$y^\\prime=y$", 1}, {"$y^{'}=y$", 1},
-        {"$y''=y$", 2},          {"$y^{\\prime\\prime}=y$", 2}, {"$y^{''}=y$", 2},
+        {"$y'=y$", 1},  {"$y^{\\prime }=y$", 1},       {"$y^\\prime=y$", 1}, {"$y^{'}=y$", 1},
+        {"$y''=y$", 2}, {"$y^{\\prime\\prime}=y$", 2}, {"$y^{''}=y$", 2},
     };
     for (const auto& c : cases) {
         const CFilterOutput read = Read(c.latex);
@@ -125,30 +128,37 @@ TEST_F(TypedPrimes, PrimesOfTheSourceAreThoseTypingMakes) {
         EXPECT_EQ(Described(*readMath), Described(*typedMath)) << c.latex;
         EXPECT_EQ(WrittenBody(*opened), Body(read.records[0])) << c.latex;
         EXPECT_EQ(WrittenBody(*typed), Body(read.records[0])) << c.latex;
-        EXPECT_EQ(Described(*typedMath), c.primes == 1 ? "WORD SCRIPT^(SPECCHAR:8242) SPECCHAR:61 WORD"
-                                                       : "WORD SCRIPT^(SPECCHAR:8242 SPECCHAR:8242) SPECCHAR:61 WORD");
+        EXPECT_EQ(Described(*typedMath), c.primes == 1
+                                             ? "WORD SCRIPT^(SPECCHAR:8242/0) SPECCHAR:61/3 WORD"
+                                             : "WORD SCRIPT^(SPECCHAR:8242/0 SPECCHAR:8242/0) SPECCHAR:61/3 WORD");
     }
 }
 
-// Typed primes are saved as people write them, which TeX sets as primes (the apostrophes the objects write in
-// their superscript would be raised there once more), and read back as they were typed.
-TEST_F(TypedPrimes, TypedPrimesAreSavedAsApostrophesAndReadBackAsTyped) {
-    CFilterOutput read = Read("\\documentclass{article}\n\\begin{document}\n$y=y$\n\\end{document}\n");
+// Typed primes, and primes read from a file, are saved as people write them, which TeX sets as primes (the
+// apostrophes the objects write in their superscript would be raised there once more), and read back as typed.
+TEST_F(TypedPrimes, PrimesAreSavedAsApostrophesAndReadBackAsTyped) {
+    const std::string begin = "\\documentclass{article}\n\\begin{document}\n";
+    const std::string end = "\n\\end{document}\n";
+    CFilterOutput read = Read(begin + "$y=y$" + end);
     ASSERT_EQ(read.records.size(), 1u);
     const std::string header = Header(read.records[0]);
     for (const auto& [count, saved] : {std::pair<int, std::string>{1, "$y'=y$"}, {2, "$y''=y$"}}) {
         std::unique_ptr<CTexParagraphImpl> typed = Typed(header, count);
-        read.records[0] = header + WrittenBody(*typed);
-        ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kStyleFolder, read), 0);
-        EXPECT_EQ(FileBytes(Path("doc.tex")),
-                  "\\documentclass{article}\n\\begin{document}\n" + saved + "\n\\end{document}\n");
-        const CFilterOutput reopened = ReadThroughFilter(m_library, Path("doc.tex"), kStyleFolder);
-        ASSERT_EQ(reopened.records.size(), 1u);
-        std::unique_ptr<CTexParagraphImpl> opened = Load(reopened.records[0]);
-        CDocObject* openedMath = MathRun(*opened);
-        CDocObject* typedMath = MathRun(*typed);
-        ASSERT_TRUE(openedMath && typedMath);
-        EXPECT_EQ(Described(*openedMath), Described(*typedMath)) << saved;
+        CFilterOutput file = Read(begin + saved + end);
+        ASSERT_EQ(file.records.size(), 1u);
+        std::unique_ptr<CTexParagraphImpl> opened = Load(file.records[0]);
+        for (CTexParagraphImpl* paragraph : {typed.get(), opened.get()}) {
+            read.records[0] = header + WrittenBody(*paragraph);
+            ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kStyleFolder, read), 0);
+            EXPECT_EQ(FileBytes(Path("doc.tex")), begin + saved + end);
+            const CFilterOutput reopened = ReadThroughFilter(m_library, Path("doc.tex"), kStyleFolder);
+            ASSERT_EQ(reopened.records.size(), 1u);
+            std::unique_ptr<CTexParagraphImpl> again = Load(reopened.records[0]);
+            CDocObject* againMath = MathRun(*again);
+            CDocObject* typedMath = MathRun(*typed);
+            ASSERT_TRUE(againMath && typedMath);
+            EXPECT_EQ(Described(*againMath), Described(*typedMath)) << saved;
+        }
     }
 }
 
