@@ -194,9 +194,8 @@ public:
     // suspended before.
     bool EnableRedraw(bool on);
 
-    // Symbol panels (main_frame_panels.cpp). The chooser bar and the eleven panels, hidden; false when one cannot be
-    // made.
-    bool CreateSymbolPanels();
+    // Symbol panels (main_frame_panels.cpp). The chooser bar and the eleven panels, hidden.
+    void CreateSymbolPanels();
     CPanelChooserBar* GetPanelChooserBar() const { return m_chooserBar; }
     // A panel by its slot (PANEL_GREEK ...); null before creation.
     CSymbolPanel* GetSymbolPanel(int panel) const;

@@ -115,8 +115,7 @@ bool CMainFrame::CreateBars() {
         if (createPlain(plain) == nullptr)
             return false;
     }
-    if (!CreateSymbolPanels())
-        return false;
+    CreateSymbolPanels();
     m_tagBar = new CTagBar(*this);
     if (!m_tagBar->Arrange(m_largeButtons))
         return false;

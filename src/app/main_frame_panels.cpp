@@ -23,9 +23,9 @@ constexpr int kFirstPanelNumber = 869;
 
 } // namespace
 
-bool CMainFrame::CreateSymbolPanels() {
+void CMainFrame::CreateSymbolPanels() {
     m_chooserBar = new CPanelChooserBar;
-    bool created = m_chooserBar->Create(this, ResourceString(CHOOSER_CAPTION), m_largeButtons);
+    m_chooserBar->Create(this, ResourceString(CHOOSER_CAPTION), m_largeButtons);
     RegisterBar(m_chooserBar, CHOOSER_BAR_ID, CHOOSER_SMALL_BITMAP, CHOOSER_LARGE_BITMAP, 0, CHOOSER_CAPTION,
                 BAR_KIND_TOOL_BAR);
     // Like every bar but the first few, the chooser starts hidden.
@@ -33,7 +33,7 @@ bool CMainFrame::CreateSymbolPanels() {
     for (int panel = 0; panel < PANEL_COUNT; ++panel) {
         const CSymbolPanelSpec& spec = SymbolPanelSpec(panel);
         auto* symbols = new CSymbolPanel;
-        created = symbols->Create(this, spec, ResourceString(spec.caption), m_largeButtons) && created;
+        symbols->Create(this, spec, ResourceString(spec.caption), m_largeButtons);
         RegisterPanel(symbols, spec.barId, static_cast<int>(spec.smallBitmap), static_cast<int>(spec.largeBitmap),
                       kFirstPanelNumber + panel, static_cast<int>(spec.caption), BAR_KIND_TOOL_BAR);
         // A panel the user moves gives the keyboard back to the document.
@@ -46,7 +46,6 @@ bool CMainFrame::CreateSymbolPanels() {
             state.m_checked = m_panels[static_cast<size_t>(panel)]->IsPanelVisible();
         });
     }
-    return created;
 }
 
 CSymbolPanel* CMainFrame::GetSymbolPanel(int panel) const {

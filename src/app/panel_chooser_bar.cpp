@@ -10,7 +10,7 @@
 #include <QAction>
 #include <QMainWindow>
 
-bool CPanelChooserBar::Create(QMainWindow* frame, const QString& caption, bool large) {
+void CPanelChooserBar::Create(QMainWindow* frame, const QString& caption, bool large) {
     setObjectName(CAppToolBar::NameOf(CHOOSER_BAR_ID));
     setWindowTitle(caption);
     for (int panel = 0; panel < PANEL_COUNT; ++panel) {
@@ -26,17 +26,26 @@ bool CPanelChooserBar::Create(QMainWindow* frame, const QString& caption, bool l
     if (g_App)
         g_App->GetCommandRoute().AddIdleBar(*this);
     frame->addToolBar(Qt::TopToolBarArea, this);
-    return LoadButtons(large);
+    m_large = large;
+    setIconSize(large ? kLargeSymbolCell : kSmallSymbolCell);
 }
 
 bool CPanelChooserBar::LoadButtons(bool large) {
     const QSize image = large ? kLargeSymbolCell : kSmallSymbolCell;
     const QPixmap strip = SymbolPanelStrip(large ? CHOOSER_LARGE_BITMAP : CHOOSER_SMALL_BITMAP);
+    m_large = large;
+    m_picturesLoaded = true;
     setIconSize(image);
     const QList<QAction*> buttons = actions();
     for (int panel = 0; panel < buttons.size(); ++panel)
         buttons[panel]->setIcon(QIcon(strip.copy(panel * image.width(), 0, image.width(), image.height())));
     return !strip.isNull();
+}
+
+void CPanelChooserBar::showEvent(QShowEvent* event) {
+    if (!m_picturesLoaded)
+        LoadButtons(m_large);
+    QToolBar::showEvent(event);
 }
 
 QAction* CPanelChooserBar::GetButton(unsigned chooserCommand) const {

@@ -84,7 +84,7 @@ CSymbolPanel::CSymbolPanel() {
         g_App->GetCommandRoute().AddIdleBar(*m_grid);
 }
 
-bool CSymbolPanel::Create(QWidget* frame, const CSymbolPanelSpec& spec, const QString& caption, bool large) {
+void CSymbolPanel::Create(QWidget* frame, const CSymbolPanelSpec& spec, const QString& caption, bool large) {
     m_spec = &spec;
     m_columns = spec.columns;
     m_large = large;
@@ -96,7 +96,9 @@ bool CSymbolPanel::Create(QWidget* frame, const CSymbolPanelSpec& spec, const QS
     });
     m_floatingFrame->setWindowTitle(caption);
     MakeButtons();
-    return LoadButtons();
+    // The pictures wait for the panel's first showing: every panel starts hidden, most are never opened, and the
+    // pictures drawn before the character maps exist would be drawn again then.
+    SizeButtons();
 }
 
 void CSymbolPanel::MakeButtons() {
@@ -125,24 +127,33 @@ void CSymbolPanel::MakeButtons() {
     m_wrap.assign(m_cells.size(), false);
 }
 
+void CSymbolPanel::SizeButtons() {
+    const QSize image = m_large ? kLargeSymbolCell : kSmallSymbolCell;
+    for (QWidget* cell : m_cells) {
+        cell->setFixedSize(GetButtonSize());
+        if (auto* button = qobject_cast<QToolButton*>(cell))
+            button->setIconSize(image);
+    }
+    SetColumns(m_columns);
+}
+
 bool CSymbolPanel::LoadButtons() {
     const unsigned bitmap = m_large ? m_spec->largeBitmap : m_spec->smallBitmap;
     const QSize image = m_large ? kLargeSymbolCell : kSmallSymbolCell;
     const QPixmap strip = SymbolPanelStrip(bitmap);
+    m_picturesLoaded = true;
     m_loadedWithServices = g_CharMapTables != nullptr;
     for (size_t i = 0; i < m_cells.size(); ++i) {
-        m_cells[i]->setFixedSize(GetButtonSize());
         auto* button = qobject_cast<QToolButton*>(m_cells[i]);
         if (button == nullptr)
             continue;
-        button->setIconSize(image);
         if (i < m_spec->symbols.size())
             button->defaultAction()->setToolTip(SymbolToolTip(m_spec->symbols[i]));
         if (!strip.isNull())
             button->defaultAction()->setIcon(QIcon(strip.copy(static_cast<int>(i) * image.width(), 0, image.width(),
                                                                image.height())));
     }
-    SetColumns(m_columns);
+    SizeButtons();
     return !strip.isNull();
 }
 
@@ -196,8 +207,8 @@ void CSymbolPanel::ShowAt(QPoint topLeft) {
     if (!m_floatingFrame)
         return;
     // The panels are made before the character maps and the markup names: their pictures and tool tips are made
-    // again with them.
-    if (!m_loadedWithServices && g_CharMapTables)
+    // with them.
+    if (!m_picturesLoaded || (!m_loadedWithServices && g_CharMapTables))
         LoadButtons();
     m_floatingFrame->move(topLeft);
     m_floatingFrame->show();

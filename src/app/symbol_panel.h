@@ -26,9 +26,9 @@ public:
     CSymbolPanel();
 
     // Makes the panel's floating frame (a window owned by `frame`, which then owns the panel), captioned with the
-    // text, and its buttons from the spec, which must outlive the panel; false when the pictures cannot be loaded.
-    // The panel is hidden after it.
-    bool Create(QWidget* frame, const CSymbolPanelSpec& spec, const QString& caption, bool large);
+    // text, and its buttons from the spec, which must outlive the panel. The panel is hidden after it; the buttons'
+    // pictures and tool tips come with its first showing.
+    void Create(QWidget* frame, const CSymbolPanelSpec& spec, const QString& caption, bool large);
     // Loads the pictures, tool tips and sizes of the current button size and sets the columns again; false without
     // pictures.
     bool LoadButtons();
@@ -61,12 +61,15 @@ protected:
 
 private:
     void MakeButtons();
+    // The buttons' sizes of the current button size, in the columns.
+    void SizeButtons();
     void PlaceButtons();
 
     const CSymbolPanelSpec* m_spec = nullptr;
     int m_columns = 1;
     bool m_large = false;
     int m_clickedIndex = -1;
+    bool m_picturesLoaded = false;
     // The pictures were drawn through the character maps, the tool tips with the markup's names.
     bool m_loadedWithServices = false;
     QWidget* m_floatingFrame = nullptr;

@@ -1,3 +1,4 @@
+#include "app/after_first_paint.h"
 #include "app/app_document_opener.h"
 #include "app/app_palette.h"
 #include "app/desktop_registration.h"
@@ -143,7 +144,11 @@ bool CTesvikApp::InitInstance() {
     CreateRecentList();
     GetDocTemplate()->SetFrameFactory(MakeChildFrameFactory(*m_mainFrame));
     GetDocTemplate()->SetViewFactory(m_viewFactory);
-    RegisterDesktop();
+    // The desktop entries and the MIME types (whose cache is rebuilt on a first start) wait for the first page.
+    if (m_options.m_automation || m_options.m_registerOnly)
+        RegisterDesktop();
+    else
+        new CAfterFirstPaint(*m_mainFrame, [this] { RegisterDesktop(); });
     m_clipboard = std::make_unique<CQtClipboard>();
     int engine = 0;
     if (g_Settings)

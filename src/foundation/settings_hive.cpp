@@ -156,8 +156,15 @@ bool CSettingsHive::QueryValue(const CCharString& keyPath, const CCharString& na
 }
 
 bool CSettingsHive::SetValue(const CCharString& keyPath, const CCharString& name, const CCharString& data) {
-    if (!CanWrite() || FindKey(keyPath) == nullptr)
+    if (!CanWrite())
         return false;
+    Key* key = FindKey(keyPath);
+    if (key == nullptr)
+        return false;
+    // Without changes waiting, the keys are the file as it is now: a value it holds already costs no rewrite.
+    const Value* value = FindValue(*key, name);
+    if (m_pending.empty() && value != nullptr && value->data == data)
+        return true;
     return Commit({Change::SET_VALUE, keyPath, name, data});
 }
 

@@ -41,7 +41,7 @@ public:
     bool DeleteKey(const CCharString& keyPath);
 
     bool QueryValue(const CCharString& keyPath, const CCharString& name, CCharString& data);
-    // Sets a value of an existing key.
+    // Sets a value of an existing key; a value the file holds already leaves the file as it is.
     bool SetValue(const CCharString& keyPath, const CCharString& name, const CCharString& data);
     bool DeleteValue(const CCharString& keyPath, const CCharString& name);
 

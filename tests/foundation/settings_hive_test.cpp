@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +115,33 @@ TEST_F(SettingsHive, BatchWritesOnceAtTheEnd) {
     EXPECT_TRUE(hive.EndBatch());
     CSettingsHive reader(Path("settings.conf").c_str(), false);
     EXPECT_EQ(Query(reader, "k", "v"), "1");
+}
+
+// Each rewrite is flushed to the disk, which takes long on a busy machine: a value set to what the file holds already
+// leaves the file as it is, while one that another writer changed meanwhile is written again.
+TEST_F(SettingsHive, AValueSetToWhatTheFileHoldsLeavesTheFileAsItIs) {
+    CSettingsHive hive(Path("settings.conf").c_str(), true);
+    ASSERT_TRUE(hive.CreateKey("k"));
+    ASSERT_TRUE(hive.SetValue("k", "v", "1"));
+    // Every rewrite renames a new file over the old one; a freed inode may come back, its change time does not.
+    const auto version = [this] {
+        struct stat info {};
+        ::stat(Path("settings.conf").c_str(), &info);
+        return std::to_string(info.st_ino) + "." + std::to_string(info.st_ctim.tv_sec) + "." +
+               std::to_string(info.st_ctim.tv_nsec);
+    };
+    const std::string written = version();
+    EXPECT_TRUE(hive.SetValue("k", "v", "1"));
+    EXPECT_EQ(version(), written);
+    EXPECT_TRUE(hive.SetValue("K", "V", "1")) << "names compare ignoring case";
+    EXPECT_EQ(version(), written);
+
+    CSettingsHive other(Path("settings.conf").c_str(), true);
+    ASSERT_TRUE(other.SetValue("k", "v", "2"));
+    EXPECT_TRUE(hive.SetValue("k", "v", "1"));
+    EXPECT_EQ(Query(other, "k", "v"), "1") << "the file's value, not the one read before, is compared";
+    EXPECT_TRUE(hive.SetValue("k", "v", "1 "));
+    EXPECT_EQ(Query(other, "k", "v"), "1 ");
 }
 
 TEST_F(SettingsHive, AFileThatCannotBeReadIsNeverReplaced) {

@@ -1,8 +1,10 @@
 #include "documents_fixture.h"
 
+#include "app/main_frame.h"
 #include "platform/modal/modal_seam.h"
 
 #include <QMessageBox>
+#include <QTest>
 
 namespace {
 
@@ -101,6 +103,16 @@ TEST_F(FirstDocumentsTest, TheNamedDocumentsAreOpenedAndNoNewOne) {
         paths.emplace_back(document->GetPathName().GetOsText().GetString());
     EXPECT_EQ(paths,
               (std::vector<std::string>{Path("docs/named.tex"), Path("home/relative.tex"), Path("docs/linked.tex")}));
+}
+
+// The desktop entries and the MIME types, whose cache a first start rebuilds, are no part of the way to the first
+// page: they are written once the window has painted.
+TEST_F(FirstDocumentsTest, TheDesktopIsToldOfTheProgramOnlyAfterTheWindowHasPainted) {
+    EXPECT_FALSE(Exists("data/applications/tesvik.desktop"));
+    EXPECT_FALSE(Exists("data/mime/packages/tesvik.xml"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_app->GetMainFrame()));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Exists("data/mime/packages/tesvik.xml"); }));
+    EXPECT_TRUE(Exists("data/applications/tesvik.desktop"));
 }
 
 TEST_F(FirstNewDocumentTest, ANewDocumentIsMadeFromTheDefaultShell) {

@@ -172,7 +172,7 @@ TEST_F(SymbolPanelsTest, APressOnASeparatorAndAReleaseElsewhereLeaveNoChoice) {
     spec.buttons = {9062, 0, 9063};
     spec.symbols = {0x03B1, 0, 0x03B2};
     auto* panel = new CSymbolPanel;
-    ASSERT_TRUE(panel->Create(&Frame(), spec, QStringLiteral("Test"), false));
+    panel->Create(&Frame(), spec, QStringLiteral("Test"), false);
     panel->ShowAt(QPoint(10, 10));
     QTest::mousePress(panel->GetButton(0), Qt::LeftButton);
     QTest::mouseRelease(panel->GetButton(0), Qt::LeftButton);
