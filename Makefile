@@ -47,8 +47,12 @@ $(SAMPLE): | $(BUILD_DIR)/build.ninja
 run: build $(if $(filter $(SAMPLE),$(FILE)),$(SAMPLE))
 	$(BUILD_DIR)/tesvik "$(FILE)"
 
-# The tests twice: under AddressSanitizer and UndefinedBehaviorSanitizer after the header check, and in the optimised
-# build after the link check, with the window's end-to-end test. Each phase prints its time.
+# The tests under AddressSanitizer and UndefinedBehaviorSanitizer after the header and source checks; then the
+# optimised program, after the link check, in the window's end-to-end test. Of the test programs the optimised build
+# builds and runs only those with cases that the sanitizers keep from running (PLAIN_TESTS): every other case ran
+# under the sanitizers already, and building every test program twice made CI too slow for two cores. Each phase
+# prints its time.
+PLAIN_TESTS = giac_tests maple_engine_tests
 test: test-sanitize test-plain
 
 # Every source and header compiles on its own, and the program and the editing tests (which link every library) are
@@ -58,9 +62,10 @@ check: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target odr_check
 
 # Each test program runs whole, or in a few shards, the programs side by side (scripts/run_tests.py).
-test-plain: build
+test-plain: deps $(BUILD_DIR)/build.ninja
+	@scripts/timed.sh "plain build" cmake --build $(BUILD_DIR) -j $(JOBS) --target tesvik $(PLAIN_TESTS)
 	@scripts/timed.sh "link check" cmake --build $(BUILD_DIR) -j $(JOBS) --target odr_check
-	@scripts/timed.sh "plain tests" scripts/run_tests.py $(BUILD_DIR) --jobs $(JOBS) --window
+	@scripts/timed.sh "plain tests" scripts/run_tests.py $(BUILD_DIR) --jobs $(JOBS) --window $(PLAIN_TESTS)
 
 test-sanitize: deps $(ASAN_DIR)/build.ninja
 	@scripts/timed.sh "sanitizer and check build" cmake --build $(ASAN_DIR) -j $(JOBS) \
