@@ -124,7 +124,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--window", action="store_true")
     parser.add_argument("programs", nargs="*")
-    arguments = parser.parse_args()
+    arguments = parser.parse_intermixed_args()
     build = os.path.abspath(arguments.build)
     environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 
