@@ -47,24 +47,39 @@ $(SAMPLE): | $(BUILD_DIR)/build.ninja
 run: build $(if $(filter $(SAMPLE),$(FILE)),$(SAMPLE))
 	$(BUILD_DIR)/tesvik "$(FILE)"
 
-# The tests twice: under AddressSanitizer and UndefinedBehaviorSanitizer after the header check, and in the optimised
-# build after the link check, with the window's end-to-end test. Each phase prints its time.
+# The tests under AddressSanitizer and UndefinedBehaviorSanitizer after the header and source checks; then the
+# optimised program, after the link check, in the window's end-to-end test. Of the test programs the optimised build
+# builds and runs only those with cases that the sanitizers keep from running (PLAIN_TESTS): every other case ran
+# under the sanitizers already, and building every test program twice made CI too slow for two cores. Each phase
+# prints its time.
+PLAIN_TESTS = giac_tests maple_engine_tests
 test: test-sanitize test-plain
 
 # Every source and header compiles on its own, and the program and the editing tests (which link every library) are
-# linked whole at link time, where a type defined two ways in the program fails the link.
+# linked whole at link time, where a type defined two ways in the program fails the link. The sources' check compiles
+# each of them alone again, which two cores cannot do within CI's time beside the builds; so a passing check is
+# recorded in .ci/checked-sources with the id of the tree it checked (scripts/source_tree_id.sh), and the sanitizer
+# build leaves out the sources' check only for that very tree. Run `make check` before committing; any other tree,
+# a changed file or compiler included, is checked in full.
 check: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
-	cmake --build $(ASAN_DIR) -j $(JOBS) --target check_sources check_headers
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target odr_check
+	@tree=$$(scripts/source_tree_id.sh 2>/dev/null); \
+		cmake --build $(ASAN_DIR) -j $(JOBS) --target check_sources check_headers && \
+		cmake --build $(BUILD_DIR) -j $(JOBS) --target odr_check && \
+		if [ -n "$$tree" ]; then echo "$$tree" > .ci/checked-sources; fi
 
 # Each test program runs whole, or in a few shards, the programs side by side (scripts/run_tests.py).
-test-plain: build
+test-plain: deps $(BUILD_DIR)/build.ninja
+	@scripts/timed.sh "plain build" cmake --build $(BUILD_DIR) -j $(JOBS) --target tesvik $(PLAIN_TESTS)
 	@scripts/timed.sh "link check" cmake --build $(BUILD_DIR) -j $(JOBS) --target odr_check
-	@scripts/timed.sh "plain tests" scripts/run_tests.py $(BUILD_DIR) --jobs $(JOBS) --window
+	@scripts/timed.sh "plain tests" scripts/run_tests.py $(BUILD_DIR) --jobs $(JOBS) --window $(PLAIN_TESTS)
 
 test-sanitize: deps $(ASAN_DIR)/build.ninja
-	@scripts/timed.sh "sanitizer and check build" cmake --build $(ASAN_DIR) -j $(JOBS) \
-		--target all check_sources check_headers
+	@tree=$$(scripts/source_tree_id.sh 2>/dev/null); \
+	if [ -n "$$tree" ] && [ "$$tree" = "$$(cat .ci/checked-sources 2>/dev/null)" ]; then \
+		echo "every source of this tree compiled on its own in make check"; sources=; \
+	else sources=check_sources; fi; \
+	scripts/timed.sh "sanitizer and check build" cmake --build $(ASAN_DIR) -j $(JOBS) \
+		--target all $$sources check_headers
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		scripts/timed.sh "sanitizer tests" scripts/run_tests.py $(ASAN_DIR) --jobs $(JOBS)
 

@@ -1,4 +1,4 @@
-# Build-time checks that `make test` runs beside the tests. Both are made by tesvik_add_checks() at the end of the
+# Build-time checks that `make check` runs, and `make test` for a tree that `make check` has not passed on. Both are
 # configuration, when every target and its sources are known.
 #
 # Every header compiles on its own: a header that leans on what its includer happened to include first breaks the
@@ -10,7 +10,8 @@
 # compiles it alone. The target `check_sources` compiles each source of every merged-unit target alone, to its syntax
 # only. A source whose first include is a header of the project is checked with that header included before it as
 # well: that unit proves the header on its own and its guard, so the header needs no unit of its own, and the two
-# checks together parse little more than the header check alone did.
+# checks together parse little more than the header check alone did. Those headers are proven by `check_sources`
+# alone: `check_headers` holds the units of the rest.
 add_custom_target(check_headers)
 add_custom_target(check_sources)
 
@@ -150,6 +151,4 @@ function(tesvik_add_source_check target)
     target_compile_options(${check} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS> -g0 -fno-sanitize=all)
     add_dependencies(${check} generated_headers)
     add_dependencies(check_sources ${check})
-    # The headers these units prove are part of the header check.
-    add_dependencies(check_headers ${check})
 endfunction()

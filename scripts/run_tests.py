@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Runs every GoogleTest program of a build tree, each as few processes as the cores allow, and prints the figures.
 
-Usage: run_tests.py BUILD_DIR [--jobs N] [--window]
+Usage: run_tests.py BUILD_DIR [--jobs N] [--window] [PROGRAM...]
 
 A process per test case (as ctest runs them) spends much of its time starting the program and, under the sanitizers,
 the sanitizers' run time; so each program runs whole, or split into GoogleTest shards where a program holds a large
-part of all the tests and cores would otherwise wait for it. The programs run in the build folder, the Qt ones on the
-offscreen platform. A failing process's output is shown whole. With --window the window's end-to-end tests (one per group
-of sessions) run last, through ctest, side by side: each has an X server and work folder of its own, and spends most
-of its time waiting for the program. The last line counts the test cases: "tests: N passed, N failed, N skipped"."""
+part of all the tests and cores would otherwise wait for it; named PROGRAMs alone run, when given. The programs run
+in the build folder, the Qt ones on the offscreen platform. A failing process's output is shown whole. With --window
+the window's end-to-end tests (one per group of sessions) run last, through ctest, side by side: each has an X server
+and work folder of its own, and spends most of its time waiting for the program. The last line counts the test
+cases: "tests: N passed, N failed, N skipped"."""
 
 import argparse
 import concurrent.futures
@@ -122,11 +123,19 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--window", action="store_true")
-    arguments = parser.parse_args()
+    parser.add_argument("programs", nargs="*")
+    arguments = parser.parse_intermixed_args()
     build = os.path.abspath(arguments.build)
     environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 
     programs = test_programs(build)
+    if arguments.programs:
+        named = {os.path.basename(program): program for program in programs}
+        missing = [name for name in arguments.programs if name not in named]
+        if missing:
+            print("not built in %s: %s" % (build, " ".join(missing)))
+            return 1
+        programs = [named[name] for name in arguments.programs]
     if not programs:
         print("no test programs in " + build)
         return 1

@@ -3323,6 +3323,8 @@ GROUPS = {
         citation_session,
         class_and_preamble_dialogs,
         typeset_unsafe_path,
+    ],
+    "compute": [
         compute_settings_session,
         compute_menu_dialogs,
         compute_simplify,
