@@ -283,6 +283,8 @@ private:
 bool CComputeRun::Run() {
     if (!m_start.GetParagraph() || m_start.GetParagraph() != m_end.GetParagraph() || !g_CasSession)
         return false;
+    // One command: once the user stops one of its evaluations, it makes no more and inserts nothing.
+    const CCasCommandScope command(g_CasSession);
     int code = m_message.GetCode();
     m_message.GetUnsigned(4, m_operation);
     const bool withoutEngine = code == CMD_ENGINE_TEXT && m_operation == OPERATION_SEND_WITHOUT_ENGINE;

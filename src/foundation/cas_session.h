@@ -95,6 +95,11 @@ public:
     virtual bool SelectEngine(int /*engine*/) { return false; }
     // Stops the engine of the id; nothing for ENGINE_NONE.
     virtual void StopEngine(int /*engine*/) {}
+    // A user command's evaluations run between BeginCommand and the matching EndCommand (commands nest; see
+    // CCasCommandScope). Once the user's stop or the time limit has ended one of them, the command's further
+    // evaluations fail without reaching the engine, until the outermost command ends.
+    virtual void BeginCommand() {}
+    virtual void EndCommand() {}
 
     // A computation of the message on the active engine (IsBuilt tells whether it could be built); null when no
     // computation can be made.
@@ -179,3 +184,21 @@ public:
 
 // The session, or null while there is none.
 extern CCasSession* g_CasSession;
+
+// The span of one user command's evaluations in the session; nothing without a session.
+class CCasCommandScope {
+public:
+    explicit CCasCommandScope(CCasSession* session) : m_session(session) {
+        if (m_session)
+            m_session->BeginCommand();
+    }
+    ~CCasCommandScope() {
+        if (m_session)
+            m_session->EndCommand();
+    }
+    CCasCommandScope(const CCasCommandScope&) = delete;
+    CCasCommandScope& operator=(const CCasCommandScope&) = delete;
+
+private:
+    CCasSession* m_session;
+};

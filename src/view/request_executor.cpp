@@ -7,6 +7,7 @@
 #include "editing/edit_controller.h"
 #include "editing/range_compute.h"
 #include "foundation/cas_operations.h"
+#include "foundation/cas_session.h"
 #include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -87,6 +88,8 @@ int CTesvikView::ExecuteRequest(CCommandMessage& request) {
     // While an open document forbids computing, computations are taken and dropped.
     if (request.IsComputeCommand() && g_App && g_App->IsComputeDisabled())
         return true;
+    // The engine's start belongs to the computation that needs it: a stop during the start ends the computation.
+    const CCasCommandScope command(NeedsEngine(request) ? g_CasSession : nullptr);
     // The chosen engine starts at the first computation; one that does not start has said why, and the computation
     // is dropped with the document as it was.
     if (NeedsEngine(request) && g_App && !g_App->StartChosenEngine())

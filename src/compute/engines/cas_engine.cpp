@@ -9,7 +9,8 @@ bool CCasEngine::Evaluate(CByteBuffer& command, bool showResult) {
 }
 
 bool CCasEngine::EvaluateRaw(CByteBuffer& command, bool showResult) {
-    if (!CanEvaluate())
+    // A command that the user (or the time limit) stopped goes no further: it was reported as stopped once.
+    if (!CanEvaluate() || m_connection.IsCommandStopped())
         return false;
     const bool busy = !m_batchMode && !m_plotMode;
     if (busy)

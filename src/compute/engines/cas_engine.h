@@ -38,9 +38,9 @@ public:
 
     // Evaluates the command of the buffer: the busy phase again after a plot command, then EvaluateRaw.
     bool Evaluate(CByteBuffer& command, bool showResult);
-    // The contract of every evaluation: nothing when the engine cannot evaluate; the busy phase unless in batch or
-    // plot mode; the command ended by ';' (answer shown) or ':' (quiet) and a NUL, logged; the answer in its place,
-    // logged. True when the command ran without error.
+    // The contract of every evaluation: nothing when the engine cannot evaluate or an evaluation of the command in
+    // progress was stopped; the busy phase unless in batch or plot mode; the command ended by ';' (answer shown) or
+    // ':' (quiet) and a NUL, logged; the answer in its place, logged. True when the command ran without error.
     bool EvaluateRaw(CByteBuffer& command, bool showResult);
 
     // The name of the package of the id; false when the engine has none.

@@ -57,7 +57,7 @@ bool CComputationSession::SelectEngine(int engine) {
     CEngineConnection* connection = FindConnection(engine);
     std::unique_ptr<CEngineConnection> created;
     if (!connection) {
-        created = std::make_unique<CEngineConnection>(engine, m_log, m_factory);
+        created = std::make_unique<CEngineConnection>(engine, m_log, m_factory, &m_commandStop);
         ApplyEngineOptions(*created, engine);
         connection = created.get();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compute/engines/command_stop_latch.h"
 #include "compute/engines/definition_record.h"
 #include "compute/engines/doc_def_counters.h"
 #include "compute/engines/engine_connection.h"
@@ -43,6 +44,8 @@ public:
     bool SelectEngine(int engine) override;
     // Procedures go from the table and the engine first.
     void StopEngine(int engine) override;
+    void BeginCommand() override { m_commandStop.Begin(); }
+    void EndCommand() override { m_commandStop.End(); }
     // The connection of the id; null when the engine never started.
     CEngineConnection* FindConnection(int engine) const;
     // The engine options of a new connection from the settings of its engine, and its traffic-log flag.
@@ -185,6 +188,8 @@ private:
 
     CTrafficLog m_log;
     CEngineConnection::EngineFactory m_factory;
+    // Shared by the connections: a stopped evaluation of a user command ends the command's evaluations.
+    CCommandStopLatch m_commandStop;
     ComputationFactory m_computations;
     CNamedRecordTable<CDefinitionRecord> m_definitions;
     CDocDefCounters m_counters;

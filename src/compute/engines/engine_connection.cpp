@@ -42,8 +42,9 @@ CCharString SettingText(int section, int key) {
 
 } // namespace
 
-CEngineConnection::CEngineConnection(int engineId, CTrafficLog& log, EngineFactory factory)
-    : m_engineId(engineId), m_log(log), m_factory(std::move(factory)) {
+CEngineConnection::CEngineConnection(int engineId, CTrafficLog& log, EngineFactory factory,
+                                     CCommandStopLatch* commandStop)
+    : m_engineId(engineId), m_log(log), m_factory(std::move(factory)), m_commandStop(commandStop) {
     const unsigned catalog = engineId == kMapleEngine   ? kMapleOperations
                              : engineId == kMupadEngine ? kMupadOperations
                                                         : 0;
@@ -314,6 +315,8 @@ CEvaluationWatch CEngineConnection::WatchEvaluation() const {
 }
 
 void CEngineConnection::ReportStopped(const CEvaluationWatch& watch, CEvaluationWatch::Outcome outcome) {
+    if (m_commandStop)
+        m_commandStop->Latch();
     if (outcome == CEvaluationWatch::OUTCOME_TIME_LIMIT)
         ShowMessage(MSG_WARNING, MSG_COMPUTATION_TIMED_OUT,
                     static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(watch.GetLimit()).count()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compute/engines/cas_engine.h"
+#include "compute/engines/command_stop_latch.h"
 #include "compute/engines/evaluation_watch.h"
 #include "compute/engines/function_name_table.h"
 #include "foundation/resource_catalog.h"
@@ -35,7 +36,8 @@ public:
     // The most of a command that the status bar echoes.
     enum : int { ECHO_LIMIT = 200 };
 
-    CEngineConnection(int engineId, CTrafficLog& log, EngineFactory factory);
+    // The latch, when given, is the session's: a stop that ends an evaluation of a user command latches it.
+    CEngineConnection(int engineId, CTrafficLog& log, EngineFactory factory, CCommandStopLatch* commandStop = nullptr);
     CEngineConnection(const CEngineConnection&) = delete;
     CEngineConnection& operator=(const CEngineConnection&) = delete;
     // Quits and deletes the engine.
@@ -97,8 +99,11 @@ public:
 
     // The watch an engine polls while it waits for an answer: the user's stop and the limit of {797,4436}.
     CEvaluationWatch WatchEvaluation() const;
-    // An evaluation ended by the watch, past its time limit or by the user's stop: the user is told which.
+    // An evaluation ended by the watch, past its time limit or by the user's stop: the user is told which, and the
+    // command it belongs to makes no further evaluation.
     void ReportStopped(const CEvaluationWatch& watch, CEvaluationWatch::Outcome outcome);
+    // Whether an evaluation of the command in progress was stopped: its engine refuses the command's further ones.
+    bool IsCommandStopped() const { return m_commandStop && m_commandStop->IsStopped(); }
     // A failed engine asks for its own restart: posted to the application, which runs it once the failing call has
     // returned. False when it could not be posted.
     bool RequestRestart();
@@ -109,6 +114,7 @@ private:
     int m_engineId;
     CTrafficLog& m_log;
     EngineFactory m_factory;
+    CCommandStopLatch* m_commandStop;
     CCatalogSource m_operationSource;
     std::unique_ptr<CResourceCatalog> m_operationNames;
     int m_digits = 0;

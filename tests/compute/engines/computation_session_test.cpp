@@ -1,6 +1,7 @@
 #include "compute/engines/engine_session_fixture.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -315,6 +316,65 @@ TEST_F(SessionEngineTest, TheUsersStopEndsAnEvaluationWithAMessageThatSaysSo) {
     EXPECT_FALSE(m_session->Evaluate(command, 1));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"The computation was stopped; nothing was inserted."}));
+}
+
+// A stop that ends an evaluation of a user command, by the user or by the time limit, also inside a command nested in
+// it, ends the whole command: its further evaluations fail at once without reaching the engine, with the one message
+// of the stop. The next command, and evaluations outside any command, reach the engine.
+TEST_F(SessionEngineTest, AStoppedEvaluationEndsItsCommandAndOnlyIt) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_script.hangs.insert("loop");
+    m_script.answers["2+2"] = "4";
+    struct Case {
+        bool userStop;
+        bool nested;
+        const char* box;
+    };
+    const Case cases[] = {
+        {true, false, "The computation was stopped; nothing was inserted."},
+        {false, false, "The computation was stopped: the engine did not answer within 1 seconds."},
+        {true, true, "The computation was stopped; nothing was inserted."},
+    };
+    const auto text = [](const CByteBuffer& buffer) {
+        return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+    };
+    for (const Case& c : cases) {
+        SetSetting(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, c.userStop ? 60 : 1);
+        m_script.log.clear();
+        m_presenter.m_shown.clear();
+        {
+            const CCasCommandScope command(m_session.get());
+            {
+                std::optional<CCasCommandScope> inner;
+                if (c.nested)
+                    inner.emplace(m_session.get());
+                m_app.m_stopRequested = c.userStop;
+                CByteBuffer stopped("loop");
+                EXPECT_FALSE(m_session->Evaluate(stopped, 1));
+                m_app.m_stopRequested = false;
+            }
+            CByteBuffer next("2+2");
+            EXPECT_FALSE(m_session->Evaluate(next, 1));
+            EXPECT_EQ(text(next), "2+2");
+        }
+        EXPECT_EQ(Runs(), std::vector<std::string>{std::string("loop;\0", 6)}) << c.box;
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+        CByteBuffer again("2+2");
+        {
+            const CCasCommandScope command(m_session.get());
+            EXPECT_TRUE(m_session->Evaluate(again, 1)) << c.box;
+        }
+        EXPECT_EQ(text(again), "4");
+    }
+    // Outside a command a stop ends only its own evaluation.
+    SetSetting(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, 60);
+    m_app.m_stopRequested = true;
+    CByteBuffer stopped("loop");
+    EXPECT_FALSE(m_session->Evaluate(stopped, 1));
+    m_app.m_stopRequested = false;
+    CByteBuffer next("2+2");
+    EXPECT_TRUE(m_session->Evaluate(next, 1));
+    EXPECT_EQ(text(next), "4");
 }
 
 } // namespace

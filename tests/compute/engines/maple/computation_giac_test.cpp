@@ -1,9 +1,11 @@
 #include "compute/engines/computation_road_fixture.h"
 #include "compute/engines/maple/maple_engine.h"
 
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -91,6 +93,50 @@ TEST_F(GiacRoadTest, SelectionsComputedByGiacComeBackAsMarkup) {
         EXPECT_EQ(LatexOf(*selection), before);
     }
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The user's stop of an evaluation that a command makes before its main one (under load any earlier step may take
+// long) ends the command: its main evaluation is not sent to Giac and fails at once, nothing is answered, and the
+// stop's one message is all the user sees. The next command computes.
+TEST_F(GiacRoadTest, AStopOfAnEarlierStepEndsTheWholeCommand) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_presenter.m_shown.clear();
+    // The engine command and computation of an Expand of the selection.
+    const auto expand = [this](const char* selection, CByteBuffer& command) {
+        std::unique_ptr<CObjectList> list = Math(selection);
+        std::unique_ptr<CComputation> computation = m_session->NewComputation(Message(CMD_COMPUTE, 20004, list.get()));
+        if (computation && computation->IsBuilt())
+            computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+        return computation;
+    };
+    {
+        const CCasCommandScope command(m_session.get());
+        CByteBuffer step;
+        const std::unique_ptr<CComputation> first = expand("(x+y+z+w+1)^{50}", step);
+        ASSERT_TRUE(first);
+        std::thread stopper([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            m_app.m_stopRequested = true;
+        });
+        EXPECT_FALSE(m_session->EnsureEngineLibrary(*first) && m_session->Evaluate(step, 1));
+        stopper.join();
+        m_app.m_stopRequested = false;
+        CByteBuffer main;
+        const std::unique_ptr<CComputation> computation = expand("(x+y+z+w+1)^{50}", main);
+        ASSERT_TRUE(computation);
+        const std::string written = Text(main);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(m_session->EnsureEngineLibrary(*computation) && m_session->Evaluate(main, 1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+        EXPECT_EQ(Text(main), written);
+    }
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The computation was stopped; nothing was inserted."});
+    const CCasCommandScope next(m_session.get());
+    CByteBuffer main;
+    const std::unique_ptr<CComputation> computation = expand("(x+1)^{2}", main);
+    ASSERT_TRUE(computation);
+    ASSERT_TRUE(m_session->EnsureEngineLibrary(*computation) && m_session->Evaluate(main, 1));
+    EXPECT_EQ(Text(main), "q3x^2+2*q3x+1");
 }
 
 // A computation whose program library cannot be read into the engine is not sent: Giac would answer the library's
