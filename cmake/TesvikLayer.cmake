@@ -35,11 +35,20 @@ function(tesvik_add_layer target folder)
     tesvik_check_headers(src/${folder} ${target} ${imported})
 endfunction()
 
-# tesvik_add_tests(<executable> <folder under tests/> LIBS <libraries>... [ENVIRONMENT <name=value>...]): one
-# GoogleTest program per folder; ctest runs its tests with the environment given.
+# tesvik_add_tests(<executable> <folder under tests/> [SUBFOLDERS <folders under it>...] LIBS <libraries>...
+# [ENVIRONMENT <name=value>...]): one GoogleTest program per folder, with the tests of the subfolders named (the
+# dialogs' folders share one program); ctest runs its tests with the environment given.
 function(tesvik_add_tests name folder)
-    cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "SUBFOLDERS;LIBS;ENVIRONMENT" ${ARGN})
+    set(folders ${folder})
+    foreach(subfolder IN LISTS ARG_SUBFOLDERS)
+        list(APPEND folders ${folder}/${subfolder})
+    endforeach()
+    set(sources)
+    foreach(source_folder IN LISTS folders)
+        file(GLOB folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${source_folder}/*.cpp)
+        list(APPEND sources ${folder_sources})
+    endforeach()
     add_executable(${name} ${sources})
     # A build from nothing spends most of its time on the test sources: they are merged into units as the libraries
     # are, and compiled unoptimised; the code under test stays optimised. A fixture in an anonymous namespace is
@@ -56,7 +65,9 @@ function(tesvik_add_tests name folder)
         set(properties PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_BINARY_DIR} ${properties})
-    tesvik_check_headers(tests/${folder} ${name})
+    foreach(source_folder IN LISTS folders)
+        tesvik_check_headers(tests/${source_folder} ${name})
+    endforeach()
 endfunction()
 
 # tesvik_add_bench(<executable> <folder under bench/> [OWN_MAIN] LIBS <libraries>...): one Google Benchmark program

@@ -1,7 +1,7 @@
 #include "compute/dialogs/compute_dlg.h"
 
 #include "app/controls/spin_edit.h"
-#include "app/dialogs/ok_cancel_buttons.h"
+#include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"

@@ -1,8 +1,8 @@
 #include "compute/dialogs/compute_panel.h"
 
 #include "app/controls/spin_edit.h"
-#include "app/dialogs/pane_set.h"
 #include "compute/dialogs/compute_menu.h"
+#include "dialogs/framework/pane_set.h"
 #include "foundation/command_message.h"
 #include "foundation/unit_value.h"
 #include "platform/code_pages/ansi_text.h"

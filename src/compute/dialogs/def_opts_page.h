@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dialogs/property_sheet.h"
 #include "compute/engines/document_options.h"
+#include "dialogs/framework/property_sheet.h"
 
 #include <vector>
 

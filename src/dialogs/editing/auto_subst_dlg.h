@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogs/dlg_view.h"
+#include "dialogs/framework/dlg_view.h"
 #include "foundation/char_string.h"
 
 class CAutoSubstTable;

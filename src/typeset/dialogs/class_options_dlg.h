@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 
 #include <string>
 

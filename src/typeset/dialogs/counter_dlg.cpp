@@ -1,7 +1,7 @@
 #include "typeset/dialogs/counter_dlg.h"
 
 #include "app/controls/spin_edit.h"
-#include "app/dialogs/ok_cancel_buttons.h"
+#include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"

@@ -1,8 +1,8 @@
 #include "typeset/dialogs/latex_print_dlg.h"
 
 #include "app/controls/spin_edit.h"
-#include "app/dialogs/ok_cancel_buttons.h"
 #include "app/tesvik_doc.h"
+#include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"

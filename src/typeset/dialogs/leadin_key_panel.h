@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dialogs/dlg_view.h"
 #include "app/object_dialog_records.h"
+#include "dialogs/framework/dlg_view.h"
 #include "foundation/command_message.h"
 
 class QComboBox;

@@ -1,6 +1,6 @@
 #include "typeset/dialogs/option_chooser_dlg.h"
 
-#include "app/dialogs/ok_cancel_buttons.h"
+#include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"

@@ -1,7 +1,7 @@
 #include "typeset/dialogs/preamble_dlg.h"
 
 #include "app/controls/special_edits.h"
-#include "app/dialogs/ok_cancel_buttons.h"
+#include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"

@@ -1,8 +1,8 @@
 #include "typeset/dialogs/subdocument_dlg.h"
 
-#include "app/dialogs/ok_cancel_buttons.h"
 #include "app/master_document.h"
 #include "app/subdocument_choice.h"
+#include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/dialogs/dialog_frame.h"
-#include "app/dialogs/pane_set.h"
-#include "app/dialogs/zj_custom_dlg.h"
+#include "dialogs/framework/dialog_frame.h"
+#include "dialogs/framework/pane_set.h"
+#include "dialogs/framework/zj_custom_dlg.h"
 #include "view/modeless_dialog.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/dialogs/dialog_look.h"
+#include "dialogs/framework/dialog_look.h"
 
 #include <QApplication>
 #include <QPalette>

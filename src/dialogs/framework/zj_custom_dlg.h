@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogs/dialog_look.h"
+#include "dialogs/framework/dialog_look.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "dialogs_fixture.h"
+#include "../dialogs_fixture.h"
 
-#include "app/dialogs/framed_sheet.h"
-#include "app/dialogs/property_sheet.h"
+#include "dialogs/framework/framed_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/modal/modal_seam.h"

@@ -1,11 +1,11 @@
-#include "app/dialogs/framed_sheet.h"
+#include "dialogs/framework/framed_sheet.h"
 
 #include "app/tesvik_app.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
-#include "foundation/command_codes.h"
-#include "foundation/command_message.h"
 #include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
 

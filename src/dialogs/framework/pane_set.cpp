@@ -1,4 +1,4 @@
-#include "app/dialogs/pane_set.h"
+#include "dialogs/framework/pane_set.h"
 
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
@@ -7,9 +7,9 @@
 #include "document/objects/paragraph.h"
 #include "editing/edit_controller.h"
 #include "foundation/byte_buffer.h"
-#include "storage/doc_content.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "storage/doc_content.h"
 #include "view/tesvik_view.h"
 
 #include <QLayout>

@@ -1,4 +1,4 @@
-#include "app/dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 
 #include "foundation/resource_strings.h"
 #include "foundation/settings_store.h"

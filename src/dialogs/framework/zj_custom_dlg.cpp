@@ -1,4 +1,4 @@
-#include "app/dialogs/zj_custom_dlg.h"
+#include "dialogs/framework/zj_custom_dlg.h"
 
 CZJCustomDlg::CZJCustomDlg(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {}
 

@@ -1,9 +1,9 @@
-#include "dialogs_fixture.h"
+#include "../dialogs_fixture.h"
 
-#include "app/dialogs/dialog_placement.h"
 #include "app/tesvik_doc.h"
-#include "foundation/byte_buffer.h"
+#include "dialogs/framework/dialog_placement.h"
 #include "editing/edit_controller.h"
+#include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/settings_key.h"

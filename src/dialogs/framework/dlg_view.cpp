@@ -1,9 +1,9 @@
-#include "app/dialogs/dlg_view.h"
+#include "dialogs/framework/dlg_view.h"
 
+#include "foundation/command_codes.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
-#include "foundation/command_codes.h"
 #include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
 #include "view/view_change_event.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/ok_cancel_buttons.h"
+#include "dialogs/framework/ok_cancel_buttons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
-#include "app/dialogs/dialog_frame.h"
+#include "dialogs/framework/dialog_frame.h"
 
-#include "app/dialogs/dialog_placement.h"
 #include "app/main_frame.h"
+#include "dialogs/framework/dialog_placement.h"
 #include "foundation/char_string.h"
 #include "foundation/format_string.h"
 #include "foundation/message_box.h"

@@ -1,8 +1,8 @@
-#include "dialogs_fixture.h"
+#include "../dialogs_fixture.h"
 
 #include "app/controls/spin_edit.h"
-#include "app/dialogs/dialog_frame.h"
 #include "app/main_frame.h"
+#include "dialogs/framework/dialog_frame.h"
 #include "foundation/command_ids.h"
 #include "platform/resources/resource_pictures.h"
 #include "typeset/dialogs/latex_print_dlg.h"

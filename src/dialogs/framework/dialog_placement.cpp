@@ -1,4 +1,4 @@
-#include "app/dialogs/dialog_placement.h"
+#include "dialogs/framework/dialog_placement.h"
 
 #include <cstdint>
 

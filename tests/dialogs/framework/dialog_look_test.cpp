@@ -1,7 +1,7 @@
-#include "dialogs_fixture.h"
+#include "../dialogs_fixture.h"
 
-#include "app/dialogs/dialog_look.h"
-#include "app/dialogs/zj_custom_dlg.h"
+#include "dialogs/framework/dialog_look.h"
+#include "dialogs/framework/zj_custom_dlg.h"
 
 #include <QPalette>
 #include <gtest/gtest.h>
