@@ -1,6 +1,6 @@
 #include "dialogs_fixture.h"
 
-#include "app/controls/spin_edit.h"
+#include "dialogs/controls/spin_edit.h"
 #include "dialogs/editing/document_dialogs_install.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"

@@ -1,6 +1,5 @@
 #include "dialogs_fixture.h"
 
-#include "app/controls/spin_edit.h"
 #include "app/tesvik_doc.h"
 #include "compute/dialogs/compute_commands.h"
 #include "compute/dialogs/compute_panels.h"
@@ -10,6 +9,7 @@
 #include "compute/dialogs/matrix_dlgs.h"
 #include "compute/dialogs/statistics_dlgs.h"
 #include "compute/engines/computation_session.h"
+#include "dialogs/controls/spin_edit.h"
 #include "dialogs/editing/document_dialogs_install.h"
 #include "editing/range_compute.h"
 #include "foundation/byte_buffer.h"

@@ -1,6 +1,6 @@
 #include "compute/dialogs/compute_dlg.h"
 
-#include "app/controls/spin_edit.h"
+#include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"

@@ -1,7 +1,7 @@
 #include "compute/dialogs/compute_panel.h"
 
-#include "app/controls/spin_edit.h"
 #include "compute/dialogs/compute_menu.h"
+#include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/pane_set.h"
 #include "foundation/command_message.h"
 #include "foundation/unit_value.h"

@@ -1,11 +1,11 @@
 #include "compute/dialogs/compute_panels.h"
 
-#include "app/controls/spin_edit.h"
 #include "compute/dialogs/compute_dlg.h"
 #include "compute/dialogs/compute_settings.h"
 #include "compute/dialogs/definition_panels.h"
 #include "compute/dialogs/fill_matrix_dlg.h"
 #include "compute/engines/computation_session.h"
+#include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/pane_set.h"
 #include "document/objects/object_list.h"
 #include "editing/range_compute.h"

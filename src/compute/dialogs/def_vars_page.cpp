@@ -1,7 +1,7 @@
 #include "compute/dialogs/def_vars_page.h"
 
-#include "app/controls/spin_edit.h"
 #include "compute/dialogs/settings_controls.h"
+#include "dialogs/controls/spin_edit.h"
 #include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"
 #include "foundation/message_box.h"

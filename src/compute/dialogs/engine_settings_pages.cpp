@@ -1,9 +1,9 @@
 #include "compute/dialogs/engine_settings_pages.h"
 
-#include "app/controls/spin_edit.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "compute/dialogs/settings_controls.h"
+#include "dialogs/controls/spin_edit.h"
 #include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"
 #include "foundation/setting_ids.h"

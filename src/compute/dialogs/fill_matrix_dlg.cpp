@@ -1,8 +1,8 @@
 #include "compute/dialogs/fill_matrix_dlg.h"
 
-#include "app/controls/spin_edit.h"
 #include "compute/dialogs/compute_dlg.h"
 #include "compute/dialogs/compute_settings.h"
+#include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/pane_set.h"
 #include "editing/action_settings.h"
 #include "editing/edit_controller.h"

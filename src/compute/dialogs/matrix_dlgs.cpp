@@ -1,6 +1,6 @@
 #include "compute/dialogs/matrix_dlgs.h"
 
-#include "app/controls/spin_edit.h"
+#include "dialogs/controls/spin_edit.h"
 #include "editing/action_settings.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_utilities.h"

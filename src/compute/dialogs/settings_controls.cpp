@@ -1,6 +1,6 @@
 #include "compute/dialogs/settings_controls.h"
 
-#include "app/controls/spin_edit.h"
+#include "dialogs/controls/spin_edit.h"
 #include "foundation/settings_store.h"
 #include "foundation/unit_value.h"
 #include "platform/code_pages/ansi_text.h"

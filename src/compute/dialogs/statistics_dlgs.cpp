@@ -1,6 +1,6 @@
 #include "compute/dialogs/statistics_dlgs.h"
 
-#include "app/controls/spin_edit.h"
+#include "dialogs/controls/spin_edit.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_utilities.h"
 #include "platform/code_pages/ansi_text.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/spin_edit.h"
+#include "dialogs/controls/spin_edit.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "typeset/dialogs/bib_key_browser_dlg.h"
 
-#include "app/controls/spin_edit.h"
+#include "dialogs/controls/spin_edit.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"

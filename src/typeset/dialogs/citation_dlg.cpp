@@ -1,6 +1,6 @@
 #include "typeset/dialogs/citation_dlg.h"
 
-#include "app/controls/name_checks.h"
+#include "dialogs/controls/name_checks.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"

@@ -1,6 +1,6 @@
 #include "typeset/dialogs/counter_dlg.h"
 
-#include "app/controls/spin_edit.h"
+#include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"

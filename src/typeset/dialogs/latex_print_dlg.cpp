@@ -1,7 +1,7 @@
 #include "typeset/dialogs/latex_print_dlg.h"
 
-#include "app/controls/spin_edit.h"
 #include "app/tesvik_doc.h"
+#include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"

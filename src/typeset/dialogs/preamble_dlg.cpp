@@ -1,6 +1,6 @@
 #include "typeset/dialogs/preamble_dlg.h"
 
-#include "app/controls/special_edits.h"
+#include "dialogs/controls/special_edits.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"

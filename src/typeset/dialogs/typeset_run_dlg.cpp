@@ -1,6 +1,6 @@
 #include "typeset/dialogs/typeset_run_dlg.h"
 
-#include "app/controls/spin_edit.h"
+#include "dialogs/controls/spin_edit.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"

@@ -1,7 +1,7 @@
 #include "../dialogs_fixture.h"
 
-#include "app/controls/spin_edit.h"
 #include "app/main_frame.h"
+#include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/dialog_frame.h"
 #include "foundation/command_ids.h"
 #include "platform/resources/resource_pictures.h"

@@ -1,6 +1,6 @@
-#include "app/controls/custom_color_dlg.h"
+#include "dialogs/controls/custom_color_dlg.h"
 
-#include "app/controls/color_combo.h"
+#include "dialogs/controls/color_combo.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"

@@ -1,4 +1,4 @@
-#include "app/controls/name_checks.h"
+#include "dialogs/controls/name_checks.h"
 
 #include "foundation/char_string.h"
 

@@ -1,4 +1,4 @@
-#include "app/controls/select_icon_ctrl.h"
+#include "dialogs/controls/select_icon_ctrl.h"
 
 #include <QKeyEvent>
 #include <QMetaObject>

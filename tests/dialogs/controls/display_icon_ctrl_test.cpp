@@ -1,5 +1,5 @@
-#include "app/controls/display_icon_ctrl.h"
 #include "controls_fixture.h"
+#include "dialogs/controls/display_icon_ctrl.h"
 
 #include <QScrollBar>
 

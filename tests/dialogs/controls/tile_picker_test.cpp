@@ -1,5 +1,5 @@
-#include "app/controls/tile_picker.h"
 #include "controls_fixture.h"
+#include "dialogs/controls/tile_picker.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/micro_ctl.h"
+#include "dialogs/controls/micro_ctl.h"
 #include "foundation/char_string.h"
 #include "foundation/unit_value.h"
 

@@ -1,6 +1,6 @@
-#include "app/controls/spin_edit.h"
+#include "dialogs/controls/spin_edit.h"
 
-#include "app/controls/entry_reports.h"
+#include "dialogs/controls/entry_reports.h"
 #include "platform/code_pages/ansi_text.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/controls/micro_ctl.h"
+#include "dialogs/controls/micro_ctl.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "app/controls/spin_edit.h"
 #include "controls_fixture.h"
+#include "dialogs/controls/spin_edit.h"
 
 #include <QLabel>
 #include <QTest>

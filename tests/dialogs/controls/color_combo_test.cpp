@@ -1,6 +1,6 @@
-#include "app/controls/color_combo.h"
-#include "app/controls/custom_color_dlg.h"
 #include "controls_fixture.h"
+#include "dialogs/controls/color_combo.h"
+#include "dialogs/controls/custom_color_dlg.h"
 #include "platform/modal/modal_seam.h"
 
 #include <QColorDialog>

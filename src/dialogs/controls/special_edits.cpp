@@ -1,4 +1,4 @@
-#include "app/controls/special_edits.h"
+#include "dialogs/controls/special_edits.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "app/controls/tile_picker.h"
+#include "dialogs/controls/tile_picker.h"
 
 #include "platform/resources/resource_pictures.h"
 

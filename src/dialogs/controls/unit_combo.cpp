@@ -1,4 +1,4 @@
-#include "app/controls/unit_combo.h"
+#include "dialogs/controls/unit_combo.h"
 
 #include "foundation/resource_strings.h"
 #include "foundation/unit_value.h"

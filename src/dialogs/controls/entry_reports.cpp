@@ -1,6 +1,6 @@
-#include "app/controls/entry_reports.h"
+#include "dialogs/controls/entry_reports.h"
 
-#include "app/controls/spin_edit.h"
+#include "dialogs/controls/spin_edit.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"

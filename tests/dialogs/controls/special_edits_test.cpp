@@ -1,7 +1,7 @@
-#include "app/controls/special_edits.h"
-#include "app/controls/unit_combo.h"
-#include "foundation/unit_value.h"
 #include "controls_fixture.h"
+#include "dialogs/controls/special_edits.h"
+#include "dialogs/controls/unit_combo.h"
+#include "foundation/unit_value.h"
 
 #include <QApplication>
 #include <QLineEdit>

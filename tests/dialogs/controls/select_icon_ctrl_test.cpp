@@ -1,5 +1,5 @@
-#include "app/controls/select_icon_ctrl.h"
 #include "controls_fixture.h"
+#include "dialogs/controls/select_icon_ctrl.h"
 
 #include <QScrollBar>
 #include <QTest>

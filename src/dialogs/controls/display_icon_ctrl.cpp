@@ -1,4 +1,4 @@
-#include "app/controls/display_icon_ctrl.h"
+#include "dialogs/controls/display_icon_ctrl.h"
 
 #include <QPainter>
 #include <QScrollBar>
