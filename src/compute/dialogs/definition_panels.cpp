@@ -1,11 +1,11 @@
 #include "compute/dialogs/definition_panels.h"
 
-#include "app/app_file_dlg.h"
 #include "compute/dialogs/compute_dlg.h"
 #include "compute/dialogs/definition_check.h"
 #include "compute/engines/computation_session.h"
 #include "compute/engines/engine_connection.h"
 #include "dialogs/framework/pane_set.h"
+#include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/paragraph.h"
 #include "editing/range_compute.h"
 #include "foundation/app_accessors.h"

@@ -1,7 +1,7 @@
 #include "typeset/dialogs/typeset_choices_dlg.h"
 
-#include "app/app_file_dlg.h"
 #include "app/tesvik_app.h"
+#include "dialogs/shell/app_file_dlg.h"
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"

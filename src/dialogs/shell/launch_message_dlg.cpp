@@ -1,4 +1,4 @@
-#include "app/launch_message_dlg.h"
+#include "dialogs/shell/launch_message_dlg.h"
 
 #include "platform/code_pages/file_name_bytes.h"
 

@@ -1,4 +1,4 @@
-#include "app/read_only_choice_dlg.h"
+#include "dialogs/shell/read_only_choice_dlg.h"
 
 #include "platform/modal/modal_seam.h"
 

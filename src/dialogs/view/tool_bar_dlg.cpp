@@ -1,7 +1,8 @@
-#include "app/tool_bar_dlg.h"
+#include "dialogs/view/tool_bar_dlg.h"
 
 #include "app/main_frame.h"
 #include "foundation/string_ids.h"
+#include "platform/modal/modal_seam.h"
 #include "platform/resources/control_label.h"
 #include "platform/resources/resource_pictures.h"
 
@@ -12,6 +13,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolBar>
+
+void CToolBarDlg::Run(CMainFrame& frame) {
+    CToolBarDlg dialog(frame);
+    RunModal(dialog);
+}
 
 CToolBarDlg::CToolBarDlg(CMainFrame& frame)
     : QDialog(&frame), m_frame(frame), m_list(new QListWidget(this)),

@@ -1,4 +1,4 @@
-#include "app/app_file_dlg.h"
+#include "dialogs/shell/app_file_dlg.h"
 
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"

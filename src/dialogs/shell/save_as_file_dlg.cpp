@@ -1,4 +1,4 @@
-#include "app/save_as_file_dlg.h"
+#include "dialogs/shell/save_as_file_dlg.h"
 
 #include "platform/code_pages/ansi_text.h"
 #include "platform/code_pages/file_name_bytes.h"

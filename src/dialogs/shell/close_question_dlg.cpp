@@ -1,4 +1,4 @@
-#include "app/close_question_dlg.h"
+#include "dialogs/shell/close_question_dlg.h"
 
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"

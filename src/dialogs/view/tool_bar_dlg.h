@@ -15,6 +15,9 @@ public:
 
     explicit CToolBarDlg(CMainFrame& frame);
 
+    // Runs the dialog modally over the frame.
+    static void Run(CMainFrame& frame);
+
     QListWidget* GetBarList() const { return m_list; }
     QCheckBox* GetLargeButtons() const { return m_largeButtons; }
     QCheckBox* GetToolTips() const { return m_toolTips; }

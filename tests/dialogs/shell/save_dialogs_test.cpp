@@ -1,6 +1,6 @@
-#include "app/close_question_dlg.h"
-#include "app/read_only_choice_dlg.h"
-#include "app/save_as_file_dlg.h"
+#include "dialogs/shell/close_question_dlg.h"
+#include "dialogs/shell/read_only_choice_dlg.h"
+#include "dialogs/shell/save_as_file_dlg.h"
 #include "platform/modal/modal_seam.h"
 #include "support/temp_folder.h"
 
