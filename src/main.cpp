@@ -1,7 +1,7 @@
 #include "app/tesvik_app.h"
-#include "dialogs/editing/document_dialogs_install.h"
-#include "dialogs/editing/view_dialogs_install.h"
+#include "dialogs/document_dialogs_install.h"
 #include "dialogs/view/view_menu_dialogs.h"
+#include "dialogs/view_dialogs_install.h"
 #include "mupad_giac_server.h"
 #include "view/document_view_factory.h"
 

@@ -3,9 +3,9 @@
 #include "../app/documents/documents_fixture.h"
 
 #include "app/main_frame.h"
-#include "dialogs/editing/document_dialogs_install.h"
-#include "dialogs/editing/view_dialogs_install.h"
+#include "dialogs/document_dialogs_install.h"
 #include "dialogs/framework/dlg_view.h"
+#include "dialogs/view_dialogs_install.h"
 #include "platform/modal/modal_seam.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"

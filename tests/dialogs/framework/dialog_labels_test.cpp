@@ -3,9 +3,9 @@
 #include "app/main_frame.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/dialog_frame.h"
+#include "dialogs/typeset/latex_print_dlg.h"
 #include "foundation/command_ids.h"
 #include "platform/resources/resource_pictures.h"
-#include "typeset/dialogs/latex_print_dlg.h"
 #include "typeset/typeset_request.h"
 
 #include <QLabel>
