@@ -30,9 +30,35 @@ function(tesvik_add_layer target folder)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_LIBS})
+    set_property(GLOBAL APPEND PROPERTY TESVIK_LAYERS ${target})
     # The outside libraries (imported targets such as Qt6::Widgets) that the folder's headers may include.
     tesvik_imported_libraries(imported ${ARG_DEPENDS} ${ARG_LIBS})
     tesvik_check_headers(src/${folder} ${target} ${imported})
+endfunction()
+
+# tesvik_check_layer_cycles(): fails the configuration when a layer reaches itself through the layers it links, so
+# that the layers keep one order of building (CMake itself would link such a cycle by repeating the libraries).
+function(tesvik_check_layer_cycles)
+    get_property(layers GLOBAL PROPERTY TESVIK_LAYERS)
+    foreach(layer IN LISTS layers)
+        # A walk over the layers below this one, breadth first; meeting the layer again closes a cycle.
+        get_target_property(pending ${layer} LINK_LIBRARIES)
+        set(seen)
+        while(pending)
+            list(POP_FRONT pending next)
+            if(next STREQUAL layer)
+                message(FATAL_ERROR "The layer ${layer} links itself through the layers it links")
+            endif()
+            if(next IN_LIST seen OR NOT next IN_LIST layers)
+                continue()
+            endif()
+            list(APPEND seen ${next})
+            get_target_property(below ${next} LINK_LIBRARIES)
+            if(below)
+                list(APPEND pending ${below})
+            endif()
+        endwhile()
+    endforeach()
 endfunction()
 
 # tesvik_add_tests(<executable> <folder under tests/> [SUBFOLDERS <folders under it>...] LIBS <libraries>...
