@@ -30,16 +30,51 @@ function(tesvik_add_layer target folder)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_LIBS})
+    set_property(GLOBAL APPEND PROPERTY TESVIK_LAYERS ${target})
     # The outside libraries (imported targets such as Qt6::Widgets) that the folder's headers may include.
     tesvik_imported_libraries(imported ${ARG_DEPENDS} ${ARG_LIBS})
     tesvik_check_headers(src/${folder} ${target} ${imported})
 endfunction()
 
-# tesvik_add_tests(<executable> <folder under tests/> LIBS <libraries>... [ENVIRONMENT <name=value>...]): one
-# GoogleTest program per folder; ctest runs its tests with the environment given.
+# tesvik_check_layer_cycles(): fails the configuration when a layer reaches itself through the layers it links, so
+# that the layers keep one order of building (CMake itself would link such a cycle by repeating the libraries).
+function(tesvik_check_layer_cycles)
+    get_property(layers GLOBAL PROPERTY TESVIK_LAYERS)
+    foreach(layer IN LISTS layers)
+        # A walk over the layers below this one, breadth first; meeting the layer again closes a cycle.
+        get_target_property(pending ${layer} LINK_LIBRARIES)
+        set(seen)
+        while(pending)
+            list(POP_FRONT pending next)
+            if(next STREQUAL layer)
+                message(FATAL_ERROR "The layer ${layer} links itself through the layers it links")
+            endif()
+            if(next IN_LIST seen OR NOT next IN_LIST layers)
+                continue()
+            endif()
+            list(APPEND seen ${next})
+            get_target_property(below ${next} LINK_LIBRARIES)
+            if(below)
+                list(APPEND pending ${below})
+            endif()
+        endwhile()
+    endforeach()
+endfunction()
+
+# tesvik_add_tests(<executable> <folder under tests/> [SUBFOLDERS <folders under it>...] LIBS <libraries>...
+# [ENVIRONMENT <name=value>...]): one GoogleTest program per folder, with the tests of the subfolders named (the
+# dialogs' folders share one program); ctest runs its tests with the environment given.
 function(tesvik_add_tests name folder)
-    cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "SUBFOLDERS;LIBS;ENVIRONMENT" ${ARGN})
+    set(folders ${folder})
+    foreach(subfolder IN LISTS ARG_SUBFOLDERS)
+        list(APPEND folders ${folder}/${subfolder})
+    endforeach()
+    set(sources)
+    foreach(source_folder IN LISTS folders)
+        file(GLOB folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${source_folder}/*.cpp)
+        list(APPEND sources ${folder_sources})
+    endforeach()
     add_executable(${name} ${sources})
     # A build from nothing spends most of its time on the test sources: they are merged into units as the libraries
     # are, and compiled unoptimised; the code under test stays optimised. A fixture in an anonymous namespace is
@@ -56,7 +91,9 @@ function(tesvik_add_tests name folder)
         set(properties PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_BINARY_DIR} ${properties})
-    tesvik_check_headers(tests/${folder} ${name})
+    foreach(source_folder IN LISTS folders)
+        tesvik_check_headers(tests/${source_folder} ${name})
+    endforeach()
 endfunction()
 
 # tesvik_add_bench(<executable> <folder under bench/> [OWN_MAIN] LIBS <libraries>...): one Google Benchmark program

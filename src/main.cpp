@@ -1,6 +1,7 @@
 #include "app/tesvik_app.h"
-#include "dialogs/editing/document_dialogs_install.h"
-#include "dialogs/editing/view_dialogs_install.h"
+#include "dialogs/document_dialogs_install.h"
+#include "dialogs/view/view_menu_dialogs.h"
+#include "dialogs/view_dialogs_install.h"
 #include "mupad_giac_server.h"
 #include "view/document_view_factory.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     app.SetViewFactory(MakeDocumentViewFactory());
     app.SetViewDialogs(MakeViewDialogs());
     app.SetDocumentDialogs(MakeDocumentDialogs());
+    RegisterViewMenuDialogs(app.GetDialogs());
     // The MuPAD engine's server runs its Giac child from beside the program.
     RegisterGiacMupadServer(QCoreApplication::applicationDirPath().toStdString() + "/tesvik-giac");
     if (!app.InitInstance())

@@ -5,11 +5,11 @@
 #include "../window/bench_folders.h"
 #include "../window/bench_timing.h"
 
-#include "app/dialogs/dlg_view.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
-#include "dialogs/editing/document_dialogs_install.h"
+#include "dialogs/document_dialogs_install.h"
+#include "dialogs/framework/dlg_view.h"
 #include "editing/range_compute.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_message.h"

@@ -14,10 +14,10 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
+#include "dialogs/typeset/typeset_commands.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "storage/preamble.h"
-#include "typeset/dialogs/typeset_commands.h"
 #include "view/document_view_factory.h"
 
 #include <QApplication>

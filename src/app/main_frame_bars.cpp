@@ -4,6 +4,7 @@
 #include "app/app_tool_bar.h"
 #include "app/bar_layout.h"
 #include "app/fragment_bar.h"
+#include "app/frame_dialog_keys.h"
 #include "app/main_frame.h"
 #include "app/main_tool_bar.h"
 #include "app/outline_tool_bar.h"
@@ -11,10 +12,9 @@
 #include "app/profile_calls.h"
 #include "app/symbol_panel.h"
 #include "app/tag_bar.h"
-#include "app/user_stop.h"
-#include "app/tool_bar_dlg.h"
-#include "app/zoom_combo.h"
 #include "app/tesvik_app.h"
+#include "app/user_stop.h"
+#include "app/zoom_combo.h"
 #include "editing/paragraph_edit_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
@@ -25,7 +25,6 @@
 #include "foundation/string_ids.h"
 #include "foundation/view_services.h"
 #include "platform/code_pages/ansi_text.h"
-#include "platform/modal/modal_seam.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -308,8 +307,8 @@ void CMainFrame::RemoveTextTags() {
 }
 
 void CMainFrame::OnToolBarDialog() {
-    CToolBarDlg dialog(*this);
-    RunModal(dialog);
+    if (const auto* open = g_App ? g_App->GetDialogs().Find<ToolBarDialog>() : nullptr)
+        (*open)(*this);
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

@@ -4,6 +4,7 @@
 #include "app/app_message_boxes.h"
 #include "app/command_line.h"
 #include "app/command_route.h"
+#include "app/dialog_registry.h"
 #include "app/doc_open_info.h"
 #include "app/document_dialogs.h"
 #include "app/nav_history.h"
@@ -150,6 +151,9 @@ public:
     // The modeless dialogs of the view's commands, installed likewise.
     void SetViewDialogs(CViewDialogs dialogs) { m_viewDialogs = std::move(dialogs); }
     const CViewDialogs& GetViewDialogs() const { return m_viewDialogs; }
+    // The dialogs registered by their folders, each under the command it answers.
+    CDialogRegistry& GetDialogs() { return m_dialogs; }
+    const CDialogRegistry& GetDialogs() const { return m_dialogs; }
     // The remembered find and replace patterns (tesvik_app_find_texts.cpp): a paragraph item, "\PARA{" with a
     // paragraph record and "}"; null when there is none. With KeepFindText on they live in files of the settings
     // folder and are read from there each time.
@@ -434,6 +438,7 @@ private:
     CVMRMultiDocTemplate::ViewFactory m_viewFactory;
     CDocumentDialogs m_documentDialogs;
     CViewDialogs m_viewDialogs;
+    CDialogRegistry m_dialogs;
     std::unique_ptr<CByteBuffer> m_findText;
     std::unique_ptr<CByteBuffer> m_replaceText;
     std::unique_ptr<CFileTypeList> m_openTypes;

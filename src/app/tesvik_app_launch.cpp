@@ -1,5 +1,5 @@
-#include "app/launch_message_dlg.h"
 #include "app/tesvik_app.h"
+#include "dialogs/shell/launch_message_dlg.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"

@@ -1,0 +1,187 @@
+#include "dialogs/tools/personal_dictionary_dlg.h"
+
+#include "editing/spell_checker.h"
+#include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
+#include "platform/code_pages/ansi_text.h"
+#include "platform/modal/modal_seam.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+QString FromWord(const std::u16string& word) {
+    return QString::fromUtf16(word.data(), static_cast<qsizetype>(word.size()));
+}
+
+} // namespace
+
+CPersonalDictionaryDlg::CPersonalDictionaryDlg(int language, QWidget* parent)
+    : QDialog(parent), m_language(language), m_edit(new QLineEdit(this)), m_list(new QListWidget(this)),
+      m_add(new QPushButton(ResText(STRING_PERSONAL_ADD), this)),
+      m_delete(new QPushButton(ResText(STRING_PERSONAL_DELETE), this)) {
+    setObjectName(QString::number(TEMPLATE_ID));
+    setWindowTitle(ResText(STRING_PERSONAL_DICTIONARY_TITLE));
+    auto* wordLabel = new QLabel(ResText(STRING_PERSONAL_WORD), this);
+    wordLabel->setBuddy(m_edit);
+    auto* fileLabel = new QLabel(this);
+    fileLabel->setObjectName(QString::number(FILE_LABEL_ID));
+    fileLabel->setTextFormat(Qt::PlainText);
+    const CCharString file = CSpellChecker::PersonalDictionaryPath(language);
+    if (!file.IsEmpty())
+        fileLabel->setText(FromAnsi(FormatResString(STRING_PERSONAL_FILE, file.GetString())));
+    m_edit->setObjectName(QString::number(WORD_EDIT_ID));
+    m_list->setObjectName(QString::number(WORD_LIST_ID));
+    m_add->setObjectName(QString::number(ADD_ID));
+    m_delete->setObjectName(QString::number(DELETE_ID));
+    m_add->setAutoDefault(false);
+    m_delete->setAutoDefault(false);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(wordLabel, 0, 0);
+    grid->addWidget(m_edit, 1, 0);
+    grid->addWidget(m_list, 2, 0, 3, 1);
+    grid->addWidget(m_add, 1, 1);
+    grid->addWidget(m_delete, 2, 1);
+    grid->addWidget(fileLabel, 5, 0, 1, 2);
+    grid->addWidget(buttons, 6, 0, 1, 2);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { OnEdited(); });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelected(); });
+    connect(m_add, &QPushButton::clicked, this, [this] { OnAdd(); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
+}
+
+int CPersonalDictionaryDlg::Run() {
+    if (!g_SpellChecker || g_SpellChecker->PrepareLanguage(m_language) != 2)
+        return QDialog::Rejected;
+    FillList();
+    return RunModal(*this);
+}
+
+void CPersonalDictionaryDlg::FillList() {
+    std::vector<std::u16string> words;
+    g_SpellChecker->ListPersonalWords(words);
+    m_suppress = true;
+    for (const std::u16string& word : words) {
+        if (!word.empty())
+            m_list->addItem(FromWord(word));
+    }
+    m_suppress = false;
+    m_add->setEnabled(false);
+    if (m_list->count() > 0) {
+        m_list->setCurrentRow(0);
+        CopyToEdit(m_list->item(0)->text());
+    } else {
+        m_delete->setEnabled(false);
+    }
+    m_typing = false;
+    m_edit->setFocus();
+}
+
+void CPersonalDictionaryDlg::CopyToEdit(const QString& text) {
+    m_suppress = true;
+    m_edit->setText(text);
+    m_suppress = false;
+    m_edit->selectAll();
+}
+
+void CPersonalDictionaryDlg::OnEdited() {
+    if (m_suppress)
+        return;
+    const QString text = m_edit->text();
+    m_add->setEnabled(!text.isEmpty());
+    if (!m_typing) {
+        m_delete->setEnabled(false);
+        m_typing = true;
+    }
+    if (text.isEmpty())
+        return;
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->text().startsWith(text, Qt::CaseInsensitive)) {
+            m_delete->setEnabled(true);
+            break;
+        }
+    }
+}
+
+void CPersonalDictionaryDlg::OnSelected() {
+    if (m_suppress || !m_list->currentItem())
+        return;
+    CopyToEdit(m_list->currentItem()->text());
+    if (m_typing) {
+        m_add->setEnabled(false);
+        m_delete->setEnabled(true);
+        m_typing = false;
+    }
+}
+
+void CPersonalDictionaryDlg::OnAdd() {
+    const QString text = m_edit->text();
+    if (text.isEmpty() || text.contains(QLatin1Char(' '))) {
+        m_list->setFocus();
+        return;
+    }
+    for (int row = 0; row < m_list->count(); ++row) {
+        const QString entry = m_list->item(row)->text();
+        if (entry.compare(text, Qt::CaseInsensitive) == 0) {
+            if (entry == text)
+                return;
+            break;
+        }
+    }
+    m_suppress = true;
+    m_list->addItem(text);
+    m_list->setCurrentRow(m_list->count() - 1);
+    m_suppress = false;
+    m_add->setEnabled(false);
+    m_delete->setEnabled(true);
+    m_typing = false;
+    m_changes.push_back({true, text.toStdU16String()});
+    m_list->setFocus();
+}
+
+void CPersonalDictionaryDlg::OnDelete() {
+    const int row = m_list->currentRow();
+    if (row < 0)
+        return;
+    QListWidgetItem* removed = m_list->takeItem(row);
+    m_changes.push_back({false, removed->text().toStdU16String()});
+    delete removed;
+    if (m_list->count() == 0) {
+        m_delete->setEnabled(false);
+        CopyToEdit(QString());
+    } else {
+        m_suppress = true;
+        m_list->setCurrentRow(std::min(row, m_list->count() - 1));
+        m_suppress = false;
+        CopyToEdit(m_list->currentItem()->text());
+    }
+    m_list->setFocus();
+}
+
+void CPersonalDictionaryDlg::accept() {
+    for (const Change& change : m_changes) {
+        if (change.add)
+            g_SpellChecker->AddPersonalWord(change.word);
+        else
+            g_SpellChecker->DeletePersonalWord(change.word);
+    }
+    m_changes.clear();
+    g_SpellChecker->EndPrepared();
+    QDialog::accept();
+}
+
+void CPersonalDictionaryDlg::reject() {
+    m_changes.clear();
+    g_SpellChecker->EndPrepared();
+    QDialog::reject();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class CDialogRegistry;
+
+// Registers the View menu's dialogs, each under its command.
+void RegisterViewMenuDialogs(CDialogRegistry& dialogs);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "dialogs/controls/spin_edit.h"
+
+#include <QDialog>
+
+class QLabel;
+
+// The view's zoom in per cent, typed or stepped: 50-400, or 80-200 for a sub-document's view. A value out of range
+// or no number is reported and keeps the dialog open.
+class CZoomDlg : public QDialog {
+public:
+    enum : int { ZOOM_EDIT_ID = 6035, ZOOM_SPIN_ID = 6207 };
+    enum : int { MIN_ZOOM = 50, MAX_ZOOM = 400, SUB_DOCUMENT_MIN_ZOOM = 80, SUB_DOCUMENT_MAX_ZOOM = 200 };
+
+    CZoomDlg(bool subDocument, int zoom, QWidget* parent = nullptr);
+
+    int GetZoom() const { return m_zoom; }
+    CSpinEdit& GetEdit() { return *m_edit; }
+
+    // Runs the dialog modally; the zoom chosen on OK.
+    static bool Choose(int& zoom, bool subDocument);
+
+    void accept() override;
+
+private:
+    bool m_subDocument;
+    int m_zoom;
+    QLabel* m_label;
+    CSpinEdit* m_edit;
+};
