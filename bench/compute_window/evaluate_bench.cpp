@@ -8,11 +8,11 @@
 #include "../window/bench_folders.h"
 #include "../window/frame_clock.h"
 
-#include "app/command_ids.h"
 #include "app/command_route.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
+#include "foundation/command_ids.h"
 #include "foundation/path_name.h"
 #include "dialogs/editing/document_dialogs_install.h"
 #include "dialogs/editing/view_dialogs_install.h"

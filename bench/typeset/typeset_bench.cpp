@@ -8,12 +8,12 @@
 #include "../window/bench_folders.h"
 #include "../window/bench_timing.h"
 
-#include "app/command_ids.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
+#include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "storage/preamble.h"

@@ -1,8 +1,8 @@
 #include "typeset/dialogs/typeset_commands.h"
 
-#include "app/command_ids.h"
 #include "app/file_type_list.h"
 #include "app/tesvik_doc.h"
+#include "foundation/command_ids.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"

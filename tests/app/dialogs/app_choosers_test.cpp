@@ -1,6 +1,5 @@
 #include "dialogs_fixture.h"
 
-#include "app/command_ids.h"
 #include "dialogs/editing/about_dlg.h"
 #include "dialogs/editing/document_dialogs_install.h"
 #include "dialogs/editing/index_dlg.h"
@@ -9,6 +8,7 @@
 #include "dialogs/editing/paste_special_dlg.h"
 #include "dialogs/editing/shell_chooser_dlg.h"
 #include "foundation/clipboard.h"
+#include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
@@ -249,7 +249,7 @@ TEST_F(AppChoosersTest, TheIndexDialogFindsTopicsByTheirStartAndGivesTheEntrysTa
     EXPECT_STREQ(dialog.GetTarget().GetString(), "%a.tex#two");
 
     // The program's folder holds no index here: Help > Topic Index... is not offered.
-    EXPECT_FALSE(m_app->GetCommandRoute().QueryState(ID_OPEN_INDEX).m_enabled);
+    EXPECT_FALSE(m_app->GetCommandRoute().QueryState(ID_HELP_TOPIC_INDEX).m_enabled);
     EXPECT_TRUE(m_app->GetCommandRoute().QueryState(ID_OPEN_FROM_LIST).m_enabled);
     CCharString target;
     EXPECT_FALSE(CIndexDlg::Choose(PathName("nowhere/index.dat"), CCharString(), target));

@@ -1,6 +1,5 @@
 #include "dialogs_fixture.h"
 
-#include "app/command_ids.h"
 #include "compute/dialogs/compute_settings_sheets.h"
 #include "compute/dialogs/def_opts_page.h"
 #include "compute/dialogs/def_vars_page.h"
@@ -8,6 +7,7 @@
 #include "compute/dialogs/engine_settings_pages.h"
 #include "compute/engines/computation_session.h"
 #include "dialogs/editing/document_dialogs_install.h"
+#include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"

@@ -57,7 +57,8 @@ std::vector<std::string> Lines(const std::string& text) {
 } // namespace
 
 // The menus show the same entries, enabled and checked alike, as the table recorded: without a document, on a
-// document with the caret in its text, with a selection (and the compute menu of every command), and on a read-only document.
+// document with the caret in its text, with a selection (and the compute menu of every command), and on a read-only
+// document.
 TEST_F(MenuStatesTest, EveryEntryOfEveryMenuShowsTheRecordedState) {
     QApplication::clipboard()->clear();
     AddMenuBar("none");
@@ -68,8 +69,8 @@ TEST_F(MenuStatesTest, EveryEntryOfEveryMenuShowsTheRecordedState) {
         QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
     AddMenuBar("selection");
     // The compute menu with every command of the engine.
-    for (const auto& [section, key] : {std::pair{SECTION_MAPLE, KEY_MAPLE_EXTRA_COMMANDS},
-                                       std::pair{SECTION_MU_PAD, KEY_MU_PAD_EXTRA_COMMANDS}})
+    for (const auto& [section, key] :
+         {std::pair{SECTION_MAPLE, KEY_MAPLE_EXTRA_COMMANDS}, std::pair{SECTION_MU_PAD, KEY_MU_PAD_EXTRA_COMMANDS}})
         g_Settings->SetInt(section, key, 1, SETTINGS_LEVEL_USER);
     m_app->GetMainFrame()->InsertComputeMenu();
     AddMenuBar("every compute command");

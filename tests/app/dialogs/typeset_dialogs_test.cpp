@@ -1,9 +1,9 @@
 #include "dialogs_fixture.h"
 
-#include "app/command_ids.h"
 #include "app/subdocument_choice.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/editing/document_dialogs_install.h"
+#include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"

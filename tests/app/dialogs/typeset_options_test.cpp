@@ -1,7 +1,7 @@
 #include "dialogs_fixture.h"
 
 #include "app/app_file_dlg.h"
-#include "app/command_ids.h"
+#include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "platform/modal/modal_seam.h"
