@@ -8,13 +8,13 @@
 #include "../window/bench_folders.h"
 #include "../window/frame_clock.h"
 
-#include "app/command_ids.h"
 #include "app/command_route.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
 #include "dialogs/document_dialogs_install.h"
 #include "dialogs/view_dialogs_install.h"
+#include "foundation/command_ids.h"
 #include "foundation/path_name.h"
 #include "platform/modal/modal_seam.h"
 #include "view/document_view_factory.h"
@@ -141,8 +141,7 @@ int main(int argc, char** argv) {
         }
         if (status == 0) {
             std::sort(samples.begin(), samples.end());
-            std::printf("evaluate: median %.0f ms, p95 %.0f ms\n", Percentile(samples, 0.5),
-                        Percentile(samples, 0.95));
+            std::printf("evaluate: median %.0f ms, p95 %.0f ms\n", Percentile(samples, 0.5), Percentile(samples, 0.95));
         }
     }
     SetModalAnswerer(nullptr);

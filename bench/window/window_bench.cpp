@@ -15,11 +15,11 @@
 #include "bench_timing.h"
 #include "frame_clock.h"
 
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/auto_subst_table.h"
+#include "foundation/command_ids.h"
 #include "foundation/path_name.h"
 #include "platform/modal/modal_seam.h"
 #include "storage/doc_content.h"

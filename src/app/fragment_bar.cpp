@@ -1,9 +1,9 @@
 #include "app/fragment_bar.h"
 
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "editing/fragment_files.h"
+#include "foundation/command_ids.h"
 #include "foundation/doc_services.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"

@@ -49,8 +49,6 @@ public:
         MENU_COMPUTE_ENGINE_4_EXTRA = 22,
         MENU_TYPESET = 23,
     };
-    // The commands of the Window menu's list of document windows, one for each of the first nine.
-    enum : unsigned { ID_WINDOW_LIST_FIRST = 65280, ID_WINDOW_LIST_LAST = 65288 };
     // The menu-bar positions of the typeset and the compute menu.
     enum : int { TYPESET_MENU_POSITION = 6, COMPUTE_MENU_POSITION = 7 };
 

@@ -16,6 +16,7 @@
 #include "app/user_stop.h"
 #include "app/zoom_combo.h"
 #include "editing/paragraph_edit_codes.h"
+#include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/message_box.h"
@@ -259,12 +260,12 @@ bool CMainFrame::IsOnStopButton(int x, int y) const {
 
 void CMainFrame::SetModeButtonMath() {
     if (m_mainToolBar)
-        m_mainToolBar->SetButton(CMainToolBar::MODE_BUTTON, CMainToolBar::ID_MODE_MATH, CMainToolBar::IMAGE_MODE_MATH);
+        m_mainToolBar->SetButton(CMainToolBar::MODE_BUTTON, ID_MODE_TEXT, CMainToolBar::IMAGE_MODE_MATH);
 }
 
 void CMainFrame::SetModeButtonText() {
     if (m_mainToolBar)
-        m_mainToolBar->SetButton(CMainToolBar::MODE_BUTTON, CMainToolBar::ID_MODE_TEXT, CMainToolBar::IMAGE_MODE_TEXT);
+        m_mainToolBar->SetButton(CMainToolBar::MODE_BUTTON, ID_MODE_MATH, CMainToolBar::IMAGE_MODE_TEXT);
 }
 
 void CMainFrame::ShowOutlineEntry(const CCharString& text) {

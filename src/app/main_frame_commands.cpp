@@ -1,9 +1,9 @@
-#include "app/command_ids.h"
 #include "app/document_dialogs.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"
+#include "foundation/command_ids.h"
 #include "foundation/doc_services.h"
 #include "foundation/file_system.h"
 #include "foundation/path_name.h"
@@ -15,7 +15,6 @@
 
 namespace {
 
-enum : unsigned { ID_WRITABLE_COMMAND = 6550 };
 // Id ranges {first, last} of the command states the frame decides: disabled while a dialog frame is attached
 // modally ...
 const unsigned kModalRule[][2] = {
@@ -131,7 +130,7 @@ void CMainFrame::SetUpCommandStates() {
         state.m_enabled = m_modalAttachCount == 0 && InstalledDocumentDialogs().editEngineSettings && g_CasSession &&
                           g_CasSession->IsEngineRunning();
     });
-    m_commands.SetUpdateHandler(ID_WRITABLE_COMMAND, [](CCommandState& state) {
+    m_commands.SetUpdateHandler(ID_SPELL_CHECK, [](CCommandState& state) {
         // The spelling command needs a default language and a writable document.
         const int allowed = ReadSetting(SECTION_SPELLING, KEY_SPELLING_DEFAULT_LANGUAGE);
         CDocServices* document = g_App && g_App->GetActiveView() ? g_App->GetActiveDocument() : nullptr;

@@ -1,10 +1,10 @@
 #include "app/application_title.h"
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "document/objects/input_state.h"
 #include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"
+#include "foundation/command_ids.h"
 #include "foundation/doc_services.h"
 #include "foundation/format_string.h"
 #include "foundation/resource_strings.h"
@@ -22,14 +22,9 @@
 
 namespace {
 
-enum : unsigned {
-    ID_MODE_TEXT = 6496,
-    // Pending tag kind k has the command and the string 6583 + k; the Edit menu's trailing items of 6584 to 6594 are
-    // those of the last time it showed.
-    ID_PENDING_TAG_BASE = 6583,
-    ID_PENDING_TAG_FIRST = 6584,
-    ID_PENDING_TAG_LAST = 6594,
-};
+// Pending tag kind k has the command and the string ID_MENU_CODE_BASE + k; the Edit menu's trailing items of kinds 1
+// to 11 are those of the last time it showed.
+constexpr unsigned kPendingTagKinds = 11;
 // The popups of the document menu bar that are prepared before they show.
 enum : int { POSITION_EDIT = 1, POSITION_INSERT = 2 };
 // The File menu's first recent-document entry keeps the placeholder's text under this property.
@@ -147,7 +142,7 @@ void CMainFrame::UpdateFrameMenu() {
 
 void CMainFrame::PrepareEditMenu(QMenu& menu) {
     // Items added the last time go first.
-    RemoveTrailingItems(menu, ID_PENDING_TAG_FIRST, ID_PENDING_TAG_LAST);
+    RemoveTrailingItems(menu, ID_MENU_CODE_BASE + 1, ID_MENU_CODE_BASE + kPendingTagKinds);
     const QList<QAction*> items = menu.actions();
     CDocServices* document = g_App ? g_App->GetActiveDocument() : nullptr;
     if (document == nullptr || document->IsReadOnly())
@@ -167,7 +162,7 @@ void CMainFrame::PrepareEditMenu(QMenu& menu) {
     menu.addSeparator();
     for (const int kind : kPendingTagOrder) {
         if (input->HasTag(kind))
-            menu.addAction(ResourceString(ID_PENDING_TAG_BASE + kind))->setData(ID_PENDING_TAG_BASE + kind);
+            menu.addAction(ResourceString(ID_MENU_CODE_BASE + kind))->setData(ID_MENU_CODE_BASE + kind);
     }
 }
 

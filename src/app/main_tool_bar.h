@@ -9,7 +9,6 @@ class CZoomCombo;
 class CMainToolBar : public CAppToolBar {
 public:
     enum : int { BAR_ID = 8001, MODE_BUTTON = 15, ZOOM_ENTRY = 19 };
-    enum : unsigned { ID_MODE_TEXT = 6495, ID_MODE_MATH = 6496 };
     enum : int { IMAGE_MODE_TEXT = 12, IMAGE_MODE_MATH = 15 };
 
     CMainToolBar();

@@ -1,8 +1,8 @@
 #include "app/menu_keys.h"
 
-#include "app/command_ids.h"
 #include "editing/action_codes.h"
 #include "editing/key_map.h"
+#include "foundation/command_ids.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "app/tag_bar.h"
 
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "editing/paragraph_edit_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
+#include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/view_services.h"

@@ -1,7 +1,7 @@
-#include "app/command_ids.h"
 #include "app/tesvik_app_qt.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
+#include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/view_services.h"

@@ -1,4 +1,3 @@
-#include "app/command_ids.h"
 #include "app/document_dialogs.h"
 #include "app/file_type_list.h"
 #include "app/main_frame.h"
@@ -9,6 +8,7 @@
 #include "app/tesvik_doc_host.h"
 #include "app/tesvik_sub_doc.h"
 #include "app/vmr_multi_doc_template.h"
+#include "foundation/command_ids.h"
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -66,8 +66,8 @@ void CTesvikApp::CreateDocTemplates() {
     m_commands.SetUpdateHandler(ID_OPEN_FROM_LIST, [](CCommandState& state) {
         state.m_enabled = static_cast<bool>(InstalledDocumentDialogs().openFromList);
     });
-    m_commands.SetHandler(ID_OPEN_INDEX, [this] { OnOpenIndex(); });
-    m_commands.SetUpdateHandler(ID_OPEN_INDEX, [this](CCommandState& state) {
+    m_commands.SetHandler(ID_HELP_TOPIC_INDEX, [this] { OnOpenIndex(); });
+    m_commands.SetUpdateHandler(ID_HELP_TOPIC_INDEX, [this](CCommandState& state) {
         state.m_enabled = InstalledDocumentDialogs().chooseIndexEntry && PathExists(GetTopicIndexPath());
     });
     m_commands.SetHandler(ID_APP_ABOUT, [] {

@@ -1,4 +1,3 @@
-#include "app/command_ids.h"
 #include "app/document_dialogs.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
@@ -8,6 +7,7 @@
 #include "app/tesvik_sub_doc.h"
 #include "app/vmr_multi_doc_template.h"
 #include "foundation/command_codes.h"
+#include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"

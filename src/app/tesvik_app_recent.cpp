@@ -1,7 +1,7 @@
-#include "app/command_ids.h"
 #include "app/file_type_list.h"
 #include "app/recent_doc_list.h"
 #include "app/tesvik_app.h"
+#include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/command_ids.h"
 #include "app/command_route.h"
 #include "app/doc_open_info.h"
 #include "foundation/char_string.h"
+#include "foundation/command_ids.h"
 #include "foundation/doc_services.h"
 #include "foundation/path_name.h"
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+enum class CommandRule : uint8_t;
 struct CCommandState;
 
 // What the view's command states are decided from, gathered by the view at each query.
@@ -20,6 +21,8 @@ struct CCommandFacts {
     bool m_hostedInDialog = false;
     // Computing is not disabled and the computation session has an engine.
     bool m_computeAllowed = false;
+    // The program has its find dialog.
+    bool m_findDialog = false;
     unsigned m_documentFlags = 0;
     uint32_t m_infoFlags = 0;
     // Values 1, 2, 3 and 6 of the application's selection state.
@@ -48,5 +51,7 @@ int32_t UndoState(const CCommandFacts& facts);
 // the editor cannot take itself (the command's state is then left as it is).
 enum : int { PASTE_NONE = 0, PASTE_OWN = 1, PASTE_OTHER = 2 };
 int PasteState(const CCommandFacts& facts);
-// Sets the state of a command of the view's table; false when the table has no rule for the command.
+// Sets the state of the command by the rule.
+void ApplyCommandRule(CommandRule rule, unsigned command, const CCommandFacts& facts, CCommandState& state);
+// Sets the state of a command of the registry by its rule; false when the view decides nothing for the command.
 bool DecideCommandState(unsigned command, const CCommandFacts& facts, CCommandState& state);

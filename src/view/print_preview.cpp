@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "editing/print_driver.h"
 #include "foundation/char_string.h"
+#include "foundation/command_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
@@ -38,7 +39,8 @@ CPrintPreview::CPrintPreview(CTesvikView& view, QWidget* documentWindow)
     layout->setSpacing(0);
     m_bar = new QToolBar(this);
     m_bar->setFocusPolicy(Qt::NoFocus);
-    for (unsigned command : {CMD_PRINT, CMD_NEXT, CMD_PREVIOUS, CMD_PAGES, CMD_ZOOM_IN, CMD_ZOOM_OUT, CMD_CLOSE}) {
+    for (unsigned command : {ID_PREVIEW_PRINT, ID_PREVIEW_NEXT, ID_PREVIEW_PREVIOUS, ID_PREVIEW_PAGES,
+                             ID_PREVIEW_ZOOM_IN, ID_PREVIEW_ZOOM_OUT, ID_PREVIEW_CLOSE}) {
         QAction* action = m_bar->addAction(ResText(command));
         action->setData(command);
         connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
@@ -143,31 +145,31 @@ void CPrintPreview::RunCommand(unsigned command) {
     if (!m_paging)
         return;
     switch (command) {
-    case CMD_CLOSE:
+    case ID_PREVIEW_CLOSE:
         close();
         return;
-    case CMD_PRINT: {
+    case ID_PREVIEW_PRINT: {
         QPointer<CTesvikView> view = m_view;
         close();
         if (view)
             view->OnFilePrint(false);
         return;
     }
-    case CMD_PAGES:
+    case ID_PREVIEW_PAGES:
         m_paging->TogglePages();
         // The page before the first shows beside it only in pairs.
         m_pages.clear();
         break;
-    case CMD_NEXT:
+    case ID_PREVIEW_NEXT:
         m_paging->Next();
         break;
-    case CMD_PREVIOUS:
+    case ID_PREVIEW_PREVIOUS:
         m_paging->Previous();
         break;
-    case CMD_ZOOM_IN:
+    case ID_PREVIEW_ZOOM_IN:
         m_paging->ZoomIn();
         break;
-    case CMD_ZOOM_OUT:
+    case ID_PREVIEW_ZOOM_OUT:
         m_paging->ZoomOut();
         break;
     default:
@@ -292,13 +294,13 @@ void CPrintPreview::OnScrollAction(int action) {
 void CPrintPreview::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
-        RunCommand(CMD_CLOSE);
+        RunCommand(ID_PREVIEW_CLOSE);
         return;
     case Qt::Key_PageDown:
-        RunCommand(CMD_NEXT);
+        RunCommand(ID_PREVIEW_NEXT);
         return;
     case Qt::Key_PageUp:
-        RunCommand(CMD_PREVIOUS);
+        RunCommand(ID_PREVIEW_PREVIOUS);
         return;
     case Qt::Key_Home:
     case Qt::Key_End:

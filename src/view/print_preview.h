@@ -22,15 +22,6 @@ class QToolBar;
 // is hidden; closing it ends the job and brings the window back.
 class CPrintPreview : public QWidget {
 public:
-    enum : unsigned {
-        CMD_CLOSE = 58112,
-        CMD_PAGES = 58113,
-        CMD_NEXT = 58114,
-        CMD_PREVIOUS = 58115,
-        CMD_PRINT = 58116,
-        CMD_ZOOM_IN = 58117,
-        CMD_ZOOM_OUT = 58118
-    };
     // The highest resolution pages are drawn at: enough for the screen, small enough for two page images.
     static constexpr int MAX_RESOLUTION = 150;
 

@@ -8,6 +8,7 @@
 #include "document/objects/device_types.h"
 #include "document/objects/output_device.h"
 #include "foundation/view_services.h"
+#include "view/command_registry.h"
 #include "view/command_state_table.h"
 #include "view/device_font.h"
 #include "view/glyph_marks.h"
@@ -25,11 +26,11 @@
 #include <QRegion>
 #include <QWidget>
 #include <array>
-#include <utility>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -75,8 +76,8 @@ class CTesvikView : public QWidget, public CViewServices, public CDocumentView, 
 public:
     // Control ids of the views embedded in a modeless dialog: they have no scroll bars.
     enum : int { PANE_ID_FIRST = 6215, PANE_ID_LAST = 6224 };
-    // The command that runs the posted requests, and the request that repaints the collected area.
-    enum : int { CMD_RUN_POSTED_REQUESTS = 6581, CODE_REPAINT_PENDING = 55 };
+    // The request that repaints the collected area.
+    enum : int { CODE_REPAINT_PENDING = 55 };
     // Zoom limits in per cent; a sub-document's view goes no further than SUB_DOCUMENT_MAX_ZOOM.
     enum : int { MIN_ZOOM = 50, MAX_ZOOM = 400, SUB_DOCUMENT_MAX_ZOOM = 150 };
     // Logical units: per inch on the screen, the widest line area, the vertical limit.
@@ -738,11 +739,12 @@ private:
     // The facts of the command states as they stand, and as gathered once in the command road's update pass.
     CCommandFacts GatherCommandFacts();
     const CCommandFacts& PassCommandFacts();
-    // The state of one of the view's commands: the command-state table's rule, for a command that some stop runs.
-    void DecideState(unsigned id, CCommandState& state);
-    // The view's command handlers (view_command_handlers.cpp).
+    // The state of one of the view's commands: its rule in the registry, for a command that some stop runs.
+    void DecideState(const CCommandRow& row, CCommandState& state);
+    // Binds the handlers of the registry's commands that the view runs, where they are available.
     void RegisterCommandHandlers();
-    void RegisterDialogCommands();
+    // The registry names the view's work for its commands (view_command_handlers.cpp).
+    friend std::span<const CCommandRow> CommandRows();
     // The symbol panels' commands, which go to the main frame's panel services (view_symbol_commands.cpp).
     void RegisterSymbolCommands();
     // Executes the message that the command builds.
@@ -756,12 +758,19 @@ private:
     void OnDisplayOptionsChanged();
     // Runs the editor action when the bit of the application's heading value is set.
     void RunHeadingAction(int32_t bit, int action);
+    void GoToPreviousHeading();
+    void GoToNextHeading();
+    // The dialogs of the document's information, preamble and bibliography mode: a change marks the document
+    // modified.
+    void EditDocumentInfo();
+    void EditPreamble();
+    void EditBibliographyMode();
+    // The zoom dialog, within the view's limits.
+    void ChooseZoom();
     // Mode 1 inserts rows, 0 columns, into the matrix or table at the caret.
     void InsertRowsOrColumns(int mode);
     void GoToMarker();
     void GoToParagraph();
-    // The Insert menu's object commands, each with a handler only while its dialog is installed.
-    void RegisterOpenerCommands();
     // A request that counts as one for the openers that change the object only when slot 0 is present and
     // non-zero.
     static bool IsObjectRequest(const CCommandMessage* request);

@@ -1,13 +1,13 @@
 // The view's context menu: the entries an editor's menu description offers, or, from the keyboard, the standard
 // edit entries with those of the application's input state.
 
-#include "app/command_ids.h"
 #include "app/command_route.h"
 #include "app/tesvik_app.h"
 #include "document/objects/input_state.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
+#include "foundation/command_ids.h"
 #include "foundation/resource_strings.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/command_state_table.h"
@@ -23,8 +23,7 @@
 
 namespace {
 
-// Menu codes 1 to 11 stand for the commands after this one.
-constexpr unsigned kMenuCommandBase = 6583;
+// Menu codes 1 to 11 stand for the commands after ID_MENU_CODE_BASE.
 constexpr int kLastMenuCode = 11;
 // The string of the undo entry, formatted with the name of the change to undo.
 constexpr unsigned kUndoFormat = 6597;
@@ -59,7 +58,7 @@ bool HasEditMenu(const QWidget& view) {
 } // namespace
 
 unsigned CTesvikView::MenuCommandForCode(int code) {
-    return code >= 1 && code <= kLastMenuCode ? kMenuCommandBase + static_cast<unsigned>(code) : 0;
+    return code >= 1 && code <= kLastMenuCode ? ID_MENU_CODE_BASE + static_cast<unsigned>(code) : 0;
 }
 
 void CTesvikView::AddStandardEntries(QMenu& menu) {
@@ -89,7 +88,7 @@ void CTesvikView::AddStandardEntries(QMenu& menu) {
     if (enabled(ID_EDIT_DELETE))
         add(ID_EDIT_DELETE, ResText(TEXT_DELETE));
     if (facts.IsWritable())
-        add(ID_EDIT_WRITABLE_ENTRY, ResText(TEXT_WRITABLE_ENTRY));
+        add(ID_APPLY_TAG, ResText(TEXT_WRITABLE_ENTRY));
     add(ID_EDIT_SELECT_ALL, ResText(TEXT_SELECT_ALL));
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The posted command that runs the posted requests (CMD_RUN_POSTED_REQUESTS).
+// The event posted to run the posted requests.
 const QEvent::Type RUN_POSTED_EVENT = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 } // namespace

@@ -54,39 +54,6 @@ enum : unsigned { REQUEST_KEY_PAIR = 2, REQUEST_KEY_PAIR_LIST = 16, REQUEST_KEY_
 // The function request that asks for the function panel (slot 2).
 constexpr unsigned kFunctionPanelMark = 0xF700;
 
-// The Insert menu's object commands: the opener and whether its dialog is installed.
-struct MenuOpener {
-    unsigned command;
-    Opener opener;
-    bool (*installed)(const CDocumentDialogs& dialogs);
-};
-const MenuOpener kMenuOpeners[] = {
-    {6504, &CTesvikView::EditFence, [](const CDocumentDialogs& d) { return bool(d.editFence); }},
-    {6505, &CTesvikView::EditOperator, [](const CDocumentDialogs& d) { return bool(d.editOperator); }},
-    {6506, &CTesvikView::InsertMatrix, [](const CDocumentDialogs& d) { return bool(d.chooseMatrixSize); }},
-    {6507, &CTesvikView::InsertTable, [](const CDocumentDialogs& d) { return bool(d.chooseTableSize); }},
-    {6508, &CTesvikView::EditFunction, [](const CDocumentDialogs& d) { return bool(d.editFunction); }},
-    {6509, &CTesvikView::ShowFunctionBar, [](const CDocumentDialogs& d) { return bool(d.makeFunctionPanel); }},
-    {6510, &CTesvikView::EditHorizontalSpace, [](const CDocumentDialogs& d) { return d.horizontalSpace.IsInstalled(); }},
-    {6511, &CTesvikView::EditVerticalSpace, [](const CDocumentDialogs& d) { return d.verticalSpace.IsInstalled(); }},
-    {6512, &CTesvikView::EditRuleSpace, [](const CDocumentDialogs& d) { return d.ruleSpace.IsInstalled(); }},
-    {6513, &CTesvikView::EditBreakSpace, [](const CDocumentDialogs& d) { return d.breakSpace.IsInstalled(); }},
-    {6514, &CTesvikView::EditGeneralizedFraction,
-     [](const CDocumentDialogs& d) { return bool(d.editGeneralizedFraction); }},
-    {6515, &CTesvikView::EditLabel, [](const CDocumentDialogs& d) { return bool(d.editLabel); }},
-    {6516, &CTesvikView::EditDecoration, [](const CDocumentDialogs& d) { return bool(d.editDecoration); }},
-    {6518, &CTesvikView::EditTexCommandField, [](const CDocumentDialogs& d) { return bool(d.makeTexCommandDialog); }},
-    {6519, &CTesvikView::EditFormula, [](const CDocumentDialogs& d) { return bool(d.makeFormulaDialog); }},
-    {6520, &CTesvikView::EditTexLink, [](const CDocumentDialogs& d) { return bool(d.makeTexLinkDialog); }},
-    {6521, &CTesvikView::EditExtCall, [](const CDocumentDialogs& d) { return bool(d.makeExtCallDialog); }},
-    {6522, &CTesvikView::EditKeyField, [](const CDocumentDialogs& d) { return bool(d.editKeyField); }},
-    {6523, &CTesvikView::EditIndexEntry, [](const CDocumentDialogs& d) { return bool(d.makeIndexEntryDialog); }},
-    {6524, &CTesvikView::EditKeyOptionField, [](const CDocumentDialogs& d) { return bool(d.editKeyOption); }},
-    // A BibTeX document takes the citation dialog, the others the key field dialog: either may be there alone.
-    {6525, &CTesvikView::EditKeyPairField, [](const CDocumentDialogs& d) { return d.editKeyPair || d.editKeyField; }},
-    {6527, &CTesvikView::EditTexButton, [](const CDocumentDialogs& d) { return bool(d.editTexButton); }},
-};
-
 } // namespace
 
 bool CTesvikView::RunRequestOpener(CCommandMessage& request, bool& ran) {
@@ -120,14 +87,6 @@ bool CTesvikView::RunRequestOpener(CCommandMessage& request, bool& ran) {
         }
     }
     return false;
-}
-
-void CTesvikView::RegisterOpenerCommands() {
-    const CDocumentDialogs& dialogs = InstalledDocumentDialogs();
-    for (const MenuOpener& row : kMenuOpeners) {
-        if (row.installed(dialogs))
-            m_commands.SetHandler(row.command, [this, opener = row.opener] { (this->*opener)(nullptr); });
-    }
 }
 
 bool CTesvikView::IsObjectRequest(const CCommandMessage* request) {

@@ -1,6 +1,5 @@
 #include "dialogs_fixture.h"
 
-#include "app/command_ids.h"
 #include "dialogs/document_dialogs_install.h"
 #include "dialogs/edit/paste_special_dlg.h"
 #include "dialogs/file/open_from_list_dlg.h"
@@ -9,6 +8,7 @@
 #include "dialogs/help/index_dlg.h"
 #include "dialogs/view/list_choice_dlg.h"
 #include "foundation/clipboard.h"
+#include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
@@ -56,7 +56,6 @@ protected:
             names.push_back(std::filesystem::path(value.GetString()).stem().string());
         return names;
     }
-
 };
 
 // File > Open from List: the remembered locations, at most the largest count of them; what OK opens and what it
@@ -249,7 +248,7 @@ TEST_F(AppChoosersTest, TheIndexDialogFindsTopicsByTheirStartAndGivesTheEntrysTa
     EXPECT_STREQ(dialog.GetTarget().GetString(), "%a.tex#two");
 
     // The program's folder holds no index here: Help > Topic Index... is not offered.
-    EXPECT_FALSE(m_app->GetCommandRoute().QueryState(ID_OPEN_INDEX).m_enabled);
+    EXPECT_FALSE(m_app->GetCommandRoute().QueryState(ID_HELP_TOPIC_INDEX).m_enabled);
     EXPECT_TRUE(m_app->GetCommandRoute().QueryState(ID_OPEN_FROM_LIST).m_enabled);
     CCharString target;
     EXPECT_FALSE(CIndexDlg::Choose(PathName("nowhere/index.dat"), CCharString(), target));

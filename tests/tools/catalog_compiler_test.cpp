@@ -294,10 +294,12 @@ TEST_F(CatalogCompiler, StringAndSettingIdsAreNamedFromTheTables) {
     const fs::path schema = m_folder / "settings_schema.txt";
     const fs::path menus = m_folder / "menus";
     const fs::path stringHeader = m_folder / "string_ids.h", settingHeader = m_folder / "setting_ids.h";
-    const fs::path commandHeader = m_folder / "command_ids.h";
+    const fs::path commandHeader = m_folder / "command_ids.h", otherCommands = m_folder / "commands.txt";
+    const fs::path sources = m_folder / "src";
     const auto generate = [&](std::string& errors) {
         return Run({"-DSTRINGS=" + strings.string() + "," + fallback.string(), "-DSCHEMA=" + schema.string(),
-                    "-DMENUS=" + menus.string(), "-DSTRING_HEADER=" + stringHeader.string(),
+                    "-DMENUS=" + menus.string(), "-DCOMMANDS=" + otherCommands.string(),
+                    "-DSOURCES=" + sources.string(), "-DSTRING_HEADER=" + stringHeader.string(),
                     "-DSETTING_HEADER=" + settingHeader.string(), "-DCOMMAND_HEADER=" + commandHeader.string(), "-P",
                     TESVIK_RESOURCE_IDS_SCRIPT},
                    errors, TESVIK_CMAKE_COMMAND);
@@ -309,7 +311,10 @@ TEST_F(CatalogCompiler, StringAndSettingIdsAreNamedFromTheTables) {
     WriteAll(fallback, "4000\tSTRING_FALLBACK\tNo library\n");
     WriteAll(schema, "section 608 # Setup\nkey 611\nsection 660\nstring  665 export\nsection 850\nint 851 default=0\n");
     fs::create_directories(menus);
-    const std::string fileMenu = "&File\n    &New\\tCtrl+N\t57600\tID_FILE_NEW\n    -\n    E&xit\t57665\n";
+    fs::create_directories(sources / "view");
+    WriteAll(sources / "view" / "view.cpp", "int Zoom() { return ID_VIEW_ZOOM_100 + CMD_CUT; }\n");
+    const std::string fileMenu = "&File\n    &New\\tCtrl+N\t57600\tID_FILE_NEW\n    -\n    E&xit\t57665\tID_APP_EXIT\n";
+    WriteAll(otherCommands, "# other\n6596\tID_CONTEXT_MENU_KEY\n");
     WriteAll(menus / "9.txt", fileMenu);
     WriteAll(menus / "14.txt", fileMenu + "&Edit\n    &Undo\t57643\tID_EDIT_UNDO\n");
     std::string errors;
@@ -318,8 +323,14 @@ TEST_F(CatalogCompiler, StringAndSettingIdsAreNamedFromTheTables) {
     const std::string commandIds = ReadAll(commandHeader);
     EXPECT_NE(commandIds.find("enum : unsigned {\n"
                               "    ID_FILE_NEW = 57600,\n"
+                              "    ID_APP_EXIT = 57665,\n"
                               "    ID_EDIT_UNDO = 57643,\n"
+                              "    ID_CONTEXT_MENU_KEY = 6596,\n"
                               "};\n"),
+              std::string::npos)
+        << commandIds;
+    EXPECT_NE(commandIds.find("{6596, \"ID_CONTEXT_MENU_KEY\"},\n    {57600, \"ID_FILE_NEW\"},\n"
+                              "    {57643, \"ID_EDIT_UNDO\"},\n    {57665, \"ID_APP_EXIT\"},\n};"),
               std::string::npos)
         << commandIds;
     EXPECT_NE(stringIds.find("enum : unsigned {\n"
@@ -354,6 +365,9 @@ TEST_F(CatalogCompiler, StringAndSettingIdsAreNamedFromTheTables) {
          "command 57644 is named ID_FILE_NEW as command 57600 is"},
         {names, section, "Edit\n    New\t57600\tID_NEW\n", "command 57600 is named ID_NEW and ID_FILE_NEW"},
         {names + "4897\tID_FILE_NEW\tx\n", section, "", "57600 is named ID_FILE_NEW as another id is"},
+        {names, section, "Edit\n    Undo\t57643\n", "command 57643 has no name"},
+        {names, section, "Edit\n    Menu key\t6596\tID_MENU_KEY\n",
+         "command 6596 is named ID_CONTEXT_MENU_KEY and ID_MENU_KEY"},
     };
     for (const Bad& b : bad) {
         WriteAll(strings, b.strings);
@@ -370,6 +384,14 @@ TEST_F(CatalogCompiler, StringAndSettingIdsAreNamedFromTheTables) {
         EXPECT_EQ(ReadAll(settingHeader), settingIds) << b.message;
         EXPECT_EQ(ReadAll(commandHeader), commandIds) << b.message;
     }
+    // A command number defined by hand in a source fails too, named with its place.
+    WriteAll(strings, names);
+    WriteAll(schema, section);
+    WriteAll(menus / "21.txt", "");
+    WriteAll(sources / "view" / "zoom.h", "enum : unsigned { ID_ZOOM = 6536 };\n");
+    EXPECT_NE(generate(errors), 0);
+    EXPECT_NE(errors.find("zoom.h: enum : unsigned { ID_ZOOM = 6536 };"), std::string::npos) << errors;
+    EXPECT_EQ(ReadAll(commandHeader), commandIds);
 }
 
 TEST(CatalogTable, ParsesRowsCommentsAndEscapes) {

@@ -53,7 +53,18 @@ TEST(CommandStateTable, EachCommandFollowsItsRule) {
         {6500, EditableWithSelection, {true}},
         {6500, ReadOnlyOutsideFields, {false}},
         {6500, ReadOnlyInField, {true}},
-        {6595, ReadOnlyOutsideFields, {false}},
+        {6594, ReadOnlyOutsideFields, {false}},
+        // A command of the view's that is always offered where something runs it.
+        {6541, ReadOnlyOutsideFields, {true}},
+        // Find, while the program has its dialog.
+        {57636, EditableWithSelection, {false}},
+        {57636,
+         [] {
+             auto f = ReadOnlyOutsideFields();
+             f.m_findDialog = true;
+             return f;
+         },
+         {true}},
         {6554, ReadOnlyInField, {true}},
         {6518, ReadOnlyInField, {false}},
         {6518,
@@ -77,7 +88,7 @@ TEST(CommandStateTable, EachCommandFollowsItsRule) {
              return f;
          },
          {false}},
-        {7127, ReadOnlyInField, {true}},
+        {7117, ReadOnlyInField, {true}},
         {7000, ReadOnlyOutsideFields, {false}},
         {6485,
          [] {
@@ -302,7 +313,7 @@ TEST(CommandStateTable, EachCommandFollowsItsRule) {
 }
 
 TEST(CommandStateTable, CommandsOutsideTheTableAreLeftToTheRoad) {
-    for (const unsigned command : {6480u, 6486u, 6537u, 6541u, 6596u, 6613u, 6999u, 7128u, 57636u}) {
+    for (const unsigned command : {6480u, 6486u, 6537u, 6596u, 6613u, 6999u, 7128u}) {
         CCommandState state;
         EXPECT_FALSE(DecideCommandState(command, EditableWithSelection(), state)) << command;
     }

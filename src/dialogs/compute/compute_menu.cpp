@@ -10,6 +10,7 @@
 #include "foundation/app_services.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
+#include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
@@ -22,15 +23,6 @@ namespace {
 
 // The status bar's message pane.
 constexpr int kMessagePane = 6;
-
-enum : unsigned {
-    CMD_RESHAPE = 7002,
-    CMD_FIT = 7013,
-    CMD_QUANTILE_DIALOG = 7014,
-    CMD_MOMENT_DIALOG = 7015,
-    CMD_RANDOM_NUMBERS = 7016,
-    CMD_RANDOM_MATRIX_DIALOG = 7087,
-};
 
 constexpr unsigned kFitOperations[] = {20108, 20109, 20117, 20118};
 
@@ -206,9 +198,9 @@ bool ServesComputeCommand(unsigned command) {
     if (command <= COMPUTE_SETTINGS_COMMAND || command > COMPUTE_COMMAND_LAST || IsPlotCommand(command))
         return false;
     CCommandMessage probe;
-    return MakeComputeCommandMessage(command, probe) || command == CMD_RESHAPE || command == CMD_FIT ||
-           command == CMD_QUANTILE_DIALOG || command == CMD_MOMENT_DIALOG || command == CMD_RANDOM_NUMBERS ||
-           command == CMD_RANDOM_MATRIX_DIALOG || IsPanelCommand(command);
+    return MakeComputeCommandMessage(command, probe) || command == ID_COMPUTE_RESHAPE ||
+           command == ID_COMPUTE_FIT_CURVE || command == ID_COMPUTE_QUANTILE || command == ID_COMPUTE_MOMENT ||
+           command == ID_COMPUTE_RANDOM_NUMBERS || command == ID_COMPUTE_RANDOM_MATRIX || IsPanelCommand(command);
 }
 
 void RunComputeCommand(CTesvikView& view, unsigned command) {
@@ -218,22 +210,22 @@ void RunComputeCommand(CTesvikView& view, unsigned command) {
         return;
     }
     switch (command) {
-    case CMD_RESHAPE:
+    case ID_COMPUTE_RESHAPE:
         Reshape(view);
         return;
-    case CMD_FIT:
+    case ID_COMPUTE_FIT_CURVE:
         FitCurve(view);
         return;
-    case CMD_QUANTILE_DIALOG:
+    case ID_COMPUTE_QUANTILE:
         Quantile(view);
         return;
-    case CMD_MOMENT_DIALOG:
+    case ID_COMPUTE_MOMENT:
         Moment(view);
         return;
-    case CMD_RANDOM_NUMBERS:
+    case ID_COMPUTE_RANDOM_NUMBERS:
         RandomNumbers(view);
         return;
-    case CMD_RANDOM_MATRIX_DIALOG:
+    case ID_COMPUTE_RANDOM_MATRIX:
         RandomMatrix(view);
         return;
     default:

@@ -10,6 +10,7 @@
 #include "document/objects/object_list.h"
 #include "editing/range_compute.h"
 #include "foundation/command_codes.h"
+#include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_utilities.h"
@@ -23,18 +24,6 @@
 namespace {
 
 constexpr int32_t kMaximumIterations = 1000;
-
-enum : unsigned {
-    CMD_FILL_MATRIX_PANEL = 7001,
-    CMD_CHANGE_VARIABLE_PANEL = 7003,
-    CMD_IMPLICIT_DIFF_PANEL = 7004,
-    CMD_INTEGRATE_PARTS_PANEL = 7005,
-    CMD_ITERATES_PANEL = 7006,
-    CMD_SHOW_DEFINITIONS_PANEL = 7007,
-    CMD_POWER_SERIES_PANEL = 7011,
-    CMD_VECTOR_BASIS_PANEL = 7012,
-    CMD_ENGINE_FUNCTION_PANEL = 7088,
-};
 
 // The answer of each purpose: its code, and the operation for the purposes that the menu opens (0 keeps the
 // request's).
@@ -177,15 +166,15 @@ bool CVectorBasisDlg::BuildMessage(CCommandMessage& message) {
 
 bool IsPanelCommand(unsigned command) {
     switch (command) {
-    case CMD_SHOW_DEFINITIONS_PANEL:
-    case CMD_VECTOR_BASIS_PANEL:
-    case CMD_ENGINE_FUNCTION_PANEL:
-    case CMD_FILL_MATRIX_PANEL:
-    case CMD_CHANGE_VARIABLE_PANEL:
-    case CMD_IMPLICIT_DIFF_PANEL:
-    case CMD_INTEGRATE_PARTS_PANEL:
-    case CMD_ITERATES_PANEL:
-    case CMD_POWER_SERIES_PANEL:
+    case ID_COMPUTE_SHOW_DEFINITIONS:
+    case ID_COMPUTE_VECTOR_BASIS:
+    case ID_COMPUTE_DEFINE_ENGINE_FUNCTION:
+    case ID_COMPUTE_FILL_MATRIX:
+    case ID_COMPUTE_CHANGE_VARIABLE:
+    case ID_COMPUTE_IMPLICIT_DIFFERENTIATION:
+    case ID_COMPUTE_INTEGRATE_BY_PARTS:
+    case ID_COMPUTE_ITERATE:
+    case ID_COMPUTE_POWER_SERIES:
         return true;
     default:
         return false;
@@ -194,9 +183,9 @@ bool IsPanelCommand(unsigned command) {
 
 bool OpenCommandPanel(CTesvikView& view, unsigned command) {
     switch (command) {
-    case CMD_SHOW_DEFINITIONS_PANEL:
+    case ID_COMPUTE_SHOW_DEFINITIONS:
         return OpenDefinitionsView(view);
-    case CMD_VECTOR_BASIS_PANEL: {
+    case ID_COMPUTE_VECTOR_BASIS: {
         CByteBuffer text;
         if (auto* session = dynamic_cast<CComputationSession*>(g_CasSession))
             session->WriteBasisPanelText(text);
@@ -204,19 +193,19 @@ bool OpenCommandPanel(CTesvikView& view, unsigned command) {
         return CComputePanel::Open(std::make_unique<CVectorBasisDlg>(view), view,
                                    text.GetLength() ? &content : nullptr);
     }
-    case CMD_ENGINE_FUNCTION_PANEL:
+    case ID_COMPUTE_DEFINE_ENGINE_FUNCTION:
         return OpenEngineFunctionPanel(view);
-    case CMD_FILL_MATRIX_PANEL:
+    case ID_COMPUTE_FILL_MATRIX:
         return OpenFillMatrix(view);
-    case CMD_CHANGE_VARIABLE_PANEL:
+    case ID_COMPUTE_CHANGE_VARIABLE:
         return CComputePanel::Open(std::make_unique<CComputeVariablesDlg>(view, 2), view);
-    case CMD_IMPLICIT_DIFF_PANEL:
+    case ID_COMPUTE_IMPLICIT_DIFFERENTIATION:
         return CComputePanel::Open(std::make_unique<CComputeVariablesDlg>(view, 0), view);
-    case CMD_INTEGRATE_PARTS_PANEL:
+    case ID_COMPUTE_INTEGRATE_BY_PARTS:
         return CComputePanel::Open(std::make_unique<CComputeVariablesDlg>(view, 1), view);
-    case CMD_ITERATES_PANEL:
+    case ID_COMPUTE_ITERATE:
         return CComputePanel::Open(std::make_unique<CIteratesDlg>(view), view);
-    case CMD_POWER_SERIES_PANEL:
+    case ID_COMPUTE_POWER_SERIES:
         return CComputePanel::Open(
             std::make_unique<CPowerSeriesDlg>(view, ReadComputeInt(SECTION_POWER_SERIES, KEY_POWER_SERIES_ORDER, 5)),
             view);

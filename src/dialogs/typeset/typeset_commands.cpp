@@ -1,12 +1,12 @@
 #include "dialogs/typeset/typeset_commands.h"
 
-#include "app/command_ids.h"
 #include "app/file_type_list.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/typeset/compile_options_dlg.h"
 #include "dialogs/typeset/latex_print_dlg.h"
 #include "dialogs/typeset/typeset_options_dlg.h"
 #include "dialogs/typeset/typeset_run_dlg.h"
+#include "foundation/command_ids.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"

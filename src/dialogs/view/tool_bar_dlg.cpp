@@ -25,7 +25,7 @@ CToolBarDlg::CToolBarDlg(CMainFrame& frame)
       m_toolTips(new QCheckBox(ResourceString(STRING_TOOL_BAR_TIPS), this)) {
     setObjectName(QStringLiteral("tool_bar_dialog"));
     setWindowTitle(ResourceString(STRING_TOOL_BAR_DIALOG));
-    m_list->setObjectName(QString::number(ID_BAR_LIST));
+    m_list->setObjectName(QString::number(BAR_LIST_ID));
     m_list->setMinimumSize(180, 114);
     auto* defaults = new QPushButton(ResourceString(STRING_TOOL_BAR_DEFAULT), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);

@@ -11,7 +11,7 @@ class QListWidgetItem;
 // tips and the default layout. Every change takes effect at once; OK and Cancel only close.
 class CToolBarDlg : public QDialog {
 public:
-    enum : int { ID_BAR_LIST = 6061, ID_DEFAULT_LAYOUT = 6064, ID_LARGE_BUTTONS = 6101, ID_TOOL_TIPS = 6102 };
+    enum : int { BAR_LIST_ID = 6061, DEFAULT_LAYOUT_ID = 6064, LARGE_BUTTONS_ID = 6101, TOOL_TIPS_ID = 6102 };
 
     explicit CToolBarDlg(CMainFrame& frame);
 

@@ -1,6 +1,6 @@
-#include "app/command_ids.h"
 #include "app/open_document.h"
 #include "app/tesvik_app.h"
+#include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/message_service.h"

@@ -1,9 +1,9 @@
 #include "documents_fixture.h"
 
-#include "app/command_ids.h"
 #include "app/document_dialogs.h"
 #include "app/document_view.h"
 #include "foundation/command_codes.h"
+#include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/view_services.h"
 #include "platform/modal/modal_seam.h"

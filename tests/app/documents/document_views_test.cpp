@@ -1,9 +1,9 @@
 #include "documents_fixture.h"
 
-#include "app/command_ids.h"
 #include "app/document_view.h"
 #include "app/tesvik_sub_doc.h"
 #include "foundation/command_codes.h"
+#include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/settings_store.h"
 #include "platform/modal/modal_seam.h"

@@ -2,6 +2,7 @@
 
 #include "editing/page_style.h"
 #include "editing/print_driver.h"
+#include "foundation/command_ids.h"
 #include "platform/modal/modal_seam.h"
 #include "storage/doc_content.h"
 #include "storage/preamble.h"
@@ -149,7 +150,7 @@ TEST_F(PrintingTest, ThePreviewPlacesScriptsAtTheDistanceTheScreenDoes) {
         // The preview draws at the printer's resolution up to its own highest.
         const int dpi = std::min(QPrinter(QPrinter::HighResolution).resolution(), int{CPrintPreview::MAX_RESOLUTION});
         const double printed = ScriptOffsetInPoints(*page, dpi);
-        preview->RunCommand(CPrintPreview::CMD_CLOSE);
+        preview->RunCommand(ID_PREVIEW_CLOSE);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_GT(screen, 3.0) << formula << ": the script stands right of its base";
         // A pixel of either device is at most 0.5pt.
@@ -331,13 +332,13 @@ TEST_F(PrintingTest, ThePreviewStepsThroughThePagesWithTheirLabelsAndLeavesTheDo
         for (int x = 0; x < first->width(); x += 2)
             ink += qGray(first->pixel(x, y)) < 128;
     EXPECT_GT(ink, 100) << "the page shows text";
-    preview->RunCommand(CPrintPreview::CMD_NEXT);
+    preview->RunCommand(ID_PREVIEW_NEXT);
     EXPECT_EQ(preview->PageLabels(), "Page 2");
-    preview->RunCommand(CPrintPreview::CMD_PAGES);
+    preview->RunCommand(ID_PREVIEW_PAGES);
     EXPECT_EQ(preview->GetPaging().GetCurrentPage(), 2);
     EXPECT_EQ(preview->PageLabels(), "Pages 2-3");
     EXPECT_EQ(CopiesLeft(), 1);
-    preview->RunCommand(CPrintPreview::CMD_CLOSE);
+    preview->RunCommand(ID_PREVIEW_CLOSE);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(CopiesLeft(), 0);
     EXPECT_FALSE(document->IsModified());
@@ -356,18 +357,18 @@ TEST_F(PrintingTest, TwoPagesFromTheFirstPageShowItBesideTheNextUnlessPagesFaceE
             if (auto* found = dynamic_cast<CPrintPreview*>(window); found && found->isVisible())
                 preview = found;
         ASSERT_NE(preview, nullptr);
-        preview->RunCommand(CPrintPreview::CMD_PAGES);
+        preview->RunCommand(ID_PREVIEW_PAGES);
         if (mirrored) {
             EXPECT_EQ(preview->GetPaging().GetCurrentPage(), 0) << "page 1 is a right-hand page";
         } else {
             EXPECT_EQ(preview->GetPaging().GetCurrentPage(), 1);
             EXPECT_EQ(preview->PageLabels(), "Pages 1-2");
-            preview->RunCommand(CPrintPreview::CMD_NEXT);
+            preview->RunCommand(ID_PREVIEW_NEXT);
             EXPECT_EQ(preview->PageLabels(), "Pages 3-4");
         }
         const QImage* first = preview->PageImage(preview->GetPaging().GetCurrentPage());
         ASSERT_NE(first, nullptr);
-        preview->RunCommand(CPrintPreview::CMD_CLOSE);
+        preview->RunCommand(ID_PREVIEW_CLOSE);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(CopiesLeft(), 0);
@@ -384,11 +385,11 @@ TEST_F(PrintingTest, ThePreviewsLabelsAreThePagesLabelsInTheStylesNumbering) {
             preview = found;
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->PageLabels(), "Page i");
-    preview->RunCommand(CPrintPreview::CMD_NEXT);
+    preview->RunCommand(ID_PREVIEW_NEXT);
     EXPECT_EQ(preview->PageLabels(), "Page ii");
-    preview->RunCommand(CPrintPreview::CMD_PAGES);
+    preview->RunCommand(ID_PREVIEW_PAGES);
     EXPECT_EQ(preview->PageLabels(), "Pages ii-iii");
-    preview->RunCommand(CPrintPreview::CMD_CLOSE);
+    preview->RunCommand(ID_PREVIEW_CLOSE);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(CopiesLeft(), 0);
 }

@@ -1,6 +1,5 @@
 #include "../dialogs_fixture.h"
 
-#include "app/command_ids.h"
 #include "compute/engines/computation_session.h"
 #include "dialogs/compute/compute_settings_sheets.h"
 #include "dialogs/compute/def_opts_page.h"
@@ -8,6 +7,7 @@
 #include "dialogs/compute/engine_choice_page.h"
 #include "dialogs/compute/engine_settings_pages.h"
 #include "dialogs/document_dialogs_install.h"
+#include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"

@@ -1,12 +1,12 @@
 #include "../dialogs_fixture.h"
 
-#include "app/command_ids.h"
 #include "app/find_text_file.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/edit/find_dlg.h"
 #include "editing/edit_controller.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
+#include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/search_state.h"
 #include "foundation/settings_key.h"

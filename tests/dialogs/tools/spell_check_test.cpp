@@ -1,9 +1,9 @@
 #include "../dialogs_fixture.h"
 
-#include "app/command_ids.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/tools/personal_dictionary_dlg.h"
 #include "editing/spell_checker.h"
+#include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "platform/modal/modal_seam.h"

@@ -1,6 +1,5 @@
 #include "../dialogs_fixture.h"
 
-#include "app/command_ids.h"
 #include "app/subdocument_choice.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/document_dialogs_install.h"
@@ -8,6 +7,7 @@
 #include "dialogs/typeset/latex_print_dlg.h"
 #include "dialogs/typeset/subdocument_dlg.h"
 #include "dialogs/typeset/typeset_run_dlg.h"
+#include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"

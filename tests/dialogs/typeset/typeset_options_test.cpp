@@ -1,11 +1,11 @@
 #include "../dialogs_fixture.h"
 
-#include "app/command_ids.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "dialogs/typeset/compile_options_dlg.h"
 #include "dialogs/typeset/typeset_choices_dlg.h"
 #include "dialogs/typeset/typeset_commands.h"
 #include "dialogs/typeset/typeset_options_dlg.h"
+#include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "platform/modal/modal_seam.h"

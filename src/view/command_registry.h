@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/command_route.h"
+
+#include <cstdint>
+#include <span>
+
+class CTesvikView;
+
+// How the view decides a command's state from the facts it gathers (command_state_table.cpp).
+enum class CommandRule : uint8_t {
+    NONE,           // the view decides nothing: the stop that runs the command, or the road's default, does
+    ALWAYS,         // enabled
+    WRITABLE,       // editing is possible here
+    SELECTION,      // something is selected
+    RELATION,       // the selection stands in a relation the application reports
+    PLAIN_DOCUMENT, // a writable document without document flags
+    NO_FLAG_40,     // a writable document without document flag 0x40
+    COMPUTE,        // computing is possible and editing too
+    PRINTABLE,      // the document may be printed and copied
+    UNDO,
+    REDO,
+    CUT,
+    COPY,
+    PASTE,
+    DELETE,
+    DISPLAY_FLAG,     // checked while the display flag of the command (ID_VIEW_INVISIBLE_OBJECTS + n: bit n) is clear
+    ZOOM,             // checked at the command's percentage
+    OTHER_ZOOM,       // checked at any other percentage; enabled with an editor
+    PREVIOUS_HEADING, // a heading lies before the caret
+    NEXT_HEADING,     // a heading lies after the caret
+    STYLE_COMMAND,    // a writable document of an ordinary style mode, not in a dialog
+    DOCUMENT_COMMAND, // a writable document, not in a dialog
+    SUBDOCUMENT,      // a saved master document without a working file
+    BIBLIOGRAPHY,     // a document whose bibliography BibTeX makes
+    NOT_IN_DIALOG,    // a view that no dialog hosts
+    FIND,             // the program has its find dialog
+};
+
+// One command of the program: its number (named with it in the resources: CommandName), the rule of its state, the
+// stop of the command road that runs it, and, for the view's own commands, the work and whether it can be done in a
+// view (its dialog installed). A command whose work is not built yet names why its entry is greyed.
+struct CCommandRow {
+    unsigned id;
+    CommandRule rule;
+    CCommandRoute::Stop runner;
+    void (*handler)(CTesvikView& view, unsigned id) = nullptr;
+    bool (*available)(const CTesvikView& view, unsigned id) = nullptr;
+    const char* greyed = nullptr;
+};
+
+// Every command of the menus and every other command the view takes, by number.
+std::span<const CCommandRow> CommandRows();
+// The row of the command; null for a command the registry does not hold.
+const CCommandRow* FindCommandRow(unsigned id);
+// The command's name, which automation calls it by; null for a number that names no command.
+const char* CommandName(unsigned id);
