@@ -1,9 +1,11 @@
 // code_table_compiler TABLE DATA
 //
-// Compiles a code table (see code_table.h) into a data resource of 16-bit little-endian words. A bad row fails with
-// "TABLE:LINE: what is wrong" on the standard error and exit status 1; the data is written whole or not at all.
+// Compiles a code table (see code_table.h) into a data resource of 16-bit little-endian words, or a name table (see
+// name_table.h) into its records. A bad row fails with "TABLE:LINE: what is wrong" on the standard error and exit
+// status 1; the data is written whole or not at all.
 
 #include "code_table_compiler/code_table.h"
+#include "code_table_compiler/name_table.h"
 #include "common/tool_files.h"
 
 #include <cstdio>
@@ -22,14 +24,19 @@ int main(int argc, char** argv) {
     if (!ReadTableFile(tablePath, text))
         return Fail(tablePath + ": cannot be read");
 
-    std::vector<uint16_t> words;
-    std::string error;
-    if (!CompileCodeTable(text, tablePath, words, error))
-        return Fail(error);
     std::string bytes;
-    for (uint16_t word : words) {
-        bytes += static_cast<char>(word & 0xFF);
-        bytes += static_cast<char>(word >> 8);
+    std::string error;
+    if (IsNameTable(text)) {
+        if (!CompileNameTable(text, tablePath, bytes, error))
+            return Fail(error);
+    } else {
+        std::vector<uint16_t> words;
+        if (!CompileCodeTable(text, tablePath, words, error))
+            return Fail(error);
+        for (uint16_t word : words) {
+            bytes += static_cast<char>(word & 0xFF);
+            bytes += static_cast<char>(word >> 8);
+        }
     }
 
     if (!WriteOutputFile(dataPath, bytes.data(), bytes.size()))
