@@ -99,10 +99,6 @@ int SurfaceColorChoice(const CPlotColor& color) {
 
 } // namespace
 
-int CPlotValue::GetCount() const {
-    return static_cast<int>(ElementCount(m_elements));
-}
-
 void CPlotValue::Reset(int attribute, int kind) {
     m_attribute = attribute;
     m_kind = kind;

@@ -32,8 +32,6 @@ public:
     int GetAttribute() const { return m_attribute; }
     int GetKind() const { return m_kind; }
     bool IsArray() const { return m_isArray; }
-    // The elements held: 1 or 0 for a single value (0 when its object is absent).
-    int GetCount() const;
 
     // Each setter replaces the value by a single one of its kind.
     void SetChoice(int attribute, int choice);
