@@ -1,7 +1,5 @@
 #include "app/tesvik_app.h"
-#include "dialogs/document_dialogs_install.h"
-#include "dialogs/view/view_menu_dialogs.h"
-#include "dialogs/view_dialogs_install.h"
+#include "dialogs/dialog_folders.h"
 #include "mupad_giac_server.h"
 #include "view/document_view_factory.h"
 
@@ -12,9 +10,7 @@
 int main(int argc, char** argv) {
     CTesvikApp app(argc, argv);
     app.SetViewFactory(MakeDocumentViewFactory());
-    app.SetViewDialogs(MakeViewDialogs());
-    app.SetDocumentDialogs(MakeDocumentDialogs());
-    RegisterViewMenuDialogs(app.GetDialogs());
+    RegisterDialogs(app.GetDialogs());
     // The MuPAD engine's server runs its Giac child from beside the program.
     RegisterGiacMupadServer(QCoreApplication::applicationDirPath().toStdString() + "/tesvik-giac");
     if (!app.InitInstance())

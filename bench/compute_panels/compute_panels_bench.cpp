@@ -8,7 +8,7 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
-#include "dialogs/document_dialogs_install.h"
+#include "dialogs/dialog_folders.h"
 #include "dialogs/framework/dlg_view.h"
 #include "editing/range_compute.h"
 #include "foundation/cas_session.h"
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(DropRaiseNotices);
     CTesvikApp app(programArgc, programArgv.data());
     app.SetViewFactory(MakeDocumentViewFactory());
-    app.SetDocumentDialogs(MakeDocumentDialogs());
+    RegisterDialogs(app.GetDialogs());
     if (!app.InitInstance())
         return Fail("the program did not start");
     int status = 0;

@@ -12,8 +12,7 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
-#include "dialogs/document_dialogs_install.h"
-#include "dialogs/view_dialogs_install.h"
+#include "dialogs/dialog_folders.h"
 #include "foundation/command_ids.h"
 #include "foundation/path_name.h"
 #include "platform/modal/modal_seam.h"
@@ -100,8 +99,7 @@ int main(int argc, char** argv) {
     BenchArguments arguments({argc > 0 ? argv[0] : "evaluate_bench", path});
     CTesvikApp app(arguments.Count(), arguments.Values());
     app.SetViewFactory(MakeDocumentViewFactory());
-    app.SetViewDialogs(MakeViewDialogs());
-    app.SetDocumentDialogs(MakeDocumentDialogs());
+    RegisterDialogs(app.GetDialogs());
     if (!app.InitInstance())
         return Fail("the program did not start");
     // A message box is a failed evaluation: it is noted and closed.

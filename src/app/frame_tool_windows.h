@@ -3,8 +3,8 @@
 class CCharString;
 class CCommandMessage;
 
-// The main frame's two tool windows, which the layers above the shell bring (CDocumentDialogs makes them): the
-// function panel, which lists function names by category, and the plot coordinates window.
+// The main frame's two tool windows, which the layers above the shell bring (their makers are registered dialogs):
+// the function panel, which lists function names by category, and the plot coordinates window.
 class CFunctionPanelWindow {
 public:
     virtual ~CFunctionPanelWindow() = default;

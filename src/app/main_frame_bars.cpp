@@ -4,6 +4,7 @@
 #include "app/app_tool_bar.h"
 #include "app/bar_layout.h"
 #include "app/fragment_bar.h"
+#include "app/dialog_registry.h"
 #include "app/frame_dialog_keys.h"
 #include "app/main_frame.h"
 #include "app/main_tool_bar.h"
@@ -308,8 +309,8 @@ void CMainFrame::RemoveTextTags() {
 }
 
 void CMainFrame::OnToolBarDialog() {
-    if (const auto* open = g_App ? g_App->GetDialogs().Find<ToolBarDialog>() : nullptr)
-        (*open)(*this);
+    if (const auto& open = InstalledDialog<ToolBarDialog>())
+        open(*this);
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

@@ -1,4 +1,5 @@
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
+#include "app/frame_dialog_keys.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "foundation/app_accessors.h"
@@ -116,18 +117,18 @@ void CMainFrame::SetUpCommandStates() {
     }
     // The computation settings, when installed; the engine's only while an engine is active.
     m_commands.SetHandler(ID_USER_COMPUTE_SETTINGS, [] {
-        if (const auto& edit = InstalledDocumentDialogs().editUserComputeSettings)
+        if (const auto& edit = InstalledDialog<UserComputeSettingsSheet>())
             edit();
     });
     m_commands.SetUpdateHandler(ID_USER_COMPUTE_SETTINGS, [this](CCommandState& state) {
-        state.m_enabled = m_modalAttachCount == 0 && InstalledDocumentDialogs().editUserComputeSettings;
+        state.m_enabled = m_modalAttachCount == 0 && InstalledDialog<UserComputeSettingsSheet>();
     });
     m_commands.SetHandler(ID_ENGINE_SETTINGS, [] {
-        if (const auto& edit = InstalledDocumentDialogs().editEngineSettings)
+        if (const auto& edit = InstalledDialog<EngineSettingsSheet>())
             edit();
     });
     m_commands.SetUpdateHandler(ID_ENGINE_SETTINGS, [this](CCommandState& state) {
-        state.m_enabled = m_modalAttachCount == 0 && InstalledDocumentDialogs().editEngineSettings && g_CasSession &&
+        state.m_enabled = m_modalAttachCount == 0 && InstalledDialog<EngineSettingsSheet>() && g_CasSession &&
                           g_CasSession->IsEngineRunning();
     });
     m_commands.SetUpdateHandler(ID_SPELL_CHECK, [](CCommandState& state) {

@@ -1,18 +1,19 @@
 // The main frame's function panel and plot coordinates window: the views and the plot commands reach them here.
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
+#include "app/frame_dialog_keys.h"
 #include "app/main_frame.h"
 #include "foundation/command_message.h"
 
 CFunctionPanelWindow* CMainFrame::GetFunctionPanel() {
-    if (!m_functionPanel && InstalledDocumentDialogs().makeFunctionPanel)
-        m_functionPanel = InstalledDocumentDialogs().makeFunctionPanel(*this);
+    if (const auto& make = InstalledDialog<FunctionPanelMaker>(); !m_functionPanel && make)
+        m_functionPanel = make(*this);
     return m_functionPanel.get();
 }
 
 CPlotCoordinatesWindow* CMainFrame::GetPlotCoordinates() {
-    if (!m_plotCoordinates && InstalledDocumentDialogs().makePlotCoordinates)
-        m_plotCoordinates = InstalledDocumentDialogs().makePlotCoordinates(*this);
+    if (const auto& make = InstalledDialog<PlotPointsMaker>(); !m_plotCoordinates && make)
+        m_plotCoordinates = make(*this);
     return m_plotCoordinates.get();
 }
 

@@ -6,9 +6,7 @@
 #include "app/command_route.h"
 #include "app/dialog_registry.h"
 #include "app/doc_open_info.h"
-#include "app/document_dialogs.h"
 #include "app/nav_history.h"
-#include "app/view_dialogs.h"
 #include "app/vmr_multi_doc_template.h"
 #include "app/workspace_reader.h"
 #include "foundation/app_services.h"
@@ -145,13 +143,8 @@ public:
     void CreateDocTemplates();
     // The views of documents, which the program installs before start-up: the view layer sits above the shell.
     void SetViewFactory(CVMRMultiDocTemplate::ViewFactory factory) { m_viewFactory = std::move(factory); }
-    // The dialogs of the document's commands, which the layers above the shell install likewise.
-    void SetDocumentDialogs(CDocumentDialogs dialogs) { m_documentDialogs = std::move(dialogs); }
-    const CDocumentDialogs& GetDocumentDialogs() const { return m_documentDialogs; }
-    // The modeless dialogs of the view's commands, installed likewise.
-    void SetViewDialogs(CViewDialogs dialogs) { m_viewDialogs = std::move(dialogs); }
-    const CViewDialogs& GetViewDialogs() const { return m_viewDialogs; }
-    // The dialogs registered by their folders, each under the command it answers.
+    // The dialogs that the layers above the shell bring, registered by their folders before start-up, each under
+    // the command or request it answers.
     CDialogRegistry& GetDialogs() { return m_dialogs; }
     const CDialogRegistry& GetDialogs() const { return m_dialogs; }
     // The remembered find and replace patterns (tesvik_app_find_texts.cpp): a paragraph item, "\PARA{" with a
@@ -436,8 +429,6 @@ private:
     std::vector<COpenDocument*> m_documents;
     std::vector<std::unique_ptr<CVMRMultiDocTemplate>> m_templates;
     CVMRMultiDocTemplate::ViewFactory m_viewFactory;
-    CDocumentDialogs m_documentDialogs;
-    CViewDialogs m_viewDialogs;
     CDialogRegistry m_dialogs;
     std::unique_ptr<CByteBuffer> m_findText;
     std::unique_ptr<CByteBuffer> m_replaceText;

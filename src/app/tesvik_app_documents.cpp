@@ -1,4 +1,5 @@
-#include "app/document_dialogs.h"
+#include "app/application_dialog_keys.h"
+#include "app/dialog_registry.h"
 #include "app/file_type_list.h"
 #include "app/main_frame.h"
 #include "app/open_kinds.h"
@@ -64,18 +65,18 @@ void CTesvikApp::CreateDocTemplates() {
     m_commands.SetHandler(ID_OPEN_DOCUMENT_STORE, [this] { OnOpenDocumentStore(); });
     m_commands.SetHandler(ID_OPEN_FROM_LIST, [this] { OnOpenFromList(); });
     m_commands.SetUpdateHandler(ID_OPEN_FROM_LIST, [](CCommandState& state) {
-        state.m_enabled = static_cast<bool>(InstalledDocumentDialogs().openFromList);
+        state.m_enabled = static_cast<bool>(InstalledDialog<OpenFromListDialog>());
     });
     m_commands.SetHandler(ID_HELP_TOPIC_INDEX, [this] { OnOpenIndex(); });
     m_commands.SetUpdateHandler(ID_HELP_TOPIC_INDEX, [this](CCommandState& state) {
-        state.m_enabled = InstalledDocumentDialogs().chooseIndexEntry && PathExists(GetTopicIndexPath());
+        state.m_enabled = InstalledDialog<TopicIndexDialog>() && PathExists(GetTopicIndexPath());
     });
     m_commands.SetHandler(ID_APP_ABOUT, [] {
-        if (const auto& showAbout = InstalledDocumentDialogs().showAbout)
+        if (const auto& showAbout = InstalledDialog<AboutBox>())
             showAbout();
     });
     m_commands.SetUpdateHandler(ID_APP_ABOUT, [](CCommandState& state) {
-        state.m_enabled = static_cast<bool>(InstalledDocumentDialogs().showAbout);
+        state.m_enabled = static_cast<bool>(InstalledDialog<AboutBox>());
     });
     m_commands.SetHandler(ID_WINDOW_CLOSE_ALL, [this] { OnCloseAll(); });
     m_commands.SetHandler(ID_FILE_SAVE_ALL, [this] { OnSaveAll(); });
@@ -265,7 +266,7 @@ CTesvikDoc* CTesvikApp::OnFileNew() {
         ShowMessage(MSG_ERROR, MSG_DOCUMENT_NOT_CREATED);
         return nullptr;
     }
-    if (const auto& chooseShell = InstalledDocumentDialogs().chooseNewDocumentShell; m_startupFinished && chooseShell) {
+    if (const auto& chooseShell = InstalledDialog<NewDocumentDialog>(); m_startupFinished && chooseShell) {
         CPathName shell;
         if (!chooseShell(shell))
             return nullptr;

@@ -1,4 +1,5 @@
-#include "app/document_dialogs.h"
+#include "app/application_dialog_keys.h"
+#include "app/dialog_registry.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
 #include "app/open_kinds.h"
@@ -136,14 +137,14 @@ void CTesvikApp::CreateHistoryCommands() {
     m_commands.SetHandler(ID_NAV_BACK, [this, go] { go(m_history.Back()); });
     m_commands.SetHandler(ID_NAV_FORWARD, [this, go] { go(m_history.Forward()); });
     m_commands.SetHandler(ID_NAV_HISTORY, [this, go] {
-        const auto& chooseFromList = InstalledDocumentDialogs().chooseFromList;
+        const auto& chooseFromList = InstalledDialog<HistoryListDialog>();
         const std::vector<CCharString> texts = m_history.ListTexts();
         int chosen = -1;
         if (chooseFromList && !texts.empty() && chooseFromList(texts, ResString(IDS_HISTORY_TITLE), chosen))
             go(m_history.ItemFromEnd(chosen));
     });
     m_commands.SetUpdateHandler(ID_NAV_HISTORY, [this](CCommandState& state) {
-        state.m_enabled = InstalledDocumentDialogs().chooseFromList && m_history.GetCount() > 0;
+        state.m_enabled = InstalledDialog<HistoryListDialog>() && m_history.GetCount() > 0;
     });
     m_commands.SetUpdateHandler(ID_NAV_BACK,
                                 [this](CCommandState& state) { state.m_enabled = m_history.GetCurrentIndex() > 0; });

@@ -1,5 +1,6 @@
 #include "app/converter_program.h"
-#include "app/document_dialogs.h"
+#include "app/application_dialog_keys.h"
+#include "app/dialog_registry.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
 #include "app/open_kinds.h"
@@ -358,7 +359,7 @@ void CTesvikApp::OnOpenDocumentStore() {
 }
 
 void CTesvikApp::OnOpenFromList() {
-    const auto& openFromList = InstalledDocumentDialogs().openFromList;
+    const auto& openFromList = InstalledDialog<OpenFromListDialog>();
     CCharString location;
     if (openFromList && openFromList(location))
         OpenWithType(PathFromUserText(location), *m_openTypes, 0, -1, false);
@@ -369,7 +370,7 @@ CPathName CTesvikApp::GetTopicIndexPath() const {
 }
 
 void CTesvikApp::OnOpenIndex() {
-    const auto& chooseIndexEntry = InstalledDocumentDialogs().chooseIndexEntry;
+    const auto& chooseIndexEntry = InstalledDialog<TopicIndexDialog>();
     CCharString target;
     if (!chooseIndexEntry || !chooseIndexEntry(GetTopicIndexPath(), CCharString(), target) || target.IsEmpty())
         return;

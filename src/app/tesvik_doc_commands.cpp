@@ -1,4 +1,5 @@
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
+#include "app/document_dialog_keys.h"
 #include "app/document_view.h"
 #include "app/master_document.h"
 #include "app/tesvik_app.h"
@@ -39,25 +40,23 @@ void CTesvikDoc::AddDocumentCommands() {
     // The commands below open dialogs of other layers: each is disabled while its dialog is not installed.
     m_commands.SetHandler(ID_CHOOSE_STYLE, [this] { OnChooseStyle(); });
     m_commands.SetUpdateHandler(ID_CHOOSE_STYLE, [](CCommandState& state) {
-        state.m_enabled = static_cast<bool>(InstalledDocumentDialogs().chooseStyle);
+        state.m_enabled = static_cast<bool>(InstalledDialog<StyleChooserDialog>());
     });
     m_commands.SetHandler(ID_CLASS_OPTIONS, [this] { OnClassOptions(); });
     m_commands.SetUpdateHandler(ID_CLASS_OPTIONS, [this](CCommandState& state) {
-        state.m_enabled = InstalledDocumentDialogs().editClassOptions && !IsReadOnly();
+        state.m_enabled = InstalledDialog<ClassOptionsDialog>() && !IsReadOnly();
     });
     m_commands.SetHandler(ID_TAG_APPEARANCE, [this] { OnTagProperties(); });
     m_commands.SetUpdateHandler(ID_TAG_APPEARANCE, [](CCommandState& state) {
-        state.m_enabled = static_cast<bool>(InstalledDocumentDialogs().editTagAppearance);
+        state.m_enabled = static_cast<bool>(InstalledDialog<TagAppearanceDialog>());
     });
     for (unsigned id = ID_TYPESET_PREVIEW; id <= ID_TYPESET_OPTIONS; ++id) {
         m_commands.SetHandler(id, [this, id] {
-            if (const auto& typeset = InstalledDocumentDialogs().typeset)
+            if (const auto& typeset = InstalledDialog<TypesetCommand>(id))
                 typeset(*this, id);
         });
         m_commands.SetUpdateHandler(id, [this, id](CCommandState& state) {
-            const CDocumentDialogs& dialogs = InstalledDocumentDialogs();
-            state.m_enabled =
-                dialogs.typeset && (!dialogs.servesTypeset || dialogs.servesTypeset(id)) && IsTypesetCommandEnabled(id);
+            state.m_enabled = InstalledDialog<TypesetCommand>(id) && IsTypesetCommandEnabled(id);
         });
     }
     for (unsigned id = ID_DOCUMENT_LINK_FIRST; id <= ID_DOCUMENT_LINK_LAST; ++id) {

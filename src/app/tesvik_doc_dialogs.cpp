@@ -1,4 +1,5 @@
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
+#include "app/document_dialog_keys.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/tesvik_doc_host.h"
@@ -17,7 +18,7 @@ void CTesvikDoc::SetDocClassRecord(const CDocClassRecord& record) {
 }
 
 void CTesvikDoc::OnChooseStyle() {
-    const auto& chooseStyle = InstalledDocumentDialogs().chooseStyle;
+    const auto& chooseStyle = InstalledDialog<StyleChooserDialog>();
     CPreamble* preamble = GetPreamble();
     if (!chooseStyle || !preamble)
         return;
@@ -64,7 +65,7 @@ void CTesvikDoc::OnChooseStyle() {
 }
 
 void CTesvikDoc::OnClassOptions() {
-    const auto& editClassOptions = InstalledDocumentDialogs().editClassOptions;
+    const auto& editClassOptions = InstalledDialog<ClassOptionsDialog>();
     CPreamble* preamble = GetPreamble();
     if (!editClassOptions || !preamble)
         return;
@@ -78,7 +79,7 @@ void CTesvikDoc::OnClassOptions() {
 }
 
 void CTesvikDoc::OnTagProperties() {
-    const auto& editTagAppearance = InstalledDocumentDialogs().editTagAppearance;
+    const auto& editTagAppearance = InstalledDialog<TagAppearanceDialog>();
     if (!editTagAppearance)
         return;
     TagAppearanceInput input{m_pTagDlgState, m_strTagDlgText, m_bTagDlgFlag, GetStyleTable(), ActiveViewHere()};

@@ -5,14 +5,17 @@
 
 #include "view/command_registry.h"
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
+#include "app/frame_dialog_keys.h"
 #include "app/graphics_manager.h"
 #include "app/tesvik_app.h"
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/object_constructors.h"
 #include "foundation/command_ids.h"
 #include "storage/style_table.h"
+#include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
+#include "view/view_dialog_keys.h"
 
 #include <algorithm>
 
@@ -35,8 +38,10 @@ constexpr CCommandRow Greyed(unsigned id, CommandRule rule, const char* reason) 
     return {id, rule, CCommandRoute::STOP_VIEW, nullptr, nullptr, reason};
 }
 
-const CDocumentDialogs& Dialogs() {
-    return InstalledDocumentDialogs();
+// Whether the key's dialog is installed: the state of a command that opens it.
+template <typename Key>
+bool Installed(const CTesvikView&, unsigned) {
+    return bool(InstalledDialog<Key>());
 }
 
 // The work of an Insert menu's object command: the object's dialog, opened without a request.
@@ -52,17 +57,17 @@ std::span<const CCommandRow> CommandRows() {
     constexpr Handler RunMessage = [](CTesvikView& v, unsigned id) { v.RunCommandMessage(id); };
     constexpr Handler RunPaste = [](CTesvikView& v, unsigned) { v.OnEditPaste(); };
     constexpr Handler RunPasteSpecial = [](CTesvikView& v, unsigned) { v.OnPasteSpecial(); };
-    constexpr Handler RunReplace = [](CTesvikView& v, unsigned) { Dialogs().showReplace(v); };
+    constexpr Handler RunReplace = [](CTesvikView& v, unsigned) { InstalledDialog<ReplaceDialog>()(v); };
     constexpr Handler RunDocumentInfo = [](CTesvikView& v, unsigned) { v.EditDocumentInfo(); };
     constexpr Handler RunFunctionKeys = [](CTesvikView& v, unsigned) {
-        Dialogs().editFunctionKeys(*v.m_source.styles, v);
+        InstalledDialog<FunctionKeysDialog>()(*v.m_source.styles, v);
     };
     constexpr Handler RunChooseTag = [](CTesvikView& v, unsigned) { v.ChooseTag(); };
     constexpr Handler RunAutoSubstitution = [](CTesvikView& v, unsigned) { v.OnAutoSubst(); };
     constexpr Handler RunPreamble = [](CTesvikView& v, unsigned) { v.EditPreamble(); };
     constexpr Handler RunBibliographyMode = [](CTesvikView& v, unsigned) { v.EditBibliographyMode(); };
     constexpr Handler RunDocumentComputeSettings = [](CTesvikView& v, unsigned) {
-        Dialogs().editDocumentComputeSettings(*v.m_source.owner);
+        InstalledDialog<DocumentComputeSettingsSheet>()(*v.m_source.owner);
     };
     constexpr Handler RunInsertRows = [](CTesvikView& v, unsigned) { v.InsertRowsOrColumns(1); };
     constexpr Handler RunInsertColumns = [](CTesvikView& v, unsigned) { v.InsertRowsOrColumns(0); };
@@ -92,9 +97,9 @@ std::span<const CCommandRow> CommandRows() {
     constexpr Handler RunFind = [](CTesvikView& v, unsigned) { v.OnEditFind(); };
     constexpr Handler RunSpellCheck = [](CTesvikView& v, unsigned) { v.OnSpellCheck(); };
     // The compute dialogs serve the compute menu's commands after its settings command.
-    constexpr Handler RunCompute = [](CTesvikView& v, unsigned id) { Dialogs().runComputeCommand(v, id); };
+    constexpr Handler RunCompute = [](CTesvikView& v, unsigned id) { InstalledDialog<ComputeCommand>(id)(v, id); };
     constexpr Available ServesCompute = [](const CTesvikView&, unsigned id) {
-        return Dialogs().servesCompute && Dialogs().runComputeCommand && Dialogs().servesCompute(id);
+        return bool(InstalledDialog<ComputeCommand>(id));
     };
 
     // By number.
@@ -110,7 +115,7 @@ std::span<const CCommandRow> CommandRows() {
         View(ID_INSERT_FILE, CommandRule::PLAIN_DOCUMENT, RunInsertFile),
         Elsewhere(ID_OPEN_DOCUMENT_STORE, CommandRule::NONE, CCommandRoute::STOP_APPLICATION),
         View(ID_DOCUMENT_INFO, CommandRule::ALWAYS, RunDocumentInfo,
-             [](const CTesvikView& v, unsigned) { return bool(Dialogs().editDocumentInfo && v.m_source.owner); }),
+             [](const CTesvikView& v, unsigned) { return Installed<DocumentInfoSheet>(v, 0) && v.m_source.owner; }),
         Greyed(ID_EDIT_PROPERTIES, CommandRule::REDO, "the properties of the selection are not built yet"),
         View(ID_EDIT_DELETE, CommandRule::DELETE, RunMessage),
         View(ID_EDIT_SELECT_ALL, CommandRule::ALWAYS, RunMessage),
@@ -123,53 +128,53 @@ std::span<const CCommandRow> CommandRows() {
         View(ID_INSERT_SUBSCRIPT, CommandRule::WRITABLE, RunMessage),
         View(ID_INSERT_DISPLAY, CommandRule::WRITABLE, RunMessage),
         View(ID_INSERT_FENCE, CommandRule::WRITABLE, Open<&CTesvikView::EditFence>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().editFence); }),
+             Installed<FenceDialog>),
         View(ID_INSERT_BIG_OPERATOR, CommandRule::WRITABLE, Open<&CTesvikView::EditOperator>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().editOperator); }),
+             Installed<OperatorDialog>),
         View(ID_INSERT_MATRIX, CommandRule::WRITABLE, Open<&CTesvikView::InsertMatrix>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().chooseMatrixSize); }),
+             Installed<MatrixSizeDialog>),
         View(ID_INSERT_TABLE, CommandRule::WRITABLE, Open<&CTesvikView::InsertTable>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().chooseTableSize); }),
+             Installed<TableSizeDialog>),
         View(ID_INSERT_FUNCTION, CommandRule::WRITABLE, Open<&CTesvikView::EditFunction>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().editFunction); }),
+             Installed<FunctionDialog>),
         View(ID_INSERT_FUNCTION_PANEL, CommandRule::WRITABLE, Open<&CTesvikView::ShowFunctionBar>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().makeFunctionPanel); }),
+             Installed<FunctionPanelMaker>),
         View(ID_INSERT_HORIZONTAL_SPACE, CommandRule::WRITABLE, Open<&CTesvikView::EditHorizontalSpace>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().horizontalSpace.IsInstalled()); }),
+             [](const CTesvikView&, unsigned) { return InstalledDialog<HorizontalSpaceDialog>().IsInstalled(); }),
         View(ID_INSERT_VERTICAL_SPACE, CommandRule::WRITABLE, Open<&CTesvikView::EditVerticalSpace>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().verticalSpace.IsInstalled()); }),
+             [](const CTesvikView&, unsigned) { return InstalledDialog<VerticalSpaceDialog>().IsInstalled(); }),
         View(ID_INSERT_RULE, CommandRule::WRITABLE, Open<&CTesvikView::EditRuleSpace>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().ruleSpace.IsInstalled()); }),
+             [](const CTesvikView&, unsigned) { return InstalledDialog<RuleDialog>().IsInstalled(); }),
         View(ID_INSERT_BREAK, CommandRule::WRITABLE, Open<&CTesvikView::EditBreakSpace>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().breakSpace.IsInstalled()); }),
+             [](const CTesvikView&, unsigned) { return InstalledDialog<BreakDialog>().IsInstalled(); }),
         View(ID_INSERT_GENERALIZED_FRACTION, CommandRule::WRITABLE, Open<&CTesvikView::EditGeneralizedFraction>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().editGeneralizedFraction); }),
+             Installed<GeneralizedFractionDialog>),
         View(ID_INSERT_LABEL, CommandRule::WRITABLE, Open<&CTesvikView::EditLabel>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().editLabel); }),
+             Installed<LabelDialog>),
         View(ID_INSERT_DECORATION, CommandRule::WRITABLE, Open<&CTesvikView::EditDecoration>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().editDecoration); }),
+             Installed<DecorationDialog>),
         View(ID_INSERT_TEX_COMMAND, CommandRule::NO_FLAG_40, Open<&CTesvikView::EditTexCommandField>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().makeTexCommandDialog); }),
+             Installed<TexCommandDialog>),
         View(ID_INSERT_FORMULA, CommandRule::COMPUTE, Open<&CTesvikView::EditFormula>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().makeFormulaDialog); }),
+             Installed<FormulaDialog>),
         View(ID_INSERT_LINK, CommandRule::WRITABLE, Open<&CTesvikView::EditTexLink>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().makeTexLinkDialog); }),
+             Installed<TexLinkDialog>),
         View(ID_INSERT_EXTERNAL_CALL, CommandRule::WRITABLE, Open<&CTesvikView::EditExtCall>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().makeExtCallDialog); }),
+             Installed<ExtCallDialog>),
         View(ID_INSERT_KEY_FIELD, CommandRule::WRITABLE, Open<&CTesvikView::EditKeyField>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().editKeyField); }),
+             Installed<KeyFieldDialog>),
         View(ID_INSERT_INDEX_ENTRY, CommandRule::WRITABLE, Open<&CTesvikView::EditIndexEntry>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().makeIndexEntryDialog); }),
+             Installed<IndexEntryDialog>),
         View(ID_INSERT_KEY_OPTION_FIELD, CommandRule::WRITABLE, Open<&CTesvikView::EditKeyOptionField>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().editKeyOption); }),
+             Installed<KeyOptionDialog>),
         View(ID_INSERT_CITATION, CommandRule::WRITABLE, Open<&CTesvikView::EditKeyPairField>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().editKeyPair || Dialogs().editKeyField); }),
+             [](const CTesvikView& v, unsigned id) { return Installed<KeyPairDialog>(v, id) || Installed<KeyFieldDialog>(v, id); }),
         View(ID_INSERT_BIBLIOGRAPHY, CommandRule::BIBLIOGRAPHY, RunBibliography,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().editBibliography); }),
+             Installed<BibliographyDialog>),
         View(ID_INSERT_TEX_BUTTON, CommandRule::WRITABLE, Open<&CTesvikView::EditTexButton>,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().editTexButton); }),
+             Installed<TexButtonDialog>),
         View(ID_INSERT_SUBDOCUMENT, CommandRule::SUBDOCUMENT, RunSubdocument,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().chooseSubdocument); }),
+             Installed<SubdocumentDialog>),
         View(ID_VIEW_INVISIBLE_OBJECTS, CommandRule::DISPLAY_FLAG, RunDisplayFlag),
         View(ID_VIEW_NULL_DELIMITERS, CommandRule::DISPLAY_FLAG, RunDisplayFlag),
         View(ID_VIEW_FRAME_BOXES, CommandRule::DISPLAY_FLAG, RunDisplayFlag),
@@ -178,34 +183,34 @@ std::span<const CCommandRow> CommandRows() {
         View(ID_VIEW_ZOOM_100, CommandRule::ZOOM, RunZoom100),
         View(ID_VIEW_ZOOM_200, CommandRule::ZOOM, RunZoom200),
         View(ID_VIEW_ZOOM, CommandRule::OTHER_ZOOM, RunZoom,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().chooseZoom); }),
+             Installed<ZoomDialog>),
         Elsewhere(ID_VIEW_TOOLBARS, CommandRule::NONE, CCommandRoute::STOP_MAIN_FRAME),
         View(ID_DISPLAY_OPTIONS, CommandRule::ALWAYS, RunDisplayOptions),
         View(ID_PREVIOUS_HEADING, CommandRule::PREVIOUS_HEADING, RunPreviousHeading),
         View(ID_NEXT_HEADING, CommandRule::NEXT_HEADING, RunNextHeading),
         View(ID_GO_TO_MARKER, CommandRule::ALWAYS, RunGoToMarker,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().goToMarker); }),
+             Installed<GoToMarkerDialog>),
         View(ID_GO_TO_PARAGRAPH, CommandRule::ALWAYS, RunGoToParagraph,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().goToParagraph); }),
+             Installed<GoToParagraphDialog>),
         Elsewhere(ID_NAV_HISTORY, CommandRule::NONE, CCommandRoute::STOP_APPLICATION),
         Elsewhere(ID_NAV_BACK, CommandRule::NONE, CCommandRoute::STOP_APPLICATION),
         Elsewhere(ID_NAV_FORWARD, CommandRule::NONE, CCommandRoute::STOP_APPLICATION),
         Elsewhere(ID_TAG_APPEARANCE, CommandRule::NONE, CCommandRoute::STOP_DOCUMENT),
         View(ID_FUNCTION_KEYS, CommandRule::ALWAYS, RunFunctionKeys,
-             [](const CTesvikView& v, unsigned) { return bool(Dialogs().editFunctionKeys && v.m_source.styles); }),
+             [](const CTesvikView& v, unsigned) { return Installed<FunctionKeysDialog>(v, 0) && v.m_source.styles; }),
         View(ID_APPLY_TAG, CommandRule::WRITABLE, RunChooseTag,
-             [](const CTesvikView& v, unsigned) { return bool(Dialogs().chooseTag && v.m_source.styles); }),
+             [](const CTesvikView& v, unsigned) { return Installed<TagChooserDialog>(v, 0) && v.m_source.styles; }),
         View(ID_SPELL_CHECK, CommandRule::NONE, RunSpellCheck),
         Greyed(ID_USER_SETUP, CommandRule::NONE, "the user setup dialog is not built yet"),
         Elsewhere(ID_USER_COMPUTE_SETTINGS, CommandRule::NONE, CCommandRoute::STOP_MAIN_FRAME),
         Elsewhere(ID_ENGINE_SETTINGS, CommandRule::NONE, CCommandRoute::STOP_MAIN_FRAME),
         View(ID_AUTO_SUBSTITUTION, CommandRule::WRITABLE, RunAutoSubstitution,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().showAutoSubstitution); }),
+             Installed<AutoSubstitutionDialog>),
         Greyed(ID_REQUEST_PANEL, CommandRule::DOCUMENT_COMMAND, "the request panel is not built yet"),
         View(ID_PREAMBLE, CommandRule::STYLE_COMMAND, RunPreamble,
-             [](const CTesvikView& v, unsigned) { return bool(Dialogs().editPreamble && v.m_source.owner); }),
+             [](const CTesvikView& v, unsigned) { return Installed<PreambleDialog>(v, 0) && v.m_source.owner; }),
         View(ID_BIBLIOGRAPHY_MODE, CommandRule::DOCUMENT_COMMAND, RunBibliographyMode,
-             [](const CTesvikView& v, unsigned) { return bool(Dialogs().editBibliographyMode && v.m_source.owner); }),
+             [](const CTesvikView& v, unsigned) { return Installed<BibliographyModeDialog>(v, 0) && v.m_source.owner; }),
         Elsewhere(ID_CLASS_OPTIONS, CommandRule::NONE, CCommandRoute::STOP_DOCUMENT),
         Elsewhere(ID_TYPESET_PREVIEW, CommandRule::NONE, CCommandRoute::STOP_DOCUMENT),
         Elsewhere(ID_TYPESET_PRINT, CommandRule::NONE, CCommandRoute::STOP_DOCUMENT),
@@ -219,9 +224,9 @@ std::span<const CCommandRow> CommandRows() {
         Elsewhere(ID_HELP_PRODUCT_PAGE, CommandRule::NONE, CCommandRoute::STOP_MAIN_FRAME),
         Elsewhere(ID_HELP_TOPIC_INDEX, CommandRule::NONE, CCommandRoute::STOP_APPLICATION),
         View(ID_TABLE_INSERT_ROWS, CommandRule::WRITABLE, RunInsertRows,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().insertRowsColumns); }),
+             Installed<RowsColumnsDialog>),
         View(ID_TABLE_INSERT_COLUMNS, CommandRule::WRITABLE, RunInsertColumns,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().insertRowsColumns); }),
+             Installed<RowsColumnsDialog>),
         View(ID_TABLE_TEXT, CommandRule::WRITABLE, RunMessage),
         View(ID_TABLE_COLUMNS, CommandRule::WRITABLE, RunMessage),
         View(ID_TABLE_SPANNING, CommandRule::WRITABLE, RunMessage),
@@ -249,7 +254,7 @@ std::span<const CCommandRow> CommandRows() {
         Elsewhere(ID_PANEL_PUNCTUATION, CommandRule::NONE, CCommandRoute::STOP_VIEW),
         View(ID_DOC_COMPUTE_SETTINGS, CommandRule::COMPUTE, RunDocumentComputeSettings,
              [](const CTesvikView& v, unsigned) {
-                 return bool(Dialogs().editDocumentComputeSettings && v.m_source.owner);
+                 return Installed<DocumentComputeSettingsSheet>(v, 0) && v.m_source.owner;
              }),
         View(ID_COMPUTE_FILL_MATRIX, CommandRule::COMPUTE, RunCompute, ServesCompute),
         View(ID_COMPUTE_RESHAPE, CommandRule::COMPUTE, RunCompute, ServesCompute),
@@ -382,9 +387,9 @@ std::span<const CCommandRow> CommandRows() {
         View(ID_EDIT_FIND, CommandRule::FIND, RunFind),
         View(ID_EDIT_PASTE, CommandRule::PASTE, RunPaste),
         View(ID_EDIT_PASTE_SPECIAL, CommandRule::PASTE, RunPasteSpecial,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().choosePasteFormat); }),
+             Installed<PasteSpecialDialog>),
         View(ID_EDIT_REPLACE, CommandRule::WRITABLE, RunReplace,
-             [](const CTesvikView&, unsigned) { return bool(Dialogs().showReplace); }),
+             Installed<ReplaceDialog>),
         View(ID_EDIT_UNDO, CommandRule::UNDO, RunMessage),
         Elsewhere(ID_WINDOW_CASCADE, CommandRule::NONE, CCommandRoute::STOP_MAIN_FRAME),
         Elsewhere(ID_WINDOW_TILE_HORZ, CommandRule::NONE, CCommandRoute::STOP_MAIN_FRAME),

@@ -1,7 +1,7 @@
+#include "app/dialog_registry.h"
 #include "view/external_call_runner.h"
 
 #include "app/command_line.h"
-#include "app/document_dialogs.h"
 #include "app/program_lists.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_message.h"
@@ -13,6 +13,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "view/tesvik_view.h"
+#include "view/view_dialog_keys.h"
 
 #include <string>
 
@@ -109,7 +110,6 @@ bool CTesvikView::RunExternalCall(const CCommandMessage& request) {
     request.GetString(0, call.program);
     request.GetString(1, call.location);
     request.GetString(2, call.file);
-    const CDocumentDialogs& dialogs = InstalledDocumentDialogs();
     CExternalCallServices services;
     services.programs = &GetProgramList();
     services.locations = &GetLocationList();
@@ -117,8 +117,8 @@ bool CTesvikView::RunExternalCall(const CCommandMessage& request) {
     CDocServices* document = g_App != nullptr && g_App->GetActiveDocument() ? g_App->GetActiveDocument() : GetDocument();
     if (document)
         services.documentFolder = document->GetPathName().GetFolder();
-    services.editProgramEntry = dialogs.editProgramEntry;
-    services.editLocationEntry = dialogs.editLocationEntry;
+    services.editProgramEntry = InstalledDialog<ProgramEntryDialog>();
+    services.editLocationEntry = InstalledDialog<LocationEntryDialog>();
     services.launch = [](const CCharString& program, const std::vector<CCharString>& arguments) {
         return g_App != nullptr && g_App->LaunchProgram(program, arguments, 0);
     };

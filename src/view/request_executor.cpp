@@ -1,6 +1,6 @@
 // The gate in front of the view's editor: every request and edit message the view runs passes here.
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
 #include "app/master_document.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_sub_doc.h"
@@ -17,6 +17,7 @@
 #include "foundation/string_ids.h"
 #include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
+#include "view/view_dialog_keys.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -111,7 +112,7 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
         return false;
     }
     if (IsComputeRequest(code)) {
-        const auto& answer = InstalledDocumentDialogs().answerComputeRequest;
+        const auto& answer = InstalledDialog<ComputeRequest>(code);
         if (!answer) {
             SoundBeep();
             return false;
@@ -143,7 +144,7 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
         // A key field with nothing to ask; the others went to their dialogs.
         return request.GetUnsignedOr(1) == KEY_NOTHING;
     case CODE_CHOOSE_TAG:
-        if (!m_source.styles || !InstalledDocumentDialogs().chooseTag) {
+        if (!m_source.styles || !InstalledDialog<TagChooserDialog>()) {
             SoundBeep();
             return false;
         }

@@ -1,9 +1,10 @@
 // The master document's requests: a sub-document field (request 103, command 6528) and the bibliography field
 // (request 109, command 6526), each through the dialog the program installed.
 
+#include "app/dialog_registry.h"
+#include "view/object_dialog_keys.h"
 #include "view/subdocument_requests.h"
 
-#include "app/document_dialogs.h"
 #include "app/subdocument_choice.h"
 #include "app/tesvik_app.h"
 #include "document/objects/object_factory.h"
@@ -69,7 +70,7 @@ CCommandMessage MakeBibliographyAnswer(const CCharString& text, bool fromRequest
 }
 
 bool CTesvikView::EditSubdocuments(const CCommandMessage* request) {
-    const auto& choose = InstalledDocumentDialogs().chooseSubdocument;
+    const auto& choose = InstalledDialog<SubdocumentDialog>();
     CDocServices* document = GetDocument();
     if (!choose || !document) {
         SoundBeep();
@@ -112,7 +113,7 @@ bool CTesvikView::EditSubdocuments(const CCommandMessage* request) {
 }
 
 bool CTesvikView::EditBibliography(const CCommandMessage* request) {
-    const auto& edit = InstalledDocumentDialogs().editBibliography;
+    const auto& edit = InstalledDialog<BibliographyDialog>();
     if (!edit) {
         SoundBeep();
         return false;

@@ -3,7 +3,7 @@
 #include "app/caret_report.h"
 #include "app/command_route.h"
 #include "app/document_view.h"
-#include "app/object_dialog_records.h"
+#include "view/object_dialog_records.h"
 #include "document/objects/cached_box.h"
 #include "document/objects/device_types.h"
 #include "document/objects/output_device.h"

@@ -1,11 +1,12 @@
 // The openers of matrices and tables: the size dialogs of new ones, the table sheet and the alignment dialog.
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/setting_ids.h"
+#include "view/object_dialog_keys.h"
 #include "view/opener_settings.h"
 #include "view/tesvik_view.h"
 
@@ -49,41 +50,41 @@ bool InsertArray(CTesvikView& view, const ObjectDialog<ArraySizeDialogData>& dia
 } // namespace
 
 bool CTesvikView::InsertMatrix(CCommandMessage*) {
-    if (!InstalledDocumentDialogs().chooseMatrixSize) {
+    if (!InstalledDialog<MatrixSizeDialog>()) {
         SoundBeep();
         return false;
     }
     return IsParentMinimized() ||
-           InsertArray(*this, InstalledDocumentDialogs().chooseMatrixSize, kMatrixDefaults, SELECT_MATRIX, MakeAnswer(false, 0));
+           InsertArray(*this, InstalledDialog<MatrixSizeDialog>(), kMatrixDefaults, SELECT_MATRIX, MakeAnswer(false, 0));
 }
 
 bool CTesvikView::InsertTable(CCommandMessage*) {
-    if (!InstalledDocumentDialogs().chooseTableSize) {
+    if (!InstalledDialog<TableSizeDialog>()) {
         SoundBeep();
         return false;
     }
     return IsParentMinimized() ||
-           InsertArray(*this, InstalledDocumentDialogs().chooseTableSize, kTableDefaults, SELECT_TABLE, MakeAnswer(false, 0));
+           InsertArray(*this, InstalledDialog<TableSizeDialog>(), kTableDefaults, SELECT_TABLE, MakeAnswer(false, 0));
 }
 
 bool CTesvikView::EditTable(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().tableProperties || !request) {
+    if (!InstalledDialog<TablePropertiesSheet>() || !request) {
         SoundBeep();
         return false;
     }
     request->SetUnsigned(7, request->GetCode() == CMD_TABLE_PROPERTIES ? kWholeTable : 0u);
     if (!IsParentMinimized())
-        InstalledDocumentDialogs().tableProperties(*this, *request);
+        InstalledDialog<TablePropertiesSheet>()(*this, *request);
     return true;
 }
 
 bool CTesvikView::EditArrayAlignment(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().arrayAlignment || !request) {
+    if (!InstalledDialog<ArrayAlignmentDialog>() || !request) {
         SoundBeep();
         return false;
     }
     request->SetUnsigned(7, 0);
     if (!IsParentMinimized())
-        InstalledDocumentDialogs().arrayAlignment(*this, *request);
+        InstalledDialog<ArrayAlignmentDialog>()(*this, *request);
     return true;
 }

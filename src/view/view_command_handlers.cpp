@@ -2,7 +2,7 @@
 // command message and execute it; the others toggle a display flag, change the zoom or run a dialog that the program
 // installed (a command whose dialog is missing has no handler, and so shows disabled).
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "document/objects/doc_object_kind.h"
@@ -17,6 +17,7 @@
 #include "foundation/doc_services.h"
 #include "storage/style_table.h"
 #include "view/tesvik_view.h"
+#include "view/view_dialog_keys.h"
 #include "view/view_command_messages.h"
 
 namespace {
@@ -28,10 +29,6 @@ constexpr int32_t kPreviousHeading = 0x1;
 constexpr int32_t kNextHeading = 0x2;
 // Input-state value of the heading bits.
 constexpr int kHeadingValue = 6;
-
-const CDocumentDialogs& Dialogs() {
-    return InstalledDocumentDialogs();
-}
 
 } // namespace
 
@@ -46,25 +43,25 @@ void CTesvikView::RegisterCommandHandlers() {
 }
 
 void CTesvikView::EditDocumentInfo() {
-    if (Dialogs().editDocumentInfo(*m_source.owner, *this))
+    if (InstalledDialog<DocumentInfoSheet>()(*m_source.owner, *this))
         m_source.owner->MarkContentModified();
 }
 
 void CTesvikView::EditPreamble() {
     CTesvikDoc* owner = m_source.owner;
-    if (owner->GetPreamble() && Dialogs().editPreamble(*owner->GetPreamble()))
+    if (owner->GetPreamble() && InstalledDialog<PreambleDialog>()(*owner->GetPreamble()))
         owner->MarkContentModified();
 }
 
 void CTesvikView::EditBibliographyMode() {
     CTesvikDoc* owner = m_source.owner;
-    if (owner->GetPreamble() && Dialogs().editBibliographyMode(*owner->GetPreamble()))
+    if (owner->GetPreamble() && InstalledDialog<BibliographyModeDialog>()(*owner->GetPreamble()))
         owner->MarkContentModified();
 }
 
 void CTesvikView::ChooseZoom() {
     int zoom = GetZoom();
-    if (m_editor && Dialogs().chooseZoom(zoom, IsSubDocument()))
+    if (m_editor && InstalledDialog<ZoomDialog>()(zoom, IsSubDocument()))
         SetZoom(zoom);
 }
 
@@ -92,7 +89,7 @@ void CTesvikView::OnEditPaste() {
 }
 
 void CTesvikView::OnPasteSpecial() {
-    if (const int kind = Dialogs().choosePasteFormat())
+    if (const int kind = InstalledDialog<PasteSpecialDialog>()())
         PasteKind(kind, true);
 }
 
@@ -142,7 +139,7 @@ void CTesvikView::RunHeadingAction(int32_t bit, int action) {
 
 void CTesvikView::ChooseTag() {
     CCharString entry;
-    if (!m_source.styles || !Dialogs().chooseTag(*m_source.styles, entry))
+    if (!m_source.styles || !InstalledDialog<TagChooserDialog>()(*m_source.styles, entry))
         return;
     const int tab = entry.Find('\t');
     const CCharString name = tab >= 0 ? entry.Left(tab) : entry;
@@ -157,12 +154,12 @@ void CTesvikView::InsertRowsOrColumns(int mode) {
         return;
     const unsigned structure = request.GetUnsignedOr(0);
     if (structure == SELECT_MATRIX || structure == SELECT_TABLE)
-        Dialogs().insertRowsColumns(mode, request, *this);
+        InstalledDialog<RowsColumnsDialog>()(mode, request, *this);
 }
 
 void CTesvikView::GoToMarker() {
     CCharString marker;
-    if (!Dialogs().goToMarker(marker))
+    if (!InstalledDialog<GoToMarkerDialog>()(marker))
         return;
     CCommandMessage message(CMD_FOLLOW_LINK, GetDocumentEngine());
     marker.TrimLeft();
@@ -176,7 +173,7 @@ void CTesvikView::GoToParagraph() {
     int count = 0;
     if (!m_editor || !m_editor->GetCaretDisplayBlock(number, count))
         return;
-    if (!Dialogs().goToParagraph(number, count))
+    if (!InstalledDialog<GoToParagraphDialog>()(number, count))
         return;
     CCommandMessage message(CMD_PARAGRAPH_STEP, GetDocumentEngine());
     message.SetUnsigned(0, 0);

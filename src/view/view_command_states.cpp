@@ -2,6 +2,7 @@
 // editor, its document, the clipboard and the application report.
 
 #include "app/command_route.h"
+#include "app/dialog_registry.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "document/objects/input_state.h"
@@ -13,6 +14,7 @@
 #include "storage/preamble.h"
 #include "view/command_state_table.h"
 #include "view/tesvik_view.h"
+#include "view/view_dialog_keys.h"
 
 const CCommandFacts& CTesvikView::PassCommandFacts() {
     const unsigned pass = g_App != nullptr ? g_App->GetCommandRoute().GetUpdatePass() : 0;
@@ -52,7 +54,7 @@ CCommandFacts CTesvikView::GatherCommandFacts() {
     CClipboard* clipboard = GetClipboard();
     facts.m_clipboardHasData = clipboard != nullptr && clipboard->HasAnyOf(CClipboard::MASK_ALL);
     facts.m_computeAllowed = g_App != nullptr && g_App->IsComputeAvailable();
-    facts.m_findDialog = g_App != nullptr && static_cast<bool>(g_App->GetViewDialogs().find);
+    facts.m_findDialog = static_cast<bool>(InstalledDialog<FindDialog>());
     CAppServices* app = GetAppServices();
     if (const CInputState* input = app != nullptr ? app->GetCurrentInputState() : nullptr) {
         facts.m_undoKind = input->GetValue(1);

@@ -1,12 +1,13 @@
 // The openers of TeX buttons, key fields and input fields.
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
 #include "app/tesvik_doc.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/view_services.h"
 #include "storage/preamble.h"
+#include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
 
 namespace {
@@ -28,7 +29,7 @@ CCharString SlotText(const CCommandMessage* request, int slot) {
 } // namespace
 
 bool CTesvikView::EditTexButton(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editTexButton) {
+    if (!InstalledDialog<TexButtonDialog>()) {
         SoundBeep();
         return false;
     }
@@ -36,7 +37,7 @@ bool CTesvikView::EditTexButton(CCommandMessage* request) {
     const CCommandMessage empty(GetDocumentEngine());
     TexButtonDialogData data;
     data.request = request ? request : &empty;
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editTexButton(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<TexButtonDialog>()(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
     answer.SetUnsigned(1, data.subtype);
@@ -55,7 +56,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
     const bool listed = preamble && preamble->GetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, value, length, type) &&
                         type == CPreamble::TYPE_INTEGER && length == CPreamble::BIBLIOGRAPHY_BIBTEX;
     if (listed) {
-        if (!InstalledDocumentDialogs().editKeyPair) {
+        if (!InstalledDialog<KeyPairDialog>()) {
             SoundBeep();
             return false;
         }
@@ -65,7 +66,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
         data.secondMode = request && request->GetUnsignedOr(1) == KEY_PAIR_LIST;
         if (!data.secondMode)
             data.secondText = SlotText(request, 3);
-        if (IsParentMinimized() || !InstalledDocumentDialogs().editKeyPair(*this, data))
+        if (IsParentMinimized() || !InstalledDialog<KeyPairDialog>()(*this, data))
             return true;
         CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
         answer.SetUnsigned(1, data.secondMode ? KEY_PAIR_LIST : KEY_PAIR);
@@ -77,7 +78,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
         PostRequest(answer, CViewServices::POST_TO_WINDOW);
         return true;
     }
-    if (!InstalledDocumentDialogs().editKeyField) {
+    if (!InstalledDialog<KeyFieldDialog>()) {
         SoundBeep();
         return false;
     }
@@ -85,7 +86,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
     data.mode = request ? KEY_MODE_PAIR_REQUEST : KEY_MODE_PAIR_MENU;
     data.text1 = SlotText(request, 2);
     data.text2 = SlotText(request, 3);
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editKeyField(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<KeyFieldDialog>()(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
     answer.SetUnsigned(1, KEY_PAIR);
@@ -96,14 +97,14 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditKeyField(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editKeyField) {
+    if (!InstalledDialog<KeyFieldDialog>()) {
         SoundBeep();
         return false;
     }
     KeyFieldDialogData data;
     data.mode = request ? KEY_MODE_SINGLE_REQUEST : KEY_MODE_SINGLE_MENU;
     data.text1 = SlotText(request, 2);
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editKeyField(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<KeyFieldDialog>()(*this, data))
         return true;
     data.text1.TrimLeft();
     data.text1.TrimRight();
@@ -115,14 +116,14 @@ bool CTesvikView::EditKeyField(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditKeyOptionField(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editKeyOption) {
+    if (!InstalledDialog<KeyOptionDialog>()) {
         SoundBeep();
         return false;
     }
     KeyOptionDialogData data;
     data.text = SlotText(request, 2);
     data.option = request && request->GetUnsignedOr(1) == KEY_OPTION_ON;
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editKeyOption(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<KeyOptionDialog>()(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(request != nullptr, SELECT_TEXBUTTON);
     answer.SetUnsigned(1, data.option ? KEY_OPTION_ON : KEY_OPTION_OFF);
@@ -132,13 +133,13 @@ bool CTesvikView::EditKeyOptionField(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditInputField(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editInputField) {
+    if (!InstalledDialog<InputFieldDialog>()) {
         SoundBeep();
         return false;
     }
     InputFieldDialogData data;
     data.request = request;
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editInputField(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<InputFieldDialog>()(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(request != nullptr, SELECT_INPUT_FIELD);
     answer.SetUnsigned(1, kFirstFieldType + data.fieldType);

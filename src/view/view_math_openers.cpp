@@ -1,12 +1,13 @@
 // The openers of the math objects' dialogs: fences, big operators, decorations, labels, fractions, radicals,
 // accented characters and functions.
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/setting_ids.h"
+#include "view/object_dialog_keys.h"
 #include "view/object_tiles.h"
 #include "view/opener_settings.h"
 #include "view/tesvik_view.h"
@@ -22,7 +23,7 @@ constexpr int kMaxCharacterUnits = 64;
 } // namespace
 
 bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editGeneralizedFraction) {
+    if (!InstalledDialog<GeneralizedFractionDialog>()) {
         SoundBeep();
         return false;
     }
@@ -45,7 +46,7 @@ bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
         data.rightTile =
             static_cast<int>(RememberedChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_RIGHT_TILE, 0));
     }
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editGeneralizedFraction(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<GeneralizedFractionDialog>()(*this, data))
         return true;
     RememberChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_LINE_TYPE, data.lineType);
     RememberChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_SIZE, data.second);
@@ -65,7 +66,7 @@ bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditFence(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editFence) {
+    if (!InstalledDialog<FenceDialog>()) {
         SoundBeep();
         return false;
     }
@@ -79,7 +80,7 @@ bool CTesvikView::EditFence(CCommandMessage* request) {
         data.leftTile = static_cast<int>(RememberedChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE, 0));
         data.rightTile = static_cast<int>(RememberedChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_RIGHT_TILE, 0));
     }
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editFence(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<FenceDialog>()(*this, data))
         return true;
     RememberChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE, static_cast<unsigned>(data.leftTile));
     RememberChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_RIGHT_TILE, static_cast<unsigned>(data.rightTile));
@@ -91,7 +92,7 @@ bool CTesvikView::EditFence(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditOperator(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editOperator) {
+    if (!InstalledDialog<OperatorDialog>()) {
         SoundBeep();
         return false;
     }
@@ -104,7 +105,7 @@ bool CTesvikView::EditOperator(CCommandMessage* request) {
     } else {
         data.tile = static_cast<int>(RememberedChoice(SECTION_OPERATOR_DEFAULTS, KEY_OPERATOR_DEFAULTS_OPERATOR_TILE, 0));
     }
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editOperator(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<OperatorDialog>()(*this, data))
         return true;
     RememberChoice(SECTION_OPERATOR_DEFAULTS, KEY_OPERATOR_DEFAULTS_OPERATOR_TILE, static_cast<unsigned>(data.tile));
     CCommandMessage answer = MakeAnswer(change, SELECT_OPERATOR);
@@ -116,7 +117,7 @@ bool CTesvikView::EditOperator(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditDecoration(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editDecoration) {
+    if (!InstalledDialog<DecorationDialog>()) {
         SoundBeep();
         return false;
     }
@@ -125,7 +126,7 @@ bool CTesvikView::EditDecoration(CCommandMessage* request) {
     data.tile = change ? DecorationTile(request->GetUnsignedOr(1))
                        : static_cast<int>(RememberedChoice(SECTION_DECORATION_DEFAULTS,
                                                            KEY_DECORATION_DEFAULTS_DECORATION_TILE, 0));
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editDecoration(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<DecorationDialog>()(*this, data))
         return true;
     RememberChoice(SECTION_DECORATION_DEFAULTS, KEY_DECORATION_DEFAULTS_DECORATION_TILE,
                    static_cast<unsigned>(data.tile));
@@ -137,7 +138,7 @@ bool CTesvikView::EditDecoration(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditLabel(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editLabel) {
+    if (!InstalledDialog<LabelDialog>()) {
         SoundBeep();
         return false;
     }
@@ -145,7 +146,7 @@ bool CTesvikView::EditLabel(CCommandMessage* request) {
     LabelDialogData data;
     data.choice = change ? request->GetUnsignedOr(1)
                          : RememberedChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, 0);
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editLabel(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<LabelDialog>()(*this, data))
         return true;
     RememberChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, data.choice);
     CCommandMessage answer = MakeAnswer(change, SELECT_LABEL);
@@ -155,7 +156,7 @@ bool CTesvikView::EditLabel(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditFraction(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editFraction) {
+    if (!InstalledDialog<FractionDialog>()) {
         SoundBeep();
         return false;
     }
@@ -165,7 +166,7 @@ bool CTesvikView::EditFraction(CCommandMessage* request) {
         data.size = request->GetUnsignedOr(2);
         data.defaults = request->GetUnsignedOr(3) != 0;
     }
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editFraction(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<FractionDialog>()(*this, data))
         return true;
     if (data.defaults) {
         // The keys the Insert menu's fraction reads.
@@ -181,7 +182,7 @@ bool CTesvikView::EditFraction(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditRadical(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editRadical) {
+    if (!InstalledDialog<RadicalDialog>()) {
         SoundBeep();
         return false;
     }
@@ -190,7 +191,7 @@ bool CTesvikView::EditRadical(CCommandMessage* request) {
         data.choice = request->GetUnsignedOr(1);
         data.defaults = request->GetUnsignedOr(2) != 0;
     }
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editRadical(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<RadicalDialog>()(*this, data))
         return true;
     if (data.defaults) {
         RememberChoice(SECTION_RADICAL_DEFAULTS, KEY_RADICAL_DEFAULTS_RADICAL_KIND, data.choice);
@@ -203,7 +204,7 @@ bool CTesvikView::EditRadical(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditCharacter(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editAccent) {
+    if (!InstalledDialog<AccentDialog>()) {
         SoundBeep();
         return false;
     }
@@ -221,7 +222,7 @@ bool CTesvikView::EditCharacter(CCommandMessage* request) {
             }
         }
     }
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editAccent(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<AccentDialog>()(*this, data))
         return true;
     std::u16string units(1, data.base);
     if (data.negated)
@@ -237,13 +238,13 @@ bool CTesvikView::EditCharacter(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditFunction(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().editFunction) {
+    if (!InstalledDialog<FunctionDialog>()) {
         SoundBeep();
         return false;
     }
     FunctionDialogData data;
     data.request = request;
-    if (IsParentMinimized() || !InstalledDocumentDialogs().editFunction(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<FunctionDialog>()(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(data.editedExisting, SELECT_FUNCTION);
     answer.SetString(1, data.name);

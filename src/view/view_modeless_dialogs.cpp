@@ -1,10 +1,11 @@
 // The view's modeless dialogs: each opens in a frame of its own attached to the view's host frame.
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
 #include "app/tesvik_app.h"
 #include "foundation/doc_services.h"
 #include "view/modeless_dialog.h"
 #include "view/tesvik_view.h"
+#include "view/view_dialog_keys.h"
 
 bool CTesvikView::ShowModelessDialog(CModelessDialog& dialog, int showFlag, bool force) {
     if (IsParentMinimized())
@@ -15,11 +16,11 @@ bool CTesvikView::ShowModelessDialog(CModelessDialog& dialog, int showFlag, bool
 }
 
 bool CTesvikView::OnEditFind() {
-    const auto& find = g_App ? g_App->GetViewDialogs().find : std::function<bool(CDocumentView&)>();
+    const auto& find = InstalledDialog<FindDialog>();
     return find && find(*this);
 }
 
 bool CTesvikView::OnAutoSubst() {
-    const auto& show = InstalledDocumentDialogs().showAutoSubstitution;
+    const auto& show = InstalledDialog<AutoSubstitutionDialog>();
     return show && show(*this);
 }

@@ -1,7 +1,7 @@
 // The openers of the modeless object dialogs, whose panes are small documents and which send their own answers
 // later, and of the frames' property sheets.
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/input_state.h"
 #include "foundation/app_services.h"
@@ -10,6 +10,7 @@
 #include "foundation/doc_services.h"
 #include "foundation/message_box.h"
 #include "view/modeless_dialog.h"
+#include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
 
 #include <cstring>
@@ -88,7 +89,7 @@ bool CTesvikView::EditFrameProperties(CCommandMessage* request) {
     int16_t kind = 0;
     if (record)
         std::memcpy(&kind, record, sizeof(kind));
-    const auto& sheet = kind == FRAME_KIND_PLOT ? InstalledDocumentDialogs().plotProperties : InstalledDocumentDialogs().frameProperties;
+    const auto& sheet = kind == FRAME_KIND_PLOT ? InstalledDialog<PlotPropertiesSheet>() : InstalledDialog<FramePropertiesSheet>();
     if (!sheet) {
         SoundBeep();
         return false;
@@ -116,23 +117,23 @@ bool OpenOnePane(CTesvikView& view, const ModelessDialogMaker& maker, CCommandMe
 } // namespace
 
 bool CTesvikView::EditDisplay(CCommandMessage* request) {
-    return OpenOnePane(*this, InstalledDocumentDialogs().makeDisplayDialog, request, PANE_MATH_DISPLAY);
+    return OpenOnePane(*this, InstalledDialog<DisplayDialog>(), request, PANE_MATH_DISPLAY);
 }
 
 bool CTesvikView::EditLeadin(CCommandMessage* request) {
-    return OpenOnePane(*this, InstalledDocumentDialogs().makeLeadinDialog, request, PANE_TEXT);
+    return OpenOnePane(*this, InstalledDialog<LeadinDialog>(), request, PANE_TEXT);
 }
 
 bool CTesvikView::EditTableCell(CCommandMessage* request) {
-    return OpenOnePane(*this, InstalledDocumentDialogs().makeTableCellDialog, request, PANE_MATH_DISPLAY);
+    return OpenOnePane(*this, InstalledDialog<TableCellDialog>(), request, PANE_MATH_DISPLAY);
 }
 
 bool CTesvikView::ShowRequestPanel(CCommandMessage* request) {
-    return OpenOnePane(*this, InstalledDocumentDialogs().makeRequestPanel, request, PANE_TEXT);
+    return OpenOnePane(*this, InstalledDialog<RequestPanel>(), request, PANE_TEXT);
 }
 
 bool CTesvikView::EditIndexEntry(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().makeIndexEntryDialog) {
+    if (!InstalledDialog<IndexEntryDialog>()) {
         SoundBeep();
         return false;
     }
@@ -142,11 +143,11 @@ bool CTesvikView::EditIndexEntry(CCommandMessage* request) {
     for (const int slot : {3, 5, 7})
         input.panes.push_back(Pane(PANE_TEXT, SlotContent(request, slot)));
     input.panes.push_back(Pane(PANE_TEXT));
-    return OpenModeless(InstalledDocumentDialogs().makeIndexEntryDialog, input, false);
+    return OpenModeless(InstalledDialog<IndexEntryDialog>(), input, false);
 }
 
 bool CTesvikView::ViewTexCommandField(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().makeTexCommandViewer || !request) {
+    if (!InstalledDialog<TexCommandViewer>() || !request) {
         SoundBeep();
         return false;
     }
@@ -159,13 +160,13 @@ bool CTesvikView::ViewTexCommandField(CCommandMessage* request) {
     ModelessDialogInput input;
     input.request = request;
     input.panes.push_back(Pane(PANE_TEX_VIEWER, SlotContent(request, 4), true));
-    return OpenModeless(InstalledDocumentDialogs().makeTexCommandViewer, input, true);
+    return OpenModeless(InstalledDialog<TexCommandViewer>(), input, true);
 }
 
 bool CTesvikView::EditTexCommandField(CCommandMessage* request) {
     if ((GetDocumentFlags() & kDocNoTexCommands) != 0 || (GetDocument() && GetDocument()->IsReadOnly()))
         return false;
-    if (!InstalledDocumentDialogs().makeTexCommandDialog) {
+    if (!InstalledDialog<TexCommandDialog>()) {
         SoundBeep();
         return false;
     }
@@ -179,7 +180,7 @@ bool CTesvikView::EditTexCommandField(CCommandMessage* request) {
     input.request = request ? request : &fromMenu;
     input.panes.push_back(Pane(PANE_TEX_COMMAND, SlotContent(request, 4), true));
     input.panes.push_back(Pane(PANE_TEX_COMMAND_SECOND));
-    return OpenModeless(InstalledDocumentDialogs().makeTexCommandDialog, input, false);
+    return OpenModeless(InstalledDialog<TexCommandDialog>(), input, false);
 }
 
 bool CTesvikView::OpenOverSelection(const ModelessDialogMaker& maker, CCommandMessage* request, int paneKind,
@@ -199,13 +200,13 @@ bool CTesvikView::OpenOverSelection(const ModelessDialogMaker& maker, CCommandMe
 }
 
 bool CTesvikView::EditTexLink(CCommandMessage* request) {
-    return OpenOverSelection(InstalledDocumentDialogs().makeTexLinkDialog, request, PANE_TEXT, 3, false);
+    return OpenOverSelection(InstalledDialog<TexLinkDialog>(), request, PANE_TEXT, 3, false);
 }
 
 bool CTesvikView::EditExtCall(CCommandMessage* request) {
-    return OpenOverSelection(InstalledDocumentDialogs().makeExtCallDialog, request, PANE_TEXT, 1, false);
+    return OpenOverSelection(InstalledDialog<ExtCallDialog>(), request, PANE_TEXT, 1, false);
 }
 
 bool CTesvikView::EditFormula(CCommandMessage* request) {
-    return OpenOverSelection(InstalledDocumentDialogs().makeFormulaDialog, request, PANE_FORMULA, 1, true);
+    return OpenOverSelection(InstalledDialog<FormulaDialog>(), request, PANE_FORMULA, 1, true);
 }

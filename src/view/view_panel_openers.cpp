@@ -1,11 +1,12 @@
 // The typesetting confirmation, and the main frame's function panel and plot coordinates window as requests and
 // commands reach them.
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
+#include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
 
 namespace {
@@ -18,12 +19,12 @@ CMainFrame* MainFrame() {
 } // namespace
 
 bool CTesvikView::ConfirmTypesetRequest(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().confirmTypeset || !request) {
+    if (!InstalledDialog<TypesetConfirmation>() || !request) {
         SoundBeep();
         return false;
     }
     // The sender takes a filled slot 0 as the user's confirmation.
-    if (!IsParentMinimized() && InstalledDocumentDialogs().confirmTypeset(*this))
+    if (!IsParentMinimized() && InstalledDialog<TypesetConfirmation>()(*this))
         request->SetUnsigned(0, 0);
     return true;
 }

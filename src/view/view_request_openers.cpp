@@ -1,6 +1,5 @@
 // Which opener a request code or an Insert command runs, and the answers the openers send.
 
-#include "app/document_dialogs.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
@@ -16,7 +15,7 @@ constexpr struct {
     int code;
     Opener opener;
 } kRequestOpeners[] = {
-    {59, &CTesvikView::EditFrameProperties},
+    {CMD_FRAME_PROPERTIES, &CTesvikView::EditFrameProperties},
     {CMD_FRACTION_PROPERTIES, &CTesvikView::EditGeneralizedFraction},
     {CMD_TEXBUTTON_PROPERTIES, &CTesvikView::EditTexButton},
     {CMD_DISPLAY_PROPERTIES, &CTesvikView::EditDisplay},
@@ -45,8 +44,8 @@ constexpr struct {
     {CMD_FRACTION_VARIANT_PROPERTIES, &CTesvikView::EditFraction},
     {CMD_RADICAL_PROPERTIES, &CTesvikView::EditRadical},
     {CMD_FORMULA_PROPERTIES, &CTesvikView::EditFormula},
-    {159, &CTesvikView::ShowPlotBar},
-    {160, &CTesvikView::UpdatePlotBar},
+    {CMD_SHOW_PLOT_POINTS, &CTesvikView::ShowPlotBar},
+    {CMD_PLOT_POINT, &CTesvikView::UpdatePlotBar},
 };
 
 // Subtypes of the key-field request (slot 1): the key-pair dialogs, the key dialog.

@@ -1,7 +1,7 @@
 // The openers of spaces, rules and breaks, and of how a class of spaces is inserted (the class settings of section
 // 756, whose two one-character flags say whether to insert with the remembered settings and whether to ask).
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/space.h"
 #include "document/objects/space_descriptor.h"
@@ -11,6 +11,7 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
 
 #include <memory>
@@ -123,7 +124,7 @@ bool ReadClassSetting(int key, CCharString& text) {
 }
 
 const SpaceDialogEntry& ClassDialog(int mode) {
-    return IsVerticalClass(mode) ? InstalledDocumentDialogs().verticalSpace : InstalledDocumentDialogs().horizontalSpace;
+    return IsVerticalClass(mode) ? InstalledDialog<VerticalSpaceDialog>() : InstalledDialog<HorizontalSpaceDialog>();
 }
 
 // The remembered dimensions of the horizontal and vertical dialogs by mode.
@@ -213,7 +214,7 @@ bool CTesvikView::RunSpaceDialog(const SpaceDialogRun& run, CCommandMessage* req
 bool CTesvikView::EditHorizontalSpace(CCommandMessage* request) {
     const int mode = request ? static_cast<int>(request->GetUnsignedOr(0)) : 0;
     const std::optional<SettingPair> setting = HorizontalSetting(mode);
-    const SpaceDialogRun run{InstalledDocumentDialogs().horizontalSpace, mode, mode == MODE_EXISTING,
+    const SpaceDialogRun run{InstalledDialog<HorizontalSpaceDialog>(), mode, mode == MODE_EXISTING,
                              mode == MODE_EXISTING ? std::nullopt : setting, setting, 0, SPACE_HSPACE, false};
     return RunSpaceDialog(run, request);
 }
@@ -221,7 +222,7 @@ bool CTesvikView::EditHorizontalSpace(CCommandMessage* request) {
 bool CTesvikView::EditVerticalSpace(CCommandMessage* request) {
     const int mode = request ? static_cast<int>(request->GetUnsignedOr(0)) : 0;
     const std::optional<SettingPair> setting = VerticalSetting(mode);
-    const SpaceDialogRun run{InstalledDocumentDialogs().verticalSpace, mode, mode == MODE_EXISTING,
+    const SpaceDialogRun run{InstalledDialog<VerticalSpaceDialog>(), mode, mode == MODE_EXISTING,
                              mode == MODE_EXISTING ? std::nullopt : setting, setting, 0, SPACE_VSPACE, false};
     return RunSpaceDialog(run, request);
 }
@@ -229,7 +230,7 @@ bool CTesvikView::EditVerticalSpace(CCommandMessage* request) {
 bool CTesvikView::EditRuleSpace(CCommandMessage* request) {
     const bool change = request && request->GetUnsignedOr(0) != 0;
     const SettingPair setting(SECTION_SPACE_DEFAULTS, KEY_SPACE_DEFAULTS_RULE);
-    const SpaceDialogRun run{InstalledDocumentDialogs().ruleSpace, change ? MODE_EXISTING : 0, change,
+    const SpaceDialogRun run{InstalledDialog<RuleDialog>(), change ? MODE_EXISTING : 0, change,
                              change ? std::nullopt : std::optional<SettingPair>(setting), setting, SPACE_RULE, 0,
                              true};
     return RunSpaceDialog(run, request);
@@ -238,7 +239,7 @@ bool CTesvikView::EditRuleSpace(CCommandMessage* request) {
 bool CTesvikView::EditBreakSpace(CCommandMessage* request) {
     const bool change = request && request->GetUnsignedOr(0) != 0;
     const SettingPair setting(SECTION_SPACE_DEFAULTS, KEY_SPACE_DEFAULTS_BREAK);
-    const SpaceDialogRun run{InstalledDocumentDialogs().breakSpace, change ? MODE_EXISTING : 0, change,
+    const SpaceDialogRun run{InstalledDialog<BreakDialog>(), change ? MODE_EXISTING : 0, change,
                              change ? std::nullopt : std::optional<SettingPair>(setting), setting, 0,
                              SPACE_LINE_BREAK, false};
     return RunSpaceDialog(run, request);
@@ -270,7 +271,7 @@ bool CTesvikView::EditSpaceDefaults(CCommandMessage* request) {
 }
 
 bool CTesvikView::ChooseSpaceDefaults(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().chooseSpaceDefaults) {
+    if (!InstalledDialog<SpaceDefaultsDialog>()) {
         SoundBeep();
         return false;
     }
@@ -283,7 +284,7 @@ bool CTesvikView::ChooseSpaceDefaults(CCommandMessage* request) {
     data.mode = mode;
     data.box1 = flags.a == '1';
     data.box2 = flags.b == '0';
-    if (IsParentMinimized() || !InstalledDocumentDialogs().chooseSpaceDefaults(*this, data))
+    if (IsParentMinimized() || !InstalledDialog<SpaceDefaultsDialog>()(*this, data))
         return true;
     std::unique_ptr<CSpaceDescriptor> descriptor;
     if (data.box1) {

@@ -1,6 +1,7 @@
 // The view's spelling command: the one spelling checker made on first use, the default language and its files
 // checked, the document's language settled, and the proofing walk run over the view's document with the user.
 
+#include "app/dialog_registry.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "editing/edit_controller.h"
@@ -14,6 +15,7 @@
 #include "foundation/string_ids.h"
 #include "storage/preamble.h"
 #include "view/tesvik_view.h"
+#include "view/view_dialog_keys.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -120,9 +122,9 @@ bool CTesvikView::CheckSpellConfiguration() {
 }
 
 void CTesvikView::OnSpellCheck() {
-    const CViewDialogs* dialogs = g_App ? &g_App->GetViewDialogs() : nullptr;
+    const auto& chooseOptions = InstalledDialog<SpellOptionsDialog>();
     auto* document = dynamic_cast<CTesvikDoc*>(GetDocument());
-    if (!dialogs || !dialogs->spellOptions || !dialogs->spellWord || !document || !m_editor)
+    if (!chooseOptions || !InstalledDialog<SpellWordDialog>() || !document || !m_editor)
         return;
     if (!g_SpellChecker)
         g_SpellChecker = std::make_unique<CSpellChecker>();
@@ -150,7 +152,7 @@ void CTesvikView::OnSpellCheck() {
     choice.options = CheckOptions();
     const bool selection = m_editor->HasSelection();
     choice.scope = selection ? CProofingSession::SCOPE_SELECTION : 0;
-    if (!selection && !dialogs->spellOptions(*this, choice))
+    if (!selection && !chooseOptions(*this, choice))
         return;
     if (choice.scope == CProofingSession::SCOPE_SELECTION && !selection)
         choice.scope = CProofingSession::SCOPE_FROM_CARET;
@@ -166,8 +168,8 @@ void CTesvikView::OnSpellCheck() {
 }
 
 int CTesvikView::SpellWordCallback(CProofingSession& record) {
-    const CViewDialogs* dialogs = g_App ? &g_App->GetViewDialogs() : nullptr;
-    if (!dialogs || !dialogs->spellWord)
+    const auto& askWord = InstalledDialog<SpellWordDialog>();
+    if (!askWord)
         return 0;
     CCommandMessage show(CMD_SHOW_SELECTION, GetDocumentEngine());
     show.SetUnsigned(0, 1);
@@ -176,7 +178,7 @@ int CTesvikView::SpellWordCallback(CProofingSession& record) {
     if (record.m_flags[CProofingSession::FLAG_CANNOT_CHECK])
         action = ShowMessage(MSG_OKCANCEL, MSG_SPELL_CANNOT_CHECK) == ANSWER_OK ? CProofReader::ACTION_IGNORE : 0;
     else
-        action = dialogs->spellWord(*this, record);
+        action = askWord(*this, record);
     show.SetUnsigned(0, 0);
     ExecuteRequest(show);
     return action;

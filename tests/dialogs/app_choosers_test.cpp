@@ -1,6 +1,5 @@
 #include "dialogs_fixture.h"
 
-#include "dialogs/document_dialogs_install.h"
 #include "dialogs/edit/paste_special_dlg.h"
 #include "dialogs/file/open_from_list_dlg.h"
 #include "dialogs/file/shell_chooser_dlg.h"

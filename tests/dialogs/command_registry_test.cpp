@@ -1,8 +1,14 @@
 #include "dialogs_fixture.h"
 
+#include "app/dialog_registry.h"
+#include "app/document_dialog_keys.h"
 #include "app/main_frame.h"
+#include "dialogs/dialog_folders.h"
+#include "editing/range_compute.h"
 #include "platform/resources/resource_pictures.h"
 #include "view/command_registry.h"
+#include "view/object_dialog_keys.h"
+#include "view/view_dialog_keys.h"
 
 #include <QAction>
 #include <QMenu>
@@ -76,4 +82,22 @@ TEST(CommandRegistry, RowsStandByNumberOnceEachWithTheirNames) {
     EXPECT_EQ(std::string(CommandName(ID_EXPORT_PICTURE)), "ID_EXPORT_PICTURE");
     EXPECT_EQ(FindCommandRow(1), nullptr);
     EXPECT_EQ(CommandName(1), nullptr);
+}
+
+TEST(DialogRegistry, EveryFolderRegistersItsDialogsOnceEachUnderItsKey) {
+    CDialogRegistry dialogs;
+    EXPECT_TRUE(RegisterDialogs(dialogs));
+    EXPECT_FALSE(RegisterDialogs(dialogs)) << "one key, one dialog";
+    // Two dialogs of one command stand apart; a family key finds its dialog under each command it serves.
+    EXPECT_NE(dialogs.Find<SpellOptionsDialog>(), nullptr);
+    EXPECT_NE(dialogs.Find<SpellWordDialog>(), nullptr);
+    EXPECT_NE(dialogs.Find<TypesetCommand>(ID_TYPESET_COMPILE), nullptr);
+    EXPECT_NE(dialogs.Find<ComputeCommand>(ID_COMPUTE_FILL_MATRIX), nullptr);
+    EXPECT_EQ(dialogs.Find<ComputeCommand>(ID_DOC_COMPUTE_SETTINGS), nullptr) << "the settings sheet is its own key";
+    EXPECT_NE(dialogs.Find<ComputeRequest>(REQUEST_DEFINE), nullptr);
+    EXPECT_EQ(dialogs.Find<ComputeRequest>(REQUEST_DEFINE + 1), nullptr);
+    // The object dialogs that are not built yet are not there, and an empty opener is not a dialog.
+    EXPECT_EQ(dialogs.Find<FenceDialog>(), nullptr);
+    EXPECT_FALSE(dialogs.Register<FenceDialog>(ObjectDialog<FenceDialogData>()));
+    EXPECT_EQ(dialogs.Find<FenceDialog>(), nullptr);
 }

@@ -3,9 +3,8 @@
 #include "../app/documents/documents_fixture.h"
 
 #include "app/main_frame.h"
-#include "dialogs/document_dialogs_install.h"
+#include "dialogs/dialog_folders.h"
 #include "dialogs/framework/dlg_view.h"
-#include "dialogs/view_dialogs_install.h"
 #include "platform/modal/modal_seam.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
@@ -23,7 +22,7 @@ protected:
     void SetUp() override {
         DocumentsTest::SetUp();
         Documents().SetViewFactory(MakeDocumentViewFactory());
-        m_app->SetViewDialogs(MakeViewDialogs());
+        RegisterDialogs(m_app->GetDialogs());
         m_app->GetMainFrame()->show();
     }
     void TearDown() override {
@@ -60,13 +59,12 @@ protected:
     }
 };
 
-// The dialogs of documents installed as the program installs them; each modal run is counted and answered by
+// The dialogs registered as the program registers them; each modal run is counted and answered by
 // `m_answer` (Cancel without one), as a user would.
 class AnsweredDialogsTest : public DialogsTest {
 protected:
     void SetUp() override {
         DialogsTest::SetUp();
-        m_app->SetDocumentDialogs(MakeDocumentDialogs());
         SetModalAnswerer([this](QDialog& dialog) {
             ++m_runs;
             return m_answer ? m_answer(dialog) : static_cast<int>(QDialog::Rejected);

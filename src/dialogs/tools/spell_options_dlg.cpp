@@ -150,12 +150,9 @@ void CSpellOptionsDlg::OnOptions() {
     m_choice.options = options;
 }
 
-bool CSpellOptionsDlg::Choose(CDocumentView& view, CSpellChoice& choice) {
-    auto* owner = dynamic_cast<CTesvikView*>(&view);
-    if (!owner)
-        return false;
-    CSpellOptionsDlg dialog(choice, owner);
-    return owner->DoModalDialog(dialog) == QDialog::Accepted;
+bool CSpellOptionsDlg::Choose(CTesvikView& view, CSpellChoice& choice) {
+    CSpellOptionsDlg dialog(choice, &view);
+    return view.DoModalDialog(dialog) == QDialog::Accepted;
 }
 
 CSpellLanguagesDlg::CSpellLanguagesDlg(CCharString& defaultName, CCharString& documentName, QWidget* parent)

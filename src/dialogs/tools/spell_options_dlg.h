@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/view_dialogs.h"
 #include "foundation/char_string.h"
+#include "view/view_dialog_keys.h"
 
 #include <QDialog>
 
+class CTesvikView;
 class QCheckBox;
 class QListWidget;
 class QPushButton;
@@ -30,7 +31,7 @@ public:
     void reject() override;
 
     // Runs the dialog over the view; false on Cancel.
-    static bool Choose(CDocumentView& view, CSpellChoice& choice);
+    static bool Choose(CTesvikView& view, CSpellChoice& choice);
 
 private:
     void OnLanguages();

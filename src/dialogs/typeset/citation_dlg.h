@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/object_dialog_records.h"
+#include "view/object_dialog_records.h"
 
 #include <QDialog>
 

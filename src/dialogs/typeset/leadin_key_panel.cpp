@@ -61,11 +61,10 @@ CLeadinKeyPanel::CLeadinKeyPanel(CTesvikView& owner, const CCommandMessage& requ
     setObjectName(QString::number(TEMPLATE_ID));
 }
 
-std::unique_ptr<CModelessDialog> CLeadinKeyPanel::Make(CDocumentView& view, ModelessDialogInput& input) {
-    auto* owner = dynamic_cast<CTesvikView*>(&view);
-    if (!owner || !input.request)
+std::unique_ptr<CModelessDialog> CLeadinKeyPanel::Make(CTesvikView& view, ModelessDialogInput& input) {
+    if (!input.request)
         return nullptr;
-    auto panel = std::make_unique<CLeadinKeyPanel>(*owner, *input.request);
+    auto panel = std::make_unique<CLeadinKeyPanel>(view, *input.request);
     panel->DeclarePane(0, PANE_KIND, nullptr);
     return panel;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/object_dialog_records.h"
+#include "view/object_dialog_records.h"
 #include "dialogs/framework/dlg_view.h"
 #include "foundation/command_message.h"
 
@@ -17,7 +17,7 @@ public:
     CLeadinKeyPanel(CTesvikView& owner, const CCommandMessage& request);
 
     // The maker the view's request 72 runs.
-    static std::unique_ptr<CModelessDialog> Make(CDocumentView& view, ModelessDialogInput& input);
+    static std::unique_ptr<CModelessDialog> Make(CTesvikView& view, ModelessDialogInput& input);
 
     void OnAccept();
 

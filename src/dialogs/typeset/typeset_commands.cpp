@@ -184,11 +184,6 @@ bool StartViewer(const TypesetJob& job, const TypesetRequest& request, const CTy
 
 } // namespace
 
-bool ServesTypesetCommand(unsigned command) {
-    return command == ID_TYPESET_PREVIEW || command == ID_TYPESET_PRINT || command == ID_TYPESET_COMPILE ||
-           command == ID_TYPESET_OPTIONS;
-}
-
 void RunTypesetCommand(CTesvikDoc& document, unsigned command) {
     switch (command) {
     case ID_TYPESET_PREVIEW:

@@ -1,6 +1,8 @@
 #include "documents_fixture.h"
 
-#include "app/document_dialogs.h"
+#include "app/application_dialog_keys.h"
+#include "app/dialog_registry.h"
+#include "app/document_dialog_keys.h"
 #include "app/document_view.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_ids.h"
@@ -67,14 +69,14 @@ protected:
         return record ? record->Field(CDocClassRecord::FIELD_CLASS_NAME).GetString() : "";
     }
     // A style chooser that picks the class and answers the result.
-    static CDocumentDialogs StyleChooser(const char* className, int result) {
-        CDocumentDialogs dialogs;
-        dialogs.chooseStyle = [className, result](StyleChooserInput& input) {
+    static CDialogRegistry StyleChooser(const char* className, int result) {
+        CDialogRegistry dialogs;
+        dialogs.Register<StyleChooserDialog>([className, result](StyleChooserInput& input) {
             if (!input.record)
                 input.record = std::make_unique<CDocClassRecord>();
             input.record->SetField(className, CDocClassRecord::FIELD_CLASS_NAME);
             return result;
-        };
+        });
         return dialogs;
     }
 
@@ -120,12 +122,12 @@ TEST_F(DocumentCommandsTest, TypesetCommandStates) {
     CTesvikDoc* untitled = m_app->OnFileNew();
     ASSERT_TRUE(document && untitled);
     std::vector<unsigned> run;
-    CDocumentDialogs dialogs;
-    dialogs.typeset = [&](CTesvikDoc& on, unsigned id) {
+    const auto typeset = [&](CTesvikDoc& on, unsigned id) {
         EXPECT_EQ(&on, document);
         run.push_back(id);
     };
-    m_app->SetDocumentDialogs(dialogs);
+    for (unsigned id = ID_TYPESET_PREVIEW; id <= ID_TYPESET_OPTIONS; ++id)
+        m_app->GetDialogs().Register<TypesetCommand>(id, typeset);
     for (unsigned id = ID_TYPESET_PREVIEW; id <= ID_TYPESET_OPTIONS; ++id)
         EXPECT_TRUE(StateOf(*document, id).m_enabled) << id;
     EXPECT_TRUE(document->GetCommands().Run(ID_TYPESET_COMPILE));
@@ -142,9 +144,9 @@ TEST_F(DocumentCommandsTest, TypesetCommandStates) {
     document->SetInfoFlag(CTesvikDoc::INFO_SUB_DOCUMENT, true);
     EXPECT_FALSE(StateOf(*document, ID_TYPESET_COMPILE).m_enabled);
 
-    // The commands the installed typesetting does not serve stay disabled.
-    dialogs.servesTypeset = [](unsigned id) { return id == ID_TYPESET_PREVIEW; };
-    m_app->SetDocumentDialogs(dialogs);
+    // The commands no typesetting is registered for stay disabled.
+    m_app->GetDialogs() = CDialogRegistry();
+    m_app->GetDialogs().Register<TypesetCommand>(ID_TYPESET_PREVIEW, typeset);
     for (unsigned id = ID_TYPESET_PREVIEW; id <= ID_TYPESET_OPTIONS; ++id)
         EXPECT_EQ(StateOf(*document, id).m_enabled, id == ID_TYPESET_PREVIEW) << id;
 }
@@ -154,7 +156,7 @@ TEST_F(DocumentCommandsTest, StyleAppliedWithReloadSavesAndReadsTheDocumentAgain
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
     Show(document);
-    m_app->SetDocumentDialogs(StyleChooser("report", STYLE_APPLY_AND_RELOAD));
+    m_app->GetDialogs() = StyleChooser("report", STYLE_APPLY_AND_RELOAD);
     EXPECT_TRUE(StateOf(*document, ID_CHOOSE_STYLE).m_enabled);
     m_shown = nullptr; // the document goes with the reload
     ASSERT_TRUE(document->GetCommands().Run(ID_CHOOSE_STYLE));
@@ -171,13 +173,13 @@ TEST_F(DocumentCommandsTest, FileNewStartsFromTheShellTheNewDocumentDialogChose)
     const size_t before = Documents().GetDocuments().size();
     int asked = 0;
     bool choose = false;
-    CDocumentDialogs dialogs;
-    dialogs.chooseNewDocumentShell = [&](CPathName& shell) {
+    CDialogRegistry dialogs;
+    dialogs.Register<NewDocumentDialog>([&](CPathName& shell) {
         ++asked;
         shell = PathName("shells/mine/book.shl");
         return choose;
-    };
-    m_app->SetDocumentDialogs(dialogs);
+    });
+    m_app->GetDialogs() = dialogs;
     EXPECT_EQ(m_app->OnFileNew(), nullptr) << "Cancel makes no document";
     EXPECT_EQ(Documents().GetDocuments().size(), before);
     choose = true;
@@ -193,7 +195,7 @@ TEST_F(DocumentCommandsTest, StyleOfAnUntitledDocumentComesBackWhenSaveAsIsCance
     ASSERT_NE(document, nullptr);
     Show(document);
     const std::string before = ClassName(*document);
-    m_app->SetDocumentDialogs(StyleChooser("report", STYLE_APPLY_AND_RELOAD));
+    m_app->GetDialogs() = StyleChooser("report", STYLE_APPLY_AND_RELOAD);
     int dialogs = 0;
     SetModalAnswerer([&](QDialog&) {
         ++dialogs;
@@ -206,7 +208,7 @@ TEST_F(DocumentCommandsTest, StyleOfAnUntitledDocumentComesBackWhenSaveAsIsCance
     EXPECT_NE(before, "report");
 
     // Applied without reload, the style stays and the document has changed.
-    m_app->SetDocumentDialogs(StyleChooser("report", STYLE_APPLY));
+    m_app->GetDialogs() = StyleChooser("report", STYLE_APPLY);
     document->GetCommands().Run(ID_CHOOSE_STYLE);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(ClassName(*document), "report");
@@ -221,13 +223,13 @@ TEST_F(DocumentCommandsTest, ClassOptionsAreStoredOnlyOnOk) {
     ASSERT_TRUE(document && readOnly);
     readOnly->GetContent()->SetReadOnly(true);
     for (const bool ok : {false, true}) {
-        CDocumentDialogs dialogs;
-        dialogs.editClassOptions = [ok](CDocClassRecord& record) {
+        CDialogRegistry dialogs;
+        dialogs.Register<ClassOptionsDialog>([ok](CDocClassRecord& record) {
             EXPECT_EQ(std::string(record.Field(CDocClassRecord::FIELD_CLASS_NAME).GetString()), "article");
             record.SetField("12pt", CDocClassRecord::FIELD_OPTIONS);
             return ok;
-        };
-        m_app->SetDocumentDialogs(dialogs);
+        });
+        m_app->GetDialogs() = dialogs;
         EXPECT_TRUE(StateOf(*document, ID_CLASS_OPTIONS).m_enabled);
         EXPECT_FALSE(StateOf(*readOnly, ID_CLASS_OPTIONS).m_enabled);
         document->GetCommands().Run(ID_CLASS_OPTIONS);
@@ -247,14 +249,14 @@ TEST_F(DocumentCommandsTest, TagAppearanceKeepsWhatOkGivesAndHasTheViewsLayOutAg
     Show(document);
     std::vector<std::string> given;
     bool answer = false;
-    CDocumentDialogs dialogs;
-    dialogs.editTagAppearance = [&](TagAppearanceInput& input) {
+    CDialogRegistry dialogs;
+    dialogs.Register<TagAppearanceDialog>([&](TagAppearanceInput& input) {
         given.push_back(std::string(input.text.GetString()) + (input.option ? "+" : "-"));
         input.text = answer ? "kept" : "dropped";
         input.option = true;
         return answer;
-    };
-    m_app->SetDocumentDialogs(dialogs);
+    });
+    m_app->GetDialogs() = dialogs;
     EXPECT_TRUE(StateOf(*document, ID_TAG_APPEARANCE).m_enabled);
     document->GetCommands().Run(ID_TAG_APPEARANCE);
     EXPECT_TRUE(m_view.m_codes.empty());

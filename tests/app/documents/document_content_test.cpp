@@ -1,6 +1,6 @@
 #include "documents_fixture.h"
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
 #include "app/main_frame.h"
 #include "app/status_bar.h"
 #include "app/tesvik_sub_doc.h"
@@ -9,6 +9,7 @@
 #include "foundation/command_message.h"
 #include "foundation/settings_store.h"
 #include "storage/doc_content.h"
+#include "view/view_dialog_keys.h"
 #include "storage/preamble.h"
 #include "support/scripted_cas_session.h"
 #include "view/document_view_factory.h"
@@ -190,10 +191,7 @@ TEST_F(DocumentSessionTest, WhileADocumentForbidsComputingTheWindowsOfferNoCompu
     CTesvikDoc* forbidding = OpenWith("a.tex", "Some text.");
     m_app->GetDocTemplate()->SetViewFactory(MakeDocumentViewFactory());
     // The compute commands are offered only where an installed handler runs them.
-    CDocumentDialogs dialogs;
-    dialogs.servesCompute = [](unsigned) { return true; };
-    dialogs.runComputeCommand = [](CDocumentView&, unsigned) {};
-    m_app->SetDocumentDialogs(dialogs);
+    m_app->GetDialogs().Register<ComputeCommand>(7018, [](CTesvikView&, unsigned) {});
     CTesvikDoc* document = OpenWith("b.tex", "Some text.");
     ASSERT_TRUE(forbidding && document);
     auto& view = *dynamic_cast<CTesvikView*>(document->FirstView());

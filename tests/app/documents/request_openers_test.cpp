@@ -1,6 +1,7 @@
 #include "documents_fixture.h"
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
+#include "app/frame_dialog_keys.h"
 #include "app/frame_tool_windows.h"
 #include "app/main_frame.h"
 #include "document/objects/space_descriptor.h"
@@ -8,6 +9,7 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "view/modeless_dialog.h"
+#include "view/object_dialog_keys.h"
 #include "view/object_tiles.h"
 
 #include <memory>
@@ -83,8 +85,8 @@ protected:
         m_app->GetMainFrame()->show();
     }
     // Installs the dialogs before the document opens: the view's commands follow what is installed then.
-    CAnswerRecordingView* OpenWith(const CDocumentDialogs& dialogs, const std::string& body = "Text.") {
-        m_app->SetDocumentDialogs(dialogs);
+    CAnswerRecordingView* OpenWith(const CDialogRegistry& dialogs, const std::string& body = "Text.") {
+        m_app->GetDialogs() = dialogs;
         WriteFile("docs/a.tex", Latex("", body));
         m_document = Open("docs/a.tex");
         if (!m_document)
@@ -174,13 +176,13 @@ struct ScriptedSpaceDialog {
 TEST_F(RequestOpenersTest, AFenceOpensOnItsTilesAndAnswersTheirCodesAndTheMenuInsertsFromTheRememberedOnes) {
     std::vector<FenceDialogData> seen;
     int rightTile = -1;
-    CDocumentDialogs dialogs;
-    dialogs.editFence = [&](CDocumentView&, FenceDialogData& data) {
+    CDialogRegistry dialogs;
+    dialogs.Register<FenceDialog>([&](CDocumentView&, FenceDialogData& data) {
         seen.push_back(data);
         if (rightTile >= 0)
             data.rightTile = rightTile;
         return true;
-    };
+    });
     CAnswerRecordingView* view = OpenWith(dialogs);
     ASSERT_NE(view, nullptr);
     CCommandMessage request = Request(CMD_FENCE_PROPERTIES, {1, 57472, 57494});
@@ -225,17 +227,17 @@ TEST_F(RequestOpenersTest, AFenceOpensOnItsTilesAndAnswersTheirCodesAndTheMenuIn
 TEST_F(RequestOpenersTest, OperatorsAndDecorationsOpenOnTheirTilesAndAnswerTheirCodes) {
     std::vector<int> tiles;
     int chosen = -1;
-    CDocumentDialogs dialogs;
-    dialogs.editOperator = [&](CDocumentView&, OperatorDialogData& data) {
+    CDialogRegistry dialogs;
+    dialogs.Register<OperatorDialog>([&](CDocumentView&, OperatorDialogData& data) {
         tiles.push_back(data.tile);
         return true;
-    };
-    dialogs.editDecoration = [&](CDocumentView&, DecorationDialogData& data) {
+    });
+    dialogs.Register<DecorationDialog>([&](CDocumentView&, DecorationDialogData& data) {
         tiles.push_back(data.tile);
         if (chosen >= 0)
             data.tile = chosen;
         return true;
-    };
+    });
     CAnswerRecordingView* view = OpenWith(dialogs);
     ASSERT_NE(view, nullptr);
     const struct {
@@ -278,11 +280,11 @@ TEST_F(RequestOpenersTest, OperatorsAndDecorationsOpenOnTheirTilesAndAnswerTheir
 
 TEST_F(RequestOpenersTest, ACharacterWithMarksOpensNegatedWithItsAccentAndAnswersItsUnits) {
     AccentDialogData seen;
-    CDocumentDialogs dialogs;
-    dialogs.editAccent = [&](CDocumentView&, AccentDialogData& data) {
+    CDialogRegistry dialogs;
+    dialogs.Register<AccentDialog>([&](CDocumentView&, AccentDialogData& data) {
         seen = data;
         return true;
-    };
+    });
     CAnswerRecordingView* view = OpenWith(dialogs);
     ASSERT_NE(view, nullptr);
     CCommandMessage request(CMD_CHARACTER_PROPERTIES, nullptr);
@@ -307,17 +309,17 @@ TEST_F(RequestOpenersTest, ACharacterWithMarksOpensNegatedWithItsAccentAndAnswer
 
 TEST_F(RequestOpenersTest, DefaultsAreWrittenOnlyAfterOkAndCancelSendsNothing) {
     bool confirm = true;
-    CDocumentDialogs dialogs;
-    dialogs.editFraction = [&](CDocumentView&, FractionDialogData& data) {
+    CDialogRegistry dialogs;
+    dialogs.Register<FractionDialog>([&](CDocumentView&, FractionDialogData& data) {
         data.bar = 2;
         data.size = 3;
         return confirm;
-    };
-    dialogs.editFence = [&](CDocumentView&, FenceDialogData& data) {
+    });
+    dialogs.Register<FenceDialog>([&](CDocumentView&, FenceDialogData& data) {
         data.leftTile = 5;
         return confirm;
-    };
-    dialogs.confirmTypeset = [&](CDocumentView&) { return confirm; };
+    });
+    dialogs.Register<TypesetConfirmation>([&](CDocumentView&) { return confirm; });
     CAnswerRecordingView* view = OpenWith(dialogs);
     ASSERT_NE(view, nullptr);
 
@@ -361,13 +363,13 @@ TEST_F(RequestOpenersTest, AClassOfSpacesIsInsertedAsItsSettingSaysAndAMissingOn
     ScriptedSpaceDialog vertical;
     ScriptedSpaceDialog horizontal;
     std::vector<SpaceDefaultsDialogData> asked;
-    CDocumentDialogs dialogs;
-    dialogs.verticalSpace = vertical.Entry();
-    dialogs.horizontalSpace = horizontal.Entry();
-    dialogs.chooseSpaceDefaults = [&](CDocumentView&, SpaceDefaultsDialogData& data) {
+    CDialogRegistry dialogs;
+    dialogs.Register<VerticalSpaceDialog>(vertical.Entry());
+    dialogs.Register<HorizontalSpaceDialog>(horizontal.Entry());
+    dialogs.Register<SpaceDefaultsDialog>([&](CDocumentView&, SpaceDefaultsDialogData& data) {
         asked.push_back(data);
         return false;
-    };
+    });
     CAnswerRecordingView* view = OpenWith(dialogs);
     ASSERT_NE(view, nullptr);
 
@@ -407,13 +409,13 @@ TEST_F(RequestOpenersTest, AClassOfSpacesIsInsertedAsItsSettingSaysAndAMissingOn
 
 TEST_F(RequestOpenersTest, TheSpaceDefaultsDialogWritesItsFlagsAndInsertsWhatItsSpaceDialogConfirmed) {
     ScriptedSpaceDialog horizontal;
-    CDocumentDialogs dialogs;
-    dialogs.horizontalSpace = horizontal.Entry();
-    dialogs.chooseSpaceDefaults = [&](CDocumentView&, SpaceDefaultsDialogData& data) {
+    CDialogRegistry dialogs;
+    dialogs.Register<HorizontalSpaceDialog>(horizontal.Entry());
+    dialogs.Register<SpaceDefaultsDialog>([&](CDocumentView&, SpaceDefaultsDialogData& data) {
         data.box1 = true;
         data.box2 = true;
         return true;
-    };
+    });
     CAnswerRecordingView* view = OpenWith(dialogs);
     ASSERT_NE(view, nullptr);
     Store(SECTION_INPUT, KEY_INPUT_SECOND_SPACE, "3pt,0,1");
@@ -433,9 +435,9 @@ TEST_F(RequestOpenersTest, ANewRuleStartsAtItsOwnSizesUnlessRememberedAndABreakO
     ScriptedSpaceDialog rule;
     ScriptedSpaceDialog lineBreak;
     lineBreak.typeToSet = 40;
-    CDocumentDialogs dialogs;
-    dialogs.ruleSpace = rule.Entry();
-    dialogs.breakSpace = lineBreak.Entry();
+    CDialogRegistry dialogs;
+    dialogs.Register<RuleDialog>(rule.Entry());
+    dialogs.Register<BreakDialog>(lineBreak.Entry());
     CAnswerRecordingView* view = OpenWith(dialogs);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(Enabled(6512));
@@ -467,16 +469,16 @@ TEST_F(RequestOpenersTest, AReadOnlyDocumentShowsItsTexCommandAndOpensNoSheetNor
     int viewers = 0;
     int editors = 0;
     int sheets = 0;
-    CDocumentDialogs dialogs;
-    dialogs.makeTexCommandViewer = [&](CDocumentView&, ModelessDialogInput& input) {
+    CDialogRegistry dialogs;
+    dialogs.Register<TexCommandViewer>([&](CDocumentView&, ModelessDialogInput& input) {
         EXPECT_EQ(input.panes.size(), 1u);
         return std::make_unique<CNotedModelessDialog>(viewers);
-    };
-    dialogs.makeTexCommandDialog = [&](CDocumentView&, ModelessDialogInput&) {
+    });
+    dialogs.Register<TexCommandDialog>([&](CDocumentView&, ModelessDialogInput&) {
         return std::make_unique<CNotedModelessDialog>(editors);
-    };
-    dialogs.frameProperties = [&](CDocumentView&, void*, CCommandMessage&, int) { return ++sheets > 0; };
-    m_app->SetDocumentDialogs(dialogs);
+    });
+    dialogs.Register<FramePropertiesSheet>([&](CDocumentView&, void*, CCommandMessage&, int) { return ++sheets > 0; });
+    m_app->GetDialogs() = dialogs;
     WriteFile("docs/r.tex", Latex("", "Text."));
     ASSERT_EQ(chmod(Path("docs/r.tex").c_str(), 0444), 0);
     CTesvikDoc* fixed = Open("docs/r.tex");
@@ -504,8 +506,8 @@ TEST_F(RequestOpenersTest, AReadOnlyDocumentShowsItsTexCommandAndOpensNoSheetNor
 
 TEST_F(RequestOpenersTest, WithoutTheirDialogsRequestsAreRefusedAloudAndInsertEntriesDisabled) {
     CCharString selected;
-    CDocumentDialogs dialogs;
-    dialogs.makeFunctionPanel = [&](QWidget&) { return std::make_unique<CNotedFunctionPanel>(selected); };
+    CDialogRegistry dialogs;
+    dialogs.Register<FunctionPanelMaker>([&](QWidget&) { return std::make_unique<CNotedFunctionPanel>(selected); });
     const std::string body = "Ratio $\\frac{a}{b}$.";
     CAnswerRecordingView* view = OpenWith(dialogs, body);
     ASSERT_NE(view, nullptr);
@@ -531,12 +533,12 @@ TEST_F(RequestOpenersTest, WithoutTheirDialogsRequestsAreRefusedAloudAndInsertEn
 
 TEST_F(RequestOpenersTest, ASelectedFractionsPropertiesReachItsDialogAndTheAnswerChangesIt) {
     std::vector<FractionDialogData> seen;
-    CDocumentDialogs dialogs;
-    dialogs.editFraction = [&](CDocumentView&, FractionDialogData& data) {
+    CDialogRegistry dialogs;
+    dialogs.Register<FractionDialog>([&](CDocumentView&, FractionDialogData& data) {
         seen.push_back(data);
         data.bar = 0;
         return true;
-    };
+    });
     CAnswerRecordingView* view = OpenWith(dialogs, "Ratio $\\frac{a}{b}$ here.");
     ASSERT_NE(view, nullptr);
     // The fraction selected; its properties request comes back to the view as a posted request.

@@ -1,6 +1,6 @@
 #include "documents_fixture.h"
 
-#include "app/document_dialogs.h"
+#include "app/dialog_registry.h"
 #include "app/main_frame.h"
 #include "app/subdocument_choice.h"
 #include "document/objects/object_factory.h"
@@ -8,6 +8,7 @@
 #include "foundation/command_message.h"
 #include "foundation/value_pair.h"
 #include "view/document_view_factory.h"
+#include "view/object_dialog_keys.h"
 #include "view/subdocument_requests.h"
 
 #include <sys/stat.h>
@@ -26,8 +27,8 @@ protected:
     // The sub-document dialog answers the name in the folder (relative; the master's own when empty), with the
     // master's folder as the root's.
     void InstallSubdocumentDialog(const std::string& folder, bool exclude, bool rewrite) {
-        CDocumentDialogs dialogs;
-        dialogs.chooseSubdocument = [this, folder, exclude, rewrite](CSubdocumentChoice& choice, CDocumentView&) {
+        CDialogRegistry dialogs;
+        dialogs.Register<SubdocumentDialog>([this, folder, exclude, rewrite](CSubdocumentChoice& choice, CDocumentView&) {
             ++m_asked;
             m_given = choice;
             choice.name = m_name.c_str();
@@ -40,15 +41,15 @@ protected:
             choice.prefix = "Include";
             choice.rewriteMarker = rewrite;
             return true;
-        };
-        dialogs.editBibliography = [this](CCharString& text, bool editing, CDocumentView&) {
+        });
+        dialogs.Register<BibliographyDialog>([this](CCharString& text, bool editing, CDocumentView&) {
             ++m_asked;
             m_editingBibliography = editing;
             m_bibliographyGiven = text.GetString();
             text = "refs,more";
             return true;
-        };
-        m_app->SetDocumentDialogs(dialogs);
+        });
+        m_app->GetDialogs() = dialogs;
     }
     bool Enabled(unsigned command) { return m_app->GetCommandRoute().QueryState(command).m_enabled; }
     // The master document, open with its view focused.

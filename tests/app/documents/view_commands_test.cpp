@@ -1,5 +1,6 @@
 #include "documents_fixture.h"
 
+#include "app/dialog_registry.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
 #include "foundation/clipboard.h"
@@ -7,6 +8,7 @@
 #include "foundation/settings_store.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
+#include "view/view_dialog_keys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -219,14 +221,14 @@ TEST_F(ViewCommandsTest, DisplayOptionsReachTheEditorAndRepaintWhileTheProgramIs
 }
 
 TEST_F(ViewCommandsTest, CommandsWithoutTheirDialogAreDisabledAndAnInstalledOneRunsItsRoad) {
-    CDocumentDialogs dialogs;
-    dialogs.goToMarker = [](CCharString& marker) {
+    CDialogRegistry dialogs;
+    dialogs.Register<GoToMarkerDialog>([](CCharString& marker) {
         marker = "  sec2 ";
         return true;
-    };
+    });
     bool rowsAsked = false;
-    dialogs.insertRowsColumns = [&rowsAsked](int, CCommandMessage&, CDocumentView&) { rowsAsked = true; };
-    m_app->SetDocumentDialogs(dialogs);
+    dialogs.Register<RowsColumnsDialog>([&rowsAsked](int, CCommandMessage&, CDocumentView&) { rowsAsked = true; });
+    m_app->GetDialogs() = dialogs;
     const std::string body = "First.\n\n\\section{Two}\\label{sec2}\n\nLast.";
     WriteFile("docs/a.tex", Latex("", body));
     CTesvikDoc* document = Open("docs/a.tex");

@@ -10,7 +10,6 @@
 #include "dialogs/compute/matrix_dlgs.h"
 #include "dialogs/compute/statistics_dlgs.h"
 #include "dialogs/controls/spin_edit.h"
-#include "dialogs/document_dialogs_install.h"
 #include "editing/range_compute.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"

@@ -6,7 +6,6 @@
 #include "dialogs/compute/def_vars_page.h"
 #include "dialogs/compute/engine_choice_page.h"
 #include "dialogs/compute/engine_settings_pages.h"
-#include "dialogs/document_dialogs_install.h"
 #include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -35,7 +34,6 @@ class ComputeSettingsTest : public DialogsTest {
 protected:
     void SetUp() override {
         DialogsTest::SetUp();
-        m_app->SetDocumentDialogs(MakeDocumentDialogs());
         m_programSession = g_CasSession;
         m_session = std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), m_script.Factory());
         g_CasSession = m_session.get();

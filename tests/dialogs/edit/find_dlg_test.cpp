@@ -175,14 +175,14 @@ TEST_F(FindDlgTest, TheFindRequestOpensAndUnbuiltDialogRequestsAreRefused) {
     OpenFrames()[0]->GetDialog()->reject();
     Settle();
 
-    for (const int code : {59, 61, 75, 94, 150, 159, 169}) {
+    for (const int code : {59, 61, 75, 94, 159, 169}) {
         const int beeps = m_presenter->m_beeps;
         CCommandMessage request(code, view->GetDocumentEngine());
         request.SetUnsigned(0, 1);
         EXPECT_FALSE(view->ExecuteRequest(request)) << code;
         EXPECT_EQ(m_presenter->m_beeps, beeps + 1) << code;
     }
-    m_app->SetViewDialogs({});
+    m_app->GetDialogs() = CDialogRegistry();
     const int beeps = m_presenter->m_beeps;
     EXPECT_FALSE(view->ExecuteRequest(find));
     EXPECT_EQ(m_presenter->m_beeps, beeps + 1);

@@ -1,6 +1,5 @@
 #include "../dialogs_fixture.h"
 
-#include "dialogs/document_dialogs_install.h"
 #include "dialogs/tools/auto_subst_dlg.h"
 #include "foundation/auto_subst_table.h"
 #include "foundation/command_codes.h"
@@ -25,7 +24,6 @@ protected:
     void SetUp() override {
         DialogsTest::SetUp();
         // The handler of the command comes with the view, from the dialogs installed before it.
-        m_app->SetDocumentDialogs(MakeDocumentDialogs());
     }
     // Tools > Automatic Substitution through the command road; the dialog that opened, or null.
     CAutoSubstDlg* OpenSubst(CTesvikView& view) {

@@ -1,7 +1,6 @@
 #include "../dialogs_fixture.h"
 
 #include "dialogs/controls/spin_edit.h"
-#include "dialogs/document_dialogs_install.h"
 #include "dialogs/typeset/bib_key_browser_dlg.h"
 #include "dialogs/typeset/bib_mode_dlg.h"
 #include "dialogs/typeset/bibliography_dlg.h"
@@ -34,7 +33,6 @@ class BibDialogsTest : public DialogsTest {
 protected:
     void SetUp() override {
         DialogsTest::SetUp();
-        m_app->SetDocumentDialogs(MakeDocumentDialogs());
         g_Settings->SetString(SECTION_BIBLIOGRAPHY, KEY_BIBLIOGRAPHY_DATABASE_FOLDER, CCharString(Path("bib").c_str()),
                               SETTINGS_LEVEL_USER);
         g_Settings->SetString(SECTION_BIBLIOGRAPHY, KEY_BIBLIOGRAPHY_STYLE_FOLDER, CCharString(Path("bst").c_str()),

@@ -2,7 +2,6 @@
 
 #include "app/subdocument_choice.h"
 #include "app/tesvik_doc.h"
-#include "dialogs/document_dialogs_install.h"
 #include "dialogs/typeset/class_options_dlg.h"
 #include "dialogs/typeset/latex_print_dlg.h"
 #include "dialogs/typeset/subdocument_dlg.h"
@@ -40,7 +39,6 @@ protected:
 
     void SetUp() override {
         DialogsTest::SetUp();
-        m_app->SetDocumentDialogs(MakeDocumentDialogs());
     }
     void TearDown() override {
         SetModalAnswerer({});

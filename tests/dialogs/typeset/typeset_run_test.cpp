@@ -1,6 +1,5 @@
 #include "../dialogs_fixture.h"
 
-#include "dialogs/document_dialogs_install.h"
 #include "dialogs/typeset/typeset_commands.h"
 #include "dialogs/typeset/typeset_run_dlg.h"
 #include "foundation/setting_ids.h"
@@ -260,7 +259,6 @@ TEST_F(TypesetRunTest, ARunStoppedAfterItsFirstPassLeavesTheNextPreviewToRunAgai
 
 TEST_F(TypesetRunTest, AnUpToDateResultBesideTheDocumentIsKeptOrMadeAgainAsTheUserAnswers) {
     UseFormatter("tex", "printf 'pdf of %s' \"$b\" > \"$b.pdf\"\nprintf 'log' > \"$b.log\"\n");
-    m_app->SetDocumentDialogs(MakeDocumentDialogs());
     const struct {
         const char* folder;
         int flags;

@@ -9,9 +9,9 @@
 
 class CCommandMessage;
 class CDocObject;
-class CDocumentView;
 class CModelessDialog;
 class CSpaceDescriptor;
+class CTesvikView;
 
 // What the view's request openers give the object dialogs and take back from them. Each record goes in filled from
 // the request (or, from a menu, from the remembered settings) and comes back with the dialog's choice on OK.
@@ -115,7 +115,7 @@ struct KeyOptionDialogData {
 // A space dialog works on a descriptor in the request's mode; its loader and saver keep the remembered dimensions
 // under a (section, key) pair.
 struct SpaceDialogEntry {
-    std::function<bool(CDocumentView& view, CSpaceDescriptor& descriptor, int mode)> run;
+    std::function<bool(CTesvikView& view, CSpaceDescriptor& descriptor, int mode)> run;
     std::function<void(int section, int key, CSpaceDescriptor& descriptor)> loadDefaults;
     std::function<void(int section, int key, const CSpaceDescriptor& descriptor)> saveDefaults;
 
@@ -143,8 +143,8 @@ struct ModelessDialogInput {
     CDocObject* initialObject = nullptr;
 };
 using ModelessDialogMaker =
-    std::function<std::unique_ptr<CModelessDialog>(CDocumentView& view, ModelessDialogInput& input)>;
+    std::function<std::unique_ptr<CModelessDialog>(CTesvikView& view, ModelessDialogInput& input)>;
 
 // A modal object dialog run over the view (through CTesvikView::DoModalDialog); true for OK.
 template <typename Data>
-using ObjectDialog = std::function<bool(CDocumentView& view, Data& data)>;
+using ObjectDialog = std::function<bool(CTesvikView& view, Data& data)>;

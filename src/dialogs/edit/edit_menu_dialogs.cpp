@@ -1,0 +1,10 @@
+#include "dialogs/edit/edit_menu_dialogs.h"
+
+#include "app/dialog_registry.h"
+#include "dialogs/edit/find_dlg.h"
+#include "dialogs/edit/paste_special_dlg.h"
+#include "view/view_dialog_keys.h"
+
+bool RegisterEditMenuDialogs(CDialogRegistry& dialogs) {
+    return dialogs.Register<FindDialog>(CFindDlg::Open) && dialogs.Register<PasteSpecialDialog>(CPasteSpecialDlg::Choose);
+}
