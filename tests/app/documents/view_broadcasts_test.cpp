@@ -62,12 +62,14 @@ TEST_F(ViewBroadcastsTest, ANewSystemPaletteRepaintsEveryViewInItsColours) {
     ASSERT_NE(palette.color(QPalette::Base), base);
     palette.setColor(QPalette::Base, base);
     QApplication::setPalette(palette);
-    // The views hear of it once the change has gone round.
-    QTest::qWait(50);
+    // The views hear of it once the change has gone round, later on a loaded machine.
     for (CTesvikView* view : m_views) {
-        const QImage image = Image(view);
-        // The lower right corner of the text area lies beyond the text.
-        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 30), base) << (view == m_views.back());
+        const auto drawnInBase = [&] {
+            // The lower right corner of the text area lies beyond the text.
+            const QImage image = Image(view);
+            return image.pixelColor(image.width() / 2, image.height() - 30) == base;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(drawnInBase, 5000)) << (view == m_views.back());
     }
 }
 
