@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/file_type_list.h"
+#include "foundation/file_type_list.h"
 
 #include <QImage>
 #include <memory>

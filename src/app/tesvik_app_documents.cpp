@@ -1,5 +1,5 @@
 #include "app/document_dialogs.h"
-#include "app/file_type_list.h"
+#include "foundation/file_type_list.h"
 #include "app/main_frame.h"
 #include "app/open_kinds.h"
 #include "app/store_program.h"

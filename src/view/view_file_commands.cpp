@@ -3,13 +3,13 @@
 // picture frame holding a picture file and Export Picture writes the selection's picture to one through the graphics
 // manager. Each runs the program's file dialog and remembers its choices in the settings only after OK.
 
-#include "app/file_type_list.h"
 #include "app/graphics_manager.h"
 #include "app/tesvik_app.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/file_type_list.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
