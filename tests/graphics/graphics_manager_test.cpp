@@ -40,14 +40,13 @@ std::unique_ptr<CPictureFilter> MakeNamedFilter(const CFileTypeEntry& entry, int
     return std::make_unique<NamedFilter>(library, direction);
 }
 
-// A manager over the test's temporary and work folders and settings, with its message service.
+// A manager over the test's temporary folder and settings, with its message service.
 class GraphicsManagerTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
         g_Now = 36LL * 36 * 36 * 36 * 36 * 36 * 7 + 35;
         std::filesystem::create_directories(Path("temp"));
-        std::filesystem::create_directories(Path("work"));
         std::filesystem::create_directories(Path("docs"));
         g_MessageService = std::make_unique<CMessageService>();
     }
@@ -59,8 +58,7 @@ protected:
 
     CGraphicsManager& Manager() {
         if (!m_manager)
-            m_manager =
-                std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), Path("work"), Platform());
+            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), Platform());
         return *m_manager;
     }
     static CGraphicsPlatform Platform() {
@@ -148,7 +146,7 @@ TEST_F(GraphicsManagerTest, TemporaryNamesAreTheTimeAndAWrappingCounter) {
 
 TEST_F(GraphicsManagerTest, TwoProgramsNeverTakeTheSameTemporaryName) {
     // Two managers in the same second start from the same counter: the second takes the next free name.
-    CGraphicsManager other(PathName("program/"), Path("temp"), Path("work"), Platform());
+    CGraphicsManager other(PathName("program/"), Path("temp"), Platform());
     std::string first;
     std::string second;
     ASSERT_TRUE(Manager().MakeTempPath(".png", first));
@@ -202,7 +200,6 @@ TEST_F(GraphicsManagerTest, PurgeDeletesOnlyFilesTheProgramMadeInItsFolders) {
     };
     const Case cases[] = {
         {"temp/made.png", FILE_REACHABLE, true},
-        {"work/made.wmf", FILE_REACHABLE, true},
         {"temp/kept.png", FILE_REACHABLE | FILE_PROTECTED_MOVE, false},
         // A flag word read from a document may say the same of a user's file, or lead out of the folder.
         {"docs/users.png", FILE_REACHABLE, false},

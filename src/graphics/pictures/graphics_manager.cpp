@@ -110,8 +110,8 @@ void FreeFilterLists() {
 }
 
 CGraphicsManager::CGraphicsManager(const CPathName& programFolder, const std::string& tempFolder,
-                                   const std::string& workFolder, const CGraphicsPlatform& platform)
-    : m_tempFolder(tempFolder), m_workFolder(workFolder), m_platform(platform) {
+                                   const CGraphicsPlatform& platform)
+    : m_tempFolder(tempFolder), m_platform(platform) {
     int idleLimit = 0;
     if (g_Settings)
         g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_IDLE_LIMIT, idleLimit,
@@ -327,18 +327,14 @@ void CGraphicsManager::PurgeFileCache(bool force) {
 }
 
 bool CGraphicsManager::IsOwnFile(const std::string& path) const {
-    // Compared in their normal forms, so that ".." cannot lead a path from the document out of the folders.
+    // Compared in their normal forms, so that ".." cannot lead a path from the document out of the folder.
+    if (m_tempFolder.empty())
+        return false;
     const std::string normal = std::filesystem::path(path).lexically_normal().string();
-    for (const std::string* folder : {&m_tempFolder, &m_workFolder}) {
-        if (folder->empty())
-            continue;
-        std::string base = std::filesystem::path(*folder).lexically_normal().string();
-        if (base.size() > 1 && base.back() == '/')
-            base.pop_back();
-        if (normal != base && IsInsideLocation(normal, base))
-            return true;
-    }
-    return false;
+    std::string base = std::filesystem::path(m_tempFolder).lexically_normal().string();
+    if (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return normal != base && IsInsideLocation(normal, base);
 }
 
 void CGraphicsManager::DeleteFiles(CGraphicFileEntry& entry) const {

@@ -30,9 +30,9 @@ public:
     // long to answer.
     enum : int { RECHECK_SECONDS = 300, DOWNLOAD_SECONDS = 10, PURGE_SECONDS = 200 };
 
-    // Files the manager deletes are only those it made itself in the temporary and work folders.
-    CGraphicsManager(const CPathName& programFolder, const std::string& tempFolder, const std::string& workFolder,
-                     const CGraphicsPlatform& platform);
+    // Files the manager deletes are only those the program made itself in its temporary folder (downloads, written
+    // pictures and their work files).
+    CGraphicsManager(const CPathName& programFolder, const std::string& tempFolder, const CGraphicsPlatform& platform);
     ~CGraphicsManager();
     CGraphicsManager(const CGraphicsManager&) = delete;
     CGraphicsManager& operator=(const CGraphicsManager&) = delete;
@@ -120,7 +120,6 @@ private:
     std::vector<Location> m_unreachable;
     std::map<std::string, bool> m_hostAnswers;
     std::string m_tempFolder;
-    std::string m_workFolder;
     CGraphicsPlatform m_platform;
 };
 
