@@ -133,6 +133,15 @@ TEST_F(GraphicsManagerTest, OneFilterObjectServesEveryEntryOfItsLibrary) {
     EXPECT_EQ(Manager().GetExportSourceForm(*exports.First()), CPictureFilter::EXPORT_HELD);
 }
 
+TEST_F(GraphicsManagerTest, NewFramesTakeTheOptionLettersOfTheSettings) {
+    Manager();
+    EXPECT_EQ(g_GraphicsOptionFlags, 0xF);
+    m_manager.reset();
+    ASSERT_TRUE(g_Settings->SetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS, "dXT", SETTINGS_LEVEL_USER));
+    Manager();
+    EXPECT_EQ(g_GraphicsOptionFlags, 0x830);
+}
+
 TEST_F(GraphicsManagerTest, TemporaryNamesAreTheTimeAndAWrappingCounter) {
     // The time's six lowest base-36 digits are 00000Z.
     EXPECT_EQ(Manager().MakeTempName(), "00000Z00");
@@ -190,6 +199,24 @@ TEST_F(GraphicsManagerTest, FramesNamingTheSameFilesShareOnePictureEntry) {
     EXPECT_EQ(Manager().FindPicture(first), nullptr);
     EXPECT_EQ(Manager().FindFile(source)->GetUses(0), 1);
     EXPECT_EQ(Manager().FindFile(output)->TotalUses(false), 0);
+}
+
+TEST_F(GraphicsManagerTest, PicturesCopiedToTheClipboardLiveUntilItsContentGoes) {
+    const int kept = Manager().AcquirePicture("", 0, Path("docs/a.png"), 0, 0);
+    const int other = Manager().AcquirePicture("", 0, Path("docs/b.png"), 0, 0);
+    // Outside the temporary usage mode a clipboard use is not counted.
+    Manager().AddUse(other, PICTURE_CLIPBOARD_SLOT);
+    EXPECT_EQ(Manager().FindPicture(other)->GetUses(PICTURE_CLIPBOARD_SLOT), 0);
+    Manager().BeginTemporaryUsage();
+    Manager().AddUse(kept, PICTURE_CLIPBOARD_SLOT);
+    Manager().CloseTemporaryUsage();
+    // The document lets go of both: the clipboard's copy keeps its picture alive until its content is destroyed.
+    Manager().ReleaseUse(kept, 0, false, false);
+    Manager().ReleaseUse(other, 0, false, false);
+    EXPECT_NE(Manager().FindPicture(kept), nullptr);
+    EXPECT_EQ(Manager().FindPicture(other), nullptr);
+    Manager().EndTemporaryUsage();
+    EXPECT_EQ(Manager().FindPicture(kept), nullptr);
 }
 
 TEST_F(GraphicsManagerTest, PurgeDeletesOnlyFilesTheProgramMadeInItsFolders) {

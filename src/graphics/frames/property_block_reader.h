@@ -3,6 +3,7 @@
 #include "graphics/frames/property_keys.h"
 #include "graphics/frames/property_value.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

@@ -52,7 +52,6 @@ public:
     // Sets and clears flags (the protection 0x4 stays while slots 2 or 3 are used or 0x2 or 0x8 is set); the old
     // flags.
     uint32_t ChangeFlags(uint32_t set, uint32_t clear);
-    void SetLocalCopy(const std::string& path) { m_localCopy = path; }
 
 private:
     std::string m_localCopy;

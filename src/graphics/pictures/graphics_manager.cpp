@@ -117,10 +117,8 @@ CGraphicsManager::CGraphicsManager(const CPathName& programFolder, const std::st
         g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_IDLE_LIMIT, idleLimit,
                            SETTINGS_LEVEL_USER_MACHINE);
     g_GraphicCacheIdleLimit = static_cast<int16_t>(idleLimit);
-    CCharString options("fbcm");
-    if (g_Settings)
-        g_Settings->GetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS, options, SETTINGS_LEVEL_USER_MACHINE);
-    g_GraphicsOptionFlags = ParseOptionLetters(options.GetString());
+    // Without a stored value the schema gives the letters "fbcm".
+    g_GraphicsOptionFlags = ReadGraphicsOptionFlags();
     LoadFilterLists(programFolder);
     CreateFilters();
     m_lastPurge = Now();

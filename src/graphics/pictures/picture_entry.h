@@ -17,8 +17,6 @@ public:
     CGraphicFileEntry* GetSourceLink() const { return m_source; }
     const std::string& GetName() const { return m_name; }
     int16_t GetUses(int slot) const { return m_uses[static_cast<size_t>(slot)]; }
-    uint32_t GetState() const { return m_state; }
-    void SetState(uint32_t state) { m_state = state; }
 
     // One use more or less in the slot (0 to 6), on the picture and on both links.
     bool AddUse(int slot);
@@ -35,7 +33,6 @@ private:
 
     int m_handle;
     std::array<int16_t, PICTURE_USAGE_SLOTS> m_uses{};
-    uint32_t m_state = 0;
     std::string m_name;
     CGraphicFileEntry* m_output;
     CGraphicFileEntry* m_source;
