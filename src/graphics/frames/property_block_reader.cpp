@@ -13,20 +13,20 @@ namespace {
 constexpr int kMaxNesting = 32;
 
 // Classification as in the "C" locale: bytes above 127 are neither letters nor digits.
-bool IsLetter(char c) {
+bool IsBlockLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool IsDigit(char c) {
+bool IsBlockDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool IsBlank(char c) {
+bool IsBlockBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-int HexValue(char c) {
-    if (IsDigit(c))
+int EscapeHexValue(char c) {
+    if (IsBlockDigit(c))
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
@@ -36,13 +36,13 @@ int HexValue(char c) {
 }
 
 // A C decimal integer: a sign, then digits up to the first other character; wraps instead of overflowing.
-int32_t DecimalValue(const std::string& text) {
+int32_t BlockIntegerValue(const std::string& text) {
     size_t n = 0;
     const bool negative = n < text.size() && text[n] == '-';
     if (n < text.size() && (text[n] == '-' || text[n] == '+'))
         ++n;
     uint32_t value = 0;
-    for (; n < text.size() && IsDigit(text[n]); ++n)
+    for (; n < text.size() && IsBlockDigit(text[n]); ++n)
         value = value * 10 + static_cast<uint32_t>(text[n] - '0');
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
@@ -70,7 +70,7 @@ void CPropertyBlockReader::Rewind() {
 void CPropertyBlockReader::SkipBlanks() {
     while (m_position < m_size) {
         const char c = m_text[m_position];
-        if (IsBlank(c)) {
+        if (IsBlockBlank(c)) {
             ++m_position;
         } else if (c == '%') {
             const size_t lineEnd = m_text.find('\n', m_position);
@@ -88,7 +88,7 @@ int CPropertyBlockReader::ScanToken() {
     if (m_position >= m_size)
         return m_kind = T_EOP;
     const char c = m_text[m_position];
-    if (IsLetter(c) || c == '_') {
+    if (IsBlockLetter(c) || c == '_') {
         ScanWord();
         m_kind =
             strcasecmp(m_token.c_str(), "TRUE") == 0 || strcasecmp(m_token.c_str(), "FALSE") == 0 ? T_BOOLEAN : T_NAME;
@@ -96,7 +96,7 @@ int CPropertyBlockReader::ScanToken() {
     }
     if (c == '\\')
         return m_kind = ScanTexux() ? T_STRING : T_UNKNOWN;
-    if (c == '+' || c == '-' || IsDigit(c)) {
+    if (c == '+' || c == '-' || IsBlockDigit(c)) {
         ScanNumber();
         return m_kind;
     }
@@ -130,7 +130,7 @@ void CPropertyBlockReader::ScanWord() {
     size_t end = m_position + 1;
     while (end < m_size) {
         const char c = m_text[end];
-        if (!IsLetter(c) && !IsDigit(c) && c != '-' && c != '.' && c != '_')
+        if (!IsBlockLetter(c) && !IsBlockDigit(c) && c != '-' && c != '.' && c != '_')
             break;
         ++end;
     }
@@ -142,15 +142,15 @@ void CPropertyBlockReader::ScanNumber() {
     size_t end = m_position;
     if (At(end) == '+' || At(end) == '-')
         ++end;
-    while (end < m_size && IsDigit(m_text[end]))
+    while (end < m_size && IsBlockDigit(m_text[end]))
         ++end;
     if (end < m_size && m_text[end] == '.') {
         ++end;
-        while (end < m_size && IsDigit(m_text[end]))
+        while (end < m_size && IsBlockDigit(m_text[end]))
             ++end;
     }
     // The unit is exactly the two characters after the number, whatever they are.
-    if (end < m_size && IsLetter(m_text[end])) {
+    if (end < m_size && IsBlockLetter(m_text[end])) {
         end = std::min(end + 2, m_size);
         m_kind = T_DIMENSION;
     } else {
@@ -233,11 +233,11 @@ void CPropertyBlockReader::ReadEscape() {
         m_token += '\v';
         return;
     case 'x': {
-        if (HexValue(At(m_position)) < 0 || m_position >= m_size)
+        if (EscapeHexValue(At(m_position)) < 0 || m_position >= m_size)
             return;
         unsigned value = 0;
-        while (m_position < m_size && HexValue(m_text[m_position]) >= 0)
-            value = (value * 16 + static_cast<unsigned>(HexValue(m_text[m_position++]))) & 0xFF;
+        while (m_position < m_size && EscapeHexValue(m_text[m_position]) >= 0)
+            value = (value * 16 + static_cast<unsigned>(EscapeHexValue(m_text[m_position++]))) & 0xFF;
         m_token += static_cast<char>(value);
         return;
     }
@@ -378,7 +378,7 @@ void CPropertyBlockReader::BuildValue(int row, CPropertyValue& value) const {
         value.SetDimension(CCharString(m_token.c_str()));
         break;
     case T_NUMBER:
-        value.SetNumber(DecimalValue(m_token));
+        value.SetNumber(BlockIntegerValue(m_token));
         break;
     case T_BOOLEAN:
         value.SetBoolean(strcasecmp(m_token.c_str(), "TRUE") == 0);

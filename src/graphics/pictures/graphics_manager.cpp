@@ -24,10 +24,10 @@ namespace {
 
 constexpr char kPictureKind[] = "G";
 constexpr char kNativeFamily[] = "Native";
-constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr char kTempNameDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr uint16_t kNameCounterLimit = 36 * 36;
 
-CCharString Field(const CFileTypeEntry& entry, int n) {
+CCharString EntryField(const CFileTypeEntry& entry, int n) {
     CCharString text;
     entry.GetField(n, text);
     return text;
@@ -52,15 +52,15 @@ int FilterKind(const CCharString& family, bool whole) {
 // Of two import entries for one extension, the one to remove: a flag letter "1", "M" or "m" keeps its holder, the
 // first letter that one of them holds deciding; else the earlier goes when the later is an ImageStream filter.
 bool RemovesEarlier(const CFileTypeEntry& earlier, const CFileTypeEntry& later) {
-    const CCharString earlierFlags = Field(earlier, 3);
-    const CCharString laterFlags = Field(later, 3);
+    const CCharString earlierFlags = EntryField(earlier, 3);
+    const CCharString laterFlags = EntryField(later, 3);
     for (const char letter : {'1', 'M', 'm'}) {
         if (earlierFlags.Find(letter) >= 0)
             return false;
         if (laterFlags.Find(letter) >= 0)
             return true;
     }
-    return strncasecmp(Field(later, 4).GetString(), "ImageStream", 11) == 0;
+    return strncasecmp(EntryField(later, 4).GetString(), "ImageStream", 11) == 0;
 }
 
 void RemoveDuplicateExtensions(CFileTypeList& list) {
@@ -76,9 +76,9 @@ void RemoveDuplicateExtensions(CFileTypeList& list) {
     for (size_t h = 0; h < ids.size(); ++h) {
         if (removed[h])
             continue;
-        const CCharString extension = Field(*list.FindById(ids[h]), 5);
+        const CCharString extension = EntryField(*list.FindById(ids[h]), 5);
         for (size_t m = h + 1; m < ids.size(); ++m) {
-            if (removed[m] || Field(*list.FindById(ids[m]), 5).CompareNoCase(extension.GetString()) != 0)
+            if (removed[m] || EntryField(*list.FindById(ids[m]), 5).CompareNoCase(extension.GetString()) != 0)
                 continue;
             const size_t loser = RemovesEarlier(*list.FindById(ids[h]), *list.FindById(ids[m])) ? h : m;
             removed[loser] = true;
@@ -154,16 +154,16 @@ void CGraphicsManager::CreateFilters() {
             // One filter object serves every entry that names its library.
             if (FindFilter(*entry, nullptr) || !m_platform.makeFilter)
                 continue;
-            if (auto filter = m_platform.makeFilter(*entry, FilterKind(Field(*entry, 4), false), direction))
+            if (auto filter = m_platform.makeFilter(*entry, FilterKind(EntryField(*entry, 4), false), direction))
                 m_filters.push_back(std::move(filter));
         }
     }
 }
 
 CPictureFilter* CGraphicsManager::FindFilter(const CFileTypeEntry& entry, int* kind) const {
-    const CCharString library = Field(entry, 2);
+    const CCharString library = EntryField(entry, 2);
     if (kind)
-        *kind = FilterKind(Field(entry, 4), true);
+        *kind = FilterKind(EntryField(entry, 4), true);
     for (const auto& filter : m_filters) {
         if (filter->GetLibraryName().CompareNoCase(library.GetString()) == 0)
             return filter.get();
@@ -182,21 +182,21 @@ bool CGraphicsManager::CheckFileType(const CPathName& path, bool& vector) const 
 
 bool CGraphicsManager::IsExportTarget(const CFileTypeEntry& entry) const {
     const CPictureFilter* filter = FindFilter(entry, nullptr);
-    return filter && filter->IsExportTarget(Field(entry, 5).Mid(1));
+    return filter && filter->IsExportTarget(EntryField(entry, 5).Mid(1));
 }
 
 int CGraphicsManager::GetExportSourceForm(const CFileTypeEntry& entry) const {
     const CPictureFilter* filter = FindFilter(entry, nullptr);
-    return filter ? filter->GetExportSourceForm(Field(entry, 5).Mid(1)) : 0;
+    return filter ? filter->GetExportSourceForm(EntryField(entry, 5).Mid(1)) : 0;
 }
 
 std::string CGraphicsManager::MakeTempName() {
     std::string name(8, '0');
     auto seconds = static_cast<uint64_t>(Now());
     for (int n = 5; n >= 0; --n, seconds /= 36)
-        name[static_cast<size_t>(n)] = kDigits[seconds % 36];
-    name[6] = kDigits[m_nameCounter / 36];
-    name[7] = kDigits[m_nameCounter % 36];
+        name[static_cast<size_t>(n)] = kTempNameDigits[seconds % 36];
+    name[6] = kTempNameDigits[m_nameCounter / 36];
+    name[7] = kTempNameDigits[m_nameCounter % 36];
     m_nameCounter = static_cast<uint16_t>((m_nameCounter + 1) % kNameCounterLimit);
     return name;
 }

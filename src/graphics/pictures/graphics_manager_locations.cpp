@@ -13,7 +13,7 @@
 
 namespace {
 
-int StatusOf(const std::string& path) {
+int LocationStatus(const std::string& path) {
     return PathStatus(CPathName::FromNative(CCharString(path.c_str())), 0);
 }
 
@@ -21,7 +21,7 @@ int StatusOf(const std::string& path) {
 
 int CGraphicsManager::ProbeLocation(const std::string& location) const {
     // A web address is not probed: once its time is up, the next fetch tries it again.
-    return IsUrlText(location) ? 0 : StatusOf(location);
+    return IsUrlText(location) ? 0 : LocationStatus(location);
 }
 
 int CGraphicsManager::RecheckLocations(const std::string& path) {
@@ -63,7 +63,7 @@ void CGraphicsManager::RememberFailure(const std::string& path, int status) {
     case PATH_FOLDER_MISSING:
     case PATH_ACCESS_DENIED:
     case 5:
-        RememberUnreachable(FolderOf(path), status);
+        RememberUnreachable(ContainingFolder(path), status);
         return;
     case PATH_DRIVE_MISSING:
     case PATH_NETWORK_MISSING:
@@ -85,7 +85,7 @@ int CGraphicsManager::CheckPath(const std::string& path, std::string* localCopy)
         return remembered;
     if (IsUrlText(path))
         return localCopy ? FetchUrl(path, *localCopy) : 0;
-    const int status = StatusOf(path);
+    const int status = LocationStatus(path);
     RememberFailure(path, status);
     return status;
 }
@@ -95,7 +95,7 @@ int64_t CGraphicsManager::GetFileTime(const std::string& path) {
         return 0;
     const int64_t time = FileTimeOf(path);
     if (time == 0) {
-        const int status = StatusOf(path);
+        const int status = LocationStatus(path);
         if (status != 0)
             RememberUnreachable(path, status);
     }
@@ -111,7 +111,7 @@ bool CGraphicsManager::CheckFolder(const std::string& path, int* status) {
         if (stat(path.c_str(), &info) == 0)
             answer = S_ISDIR(info.st_mode) ? PATH_OK : PATH_MISSING;
         else
-            RememberFailure(path, answer = StatusOf(path));
+            RememberFailure(path, answer = LocationStatus(path));
     }
     if (status)
         *status = answer;

@@ -71,7 +71,7 @@ int64_t FileTimeOf(const std::string& path) {
     return static_cast<int64_t>(status.st_mtime);
 }
 
-std::string FolderOf(const std::string& path) {
+std::string ContainingFolder(const std::string& path) {
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
@@ -86,11 +86,11 @@ std::string MountRootOf(const std::string& path) {
     std::string current = path;
     struct stat status;
     while (!current.empty() && current != "/" && stat(current.c_str(), &status) != 0)
-        current = FolderOf(current);
+        current = ContainingFolder(current);
     if (current.empty() || current == "/" || stat(current.c_str(), &status) != 0)
         return "/";
     for (;;) {
-        const std::string parent = FolderOf(current);
+        const std::string parent = ContainingFolder(current);
         struct stat parentStatus;
         if (parent.empty() || parent == current || stat(parent.c_str(), &parentStatus) != 0 ||
             parentStatus.st_dev != status.st_dev)

@@ -18,7 +18,7 @@ bool IsRemoteFile(const std::string& path);
 // Last-write time in seconds; 0 when the file cannot be read.
 int64_t FileTimeOf(const std::string& path);
 // The folder holding the path, without a final separator ("/" for a path in the root).
-std::string FolderOf(const std::string& path);
+std::string ContainingFolder(const std::string& path);
 // The mount point of the file system that holds the path (or its nearest existing ancestor): the share a network
 // path lies on.
 std::string MountRootOf(const std::string& path);

@@ -4,14 +4,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
-struct FileCloser {
+struct DownloadFileCloser {
     void operator()(FILE* file) const { fclose(file); }
 };
 
-size_t WriteToFile(char* bytes, size_t size, size_t count, void* file) {
+size_t AppendDownloadedBytes(char* bytes, size_t size, size_t count, void* file) {
     return fwrite(bytes, size, count, static_cast<FILE*>(file)) * size;
 }
 
@@ -24,13 +25,13 @@ bool DownloadUrlToFile(const char* url, const char* path, long timeoutSeconds) {
     if (scheme != "http" && scheme != "https")
         return false;
     CurlEasy easy(curl_easy_init());
-    std::unique_ptr<FILE, FileCloser> file(fopen(path, "wb"));
+    std::unique_ptr<FILE, DownloadFileCloser> file(fopen(path, "wb"));
     if (!easy || !file)
         return false;
     SetTransferDefaults(easy.get(), "http,https", timeoutSeconds);
     curl_easy_setopt(easy.get(), CURLOPT_URL, url);
     curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
+    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, AppendDownloadedBytes);
     curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, file.get());
     long status = 0;
     const bool done = curl_easy_perform(easy.get()) == CURLE_OK &&
