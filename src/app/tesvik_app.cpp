@@ -1,7 +1,6 @@
 #include "app/tesvik_app.h"
 
 #include "app/document_opener.h"
-#include "app/file_type_list.h"
 #include "app/main_frame.h"
 #include "app/open_document.h"
 #include "app/recent_doc_list.h"
@@ -16,6 +15,7 @@
 #include "editing/key_translator.h"
 #include "foundation/auto_subst_table.h"
 #include "foundation/cas_session.h"
+#include "foundation/file_type_list.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/resource_catalog.h"

@@ -1,4 +1,4 @@
-#include "app/file_type_list.h"
+#include "foundation/file_type_list.h"
 #include "app/recent_doc_list.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_ids.h"

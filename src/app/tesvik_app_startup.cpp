@@ -2,7 +2,7 @@
 #include "app/app_document_opener.h"
 #include "app/app_palette.h"
 #include "app/desktop_registration.h"
-#include "app/image_graphics_manager.h"
+#include "app/image_picture_filter.h"
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
 #include "app/menu_keys.h"
@@ -27,6 +27,7 @@
 #include "foundation/resource_module.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "graphics/pictures/graphics_manager.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/code_pages/file_name_bytes.h"
 #include "platform/code_pages/input_locale.h"
@@ -34,6 +35,7 @@
 #include "platform/fonts/font_cache.h"
 #include "storage/record_file_library.h"
 #include "platform/url_retrieval/inet_request_table.h"
+#include "platform/url_retrieval/url_download.h"
 #include "storage/record_store.h"
 
 #include <QDir>
@@ -264,7 +266,11 @@ void CTesvikApp::CreateServices() {
     // The symbol painter and the substitution table join here; then the graphics manager, and the image cache.
     m_autoSubst = std::make_unique<CAutoSubstTable>();
     g_AutoSubst = m_autoSubst.get();
-    g_GraphicsManager = std::make_unique<CImageGraphicsManager>();
+    CGraphicsPlatform graphics;
+    graphics.makeFilter = MakeImagePictureFilter;
+    graphics.download = DownloadUrlToFile;
+    g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName::FromNative(GetFolder(FOLDER_PROGRAM)),
+                                                           GetFolder(FOLDER_TEMP).GetString(), graphics);
     m_inputState = std::make_unique<CInputState>();
     m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS);
     g_KeywordCatalog = m_keywordCatalog->Get();

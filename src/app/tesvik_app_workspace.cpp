@@ -1,4 +1,4 @@
-#include "app/file_type_list.h"
+#include "foundation/file_type_list.h"
 #include "app/open_kinds.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"

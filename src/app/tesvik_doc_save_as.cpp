@@ -1,4 +1,4 @@
-#include "app/file_type_list.h"
+#include "foundation/file_type_list.h"
 #include "app/recovery_copy.h"
 #include "app/save_as_target.h"
 #include "app/store_program.h"

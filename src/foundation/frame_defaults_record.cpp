@@ -23,8 +23,12 @@ constexpr int kAnyPosition = PLACE_HERE | PLACE_PAGE | PLACE_TOP | PLACE_BOTTOM;
 // Without a position letter a frame may float to the page, the top or the bottom.
 constexpr int kDefaultPositions = PLACE_PAGE | PLACE_TOP | PLACE_BOTTOM;
 constexpr char kDefaultPositionText[] = "tbp";
-constexpr Letter kOptionLetters[] = {{'f', 0x0008}, {'m', 0x0004}, {'b', 0x0001},
-                                     {'c', 0x0002}, {'D', 0x0040}, {'s', 0x3000}};
+// The option letters of the graphics options, each read back as written; "s" stands for any of 0x3000.
+constexpr Letter kOptionLetters[] = {{'f', 0x0008}, {'m', 0x0004}, {'b', 0x0001}, {'c', 0x0002},
+                                     {'d', 0x0010}, {'X', 0x0020}, {'D', 0x0040}, {'F', 0x0400},
+                                     {'T', 0x0800}, {'s', 0x3000}};
+// Read only: the letter other writers of the setting use for 0x10.
+constexpr Letter kOptionAliases[] = {{'w', 0x0010}};
 constexpr const char* kDefaultLengths[] = {"3.00in", "2.00in", "0.00in"};
 
 template <size_t N>
@@ -87,7 +91,7 @@ std::string FormatPlacementLetters(int flags) {
 int ParseOptionLetters(const char* text) {
     int bits = 0;
     for (; *text; ++text)
-        bits |= LetterBits(*text, kOptionLetters);
+        bits |= LetterBits(*text, kOptionLetters) | LetterBits(*text, kOptionAliases);
     return bits;
 }
 

@@ -20,6 +20,8 @@ enum : int {
 int ParsePlacementLetters(const char* text, int* kind);
 // At most one kind letter (f, d, i), the position letters ("tbp" when none is set), then w, X, T, *.
 std::string FormatPlacementLetters(int flags);
+// The graphics option letters (setting {824,829}, the default of new picture frames): b 0x1, c 0x2, m 0x4, f 0x8,
+// d 0x10 (also read from w), X 0x20, D 0x40, F 0x400, T 0x800, s 0x3000. Every letter written is read back.
 int ParseOptionLetters(const char* text);
 std::string FormatOptionLetters(int flags);
 // The option flags of {824,829}; 0 when the value cannot be read.

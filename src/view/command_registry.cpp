@@ -7,11 +7,11 @@
 
 #include "app/dialog_registry.h"
 #include "app/frame_dialog_keys.h"
-#include "app/graphics_manager.h"
 #include "app/tesvik_app.h"
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/object_constructors.h"
 #include "foundation/command_ids.h"
+#include "graphics/pictures/graphics_manager.h"
 #include "storage/style_table.h"
 #include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"

@@ -3,13 +3,12 @@
 // picture frame holding a picture file and Export Picture writes the selection's picture to one through the graphics
 // manager. Each runs the program's file dialog and remembers its choices in the settings only after OK.
 
-#include "app/file_type_list.h"
-#include "app/graphics_manager.h"
 #include "app/tesvik_app.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/file_type_list.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
@@ -21,6 +20,7 @@
 #include "foundation/text_functions.h"
 #include "foundation/value_pair.h"
 #include "foundation/wait_cursor.h"
+#include "graphics/pictures/graphics_manager.h"
 #include "view/tesvik_view.h"
 #include "view/view_picture.h"
 
@@ -196,6 +196,8 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         return false;
 
     const CPathName path = CPathName::FromNative(dialog.GetPathName());
+    // The user chose the file: a location remembered as unreachable is asked again.
+    g_GraphicsManager->ForgetUnreachable(path.GetOsText().GetString());
     // A file that holds no picture the manager reads is refused as its extension would be.
     bool vector = false;
     const CCharString extension = DottedExtension(path);
@@ -244,7 +246,7 @@ void CTesvikView::OnExportPicture() {
     const CFileTypeList& filters = g_GraphicsManager->GetExportFilters();
     int entryId = -1;
     for (int n = 1; const CFileTypeEntry* entry = filters.NthEntry(n, entryId); ++n)
-        if (g_GraphicsManager->CanExport(*entry))
+        if (g_GraphicsManager->IsExportTarget(*entry))
             offered.AddEntry(*entry, true);
     if (offered.IsEmpty())
         return;
@@ -277,12 +279,12 @@ void CTesvikView::OnExportPicture() {
     if (CTesvikApp::IsOnAcceptedDrive(path))
         WriteRemembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER, dialog.GetFolder());
     int format = CViewPicture::KIND_ENHANCED;
-    switch (g_GraphicsManager->GetExportKind(filter)) {
-    case CGraphicsManager::EXPORT_METAFILE:
+    switch (g_GraphicsManager->GetExportSourceForm(filter)) {
+    case CPictureFilter::EXPORT_METAFILE:
         format = CViewPicture::KIND_METAFILE;
         break;
-    case CGraphicsManager::EXPORT_HELD:
-    case CGraphicsManager::EXPORT_HELD_SCALED:
+    case CPictureFilter::EXPORT_HELD:
+    case CPictureFilter::EXPORT_HELD_SCALED:
         format = CViewPicture::KIND_HELD;
         break;
     default:

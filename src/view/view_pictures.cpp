@@ -2,7 +2,7 @@
 // and drawn through the view's drawing services into an SVG drawing (the vector picture of the program), sized in
 // 0.01 mm against the view's screen. Copy as Picture puts the drawing on the clipboard with a PNG rendered from it.
 
-#include "app/graphics_manager.h"
+#include "app/image_picture_filter.h"
 #include "editing/layout_manager.h"
 #include "editing/page_context.h"
 #include "editing/page_style.h"
@@ -17,6 +17,7 @@
 #include "foundation/path_name.h"
 #include "foundation/string_ids.h"
 #include "foundation/wait_cursor.h"
+#include "graphics/pictures/graphics_manager.h"
 #include "view/tesvik_view.h"
 
 #include <QBuffer>
@@ -209,7 +210,7 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
                                             state->m_scale, 100);
     picture->bitmap = raster.copy(box);
     if (!CViewPicture::IsVectorKind(kind)) {
-        if (!path.IsEmpty() && !g_GraphicsManager->WriteImage(picture->bitmap, CPathName::FromNative(path))) {
+        if (!path.IsEmpty() && !WritePictureImage(picture->bitmap, CPathName::FromNative(path))) {
             message = MSG_PICTURE_NOT_CREATED;
             return nullptr;
         }

@@ -1,7 +1,6 @@
 #include "view_engine_fixture.h"
 
-#include "app/graphics_manager.h"
-#include "app/image_graphics_manager.h"
+#include "app/image_picture_filter.h"
 #include "document/objects/object_factory.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
@@ -13,6 +12,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/value_pair.h"
+#include "graphics/pictures/graphics_manager.h"
 #include "platform/modal/modal_seam.h"
 #include "support/scripted_presenter.h"
 
@@ -202,46 +202,38 @@ TEST_F(FileCommandsViewTest, APictureThatCannotBeWrittenIsReported) {
     EXPECT_EQ(QByteArray::fromStdString(ReadWhole(Path("a.svg"))), written->svg);
 }
 
-// A graphics manager of listed filters, each with its export kind; it writes every filter but ".xyz" and keeps the
-// images it is asked to write.
-class ListedGraphicsManager : public CGraphicsManager {
+// The picture filter of the test's filter lists: every extension but ".xyz" is written, each by the kind its list
+// entry names (wmf 1, svg 2, bmp 3, pcx 4), and the images it is asked to write are kept.
+class ListedPictureFilter : public CImagePictureFilter {
 public:
-    ListedGraphicsManager() : m_import(0), m_export(0) {
-        int id = 1;
-        for (const char* text : {"PNG picture,G,png,1,png,.png", "JPEG picture,G,jpg,1,jpg,.jpg"})
-            m_import.AddEntry(CFileTypeEntry(text, id++), true);
-        id = 1;
-        for (const char* text : {"Metafile,G,wmf,1,1,.wmf", "Drawing,G,svg,1,2,.svg", "Bitmap,G,bmp,1,3,.bmp",
-                                 "Scaled,G,pcx,1,4,.pcx", "Unwritten,G,xyz,1,3,.xyz"})
-            m_export.AddEntry(CFileTypeEntry(text, id++), true);
-    }
-    const CFileTypeList& GetImportFilters() const override { return m_import; }
-    const CFileTypeList& GetExportFilters() const override { return m_export; }
+    using CImagePictureFilter::CImagePictureFilter;
     // The test's picture files hold the word "picture".
     bool CheckFileType(const CPathName& path, bool& vector) const override {
         vector = false;
         return ReadWhole(path.GetOsText().GetString()) == "picture";
     }
-    bool CanExport(const CFileTypeEntry& filter) const override {
-        CCharString extension;
-        return filter.GetField(5, extension) && extension != ".xyz";
-    }
-    int GetExportKind(const CFileTypeEntry& filter) const override {
-        CCharString kind;
-        filter.GetField(4, kind);
-        return std::atoi(kind.GetString());
+    bool IsExportTarget(const CCharString& extension) const override { return extension != "xyz"; }
+    int GetExportSourceForm(const CCharString& extension) const override {
+        for (const auto& [name, kind] : {std::pair{"wmf", 1}, std::pair{"svg", 2}, std::pair{"bmp", 3},
+                                         std::pair{"pcx", 4}, std::pair{"xyz", 3}})
+            if (extension == name)
+                return kind;
+        return 0;
     }
     bool WriteImage(const QImage& image, const CPathName& path) const override {
-        m_written.emplace_back(path.GetOsText().GetString(), image);
+        s_written.emplace_back(path.GetOsText().GetString(), image);
         return true;
     }
 
-    mutable std::vector<std::pair<std::string, QImage>> m_written;
-
-private:
-    CFileTypeList m_import;
-    CFileTypeList m_export;
+    static std::vector<std::pair<std::string, QImage>> s_written;
 };
+std::vector<std::pair<std::string, QImage>> ListedPictureFilter::s_written;
+
+std::unique_ptr<CPictureFilter> MakeListedFilter(const CFileTypeEntry& entry, int, int direction) {
+    CCharString library;
+    entry.GetField(2, library);
+    return std::make_unique<ListedPictureFilter>(library, direction);
+}
 
 // The file commands' view with a settings store of the English schema and a graphics manager of the test's.
 class PictureFilesViewTest : public FileCommandsViewTest {
@@ -255,9 +247,16 @@ protected:
         m_schema.Append(resource->GetData() + 2, resource->GetData()[0] | resource->GetData()[1] << 8);
         g_Settings = std::make_unique<CSettingsStore>(&m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
                                                       SettingsHiveFiles{PathName("machine.conf"), PathName("config")});
-        auto manager = std::make_unique<ListedGraphicsManager>();
-        m_manager = manager.get();
-        g_GraphicsManager = std::move(manager);
+        int n = 1;
+        for (const char* text : {"PNG picture,G,png,I,Native,.png", "JPEG picture,G,jpg,I,Native,.jpg"})
+            AddFilter(SECTION_PICTURE_IMPORT_FILTERS, n++, text);
+        for (const char* text : {"Metafile,G,wmf,E,Native,.wmf", "Drawing,G,svg,E,Native,.svg",
+                                 "Bitmap,G,bmp,E,Native,.bmp", "Scaled,G,pcx,E,Native,.pcx",
+                                 "Unwritten,G,xyz,E,Native,.xyz"})
+            AddFilter(SECTION_PICTURE_EXPORT_FILTERS, n++, text);
+        CGraphicsPlatform platform;
+        platform.makeFilter = MakeListedFilter;
+        g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName(), Path("temp"), platform);
         std::filesystem::create_directories(Path("pictures"));
         for (const char* name : {"pictures/Photo.PNG", "pictures/photo.jpg", "pictures/notes.xyz"})
             std::ofstream(Path(name)) << "picture";
@@ -269,6 +268,11 @@ protected:
         FileCommandsViewTest::TearDown();
     }
 
+    void AddFilter(int section, int n, const char* text) {
+        CSettingsKey key(section, 0);
+        key.SetKeyName(CCharString(std::to_string(n).c_str()));
+        ASSERT_TRUE(g_Settings->WriteValue(key, CCharString(text), SETTINGS_LEVEL_USER));
+    }
     std::string Remembered(int section, int key) const {
         CCharString text;
         g_Settings->GetString(section, key, text, SETTINGS_LEVEL_USER_MACHINE);
@@ -283,7 +287,6 @@ protected:
     }
 
     CByteBuffer m_schema;
-    ListedGraphicsManager* m_manager = nullptr;
 };
 
 // Import Picture asks for a picture frame of the chosen file: selector (13, 1), no picture, "0in" sizes, the name in
@@ -376,7 +379,7 @@ TEST_F(PictureFilesViewTest, ExportPictureWritesTheSelectionByTheFilterKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         g_Settings->DeleteKey(CSettingsKey(SECTION_PICTURE_EXPORT, 0));
-        m_manager->m_written.clear();
+        ListedPictureFilter::s_written.clear();
         m_presenter.m_shown.clear();
         SetModalAnswerer(ChoosePaths({Path(c.file)}));
         m_view->OnExportPicture();
@@ -385,11 +388,11 @@ TEST_F(PictureFilesViewTest, ExportPictureWritesTheSelectionByTheFilterKind) {
         if (c.drawn) {
             EXPECT_EQ(QByteArray::fromStdString(ReadWhole(Path(c.file))), drawing->svg);
         }
-        ASSERT_EQ(m_manager->m_written.size(), c.bitmap ? 1u : 0u);
+        ASSERT_EQ(ListedPictureFilter::s_written.size(), c.bitmap ? 1u : 0u);
         if (c.bitmap) {
-            EXPECT_EQ(m_manager->m_written[0].first, Path(c.file));
-            EXPECT_EQ(m_manager->m_written[0].second.size(), drawing->pixels);
-            EXPECT_GT(InkOf(m_manager->m_written[0].second), 20);
+            EXPECT_EQ(ListedPictureFilter::s_written[0].first, Path(c.file));
+            EXPECT_EQ(ListedPictureFilter::s_written[0].second.size(), drawing->pixels);
+            EXPECT_GT(InkOf(ListedPictureFilter::s_written[0].second), 20);
         }
         const std::string extension = std::filesystem::path(c.file).extension().string();
         EXPECT_EQ(Remembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FILTER), refused ? "" : extension);
@@ -402,18 +405,35 @@ TEST_F(PictureFilesViewTest, ExportPictureWritesTheSelectionByTheFilterKind) {
     EXPECT_EQ(FirstBody(), "alpha beta gamma");
 }
 
-// Qt's image readers and writers as the graphics manager: a PNG file is a picture it reads (not a drawing) and a
-// text file is none; the selection exported as PNG is the bitmap picture of the selection, as a PNG file.
-TEST_F(PictureFilesViewTest, TheImageGraphicsManagerReadsAndWritesQtsImages) {
-    g_GraphicsManager = std::make_unique<CImageGraphicsManager>();
+// Qt's image readers and writers as the program's filter lists name them: every listed import filter and export
+// target exists, a PNG file is a picture it reads (not a drawing) and a text file is none; the selection exported
+// as PNG is the bitmap picture of the selection, as a PNG file.
+TEST_F(PictureFilesViewTest, TheProgramsFilterListsReadAndWriteQtsImages) {
+    // The program's own machine settings, without the test's filters.
+    g_GraphicsManager.reset();
+    g_Settings = std::make_unique<CSettingsStore>(
+        &m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
+        SettingsHiveFiles{CPathName::FromNative(TESVIK_PROGRAM_DIR "settings.conf"), PathName("fresh-config")});
+    CGraphicsPlatform platform;
+    platform.makeFilter = MakeImagePictureFilter;
+    g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName(), Path("temp"), platform);
+    const CFileTypeList& imports = g_GraphicsManager->GetImportFilters();
+    const CFileTypeList& exports = g_GraphicsManager->GetExportFilters();
+    ASSERT_FALSE(imports.IsEmpty());
+    ASSERT_FALSE(exports.IsEmpty());
+    int cursor = -1;
+    imports.NthEntry(1, cursor);
+    while (const CFileTypeEntry* entry = imports.NextEntry(cursor))
+        EXPECT_NE(g_GraphicsManager->FindFilter(*entry, nullptr), nullptr) << entry->GetText().GetString();
+    exports.NthEntry(1, cursor);
+    while (const CFileTypeEntry* entry = exports.NextEntry(cursor))
+        EXPECT_TRUE(g_GraphicsManager->IsExportTarget(*entry)) << entry->GetText().GetString();
     int id = -1;
-    ASSERT_TRUE(g_GraphicsManager->GetImportFilters().FindByField(".png", 5, id));
-    ASSERT_TRUE(g_GraphicsManager->GetExportFilters().FindByField(".svg", 5, id));
-    EXPECT_EQ(g_GraphicsManager->GetExportKind(*g_GraphicsManager->GetExportFilters().FindById(id)),
-              CGraphicsManager::EXPORT_ENHANCED_METAFILE);
-    ASSERT_TRUE(g_GraphicsManager->GetExportFilters().FindByField(".png", 5, id));
-    EXPECT_EQ(g_GraphicsManager->GetExportKind(*g_GraphicsManager->GetExportFilters().FindById(id)),
-              CGraphicsManager::EXPORT_HELD);
+    ASSERT_TRUE(imports.FindByField(".png", 5, id));
+    ASSERT_TRUE(exports.FindByField(".svg", 5, id));
+    EXPECT_EQ(g_GraphicsManager->GetExportSourceForm(*exports.FindById(id)), CPictureFilter::EXPORT_ENHANCED_METAFILE);
+    ASSERT_TRUE(exports.FindByField(".png", 5, id));
+    EXPECT_EQ(g_GraphicsManager->GetExportSourceForm(*exports.FindById(id)), CPictureFilter::EXPORT_HELD);
 
     SelectFromStart(10);
     const std::unique_ptr<CViewPicture> bitmap = m_view->CopySelectionAsPicture(CViewPicture::KIND_HELD, {});

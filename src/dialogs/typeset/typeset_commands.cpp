@@ -1,6 +1,5 @@
 #include "dialogs/typeset/typeset_commands.h"
 
-#include "app/file_type_list.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/typeset/compile_options_dlg.h"
 #include "dialogs/typeset/latex_print_dlg.h"
@@ -9,6 +8,7 @@
 #include "foundation/command_ids.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
+#include "foundation/file_type_list.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"

@@ -1,4 +1,4 @@
-#include "app/file_type_list.h"
+#include "foundation/file_type_list.h"
 
 #include "foundation/file_system.h"
 #include "foundation/settings_store.h"

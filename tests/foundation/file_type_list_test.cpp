@@ -1,4 +1,4 @@
-#include "app/file_type_list.h"
+#include "foundation/file_type_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "graphics/pictures/picture_filter.h"
+
+#include <QImage>
+#include <memory>
+
+class CFileTypeEntry;
+class CPathName;
+
+// The picture filter over Qt's image readers and writers and the program's own vector drawing (SVG): the filter of
+// the native entries "QtImage" and "QtSvg" of the filter lists.
+class CImagePictureFilter : public CPictureFilter {
+public:
+    using CPictureFilter::CPictureFilter;
+
+    bool CheckFileType(const CPathName& path, bool& vector) const override;
+    bool IsExportTarget(const CCharString& extension) const override;
+    int GetExportSourceForm(const CCharString& extension) const override;
+    // Writes the image to the file in the format that the path's extension names; false when nothing was written.
+    virtual bool WriteImage(const QImage& image, const CPathName& path) const;
+};
+
+// The graphics manager's factory of the platform's picture filters: the Qt filter for the native entries that name
+// it, none for the rest.
+std::unique_ptr<CPictureFilter> MakeImagePictureFilter(const CFileTypeEntry& entry, int kind, int direction);
+
+// Writes the image through the export filter of the path's extension; false without one or when nothing was
+// written.
+bool WritePictureImage(const QImage& image, const CPathName& path);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+// The token kinds of property blocks; a key's value type is the kind (1 to 5) that must carry its value.
+enum PropertyToken : int {
+    T_UNKNOWN = 0,
+    T_STRING = 1,
+    T_SQSTRING = 2,
+    T_DIMENSION = 3,
+    T_NUMBER = 4,
+    T_BOOLEAN = 5,
+    T_EOP = 6,
+    T_SEMICOLON = 7,
+    T_RBRACE = 8,
+    T_LBRACE = 9,
+    T_NAME = 10,
+    T_ASSIGN = 11
+};
+
+// The ids of the keys that code names; the others travel by the table alone.
+enum PropertyKeyId : int32_t {
+    PROPERTY_DUMMY = 0,
+    PROPERTY_WIDTH = 1,
+    PROPERTY_TYPE = 4,
+    PROPERTY_LANGUAGE = 7,
+    PROPERTY_PLOT_TYPE = 38,
+    PROPERTY_FILE_NAME = 90,
+    PROPERTY_TEMP_FILE_NAME = 91,
+    PROPERTY_FILE_PROPERTIES = 92
+};
+
+struct CPropertyKey {
+    const char* name;
+    int32_t id;
+    int32_t type; // a token kind 1 to 5, or 0 for none
+};
+
+// Rows of every known key, ended by a row whose name is null. Row 0 (`dummy`) stands for every unknown key.
+enum : int { PROPERTY_KEY_ROWS = 103 };
+extern const CPropertyKey g_PropertyKeys[PROPERTY_KEY_ROWS + 1];
+
+// The first row whose name equals the word ignoring case; 0 when none does.
+int LookupPropertyKeyRow(const char* name);
+// The first row with the id; -1 when none has it.
+int FindPropertyKeyRowById(int32_t id);

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "foundation/file_type_list.h"
+#include "foundation/path_name.h"
+#include "graphics/pictures/graphic_file_entry.h"
+#include "graphics/pictures/picture_entry.h"
+#include "graphics/pictures/picture_filter.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the manager asks of the platform: its picture filters, the download of a web address and the clock.
+struct CGraphicsPlatform {
+    PictureFilterFactory makeFilter = nullptr;
+    // Copies an http or https address into the file, giving up after the seconds; false on any failure.
+    bool (*download)(const char* url, const char* path, long timeoutSeconds) = nullptr;
+    // Seconds since the epoch; the system clock when null.
+    int64_t (*clock)() = nullptr;
+};
+
+// The one application-wide owner of what turns picture files into pictures: the filter lists and filter objects,
+// the picture entries under their handles, the cache of picture files they link to, and the memory of unreachable
+// locations. Paths are Unix paths or web addresses, as text.
+class CGraphicsManager {
+public:
+    // Seconds a location stays remembered as unreachable before it is probed again; a web address is given this
+    // long to answer.
+    enum : int { RECHECK_SECONDS = 300, DOWNLOAD_SECONDS = 10, PURGE_SECONDS = 200 };
+
+    // Files the manager deletes are only those the program made itself in its temporary folder (downloads, written
+    // pictures and their work files).
+    CGraphicsManager(const CPathName& programFolder, const std::string& tempFolder, const CGraphicsPlatform& platform);
+    ~CGraphicsManager();
+    CGraphicsManager(const CGraphicsManager&) = delete;
+    CGraphicsManager& operator=(const CGraphicsManager&) = delete;
+
+    // Filters.
+    const CFileTypeList& GetImportFilters() const;
+    const CFileTypeList& GetExportFilters() const;
+    // The filter object of the entry's library (field 2); its kind from field 4 when asked.
+    CPictureFilter* FindFilter(const CFileTypeEntry& entry, int* kind) const;
+    // Whether an import filter reads the file, found by its extension; `vector` tells whether it is a drawing.
+    bool CheckFileType(const CPathName& path, bool& vector) const;
+    bool IsExportTarget(const CFileTypeEntry& entry) const;
+    // CPictureFilter::EXPORT_*; 0 without a filter.
+    int GetExportSourceForm(const CFileTypeEntry& entry) const;
+
+    // Six base-36 digits of the time and two of a counter that wraps after ZZ.
+    std::string MakeTempName();
+    // A new empty file in the temporary folder named MakeTempName and the extension: a name is taken only by
+    // creating its file, so two programs never get the same one. False when none could be made.
+    bool MakeTempPath(const std::string& extension, std::string& path);
+
+    // Picture entries.
+    // The entry of the two files (an entry already in use for both is shared), with a use in the slot; 0 without
+    // either path.
+    int AcquirePicture(const std::string& outputPath, uint32_t outputFlags, const std::string& sourcePath,
+                       uint32_t sourceFlags, int slot);
+    int AddUse(int handle, int slot);
+    // Releases uses; a picture left without uses is deleted, and enough idle files purge the cache.
+    void ReleaseUse(int handle, int slot, bool onlyIfHeld, bool all);
+    // Clipboard uses: counted while the temporary usage mode is on, kept after it closes, released when it ends.
+    void BeginTemporaryUsage() { m_modeFlags |= MODE_TEMPORARY; }
+    void CloseTemporaryUsage();
+    void EndTemporaryUsage();
+    // Unforced, at most once every 200 seconds: deletes the file entries no picture uses.
+    void PurgeFileCache(bool force);
+    const CPictureEntry* FindPicture(int handle) const;
+    CGraphicFileEntry* FindFile(const std::string& path) const { return m_fileCache.Find(path); }
+
+    // Location memory.
+    // 0 when the path is reachable, else its path status; inside a remembered location the remembered status is
+    // answered for 300 seconds without touching the file system. A web address is fetched into `localCopy` (a new
+    // temporary file when it is empty); without `localCopy` it answers 0.
+    int CheckPath(const std::string& path, std::string* localCopy);
+    // The file's time, 0 when it cannot be read (and the failure is remembered).
+    int64_t GetFileTime(const std::string& path);
+    // Whether the folder exists; a remembered location answers false with its status until 300 seconds have
+    // passed, then it is probed again.
+    bool CheckFolder(const std::string& path, int* status);
+    // Remembers the failed path's location: its folder for statuses 2, 4 and 5, the file system it lies on (a
+    // network share) for 3 and 6, the path itself otherwise.
+    void RememberFailure(const std::string& path, int status);
+    void RememberUnreachable(const std::string& location, int status);
+    void ForgetUnreachable(const std::string& path);
+
+private:
+    enum : uint16_t { MODE_TEMPORARY = 0x1, MODE_COUNTED = 0x2, MODE_HELD = 0x4 };
+
+    struct Location {
+        int64_t checked;
+        std::string path;
+        int status;
+    };
+
+    int64_t Now() const;
+    void CreateFilters();
+    void DeletePicture(int handle);
+    void DeleteFiles(CGraphicFileEntry& entry) const;
+    bool IsOwnFile(const std::string& path) const;
+    // The status of the remembered locations holding the path, each probed again once its time is up (and
+    // forgotten when it answers); 0 when none holds it.
+    int RecheckLocations(const std::string& path);
+    int ProbeLocation(const std::string& location) const;
+    int FetchUrl(const std::string& url, std::string& localCopy);
+    // Whether the user lets pictures be fetched from the host; asked once per host.
+    bool MayFetchFrom(const std::string& host);
+
+    std::map<int, std::unique_ptr<CPictureEntry>> m_pictures;
+    int m_nextHandle = 1;
+    uint16_t m_idleCount = 0;
+    int64_t m_lastPurge;
+    uint16_t m_nameCounter = 0;
+    uint16_t m_modeFlags = 0;
+    std::vector<std::unique_ptr<CPictureFilter>> m_filters;
+    CGraphicFileCache m_fileCache;
+    std::vector<Location> m_unreachable;
+    std::map<std::string, bool> m_hostAnswers;
+    std::string m_tempFolder;
+    CGraphicsPlatform m_platform;
+};
+
+extern std::unique_ptr<CGraphicsManager> g_GraphicsManager;
+// The filter lists: import from settings sections 836 and 838, de-duplicated by extension and sorted by it; export
+// from section 843.
+extern std::unique_ptr<CFileTypeList> g_ImportFilterList;
+extern std::unique_ptr<CFileTypeList> g_ExportFilterList;
+// The default frame-option word of new picture frames (the option letters of setting {824,829}).
+extern int32_t g_GraphicsOptionFlags;
+// Idle file entries above which the file cache is purged.
+extern int16_t g_GraphicCacheIdleLimit;
+
+// Builds each list that does not exist yet, keeping the entries whose filter library lies in the program folder
+// (native filters need none).
+void LoadFilterLists(const CPathName& programFolder);
+void FreeFilterLists();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "graphics/pictures/graphic_file_entry.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// One picture of the manager under its handle: the file it is read from (source link) and the file it is written
+// to (output link), both file-cache entries, and its uses per usage slot, which are counted on both links too.
+class CPictureEntry {
+public:
+    CPictureEntry(int handle, CGraphicFileEntry* output, CGraphicFileEntry* source);
+
+    int GetHandle() const { return m_handle; }
+    CGraphicFileEntry* GetOutputLink() const { return m_output; }
+    CGraphicFileEntry* GetSourceLink() const { return m_source; }
+    const std::string& GetName() const { return m_name; }
+    int16_t GetUses(int slot) const { return m_uses[static_cast<size_t>(slot)]; }
+
+    // One use more or less in the slot (0 to 6), on the picture and on both links.
+    bool AddUse(int slot);
+    void RemoveUse(int slot);
+    // One use, or with `all` every use down to 0 (at least one); refused for a slot above 6 or a negative count.
+    bool ReleaseUse(int slot, bool all);
+    // The sum of the non-negative counts.
+    int TotalUses() const;
+    // Takes the picture's counts off both links, as its deletion does.
+    void DropUses();
+
+private:
+    void CountOnLinks(int slot, int delta);
+
+    int m_handle;
+    std::array<int16_t, PICTURE_USAGE_SLOTS> m_uses{};
+    std::string m_name;
+    CGraphicFileEntry* m_output;
+    CGraphicFileEntry* m_source;
+};
