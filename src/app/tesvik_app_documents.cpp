@@ -284,6 +284,10 @@ CTesvikDoc* CTesvikApp::OnFileNew() {
 
 CTesvikDoc* CTesvikApp::CreateClientDocument(bool visible) {
     CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
+    // A client's document is no blank start-up document that the next open may close: with none standing, the
+    // client's could take its title.
+    if (!FindBlankStartupDocument())
+        m_firstBlankHandled = true;
     CTesvikDoc* document = nullptr;
     if (docTemplate && PrepareOpenInfo(CPathName(), *m_openTypes, 0, -1))
         document = docTemplate->OpenDocumentFile(nullptr, visible);

@@ -193,7 +193,8 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
                    document.OnFileSave();
                    return CAutomationReply();
                }, DocumentGone())),
-        // A failed save is answered as one, and whatever stood at the path stays as it was.
+        // Saved as the document's Save As saves (its open record and companion files follow the new name). A failed
+        // save is answered as one, and whatever stood at the path stays as it was.
         Method(34, QStringLiteral("FileSaveAs"), QStringLiteral("sb"), QString(),
                withDocument([](CTesvikDoc& document, const CAutomationCall& call) {
                    const QString target = call.m_arguments[0].toString();
@@ -203,7 +204,7 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
                                                       QStringLiteral("Not an absolute path: %1").arg(target));
                    document.SetKeepReadOnly(call.m_arguments[1].toBool() ? 2 : 0);
                    CWaitCursor wait;
-                   if (!document.OnSaveDocument(path))
+                   if (!document.SaveDocumentAs(path))
                        return CAutomationReply::Error(QString::fromLatin1(ERROR_SAVE_FAILED),
                                                       QStringLiteral("Not saved to %1").arg(target));
                    return CAutomationReply();
