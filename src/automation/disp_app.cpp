@@ -1,7 +1,10 @@
 #include "automation/disp_app.h"
 
+#include "app/document_view.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
+#include "app/vmr_multi_doc_template.h"
 #include "automation/automation_paths.h"
 #include "automation/automation_server.h"
 #include "automation/disp_doc.h"
@@ -14,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <cmath>
 
 namespace {
@@ -56,6 +60,25 @@ QSize FrameExtra(const CMainFrame& frame) {
     return frame.frameGeometry().size() - frame.geometry().size();
 }
 
+// The main frame's active document: the one of the active view, else the one shown in the frame's current document
+// window (which is current even while the main window has no focus).
+CTesvikDoc* ActiveDocument() {
+    if (!g_App)
+        return nullptr;
+    if (CTesvikDoc* active = g_App->GetActiveTesvikDoc())
+        return active;
+    CMainFrame* frame = MainFrame();
+    const QMdiSubWindow* current = frame ? frame->GetMdiArea()->currentSubWindow() : nullptr;
+    CVMRMultiDocTemplate* documents = g_App->GetDocTemplate();
+    if (!current || !documents)
+        return nullptr;
+    for (CTesvikDoc* document : documents->GetDocuments())
+        for (CDocumentView* view : document->GetViews())
+            if (current->isAncestorOf(view->GetWidget()))
+                return document;
+    return nullptr;
+}
+
 CAutomationReply Nothing(const CAutomationCall&) {
     return CAutomationReply();
 }
@@ -87,9 +110,8 @@ CAutomationMemberTable CDispApp::MakeMembers() {
         ReadOnlyProperty(2, QStringLiteral("Parent"), QStringLiteral("o"), application),
         ReadOnlyProperty(3, QStringLiteral("ActiveDocument"), QStringLiteral("v"),
                          [this](const CAutomationCall& call) {
-                             CTesvikDoc* active = g_App ? g_App->GetActiveTesvikDoc() : nullptr;
-                             return Value(QVariant::fromValue(
-                                 QDBusVariant(QVariant::fromValue(m_documents.HandOut(active, call.m_client)))));
+                             return Value(QVariant::fromValue(QDBusVariant(
+                                 QVariant::fromValue(m_documents.HandOut(ActiveDocument(), call.m_client)))));
                          }),
         WindowProperty(4, QStringLiteral("Caption"), QStringLiteral("s"), QString(),
                        [](CMainFrame& frame) { return QVariant(frame.windowTitle()); },

@@ -2242,6 +2242,27 @@ def automation_over_the_bus():
         check(document is not None, "the active document is paper.tex")
         if document is None:
             return
+        # A folder where the client wants the file: the save fails and says so, the client hears that it failed,
+        # and the folder stays.
+        taken = os.path.join(WORK, "automation", "taken.tex")
+        os.makedirs(taken)
+        failing = subprocess.Popen(["gdbus", "call", "--session", "--dest", "org.tesvik.Editor", "--object-path",
+                                    document, "--method", "org.tesvik.Editor.Document.FileSaveAs", taken, "false"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        deadline = time.time() + 20
+        text = ""
+        while "could not" not in text and time.time() < deadline:
+            time.sleep(0.5)
+            text, _ = ocr_words(screenshot("automation-save-failed"))
+        check("could not" in text, "a message says the document could not be saved: " + text)
+        key("Return")
+        try:
+            _, answer = failing.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            failing.kill()
+            _, answer = failing.communicate()
+        check("org.tesvik.Editor.Error.SaveFailed" in answer, "the client hears that the save failed: " + answer)
+        check(os.path.isdir(taken), "the folder at the path stays")
         check(gdbus(document, "org.tesvik.Editor.Document.FileSaveAs", copy, "false") == "()",
               "FileSaveAs saves to a new path")
         check(gdbus(document, "org.tesvik.Editor.Document.FileCloseNoPrompt") == "()", "the document closes")
