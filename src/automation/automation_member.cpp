@@ -22,7 +22,10 @@ CAutomationMember Method(int dispid, const QString& name, const QString& argumen
 
 CAutomationMember FixedProperty(int dispid, const QString& name, const QString& type, const QVariant& value) {
     return Property(
-        dispid, name, type, [value](const CAutomationCall&) { return CAutomationReply{value, {}, {}}; },
+        dispid, name, type,
+        [value](const CAutomationCall&) {
+            return CAutomationReply{value, {}, {}};
+        },
         [](const CAutomationCall&) { return CAutomationReply(); });
 }
 
@@ -87,9 +90,9 @@ QString IntrospectInterface(const QString& interfaceName, const CAutomationMembe
         if (row.m_kind == CAutomationMember::METHOD)
             xml += MethodXml(row.m_name, row.m_signature, row.m_result);
         else
-            xml += QStringLiteral("    <property name=\"%1\" type=\"%2\" access=\"%3\"/>\n")
-                       .arg(row.m_name, row.m_signature,
-                            row.m_set ? QStringLiteral("readwrite") : QStringLiteral("read"));
+            xml +=
+                QStringLiteral("    <property name=\"%1\" type=\"%2\" access=\"%3\"/>\n")
+                    .arg(row.m_name, row.m_signature, row.m_set ? QStringLiteral("readwrite") : QStringLiteral("read"));
     }
     xml += MethodXml(QStringLiteral("Release"), QString(), QString());
     // Late-bound callers: the member of the dispatch id with its arguments in order.

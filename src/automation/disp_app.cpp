@@ -113,9 +113,10 @@ CAutomationMemberTable CDispApp::MakeMembers() {
                              return Value(QVariant::fromValue(QDBusVariant(
                                  QVariant::fromValue(m_documents.HandOut(ActiveDocument(), call.m_client)))));
                          }),
-        WindowProperty(4, QStringLiteral("Caption"), QStringLiteral("s"), QString(),
-                       [](CMainFrame& frame) { return QVariant(frame.windowTitle()); },
-                       [](CMainFrame& frame, const QVariant& value) { frame.setWindowTitle(value.toString()); }),
+        WindowProperty(
+            4, QStringLiteral("Caption"), QStringLiteral("s"), QString(),
+            [](CMainFrame& frame) { return QVariant(frame.windowTitle()); },
+            [](CMainFrame& frame, const QVariant& value) { frame.setWindowTitle(value.toString()); }),
         Property(
             5, QStringLiteral("DefaultFilePath"), QStringLiteral("s"),
             [this](const CAutomationCall&) { return Value(m_defaultFilePath); },
@@ -131,45 +132,48 @@ CAutomationMemberTable CDispApp::MakeMembers() {
                          [](const CAutomationCall&) {
                              return Value(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
                          }),
-        WindowProperty(8, QStringLiteral("Height"), QStringLiteral("d"), 0.0,
-                       [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().height())); },
-                       [](CMainFrame& frame, const QVariant& value) {
-                           frame.resize(frame.width(), Truncated(value) - FrameExtra(frame).height());
-                       }),
-        WindowProperty(9, QStringLiteral("Interactive"), QStringLiteral("b"), false,
-                       [](CMainFrame& frame) { return QVariant(frame.isEnabled()); },
-                       [](CMainFrame& frame, const QVariant& value) { frame.setEnabled(value.toBool()); }),
-        WindowProperty(10, QStringLiteral("Left"), QStringLiteral("d"), 0.0,
-                       [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().x())); },
-                       [](CMainFrame& frame, const QVariant& value) {
-                           frame.move(Truncated(value), frame.frameGeometry().y());
-                       }),
+        WindowProperty(
+            8, QStringLiteral("Height"), QStringLiteral("d"), 0.0,
+            [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().height())); },
+            [](CMainFrame& frame, const QVariant& value) {
+                frame.resize(frame.width(), Truncated(value) - FrameExtra(frame).height());
+            }),
+        WindowProperty(
+            9, QStringLiteral("Interactive"), QStringLiteral("b"), false,
+            [](CMainFrame& frame) { return QVariant(frame.isEnabled()); },
+            [](CMainFrame& frame, const QVariant& value) { frame.setEnabled(value.toBool()); }),
+        WindowProperty(
+            10, QStringLiteral("Left"), QStringLiteral("d"), 0.0,
+            [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().x())); },
+            [](CMainFrame& frame, const QVariant& value) { frame.move(Truncated(value), frame.frameGeometry().y()); }),
         ReadOnlyProperty(11, QStringLiteral("Name"), QStringLiteral("s"),
                          [](const CAutomationCall&) { return Value(QStringLiteral("Corvanta")); }),
         ReadOnlyProperty(12, QStringLiteral("Path"), QStringLiteral("s"),
                          [](const CAutomationCall&) { return Value(QString()); }),
-        WindowProperty(13, QStringLiteral("State"), QStringLiteral("n"), short(0),
-                       [](CMainFrame& frame) {
-                           return QVariant(short(frame.isMinimized() ? 2 : frame.isMaximized() ? 1 : 0));
-                       },
-                       [](CMainFrame& frame, const QVariant&) { frame.showNormal(); }),
+        WindowProperty(
+            13, QStringLiteral("State"), QStringLiteral("n"), short(0),
+            [](CMainFrame& frame) {
+                return QVariant(short(frame.isMinimized() ? 2 : frame.isMaximized() ? 1 : 0));
+            },
+            [](CMainFrame& frame, const QVariant&) { frame.showNormal(); }),
         FixedProperty(14, QStringLiteral("StatusBar"), empty, QString()),
-        WindowProperty(15, QStringLiteral("Top"), QStringLiteral("d"), 0.0,
-                       [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().y())); },
-                       [](CMainFrame& frame, const QVariant& value) {
-                           frame.move(frame.frameGeometry().x(), Truncated(value));
-                       }),
-        WindowProperty(16, QStringLiteral("Visible"), QStringLiteral("b"), false,
-                       [](CMainFrame& frame) { return QVariant(frame.isVisible()); },
-                       [](CMainFrame& frame, const QVariant& value) {
-                           frame.setVisible(value.toBool());
-                           frame.repaint();
-                       }),
-        WindowProperty(17, QStringLiteral("Width"), QStringLiteral("d"), 0.0,
-                       [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().width())); },
-                       [](CMainFrame& frame, const QVariant& value) {
-                           frame.resize(Truncated(value) - FrameExtra(frame).width(), frame.height());
-                       }),
+        WindowProperty(
+            15, QStringLiteral("Top"), QStringLiteral("d"), 0.0,
+            [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().y())); },
+            [](CMainFrame& frame, const QVariant& value) { frame.move(frame.frameGeometry().x(), Truncated(value)); }),
+        WindowProperty(
+            16, QStringLiteral("Visible"), QStringLiteral("b"), false,
+            [](CMainFrame& frame) { return QVariant(frame.isVisible()); },
+            [](CMainFrame& frame, const QVariant& value) {
+                frame.setVisible(value.toBool());
+                frame.repaint();
+            }),
+        WindowProperty(
+            17, QStringLiteral("Width"), QStringLiteral("d"), 0.0,
+            [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().width())); },
+            [](CMainFrame& frame, const QVariant& value) {
+                frame.resize(Truncated(value) - FrameExtra(frame).width(), frame.height());
+            }),
         FixedProperty(18, QStringLiteral("DefaultFragmentPath"), empty, QString()),
         FixedProperty(19, QStringLiteral("DefaultGraphicsPath"), empty, QString()),
         FixedProperty(20, QStringLiteral("DefaultContentsPath"), empty, QString()),

@@ -117,37 +117,43 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
         ReadOnlyProperty(2, QStringLiteral("Parent"), QStringLiteral("o"), application),
         StoreProperty(3, QStringLiteral("Author"), m_author, AUTHOR_LENGTH),
         StoreProperty(4, QStringLiteral("Comments"), m_comments, COMMENTS_LENGTH),
-        ReadOnlyProperty(5, QStringLiteral("FullName"), QStringLiteral("s"),
-                         withDocument([](CTesvikDoc& document, const CAutomationCall&) {
-                             return Value(PathText(document));
-                         }, Value(QString()))),
+        ReadOnlyProperty(
+            5, QStringLiteral("FullName"), QStringLiteral("s"),
+            withDocument([](CTesvikDoc& document, const CAutomationCall&) { return Value(PathText(document)); },
+                         Value(QString()))),
         StoreProperty(6, QStringLiteral("Keywords"), m_keywords, KEYWORDS_LENGTH),
         ReadOnlyProperty(7, QStringLiteral("Name"), QStringLiteral("s"),
-                         withDocument([](CTesvikDoc& document, const CAutomationCall&) {
-                             const QString path = PathText(document);
-                             return Value(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-                         }, Value(DELETED_NAME))),
-        ReadOnlyProperty(8, QStringLiteral("Path"), QStringLiteral("s"),
-                         withDocument([](CTesvikDoc& document, const CAutomationCall&) {
-                             return Value(PathText(document));
-                         }, Value(QString()))),
-        ReadOnlyProperty(9, QStringLiteral("ReadOnly"), QStringLiteral("b"),
-                         withDocument([](CTesvikDoc& document, const CAutomationCall&) {
-                             return Value(document.IsReadOnly());
-                         }, Value(true))),
+                         withDocument(
+                             [](CTesvikDoc& document, const CAutomationCall&) {
+                                 const QString path = PathText(document);
+                                 return Value(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+                             },
+                             Value(DELETED_NAME))),
+        ReadOnlyProperty(
+            8, QStringLiteral("Path"), QStringLiteral("s"),
+            withDocument([](CTesvikDoc& document, const CAutomationCall&) { return Value(PathText(document)); },
+                         Value(QString()))),
+        ReadOnlyProperty(
+            9, QStringLiteral("ReadOnly"), QStringLiteral("b"),
+            withDocument([](CTesvikDoc& document, const CAutomationCall&) { return Value(document.IsReadOnly()); },
+                         Value(true))),
         ReadOnlyProperty(10, QStringLiteral("Saved"), QStringLiteral("b"),
-                         withDocument([](CTesvikDoc& document, const CAutomationCall&) {
-                             return Value(!document.IsModified() && !document.IsContentModified());
-                         }, Value(true))),
+                         withDocument(
+                             [](CTesvikDoc& document, const CAutomationCall&) {
+                                 return Value(!document.IsModified() && !document.IsContentModified());
+                             },
+                             Value(true))),
         FixedProperty(11, QStringLiteral("Subject"), QStringLiteral("s"), QString()),
         Property(12, QStringLiteral("Title"), QStringLiteral("s"),
-                 withDocument([](CTesvikDoc& document, const CAutomationCall&) {
-                     return Value(FromAnsi(document.GetTitle()));
-                 }, Value(QString())),
-                 withDocument([](CTesvikDoc& document, const CAutomationCall& call) {
-                     document.SetTitle(ToAnsi(call.m_arguments[0].toString()));
-                     return CAutomationReply();
-                 }, CAutomationReply())),
+                 withDocument(
+                     [](CTesvikDoc& document, const CAutomationCall&) { return Value(FromAnsi(document.GetTitle())); },
+                     Value(QString())),
+                 withDocument(
+                     [](CTesvikDoc& document, const CAutomationCall& call) {
+                         document.SetTitle(ToAnsi(call.m_arguments[0].toString()));
+                         return CAutomationReply();
+                     },
+                     CAutomationReply())),
         FixedProperty(13, QStringLiteral("StyleName"), QStringLiteral("s"), QString()),
         ReadOnlyProperty(14, QStringLiteral("SyleOptions"), QStringLiteral("o"),
                          [nullObject](const CAutomationCall&) { return Value(nullObject); }),
@@ -166,9 +172,9 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
         ReadOnlyProperty(21, QStringLiteral("AllOfDocument"), QStringLiteral("o"),
                          [nullObject](const CAutomationCall&) { return Value(nullObject); }),
         ReadOnlyProperty(22, QStringLiteral("Visible"), QStringLiteral("b"),
-                         withDocument([](CTesvikDoc& document, const CAutomationCall&) {
-                             return Value(IsDocumentVisible(document));
-                         }, Value(false))),
+                         withDocument([](CTesvikDoc& document,
+                                         const CAutomationCall&) { return Value(IsDocumentVisible(document)); },
+                                      Value(false))),
         IdleMethod(23, QStringLiteral("Activate"), QString()),
         IdleMethod(24, QStringLiteral("Print"), printArguments),
         IdleMethod(25, QStringLiteral("PrintOut"), printArguments),
@@ -178,37 +184,45 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
         IdleMethod(29, QStringLiteral("AddRoutingSlip"), QStringLiteral("n")),
         IdleMethod(30, QStringLiteral("Close"), QStringLiteral("bs")),
         Method(31, QStringLiteral("FileClose"), QString(), QString(),
-               withDocument([](CTesvikDoc& document, const CAutomationCall&) {
-                   if (document.SaveModified())
-                       document.OnCloseDocument();
-                   return CAutomationReply();
-               }, DocumentGone())),
+               withDocument(
+                   [](CTesvikDoc& document, const CAutomationCall&) {
+                       if (document.SaveModified())
+                           document.OnCloseDocument();
+                       return CAutomationReply();
+                   },
+                   DocumentGone())),
         Method(32, QStringLiteral("FileCloseNoPrompt"), QString(), QString(),
-               withDocument([](CTesvikDoc& document, const CAutomationCall&) {
-                   document.OnCloseDocument();
-                   return CAutomationReply();
-               }, DocumentGone())),
+               withDocument(
+                   [](CTesvikDoc& document, const CAutomationCall&) {
+                       document.OnCloseDocument();
+                       return CAutomationReply();
+                   },
+                   DocumentGone())),
         Method(33, QStringLiteral("FileSave"), QString(), QString(),
-               withDocument([](CTesvikDoc& document, const CAutomationCall&) {
-                   document.OnFileSave();
-                   return CAutomationReply();
-               }, DocumentGone())),
+               withDocument(
+                   [](CTesvikDoc& document, const CAutomationCall&) {
+                       document.OnFileSave();
+                       return CAutomationReply();
+                   },
+                   DocumentGone())),
         // Saved as the document's Save As saves (its open record and companion files follow the new name). A failed
         // save is answered as one, and whatever stood at the path stays as it was.
         Method(34, QStringLiteral("FileSaveAs"), QStringLiteral("sb"), QString(),
-               withDocument([](CTesvikDoc& document, const CAutomationCall& call) {
-                   const QString target = call.m_arguments[0].toString();
-                   const CPathName path = CPathName::FromNative(FileNameText(target));
-                   if (!path.IsAbsolute())
-                       return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                                                      QStringLiteral("Not an absolute path: %1").arg(target));
-                   document.SetKeepReadOnly(call.m_arguments[1].toBool() ? 2 : 0);
-                   CWaitCursor wait;
-                   if (!document.SaveDocumentAs(path))
-                       return CAutomationReply::Error(QString::fromLatin1(ERROR_SAVE_FAILED),
-                                                      QStringLiteral("Not saved to %1").arg(target));
-                   return CAutomationReply();
-               }, DocumentGone())),
+               withDocument(
+                   [](CTesvikDoc& document, const CAutomationCall& call) {
+                       const QString target = call.m_arguments[0].toString();
+                       const CPathName path = CPathName::FromNative(FileNameText(target));
+                       if (!path.IsAbsolute())
+                           return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                                                          QStringLiteral("Not an absolute path: %1").arg(target));
+                       document.SetKeepReadOnly(call.m_arguments[1].toBool() ? 2 : 0);
+                       CWaitCursor wait;
+                       if (!document.SaveDocumentAs(path))
+                           return CAutomationReply::Error(QString::fromLatin1(ERROR_SAVE_FAILED),
+                                                          QStringLiteral("Not saved to %1").arg(target));
+                       return CAutomationReply();
+                   },
+                   DocumentGone())),
         Method(35, QStringLiteral("NewWindow"), QStringLiteral("s"), QStringLiteral("o"),
                [nullObject](const CAutomationCall&) { return Value(nullObject); }),
         IdleMethod(36, QStringLiteral("Compile"), QStringLiteral("nsbb")),

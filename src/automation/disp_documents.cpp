@@ -82,8 +82,8 @@ CAutomationMemberTable CDispDocuments::MakeMembers() {
                }),
         Method(5, QStringLiteral("Item"), QStringLiteral("v"), QStringLiteral("o"),
                [this](const CAutomationCall& call) {
-                   return Value(QVariant::fromValue(
-                       m_documents.HandOut(FindDocument(call.m_arguments[0]), call.m_client)));
+                   return Value(
+                       QVariant::fromValue(m_documents.HandOut(FindDocument(call.m_arguments[0]), call.m_client)));
                }),
         Method(6, QStringLiteral("Add"), QStringLiteral("s"), QStringLiteral("o"),
                [this](const CAutomationCall& call) {

@@ -45,7 +45,9 @@ protected:
         TempFolderTest::TearDown();
     }
 
-    QString Documents() { return PathOf(m_editor->Get(APPLICATION, APPLICATION_INTERFACE, QStringLiteral("Documents"))); }
+    QString Documents() {
+        return PathOf(m_editor->Get(APPLICATION, APPLICATION_INTERFACE, QStringLiteral("Documents")));
+    }
     int Count() { return m_editor->Get(Documents(), DOCUMENTS_INTERFACE, QStringLiteral("Count")).toInt(); }
     QString OpenPaper() {
         return PathOf(m_editor->Call(Documents(), DOCUMENTS_INTERFACE, QStringLiteral("Open"),
@@ -157,8 +159,7 @@ TEST_F(AutomationTest, SaveAsWritesTheDocumentUnderItsNewName) {
     const QString paper = OpenPaper();
     ASSERT_TRUE(paper.startsWith(QStringLiteral("/Document/")));
     const QString copy = QString::fromStdString(Path("copy.tex"));
-    const QDBusMessage saved =
-        m_editor->Call(paper, DOCUMENT_INTERFACE, QStringLiteral("FileSaveAs"), {copy, false});
+    const QDBusMessage saved = m_editor->Call(paper, DOCUMENT_INTERFACE, QStringLiteral("FileSaveAs"), {copy, false});
     ASSERT_EQ(saved.type(), QDBusMessage::ReplyMessage) << saved.errorMessage().toStdString();
     EXPECT_NE(ReadFile("copy.tex").find("Hello automation."), std::string::npos);
     EXPECT_EQ(DocumentProperty(paper, "Path").toString(), copy);
@@ -169,11 +170,10 @@ TEST_F(AutomationTest, AHiddenDocumentGoesWithItsClientAndAVisibleOneStays) {
     QString visible;
     {
         // The client's connection closes when the last handle of it goes.
-        QDBusConnection other =
-            QDBusConnection::connectToBus(m_editor->GetAddress(), QStringLiteral("leaving-client"));
+        QDBusConnection other = QDBusConnection::connectToBus(m_editor->GetAddress(), QStringLiteral("leaving-client"));
         ASSERT_TRUE(other.isConnected());
-        const QDBusMessage hidden = CEditorOnBus::Call(other, QStringLiteral("/Factory"), FACTORY_INTERFACE,
-                                                       QStringLiteral("CreateDocument"));
+        const QDBusMessage hidden =
+            CEditorOnBus::Call(other, QStringLiteral("/Factory"), FACTORY_INTERFACE, QStringLiteral("CreateDocument"));
         ASSERT_TRUE(PathOf(hidden).startsWith(QStringLiteral("/Document/"))) << hidden.errorMessage().toStdString();
         EXPECT_EQ(m_editor->Get(PathOf(hidden), DOCUMENT_INTERFACE, QStringLiteral("Visible")).toBool(), false);
         const QDBusMessage documents =

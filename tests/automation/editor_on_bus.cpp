@@ -16,8 +16,7 @@ const QString SERVICE = QStringLiteral("org.tesvik.Editor");
 
 } // namespace
 
-CEditorOnBus::CEditorOnBus(std::string folder)
-    : m_folder(std::move(folder)), m_client(QStringLiteral("unconnected")) {}
+CEditorOnBus::CEditorOnBus(std::string folder) : m_folder(std::move(folder)), m_client(QStringLiteral("unconnected")) {}
 
 CEditorOnBus::~CEditorOnBus() {
     if (m_client.isConnected())
