@@ -18,5 +18,6 @@ private:
 };
 
 // The automation objects on the session bus under the well-known name; null when the bus cannot be reached or the
-// name is another program's. `userControl` says whether a user started the program.
+// name is another program's. `userControl` says whether a user started the program; without it the program ends when
+// clients hold no object any more.
 std::unique_ptr<CAutomationServer> StartAutomationServer(bool userControl);

@@ -62,6 +62,8 @@ void CAutomationServer::Release(const QString& path, const QString& client) {
     if (object->second.empty()) {
         m_references.erase(object);
         FinalRelease(path);
+        if (m_references.empty() && m_onLastRelease)
+            m_onLastRelease();
     }
 }
 
@@ -90,6 +92,8 @@ void CAutomationServer::DropClient(const QString& client) {
     }
     for (const QString& path : released)
         FinalRelease(path);
+    if (!released.empty() && m_references.empty() && m_onLastRelease)
+        m_onLastRelease();
 }
 
 void CAutomationServer::FinalRelease(const QString& path) {

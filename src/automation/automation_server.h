@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     void AddReference(const QString& path, const QString& client);
     void Release(const QString& path, const QString& client);
     int GetReferenceCount(const QString& path) const;
+    // Called when the last reference of all objects went.
+    void SetLastReleaseHandler(std::function<void()> handler) { m_onLastRelease = std::move(handler); }
 
 private:
     void DropClient(const QString& client);
@@ -44,4 +47,5 @@ private:
     // Per caller: whether it is of this user.
     std::map<QString, bool> m_callers;
     QDBusServiceWatcher m_clients;
+    std::function<void()> m_onLastRelease;
 };

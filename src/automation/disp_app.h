@@ -11,6 +11,9 @@ class CDispApp : public CAutomationKind {
 public:
     CDispApp(CAutomationServer& server, CDispDoc& documents, CDispDocuments& collections, bool userControl);
 
+    // Whether the user controls the program: without, it ends when clients hold no object any more.
+    bool IsUserControl() const { return m_userControl; }
+
     bool Exists(const QString& path) const override;
     // The application object lives as long as the program.
     void OnFinalRelease(const QString& /*path*/) override {}

@@ -213,3 +213,20 @@ TEST_F(AutomationTest, WrongArgumentsAndOtherUsersChangeNothing) {
     EXPECT_EQ(Count(), 0);
     EXPECT_TRUE(m_editor->IsProgramRunning());
 }
+
+TEST_F(AutomationTest, WithoutTheUserTheProgramEndsWhenClientsHoldNoObject) {
+    const auto createAndRelease = [this] {
+        const QDBusMessage created =
+            m_editor->Call(QStringLiteral("/Factory"), FACTORY_INTERFACE, QStringLiteral("CreateApplication"));
+        ASSERT_EQ(PathOf(created), APPLICATION);
+        m_editor->Call(APPLICATION, APPLICATION_INTERFACE, QStringLiteral("Release"));
+    };
+    ASSERT_EQ(m_editor->Set(APPLICATION, APPLICATION_INTERFACE, QStringLiteral("UserControl"), true).type(),
+              QDBusMessage::ReplyMessage);
+    createAndRelease();
+    EXPECT_FALSE(m_editor->WaitForProgramEnd(1000));
+    ASSERT_EQ(m_editor->Set(APPLICATION, APPLICATION_INTERFACE, QStringLiteral("UserControl"), false).type(),
+              QDBusMessage::ReplyMessage);
+    createAndRelease();
+    EXPECT_TRUE(m_editor->WaitForProgramEnd(20000));
+}

@@ -24,6 +24,8 @@ public:
     const QString& GetAddress() const { return m_address; }
     QDBusConnection& Client() { return m_client; }
     bool IsProgramRunning() const { return m_program.state() == QProcess::Running; }
+    // Whether the program ended within the time.
+    bool WaitForProgramEnd(int milliseconds) { return m_program.waitForFinished(milliseconds); }
 
     // A call of the client; its reply (an error reply for an error).
     QDBusMessage Call(const QString& path, const QString& interfaceName, const QString& member,
