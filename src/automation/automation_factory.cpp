@@ -18,7 +18,7 @@ CAutomationFactory::CAutomationFactory(CAutomationServer& server, CDispDoc& docu
         Method(1, QStringLiteral("CreateApplication"), QString(), QStringLiteral("o"),
                [this](const CAutomationCall& call) {
                    GetServer().AddReference(APPLICATION_PATH, call.m_client);
-                   return CAutomationReply{QVariant::fromValue(QDBusObjectPath(APPLICATION_PATH)), {}, {}};
+                   return CAutomationReply::Of(QVariant::fromValue(QDBusObjectPath(APPLICATION_PATH)));
                }),
         Method(2, QStringLiteral("CreateDocument"), QString(), QStringLiteral("o"),
                [this](const CAutomationCall& call) {
@@ -26,7 +26,7 @@ CAutomationFactory::CAutomationFactory(CAutomationServer& server, CDispDoc& docu
                    if (!document)
                        return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.Failed"),
                                                       QStringLiteral("The document could not be created."));
-                   return CAutomationReply{QVariant::fromValue(m_documents.HandOut(document, call.m_client)), {}, {}};
+                   return CAutomationReply::Of(QVariant::fromValue(m_documents.HandOut(document, call.m_client)));
                }),
     });
 }

@@ -21,10 +21,6 @@ CAutomationReply InvalidArguments(const QString& member) {
                                    QStringLiteral("Wrong arguments for %1").arg(member));
 }
 
-CAutomationReply Value(const QVariant& value) {
-    return {value, {}, {}};
-}
-
 // A VARIANT argument hands over the value it holds.
 QVariantList Unwrapped(const QVariantList& arguments) {
     QVariantList values;
@@ -73,9 +69,10 @@ CAutomationReply CAutomationKind::Answer(const QDBusMessage& message, bool& wrap
     const QVariantList arguments = message.arguments();
     CAutomationCall call{message.path(), message.service(), {}};
     if (interfaceName == INTROSPECTABLE_INTERFACE && member == QLatin1String("Introspect"))
-        return Value(QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
-                                    "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n") +
-                     introspect(message.path()) + QStringLiteral("</node>\n"));
+        return CAutomationReply::Of(
+            QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
+                           "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n") +
+            introspect(message.path()) + QStringLiteral("</node>\n"));
     if (interfaceName == PROPERTIES_INTERFACE) {
         if (member == QLatin1String("Get") && message.signature() == QLatin1String("ss")) {
             CAutomationReply reply = GetProperty(call, arguments[1].toString());
@@ -100,7 +97,7 @@ CAutomationReply CAutomationKind::Answer(const QDBusMessage& message, bool& wrap
                 if (!value.IsError())
                     values.insert(row.m_name, value.m_value);
             }
-            return Value(values);
+            return CAutomationReply::Of(values);
         }
         return InvalidArguments(member);
     }

@@ -22,10 +22,7 @@ CAutomationMember Method(int dispid, const QString& name, const QString& argumen
 
 CAutomationMember FixedProperty(int dispid, const QString& name, const QString& type, const QVariant& value) {
     return Property(
-        dispid, name, type,
-        [value](const CAutomationCall&) {
-            return CAutomationReply{value, {}, {}};
-        },
+        dispid, name, type, [value](const CAutomationCall&) { return CAutomationReply::Of(value); },
         [](const CAutomationCall&) { return CAutomationReply(); });
 }
 

@@ -20,6 +20,7 @@ struct CAutomationReply {
     QString m_error;
     QString m_text;
 
+    static CAutomationReply Of(const QVariant& value) { return {value, {}, {}}; }
     static CAutomationReply Error(const QString& name, const QString& text) { return {QVariant(), name, text}; }
     bool IsError() const { return !m_error.isEmpty(); }
 };

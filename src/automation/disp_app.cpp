@@ -25,11 +25,7 @@ namespace {
 // The store's room, its terminator left out: a longer text is cut.
 enum : int { DEFAULT_FILE_PATH_LENGTH = 255 };
 
-CAutomationReply Value(const QVariant& value) {
-    return {value, {}, {}};
-}
-
-CMainFrame* MainFrame() {
+CMainFrame* ProgramWindow() {
     return g_App ? g_App->GetMainFrame() : nullptr;
 }
 
@@ -40,11 +36,11 @@ CAutomationMember WindowProperty(int dispid, const QString& name, const QString&
     return Property(
         dispid, name, type,
         [none, get](const CAutomationCall&) {
-            CMainFrame* frame = MainFrame();
-            return Value(frame ? get(*frame) : none);
+            CMainFrame* frame = ProgramWindow();
+            return CAutomationReply::Of(frame ? get(*frame) : none);
         },
         [set](const CAutomationCall& call) {
-            if (CMainFrame* frame = MainFrame())
+            if (CMainFrame* frame = ProgramWindow())
                 set(*frame, call.m_arguments[0]);
             return CAutomationReply();
         });
@@ -62,12 +58,12 @@ QSize FrameExtra(const CMainFrame& frame) {
 
 // The main frame's active document: the one of the active view, else the one shown in the frame's current document
 // window (which is current even while the main window has no focus).
-CTesvikDoc* ActiveDocument() {
+CTesvikDoc* FrameActiveDocument() {
     if (!g_App)
         return nullptr;
     if (CTesvikDoc* active = g_App->GetActiveTesvikDoc())
         return active;
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = ProgramWindow();
     const QMdiSubWindow* current = frame ? frame->GetMdiArea()->currentSubWindow() : nullptr;
     CVMRMultiDocTemplate* documents = g_App->GetDocTemplate();
     if (!current || !documents)
@@ -100,18 +96,18 @@ bool CDispApp::Exists(const QString& path) const {
 CAutomationMemberTable CDispApp::MakeMembers() {
     const auto application = [this](const CAutomationCall& call) {
         GetServer().AddReference(APPLICATION_PATH, call.m_client);
-        return Value(QVariant::fromValue(QDBusObjectPath(APPLICATION_PATH)));
+        return CAutomationReply::Of(QVariant::fromValue(QDBusObjectPath(APPLICATION_PATH)));
     };
     const QVariant nullObject = QVariant::fromValue(NullObjectPath());
-    const auto nullAnswer = [nullObject](const CAutomationCall&) { return Value(nullObject); };
+    const auto nullAnswer = [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); };
     const auto empty = QStringLiteral("s");
     CAutomationMemberTable members = {
         ReadOnlyProperty(1, QStringLiteral("Application"), QStringLiteral("o"), application),
         ReadOnlyProperty(2, QStringLiteral("Parent"), QStringLiteral("o"), application),
         ReadOnlyProperty(3, QStringLiteral("ActiveDocument"), QStringLiteral("v"),
                          [this](const CAutomationCall& call) {
-                             return Value(QVariant::fromValue(QDBusVariant(
-                                 QVariant::fromValue(m_documents.HandOut(ActiveDocument(), call.m_client)))));
+                             return CAutomationReply::Of(QVariant::fromValue(QDBusVariant(
+                                 QVariant::fromValue(m_documents.HandOut(FrameActiveDocument(), call.m_client)))));
                          }),
         WindowProperty(
             4, QStringLiteral("Caption"), QStringLiteral("s"), QString(),
@@ -119,18 +115,19 @@ CAutomationMemberTable CDispApp::MakeMembers() {
             [](CMainFrame& frame, const QVariant& value) { frame.setWindowTitle(value.toString()); }),
         Property(
             5, QStringLiteral("DefaultFilePath"), QStringLiteral("s"),
-            [this](const CAutomationCall&) { return Value(m_defaultFilePath); },
+            [this](const CAutomationCall&) { return CAutomationReply::Of(m_defaultFilePath); },
             [this](const CAutomationCall& call) {
                 m_defaultFilePath = call.m_arguments[0].toString().left(DEFAULT_FILE_PATH_LENGTH);
                 return CAutomationReply();
             }),
         ReadOnlyProperty(6, QStringLiteral("Documents"), QStringLiteral("o"),
                          [this](const CAutomationCall& call) {
-                             return Value(QVariant::fromValue(m_collections.Make(call.m_client)));
+                             return CAutomationReply::Of(QVariant::fromValue(m_collections.Make(call.m_client)));
                          }),
         ReadOnlyProperty(7, QStringLiteral("FullName"), QStringLiteral("s"),
                          [](const CAutomationCall&) {
-                             return Value(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+                             return CAutomationReply::Of(
+                                 QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
                          }),
         WindowProperty(
             8, QStringLiteral("Height"), QStringLiteral("d"), 0.0,
@@ -147,9 +144,9 @@ CAutomationMemberTable CDispApp::MakeMembers() {
             [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().x())); },
             [](CMainFrame& frame, const QVariant& value) { frame.move(Truncated(value), frame.frameGeometry().y()); }),
         ReadOnlyProperty(11, QStringLiteral("Name"), QStringLiteral("s"),
-                         [](const CAutomationCall&) { return Value(QStringLiteral("Corvanta")); }),
+                         [](const CAutomationCall&) { return CAutomationReply::Of(QStringLiteral("Corvanta")); }),
         ReadOnlyProperty(12, QStringLiteral("Path"), QStringLiteral("s"),
-                         [](const CAutomationCall&) { return Value(QString()); }),
+                         [](const CAutomationCall&) { return CAutomationReply::Of(QString()); }),
         WindowProperty(
             13, QStringLiteral("State"), QStringLiteral("n"), short(0),
             [](CMainFrame& frame) {
@@ -189,7 +186,7 @@ CAutomationMemberTable CDispApp::MakeMembers() {
         ReadOnlyProperty(31, QStringLiteral("ActiveView"), QStringLiteral("o"), nullAnswer),
         Property(
             32, QStringLiteral("UserControl"), QStringLiteral("b"),
-            [this](const CAutomationCall&) { return Value(m_userControl); },
+            [this](const CAutomationCall&) { return CAutomationReply::Of(m_userControl); },
             [this](const CAutomationCall& call) {
                 m_userControl = call.m_arguments[0].toBool();
                 return CAutomationReply();
@@ -200,13 +197,13 @@ CAutomationMemberTable CDispApp::MakeMembers() {
                    if (g_Settings)
                        g_Settings->GetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MAXIMIZED, maximized,
                                           SETTINGS_LEVEL_USER_MACHINE);
-                   if (CMainFrame* frame = MainFrame(); frame && maximized != 0)
+                   if (CMainFrame* frame = ProgramWindow(); frame && maximized != 0)
                        frame->showMaximized();
                    return CAutomationReply();
                }),
         Method(34, QStringLiteral("Quit"), QString(), QString(),
                [](const CAutomationCall&) {
-                   if (CMainFrame* frame = MainFrame())
+                   if (CMainFrame* frame = ProgramWindow())
                        frame->close();
                    return CAutomationReply();
                }),
@@ -215,10 +212,10 @@ CAutomationMemberTable CDispApp::MakeMembers() {
         Method(37, QStringLiteral("Help"), QStringLiteral("sis"), QString(), Nothing),
         // A property with an index is a method on the bus.
         Method(38, QStringLiteral("MRUFile"), QStringLiteral("n"), QStringLiteral("s"),
-               [](const CAutomationCall&) { return Value(QString()); }),
+               [](const CAutomationCall&) { return CAutomationReply::Of(QString()); }),
         Method(40, QStringLiteral("Tile"), QString(), QString(),
                [](const CAutomationCall&) {
-                   if (CMainFrame* frame = MainFrame())
+                   if (CMainFrame* frame = ProgramWindow())
                        frame->GetMdiArea()->tileSubWindows();
                    return CAutomationReply();
                }),
@@ -240,7 +237,7 @@ CAutomationMemberTable CDispApp::MakeMembers() {
                }),
         Method(43, QStringLiteral("BringToTop"), QString(), QString(),
                [](const CAutomationCall&) {
-                   if (CMainFrame* frame = MainFrame()) {
+                   if (CMainFrame* frame = ProgramWindow()) {
                        frame->raise();
                        frame->activateWindow();
                    }

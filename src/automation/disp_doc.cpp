@@ -14,10 +14,6 @@ const QString DELETED_NAME = QStringLiteral("__Document Deleted");
 // The stores' room, their terminators left out: a longer text is cut.
 enum : int { AUTHOR_LENGTH = 79, COMMENTS_LENGTH = 255, KEYWORDS_LENGTH = 999 };
 
-CAutomationReply Value(const QVariant& value) {
-    return {value, {}, {}};
-}
-
 CAutomationReply DocumentGone() {
     return CAutomationReply::Error(QString::fromLatin1(ERROR_DOCUMENT_GONE), DELETED_NAME);
 }
@@ -29,7 +25,7 @@ QString PathText(const CTesvikDoc& document) {
 // A store's property: every Document object reads and sets the same text.
 CAutomationMember StoreProperty(int dispid, const QString& name, QString& store, int length) {
     return Property(
-        dispid, name, QStringLiteral("s"), [&store](const CAutomationCall&) { return Value(store); },
+        dispid, name, QStringLiteral("s"), [&store](const CAutomationCall&) { return CAutomationReply::Of(store); },
         [&store, length](const CAutomationCall& call) {
             store = call.m_arguments[0].toString().left(length);
             return CAutomationReply();
@@ -101,7 +97,7 @@ void CDispDoc::OnFinalRelease(const QString& path) {
 CAutomationMemberTable CDispDoc::MakeMembers() {
     const auto application = [this](const CAutomationCall& call) {
         GetServer().AddReference(APPLICATION_PATH, call.m_client);
-        return Value(QVariant::fromValue(QDBusObjectPath(APPLICATION_PATH)));
+        return CAutomationReply::Of(QVariant::fromValue(QDBusObjectPath(APPLICATION_PATH)));
     };
     // A member that reads or changes the document: `gone` answers once the document is closed.
     const auto withDocument = [this](auto answer, CAutomationReply gone) {
@@ -117,64 +113,67 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
         ReadOnlyProperty(2, QStringLiteral("Parent"), QStringLiteral("o"), application),
         StoreProperty(3, QStringLiteral("Author"), m_author, AUTHOR_LENGTH),
         StoreProperty(4, QStringLiteral("Comments"), m_comments, COMMENTS_LENGTH),
-        ReadOnlyProperty(
-            5, QStringLiteral("FullName"), QStringLiteral("s"),
-            withDocument([](CTesvikDoc& document, const CAutomationCall&) { return Value(PathText(document)); },
-                         Value(QString()))),
+        ReadOnlyProperty(5, QStringLiteral("FullName"), QStringLiteral("s"),
+                         withDocument([](CTesvikDoc& document,
+                                         const CAutomationCall&) { return CAutomationReply::Of(PathText(document)); },
+                                      CAutomationReply::Of(QString()))),
         StoreProperty(6, QStringLiteral("Keywords"), m_keywords, KEYWORDS_LENGTH),
         ReadOnlyProperty(7, QStringLiteral("Name"), QStringLiteral("s"),
                          withDocument(
                              [](CTesvikDoc& document, const CAutomationCall&) {
                                  const QString path = PathText(document);
-                                 return Value(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+                                 return CAutomationReply::Of(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
                              },
-                             Value(DELETED_NAME))),
-        ReadOnlyProperty(
-            8, QStringLiteral("Path"), QStringLiteral("s"),
-            withDocument([](CTesvikDoc& document, const CAutomationCall&) { return Value(PathText(document)); },
-                         Value(QString()))),
+                             CAutomationReply::Of(DELETED_NAME))),
+        ReadOnlyProperty(8, QStringLiteral("Path"), QStringLiteral("s"),
+                         withDocument([](CTesvikDoc& document,
+                                         const CAutomationCall&) { return CAutomationReply::Of(PathText(document)); },
+                                      CAutomationReply::Of(QString()))),
         ReadOnlyProperty(
             9, QStringLiteral("ReadOnly"), QStringLiteral("b"),
-            withDocument([](CTesvikDoc& document, const CAutomationCall&) { return Value(document.IsReadOnly()); },
-                         Value(true))),
+            withDocument([](CTesvikDoc& document,
+                            const CAutomationCall&) { return CAutomationReply::Of(document.IsReadOnly()); },
+                         CAutomationReply::Of(true))),
         ReadOnlyProperty(10, QStringLiteral("Saved"), QStringLiteral("b"),
                          withDocument(
                              [](CTesvikDoc& document, const CAutomationCall&) {
-                                 return Value(!document.IsModified() && !document.IsContentModified());
+                                 return CAutomationReply::Of(!document.IsModified() && !document.IsContentModified());
                              },
-                             Value(true))),
+                             CAutomationReply::Of(true))),
         FixedProperty(11, QStringLiteral("Subject"), QStringLiteral("s"), QString()),
-        Property(12, QStringLiteral("Title"), QStringLiteral("s"),
-                 withDocument(
-                     [](CTesvikDoc& document, const CAutomationCall&) { return Value(FromAnsi(document.GetTitle())); },
-                     Value(QString())),
-                 withDocument(
-                     [](CTesvikDoc& document, const CAutomationCall& call) {
-                         document.SetTitle(ToAnsi(call.m_arguments[0].toString()));
-                         return CAutomationReply();
-                     },
-                     CAutomationReply())),
+        Property(
+            12, QStringLiteral("Title"), QStringLiteral("s"),
+            withDocument([](CTesvikDoc& document,
+                            const CAutomationCall&) { return CAutomationReply::Of(FromAnsi(document.GetTitle())); },
+                         CAutomationReply::Of(QString())),
+            withDocument(
+                [](CTesvikDoc& document, const CAutomationCall& call) {
+                    document.SetTitle(ToAnsi(call.m_arguments[0].toString()));
+                    return CAutomationReply();
+                },
+                CAutomationReply())),
         FixedProperty(13, QStringLiteral("StyleName"), QStringLiteral("s"), QString()),
         ReadOnlyProperty(14, QStringLiteral("SyleOptions"), QStringLiteral("o"),
-                         [nullObject](const CAutomationCall&) { return Value(nullObject); }),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
         FixedProperty(15, QStringLiteral("Latex2e"), QStringLiteral("b"), true),
         ReadOnlyProperty(16, QStringLiteral("DocInfo"), QStringLiteral("o"),
-                         [nullObject](const CAutomationCall&) { return Value(nullObject); }),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
         ReadOnlyProperty(17, QStringLiteral("FrontMatter"), QStringLiteral("o"),
-                         [nullObject](const CAutomationCall&) { return Value(nullObject); }),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
         // The Views collection comes with the View objects; until then there is none.
         ReadOnlyProperty(18, QStringLiteral("Views"), QStringLiteral("o"),
-                         [nullObject](const CAutomationCall&) { return Value(nullObject); }),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
         ReadOnlyProperty(19, QStringLiteral("StartOfDocument"), QStringLiteral("o"),
-                         [nullObject](const CAutomationCall&) { return Value(nullObject); }),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
         ReadOnlyProperty(20, QStringLiteral("EndOfDocument"), QStringLiteral("o"),
-                         [nullObject](const CAutomationCall&) { return Value(nullObject); }),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
         ReadOnlyProperty(21, QStringLiteral("AllOfDocument"), QStringLiteral("o"),
-                         [nullObject](const CAutomationCall&) { return Value(nullObject); }),
-        ReadOnlyProperty(22, QStringLiteral("Visible"), QStringLiteral("b"),
-                         withDocument([](CTesvikDoc& document,
-                                         const CAutomationCall&) { return Value(IsDocumentVisible(document)); },
-                                      Value(false))),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
+        ReadOnlyProperty(
+            22, QStringLiteral("Visible"), QStringLiteral("b"),
+            withDocument([](CTesvikDoc& document,
+                            const CAutomationCall&) { return CAutomationReply::Of(IsDocumentVisible(document)); },
+                         CAutomationReply::Of(false))),
         IdleMethod(23, QStringLiteral("Activate"), QString()),
         IdleMethod(24, QStringLiteral("Print"), printArguments),
         IdleMethod(25, QStringLiteral("PrintOut"), printArguments),
@@ -224,7 +223,7 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
                    },
                    DocumentGone())),
         Method(35, QStringLiteral("NewWindow"), QStringLiteral("s"), QStringLiteral("o"),
-               [nullObject](const CAutomationCall&) { return Value(nullObject); }),
+               [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
         IdleMethod(36, QStringLiteral("Compile"), QStringLiteral("nsbb")),
     };
 }

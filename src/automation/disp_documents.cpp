@@ -14,10 +14,6 @@
 
 namespace {
 
-CAutomationReply Value(const QVariant& value) {
-    return {value, {}, {}};
-}
-
 // The documents of the document template, in the order they were made.
 std::vector<CTesvikDoc*> OpenDocuments() {
     CVMRMultiDocTemplate* documents = g_App ? g_App->GetDocTemplate() : nullptr;
@@ -67,13 +63,14 @@ void CDispDocuments::OnFinalRelease(const QString& path) {
 CAutomationMemberTable CDispDocuments::MakeMembers() {
     const auto application = [this](const CAutomationCall& call) {
         GetServer().AddReference(APPLICATION_PATH, call.m_client);
-        return Value(QVariant::fromValue(QDBusObjectPath(APPLICATION_PATH)));
+        return CAutomationReply::Of(QVariant::fromValue(QDBusObjectPath(APPLICATION_PATH)));
     };
     return {
         ReadOnlyProperty(1, QStringLiteral("Application"), QStringLiteral("o"), application),
         ReadOnlyProperty(2, QStringLiteral("Parent"), QStringLiteral("o"), application),
-        ReadOnlyProperty(3, QStringLiteral("Count"), QStringLiteral("i"),
-                         [](const CAutomationCall&) { return Value(static_cast<int>(OpenDocuments().size())); }),
+        ReadOnlyProperty(
+            3, QStringLiteral("Count"), QStringLiteral("i"),
+            [](const CAutomationCall&) { return CAutomationReply::Of(static_cast<int>(OpenDocuments().size())); }),
         Method(4, QStringLiteral("Close"), QString(), QString(),
                [](const CAutomationCall&) {
                    for (CTesvikDoc* document : OpenDocuments())
@@ -82,7 +79,7 @@ CAutomationMemberTable CDispDocuments::MakeMembers() {
                }),
         Method(5, QStringLiteral("Item"), QStringLiteral("v"), QStringLiteral("o"),
                [this](const CAutomationCall& call) {
-                   return Value(
+                   return CAutomationReply::Of(
                        QVariant::fromValue(m_documents.HandOut(FindDocument(call.m_arguments[0]), call.m_client)));
                }),
         Method(6, QStringLiteral("Add"), QStringLiteral("s"), QStringLiteral("o"),
@@ -90,7 +87,7 @@ CAutomationMemberTable CDispDocuments::MakeMembers() {
                    CTesvikDoc* document = g_App ? g_App->CreateClientDocument(true) : nullptr;
                    if (document)
                        document->SetTitle(ToAnsi(call.m_arguments[0].toString()));
-                   return Value(QVariant::fromValue(m_documents.HandOut(document, call.m_client)));
+                   return CAutomationReply::Of(QVariant::fromValue(m_documents.HandOut(document, call.m_client)));
                }),
         Method(7, QStringLiteral("Open"), QStringLiteral("ss"), QStringLiteral("o"),
                [this](const CAutomationCall& call) {
@@ -99,7 +96,7 @@ CAutomationMemberTable CDispDocuments::MakeMembers() {
                        return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
                                                       QStringLiteral("Not an absolute path"));
                    CTesvikDoc* document = g_App ? g_App->OpenDocumentFile(path) : nullptr;
-                   return Value(QVariant::fromValue(m_documents.HandOut(document, call.m_client)));
+                   return CAutomationReply::Of(QVariant::fromValue(m_documents.HandOut(document, call.m_client)));
                }),
     };
 }
