@@ -36,6 +36,28 @@ QString ExecArgument(const QString& argument) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// An argument of the Exec line of a D-Bus service file, which the bus splits as a shell would: quoted, with the
+// characters special inside quotes escaped.
+QString ServiceExecArgument(const QString& argument) {
+    QString quoted;
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The session bus's service file: a client calling the program's name starts it for automation.
+QString BusServiceFile(const CRegistration& registration) {
+    QString exec = ServiceExecArgument(FileNameString(registration.m_program));
+    if (!registration.m_settingsFolder.IsEmpty())
+        exec += QLatin1Char(' ') +
+                ServiceExecArgument(QStringLiteral("/I") + FileNameString(registration.m_settingsFolder));
+    return QStringLiteral("[D-BUS Service]\nName=") + QString::fromLatin1(AUTOMATION_SERVICE_NAME) +
+           QStringLiteral("\nExec=") + exec + QStringLiteral(" -Automation\n");
+}
+
 // A value of a desktop entry: line ends would start a new key.
 QString EntryValue(const QString& value) {
     QString escaped = value;
@@ -141,6 +163,9 @@ void RegisterDesktopFiles(const CRegistration& registration, const QString& data
         return;
     const QString applications = data + QStringLiteral("/applications/");
     WriteFile(applications + DesktopFileName(), DesktopEntry(registration));
+    WriteFile(data + QStringLiteral("/dbus-1/services/") + QString::fromLatin1(AUTOMATION_SERVICE_NAME) +
+                  QStringLiteral(".service"),
+              BusServiceFile(registration));
 
     const QStringList extensions = FreeExtensions();
     const QString mime = data + QStringLiteral("/mime");

@@ -6,7 +6,8 @@
 
 // The program's entries for the desktop, refreshed at every start: an XDG desktop entry, a MIME package for the
 // further extensions of its documents, defaults in mimeapps.list for types that have none, and the shell file as the
-// template of a new document. Nothing is undone at exit, and every failure is silent.
+// template of a new document, and the session bus's service file that starts the program for an automation client.
+// Nothing is undone at exit, and every failure is silent.
 struct CRegistration {
     // The program's absolute path, and its version.
     CCharString m_program;
@@ -17,6 +18,9 @@ struct CRegistration {
     CCharString m_shellFolder;
     CCharString m_shellName;
 };
+
+// The well-known name that the running program owns on the session bus for automation clients.
+inline constexpr const char* AUTOMATION_SERVICE_NAME = "org.tesvik.Editor";
 
 // The MIME type of the program's documents in its further extensions.
 inline constexpr const char* DOCUMENT_MIME_TYPE = "application/x-tesvik-document";

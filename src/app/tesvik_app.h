@@ -229,6 +229,9 @@ public:
     // A new document from the default shell; the File Open dialog and the files chosen in it.
     CTesvikDoc* OnFileNew();
     void OnFileOpen();
+    // A new document from the default shell for an automation client, without the shell dialog: with a window, or
+    // hidden (no frame, no view); null when none was made.
+    CTesvikDoc* CreateClientDocument(bool visible);
     // Folder {704,705}, else the resource folder's "shells"; it ends with a separator.
     CCharString GetShellsFolder() const;
     // The shells folder joined with name {704,707}, ".shl" added.
@@ -289,6 +292,8 @@ public:
     CCommandRoute& GetCommandRoute() { return m_route; }
     CCommandTarget& GetCommands() { return m_commands; }
 
+    // What the command line asked for at start-up.
+    const CStartupOptions& GetStartupOptions() const { return m_options; }
     // The main window, from start-up on; null before.
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
     // The key translator that the views hand their keystrokes to; made at start-up.

@@ -282,6 +282,19 @@ CTesvikDoc* CTesvikApp::OnFileNew() {
     return document;
 }
 
+CTesvikDoc* CTesvikApp::CreateClientDocument(bool visible) {
+    CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
+    // A client's document is no blank start-up document that the next open may close: with none standing, the
+    // client's could take its title.
+    if (!FindBlankStartupDocument())
+        m_firstBlankHandled = true;
+    CTesvikDoc* document = nullptr;
+    if (docTemplate && PrepareOpenInfo(CPathName(), *m_openTypes, 0, -1))
+        document = docTemplate->OpenDocumentFile(nullptr, visible);
+    m_pendingOpen.Clear();
+    return document;
+}
+
 void CTesvikApp::OnFileOpen() {
     const int initial = DefaultTypeId(*m_openTypes, KEY_DOCUMENT_FILES_OPEN_TYPE);
     CCharString folder = ReadText(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_LAST_FOLDER);

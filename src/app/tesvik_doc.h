@@ -163,6 +163,8 @@ public:
     //   documents:   ClassifyLinkTarget, OnChooseStyle, OnClassOptions, OnTagProperties, OnOpenDocumentLink,
     //                SetDocClassRecord, WriteWorkspaceRecord, ActivateView, SendPositionToView
     bool OnSaveDocument(const CPathName& path);
+    // How the next save leaves the file: 2 keeps it read-only, 0 makes it writable.
+    void SetKeepReadOnly(uint16_t keep) { m_nKeepReadOnly = keep; }
     bool SaveModified();
     void OnFileSave();
     void OnFileSaveAs();

@@ -119,3 +119,12 @@ TEST_F(DesktopRegistrationTest, TheMimeCacheIsRebuiltOnlyWhenThePackageChanged) 
     EXPECT_EQ(runCount(), 1) << "an unchanged package with its cache is not built again";
     qputenv("PATH", path);
 }
+
+TEST_F(DesktopRegistrationTest, TheBusServiceFileStartsTheProgramForAutomationWithItsSettingsFolder) {
+    CRegistration registration = Registration();
+    registration.m_settingsFolder = "/home/u/my \"set\"$";
+    RegisterDesktopFiles(registration, m_data.path());
+    EXPECT_EQ(Read(QStringLiteral("dbus-1/services/org.tesvik.Editor.service")),
+              QStringLiteral("[D-BUS Service]\nName=org.tesvik.Editor\n"
+                             "Exec=\"/opt/te svik/tesvik\" \"/I/home/u/my \\\"set\\\"\\$\" -Automation\n"));
+}

@@ -2203,6 +2203,83 @@ def spell_check_session():
                 f.write(kept)
 
 
+def gdbus(path, method, *arguments):
+    """A call of `gdbus` to the program's object on the session bus; its printed answer (None after an error)."""
+    done = subprocess.run(["gdbus", "call", "--session", "--dest", "org.tesvik.Editor", "--object-path", path,
+                           "--method", method] + list(arguments), capture_output=True, text=True)
+    return done.stdout.strip() if done.returncode == 0 else None
+
+
+def automation_over_the_bus():
+    """Another program drives the editor with `gdbus call` on the session bus: it opens a paper, saves it under a
+    new name with FileSaveAs and closes it; the new file holds the document and its window is gone."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
+                           text=True)
+    previous = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+    paper = fixture_file("automation", "paper.tex", FIXTURE.encode())
+    copy = os.path.join(WORK, "automation", "copy.tex")
+    program = Program(None)
+    try:
+        deadline = time.time() + 30
+        while gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
+                    "Name") is None and time.time() < deadline:
+            time.sleep(0.2)
+        check(gdbus("/Application", "org.tesvik.Editor.Application.FileOpen", paper) == "()",
+              "gdbus opens paper.tex")
+        check(find_window("paper.tex") is not None, "a window shows paper.tex")
+        document = None
+        deadline = time.time() + 10
+        while document is None and time.time() < deadline:
+            active = gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
+                           "ActiveDocument") or ""
+            found = re.search(r"objectpath '(/Document/\d+)'", active)
+            if found and gdbus(found.group(1), "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Document",
+                               "Name") == "(<'paper.tex'>,)":
+                document = found.group(1)
+            else:
+                time.sleep(0.2)
+        check(document is not None, "the active document is paper.tex")
+        if document is None:
+            return
+        # A folder where the client wants the file: the save fails and says so, the client hears that it failed,
+        # and the folder stays.
+        taken = os.path.join(WORK, "automation", "taken.tex")
+        os.makedirs(taken)
+        failing = subprocess.Popen(["gdbus", "call", "--session", "--dest", "org.tesvik.Editor", "--object-path",
+                                    document, "--method", "org.tesvik.Editor.Document.FileSaveAs", taken, "false"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        deadline = time.time() + 20
+        text = ""
+        while "could not" not in text and time.time() < deadline:
+            time.sleep(0.5)
+            text, _ = ocr_words(screenshot("automation-save-failed"))
+        check("could not" in text, "a message says the document could not be saved: " + text)
+        key("Return")
+        try:
+            _, answer = failing.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            failing.kill()
+            _, answer = failing.communicate()
+        check("org.tesvik.Editor.Error.SaveFailed" in answer, "the client hears that the save failed: " + answer)
+        check(os.path.isdir(taken), "the folder at the path stays")
+        check(gdbus(document, "org.tesvik.Editor.Document.FileSaveAs", copy, "false") == "()",
+              "FileSaveAs saves to a new path")
+        check(gdbus(document, "org.tesvik.Editor.Document.FileCloseNoPrompt") == "()", "the document closes")
+        check(find_window("copy.tex", seconds=2) is None, "its window is gone")
+        saved = open(copy).read() if os.path.exists(copy) else ""
+        check("Every morning the quiet river" in saved and "\\frac{a+b}{c}" in saved,
+              "the new file holds the document")
+    finally:
+        program.stop()
+        bus.terminate()
+        bus.wait()
+        if previous is None:
+            os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        else:
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = previous
+
+
 # The sessions in groups that run apart (each its own test with its own work folder and display), in the order in
 # which they build on each other's settings.
 def typeset_preview():
@@ -3296,6 +3373,7 @@ GROUPS = {
         tool_bars_session,
     ],
     "files": [
+        automation_over_the_bus,
         lambda: refused_file("picture.tex",
                              lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path)),
         lambda: refused_file("x.tex", os.makedirs),

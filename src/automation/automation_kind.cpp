@@ -1,0 +1,172 @@
+#include "automation/automation_kind.h"
+
+#include "automation/automation_server.h"
+#include "foundation/string_ids.h"
+#include "platform/code_pages/ansi_text.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QList>
+
+namespace {
+
+const QString PROPERTIES_INTERFACE = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString INTROSPECTABLE_INTERFACE = QStringLiteral("org.freedesktop.DBus.Introspectable");
+
+CAutomationReply InvalidArguments(const QString& member) {
+    return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                                   QStringLiteral("Wrong arguments for %1").arg(member));
+}
+
+// A VARIANT argument hands over the value it holds.
+QVariantList Unwrapped(const QVariantList& arguments) {
+    QVariantList values;
+    for (const QVariant& argument : arguments)
+        values.append(argument.metaType() == QMetaType::fromType<QDBusVariant>()
+                          ? argument.value<QDBusVariant>().variant()
+                          : argument);
+    return values;
+}
+
+} // namespace
+
+CAutomationKind::CAutomationKind(CAutomationServer& server, const QString& interfaceName, const QString& basePath,
+                                 const QString& defaultMember)
+    : m_server(server), m_interfaceName(interfaceName), m_basePath(basePath), m_defaultMember(defaultMember) {}
+
+bool CAutomationKind::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    if (message.type() != QDBusMessage::MethodCallMessage)
+        return false;
+    bool wrapVariant = false;
+    CAutomationReply reply;
+    if (!m_server.IsCallerAllowed(message.service()))
+        reply = CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                                        QStringLiteral("Calls are taken from this user only"));
+    else if (!Exists(message.path()))
+        reply = CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
+                                        QStringLiteral("No object at %1").arg(message.path()));
+    else
+        reply = Answer(message, wrapVariant);
+    if (message.isReplyRequired()) {
+        if (reply.IsError())
+            connection.send(message.createErrorReply(reply.m_error, reply.m_text));
+        else if (!reply.m_value.isValid())
+            connection.send(message.createReply());
+        else if (wrapVariant && reply.m_value.metaType() != QMetaType::fromType<QDBusVariant>())
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(reply.m_value))));
+        else
+            connection.send(message.createReply(reply.m_value));
+    }
+    return true;
+}
+
+CAutomationReply CAutomationKind::Answer(const QDBusMessage& message, bool& wrapVariant) const {
+    const QString interfaceName = message.interface();
+    const QString member = message.member();
+    const QVariantList arguments = message.arguments();
+    CAutomationCall call{message.path(), message.service(), {}};
+    if (interfaceName == INTROSPECTABLE_INTERFACE && member == QLatin1String("Introspect"))
+        return CAutomationReply::Of(
+            QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
+                           "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n") +
+            introspect(message.path()) + QStringLiteral("</node>\n"));
+    if (interfaceName == PROPERTIES_INTERFACE) {
+        if (member == QLatin1String("Get") && message.signature() == QLatin1String("ss")) {
+            CAutomationReply reply = GetProperty(call, arguments[1].toString());
+            if (!reply.IsError())
+                reply.m_value = QVariant::fromValue(QDBusVariant(reply.m_value));
+            return reply;
+        }
+        if (member == QLatin1String("Set") && message.signature() == QLatin1String("ssv")) {
+            const CAutomationMember* property = FindMember(m_members, arguments[1].toString());
+            if (!property || property->m_kind != CAutomationMember::PROPERTY)
+                return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+                                               arguments[1].toString());
+            call.m_arguments = Unwrapped({arguments[2]});
+            return SetProperty(*property, call);
+        }
+        if (member == QLatin1String("GetAll") && message.signature() == QLatin1String("s")) {
+            QVariantMap values;
+            for (const CAutomationMember& row : m_members) {
+                if (row.m_kind != CAutomationMember::PROPERTY)
+                    continue;
+                const CAutomationReply value = row.m_get(call);
+                if (!value.IsError())
+                    values.insert(row.m_name, value.m_value);
+            }
+            return CAutomationReply::Of(values);
+        }
+        return InvalidArguments(member);
+    }
+    if (!interfaceName.isEmpty() && interfaceName != m_interfaceName)
+        return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"), interfaceName);
+    if (member == QLatin1String("Release") && message.signature().isEmpty()) {
+        m_server.Release(call.m_path, call.m_client);
+        return {};
+    }
+    if (member == QLatin1String("Invoke") && message.signature() == QLatin1String("iav")) {
+        wrapVariant = true;
+        call.m_arguments = {arguments[0]};
+        return Invoke(call, arguments[1]);
+    }
+    const CAutomationMember* method = FindMember(m_members, member);
+    if (!method || method->m_kind != CAutomationMember::METHOD)
+        return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member);
+    if (message.signature() != method->m_signature)
+        return InvalidArguments(member);
+    call.m_arguments = Unwrapped(arguments);
+    wrapVariant = method->m_result == QLatin1String("v");
+    return method->m_get(call);
+}
+
+CAutomationReply CAutomationKind::GetProperty(const CAutomationCall& call, const QString& name) const {
+    const CAutomationMember* property = FindMember(m_members, name);
+    if (!property || property->m_kind != CAutomationMember::PROPERTY)
+        return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"), name);
+    return property->m_get(call);
+}
+
+CAutomationReply CAutomationKind::SetProperty(const CAutomationMember& member, const CAutomationCall& call) const {
+    if (!member.m_set)
+        return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
+                                       ResText(MSG_SET_NOT_SUPPORTED));
+    if (!MatchesSignature(call.m_arguments, member.m_signature))
+        return InvalidArguments(member.m_name);
+    return member.m_set(call);
+}
+
+CAutomationReply CAutomationKind::Invoke(const CAutomationCall& call, const QVariant& arguments) const {
+    const int dispid = call.m_arguments.value(0).toInt();
+    const CAutomationMember* member =
+        dispid == 0 ? FindMember(m_members, m_defaultMember) : FindMember(m_members, dispid);
+    if (!member)
+        return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+                                       QStringLiteral("No member %1").arg(dispid));
+    QList<QDBusVariant> items;
+    arguments.value<QDBusArgument>() >> items;
+    QVariantList values;
+    for (const QDBusVariant& item : items)
+        values.append(item.variant());
+    CAutomationCall memberCall{call.m_path, call.m_client, values};
+    CAutomationReply reply;
+    if (member->m_kind == CAutomationMember::METHOD) {
+        if (!MatchesSignature(values, member->m_signature))
+            return InvalidArguments(member->m_name);
+        reply = member->m_get(memberCall);
+    } else if (values.isEmpty()) {
+        reply = member->m_get(memberCall);
+    } else {
+        reply = SetProperty(*member, memberCall);
+    }
+    // A call without result answers the empty VARIANT.
+    if (!reply.IsError() && !reply.m_value.isValid())
+        reply.m_value = QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")));
+    return reply;
+}
+
+QString CAutomationKind::introspect(const QString& /*path*/) const {
+    return IntrospectInterface(m_interfaceName, m_members);
+}

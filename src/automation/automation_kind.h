@@ -1,0 +1,48 @@
+#pragma once
+
+#include "automation/automation_member.h"
+
+#include <QDBusVirtualObject>
+#include <QString>
+
+class CAutomationServer;
+class QDBusMessage;
+
+// One kind of automation object on the bus (the application, a document, a collection), answering every object of
+// its kind from one member table: the interface's methods and properties, Invoke by dispatch id, Release, and the
+// introspection data made from the table. Every call is refused unless the caller is of this user, and a path that
+// names no object of the kind answers UnknownObject.
+class CAutomationKind : public QDBusVirtualObject {
+public:
+    // The kind's objects lie at the base path (a single object) or below it; the default member is the one that
+    // dispatch id 0 reads.
+    CAutomationKind(CAutomationServer& server, const QString& interfaceName, const QString& basePath,
+                    const QString& defaultMember);
+    const QString& GetBasePath() const { return m_basePath; }
+    const QString& GetInterfaceName() const { return m_interfaceName; }
+    // Whether the path names an object of this kind now.
+    virtual bool Exists(const QString& path) const = 0;
+    // The last reference that clients held on the object of the path went.
+    virtual void OnFinalRelease(const QString& path) = 0;
+
+    // QDBusVirtualObject.
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+    QString introspect(const QString& path) const override;
+
+protected:
+    CAutomationServer& GetServer() const { return m_server; }
+    void SetMembers(CAutomationMemberTable members) { m_members = std::move(members); }
+
+private:
+    // The answer to the message; `wrapVariant` when a value that is no VARIANT yet goes back as one.
+    CAutomationReply Answer(const QDBusMessage& message, bool& wrapVariant) const;
+    CAutomationReply Invoke(const CAutomationCall& call, const QVariant& arguments) const;
+    CAutomationReply GetProperty(const CAutomationCall& call, const QString& name) const;
+    CAutomationReply SetProperty(const CAutomationMember& member, const CAutomationCall& call) const;
+
+    CAutomationServer& m_server;
+    QString m_interfaceName;
+    QString m_basePath;
+    QString m_defaultMember;
+    CAutomationMemberTable m_members;
+};

@@ -1,0 +1,102 @@
+#include "automation/automation_member.h"
+
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <algorithm>
+
+CAutomationMember ReadOnlyProperty(int dispid, const QString& name, const QString& type,
+                                   CAutomationMember::Handler get) {
+    return {dispid, name, CAutomationMember::PROPERTY, type, QString(), std::move(get), nullptr};
+}
+
+CAutomationMember Property(int dispid, const QString& name, const QString& type, CAutomationMember::Handler get,
+                           CAutomationMember::Handler set) {
+    return {dispid, name, CAutomationMember::PROPERTY, type, QString(), std::move(get), std::move(set)};
+}
+
+CAutomationMember Method(int dispid, const QString& name, const QString& arguments, const QString& result,
+                         CAutomationMember::Handler call) {
+    return {dispid, name, CAutomationMember::METHOD, arguments, result, std::move(call), nullptr};
+}
+
+CAutomationMember FixedProperty(int dispid, const QString& name, const QString& type, const QVariant& value) {
+    return Property(
+        dispid, name, type, [value](const CAutomationCall&) { return CAutomationReply::Of(value); },
+        [](const CAutomationCall&) { return CAutomationReply(); });
+}
+
+CAutomationMember IdleMethod(int dispid, const QString& name, const QString& arguments) {
+    return Method(dispid, name, arguments, QString(), [](const CAutomationCall&) { return CAutomationReply(); });
+}
+
+const CAutomationMember* FindMember(const CAutomationMemberTable& table, const QString& name) {
+    const auto found =
+        std::find_if(table.begin(), table.end(), [&name](const CAutomationMember& row) { return row.m_name == name; });
+    return found == table.end() ? nullptr : &*found;
+}
+
+const CAutomationMember* FindMember(const CAutomationMemberTable& table, int dispid) {
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [dispid](const CAutomationMember& row) { return row.m_dispid == dispid; });
+    return found == table.end() ? nullptr : &*found;
+}
+
+QString TypeOfValue(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        return QStringLiteral("v");
+    if (value.metaType() == QMetaType::fromType<QDBusObjectPath>())
+        return QStringLiteral("o");
+    const char* signature = QDBusMetaType::typeToSignature(value.metaType());
+    return signature ? QString::fromLatin1(signature) : QString();
+}
+
+bool MatchesSignature(const QVariantList& values, const QString& signature) {
+    if (values.size() != signature.size())
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        // A VARIANT argument takes a value of any type.
+        if (signature[i] != QLatin1Char('v') && TypeOfValue(values[i]) != signature[i])
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+QString ArgumentsXml(const QString& signature, const QString& direction) {
+    QString xml;
+    for (qsizetype i = 0; i < signature.size(); ++i)
+        xml += QStringLiteral("      <arg name=\"a%1\" type=\"%2\" direction=\"%3\"/>\n")
+                   .arg(i + 1)
+                   .arg(signature[i])
+                   .arg(direction);
+    return xml;
+}
+
+QString MethodXml(const QString& name, const QString& arguments, const QString& result) {
+    return QStringLiteral("    <method name=\"%1\">\n").arg(name) + ArgumentsXml(arguments, QStringLiteral("in")) +
+           ArgumentsXml(result, QStringLiteral("out")) + QStringLiteral("    </method>\n");
+}
+
+} // namespace
+
+QString IntrospectInterface(const QString& interfaceName, const CAutomationMemberTable& table) {
+    QString xml = QStringLiteral("  <interface name=\"%1\">\n").arg(interfaceName);
+    for (const CAutomationMember& row : table) {
+        if (row.m_kind == CAutomationMember::METHOD)
+            xml += MethodXml(row.m_name, row.m_signature, row.m_result);
+        else
+            xml +=
+                QStringLiteral("    <property name=\"%1\" type=\"%2\" access=\"%3\"/>\n")
+                    .arg(row.m_name, row.m_signature, row.m_set ? QStringLiteral("readwrite") : QStringLiteral("read"));
+    }
+    xml += MethodXml(QStringLiteral("Release"), QString(), QString());
+    // Late-bound callers: the member of the dispatch id with its arguments in order.
+    xml += QStringLiteral("    <method name=\"Invoke\">\n"
+                          "      <arg name=\"dispid\" type=\"i\" direction=\"in\"/>\n"
+                          "      <arg name=\"arguments\" type=\"av\" direction=\"in\"/>\n"
+                          "      <arg name=\"result\" type=\"v\" direction=\"out\"/>\n"
+                          "    </method>\n");
+    return xml + QStringLiteral("  </interface>\n");
+}

@@ -1,0 +1,229 @@
+#include "automation/disp_doc.h"
+
+#include "app/tesvik_doc.h"
+#include "automation/automation_paths.h"
+#include "automation/automation_server.h"
+#include "foundation/path_name.h"
+#include "foundation/wait_cursor.h"
+#include "platform/code_pages/ansi_text.h"
+#include "platform/code_pages/file_name_bytes.h"
+
+namespace {
+
+const QString DELETED_NAME = QStringLiteral("__Document Deleted");
+// The stores' room, their terminators left out: a longer text is cut.
+enum : int { AUTHOR_LENGTH = 79, COMMENTS_LENGTH = 255, KEYWORDS_LENGTH = 999 };
+
+CAutomationReply DocumentGone() {
+    return CAutomationReply::Error(QString::fromLatin1(ERROR_DOCUMENT_GONE), DELETED_NAME);
+}
+
+QString PathText(const CTesvikDoc& document) {
+    return FileNameString(document.GetPathName().GetOsText());
+}
+
+// A store's property: every Document object reads and sets the same text.
+CAutomationMember StoreProperty(int dispid, const QString& name, QString& store, int length) {
+    return Property(
+        dispid, name, QStringLiteral("s"), [&store](const CAutomationCall&) { return CAutomationReply::Of(store); },
+        [&store, length](const CAutomationCall& call) {
+            store = call.m_arguments[0].toString().left(length);
+            return CAutomationReply();
+        });
+}
+
+} // namespace
+
+bool IsDocumentVisible(const CTesvikDoc& document) {
+    return document.GetFrameCount() > 0;
+}
+
+CDispDoc::CDispDoc(CAutomationServer& server)
+    : CAutomationKind(server, QStringLiteral("org.tesvik.Editor.Document"), DOCUMENT_PATH, QStringLiteral("Name")),
+      m_author(QStringLiteral("Varnholt Software, Inc.")), m_comments(QStringLiteral("Hmmm...")),
+      m_keywords(QStringLiteral("Fantastic, wonderful, clean, elegant")) {
+    SetMembers(MakeMembers());
+}
+
+QDBusObjectPath CDispDoc::HandOut(CTesvikDoc* document, const QString& client) {
+    if (!document)
+        return NullObjectPath();
+    auto link = m_numbers.find(document);
+    if (link == m_numbers.end()) {
+        link = m_numbers.emplace(document, ++m_lastNumber).first;
+        m_objects.emplace(m_lastNumber, document);
+        QObject::connect(document, &QObject::destroyed, this, [this, document] { OnDocumentGone(document); });
+    }
+    const QString path = DOCUMENT_PATH + QLatin1Char('/') + QString::number(link->second);
+    GetServer().AddReference(path, client);
+    return QDBusObjectPath(path);
+}
+
+bool CDispDoc::Exists(const QString& path) const {
+    return m_objects.count(ObjectNumber(path, DOCUMENT_PATH)) != 0;
+}
+
+CTesvikDoc* CDispDoc::DocumentAt(const QString& path) const {
+    const auto object = m_objects.find(ObjectNumber(path, DOCUMENT_PATH));
+    return object == m_objects.end() ? nullptr : object->second.data();
+}
+
+void CDispDoc::OnDocumentGone(const CTesvikDoc* document) {
+    const auto link = m_numbers.find(document);
+    if (link == m_numbers.end())
+        return;
+    const int number = link->second;
+    m_numbers.erase(link);
+    // Held by a client, the object stays to answer as a deleted document.
+    if (GetServer().GetReferenceCount(DOCUMENT_PATH + QLatin1Char('/') + QString::number(number)) == 0)
+        m_objects.erase(number);
+}
+
+void CDispDoc::OnFinalRelease(const QString& path) {
+    const int number = ObjectNumber(path, DOCUMENT_PATH);
+    const auto object = m_objects.find(number);
+    if (object == m_objects.end())
+        return;
+    CTesvikDoc* document = object->second.data();
+    if (!document) {
+        m_objects.erase(object);
+        return;
+    }
+    // A document made hidden for a client goes with the client's last reference; a visible one stays.
+    if (!IsDocumentVisible(*document))
+        document->OnCloseDocument();
+}
+
+CAutomationMemberTable CDispDoc::MakeMembers() {
+    const auto application = [this](const CAutomationCall& call) {
+        GetServer().AddReference(APPLICATION_PATH, call.m_client);
+        return CAutomationReply::Of(QVariant::fromValue(QDBusObjectPath(APPLICATION_PATH)));
+    };
+    // A member that reads or changes the document: `gone` answers once the document is closed.
+    const auto withDocument = [this](auto answer, CAutomationReply gone) {
+        return [this, answer, gone](const CAutomationCall& call) {
+            CTesvikDoc* document = DocumentAt(call.m_path);
+            return document ? answer(*document, call) : gone;
+        };
+    };
+    const QVariant nullObject = QVariant::fromValue(NullObjectPath());
+    const QString printArguments = QStringLiteral("nnnnnb");
+    return {
+        ReadOnlyProperty(1, QStringLiteral("Application"), QStringLiteral("o"), application),
+        ReadOnlyProperty(2, QStringLiteral("Parent"), QStringLiteral("o"), application),
+        StoreProperty(3, QStringLiteral("Author"), m_author, AUTHOR_LENGTH),
+        StoreProperty(4, QStringLiteral("Comments"), m_comments, COMMENTS_LENGTH),
+        ReadOnlyProperty(5, QStringLiteral("FullName"), QStringLiteral("s"),
+                         withDocument([](CTesvikDoc& document,
+                                         const CAutomationCall&) { return CAutomationReply::Of(PathText(document)); },
+                                      CAutomationReply::Of(QString()))),
+        StoreProperty(6, QStringLiteral("Keywords"), m_keywords, KEYWORDS_LENGTH),
+        ReadOnlyProperty(7, QStringLiteral("Name"), QStringLiteral("s"),
+                         withDocument(
+                             [](CTesvikDoc& document, const CAutomationCall&) {
+                                 const QString path = PathText(document);
+                                 return CAutomationReply::Of(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+                             },
+                             CAutomationReply::Of(DELETED_NAME))),
+        ReadOnlyProperty(8, QStringLiteral("Path"), QStringLiteral("s"),
+                         withDocument([](CTesvikDoc& document,
+                                         const CAutomationCall&) { return CAutomationReply::Of(PathText(document)); },
+                                      CAutomationReply::Of(QString()))),
+        ReadOnlyProperty(
+            9, QStringLiteral("ReadOnly"), QStringLiteral("b"),
+            withDocument([](CTesvikDoc& document,
+                            const CAutomationCall&) { return CAutomationReply::Of(document.IsReadOnly()); },
+                         CAutomationReply::Of(true))),
+        ReadOnlyProperty(10, QStringLiteral("Saved"), QStringLiteral("b"),
+                         withDocument(
+                             [](CTesvikDoc& document, const CAutomationCall&) {
+                                 return CAutomationReply::Of(!document.IsModified() && !document.IsContentModified());
+                             },
+                             CAutomationReply::Of(true))),
+        FixedProperty(11, QStringLiteral("Subject"), QStringLiteral("s"), QString()),
+        Property(
+            12, QStringLiteral("Title"), QStringLiteral("s"),
+            withDocument([](CTesvikDoc& document,
+                            const CAutomationCall&) { return CAutomationReply::Of(FromAnsi(document.GetTitle())); },
+                         CAutomationReply::Of(QString())),
+            withDocument(
+                [](CTesvikDoc& document, const CAutomationCall& call) {
+                    document.SetTitle(ToAnsi(call.m_arguments[0].toString()));
+                    return CAutomationReply();
+                },
+                CAutomationReply())),
+        FixedProperty(13, QStringLiteral("StyleName"), QStringLiteral("s"), QString()),
+        ReadOnlyProperty(14, QStringLiteral("SyleOptions"), QStringLiteral("o"),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
+        FixedProperty(15, QStringLiteral("Latex2e"), QStringLiteral("b"), true),
+        ReadOnlyProperty(16, QStringLiteral("DocInfo"), QStringLiteral("o"),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
+        ReadOnlyProperty(17, QStringLiteral("FrontMatter"), QStringLiteral("o"),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
+        // The Views collection comes with the View objects; until then there is none.
+        ReadOnlyProperty(18, QStringLiteral("Views"), QStringLiteral("o"),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
+        ReadOnlyProperty(19, QStringLiteral("StartOfDocument"), QStringLiteral("o"),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
+        ReadOnlyProperty(20, QStringLiteral("EndOfDocument"), QStringLiteral("o"),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
+        ReadOnlyProperty(21, QStringLiteral("AllOfDocument"), QStringLiteral("o"),
+                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
+        ReadOnlyProperty(
+            22, QStringLiteral("Visible"), QStringLiteral("b"),
+            withDocument([](CTesvikDoc& document,
+                            const CAutomationCall&) { return CAutomationReply::Of(IsDocumentVisible(document)); },
+                         CAutomationReply::Of(false))),
+        IdleMethod(23, QStringLiteral("Activate"), QString()),
+        IdleMethod(24, QStringLiteral("Print"), printArguments),
+        IdleMethod(25, QStringLiteral("PrintOut"), printArguments),
+        IdleMethod(26, QStringLiteral("PrintPreview"), QString()),
+        IdleMethod(27, QStringLiteral("RevertToSaved"), QString()),
+        IdleMethod(28, QStringLiteral("Send"), QStringLiteral("n")),
+        IdleMethod(29, QStringLiteral("AddRoutingSlip"), QStringLiteral("n")),
+        IdleMethod(30, QStringLiteral("Close"), QStringLiteral("bs")),
+        Method(31, QStringLiteral("FileClose"), QString(), QString(),
+               withDocument(
+                   [](CTesvikDoc& document, const CAutomationCall&) {
+                       if (document.SaveModified())
+                           document.OnCloseDocument();
+                       return CAutomationReply();
+                   },
+                   DocumentGone())),
+        Method(32, QStringLiteral("FileCloseNoPrompt"), QString(), QString(),
+               withDocument(
+                   [](CTesvikDoc& document, const CAutomationCall&) {
+                       document.OnCloseDocument();
+                       return CAutomationReply();
+                   },
+                   DocumentGone())),
+        Method(33, QStringLiteral("FileSave"), QString(), QString(),
+               withDocument(
+                   [](CTesvikDoc& document, const CAutomationCall&) {
+                       document.OnFileSave();
+                       return CAutomationReply();
+                   },
+                   DocumentGone())),
+        // Saved as the document's Save As saves (its open record and companion files follow the new name). A failed
+        // save is answered as one, and whatever stood at the path stays as it was.
+        Method(34, QStringLiteral("FileSaveAs"), QStringLiteral("sb"), QString(),
+               withDocument(
+                   [](CTesvikDoc& document, const CAutomationCall& call) {
+                       const QString target = call.m_arguments[0].toString();
+                       const CPathName path = CPathName::FromNative(FileNameText(target));
+                       if (!path.IsAbsolute())
+                           return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                                                          QStringLiteral("Not an absolute path: %1").arg(target));
+                       document.SetKeepReadOnly(call.m_arguments[1].toBool() ? 2 : 0);
+                       CWaitCursor wait;
+                       if (!document.SaveDocumentAs(path))
+                           return CAutomationReply::Error(QString::fromLatin1(ERROR_SAVE_FAILED),
+                                                          QStringLiteral("Not saved to %1").arg(target));
+                       return CAutomationReply();
+                   },
+                   DocumentGone())),
+        Method(35, QStringLiteral("NewWindow"), QStringLiteral("s"), QStringLiteral("o"),
+               [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
+        IdleMethod(36, QStringLiteral("Compile"), QStringLiteral("nsbb")),
+    };
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "automation/automation_kind.h"
+
+#include <QDBusObjectPath>
+#include <set>
+
+class CDispDoc;
+
+// The Documents collections: a new one at "/Documents/<n>" for every read of an Application's `Documents`, living
+// while clients hold it. Each counts, finds, opens, adds and closes the documents of the document template, never
+// the sub-documents.
+class CDispDocuments : public CAutomationKind {
+public:
+    CDispDocuments(CAutomationServer& server, CDispDoc& documents);
+
+    // A new collection with the client's reference.
+    QDBusObjectPath Make(const QString& client);
+
+    bool Exists(const QString& path) const override;
+    void OnFinalRelease(const QString& path) override;
+
+private:
+    CAutomationMemberTable MakeMembers();
+
+    CDispDoc& m_documents;
+    std::set<int> m_collections;
+    int m_lastNumber = 0;
+};
