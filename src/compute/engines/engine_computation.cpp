@@ -6,6 +6,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/display.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/doc_object_kind.h"
@@ -404,11 +405,11 @@ void CEngineComputation::ParseAnswer(const CCommandMessage& message) {
     uint32_t position = 0;
     const uint32_t end = static_cast<uint32_t>(m_answerText.size());
     if ((engine & SYNTAX_MAPLE) != 0)
-        status = m_input->ParseMapleText(this, text.data(), position, end, context, 0);
+        status = m_input->ParseMapleText(this, text.data(), position, end, context, PARSE_STOP_WHOLE);
     else if (engine == SYNTAX_MUPAD)
-        status = m_input->ParseMupadText(this, text.data(), position, end, context, 0);
+        status = m_input->ParseMupadText(this, text.data(), position, end, context, PARSE_STOP_WHOLE);
     else if (engine == SYNTAX_MATHEMATICA)
-        status = m_input->ParseMathematicaText(this, text.data(), position, end, context, 0);
+        status = m_input->ParseMathematicaText(this, text.data(), position, end, context, PARSE_STOP_WHOLE);
     else
         // An engine of no known syntax: its answer is refused rather than read as another syntax's text.
         ShowMessage(kRefusal, MSG_ANSWER_UNREADABLE);

@@ -3,8 +3,12 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "foundation/cas_session.h"
+#include "foundation/keyword_ids.h"
 
 // Groups of function codes that the readers, parsers and writers of function applications treat alike.
+
+// The editor's named functions are keywords from arccos on, in the order of their function codes from 8000 on.
+enum : int { FUNCTION_KEYWORD_OFFSET = static_cast<int>(KEYWORD_ARCCOS) - 8000 };
 
 inline bool IsUnitCode(int code) {
     return code >= 20500 && code <= 23207;

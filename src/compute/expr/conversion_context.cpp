@@ -8,13 +8,12 @@
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 
 namespace {
 
-// The function whose name is written without argument rather than before a special function's argument.
-constexpr int FUNCTION_KEYWORD_PLAIN = 0xF700;
 constexpr uint16_t PARTIAL_SIGN = 0x2202;
 constexpr unsigned BREAK_LEAVES = 30;
 
@@ -239,7 +238,7 @@ bool CConversionContext::EndsSpecialArgument(CObjectList& list, int index) const
         return false;
     }
     case FUNCTION:
-        if (item->GetSubtype() == FUNCTION_KEYWORD_PLAIN)
+        if (item->GetSubtype() == KEYWORD_UNIT)
             return false;
         [[fallthrough]];
     case OPERATOR:

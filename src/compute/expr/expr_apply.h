@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compute/expr/expr_node.h"
+#include "foundation/keyword_ids.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,8 +58,8 @@ public:
         CODE_MAXIMUM = 8024,
         CODE_MINIMUM = 8025,
         CODE_LAPLACIAN = 11035,
-        CODE_FUNCTION_NAME = 63230,
-        CODE_OPERATOR_NAME = 63231,
+        CODE_FUNCTION_NAME = KEYWORD_FUNC,
+        CODE_OPERATOR_NAME = KEYWORD_LIMFUNC,
         CODE_UNIT_FIRST = 20500,
         CODE_UNIT_LAST = 23207,
     };

@@ -26,12 +26,6 @@
 namespace {
 
 enum : unsigned {
-    FORM_KEYWORD_CODE_BASE = 55192,
-    FORM_KEYWORD_GENERIC_NAME = 63230,
-    FORM_KEYWORD_OPERATOR_NAME = 63231,
-    FORM_KEYWORD_UNIT_NAME = 63232,
-    FORM_KEYWORD_LEFT = 63185,
-    FORM_KEYWORD_RIGHT = 63184,
     FORM_CHAR_INFINITY = 0x221E,
     FORM_CHAR_ZETA = 950,
     FORM_CHAR_GAMMA = 915,
@@ -50,7 +44,7 @@ void WriteEditorRow(CExprRow* row, CByteBuffer& out, CConversionContext& context
 
 // "\left(" or "\right)" and the delimiter's blank.
 void WriteFormParenthesis(CByteBuffer& out, bool open) {
-    TexWriteChar(out, open ? FORM_KEYWORD_LEFT : FORM_KEYWORD_RIGHT);
+    TexWriteChar(out, open ? KEYWORD_LEFT : KEYWORD_RIGHT);
     TexWriteDelimiter(out, open ? GLYPH_LEFT_PAREN : GLYPH_RIGHT_PAREN);
 }
 
@@ -148,11 +142,11 @@ void CExprApply::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
         return;
     }
     if (code == CODE_NORM) {
-        TexWriteChar(out, FORM_KEYWORD_LEFT);
+        TexWriteChar(out, KEYWORD_LEFT);
         TexWriteDelimiter(out, GLYPH_DOUBLE_BAR);
         out.Append(" ");
         WriteEditorRow(m_arguments.get(), out, context);
-        TexWriteChar(out, FORM_KEYWORD_RIGHT);
+        TexWriteChar(out, KEYWORD_RIGHT);
         TexWriteDelimiter(out, GLYPH_DOUBLE_BAR);
         out.Append(" ");
         if (m_extra) {
@@ -188,7 +182,7 @@ void CExprApply::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
             return;
         }
         for (int i = 0; i < m_derivativeCount; ++i) {
-            WriteFormKeyword(out, static_cast<unsigned>(code) + FORM_KEYWORD_CODE_BASE);
+            WriteFormKeyword(out, static_cast<unsigned>(code + FUNCTION_KEYWORD_OFFSET));
             out.Append("(");
         }
         WriteEditorRow(m_arguments.get(), out, context);
@@ -244,7 +238,7 @@ void CExprApply::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
     }
     if (code == CODE_MODULO) {
         WriteEditorRow(m_arguments.get(), out, context);
-        WriteFormKeyword(out, FORM_KEYWORD_GENERIC_NAME);
+        WriteFormKeyword(out, KEYWORD_FUNC);
         out.Append("{");
         char name[ENGINE_NAME_SIZE];
         LookUpEngineName(false, CODE_MODULO, name, 17);
@@ -403,25 +397,25 @@ void CExprApply::WriteEditorHead(CByteBuffer& out, CConversionContext& context) 
     std::string engineName = m_engineName ? m_engineName.get() : "";
     bool unitName = IsUnitCode(code);
     if (nameForm) {
-        unsigned keyword = FORM_KEYWORD_GENERIC_NAME;
+        unsigned keyword = KEYWORD_FUNC;
         if (FormNameEndsWith(engineName, "QLF") || FormNameEndsWith(engineName, "QVF")) {
             if (FormNameEndsWith(engineName, "QLF"))
-                keyword = FORM_KEYWORD_OPERATOR_NAME;
+                keyword = KEYWORD_LIMFUNC;
             engineName.resize(engineName.size() - 3);
         } else if (FormNameEndsWith(engineName, "QU")) {
-            keyword = FORM_KEYWORD_UNIT_NAME;
+            keyword = KEYWORD_UNIT;
             engineName.resize(engineName.size() - 2);
             unitName = true;
         }
         if (code == CODE_OPERATOR_NAME)
-            keyword = FORM_KEYWORD_OPERATOR_NAME;
+            keyword = KEYWORD_LIMFUNC;
         if (IsUnitCode(code))
-            keyword = FORM_KEYWORD_UNIT_NAME;
+            keyword = KEYWORD_UNIT;
         AppendCharacterName(out, keyword);
         out.Append("{");
     }
     if (code >= 8000 && code <= FORM_LAST_KEYWORD_CODE) {
-        AppendCharacterName(out, static_cast<unsigned>(code) + FORM_KEYWORD_CODE_BASE);
+        AppendCharacterName(out, static_cast<unsigned>(code + FUNCTION_KEYWORD_OFFSET));
     } else if (m_editorName) {
         out.Append(m_editorName.get());
     } else if (!lookedUp.empty()) {

@@ -8,6 +8,7 @@
 #include "compute/expr/expr_script.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/big_operator.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -17,7 +18,6 @@
 namespace {
 
 enum : int { BIGOP_STATUS_DISCARD = 2 };
-enum : int { BIGOP_STOP_WHOLE = 0, BIGOP_STOP_TERM = 2, BIGOP_STOP_INTEGRAND = 3, BIGOP_STOP_TERMS = 8 };
 enum : uint16_t {
     BIGOP_SYMBOL_DOUBLE_INTEGRAL = 8748,
     BIGOP_SYMBOL_TRIPLE_INTEGRAL = 8749,
@@ -38,7 +38,7 @@ std::unique_ptr<CExprRow> BigOpReadLimitRow(CComputation* computation, CObjectLi
         return nullptr;
     auto row = std::make_unique<CExprRow>(role);
     int inner = 1;
-    row->ReadEditorList(computation, *list, inner, context, BIGOP_STOP_WHOLE);
+    row->ReadEditorList(computation, *list, inner, context, READ_STOP_LIST_END);
     return row;
 }
 
@@ -228,7 +228,7 @@ void CExprBigOp::ReadIntegral(CComputation* computation, CObjectList& list, int&
                               CConversionContext& context) {
     context.ReadAheadNode.reset();
     m_operand->SetKind(ROW_INTEGRAND);
-    m_operand->ReadEditorList(computation, list, position, context, BIGOP_STOP_INTEGRAND);
+    m_operand->ReadEditorList(computation, list, position, context, READ_STOP_TERM_SIGN);
     if (context.ReadAheadNode)
         SetOwnedVariable(std::move(context.ReadAheadNode));
     if (context.OperationId != BIGOP_OPERATION_INTEGRATE || context.Failed)
@@ -255,7 +255,7 @@ int CExprBigOp::ReadSumOrLimit(CComputation* computation, CObjectList& list, int
         qualifies && m_lower->ChildCount() > 1 && BigOpIsRelationSign(*m_lower, limit) && (limit || m_upper);
     const int status =
         m_operand->ReadEditorList(computation, list, position, context,
-                                  stop == BIGOP_STOP_INTEGRAND || stop == BIGOP_STOP_TERMS ? stop : BIGOP_STOP_TERM);
+                                  stop == READ_STOP_TERM_SIGN || stop == READ_STOP_SINGLE_DIFFERENTIAL ? stop : READ_STOP_OPERAND_TERM);
     BigOpUnwrapSingleFence(*m_operand, computation);
     if (context.Failed)
         return status;

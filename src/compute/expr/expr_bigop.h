@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compute/expr/expr_node.h"
+#include "foundation/keyword_ids.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +17,9 @@ public:
         OPERATOR_SUM = 8721,
         OPERATOR_INTEGRAL = 8747,
         OPERATOR_EDITOR_INTEGRAL = 0xE041,
-        OPERATOR_LIMIT_RIGHT = 63184,
-        OPERATOR_LIMIT_LEFT = 63185,
-        OPERATOR_LIMIT = 63211,
+        OPERATOR_LIMIT_RIGHT = KEYWORD_RIGHT,
+        OPERATOR_LIMIT_LEFT = KEYWORD_LEFT,
+        OPERATOR_LIMIT = KEYWORD_LIM,
     };
 
     CExprBigOp();
@@ -44,8 +45,8 @@ public:
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                         CConversionContext& context, int functionId, int syntax);
 
-    // 63184 (from the right) or 63185 (from the left) when the point ends in a + or - sign, plain or as a script,
-    // which then leaves the row; else 63211.
+    // OPERATOR_LIMIT_RIGHT (from the right) or OPERATOR_LIMIT_LEFT (from the left) when the point ends in a + or - sign, plain or as a script,
+    // which then leaves the row; else OPERATOR_LIMIT.
     static uint16_t TakeLimitDirection(CExprRow& point);
 
     uint16_t GetOperatorCode() const { return m_operatorCode; }

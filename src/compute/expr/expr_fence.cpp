@@ -7,6 +7,7 @@
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/fence.h"
 #include "document/math/matrix.h"
 #include "document/objects/doc_object.h"
@@ -22,8 +23,6 @@ namespace {
 // Engine functions under which the parsers meet a fence.
 enum : unsigned { FUNCTION_ABS = 8060, FUNCTION_FLOOR = 8076, FUNCTION_CEILING = 8077 };
 
-// Stop modes of the row reader and parsers: a bracketed part, one operand, up to a closing bar.
-enum : int { FENCE_STOP_ENCLOSED = 1, FENCE_STOP_OPERAND = 7, FENCE_STOP_BAR = 9 };
 
 enum : uint16_t {
     CHAR_LEFT_FLOOR = 0x230A,
@@ -212,7 +211,7 @@ int CExprFence::ReadFenceItem(CComputation* computation, CObjectList& list, int&
     m_content = std::make_unique<CExprRow>(ROW_FENCED);
     if (CObjectList* body = item.GetBodyList()) {
         int inner = 1;
-        m_content->ReadEditorList(computation, *body, inner, context, 0);
+        m_content->ReadEditorList(computation, *body, inner, context, READ_STOP_LIST_END);
     }
     m_left = item.GetDelimiter(1);
     m_right = item.GetDelimiter(2);
@@ -238,7 +237,7 @@ int CExprFence::ReadMatrixItem(CComputation* computation, CObjectList& list, int
     const auto* item = dynamic_cast<const CMatrix*>(list.GetChild(position));
     m_content = std::make_unique<CExprRow>(ROW_FENCED);
     auto matrix = std::make_unique<CExprMatrix>();
-    matrix->ReadEditorList(computation, list, position, context, 0);
+    matrix->ReadEditorList(computation, list, position, context, READ_STOP_LIST_END);
     if (context.Failed)
         return 0;
     CExprMatrix* read = matrix.get();
@@ -258,7 +257,7 @@ int CExprFence::ReadMatrixItem(CComputation* computation, CObjectList& list, int
 int CExprFence::ReadDelimited(CComputation* computation, CObjectList& list, int& position,
                               CConversionContext& context) {
     m_content = std::make_unique<CExprRow>(ROW_FENCED);
-    int stop = FENCE_STOP_ENCLOSED;
+    int stop = READ_STOP_CLOSING;
     switch (ItemChar(FenceItemAt(list, position))) {
     case CHAR_LEFT_FLOOR:
         m_left = GLYPH_LEFT_FLOOR;
@@ -284,12 +283,12 @@ int CExprFence::ReadDelimited(CComputation* computation, CObjectList& list, int&
         m_left = GLYPH_VERTICAL_BAR;
         m_right = GLYPH_VERTICAL_BAR;
         m_keep = true;
-        stop = FENCE_STOP_BAR;
+        stop = READ_STOP_BAR;
         break;
     case '-':
         // The minus sign is read as the first part of the contents.
         --position;
-        stop = FENCE_STOP_OPERAND;
+        stop = READ_STOP_OPERAND;
         break;
     default:
         break;
@@ -346,7 +345,7 @@ int CExprFence::ParseEngineText(CComputation* computation, char* text, uint32_t&
         m_right = GLYPH_RIGHT_FLOOR;
     }
     m_content = std::make_unique<CExprRow>(ROW_FENCED);
-    const int status = m_content->ParseAnswerText(computation, text, position, end, context, FENCE_STOP_ENCLOSED);
+    const int status = m_content->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
     // In the bracket syntax "]" also closes the named functions, whose sides are their own; its plain brackets and
     // braces are not kept for their own sake.
     const bool bracket = context.AnswerSyntax == SYNTAX_MATHEMATICA;

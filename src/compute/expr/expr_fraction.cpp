@@ -9,6 +9,7 @@
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/fraction.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -131,7 +132,7 @@ int CExprFraction::ReadDenominatorAfter(CComputation* computation, CObjectList& 
     m_numerator->InsertChild(std::move(numerator), 1, computation);
     ++position;
     const int inner =
-        stop == STOP_TERM_DIFFERENTIAL || stop == STOP_SINGLE_DIFFERENTIAL ? STOP_AT_DIFFERENTIAL : STOP_FACTOR;
+        stop == READ_STOP_TERM_SIGN || stop == READ_STOP_SINGLE_DIFFERENTIAL ? READ_STOP_BEFORE_DIFFERENTIAL : READ_STOP_FACTOR;
     return m_denominator->ReadEditorList(computation, list, position, context, inner);
 }
 
@@ -146,7 +147,7 @@ int CExprFraction::ParseDenominatorAfter(CComputation* computation, char* text, 
         ++position;
     if (syntax == SYNTAX_EDITOR)
         return 1;
-    const int status = m_denominator->ParseAnswerText(computation, text, position, end, context, STOP_AFTER_SLASH);
+    const int status = m_denominator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_DENOMINATOR);
     if (status == 0)
         CExprFence::UnwrapPlainFence(*m_denominator, computation);
     return status;
@@ -172,17 +173,17 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
     if (functionId == FUNCTION_BINOMIAL) {
         m_style = STYLE_BINOMIAL;
         if (status == 0)
-            status = m_numerator->ParseAnswerText(computation, text, position, end, context, STOP_ELEMENT);
+            status = m_numerator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ELEMENT);
         stepOver(status, ',');
         m_denominator->SetKind(ROW_ARGS);
         if (status == 0)
-            status = m_denominator->ParseAnswerText(computation, text, position, end, context, STOP_ARGUMENT);
+            status = m_denominator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
         stepOver(status, closing);
         return status;
     }
     m_style = STYLE_LEIBNIZ;
     if (status == 0)
-        status = m_numerator->ParseAnswerText(computation, text, position, end, context, STOP_ELEMENT);
+        status = m_numerator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ELEMENT);
     CExprNode* first = m_numerator->Child(1);
     if (first && first->GetKind() == EXPR_FRACTION && !first->Child(2)) {
         // A derivative of a derivative: one derivative of the inner expression.
@@ -199,7 +200,7 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
     }
     stepOver(status, ',');
     if (status == 0)
-        status = m_denominator->ParseAnswerText(computation, text, position, end, context, STOP_DERIVATIVE_VARIABLES);
+        status = m_denominator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_DERIVATIVE);
     m_partialOrder = TotalDerivativeOrder(*m_denominator);
     stepOver(status, closing);
     if (context.OperationId == OPERATION_CHOSEN_VARIABLE)

@@ -5,6 +5,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/fraction.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -81,7 +82,7 @@ int CExprFraction::ReadPrimes(CComputation* computation, CObjectList& list, int&
                               CConversionContext& context) {
     m_style = STYLE_PRIMES;
     m_numerator->SetKind(ROW_OPERAND);
-    const int result = m_numerator->ReadEditorList(computation, list, position, context, STOP_ONE_NODE);
+    const int result = m_numerator->ReadEditorList(computation, list, position, context, READ_STOP_ONE_NODE);
     if (!context.Failed && context.TransformCode == 0) {
         if (const CExprNode* differentiated = m_numerator->Child(1))
             context.AddUnknown(*differentiated);
@@ -95,7 +96,7 @@ int CExprFraction::ReadSubscriptOperator(CComputation* computation, CObjectList&
                                          CConversionContext& context, int stop) {
     CObjectList& subscript = *FractionItemAt(list, position + 1)->GetSubscriptList();
     int inner = 1;
-    const int single = m_denominator->ReadEditorList(computation, subscript, inner, context, STOP_WHOLE);
+    const int single = m_denominator->ReadEditorList(computation, subscript, inner, context, READ_STOP_LIST_END);
     position += 2;
     if (context.Failed)
         return 0;
@@ -147,11 +148,11 @@ int CExprFraction::ReadFractionItem(CComputation* computation, CObjectList& list
     int inner = 1;
     const int numeratorSingle = m_numerator->ReadEditorList(
         computation, *numerator, inner, context,
-        stop == STOP_TERM_DIFFERENTIAL || stop == STOP_SINGLE_DIFFERENTIAL ? STOP_SINGLE_DIFFERENTIAL : STOP_WHOLE);
+        stop == READ_STOP_TERM_SIGN || stop == READ_STOP_SINGLE_DIFFERENTIAL ? READ_STOP_SINGLE_DIFFERENTIAL : READ_STOP_LIST_END);
     inner = 1;
     int denominatorSingle = 0;
     if (!context.Failed)
-        denominatorSingle = m_denominator->ReadEditorList(computation, *denominator, inner, context, STOP_WHOLE);
+        denominatorSingle = m_denominator->ReadEditorList(computation, *denominator, inner, context, READ_STOP_LIST_END);
     if (m_style == STYLE_BINOMIAL) {
         if (context.IMet)
             context.IIsImaginary = false;
@@ -172,7 +173,7 @@ int CExprFraction::ReadFractionItem(CComputation* computation, CObjectList& list
         ++position;
         m_numerator->SetKind(ROW_OPERAND);
         m_numerator->ReadEditorList(computation, list, position, context,
-                                    stop == STOP_TERM_DIFFERENTIAL ? STOP_TERM_DIFFERENTIAL : STOP_WHOLE);
+                                    stop == READ_STOP_TERM_SIGN ? READ_STOP_TERM_SIGN : READ_STOP_LIST_END);
         // An operator with nothing to act on has no derivative to compute.
         if (!context.Failed && m_numerator->IsEmpty())
             context.Fail(MSG_NOT_COMPUTABLE);

@@ -6,6 +6,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/fence.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -123,7 +124,7 @@ unsigned CExprList::ReadElements(CComputation* computation, CObjectList& list, i
     unsigned read = 0;
     while (position <= list.GetChildCount() && !context.Failed) {
         auto element = std::make_unique<CExprRow>(ROW_CELL);
-        element->ReadEditorList(computation, list, position, context, 15);
+        element->ReadEditorList(computation, list, position, context, READ_STOP_ENTRY);
         AppendElement(std::move(element));
         ++read;
         if (position > list.GetChildCount() || IsElementEnd(list.GetChild(position)))

@@ -3,6 +3,7 @@
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 
 #include <cstring>
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-enum : int { LIST_STOP_ELEMENT = 15 };
 
 char ListTextAt(const char* text, uint32_t i, uint32_t end) {
     return i < end ? text[i] : '\0';
@@ -53,7 +53,7 @@ int CExprList::ParseEngineText(CComputation* computation, char* text, uint32_t& 
             break;
         }
         auto element = std::make_unique<CExprRow>(ROW_CELL);
-        status = element->ParseAnswerText(computation, text, position, end, context, LIST_STOP_ELEMENT);
+        status = element->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENTRY);
         AppendElement(std::move(element));
         if (status != 0 || ListTextAt(text, position, end) != ',')
             break;

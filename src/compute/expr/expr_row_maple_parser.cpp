@@ -15,6 +15,7 @@
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "foundation/cas_session.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
@@ -43,17 +44,6 @@ public:
     ~CNestingLevel() { --g_nesting; }
     CNestingLevel(const CNestingLevel&) = delete;
     CNestingLevel& operator=(const CNestingLevel&) = delete;
-};
-
-enum : int {
-    STOP_WHOLE = 0,
-    STOP_ENCLOSED = 1,
-    STOP_ELEMENT = 5,
-    STOP_OPERAND = 7,
-    STOP_RANGE_START = 12,
-    STOP_DENOMINATOR = 13,
-    STOP_ENTRY = 15,
-    STOP_DERIVATIVE = 16,
 };
 
 enum : int {
@@ -322,7 +312,7 @@ int CMapleTextParser::Run() {
         m_prefix.AppendUserPrefix(m_context.DocumentId);
     }
     // The variables of a derivative begin with a partial sign of their own.
-    if (m_stop == STOP_DERIVATIVE && !m_row.FirstCell() && m_position < m_end)
+    if (m_stop == PARSE_STOP_DERIVATIVE && !m_row.FirstCell() && m_position < m_end)
         Append(std::make_unique<CExprSymbol>(CODE_PARTIAL));
 
     while (m_position < m_end && m_status == 0) {
@@ -480,7 +470,7 @@ bool CMapleTextParser::StepNumberedName(uint32_t length) {
            std::isdigit(static_cast<unsigned char>(m_text[digitsEnd])))
         ++digitsEnd;
     auto subscript = std::make_unique<CExprRow>(ROW_SUB);
-    m_status = subscript->ParseAnswerText(m_computation, m_text, m_position, digitsEnd, m_context, STOP_WHOLE);
+    m_status = subscript->ParseAnswerText(m_computation, m_text, m_position, digitsEnd, m_context, PARSE_STOP_WHOLE);
     name->SetSubscript(code, std::move(subscript));
     m_node = std::move(name);
     m_parsed = true;
@@ -544,7 +534,7 @@ int CMapleTextParser::StepSuffixedName(uint32_t length) {
     if (call) {
         Advance(1);
         auto subscript = std::make_unique<CExprRow>(ROW_SUB);
-        m_status = subscript->ParseMapleText(m_computation, m_text, m_position, m_end, m_context, STOP_ENCLOSED);
+        m_status = subscript->ParseMapleText(m_computation, m_text, m_position, m_end, m_context, PARSE_STOP_ENCLOSED);
         if (m_status == 0 && At(m_position) != ')')
             m_status = PARSE_UNREADABLE;
         Advance(1);
@@ -840,7 +830,7 @@ bool CMapleTextParser::StepOther(char c) {
         return FinishStep();
     }
     if (c == '.' && next == '.') {
-        if (m_stop == STOP_RANGE_START)
+        if (m_stop == PARSE_STOP_RANGE_START)
             return false;
         MakeSymbol(CExprSymbol::CODE_RANGE_DOTS, 2);
         return FinishStep();
@@ -863,7 +853,7 @@ bool CMapleTextParser::StepOther(char c) {
         m_position = m_end;
         return false;
     }
-    if (c == '$' && m_stop != STOP_DERIVATIVE) {
+    if (c == '$' && m_stop != PARSE_STOP_DERIVATIVE) {
         Advance(1);
         return true;
     }
@@ -928,9 +918,9 @@ bool CMapleTextParser::StepOther(char c) {
             return true;
         }
         // A bracket-syntax denominator goes on over a comma.
-        if (m_stop == STOP_ELEMENT || (m_stop == STOP_DENOMINATOR && !IsBracket()) || m_stop == STOP_ENTRY)
+        if (m_stop == PARSE_STOP_ELEMENT || (m_stop == PARSE_STOP_DENOMINATOR && !IsBracket()) || m_stop == PARSE_STOP_ENTRY)
             return false;
-        if (m_stop == STOP_DERIVATIVE) {
+        if (m_stop == PARSE_STOP_DERIVATIVE) {
             MakeSymbol(CODE_PARTIAL, 1);
             return FinishStep();
         }
@@ -1077,11 +1067,11 @@ bool CMapleTextParser::FinishStep() {
 bool CMapleTextParser::EndOfStep() {
     if (m_status != 0)
         return false;
-    if (m_stop == STOP_OPERAND) {
+    if (m_stop == PARSE_STOP_OPERAND) {
         // A signed exponent goes on to its operand: x^-2 is x to the power minus two.
         return IsBracket() && m_row.GetKind() == ROW_SUPER && (m_stepStart == '-' || At(m_position) == '^');
     }
-    if (m_stop == STOP_DENOMINATOR) {
+    if (m_stop == PARSE_STOP_DENOMINATOR) {
         if (At(m_position) == '/') {
             Advance(1);
             return true;
@@ -1111,7 +1101,7 @@ bool CMapleTextParser::TakeLastAsBase(bool subscript) {
     if (subscript)
         return EndOfStep();
     // In a denominator a power goes on only over a following "/".
-    if (m_stop == STOP_DENOMINATOR) {
+    if (m_stop == PARSE_STOP_DENOMINATOR) {
         if (At(m_position) != '/')
             return false;
         Advance(1);

@@ -16,6 +16,7 @@
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/big_operator.h"
 #include "document/math/fence.h"
 #include "document/math/math_function.h"
@@ -99,8 +100,6 @@ enum : uint16_t {
     SYMBOL_DOUBLE_INTEGRAL = 0x222C,
     SYMBOL_TRIPLE_INTEGRAL = 0x222D,
 };
-// The keyword of a unit name, kept with the factor before it.
-constexpr unsigned FUNCTION_UNIT = 63232;
 
 // Whether the node is the variable chosen for the operation: a symbol equal to it, a scripted symbol without a
 // subscript of its character, or a scripted symbol of the same base and subscript.
@@ -292,7 +291,7 @@ void CRowReader::StepWord(CDocObject& item) {
         return;
     }
     if (c == 'd' && CExprRow::IsDifferential(m_list, m_position, m_stop, m_singleTerm)) {
-        if (m_stop == 14) {
+        if (m_stop == READ_STOP_BEFORE_DIFFERENTIAL) {
             m_ended = true;
             return;
         }
@@ -306,7 +305,7 @@ void CRowReader::StepWord(CDocObject& item) {
             RefuseKind();
             return;
         }
-        variable->ReadEditorList(m_computation, m_list, m_position, m_context, 0);
+        variable->ReadEditorList(m_computation, m_list, m_position, m_context, READ_STOP_LIST_END);
         m_context.ReadAheadNode = std::move(variable);
         m_ended = true;
         return;
@@ -331,7 +330,7 @@ void CRowReader::StepWord(CDocObject& item) {
         return;
     }
     // A name with primes in a differential equation or a transform is the derivative of an unknown function.
-    if (m_stop != 10 && next && next->GetKind() == SCRIPT && next->GetSuperscriptList() &&
+    if (m_stop != READ_STOP_ONE_NODE && next && next->GetKind() == SCRIPT && next->GetSuperscriptList() &&
         DerivativeOrderOf(*next->GetSuperscriptList()) > 0 &&
         (m_context.IsOdeOperation() || m_context.TransformCode != 0) && !ItemIsKind(FENCE, m_list, m_position + 2) &&
         !IsOpeningDelimiter(Item(m_position + 2))) {
@@ -341,7 +340,7 @@ void CRowReader::StepWord(CDocObject& item) {
     if (!IsArithmeticOperator(c))
         m_previousOperator = false;
     std::unique_ptr<CExprNode> symbol;
-    if (m_stop == 10 && !(next && IsPresentItem(next->GetSubscriptList())))
+    if (m_stop == READ_STOP_ONE_NODE && !(next && IsPresentItem(next->GetSubscriptList())))
         symbol = std::make_unique<CExprSymbol>();
     else
         symbol = NewSymbolNode(m_position);
@@ -367,7 +366,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
     if (c == '=' && operation == OPERATION_DEFINE)
         m_context.DefinitionMode = 0;
     if (c == ',') {
-        if (m_stop == 5 || m_stop == 15 || m_stop == 17) {
+        if (m_stop == READ_STOP_COMMA || m_stop == READ_STOP_ENTRY || m_stop == READ_STOP_SEPARATOR) {
             m_ended = true;
             return;
         }
@@ -377,11 +376,11 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         }
     }
     if (IsListClosing(c) &&
-        (m_stop == 15 || (m_stop == 17 && m_role == ROW_APPLY_AUX51) || (m_stop == 0 && m_role == ROW_APPLY_AUX49))) {
+        (m_stop == READ_STOP_ENTRY || (m_stop == READ_STOP_SEPARATOR && m_role == ROW_APPLY_AUX51) || (m_stop == READ_STOP_LIST_END && m_role == ROW_APPLY_AUX49))) {
         m_ended = true;
         return;
     }
-    if (c == ';' && m_stop == 17) {
+    if (c == ';' && m_stop == READ_STOP_SEPARATOR) {
         m_ended = true;
         return;
     }
@@ -415,8 +414,8 @@ void CRowReader::StepSpecChar(CDocObject& item) {
     const bool afterOperator = m_previousOperator;
     m_previousOperator = IsArithmeticOperator(c);
     if (c == '-' && afterOperator)
-        m_stop = 7;
-    if (c == '-' && m_stop == 7) {
+        m_stop = READ_STOP_OPERAND;
+    if (c == '-' && m_stop == READ_STOP_OPERAND) {
         if (m_role != ROW_FENCED) {
             // The unary minus and its operand are grouped as one fenced operand.
             ReadNode(std::make_unique<CExprFence>());
@@ -435,8 +434,8 @@ void CRowReader::StepSpecChar(CDocObject& item) {
             return;
         }
         m_singleTerm = false;
-        if (m_stop == 8)
-            m_stop = 0;
+        if (m_stop == READ_STOP_SINGLE_DIFFERENTIAL)
+            m_stop = READ_STOP_LIST_END;
     }
     if ((c == CHAR_AND || c == CHAR_OR || c == CHAR_COMPOSE) && previous) {
         ReadInfixOperator();
@@ -483,7 +482,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (c == '|') {
-        if (m_stop == 9) {
+        if (m_stop == READ_STOP_BAR) {
             // The bar that closes an absolute value.
             m_ended = true;
             return;
@@ -503,7 +502,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (c == CHAR_DOUBLE_BAR) {
-        if (m_stop == 9)
+        if (m_stop == READ_STOP_BAR)
             m_ended = true;
         else
             ReadNode(std::make_unique<CExprApply>(m_computation));
@@ -523,7 +522,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (IsClosingDelimiter(&item)) {
-        if (m_stop == 1 || m_role == ROW_APPLY_AUX44)
+        if (m_stop == READ_STOP_CLOSING || m_role == ROW_APPLY_AUX44)
             m_ended = true;
         else
             ++m_position;
@@ -552,7 +551,7 @@ void CRowReader::ReadItemRow(CDocObject& item, int role) {
     auto row = std::make_unique<CExprRow>(role);
     if (item.IsList()) {
         int inner = 1;
-        row->ReadEditorList(m_computation, static_cast<CObjectList&>(item), inner, m_context, 0);
+        row->ReadEditorList(m_computation, static_cast<CObjectList&>(item), inner, m_context, READ_STOP_LIST_END);
     }
     ++m_position;
     if (!m_context.Failed)
@@ -751,9 +750,9 @@ void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
     const int kind = node->GetKind();
     if (kind != EXPR_SYMBOL && kind != EXPR_SCRIPTED_SYMBOL)
         m_previousOperator = false;
-    if (m_stop == 10 && kind == EXPR_SYMBOL)
+    if (m_stop == READ_STOP_ONE_NODE && kind == EXPR_SYMBOL)
         ++m_position;
-    if (m_stop == 10 && kind == EXPR_SCRIPTED_SYMBOL)
+    if (m_stop == READ_STOP_ONE_NODE && kind == EXPR_SCRIPTED_SYMBOL)
         static_cast<CExprScriptedSymbol&>(*node).ClearOrder();
     if (!TakeHead(node))
         return;
@@ -865,8 +864,8 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
         }
         // The operand of a nabla form or a product is the applied function alone (with its scripts); a norm's
         // contents still run to its closing bar.
-        if (m_role == ROW_APPLY_AUX47 && m_stop != 9)
-            m_stop = 7;
+        if (m_role == ROW_APPLY_AUX47 && m_stop != READ_STOP_BAR)
+            m_stop = READ_STOP_OPERAND;
         if (kind == KIND_VECTOR_VALUE)
             apply->SetVectorValued(true);
         if (plot && !opening)
@@ -898,24 +897,24 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
 void CRowReader::CheckStopsAfterNode() {
     const uint16_t next = ItemChar(Item(m_position));
     const bool nextIsScript = ItemIsKind(SCRIPT, m_list, m_position);
-    if (m_stop == 10) {
+    if (m_stop == READ_STOP_ONE_NODE) {
         m_ended = true;
-    } else if (m_stop == 18 && (next == CHAR_LESS_EQUAL || next == '<')) {
+    } else if (m_stop == READ_STOP_LESS_EQUAL && (next == CHAR_LESS_EQUAL || next == '<')) {
         m_ended = true;
-    } else if (m_stop == 7 && m_role != ROW_ARGS) {
+    } else if (m_stop == READ_STOP_OPERAND && m_role != ROW_ARGS) {
         m_ended = m_position > Count() || (!nextIsScript && !m_operatorPending && !m_previousOperator);
-    } else if (m_stop == 3 && (next == '+' || next == '-') && ItemIsKind(SPECCHAR, m_list, m_position) &&
+    } else if (m_stop == READ_STOP_TERM_SIGN && (next == '+' || next == '-') && ItemIsKind(SPECCHAR, m_list, m_position) &&
                m_position < Count()) {
         m_ended = true;
-    } else if (m_stop == 4) {
+    } else if (m_stop == READ_STOP_FACTOR) {
         CDocObject* item = Item(m_position);
         const bool unit =
             item && item->GetKind() == FUNCTION &&
-            static_cast<unsigned>(static_cast<CFunction*>(item)->GetKeywordId() & 0xFFFF) == FUNCTION_UNIT;
+            static_cast<unsigned>(static_cast<CFunction*>(item)->GetKeywordId() & 0xFFFF) == KEYWORD_UNIT;
         m_ended = !item || !(nextIsScript || unit || next == '!');
     } else if (m_context.OperationId == OPERATION_UNDEFINE || m_role == ROW_ARGS) {
         m_ended = true;
-    } else if (m_stop == 3 && m_context.ReadAheadNode) {
+    } else if (m_stop == READ_STOP_TERM_SIGN && m_context.ReadAheadNode) {
         m_ended = true;
     }
 }
@@ -933,6 +932,6 @@ std::unique_ptr<CExprRow> ReadEditorMath(CComputation* computation, const CObjec
     CObjectList copy(math, nullptr);
     auto row = std::make_unique<CExprRow>(ROW_INPUT);
     int position = 1;
-    row->ReadEditorList(computation, copy, position, context, 0);
+    row->ReadEditorList(computation, copy, position, context, READ_STOP_LIST_END);
     return row;
 }

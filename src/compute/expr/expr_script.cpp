@@ -9,6 +9,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/row_stops.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
@@ -20,7 +21,6 @@
 namespace {
 
 // Stop modes of the row parser: a bracketed part, an element of a comma list, one operand.
-enum : int { SCRIPT_STOP_ENCLOSED = 1, SCRIPT_STOP_ELEMENT = 5, SCRIPT_STOP_OPERAND = 7 };
 
 // The only child of a row when it is a number or a symbol; null otherwise.
 const CExprNode* SingleChild(const CExprRow* row) {
@@ -112,7 +112,7 @@ int CExprScript::ReadAfterBase(CComputation* computation, CObjectList& list, int
     if (CObjectList* subscript = item->GetSubscriptList(); subscript && subscript->GetChildCount() > 0) {
         m_subscript = std::make_unique<CExprRow>(ROW_SUB);
         int inner = 1;
-        m_subscript->ReadEditorList(computation, *subscript, inner, context, 0);
+        m_subscript->ReadEditorList(computation, *subscript, inner, context, READ_STOP_LIST_END);
     }
     if (CObjectList* superscript = item->GetSuperscriptList(); superscript && superscript->GetChildCount() > 0) {
         m_order = DerivativeOrderOf(*superscript);
@@ -121,7 +121,7 @@ int CExprScript::ReadAfterBase(CComputation* computation, CObjectList& list, int
         if (m_order < 0) {
             m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
             int inner = 1;
-            m_superscript->ReadEditorList(computation, *superscript, inner, context, 0);
+            m_superscript->ReadEditorList(computation, *superscript, inner, context, READ_STOP_LIST_END);
         }
     }
     ++position;
@@ -163,12 +163,12 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         // `$`(f, x): the function and what follows it.
         advance(4);
         auto top = std::make_unique<CExprRow>(ROW_TOP);
-        int status = top->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_ELEMENT);
+        int status = top->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ELEMENT);
         m_base = std::move(top);
         advance(1);
         if (status == 0) {
             m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
-            status = m_superscript->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
+            status = m_superscript->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
             advance(1);
         }
         return status;
@@ -178,7 +178,7 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         SetBase(std::move(base));
         m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
         const int status = m_superscript->ParseAnswerText(computation, text, position, end, context,
-                                                          c == '$' ? SCRIPT_STOP_ELEMENT : SCRIPT_STOP_OPERAND);
+                                                          c == '$' ? PARSE_STOP_ELEMENT : PARSE_STOP_OPERAND);
         if (status == 0)
             CExprFence::UnwrapPlainFence(*m_superscript, computation);
         return status;
@@ -190,14 +190,14 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
             advance(3);
         SetBase(std::move(base));
         m_subscript = std::make_unique<CExprRow>(ROW_SUB);
-        int status = m_subscript->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
+        int status = m_subscript->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
         if (status == 0)
             CExprFence::UnwrapPlainFence(*m_subscript, computation);
         advance(1);
         if (status == 0 && at(position) == '^') {
             advance(1);
             m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
-            status = m_superscript->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_OPERAND);
+            status = m_superscript->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_OPERAND);
             if (status == 0)
                 CExprFence::UnwrapPlainFence(*m_superscript, computation);
         }
@@ -230,7 +230,7 @@ int CExprScript::ParseBracketPower(CComputation* computation, char* text, uint32
         advance(1);
     } else {
         m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
-        status = m_superscript->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
+        status = m_superscript->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
     }
     advance(1);
     return status;

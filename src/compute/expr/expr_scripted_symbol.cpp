@@ -6,6 +6,7 @@
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
@@ -119,7 +120,7 @@ void CExprScriptedSymbol::ReadSubscript(CComputation* computation, CObjectList& 
     context.IMet = false;
     context.JMet = false;
     int inner = 1;
-    m_subscript->ReadEditorList(computation, subscript, inner, context, 0);
+    m_subscript->ReadEditorList(computation, subscript, inner, context, READ_STOP_LIST_END);
     const CExprSymbol* single = SingleSubscriptSymbol();
     const bool simple = single && !single->IsNumberLike();
     const int kind = BaseNameKind(context);
@@ -160,7 +161,7 @@ void CExprScriptedSymbol::ReadSuperscript(CComputation* computation, CObjectList
     }
     m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
     int inner = 1;
-    m_superscript->ReadEditorList(computation, superscript, inner, context, 0);
+    m_superscript->ReadEditorList(computation, superscript, inner, context, READ_STOP_LIST_END);
     const CExprNode* only = m_superscript->ChildCount() == 1 ? m_superscript->Child(1) : nullptr;
     if (only && only->GetKind() == EXPR_FENCE) {
         // y^{(n)}: a letter in plain parentheses is the order, in the engine's own text.
@@ -198,7 +199,7 @@ int CExprScriptedSymbol::ParseEngineSubscript(CComputation* computation, char* t
     ++position;
     if (end - position > 3 && std::memcmp(text + position, "SUB", 3) == 0)
         position += 3;
-    int status = m_subscript->ParseAnswerText(computation, text, position, end, context, STOP_SUBSCRIPT);
+    int status = m_subscript->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
     // The row ends at the closing bracket, or at the last character of the marker "]SUB".
     const bool closed = position < end &&
                         (text[position] == ']' || (position >= 3 && std::memcmp(text + position - 3, "]SUB", 4) == 0));

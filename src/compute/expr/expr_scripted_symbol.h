@@ -68,7 +68,7 @@ private:
         KIND_INDEXED_MATRIX = 18,
     };
     enum : uint16_t { CODE_PI = 960, CODE_DEGREE = 8728 };
-    enum : int { STOP_SUBSCRIPT = 1, STATUS_UNREADABLE = 1 };
+    enum : int { STATUS_UNREADABLE = 1 };
 
     static bool IsIndexedKind(int kind) {
         return kind == KIND_INDEXED || kind == KIND_NAMED_LIST || kind == KIND_INDEXED_MATRIX;
