@@ -19,6 +19,11 @@ inline bool IsTemperatureUnit(int code) {
     return code >= 21800 && code <= 21802;
 }
 
+// The user's function names typed in the function-name and operator-name forms.
+inline bool IsUserNameCode(int code) {
+    return code == KEYWORD_FUNC || code == KEYWORD_LIMFUNC;
+}
+
 // Laplace and Fourier transforms and their inverses, the Fourier cosine and sine transforms.
 inline bool IsTransformCode(int code) {
     return (code >= 8514 && code <= 8517) || code == 8527 || code == 8528;

@@ -108,7 +108,6 @@ public:
     // The transform's variable pair after the document prefix.
     void WriteTransformVariables(CByteBuffer& out, CConversionContext& context) const;
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
-    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
 
     // Settles the code, the engine name and the argument style from the item naming the function; `inverse` says
     // that the superscript read is exactly -1. False when the item names a function that cannot be computed with
@@ -159,9 +158,13 @@ public:
     void SetArgumentStyle(int style) { m_argumentStyle = style; }
     int GetDerivativeCount() const { return m_derivativeCount; }
     void SetDerivativeCount(int count) { m_derivativeCount = count; }
+    bool IsVectorValued() const { return m_vectorValued; }
     void SetVectorValued(bool vector) { m_vectorValued = vector; }
+    // Whether a user's name is written qualified by the document.
+    bool QualifiesName() const { return m_qualifyName; }
     bool IsUnit() const { return m_isUnit; }
     bool IsOdeUnknown() const { return m_odeUnknown; }
+    int GetDefinitionShape() const { return m_definitionShape; }
     void SetDefinitionShape(int shape) { m_definitionShape = shape; }
     CExprRow* GetArguments() const { return m_arguments.get(); }
     CExprRow* GetSubscript() const { return m_subscript.get(); }
@@ -173,10 +176,6 @@ public:
     void SetSuperscript(std::unique_ptr<CExprRow> row);
 
 private:
-    void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax);
-    // The node's name as the general form writes it: the engine name as it stands, else the code's name, else a
-    // letter's user name.
-    void WriteCodeName(CByteBuffer& out, CConversionContext& context, int syntax) const;
     // The head of the editor form: the function's name, a letter, a transform sign.
     void WriteEditorHead(CByteBuffer& out, CConversionContext& context);
     // A name of the engine's function-name table read from an answer: the user's key for it is looked up in the

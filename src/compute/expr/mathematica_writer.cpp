@@ -1,0 +1,207 @@
+#include "compute/expr/mathematica_writer.h"
+
+#include "compute/expr/apply_codes.h"
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/engine_names.h"
+#include "compute/expr/expr_apply.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/operation_ids.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/message_service.h"
+#include "foundation/string_ids.h"
+
+#include <cstring>
+
+namespace {
+
+// Function codes written in braces inside their brackets.
+bool TakesBracedArguments(int code) {
+    return code == 8013 || code == 8065;
+}
+
+} // namespace
+
+CMathematicaWriter::CMathematicaWriter() : CExprWriter(SYNTAX_MATHEMATICA) {}
+
+void CMathematicaWriter::WriteFunctionName(const CExprApply& apply, CByteBuffer& out,
+                                           CConversionContext& context) const {
+    const char* name = apply.GetEngineName();
+    if (!name) {
+        WriteCatalogName(apply, out, context);
+        return;
+    }
+    CEngineName prefix;
+    prefix.AppendUserPrefix(context.DocumentId);
+    const size_t length = static_cast<size_t>(prefix.GetLength());
+    if (std::strncmp(name, prefix.GetText(), length) == 0 && name[length] != 0)
+        name += length;
+    out.Append(name);
+}
+
+void CMathematicaWriter::WriteRules(const CExprRow* row, CByteBuffer& out, CConversionContext& context) const {
+    const bool arrows = context.ArrowForEquals;
+    context.ArrowForEquals = true;
+    WriteRow(row, out, context);
+    context.ArrowForEquals = arrows;
+}
+
+void CMathematicaWriter::WriteComposition(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    // The general form would drop the inner function.
+    out.Append("Composition[");
+    WriteRow(apply.GetArguments(), out, context);
+    out.Append(",");
+    WriteRow(apply.GetExtra(), out, context);
+    out.Append("]");
+}
+
+void CMathematicaWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    // The modulo operations take the two operands; any other writes the reduction itself.
+    const int operation = context.OperationId;
+    const bool operands = operation == OPERATION_EXPAND || operation == OPERATION_MODULO_OPERANDS;
+    context.Modulus = apply.GetExtra();
+    if (!operands)
+        out.Append("PolynomialMod[");
+    WriteRow(apply.GetArguments(), out, context);
+    out.Append(",");
+    WriteRow(apply.GetExtra(), out, context);
+    if (!operands)
+        out.Append("]");
+    context.Modulus = nullptr;
+}
+
+void CMathematicaWriter::WriteEvaluation(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    // The upper substitution less the lower one.
+    CExprRow* upper = apply.GetSuperscript();
+    if (upper) {
+        out.Append("(");
+        WriteRow(apply.GetArguments(), out, context);
+        out.Append(" /. {");
+        WriteRules(upper, out, context);
+        out.Append("})-(");
+    }
+    WriteRow(apply.GetArguments(), out, context);
+    out.Append(" /. {");
+    WriteRules(apply.GetExtra(), out, context);
+    out.Append("}");
+    if (upper)
+        out.Append(")");
+}
+
+void CMathematicaWriter::WriteDerivative(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    out.Append("Derivative[");
+    out.Append(apply.GetOrder());
+    out.Append("][");
+    // A function known by its code alone is named by its code.
+    WriteFunctionName(apply, out, context);
+    out.Append("][");
+    WriteRow(apply.GetArguments(), out, context);
+    out.Append("]");
+}
+
+void CMathematicaWriter::WriteNorm(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    if (apply.GetOrder()) {
+        WriteDerivative(apply, out, context);
+        return;
+    }
+    out.Append("vmrnorm[");
+    WriteRow(apply.GetArguments(), out, context);
+    if (apply.GetExtra()) {
+        out.Append(",");
+        WriteRow(apply.GetExtra(), out, context);
+    }
+    out.Append("]");
+}
+
+void CMathematicaWriter::WriteGeneralApply(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    const int code = apply.GetFunctionCode();
+    CExprRow* arguments = apply.GetArguments();
+    if (apply.GetOrder()) {
+        WriteDerivative(apply, out, context);
+        return;
+    }
+    if (arguments && arguments->IsVector() && !IsNablaCode(code) && !IsProductCode(code)) {
+        out.Append("Map[");
+        WriteFunctionName(apply, out, context);
+        out.Append(",");
+        WriteRow(arguments, out, context);
+        out.Append("]");
+        return;
+    }
+    WriteFunctionName(apply, out, context);
+    const char* engineName = apply.GetEngineName();
+    if (context.OperationId == OPERATION_TRANSFORM_FIRST && engineName && std::strstr(engineName, "REC") &&
+        arguments && arguments->ChildCount() == 1 && arguments->Child(1)->GetKind() == EXPR_SYMBOL)
+        context.ArgumentNode = arguments->Child(1);
+    const bool statistics = IsStatisticsCode(code);
+    if (statistics) {
+        if (IsPresentNode(apply.GetExtra()))
+            WriteRow(apply.GetExtra(), out, context);
+        out.Append("],");
+    }
+    context.InArguments = true;
+    if (arguments && apply.GetArgumentStyle() < CExprApply::ARGUMENTS_NONE && !statistics)
+        out.Append("[");
+    WriteCallArguments(apply, out, context);
+    WriteCallEnd(apply, out, context);
+}
+
+void CMathematicaWriter::WriteCallArguments(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    const int code = apply.GetFunctionCode();
+    const int operation = context.OperationId;
+    CExprRow* arguments = apply.GetArguments();
+    CExprRow* subscript = apply.GetSubscript();
+    if (code == CExprApply::CODE_LOG && !subscript && ApplyUserSetting(context, OPTION_DECIMAL_LOG)) {
+        out.Append("10,");
+    } else if ((IsBesselCode(code) || code == CExprApply::CODE_LOG) && IsPresentNode(subscript)) {
+        WriteRow(subscript, out, context);
+        out.Append(",");
+    }
+    const bool braced = TakesBracedArguments(code);
+    if (braced)
+        out.Append("{");
+    // A maximum or minimum over a range is taken over the table of its operand along the range; dropped, the range
+    // would leave the operand's own value.
+    const bool table = (code == CExprApply::CODE_MAXIMUM || code == CExprApply::CODE_MINIMUM) &&
+                       IsPresentNode(subscript) && IsPresentNode(arguments);
+    if (table)
+        out.Append("Table[");
+    if (operation == OPERATION_ODE_LAST && apply.IsOdeUnknown())
+        context.ArgumentRow = arguments;
+    if (IsPresentNode(arguments))
+        WriteRow(arguments, out, context);
+    else if (!IsPlotOperation(operation) && operation != OPERATION_SPECIAL_ARGUMENT &&
+             apply.GetArgumentStyle() < CExprApply::ARGUMENTS_NONE)
+        ShowMessage(1, MSG_ARGUMENT_MISSING);
+    if (braced)
+        out.Append("}");
+    if (table) {
+        out.Append(",{");
+        WriteRow(subscript, out, context);
+        out.Append("}]");
+    }
+    if ((IsProductCode(code) || code == CExprApply::CODE_MAXIMUM || code == CExprApply::CODE_MINIMUM) &&
+        apply.GetExtra()) {
+        out.Append(",");
+        WriteRow(apply.GetExtra(), out, context);
+    }
+}
+
+void CMathematicaWriter::WriteCallEnd(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    if (apply.GetArgumentStyle() < CExprApply::ARGUMENTS_NONE) {
+        if (context.DefinitionMode == 1) {
+            // The left side of f[x_]:= ...: the row writer adds the "=".
+            out.Append("_]:");
+            context.DefinitionMode = 0;
+        } else if (apply.GetArguments()) {
+            out.Append("]");
+        }
+    } else if (!apply.GetSubscript() && !apply.GetSuperscript()) {
+        out.Append(" ");
+    }
+    if (apply.GetSuperscript()) {
+        out.Append("^(");
+        WriteRow(apply.GetSuperscript(), out, context);
+        out.Append(")");
+    }
+}
