@@ -163,6 +163,14 @@ std::unique_ptr<CObjectList> CEngineComputation::ReadText(const std::string& tex
     return list;
 }
 
+ConversionOptions CEngineComputation::PassOptions() const {
+    ConversionOptions options;
+    options.Session = &m_session;
+    options.Settings = m_target;
+    options.DocumentId = static_cast<int16_t>(m_documentId);
+    return options;
+}
+
 bool CEngineComputation::WriteDialogText(CByteBuffer& out, const std::string& text, int syntax) {
     std::unique_ptr<CObjectList> list = ReadText(text);
     return list && WriteDialogMath(out, *list, syntax);
@@ -171,15 +179,12 @@ bool CEngineComputation::WriteDialogText(CByteBuffer& out, const std::string& te
 bool CEngineComputation::WriteDialogMath(CByteBuffer& out, CObjectList& math, int syntax) {
     if (math.GetChildCount() == 0)
         return false;
-    CConversionContext context(this);
-    context.Session = &m_session;
-    context.DocumentId = static_cast<int16_t>(m_documentId);
-    context.Settings = m_target;
+    CConversionContext context(this, PassOptions());
     std::unique_ptr<CExprRow> row = ReadEditorMath(this, math, context);
     CByteBuffer written;
-    if (!context.Failed)
+    if (!context.IsFailed())
         row->Write(written, context, syntax);
-    if (context.Failed || written.GetLength() == 0)
+    if (context.IsFailed() || written.GetLength() == 0)
         return false;
     out.Append(written);
     return true;
@@ -352,12 +357,9 @@ void CEngineComputation::AssembleInput(const CCommandMessage& message, bool brac
 
 bool CEngineComputation::ReadVariableNode(const CCommandMessage& message) {
     std::unique_ptr<CObjectList> extra = TakeSelection(message, 6);
-    CConversionContext context(this);
-    context.Session = &m_session;
-    context.Settings = m_target;
-    context.DocumentId = static_cast<int16_t>(m_documentId);
+    CConversionContext context(this, PassOptions());
     std::unique_ptr<CExprRow> row = extra ? ReadEditorMath(this, *extra, context) : nullptr;
-    const CExprNode* node = row && !context.Failed && row->ChildCount() == 1 ? row->Child(1) : nullptr;
+    const CExprNode* node = row && !context.IsFailed() && row->ChildCount() == 1 ? row->Child(1) : nullptr;
     const bool scriptedWithoutSuper = node && node->GetKind() == EXPR_SCRIPTED_SYMBOL &&
                                       !static_cast<const CExprScriptedSymbol*>(node)->GetSuperscript();
     if (!node || !(node->GetKind() == EXPR_SYMBOL || scriptedWithoutSuper)) {
@@ -392,12 +394,9 @@ void CEngineComputation::ParseAnswer(const CCommandMessage& message) {
         return;
     }
     m_input = std::make_unique<CExprRow>(ROW_INPUT);
-    m_findings = std::make_unique<CConversionContext>(this);
+    m_findings = std::make_unique<CConversionContext>(this, PassOptions());
     CConversionContext& context = *m_findings;
     context.SetOperationId(m_operation);
-    context.Session = &m_session;
-    context.DocumentId = static_cast<int16_t>(m_documentId);
-    context.Settings = m_target;
     const int engine = m_session.GetActiveEngine();
     int status = 1;
     std::vector<char> text(m_answerText.begin(), m_answerText.end());
@@ -414,7 +413,7 @@ void CEngineComputation::ParseAnswer(const CCommandMessage& message) {
         // An engine of no known syntax: its answer is refused rather than read as another syntax's text.
         ShowMessage(kRefusal, MSG_ANSWER_UNREADABLE);
     m_operation = context.GetOperationId();
-    m_failed = status != 0 || context.Failed;
+    m_failed = status != 0 || context.IsFailed();
 }
 
 std::unique_ptr<CComputation> MakeEngineComputation(const CCommandMessage& message, CComputationSession& session) {

@@ -130,7 +130,12 @@ private:
     // Two such texts as a range "low..high".
     bool WriteDialogRange(CByteBuffer& out, const std::string& low, const std::string& high, int syntax);
     void WriteTree(CByteBuffer& out, int syntax, bool result);
-    void PrepareWritingContext(CConversionContext& context, bool result) const;
+    // The session, settings and document of every pass.
+    ConversionOptions PassOptions() const;
+    // Those of the pass writing the command (`result`: its answer is inserted as a result).
+    ConversionOptions WritingOptions(bool result) const;
+    // What the reading pass found, handed to the writing pass.
+    void PrepareWritingContext(CConversionContext& context) const;
     // The session's vector basis with each name prefixed for the document: "[x,y,z]" becomes "[q3x,q3y,q3z]".
     std::string PrefixedBasis() const;
     void RaisePackage(int package);

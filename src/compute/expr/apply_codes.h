@@ -60,7 +60,7 @@ inline bool IsLinearAlgebraCode(int code) {
 
 // A user option of the session; 0 without one.
 inline int ApplyUserSetting(const CConversionContext& context, int option) {
-    return context.Session ? context.Session->GetUserSetting(option, nullptr) : 0;
+    return context.Options().Session ? context.Options().Session->GetUserSetting(option, nullptr) : 0;
 }
 
 // User options: parenthesise every argument; a logarithm without base is decimal; read I, J, K, Y as Bessel

@@ -46,8 +46,7 @@ bool IsSingleInteger(const CExprRow* row) {
 // The plot operations that draw a vector-valued function through a vector: group A as a vector, group B as the
 // list of its entries.
 bool IsVectorPlotA(int operation) {
-    return operation == 20143 || operation == 20149 || operation == 20152 || operation == 20153 ||
-           operation == 20155;
+    return operation == 20143 || operation == 20149 || operation == 20152 || operation == 20153 || operation == 20155;
 }
 
 bool IsVectorPlotB(int operation) {
@@ -56,9 +55,9 @@ bool IsVectorPlotB(int operation) {
 
 // Functions of a vector that take the whole vector rather than being mapped over its entries.
 bool TakesWholeVector(int code) {
-    return code == CExprApply::CODE_MAXIMUM || code == CExprApply::CODE_MINIMUM ||
-           code == CExprApply::CODE_MATRIX_OF || code == CExprApply::CODE_STRING_ARGUMENT ||
-           code == CExprApply::CODE_NORM || IsLinearAlgebraCode(code) || IsNablaCode(code) || IsProductCode(code);
+    return code == CExprApply::CODE_MAXIMUM || code == CExprApply::CODE_MINIMUM || code == CExprApply::CODE_MATRIX_OF ||
+           code == CExprApply::CODE_STRING_ARGUMENT || code == CExprApply::CODE_NORM || IsLinearAlgebraCode(code) ||
+           IsNablaCode(code) || IsProductCode(code);
 }
 
 bool TakesQuotedArgument(int code) {
@@ -68,8 +67,8 @@ bool TakesQuotedArgument(int code) {
 } // namespace
 
 void CEngineTextWriter::WriteGeneralApply(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
-    if (apply.GetFunctionCode() == CExprApply::CODE_HYPERGEOMETRIC && context.Session)
-        context.Session->LoadEngineLibraryByName("hypergeom");
+    if (apply.GetFunctionCode() == CExprApply::CODE_HYPERGEOMETRIC && context.Options().Session)
+        context.Options().Session->LoadEngineLibraryByName("hypergeom");
     CEngineName qualified;
     apply.FormatQualifiedName(qualified, context);
     if (WriteVectorPlotCall(apply, out, context, qualified))
@@ -115,7 +114,7 @@ void CEngineTextWriter::WriteFunctionName(const CExprApply& apply, CByteBuffer& 
 
 bool CEngineTextWriter::WriteVectorPlotCall(CExprApply& apply, CByteBuffer& out, CConversionContext& context,
                                             const CEngineName& qualified) const {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     if (!(apply.IsVectorValued() || apply.GetDefinitionShape() == CExprApply::SHAPE_MATRIX) ||
         !(IsVectorPlotA(operation) || IsVectorPlotB(operation)))
         return false;
@@ -124,7 +123,7 @@ bool CEngineTextWriter::WriteVectorPlotCall(CExprApply& apply, CByteBuffer& out,
     call.Append("(");
     WriteRow(apply.GetArguments(), call, context);
     call.Append(")");
-    if (operation == 20143 && context.Session && context.Session->IsScalar(call))
+    if (operation == 20143 && context.Options().Session && context.Options().Session->IsScalar(call))
         return false;
     const bool entries = IsVectorPlotB(operation);
     if (entries)
@@ -145,12 +144,12 @@ void CEngineTextWriter::NeedPackages(const CExprApply& apply, CConversionContext
         IsProductCode(code) || IsNablaCode(code) || code == CExprApply::CODE_NORM)
         context.NeedPackage(PACKAGE_LINEAR_ALGEBRA);
     if (IsTransformCode(code)) {
-        context.TransformCode = code;
+        context.Nested().TransformCode = code;
         context.NeedPackage(PACKAGE_TRANSFORMS);
         CExprRow* arguments = apply.GetArguments();
         const unsigned items = RowItems(arguments);
         if (items >= 4 && arguments->ContainsComma() && IsCommaNode(arguments->Child(items - 2)))
-            context.TransformVariable = arguments->Child(items - 1);
+            context.Nested().TransformVariable = arguments->Child(items - 1);
     }
 }
 
@@ -168,8 +167,8 @@ bool CEngineTextWriter::WriteMapped(CExprApply& apply, CByteBuffer& out, CConver
     const int code = apply.GetFunctionCode();
     const int kind = apply.GetEngineName() ? CExprRow::LookUpDefinition(apply, context) : 0;
     CExprRow* arguments = apply.GetArguments();
-    if (!arguments || !arguments->IsVector() || apply.GetOrder() || apply.IsMatrixValued() ||
-        TakesWholeVector(code) || kind == DEFINITION_KIND_VECTOR_FUNCTION || kind == DEFINITION_KIND_MATRIX_FUNCTION)
+    if (!arguments || !arguments->IsVector() || apply.GetOrder() || apply.IsMatrixValued() || TakesWholeVector(code) ||
+        kind == DEFINITION_KIND_VECTOR_FUNCTION || kind == DEFINITION_KIND_MATRIX_FUNCTION)
         return false;
     out.Append("map(");
     if (m_choices.mappedFunctionFirst) {
@@ -183,8 +182,8 @@ bool CEngineTextWriter::WriteMapped(CExprApply& apply, CByteBuffer& out, CConver
     }
     if (IsTransformCode(code)) {
         apply.WriteTransformVariables(out, context);
-        context.TransformCode = 0;
-        context.TransformVariable = nullptr;
+        context.Nested().TransformCode = 0;
+        context.Nested().TransformVariable = nullptr;
     }
     out.Append(")");
     return true;
@@ -206,7 +205,7 @@ void CEngineTextWriter::WriteDerivative(CExprApply& apply, CByteBuffer& out, CCo
 
 void CEngineTextWriter::WriteApplyName(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     const int code = apply.GetFunctionCode();
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     if (!apply.GetEngineName()) {
         if (IsUnitCode(code))
             WriteUnit(code, out, context);
@@ -220,18 +219,17 @@ void CEngineTextWriter::WriteApplyName(CExprApply& apply, CByteBuffer& out, CCon
     }
     apply.WriteQualifiedName(out, context);
     const bool solutionPlot = operation == OPERATION_PLOT_SOLUTION || operation == OPERATION_PLOT_SOLUTION_FIELD;
-    if (apply.GetArguments() &&
-        (operation == OPERATION_ODE_SOLVE || (m_choices.solutionPlotUnknowns && solutionPlot)))
+    if (apply.GetArguments() && (operation == OPERATION_ODE_SOLVE || (m_choices.solutionPlotUnknowns && solutionPlot)))
         out.Append("ODE");
 }
 
 void CEngineTextWriter::WriteUnit(int code, CByteBuffer& out, CConversionContext& context) const {
-    if (context.UnitsByName || context.OperationId == OPERATION_DEFINE) {
+    if (context.Writer().UnitsByName || context.GetOperationId() == OPERATION_DEFINE) {
         AppendCatalogName(out, code);
         out.Append("QU");
-    } else if (context.UnitConversion && code == UNIT_FAHRENHEIT) {
+    } else if (context.Reader().UnitConversion && code == UNIT_FAHRENHEIT) {
         out.Append("1.0/1.8*tmpKQU - 160.0/9*tmpKQU+273.15*tmpKQU");
-    } else if (context.UnitConversion && code == UNIT_CELSIUS) {
+    } else if (context.Reader().UnitConversion && code == UNIT_CELSIUS) {
         out.Append("tmpKQU + 273.15*tmpKQU");
     } else {
         // A unit whose value the engine has no name for cannot be computed with: the command would hold a name the
@@ -264,12 +262,12 @@ void CEngineTextWriter::WriteCallOpening(CExprApply& apply, CByteBuffer& out, CC
         out.Append("]");
     }
     const bool enclosed = apply.GetArgumentStyle() < CExprApply::ARGUMENTS_NONE;
-    if (context.DefinitionMode == 1 && enclosed) {
+    if (context.Nested().DefinitionMode == 1 && enclosed) {
         out.Append(":=");
         if (apply.GetArguments()) {
-            if (!context.DefineAssign) {
+            if (!context.Reader().DefineAssign) {
                 AppendEngineName(out, FUNCTION_ASSIGN);
-                context.AssignWritten = true;
+                context.Writer().AssignWritten = true;
             }
             out.Append("(");
         }
@@ -278,34 +276,35 @@ void CEngineTextWriter::WriteCallOpening(CExprApply& apply, CByteBuffer& out, CC
         if (TakesQuotedArgument(code))
             out.Append("\"");
     }
-    context.InArguments = true;
+    context.Nested().InArguments = true;
 }
 
 bool CEngineTextWriter::WriteSubscriptCall(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     CExprRow* subscript = apply.GetSubscript();
     if (!IsUserNameCode(apply.GetFunctionCode()) || !subscript)
         return false;
-    CCasSession* session = context.Session;
-    const int operation = context.OperationId;
+    CCasSession* session = context.Options().Session;
+    const int operation = context.GetOperationId();
     bool call = !apply.GetArguments() && subscript->ChildCount() == 1 &&
-                subscript->Child(1)->GetKind() == EXPR_SYMBOL && context.WritingRole != ROW_OPERAND &&
+                subscript->Child(1)->GetKind() == EXPR_SYMBOL && context.Writer().WritingRole != ROW_OPERAND &&
                 !(session && session->GetLastDefinitionKind() == DEFINITION_KIND_PLAIN);
     if (!call) {
         CByteBuffer name;
         apply.WriteQualifiedName(name, context);
-        const int kind = session ? session->FindDefinition(reinterpret_cast<const char*>(name.GetData()),
-                                                           static_cast<int>(name.GetLength()), context.DocumentId)
-                                 : 0;
+        const int kind = session
+                             ? session->FindDefinition(reinterpret_cast<const char*>(name.GetData()),
+                                                       static_cast<int>(name.GetLength()), context.Options().DocumentId)
+                             : 0;
         call = kind == DEFINITION_KIND_SUBSCRIPT_CALL || operation == OPERATION_TRANSFORM_FIRST;
     }
     if (!call)
         return false;
     if (operation == OPERATION_UNDEFINE)
         return true;
-    if (context.DefinitionMode) {
+    if (context.Nested().DefinitionMode) {
         if (session)
             session->SetPendingDefinitionKind(DEFINITION_KIND_SUBSCRIPT_CALL);
-        context.DefinitionMode = 1;
+        context.Nested().DefinitionMode = 1;
         out.Append(":=");
         WriteRow(subscript, out, context);
         out.Append("->");
@@ -351,8 +350,8 @@ bool CEngineTextWriter::WriteCallArguments(CExprApply& apply, CByteBuffer& out, 
         WriteRow(arguments, out, context);
     if (IsTransformCode(code)) {
         // The variable named inside the arguments is theirs only.
-        context.TransformCode = 0;
-        context.TransformVariable = nullptr;
+        context.Nested().TransformCode = 0;
+        context.Nested().TransformVariable = nullptr;
         if (!(arguments && arguments->ContainsComma()))
             apply.WriteTransformVariables(out, context);
     }
@@ -367,10 +366,10 @@ bool CEngineTextWriter::WriteCallArguments(CExprApply& apply, CByteBuffer& out, 
         out.Append(",");
         WriteRow(extra, out, context);
     }
-    context.InArguments = false;
-    if ((code == CExprApply::CODE_CURL || code == CExprApply::CODE_DIVERGENCE) && context.AnswerName) {
+    context.Nested().InArguments = false;
+    if ((code == CExprApply::CODE_CURL || code == CExprApply::CODE_DIVERGENCE) && context.Options().AnswerName) {
         out.Append(",");
-        out.Append(context.AnswerName);
+        out.Append(context.Options().AnswerName);
     }
     return true;
 }
@@ -396,7 +395,7 @@ void CEngineTextWriter::WriteCallEnd(CExprApply& apply, CByteBuffer& out, CConve
                 out.Append("\"");
             out.Append(")");
         }
-        if (context.DefinitionMode == 1)
+        if (context.Nested().DefinitionMode == 1)
             out.Append("->");
     }
     if (apply.GetSuperscript()) {

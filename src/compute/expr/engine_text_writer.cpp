@@ -66,20 +66,21 @@ void CEngineTextWriter::WriteExponential(CExprApply& apply, CByteBuffer& out, CC
 
 void CEngineTextWriter::WriteTrigonometric(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     // The radian unit of the argument counts 1.
-    WriteSubstitution(out, [&] { out.Append("radQU=1"); },
-                      [&] {
-                          AppendEngineName(out, static_cast<unsigned>(apply.GetFunctionCode()));
-                          if (!apply.GetArguments())
-                              return;
-                          out.Append("(");
-                          WriteRow(apply.GetArguments(), out, context);
-                          out.Append(")");
-                          if (apply.GetSuperscript()) {
-                              out.Append("^(");
-                              WriteRow(apply.GetSuperscript(), out, context);
-                              out.Append(")");
-                          }
-                      });
+    WriteSubstitution(
+        out, [&] { out.Append("radQU=1"); },
+        [&] {
+            AppendEngineName(out, static_cast<unsigned>(apply.GetFunctionCode()));
+            if (!apply.GetArguments())
+                return;
+            out.Append("(");
+            WriteRow(apply.GetArguments(), out, context);
+            out.Append(")");
+            if (apply.GetSuperscript()) {
+                out.Append("^(");
+                WriteRow(apply.GetSuperscript(), out, context);
+                out.Append(")");
+            }
+        });
 }
 
 void CEngineTextWriter::WriteEvaluation(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
@@ -91,25 +92,27 @@ void CEngineTextWriter::WriteEvaluation(CExprApply& apply, CByteBuffer& out, CCo
     const auto expression = [&] { WriteRow(apply.GetArguments(), out, context); };
     out.Append("(");
     if (CExprRow* upper = apply.GetSuperscript()) {
-        WriteSubstitution(out, [&] { WriteRow(upper, out, context); }, expression);
+        WriteSubstitution(
+            out, [&] { WriteRow(upper, out, context); }, expression);
         out.Append("-");
     }
-    WriteSubstitution(out, [&] { WriteRow(apply.GetExtra(), out, context); }, expression);
+    WriteSubstitution(
+        out, [&] { WriteRow(apply.GetExtra(), out, context); }, expression);
     out.Append(")");
 }
 
 void CEngineTextWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     // The modulo operation's command wraps the two operands itself.
-    const bool operands = context.OperationId == OPERATION_MODULO_OPERANDS;
-    context.Modulus = apply.GetExtra();
-    context.PowerArgument = true;
+    const bool operands = context.GetOperationId() == OPERATION_MODULO_OPERANDS;
+    context.Writer().Modulus = apply.GetExtra();
+    context.Nested().PowerArgument = true;
     if (!operands)
         out.Append("vmrmod(");
     WriteRow(apply.GetArguments(), out, context);
-    context.Modulus = nullptr;
+    context.Writer().Modulus = nullptr;
     out.Append(",");
     WriteRow(apply.GetExtra(), out, context);
     if (!operands)
         out.Append(")");
-    context.PowerArgument = false;
+    context.Nested().PowerArgument = false;
 }

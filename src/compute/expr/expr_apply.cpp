@@ -95,10 +95,10 @@ std::string GenericNameText(CDocObject& item, bool unit) {
 
 // In a definition an i or j met as a name is no imaginary unit any more.
 void ForgetImaginaryUnitsMet(CConversionContext& context) {
-    if (context.IMet)
-        context.IIsImaginary = false;
-    if (context.JMet)
-        context.JIsImaginary = false;
+    if (context.Reader().IMet)
+        context.Reader().IIsImaginary = false;
+    if (context.Reader().JMet)
+        context.Reader().JIsImaginary = false;
 }
 
 } // namespace
@@ -328,41 +328,42 @@ int CExprApply::ReadEditorList(CComputation* computation, CObjectList& list, int
         int inner = 1;
         ReadRow(computation, *lower, inner, context, role, READ_STOP_LIST_END, m_subscript);
     }
-    if (context.Failed)
+    if (context.IsFailed())
         return 0;
     if (m_functionCode == 8069)
-        context.PowerArgument = true;
+        context.Nested().PowerArgument = true;
     if (m_functionCode == 8074 || m_functionCode == 8075 || m_functionCode == 8024 || m_functionCode == 8025)
-        context.PlainFunctions = false;
+        context.Reader().PlainFunctions = false;
 
     if (m_argumentStyle < ARGUMENTS_NONE) {
-        if (context.OperationId == OPERATION_SPECIAL_ARGUMENT && m_argumentStyle == ARGUMENTS_ENCLOSED)
+        if (context.GetOperationId() == OPERATION_SPECIAL_ARGUMENT && m_argumentStyle == ARGUMENTS_ENCLOSED)
             m_argumentStyle = ARGUMENTS_MAY_FOLLOW;
         int role = ROW_ARGS;
         int rowStop = READ_STOP_OPERAND;
         if (m_argumentStyle == ARGUMENTS_MAY_FOLLOW) {
             role = ROW_APPLY_AUX44;
-            rowStop = stop == READ_STOP_SINGLE_DIFFERENTIAL || stop == READ_STOP_TERM_SIGN ? stop : stop == READ_STOP_CLOSING ? READ_STOP_CLOSING : 0;
+            rowStop = stop == READ_STOP_SINGLE_DIFFERENTIAL || stop == READ_STOP_TERM_SIGN ? stop
+                      : stop == READ_STOP_CLOSING                                          ? READ_STOP_CLOSING
+                                                                                           : 0;
         } else if (nabla) {
             role = ROW_APPLY_AUX47;
             rowStop = stop == READ_STOP_CLOSING ? READ_STOP_CLOSING : READ_STOP_LIST_END;
         }
         if (m_functionCode == 8069)
-            context.PowerArgument = true;
+            context.Nested().PowerArgument = true;
         if (position <= list.GetChildCount())
             answer = ReadRow(computation, list, position, context, role, rowStop, m_arguments);
     }
     if (m_arguments && m_arguments->IsEmpty())
         m_arguments.reset();
-    if (!m_arguments && IsPlotOperation(context.OperationId) && !m_isUnit)
-        context.BareFunctionName = true;
+    if (!m_arguments && IsPlotOperation(context.GetOperationId()) && !m_isUnit)
+        context.Reader().BareFunctionName = true;
     if (m_arguments && answer == 1)
         CExprFence::UnwrapPlainFence(*m_arguments, computation);
     return answer;
 }
 
-int CExprApply::ReadNormItem(CComputation* computation, CObjectList& list, int& position,
-                             CConversionContext& context) {
+int CExprApply::ReadNormItem(CComputation* computation, CObjectList& list, int& position, CConversionContext& context) {
     CDocObject& head = *list.GetChild(position);
     m_functionCode = CODE_NORM;
     int answer = 0;
@@ -506,15 +507,13 @@ int CExprApply::ReadModulo(CComputation* computation, CObjectList& list, int& po
     return ReadRow(computation, list, position, context, ROW_APPLY_AUX49, READ_STOP_LIST_END, m_extra);
 }
 
-int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& position,
-                             CConversionContext& context, std::unique_ptr<CExprNode> head, bool odeUnknown,
-                             bool implicitArgument) {
-    const int operation = context.OperationId;
+int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                             std::unique_ptr<CExprNode> head, bool odeUnknown, bool implicitArgument) {
+    const int operation = context.GetOperationId();
     const bool transformOperation = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
     const int kind = head->GetKind();
-    const uint16_t letter = kind == EXPR_SYMBOL || kind == EXPR_SCRIPTED_SYMBOL
-                                ? static_cast<const CExprSymbol&>(*head).GetCode()
-                                : 0;
+    const uint16_t letter =
+        kind == EXPR_SYMBOL || kind == EXPR_SCRIPTED_SYMBOL ? static_cast<const CExprSymbol&>(*head).GetCode() : 0;
     bool inverse = false;
     int fourierKind = 0;
     if (kind == EXPR_SCRIPTED_SYMBOL) {
@@ -563,7 +562,7 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
             m_functionCode = inverse ? 8515 : 8514;
         else
             m_functionCode = inverse ? 8517 : fourierKind ? fourierKind : 8516;
-        context.TransformCode = m_functionCode;
+        context.Nested().TransformCode = m_functionCode;
     } else if (kind != EXPR_APPLY) {
         engineForm.AppendByte(0);
         editorForm.AppendByte(0);
@@ -577,7 +576,7 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
         else if (definition == 17)
             m_definitionShape = SHAPE_MATRIX;
     }
-    if (definition == 11 && context.NestedApplyRead)
+    if (definition == 11 && context.Reader().NestedApplyRead)
         m_qualifyName = false;
     m_odeUnknown = odeUnknown;
     if (transformOperation)
@@ -585,11 +584,11 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
     int answer = 0;
     if (!m_arguments) {
         m_arguments = std::make_unique<CExprRow>(ROW_ARGS);
-        context.IMet = false;
-        context.JMet = false;
-        if (implicitArgument && context.ChosenVariable) {
-            m_arguments->InsertChild(std::unique_ptr<CExprNode>(context.ChosenVariable->Clone(computation)), 1,
-                                     computation);
+        context.Reader().IMet = false;
+        context.Reader().JMet = false;
+        if (implicitArgument && context.Options().ChosenVariable) {
+            m_arguments->InsertChild(std::unique_ptr<CExprNode>(context.Options().ChosenVariable->Clone(computation)),
+                                     1, computation);
         } else {
             answer = m_arguments->ReadEditorList(computation, list, position, context, READ_STOP_LIST_END);
             if (answer == 1)
@@ -600,14 +599,14 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
             for (unsigned i = 1; i <= m_arguments->ChildCount() && !IsCommaNode(m_arguments->Child(i)); ++i)
                 m_arguments->Child(i)->ForEachB(true);
         }
-        context.TransformCode = 0;
-        context.ApplyArguments = m_arguments.get();
+        context.Nested().TransformCode = 0;
+        context.Reader().ApplyArguments = m_arguments.get();
     }
     if (operation == OPERATION_DEFINE)
         ForgetImaginaryUnitsMet(context);
     head.reset();
     if (odeUnknown)
-        context.OdeApplyRead = true;
+        context.Ode().OdeApplyRead = true;
     if (definition == 11 && operation == OPERATION_ODE_SYSTEM)
         m_arguments.reset();
     return answer;
@@ -629,25 +628,25 @@ int CExprApply::ReadUserFunction(CComputation* computation, CObjectList& list, i
     editorForm.AppendByte(0);
     SetEditorName(reinterpret_cast<const char*>(editorForm.GetData()));
     CEngineName key;
-    key.AppendUserPrefix(context.DocumentId);
+    key.AppendUserPrefix(context.Options().DocumentId);
     key.Append(m_editorName.get());
     CByteBuffer engineName;
-    if (context.Session && context.Session->TranslateFunctionName(key.GetText(), engineName)) {
+    if (context.Options().Session && context.Options().Session->TranslateFunctionName(key.GetText(), engineName)) {
         engineName.AppendByte(0);
         SetEngineName(reinterpret_cast<const char*>(engineName.GetData()));
     }
     int answer = 0;
-    if (context.OperationId != OPERATION_SPECIAL_ARGUMENT) {
-        context.IMet = false;
-        context.JMet = false;
-        const bool nested = context.NestedApplyRead;
-        context.NestedApplyRead = true;
+    if (context.GetOperationId() != OPERATION_SPECIAL_ARGUMENT) {
+        context.Reader().IMet = false;
+        context.Reader().JMet = false;
+        const bool nested = context.Reader().NestedApplyRead;
+        context.Reader().NestedApplyRead = true;
         answer = ReadRow(computation, list, position, context, ROW_ARGS, READ_STOP_LIST_END, m_arguments);
-        context.NestedApplyRead = nested;
+        context.Reader().NestedApplyRead = nested;
         if (answer == 1 && m_arguments)
             CExprFence::UnwrapPlainFence(*m_arguments, computation);
-        context.BareFunctionName = false;
-        if (context.OperationId == OPERATION_DEFINE)
+        context.Reader().BareFunctionName = false;
+        if (context.GetOperationId() == OPERATION_DEFINE)
             ForgetImaginaryUnitsMet(context);
     }
     head.reset();
@@ -662,8 +661,8 @@ bool CExprApply::ReadBound(CComputation* computation, CObjectList& bound, CConve
     const bool bare = (count == 1 && !(lower && ItemIsKind(FENCE, bound, 1))) || signedValue;
     int inner = 1;
     ReadRow(computation, bound, inner, context, role, READ_STOP_LIST_END, row);
-    if (context.Failed || !bare)
-        return !context.Failed;
+    if (context.IsFailed() || !bare)
+        return !context.IsFailed();
     CExprNode* variable = m_arguments->Find(computation, nullptr, 65535);
     if (!variable) {
         context.Fail(MSG_NOT_COMPUTABLE);
@@ -720,12 +719,12 @@ bool CExprApply::ReadGenericName(CDocObject& item, unsigned keyword, CConversion
     }
     m_functionCode = code;
     if (IsTransformCode(code))
-        context.TransformCode = code;
+        context.Nested().TransformCode = code;
     if (IsUnitCode(code)) {
         m_argumentStyle = ARGUMENTS_NONE;
-        context.UnitTemperature = true;
+        context.Reader().UnitTemperature = true;
         if (!IsTemperatureUnit(code))
-            context.UnitConversion = false;
+            context.Reader().UnitConversion = false;
         return true;
     }
     m_argumentStyle = ArgumentStyleOfCode(code, context);

@@ -192,7 +192,7 @@ void CExprApply::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
     }
     if (code == CODE_EXP && (!m_superscript || m_superscript->CountLeaves() < 4) && m_arguments &&
         m_arguments->CountLeaves() < 10) {
-        context.InArguments = false;
+        context.Nested().InArguments = false;
         CByteBuffer argument;
         const bool grouped = m_superscript && m_arguments->ChildCount() > 1;
         if (grouped)
@@ -222,9 +222,9 @@ void CExprApply::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
         return;
     }
     if (IsProductCode(code)) {
-        context.InArguments = false;
-        const bool fences = context.FenceAsFunction;
-        context.FenceAsFunction = true;
+        context.Nested().InArguments = false;
+        const bool fences = context.Writer().FenceAsFunction;
+        context.Writer().FenceAsFunction = true;
         WriteEditorRow(m_arguments.get(), out, context);
         out.Append(code == CODE_CROSS ? "\\times " : "\\cdot ");
         const bool grouped = m_extra && m_extra->ChildCount() > 1;
@@ -233,7 +233,7 @@ void CExprApply::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
         WriteEditorRow(m_extra.get(), out, context);
         if (grouped)
             out.Append(")");
-        context.FenceAsFunction = fences;
+        context.Writer().FenceAsFunction = fences;
         return;
     }
     if (code == CODE_MODULO) {
@@ -252,9 +252,9 @@ void CExprApply::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
         return;
     }
     if (code == CODE_FACTORIAL) {
-        context.InArguments = false;
-        const bool fences = context.FenceAsFunction;
-        context.FenceAsFunction = true;
+        context.Nested().InArguments = false;
+        const bool fences = context.Writer().FenceAsFunction;
+        context.Writer().FenceAsFunction = true;
         const bool grouped = m_arguments && m_arguments->ChildCount() > 1;
         if (grouped)
             WriteFormParenthesis(out, true);
@@ -267,12 +267,12 @@ void CExprApply::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
             WriteEditorRow(m_superscript.get(), out, context);
             out.Append("}");
         }
-        context.FenceAsFunction = fences;
+        context.Writer().FenceAsFunction = fences;
         return;
     }
 
     if (m_argumentStyle == ARGUMENTS_ENCLOSED)
-        context.InArguments = true;
+        context.Nested().InArguments = true;
     const bool primed = m_order && m_superscript;
     if (primed)
         out.Append("(");
@@ -303,9 +303,9 @@ void CExprApply::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
         WriteEditorRow(m_subscript.get(), out, context);
         out.Append("}");
     }
-    const bool bare = code == FORM_CHAR_D || (m_argumentStyle == ARGUMENTS_MAY_FOLLOW && m_arguments &&
-                                         m_arguments->HasNoTopLevelOperator() &&
-                                         m_arguments->HasNoFunctionApplication());
+    const bool bare =
+        code == FORM_CHAR_D || (m_argumentStyle == ARGUMENTS_MAY_FOLLOW && m_arguments &&
+                                m_arguments->HasNoTopLevelOperator() && m_arguments->HasNoFunctionApplication());
     const bool enclosed = !bare && m_arguments;
     if (enclosed)
         WriteFormParenthesis(out, true);

@@ -22,7 +22,7 @@ void CExprApply::Write(CByteBuffer& out, CConversionContext& context, int syntax
 
 void CExprApply::FormatQualifiedName(CEngineName& name, CConversionContext& context) const {
     CEngineName prefix;
-    prefix.AppendUserPrefix(context.DocumentId);
+    prefix.AppendUserPrefix(context.Options().DocumentId);
     const char* engineName = m_engineName.get();
     if (!engineName || std::strncmp(engineName, prefix.GetText(), static_cast<size_t>(prefix.GetLength())) != 0)
         name.Append(prefix.GetText());
@@ -38,12 +38,12 @@ void CExprApply::FormatQualifiedName(CEngineName& name, CConversionContext& cont
 void CExprApply::WriteQualifiedName(CByteBuffer& out, CConversionContext& context) const {
     if (IsUserNameCode(m_functionCode)) {
         CEngineName prefix;
-        prefix.AppendUserPrefix(context.DocumentId);
+        prefix.AppendUserPrefix(context.Options().DocumentId);
         out.Append(prefix.GetText());
     }
     if (m_engineName)
         out.Append(m_engineName.get());
-    if (context.OperationId == OPERATION_TRANSFORM_FIRST && m_subscript && !m_arguments)
+    if (context.GetOperationId() == OPERATION_TRANSFORM_FIRST && m_subscript && !m_arguments)
         out.Append("REC");
     if (m_functionCode == CODE_OPERATOR_NAME)
         out.Append("QLF");
@@ -53,7 +53,7 @@ void CExprApply::WriteQualifiedName(CByteBuffer& out, CConversionContext& contex
 
 void CExprApply::WriteTransformVariables(CByteBuffer& out, CConversionContext& context) const {
     CEngineName prefix;
-    prefix.AppendUserPrefix(context.DocumentId);
+    prefix.AppendUserPrefix(context.Options().DocumentId);
     out.Append(",");
     out.Append(prefix.GetText());
     switch (m_functionCode) {
@@ -76,28 +76,28 @@ void CExprApply::WriteTransformVariables(CByteBuffer& out, CConversionContext& c
 }
 
 int CExprApply::FindDefinition(CConversionContext& context, const char* name) {
-    CCasSession* session = context.Session;
+    CCasSession* session = context.Options().Session;
     if (!session)
         return 0;
     CEngineName prefix;
-    prefix.AppendUserPrefix(context.DocumentId);
+    prefix.AppendUserPrefix(context.Options().DocumentId);
     CByteBuffer text;
     text.Append(prefix.GetText());
     // The editor form is only a key here: the flags it sets for the writing around it are put back.
-    const bool inArguments = context.InArguments;
-    const bool fenceAsFunction = context.FenceAsFunction;
+    const bool inArguments = context.Nested().InArguments;
+    const bool fenceAsFunction = context.Writer().FenceAsFunction;
     WriteEditorForm(text, context);
-    context.InArguments = inArguments;
-    context.FenceAsFunction = fenceAsFunction;
+    context.Nested().InArguments = inArguments;
+    context.Writer().FenceAsFunction = fenceAsFunction;
     std::string key(reinterpret_cast<const char*>(text.GetData()), text.GetLength());
-    int kind = session->FindDefinition(key.data(), static_cast<int>(key.size()), context.DocumentId);
+    int kind = session->FindDefinition(key.data(), static_cast<int>(key.size()), context.Options().DocumentId);
     if (kind == 0) {
         text.SetLength(0);
         WriteQualifiedName(text, context);
         key.assign(reinterpret_cast<const char*>(text.GetData()), text.GetLength());
-        kind = session->FindDefinition(key.data(), static_cast<int>(key.size()), context.DocumentId);
+        kind = session->FindDefinition(key.data(), static_cast<int>(key.size()), context.Options().DocumentId);
     }
-    if (context.DefiningName == 1 && name && key == name)
+    if (context.Reader().DefiningName == 1 && name && key == name)
         return DEFINITION_BEING_MADE;
     return kind;
 }

@@ -123,7 +123,7 @@ void CExprBigOp::WriteVariable(CByteBuffer& out, CConversionContext& context, in
 
 // The operations that ask only for an integral's status word or its parts; false for the others.
 bool CExprBigOp::WriteStatusOrParts(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool definite = m_lower && m_upper;
     if (operation == BIGOP_OPERATION_AREA_STATUS) {
         out.Append(definite ? "needint" : "needarea");
@@ -145,9 +145,9 @@ bool CExprBigOp::WriteStatusOrParts(CByteBuffer& out, CConversionContext& contex
 }
 
 void CExprBigOp::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
-    if (context.Failed || WriteStatusOrParts(out, context, SYNTAX_MATHEMATICA))
+    if (context.IsFailed() || WriteStatusOrParts(out, context, SYNTAX_MATHEMATICA))
         return;
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool definite = m_lower && m_upper;
     const bool limit = IsLimit();
     // Two operations get the function from the command around the node.
@@ -206,9 +206,9 @@ void CExprBigOp::WriteMathematica(CByteBuffer& out, CConversionContext& context)
 }
 
 void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (context.Failed || WriteStatusOrParts(out, context, syntax))
+    if (context.IsFailed() || WriteStatusOrParts(out, context, syntax))
         return;
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool definite = m_lower && m_upper;
     const auto writeVariable = [&](const char* absent) { WriteVariable(out, context, syntax, absent); };
     const bool limit = IsLimit();

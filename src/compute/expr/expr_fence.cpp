@@ -23,7 +23,6 @@ namespace {
 // Engine functions under which the parsers meet a fence.
 enum : unsigned { FUNCTION_ABS = 8060, FUNCTION_FLOOR = 8076, FUNCTION_CEILING = 8077 };
 
-
 enum : uint16_t {
     CHAR_LEFT_FLOOR = 0x230A,
     CHAR_RIGHT_FLOOR = 0x230B,
@@ -222,10 +221,10 @@ int CExprFence::ReadFenceItem(CComputation* computation, CObjectList& list, int&
             if (m_left == GLYPH_LEFT_BRACE && m_content->ChildCount() == 1) {
                 if (m_content->Child(1)->GetKind() == EXPR_MATRIX)
                     static_cast<CExprMatrix*>(m_content->Child(1))->SetPiecewise(true);
-                context.BareFunctionName = false;
+                context.Reader().BareFunctionName = false;
             }
         } else {
-            context.MatrixBracket = m_right == GLYPH_RIGHT_BRACKET ? 1 : m_right == GLYPH_RIGHT_PAREN ? 2 : 0;
+            context.Reader().MatrixBracket = m_right == GLYPH_RIGHT_BRACKET ? 1 : m_right == GLYPH_RIGHT_PAREN ? 2 : 0;
         }
     }
     ++position;
@@ -238,7 +237,7 @@ int CExprFence::ReadMatrixItem(CComputation* computation, CObjectList& list, int
     m_content = std::make_unique<CExprRow>(ROW_FENCED);
     auto matrix = std::make_unique<CExprMatrix>();
     matrix->ReadEditorList(computation, list, position, context, READ_STOP_LIST_END);
-    if (context.Failed)
+    if (context.IsFailed())
         return 0;
     CExprMatrix* read = matrix.get();
     m_content->InsertChild(std::move(matrix), 1, computation);
@@ -249,7 +248,7 @@ int CExprFence::ReadMatrixItem(CComputation* computation, CObjectList& list, int
         m_left = GLYPH_LEFT_BRACE;
         m_right = GLYPH_NONE;
         read->SetPiecewise(true);
-        context.BareFunctionName = false;
+        context.Reader().BareFunctionName = false;
     }
     return 0;
 }
@@ -348,7 +347,7 @@ int CExprFence::ParseEngineText(CComputation* computation, char* text, uint32_t&
     const int status = m_content->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
     // In the bracket syntax "]" also closes the named functions, whose sides are their own; its plain brackets and
     // braces are not kept for their own sake.
-    const bool bracket = context.AnswerSyntax == SYNTAX_MATHEMATICA;
+    const bool bracket = context.Reader().AnswerSyntax == SYNTAX_MATHEMATICA;
     const bool named = functionId == FUNCTION_ABS || functionId == FUNCTION_FLOOR || functionId == FUNCTION_CEILING;
     if (bracket && named) {
         // The sides are the function's.
@@ -373,18 +372,18 @@ void CExprFence::Write(CByteBuffer& out, CConversionContext& context, int syntax
 }
 
 bool CExprFence::IsBracketMode(const CConversionContext& context) const {
-    const int operation = context.OperationId;
-    return (!IsBars() && (context.FenceAsFunction || operation == OPERATION_FENCE_BRACKETS_A ||
+    const int operation = context.GetOperationId();
+    return (!IsBars() && (context.Writer().FenceAsFunction || operation == OPERATION_FENCE_BRACKETS_A ||
                           operation == OPERATION_FENCE_BRACKETS_B)) ||
            (IsFenceSetOperation(operation) && m_left == GLYPH_LEFT_BRACKET);
 }
 
 void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool singleTable = IsSingleTable();
     const bool bracketMode = IsBracketMode(context);
     const bool solve = IsFenceSolveOperation(operation);
-    const bool setBraces = !context.PiecewiseMark && !IsFenceSetOperation(operation);
+    const bool setBraces = !context.Writer().PiecewiseMark && !IsFenceSetOperation(operation);
     const char* opening = "";
     bool function = true;
     if (IsBars())
@@ -417,9 +416,9 @@ void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, 
 }
 
 void CExprFence::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool bare = IsSingleTable() || operation == OPERATION_SINGLE_TABLE_BARE;
-    const bool braces = !context.PiecewiseMark && !IsFenceSetOperation(operation);
+    const bool braces = !context.Writer().PiecewiseMark && !IsFenceSetOperation(operation);
     const char* opening = bare ? "" : "(";
     const char* closing = bare ? "" : ")";
     if (IsBars()) {
@@ -462,7 +461,7 @@ bool CExprFence::ShowsDelimiters(CConversionContext& context) const {
     // contents would be another expression.
     if (IsBraces() || IsBars() || IsFloor() || IsCeiling() || !m_content || m_content->IsEmpty())
         return true;
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool bracketMode = IsBracketMode(context);
     const CExprNode* last = m_content->Child(m_content->ChildCount());
     bool shown = operation != OPERATION_ODE_SOLVE &&
@@ -473,8 +472,8 @@ bool CExprFence::ShowsDelimiters(CConversionContext& context) const {
         if (kind == EXPR_NUMBER || kind == EXPR_SYMBOL || kind == EXPR_SCRIPTED_SYMBOL)
             shown = false;
     }
-    if (operation == OPERATION_FENCES_SHOWN || context.InArguments) {
-        context.InArguments = false;
+    if (operation == OPERATION_FENCES_SHOWN || context.Nested().InArguments) {
+        context.Nested().InArguments = false;
         shown = true;
     }
     return shown;

@@ -131,8 +131,9 @@ int CExprFraction::ReadDenominatorAfter(CComputation* computation, CObjectList& 
     m_style = STYLE_FRACTION;
     m_numerator->InsertChild(std::move(numerator), 1, computation);
     ++position;
-    const int inner =
-        stop == READ_STOP_TERM_SIGN || stop == READ_STOP_SINGLE_DIFFERENTIAL ? READ_STOP_BEFORE_DIFFERENTIAL : READ_STOP_FACTOR;
+    const int inner = stop == READ_STOP_TERM_SIGN || stop == READ_STOP_SINGLE_DIFFERENTIAL
+                          ? READ_STOP_BEFORE_DIFFERENTIAL
+                          : READ_STOP_FACTOR;
     return m_denominator->ReadEditorList(computation, list, position, context, inner);
 }
 
@@ -147,7 +148,8 @@ int CExprFraction::ParseDenominatorAfter(CComputation* computation, char* text, 
         ++position;
     if (syntax == SYNTAX_EDITOR)
         return 1;
-    const int status = m_denominator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_DENOMINATOR);
+    const int status =
+        m_denominator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_DENOMINATOR);
     if (status == 0)
         CExprFence::UnwrapPlainFence(*m_denominator, computation);
     return status;
@@ -165,7 +167,7 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
             status = STATUS_UNREADABLE;
     };
     // The bracket syntax encloses arguments in square brackets.
-    const bool bracket = context.AnswerSyntax == SYNTAX_MATHEMATICA;
+    const bool bracket = context.Reader().AnswerSyntax == SYNTAX_MATHEMATICA;
     const char opening = bracket ? '[' : '(';
     const char closing = bracket ? ']' : ')';
     int status = 0;
@@ -193,7 +195,7 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
             m_numerator = std::move(inner);
         }
     }
-    if (context.OperationId == OPERATION_CHOSEN_VARIABLE) {
+    if (context.GetOperationId() == OPERATION_CHOSEN_VARIABLE) {
         if (CExprNode* differentiated = m_numerator->Child(1);
             differentiated && differentiated->GetKind() == EXPR_SCRIPTED_SYMBOL)
             static_cast<CExprScriptedSymbol*>(differentiated)->AddToOrder(1);
@@ -203,7 +205,7 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
         status = m_denominator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_DERIVATIVE);
     m_partialOrder = TotalDerivativeOrder(*m_denominator);
     stepOver(status, closing);
-    if (context.OperationId == OPERATION_CHOSEN_VARIABLE)
+    if (context.GetOperationId() == OPERATION_CHOSEN_VARIABLE)
         m_denominator.reset();
     return status;
 }

@@ -113,7 +113,7 @@ int CExprList::ReadEditorList(CComputation* computation, CObjectList& list, int&
     }
     if (!m_elements || m_elements->IsEmpty())
         return 2;
-    if (CCasSession* session = context.Session)
+    if (CCasSession* session = context.Options().Session)
         session->SetVectorShape(m_parenthesized ? 2 : 3);
     return 0;
 }
@@ -122,7 +122,7 @@ unsigned CExprList::ReadElements(CComputation* computation, CObjectList& list, i
                                  CConversionContext& context) {
     m_elements = std::make_unique<CExprRow>(ROW_LIST);
     unsigned read = 0;
-    while (position <= list.GetChildCount() && !context.Failed) {
+    while (position <= list.GetChildCount() && !context.IsFailed()) {
         auto element = std::make_unique<CExprRow>(ROW_CELL);
         element->ReadEditorList(computation, list, position, context, READ_STOP_ENTRY);
         AppendElement(std::move(element));
@@ -161,7 +161,7 @@ void CExprList::Write(CByteBuffer& out, CConversionContext& context, int syntax)
     if (!m_elements) {
         if (!m_head)
             return;
-        const bool evaluated = syntax != SYNTAX_EDITOR && context.DefinitionMode != 2;
+        const bool evaluated = syntax != SYNTAX_EDITOR && context.Nested().DefinitionMode != 2;
         if (evaluated)
             out.Append("eval(");
         m_head->Write(out, context, syntax);
@@ -191,13 +191,13 @@ void CExprList::WriteMathematica(CByteBuffer& out, CConversionContext& context) 
 }
 
 void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
-    if (context.OperationId == OPERATION_CORRESPONDENCE) {
+    if (context.GetOperationId() == OPERATION_CORRESPONDENCE) {
         WriteElement(out, context, SYNTAX_EDITOR, Child(3));
         out.Append(" \\leftrightarrow ");
         WriteElement(out, context, SYNTAX_EDITOR, Child(1));
         return;
     }
-    CCasSession* session = context.Session;
+    CCasSession* session = context.Options().Session;
     const bool square = session && session->GetVectorShape() == 3;
     const bool fenced = m_count > 1;
     if (fenced) {
@@ -216,9 +216,9 @@ void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
 }
 
 void CExprList::WriteForEngine(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool plot = IsPlotOperation(operation);
-    const bool wrapped = !plot && context.TransformCode == 0;
+    const bool wrapped = !plot && context.Nested().TransformCode == 0;
     if (wrapped) {
         if (syntax == SYNTAX_MUPAD) {
             char opening[32];
@@ -253,7 +253,7 @@ void CExprList::WriteForEngine(CByteBuffer& out, CConversionContext& context, in
 
 void CExprList::WriteAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt) {
     unsigned first = 1;
-    if (context.OperationId == OPERATION_SOLVE_SYSTEM && m_elements) {
+    if (context.GetOperationId() == OPERATION_SOLVE_SYSTEM && m_elements) {
         CByteBuffer scratch;
         WriteElement(scratch, context, syntax, Child(1));
         bool equals = false, less = false, greater = false;
@@ -278,7 +278,7 @@ void CExprList::WriteAsSet(CByteBuffer& out, CConversionContext& context, int sy
         if (i == m_count)
             break;
         bool splitHere = false;
-        if (context.OperationId == OPERATION_SET_SPLIT && !split)
+        if (context.GetOperationId() == OPERATION_SET_SPLIT && !split)
             splitHere = HoldsRange(Child(i + 1));
         if (splitHere) {
             split = true;

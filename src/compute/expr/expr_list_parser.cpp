@@ -11,7 +11,6 @@
 
 namespace {
 
-
 char ListTextAt(const char* text, uint32_t i, uint32_t end) {
     return i < end ? text[i] : '\0';
 }
@@ -61,7 +60,7 @@ int CExprList::ParseEngineText(CComputation* computation, char* text, uint32_t& 
     }
     if (wrapped)
         ListSkip(position, end, 2);
-    else if (context.OperationId == OPERATION_CORRESPONDENCE && ListTextAt(text, position, end) == ']')
+    else if (context.GetOperationId() == OPERATION_CORRESPONDENCE && ListTextAt(text, position, end) == ']')
         ++position;
     return status;
 }

@@ -124,7 +124,7 @@ int CExprMatrix::ParseVector(CComputation* computation, char* text, uint32_t& po
         MatrixSkipBlanks(text, position, end);
     }
     MatrixSkip(position, end, 2);
-    const bool row = context.Session && context.Session->GetVectorShape() != 0;
+    const bool row = context.Options().Session && context.Options().Session->GetVectorShape() != 0;
     m_rows = row ? 1 : static_cast<int>(count);
     m_columns = row ? static_cast<int>(count) : 1;
     return 0;
@@ -172,7 +172,8 @@ int CExprMatrix::ParseNestedLists(CComputation* computation, char* text, uint32_
         }
     }
     // A list read while the vector shape is open is a column.
-    if (bracket && functionId == MATRIX_FORM_LIST && context.Session && context.Session->GetVectorShape() == 0) {
+    if (bracket && functionId == MATRIX_FORM_LIST && context.Options().Session &&
+        context.Options().Session->GetVectorShape() == 0) {
         m_rows = m_columns;
         m_columns = 1;
     }

@@ -141,7 +141,7 @@ void CExprRoot::Write(CByteBuffer& out, CConversionContext& context, int syntax)
         out.Append("sqrt(");
         m_radicand->Write(out, context, syntax);
         out.Append(")");
-    } else if (m_rootIndex->IsNumberLike() && context.OperationId != OPERATION_ROOTS_AS_POWERS) {
+    } else if (m_rootIndex->IsNumberLike() && context.GetOperationId() != OPERATION_ROOTS_AS_POWERS) {
         out.Append("surd(");
         m_radicand->Write(out, context, syntax);
         out.Append(",");

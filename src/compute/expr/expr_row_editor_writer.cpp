@@ -40,29 +40,29 @@ struct LeadIn {
 
 // The lead-ins that do not depend on the answer.
 constexpr LeadIn kLeadIns[] = {
-    {20009, ", ", 4352, ": $", true},  {20011, ", ", 4358, ": $", true}, {20012, ", ", 4359, ": $", true},
-    {20013, ", ", 4365, ": $", true},  {20014, ", ", 4371, ": $", true}, {20015, ", ", 4357, ": $", true},
-    {20016, ", ", 4377, ": $", true},  {20017, ", ", 4354, ": $", true}, {20018, ", ", 4356, ": $", true},
-    {20019, "", 0, "", false},         {20020, ", ", 4361, ": $", true}, {20023, ", ", 4362, ": $", true},
-    {20024, ", ", 4363, ": $", true},  {20025, ", ", 4364, ": $", true}, {20028, ", ", 4366, ": $", true},
-    {20029, ", ", 4367, ": $", true},  {20031, ", ", 4369, "? $", true}, {20032, ", ", 4370, ": $", true},
-    {20033, ", ", 4355, ": $", true},  {20034, ", ", 4353, ": $", true}, {20035, ", ", 4372, ": $", true},
-    {20036, ", ", 4373, ": $", true},  {20037, ", ", 4374, ": $", true}, {20038, ", ", 4375, ": $", true},
-    {20040, ", ", 4376, ": $", true},  {20041, ", ", 4358, ": $", true}, {20042, ", ", 4360, ": $", true},
-    {20045, ", $", 0, "", true},       {20059, ", ", 4350, ": $", true}, {20063, ", ", 4351, ": $", true},
-    {20064, " ", 4424, " ", false},    {20069, ", ", 4406, ": $", true}, {20070, ", ", 4407, ": $", true},
-    {20071, ", ", 4402, ": $", true},  {20072, ", ", 4408, ": $", true}, {20073, ", ", 4406, ": $", true},
-    {20077, ", ", 4403, " : $", true}, {20091, " ", 4384, "$", true},    {20092, " ", 4382, "$", true},
-    {20093, " ", 4383, "$", true},     {20094, " ", 4380, ": $", true},  {20095, " ", 4381, ": $", true},
-    {20098, ", ", 4397, ": $", true},  {20099, ", ", 4398, "? ", false}, {20100, ", ", 4399, ": $", true},
-    {20101, ", ", 4400, ": $", true},  {20102, ", ", 4401, ": $", true}, {20103, ", ", 4385, ": $", true},
-    {20104, ", ", 4386, ": $", true},  {20105, ", ", 4387, ": $", true}, {20106, ", ", 4388, ": $", true},
-    {20107, ", ", 4389, ": $", true},  {20108, ", ", 4390, ": $", true}, {20109, ", ", 4390, ": $", true},
-    {20111, ", ", 4390, ": $", true},  {20112, ", ", 4391, ": $", true}, {20113, ", ", 4392, ": $", true},
-    {20114, ", ", 4393, ": $", true},  {20115, ", ", 4394, ": $", true}, {20117, ", ", 4396, ": $", true},
-    {20121, ", ", 4409, ": $", true},  {20122, ", ", 4410, " $", true},  {20125, ", ", 4415, ": $", true},
-    {20126, ", ", 4416, ": $", true},  {20127, ", ", 4417, " $", true},  {20128, ", ", 4419, " $", true},
-    {20129, ", ", 4418, " $", true},   {20164, " : $", 0, "", true},     {20165, " : ", 4349, "", false},
+    {20009, ", ", 4352, ": $", true},  {20011, ", ", 4358, ": $", true},  {20012, ", ", 4359, ": $", true},
+    {20013, ", ", 4365, ": $", true},  {20014, ", ", 4371, ": $", true},  {20015, ", ", 4357, ": $", true},
+    {20016, ", ", 4377, ": $", true},  {20017, ", ", 4354, ": $", true},  {20018, ", ", 4356, ": $", true},
+    {20019, "", 0, "", false},         {20020, ", ", 4361, ": $", true},  {20023, ", ", 4362, ": $", true},
+    {20024, ", ", 4363, ": $", true},  {20025, ", ", 4364, ": $", true},  {20028, ", ", 4366, ": $", true},
+    {20029, ", ", 4367, ": $", true},  {20031, ", ", 4369, "? $", true},  {20032, ", ", 4370, ": $", true},
+    {20033, ", ", 4355, ": $", true},  {20034, ", ", 4353, ": $", true},  {20035, ", ", 4372, ": $", true},
+    {20036, ", ", 4373, ": $", true},  {20037, ", ", 4374, ": $", true},  {20038, ", ", 4375, ": $", true},
+    {20040, ", ", 4376, ": $", true},  {20041, ", ", 4358, ": $", true},  {20042, ", ", 4360, ": $", true},
+    {20045, ", $", 0, "", true},       {20059, ", ", 4350, ": $", true},  {20063, ", ", 4351, ": $", true},
+    {20064, " ", 4424, " ", false},    {20069, ", ", 4406, ": $", true},  {20070, ", ", 4407, ": $", true},
+    {20071, ", ", 4402, ": $", true},  {20072, ", ", 4408, ": $", true},  {20073, ", ", 4406, ": $", true},
+    {20077, ", ", 4403, " : $", true}, {20091, " ", 4384, "$", true},     {20092, " ", 4382, "$", true},
+    {20093, " ", 4383, "$", true},     {20094, " ", 4380, ": $", true},   {20095, " ", 4381, ": $", true},
+    {20098, ", ", 4397, ": $", true},  {20099, ", ", 4398, "? ", false},  {20100, ", ", 4399, ": $", true},
+    {20101, ", ", 4400, ": $", true},  {20102, ", ", 4401, ": $", true},  {20103, ", ", 4385, ": $", true},
+    {20104, ", ", 4386, ": $", true},  {20105, ", ", 4387, ": $", true},  {20106, ", ", 4388, ": $", true},
+    {20107, ", ", 4389, ": $", true},  {20108, ", ", 4390, ": $", true},  {20109, ", ", 4390, ": $", true},
+    {20111, ", ", 4390, ": $", true},  {20112, ", ", 4391, ": $", true},  {20113, ", ", 4392, ": $", true},
+    {20114, ", ", 4393, ": $", true},  {20115, ", ", 4394, ": $", true},  {20117, ", ", 4396, ": $", true},
+    {20121, ", ", 4409, ": $", true},  {20122, ", ", 4410, " $", true},   {20125, ", ", 4415, ": $", true},
+    {20126, ", ", 4416, ": $", true},  {20127, ", ", 4417, " $", true},   {20128, ", ", 4419, " $", true},
+    {20129, ", ", 4418, " $", true},   {20164, " : $", 0, "", true},      {20165, " : ", 4349, "", false},
     {20167, "$", 0, "", true},         {20022, ", ", 17141, ": $", true}, {20026, ", ", 17142, ": $", true},
 };
 
@@ -100,16 +100,16 @@ bool NeedsOperandFence(const CExprNode*) {
 
 void CExprRow::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
     const bool input = GetKind() == ROW_INPUT;
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const unsigned count = ChildCount();
     unsigned first = 1;
     bool closing = input;
     if (input) {
         const CExprNode* head = Child(1);
         bool equation = false;
-        if (context.LeadInMode == 1) {
+        if (context.Options().LeadInMode == 1) {
             out.Append("$");
-        } else if (context.NoSolution && IsOperationIn(operation, OPERATION_ODE_FIRST, OPERATION_ODE_SYSTEM)) {
+        } else if (context.Reader().NoSolution && IsOperationIn(operation, OPERATION_ODE_FIRST, OPERATION_ODE_SYSTEM)) {
             // An equation the engine could not solve (it sends its question back) has no solution to show.
             AppendLeadIn(out, ", ", STRING_NO_SOLUTION, ".");
             return;
@@ -125,7 +125,7 @@ void CExprRow::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
             case 20068:
             case 20074:
             case 20075:
-                if (context.NoSolution || count == 0) {
+                if (context.Reader().NoSolution || count == 0) {
                     AppendLeadIn(out, ", ", STRING_NO_SOLUTION, ".");
                     return;
                 }
@@ -161,15 +161,15 @@ void CExprRow::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
                     closing = leadIn->closing;
                 } else if (IsSymbolCode(head, CODE_BARE_ANSWER)) {
                     closing = false;
-                } else if (context.LeadInMode == 0) {
-                    equation = context.EquationLeadIn;
+                } else if (context.Options().LeadInMode == 0) {
+                    equation = context.Writer().EquationLeadIn;
                     out.Append(equation ? EQUATION_LEAD_IN : " : $");
                 } else {
                     out.Append("$");
                 }
                 break;
             }
-            context.EquationLeadIn = equation;
+            context.Writer().EquationLeadIn = equation;
         }
     }
 

@@ -122,7 +122,7 @@ public:
     CMapleTextParser(CExprRow& row, CComputation* computation, char* text, uint32_t& position, uint32_t end,
                      CConversionContext& context, int stop)
         : m_row(row), m_computation(computation), m_text(text), m_position(position), m_end(end), m_context(context),
-          m_stop(stop), m_syntax(context.AnswerSyntax) {
+          m_stop(stop), m_syntax(context.Reader().AnswerSyntax) {
         for (CExprCell* cell = row.m_cells.get(); cell; cell = cell->next.get())
             m_tail = cell;
     }
@@ -225,10 +225,11 @@ namespace {
 // The dialect of the answer for one parse and the rows inside it; the caller's afterwards.
 class CAnswerDialect {
 public:
-    CAnswerDialect(CConversionContext& context, int syntax) : m_context(context), m_previous(context.AnswerSyntax) {
-        context.AnswerSyntax = syntax;
+    CAnswerDialect(CConversionContext& context, int syntax)
+        : m_context(context), m_previous(context.Reader().AnswerSyntax) {
+        context.Reader().AnswerSyntax = syntax;
     }
-    ~CAnswerDialect() { m_context.AnswerSyntax = m_previous; }
+    ~CAnswerDialect() { m_context.Reader().AnswerSyntax = m_previous; }
     CAnswerDialect(const CAnswerDialect&) = delete;
     CAnswerDialect& operator=(const CAnswerDialect&) = delete;
 
@@ -274,7 +275,7 @@ int CExprRow::ParseAnswerText(CComputation* computation, char* text, uint32_t& p
 }
 
 int CMapleTextParser::Run() {
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     if (IsBracket()) {
         // The bracket syntax has none of the other engines' answer words.
     } else if (m_position == 0) {
@@ -289,7 +290,7 @@ int CMapleTextParser::Run() {
         return 0;
     }
     if (!IsBracket() && FindWord(m_text, m_end, "NoSol") >= 0) {
-        m_context.NoSolution = true;
+        m_context.Reader().NoSolution = true;
         return 0;
     }
     if (m_position == 0) {
@@ -309,7 +310,7 @@ int CMapleTextParser::Run() {
         m_setAnswer = IsOperationAmong(operation, {20069, 20070, 20072});
         m_matrixAnswer = IsOperationAmong(operation, {20098, 20102});
         m_topLevelCommas = IsOperationAmong(operation, {20022, 20026, 20027, 20043, 20046});
-        m_prefix.AppendUserPrefix(m_context.DocumentId);
+        m_prefix.AppendUserPrefix(m_context.Options().DocumentId);
     }
     // The variables of a derivative begin with a partial sign of their own.
     if (m_stop == PARSE_STOP_DERIVATIVE && !m_row.FirstCell() && m_position < m_end)
@@ -345,7 +346,7 @@ void CMapleTextParser::PrepareBracketText() {
     }
     if (m_position != 0)
         return;
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     const auto replaceCommas = [&](auto replacement) {
         for (uint32_t i = 0; i < m_end; ++i) {
             if (m_text[i] == ',')
@@ -391,11 +392,11 @@ bool CMapleTextParser::Step() {
     m_parsed = false;
     const char c = m_text[m_position];
     m_stepStart = c;
-    CCasSession* session = m_context.Session;
+    CCasSession* session = m_context.Options().Session;
     if (IsBracket())
         return std::isalpha(static_cast<unsigned char>(c)) ? StepName() : StepBracketOther(c);
     if (m_position == 0 && IsInput() &&
-        ((m_setAnswer && c == '{') || m_matrixAnswer || m_context.OperationId == OPERATION_POLY_ROOTS)) {
+        ((m_setAnswer && c == '{') || m_matrixAnswer || m_context.GetOperationId() == OPERATION_POLY_ROOTS)) {
         if (session)
             session->SetVectorShape(0);
         if (m_setAnswer && c == '{')
@@ -447,10 +448,11 @@ bool CMapleTextParser::StepName() {
         return StepFunction(id, n);
     }
     if (coded && !nameText && !sub && !doubleQ) {
-        CCasSession* session = m_context.Session;
+        CCasSession* session = m_context.Options().Session;
         const int kind =
-            session ? session->FindDefinition(m_text + m_position, static_cast<int>(n), m_context.DocumentId) : 0;
-        if (kind == DEFINITION_KIND_FUNCTION && (IsBracket() || m_context.OperationId != OPERATION_ODE_SOLVE)) {
+            session ? session->FindDefinition(m_text + m_position, static_cast<int>(n), m_context.Options().DocumentId)
+                    : 0;
+        if (kind == DEFINITION_KIND_FUNCTION && (IsBracket() || m_context.GetOperationId() != OPERATION_ODE_SOLVE)) {
             Advance(n);
             return StepApply(code);
         }
@@ -498,7 +500,7 @@ bool CMapleTextParser::StepScriptedName(uint32_t length, uint32_t nameLength, ui
     const int kind = CExprRow::LookUpDefinition(*name, m_context);
     const bool called = IsBracket()
                             ? kind == DEFINITION_KIND_FUNCTION
-                            : (kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE) ||
+                            : (kind == DEFINITION_KIND_FUNCTION && m_context.GetOperationId() != OPERATION_ODE_SOLVE) ||
                                   At(m_position) == '(';
     if (called)
         return StepCallTail(std::move(name));
@@ -664,7 +666,7 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     case 11008:
     case 11009:
         // A vector answer is a list again when a list was sent, unless the operation answers vectors of its own.
-        if (IsListShape() && !IsOperationAmong(m_context.OperationId, {20012, 20017, 20030, 20094, 20036}))
+        if (IsListShape() && !IsOperationAmong(m_context.GetOperationId(), {20012, 20017, 20030, 20094, 20036}))
             return StepList(length);
         Advance(length);
         return StepMatrix(id);
@@ -692,8 +694,8 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
 }
 
 bool CMapleTextParser::StepMatrix(unsigned id) {
-    const int operation = m_context.OperationId;
-    CCasSession* session = m_context.Session;
+    const int operation = m_context.GetOperationId();
+    CCasSession* session = m_context.Options().Session;
     if (session && id != FUNCTION_LIST && IsBracket()) {
         if (m_columnVectors)
             session->SetVectorShape(0);
@@ -744,7 +746,7 @@ bool CMapleTextParser::StepCallTail(std::unique_ptr<CExprNode> head) {
 }
 
 bool CMapleTextParser::IsListShape() const {
-    const int shape = m_context.Session ? m_context.Session->GetVectorShape() : 0;
+    const int shape = m_context.Options().Session ? m_context.Options().Session->GetVectorShape() : 0;
     return shape == 2 || shape == 3;
 }
 
@@ -766,10 +768,11 @@ bool CMapleTextParser::StepFence(unsigned id) {
 }
 
 bool CMapleTextParser::StepUndefinedName(uint32_t length) {
-    CCasSession* session = m_context.Session;
+    CCasSession* session = m_context.Options().Session;
     int kind =
-        session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.DocumentId) : 0;
-    if (kind == DEFINITION_KIND_FUNCTION && m_context.OperationId == OPERATION_ODE_SOLVE)
+        session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.Options().DocumentId)
+                : 0;
+    if (kind == DEFINITION_KIND_FUNCTION && m_context.GetOperationId() == OPERATION_ODE_SOLVE)
         kind = 0;
     if (length == 1) {
         const char letter = m_text[m_position];
@@ -801,9 +804,10 @@ bool CMapleTextParser::StepUndefinedName(uint32_t length) {
 }
 
 bool CMapleTextParser::StepBracketUndefinedName(uint32_t length) {
-    CCasSession* session = m_context.Session;
+    CCasSession* session = m_context.Options().Session;
     const int kind =
-        session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.DocumentId) : 0;
+        session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.Options().DocumentId)
+                : 0;
     if (length == 1) {
         const char letter = m_text[m_position];
         // D is the derivative operator of this syntax.
@@ -820,7 +824,7 @@ bool CMapleTextParser::StepBracketUndefinedName(uint32_t length) {
 
 bool CMapleTextParser::StepOther(char c) {
     const char next = At(m_position + 1);
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     if (m_syntax == SYNTAX_MUPAD && c == '.' && next == '.' && At(m_position + 2) == '.') {
         MakeSymbol(CExprSymbol::CODE_RANGE_DOTS, 3);
         return FinishStep();
@@ -918,7 +922,8 @@ bool CMapleTextParser::StepOther(char c) {
             return true;
         }
         // A bracket-syntax denominator goes on over a comma.
-        if (m_stop == PARSE_STOP_ELEMENT || (m_stop == PARSE_STOP_DENOMINATOR && !IsBracket()) || m_stop == PARSE_STOP_ENTRY)
+        if (m_stop == PARSE_STOP_ELEMENT || (m_stop == PARSE_STOP_DENOMINATOR && !IsBracket()) ||
+            m_stop == PARSE_STOP_ENTRY)
             return false;
         if (m_stop == PARSE_STOP_DERIVATIVE) {
             MakeSymbol(CODE_PARTIAL, 1);
@@ -996,7 +1001,7 @@ bool CMapleTextParser::StepOther(char c) {
 // The bracket syntax's signs where they differ from Maple's; the others are Maple's.
 bool CMapleTextParser::StepBracketOther(char c) {
     const char next = At(m_position + 1);
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     switch (c) {
     case '.':
         if (next == '.')

@@ -194,7 +194,7 @@ void CRowReader::RefuseKind() {
 }
 
 bool CRowReader::EndOnFailure() {
-    if (!m_context.Failed)
+    if (!m_context.IsFailed())
         return false;
     m_position = Count() + 1;
     m_ended = true;
@@ -208,16 +208,16 @@ std::unique_ptr<CExprNode> CRowReader::NewSymbolNode(int i) const {
 }
 
 int CRowReader::Read() {
-    m_context.WritingRole = m_role;
+    m_context.Writer().WritingRole = m_role;
     if (m_position == 1) {
         if (m_role == ROW_CELL)
             m_list.RemoveTextRuns(0);
         CExprRow::PrepareSlashFences(m_computation, m_list);
         CExprRow::PrepareList(m_computation, m_list);
     }
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     if (operation == OPERATION_DEFINE && m_role == ROW_INPUT && m_position == 1)
-        m_context.DefinitionMode = 2;
+        m_context.Nested().DefinitionMode = 2;
     if (m_role == ROW_APPLY_AUX44 && operation == OPERATION_SPECIAL_ARGUMENT)
         return 1;
     if (const int whole = ReadWhole(); whole >= 0)
@@ -226,8 +226,8 @@ int CRowReader::Read() {
     while (!m_ended && m_position <= Count())
         Step();
 
-    if (IsInputRow() && operation == OPERATION_DEFINE && m_context.SubscriptIsIndex) {
-        if (CCasSession* session = m_context.Session)
+    if (IsInputRow() && operation == OPERATION_DEFINE && m_context.Reader().SubscriptIsIndex) {
+        if (CCasSession* session = m_context.Options().Session)
             session->SetPendingDefinitionKind(KIND_SUBSCRIPT_INDEX);
     }
     return m_singleTerm ? 1 : 0;
@@ -236,9 +236,9 @@ int CRowReader::Read() {
 // The forms that take the whole list: a matrix written as a linear list and an interval between two bounds; -1 for
 // any other list.
 int CRowReader::ReadWhole() {
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     if (operation == OPERATION_MATRIX && (m_role == ROW_INPUT || m_role == ROW_FENCED) && m_position == 1 &&
-        Count() > 1 && !m_context.InArguments) {
+        Count() > 1 && !m_context.Nested().InArguments) {
         const bool opening = IsOpeningDelimiter(Item(1)) && !ItemIsKind(MATRIX, m_list, 1);
         if (!(opening && ItemIsKind(MATRIX, m_list, 2))) {
             if (opening)
@@ -282,7 +282,7 @@ void CRowReader::Step() {
 
 void CRowReader::StepWord(CDocObject& item) {
     const uint16_t c = ItemChar(&item);
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     if (m_context.IsSpecialFunctionLetter(c, m_list, m_position)) {
         if (operation == OPERATION_DEFINE && IsInputRow() && m_position < 4)
             Refuse(MSG_SPECIAL_FUNCTION_NAME);
@@ -306,7 +306,7 @@ void CRowReader::StepWord(CDocObject& item) {
             return;
         }
         variable->ReadEditorList(m_computation, m_list, m_position, m_context, READ_STOP_LIST_END);
-        m_context.ReadAheadNode = std::move(variable);
+        m_context.Reader().ReadAheadNode = std::move(variable);
         m_ended = true;
         return;
     }
@@ -332,8 +332,8 @@ void CRowReader::StepWord(CDocObject& item) {
     // A name with primes in a differential equation or a transform is the derivative of an unknown function.
     if (m_stop != READ_STOP_ONE_NODE && next && next->GetKind() == SCRIPT && next->GetSuperscriptList() &&
         DerivativeOrderOf(*next->GetSuperscriptList()) > 0 &&
-        (m_context.IsOdeOperation() || m_context.TransformCode != 0) && !ItemIsKind(FENCE, m_list, m_position + 2) &&
-        !IsOpeningDelimiter(Item(m_position + 2))) {
+        (m_context.IsOdeOperation() || m_context.Nested().TransformCode != 0) &&
+        !ItemIsKind(FENCE, m_list, m_position + 2) && !IsOpeningDelimiter(Item(m_position + 2))) {
         ReadNode(std::make_unique<CExprFraction>());
         return;
     }
@@ -353,10 +353,10 @@ void CRowReader::StepWord(CDocObject& item) {
 
 void CRowReader::StepSpecChar(CDocObject& item) {
     const uint16_t c = ItemChar(&item);
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     if (IsOpeningDelimiter(&item)) {
         const bool listOpening = c == '(' || c == '[' || c == CHAR_PAREN_OPEN || c == CHAR_BRACKET_OPEN;
-        if (listOpening && m_role != ROW_ARGS && m_role != ROW_APPLY_AUX44 && !m_context.PowerArgument &&
+        if (listOpening && m_role != ROW_ARGS && m_role != ROW_APPLY_AUX44 && !m_context.Nested().PowerArgument &&
             !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST))
             ReadNode(std::make_unique<CExprList>());
         else
@@ -364,19 +364,20 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (c == '=' && operation == OPERATION_DEFINE)
-        m_context.DefinitionMode = 0;
+        m_context.Nested().DefinitionMode = 0;
     if (c == ',') {
         if (m_stop == READ_STOP_COMMA || m_stop == READ_STOP_ENTRY || m_stop == READ_STOP_SEPARATOR) {
             m_ended = true;
             return;
         }
-        if (operation == OPERATION_MATRIX && m_role != ROW_CELL && !m_context.InArguments) {
+        if (operation == OPERATION_MATRIX && m_role != ROW_CELL && !m_context.Nested().InArguments) {
             ++m_position;
             return;
         }
     }
     if (IsListClosing(c) &&
-        (m_stop == READ_STOP_ENTRY || (m_stop == READ_STOP_SEPARATOR && m_role == ROW_APPLY_AUX51) || (m_stop == READ_STOP_LIST_END && m_role == ROW_APPLY_AUX49))) {
+        (m_stop == READ_STOP_ENTRY || (m_stop == READ_STOP_SEPARATOR && m_role == ROW_APPLY_AUX51) ||
+         (m_stop == READ_STOP_LIST_END && m_role == ROW_APPLY_AUX49))) {
         m_ended = true;
         return;
     }
@@ -468,7 +469,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         m_row.InsertChild(std::move(fraction), m_row.ChildCount() + 1, m_computation);
         // The fraction is an operand: a sign after it is no second operator.
         m_previousOperator = false;
-        if (m_context.Failed) {
+        if (m_context.IsFailed()) {
             m_position = Count() + 1;
             m_ended = true;
         }
@@ -554,14 +555,14 @@ void CRowReader::ReadItemRow(CDocObject& item, int role) {
         row->ReadEditorList(m_computation, static_cast<CObjectList&>(item), inner, m_context, READ_STOP_LIST_END);
     }
     ++m_position;
-    if (!m_context.Failed)
+    if (!m_context.IsFailed())
         m_row.InsertChild(std::move(row), m_row.ChildCount() + 1, m_computation);
     else
         m_ended = true;
 }
 
 void CRowReader::StepOther(CDocObject& item) {
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     switch (item.GetKind()) {
     case SPACE:
     case UBSPACE:
@@ -602,8 +603,8 @@ void CRowReader::StepOther(CDocObject& item) {
         if (right == GLYPH_DOUBLE_BAR)
             ReadNode(std::make_unique<CExprApply>(m_computation));
         else if (listSides && !singleMatrix &&
-            !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && m_role != ROW_ARGS &&
-            !m_context.PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
+                 !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && m_role != ROW_ARGS &&
+                 !m_context.Nested().PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
             ReadNode(std::make_unique<CExprList>());
         else
             ReadNode(std::make_unique<CExprFence>());
@@ -611,7 +612,7 @@ void CRowReader::StepOther(CDocObject& item) {
     }
     case MATRIX: {
         if (m_list.GetKind() == PASTELIST)
-            m_context.MatrixBracket = 0;
+            m_context.Reader().MatrixBracket = 0;
         // The size limits are checked on the matrix object, before any of its cells is read. Markup the matrix
         // could not read stays a placeholder of its kind, which cannot be computed.
         const auto* matrix = dynamic_cast<const CMatrix*>(&item);
@@ -706,7 +707,7 @@ void CRowReader::ReadInfixOperator() {
 void CRowReader::ReadModulo() {
     unsigned first = 1;
     const unsigned count = m_row.ChildCount();
-    if (m_context.OperationId == OPERATION_DEFINE && IsInputRow()) {
+    if (m_context.GetOperationId() == OPERATION_DEFINE && IsInputRow()) {
         if (count <= 2) {
             RefuseKind();
             return;
@@ -729,9 +730,9 @@ void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
     const int start = m_position;
     const int status = node->ReadEditorList(m_computation, m_list, m_position, m_context, m_stop);
     // A node that took nothing would leave the row on the same item for ever.
-    if (m_position == start && !m_context.Failed)
+    if (m_position == start && !m_context.IsFailed())
         RefuseKind();
-    if (m_context.Failed) {
+    if (m_context.IsFailed()) {
         m_position = Count() + 1;
         m_ended = true;
         return;
@@ -759,7 +760,7 @@ void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
     if (status == STATUS_DISCARD)
         return;
     if (status == STATUS_HELD) {
-        m_row.InsertChild(std::move(m_context.HeldNode), m_row.ChildCount() + 1, m_computation);
+        m_row.InsertChild(std::move(m_context.Reader().HeldNode), m_row.ChildCount() + 1, m_computation);
         return;
     }
     m_row.InsertChild(std::move(node), m_row.ChildCount() + 1, m_computation);
@@ -767,7 +768,7 @@ void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
 }
 
 bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     const bool symbol = node->GetKind() == EXPR_SYMBOL;
     const bool scripted = node->GetKind() == EXPR_SCRIPTED_SYMBOL;
     // A name typed in a function-name form heads a call as a letter does.
@@ -775,11 +776,11 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     if (operation == OPERATION_UNDEFINE ||
         !(scripted || userName || (symbol && IsVariableChar(static_cast<CExprSymbol&>(*node).GetCode()))))
         return true;
-    CCasSession* session = m_context.Session;
+    CCasSession* session = m_context.Options().Session;
     const bool defineHead = operation == OPERATION_DEFINE && IsInputRow() && m_position < 4;
     if (defineHead && ItemChar(Item(m_position)) == ':' && ItemIsKind(SPECCHAR, m_list, m_position) &&
         m_position < Count()) {
-        m_context.DefineAssign = true;
+        m_context.Reader().DefineAssign = true;
         ++m_position;
     }
     CDocObject* next = Item(m_position);
@@ -804,7 +805,7 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
             const bool remembered =
                 CExprRow::RememberDefinitionName(*node, m_context, definesValue ? KIND_VALUE : KIND_FUNCTION);
             if (definesValue)
-                m_context.DefiningName = 1;
+                m_context.Reader().DefiningName = 1;
             if (remembered && session)
                 session->SetLastDefinitionValid(true);
         }
@@ -826,7 +827,7 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     }
     const bool plot = IsPlotOperation(operation);
     if (kind != 0 && !plot)
-        m_context.BareFunctionName = true;
+        m_context.Reader().BareFunctionName = true;
     const bool functionLike = IsFunctionLikeKind(kind);
     if (functionLike && m_role == ROW_APPLY_AUX44) {
         --m_position;
@@ -834,12 +835,12 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
         return false;
     }
     if (kind == KIND_FUNCTION_TABLE)
-        m_context.PowerArgument = true;
+        m_context.Nested().PowerArgument = true;
     const bool transform = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
-    const CExprNode* chosen = m_context.ChosenVariable;
+    const CExprNode* chosen = m_context.Options().ChosenVariable;
     const uint16_t code = userName ? 0 : static_cast<CExprSymbol&>(*node).GetCode();
     // An unknown function known already is applied wherever an opening follows it: y(0)=1 is a condition on y.
-    const bool unknownFunction = m_context.UnknownCount != 0 && opening && !transform &&
+    const bool unknownFunction = m_context.Ode().UnknownCount != 0 && opening && !transform &&
                                  ((m_position <= 3 && scripted) || m_context.IsUnknown(*node));
     const bool implicitArgument =
         operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !IsChosenVariable(*chosen, *node);
@@ -852,15 +853,15 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
         if (kind == KIND_FUNCTION_TABLE) {
             apply->ReadUserFunction(m_computation, m_list, m_position, m_context, std::move(node));
         } else {
-            m_context.InArguments = true;
+            m_context.Nested().InArguments = true;
             apply->ReadFromHead(m_computation, m_list, m_position, m_context, std::move(node), unknownFunction,
                                 implicitArgument);
-            m_context.InArguments = false;
+            m_context.Nested().InArguments = false;
         }
         const bool definesFunction = defineHead && opening;
         if (definesFunction) {
             CExprRow::RememberDefinitionName(*apply, m_context, KIND_FUNCTION);
-            m_context.TrailingDefinition = m_position > Count();
+            m_context.Reader().TrailingDefinition = m_position > Count();
         }
         // The operand of a nabla form or a product is the applied function alone (with its scripts); a norm's
         // contents still run to its closing bar.
@@ -869,7 +870,7 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
         if (kind == KIND_VECTOR_VALUE)
             apply->SetVectorValued(true);
         if (plot && !opening)
-            m_context.BareFunctionName = true;
+            m_context.Reader().BareFunctionName = true;
         node = std::move(apply);
         return !EndOnFailure();
     }
@@ -903,18 +904,17 @@ void CRowReader::CheckStopsAfterNode() {
         m_ended = true;
     } else if (m_stop == READ_STOP_OPERAND && m_role != ROW_ARGS) {
         m_ended = m_position > Count() || (!nextIsScript && !m_operatorPending && !m_previousOperator);
-    } else if (m_stop == READ_STOP_TERM_SIGN && (next == '+' || next == '-') && ItemIsKind(SPECCHAR, m_list, m_position) &&
-               m_position < Count()) {
+    } else if (m_stop == READ_STOP_TERM_SIGN && (next == '+' || next == '-') &&
+               ItemIsKind(SPECCHAR, m_list, m_position) && m_position < Count()) {
         m_ended = true;
     } else if (m_stop == READ_STOP_FACTOR) {
         CDocObject* item = Item(m_position);
-        const bool unit =
-            item && item->GetKind() == FUNCTION &&
-            static_cast<unsigned>(static_cast<CFunction*>(item)->GetKeywordId() & 0xFFFF) == KEYWORD_UNIT;
+        const bool unit = item && item->GetKind() == FUNCTION &&
+                          static_cast<unsigned>(static_cast<CFunction*>(item)->GetKeywordId() & 0xFFFF) == KEYWORD_UNIT;
         m_ended = !item || !(nextIsScript || unit || next == '!');
-    } else if (m_context.OperationId == OPERATION_UNDEFINE || m_role == ROW_ARGS) {
+    } else if (m_context.GetOperationId() == OPERATION_UNDEFINE || m_role == ROW_ARGS) {
         m_ended = true;
-    } else if (m_stop == READ_STOP_TERM_SIGN && m_context.ReadAheadNode) {
+    } else if (m_stop == READ_STOP_TERM_SIGN && m_context.Reader().ReadAheadNode) {
         m_ended = true;
     }
 }

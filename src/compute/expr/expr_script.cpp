@@ -203,7 +203,7 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         }
         return status;
     }
-    if (c == 'p' && context.AnswerSyntax == SYNTAX_MATHEMATICA)
+    if (c == 'p' && context.Reader().AnswerSyntax == SYNTAX_MATHEMATICA)
         return ParseBracketPower(computation, text, position, end, context);
     SetBase(std::move(base));
     advance(1);
@@ -251,7 +251,7 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
             m_base->Write(out, context, SYNTAX_MATHEMATICA);
     };
     const auto writeFirstIndependent = [&] {
-        if (CExprNode* variable = context.Independents ? context.Independents->Child(1) : nullptr)
+        if (CExprNode* variable = context.Ode().Independents ? context.Ode().Independents->Child(1) : nullptr)
             variable->Write(out, context, SYNTAX_MATHEMATICA);
     };
     if (m_order > 0) {
@@ -276,8 +276,8 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
         const uint16_t mark =
             only && only->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
         const bool matrixBase = m_base && m_base->IsMatrixValued();
-        const bool modulusOperand = context.WritingRole == ROW_APPLY_AUX49 && context.Modulus;
-        if (IsSymbolCode(m_base.get(), 'e') && !exponent.IsVector() && context.EIsEuler && !singleNumber) {
+        const bool modulusOperand = context.Writer().WritingRole == ROW_APPLY_AUX49 && context.Writer().Modulus;
+        if (IsSymbolCode(m_base.get(), 'e') && !exponent.IsVector() && context.Reader().EIsEuler && !singleNumber) {
             out.Append(exponent.IsMatrixValued() ? "MatrixExp[" : "Exp[");
             exponent.Write(out, context, SYNTAX_MATHEMATICA);
             out.Append("]");
@@ -290,19 +290,19 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
             out.Append(",");
             exponent.Write(out, context, SYNTAX_MATHEMATICA);
             out.Append(",");
-            context.Modulus->Write(out, context, SYNTAX_MATHEMATICA);
+            context.Writer().Modulus->Write(out, context, SYNTAX_MATHEMATICA);
             out.Append("]");
             return;
         }
         // T and H transpose only a matrix: on anything else they are letters in an exponent.
         if (mark == '*' || (matrixBase && (mark == 'T' || mark == 'H'))) {
-            context.PowerArgument = true;
+            context.Nested().PowerArgument = true;
             out.Append(mark == '*'   ? "ComplexExpand[Conjugate["
                        : mark == 'T' ? "Transpose["
                                      : "ComplexExpand[Conjugate[Transpose[");
             writeBase();
             out.Append(mark == '*' ? "]]" : mark == 'T' ? "]" : "]]]");
-            context.PowerArgument = false;
+            context.Nested().PowerArgument = false;
             return;
         }
         if (matrixBase) {
@@ -312,13 +312,13 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
             exponent.Write(out, context, SYNTAX_MATHEMATICA);
             if (modulusOperand) {
                 out.Append(",");
-                context.Modulus->Write(out, context, SYNTAX_MATHEMATICA);
+                context.Writer().Modulus->Write(out, context, SYNTAX_MATHEMATICA);
             }
             out.Append("]");
             return;
         }
         writeBase();
-        if (m_base && context.UnknownCount != 0 && context.IsUnknown(*m_base)) {
+        if (m_base && context.Ode().UnknownCount != 0 && context.IsUnknown(*m_base)) {
             if (m_base->GetKind() == EXPR_SYMBOL)
                 out.Append("ODE");
             out.Append("[");
@@ -366,7 +366,7 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         const bool singleSymbol = only && only->GetKind() == EXPR_SYMBOL;
         const uint16_t mark = singleSymbol ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
         const bool matrixBase = m_base && m_base->IsMatrixValued();
-        if (IsSymbolCode(m_base.get(), 'e') && !vector && context.EIsEuler && !singleNumber) {
+        if (IsSymbolCode(m_base.get(), 'e') && !vector && context.Reader().EIsEuler && !singleNumber) {
             AppendEngineName(out, exponent.IsMatrixValued() ? FUNCTION_MATRIX_EXP : FUNCTION_EXP);
             out.Append("(");
             exponent.Write(out, context, syntax);
@@ -384,32 +384,32 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         }
         const bool parenthesised = !singleSymbol && !singleNumber;
         const bool functionPower = matrixBase || vector;
-        if (functionPower && syntax == SYNTAX_MUPAD && context.Modulus) {
+        if (functionPower && syntax == SYNTAX_MUPAD && context.Writer().Modulus) {
             // The modular power closes only its own parenthesis: the matrix power around it would stay open.
             context.Fail(MSG_NOT_COMPUTABLE);
             return;
         }
         if (functionPower) {
-            context.PowerArgument = true;
+            context.Nested().PowerArgument = true;
             AppendEngineName(out, FUNCTION_MATRIX_POWER);
             out.Append("(");
         }
-        if (syntax == SYNTAX_MUPAD && context.Modulus) {
-            CExprNode* modulus = context.Modulus;
+        if (syntax == SYNTAX_MUPAD && context.Writer().Modulus) {
+            CExprNode* modulus = context.Writer().Modulus;
             AppendEngineName(out, FUNCTION_POWER_MOD);
             out.Append("(");
             writeBase();
             out.Append(",");
             exponent.Write(out, context, syntax);
             out.Append(",");
-            context.Modulus = nullptr;
+            context.Writer().Modulus = nullptr;
             modulus->Write(out, context, syntax);
-            context.Modulus = modulus;
+            context.Writer().Modulus = modulus;
             out.Append(")");
             return;
         }
         writeBase();
-        if (m_base && context.UnknownCount != 0 && context.IsUnknown(*m_base)) {
+        if (m_base && context.Ode().UnknownCount != 0 && context.IsUnknown(*m_base)) {
             if (m_base->GetKind() == EXPR_SYMBOL)
                 AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
             out.Append("(");
@@ -419,9 +419,9 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         if (functionPower) {
             out.Append(",");
         } else {
-            if (context.Modulus && m_base && m_base->IsNumberLike() &&
+            if (context.Writer().Modulus && m_base && m_base->IsNumberLike() &&
                 (m_base->GetKind() == EXPR_NUMBER || m_base->GetKind() == EXPR_SYMBOL) &&
-                context.WritingRole != ROW_SUPER)
+                context.Writer().WritingRole != ROW_SUPER)
                 out.Append("&");
             out.Append("^");
             if (parenthesised)

@@ -32,7 +32,7 @@ void CMathematicaWriter::WriteFunctionName(const CExprApply& apply, CByteBuffer&
         return;
     }
     CEngineName prefix;
-    prefix.AppendUserPrefix(context.DocumentId);
+    prefix.AppendUserPrefix(context.Options().DocumentId);
     const size_t length = static_cast<size_t>(prefix.GetLength());
     if (std::strncmp(name, prefix.GetText(), length) == 0 && name[length] != 0)
         name += length;
@@ -40,10 +40,10 @@ void CMathematicaWriter::WriteFunctionName(const CExprApply& apply, CByteBuffer&
 }
 
 void CMathematicaWriter::WriteRules(const CExprRow* row, CByteBuffer& out, CConversionContext& context) const {
-    const bool arrows = context.ArrowForEquals;
-    context.ArrowForEquals = true;
+    const bool arrows = context.Writer().ArrowForEquals;
+    context.Writer().ArrowForEquals = true;
     WriteRow(row, out, context);
-    context.ArrowForEquals = arrows;
+    context.Writer().ArrowForEquals = arrows;
 }
 
 void CMathematicaWriter::WriteComposition(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
@@ -57,9 +57,9 @@ void CMathematicaWriter::WriteComposition(CExprApply& apply, CByteBuffer& out, C
 
 void CMathematicaWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     // The modulo operations take the two operands; any other writes the reduction itself.
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool operands = operation == OPERATION_EXPAND || operation == OPERATION_MODULO_OPERANDS;
-    context.Modulus = apply.GetExtra();
+    context.Writer().Modulus = apply.GetExtra();
     if (!operands)
         out.Append("PolynomialMod[");
     WriteRow(apply.GetArguments(), out, context);
@@ -67,7 +67,7 @@ void CMathematicaWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConve
     WriteRow(apply.GetExtra(), out, context);
     if (!operands)
         out.Append("]");
-    context.Modulus = nullptr;
+    context.Writer().Modulus = nullptr;
 }
 
 void CMathematicaWriter::WriteEvaluation(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
@@ -130,16 +130,16 @@ void CMathematicaWriter::WriteGeneralApply(CExprApply& apply, CByteBuffer& out, 
     }
     WriteFunctionName(apply, out, context);
     const char* engineName = apply.GetEngineName();
-    if (context.OperationId == OPERATION_TRANSFORM_FIRST && engineName && std::strstr(engineName, "REC") &&
+    if (context.GetOperationId() == OPERATION_TRANSFORM_FIRST && engineName && std::strstr(engineName, "REC") &&
         arguments && arguments->ChildCount() == 1 && arguments->Child(1)->GetKind() == EXPR_SYMBOL)
-        context.ArgumentNode = arguments->Child(1);
+        context.Writer().ArgumentNode = arguments->Child(1);
     const bool statistics = IsStatisticsCode(code);
     if (statistics) {
         if (IsPresentNode(apply.GetExtra()))
             WriteRow(apply.GetExtra(), out, context);
         out.Append("],");
     }
-    context.InArguments = true;
+    context.Nested().InArguments = true;
     if (arguments && apply.GetArgumentStyle() < CExprApply::ARGUMENTS_NONE && !statistics)
         out.Append("[");
     WriteCallArguments(apply, out, context);
@@ -148,7 +148,7 @@ void CMathematicaWriter::WriteGeneralApply(CExprApply& apply, CByteBuffer& out, 
 
 void CMathematicaWriter::WriteCallArguments(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     const int code = apply.GetFunctionCode();
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     CExprRow* arguments = apply.GetArguments();
     CExprRow* subscript = apply.GetSubscript();
     if (code == CExprApply::CODE_LOG && !subscript && ApplyUserSetting(context, OPTION_DECIMAL_LOG)) {
@@ -167,7 +167,7 @@ void CMathematicaWriter::WriteCallArguments(CExprApply& apply, CByteBuffer& out,
     if (table)
         out.Append("Table[");
     if (operation == OPERATION_ODE_LAST && apply.IsOdeUnknown())
-        context.ArgumentRow = arguments;
+        context.Writer().ArgumentRow = arguments;
     if (IsPresentNode(arguments))
         WriteRow(arguments, out, context);
     else if (!IsPlotOperation(operation) && operation != OPERATION_SPECIAL_ARGUMENT &&
@@ -189,10 +189,10 @@ void CMathematicaWriter::WriteCallArguments(CExprApply& apply, CByteBuffer& out,
 
 void CMathematicaWriter::WriteCallEnd(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     if (apply.GetArgumentStyle() < CExprApply::ARGUMENTS_NONE) {
-        if (context.DefinitionMode == 1) {
+        if (context.Nested().DefinitionMode == 1) {
             // The left side of f[x_]:= ...: the row writer adds the "=".
             out.Append("_]:");
-            context.DefinitionMode = 0;
+            context.Nested().DefinitionMode = 0;
         } else if (apply.GetArguments()) {
             out.Append("]");
         }

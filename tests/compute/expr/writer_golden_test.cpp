@@ -463,7 +463,7 @@ protected:
         CByteBuffer out;
         tree.Write(out, *m_context, syntax);
         std::string text = Visible(BufferText(out));
-        if (m_context->Failed)
+        if (m_context->IsFailed())
             text += " [failed]";
         m_session.m_engine = CCasSession::ENGINE_MAPLE;
         return text;
@@ -471,20 +471,20 @@ protected:
 
     // What the reading found, for the writers of the nodes it made, as the computation hands it on.
     static void TakeFindings(const CConversionContext& found, CConversionContext& context) {
-        context.Unknowns = found.Unknowns;
-        context.Independents = found.Independents;
-        context.UnknownCount = found.UnknownCount;
-        context.IndependentCount = found.IndependentCount;
-        context.IndependentOpen = found.IndependentOpen;
-        context.OdeDerivativeOrder = found.OdeDerivativeOrder;
-        context.IIsImaginary = found.IIsImaginary;
-        context.JIsImaginary = found.JIsImaginary;
-        context.EIsEuler = found.EIsEuler;
-        context.PiecewiseMark = found.PiecewiseMark;
-        context.DefinitionMode = found.DefinitionMode;
-        context.DefiningName = found.DefiningName;
-        context.DefineAssign = found.DefineAssign;
-        context.PowerArgument = found.PowerArgument;
+        context.Ode().Unknowns = found.Ode().Unknowns;
+        context.Ode().Independents = found.Ode().Independents;
+        context.Ode().UnknownCount = found.Ode().UnknownCount;
+        context.Ode().IndependentCount = found.Ode().IndependentCount;
+        context.Ode().IndependentOpen = found.Ode().IndependentOpen;
+        context.Ode().OdeDerivativeOrder = found.Ode().OdeDerivativeOrder;
+        context.Reader().IIsImaginary = found.Reader().IIsImaginary;
+        context.Reader().JIsImaginary = found.Reader().JIsImaginary;
+        context.Reader().EIsEuler = found.Reader().EIsEuler;
+        context.Writer().PiecewiseMark = found.Writer().PiecewiseMark;
+        context.Nested().DefinitionMode = found.Nested().DefinitionMode;
+        context.Reader().DefiningName = found.Reader().DefiningName;
+        context.Reader().DefineAssign = found.Reader().DefineAssign;
+        context.Nested().PowerArgument = found.Nested().PowerArgument;
     }
 
     std::string TargetColumns(CExprNode& tree, int operation) {
@@ -583,16 +583,16 @@ TEST_F(WriterGoldenTest, EveryNodeKindIsWrittenAsBefore) {
         CExprRow unknowns(ROW_TOP);
         CExprRow independents(ROW_TOP);
         CConversionContext& reading = NewContext(c.operation);
-        reading.Unknowns = &unknowns;
-        reading.Independents = &independents;
-        reading.IndependentOpen = !reading.IsOdeOperation();
+        reading.Ode().Unknowns = &unknowns;
+        reading.Ode().Independents = &independents;
+        reading.Ode().IndependentOpen = !reading.IsOdeOperation();
         if (reading.IsOdeOperation()) {
             independents.InsertChild(Sym('x'), 1, nullptr);
-            reading.IndependentCount = 1;
+            reading.Ode().IndependentCount = 1;
         }
         std::unique_ptr<CObjectList> math = Math(c.text);
         std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, reading);
-        const bool failed = reading.Failed;
+        const bool failed = reading.IsFailed();
         m_findings = std::move(m_context);
         table.push_back(std::to_string(c.operation) + ":" + Visible(c.text) + (failed ? " [unread]" : "") +
                         TargetColumns(*row, c.operation));
