@@ -24,9 +24,15 @@ constexpr CodeForm kCodeForms[] = {
     {8032, ApplyForm::TRIGONOMETRIC},
     {CExprApply::CODE_NORM, ApplyForm::NORM},
     {CExprApply::CODE_MODULO, ApplyForm::MODULO},
+    {CExprApply::CODE_ARGUMENTS_ONLY, ApplyForm::ARGUMENTS_ONLY},
+    {CExprApply::CODE_SIGNED_INFINITY, ApplyForm::SIGNED_INFINITY},
     {CExprApply::CODE_COMPOSITION, ApplyForm::COMPOSITION},
+    {CExprApply::CODE_CONJUGATE, ApplyForm::CONJUGATE},
     {CExprApply::CODE_FACTORIAL, ApplyForm::FACTORIAL},
+    {CExprApply::CODE_ARGUMENT_PAIR, ApplyForm::ARGUMENTS_ONLY},
     {CExprApply::CODE_EVALUATION, ApplyForm::EVALUATION},
+    {CExprApply::CODE_CROSS, ApplyForm::PRODUCT},
+    {CExprApply::CODE_DOT, ApplyForm::PRODUCT},
 };
 
 static_assert(std::is_sorted(std::begin(kCodeForms), std::end(kCodeForms),

@@ -15,6 +15,12 @@ enum class ApplyForm {
     EVALUATION,
     MODULO,
     NORM,
+    // The forms of notations that only the editor's markup writes otherwise: a bare argument list, infinity with
+    // its sign, a conjugate, the cross and dot products.
+    ARGUMENTS_ONLY,
+    SIGNED_INFINITY,
+    CONJUGATE,
+    PRODUCT,
 };
 
 // The form of the function code, from the table of the codes that have one of their own.

@@ -107,7 +107,6 @@ public:
     void WriteQualifiedName(CByteBuffer& out, CConversionContext& context) const;
     // The transform's variable pair after the document prefix.
     void WriteTransformVariables(CByteBuffer& out, CConversionContext& context) const;
-    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 
     // Settles the code, the engine name and the argument style from the item naming the function; `inverse` says
     // that the superscript read is exactly -1. False when the item names a function that cannot be computed with
@@ -176,8 +175,6 @@ public:
     void SetSuperscript(std::unique_ptr<CExprRow> row);
 
 private:
-    // The head of the editor form: the function's name, a letter, a transform sign.
-    void WriteEditorHead(CByteBuffer& out, CConversionContext& context);
     // A name of the engine's function-name table read from an answer: the user's key for it is looked up in the
     // session; a name the table lacks stays an engine name.
     void ReadTableName(const std::string& name, CConversionContext& context, bool bracket);

@@ -86,7 +86,7 @@ int CExprApply::FindDefinition(CConversionContext& context, const char* name) {
     // The editor form is only a key here: the flags it sets for the writing around it are put back.
     const bool inArguments = context.Nested().InArguments;
     const bool fenceAsFunction = context.Writer().FenceAsFunction;
-    WriteEditorForm(text, context);
+    CExprWriter::ForSyntax(SYNTAX_EDITOR).WriteApply(*this, text, context);
     context.Nested().InArguments = inArguments;
     context.Writer().FenceAsFunction = fenceAsFunction;
     std::string key(reinterpret_cast<const char*>(text.GetData()), text.GetLength());

@@ -39,7 +39,7 @@ const CExprWriter& CExprWriter::ForSyntax(int syntax) {
 void CExprWriter::WriteApply(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     switch (ApplyFormOf(apply.GetFunctionCode())) {
     case ApplyForm::NOT_COMPUTED:
-        WriteNotComputed(out, context);
+        WriteNotComputed(apply, out, context);
         break;
     case ApplyForm::FACTORIAL:
         WriteFactorial(apply, out, context);
@@ -61,6 +61,18 @@ void CExprWriter::WriteApply(CExprApply& apply, CByteBuffer& out, CConversionCon
         break;
     case ApplyForm::NORM:
         WriteNorm(apply, out, context);
+        break;
+    case ApplyForm::ARGUMENTS_ONLY:
+        WriteArgumentsOnly(apply, out, context);
+        break;
+    case ApplyForm::SIGNED_INFINITY:
+        WriteSignedInfinity(apply, out, context);
+        break;
+    case ApplyForm::CONJUGATE:
+        WriteConjugate(apply, out, context);
+        break;
+    case ApplyForm::PRODUCT:
+        WriteProduct(apply, out, context);
         break;
     case ApplyForm::GENERAL:
         WriteGeneralApply(apply, out, context);
@@ -86,7 +98,7 @@ void CExprWriter::WriteCatalogName(const CExprApply& apply, CByteBuffer& out, CC
     }
 }
 
-void CExprWriter::WriteNotComputed(CByteBuffer& out, CConversionContext& context) const {
+void CExprWriter::WriteNotComputed(CExprApply&, CByteBuffer& out, CConversionContext& context) const {
     out.Append("unknown");
     context.Fail(MSG_FUNCTION_NOT_COMPUTED);
 }
@@ -117,5 +129,21 @@ void CExprWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConversionCo
 }
 
 void CExprWriter::WriteNorm(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteArgumentsOnly(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteSignedInfinity(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteConjugate(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteProduct(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     WriteGeneralApply(apply, out, context);
 }

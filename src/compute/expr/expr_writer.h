@@ -32,14 +32,18 @@ protected:
 
     // The forms of applications (see ApplyForm); each but the general one falls back to it where its code alone
     // does not decide.
-    void WriteNotComputed(CByteBuffer& out, CConversionContext& context) const;
-    void WriteFactorial(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
+    virtual void WriteNotComputed(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
+    virtual void WriteFactorial(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
     virtual void WriteComposition(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
     virtual void WriteExponential(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
     virtual void WriteTrigonometric(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
     virtual void WriteEvaluation(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
     virtual void WriteModulo(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
     virtual void WriteNorm(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
+    virtual void WriteArgumentsOnly(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
+    virtual void WriteSignedInfinity(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
+    virtual void WriteConjugate(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
+    virtual void WriteProduct(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
     virtual void WriteGeneralApply(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const = 0;
 
 private:
