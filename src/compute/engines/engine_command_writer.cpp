@@ -249,6 +249,32 @@ void CEngineComputation::PrepareWritingContext(CConversionContext& context) cons
     context.Writer().ArrowForEquals = found->Writer().ArrowForEquals;
 }
 
+void CEngineComputation::WriteInput(CByteBuffer& out, CConversionContext& context, int syntax) {
+    const bool mapleOrMupad = syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD;
+    const bool area = m_operation >= OP_AREA_FIRST && m_operation <= OP_AREA_LAST;
+    if (area && mapleOrMupad) {
+        context.NeedPackage(PACKAGE_AREA);
+        out.Append("vmraprxarea(");
+        m_input->Write(out, context, syntax);
+        if (m_area.hasBounds) {
+            out.Append(",");
+            if (!WriteDialogRange(out, m_area.lowText, m_area.highText, syntax))
+                context.SetFailed(true);
+        }
+        m_area.boxKind = m_operation - OP_AREA_FIRST + 1;
+        AppendFormatted(out, ",%d,%d)", m_area.boxCount, m_area.boxKind);
+    } else if (m_unitsInput && mapleOrMupad && (m_operation == OP_EVALUATE || m_operation == 0)) {
+        out.Append("vmrpickunit(");
+        m_input->Write(out, context, syntax);
+        out.Append(",");
+        context.Writer().UnitsByName = true;
+        m_input->Write(out, context, syntax);
+        out.Append(")");
+    } else {
+        m_input->Write(out, context, syntax);
+    }
+}
+
 void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
     const bool mapleOrMupad = syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD;
     const bool bracket = syntax == SYNTAX_MATHEMATICA;
@@ -308,27 +334,7 @@ void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
         }
     }
 
-    if (area && mapleOrMupad) {
-        context.NeedPackage(PACKAGE_AREA);
-        out.Append("vmraprxarea(");
-        m_input->Write(out, context, syntax);
-        if (m_area.hasBounds) {
-            out.Append(",");
-            if (!WriteDialogRange(out, m_area.lowText, m_area.highText, syntax))
-                context.SetFailed(true);
-        }
-        m_area.boxKind = m_operation - OP_AREA_FIRST + 1;
-        AppendFormatted(out, ",%d,%d)", m_area.boxCount, m_area.boxKind);
-    } else if (m_unitsInput && mapleOrMupad && (m_operation == OP_EVALUATE || m_operation == 0)) {
-        out.Append("vmrpickunit(");
-        m_input->Write(out, context, syntax);
-        out.Append(",");
-        context.Writer().UnitsByName = true;
-        m_input->Write(out, context, syntax);
-        out.Append(")");
-    } else {
-        m_input->Write(out, context, syntax);
-    }
+    WriteInput(out, context, syntax);
     m_useEquals = context.Writer().EquationLeadIn;
 
     if (m_operation == OP_ODE_NUMERIC && bracket) {

@@ -220,33 +220,11 @@ void CEngineComputation::AssembleInput(const CCommandMessage& message, bool brac
     case CMD_EXTREMA:
     case CMD_COMPUTE_WITH_VARIABLES:
     case CMD_POLYNOMIAL_OP:
-    case CMD_CHANGE_VARIABLE: {
-        std::unique_ptr<CObjectList> extra = extraList ? TakeSelection(message, 6) : nullptr;
-        input = extra ? TakeSelection(message, 3) : nullptr;
-        if (!input)
+    case CMD_CHANGE_VARIABLE:
+        if (!extraList)
             return;
-        if (m_code == CMD_CHANGE_VARIABLE) {
-            // The substitution comes first.
-            AppendChar(*extra, ',');
-            Splice(*extra, *input);
-            input = std::move(extra);
-            break;
-        }
-        if (m_code == CMD_EXTREMA && SlotNumber(message, 7, 0) == 0) {
-            AppendChar(*input, ',');
-            AppendChar(*input, '{');
-            AppendChar(*input, '}');
-        }
-        AppendChar(*input, ',');
-        const char16_t open = m_code == CMD_COMPUTE_WITH_VARIABLES ? '[' : '{';
-        const bool wrapped = m_code == CMD_SOLVE_EXACT || m_code == CMD_EXTREMA || m_code == CMD_COMPUTE_WITH_VARIABLES;
-        if (wrapped)
-            AppendChar(*input, open);
-        Splice(*input, *extra);
-        if (wrapped)
-            AppendChar(*input, open == '[' ? ']' : '}');
+        input = InputWithExtra(message);
         break;
-    }
     case CMD_IMPLICIT_DIFF:
         if (!extraList || !ReadVariableNode(message))
             return;
@@ -257,63 +235,16 @@ void CEngineComputation::AssembleInput(const CCommandMessage& message, bool brac
             return;
         input = TakeSelection(message, 3);
         break;
-    case CMD_POWER_SERIES: {
-        if (!SlotText(message, 6, text))
-            return;
-        std::string point = BetweenDollars(text);
-        const size_t minus = point.find('-');
-        const size_t plus = point.find('+');
-        char order[24];
-        std::snprintf(order, sizeof order, ",%d", SlotNumber(message, 5, 0));
-        if (minus != std::string::npos)
-            point.replace(minus, 1, bracketSyntax ? "," : "=");
-        else if (plus != std::string::npos)
-            point.replace(plus, 1, bracketSyntax ? ",-" : "=-");
-        else
-            point += bracketSyntax ? ",0" : "=0";
-        point += order;
-        std::unique_ptr<CObjectList> extra = ReadText(point);
-        input = extra ? TakeSelection(message, 3) : nullptr;
-        if (!input)
-            return;
-        AppendChar(*input, ',');
-        if (bracketSyntax)
-            AppendChar(*input, '{');
-        Splice(*input, *extra);
-        if (bracketSyntax)
-            AppendChar(*input, '}');
+    case CMD_POWER_SERIES:
+        input = PowerSeriesInput(message, bracketSyntax);
         break;
-    }
-    case CMD_ITERATES: {
-        if (!SlotText(message, 3, text))
-            return;
-        std::string extra;
-        if (SlotText(message, 6, extra))
-            text += "," + extra;
-        char count[24];
-        std::snprintf(count, sizeof count, ",%d", SlotNumber(message, 5, 0));
-        text = (text + count).substr(0, kIteratesTextLimit);
-        input = ReadText(text);
+    case CMD_ITERATES:
+        input = IteratesInput(message);
         break;
-    }
     case CMD_MOMENT:
-    case CMD_QUANTILE: {
-        input = TakeSelection(message, 3);
-        std::string extra;
-        SlotText(message, 6, extra);
-        extra = extra.substr(0, kExtraTextLimit);
-        if (m_code == CMD_MOMENT) {
-            char order[24];
-            std::snprintf(order, sizeof order, ",%d,", SlotNumber(message, 5, 0));
-            text = order + extra;
-        } else {
-            text = "," + extra;
-        }
-        std::unique_ptr<CObjectList> read = input ? ReadText(text) : nullptr;
-        if (read)
-            Splice(*input, *read);
+    case CMD_QUANTILE:
+        input = MomentInput(message);
         break;
-    }
     case CMD_APPROX_AREA:
         m_area.boxCount = SlotNumber(message, 5, m_area.boxCount);
         m_area.hasBounds = SlotText(message, 6, m_area.lowText);
@@ -353,6 +284,93 @@ void CEngineComputation::AssembleInput(const CCommandMessage& message, bool brac
     }
     if (input)
         BuildTree(*input);
+}
+
+std::unique_ptr<CObjectList> CEngineComputation::InputWithExtra(const CCommandMessage& message) {
+    std::unique_ptr<CObjectList> extra = TakeSelection(message, 6);
+    std::unique_ptr<CObjectList> input = extra ? TakeSelection(message, 3) : nullptr;
+    if (!input)
+        return nullptr;
+    if (m_code == CMD_CHANGE_VARIABLE) {
+        // The substitution comes first.
+        AppendChar(*extra, ',');
+        Splice(*extra, *input);
+        return extra;
+    }
+    if (m_code == CMD_EXTREMA && SlotNumber(message, 7, 0) == 0) {
+        AppendChar(*input, ',');
+        AppendChar(*input, '{');
+        AppendChar(*input, '}');
+    }
+    AppendChar(*input, ',');
+    const char16_t open = m_code == CMD_COMPUTE_WITH_VARIABLES ? '[' : '{';
+    const bool wrapped = m_code == CMD_SOLVE_EXACT || m_code == CMD_EXTREMA || m_code == CMD_COMPUTE_WITH_VARIABLES;
+    if (wrapped)
+        AppendChar(*input, open);
+    Splice(*input, *extra);
+    if (wrapped)
+        AppendChar(*input, open == '[' ? ']' : '}');
+    return input;
+}
+
+std::unique_ptr<CObjectList> CEngineComputation::PowerSeriesInput(const CCommandMessage& message, bool bracketSyntax) {
+    std::string text;
+    if (!SlotText(message, 6, text))
+        return nullptr;
+    std::string point = BetweenDollars(text);
+    const size_t minus = point.find('-');
+    const size_t plus = point.find('+');
+    char order[24];
+    std::snprintf(order, sizeof order, ",%d", SlotNumber(message, 5, 0));
+    if (minus != std::string::npos)
+        point.replace(minus, 1, bracketSyntax ? "," : "=");
+    else if (plus != std::string::npos)
+        point.replace(plus, 1, bracketSyntax ? ",-" : "=-");
+    else
+        point += bracketSyntax ? ",0" : "=0";
+    point += order;
+    std::unique_ptr<CObjectList> extra = ReadText(point);
+    std::unique_ptr<CObjectList> input = extra ? TakeSelection(message, 3) : nullptr;
+    if (!input)
+        return nullptr;
+    AppendChar(*input, ',');
+    if (bracketSyntax)
+        AppendChar(*input, '{');
+    Splice(*input, *extra);
+    if (bracketSyntax)
+        AppendChar(*input, '}');
+    return input;
+}
+
+std::unique_ptr<CObjectList> CEngineComputation::IteratesInput(const CCommandMessage& message) {
+    std::string text;
+    if (!SlotText(message, 3, text))
+        return nullptr;
+    std::string extra;
+    if (SlotText(message, 6, extra))
+        text += "," + extra;
+    char count[24];
+    std::snprintf(count, sizeof count, ",%d", SlotNumber(message, 5, 0));
+    return ReadText((text + count).substr(0, kIteratesTextLimit));
+}
+
+std::unique_ptr<CObjectList> CEngineComputation::MomentInput(const CCommandMessage& message) {
+    std::unique_ptr<CObjectList> input = TakeSelection(message, 3);
+    std::string extra;
+    SlotText(message, 6, extra);
+    extra = extra.substr(0, kExtraTextLimit);
+    std::string text;
+    if (m_code == CMD_MOMENT) {
+        char order[24];
+        std::snprintf(order, sizeof order, ",%d,", SlotNumber(message, 5, 0));
+        text = order + extra;
+    } else {
+        text = "," + extra;
+    }
+    std::unique_ptr<CObjectList> read = input ? ReadText(text) : nullptr;
+    if (read)
+        Splice(*input, *read);
+    return input;
 }
 
 bool CEngineComputation::ReadVariableNode(const CCommandMessage& message) {

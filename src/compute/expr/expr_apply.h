@@ -178,6 +178,9 @@ private:
     // A name of the engine's function-name table read from an answer: the user's key for it is looked up in the
     // session; a name the table lacks stays an engine name.
     void ReadTableName(const std::string& name, CConversionContext& context, bool bracket);
+    // An engine name the engine-side library marked with a suffix: DIM (an implicit argument, whose arguments are
+    // discarded), ODE (an unknown of a differential equation), REC (a recurrence's function); the name loses it.
+    void ReadMarkedName(CConversionContext& context, bool bracket, bool& discardArguments, bool& recurrence);
     // The rows of a call read from engine text: subscript, arguments, exponent; the answer of the last row read.
     int ParseEngineCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                         CConversionContext& context, int syntax, bool discardArguments);

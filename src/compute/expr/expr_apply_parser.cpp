@@ -128,36 +128,8 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
     if (bracket && m_engineName && context.Options().Session)
         definitionKind = context.Options().Session->FindDefinition(
             m_engineName.get(), static_cast<int>(std::strlen(m_engineName.get())), context.Options().DocumentId);
-    if (m_engineName) {
-        const std::string name = m_engineName.get();
-        const bool dimension = EndsWithSuffix(name, "DIM");
-        recurrence = EndsWithSuffix(name, "REC");
-        if (dimension || recurrence || EndsWithSuffix(name, "ODE")) {
-            const std::string stem = name.substr(0, name.size() - 3);
-            discardArguments = discardArguments || dimension;
-            uint16_t letter = 0;
-            std::unique_ptr<char[]> order;
-            if (stem.size() > 1 && stem[0] == 'v' &&
-                CExprRow::DecodeEngineVariable(stem.c_str(), 0, static_cast<int>(stem.size()), letter, order)) {
-                // A coded letter, with its derivative order after a 'p' (in brackets added to the one it has).
-                if (order && bracket && m_order)
-                    AddToOrder(std::atoi(order.get()), context);
-                else if (order)
-                    SetOrder(order.get());
-                m_functionCode = letter;
-                m_engineName.reset();
-            } else if (bracket || (m_functionCode != CODE_FUNCTION_NAME && m_functionCode != CODE_OPERATOR_NAME)) {
-                m_functionCode = static_cast<unsigned char>(stem[0]);
-                if (context.GetOperationId() == OPERATION_DEFINE_VALUE)
-                    SetEngineName(stem.c_str());
-                else
-                    m_engineName.reset();
-            } else {
-                SetEngineName(stem.c_str());
-            }
-            m_argumentStyle = ARGUMENTS_ENCLOSED;
-        }
-    }
+    if (m_engineName)
+        ReadMarkedName(context, bracket, discardArguments, recurrence);
     if (context.GetOperationId() == OPERATION_ODE_SOLVE)
         return 0;
     if (bracket)
@@ -169,6 +141,37 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
         m_subscript = std::move(m_arguments);
     }
     return status;
+}
+
+void CExprApply::ReadMarkedName(CConversionContext& context, bool bracket, bool& discardArguments, bool& recurrence) {
+    const std::string name = m_engineName.get();
+    const bool dimension = EndsWithSuffix(name, "DIM");
+    recurrence = EndsWithSuffix(name, "REC");
+    if (dimension || recurrence || EndsWithSuffix(name, "ODE")) {
+        const std::string stem = name.substr(0, name.size() - 3);
+        discardArguments = discardArguments || dimension;
+        uint16_t letter = 0;
+        std::unique_ptr<char[]> order;
+        if (stem.size() > 1 && stem[0] == 'v' &&
+            CExprRow::DecodeEngineVariable(stem.c_str(), 0, static_cast<int>(stem.size()), letter, order)) {
+            // A coded letter, with its derivative order after a 'p' (in brackets added to the one it has).
+            if (order && bracket && m_order)
+                AddToOrder(std::atoi(order.get()), context);
+            else if (order)
+                SetOrder(order.get());
+            m_functionCode = letter;
+            m_engineName.reset();
+        } else if (bracket || (m_functionCode != CODE_FUNCTION_NAME && m_functionCode != CODE_OPERATOR_NAME)) {
+            m_functionCode = static_cast<unsigned char>(stem[0]);
+            if (context.GetOperationId() == OPERATION_DEFINE_VALUE)
+                SetEngineName(stem.c_str());
+            else
+                m_engineName.reset();
+        } else {
+            SetEngineName(stem.c_str());
+        }
+        m_argumentStyle = ARGUMENTS_ENCLOSED;
+    }
 }
 
 void CExprApply::ReadTableName(const std::string& name, CConversionContext& context, bool bracket) {

@@ -113,10 +113,18 @@ public:
     void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
 
 private:
+    // The lead-in of an input row's answer, by the operation; false when the lead-in is all the answer shows.
+    // `first` becomes the first child written after it, `closing` whether math is closed at the end.
+    bool WriteEditorLeadIn(CByteBuffer& out, CConversionContext& context, unsigned& first, bool& closing);
+    // "where rho_1 stands for ..." after an answer that named generic operands.
+    void WriteGenericOperandNames(CByteBuffer& out, CConversionContext& context);
     friend class CMapleTextParser;
 
     // The input row's operation part before the terms; false when nothing is to follow.
     bool WriteInputPrelude(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry);
+    // The input of the operations that take sets (intervals, the simplex, equations, differential equations): the
+    // first term as a set, the unknowns, the other terms; false when nothing is to follow.
+    bool WriteSetFormInput(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry);
     void NoteDefinitionKind(CConversionContext& context) const;
     bool WriteUnknownList(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteClosingPart(CByteBuffer& out, CConversionContext& context, int syntax);

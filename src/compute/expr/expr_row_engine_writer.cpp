@@ -403,6 +403,13 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
         CTermWriter(*this, out, context, syntax, bracesOnEntry).Run(1);
         return true;
     }
+    return WriteSetFormInput(out, context, syntax, bracesOnEntry);
+}
+
+bool CExprRow::WriteSetFormInput(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry) {
+    const int operation = context.GetOperationId();
+    CExprNode* first = Child(1);
+    const unsigned count = ChildCount();
     bool wroteWhole = false;
     const unsigned braceAt = operation == OPERATION_INTERVALS || operation == OPERATION_SIMPLEX_DUAL ||
                                      operation == OPERATION_SIMPLEX_MAXIMIZE || operation == OPERATION_SIMPLEX_MINIMIZE

@@ -22,6 +22,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 // The answer parser of Maple and, as dialects of it, of MuPAD and of the bracket syntax: one left-to-right scan that
 // makes a node for each thing it recognises. Operators stay symbols in text order; only a postfix "!", a power, a
@@ -150,6 +151,11 @@ private:
     bool StepBracketUndefinedName(uint32_t length);
     bool StepBracketOther(char c);
     bool StepFunction(unsigned id, uint32_t length);
+    // The steps of the functions the bracket syntax applies as its own, of the constants and the nodes that stand
+    // for named functions, and of the engine's words and compound nodes; none when the id is an application.
+    std::optional<bool> StepBracketFunction(unsigned id, uint32_t length);
+    std::optional<bool> StepNamedFunction(unsigned id, uint32_t length);
+    std::optional<bool> StepEngineFunction(unsigned id, uint32_t length);
     bool StepUndefinedName(uint32_t length);
     bool StepNumberedName(uint32_t length);
     // `length` characters of text, of which the name is the first `nameLength` (without a "QQ" mark).
@@ -157,6 +163,9 @@ private:
     // -1 for a name without a suffix (nothing taken); else whether the loop goes on.
     int StepSuffixedName(uint32_t length);
     bool StepOther(char c);
+    // The brackets, braces, commas and backquotes; the signs and everything else.
+    bool StepDelimiter(char c, char next);
+    bool StepSign(char c, char next);
     // A bracketed part at the position, after the engine function `id` (0 for a bare bracket).
     bool StepFence(unsigned id);
     // A list after `length` characters (its keyword or its opening bracket).
@@ -550,33 +559,51 @@ int CMapleTextParser::StepSuffixedName(uint32_t length) {
 bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     m_id = id;
     if (IsBracket()) {
-        // The bracket syntax applies these as functions of its own, reads vectors by the session's shape and a
-        // number's power from its name on.
-        switch (id) {
-        case FUNCTION_DERIVATIVE:
-        case FUNCTION_ROOT:
-        case 9011:
-        case 9012:
-        case 9013:
-        case 9014:
-        case 10019:
-        case 11038:
-            Advance(length);
-            return StepApply(static_cast<int>(id));
-        case 11008:
-        case 11009:
-            Advance(length);
-            return StepMatrix(IsListShape() && !m_columnVectors ? static_cast<unsigned>(FUNCTION_LIST) : id);
-        case FUNCTION_NUMBER_POWER:
-            // Not of a number, the name is a user's function.
-            if (At(m_position + length) != '[' ||
-                !std::isdigit(static_cast<unsigned char>(At(m_position + length + 1))))
-                return StepBracketUndefinedName(length);
-            return StepNumberPower();
-        default:
-            break;
-        }
+        if (const std::optional<bool> stepped = StepBracketFunction(id, length))
+            return *stepped;
     }
+    if (const std::optional<bool> stepped = StepNamedFunction(id, length))
+        return *stepped;
+    if (const std::optional<bool> stepped = StepEngineFunction(id, length))
+        return *stepped;
+    if (m_syntax == SYNTAX_MUPAD && id >= FUNCTION_MUPAD_WORDS_FIRST && id <= FUNCTION_MUPAD_WORDS_LAST) {
+        MakeSymbol(kMupadWordSymbols[id - FUNCTION_MUPAD_WORDS_FIRST], length);
+        return FinishStep();
+    }
+    Advance(length);
+    return StepApply(static_cast<int>(id));
+}
+
+std::optional<bool> CMapleTextParser::StepBracketFunction(unsigned id, uint32_t length) {
+    // The bracket syntax applies these as functions of its own, reads vectors by the session's shape and a
+    // number's power from its name on.
+    switch (id) {
+    case FUNCTION_DERIVATIVE:
+    case FUNCTION_ROOT:
+    case 9011:
+    case 9012:
+    case 9013:
+    case 9014:
+    case 10019:
+    case 11038:
+        Advance(length);
+        return StepApply(static_cast<int>(id));
+    case 11008:
+    case 11009:
+        Advance(length);
+        return StepMatrix(IsListShape() && !m_columnVectors ? static_cast<unsigned>(FUNCTION_LIST) : id);
+    case FUNCTION_NUMBER_POWER:
+        // Not of a number, the name is a user's function.
+        if (At(m_position + length) != '[' || !std::isdigit(static_cast<unsigned char>(At(m_position + length + 1))))
+            return StepBracketUndefinedName(length);
+        return StepNumberPower();
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> CMapleTextParser::StepNamedFunction(unsigned id, uint32_t length) {
     switch (id) {
     case 0:
         return IsBracket() ? StepBracketUndefinedName(length) : StepUndefinedName(length);
@@ -637,6 +664,10 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     default:
         break;
     }
+    return std::nullopt;
+}
+
+std::optional<bool> CMapleTextParser::StepEngineFunction(unsigned id, uint32_t length) {
     switch (id) {
     case 9002:
     case 9003:
@@ -685,12 +716,7 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     default:
         break;
     }
-    if (m_syntax == SYNTAX_MUPAD && id >= FUNCTION_MUPAD_WORDS_FIRST && id <= FUNCTION_MUPAD_WORDS_LAST) {
-        MakeSymbol(kMupadWordSymbols[id - FUNCTION_MUPAD_WORDS_FIRST], length);
-        return FinishStep();
-    }
-    Advance(length);
-    return StepApply(static_cast<int>(id));
+    return std::nullopt;
 }
 
 bool CMapleTextParser::StepMatrix(unsigned id) {
@@ -824,7 +850,6 @@ bool CMapleTextParser::StepBracketUndefinedName(uint32_t length) {
 
 bool CMapleTextParser::StepOther(char c) {
     const char next = At(m_position + 1);
-    const int operation = m_context.GetOperationId();
     if (m_syntax == SYNTAX_MUPAD && c == '.' && next == '.' && At(m_position + 2) == '.') {
         MakeSymbol(CExprSymbol::CODE_RANGE_DOTS, 3);
         return FinishStep();
@@ -861,6 +886,80 @@ bool CMapleTextParser::StepOther(char c) {
         Advance(1);
         return true;
     }
+    if (c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || c == ',' || c == '`')
+        return StepDelimiter(c, next);
+    return StepSign(c, next);
+}
+
+bool CMapleTextParser::StepDelimiter(char c, char next) {
+    const int operation = m_context.GetOperationId();
+    switch (c) {
+    case '(':
+        if (next == '@') {
+            Advance(4);
+            return true;
+        }
+        return StepFence(0);
+    case ']':
+        if (StartsWith(m_position + 1, "SUB"))
+            Advance(3);
+        return false;
+    case ',':
+        if (IsInput() && m_topLevelCommas) {
+            Advance(1);
+            return true;
+        }
+        if (operation == OPERATION_EXPAND && At(m_position + (IsBracket() ? 2 : 3)) == '#') {
+            Advance(IsBracket() ? 4 : 6);
+            return true;
+        }
+        // A bracket-syntax denominator goes on over a comma.
+        if (m_stop == PARSE_STOP_ELEMENT || (m_stop == PARSE_STOP_DENOMINATOR && !IsBracket()) ||
+            m_stop == PARSE_STOP_ENTRY)
+            return false;
+        if (m_stop == PARSE_STOP_DERIVATIVE) {
+            MakeSymbol(CODE_PARTIAL, 1);
+            return FinishStep();
+        }
+        m_node = std::make_unique<CExprSymbol>();
+        return FinishStep();
+    case '[':
+        if (Last() && m_position >= 2 && m_text[m_position - 1] != '*' && IsOperandSymbol(Last()))
+            return TakeLastAsBase(true);
+        if (operation == OPERATION_CORRESPONDENCE)
+            return StepList(1);
+        return StepFence(0);
+    case '`':
+        if (next == '$') {
+            auto script = std::make_unique<CExprScript>();
+            script->ParseEngineAfterBase(m_computation, m_text, m_position, m_end, m_context, nullptr);
+            m_node = std::move(script);
+            m_parsed = true;
+            return FinishStep();
+        }
+        Advance(1);
+        return true;
+    case '{':
+        if (m_matrixAnswer && !IsInput()) {
+            Advance(1);
+            return true;
+        }
+        if (next == '}') {
+            MakeSymbol(CODE_EMPTY_SET, 2);
+            return FinishStep();
+        }
+        if (At(m_position + 1) == '@') {
+            Advance(4);
+            return true;
+        }
+        return StepFence(0);
+    default:
+        // A closing parenthesis or brace ends the row.
+        return false;
+    }
+}
+
+bool CMapleTextParser::StepSign(char c, char next) {
     switch (c) {
     case '!': {
         if (!Last()) {
@@ -892,43 +991,11 @@ bool CMapleTextParser::StepOther(char c) {
             return false;
         Advance(1);
         return true;
-    case '(':
-        if (next == '@') {
-            Advance(4);
-            return true;
-        }
-        return StepFence(0);
-    case ')':
-    case '}':
-        return false;
-    case ']':
-        if (StartsWith(m_position + 1, "SUB"))
-            Advance(3);
-        return false;
     case '+':
     case '-':
     case '=':
         if (IsDenominator())
             return false;
-        m_node = std::make_unique<CExprSymbol>();
-        return FinishStep();
-    case ',':
-        if (IsInput() && m_topLevelCommas) {
-            Advance(1);
-            return true;
-        }
-        if (operation == OPERATION_EXPAND && At(m_position + (IsBracket() ? 2 : 3)) == '#') {
-            Advance(IsBracket() ? 4 : 6);
-            return true;
-        }
-        // A bracket-syntax denominator goes on over a comma.
-        if (m_stop == PARSE_STOP_ELEMENT || (m_stop == PARSE_STOP_DENOMINATOR && !IsBracket()) ||
-            m_stop == PARSE_STOP_ENTRY)
-            return false;
-        if (m_stop == PARSE_STOP_DERIVATIVE) {
-            MakeSymbol(CODE_PARTIAL, 1);
-            return FinishStep();
-        }
         m_node = std::make_unique<CExprSymbol>();
         return FinishStep();
     case '/':
@@ -962,36 +1029,6 @@ bool CMapleTextParser::StepOther(char c) {
         }
         Advance(1);
         return true;
-    case '[':
-        if (Last() && m_position >= 2 && m_text[m_position - 1] != '*' && IsOperandSymbol(Last()))
-            return TakeLastAsBase(true);
-        if (operation == OPERATION_CORRESPONDENCE)
-            return StepList(1);
-        return StepFence(0);
-    case '`':
-        if (next == '$') {
-            auto script = std::make_unique<CExprScript>();
-            script->ParseEngineAfterBase(m_computation, m_text, m_position, m_end, m_context, nullptr);
-            m_node = std::move(script);
-            m_parsed = true;
-            return FinishStep();
-        }
-        Advance(1);
-        return true;
-    case '{':
-        if (m_matrixAnswer && !IsInput()) {
-            Advance(1);
-            return true;
-        }
-        if (next == '}') {
-            MakeSymbol(CODE_EMPTY_SET, 2);
-            return FinishStep();
-        }
-        if (At(m_position + 1) == '@') {
-            Advance(4);
-            return true;
-        }
-        return StepFence(0);
     default:
         Advance(1);
         return true;

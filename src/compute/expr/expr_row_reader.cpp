@@ -150,6 +150,9 @@ private:
     int ReadWhole();
     void Step();
     void StepWord(CDocObject& item);
+    // A comma, a closing delimiter or a semicolon that ends the row under its stop condition, or a comma skipped;
+    // false when the character is read as any other.
+    bool StepSeparator(uint16_t c);
     void StepSpecChar(CDocObject& item);
     void StepOther(CDocObject& item);
     std::unique_ptr<CExprNode> NewSymbolNode(int i) const;
@@ -351,6 +354,31 @@ void CRowReader::StepWord(CDocObject& item) {
     ReadNode(std::move(symbol));
 }
 
+bool CRowReader::StepSeparator(uint16_t c) {
+    const int operation = m_context.GetOperationId();
+    if (c == ',') {
+        if (m_stop == READ_STOP_COMMA || m_stop == READ_STOP_ENTRY || m_stop == READ_STOP_SEPARATOR) {
+            m_ended = true;
+            return true;
+        }
+        if (operation == OPERATION_MATRIX && m_role != ROW_CELL && !m_context.Nested().InArguments) {
+            ++m_position;
+            return true;
+        }
+    }
+    if (IsListClosing(c) &&
+        (m_stop == READ_STOP_ENTRY || (m_stop == READ_STOP_SEPARATOR && m_role == ROW_APPLY_AUX51) ||
+         (m_stop == READ_STOP_LIST_END && m_role == ROW_APPLY_AUX49))) {
+        m_ended = true;
+        return true;
+    }
+    if (c == ';' && m_stop == READ_STOP_SEPARATOR) {
+        m_ended = true;
+        return true;
+    }
+    return false;
+}
+
 void CRowReader::StepSpecChar(CDocObject& item) {
     const uint16_t c = ItemChar(&item);
     const int operation = m_context.GetOperationId();
@@ -365,26 +393,8 @@ void CRowReader::StepSpecChar(CDocObject& item) {
     }
     if (c == '=' && operation == OPERATION_DEFINE)
         m_context.Nested().DefinitionMode = 0;
-    if (c == ',') {
-        if (m_stop == READ_STOP_COMMA || m_stop == READ_STOP_ENTRY || m_stop == READ_STOP_SEPARATOR) {
-            m_ended = true;
-            return;
-        }
-        if (operation == OPERATION_MATRIX && m_role != ROW_CELL && !m_context.Nested().InArguments) {
-            ++m_position;
-            return;
-        }
-    }
-    if (IsListClosing(c) &&
-        (m_stop == READ_STOP_ENTRY || (m_stop == READ_STOP_SEPARATOR && m_role == ROW_APPLY_AUX51) ||
-         (m_stop == READ_STOP_LIST_END && m_role == ROW_APPLY_AUX49))) {
-        m_ended = true;
+    if (StepSeparator(c))
         return;
-    }
-    if (c == ';' && m_stop == READ_STOP_SEPARATOR) {
-        m_ended = true;
-        return;
-    }
     if (c == '+' && m_previousOperator) {
         ++m_position;
         return;
