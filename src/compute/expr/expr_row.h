@@ -131,6 +131,9 @@ private:
     // The bracket syntax.
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     unsigned WriteMathematicaPrelude(CByteBuffer& out, CConversionContext& context);
+    // The input of the operations that take sets, in the bracket syntax; the child the terms go on with, 0 when the
+    // row is written whole.
+    unsigned WriteMathematicaSetForm(CByteBuffer& out, CConversionContext& context);
     bool WriteMathematicaUnknowns(CByteBuffer& out, CConversionContext& context);
     void WriteMathematicaTerms(CByteBuffer& out, CConversionContext& context, unsigned first);
     void WriteMathematicaClosing(CByteBuffer& out, CConversionContext& context);

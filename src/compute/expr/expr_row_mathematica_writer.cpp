@@ -191,6 +191,13 @@ unsigned CExprRow::WriteMathematicaPrelude(CByteBuffer& out, CConversionContext&
         context.Ode().UnknownCount == 0)
         return 1;
 
+    return WriteMathematicaSetForm(out, context);
+}
+
+unsigned CExprRow::WriteMathematicaSetForm(CByteBuffer& out, CConversionContext& context) {
+    const int operation = context.GetOperationId();
+    const unsigned count = ChildCount();
+    CExprNode* first = Child(1);
     const unsigned braceAt =
         operation == OPERATION_INTERVALS || (IsSetArguments(operation) && operation != OPERATION_SOLVE_SYSTEM &&
                                              operation != OPERATION_SIMPLEX_LAST)
