@@ -12,6 +12,7 @@
 #include "foundation/string_ids.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -31,12 +32,22 @@ void CMathematicaWriter::WriteFunctionName(const CExprApply& apply, CByteBuffer&
         WriteCatalogName(apply, out, context);
         return;
     }
+    // The reading names the derivative of an unknown function as Maple's operator does, D(D(name)): here it is the
+    // name with its primes.
+    std::string_view text(name);
+    int primes = 0;
+    while (text.size() > 3 && text.starts_with("D(") && text.ends_with(")")) {
+        text = text.substr(2, text.size() - 3);
+        ++primes;
+    }
     CEngineName prefix;
     prefix.AppendUserPrefix(context.Options().DocumentId);
-    const size_t length = static_cast<size_t>(prefix.GetLength());
-    if (std::strncmp(name, prefix.GetText(), length) == 0 && name[length] != 0)
-        name += length;
-    out.Append(name);
+    const std::string_view user(prefix.GetText(), static_cast<size_t>(prefix.GetLength()));
+    if (text.starts_with(user) && text.size() > user.size())
+        text.remove_prefix(user.size());
+    out.Append(text.data(), static_cast<int>(text.size()));
+    for (; primes > 0; --primes)
+        out.Append("'");
 }
 
 void CMathematicaWriter::WriteRules(const CExprRow* row, CByteBuffer& out, CConversionContext& context) const {

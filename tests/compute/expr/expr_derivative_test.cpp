@@ -278,6 +278,6 @@ TEST_F(DerivativeTest, ASeriesSolutionsConditionsAreRulesInTheBracketSyntax) {
     m_row = ReadEditorMath(nullptr, *math, *m_context);
     CByteBuffer out;
     m_row->Write(out, *m_context, SYNTAX_MATHEMATICA);
-    EXPECT_EQ(BufferText(out), "{yODE''[x]+yODE[x]==0},{yODE[0]->1,D(q3yODE)[0]->0},yODE[x],x,0,0");
+    EXPECT_EQ(BufferText(out), "{yODE''[x]+yODE[x]==0},{yODE[0]->1,yODE'[0]->0},yODE[x],x,0,0");
     EXPECT_FALSE(m_context->IsFailed());
 }
