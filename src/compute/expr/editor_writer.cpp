@@ -6,7 +6,17 @@
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_apply.h"
+#include "compute/expr/expr_bigop.h"
+#include "compute/expr/expr_fence.h"
+#include "compute/expr/expr_fraction.h"
+#include "compute/expr/expr_list.h"
+#include "compute/expr/expr_matrix.h"
+#include "compute/expr/expr_number.h"
+#include "compute/expr/expr_range.h"
+#include "compute/expr/expr_root.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_script.h"
+#include "compute/expr/expr_symbol.h"
 #include "compute/expr/unit_names.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
@@ -139,7 +149,7 @@ void CEditorWriter::WriteNotComputed(CExprApply& apply, CByteBuffer& out, CConve
 }
 
 void CEditorWriter::WriteArgumentsOnly(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
 }
 
 void CEditorWriter::WriteSignedInfinity(CExprApply& apply, CByteBuffer& out, CConversionContext&) const {
@@ -160,13 +170,13 @@ void CEditorWriter::WriteNorm(CExprApply& apply, CByteBuffer& out, CConversionCo
     TexWriteChar(out, KEYWORD_LEFT);
     TexWriteDelimiter(out, GLYPH_DOUBLE_BAR);
     out.Append(" ");
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
     TexWriteChar(out, KEYWORD_RIGHT);
     TexWriteDelimiter(out, GLYPH_DOUBLE_BAR);
     out.Append(" ");
     if (apply.GetExtra()) {
         out.Append("_{");
-        WriteRow(apply.GetExtra(), out, context);
+        WritePart(apply.GetExtra(), out, context);
         out.Append("}");
     }
 }
@@ -179,13 +189,13 @@ void CEditorWriter::WriteConjugate(CExprApply& apply, CByteBuffer& out, CConvers
     const bool grouped = arguments && arguments->ChildCount() > 1;
     if (grouped)
         out.Append("(");
-    WriteRow(arguments, out, context);
+    WritePart(arguments, out, context);
     if (grouped)
         out.Append(")");
     out.Append("^{*}");
     if (superscript) {
         out.Append(")^{");
-        WriteRow(superscript, out, context);
+        WritePart(superscript, out, context);
         out.Append("}");
     }
 }
@@ -196,14 +206,14 @@ void CEditorWriter::WriteDerivativeOperator(CExprApply& apply, CByteBuffer& out,
     if (code == FORM_CHAR_D) {
         if (apply.GetOrder() && arguments && arguments->Child(1) && arguments->Child(1)->GetKind() == EXPR_APPLY)
             static_cast<CExprApply*>(arguments->Child(1))->AddToOrder(std::atoi(apply.GetOrder()), context);
-        WriteRow(arguments, out, context);
+        WritePart(arguments, out, context);
         return;
     }
     for (int i = 0; i < apply.GetDerivativeCount(); ++i) {
         WriteFormKeyword(out, static_cast<unsigned>(code + FUNCTION_KEYWORD_OFFSET));
         out.Append("(");
     }
-    WriteRow(arguments, out, context);
+    WritePart(arguments, out, context);
     for (int i = 0; i < apply.GetDerivativeCount(); ++i)
         out.Append(")");
 }
@@ -220,7 +230,7 @@ void CEditorWriter::WriteExponential(CExprApply& apply, CByteBuffer& out, CConve
     const bool grouped = superscript && arguments->ChildCount() > 1;
     if (grouped)
         argument.Append("(");
-    WriteRow(arguments, argument, context);
+    WritePart(arguments, argument, context);
     if (grouped)
         argument.Append(")");
     const std::string text(reinterpret_cast<const char*>(argument.GetData()), argument.GetLength());
@@ -234,7 +244,7 @@ void CEditorWriter::WriteExponential(CExprApply& apply, CByteBuffer& out, CConve
         const bool application = first && first->GetKind() == EXPR_APPLY;
         if (application)
             out.Append("(");
-        WriteRow(superscript, out, context);
+        WritePart(superscript, out, context);
         if (application)
             out.Append(")");
         if (IsFormNumberExponent(superscript) && IsFormSingleNumber(arguments))
@@ -248,20 +258,20 @@ void CEditorWriter::WriteProduct(CExprApply& apply, CByteBuffer& out, CConversio
     context.Nested().InArguments = false;
     const bool fences = context.Writer().FenceAsFunction;
     context.Writer().FenceAsFunction = true;
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
     out.Append(apply.GetFunctionCode() == CExprApply::CODE_CROSS ? "\\times " : "\\cdot ");
     CExprRow* extra = apply.GetExtra();
     const bool grouped = extra && extra->ChildCount() > 1;
     if (grouped)
         out.Append("(");
-    WriteRow(extra, out, context);
+    WritePart(extra, out, context);
     if (grouped)
         out.Append(")");
     context.Writer().FenceAsFunction = fences;
 }
 
 void CEditorWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
     WriteFormKeyword(out, KEYWORD_FUNC);
     out.Append("{");
     char name[ENGINE_NAME_SIZE];
@@ -270,7 +280,7 @@ void CEditorWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConversion
     out.Append("}");
     if (apply.GetExtra()) {
         WriteFormParenthesis(out, true);
-        WriteRow(apply.GetExtra(), out, context);
+        WritePart(apply.GetExtra(), out, context);
         WriteFormParenthesis(out, false);
     }
 }
@@ -283,13 +293,13 @@ void CEditorWriter::WriteFactorial(CExprApply& apply, CByteBuffer& out, CConvers
     const bool grouped = arguments && arguments->ChildCount() > 1;
     if (grouped)
         WriteFormParenthesis(out, true);
-    WriteRow(arguments, out, context);
+    WritePart(arguments, out, context);
     if (grouped)
         WriteFormParenthesis(out, false);
     out.Append("!");
     if (apply.GetSuperscript()) {
         out.Append("^{");
-        WriteRow(apply.GetSuperscript(), out, context);
+        WritePart(apply.GetSuperscript(), out, context);
         out.Append("}");
     }
     context.Writer().FenceAsFunction = fences;
@@ -322,14 +332,14 @@ void CEditorWriter::WriteGeneralApply(CExprApply& apply, CByteBuffer& out, CConv
     }
     if (superscript) {
         out.Append("^{");
-        WriteRow(superscript, out, context);
+        WritePart(superscript, out, context);
         out.Append("}");
     }
     if (code == CExprApply::CODE_GENERIC)
         return;
     if (IsPresentNode(apply.GetSubscript())) {
         out.Append("_{");
-        WriteRow(apply.GetSubscript(), out, context);
+        WritePart(apply.GetSubscript(), out, context);
         out.Append("}");
     }
     const bool bare =
@@ -339,10 +349,10 @@ void CEditorWriter::WriteGeneralApply(CExprApply& apply, CByteBuffer& out, CConv
     if (enclosed)
         WriteFormParenthesis(out, true);
     if (IsPresentNode(arguments))
-        WriteRow(arguments, out, context);
+        WritePart(arguments, out, context);
     if (IsPresentNode(apply.GetExtra())) {
         out.Append(IsStatisticsCode(code) ? ";" : ",");
-        WriteRow(apply.GetExtra(), out, context);
+        WritePart(apply.GetExtra(), out, context);
     }
     if (enclosed)
         WriteFormParenthesis(out, false);
@@ -478,4 +488,58 @@ void CEditorWriter::WriteNameHead(const CExprApply& apply, CByteBuffer& out, con
         out.Append("}");
     else if (code >= 8000)
         out.Append(" ");
+}
+
+// The other node kinds in the editor's markup.
+
+void CEditorWriter::WriteBigOp(CExprBigOp& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEditorForm(out, context);
+}
+
+void CEditorWriter::WriteFence(CExprFence& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEditorForm(out, context);
+}
+
+void CEditorWriter::WriteFraction(CExprFraction& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEditorForm(out, context);
+}
+
+void CEditorWriter::WriteList(CExprList& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEditorForm(out, context);
+}
+
+void CEditorWriter::WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEditorForm(out, context);
+}
+
+void CEditorWriter::WriteRange(CExprRange& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteParts(out, context, GetSyntax(), "\\in(", ",", ")");
+}
+
+void CEditorWriter::WriteRoot(CExprRoot& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEditorForm(out, context);
+}
+
+void CEditorWriter::WriteRow(CExprRow& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEditorForm(out, context);
+}
+
+void CEditorWriter::WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEditorForm(out, context);
+}
+
+void CEditorWriter::WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEditorForm(out, context);
+}
+
+void CEditorWriter::WriteDisplay(CExprDisplay& node, CByteBuffer& out, CConversionContext& context) const {
+    if (CExprNode* content = node.Child(1)) {
+        out.Append("$$$");
+        content->Write(out, context, GetSyntax());
+        out.Append("$$$");
+    }
+}
+
+void CEditorWriter::WriteNumber(CExprNumber& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEditorForm(out, context);
 }

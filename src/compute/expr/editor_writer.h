@@ -10,6 +10,18 @@ public:
     CEditorWriter();
 
     void WriteApply(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteBigOp(CExprBigOp& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteFence(CExprFence& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteFraction(CExprFraction& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteList(CExprList& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteRange(CExprRange& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteRoot(CExprRoot& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteRow(CExprRow& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteDisplay(CExprDisplay& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteNumber(CExprNumber& node, CByteBuffer& out, CConversionContext& context) const override;
 
 protected:
     void WriteNotComputed(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const override;

@@ -121,7 +121,7 @@ bool CEngineTextWriter::WriteVectorPlotCall(CExprApply& apply, CByteBuffer& out,
     CByteBuffer call;
     call.Append(qualified.GetText());
     call.Append("(");
-    WriteRow(apply.GetArguments(), call, context);
+    WritePart(apply.GetArguments(), call, context);
     call.Append(")");
     if (operation == 20143 && context.Options().Session && context.Options().Session->IsScalar(call))
         return false;
@@ -174,9 +174,9 @@ bool CEngineTextWriter::WriteMapped(CExprApply& apply, CByteBuffer& out, CConver
     if (m_choices.mappedFunctionFirst) {
         WriteFunctionName(apply, out, context);
         out.Append(",");
-        WriteRow(arguments, out, context);
+        WritePart(arguments, out, context);
     } else {
-        WriteRow(arguments, out, context);
+        WritePart(arguments, out, context);
         out.Append(",");
         WriteFunctionName(apply, out, context);
     }
@@ -197,7 +197,7 @@ void CEngineTextWriter::WriteDerivative(CExprApply& apply, CByteBuffer& out, CCo
     else
         WriteFunctionName(apply, out, context);
     out.Append(",[");
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
     out.Append("],");
     out.Append(apply.GetOrder());
     out.Append(")");
@@ -250,13 +250,13 @@ void CEngineTextWriter::WriteCallOpening(CExprApply& apply, CByteBuffer& out, CC
                                          const LogBase& base) const {
     const int code = apply.GetFunctionCode();
     if (m_choices.parametersInName && IsStatisticsCode(code) && !IsTrailingParameterCode(code)) {
-        WriteRow(apply.GetExtra(), out, context);
+        WritePart(apply.GetExtra(), out, context);
         out.Append("]]");
     }
     if (m_choices.logBaseAsIndex && (base.given || base.decimal)) {
         out.Append("[");
         if (base.given)
-            WriteRow(apply.GetSubscript(), out, context);
+            WritePart(apply.GetSubscript(), out, context);
         else
             out.Append("10");
         out.Append("]");
@@ -306,11 +306,11 @@ bool CEngineTextWriter::WriteSubscriptCall(CExprApply& apply, CByteBuffer& out, 
             session->SetPendingDefinitionKind(DEFINITION_KIND_SUBSCRIPT_CALL);
         context.Nested().DefinitionMode = 1;
         out.Append(":=");
-        WriteRow(subscript, out, context);
+        WritePart(subscript, out, context);
         out.Append("->");
     } else {
         out.Append("(");
-        WriteRow(subscript, out, context);
+        WritePart(subscript, out, context);
         out.Append(")");
     }
     return true;
@@ -325,29 +325,29 @@ bool CEngineTextWriter::WriteCallArguments(CExprApply& apply, CByteBuffer& out, 
         // The maximum or minimum over a range takes the sequence of its operand.
         if (m_choices.rangeAsSequence)
             out.Append("seq(");
-        WriteRow(arguments, out, context);
+        WritePart(arguments, out, context);
         out.Append(m_choices.rangeAsSequence ? "," : " $ ");
-        WriteRow(subscript, out, context);
+        WritePart(subscript, out, context);
         out.Append(m_choices.rangeAsSequence ? "))" : ")");
         return false;
     }
     if (IsBesselCode(code) && subscript) {
-        WriteRow(subscript, out, context);
+        WritePart(subscript, out, context);
         out.Append(",");
     } else if (subscript && code != CExprApply::CODE_LOG) {
         out.Append("[");
-        WriteRow(subscript, out, context);
+        WritePart(subscript, out, context);
         out.Append("]");
     }
     if (!m_choices.logBaseAsIndex && (base.given || base.decimal)) {
         if (base.given)
-            WriteRow(subscript, out, context);
+            WritePart(subscript, out, context);
         else
             out.Append("10");
         out.Append(",");
     }
     if (IsPresentNode(arguments))
-        WriteRow(arguments, out, context);
+        WritePart(arguments, out, context);
     if (IsTransformCode(code)) {
         // The variable named inside the arguments is theirs only.
         context.Nested().TransformCode = 0;
@@ -364,7 +364,7 @@ bool CEngineTextWriter::WriteCallArguments(CExprApply& apply, CByteBuffer& out, 
                ((IsStatisticsCode(code) && IsTrailingParameterCode(code) && !m_choices.parametersInName) ||
                 code == CExprApply::CODE_MAXIMUM || code == CExprApply::CODE_MINIMUM || IsProductCode(code))) {
         out.Append(",");
-        WriteRow(extra, out, context);
+        WritePart(extra, out, context);
     }
     context.Nested().InArguments = false;
     if ((code == CExprApply::CODE_CURL || code == CExprApply::CODE_DIVERGENCE) && context.Options().AnswerName) {
@@ -383,7 +383,7 @@ void CEngineTextWriter::WriteNormIndex(const CExprApply& apply, CByteBuffer& out
     else if (IsSymbolCode(index, 0x221E))
         AppendEngineName(out, NAME_INFINITY_NORM);
     else if (extra)
-        WriteRow(extra, out, context);
+        WritePart(extra, out, context);
     else
         out.Append("2");
 }
@@ -400,7 +400,7 @@ void CEngineTextWriter::WriteCallEnd(CExprApply& apply, CByteBuffer& out, CConve
     }
     if (apply.GetSuperscript()) {
         out.Append("^(");
-        WriteRow(apply.GetSuperscript(), out, context);
+        WritePart(apply.GetSuperscript(), out, context);
         out.Append(")");
     }
 }

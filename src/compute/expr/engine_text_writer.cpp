@@ -5,7 +5,16 @@
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_apply.h"
+#include "compute/expr/expr_bigop.h"
+#include "compute/expr/expr_fence.h"
+#include "compute/expr/expr_fraction.h"
+#include "compute/expr/expr_list.h"
+#include "compute/expr/expr_matrix.h"
+#include "compute/expr/expr_range.h"
+#include "compute/expr/expr_root.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_script.h"
+#include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
@@ -47,9 +56,9 @@ void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, Equation equation, E
 
 void CEngineTextWriter::WriteComposition(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     out.Append("(");
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
     out.Append("@");
-    WriteRow(apply.GetExtra(), out, context);
+    WritePart(apply.GetExtra(), out, context);
     out.Append(")");
 }
 
@@ -60,7 +69,7 @@ void CEngineTextWriter::WriteExponential(CExprApply& apply, CByteBuffer& out, CC
         return;
     }
     AppendEngineName(out, FUNCTION_MATRIX_EXP);
-    WriteRow(arguments, out, context);
+    WritePart(arguments, out, context);
     out.Append(")");
 }
 
@@ -73,11 +82,11 @@ void CEngineTextWriter::WriteTrigonometric(CExprApply& apply, CByteBuffer& out, 
             if (!apply.GetArguments())
                 return;
             out.Append("(");
-            WriteRow(apply.GetArguments(), out, context);
+            WritePart(apply.GetArguments(), out, context);
             out.Append(")");
             if (apply.GetSuperscript()) {
                 out.Append("^(");
-                WriteRow(apply.GetSuperscript(), out, context);
+                WritePart(apply.GetSuperscript(), out, context);
                 out.Append(")");
             }
         });
@@ -89,15 +98,15 @@ void CEngineTextWriter::WriteEvaluation(CExprApply& apply, CByteBuffer& out, CCo
         return;
     }
     // The upper substitution less the lower one.
-    const auto expression = [&] { WriteRow(apply.GetArguments(), out, context); };
+    const auto expression = [&] { WritePart(apply.GetArguments(), out, context); };
     out.Append("(");
     if (CExprRow* upper = apply.GetSuperscript()) {
         WriteSubstitution(
-            out, [&] { WriteRow(upper, out, context); }, expression);
+            out, [&] { WritePart(upper, out, context); }, expression);
         out.Append("-");
     }
     WriteSubstitution(
-        out, [&] { WriteRow(apply.GetExtra(), out, context); }, expression);
+        out, [&] { WritePart(apply.GetExtra(), out, context); }, expression);
     out.Append(")");
 }
 
@@ -108,11 +117,53 @@ void CEngineTextWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConver
     context.Nested().PowerArgument = true;
     if (!operands)
         out.Append("vmrmod(");
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
     context.Writer().Modulus = nullptr;
     out.Append(",");
-    WriteRow(apply.GetExtra(), out, context);
+    WritePart(apply.GetExtra(), out, context);
     if (!operands)
         out.Append(")");
     context.Nested().PowerArgument = false;
+}
+
+// The other node kinds in Maple and MuPAD text.
+
+void CEngineTextWriter::WriteBigOp(CExprBigOp& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEngine(out, context, GetSyntax());
+}
+
+void CEngineTextWriter::WriteFence(CExprFence& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEngineForm(out, context, GetSyntax());
+}
+
+void CEngineTextWriter::WriteFraction(CExprFraction& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEngineForm(out, context, GetSyntax());
+}
+
+void CEngineTextWriter::WriteList(CExprList& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEngineForm(out, context, GetSyntax());
+}
+
+void CEngineTextWriter::WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEngineForm(out, context, GetSyntax());
+}
+
+void CEngineTextWriter::WriteRange(CExprRange& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteParts(out, context, GetSyntax(), "=", "..", "");
+}
+
+void CEngineTextWriter::WriteRoot(CExprRoot& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEngineForm(out, context, GetSyntax());
+}
+
+void CEngineTextWriter::WriteRow(CExprRow& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEngineForm(out, context, GetSyntax());
+}
+
+void CEngineTextWriter::WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEngineForm(out, context, GetSyntax());
+}
+
+void CEngineTextWriter::WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEngineForm(out, context, GetSyntax());
 }

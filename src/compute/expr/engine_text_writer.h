@@ -22,6 +22,18 @@ struct EngineTextChoices {
 
 // Maple and MuPAD text: one writer that differs in the choices above.
 class CEngineTextWriter : public CExprWriter {
+public:
+    void WriteBigOp(CExprBigOp& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteFence(CExprFence& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteFraction(CExprFraction& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteList(CExprList& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteRange(CExprRange& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteRoot(CExprRoot& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteRow(CExprRow& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const override;
+
 protected:
     CEngineTextWriter(int syntax, const EngineTextChoices& choices) : CExprWriter(syntax), m_choices(choices) {}
 

@@ -45,12 +45,17 @@ public:
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                         CConversionContext& context, int functionId, int syntax);
 
-    // OPERATOR_LIMIT_RIGHT (from the right) or OPERATOR_LIMIT_LEFT (from the left) when the point ends in a + or - sign, plain or as a script,
-    // which then leaves the row; else OPERATOR_LIMIT.
+    // OPERATOR_LIMIT_RIGHT (from the right) or OPERATOR_LIMIT_LEFT (from the left) when the point ends in a + or -
+    // sign, plain or as a script, which then leaves the row; else OPERATOR_LIMIT.
     static uint16_t TakeLimitDirection(CExprRow& point);
 
     uint16_t GetOperatorCode() const { return m_operatorCode; }
     const CExprNode* GetVariable() const { return m_variable; }
+
+    // The target languages' forms, which their writers call.
+    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+    void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
 
 private:
     bool IsIntegral() const {
@@ -61,14 +66,11 @@ private:
     void ReadIntegral(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
     int ReadSumOrLimit(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop);
-    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
-    void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax);
     // The lower limit's first item is the variable and the next its "=" or arrow, both taken out; false (and one
     // character stepped over) when nothing else is left, which is then no limit.
     bool TakeVariableAndSign(uint32_t& position, uint32_t end);
     int ParseBracketBounds(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                            CConversionContext& context);
-    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteVariable(CByteBuffer& out, CConversionContext& context, int syntax, const char* absent);
     bool WriteStatusOrParts(CByteBuffer& out, CConversionContext& context, int syntax);
 

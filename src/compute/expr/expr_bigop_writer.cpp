@@ -2,6 +2,7 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_bigop.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_writer.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/string_ids.h"
 
@@ -27,12 +28,7 @@ bool BigOpIsPresentRow(const CExprRow* row) {
 } // namespace
 
 void CExprBigOp::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR)
-        WriteEditorForm(out, context);
-    else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD)
-        WriteEngine(out, context, syntax);
-    else if (syntax == SYNTAX_MATHEMATICA)
-        WriteMathematica(out, context);
+    CExprWriter::ForSyntax(syntax).WriteBigOp(*this, out, context);
 }
 
 void CExprBigOp::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {

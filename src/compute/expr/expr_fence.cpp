@@ -6,6 +6,7 @@
 #include "compute/expr/expr_list.h"
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "compute/expr/row_stops.h"
 #include "document/math/fence.h"
@@ -363,12 +364,7 @@ int CExprFence::ParseEngineText(CComputation* computation, char* text, uint32_t&
 }
 
 void CExprFence::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR)
-        WriteEditorForm(out, context);
-    else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD)
-        WriteEngineForm(out, context, syntax);
-    else
-        WriteMathematica(out, context);
+    CExprWriter::ForSyntax(syntax).WriteFence(*this, out, context);
 }
 
 bool CExprFence::IsBracketMode(const CConversionContext& context) const {
@@ -531,13 +527,7 @@ int CExprDisplay::ReadEditorList(CComputation*, CObjectList& list, int& position
 }
 
 void CExprDisplay::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (!m_content)
-        return;
-    if (syntax == SYNTAX_EDITOR)
-        out.Append("$$$");
-    m_content->Write(out, context, syntax);
-    if (syntax == SYNTAX_EDITOR)
-        out.Append("$$$");
+    CExprWriter::ForSyntax(syntax).WriteDisplay(*this, out, context);
 }
 
 unsigned CExprDisplay::CountLeaves() const {

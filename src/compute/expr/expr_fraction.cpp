@@ -8,6 +8,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "compute/expr/row_stops.h"
 #include "document/math/fraction.h"
@@ -216,23 +217,21 @@ bool CExprFraction::IsNumericFraction() const {
 }
 
 void CExprFraction::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR) {
-        WriteEditorForm(out, context);
-    } else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD) {
-        if (IsDerivative()) {
-            WriteDerivative(out, context, syntax);
-        } else if (m_style == STYLE_BINOMIAL) {
-            out.Append("binomial(");
-            m_numerator->Write(out, context, syntax);
-            out.Append(",");
-            if (m_denominator)
-                m_denominator->Write(out, context, syntax);
-            out.Append(")");
-        } else {
-            WriteEngineQuotient(out, context, syntax);
-        }
+    CExprWriter::ForSyntax(syntax).WriteFraction(*this, out, context);
+}
+
+void CExprFraction::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (IsDerivative()) {
+        WriteDerivative(out, context, syntax);
+    } else if (m_style == STYLE_BINOMIAL) {
+        out.Append("binomial(");
+        m_numerator->Write(out, context, syntax);
+        out.Append(",");
+        if (m_denominator)
+            m_denominator->Write(out, context, syntax);
+        out.Append(")");
     } else {
-        WriteMathematica(out, context);
+        WriteEngineQuotient(out, context, syntax);
     }
 }
 

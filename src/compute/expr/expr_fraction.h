@@ -70,6 +70,11 @@ public:
     // 'd' or the partial sign of a symbol, or of the plain symbol at the base of a script node; 0 for the rest.
     static uint16_t DifferentialMark(const CExprNode* node);
 
+    // The target languages' forms, which their writers call.
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
+    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+
 private:
     // Statuses: a part of engine text that cannot be read, a held node that stands for the fraction.
     enum : int { STATUS_UNREADABLE = 1, STATUS_HELD = 3 };
@@ -87,9 +92,7 @@ private:
     void WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, int syntax);
     // A numerator or denominator: "1" when empty, in parentheses when it has more than one child.
     static void WritePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprRow* part);
-    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteMathematicaDerivative(CByteBuffer& out, CConversionContext& context);
-    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 
     uint16_t m_partialOrder = 0;
     std::unique_ptr<CExprRow> m_numerator;

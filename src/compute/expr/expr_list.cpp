@@ -5,6 +5,7 @@
 #include "compute/expr/editor_items.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "compute/expr/row_stops.h"
 #include "document/math/fence.h"
@@ -153,26 +154,24 @@ void CExprList::SetHead(std::unique_ptr<CExprNode> head, unsigned count) {
 }
 
 void CExprList::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
-        return;
-    }
+    CExprWriter::ForSyntax(syntax).WriteList(*this, out, context);
+}
+
+void CExprList::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
     context.NeedPackage(PACKAGE_LISTS);
-    if (!m_elements) {
-        if (!m_head)
-            return;
-        const bool evaluated = syntax != SYNTAX_EDITOR && context.Nested().DefinitionMode != 2;
-        if (evaluated)
-            out.Append("eval(");
-        m_head->Write(out, context, syntax);
-        if (evaluated)
-            out.Append(")");
+    if (m_elements) {
+        WriteForEngine(out, context, syntax);
         return;
     }
-    if (syntax == SYNTAX_EDITOR)
-        WriteEditorForm(out, context);
-    else
-        WriteForEngine(out, context, syntax);
+    if (!m_head)
+        return;
+    // A list known by its name alone is its value, except where a definition names it.
+    const bool evaluated = context.Nested().DefinitionMode != 2;
+    if (evaluated)
+        out.Append("eval(");
+    m_head->Write(out, context, syntax);
+    if (evaluated)
+        out.Append(")");
 }
 
 void CExprList::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
@@ -191,6 +190,12 @@ void CExprList::WriteMathematica(CByteBuffer& out, CConversionContext& context) 
 }
 
 void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
+    context.NeedPackage(PACKAGE_LISTS);
+    if (!m_elements) {
+        if (m_head)
+            m_head->Write(out, context, SYNTAX_EDITOR);
+        return;
+    }
     if (context.GetOperationId() == OPERATION_CORRESPONDENCE) {
         WriteElement(out, context, SYNTAX_EDITOR, Child(3));
         out.Append(" \\leftrightarrow ");

@@ -5,6 +5,7 @@
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/delimiter_glyphs.h"
@@ -47,21 +48,18 @@ void CExprMatrix::WriteCell(CByteBuffer& out, CConversionContext& context, int s
 }
 
 void CExprMatrix::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (m_piecewise) {
+    if (m_piecewise)
         context.Writer().PiecewiseMark = true;
-        if (syntax != SYNTAX_EDITOR) {
-            WritePiecewise(out, context, syntax);
-            return;
-        }
-    }
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
+    CExprWriter::ForSyntax(syntax).WriteMatrix(*this, out, context);
+}
+
+void CExprMatrix::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (m_piecewise) {
+        WritePiecewise(out, context, syntax);
         return;
     }
     context.NeedPackage(PACKAGE_MATRICES);
-    if (syntax == SYNTAX_EDITOR)
-        WriteEditorForm(out, context);
-    else if (!m_cells)
+    if (!m_cells)
         WritePowerForm(out, context, syntax);
     else
         WriteCells(out, context, syntax);
@@ -100,6 +98,7 @@ void CExprMatrix::WritePowerForm(CByteBuffer& out, CConversionContext& context, 
 }
 
 void CExprMatrix::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
+    context.NeedPackage(PACKAGE_MATRICES);
     const int style = context.GetOperationId() == MATRIX_OPERATION_PLAIN_MATRIX ? 0 : context.Reader().MatrixBracket;
     const bool delimited = style != 0 || m_piecewise;
     if (delimited) {

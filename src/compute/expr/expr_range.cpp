@@ -6,6 +6,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/row_stops.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -13,7 +14,6 @@
 #include "foundation/string_ids.h"
 
 namespace {
-
 
 bool IsIntervalOpening(uint16_t c) {
     return c == '(' || c == '[' || c == '{' || c == CHAR_PAREN_OPEN || c == CHAR_BRACKET_OPEN || c == CHAR_BRACE_OPEN;
@@ -106,13 +106,15 @@ int CExprRange::ReadInterval(CComputation* computation, CObjectList& list, int& 
 }
 
 void CExprRange::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    // The bracket syntax writes the iterator's three parts.
-    const bool iterator = syntax == SYNTAX_MATHEMATICA;
+    CExprWriter::ForSyntax(syntax).WriteRange(*this, out, context);
+}
+
+void CExprRange::WriteParts(CByteBuffer& out, CConversionContext& context, int syntax, const char* afterVariable,
+                            const char* betweenBounds, const char* closing) {
     WriteRangePart(out, context, syntax, m_variable.get());
-    out.Append(syntax == SYNTAX_EDITOR ? "\\in(" : iterator ? "," : "=");
+    out.Append(afterVariable);
     WriteRangePart(out, context, syntax, m_lowerBound.get());
-    out.Append(syntax == SYNTAX_EDITOR || iterator ? "," : "..");
+    out.Append(betweenBounds);
     WriteRangePart(out, context, syntax, m_upperBound.get());
-    if (syntax == SYNTAX_EDITOR)
-        out.Append(")");
+    out.Append(closing);
 }

@@ -6,6 +6,7 @@
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_script.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/row_stops.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -120,24 +121,23 @@ std::unique_ptr<CExprScript> CExprRoot::TakeAsPower(CComputation* computation, C
 }
 
 void CExprRoot::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const bool square = IsSquareRoot();
-    if (syntax == SYNTAX_EDITOR) {
-        if (square) {
-            out.Append("\\sqrt{");
-        } else {
-            out.Append("\\root{");
-            m_rootIndex->Write(out, context, syntax);
-            out.Append("}\\of{");
-        }
-        m_radicand->Write(out, context, syntax);
-        out.Append("}");
-        return;
+    CExprWriter::ForSyntax(syntax).WriteRoot(*this, out, context);
+}
+
+void CExprRoot::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
+    if (IsSquareRoot()) {
+        out.Append("\\sqrt{");
+    } else {
+        out.Append("\\root{");
+        m_rootIndex->Write(out, context, SYNTAX_EDITOR);
+        out.Append("}\\of{");
     }
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
-        return;
-    }
-    if (square) {
+    m_radicand->Write(out, context, SYNTAX_EDITOR);
+    out.Append("}");
+}
+
+void CExprRoot::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (IsSquareRoot()) {
         out.Append("sqrt(");
         m_radicand->Write(out, context, syntax);
         out.Append(")");

@@ -109,8 +109,12 @@ public:
     // reading from item 1, so it must be a copy of the document's math (ReadEditorMath makes one).
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    // Maple and MuPAD here; the bracket syntax through WriteMathematica, the editor's form through WriteEditorForm.
     void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    // Maple and MuPAD text.
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+
+    // The bracket syntax.
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
 
 private:
     // The lead-in of an input row's answer, by the operation; false when the lead-in is all the answer shows.
@@ -128,8 +132,6 @@ private:
     void NoteDefinitionKind(CConversionContext& context) const;
     bool WriteUnknownList(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteClosingPart(CByteBuffer& out, CConversionContext& context, int syntax);
-    // The bracket syntax.
-    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     unsigned WriteMathematicaPrelude(CByteBuffer& out, CConversionContext& context);
     // The input of the operations that take sets, in the bracket syntax; the child the terms go on with, 0 when the
     // row is written whole.

@@ -8,6 +8,7 @@
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
@@ -298,14 +299,10 @@ void CExprRow::WriteSequence(CExprNode& node, CByteBuffer& out, CConversionConte
 }
 
 void CExprRow::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR) {
-        WriteEditorForm(out, context);
-        return;
-    }
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
-        return;
-    }
+    CExprWriter::ForSyntax(syntax).WriteRow(*this, out, context);
+}
+
+void CExprRow::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
     if (context.IsFailed() || !m_cells)
         return;
     context.Writer().WritingRole = GetKind();

@@ -9,6 +9,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/row_stops.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -237,12 +238,7 @@ int CExprScript::ParseBracketPower(CComputation* computation, char* text, uint32
 }
 
 void CExprScript::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR)
-        WriteEditorForm(out, context);
-    else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD)
-        WriteEngineForm(out, context, syntax);
-    else
-        WriteMathematica(out, context);
+    CExprWriter::ForSyntax(syntax).WriteScript(*this, out, context);
 }
 
 void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context) {

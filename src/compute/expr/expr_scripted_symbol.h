@@ -23,7 +23,7 @@ public:
     // The character and the SCRIPT item after it; the character's answer.
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) override;
     void ForEachA(const CExprNode& variable) override;
     unsigned CountLeaves() const override { return 2; }
     // The unknown-function name of a differential equation: the symbol's start, then the subscript between its

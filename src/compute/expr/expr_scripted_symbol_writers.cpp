@@ -114,7 +114,7 @@ void CExprScriptedSymbol::WriteBase(CByteBuffer& out, CConversionContext& contex
     if (m_subscript)
         WriteBaseName(out, context);
     else
-        CExprSymbol::Write(out, context, syntax);
+        CExprSymbol::WriteEngineForm(out, context, syntax);
     if (!m_subscript)
         return;
     if (m_argumentSubscript && stop)
@@ -124,15 +124,7 @@ void CExprScriptedSymbol::WriteBase(CByteBuffer& out, CConversionContext& contex
     WriteSubscriptForm(out, context, syntax, BaseNameKind(context), compound, false);
 }
 
-void CExprScriptedSymbol::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR) {
-        WriteEditorForm(out, context);
-        return;
-    }
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
-        return;
-    }
+void CExprScriptedSymbol::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
     if (m_superscript)
         WriteWithSuperscript(out, context, syntax);
     else

@@ -3,6 +3,7 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/tex_char_output.h"
@@ -107,14 +108,10 @@ void WriteDefinitionEquals(CByteBuffer& out, CConversionContext& context) {
 } // namespace
 
 void CExprSymbol::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
-        return;
-    }
-    if (syntax == SYNTAX_EDITOR) {
-        WriteEditorForm(out, context);
-        return;
-    }
+    CExprWriter::ForSyntax(syntax).WriteSymbol(*this, out, context);
+}
+
+void CExprSymbol::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
     const uint16_t code = GetCode();
     const bool prefixed = IsVariable(context) && context.GetOperationId() != OPERATION_UNPREFIXED;
     if (prefixed) {

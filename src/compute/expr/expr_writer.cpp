@@ -6,6 +6,8 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_apply.h"
+#include "compute/expr/expr_fence.h"
+#include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/mathematica_writer.h"
@@ -80,7 +82,7 @@ void CExprWriter::WriteApply(CExprApply& apply, CByteBuffer& out, CConversionCon
     }
 }
 
-void CExprWriter::WriteRow(const CExprRow* row, CByteBuffer& out, CConversionContext& context) const {
+void CExprWriter::WritePart(const CExprRow* row, CByteBuffer& out, CConversionContext& context) const {
     if (row)
         const_cast<CExprRow*>(row)->Write(out, context, m_syntax);
 }
@@ -104,7 +106,7 @@ void CExprWriter::WriteNotComputed(CExprApply&, CByteBuffer& out, CConversionCon
 }
 
 void CExprWriter::WriteFactorial(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
     out.Append("!");
 }
 
@@ -146,4 +148,13 @@ void CExprWriter::WriteConjugate(CExprApply& apply, CByteBuffer& out, CConversio
 
 void CExprWriter::WriteProduct(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteDisplay(CExprDisplay& node, CByteBuffer& out, CConversionContext& context) const {
+    if (CExprNode* content = node.Child(1))
+        content->Write(out, context, m_syntax);
+}
+
+void CExprWriter::WriteNumber(CExprNumber& node, CByteBuffer& out, CConversionContext&) const {
+    node.WriteEngineForm(out);
 }

@@ -3,11 +3,23 @@
 class CByteBuffer;
 class CConversionContext;
 class CExprApply;
+class CExprBigOp;
+class CExprDisplay;
+class CExprFence;
+class CExprFraction;
+class CExprList;
+class CExprMatrix;
+class CExprNumber;
+class CExprRange;
+class CExprRoot;
 class CExprRow;
+class CExprScript;
+class CExprSymbol;
 
-// A target language that trees are written in: Maple, MuPAD, the bracket syntax or the editor's markup. The writer
-// holds what the language chooses and writes the nodes whose form it decides; the nodes it does not write yet are
-// written by their own Write in its syntax number.
+// A target language that trees are written in: Maple, MuPAD, the bracket syntax or the editor's markup. Every node's
+// Write hands the node to the writer of its target, which holds what the language chooses and writes the node in the
+// language's form: a function application by the table of its code, the other nodes by their form for that language
+// (the node's parts in the language are written by the writer's syntax number).
 class CExprWriter {
 public:
     CExprWriter(const CExprWriter&) = delete;
@@ -21,12 +33,25 @@ public:
 
     // A function application in the form its function code calls for.
     virtual void WriteApply(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
+    // The other node kinds in the language's form. A scripted symbol is written as the symbol it is.
+    virtual void WriteBigOp(CExprBigOp& node, CByteBuffer& out, CConversionContext& context) const = 0;
+    virtual void WriteDisplay(CExprDisplay& node, CByteBuffer& out, CConversionContext& context) const;
+    virtual void WriteFence(CExprFence& node, CByteBuffer& out, CConversionContext& context) const = 0;
+    virtual void WriteFraction(CExprFraction& node, CByteBuffer& out, CConversionContext& context) const = 0;
+    virtual void WriteList(CExprList& node, CByteBuffer& out, CConversionContext& context) const = 0;
+    virtual void WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversionContext& context) const = 0;
+    virtual void WriteNumber(CExprNumber& node, CByteBuffer& out, CConversionContext& context) const;
+    virtual void WriteRange(CExprRange& node, CByteBuffer& out, CConversionContext& context) const = 0;
+    virtual void WriteRoot(CExprRoot& node, CByteBuffer& out, CConversionContext& context) const = 0;
+    virtual void WriteRow(CExprRow& node, CByteBuffer& out, CConversionContext& context) const = 0;
+    virtual void WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const = 0;
+    virtual void WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const = 0;
 
 protected:
     explicit CExprWriter(int syntax) : m_syntax(syntax) {}
 
-    // The row in this language; nothing for a missing row.
-    void WriteRow(const CExprRow* row, CByteBuffer& out, CConversionContext& context) const;
+    // A part of a node in this language; nothing for a missing part.
+    void WritePart(const CExprRow* row, CByteBuffer& out, CConversionContext& context) const;
     // A function known by its code: the active catalogue's name, a letter's user name, else "NoName".
     void WriteCatalogName(const CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
 

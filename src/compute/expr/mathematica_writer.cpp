@@ -5,7 +5,16 @@
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_apply.h"
+#include "compute/expr/expr_bigop.h"
+#include "compute/expr/expr_fence.h"
+#include "compute/expr/expr_fraction.h"
+#include "compute/expr/expr_list.h"
+#include "compute/expr/expr_matrix.h"
+#include "compute/expr/expr_range.h"
+#include "compute/expr/expr_root.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_script.h"
+#include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/message_service.h"
@@ -53,16 +62,16 @@ void CMathematicaWriter::WriteFunctionName(const CExprApply& apply, CByteBuffer&
 void CMathematicaWriter::WriteRules(const CExprRow* row, CByteBuffer& out, CConversionContext& context) const {
     const bool arrows = context.Writer().ArrowForEquals;
     context.Writer().ArrowForEquals = true;
-    WriteRow(row, out, context);
+    WritePart(row, out, context);
     context.Writer().ArrowForEquals = arrows;
 }
 
 void CMathematicaWriter::WriteComposition(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     // The general form would drop the inner function.
     out.Append("Composition[");
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
     out.Append(",");
-    WriteRow(apply.GetExtra(), out, context);
+    WritePart(apply.GetExtra(), out, context);
     out.Append("]");
 }
 
@@ -73,9 +82,9 @@ void CMathematicaWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConve
     context.Writer().Modulus = apply.GetExtra();
     if (!operands)
         out.Append("PolynomialMod[");
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
     out.Append(",");
-    WriteRow(apply.GetExtra(), out, context);
+    WritePart(apply.GetExtra(), out, context);
     if (!operands)
         out.Append("]");
     context.Writer().Modulus = nullptr;
@@ -86,12 +95,12 @@ void CMathematicaWriter::WriteEvaluation(CExprApply& apply, CByteBuffer& out, CC
     CExprRow* upper = apply.GetSuperscript();
     if (upper) {
         out.Append("(");
-        WriteRow(apply.GetArguments(), out, context);
+        WritePart(apply.GetArguments(), out, context);
         out.Append(" /. {");
         WriteRules(upper, out, context);
         out.Append("})-(");
     }
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
     out.Append(" /. {");
     WriteRules(apply.GetExtra(), out, context);
     out.Append("}");
@@ -106,7 +115,7 @@ void CMathematicaWriter::WriteDerivative(CExprApply& apply, CByteBuffer& out, CC
     // A function known by its code alone is named by its code.
     WriteFunctionName(apply, out, context);
     out.Append("][");
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
     out.Append("]");
 }
 
@@ -116,10 +125,10 @@ void CMathematicaWriter::WriteNorm(CExprApply& apply, CByteBuffer& out, CConvers
         return;
     }
     out.Append("vmrnorm[");
-    WriteRow(apply.GetArguments(), out, context);
+    WritePart(apply.GetArguments(), out, context);
     if (apply.GetExtra()) {
         out.Append(",");
-        WriteRow(apply.GetExtra(), out, context);
+        WritePart(apply.GetExtra(), out, context);
     }
     out.Append("]");
 }
@@ -135,7 +144,7 @@ void CMathematicaWriter::WriteGeneralApply(CExprApply& apply, CByteBuffer& out, 
         out.Append("Map[");
         WriteFunctionName(apply, out, context);
         out.Append(",");
-        WriteRow(arguments, out, context);
+        WritePart(arguments, out, context);
         out.Append("]");
         return;
     }
@@ -147,7 +156,7 @@ void CMathematicaWriter::WriteGeneralApply(CExprApply& apply, CByteBuffer& out, 
     const bool statistics = IsStatisticsCode(code);
     if (statistics) {
         if (IsPresentNode(apply.GetExtra()))
-            WriteRow(apply.GetExtra(), out, context);
+            WritePart(apply.GetExtra(), out, context);
         out.Append("],");
     }
     context.Nested().InArguments = true;
@@ -165,7 +174,7 @@ void CMathematicaWriter::WriteCallArguments(CExprApply& apply, CByteBuffer& out,
     if (code == CExprApply::CODE_LOG && !subscript && ApplyUserSetting(context, OPTION_DECIMAL_LOG)) {
         out.Append("10,");
     } else if ((IsBesselCode(code) || code == CExprApply::CODE_LOG) && IsPresentNode(subscript)) {
-        WriteRow(subscript, out, context);
+        WritePart(subscript, out, context);
         out.Append(",");
     }
     const bool braced = TakesBracedArguments(code);
@@ -180,7 +189,7 @@ void CMathematicaWriter::WriteCallArguments(CExprApply& apply, CByteBuffer& out,
     if (operation == OPERATION_ODE_LAST && apply.IsOdeUnknown())
         context.Writer().ArgumentRow = arguments;
     if (IsPresentNode(arguments))
-        WriteRow(arguments, out, context);
+        WritePart(arguments, out, context);
     else if (!IsPlotOperation(operation) && operation != OPERATION_SPECIAL_ARGUMENT &&
              apply.GetArgumentStyle() < CExprApply::ARGUMENTS_NONE)
         ShowMessage(1, MSG_ARGUMENT_MISSING);
@@ -188,13 +197,13 @@ void CMathematicaWriter::WriteCallArguments(CExprApply& apply, CByteBuffer& out,
         out.Append("}");
     if (table) {
         out.Append(",{");
-        WriteRow(subscript, out, context);
+        WritePart(subscript, out, context);
         out.Append("}]");
     }
     if ((IsProductCode(code) || code == CExprApply::CODE_MAXIMUM || code == CExprApply::CODE_MINIMUM) &&
         apply.GetExtra()) {
         out.Append(",");
-        WriteRow(apply.GetExtra(), out, context);
+        WritePart(apply.GetExtra(), out, context);
     }
 }
 
@@ -212,7 +221,53 @@ void CMathematicaWriter::WriteCallEnd(CExprApply& apply, CByteBuffer& out, CConv
     }
     if (apply.GetSuperscript()) {
         out.Append("^(");
-        WriteRow(apply.GetSuperscript(), out, context);
+        WritePart(apply.GetSuperscript(), out, context);
         out.Append(")");
     }
+}
+
+// The other node kinds in the bracket syntax.
+
+void CMathematicaWriter::WriteBigOp(CExprBigOp& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteMathematica(out, context);
+}
+
+void CMathematicaWriter::WriteFence(CExprFence& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteMathematica(out, context);
+}
+
+void CMathematicaWriter::WriteFraction(CExprFraction& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteMathematica(out, context);
+}
+
+void CMathematicaWriter::WriteList(CExprList& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteMathematica(out, context);
+}
+
+void CMathematicaWriter::WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversionContext& context) const {
+    if (node.IsPiecewise())
+        node.WritePiecewise(out, context, GetSyntax());
+    else
+        node.WriteMathematica(out, context);
+}
+
+void CMathematicaWriter::WriteRange(CExprRange& node, CByteBuffer& out, CConversionContext& context) const {
+    // The iterator's three parts.
+    node.WriteParts(out, context, GetSyntax(), ",", ",", "");
+}
+
+void CMathematicaWriter::WriteRoot(CExprRoot& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteMathematica(out, context);
+}
+
+void CMathematicaWriter::WriteRow(CExprRow& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteMathematica(out, context);
+}
+
+void CMathematicaWriter::WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteMathematica(out, context);
+}
+
+void CMathematicaWriter::WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteMathematica(out, context);
 }

@@ -8,6 +8,17 @@ class CMathematicaWriter : public CExprWriter {
 public:
     CMathematicaWriter();
 
+    void WriteBigOp(CExprBigOp& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteFence(CExprFence& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteFraction(CExprFraction& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteList(CExprList& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteRange(CExprRange& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteRoot(CExprRoot& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteRow(CExprRow& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const override;
+    void WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const override;
+
 protected:
     void WriteComposition(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const override;
     void WriteEvaluation(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const override;
