@@ -11,8 +11,8 @@
 
 // Golden tables of what the writers and the answer parsers make today, one row per case and a column per target:
 // Maple, MuPAD, the bracket syntax and the editor's markup for trees; the tree, the markup and the status for
-// answers. A change of any written text shows as the rows that differ; the whole table made by the run is left in the
-// build folder beside the test program, to be compared with the golden one.
+// answers. A change of any written text shows as the rows that differ; the whole table the run made is left in the
+// working folder as "<table>.actual", to be compared with the golden one under golden/.
 
 namespace {
 
