@@ -12,7 +12,7 @@
 // Golden tables of what the writers and the answer parsers make today, one row per case and a column per target:
 // Maple, MuPAD, the bracket syntax and the editor's markup for trees; the tree, the markup and the status for
 // answers. A change of any written text shows as the rows that differ; the whole table the run made is left in the
-// working folder as "<table>.actual", to be compared with the golden one under golden/.
+// test's temporary folder as "<table>.actual", to be compared with the golden one under golden/.
 
 namespace {
 
@@ -496,7 +496,7 @@ protected:
 
     // Compares the table with the golden file of the name and leaves the table made beside the test program.
     void ExpectGolden(const std::string& name, const std::vector<std::string>& table) {
-        std::ofstream(name + ".actual") << [&] {
+        std::ofstream(::testing::TempDir() + name + ".actual") << [&] {
             std::ostringstream text;
             for (const std::string& line : table)
                 text << line << '\n';
