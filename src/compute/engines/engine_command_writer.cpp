@@ -94,7 +94,7 @@ bool CEngineComputation::WriteCommand(unsigned mode, CByteBuffer& buffer) {
     }
     if (m_operation == OP_ODE_SYSTEM)
         m_askVariables = false;
-    if (m_findings && m_findings->UnknownCount != 0 && m_askVariables) {
+    if (m_findings && m_findings->Ode().UnknownCount != 0 && m_askVariables) {
         buffer.Append(STATUS_NEED_VARIABLES);
         return true;
     }
@@ -206,52 +206,81 @@ std::string CEngineComputation::PrefixedBasis() const {
     return result;
 }
 
-void CEngineComputation::PrepareWritingContext(CConversionContext& context, bool result) const {
+ConversionOptions CEngineComputation::WritingOptions(bool result) const {
+    ConversionOptions options = PassOptions();
+    options.LeadInMode = result ? 1 : 0;
+    options.ChosenVariable = m_variableNode.get();
+    options.AnswerName = m_basisText.c_str();
+    if (m_findings)
+        options.BesselNames = m_findings->Options().BesselNames;
+    return options;
+}
+
+void CEngineComputation::PrepareWritingContext(CConversionContext& context) const {
     const CConversionContext* found = m_findings.get();
-    context.Session = &m_session;
-    context.DocumentId = static_cast<int16_t>(m_documentId);
-    context.Settings = m_target;
     context.SetOperationId(m_operation);
-    context.EquationLeadIn = m_useEquals;
-    context.LeadInMode = result ? 1 : 0;
-    context.ChosenVariable = m_variableNode.get();
-    context.Unknowns = m_unknowns.get();
-    context.Independents = m_independents.get();
+    context.Writer().EquationLeadIn = m_useEquals;
+    context.Ode().Unknowns = m_unknowns.get();
+    context.Ode().Independents = m_independents.get();
     if (!found)
         return;
     // What the reading found, for the writers of the nodes it made.
-    context.UnknownCount = found->UnknownCount;
-    context.IndependentCount = found->IndependentCount;
-    context.IndependentOpen = found->IndependentOpen;
-    context.OdeDerivativeOrder = found->OdeDerivativeOrder;
-    context.IIsImaginary = found->IIsImaginary;
-    context.JIsImaginary = found->JIsImaginary;
-    context.EIsEuler = found->EIsEuler;
-    context.PlainFunctions = found->PlainFunctions;
-    context.UnitConversion = found->UnitConversion;
-    context.UnitTemperature = found->UnitTemperature;
-    context.BareFunctionName = found->BareFunctionName;
-    context.PiecewiseMark = found->PiecewiseMark;
-    context.TrailingDefinition = found->TrailingDefinition;
-    context.FenceAsFunction = found->FenceAsFunction;
-    context.DefinitionMode = found->DefinitionMode;
-    context.DefiningName = found->DefiningName;
-    context.DefineAssign = found->DefineAssign;
-    context.PowerArgument = found->PowerArgument;
-    context.NoSolution = found->NoSolution;
-    context.TransformCode = found->TransformCode;
-    context.BesselNames = found->BesselNames;
-    context.SubscriptIsIndex = found->SubscriptIsIndex;
-    context.ArrowForEquals = found->ArrowForEquals;
+    context.Ode().UnknownCount = found->Ode().UnknownCount;
+    context.Ode().IndependentCount = found->Ode().IndependentCount;
+    context.Ode().IndependentOpen = found->Ode().IndependentOpen;
+    context.Ode().OdeDerivativeOrder = found->Ode().OdeDerivativeOrder;
+    context.Reader().IIsImaginary = found->Reader().IIsImaginary;
+    context.Reader().JIsImaginary = found->Reader().JIsImaginary;
+    context.Reader().EIsEuler = found->Reader().EIsEuler;
+    context.Reader().PlainFunctions = found->Reader().PlainFunctions;
+    context.Reader().UnitConversion = found->Reader().UnitConversion;
+    context.Reader().UnitTemperature = found->Reader().UnitTemperature;
+    context.Reader().BareFunctionName = found->Reader().BareFunctionName;
+    context.Writer().PiecewiseMark = found->Writer().PiecewiseMark;
+    context.Reader().TrailingDefinition = found->Reader().TrailingDefinition;
+    context.Writer().FenceAsFunction = found->Writer().FenceAsFunction;
+    context.Nested().DefinitionMode = found->Nested().DefinitionMode;
+    context.Reader().DefiningName = found->Reader().DefiningName;
+    context.Reader().DefineAssign = found->Reader().DefineAssign;
+    context.Nested().PowerArgument = found->Nested().PowerArgument;
+    context.Reader().NoSolution = found->Reader().NoSolution;
+    context.Nested().TransformCode = found->Nested().TransformCode;
+    context.Reader().SubscriptIsIndex = found->Reader().SubscriptIsIndex;
+    context.Writer().ArrowForEquals = found->Writer().ArrowForEquals;
+}
+
+void CEngineComputation::WriteInput(CByteBuffer& out, CConversionContext& context, int syntax) {
+    const bool mapleOrMupad = syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD;
+    const bool area = m_operation >= OP_AREA_FIRST && m_operation <= OP_AREA_LAST;
+    if (area && mapleOrMupad) {
+        context.NeedPackage(PACKAGE_AREA);
+        out.Append("vmraprxarea(");
+        m_input->Write(out, context, syntax);
+        if (m_area.hasBounds) {
+            out.Append(",");
+            if (!WriteDialogRange(out, m_area.lowText, m_area.highText, syntax))
+                context.SetFailed(true);
+        }
+        m_area.boxKind = m_operation - OP_AREA_FIRST + 1;
+        AppendFormatted(out, ",%d,%d)", m_area.boxCount, m_area.boxKind);
+    } else if (m_unitsInput && mapleOrMupad && (m_operation == OP_EVALUATE || m_operation == 0)) {
+        out.Append("vmrpickunit(");
+        m_input->Write(out, context, syntax);
+        out.Append(",");
+        context.Writer().UnitsByName = true;
+        m_input->Write(out, context, syntax);
+        out.Append(")");
+    } else {
+        m_input->Write(out, context, syntax);
+    }
 }
 
 void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
     const bool mapleOrMupad = syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD;
     const bool bracket = syntax == SYNTAX_MATHEMATICA;
-    CConversionContext context(this);
-    PrepareWritingContext(context, result);
     m_basisText = mapleOrMupad ? PrefixedBasis() : m_session.GetVectorBasis();
-    context.AnswerName = m_basisText.c_str();
+    CConversionContext context(this, WritingOptions(result));
+    PrepareWritingContext(context);
 
     if (m_operation == OP_VECTOR_BASIS) {
         // The tree becomes the session's basis; nothing goes to the engine.
@@ -261,7 +290,7 @@ void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
         basis.Append("[");
         m_input->Write(basis, context, syntax);
         basis.Append("]");
-        if (!context.Failed)
+        if (!context.IsFailed())
             m_session.SetVectorBasis(std::string(reinterpret_cast<const char*>(basis.GetData()), basis.GetLength()));
         return;
     }
@@ -296,9 +325,8 @@ void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
         }
     }
     if (bracket && m_operation != 0 && !plain && !plot) {
-        const char* head = LookUpOperationName(m_operation, name, sizeof name, package)
-                               ? name
-                               : BracketOperationName(m_operation);
+        const char* head =
+            LookUpOperationName(m_operation, name, sizeof name, package) ? name : BracketOperationName(m_operation);
         if (head) {
             out.Append(head);
             out.Append("[");
@@ -306,36 +334,16 @@ void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
         }
     }
 
-    if (area && mapleOrMupad) {
-        context.NeedPackage(PACKAGE_AREA);
-        out.Append("vmraprxarea(");
-        m_input->Write(out, context, syntax);
-        if (m_area.hasBounds) {
-            out.Append(",");
-            if (!WriteDialogRange(out, m_area.lowText, m_area.highText, syntax))
-                context.Failed = true;
-        }
-        m_area.boxKind = m_operation - OP_AREA_FIRST + 1;
-        AppendFormatted(out, ",%d,%d)", m_area.boxCount, m_area.boxKind);
-    } else if (m_unitsInput && mapleOrMupad && (m_operation == OP_EVALUATE || m_operation == 0)) {
-        out.Append("vmrpickunit(");
-        m_input->Write(out, context, syntax);
-        out.Append(",");
-        context.UnitsByName = true;
-        m_input->Write(out, context, syntax);
-        out.Append(")");
-    } else {
-        m_input->Write(out, context, syntax);
-    }
-    m_useEquals = context.EquationLeadIn;
+    WriteInput(out, context, syntax);
+    m_useEquals = context.Writer().EquationLeadIn;
 
     if (m_operation == OP_ODE_NUMERIC && bracket) {
         out.Append(",");
         if (!WriteDialogText(out, m_odeTextFirst, syntax))
-            context.Failed = true;
+            context.SetFailed(true);
         out.Append(",");
         if (!WriteDialogText(out, m_odeTextSecond, syntax))
-            context.Failed = true;
+            context.SetFailed(true);
         out.Append("}");
     }
     if (syntax != SYNTAX_EDITOR) {
@@ -357,6 +365,6 @@ void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
     if (bracketOpened)
         out.Append("]");
     // A refused tree writes no command at all.
-    if (context.Failed)
+    if (context.IsFailed())
         out.SetLength(0);
 }

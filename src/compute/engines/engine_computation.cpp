@@ -6,6 +6,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/display.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/doc_object_kind.h"
@@ -162,6 +163,14 @@ std::unique_ptr<CObjectList> CEngineComputation::ReadText(const std::string& tex
     return list;
 }
 
+ConversionOptions CEngineComputation::PassOptions() const {
+    ConversionOptions options;
+    options.Session = &m_session;
+    options.Settings = m_target;
+    options.DocumentId = static_cast<int16_t>(m_documentId);
+    return options;
+}
+
 bool CEngineComputation::WriteDialogText(CByteBuffer& out, const std::string& text, int syntax) {
     std::unique_ptr<CObjectList> list = ReadText(text);
     return list && WriteDialogMath(out, *list, syntax);
@@ -170,15 +179,12 @@ bool CEngineComputation::WriteDialogText(CByteBuffer& out, const std::string& te
 bool CEngineComputation::WriteDialogMath(CByteBuffer& out, CObjectList& math, int syntax) {
     if (math.GetChildCount() == 0)
         return false;
-    CConversionContext context(this);
-    context.Session = &m_session;
-    context.DocumentId = static_cast<int16_t>(m_documentId);
-    context.Settings = m_target;
+    CConversionContext context(this, PassOptions());
     std::unique_ptr<CExprRow> row = ReadEditorMath(this, math, context);
     CByteBuffer written;
-    if (!context.Failed)
+    if (!context.IsFailed())
         row->Write(written, context, syntax);
-    if (context.Failed || written.GetLength() == 0)
+    if (context.IsFailed() || written.GetLength() == 0)
         return false;
     out.Append(written);
     return true;
@@ -214,33 +220,11 @@ void CEngineComputation::AssembleInput(const CCommandMessage& message, bool brac
     case CMD_EXTREMA:
     case CMD_COMPUTE_WITH_VARIABLES:
     case CMD_POLYNOMIAL_OP:
-    case CMD_CHANGE_VARIABLE: {
-        std::unique_ptr<CObjectList> extra = extraList ? TakeSelection(message, 6) : nullptr;
-        input = extra ? TakeSelection(message, 3) : nullptr;
-        if (!input)
+    case CMD_CHANGE_VARIABLE:
+        if (!extraList)
             return;
-        if (m_code == CMD_CHANGE_VARIABLE) {
-            // The substitution comes first.
-            AppendChar(*extra, ',');
-            Splice(*extra, *input);
-            input = std::move(extra);
-            break;
-        }
-        if (m_code == CMD_EXTREMA && SlotNumber(message, 7, 0) == 0) {
-            AppendChar(*input, ',');
-            AppendChar(*input, '{');
-            AppendChar(*input, '}');
-        }
-        AppendChar(*input, ',');
-        const char16_t open = m_code == CMD_COMPUTE_WITH_VARIABLES ? '[' : '{';
-        const bool wrapped = m_code == CMD_SOLVE_EXACT || m_code == CMD_EXTREMA || m_code == CMD_COMPUTE_WITH_VARIABLES;
-        if (wrapped)
-            AppendChar(*input, open);
-        Splice(*input, *extra);
-        if (wrapped)
-            AppendChar(*input, open == '[' ? ']' : '}');
+        input = InputWithExtra(message);
         break;
-    }
     case CMD_IMPLICIT_DIFF:
         if (!extraList || !ReadVariableNode(message))
             return;
@@ -251,63 +235,16 @@ void CEngineComputation::AssembleInput(const CCommandMessage& message, bool brac
             return;
         input = TakeSelection(message, 3);
         break;
-    case CMD_POWER_SERIES: {
-        if (!SlotText(message, 6, text))
-            return;
-        std::string point = BetweenDollars(text);
-        const size_t minus = point.find('-');
-        const size_t plus = point.find('+');
-        char order[24];
-        std::snprintf(order, sizeof order, ",%d", SlotNumber(message, 5, 0));
-        if (minus != std::string::npos)
-            point.replace(minus, 1, bracketSyntax ? "," : "=");
-        else if (plus != std::string::npos)
-            point.replace(plus, 1, bracketSyntax ? ",-" : "=-");
-        else
-            point += bracketSyntax ? ",0" : "=0";
-        point += order;
-        std::unique_ptr<CObjectList> extra = ReadText(point);
-        input = extra ? TakeSelection(message, 3) : nullptr;
-        if (!input)
-            return;
-        AppendChar(*input, ',');
-        if (bracketSyntax)
-            AppendChar(*input, '{');
-        Splice(*input, *extra);
-        if (bracketSyntax)
-            AppendChar(*input, '}');
+    case CMD_POWER_SERIES:
+        input = PowerSeriesInput(message, bracketSyntax);
         break;
-    }
-    case CMD_ITERATES: {
-        if (!SlotText(message, 3, text))
-            return;
-        std::string extra;
-        if (SlotText(message, 6, extra))
-            text += "," + extra;
-        char count[24];
-        std::snprintf(count, sizeof count, ",%d", SlotNumber(message, 5, 0));
-        text = (text + count).substr(0, kIteratesTextLimit);
-        input = ReadText(text);
+    case CMD_ITERATES:
+        input = IteratesInput(message);
         break;
-    }
     case CMD_MOMENT:
-    case CMD_QUANTILE: {
-        input = TakeSelection(message, 3);
-        std::string extra;
-        SlotText(message, 6, extra);
-        extra = extra.substr(0, kExtraTextLimit);
-        if (m_code == CMD_MOMENT) {
-            char order[24];
-            std::snprintf(order, sizeof order, ",%d,", SlotNumber(message, 5, 0));
-            text = order + extra;
-        } else {
-            text = "," + extra;
-        }
-        std::unique_ptr<CObjectList> read = input ? ReadText(text) : nullptr;
-        if (read)
-            Splice(*input, *read);
+    case CMD_QUANTILE:
+        input = MomentInput(message);
         break;
-    }
     case CMD_APPROX_AREA:
         m_area.boxCount = SlotNumber(message, 5, m_area.boxCount);
         m_area.hasBounds = SlotText(message, 6, m_area.lowText);
@@ -349,14 +286,98 @@ void CEngineComputation::AssembleInput(const CCommandMessage& message, bool brac
         BuildTree(*input);
 }
 
+std::unique_ptr<CObjectList> CEngineComputation::InputWithExtra(const CCommandMessage& message) {
+    std::unique_ptr<CObjectList> extra = TakeSelection(message, 6);
+    std::unique_ptr<CObjectList> input = extra ? TakeSelection(message, 3) : nullptr;
+    if (!input)
+        return nullptr;
+    if (m_code == CMD_CHANGE_VARIABLE) {
+        // The substitution comes first.
+        AppendChar(*extra, ',');
+        Splice(*extra, *input);
+        return extra;
+    }
+    if (m_code == CMD_EXTREMA && SlotNumber(message, 7, 0) == 0) {
+        AppendChar(*input, ',');
+        AppendChar(*input, '{');
+        AppendChar(*input, '}');
+    }
+    AppendChar(*input, ',');
+    const char16_t open = m_code == CMD_COMPUTE_WITH_VARIABLES ? '[' : '{';
+    const bool wrapped = m_code == CMD_SOLVE_EXACT || m_code == CMD_EXTREMA || m_code == CMD_COMPUTE_WITH_VARIABLES;
+    if (wrapped)
+        AppendChar(*input, open);
+    Splice(*input, *extra);
+    if (wrapped)
+        AppendChar(*input, open == '[' ? ']' : '}');
+    return input;
+}
+
+std::unique_ptr<CObjectList> CEngineComputation::PowerSeriesInput(const CCommandMessage& message, bool bracketSyntax) {
+    std::string text;
+    if (!SlotText(message, 6, text))
+        return nullptr;
+    std::string point = BetweenDollars(text);
+    const size_t minus = point.find('-');
+    const size_t plus = point.find('+');
+    char order[24];
+    std::snprintf(order, sizeof order, ",%d", SlotNumber(message, 5, 0));
+    if (minus != std::string::npos)
+        point.replace(minus, 1, bracketSyntax ? "," : "=");
+    else if (plus != std::string::npos)
+        point.replace(plus, 1, bracketSyntax ? ",-" : "=-");
+    else
+        point += bracketSyntax ? ",0" : "=0";
+    point += order;
+    std::unique_ptr<CObjectList> extra = ReadText(point);
+    std::unique_ptr<CObjectList> input = extra ? TakeSelection(message, 3) : nullptr;
+    if (!input)
+        return nullptr;
+    AppendChar(*input, ',');
+    if (bracketSyntax)
+        AppendChar(*input, '{');
+    Splice(*input, *extra);
+    if (bracketSyntax)
+        AppendChar(*input, '}');
+    return input;
+}
+
+std::unique_ptr<CObjectList> CEngineComputation::IteratesInput(const CCommandMessage& message) {
+    std::string text;
+    if (!SlotText(message, 3, text))
+        return nullptr;
+    std::string extra;
+    if (SlotText(message, 6, extra))
+        text += "," + extra;
+    char count[24];
+    std::snprintf(count, sizeof count, ",%d", SlotNumber(message, 5, 0));
+    return ReadText((text + count).substr(0, kIteratesTextLimit));
+}
+
+std::unique_ptr<CObjectList> CEngineComputation::MomentInput(const CCommandMessage& message) {
+    std::unique_ptr<CObjectList> input = TakeSelection(message, 3);
+    std::string extra;
+    SlotText(message, 6, extra);
+    extra = extra.substr(0, kExtraTextLimit);
+    std::string text;
+    if (m_code == CMD_MOMENT) {
+        char order[24];
+        std::snprintf(order, sizeof order, ",%d,", SlotNumber(message, 5, 0));
+        text = order + extra;
+    } else {
+        text = "," + extra;
+    }
+    std::unique_ptr<CObjectList> read = input ? ReadText(text) : nullptr;
+    if (read)
+        Splice(*input, *read);
+    return input;
+}
+
 bool CEngineComputation::ReadVariableNode(const CCommandMessage& message) {
     std::unique_ptr<CObjectList> extra = TakeSelection(message, 6);
-    CConversionContext context(this);
-    context.Session = &m_session;
-    context.Settings = m_target;
-    context.DocumentId = static_cast<int16_t>(m_documentId);
+    CConversionContext context(this, PassOptions());
     std::unique_ptr<CExprRow> row = extra ? ReadEditorMath(this, *extra, context) : nullptr;
-    const CExprNode* node = row && !context.Failed && row->ChildCount() == 1 ? row->Child(1) : nullptr;
+    const CExprNode* node = row && !context.IsFailed() && row->ChildCount() == 1 ? row->Child(1) : nullptr;
     const bool scriptedWithoutSuper = node && node->GetKind() == EXPR_SCRIPTED_SYMBOL &&
                                       !static_cast<const CExprScriptedSymbol*>(node)->GetSuperscript();
     if (!node || !(node->GetKind() == EXPR_SYMBOL || scriptedWithoutSuper)) {
@@ -391,12 +412,9 @@ void CEngineComputation::ParseAnswer(const CCommandMessage& message) {
         return;
     }
     m_input = std::make_unique<CExprRow>(ROW_INPUT);
-    m_findings = std::make_unique<CConversionContext>(this);
+    m_findings = std::make_unique<CConversionContext>(this, PassOptions());
     CConversionContext& context = *m_findings;
     context.SetOperationId(m_operation);
-    context.Session = &m_session;
-    context.DocumentId = static_cast<int16_t>(m_documentId);
-    context.Settings = m_target;
     const int engine = m_session.GetActiveEngine();
     int status = 1;
     std::vector<char> text(m_answerText.begin(), m_answerText.end());
@@ -404,16 +422,16 @@ void CEngineComputation::ParseAnswer(const CCommandMessage& message) {
     uint32_t position = 0;
     const uint32_t end = static_cast<uint32_t>(m_answerText.size());
     if ((engine & SYNTAX_MAPLE) != 0)
-        status = m_input->ParseMapleText(this, text.data(), position, end, context, 0);
+        status = m_input->ParseMapleText(this, text.data(), position, end, context, PARSE_STOP_WHOLE);
     else if (engine == SYNTAX_MUPAD)
-        status = m_input->ParseMupadText(this, text.data(), position, end, context, 0);
+        status = m_input->ParseMupadText(this, text.data(), position, end, context, PARSE_STOP_WHOLE);
     else if (engine == SYNTAX_MATHEMATICA)
-        status = m_input->ParseMathematicaText(this, text.data(), position, end, context, 0);
+        status = m_input->ParseMathematicaText(this, text.data(), position, end, context, PARSE_STOP_WHOLE);
     else
         // An engine of no known syntax: its answer is refused rather than read as another syntax's text.
         ShowMessage(kRefusal, MSG_ANSWER_UNREADABLE);
     m_operation = context.GetOperationId();
-    m_failed = status != 0 || context.Failed;
+    m_failed = status != 0 || context.IsFailed();
 }
 
 std::unique_ptr<CComputation> MakeEngineComputation(const CCommandMessage& message, CComputationSession& session) {

@@ -105,6 +105,15 @@ private:
 
     // Construction, by the message's code.
     void AssembleInput(const CCommandMessage& message, bool bracketSyntax);
+    // The inputs that dialogs assemble from the selection and what was typed; null when there is none.
+    // The selection joined with the extra math of argument 6 as the command's arguments.
+    std::unique_ptr<CObjectList> InputWithExtra(const CCommandMessage& message);
+    // The expression, then the point and the order of the series.
+    std::unique_ptr<CObjectList> PowerSeriesInput(const CCommandMessage& message, bool bracketSyntax);
+    // The function typed, its start and the count of iterates.
+    std::unique_ptr<CObjectList> IteratesInput(const CCommandMessage& message);
+    // The data, then the moment's order or the quantile's fraction.
+    std::unique_ptr<CObjectList> MomentInput(const CCommandMessage& message);
     // The selection in argument 3 as a list of its own (a copy; a display made a list).
     std::unique_ptr<CObjectList> TakeSelection(const CCommandMessage& message, int slot) const;
     // Editor math text read into a list; null when it cannot be read.
@@ -130,7 +139,14 @@ private:
     // Two such texts as a range "low..high".
     bool WriteDialogRange(CByteBuffer& out, const std::string& low, const std::string& high, int syntax);
     void WriteTree(CByteBuffer& out, int syntax, bool result);
-    void PrepareWritingContext(CConversionContext& context, bool result) const;
+    // The input tree inside the operation's command: an approximate area's call, the unit-picking call, the tree.
+    void WriteInput(CByteBuffer& out, CConversionContext& context, int syntax);
+    // The session, settings and document of every pass.
+    ConversionOptions PassOptions() const;
+    // Those of the pass writing the command (`result`: its answer is inserted as a result).
+    ConversionOptions WritingOptions(bool result) const;
+    // What the reading pass found, handed to the writing pass.
+    void PrepareWritingContext(CConversionContext& context) const;
     // The session's vector basis with each name prefixed for the document: "[x,y,z]" becomes "[q3x,q3y,q3z]".
     std::string PrefixedBasis() const;
     void RaisePackage(int package);

@@ -45,28 +45,26 @@ std::string LatexOf(CObjectList& list) {
 bool CEngineComputation::BuildTree(CObjectList& list) {
     m_unknowns = std::make_unique<CExprRow>(ROW_TOP);
     m_independents = std::make_unique<CExprRow>(ROW_TOP);
-    m_findings = std::make_unique<CConversionContext>(this);
+    ConversionOptions options = PassOptions();
+    options.ChosenVariable = m_variableNode.get();
+    options.BesselNames = m_session.GetUserSetting(CCasSession::OPTION_BESSEL_LETTERS, m_target) != 0;
+    m_findings = std::make_unique<CConversionContext>(this, options);
     CConversionContext& context = *m_findings;
-    context.ChosenVariable = m_variableNode.get();
-    context.Session = &m_session;
     context.SetOperationId(m_operation);
     if (m_operation == OP_RECURSION)
         m_askVariables = false;
     if (m_odeVariable && m_operation >= OP_ODE_FIRST && m_operation <= OP_ODE_LAST) {
         m_independents->InsertChild(std::move(m_odeVariable), 1, this);
-        context.IndependentCount = 1;
+        context.Ode().IndependentCount = 1;
         m_askVariables = false;
     }
-    context.Unknowns = m_unknowns.get();
-    context.Independents = m_independents.get();
+    context.Ode().Unknowns = m_unknowns.get();
+    context.Ode().Independents = m_independents.get();
     // Without a variable given, the readers look for the independent variable in the equations.
-    context.IndependentOpen = context.IndependentCount == 0;
-    context.DocumentId = static_cast<int16_t>(m_documentId);
-    context.Settings = m_target;
+    context.Ode().IndependentOpen = context.Ode().IndependentCount == 0;
     const bool jForI = m_session.GetUserSetting(CCasSession::OPTION_IMAGINARY_J, m_target) != 0;
-    context.IIsImaginary = !jForI;
-    context.JIsImaginary = jForI;
-    context.BesselNames = m_session.GetUserSetting(CCasSession::OPTION_BESSEL_LETTERS, m_target) != 0;
+    context.Reader().IIsImaginary = !jForI;
+    context.Reader().JIsImaginary = jForI;
 
     // A definition in one fence is read from the fence's content; it keeps its text as the user wrote it.
     CObjectList* source = &list;
@@ -88,7 +86,7 @@ bool CEngineComputation::BuildTree(CObjectList& list) {
     }
     if (m_operation == OP_ODE_NUMERIC)
         context.CheckOdeVariables();
-    m_failed = m_failed || context.Failed;
+    m_failed = m_failed || context.IsFailed();
     if (m_failed)
         return false;
     KeepFindings(context);
@@ -98,10 +96,11 @@ bool CEngineComputation::BuildTree(CObjectList& list) {
 }
 
 void CEngineComputation::KeepFindings(const CConversionContext& reading) {
-    m_hasImaginaryUnit = (reading.IIsImaginary && reading.IMet) || (reading.JIsImaginary && reading.JMet);
-    m_unitsInput = reading.UnitTemperature;
-    if (reading.UnknownCount != 0 && m_askVariables)
-        m_askVariables = reading.IndependentOpen;
+    m_hasImaginaryUnit = (reading.Reader().IIsImaginary && reading.Reader().IMet) ||
+                         (reading.Reader().JIsImaginary && reading.Reader().JMet);
+    m_unitsInput = reading.Reader().UnitTemperature;
+    if (reading.Ode().UnknownCount != 0 && m_askVariables)
+        m_askVariables = reading.Ode().IndependentOpen;
 }
 
 void CEngineComputation::HandleDefinition(const std::string& latex) {
@@ -119,7 +118,7 @@ void CEngineComputation::HandleDefinition(const std::string& latex) {
         return;
     }
     const char* takenName = m_session.GetLastDefinitionName();
-    if (m_findings->TrailingDefinition && takenName && *takenName) {
+    if (m_findings->Reader().TrailingDefinition && takenName && *takenName) {
         // The reader took the whole definition over: it is stored as it stands, and nothing goes to the engine.
         const std::string name(takenName);
         m_session.StoreDefinition(name, DEFINITION_KIND_TAKEN_OVER, latex, m_session.GetDefinitionStyle(), 0, 0,
@@ -133,14 +132,11 @@ void CEngineComputation::HandleDefinition(const std::string& latex) {
         return;
     // A name alone is stored at once, under its Maple form, without the engine.
     CExprNode* name = m_input->Child(1);
-    CConversionContext writing(this);
-    writing.Session = &m_session;
-    writing.DocumentId = static_cast<int16_t>(m_documentId);
-    writing.Settings = m_target;
+    CConversionContext writing(this, PassOptions());
     CByteBuffer written;
     name->Write(written, writing, SYNTAX_MAPLE);
     const std::string key(reinterpret_cast<const char*>(written.GetData()), written.GetLength());
-    if (!writing.Failed && !key.empty())
+    if (!writing.IsFailed() && !key.empty())
         m_session.StoreDefinition(key, DEFINITION_KIND_KEPT, latex, m_session.GetDefinitionStyle(), kKeptProcValue,
                                   kKeptAuxValue, m_documentId, false);
     m_session.SetDefinitionStyle(0);

@@ -3,8 +3,12 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "foundation/cas_session.h"
+#include "foundation/keyword_ids.h"
 
 // Groups of function codes that the readers, parsers and writers of function applications treat alike.
+
+// The editor's named functions are keywords from arccos on, in the order of their function codes from 8000 on.
+enum : int { FUNCTION_KEYWORD_OFFSET = static_cast<int>(KEYWORD_ARCCOS) - 8000 };
 
 inline bool IsUnitCode(int code) {
     return code >= 20500 && code <= 23207;
@@ -13,6 +17,11 @@ inline bool IsUnitCode(int code) {
 // Celsius, Fahrenheit and kelvin: the units the temperature conversion knows.
 inline bool IsTemperatureUnit(int code) {
     return code >= 21800 && code <= 21802;
+}
+
+// The user's function names typed in the function-name and operator-name forms.
+inline bool IsUserNameCode(int code) {
+    return code == KEYWORD_FUNC || code == KEYWORD_LIMFUNC;
 }
 
 // Laplace and Fourier transforms and their inverses, the Fourier cosine and sine transforms.
@@ -51,7 +60,7 @@ inline bool IsLinearAlgebraCode(int code) {
 
 // A user option of the session; 0 without one.
 inline int ApplyUserSetting(const CConversionContext& context, int option) {
-    return context.Session ? context.Session->GetUserSetting(option, nullptr) : 0;
+    return context.Options().Session ? context.Options().Session->GetUserSetting(option, nullptr) : 0;
 }
 
 // User options: parenthesise every argument; a logarithm without base is decimal; read I, J, K, Y as Bessel

@@ -8,13 +8,12 @@
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 
 namespace {
 
-// The function whose name is written without argument rather than before a special function's argument.
-constexpr int FUNCTION_KEYWORD_PLAIN = 0xF700;
 constexpr uint16_t PARTIAL_SIGN = 0x2202;
 constexpr unsigned BREAK_LEAVES = 30;
 
@@ -37,32 +36,33 @@ CDocObject* ItemAt(CObjectList& list, int i) {
 
 } // namespace
 
-CConversionContext::CConversionContext(CComputation* computation) : Computation(computation) {}
+CConversionContext::CConversionContext(CComputation* computation, const ConversionOptions& options)
+    : m_computation(computation), m_options(options) {}
 
 CConversionContext::~CConversionContext() = default;
 
 void CConversionContext::Fail(unsigned message) {
     ShowMessage(1, message);
-    Failed = true;
+    m_failed = true;
 }
 
 void CConversionContext::AddGenericOperand(std::unique_ptr<CExprNode> node) {
     if (!node)
         return;
-    if (!GenericOperands)
-        GenericOperands = std::make_unique<CExprRow>(ROW_TOP);
-    for (const CExprCell* cell = GenericOperands->FirstCell(); cell; cell = cell->next.get()) {
+    if (!m_genericOperands)
+        m_genericOperands = std::make_unique<CExprRow>(ROW_TOP);
+    for (const CExprCell* cell = m_genericOperands->FirstCell(); cell; cell = cell->next.get()) {
         if (cell->node && cell->node->Equals(*node))
             return;
     }
-    ++GenericOperandCount;
-    GenericOperands->InsertChild(std::move(node), GenericOperandCount, Computation);
+    ++m_genericOperandCount;
+    m_genericOperands->InsertChild(std::move(node), m_genericOperandCount, m_computation);
 }
 
 unsigned CConversionContext::FindGenericOperand(const CExprNode& node) const {
     unsigned found = 0;
     unsigned index = 0;
-    for (const CExprCell* cell = GenericOperands ? GenericOperands->FirstCell() : nullptr; cell;
+    for (const CExprCell* cell = m_genericOperands ? m_genericOperands->FirstCell() : nullptr; cell;
          cell = cell->next.get()) {
         ++index;
         if (cell->node && node.Equals(*cell->node))
@@ -72,7 +72,7 @@ unsigned CConversionContext::FindGenericOperand(const CExprNode& node) const {
 }
 
 bool CConversionContext::IsOdeOperation() const {
-    return OperationId >= OPERATION_ODE_FIRST && OperationId <= OPERATION_ODE_LAST;
+    return m_operationId >= OPERATION_ODE_FIRST && m_operationId <= OPERATION_ODE_LAST;
 }
 
 void CConversionContext::AddUnknown(const CExprNode& node) {
@@ -80,22 +80,23 @@ void CConversionContext::AddUnknown(const CExprNode& node) {
         Fail(MSG_NOT_COMPUTABLE);
         return;
     }
-    if (!IndependentOpen && Independents) {
-        if (const CExprNode* independent = Independents->Child(1); independent && node.Equals(*independent))
+    if (!m_ode.IndependentOpen && m_ode.Independents) {
+        if (const CExprNode* independent = m_ode.Independents->Child(1); independent && node.Equals(*independent))
             return;
     }
-    if (!Unknowns)
+    if (!m_ode.Unknowns)
         return;
-    for (unsigned i = 1; i <= UnknownCount; ++i) {
-        if (const CExprNode* entry = Unknowns->Child(i); entry && node.Equals(*entry))
+    for (unsigned i = 1; i <= m_ode.UnknownCount; ++i) {
+        if (const CExprNode* entry = m_ode.Unknowns->Child(i); entry && node.Equals(*entry))
             return;
     }
-    ++UnknownCount;
-    Unknowns->InsertChild(std::unique_ptr<CExprNode>(node.Clone(Computation)), UnknownCount, Computation);
-    for (unsigned i = 1; Independents && i <= IndependentCount;) {
-        if (const CExprNode* entry = Independents->Child(i); entry && node.Equals(*entry)) {
-            Independents->RemoveChild(i);
-            --IndependentCount;
+    ++m_ode.UnknownCount;
+    m_ode.Unknowns->InsertChild(std::unique_ptr<CExprNode>(node.Clone(m_computation)), m_ode.UnknownCount,
+                                m_computation);
+    for (unsigned i = 1; m_ode.Independents && i <= m_ode.IndependentCount;) {
+        if (const CExprNode* entry = m_ode.Independents->Child(i); entry && node.Equals(*entry)) {
+            m_ode.Independents->RemoveChild(i);
+            --m_ode.IndependentCount;
         } else {
             ++i;
         }
@@ -118,14 +119,16 @@ void CConversionContext::AddUnknownsIn(const CExprNode& node) {
 }
 
 void CConversionContext::AddUnknownApplication(const CExprNode& node) {
-    if (node.GetKind() != EXPR_APPLY || !Unknowns || IsUnknown(node))
+    if (node.GetKind() != EXPR_APPLY || !m_ode.Unknowns || IsUnknown(node))
         return;
-    ++UnknownCount;
-    Unknowns->InsertChild(std::unique_ptr<CExprNode>(node.Clone(Computation)), UnknownCount, Computation);
+    ++m_ode.UnknownCount;
+    m_ode.Unknowns->InsertChild(std::unique_ptr<CExprNode>(node.Clone(m_computation)), m_ode.UnknownCount,
+                                m_computation);
 }
 
 bool CConversionContext::IsUnknown(const CExprNode& node) const {
-    for (const CExprCell* cell = Unknowns ? Unknowns->FirstCell() : nullptr; cell; cell = cell->next.get()) {
+    for (const CExprCell* cell = m_ode.Unknowns ? m_ode.Unknowns->FirstCell() : nullptr; cell;
+         cell = cell->next.get()) {
         if (cell->node && node.Equals(*cell->node))
             return true;
     }
@@ -133,11 +136,11 @@ bool CConversionContext::IsUnknown(const CExprNode& node) const {
 }
 
 CExprNode* CConversionContext::GetUnknown(unsigned i) const {
-    return Unknowns ? Unknowns->Child(i) : nullptr;
+    return m_ode.Unknowns ? m_ode.Unknowns->Child(i) : nullptr;
 }
 
 CExprNode* CConversionContext::GetIndependentVariable() const {
-    return Independents ? Independents->Child(1) : nullptr;
+    return m_ode.Independents ? m_ode.Independents->Child(1) : nullptr;
 }
 
 void CConversionContext::SetIndependentVariable(const CExprNode& node) {
@@ -148,61 +151,63 @@ void CConversionContext::SetIndependentVariable(const CExprNode& node) {
     const uint16_t code = CodeOf(&node);
     if (code == PARTIAL_SIGN)
         return;
-    if (OperationId == OPERATION_ODE_SYSTEM) {
+    if (m_operationId == OPERATION_ODE_SYSTEM) {
         AddIndependentVariable(node);
         return;
     }
-    for (unsigned i = 1; Unknowns && i <= UnknownCount;) {
-        if (const CExprNode* entry = Unknowns->Child(i); entry && node.Equals(*entry)) {
-            Unknowns->RemoveChild(i);
-            --UnknownCount;
+    for (unsigned i = 1; m_ode.Unknowns && i <= m_ode.UnknownCount;) {
+        if (const CExprNode* entry = m_ode.Unknowns->Child(i); entry && node.Equals(*entry)) {
+            m_ode.Unknowns->RemoveChild(i);
+            --m_ode.UnknownCount;
         } else {
             ++i;
         }
     }
-    if (IndependentOpen) {
-        if (!Independents)
+    if (m_ode.IndependentOpen) {
+        if (!m_ode.Independents)
             return;
-        while (IndependentCount != 0 && Independents->RemoveChild(1))
-            --IndependentCount;
-        Independents->InsertChild(static_cast<const CExprSymbol&>(node).PlainCopy(), 1, Computation);
-        IndependentCount = 1;
-        IndependentOpen = false;
+        while (m_ode.IndependentCount != 0 && m_ode.Independents->RemoveChild(1))
+            --m_ode.IndependentCount;
+        m_ode.Independents->InsertChild(static_cast<const CExprSymbol&>(node).PlainCopy(), 1, m_computation);
+        m_ode.IndependentCount = 1;
+        m_ode.IndependentOpen = false;
     } else if (code != CodeOf(GetIndependentVariable()) || !GetIndependentVariable()) {
         Fail(MSG_DERIVATIVE_VARIABLES_DIFFER);
     }
 }
 
 void CConversionContext::AddIndependentVariable(const CExprNode& node) {
-    if (!IsSymbolKind(&node) || !IndependentOpen || !Independents)
+    if (!IsSymbolKind(&node) || !m_ode.IndependentOpen || !m_ode.Independents)
         return;
     const uint16_t code = CodeOf(&node);
-    for (const CExprRow* list : {static_cast<const CExprRow*>(Independents), static_cast<const CExprRow*>(Unknowns)}) {
+    for (const CExprRow* list :
+         {static_cast<const CExprRow*>(m_ode.Independents), static_cast<const CExprRow*>(m_ode.Unknowns)}) {
         for (const CExprCell* cell = list ? list->FirstCell() : nullptr; cell; cell = cell->next.get()) {
             if (IsSymbolKind(cell->node.get()) && CodeOf(cell->node.get()) == code)
                 return;
         }
     }
-    ++IndependentCount;
-    Independents->InsertChild(static_cast<const CExprSymbol&>(node).PlainCopy(), IndependentCount, Computation);
+    ++m_ode.IndependentCount;
+    m_ode.Independents->InsertChild(static_cast<const CExprSymbol&>(node).PlainCopy(), m_ode.IndependentCount,
+                                    m_computation);
 }
 
 bool CConversionContext::CheckOdeVariables() {
-    if (OperationId != OPERATION_ODE_SOLVE)
-        return IndependentOpen;
-    IndependentOpen = false;
-    if (IndependentCount == 0) {
+    if (m_operationId != OPERATION_ODE_SOLVE)
+        return m_ode.IndependentOpen;
+    m_ode.IndependentOpen = false;
+    if (m_ode.IndependentCount == 0) {
         auto t = std::make_unique<CExprSymbol>(static_cast<uint16_t>('t'));
-        for (unsigned i = 1; i <= UnknownCount; ++i) {
+        for (unsigned i = 1; i <= m_ode.UnknownCount; ++i) {
             if (const CExprNode* entry = GetUnknown(i); entry && t->Equals(*entry))
-                IndependentOpen = true;
+                m_ode.IndependentOpen = true;
         }
-        if (!IndependentOpen && Independents)
-            Independents->InsertChild(std::move(t), 1, Computation);
+        if (!m_ode.IndependentOpen && m_ode.Independents)
+            m_ode.Independents->InsertChild(std::move(t), 1, m_computation);
     }
-    if (IndependentCount > 1 || IndependentOpen)
+    if (m_ode.IndependentCount > 1 || m_ode.IndependentOpen)
         Fail(MSG_NOT_COMPUTABLE);
-    return IndependentOpen;
+    return m_ode.IndependentOpen;
 }
 
 void CConversionContext::WriteIndependentVariable(CByteBuffer& out, int syntax) {
@@ -213,7 +218,7 @@ void CConversionContext::WriteIndependentVariable(CByteBuffer& out, int syntax) 
 bool CConversionContext::IsSpecialFunctionLetter(uint16_t code, CObjectList& list, int index) const {
     if (code == 0x0393 || code == 0x03B6)
         return true;
-    if (!BesselNames || (code != 'I' && code != 'J' && code != 'K' && code != 'Y'))
+    if (!m_options.BesselNames || (code != 'I' && code != 'J' && code != 'K' && code != 'Y'))
         return false;
     CDocObject* next = index < list.GetChildCount() ? ItemAt(list, index + 1) : nullptr;
     return next && next->GetKind() == SCRIPT && next->GetSubscriptList();
@@ -239,7 +244,7 @@ bool CConversionContext::EndsSpecialArgument(CObjectList& list, int index) const
         return false;
     }
     case FUNCTION:
-        if (item->GetSubtype() == FUNCTION_KEYWORD_PLAIN)
+        if (item->GetSubtype() == KEYWORD_UNIT)
             return false;
         [[fallthrough]];
     case OPERATOR:
@@ -252,7 +257,7 @@ bool CConversionContext::EndsSpecialArgument(CObjectList& list, int index) const
 }
 
 void CConversionContext::AllowBreak(int role, CByteBuffer& out, unsigned leaves, unsigned& lastBreak) const {
-    if ((role == ROW_INPUT || OperationId == OPERATION_BREAK_LINES) && leaves > lastBreak + BREAK_LEAVES) {
+    if ((role == ROW_INPUT || m_operationId == OPERATION_BREAK_LINES) && leaves > lastBreak + BREAK_LEAVES) {
         out.Append("\\allowbreak ");
         lastBreak = leaves;
     }
@@ -260,16 +265,16 @@ void CConversionContext::AllowBreak(int role, CByteBuffer& out, unsigned leaves,
 
 void CConversionContext::NeedPackage(int n) {
     if (n >= 0 && n < PACKAGE_COUNT)
-        NeededPackages[n] = true;
+        m_neededPackages[n] = true;
 }
 
 bool CConversionContext::IsPackageNeeded(int n) const {
-    return n >= 0 && n < PACKAGE_COUNT && NeededPackages[n];
+    return n >= 0 && n < PACKAGE_COUNT && m_neededPackages[n];
 }
 
 int CConversionContext::CountNeededPackages() const {
     int count = 0;
-    for (const bool needed : NeededPackages)
+    for (const bool needed : m_neededPackages)
         count += needed ? 1 : 0;
     return count;
 }

@@ -12,32 +12,130 @@ class CDocumentHost;
 class CExprRow;
 class CObjectList;
 
+// What the computation gives a pass, fixed for its length: the session and its settings, the document, the
+// variable chosen for the operation and the writers' lead-in and answer name.
+struct ConversionOptions {
+    CCasSession* Session = nullptr;
+    CDocumentHost* Settings = nullptr;
+    int16_t DocumentId = 0;
+    CExprNode* ChosenVariable = nullptr;
+    // A name the writers put after a comma in some operations.
+    const char* AnswerName = nullptr;
+    // 1 opens the editor form of the input row with "$" alone.
+    uint16_t LeadInMode = 0;
+    // The letters I, J, K and Y before a subscripted script name special functions.
+    bool BesselNames = false;
+};
+
+// The differential-equation problem of the operation: its unknown functions and independent variables (the rows
+// are the computation's), and what reading and writing found of its derivatives.
+struct OdeProblem {
+    CExprRow* Unknowns = nullptr;
+    CExprRow* Independents = nullptr;
+    uint16_t UnknownCount = 0;
+    uint16_t IndependentCount = 0;
+    // The independent variable is not fixed yet: the first derivative read fixes it.
+    bool IndependentOpen = false;
+    bool OdeApplyRead = false;
+    // The order of the derivative being written in the bracket syntax.
+    int OdeDerivativeOrder = 0;
+};
+
+// What the readers and parsers find, which the computation keeps and hands on.
+struct ReaderState {
+    // The argument row of the function application last read.
+    CExprRow* ApplyArguments = nullptr;
+    bool EIsEuler = true;
+    bool BareFunctionName = false;
+    bool TrailingDefinition = false;
+    bool IMet = false;
+    bool JMet = false;
+    bool IIsImaginary = false;
+    bool JIsImaginary = false;
+    bool PlainFunctions = true;
+    bool UnitConversion = true;
+    uint16_t DefiningName = 0;
+    bool NestedApplyRead = false;
+    bool NoSolution = false;
+    // How matrices are fenced in the editor form: 0 bare, 1 square brackets, 2 parentheses. An answer's matrix, of
+    // a reading that met no fence, is set in parentheses.
+    int MatrixBracket = 2;
+    // A node read ahead after a big operator's operand, and a node the fraction reader hands to the row reader.
+    std::unique_ptr<CExprNode> ReadAheadNode;
+    std::unique_ptr<CExprNode> HeldNode;
+    bool UnitTemperature = false;
+    bool DefineAssign = false;
+    bool SubscriptIsIndex = false;
+    // The dialect of the answer text being parsed (SYNTAX_MAPLE or SYNTAX_MUPAD), which the nodes' own parses
+    // pass on to the rows inside them.
+    int AnswerSyntax = SYNTAX_MAPLE;
+};
+
+// The flags a node sets for the nodes read or written inside it.
+struct NestedFlags {
+    bool InArguments = false;
+    // 1 while the left side of a function definition is written, 2 while a definition's name is read or written.
+    uint16_t DefinitionMode = 0;
+    bool PowerArgument = false;
+    // The transform whose argument is being read or written, and its variable.
+    int TransformCode = 0;
+    CExprNode* TransformVariable = nullptr;
+};
+
+// What the writers of one pass tell each other.
+struct WriterState {
+    bool EquationLeadIn = false;
+    bool PiecewiseMark = false;
+    bool FenceAsFunction = false;
+    int WritingRole = 0;
+    // The modulus while the argument of mod is written.
+    CExprNode* Modulus = nullptr;
+    bool InBraces = false;
+    bool AssignWritten = false;
+    CExprNode* ArgumentNode = nullptr;
+    CExprRow* ArgumentRow = nullptr;
+    bool SkipOdeForm = false;
+    bool UnitsByName = false;
+    bool ArrowForEquals = false;
+};
+
 // The state of one conversion between the editor's math, an expression tree and engine text: the operation, the
-// choices for i, j and e, the lists of the differential-equation operations, the engine packages the text needs, the
-// failure flag, and the flags one node sets for the nodes read or written inside it. The computation makes one per
-// pass, copies what it needs back and destroys it.
+// options the computation gives, the differential-equation problem, what the readers find and what the writers
+// tell each other, the engine packages the text needs and the failure flag. The computation makes one per pass,
+// copies what it needs back and destroys it.
 class CConversionContext {
 public:
     enum : int { PACKAGE_COUNT = 37 };
 
-    explicit CConversionContext(CComputation* computation);
+    explicit CConversionContext(CComputation* computation, const ConversionOptions& options = {});
     CConversionContext(const CConversionContext&) = delete;
     CConversionContext& operator=(const CConversionContext&) = delete;
     ~CConversionContext();
 
-    CComputation* GetComputation() const { return Computation; }
-    void SetFailed(bool failed) { Failed = failed; }
+    CComputation* GetComputation() const { return m_computation; }
+    const ConversionOptions& Options() const { return m_options; }
+    bool IsFailed() const { return m_failed; }
+    void SetFailed(bool failed) { m_failed = failed; }
     // A refusal: shows the message (type 1) and marks the pass failed.
     void Fail(unsigned message);
-    void SetOperationId(int id) { OperationId = id; }
-    int GetOperationId() const { return OperationId; }
+    void SetOperationId(int id) { m_operationId = id; }
+    int GetOperationId() const { return m_operationId; }
+
+    OdeProblem& Ode() { return m_ode; }
+    const OdeProblem& Ode() const { return m_ode; }
+    ReaderState& Reader() { return m_reader; }
+    const ReaderState& Reader() const { return m_reader; }
+    NestedFlags& Nested() { return m_nested; }
+    const NestedFlags& Nested() const { return m_nested; }
+    WriterState& Writer() { return m_writer; }
+    const WriterState& Writer() const { return m_writer; }
 
     // Distinct operands of generic-function applications, in the order met.
     // Keeps the node (the context owns it from then on) unless an entry equals it already.
     void AddGenericOperand(std::unique_ptr<CExprNode> node);
     // The highest 1-based index of an entry equal to the node; 0 when none.
     unsigned FindGenericOperand(const CExprNode& node) const;
-    const CExprRow* GetGenericOperands() const { return GenericOperands.get(); }
+    const CExprRow* GetGenericOperands() const { return m_genericOperands.get(); }
 
     // Differential equations.
     bool IsOdeOperation() const;
@@ -72,66 +170,16 @@ public:
     // The negation of IsOperatorNode.
     bool IsNotOperatorSymbol(const CExprNode* node) const;
 
-    // The fields, in the order of their meaning; each names what it carries between the nodes of one pass.
-    std::unique_ptr<CExprRow> GenericOperands;
-    uint16_t GenericOperandCount = 0;
-    bool Failed = false;
-    CExprRow* ApplyArguments = nullptr;
-    bool InArguments = false;
-    bool EIsEuler = true;
-    bool EquationLeadIn = false;
-    bool BareFunctionName = false;
-    bool OdeApplyRead = false;
-    bool PiecewiseMark = false;
-    bool TrailingDefinition = false;
-    bool FenceAsFunction = false;
-    bool IMet = false;
-    bool JMet = false;
-    bool IIsImaginary = false;
-    bool JIsImaginary = false;
-    bool PlainFunctions = true;
-    bool UnitConversion = true;
-    int WritingRole = 0;
-    uint16_t DefinitionMode = 0;
-    uint16_t DefiningName = 0;
-    bool IndependentOpen = false;
-    bool PowerArgument = false;
-    bool NestedApplyRead = false;
-    bool NoSolution = false;
-    // How matrices are fenced in the editor form: 0 bare, 1 square brackets, 2 parentheses. An answer's matrix, of
-    // a reading that met no fence, is set in parentheses.
-    int MatrixBracket = 2;
-    CExprNode* Modulus = nullptr;
-    uint16_t UnknownCount = 0;
-    int OdeDerivativeOrder = 0;
-    uint16_t IndependentCount = 0;
-    bool InBraces = false;
-    bool AssignWritten = false;
-    bool NeededPackages[PACKAGE_COUNT] = {};
-    std::unique_ptr<CExprNode> ReadAheadNode;
-    CExprNode* ChosenVariable = nullptr;
-    CExprNode* ArgumentNode = nullptr;
-    CExprRow* ArgumentRow = nullptr;
-    CComputation* Computation = nullptr;
-    std::unique_ptr<CExprNode> HeldNode;
-    bool SkipOdeForm = false;
-    int OperationId = 0;
-    uint16_t LeadInMode = 0;
-    int TransformCode = 0;
-    const char* AnswerName = nullptr;
-    CExprNode* TransformVariable = nullptr;
-    CExprRow* Unknowns = nullptr;
-    CExprRow* Independents = nullptr;
-    bool UnitsByName = false;
-    bool UnitTemperature = false;
-    bool DefineAssign = false;
-    int16_t DocumentId = 0;
-    CDocumentHost* Settings = nullptr;
-    CCasSession* Session = nullptr;
-    bool ArrowForEquals = false;
-    bool BesselNames = false;
-    bool SubscriptIsIndex = false;
-    // The dialect of the answer text being parsed (SYNTAX_MAPLE or SYNTAX_MUPAD), which the nodes' own parses
-    // pass on to the rows inside them.
-    int AnswerSyntax = SYNTAX_MAPLE;
+private:
+    CComputation* m_computation = nullptr;
+    const ConversionOptions m_options;
+    bool m_failed = false;
+    int m_operationId = 0;
+    OdeProblem m_ode;
+    ReaderState m_reader;
+    NestedFlags m_nested;
+    WriterState m_writer;
+    std::unique_ptr<CExprRow> m_genericOperands;
+    uint16_t m_genericOperandCount = 0;
+    bool m_neededPackages[PACKAGE_COUNT] = {};
 };

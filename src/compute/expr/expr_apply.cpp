@@ -12,6 +12,7 @@
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "compute/expr/unit_names.h"
 #include "document/math/fence.h"
 #include "document/math/math_function.h"
@@ -20,6 +21,7 @@
 #include "foundation/app_accessors.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 
@@ -45,14 +47,6 @@ enum : uint16_t {
     APPLY_CHAR_LAPLACE = 0x2112,
     APPLY_CHAR_FOURIER = 0x2131,
 };
-
-// Stop conditions of the row reader: the whole list, up to a closing parenthesis, one operand, a bar, the
-// argument of a function.
-enum : int { APPLY_STOP_WHOLE = 0, APPLY_STOP_ENCLOSED = 1, APPLY_STOP_BAR = 9, APPLY_STOP_CALL = 7 };
-
-// Function codes are the keyword ids of the editor's function objects less this.
-constexpr int KEYWORD_CODE_OFFSET = 55192;
-constexpr unsigned KEYWORD_UNIT_NAME = 63232;
 
 struct InverseFunction {
     int code;
@@ -101,10 +95,10 @@ std::string GenericNameText(CDocObject& item, bool unit) {
 
 // In a definition an i or j met as a name is no imaginary unit any more.
 void ForgetImaginaryUnitsMet(CConversionContext& context) {
-    if (context.IMet)
-        context.IIsImaginary = false;
-    if (context.JMet)
-        context.JIsImaginary = false;
+    if (context.Reader().IMet)
+        context.Reader().IIsImaginary = false;
+    if (context.Reader().JMet)
+        context.Reader().JIsImaginary = false;
 }
 
 } // namespace
@@ -262,7 +256,7 @@ bool CExprApply::ReadUpperScript(CComputation* computation, CObjectList& upper, 
         return false;
     }
     int inner = 1;
-    ReadRow(computation, upper, inner, context, ROW_SUPER, APPLY_STOP_WHOLE, m_superscript);
+    ReadRow(computation, upper, inner, context, ROW_SUPER, READ_STOP_LIST_END, m_superscript);
     return IsMinusOne(*m_superscript);
 }
 
@@ -283,7 +277,7 @@ int CExprApply::ReadEditorList(CComputation* computation, CObjectList& list, int
     if (absolute || norm) {
         m_functionCode = absolute ? CODE_ABSOLUTE : CODE_NORM;
         answer = ReadRow(computation, list, position, context, absolute ? ROW_APPLY_AUX48 : ROW_APPLY_AUX47,
-                         APPLY_STOP_BAR, m_arguments);
+                         READ_STOP_BAR, m_arguments);
         ++position; // the closing bar
         if (m_arguments->IsEmpty())
             m_arguments.reset();
@@ -332,56 +326,57 @@ int CExprApply::ReadEditorList(CComputation* computation, CObjectList& list, int
     if (IsPresentItem(lower)) {
         const int role = m_functionCode == 8024 || m_functionCode == 8025 ? ROW_APPLY_AUX52 : ROW_SUB;
         int inner = 1;
-        ReadRow(computation, *lower, inner, context, role, APPLY_STOP_WHOLE, m_subscript);
+        ReadRow(computation, *lower, inner, context, role, READ_STOP_LIST_END, m_subscript);
     }
-    if (context.Failed)
+    if (context.IsFailed())
         return 0;
     if (m_functionCode == 8069)
-        context.PowerArgument = true;
+        context.Nested().PowerArgument = true;
     if (m_functionCode == 8074 || m_functionCode == 8075 || m_functionCode == 8024 || m_functionCode == 8025)
-        context.PlainFunctions = false;
+        context.Reader().PlainFunctions = false;
 
     if (m_argumentStyle < ARGUMENTS_NONE) {
-        if (context.OperationId == OPERATION_SPECIAL_ARGUMENT && m_argumentStyle == ARGUMENTS_ENCLOSED)
+        if (context.GetOperationId() == OPERATION_SPECIAL_ARGUMENT && m_argumentStyle == ARGUMENTS_ENCLOSED)
             m_argumentStyle = ARGUMENTS_MAY_FOLLOW;
         int role = ROW_ARGS;
-        int rowStop = APPLY_STOP_CALL;
+        int rowStop = READ_STOP_OPERAND;
         if (m_argumentStyle == ARGUMENTS_MAY_FOLLOW) {
             role = ROW_APPLY_AUX44;
-            rowStop = stop == 8 || stop == 3 ? stop : stop == APPLY_STOP_ENCLOSED ? APPLY_STOP_ENCLOSED : 0;
+            rowStop = stop == READ_STOP_SINGLE_DIFFERENTIAL || stop == READ_STOP_TERM_SIGN ? stop
+                      : stop == READ_STOP_CLOSING                                          ? READ_STOP_CLOSING
+                                                                                           : 0;
         } else if (nabla) {
             role = ROW_APPLY_AUX47;
-            rowStop = stop == APPLY_STOP_ENCLOSED ? APPLY_STOP_ENCLOSED : APPLY_STOP_WHOLE;
+            rowStop = stop == READ_STOP_CLOSING ? READ_STOP_CLOSING : READ_STOP_LIST_END;
         }
         if (m_functionCode == 8069)
-            context.PowerArgument = true;
+            context.Nested().PowerArgument = true;
         if (position <= list.GetChildCount())
             answer = ReadRow(computation, list, position, context, role, rowStop, m_arguments);
     }
     if (m_arguments && m_arguments->IsEmpty())
         m_arguments.reset();
-    if (!m_arguments && IsPlotOperation(context.OperationId) && !m_isUnit)
-        context.BareFunctionName = true;
+    if (!m_arguments && IsPlotOperation(context.GetOperationId()) && !m_isUnit)
+        context.Reader().BareFunctionName = true;
     if (m_arguments && answer == 1)
         CExprFence::UnwrapPlainFence(*m_arguments, computation);
     return answer;
 }
 
-int CExprApply::ReadNormItem(CComputation* computation, CObjectList& list, int& position,
-                             CConversionContext& context) {
+int CExprApply::ReadNormItem(CComputation* computation, CObjectList& list, int& position, CConversionContext& context) {
     CDocObject& head = *list.GetChild(position);
     m_functionCode = CODE_NORM;
     int answer = 0;
     if (head.GetKind() == MATRIX) {
         m_arguments = std::make_unique<CExprRow>(ROW_APPLY_AUX47);
         auto matrix = std::make_unique<CExprMatrix>();
-        matrix->ReadEditorList(computation, list, position, context, APPLY_STOP_WHOLE);
+        matrix->ReadEditorList(computation, list, position, context, READ_STOP_LIST_END);
         m_arguments->InsertChild(std::move(matrix), 1, computation);
     } else {
         ++position;
         if (CObjectList* body = static_cast<CFence&>(head).GetBodyList()) {
             int inner = 1;
-            answer = ReadRow(computation, *body, inner, context, ROW_APPLY_AUX47, APPLY_STOP_BAR, m_arguments);
+            answer = ReadRow(computation, *body, inner, context, ROW_APPLY_AUX47, READ_STOP_BAR, m_arguments);
         }
     }
     CDocObject* next = position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
@@ -389,10 +384,10 @@ int CExprApply::ReadNormItem(CComputation* computation, CObjectList& list, int& 
         ++position;
         int inner = 1;
         if (CObjectList* lower = next->GetSubscriptList(); IsPresentItem(lower))
-            ReadRow(computation, *lower, inner, context, ROW_APPLY_AUX51, APPLY_STOP_WHOLE, m_extra);
+            ReadRow(computation, *lower, inner, context, ROW_APPLY_AUX51, READ_STOP_LIST_END, m_extra);
         inner = 1;
         if (CObjectList* upper = next->GetSuperscriptList(); IsPresentItem(upper))
-            ReadRow(computation, *upper, inner, context, ROW_SUPER, APPLY_STOP_WHOLE, m_superscript);
+            ReadRow(computation, *upper, inner, context, ROW_SUPER, READ_STOP_LIST_END, m_superscript);
     }
     if (m_arguments && m_arguments->IsEmpty())
         m_arguments.reset();
@@ -416,9 +411,9 @@ bool CExprApply::ReadFunctionCode(CComputation*, CDocObject& item, bool inverse,
         return true;
     }
     const unsigned keyword = static_cast<unsigned>(static_cast<CFunction&>(item).GetKeywordId()) & 0xFFFF;
-    if (keyword == CODE_FUNCTION_NAME || keyword == CODE_OPERATOR_NAME || keyword == KEYWORD_UNIT_NAME)
+    if (keyword == CODE_FUNCTION_NAME || keyword == CODE_OPERATOR_NAME || keyword == KEYWORD_UNIT)
         return ReadGenericName(item, keyword, context);
-    m_functionCode = static_cast<int>(keyword) - KEYWORD_CODE_OFFSET;
+    m_functionCode = static_cast<int>(keyword) - FUNCTION_KEYWORD_OFFSET;
     if (inverse) {
         for (const InverseFunction& pair : kInverseFunctions) {
             if (pair.code == m_functionCode) {
@@ -462,7 +457,7 @@ int CExprApply::ReadInfixOperator(CComputation* computation, CObjectList& list, 
     if (m_functionCode == CODE_FACTORIAL)
         return 0;
     const int answer = ReadRow(computation, list, position, context, product ? ROW_APPLY_AUX47 : ROW_APPLY_AUX51,
-                               APPLY_STOP_CALL, m_extra);
+                               READ_STOP_OPERAND, m_extra);
     CExprFence::UnwrapPlainFence(*m_arguments, computation);
     CExprFence::UnwrapPlainFence(*m_extra, computation);
     return answer;
@@ -509,18 +504,16 @@ int CExprApply::ReadModulo(CComputation* computation, CObjectList& list, int& po
         m_arguments->InsertChild(std::move(child), m_arguments->ChildCount() + 1, computation);
     }
     CExprFence::UnwrapPlainFence(*m_arguments, computation);
-    return ReadRow(computation, list, position, context, ROW_APPLY_AUX49, APPLY_STOP_WHOLE, m_extra);
+    return ReadRow(computation, list, position, context, ROW_APPLY_AUX49, READ_STOP_LIST_END, m_extra);
 }
 
-int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& position,
-                             CConversionContext& context, std::unique_ptr<CExprNode> head, bool odeUnknown,
-                             bool implicitArgument) {
-    const int operation = context.OperationId;
+int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                             std::unique_ptr<CExprNode> head, bool odeUnknown, bool implicitArgument) {
+    const int operation = context.GetOperationId();
     const bool transformOperation = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
     const int kind = head->GetKind();
-    const uint16_t letter = kind == EXPR_SYMBOL || kind == EXPR_SCRIPTED_SYMBOL
-                                ? static_cast<const CExprSymbol&>(*head).GetCode()
-                                : 0;
+    const uint16_t letter =
+        kind == EXPR_SYMBOL || kind == EXPR_SCRIPTED_SYMBOL ? static_cast<const CExprSymbol&>(*head).GetCode() : 0;
     bool inverse = false;
     int fourierKind = 0;
     if (kind == EXPR_SCRIPTED_SYMBOL) {
@@ -569,7 +562,7 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
             m_functionCode = inverse ? 8515 : 8514;
         else
             m_functionCode = inverse ? 8517 : fourierKind ? fourierKind : 8516;
-        context.TransformCode = m_functionCode;
+        context.Nested().TransformCode = m_functionCode;
     } else if (kind != EXPR_APPLY) {
         engineForm.AppendByte(0);
         editorForm.AppendByte(0);
@@ -583,7 +576,7 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
         else if (definition == 17)
             m_definitionShape = SHAPE_MATRIX;
     }
-    if (definition == 11 && context.NestedApplyRead)
+    if (definition == 11 && context.Reader().NestedApplyRead)
         m_qualifyName = false;
     m_odeUnknown = odeUnknown;
     if (transformOperation)
@@ -591,13 +584,13 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
     int answer = 0;
     if (!m_arguments) {
         m_arguments = std::make_unique<CExprRow>(ROW_ARGS);
-        context.IMet = false;
-        context.JMet = false;
-        if (implicitArgument && context.ChosenVariable) {
-            m_arguments->InsertChild(std::unique_ptr<CExprNode>(context.ChosenVariable->Clone(computation)), 1,
-                                     computation);
+        context.Reader().IMet = false;
+        context.Reader().JMet = false;
+        if (implicitArgument && context.Options().ChosenVariable) {
+            m_arguments->InsertChild(std::unique_ptr<CExprNode>(context.Options().ChosenVariable->Clone(computation)),
+                                     1, computation);
         } else {
-            answer = m_arguments->ReadEditorList(computation, list, position, context, APPLY_STOP_WHOLE);
+            answer = m_arguments->ReadEditorList(computation, list, position, context, READ_STOP_LIST_END);
             if (answer == 1)
                 CExprFence::UnwrapPlainFence(*m_arguments, computation);
         }
@@ -606,14 +599,14 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
             for (unsigned i = 1; i <= m_arguments->ChildCount() && !IsCommaNode(m_arguments->Child(i)); ++i)
                 m_arguments->Child(i)->ForEachB(true);
         }
-        context.TransformCode = 0;
-        context.ApplyArguments = m_arguments.get();
+        context.Nested().TransformCode = 0;
+        context.Reader().ApplyArguments = m_arguments.get();
     }
     if (operation == OPERATION_DEFINE)
         ForgetImaginaryUnitsMet(context);
     head.reset();
     if (odeUnknown)
-        context.OdeApplyRead = true;
+        context.Ode().OdeApplyRead = true;
     if (definition == 11 && operation == OPERATION_ODE_SYSTEM)
         m_arguments.reset();
     return answer;
@@ -635,25 +628,25 @@ int CExprApply::ReadUserFunction(CComputation* computation, CObjectList& list, i
     editorForm.AppendByte(0);
     SetEditorName(reinterpret_cast<const char*>(editorForm.GetData()));
     CEngineName key;
-    key.AppendUserPrefix(context.DocumentId);
+    key.AppendUserPrefix(context.Options().DocumentId);
     key.Append(m_editorName.get());
     CByteBuffer engineName;
-    if (context.Session && context.Session->TranslateFunctionName(key.GetText(), engineName)) {
+    if (context.Options().Session && context.Options().Session->TranslateFunctionName(key.GetText(), engineName)) {
         engineName.AppendByte(0);
         SetEngineName(reinterpret_cast<const char*>(engineName.GetData()));
     }
     int answer = 0;
-    if (context.OperationId != OPERATION_SPECIAL_ARGUMENT) {
-        context.IMet = false;
-        context.JMet = false;
-        const bool nested = context.NestedApplyRead;
-        context.NestedApplyRead = true;
-        answer = ReadRow(computation, list, position, context, ROW_ARGS, APPLY_STOP_WHOLE, m_arguments);
-        context.NestedApplyRead = nested;
+    if (context.GetOperationId() != OPERATION_SPECIAL_ARGUMENT) {
+        context.Reader().IMet = false;
+        context.Reader().JMet = false;
+        const bool nested = context.Reader().NestedApplyRead;
+        context.Reader().NestedApplyRead = true;
+        answer = ReadRow(computation, list, position, context, ROW_ARGS, READ_STOP_LIST_END, m_arguments);
+        context.Reader().NestedApplyRead = nested;
         if (answer == 1 && m_arguments)
             CExprFence::UnwrapPlainFence(*m_arguments, computation);
-        context.BareFunctionName = false;
-        if (context.OperationId == OPERATION_DEFINE)
+        context.Reader().BareFunctionName = false;
+        if (context.GetOperationId() == OPERATION_DEFINE)
             ForgetImaginaryUnitsMet(context);
     }
     head.reset();
@@ -667,9 +660,9 @@ bool CExprApply::ReadBound(CComputation* computation, CObjectList& bound, CConve
     const bool signedValue = count == 2 && (first == u'-' || first == APPLY_CHAR_MINUS);
     const bool bare = (count == 1 && !(lower && ItemIsKind(FENCE, bound, 1))) || signedValue;
     int inner = 1;
-    ReadRow(computation, bound, inner, context, role, APPLY_STOP_WHOLE, row);
-    if (context.Failed || !bare)
-        return !context.Failed;
+    ReadRow(computation, bound, inner, context, role, READ_STOP_LIST_END, row);
+    if (context.IsFailed() || !bare)
+        return !context.IsFailed();
     CExprNode* variable = m_arguments->Find(computation, nullptr, 65535);
     if (!variable) {
         context.Fail(MSG_NOT_COMPUTABLE);
@@ -684,7 +677,7 @@ bool CExprApply::ReadBound(CComputation* computation, CObjectList& bound, CConve
 }
 
 bool CExprApply::ReadGenericName(CDocObject& item, unsigned keyword, CConversionContext& context) {
-    const bool unit = keyword == KEYWORD_UNIT_NAME;
+    const bool unit = keyword == KEYWORD_UNIT;
     std::string name = GenericNameText(item, unit);
     // A name reaches the engine's command text: only letters and digits may, and a unit name must fit its buffer
     // before and after conversion.
@@ -726,12 +719,12 @@ bool CExprApply::ReadGenericName(CDocObject& item, unsigned keyword, CConversion
     }
     m_functionCode = code;
     if (IsTransformCode(code))
-        context.TransformCode = code;
+        context.Nested().TransformCode = code;
     if (IsUnitCode(code)) {
         m_argumentStyle = ARGUMENTS_NONE;
-        context.UnitTemperature = true;
+        context.Reader().UnitTemperature = true;
         if (!IsTemperatureUnit(code))
-            context.UnitConversion = false;
+            context.Reader().UnitConversion = false;
         return true;
     }
     m_argumentStyle = ArgumentStyleOfCode(code, context);

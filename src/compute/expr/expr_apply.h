@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compute/expr/expr_node.h"
+#include "foundation/keyword_ids.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,8 +58,8 @@ public:
         CODE_MAXIMUM = 8024,
         CODE_MINIMUM = 8025,
         CODE_LAPLACIAN = 11035,
-        CODE_FUNCTION_NAME = 63230,
-        CODE_OPERATOR_NAME = 63231,
+        CODE_FUNCTION_NAME = KEYWORD_FUNC,
+        CODE_OPERATOR_NAME = KEYWORD_LIMFUNC,
         CODE_UNIT_FIRST = 20500,
         CODE_UNIT_LAST = 23207,
     };
@@ -106,8 +107,6 @@ public:
     void WriteQualifiedName(CByteBuffer& out, CConversionContext& context) const;
     // The transform's variable pair after the document prefix.
     void WriteTransformVariables(CByteBuffer& out, CConversionContext& context) const;
-    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
-    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
 
     // Settles the code, the engine name and the argument style from the item naming the function; `inverse` says
     // that the superscript read is exactly -1. False when the item names a function that cannot be computed with
@@ -158,9 +157,13 @@ public:
     void SetArgumentStyle(int style) { m_argumentStyle = style; }
     int GetDerivativeCount() const { return m_derivativeCount; }
     void SetDerivativeCount(int count) { m_derivativeCount = count; }
+    bool IsVectorValued() const { return m_vectorValued; }
     void SetVectorValued(bool vector) { m_vectorValued = vector; }
+    // Whether a user's name is written qualified by the document.
+    bool QualifiesName() const { return m_qualifyName; }
     bool IsUnit() const { return m_isUnit; }
     bool IsOdeUnknown() const { return m_odeUnknown; }
+    int GetDefinitionShape() const { return m_definitionShape; }
     void SetDefinitionShape(int shape) { m_definitionShape = shape; }
     CExprRow* GetArguments() const { return m_arguments.get(); }
     CExprRow* GetSubscript() const { return m_subscript.get(); }
@@ -172,15 +175,12 @@ public:
     void SetSuperscript(std::unique_ptr<CExprRow> row);
 
 private:
-    void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax);
-    // The node's name as the general form writes it: the engine name as it stands, else the code's name, else a
-    // letter's user name.
-    void WriteCodeName(CByteBuffer& out, CConversionContext& context, int syntax) const;
-    // The head of the editor form: the function's name, a letter, a transform sign.
-    void WriteEditorHead(CByteBuffer& out, CConversionContext& context);
     // A name of the engine's function-name table read from an answer: the user's key for it is looked up in the
     // session; a name the table lacks stays an engine name.
     void ReadTableName(const std::string& name, CConversionContext& context, bool bracket);
+    // An engine name the engine-side library marked with a suffix: DIM (an implicit argument, whose arguments are
+    // discarded), ODE (an unknown of a differential equation), REC (a recurrence's function); the name loses it.
+    void ReadMarkedName(CConversionContext& context, bool bracket, bool& discardArguments, bool& recurrence);
     // The rows of a call read from engine text: subscript, arguments, exponent; the answer of the last row read.
     int ParseEngineCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                         CConversionContext& context, int syntax, bool discardArguments);

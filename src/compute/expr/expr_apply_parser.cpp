@@ -39,8 +39,8 @@ bool EndsWithSuffix(const std::string& name, const char* suffix) {
 }
 
 // A row of the role parsed by the answer parser under the stop condition.
-int ParseApplyRow(std::unique_ptr<CExprRow>& row, int role, CComputation* computation, char* text,
-                  uint32_t& position, uint32_t end, CConversionContext& context, int stop) {
+int ParseApplyRow(std::unique_ptr<CExprRow>& row, int role, CComputation* computation, char* text, uint32_t& position,
+                  uint32_t end, CConversionContext& context, int stop) {
     row = std::make_unique<CExprRow>(role);
     return row->ParseAnswerText(computation, text, position, end, context, stop);
 }
@@ -48,7 +48,7 @@ int ParseApplyRow(std::unique_ptr<CExprRow>& row, int role, CComputation* comput
 // The run of name characters at the position, which moves past it.
 std::string TakeAnswerName(const char* text, uint32_t& position, uint32_t end, const CConversionContext& context) {
     uint32_t length = 0;
-    while (position + length < end && ContinuesAnswerName(text[position + length], context.AnswerSyntax))
+    while (position + length < end && ContinuesAnswerName(text[position + length], context.Reader().AnswerSyntax))
         ++length;
     std::string name(text + position, length);
     ApplySkip(position, end, length);
@@ -72,19 +72,19 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
     const bool bracket = syntax == SYNTAX_MATHEMATICA;
     if (!bracket && IsTransformCode(code)) {
         // The transformed expression; the variables after it are the transform's own pair.
-        context.TransformCode = code;
+        context.Nested().TransformCode = code;
         if (ApplyTextAt(text, position, end) == '(')
             ApplySkip(position, end, 1);
         status = ParseApplyRow(m_arguments, ROW_ARGS, computation, text, position, end, context, APPLY_PARSE_ELEMENT);
         while (position < end && text[position] != ')')
             ++position;
         ApplySkip(position, end, 1);
-        context.TransformCode = 0;
+        context.Nested().TransformCode = 0;
         if (status != 0)
             return status;
     }
     // Inside a transform a one-letter function takes its argument from the transform's notation.
-    bool discardArguments = context.TransformCode != 0 && code < 8000 && !bracket;
+    bool discardArguments = context.Nested().TransformCode != 0 && code < 8000 && !bracket;
 
     if (bracket && (code == CODE_USER_FROM_ENGINE || code == CODE_BRACKET_NAME)) {
         // A name of one character is a letter; the bracket syntax's own names skip the character after them.
@@ -109,12 +109,12 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
         } else if (EndsWithSuffix(name, "QLF") || EndsWithSuffix(name, "QVF")) {
             m_functionCode = EndsWithSuffix(name, "QLF") ? CODE_OPERATOR_NAME : CODE_FUNCTION_NAME;
             SetEngineName(name.substr(0, name.size() - 3).c_str());
-            if (context.OperationId == OPERATION_CHOSEN_VARIABLE)
+            if (context.GetOperationId() == OPERATION_CHOSEN_VARIABLE)
                 discardArguments = true;
         }
         // A name read from a call takes its arguments in parentheses, whatever it turned out to name.
-        m_argumentStyle = m_functionCode == CODE_USER_FROM_ENGINE ? ARGUMENTS_ENCLOSED
-                                                                  : ArgumentStyleOfCode(m_functionCode, context);
+        m_argumentStyle =
+            m_functionCode == CODE_USER_FROM_ENGINE ? ARGUMENTS_ENCLOSED : ArgumentStyleOfCode(m_functionCode, context);
     } else if (!m_engineName) {
         char name[ENGINE_NAME_SIZE];
         if (LookUpEngineName(true, static_cast<unsigned>(code), name, sizeof name) > 0)
@@ -125,40 +125,12 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
     // recurrence's function.
     bool recurrence = false;
     int definitionKind = 0;
-    if (bracket && m_engineName && context.Session)
-        definitionKind = context.Session->FindDefinition(
-            m_engineName.get(), static_cast<int>(std::strlen(m_engineName.get())), context.DocumentId);
-    if (m_engineName) {
-        const std::string name = m_engineName.get();
-        const bool dimension = EndsWithSuffix(name, "DIM");
-        recurrence = EndsWithSuffix(name, "REC");
-        if (dimension || recurrence || EndsWithSuffix(name, "ODE")) {
-            const std::string stem = name.substr(0, name.size() - 3);
-            discardArguments = discardArguments || dimension;
-            uint16_t letter = 0;
-            std::unique_ptr<char[]> order;
-            if (stem.size() > 1 && stem[0] == 'v' &&
-                CExprRow::DecodeEngineVariable(stem.c_str(), 0, static_cast<int>(stem.size()), letter, order)) {
-                // A coded letter, with its derivative order after a 'p' (in brackets added to the one it has).
-                if (order && bracket && m_order)
-                    AddToOrder(std::atoi(order.get()), context);
-                else if (order)
-                    SetOrder(order.get());
-                m_functionCode = letter;
-                m_engineName.reset();
-            } else if (bracket || (m_functionCode != CODE_FUNCTION_NAME && m_functionCode != CODE_OPERATOR_NAME)) {
-                m_functionCode = static_cast<unsigned char>(stem[0]);
-                if (context.OperationId == OPERATION_DEFINE_VALUE)
-                    SetEngineName(stem.c_str());
-                else
-                    m_engineName.reset();
-            } else {
-                SetEngineName(stem.c_str());
-            }
-            m_argumentStyle = ARGUMENTS_ENCLOSED;
-        }
-    }
-    if (context.OperationId == OPERATION_ODE_SOLVE)
+    if (bracket && m_engineName && context.Options().Session)
+        definitionKind = context.Options().Session->FindDefinition(
+            m_engineName.get(), static_cast<int>(std::strlen(m_engineName.get())), context.Options().DocumentId);
+    if (m_engineName)
+        ReadMarkedName(context, bracket, discardArguments, recurrence);
+    if (context.GetOperationId() == OPERATION_ODE_SOLVE)
         return 0;
     if (bracket)
         return ParseBracketCall(computation, text, position, end, context, definitionKind, discardArguments);
@@ -171,10 +143,42 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
     return status;
 }
 
+void CExprApply::ReadMarkedName(CConversionContext& context, bool bracket, bool& discardArguments, bool& recurrence) {
+    const std::string name = m_engineName.get();
+    const bool dimension = EndsWithSuffix(name, "DIM");
+    recurrence = EndsWithSuffix(name, "REC");
+    if (dimension || recurrence || EndsWithSuffix(name, "ODE")) {
+        const std::string stem = name.substr(0, name.size() - 3);
+        discardArguments = discardArguments || dimension;
+        uint16_t letter = 0;
+        std::unique_ptr<char[]> order;
+        if (stem.size() > 1 && stem[0] == 'v' &&
+            CExprRow::DecodeEngineVariable(stem.c_str(), 0, static_cast<int>(stem.size()), letter, order)) {
+            // A coded letter, with its derivative order after a 'p' (in brackets added to the one it has).
+            if (order && bracket && m_order)
+                AddToOrder(std::atoi(order.get()), context);
+            else if (order)
+                SetOrder(order.get());
+            m_functionCode = letter;
+            m_engineName.reset();
+        } else if (bracket || (m_functionCode != CODE_FUNCTION_NAME && m_functionCode != CODE_OPERATOR_NAME)) {
+            m_functionCode = static_cast<unsigned char>(stem[0]);
+            if (context.GetOperationId() == OPERATION_DEFINE_VALUE)
+                SetEngineName(stem.c_str());
+            else
+                m_engineName.reset();
+        } else {
+            SetEngineName(stem.c_str());
+        }
+        m_argumentStyle = ARGUMENTS_ENCLOSED;
+    }
+}
+
 void CExprApply::ReadTableName(const std::string& name, CConversionContext& context, bool bracket) {
     CByteBuffer key;
-    if (!context.Session ||
-        !context.Session->LookUpFunctionName(name, key, static_cast<uint16_t>(context.DocumentId)) ||
+    if (!context.Options().Session ||
+        !context.Options().Session->LookUpFunctionName(name, key,
+                                                       static_cast<uint16_t>(context.Options().DocumentId)) ||
         key.GetLength() == 0) {
         // A name the table no longer holds is the engine's own.
         m_functionCode = CODE_USER_FROM_ENGINE;
@@ -207,8 +211,8 @@ int CExprApply::ParseEngineCall(CComputation* computation, char* text, uint32_t&
         // An index is written "([" index "])"; a run of ")" followed by "(" closes a head that is called.
         if (end - position >= 3 && text[position] == '(' && text[position + 1] == '[') {
             ApplySkip(position, end, 2);
-            status = ParseApplyRow(m_subscript, ROW_SUB, computation, text, position, end, context,
-                                   APPLY_PARSE_ENCLOSED);
+            status =
+                ParseApplyRow(m_subscript, ROW_SUB, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
             ApplySkip(position, end, 2);
         }
         uint32_t run = position;
@@ -221,8 +225,7 @@ int CExprApply::ParseEngineCall(CComputation* computation, char* text, uint32_t&
         }
     } else if (status == 0 && end - position >= 2 && text[position] == '[') {
         ApplySkip(position, end, 1);
-        status =
-            ParseApplyRow(m_subscript, ROW_SUB, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
+        status = ParseApplyRow(m_subscript, ROW_SUB, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
         ApplySkip(position, end, 1);
         if (IsStatisticsCode(code)) {
             if (ApplyTextAt(text, position, end) == ']')
@@ -285,8 +288,7 @@ int CExprApply::ParseBracketCall(CComputation* computation, char* text, uint32_t
     if (code == CODE_ARGUMENT_PAIR || IsBesselCode(code))
         return ParseRowPair(computation, text, position, end, context);
     if (definitionKind == DEFINITION_KIND_INDEXED) {
-        status =
-            ParseApplyRow(m_subscript, ROW_SUB, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
+        status = ParseApplyRow(m_subscript, ROW_SUB, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
         ApplySkip(position, end, 1);
         return status;
     }
@@ -319,13 +321,11 @@ int CExprApply::ParseComposition(CComputation* computation, char* text, uint32_t
     int status = 0;
     if (ApplyTextAt(text, position, end) == '[') {
         ApplySkip(position, end, 1);
-        status =
-            ParseApplyRow(m_subscript, ROW_SUB, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
+        status = ParseApplyRow(m_subscript, ROW_SUB, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
         ApplySkip(position, end, 2);
     }
     if (status == 0)
-        status = ParseApplyRow(m_arguments, ROW_ARGS, computation, text, position, end, context,
-                               APPLY_PARSE_OPERAND);
+        status = ParseApplyRow(m_arguments, ROW_ARGS, computation, text, position, end, context, APPLY_PARSE_OPERAND);
     if (status != 0)
         return status;
     CExprFence::UnwrapPlainFence(*m_arguments, computation);
@@ -339,8 +339,7 @@ int CExprApply::ParseRepeatedComposition(CComputation* computation, char* text, 
     // The repeated composition "@@"(F,n)(g)(x): the parser has read F, the count follows; for the
     // differential operator the count is the derivative's order.
     ApplySkip(position, end, 1);
-    int status =
-        ParseApplyRow(m_extra, ROW_ARGS, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
+    int status = ParseApplyRow(m_extra, ROW_ARGS, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
     if (status != 0)
         return status;
     const CExprNode* first = m_extra->ChildCount() >= 1 ? m_extra->Child(1) : nullptr;
@@ -418,7 +417,7 @@ int CExprApply::ParseCallTail(CComputation* computation, char* text, uint32_t& p
         ParseApplyRow(m_arguments, ROW_ARGS, computation, text, position, end, context, APPLY_PARSE_OPERAND);
     if (m_functionCode == CODE_MATRIX_OF)
         m_arguments->SetDefinitionFlag(true);
-    if (context.OperationId == OPERATION_CHOSEN_VARIABLE)
+    if (context.GetOperationId() == OPERATION_CHOSEN_VARIABLE)
         m_arguments.reset();
     else
         CExprFence::UnwrapPlainFence(*m_arguments, computation);

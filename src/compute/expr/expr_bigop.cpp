@@ -8,6 +8,7 @@
 #include "compute/expr/expr_script.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/big_operator.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -17,7 +18,6 @@
 namespace {
 
 enum : int { BIGOP_STATUS_DISCARD = 2 };
-enum : int { BIGOP_STOP_WHOLE = 0, BIGOP_STOP_TERM = 2, BIGOP_STOP_INTEGRAND = 3, BIGOP_STOP_TERMS = 8 };
 enum : uint16_t {
     BIGOP_SYMBOL_DOUBLE_INTEGRAL = 8748,
     BIGOP_SYMBOL_TRIPLE_INTEGRAL = 8749,
@@ -38,7 +38,7 @@ std::unique_ptr<CExprRow> BigOpReadLimitRow(CComputation* computation, CObjectLi
         return nullptr;
     auto row = std::make_unique<CExprRow>(role);
     int inner = 1;
-    row->ReadEditorList(computation, *list, inner, context, BIGOP_STOP_WHOLE);
+    row->ReadEditorList(computation, *list, inner, context, READ_STOP_LIST_END);
     return row;
 }
 
@@ -199,7 +199,7 @@ int CExprBigOp::ReadEditorList(CComputation* computation, CObjectList& list, int
     m_operand = std::make_unique<CExprRow>(ROW_OPERAND);
     m_upper = BigOpReadLimitRow(computation, upper, ROW_SUPER, context);
     m_lower = BigOpReadLimitRow(computation, lower, ROW_SUB, context);
-    if (context.Failed)
+    if (context.IsFailed())
         return BIGOP_STATUS_DISCARD;
     int status = 0;
     if (IsIntegral()) {
@@ -215,25 +215,25 @@ int CExprBigOp::ReadEditorList(CComputation* computation, CObjectList& list, int
     if (m_variable && m_variable->GetKind() == EXPR_SYMBOL) {
         const uint16_t code = static_cast<CExprSymbol*>(m_variable)->GetCode();
         if (code == 'i')
-            context.IIsImaginary = false;
+            context.Reader().IIsImaginary = false;
         else if (code == 'j')
-            context.JIsImaginary = false;
+            context.Reader().JIsImaginary = false;
         else if (code == 'e')
-            context.EIsEuler = false;
+            context.Reader().EIsEuler = false;
     }
     return status;
 }
 
 void CExprBigOp::ReadIntegral(CComputation* computation, CObjectList& list, int& position,
                               CConversionContext& context) {
-    context.ReadAheadNode.reset();
+    context.Reader().ReadAheadNode.reset();
     m_operand->SetKind(ROW_INTEGRAND);
-    m_operand->ReadEditorList(computation, list, position, context, BIGOP_STOP_INTEGRAND);
-    if (context.ReadAheadNode)
-        SetOwnedVariable(std::move(context.ReadAheadNode));
-    if (context.OperationId != BIGOP_OPERATION_INTEGRATE || context.Failed)
+    m_operand->ReadEditorList(computation, list, position, context, READ_STOP_TERM_SIGN);
+    if (context.Reader().ReadAheadNode)
+        SetOwnedVariable(std::move(context.Reader().ReadAheadNode));
+    if (context.GetOperationId() != BIGOP_OPERATION_INTEGRATE || context.IsFailed())
         return;
-    if (!m_variable && !context.BareFunctionName) {
+    if (!m_variable && !context.Reader().BareFunctionName) {
         if (CExprNode* found = m_operand->Find(computation, nullptr, 65535)) {
             std::unique_ptr<CExprNode> copy(found->Clone(computation));
             if (copy->GetKind() == EXPR_SCRIPTED_SYMBOL)
@@ -253,11 +253,11 @@ int CExprBigOp::ReadSumOrLimit(CComputation* computation, CObjectList& list, int
     const bool bare = !m_upper && qualifies && m_lower->ChildCount() == 1;
     const bool equation =
         qualifies && m_lower->ChildCount() > 1 && BigOpIsRelationSign(*m_lower, limit) && (limit || m_upper);
-    const int status =
-        m_operand->ReadEditorList(computation, list, position, context,
-                                  stop == BIGOP_STOP_INTEGRAND || stop == BIGOP_STOP_TERMS ? stop : BIGOP_STOP_TERM);
+    const int status = m_operand->ReadEditorList(
+        computation, list, position, context,
+        stop == READ_STOP_TERM_SIGN || stop == READ_STOP_SINGLE_DIFFERENTIAL ? stop : READ_STOP_OPERAND_TERM);
     BigOpUnwrapSingleFence(*m_operand, computation);
-    if (context.Failed)
+    if (context.IsFailed())
         return status;
     if (bare || equation) {
         std::unique_ptr<CExprNode> variable;
@@ -274,7 +274,7 @@ int CExprBigOp::ReadSumOrLimit(CComputation* computation, CObjectList& list, int
         }
         if (limit && m_lower)
             m_operatorCode = TakeLimitDirection(*m_lower);
-    } else if (!m_lower && !context.BareFunctionName) {
+    } else if (!m_lower && !context.Reader().BareFunctionName) {
         m_variable = m_operand->Find(computation, nullptr, 65535);
     }
     if (m_upper && m_upper->ChildCount() > 1 && BigOpIsRelationSign(*m_upper, limit)) {

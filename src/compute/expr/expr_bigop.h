@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compute/expr/expr_node.h"
+#include "foundation/keyword_ids.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +17,9 @@ public:
         OPERATOR_SUM = 8721,
         OPERATOR_INTEGRAL = 8747,
         OPERATOR_EDITOR_INTEGRAL = 0xE041,
-        OPERATOR_LIMIT_RIGHT = 63184,
-        OPERATOR_LIMIT_LEFT = 63185,
-        OPERATOR_LIMIT = 63211,
+        OPERATOR_LIMIT_RIGHT = KEYWORD_RIGHT,
+        OPERATOR_LIMIT_LEFT = KEYWORD_LEFT,
+        OPERATOR_LIMIT = KEYWORD_LIM,
     };
 
     CExprBigOp();
@@ -44,12 +45,17 @@ public:
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                         CConversionContext& context, int functionId, int syntax);
 
-    // 63184 (from the right) or 63185 (from the left) when the point ends in a + or - sign, plain or as a script,
-    // which then leaves the row; else 63211.
+    // OPERATOR_LIMIT_RIGHT (from the right) or OPERATOR_LIMIT_LEFT (from the left) when the point ends in a + or -
+    // sign, plain or as a script, which then leaves the row; else OPERATOR_LIMIT.
     static uint16_t TakeLimitDirection(CExprRow& point);
 
     uint16_t GetOperatorCode() const { return m_operatorCode; }
     const CExprNode* GetVariable() const { return m_variable; }
+
+    // The target languages' forms, which their writers call.
+    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+    void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
 
 private:
     bool IsIntegral() const {
@@ -60,14 +66,11 @@ private:
     void ReadIntegral(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
     int ReadSumOrLimit(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop);
-    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
-    void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax);
     // The lower limit's first item is the variable and the next its "=" or arrow, both taken out; false (and one
     // character stepped over) when nothing else is left, which is then no limit.
     bool TakeVariableAndSign(uint32_t& position, uint32_t end);
     int ParseBracketBounds(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                            CConversionContext& context);
-    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteVariable(CByteBuffer& out, CConversionContext& context, int syntax, const char* absent);
     bool WriteStatusOrParts(CByteBuffer& out, CConversionContext& context, int syntax);
 

@@ -3,6 +3,7 @@
 #include "compute/expr/expr_bigop.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/row_stops.h"
 
 // Sums, products, integrals and limits in answer text: sum(f, k = a..b), int(f, x), limit(f, x = a, left). Every
 // look at the text is checked against `end`.
@@ -10,7 +11,6 @@
 namespace {
 
 enum : int { BIGOP_PARSE_UNREADABLE = 1 };
-enum : int { BIGOP_STOP_ENCLOSED = 1, BIGOP_STOP_ELEMENT = 5, BIGOP_STOP_RANGE_START = 12, BIGOP_STOP_ENTRY = 15 };
 enum : uint16_t { BIGOP_CODE_INFINITY = 0x221E };
 
 char BigOpTextAt(const char* text, uint32_t i, uint32_t end) {
@@ -53,7 +53,7 @@ int CExprBigOp::ParseEngineText(CComputation* computation, char* text, uint32_t&
         return BIGOP_PARSE_UNREADABLE;
     ++position;
     m_operand = std::make_unique<CExprRow>(ROW_OPERAND);
-    int status = m_operand->ParseAnswerText(computation, text, position, end, context, BIGOP_STOP_ELEMENT);
+    int status = m_operand->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ELEMENT);
     if (status != 0)
         return status;
     BigOpSkip(position, end, 1);
@@ -62,7 +62,7 @@ int CExprBigOp::ParseEngineText(CComputation* computation, char* text, uint32_t&
     const bool limit = IsLimit();
     m_lower = std::make_unique<CExprRow>(ROW_SUB);
     status = m_lower->ParseAnswerText(computation, text, position, end, context,
-                                      limit ? BIGOP_STOP_ENTRY : BIGOP_STOP_RANGE_START);
+                                      limit ? PARSE_STOP_ENTRY : PARSE_STOP_RANGE_START);
     if (status != 0)
         return status;
     // An indefinite form: int(f, x).
@@ -91,7 +91,7 @@ int CExprBigOp::ParseEngineText(CComputation* computation, char* text, uint32_t&
         return 0;
     BigOpSkip(position, end, 2);
     m_upper = std::make_unique<CExprRow>(ROW_SUPER);
-    status = m_upper->ParseAnswerText(computation, text, position, end, context, BIGOP_STOP_ENCLOSED);
+    status = m_upper->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
     BigOpSkip(position, end, 1);
     return status;
 }
@@ -117,7 +117,7 @@ int CExprBigOp::ParseBracketBounds(CComputation* computation, char* text, uint32
     BigOpSkipBlanks(text, position, end);
     if (IsLimit()) {
         m_lower = std::make_unique<CExprRow>(ROW_SUB);
-        status = m_lower->ParseAnswerText(computation, text, position, end, context, BIGOP_STOP_ENTRY);
+        status = m_lower->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENTRY);
         if (!TakeVariableAndSign(position, end))
             return status;
         if (BigOpTextAt(text, position, end) == ',') {
@@ -143,19 +143,19 @@ int CExprBigOp::ParseBracketBounds(CComputation* computation, char* text, uint32
         ++position;
     auto variable = std::make_unique<CExprSymbol>();
     int at = static_cast<int>(position);
-    status = variable->ParseMaple(computation, text, at, static_cast<int>(end), context, BIGOP_STOP_ENTRY);
+    status = variable->ParseMaple(computation, text, at, static_cast<int>(end), context, PARSE_STOP_ENTRY);
     position = static_cast<uint32_t>(at);
     SetOwnedVariable(std::move(variable));
     BigOpSkip(position, end, 1);
     if (!bounds || status != 0)
         return status;
     m_lower = std::make_unique<CExprRow>(ROW_SUB);
-    status = m_lower->ParseAnswerText(computation, text, position, end, context, BIGOP_STOP_ELEMENT);
+    status = m_lower->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ELEMENT);
     if (status != 0)
         return status;
     BigOpSkip(position, end, 1);
     m_upper = std::make_unique<CExprRow>(ROW_SUPER);
-    status = m_upper->ParseAnswerText(computation, text, position, end, context, BIGOP_STOP_ENCLOSED);
+    status = m_upper->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
     BigOpSkip(position, end, 2);
     return status;
 }

@@ -2,6 +2,7 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_bigop.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_writer.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/string_ids.h"
 
@@ -27,12 +28,7 @@ bool BigOpIsPresentRow(const CExprRow* row) {
 } // namespace
 
 void CExprBigOp::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR)
-        WriteEditorForm(out, context);
-    else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD)
-        WriteEngine(out, context, syntax);
-    else if (syntax == SYNTAX_MATHEMATICA)
-        WriteMathematica(out, context);
+    CExprWriter::ForSyntax(syntax).WriteBigOp(*this, out, context);
 }
 
 void CExprBigOp::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
@@ -123,7 +119,7 @@ void CExprBigOp::WriteVariable(CByteBuffer& out, CConversionContext& context, in
 
 // The operations that ask only for an integral's status word or its parts; false for the others.
 bool CExprBigOp::WriteStatusOrParts(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool definite = m_lower && m_upper;
     if (operation == BIGOP_OPERATION_AREA_STATUS) {
         out.Append(definite ? "needint" : "needarea");
@@ -145,9 +141,9 @@ bool CExprBigOp::WriteStatusOrParts(CByteBuffer& out, CConversionContext& contex
 }
 
 void CExprBigOp::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
-    if (context.Failed || WriteStatusOrParts(out, context, SYNTAX_MATHEMATICA))
+    if (context.IsFailed() || WriteStatusOrParts(out, context, SYNTAX_MATHEMATICA))
         return;
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool definite = m_lower && m_upper;
     const bool limit = IsLimit();
     // Two operations get the function from the command around the node.
@@ -206,9 +202,9 @@ void CExprBigOp::WriteMathematica(CByteBuffer& out, CConversionContext& context)
 }
 
 void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (context.Failed || WriteStatusOrParts(out, context, syntax))
+    if (context.IsFailed() || WriteStatusOrParts(out, context, syntax))
         return;
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool definite = m_lower && m_upper;
     const auto writeVariable = [&](const char* absent) { WriteVariable(out, context, syntax, absent); };
     const bool limit = IsLimit();

@@ -6,7 +6,9 @@
 #include "compute/expr/expr_list.h"
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/fence.h"
 #include "document/math/matrix.h"
 #include "document/objects/doc_object.h"
@@ -21,9 +23,6 @@ namespace {
 
 // Engine functions under which the parsers meet a fence.
 enum : unsigned { FUNCTION_ABS = 8060, FUNCTION_FLOOR = 8076, FUNCTION_CEILING = 8077 };
-
-// Stop modes of the row reader and parsers: a bracketed part, one operand, up to a closing bar.
-enum : int { FENCE_STOP_ENCLOSED = 1, FENCE_STOP_OPERAND = 7, FENCE_STOP_BAR = 9 };
 
 enum : uint16_t {
     CHAR_LEFT_FLOOR = 0x230A,
@@ -212,7 +211,7 @@ int CExprFence::ReadFenceItem(CComputation* computation, CObjectList& list, int&
     m_content = std::make_unique<CExprRow>(ROW_FENCED);
     if (CObjectList* body = item.GetBodyList()) {
         int inner = 1;
-        m_content->ReadEditorList(computation, *body, inner, context, 0);
+        m_content->ReadEditorList(computation, *body, inner, context, READ_STOP_LIST_END);
     }
     m_left = item.GetDelimiter(1);
     m_right = item.GetDelimiter(2);
@@ -223,10 +222,10 @@ int CExprFence::ReadFenceItem(CComputation* computation, CObjectList& list, int&
             if (m_left == GLYPH_LEFT_BRACE && m_content->ChildCount() == 1) {
                 if (m_content->Child(1)->GetKind() == EXPR_MATRIX)
                     static_cast<CExprMatrix*>(m_content->Child(1))->SetPiecewise(true);
-                context.BareFunctionName = false;
+                context.Reader().BareFunctionName = false;
             }
         } else {
-            context.MatrixBracket = m_right == GLYPH_RIGHT_BRACKET ? 1 : m_right == GLYPH_RIGHT_PAREN ? 2 : 0;
+            context.Reader().MatrixBracket = m_right == GLYPH_RIGHT_BRACKET ? 1 : m_right == GLYPH_RIGHT_PAREN ? 2 : 0;
         }
     }
     ++position;
@@ -238,8 +237,8 @@ int CExprFence::ReadMatrixItem(CComputation* computation, CObjectList& list, int
     const auto* item = dynamic_cast<const CMatrix*>(list.GetChild(position));
     m_content = std::make_unique<CExprRow>(ROW_FENCED);
     auto matrix = std::make_unique<CExprMatrix>();
-    matrix->ReadEditorList(computation, list, position, context, 0);
-    if (context.Failed)
+    matrix->ReadEditorList(computation, list, position, context, READ_STOP_LIST_END);
+    if (context.IsFailed())
         return 0;
     CExprMatrix* read = matrix.get();
     m_content->InsertChild(std::move(matrix), 1, computation);
@@ -250,7 +249,7 @@ int CExprFence::ReadMatrixItem(CComputation* computation, CObjectList& list, int
         m_left = GLYPH_LEFT_BRACE;
         m_right = GLYPH_NONE;
         read->SetPiecewise(true);
-        context.BareFunctionName = false;
+        context.Reader().BareFunctionName = false;
     }
     return 0;
 }
@@ -258,7 +257,7 @@ int CExprFence::ReadMatrixItem(CComputation* computation, CObjectList& list, int
 int CExprFence::ReadDelimited(CComputation* computation, CObjectList& list, int& position,
                               CConversionContext& context) {
     m_content = std::make_unique<CExprRow>(ROW_FENCED);
-    int stop = FENCE_STOP_ENCLOSED;
+    int stop = READ_STOP_CLOSING;
     switch (ItemChar(FenceItemAt(list, position))) {
     case CHAR_LEFT_FLOOR:
         m_left = GLYPH_LEFT_FLOOR;
@@ -284,12 +283,12 @@ int CExprFence::ReadDelimited(CComputation* computation, CObjectList& list, int&
         m_left = GLYPH_VERTICAL_BAR;
         m_right = GLYPH_VERTICAL_BAR;
         m_keep = true;
-        stop = FENCE_STOP_BAR;
+        stop = READ_STOP_BAR;
         break;
     case '-':
         // The minus sign is read as the first part of the contents.
         --position;
-        stop = FENCE_STOP_OPERAND;
+        stop = READ_STOP_OPERAND;
         break;
     default:
         break;
@@ -346,10 +345,10 @@ int CExprFence::ParseEngineText(CComputation* computation, char* text, uint32_t&
         m_right = GLYPH_RIGHT_FLOOR;
     }
     m_content = std::make_unique<CExprRow>(ROW_FENCED);
-    const int status = m_content->ParseAnswerText(computation, text, position, end, context, FENCE_STOP_ENCLOSED);
+    const int status = m_content->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
     // In the bracket syntax "]" also closes the named functions, whose sides are their own; its plain brackets and
     // braces are not kept for their own sake.
-    const bool bracket = context.AnswerSyntax == SYNTAX_MATHEMATICA;
+    const bool bracket = context.Reader().AnswerSyntax == SYNTAX_MATHEMATICA;
     const bool named = functionId == FUNCTION_ABS || functionId == FUNCTION_FLOOR || functionId == FUNCTION_CEILING;
     if (bracket && named) {
         // The sides are the function's.
@@ -365,27 +364,22 @@ int CExprFence::ParseEngineText(CComputation* computation, char* text, uint32_t&
 }
 
 void CExprFence::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR)
-        WriteEditorForm(out, context);
-    else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD)
-        WriteEngineForm(out, context, syntax);
-    else
-        WriteMathematica(out, context);
+    CExprWriter::ForSyntax(syntax).WriteFence(*this, out, context);
 }
 
 bool CExprFence::IsBracketMode(const CConversionContext& context) const {
-    const int operation = context.OperationId;
-    return (!IsBars() && (context.FenceAsFunction || operation == OPERATION_FENCE_BRACKETS_A ||
+    const int operation = context.GetOperationId();
+    return (!IsBars() && (context.Writer().FenceAsFunction || operation == OPERATION_FENCE_BRACKETS_A ||
                           operation == OPERATION_FENCE_BRACKETS_B)) ||
            (IsFenceSetOperation(operation) && m_left == GLYPH_LEFT_BRACKET);
 }
 
 void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool singleTable = IsSingleTable();
     const bool bracketMode = IsBracketMode(context);
     const bool solve = IsFenceSolveOperation(operation);
-    const bool setBraces = !context.PiecewiseMark && !IsFenceSetOperation(operation);
+    const bool setBraces = !context.Writer().PiecewiseMark && !IsFenceSetOperation(operation);
     const char* opening = "";
     bool function = true;
     if (IsBars())
@@ -418,9 +412,9 @@ void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, 
 }
 
 void CExprFence::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool bare = IsSingleTable() || operation == OPERATION_SINGLE_TABLE_BARE;
-    const bool braces = !context.PiecewiseMark && !IsFenceSetOperation(operation);
+    const bool braces = !context.Writer().PiecewiseMark && !IsFenceSetOperation(operation);
     const char* opening = bare ? "" : "(";
     const char* closing = bare ? "" : ")";
     if (IsBars()) {
@@ -463,7 +457,7 @@ bool CExprFence::ShowsDelimiters(CConversionContext& context) const {
     // contents would be another expression.
     if (IsBraces() || IsBars() || IsFloor() || IsCeiling() || !m_content || m_content->IsEmpty())
         return true;
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool bracketMode = IsBracketMode(context);
     const CExprNode* last = m_content->Child(m_content->ChildCount());
     bool shown = operation != OPERATION_ODE_SOLVE &&
@@ -474,8 +468,8 @@ bool CExprFence::ShowsDelimiters(CConversionContext& context) const {
         if (kind == EXPR_NUMBER || kind == EXPR_SYMBOL || kind == EXPR_SCRIPTED_SYMBOL)
             shown = false;
     }
-    if (operation == OPERATION_FENCES_SHOWN || context.InArguments) {
-        context.InArguments = false;
+    if (operation == OPERATION_FENCES_SHOWN || context.Nested().InArguments) {
+        context.Nested().InArguments = false;
         shown = true;
     }
     return shown;
@@ -533,13 +527,7 @@ int CExprDisplay::ReadEditorList(CComputation*, CObjectList& list, int& position
 }
 
 void CExprDisplay::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (!m_content)
-        return;
-    if (syntax == SYNTAX_EDITOR)
-        out.Append("$$$");
-    m_content->Write(out, context, syntax);
-    if (syntax == SYNTAX_EDITOR)
-        out.Append("$$$");
+    CExprWriter::ForSyntax(syntax).WriteDisplay(*this, out, context);
 }
 
 unsigned CExprDisplay::CountLeaves() const {

@@ -63,6 +63,11 @@ public:
     // A row that holds exactly one fence without a meaning of its own takes the fence's contents in its place.
     static void UnwrapPlainFence(CExprRow& row, CComputation* computation);
 
+    // The target languages' forms, which their writers call.
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
+    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+
 private:
     int ReadFenceItem(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
     int ReadMatrixItem(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
@@ -71,12 +76,9 @@ private:
     bool IsSingleTable() const;
     // The contents' one child when it is a matrix or list node; null otherwise.
     CExprNode* SingleTable() const;
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
-    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     // The opening, the content and the closing, refused when the two sides do not pair.
     void WriteDelimited(CByteBuffer& out, CConversionContext& context, int syntax, const char* opening,
                         const char* closing);
-    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
     bool ShowsDelimiters(CConversionContext& context) const;
     // The operation or the context writes the brackets of a fence that is no absolute value as they stand.
     bool IsBracketMode(const CConversionContext& context) const;

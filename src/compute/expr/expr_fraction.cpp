@@ -8,7 +8,9 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/fraction.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -130,8 +132,9 @@ int CExprFraction::ReadDenominatorAfter(CComputation* computation, CObjectList& 
     m_style = STYLE_FRACTION;
     m_numerator->InsertChild(std::move(numerator), 1, computation);
     ++position;
-    const int inner =
-        stop == STOP_TERM_DIFFERENTIAL || stop == STOP_SINGLE_DIFFERENTIAL ? STOP_AT_DIFFERENTIAL : STOP_FACTOR;
+    const int inner = stop == READ_STOP_TERM_SIGN || stop == READ_STOP_SINGLE_DIFFERENTIAL
+                          ? READ_STOP_BEFORE_DIFFERENTIAL
+                          : READ_STOP_FACTOR;
     return m_denominator->ReadEditorList(computation, list, position, context, inner);
 }
 
@@ -146,7 +149,8 @@ int CExprFraction::ParseDenominatorAfter(CComputation* computation, char* text, 
         ++position;
     if (syntax == SYNTAX_EDITOR)
         return 1;
-    const int status = m_denominator->ParseAnswerText(computation, text, position, end, context, STOP_AFTER_SLASH);
+    const int status =
+        m_denominator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_DENOMINATOR);
     if (status == 0)
         CExprFence::UnwrapPlainFence(*m_denominator, computation);
     return status;
@@ -164,7 +168,7 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
             status = STATUS_UNREADABLE;
     };
     // The bracket syntax encloses arguments in square brackets.
-    const bool bracket = context.AnswerSyntax == SYNTAX_MATHEMATICA;
+    const bool bracket = context.Reader().AnswerSyntax == SYNTAX_MATHEMATICA;
     const char opening = bracket ? '[' : '(';
     const char closing = bracket ? ']' : ')';
     int status = 0;
@@ -172,17 +176,17 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
     if (functionId == FUNCTION_BINOMIAL) {
         m_style = STYLE_BINOMIAL;
         if (status == 0)
-            status = m_numerator->ParseAnswerText(computation, text, position, end, context, STOP_ELEMENT);
+            status = m_numerator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ELEMENT);
         stepOver(status, ',');
         m_denominator->SetKind(ROW_ARGS);
         if (status == 0)
-            status = m_denominator->ParseAnswerText(computation, text, position, end, context, STOP_ARGUMENT);
+            status = m_denominator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
         stepOver(status, closing);
         return status;
     }
     m_style = STYLE_LEIBNIZ;
     if (status == 0)
-        status = m_numerator->ParseAnswerText(computation, text, position, end, context, STOP_ELEMENT);
+        status = m_numerator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ELEMENT);
     CExprNode* first = m_numerator->Child(1);
     if (first && first->GetKind() == EXPR_FRACTION && !first->Child(2)) {
         // A derivative of a derivative: one derivative of the inner expression.
@@ -192,17 +196,17 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
             m_numerator = std::move(inner);
         }
     }
-    if (context.OperationId == OPERATION_CHOSEN_VARIABLE) {
+    if (context.GetOperationId() == OPERATION_CHOSEN_VARIABLE) {
         if (CExprNode* differentiated = m_numerator->Child(1);
             differentiated && differentiated->GetKind() == EXPR_SCRIPTED_SYMBOL)
             static_cast<CExprScriptedSymbol*>(differentiated)->AddToOrder(1);
     }
     stepOver(status, ',');
     if (status == 0)
-        status = m_denominator->ParseAnswerText(computation, text, position, end, context, STOP_DERIVATIVE_VARIABLES);
+        status = m_denominator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_DERIVATIVE);
     m_partialOrder = TotalDerivativeOrder(*m_denominator);
     stepOver(status, closing);
-    if (context.OperationId == OPERATION_CHOSEN_VARIABLE)
+    if (context.GetOperationId() == OPERATION_CHOSEN_VARIABLE)
         m_denominator.reset();
     return status;
 }
@@ -213,23 +217,21 @@ bool CExprFraction::IsNumericFraction() const {
 }
 
 void CExprFraction::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR) {
-        WriteEditorForm(out, context);
-    } else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD) {
-        if (IsDerivative()) {
-            WriteDerivative(out, context, syntax);
-        } else if (m_style == STYLE_BINOMIAL) {
-            out.Append("binomial(");
-            m_numerator->Write(out, context, syntax);
-            out.Append(",");
-            if (m_denominator)
-                m_denominator->Write(out, context, syntax);
-            out.Append(")");
-        } else {
-            WriteEngineQuotient(out, context, syntax);
-        }
+    CExprWriter::ForSyntax(syntax).WriteFraction(*this, out, context);
+}
+
+void CExprFraction::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (IsDerivative()) {
+        WriteDerivative(out, context, syntax);
+    } else if (m_style == STYLE_BINOMIAL) {
+        out.Append("binomial(");
+        m_numerator->Write(out, context, syntax);
+        out.Append(",");
+        if (m_denominator)
+            m_denominator->Write(out, context, syntax);
+        out.Append(")");
     } else {
-        WriteMathematica(out, context);
+        WriteEngineQuotient(out, context, syntax);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compute/expr/expr_node.h"
+#include "foundation/keyword_ids.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,13 +16,13 @@ class CExprFraction : public CExprNode {
 public:
     // The fraction commands among the keywords, and the two derivative styles.
     enum : uint16_t {
-        STYLE_FRACTION = 63000,
-        STYLE_BINOMIAL = 63001,
-        STYLE_ATOP = 63002,
-        STYLE_DELIMITED = 63004,
-        STYLE_ATOP_DELIMITED = 63005,
-        STYLE_LEIBNIZ = 63014,
-        STYLE_PRIMES = 63251,
+        STYLE_FRACTION = KEYWORD_FRAC,
+        STYLE_BINOMIAL = KEYWORD_BINOM,
+        STYLE_ATOP = KEYWORD_ATOP,
+        STYLE_DELIMITED = KEYWORD_OVERWITHDELIMS,
+        STYLE_ATOP_DELIMITED = KEYWORD_ATOPWITHDELIMS,
+        STYLE_LEIBNIZ = KEYWORD_DFRAC,
+        STYLE_PRIMES = KEYWORD_RESERVED63251,
     };
     // The differential marks.
     enum : uint16_t { CODE_DIFFERENTIAL = 'd', CODE_PARTIAL = 0x2202 };
@@ -69,19 +70,12 @@ public:
     // 'd' or the partial sign of a symbol, or of the plain symbol at the base of a script node; 0 for the rest.
     static uint16_t DifferentialMark(const CExprNode* node);
 
+    // The target languages' forms, which their writers call.
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
+    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+
 private:
-    // Stop modes of the row reader (the whole list, a term ending at a differential, one factor with its scripts,
-    // a single-term differential, one node, at a differential) and of the engine text parsers (an argument, an
-    // element, the denominator after "/", a derivative's variables); the status of a held node.
-    enum : int {
-        STOP_WHOLE = 0,
-        STOP_TERM_DIFFERENTIAL = 3,
-        STOP_FACTOR = 4,
-        STOP_SINGLE_DIFFERENTIAL = 8,
-        STOP_ONE_NODE = 10,
-        STOP_AT_DIFFERENTIAL = 14,
-    };
-    enum : int { STOP_ARGUMENT = 1, STOP_ELEMENT = 5, STOP_AFTER_SLASH = 13, STOP_DERIVATIVE_VARIABLES = 16 };
     // Statuses: a part of engine text that cannot be read, a held node that stands for the fraction.
     enum : int { STATUS_UNREADABLE = 1, STATUS_HELD = 3 };
 
@@ -98,9 +92,7 @@ private:
     void WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, int syntax);
     // A numerator or denominator: "1" when empty, in parentheses when it has more than one child.
     static void WritePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprRow* part);
-    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteMathematicaDerivative(CByteBuffer& out, CConversionContext& context);
-    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 
     uint16_t m_partialOrder = 0;
     std::unique_ptr<CExprRow> m_numerator;

@@ -25,7 +25,7 @@ enum : int {
 // transform's letter.
 void AppendTransformVariable(CByteBuffer& out, const CConversionContext& context) {
     char letter = 'x';
-    switch (context.TransformCode) {
+    switch (context.Nested().TransformCode) {
     case TRANSFORM_LAPLACE:
         letter = 't';
         break;
@@ -39,12 +39,12 @@ void AppendTransformVariable(CByteBuffer& out, const CConversionContext& context
         break;
     }
     char text[24];
-    out.Append(text, std::snprintf(text, sizeof text, "q%d%c", context.DocumentId, letter));
+    out.Append(text, std::snprintf(text, sizeof text, "q%d%c", context.Options().DocumentId, letter));
 }
 
 void AppendTransformArgument(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (context.TransformVariable)
-        context.TransformVariable->Write(out, context, syntax);
+    if (context.Nested().TransformVariable)
+        context.Nested().TransformVariable->Write(out, context, syntax);
     else
         AppendTransformVariable(out, context);
 }
@@ -60,14 +60,14 @@ void CExprFraction::WriteDerivative(CByteBuffer& out, CConversionContext& contex
                                      ? variables == 2 && markedFirst
                                      : variables == 1 && m_denominator->Child(1)->GetKind() == EXPR_SYMBOL;
     const bool primeForm =
-        context.OperationId == OPERATION_ODE_SOLVE && syntax == SYNTAX_MUPAD && (m_order >= 1 || firstDerivative);
+        context.GetOperationId() == OPERATION_ODE_SOLVE && syntax == SYNTAX_MUPAD && (m_order >= 1 || firstDerivative);
     if (!primeForm)
         out.Append("vmrdiff(");
     std::unique_ptr<CExprRow> differentiated(static_cast<CExprRow*>(m_numerator->Clone(context.GetComputation())));
     if (DifferentialMark(differentiated->Child(1)))
         differentiated->RemoveChild(1);
     differentiated->Write(out, context, syntax);
-    if (context.TransformCode != 0 && differentiated->ChildCount() == 1) {
+    if (context.Nested().TransformCode != 0 && differentiated->ChildCount() == 1) {
         CExprRow::LookUpDefinition(*differentiated->Child(1), context);
         out.Append("(");
         AppendTransformArgument(out, context, syntax);
@@ -78,8 +78,8 @@ void CExprFraction::WriteDerivative(CByteBuffer& out, CConversionContext& contex
         for (int i = 0; i < (m_order >= 1 ? m_order : 1); ++i)
             out.Append("'");
         out.Append("(");
-        if (context.Independents)
-            CExprRow::WriteSequence(*context.Independents, out, context, syntax);
+        if (context.Ode().Independents)
+            CExprRow::WriteSequence(*context.Ode().Independents, out, context, syntax);
         out.Append(")");
         return;
     }
@@ -89,7 +89,7 @@ void CExprFraction::WriteDerivative(CByteBuffer& out, CConversionContext& contex
         return;
     }
     out.Append(",");
-    if (context.TransformCode != 0)
+    if (context.Nested().TransformCode != 0)
         AppendTransformArgument(out, context, syntax);
     else
         context.WriteIndependentVariable(out, syntax);

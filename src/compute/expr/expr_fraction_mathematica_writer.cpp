@@ -48,11 +48,11 @@ void CExprFraction::WriteMathematica(CByteBuffer& out, CConversionContext& conte
     WritePart(out, context, SYNTAX_MATHEMATICA, m_numerator.get());
     const CExprNode* divisor = m_denominator ? m_denominator->Child(1) : nullptr;
     // Dividing by a number modulo m is multiplying by its inverse modulo m.
-    if (context.Modulus && divisor && (divisor->GetKind() == EXPR_NUMBER || divisor->IsNumberLike())) {
+    if (context.Writer().Modulus && divisor && (divisor->GetKind() == EXPR_NUMBER || divisor->IsNumberLike())) {
         out.Append("*PowerMod[");
         m_denominator->Write(out, context, SYNTAX_MATHEMATICA);
         out.Append(",-1,");
-        context.Modulus->Write(out, context, SYNTAX_MATHEMATICA);
+        context.Writer().Modulus->Write(out, context, SYNTAX_MATHEMATICA);
         out.Append("]");
     } else {
         out.Append("/");
@@ -70,7 +70,7 @@ void CExprFraction::WriteMathematicaDerivative(CByteBuffer& out, CConversionCont
         // The unknown's writer puts the primes of this order after its name.
         const CExprNode* variable =
             variables == 0 ? nullptr : m_denominator->Child(DifferentialMark(m_denominator->Child(1)) ? 2 : 1);
-        context.OdeDerivativeOrder = variable ? ExponentOrder(variable) : (m_order > 0 ? m_order : 1);
+        context.Ode().OdeDerivativeOrder = variable ? ExponentOrder(variable) : (m_order > 0 ? m_order : 1);
         differentiated->Write(out, context, SYNTAX_MATHEMATICA);
         return;
     }

@@ -5,6 +5,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/fraction.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -42,7 +43,7 @@ bool IsUnknownFunctionCandidate(const CExprNode* node) {
 }
 
 bool ReadsDifferentialEquationVariables(const CConversionContext& context) {
-    return context.IsOdeOperation() || context.OperationId == OPERATION_ODE_SYSTEM;
+    return context.IsOdeOperation() || context.GetOperationId() == OPERATION_ODE_SYSTEM;
 }
 
 } // namespace
@@ -81,8 +82,8 @@ int CExprFraction::ReadPrimes(CComputation* computation, CObjectList& list, int&
                               CConversionContext& context) {
     m_style = STYLE_PRIMES;
     m_numerator->SetKind(ROW_OPERAND);
-    const int result = m_numerator->ReadEditorList(computation, list, position, context, STOP_ONE_NODE);
-    if (!context.Failed && context.TransformCode == 0) {
+    const int result = m_numerator->ReadEditorList(computation, list, position, context, READ_STOP_ONE_NODE);
+    if (!context.IsFailed() && context.Nested().TransformCode == 0) {
         if (const CExprNode* differentiated = m_numerator->Child(1))
             context.AddUnknown(*differentiated);
         else
@@ -95,17 +96,17 @@ int CExprFraction::ReadSubscriptOperator(CComputation* computation, CObjectList&
                                          CConversionContext& context, int stop) {
     CObjectList& subscript = *FractionItemAt(list, position + 1)->GetSubscriptList();
     int inner = 1;
-    const int single = m_denominator->ReadEditorList(computation, subscript, inner, context, STOP_WHOLE);
+    const int single = m_denominator->ReadEditorList(computation, subscript, inner, context, READ_STOP_LIST_END);
     position += 2;
-    if (context.Failed)
+    if (context.IsFailed())
         return 0;
     if (single == 1 && !m_denominator->IsEmpty() && IsSubscriptDerivative(context)) {
         ClearImaginaryUnits(context);
         m_style = STYLE_PRIMES;
         m_numerator->SetKind(ROW_OPERAND);
         const int result = m_numerator->ReadEditorList(computation, list, position, context, stop);
-        if (!context.Failed && ReadsDifferentialEquationVariables(context)) {
-            if (context.OperationId == OPERATION_ODE_SYSTEM) {
+        if (!context.IsFailed() && ReadsDifferentialEquationVariables(context)) {
+            if (context.GetOperationId() == OPERATION_ODE_SYSTEM) {
                 for (unsigned i = 1; i <= m_denominator->ChildCount(); ++i)
                     context.SetIndependentVariable(*m_denominator->Child(i));
             } else {
@@ -123,7 +124,7 @@ int CExprFraction::ReadSubscriptOperator(CComputation* computation, CObjectList&
     if (m_denominator->IsEmpty())
         m_denominator.reset();
     name->SetSubscript('D', std::move(m_denominator));
-    context.HeldNode = std::move(name);
+    context.Reader().HeldNode = std::move(name);
     return STATUS_HELD;
 }
 
@@ -141,24 +142,26 @@ int CExprFraction::ReadFractionItem(CComputation* computation, CObjectList& list
     }
     m_style = static_cast<uint16_t>(keyword);
     if (m_style == STYLE_BINOMIAL) {
-        context.IMet = false;
-        context.JMet = false;
+        context.Reader().IMet = false;
+        context.Reader().JMet = false;
     }
     int inner = 1;
     const int numeratorSingle = m_numerator->ReadEditorList(
         computation, *numerator, inner, context,
-        stop == STOP_TERM_DIFFERENTIAL || stop == STOP_SINGLE_DIFFERENTIAL ? STOP_SINGLE_DIFFERENTIAL : STOP_WHOLE);
+        stop == READ_STOP_TERM_SIGN || stop == READ_STOP_SINGLE_DIFFERENTIAL ? READ_STOP_SINGLE_DIFFERENTIAL
+                                                                             : READ_STOP_LIST_END);
     inner = 1;
     int denominatorSingle = 0;
-    if (!context.Failed)
-        denominatorSingle = m_denominator->ReadEditorList(computation, *denominator, inner, context, STOP_WHOLE);
+    if (!context.IsFailed())
+        denominatorSingle =
+            m_denominator->ReadEditorList(computation, *denominator, inner, context, READ_STOP_LIST_END);
     if (m_style == STYLE_BINOMIAL) {
-        if (context.IMet)
-            context.IIsImaginary = false;
-        if (context.JMet)
-            context.JIsImaginary = false;
+        if (context.Reader().IMet)
+            context.Reader().IIsImaginary = false;
+        if (context.Reader().JMet)
+            context.Reader().JIsImaginary = false;
     }
-    if (context.Failed || m_style != STYLE_FRACTION || numeratorSingle != 1 || denominatorSingle != 1 ||
+    if (context.IsFailed() || m_style != STYLE_FRACTION || numeratorSingle != 1 || denominatorSingle != 1 ||
         !IsLeibnizDerivative(context)) {
         ++position;
         return 0;
@@ -172,15 +175,15 @@ int CExprFraction::ReadFractionItem(CComputation* computation, CObjectList& list
         ++position;
         m_numerator->SetKind(ROW_OPERAND);
         m_numerator->ReadEditorList(computation, list, position, context,
-                                    stop == STOP_TERM_DIFFERENTIAL ? STOP_TERM_DIFFERENTIAL : STOP_WHOLE);
+                                    stop == READ_STOP_TERM_SIGN ? READ_STOP_TERM_SIGN : READ_STOP_LIST_END);
         // An operator with nothing to act on has no derivative to compute.
-        if (!context.Failed && m_numerator->IsEmpty())
+        if (!context.IsFailed() && m_numerator->IsEmpty())
             context.Fail(MSG_NOT_COMPUTABLE);
         m_numerator->InsertChild(std::move(mark), 1, computation);
         --position;
     }
-    if (!context.Failed && ReadsDifferentialEquationVariables(context)) {
-        if (context.OperationId == OPERATION_ODE_SYSTEM) {
+    if (!context.IsFailed() && ReadsDifferentialEquationVariables(context)) {
+        if (context.GetOperationId() == OPERATION_ODE_SYSTEM) {
             for (unsigned i = 1; i <= m_denominator->ChildCount(); ++i) {
                 if (const CExprNode* variable = m_denominator->Child(i); !DifferentialMark(variable))
                     context.SetIndependentVariable(*variable);
@@ -223,8 +226,8 @@ void CExprFraction::ClearImaginaryUnits(CConversionContext& context) const {
         if (child && child->GetKind() == EXPR_SCRIPT)
             child = child->Child(3);
         if (IsSymbolCode(child, 'i'))
-            context.IIsImaginary = false;
+            context.Reader().IIsImaginary = false;
         if (IsSymbolCode(child, 'j'))
-            context.JIsImaginary = false;
+            context.Reader().JIsImaginary = false;
     }
 }

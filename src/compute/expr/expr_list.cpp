@@ -5,7 +5,9 @@
 #include "compute/expr/editor_items.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/fence.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -112,7 +114,7 @@ int CExprList::ReadEditorList(CComputation* computation, CObjectList& list, int&
     }
     if (!m_elements || m_elements->IsEmpty())
         return 2;
-    if (CCasSession* session = context.Session)
+    if (CCasSession* session = context.Options().Session)
         session->SetVectorShape(m_parenthesized ? 2 : 3);
     return 0;
 }
@@ -121,9 +123,9 @@ unsigned CExprList::ReadElements(CComputation* computation, CObjectList& list, i
                                  CConversionContext& context) {
     m_elements = std::make_unique<CExprRow>(ROW_LIST);
     unsigned read = 0;
-    while (position <= list.GetChildCount() && !context.Failed) {
+    while (position <= list.GetChildCount() && !context.IsFailed()) {
         auto element = std::make_unique<CExprRow>(ROW_CELL);
-        element->ReadEditorList(computation, list, position, context, 15);
+        element->ReadEditorList(computation, list, position, context, READ_STOP_ENTRY);
         AppendElement(std::move(element));
         ++read;
         if (position > list.GetChildCount() || IsElementEnd(list.GetChild(position)))
@@ -152,26 +154,24 @@ void CExprList::SetHead(std::unique_ptr<CExprNode> head, unsigned count) {
 }
 
 void CExprList::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
-        return;
-    }
+    CExprWriter::ForSyntax(syntax).WriteList(*this, out, context);
+}
+
+void CExprList::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
     context.NeedPackage(PACKAGE_LISTS);
-    if (!m_elements) {
-        if (!m_head)
-            return;
-        const bool evaluated = syntax != SYNTAX_EDITOR && context.DefinitionMode != 2;
-        if (evaluated)
-            out.Append("eval(");
-        m_head->Write(out, context, syntax);
-        if (evaluated)
-            out.Append(")");
+    if (m_elements) {
+        WriteForEngine(out, context, syntax);
         return;
     }
-    if (syntax == SYNTAX_EDITOR)
-        WriteEditorForm(out, context);
-    else
-        WriteForEngine(out, context, syntax);
+    if (!m_head)
+        return;
+    // A list known by its name alone is its value, except where a definition names it.
+    const bool evaluated = context.Nested().DefinitionMode != 2;
+    if (evaluated)
+        out.Append("eval(");
+    m_head->Write(out, context, syntax);
+    if (evaluated)
+        out.Append(")");
 }
 
 void CExprList::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
@@ -190,13 +190,19 @@ void CExprList::WriteMathematica(CByteBuffer& out, CConversionContext& context) 
 }
 
 void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
-    if (context.OperationId == OPERATION_CORRESPONDENCE) {
+    context.NeedPackage(PACKAGE_LISTS);
+    if (!m_elements) {
+        if (m_head)
+            m_head->Write(out, context, SYNTAX_EDITOR);
+        return;
+    }
+    if (context.GetOperationId() == OPERATION_CORRESPONDENCE) {
         WriteElement(out, context, SYNTAX_EDITOR, Child(3));
         out.Append(" \\leftrightarrow ");
         WriteElement(out, context, SYNTAX_EDITOR, Child(1));
         return;
     }
-    CCasSession* session = context.Session;
+    CCasSession* session = context.Options().Session;
     const bool square = session && session->GetVectorShape() == 3;
     const bool fenced = m_count > 1;
     if (fenced) {
@@ -215,9 +221,9 @@ void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
 }
 
 void CExprList::WriteForEngine(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool plot = IsPlotOperation(operation);
-    const bool wrapped = !plot && context.TransformCode == 0;
+    const bool wrapped = !plot && context.Nested().TransformCode == 0;
     if (wrapped) {
         if (syntax == SYNTAX_MUPAD) {
             char opening[32];
@@ -252,7 +258,7 @@ void CExprList::WriteForEngine(CByteBuffer& out, CConversionContext& context, in
 
 void CExprList::WriteAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt) {
     unsigned first = 1;
-    if (context.OperationId == OPERATION_SOLVE_SYSTEM && m_elements) {
+    if (context.GetOperationId() == OPERATION_SOLVE_SYSTEM && m_elements) {
         CByteBuffer scratch;
         WriteElement(scratch, context, syntax, Child(1));
         bool equals = false, less = false, greater = false;
@@ -277,7 +283,7 @@ void CExprList::WriteAsSet(CByteBuffer& out, CConversionContext& context, int sy
         if (i == m_count)
             break;
         bool splitHere = false;
-        if (context.OperationId == OPERATION_SET_SPLIT && !split)
+        if (context.GetOperationId() == OPERATION_SET_SPLIT && !split)
             splitHere = HoldsRange(Child(i + 1));
         if (splitHere) {
             split = true;

@@ -44,6 +44,8 @@ public:
     // Makes the list stand for a named list.
     void SetHead(std::unique_ptr<CExprNode> head, unsigned count);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
+    // Maple and MuPAD text.
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
     // The elements in braces, as the row writers write sets; "{" goes before element `braceAt`.
     void WriteAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt);
     // Maple and MuPAD: "[1$a,2$b]"; a NUL byte ends the text in every syntax. Nothing without a container.
@@ -52,9 +54,10 @@ public:
     bool IsParenthesized() const { return m_parenthesized; }
     bool HasOnlyNumbers() const { return m_allNumbers; }
 
+    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+
 private:
     void AppendElement(std::unique_ptr<CExprRow> element);
-    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
     void WriteForEngine(CByteBuffer& out, CConversionContext& context, int syntax);
 
     std::unique_ptr<CExprNode> m_head;

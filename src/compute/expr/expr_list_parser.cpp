@@ -3,14 +3,13 @@
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 
 #include <cstring>
 
 // Lists in answer text. Every look at the text is checked against `end`: the text comes from another program.
 
 namespace {
-
-enum : int { LIST_STOP_ELEMENT = 15 };
 
 char ListTextAt(const char* text, uint32_t i, uint32_t end) {
     return i < end ? text[i] : '\0';
@@ -53,7 +52,7 @@ int CExprList::ParseEngineText(CComputation* computation, char* text, uint32_t& 
             break;
         }
         auto element = std::make_unique<CExprRow>(ROW_CELL);
-        status = element->ParseAnswerText(computation, text, position, end, context, LIST_STOP_ELEMENT);
+        status = element->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENTRY);
         AppendElement(std::move(element));
         if (status != 0 || ListTextAt(text, position, end) != ',')
             break;
@@ -61,7 +60,7 @@ int CExprList::ParseEngineText(CComputation* computation, char* text, uint32_t& 
     }
     if (wrapped)
         ListSkip(position, end, 2);
-    else if (context.OperationId == OPERATION_CORRESPONDENCE && ListTextAt(text, position, end) == ']')
+    else if (context.GetOperationId() == OPERATION_CORRESPONDENCE && ListTextAt(text, position, end) == ']')
         ++position;
     return status;
 }

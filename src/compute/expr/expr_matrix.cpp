@@ -99,7 +99,7 @@ void CExprMatrix::AppendEmptyCells(unsigned upTo) {
 }
 
 void CExprMatrix::NoteVectorShape(CConversionContext& context) const {
-    CCasSession* session = context.Session;
+    CCasSession* session = context.Options().Session;
     if (!session)
         return;
     if (m_rows == 1)
@@ -109,7 +109,7 @@ void CExprMatrix::NoteVectorShape(CConversionContext& context) const {
 }
 
 bool CExprMatrix::Reshape(CConversionContext& context) {
-    const int columns = context.Session ? context.Session->GetReshapeColumns() : 0;
+    const int columns = context.Options().Session ? context.Options().Session->GetReshapeColumns() : 0;
     // A column count of 0 would divide by nothing.
     if (columns <= 0) {
         context.Fail(MSG_MATRIX_TOO_LARGE);
@@ -136,7 +136,7 @@ int CExprMatrix::ReadEditorList(CComputation* computation, CObjectList& list, in
     m_rows = matrix->GetRows();
     m_columns = matrix->GetColumns();
     const int count = matrix->GetCells().GetCount();
-    for (int k = 1; k <= count && !context.Failed; ++k) {
+    for (int k = 1; k <= count && !context.IsFailed(); ++k) {
         auto cell = std::make_unique<CExprRow>(ROW_CELL);
         CDocObject* content = matrix->GetCellContent(k, false);
         if (content && content->IsList() && static_cast<CObjectList*>(content)->GetChildCount() > 0) {
@@ -145,11 +145,11 @@ int CExprMatrix::ReadEditorList(CComputation* computation, CObjectList& list, in
         }
         AppendCell(std::move(cell));
     }
-    if (context.Failed)
+    if (context.IsFailed())
         return 1;
     // Merged cells leave fewer cells than the grid has places.
     AppendEmptyCells(ChildCount());
-    if (context.OperationId == OPERATION_MATRIX && !Reshape(context))
+    if (context.GetOperationId() == OPERATION_MATRIX && !Reshape(context))
         return 1;
     NoteVectorShape(context);
     return 0;
@@ -157,7 +157,7 @@ int CExprMatrix::ReadEditorList(CComputation* computation, CObjectList& list, in
 
 int CExprMatrix::ReadLinearList(CComputation* computation, CObjectList& list, int& position,
                                 CConversionContext& context) {
-    const int columns = context.Session ? context.Session->GetReshapeColumns() : 0;
+    const int columns = context.Options().Session ? context.Options().Session->GetReshapeColumns() : 0;
     if (columns <= 0) {
         context.Fail(MSG_MATRIX_TOO_LARGE);
         return 1;
@@ -168,7 +168,7 @@ int CExprMatrix::ReadLinearList(CComputation* computation, CObjectList& list, in
     m_columns = columns;
     m_rows = 1;
     int column = 0;
-    while (position <= list.GetChildCount() && !context.Failed) {
+    while (position <= list.GetChildCount() && !context.IsFailed()) {
         if (++column > m_columns) {
             ++m_rows;
             column = 1;
@@ -181,7 +181,7 @@ int CExprMatrix::ReadLinearList(CComputation* computation, CObjectList& list, in
         // Past the separator.
         ++position;
     }
-    if (context.Failed)
+    if (context.IsFailed())
         return 1;
     AppendEmptyCells(ChildCount());
     return 0;

@@ -61,6 +61,12 @@ public:
     // Whether a matrix of the size stays within the largest the settings allow; refuses it (5120) when not.
     static bool CheckSize(int rows, int columns, CConversionContext& context);
 
+    // The target languages' forms, which their writers call.
+    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+    void WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+
 private:
     void AppendCell(std::unique_ptr<CExprRow> cell);
     void AppendEmptyCells(unsigned upTo);
@@ -77,11 +83,8 @@ private:
     int ParseArrayForm(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                        CConversionContext& context);
 
-    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
     void WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteCells(CByteBuffer& out, CConversionContext& context, int syntax);
-    void WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax);
-    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteCell(CByteBuffer& out, CConversionContext& context, int syntax, unsigned k) const;
 
     int m_rows = 0;

@@ -4,6 +4,7 @@
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/row_stops.h"
 #include "foundation/cas_session.h"
 
 #include <cstdlib>
@@ -15,7 +16,6 @@
 namespace {
 
 enum : int { MATRIX_PARSE_UNREADABLE = 1 };
-enum : int { MATRIX_STOP_ELEMENT = 5, MATRIX_STOP_ENTRY = 15 };
 enum : int {
     MATRIX_FORM_LIST = 10014,
     MATRIX_FORM_VECTOR = 11008,
@@ -61,7 +61,7 @@ long MatrixRangeSize(const CExprRow& range) {
 std::unique_ptr<CExprRow> MatrixParseCell(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                                           CConversionContext& context, int& status) {
     auto cell = std::make_unique<CExprRow>(ROW_CELL);
-    status = cell->ParseAnswerText(computation, text, position, end, context, MATRIX_STOP_ENTRY);
+    status = cell->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENTRY);
     return cell;
 }
 
@@ -124,7 +124,7 @@ int CExprMatrix::ParseVector(CComputation* computation, char* text, uint32_t& po
         MatrixSkipBlanks(text, position, end);
     }
     MatrixSkip(position, end, 2);
-    const bool row = context.Session && context.Session->GetVectorShape() != 0;
+    const bool row = context.Options().Session && context.Options().Session->GetVectorShape() != 0;
     m_rows = row ? 1 : static_cast<int>(count);
     m_columns = row ? static_cast<int>(count) : 1;
     return 0;
@@ -172,7 +172,8 @@ int CExprMatrix::ParseNestedLists(CComputation* computation, char* text, uint32_
         }
     }
     // A list read while the vector shape is open is a column.
-    if (bracket && functionId == MATRIX_FORM_LIST && context.Session && context.Session->GetVectorShape() == 0) {
+    if (bracket && functionId == MATRIX_FORM_LIST && context.Options().Session &&
+        context.Options().Session->GetVectorShape() == 0) {
         m_rows = m_columns;
         m_columns = 1;
     }
@@ -234,13 +235,13 @@ int CExprMatrix::ParseArrayForm(CComputation* computation, char* text, uint32_t&
                                 CConversionContext& context) {
     MatrixSkipIf(text, position, end, '(');
     CExprRow rowRange(ROW_TOP);
-    int status = rowRange.ParseAnswerText(computation, text, position, end, context, MATRIX_STOP_ELEMENT);
+    int status = rowRange.ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ELEMENT);
     if (status != 0)
         return status;
     MatrixSkip(position, end, 1);
     MatrixSkipBlanks(text, position, end);
     CExprRow columnRange(ROW_TOP);
-    status = columnRange.ParseAnswerText(computation, text, position, end, context, MATRIX_STOP_ELEMENT);
+    status = columnRange.ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ELEMENT);
     if (status != 0)
         return status;
     const long rows = MatrixRangeSize(rowRange);

@@ -5,6 +5,7 @@
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/delimiter_glyphs.h"
@@ -47,21 +48,18 @@ void CExprMatrix::WriteCell(CByteBuffer& out, CConversionContext& context, int s
 }
 
 void CExprMatrix::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (m_piecewise)
+        context.Writer().PiecewiseMark = true;
+    CExprWriter::ForSyntax(syntax).WriteMatrix(*this, out, context);
+}
+
+void CExprMatrix::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
     if (m_piecewise) {
-        context.PiecewiseMark = true;
-        if (syntax != SYNTAX_EDITOR) {
-            WritePiecewise(out, context, syntax);
-            return;
-        }
-    }
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
+        WritePiecewise(out, context, syntax);
         return;
     }
     context.NeedPackage(PACKAGE_MATRICES);
-    if (syntax == SYNTAX_EDITOR)
-        WriteEditorForm(out, context);
-    else if (!m_cells)
+    if (!m_cells)
         WritePowerForm(out, context, syntax);
     else
         WriteCells(out, context, syntax);
@@ -84,7 +82,7 @@ void CExprMatrix::WritePowerForm(CByteBuffer& out, CConversionContext& context, 
         }
     }
     // The name of a definition being written stands for itself; elsewhere its value is asked for.
-    const bool evaluated = context.DefinitionMode != 2;
+    const bool evaluated = context.Nested().DefinitionMode != 2;
     if (evaluated)
         out.Append("eval(");
     if (m_head)
@@ -100,7 +98,8 @@ void CExprMatrix::WritePowerForm(CByteBuffer& out, CConversionContext& context, 
 }
 
 void CExprMatrix::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
-    const int style = context.OperationId == MATRIX_OPERATION_PLAIN_MATRIX ? 0 : context.MatrixBracket;
+    context.NeedPackage(PACKAGE_MATRICES);
+    const int style = context.GetOperationId() == MATRIX_OPERATION_PLAIN_MATRIX ? 0 : context.Reader().MatrixBracket;
     const bool delimited = style != 0 || m_piecewise;
     if (delimited) {
         TexWriteChar(out, KEYWORD_LEFT);
@@ -130,10 +129,10 @@ void CExprMatrix::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
 
 void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int syntax) {
     const bool maple = syntax == SYNTAX_MAPLE;
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool plot = maple && IsPlotOperation(operation);
     const bool flat = maple && MatrixIsFlatPlotOperation(operation);
-    const bool vector = IsVector() && !context.PowerArgument;
+    const bool vector = IsVector() && !context.Nested().PowerArgument;
     const bool block = m_cells->IsMatrixValued();
     if (!plot) {
         if (maple && vector && BufferFind(out, "transpose") < 0) {
@@ -166,7 +165,7 @@ void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int 
     }
     if (grouped)
         out.Append("]");
-    if (maple && context.TransformCode != 0) {
+    if (maple && context.Nested().TransformCode != 0) {
         out.Append(",");
         out.Append(DROP_MARKER);
     }
@@ -199,7 +198,7 @@ void CExprMatrix::WriteMathematica(CByteBuffer& out, CConversionContext& context
         out.Append("]");
         return;
     }
-    const bool vector = IsVector() && !context.PowerArgument;
+    const bool vector = IsVector() && !context.Nested().PowerArgument;
     const unsigned n = ChildCount();
     out.Append(vector ? "{" : "{{");
     for (unsigned k = 1; k <= n; ++k) {
@@ -264,7 +263,7 @@ void CExprMatrix::WritePiecewise(CByteBuffer& out, CConversionContext& context, 
 
 void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt) {
     unsigned first = 1;
-    if (context.OperationId == OPERATION_SOLVE_SYSTEM) {
+    if (context.GetOperationId() == OPERATION_SOLVE_SYSTEM) {
         CByteBuffer scratch;
         WriteCell(scratch, context, syntax, 1);
         if (BufferFindByte(scratch, '=') < 0 && BufferFindByte(scratch, '<') < 0 && BufferFindByte(scratch, '>') < 0) {
@@ -276,9 +275,9 @@ void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context,
     bool nesting = false;
     bool separated = true;
     // The bracket syntax puts each cell after the split in braces of its own.
-    const bool cellBraces = syntax == SYNTAX_MATHEMATICA && context.OperationId == OPERATION_SET_SPLIT;
+    const bool cellBraces = syntax == SYNTAX_MATHEMATICA && context.GetOperationId() == OPERATION_SET_SPLIT;
     // The bracket syntax gives a series solution's conditions on the unknown function as rules, in a set of their own.
-    const bool conditionRules = syntax == SYNTAX_MATHEMATICA && context.OperationId == OPERATION_ODE_SERIES;
+    const bool conditionRules = syntax == SYNTAX_MATHEMATICA && context.GetOperationId() == OPERATION_ODE_SERIES;
     bool conditionsBegun = false;
     for (unsigned k = first; k <= n; ++k) {
         const bool condition = conditionRules && StartsWithOdeUnknown(Child(k));
@@ -295,13 +294,13 @@ void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context,
         if (k == braceAt)
             out.Append("{");
         if (condition)
-            context.ArrowForEquals = true;
+            context.Writer().ArrowForEquals = true;
         WriteCell(out, context, syntax, k);
         if (condition)
-            context.ArrowForEquals = false;
+            context.Writer().ArrowForEquals = false;
         if (cellBraces && nesting)
             out.Append("}");
-        if (context.OperationId == OPERATION_SET_SPLIT && !nesting && k < n) {
+        if (context.GetOperationId() == OPERATION_SET_SPLIT && !nesting && k < n) {
             if (HoldsRange(Child(k + 1))) {
                 nesting = true;
                 separated = true;

@@ -3,6 +3,7 @@
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/expr_writer.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
@@ -189,10 +190,10 @@ int CExprNumber::ParseMupad(CComputation*, const char* text, int& position, int 
 }
 
 void CExprNumber::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR) {
-        WriteEditorForm(out, context);
-        return;
-    }
+    CExprWriter::ForSyntax(syntax).WriteNumber(*this, out, context);
+}
+
+void CExprNumber::WriteEngineForm(CByteBuffer& out) const {
     if (!m_text)
         return;
     if (m_engineFloat) {

@@ -44,6 +44,8 @@ public:
     // The editor's markup of the number: digit groups, degrees and primes, engine floats rounded to the digits the
     // user shows.
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context) const;
+    // The text of every engine's syntax.
+    void WriteEngineForm(CByteBuffer& out) const;
 
 private:
     void SetText(const char* text, int length);

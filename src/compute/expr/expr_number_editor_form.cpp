@@ -145,10 +145,12 @@ void CExprNumber::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
     if (m_angle) {
         WriteAngle(out, m_text.get());
     } else if (m_engineFloat) {
-        CCasSession* session = context.Session;
-        const int shown = session ? session->GetUserSetting(CCasSession::OPTION_DISPLAY_DIGITS, context.Settings) : 10;
+        CCasSession* session = context.Options().Session;
+        const int shown =
+            session ? session->GetUserSetting(CCasSession::OPTION_DISPLAY_DIGITS, context.Options().Settings) : 10;
         const int threshold =
-            session ? session->GetUserSetting(CCasSession::OPTION_SCIENTIFIC_THRESHOLD, context.Settings) : shown;
+            session ? session->GetUserSetting(CCasSession::OPTION_SCIENTIFIC_THRESHOLD, context.Options().Settings)
+                    : shown;
         WriteEngineFloat(out, m_text.get(), shown, std::min(threshold, shown));
     } else {
         WritePlain(out, m_text.get());

@@ -6,22 +6,14 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
+#include "compute/expr/row_stops.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/string_ids.h"
 
 namespace {
-
-// Stop modes of the row reader: the whole list, a bracketed part, an element of a comma list, one operand, up to a
-// relation sign.
-enum : int {
-    RANGE_STOP_WHOLE = 0,
-    RANGE_STOP_ENCLOSED = 1,
-    RANGE_STOP_ELEMENT = 5,
-    RANGE_STOP_OPERAND = 7,
-    RANGE_STOP_RELATION = 18
-};
 
 bool IsIntervalOpening(uint16_t c) {
     return c == '(' || c == '[' || c == '{' || c == CHAR_PAREN_OPEN || c == CHAR_BRACKET_OPEN || c == CHAR_BRACE_OPEN;
@@ -76,15 +68,15 @@ unsigned CExprRange::CountLeaves() const {
 int CExprRange::ReadBetween(CComputation* computation, CObjectList& list, int& position, CConversionContext& context) {
     m_lowerBound = std::make_unique<CExprRow>(ROW_RANGE_BOUND);
     m_upperBound = std::make_unique<CExprRow>(ROW_RANGE_BOUND);
-    m_lowerBound->ReadEditorList(computation, list, position, context, RANGE_STOP_RELATION);
+    m_lowerBound->ReadEditorList(computation, list, position, context, READ_STOP_LESS_EQUAL);
     ++position;
     if (ItemIsKind(SCRIPT, list, position + 1))
         m_variable = std::make_unique<CExprScriptedSymbol>();
     else
         m_variable = std::make_unique<CExprSymbol>();
-    m_variable->ReadEditorList(computation, list, position, context, RANGE_STOP_OPERAND);
+    m_variable->ReadEditorList(computation, list, position, context, READ_STOP_OPERAND);
     ++position;
-    return m_upperBound->ReadEditorList(computation, list, position, context, RANGE_STOP_WHOLE);
+    return m_upperBound->ReadEditorList(computation, list, position, context, READ_STOP_LIST_END);
 }
 
 int CExprRange::ReadInterval(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
@@ -97,16 +89,16 @@ int CExprRange::ReadInterval(CComputation* computation, CObjectList& list, int& 
     int status = 0;
     if (item && item->GetKind() != FENCE && IsIntervalOpening(ItemChar(item))) {
         ++position;
-        m_lowerBound->ReadEditorList(computation, list, position, context, RANGE_STOP_ELEMENT);
+        m_lowerBound->ReadEditorList(computation, list, position, context, READ_STOP_COMMA);
         ++position;
-        status = m_upperBound->ReadEditorList(computation, list, position, context, RANGE_STOP_ENCLOSED);
+        status = m_upperBound->ReadEditorList(computation, list, position, context, READ_STOP_CLOSING);
         ++position;
     } else if (item && item->GetKind() == FENCE) {
         if (CObjectList* body = item->GetBodyList()) {
             int inner = 1;
-            m_lowerBound->ReadEditorList(computation, *body, inner, context, RANGE_STOP_ELEMENT);
+            m_lowerBound->ReadEditorList(computation, *body, inner, context, READ_STOP_COMMA);
             ++inner;
-            status = m_upperBound->ReadEditorList(computation, *body, inner, context, RANGE_STOP_WHOLE);
+            status = m_upperBound->ReadEditorList(computation, *body, inner, context, READ_STOP_LIST_END);
         }
         ++position;
     }
@@ -114,13 +106,15 @@ int CExprRange::ReadInterval(CComputation* computation, CObjectList& list, int& 
 }
 
 void CExprRange::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    // The bracket syntax writes the iterator's three parts.
-    const bool iterator = syntax == SYNTAX_MATHEMATICA;
+    CExprWriter::ForSyntax(syntax).WriteRange(*this, out, context);
+}
+
+void CExprRange::WriteParts(CByteBuffer& out, CConversionContext& context, int syntax, const char* afterVariable,
+                            const char* betweenBounds, const char* closing) {
     WriteRangePart(out, context, syntax, m_variable.get());
-    out.Append(syntax == SYNTAX_EDITOR ? "\\in(" : iterator ? "," : "=");
+    out.Append(afterVariable);
     WriteRangePart(out, context, syntax, m_lowerBound.get());
-    out.Append(syntax == SYNTAX_EDITOR || iterator ? "," : "..");
+    out.Append(betweenBounds);
     WriteRangePart(out, context, syntax, m_upperBound.get());
-    if (syntax == SYNTAX_EDITOR)
-        out.Append(")");
+    out.Append(closing);
 }

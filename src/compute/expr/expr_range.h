@@ -18,6 +18,9 @@ public:
     CExprNode* Child(unsigned i) const override;
     void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
     unsigned CountLeaves() const override;
+    // The variable, the bounds and the signs the target language writes after each.
+    void WriteParts(CByteBuffer& out, CConversionContext& context, int syntax, const char* afterVariable,
+                    const char* betweenBounds, const char* closing);
 
     // A list of the form lower bound, relation, variable, relation, upper bound, from the position.
     int ReadBetween(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);

@@ -6,6 +6,8 @@
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_script.h"
+#include "compute/expr/expr_writer.h"
+#include "compute/expr/row_stops.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
@@ -14,7 +16,6 @@
 namespace {
 
 // Stop modes of the row parser: a bracketed part, an element of a comma list.
-enum : int { ROOT_STOP_ENCLOSED = 1, ROOT_STOP_ELEMENT = 5 };
 
 // Operation whose roots are written as powers.
 constexpr int OPERATION_ROOTS_AS_POWERS = 20003;
@@ -61,13 +62,13 @@ int CExprRoot::ReadEditorList(CComputation* computation, CObjectList& list, int&
     if (CObjectList* index = item->GetRootIndexList()) {
         m_rootIndex = std::make_unique<CExprRow>(ROW_ROOT_INDEX);
         int inner = 1;
-        m_rootIndex->ReadEditorList(computation, *index, inner, context, 0);
+        m_rootIndex->ReadEditorList(computation, *index, inner, context, READ_STOP_LIST_END);
         if (m_rootIndex->IsEmpty())
             m_rootIndex.reset();
     }
     if (CObjectList* body = item->GetBodyList()) {
         int inner = 1;
-        m_radicand->ReadEditorList(computation, *body, inner, context, 0);
+        m_radicand->ReadEditorList(computation, *body, inner, context, READ_STOP_LIST_END);
     }
     ++position;
     return 0;
@@ -78,7 +79,7 @@ int CExprRoot::ParseEngineText(CComputation* computation, char* text, uint32_t& 
     const auto at = [&](uint32_t i) { return i < end ? text[i] : '\0'; };
     const auto advance = [&](uint32_t count) { position = count < end - position ? position + count : end; };
     advance(1);
-    int status = m_radicand->ParseAnswerText(computation, text, position, end, context, ROOT_STOP_ELEMENT);
+    int status = m_radicand->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ELEMENT);
     if (status != 0)
         return status;
     if (at(position) == ',' && at(position + 1) == '2' && at(position + 2) == ')') {
@@ -86,7 +87,7 @@ int CExprRoot::ParseEngineText(CComputation* computation, char* text, uint32_t& 
     } else if (at(position) == ',') {
         advance(1);
         m_rootIndex = std::make_unique<CExprRow>(ROW_ROOT_INDEX);
-        status = m_rootIndex->ParseAnswerText(computation, text, position, end, context, ROOT_STOP_ENCLOSED);
+        status = m_rootIndex->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
     } else if (at(position) != ')') {
         return 1;
     }
@@ -120,28 +121,27 @@ std::unique_ptr<CExprScript> CExprRoot::TakeAsPower(CComputation* computation, C
 }
 
 void CExprRoot::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const bool square = IsSquareRoot();
-    if (syntax == SYNTAX_EDITOR) {
-        if (square) {
-            out.Append("\\sqrt{");
-        } else {
-            out.Append("\\root{");
-            m_rootIndex->Write(out, context, syntax);
-            out.Append("}\\of{");
-        }
-        m_radicand->Write(out, context, syntax);
-        out.Append("}");
-        return;
+    CExprWriter::ForSyntax(syntax).WriteRoot(*this, out, context);
+}
+
+void CExprRoot::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
+    if (IsSquareRoot()) {
+        out.Append("\\sqrt{");
+    } else {
+        out.Append("\\root{");
+        m_rootIndex->Write(out, context, SYNTAX_EDITOR);
+        out.Append("}\\of{");
     }
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
-        return;
-    }
-    if (square) {
+    m_radicand->Write(out, context, SYNTAX_EDITOR);
+    out.Append("}");
+}
+
+void CExprRoot::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (IsSquareRoot()) {
         out.Append("sqrt(");
         m_radicand->Write(out, context, syntax);
         out.Append(")");
-    } else if (m_rootIndex->IsNumberLike() && context.OperationId != OPERATION_ROOTS_AS_POWERS) {
+    } else if (m_rootIndex->IsNumberLike() && context.GetOperationId() != OPERATION_ROOTS_AS_POWERS) {
         out.Append("surd(");
         m_radicand->Write(out, context, syntax);
         out.Append(",");

@@ -34,9 +34,12 @@ public:
     std::unique_ptr<CExprScript> TakeAsPower(CComputation* computation, CConversionContext& context);
     bool IsSquareRoot() const;
 
-private:
+    // The target languages' forms, which their writers call.
+    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
 
+private:
     std::unique_ptr<CExprRow> m_radicand;
     std::unique_ptr<CExprRow> m_rootIndex;
 };

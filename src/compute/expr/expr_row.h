@@ -109,20 +109,33 @@ public:
     // reading from item 1, so it must be a copy of the document's math (ReadEditorMath makes one).
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    // Maple and MuPAD here; the bracket syntax through WriteMathematica, the editor's form through WriteEditorForm.
     void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    // Maple and MuPAD text.
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+
+    // The bracket syntax.
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
 
 private:
+    // The lead-in of an input row's answer, by the operation; false when the lead-in is all the answer shows.
+    // `first` becomes the first child written after it, `closing` whether math is closed at the end.
+    bool WriteEditorLeadIn(CByteBuffer& out, CConversionContext& context, unsigned& first, bool& closing);
+    // "where rho_1 stands for ..." after an answer that named generic operands.
+    void WriteGenericOperandNames(CByteBuffer& out, CConversionContext& context);
     friend class CMapleTextParser;
 
     // The input row's operation part before the terms; false when nothing is to follow.
     bool WriteInputPrelude(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry);
+    // The input of the operations that take sets (intervals, the simplex, equations, differential equations): the
+    // first term as a set, the unknowns, the other terms; false when nothing is to follow.
+    bool WriteSetFormInput(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry);
     void NoteDefinitionKind(CConversionContext& context) const;
     bool WriteUnknownList(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteClosingPart(CByteBuffer& out, CConversionContext& context, int syntax);
-    // The bracket syntax.
-    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     unsigned WriteMathematicaPrelude(CByteBuffer& out, CConversionContext& context);
+    // The input of the operations that take sets, in the bracket syntax; the child the terms go on with, 0 when the
+    // row is written whole.
+    unsigned WriteMathematicaSetForm(CByteBuffer& out, CConversionContext& context);
     bool WriteMathematicaUnknowns(CByteBuffer& out, CConversionContext& context);
     void WriteMathematicaTerms(CByteBuffer& out, CConversionContext& context, unsigned first);
     void WriteMathematicaClosing(CByteBuffer& out, CConversionContext& context);

@@ -15,7 +15,7 @@ enum : int { DEFINITION_SUBSCRIPT_CALL = 12, DEFINITION_KIND_INDEXED = 4 };
 } // namespace
 
 int CExprRow::LookUpDefinition(CExprNode& node, CConversionContext& context) {
-    CCasSession* session = context.Session;
+    CCasSession* session = context.Options().Session;
     const char* lastName = session ? session->GetLastDefinitionName() : nullptr;
     const int kind = node.FindDefinition(context, lastName);
     if (kind == DEFINITION_BEING_MADE && lastName) {
@@ -27,7 +27,7 @@ int CExprRow::LookUpDefinition(CExprNode& node, CConversionContext& context) {
 }
 
 bool CExprRow::RememberDefinitionName(CExprNode& node, CConversionContext& context, int kind) {
-    CCasSession* session = context.Session;
+    CCasSession* session = context.Options().Session;
     if (!session)
         return false;
     session->SetPendingDefinitionKind(kind);

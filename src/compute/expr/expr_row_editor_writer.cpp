@@ -40,29 +40,29 @@ struct LeadIn {
 
 // The lead-ins that do not depend on the answer.
 constexpr LeadIn kLeadIns[] = {
-    {20009, ", ", 4352, ": $", true},  {20011, ", ", 4358, ": $", true}, {20012, ", ", 4359, ": $", true},
-    {20013, ", ", 4365, ": $", true},  {20014, ", ", 4371, ": $", true}, {20015, ", ", 4357, ": $", true},
-    {20016, ", ", 4377, ": $", true},  {20017, ", ", 4354, ": $", true}, {20018, ", ", 4356, ": $", true},
-    {20019, "", 0, "", false},         {20020, ", ", 4361, ": $", true}, {20023, ", ", 4362, ": $", true},
-    {20024, ", ", 4363, ": $", true},  {20025, ", ", 4364, ": $", true}, {20028, ", ", 4366, ": $", true},
-    {20029, ", ", 4367, ": $", true},  {20031, ", ", 4369, "? $", true}, {20032, ", ", 4370, ": $", true},
-    {20033, ", ", 4355, ": $", true},  {20034, ", ", 4353, ": $", true}, {20035, ", ", 4372, ": $", true},
-    {20036, ", ", 4373, ": $", true},  {20037, ", ", 4374, ": $", true}, {20038, ", ", 4375, ": $", true},
-    {20040, ", ", 4376, ": $", true},  {20041, ", ", 4358, ": $", true}, {20042, ", ", 4360, ": $", true},
-    {20045, ", $", 0, "", true},       {20059, ", ", 4350, ": $", true}, {20063, ", ", 4351, ": $", true},
-    {20064, " ", 4424, " ", false},    {20069, ", ", 4406, ": $", true}, {20070, ", ", 4407, ": $", true},
-    {20071, ", ", 4402, ": $", true},  {20072, ", ", 4408, ": $", true}, {20073, ", ", 4406, ": $", true},
-    {20077, ", ", 4403, " : $", true}, {20091, " ", 4384, "$", true},    {20092, " ", 4382, "$", true},
-    {20093, " ", 4383, "$", true},     {20094, " ", 4380, ": $", true},  {20095, " ", 4381, ": $", true},
-    {20098, ", ", 4397, ": $", true},  {20099, ", ", 4398, "? ", false}, {20100, ", ", 4399, ": $", true},
-    {20101, ", ", 4400, ": $", true},  {20102, ", ", 4401, ": $", true}, {20103, ", ", 4385, ": $", true},
-    {20104, ", ", 4386, ": $", true},  {20105, ", ", 4387, ": $", true}, {20106, ", ", 4388, ": $", true},
-    {20107, ", ", 4389, ": $", true},  {20108, ", ", 4390, ": $", true}, {20109, ", ", 4390, ": $", true},
-    {20111, ", ", 4390, ": $", true},  {20112, ", ", 4391, ": $", true}, {20113, ", ", 4392, ": $", true},
-    {20114, ", ", 4393, ": $", true},  {20115, ", ", 4394, ": $", true}, {20117, ", ", 4396, ": $", true},
-    {20121, ", ", 4409, ": $", true},  {20122, ", ", 4410, " $", true},  {20125, ", ", 4415, ": $", true},
-    {20126, ", ", 4416, ": $", true},  {20127, ", ", 4417, " $", true},  {20128, ", ", 4419, " $", true},
-    {20129, ", ", 4418, " $", true},   {20164, " : $", 0, "", true},     {20165, " : ", 4349, "", false},
+    {20009, ", ", 4352, ": $", true},  {20011, ", ", 4358, ": $", true},  {20012, ", ", 4359, ": $", true},
+    {20013, ", ", 4365, ": $", true},  {20014, ", ", 4371, ": $", true},  {20015, ", ", 4357, ": $", true},
+    {20016, ", ", 4377, ": $", true},  {20017, ", ", 4354, ": $", true},  {20018, ", ", 4356, ": $", true},
+    {20019, "", 0, "", false},         {20020, ", ", 4361, ": $", true},  {20023, ", ", 4362, ": $", true},
+    {20024, ", ", 4363, ": $", true},  {20025, ", ", 4364, ": $", true},  {20028, ", ", 4366, ": $", true},
+    {20029, ", ", 4367, ": $", true},  {20031, ", ", 4369, "? $", true},  {20032, ", ", 4370, ": $", true},
+    {20033, ", ", 4355, ": $", true},  {20034, ", ", 4353, ": $", true},  {20035, ", ", 4372, ": $", true},
+    {20036, ", ", 4373, ": $", true},  {20037, ", ", 4374, ": $", true},  {20038, ", ", 4375, ": $", true},
+    {20040, ", ", 4376, ": $", true},  {20041, ", ", 4358, ": $", true},  {20042, ", ", 4360, ": $", true},
+    {20045, ", $", 0, "", true},       {20059, ", ", 4350, ": $", true},  {20063, ", ", 4351, ": $", true},
+    {20064, " ", 4424, " ", false},    {20069, ", ", 4406, ": $", true},  {20070, ", ", 4407, ": $", true},
+    {20071, ", ", 4402, ": $", true},  {20072, ", ", 4408, ": $", true},  {20073, ", ", 4406, ": $", true},
+    {20077, ", ", 4403, " : $", true}, {20091, " ", 4384, "$", true},     {20092, " ", 4382, "$", true},
+    {20093, " ", 4383, "$", true},     {20094, " ", 4380, ": $", true},   {20095, " ", 4381, ": $", true},
+    {20098, ", ", 4397, ": $", true},  {20099, ", ", 4398, "? ", false},  {20100, ", ", 4399, ": $", true},
+    {20101, ", ", 4400, ": $", true},  {20102, ", ", 4401, ": $", true},  {20103, ", ", 4385, ": $", true},
+    {20104, ", ", 4386, ": $", true},  {20105, ", ", 4387, ": $", true},  {20106, ", ", 4388, ": $", true},
+    {20107, ", ", 4389, ": $", true},  {20108, ", ", 4390, ": $", true},  {20109, ", ", 4390, ": $", true},
+    {20111, ", ", 4390, ": $", true},  {20112, ", ", 4391, ": $", true},  {20113, ", ", 4392, ": $", true},
+    {20114, ", ", 4393, ": $", true},  {20115, ", ", 4394, ": $", true},  {20117, ", ", 4396, ": $", true},
+    {20121, ", ", 4409, ": $", true},  {20122, ", ", 4410, " $", true},   {20125, ", ", 4415, ": $", true},
+    {20126, ", ", 4416, ": $", true},  {20127, ", ", 4417, " $", true},   {20128, ", ", 4419, " $", true},
+    {20129, ", ", 4418, " $", true},   {20164, " : $", 0, "", true},      {20165, " : ", 4349, "", false},
     {20167, "$", 0, "", true},         {20022, ", ", 17141, ": $", true}, {20026, ", ", 17142, ": $", true},
 };
 
@@ -90,113 +90,93 @@ bool IsSingleNumber(const CExprRow& row) {
     return row.ChildCount() == 1 && row.Child(1) && row.Child(1)->GetKind() == EXPR_NUMBER;
 }
 
-// Whether the node is written between \left( and \right) when an operand follows it: function applications written
-// with their argument style and sums and products, none of which are read into trees yet.
-bool NeedsOperandFence(const CExprNode*) {
-    return false;
-}
-
 } // namespace
+
+bool CExprRow::WriteEditorLeadIn(CByteBuffer& out, CConversionContext& context, unsigned& first, bool& closing) {
+    const int operation = context.GetOperationId();
+    const unsigned count = ChildCount();
+    const CExprNode* head = Child(1);
+    bool equation = false;
+    if (context.Options().LeadInMode == 1) {
+        out.Append("$");
+    } else if (context.Reader().NoSolution && IsOperationIn(operation, OPERATION_ODE_FIRST, OPERATION_ODE_SYSTEM)) {
+        // An equation the engine could not solve (it sends its question back) has no solution to show.
+        AppendLeadIn(out, ", ", STRING_NO_SOLUTION, ".");
+        return false;
+    } else {
+        switch (operation) {
+        case 20030:
+            AppendLeadIn(out, ", ", 4368, ": ");
+            if (count > 0)
+                out.Append("$");
+            break;
+        case 20066:
+        case 20067:
+        case 20068:
+        case 20074:
+        case 20075:
+            if (context.Reader().NoSolution || count == 0) {
+                AppendLeadIn(out, ", ", STRING_NO_SOLUTION, ".");
+                return false;
+            }
+            AppendLeadIn(out, ", ", STRING_SOLUTION, ": $");
+            break;
+        case 20089:
+            if (IsSymbolCode(head, CODE_NO_INTERVAL)) {
+                AppendLeadIn(out, " ", STRING_NO_INTERVAL, ".");
+                return false;
+            }
+            AppendLeadIn(out, " ", STRING_INTERVALS, ": $");
+            break;
+        case 20116:
+            out.Append(",  $");
+            if (head)
+                Child(1)->Write(out, context, SYNTAX_EDITOR);
+            AppendLeadIn(out, "$", 4395, ": $");
+            first = 3;
+            break;
+        case 20130:
+        case 20131: {
+            const unsigned phrase = operation == 20130 ? 4420 : 4422;
+            if (IsSingleNumber(*this)) {
+                AppendLeadIn(out, ", ", phrase, ".");
+                return false;
+            }
+            AppendLeadIn(out, ", ", phrase + 1, " $");
+            break;
+        }
+        default:
+            if (const LeadIn* leadIn = FindLeadIn(operation)) {
+                AppendLeadIn(out, leadIn->before, leadIn->phrase, leadIn->after);
+                closing = leadIn->closing;
+            } else if (IsSymbolCode(head, CODE_BARE_ANSWER)) {
+                closing = false;
+            } else if (context.Options().LeadInMode == 0) {
+                equation = context.Writer().EquationLeadIn;
+                out.Append(equation ? EQUATION_LEAD_IN : " : $");
+            } else {
+                out.Append("$");
+            }
+            break;
+        }
+        context.Writer().EquationLeadIn = equation;
+    }
+    return true;
+}
 
 void CExprRow::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
     const bool input = GetKind() == ROW_INPUT;
-    const int operation = context.OperationId;
     const unsigned count = ChildCount();
     unsigned first = 1;
     bool closing = input;
-    if (input) {
-        const CExprNode* head = Child(1);
-        bool equation = false;
-        if (context.LeadInMode == 1) {
-            out.Append("$");
-        } else if (context.NoSolution && IsOperationIn(operation, OPERATION_ODE_FIRST, OPERATION_ODE_SYSTEM)) {
-            // An equation the engine could not solve (it sends its question back) has no solution to show.
-            AppendLeadIn(out, ", ", STRING_NO_SOLUTION, ".");
-            return;
-        } else {
-            switch (operation) {
-            case 20030:
-                AppendLeadIn(out, ", ", 4368, ": ");
-                if (count > 0)
-                    out.Append("$");
-                break;
-            case 20066:
-            case 20067:
-            case 20068:
-            case 20074:
-            case 20075:
-                if (context.NoSolution || count == 0) {
-                    AppendLeadIn(out, ", ", STRING_NO_SOLUTION, ".");
-                    return;
-                }
-                AppendLeadIn(out, ", ", STRING_SOLUTION, ": $");
-                break;
-            case 20089:
-                if (IsSymbolCode(head, CODE_NO_INTERVAL)) {
-                    AppendLeadIn(out, " ", STRING_NO_INTERVAL, ".");
-                    return;
-                }
-                AppendLeadIn(out, " ", STRING_INTERVALS, ": $");
-                break;
-            case 20116:
-                out.Append(",  $");
-                if (head)
-                    Child(1)->Write(out, context, SYNTAX_EDITOR);
-                AppendLeadIn(out, "$", 4395, ": $");
-                first = 3;
-                break;
-            case 20130:
-            case 20131: {
-                const unsigned phrase = operation == 20130 ? 4420 : 4422;
-                if (IsSingleNumber(*this)) {
-                    AppendLeadIn(out, ", ", phrase, ".");
-                    return;
-                }
-                AppendLeadIn(out, ", ", phrase + 1, " $");
-                break;
-            }
-            default:
-                if (const LeadIn* leadIn = FindLeadIn(operation)) {
-                    AppendLeadIn(out, leadIn->before, leadIn->phrase, leadIn->after);
-                    closing = leadIn->closing;
-                } else if (IsSymbolCode(head, CODE_BARE_ANSWER)) {
-                    closing = false;
-                } else if (context.LeadInMode == 0) {
-                    equation = context.EquationLeadIn;
-                    out.Append(equation ? EQUATION_LEAD_IN : " : $");
-                } else {
-                    out.Append("$");
-                }
-                break;
-            }
-            context.EquationLeadIn = equation;
-        }
-    }
-
+    if (input && !WriteEditorLeadIn(out, context, first, closing))
+        return;
     unsigned leaves = 1;
     unsigned lastBreak = 0;
     for (unsigned i = first; i <= count; ++i) {
-        unsigned runEnd = i;
-        while (runEnd <= count && NeedsOperandFence(Child(runEnd)))
-            ++runEnd;
-        const unsigned last = runEnd > i ? runEnd - 1 : i;
-        const bool fenced = runEnd > i && last < count && context.IsNotOperatorSymbol(Child(last + 1));
-        if (fenced) {
-            out.Append("\\");
-            AppendCharacterName(out, KEYWORD_LEFT);
-            out.Append("(");
-        }
-        for (unsigned k = i; k <= last; ++k) {
-            if (CExprNode* child = Child(k))
-                child->Write(out, context, SYNTAX_EDITOR);
-        }
-        if (fenced) {
-            out.Append("\\");
-            AppendCharacterName(out, KEYWORD_RIGHT);
-            out.Append(")");
-        }
-        i = last;
-        const CExprNode* current = Child(i);
+        CExprNode* current = Child(i);
+        if (current)
+            current->Write(out, context, SYNTAX_EDITOR);
         const CExprNode* next = i < count ? Child(i + 1) : nullptr;
         if (current && next && current->IsNumberLike() && next->StartsWithNumber())
             out.Append("\\times ");
@@ -207,24 +187,26 @@ void CExprRow::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
     }
     if (!input)
         return;
-
-    if (const CExprRow* operands = context.GetGenericOperands()) {
-        for (unsigned k = 1; k <= operands->ChildCount(); ++k) {
-            CByteBuffer rho;
-            rho.Append("$\\");
-            AppendIndexedRho(rho, static_cast<int>(k));
-            rho.AppendByte(0);
-            const CCharString phrase = FormatResString(k == 1 ? STRING_GENERIC_FIRST : STRING_GENERIC_MORE,
-                                                       reinterpret_cast<const char*>(rho.GetData()));
-            out.Append("$ ");
-            out.Append(phrase.GetString());
-            out.Append(" $");
-            if (CExprNode* operand = operands->Child(k))
-                operand->Write(out, context, SYNTAX_EDITOR);
-        }
-    }
-    if (count == 0 && operation != OPERATION_NOTHING_KNOWN)
+    WriteGenericOperandNames(out, context);
+    if (count == 0 && context.GetOperationId() != OPERATION_NOTHING_KNOWN)
         AppendPhrase(out, STRING_EMPTY_ANSWER);
     if (closing && count > 0)
         out.Append(" $");
+}
+
+void CExprRow::WriteGenericOperandNames(CByteBuffer& out, CConversionContext& context) {
+    const CExprRow* operands = context.GetGenericOperands();
+    for (unsigned k = 1; operands && k <= operands->ChildCount(); ++k) {
+        CByteBuffer rho;
+        rho.Append("$\\");
+        AppendIndexedRho(rho, static_cast<int>(k));
+        rho.AppendByte(0);
+        const CCharString phrase = FormatResString(k == 1 ? STRING_GENERIC_FIRST : STRING_GENERIC_MORE,
+                                                   reinterpret_cast<const char*>(rho.GetData()));
+        out.Append("$ ");
+        out.Append(phrase.GetString());
+        out.Append(" $");
+        if (CExprNode* operand = operands->Child(k))
+            operand->Write(out, context, SYNTAX_EDITOR);
+    }
 }

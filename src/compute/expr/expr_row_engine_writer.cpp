@@ -8,6 +8,7 @@
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
@@ -93,7 +94,7 @@ void CTermWriter::Run(unsigned first) {
         matrixValued = matrixValued || (child->IsMatrixValued() && !child->ContainsList());
         list = list || child->ContainsList();
     }
-    const bool matrixMode = (matrixValued || list) && m_context.OperationId != OPERATION_CONCATENATE;
+    const bool matrixMode = (matrixValued || list) && m_context.GetOperationId() != OPERATION_CONCATENATE;
     if (matrixMode)
         RunMatrix(first, !matrixValued);
     else
@@ -102,10 +103,10 @@ void CTermWriter::Run(unsigned first) {
 
 // The first child of a definition names what is defined; false when it names nothing (refused when asked to).
 bool CTermWriter::SetDefinitionMode(unsigned i, bool refuse) {
-    if (!IsInput() || !IsDefinitionOperation(m_context.OperationId))
+    if (!IsInput() || !IsDefinitionOperation(m_context.GetOperationId()))
         return true;
     if (i == 3) {
-        m_context.DefinitionMode = 0;
+        m_context.Nested().DefinitionMode = 0;
         return true;
     }
     if (i != 1)
@@ -114,13 +115,12 @@ bool CTermWriter::SetDefinitionMode(unsigned i, bool refuse) {
     const int32_t kind = child ? child->GetKind() : 0;
     if (kind == EXPR_APPLY) {
         // A function's left side takes its arguments as parameters; a bare name is defined as a value.
-        const bool parameters =
-            static_cast<const CExprApply*>(child)->GetArgumentStyle() != CExprApply::ARGUMENTS_NONE;
-        m_context.DefinitionMode = parameters ? 1 : 2;
+        const bool parameters = static_cast<const CExprApply*>(child)->GetArgumentStyle() != CExprApply::ARGUMENTS_NONE;
+        m_context.Nested().DefinitionMode = parameters ? 1 : 2;
         return true;
     }
     if (kind == EXPR_SYMBOL || kind == EXPR_SCRIPTED_SYMBOL || !refuse) {
-        m_context.DefinitionMode = 2;
+        m_context.Nested().DefinitionMode = 2;
         return true;
     }
     m_context.Fail(MSG_NOT_COMPUTABLE);
@@ -130,16 +130,16 @@ bool CTermWriter::SetDefinitionMode(unsigned i, bool refuse) {
 void CTermWriter::WriteUnknownArguments(const CExprNode& child) {
     if (child.GetKind() == EXPR_SYMBOL)
         AppendEngineName(m_out, FUNCTION_UNKNOWN_SUFFIX);
-    if (m_syntax == SYNTAX_MUPAD && m_context.OperationId == OPERATION_ODE_SOLVE)
+    if (m_syntax == SYNTAX_MUPAD && m_context.GetOperationId() == OPERATION_ODE_SOLVE)
         return;
     m_out.Append("(");
-    if (m_context.Independents)
-        CExprRow::WriteSequence(*m_context.Independents, m_out, m_context, m_syntax);
+    if (m_context.Ode().Independents)
+        CExprRow::WriteSequence(*m_context.Ode().Independents, m_out, m_context, m_syntax);
     m_out.Append(")");
 }
 
 void CTermWriter::RunTerms(unsigned first) {
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     const bool concatenate = IsInput() && operation == OPERATION_CONCATENATE;
     int previousGrouping = 0; // no operator before the first child written
     const unsigned count = static_cast<unsigned>(m_children.size());
@@ -151,9 +151,9 @@ void CTermWriter::RunTerms(unsigned first) {
         if (i > first && previousGrouping != 0 && previousGrouping != 3 && grouping != 1 && grouping != 3 &&
             !concatenate)
             m_out.Append("*");
-        if (m_bracesOnEntry && m_row.GetKind() == ROW_CELL && IsSymbolCode(child, ',') && m_context.InBraces) {
+        if (m_bracesOnEntry && m_row.GetKind() == ROW_CELL && IsSymbolCode(child, ',') && m_context.Writer().InBraces) {
             m_out.Append("}");
-            m_context.InBraces = false;
+            m_context.Writer().InBraces = false;
         }
         if (IsIntegerNumber(child) && IsNumericFraction(ChildAt(i + 1))) {
             m_out.Append("(");
@@ -169,11 +169,12 @@ void CTermWriter::RunTerms(unsigned first) {
         }
         if (concatenate && i < count)
             m_out.Append(",");
-        if (m_context.PiecewiseMark && child && IsRelationNode(ChildAt(i - 1)) && IsRelationNode(ChildAt(i + 1))) {
+        if (m_context.Writer().PiecewiseMark && child && IsRelationNode(ChildAt(i - 1)) &&
+            IsRelationNode(ChildAt(i + 1))) {
             m_out.Append(" and ");
             WriteChild(child);
         }
-        if (child && m_context.UnknownCount != 0 &&
+        if (child && m_context.Ode().UnknownCount != 0 &&
             !IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST) &&
             m_context.IsUnknown(*child))
             WriteUnknownArguments(*child);
@@ -183,8 +184,8 @@ void CTermWriter::RunTerms(unsigned first) {
 // Matrix algebra: sums and products become calls of the engine library's wrappers; A + 2B - C = D is written as
 // sum(A, product(2, B), product(-1, C)) = D.
 void CTermWriter::RunMatrix(unsigned first, bool listMode) {
-    CCasSession* session = m_context.Session;
-    const bool define = m_context.OperationId == OPERATION_DEFINE;
+    CCasSession* session = m_context.Options().Session;
+    const bool define = m_context.GetOperationId() == OPERATION_DEFINE;
     const int pending = session ? session->GetPendingDefinitionKind() : 0;
     int resultKind = pending;
     const auto setKind = [&](int kind) {
@@ -298,18 +299,14 @@ void CExprRow::WriteSequence(CExprNode& node, CByteBuffer& out, CConversionConte
 }
 
 void CExprRow::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR) {
-        WriteEditorForm(out, context);
+    CExprWriter::ForSyntax(syntax).WriteRow(*this, out, context);
+}
+
+void CExprRow::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (context.IsFailed() || !m_cells)
         return;
-    }
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
-        return;
-    }
-    if (context.Failed || !m_cells)
-        return;
-    context.WritingRole = GetKind();
-    const bool bracesOnEntry = context.InBraces;
+    context.Writer().WritingRole = GetKind();
+    const bool bracesOnEntry = context.Writer().InBraces;
     if (GetKind() != ROW_INPUT) {
         CTermWriter(*this, out, context, syntax, bracesOnEntry).Run(1);
         return;
@@ -320,7 +317,7 @@ void CExprRow::Write(CByteBuffer& out, CConversionContext& context, int syntax) 
 
 // The input row's own part before (and instead of) the terms; false when the writing is finished.
 bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     CExprNode* first = Child(1);
     const unsigned count = ChildCount();
     if (operation == OPERATION_AREA && !(first && first->GetKind() == EXPR_BIGOP)) {
@@ -337,11 +334,11 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
         const CExprNode* b = Child(i + 1);
         neighbouringMatrices = a && b && a->IsMatrixValued() && b->IsMatrixValued();
     }
-    context.PowerArgument = context.PowerArgument || neighbouringMatrices ||
-                            IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST) ||
-                            IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) ||
-                            operation == OPERATION_CONCATENATE || operation == OPERATION_DEFINE ||
-                            operation == OPERATION_MATRIX;
+    context.Nested().PowerArgument = context.Nested().PowerArgument || neighbouringMatrices ||
+                                     IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST) ||
+                                     IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) ||
+                                     operation == OPERATION_CONCATENATE || operation == OPERATION_DEFINE ||
+                                     operation == OPERATION_MATRIX;
     if (operation == OPERATION_COMPANION_MATRIX || operation == OPERATION_SPECIAL_ARGUMENT)
         context.NeedPackage(PACKAGE_LINEAR_ALGEBRA);
     if (operation == OPERATION_CHOSEN_VARIABLE)
@@ -363,7 +360,7 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
         out.Append(data);
         return false;
     }
-    if (operation == OPERATION_DEFINE && count == 3 && !context.PiecewiseMark)
+    if (operation == OPERATION_DEFINE && count == 3 && !context.Writer().PiecewiseMark)
         NoteDefinitionKind(context);
     if (operation == OPERATION_POLY_DIVIDE && first && first->GetKind() == EXPR_FRACTION) {
         // A quotient of polynomials: the dividend and the divisor are the command's first arguments.
@@ -398,11 +395,18 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
 
     const bool setForm =
         operation == OPERATION_INTERVALS || IsOperationIn(operation, OPERATION_SIMPLEX_DUAL, OPERATION_SIMPLEX_LAST) ||
-        IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) || context.UnknownCount != 0;
+        IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) || context.Ode().UnknownCount != 0;
     if (!setForm) {
         CTermWriter(*this, out, context, syntax, bracesOnEntry).Run(1);
         return true;
     }
+    return WriteSetFormInput(out, context, syntax, bracesOnEntry);
+}
+
+bool CExprRow::WriteSetFormInput(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry) {
+    const int operation = context.GetOperationId();
+    CExprNode* first = Child(1);
+    const unsigned count = ChildCount();
     bool wroteWhole = false;
     const unsigned braceAt = operation == OPERATION_INTERVALS || operation == OPERATION_SIMPLEX_DUAL ||
                                      operation == OPERATION_SIMPLEX_MAXIMIZE || operation == OPERATION_SIMPLEX_MINIMIZE
@@ -420,18 +424,18 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
         const bool braces = IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST);
         if (braces) {
             out.Append("{");
-            context.InBraces = true;
+            context.Writer().InBraces = true;
         }
         WriteAsCellRow(*this, out, context, syntax);
-        if (braces && context.InBraces) {
+        if (braces && context.Writer().InBraces) {
             out.Append("}");
-            context.InBraces = false;
+            context.Writer().InBraces = false;
         }
         wroteWhole = true;
     }
     if (operation == OPERATION_SIMPLEX_DUAL)
         out.Append(",s");
-    if (context.UnknownCount != 0 && !WriteUnknownList(out, context, syntax))
+    if (context.Ode().UnknownCount != 0 && !WriteUnknownList(out, context, syntax))
         return false;
     if (count == 1 || wroteWhole)
         return false;
@@ -441,7 +445,7 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
 
 // The value of a definition tells the session what kind of definition is being made.
 void CExprRow::NoteDefinitionKind(CConversionContext& context) const {
-    CCasSession* session = context.Session;
+    CCasSession* session = context.Options().Session;
     const CExprNode* value = Child(3);
     if (!session || !value || NoteComposedFunction(*value, *session))
         return;
@@ -467,14 +471,14 @@ void CExprRow::NoteDefinitionKind(CConversionContext& context) const {
 
 // The unknown functions of the equations after them; false when the writing is finished.
 bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     if (IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST)) {
         // Unknowns of recurrences are function applications, which are not read into trees yet.
         context.Fail(MSG_NOT_COMPUTABLE);
         return false;
     }
     out.Append(",{");
-    for (unsigned i = 1; i <= context.UnknownCount; ++i) {
+    for (unsigned i = 1; i <= context.Ode().UnknownCount; ++i) {
         CExprNode* unknown = context.GetUnknown(i);
         if (!unknown)
             continue;
@@ -484,8 +488,8 @@ bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, i
         if (unknown->GetKind() == EXPR_SYMBOL)
             AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
         out.Append("(");
-        if (context.Independents)
-            WriteSequence(*context.Independents, out, context, syntax);
+        if (context.Ode().Independents)
+            WriteSequence(*context.Ode().Independents, out, context, syntax);
         out.Append(")");
     }
     out.Append("}");
@@ -497,7 +501,7 @@ bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, i
 }
 
 void CExprRow::WriteClosingPart(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     for (const ClosingText& entry : kClosingTexts) {
         if (entry.operation == operation) {
             out.Append(entry.text);
@@ -507,7 +511,7 @@ void CExprRow::WriteClosingPart(CByteBuffer& out, CConversionContext& context, i
     switch (operation) {
     case OPERATION_DEFINE:
     case OPERATION_DEFINE_FUNCTION:
-        if (context.AssignWritten)
+        if (context.Writer().AssignWritten)
             AppendEngineName(out, FUNCTION_ASSIGN_END);
         break;
     case 20091:
@@ -518,8 +522,8 @@ void CExprRow::WriteClosingPart(CByteBuffer& out, CConversionContext& context, i
         break;
     case OPERATION_CHOSEN_VARIABLE:
         out.Append(",");
-        if (context.ChosenVariable)
-            context.ChosenVariable->Write(out, context, syntax);
+        if (context.Options().ChosenVariable)
+            context.Options().ChosenVariable->Write(out, context, syntax);
         out.Append(")");
         break;
     case 20128:
@@ -529,8 +533,8 @@ void CExprRow::WriteClosingPart(CByteBuffer& out, CConversionContext& context, i
     case 20131:
         context.NeedPackage(PACKAGE_LINEAR_ALGEBRA);
         out.Append(",");
-        if (context.AnswerName)
-            out.Append(context.AnswerName);
+        if (context.Options().AnswerName)
+            out.Append(context.Options().AnswerName);
         break;
     default:
         break;

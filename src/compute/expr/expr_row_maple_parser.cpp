@@ -15,12 +15,14 @@
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "foundation/cas_session.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 // The answer parser of Maple and, as dialects of it, of MuPAD and of the bracket syntax: one left-to-right scan that
 // makes a node for each thing it recognises. Operators stay symbols in text order; only a postfix "!", a power, a
@@ -43,17 +45,6 @@ public:
     ~CNestingLevel() { --g_nesting; }
     CNestingLevel(const CNestingLevel&) = delete;
     CNestingLevel& operator=(const CNestingLevel&) = delete;
-};
-
-enum : int {
-    STOP_WHOLE = 0,
-    STOP_ENCLOSED = 1,
-    STOP_ELEMENT = 5,
-    STOP_OPERAND = 7,
-    STOP_RANGE_START = 12,
-    STOP_DENOMINATOR = 13,
-    STOP_ENTRY = 15,
-    STOP_DERIVATIVE = 16,
 };
 
 enum : int {
@@ -132,7 +123,7 @@ public:
     CMapleTextParser(CExprRow& row, CComputation* computation, char* text, uint32_t& position, uint32_t end,
                      CConversionContext& context, int stop)
         : m_row(row), m_computation(computation), m_text(text), m_position(position), m_end(end), m_context(context),
-          m_stop(stop), m_syntax(context.AnswerSyntax) {
+          m_stop(stop), m_syntax(context.Reader().AnswerSyntax) {
         for (CExprCell* cell = row.m_cells.get(); cell; cell = cell->next.get())
             m_tail = cell;
     }
@@ -160,6 +151,11 @@ private:
     bool StepBracketUndefinedName(uint32_t length);
     bool StepBracketOther(char c);
     bool StepFunction(unsigned id, uint32_t length);
+    // The steps of the functions the bracket syntax applies as its own, of the constants and the nodes that stand
+    // for named functions, and of the engine's words and compound nodes; none when the id is an application.
+    std::optional<bool> StepBracketFunction(unsigned id, uint32_t length);
+    std::optional<bool> StepNamedFunction(unsigned id, uint32_t length);
+    std::optional<bool> StepEngineFunction(unsigned id, uint32_t length);
     bool StepUndefinedName(uint32_t length);
     bool StepNumberedName(uint32_t length);
     // `length` characters of text, of which the name is the first `nameLength` (without a "QQ" mark).
@@ -167,6 +163,9 @@ private:
     // -1 for a name without a suffix (nothing taken); else whether the loop goes on.
     int StepSuffixedName(uint32_t length);
     bool StepOther(char c);
+    // The brackets, braces, commas and backquotes; the signs and everything else.
+    bool StepDelimiter(char c, char next);
+    bool StepSign(char c, char next);
     // A bracketed part at the position, after the engine function `id` (0 for a bare bracket).
     bool StepFence(unsigned id);
     // A list after `length` characters (its keyword or its opening bracket).
@@ -235,10 +234,11 @@ namespace {
 // The dialect of the answer for one parse and the rows inside it; the caller's afterwards.
 class CAnswerDialect {
 public:
-    CAnswerDialect(CConversionContext& context, int syntax) : m_context(context), m_previous(context.AnswerSyntax) {
-        context.AnswerSyntax = syntax;
+    CAnswerDialect(CConversionContext& context, int syntax)
+        : m_context(context), m_previous(context.Reader().AnswerSyntax) {
+        context.Reader().AnswerSyntax = syntax;
     }
-    ~CAnswerDialect() { m_context.AnswerSyntax = m_previous; }
+    ~CAnswerDialect() { m_context.Reader().AnswerSyntax = m_previous; }
     CAnswerDialect(const CAnswerDialect&) = delete;
     CAnswerDialect& operator=(const CAnswerDialect&) = delete;
 
@@ -284,7 +284,7 @@ int CExprRow::ParseAnswerText(CComputation* computation, char* text, uint32_t& p
 }
 
 int CMapleTextParser::Run() {
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     if (IsBracket()) {
         // The bracket syntax has none of the other engines' answer words.
     } else if (m_position == 0) {
@@ -299,7 +299,7 @@ int CMapleTextParser::Run() {
         return 0;
     }
     if (!IsBracket() && FindWord(m_text, m_end, "NoSol") >= 0) {
-        m_context.NoSolution = true;
+        m_context.Reader().NoSolution = true;
         return 0;
     }
     if (m_position == 0) {
@@ -319,10 +319,10 @@ int CMapleTextParser::Run() {
         m_setAnswer = IsOperationAmong(operation, {20069, 20070, 20072});
         m_matrixAnswer = IsOperationAmong(operation, {20098, 20102});
         m_topLevelCommas = IsOperationAmong(operation, {20022, 20026, 20027, 20043, 20046});
-        m_prefix.AppendUserPrefix(m_context.DocumentId);
+        m_prefix.AppendUserPrefix(m_context.Options().DocumentId);
     }
     // The variables of a derivative begin with a partial sign of their own.
-    if (m_stop == STOP_DERIVATIVE && !m_row.FirstCell() && m_position < m_end)
+    if (m_stop == PARSE_STOP_DERIVATIVE && !m_row.FirstCell() && m_position < m_end)
         Append(std::make_unique<CExprSymbol>(CODE_PARTIAL));
 
     while (m_position < m_end && m_status == 0) {
@@ -355,7 +355,7 @@ void CMapleTextParser::PrepareBracketText() {
     }
     if (m_position != 0)
         return;
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     const auto replaceCommas = [&](auto replacement) {
         for (uint32_t i = 0; i < m_end; ++i) {
             if (m_text[i] == ',')
@@ -401,11 +401,11 @@ bool CMapleTextParser::Step() {
     m_parsed = false;
     const char c = m_text[m_position];
     m_stepStart = c;
-    CCasSession* session = m_context.Session;
+    CCasSession* session = m_context.Options().Session;
     if (IsBracket())
         return std::isalpha(static_cast<unsigned char>(c)) ? StepName() : StepBracketOther(c);
     if (m_position == 0 && IsInput() &&
-        ((m_setAnswer && c == '{') || m_matrixAnswer || m_context.OperationId == OPERATION_POLY_ROOTS)) {
+        ((m_setAnswer && c == '{') || m_matrixAnswer || m_context.GetOperationId() == OPERATION_POLY_ROOTS)) {
         if (session)
             session->SetVectorShape(0);
         if (m_setAnswer && c == '{')
@@ -457,10 +457,11 @@ bool CMapleTextParser::StepName() {
         return StepFunction(id, n);
     }
     if (coded && !nameText && !sub && !doubleQ) {
-        CCasSession* session = m_context.Session;
+        CCasSession* session = m_context.Options().Session;
         const int kind =
-            session ? session->FindDefinition(m_text + m_position, static_cast<int>(n), m_context.DocumentId) : 0;
-        if (kind == DEFINITION_KIND_FUNCTION && (IsBracket() || m_context.OperationId != OPERATION_ODE_SOLVE)) {
+            session ? session->FindDefinition(m_text + m_position, static_cast<int>(n), m_context.Options().DocumentId)
+                    : 0;
+        if (kind == DEFINITION_KIND_FUNCTION && (IsBracket() || m_context.GetOperationId() != OPERATION_ODE_SOLVE)) {
             Advance(n);
             return StepApply(code);
         }
@@ -480,7 +481,7 @@ bool CMapleTextParser::StepNumberedName(uint32_t length) {
            std::isdigit(static_cast<unsigned char>(m_text[digitsEnd])))
         ++digitsEnd;
     auto subscript = std::make_unique<CExprRow>(ROW_SUB);
-    m_status = subscript->ParseAnswerText(m_computation, m_text, m_position, digitsEnd, m_context, STOP_WHOLE);
+    m_status = subscript->ParseAnswerText(m_computation, m_text, m_position, digitsEnd, m_context, PARSE_STOP_WHOLE);
     name->SetSubscript(code, std::move(subscript));
     m_node = std::move(name);
     m_parsed = true;
@@ -508,7 +509,7 @@ bool CMapleTextParser::StepScriptedName(uint32_t length, uint32_t nameLength, ui
     const int kind = CExprRow::LookUpDefinition(*name, m_context);
     const bool called = IsBracket()
                             ? kind == DEFINITION_KIND_FUNCTION
-                            : (kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE) ||
+                            : (kind == DEFINITION_KIND_FUNCTION && m_context.GetOperationId() != OPERATION_ODE_SOLVE) ||
                                   At(m_position) == '(';
     if (called)
         return StepCallTail(std::move(name));
@@ -544,7 +545,7 @@ int CMapleTextParser::StepSuffixedName(uint32_t length) {
     if (call) {
         Advance(1);
         auto subscript = std::make_unique<CExprRow>(ROW_SUB);
-        m_status = subscript->ParseMapleText(m_computation, m_text, m_position, m_end, m_context, STOP_ENCLOSED);
+        m_status = subscript->ParseMapleText(m_computation, m_text, m_position, m_end, m_context, PARSE_STOP_ENCLOSED);
         if (m_status == 0 && At(m_position) != ')')
             m_status = PARSE_UNREADABLE;
         Advance(1);
@@ -558,33 +559,51 @@ int CMapleTextParser::StepSuffixedName(uint32_t length) {
 bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     m_id = id;
     if (IsBracket()) {
-        // The bracket syntax applies these as functions of its own, reads vectors by the session's shape and a
-        // number's power from its name on.
-        switch (id) {
-        case FUNCTION_DERIVATIVE:
-        case FUNCTION_ROOT:
-        case 9011:
-        case 9012:
-        case 9013:
-        case 9014:
-        case 10019:
-        case 11038:
-            Advance(length);
-            return StepApply(static_cast<int>(id));
-        case 11008:
-        case 11009:
-            Advance(length);
-            return StepMatrix(IsListShape() && !m_columnVectors ? static_cast<unsigned>(FUNCTION_LIST) : id);
-        case FUNCTION_NUMBER_POWER:
-            // Not of a number, the name is a user's function.
-            if (At(m_position + length) != '[' ||
-                !std::isdigit(static_cast<unsigned char>(At(m_position + length + 1))))
-                return StepBracketUndefinedName(length);
-            return StepNumberPower();
-        default:
-            break;
-        }
+        if (const std::optional<bool> stepped = StepBracketFunction(id, length))
+            return *stepped;
     }
+    if (const std::optional<bool> stepped = StepNamedFunction(id, length))
+        return *stepped;
+    if (const std::optional<bool> stepped = StepEngineFunction(id, length))
+        return *stepped;
+    if (m_syntax == SYNTAX_MUPAD && id >= FUNCTION_MUPAD_WORDS_FIRST && id <= FUNCTION_MUPAD_WORDS_LAST) {
+        MakeSymbol(kMupadWordSymbols[id - FUNCTION_MUPAD_WORDS_FIRST], length);
+        return FinishStep();
+    }
+    Advance(length);
+    return StepApply(static_cast<int>(id));
+}
+
+std::optional<bool> CMapleTextParser::StepBracketFunction(unsigned id, uint32_t length) {
+    // The bracket syntax applies these as functions of its own, reads vectors by the session's shape and a
+    // number's power from its name on.
+    switch (id) {
+    case FUNCTION_DERIVATIVE:
+    case FUNCTION_ROOT:
+    case 9011:
+    case 9012:
+    case 9013:
+    case 9014:
+    case 10019:
+    case 11038:
+        Advance(length);
+        return StepApply(static_cast<int>(id));
+    case 11008:
+    case 11009:
+        Advance(length);
+        return StepMatrix(IsListShape() && !m_columnVectors ? static_cast<unsigned>(FUNCTION_LIST) : id);
+    case FUNCTION_NUMBER_POWER:
+        // Not of a number, the name is a user's function.
+        if (At(m_position + length) != '[' || !std::isdigit(static_cast<unsigned char>(At(m_position + length + 1))))
+            return StepBracketUndefinedName(length);
+        return StepNumberPower();
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> CMapleTextParser::StepNamedFunction(unsigned id, uint32_t length) {
     switch (id) {
     case 0:
         return IsBracket() ? StepBracketUndefinedName(length) : StepUndefinedName(length);
@@ -645,6 +664,10 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     default:
         break;
     }
+    return std::nullopt;
+}
+
+std::optional<bool> CMapleTextParser::StepEngineFunction(unsigned id, uint32_t length) {
     switch (id) {
     case 9002:
     case 9003:
@@ -674,7 +697,7 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     case 11008:
     case 11009:
         // A vector answer is a list again when a list was sent, unless the operation answers vectors of its own.
-        if (IsListShape() && !IsOperationAmong(m_context.OperationId, {20012, 20017, 20030, 20094, 20036}))
+        if (IsListShape() && !IsOperationAmong(m_context.GetOperationId(), {20012, 20017, 20030, 20094, 20036}))
             return StepList(length);
         Advance(length);
         return StepMatrix(id);
@@ -693,17 +716,12 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     default:
         break;
     }
-    if (m_syntax == SYNTAX_MUPAD && id >= FUNCTION_MUPAD_WORDS_FIRST && id <= FUNCTION_MUPAD_WORDS_LAST) {
-        MakeSymbol(kMupadWordSymbols[id - FUNCTION_MUPAD_WORDS_FIRST], length);
-        return FinishStep();
-    }
-    Advance(length);
-    return StepApply(static_cast<int>(id));
+    return std::nullopt;
 }
 
 bool CMapleTextParser::StepMatrix(unsigned id) {
-    const int operation = m_context.OperationId;
-    CCasSession* session = m_context.Session;
+    const int operation = m_context.GetOperationId();
+    CCasSession* session = m_context.Options().Session;
     if (session && id != FUNCTION_LIST && IsBracket()) {
         if (m_columnVectors)
             session->SetVectorShape(0);
@@ -754,7 +772,7 @@ bool CMapleTextParser::StepCallTail(std::unique_ptr<CExprNode> head) {
 }
 
 bool CMapleTextParser::IsListShape() const {
-    const int shape = m_context.Session ? m_context.Session->GetVectorShape() : 0;
+    const int shape = m_context.Options().Session ? m_context.Options().Session->GetVectorShape() : 0;
     return shape == 2 || shape == 3;
 }
 
@@ -776,10 +794,11 @@ bool CMapleTextParser::StepFence(unsigned id) {
 }
 
 bool CMapleTextParser::StepUndefinedName(uint32_t length) {
-    CCasSession* session = m_context.Session;
+    CCasSession* session = m_context.Options().Session;
     int kind =
-        session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.DocumentId) : 0;
-    if (kind == DEFINITION_KIND_FUNCTION && m_context.OperationId == OPERATION_ODE_SOLVE)
+        session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.Options().DocumentId)
+                : 0;
+    if (kind == DEFINITION_KIND_FUNCTION && m_context.GetOperationId() == OPERATION_ODE_SOLVE)
         kind = 0;
     if (length == 1) {
         const char letter = m_text[m_position];
@@ -811,9 +830,10 @@ bool CMapleTextParser::StepUndefinedName(uint32_t length) {
 }
 
 bool CMapleTextParser::StepBracketUndefinedName(uint32_t length) {
-    CCasSession* session = m_context.Session;
+    CCasSession* session = m_context.Options().Session;
     const int kind =
-        session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.DocumentId) : 0;
+        session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.Options().DocumentId)
+                : 0;
     if (length == 1) {
         const char letter = m_text[m_position];
         // D is the derivative operator of this syntax.
@@ -830,7 +850,6 @@ bool CMapleTextParser::StepBracketUndefinedName(uint32_t length) {
 
 bool CMapleTextParser::StepOther(char c) {
     const char next = At(m_position + 1);
-    const int operation = m_context.OperationId;
     if (m_syntax == SYNTAX_MUPAD && c == '.' && next == '.' && At(m_position + 2) == '.') {
         MakeSymbol(CExprSymbol::CODE_RANGE_DOTS, 3);
         return FinishStep();
@@ -840,7 +859,7 @@ bool CMapleTextParser::StepOther(char c) {
         return FinishStep();
     }
     if (c == '.' && next == '.') {
-        if (m_stop == STOP_RANGE_START)
+        if (m_stop == PARSE_STOP_RANGE_START)
             return false;
         MakeSymbol(CExprSymbol::CODE_RANGE_DOTS, 2);
         return FinishStep();
@@ -863,10 +882,84 @@ bool CMapleTextParser::StepOther(char c) {
         m_position = m_end;
         return false;
     }
-    if (c == '$' && m_stop != STOP_DERIVATIVE) {
+    if (c == '$' && m_stop != PARSE_STOP_DERIVATIVE) {
         Advance(1);
         return true;
     }
+    if (c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || c == ',' || c == '`')
+        return StepDelimiter(c, next);
+    return StepSign(c, next);
+}
+
+bool CMapleTextParser::StepDelimiter(char c, char next) {
+    const int operation = m_context.GetOperationId();
+    switch (c) {
+    case '(':
+        if (next == '@') {
+            Advance(4);
+            return true;
+        }
+        return StepFence(0);
+    case ']':
+        if (StartsWith(m_position + 1, "SUB"))
+            Advance(3);
+        return false;
+    case ',':
+        if (IsInput() && m_topLevelCommas) {
+            Advance(1);
+            return true;
+        }
+        if (operation == OPERATION_EXPAND && At(m_position + (IsBracket() ? 2 : 3)) == '#') {
+            Advance(IsBracket() ? 4 : 6);
+            return true;
+        }
+        // A bracket-syntax denominator goes on over a comma.
+        if (m_stop == PARSE_STOP_ELEMENT || (m_stop == PARSE_STOP_DENOMINATOR && !IsBracket()) ||
+            m_stop == PARSE_STOP_ENTRY)
+            return false;
+        if (m_stop == PARSE_STOP_DERIVATIVE) {
+            MakeSymbol(CODE_PARTIAL, 1);
+            return FinishStep();
+        }
+        m_node = std::make_unique<CExprSymbol>();
+        return FinishStep();
+    case '[':
+        if (Last() && m_position >= 2 && m_text[m_position - 1] != '*' && IsOperandSymbol(Last()))
+            return TakeLastAsBase(true);
+        if (operation == OPERATION_CORRESPONDENCE)
+            return StepList(1);
+        return StepFence(0);
+    case '`':
+        if (next == '$') {
+            auto script = std::make_unique<CExprScript>();
+            script->ParseEngineAfterBase(m_computation, m_text, m_position, m_end, m_context, nullptr);
+            m_node = std::move(script);
+            m_parsed = true;
+            return FinishStep();
+        }
+        Advance(1);
+        return true;
+    case '{':
+        if (m_matrixAnswer && !IsInput()) {
+            Advance(1);
+            return true;
+        }
+        if (next == '}') {
+            MakeSymbol(CODE_EMPTY_SET, 2);
+            return FinishStep();
+        }
+        if (At(m_position + 1) == '@') {
+            Advance(4);
+            return true;
+        }
+        return StepFence(0);
+    default:
+        // A closing parenthesis or brace ends the row.
+        return false;
+    }
+}
+
+bool CMapleTextParser::StepSign(char c, char next) {
     switch (c) {
     case '!': {
         if (!Last()) {
@@ -898,42 +991,11 @@ bool CMapleTextParser::StepOther(char c) {
             return false;
         Advance(1);
         return true;
-    case '(':
-        if (next == '@') {
-            Advance(4);
-            return true;
-        }
-        return StepFence(0);
-    case ')':
-    case '}':
-        return false;
-    case ']':
-        if (StartsWith(m_position + 1, "SUB"))
-            Advance(3);
-        return false;
     case '+':
     case '-':
     case '=':
         if (IsDenominator())
             return false;
-        m_node = std::make_unique<CExprSymbol>();
-        return FinishStep();
-    case ',':
-        if (IsInput() && m_topLevelCommas) {
-            Advance(1);
-            return true;
-        }
-        if (operation == OPERATION_EXPAND && At(m_position + (IsBracket() ? 2 : 3)) == '#') {
-            Advance(IsBracket() ? 4 : 6);
-            return true;
-        }
-        // A bracket-syntax denominator goes on over a comma.
-        if (m_stop == STOP_ELEMENT || (m_stop == STOP_DENOMINATOR && !IsBracket()) || m_stop == STOP_ENTRY)
-            return false;
-        if (m_stop == STOP_DERIVATIVE) {
-            MakeSymbol(CODE_PARTIAL, 1);
-            return FinishStep();
-        }
         m_node = std::make_unique<CExprSymbol>();
         return FinishStep();
     case '/':
@@ -967,36 +1029,6 @@ bool CMapleTextParser::StepOther(char c) {
         }
         Advance(1);
         return true;
-    case '[':
-        if (Last() && m_position >= 2 && m_text[m_position - 1] != '*' && IsOperandSymbol(Last()))
-            return TakeLastAsBase(true);
-        if (operation == OPERATION_CORRESPONDENCE)
-            return StepList(1);
-        return StepFence(0);
-    case '`':
-        if (next == '$') {
-            auto script = std::make_unique<CExprScript>();
-            script->ParseEngineAfterBase(m_computation, m_text, m_position, m_end, m_context, nullptr);
-            m_node = std::move(script);
-            m_parsed = true;
-            return FinishStep();
-        }
-        Advance(1);
-        return true;
-    case '{':
-        if (m_matrixAnswer && !IsInput()) {
-            Advance(1);
-            return true;
-        }
-        if (next == '}') {
-            MakeSymbol(CODE_EMPTY_SET, 2);
-            return FinishStep();
-        }
-        if (At(m_position + 1) == '@') {
-            Advance(4);
-            return true;
-        }
-        return StepFence(0);
     default:
         Advance(1);
         return true;
@@ -1006,7 +1038,7 @@ bool CMapleTextParser::StepOther(char c) {
 // The bracket syntax's signs where they differ from Maple's; the others are Maple's.
 bool CMapleTextParser::StepBracketOther(char c) {
     const char next = At(m_position + 1);
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     switch (c) {
     case '.':
         if (next == '.')
@@ -1077,11 +1109,11 @@ bool CMapleTextParser::FinishStep() {
 bool CMapleTextParser::EndOfStep() {
     if (m_status != 0)
         return false;
-    if (m_stop == STOP_OPERAND) {
+    if (m_stop == PARSE_STOP_OPERAND) {
         // A signed exponent goes on to its operand: x^-2 is x to the power minus two.
         return IsBracket() && m_row.GetKind() == ROW_SUPER && (m_stepStart == '-' || At(m_position) == '^');
     }
-    if (m_stop == STOP_DENOMINATOR) {
+    if (m_stop == PARSE_STOP_DENOMINATOR) {
         if (At(m_position) == '/') {
             Advance(1);
             return true;
@@ -1111,7 +1143,7 @@ bool CMapleTextParser::TakeLastAsBase(bool subscript) {
     if (subscript)
         return EndOfStep();
     // In a denominator a power goes on only over a following "/".
-    if (m_stop == STOP_DENOMINATOR) {
+    if (m_stop == PARSE_STOP_DENOMINATOR) {
         if (At(m_position) != '/')
             return false;
         Advance(1);

@@ -65,7 +65,7 @@ void WriteAsSequence(CExprNode* node, CByteBuffer& out, CConversionContext& cont
 
 void WriteIndependentArguments(CByteBuffer& out, CConversionContext& context) {
     out.Append("[");
-    WriteAsSequence(context.Independents, out, context);
+    WriteAsSequence(context.Ode().Independents, out, context);
     out.Append("]");
 }
 
@@ -107,9 +107,9 @@ void NoteValueKind(const CExprNode* value, CCasSession& session) {
 } // namespace
 
 void CExprRow::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
-    if (context.Failed || !m_cells)
+    if (context.IsFailed() || !m_cells)
         return;
-    context.WritingRole = GetKind();
+    context.Writer().WritingRole = GetKind();
     if (GetKind() != ROW_INPUT) {
         WriteMathematicaTerms(out, context, 1);
         return;
@@ -123,7 +123,7 @@ void CExprRow::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
 
 // The input row's command before the terms; the child the terms begin with, 0 when the row is written whole.
 unsigned CExprRow::WriteMathematicaPrelude(CByteBuffer& out, CConversionContext& context) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const unsigned count = ChildCount();
     CExprNode* first = Child(1);
     if (operation == OPERATION_AREA && !(first && first->GetKind() == EXPR_BIGOP)) {
@@ -138,22 +138,24 @@ unsigned CExprRow::WriteMathematicaPrelude(CByteBuffer& out, CConversionContext&
     bool neighbouringMatrices = false;
     for (unsigned i = 1; i < count && !neighbouringMatrices; ++i)
         neighbouringMatrices = MatrixValued(Child(i)) && MatrixValued(Child(i + 1));
-    context.PowerArgument = context.PowerArgument || IsMatrixOperation(operation) || neighbouringMatrices;
+    context.Nested().PowerArgument =
+        context.Nested().PowerArgument || IsMatrixOperation(operation) || neighbouringMatrices;
     if (operation == OPERATION_CHOSEN_VARIABLE)
         out.Append("D[");
     if (operation == OPERATION_EXPAND)
         out.Append(count == 1 && IsNumericFraction(first) ? "vmrmixnum[" : "Expand[");
     if (TakesBraceList(operation, count))
         out.Append("{");
-    if (operation == OPERATION_PLOT_PAIRS && context.PiecewiseMark) {
+    if (operation == OPERATION_PLOT_PAIRS && context.Writer().PiecewiseMark) {
         if (first && LookUpDefinition(*first, context) == 0)
             ShowMessage(1, MSG_PLOT_FUNCTION_UNDEFINED);
         if (first)
             first->Write(out, context, SYNTAX_MATHEMATICA);
         return 0;
     }
-    if (operation == OPERATION_DEFINE && count == 3 && !context.PiecewiseMark && context.Session && Child(3))
-        NoteValueKind(Child(3), *context.Session);
+    if (operation == OPERATION_DEFINE && count == 3 && !context.Writer().PiecewiseMark && context.Options().Session &&
+        Child(3))
+        NoteValueKind(Child(3), *context.Options().Session);
     if (operation == OPERATION_POLY_DIVIDE && first && first->GetKind() == EXPR_FRACTION) {
         // A quotient of polynomials: the dividend and the divisor are the command's first arguments.
         if (CExprNode* numerator = first->Child(1))
@@ -186,9 +188,16 @@ unsigned CExprRow::WriteMathematicaPrelude(CByteBuffer& out, CConversionContext&
         return 0;
     }
     if (!IsSetArguments(operation) && operation != OPERATION_INTERVALS && !IsLinearSolve(operation) &&
-        context.UnknownCount == 0)
+        context.Ode().UnknownCount == 0)
         return 1;
 
+    return WriteMathematicaSetForm(out, context);
+}
+
+unsigned CExprRow::WriteMathematicaSetForm(CByteBuffer& out, CConversionContext& context) {
+    const int operation = context.GetOperationId();
+    const unsigned count = ChildCount();
+    CExprNode* first = Child(1);
     const unsigned braceAt =
         operation == OPERATION_INTERVALS || (IsSetArguments(operation) && operation != OPERATION_SOLVE_SYSTEM &&
                                              operation != OPERATION_SIMPLEX_LAST)
@@ -204,27 +213,27 @@ unsigned CExprRow::WriteMathematicaPrelude(CByteBuffer& out, CConversionContext&
         SetKind(ROW_CELL);
         if (IsLinearSolve(operation)) {
             out.Append("{");
-            context.InBraces = true;
+            context.Writer().InBraces = true;
         }
         WriteMathematicaTerms(out, context, 1);
-        if (context.InBraces) {
+        if (context.Writer().InBraces) {
             out.Append("}");
-            context.InBraces = false;
+            context.Writer().InBraces = false;
         }
         SetKind(role);
         wroteWhole = true;
     }
     if (operation == OPERATION_SIMPLEX_DUAL)
         out.Append(",s");
-    if (context.UnknownCount != 0 && !WriteMathematicaUnknowns(out, context))
+    if (context.Ode().UnknownCount != 0 && !WriteMathematicaUnknowns(out, context))
         return 0;
     return count > 1 && !wroteWhole ? 2 : 0;
 }
 
 // The unknown functions and their variables after the equations; false when the writing is finished.
 bool CExprRow::WriteMathematicaUnknowns(CByteBuffer& out, CConversionContext& context) {
-    const int operation = context.OperationId;
-    const unsigned unknowns = context.UnknownCount;
+    const int operation = context.GetOperationId();
+    const unsigned unknowns = context.Ode().UnknownCount;
     if (operation == OPERATION_TRANSFORM_FIRST) {
         out.Append(",{");
         for (unsigned i = 1; i <= unknowns; ++i) {
@@ -234,15 +243,15 @@ bool CExprRow::WriteMathematicaUnknowns(CByteBuffer& out, CConversionContext& co
             if (unknown && unknown->GetKind() == EXPR_APPLY)
                 static_cast<const CExprApply*>(unknown)->WriteQualifiedName(out, context);
             out.Append("[");
-            if (context.ArgumentNode)
-                WriteAsSequence(context.ArgumentNode, out, context);
+            if (context.Writer().ArgumentNode)
+                WriteAsSequence(context.Writer().ArgumentNode, out, context);
             else
                 out.Append("n");
             out.Append("]");
         }
         out.Append("},");
-        if (context.ArgumentNode)
-            WriteAsSequence(context.ArgumentNode, out, context);
+        if (context.Writer().ArgumentNode)
+            WriteAsSequence(context.Writer().ArgumentNode, out, context);
         else
             out.Append("n");
         return false;
@@ -264,18 +273,21 @@ bool CExprRow::WriteMathematicaUnknowns(CByteBuffer& out, CConversionContext& co
     out.Append(",");
     if (operation == OPERATION_ODE_SYSTEM) {
         out.Append("{");
-        WriteAsSequence(context.Independents, out, context);
+        WriteAsSequence(context.Ode().Independents, out, context);
         out.Append("}");
     } else {
-        WriteAsSequence(context.Independents, out, context);
+        WriteAsSequence(context.Ode().Independents, out, context);
     }
     if (operation == OPERATION_ODE_SERIES) {
         out.Append(",");
-        if (context.ArgumentRow)
-            context.ArgumentRow->Write(out, context, SYNTAX_MATHEMATICA);
+        if (context.Writer().ArgumentRow)
+            context.Writer().ArgumentRow->Write(out, context, SYNTAX_MATHEMATICA);
         else
             out.Append("0");
-        const int order = context.Session ? context.Session->GetUserSetting(SETTING_SERIES_ORDER, context.Settings) : 0;
+        const int order =
+            context.Options().Session
+                ? context.Options().Session->GetUserSetting(SETTING_SERIES_ORDER, context.Options().Settings)
+                : 0;
         char text[16];
         out.Append(text, std::snprintf(text, sizeof text, ",%d", order));
     }
@@ -283,19 +295,19 @@ bool CExprRow::WriteMathematicaUnknowns(CByteBuffer& out, CConversionContext& co
 }
 
 void CExprRow::WriteMathematicaTerms(CByteBuffer& out, CConversionContext& context, unsigned first) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool input = GetKind() == ROW_INPUT;
     const bool concatenate = input && operation == OPERATION_CONCATENATE;
     const unsigned count = ChildCount();
     int previousGrouping = 0; // no operator before the first child written
-    for (unsigned i = first; i <= count && !context.Failed; ++i) {
+    for (unsigned i = first; i <= count && !context.IsFailed(); ++i) {
         CExprNode* child = Child(i);
         CExprNode* before = Child(i - 1);
         if (input && i == 1 && (operation == OPERATION_DEFINE || operation == OPERATION_DEFINE_FUNCTION))
-            context.DefinitionMode = child && child->GetKind() == EXPR_APPLY &&
-                                             static_cast<const CExprApply*>(child)->GetArgumentStyle() != 2
-                                         ? 1
-                                         : 2;
+            context.Nested().DefinitionMode = child && child->GetKind() == EXPR_APPLY &&
+                                                      static_cast<const CExprApply*>(child)->GetArgumentStyle() != 2
+                                                  ? 1
+                                                  : 2;
         const bool matrices = i > 1 && MatrixValued(child) && MatrixValued(before);
         if (matrices && operation != OPERATION_CONCATENATE)
             out.Append(" . ");
@@ -303,9 +315,9 @@ void CExprRow::WriteMathematicaTerms(CByteBuffer& out, CConversionContext& conte
         if (!matrices && !concatenate && previousGrouping != 0 && previousGrouping != 3 && grouping != 1 &&
             grouping != 3)
             out.Append("*");
-        if (context.InBraces && GetKind() == ROW_CELL && IsSymbolCode(child, ',')) {
+        if (context.Writer().InBraces && GetKind() == ROW_CELL && IsSymbolCode(child, ',')) {
             out.Append("}");
-            context.InBraces = false;
+            context.Writer().InBraces = false;
         }
         if (IsIntegerNumber(child) && IsNumericFraction(Child(i + 1))) {
             out.Append("(");
@@ -320,14 +332,15 @@ void CExprRow::WriteMathematicaTerms(CByteBuffer& out, CConversionContext& conte
         }
         if (concatenate && i < count)
             out.Append(",");
-        if (context.PiecewiseMark && child && IsRelationNode(before) && IsRelationNode(Child(i + 1))) {
+        if (context.Writer().PiecewiseMark && child && IsRelationNode(before) && IsRelationNode(Child(i + 1))) {
             out.Append(" && ");
             child->Write(out, context, SYNTAX_MATHEMATICA);
         }
-        if (child && context.UnknownCount != 0 && operation != OPERATION_TRANSFORM_FIRST && context.IsUnknown(*child)) {
+        if (child && context.Ode().UnknownCount != 0 && operation != OPERATION_TRANSFORM_FIRST &&
+            context.IsUnknown(*child)) {
             if (child->GetKind() == EXPR_SYMBOL)
                 out.Append("ODE");
-            for (; context.OdeDerivativeOrder > 0; --context.OdeDerivativeOrder)
+            for (; context.Ode().OdeDerivativeOrder > 0; --context.Ode().OdeDerivativeOrder)
                 out.Append("'");
             WriteIndependentArguments(out, context);
         }
@@ -336,7 +349,7 @@ void CExprRow::WriteMathematicaTerms(CByteBuffer& out, CConversionContext& conte
 }
 
 void CExprRow::WriteMathematicaClosing(CByteBuffer& out, CConversionContext& context) {
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const unsigned count = ChildCount();
     switch (operation) {
     case OPERATION_EXPAND:
@@ -344,8 +357,8 @@ void CExprRow::WriteMathematicaClosing(CByteBuffer& out, CConversionContext& con
         break;
     case OPERATION_CHOSEN_VARIABLE:
         out.Append(",");
-        if (context.ChosenVariable)
-            context.ChosenVariable->Write(out, context, SYNTAX_MATHEMATICA);
+        if (context.Options().ChosenVariable)
+            context.Options().ChosenVariable->Write(out, context, SYNTAX_MATHEMATICA);
         out.Append("]");
         break;
     default:

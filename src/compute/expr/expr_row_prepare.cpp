@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/editor_items.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/fence.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -112,9 +113,9 @@ bool CExprRow::IsDifferential(CObjectList& list, int index, int stop, bool singl
     CDocObject* next = index < count ? list.GetChild(index + 1) : nullptr;
     const bool variable = next && next->GetKind() == WORD && IsVariableChar(ItemChar(next));
     const bool function = next && next->GetKind() == FUNCTION;
-    if (stop == 3 || stop == 14)
+    if (stop == READ_STOP_TERM_SIGN || stop == READ_STOP_BEFORE_DIFFERENTIAL)
         return variable || function;
-    if (stop != 8 || !singleTerm || !variable)
+    if (stop != READ_STOP_SINGLE_DIFFERENTIAL || !singleTerm || !variable)
         return false;
     if (index + 1 == count)
         return true;

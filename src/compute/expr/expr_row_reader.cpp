@@ -16,6 +16,7 @@
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "document/math/big_operator.h"
 #include "document/math/fence.h"
 #include "document/math/math_function.h"
@@ -99,8 +100,6 @@ enum : uint16_t {
     SYMBOL_DOUBLE_INTEGRAL = 0x222C,
     SYMBOL_TRIPLE_INTEGRAL = 0x222D,
 };
-// The keyword of a unit name, kept with the factor before it.
-constexpr unsigned FUNCTION_UNIT = 63232;
 
 // Whether the node is the variable chosen for the operation: a symbol equal to it, a scripted symbol without a
 // subscript of its character, or a scripted symbol of the same base and subscript.
@@ -151,6 +150,9 @@ private:
     int ReadWhole();
     void Step();
     void StepWord(CDocObject& item);
+    // A comma, a closing delimiter or a semicolon that ends the row under its stop condition, or a comma skipped;
+    // false when the character is read as any other.
+    bool StepSeparator(uint16_t c);
     void StepSpecChar(CDocObject& item);
     void StepOther(CDocObject& item);
     std::unique_ptr<CExprNode> NewSymbolNode(int i) const;
@@ -195,7 +197,7 @@ void CRowReader::RefuseKind() {
 }
 
 bool CRowReader::EndOnFailure() {
-    if (!m_context.Failed)
+    if (!m_context.IsFailed())
         return false;
     m_position = Count() + 1;
     m_ended = true;
@@ -209,16 +211,16 @@ std::unique_ptr<CExprNode> CRowReader::NewSymbolNode(int i) const {
 }
 
 int CRowReader::Read() {
-    m_context.WritingRole = m_role;
+    m_context.Writer().WritingRole = m_role;
     if (m_position == 1) {
         if (m_role == ROW_CELL)
             m_list.RemoveTextRuns(0);
         CExprRow::PrepareSlashFences(m_computation, m_list);
         CExprRow::PrepareList(m_computation, m_list);
     }
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     if (operation == OPERATION_DEFINE && m_role == ROW_INPUT && m_position == 1)
-        m_context.DefinitionMode = 2;
+        m_context.Nested().DefinitionMode = 2;
     if (m_role == ROW_APPLY_AUX44 && operation == OPERATION_SPECIAL_ARGUMENT)
         return 1;
     if (const int whole = ReadWhole(); whole >= 0)
@@ -227,8 +229,8 @@ int CRowReader::Read() {
     while (!m_ended && m_position <= Count())
         Step();
 
-    if (IsInputRow() && operation == OPERATION_DEFINE && m_context.SubscriptIsIndex) {
-        if (CCasSession* session = m_context.Session)
+    if (IsInputRow() && operation == OPERATION_DEFINE && m_context.Reader().SubscriptIsIndex) {
+        if (CCasSession* session = m_context.Options().Session)
             session->SetPendingDefinitionKind(KIND_SUBSCRIPT_INDEX);
     }
     return m_singleTerm ? 1 : 0;
@@ -237,9 +239,9 @@ int CRowReader::Read() {
 // The forms that take the whole list: a matrix written as a linear list and an interval between two bounds; -1 for
 // any other list.
 int CRowReader::ReadWhole() {
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     if (operation == OPERATION_MATRIX && (m_role == ROW_INPUT || m_role == ROW_FENCED) && m_position == 1 &&
-        Count() > 1 && !m_context.InArguments) {
+        Count() > 1 && !m_context.Nested().InArguments) {
         const bool opening = IsOpeningDelimiter(Item(1)) && !ItemIsKind(MATRIX, m_list, 1);
         if (!(opening && ItemIsKind(MATRIX, m_list, 2))) {
             if (opening)
@@ -283,7 +285,7 @@ void CRowReader::Step() {
 
 void CRowReader::StepWord(CDocObject& item) {
     const uint16_t c = ItemChar(&item);
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     if (m_context.IsSpecialFunctionLetter(c, m_list, m_position)) {
         if (operation == OPERATION_DEFINE && IsInputRow() && m_position < 4)
             Refuse(MSG_SPECIAL_FUNCTION_NAME);
@@ -292,7 +294,7 @@ void CRowReader::StepWord(CDocObject& item) {
         return;
     }
     if (c == 'd' && CExprRow::IsDifferential(m_list, m_position, m_stop, m_singleTerm)) {
-        if (m_stop == 14) {
+        if (m_stop == READ_STOP_BEFORE_DIFFERENTIAL) {
             m_ended = true;
             return;
         }
@@ -306,8 +308,8 @@ void CRowReader::StepWord(CDocObject& item) {
             RefuseKind();
             return;
         }
-        variable->ReadEditorList(m_computation, m_list, m_position, m_context, 0);
-        m_context.ReadAheadNode = std::move(variable);
+        variable->ReadEditorList(m_computation, m_list, m_position, m_context, READ_STOP_LIST_END);
+        m_context.Reader().ReadAheadNode = std::move(variable);
         m_ended = true;
         return;
     }
@@ -331,17 +333,17 @@ void CRowReader::StepWord(CDocObject& item) {
         return;
     }
     // A name with primes in a differential equation or a transform is the derivative of an unknown function.
-    if (m_stop != 10 && next && next->GetKind() == SCRIPT && next->GetSuperscriptList() &&
+    if (m_stop != READ_STOP_ONE_NODE && next && next->GetKind() == SCRIPT && next->GetSuperscriptList() &&
         DerivativeOrderOf(*next->GetSuperscriptList()) > 0 &&
-        (m_context.IsOdeOperation() || m_context.TransformCode != 0) && !ItemIsKind(FENCE, m_list, m_position + 2) &&
-        !IsOpeningDelimiter(Item(m_position + 2))) {
+        (m_context.IsOdeOperation() || m_context.Nested().TransformCode != 0) &&
+        !ItemIsKind(FENCE, m_list, m_position + 2) && !IsOpeningDelimiter(Item(m_position + 2))) {
         ReadNode(std::make_unique<CExprFraction>());
         return;
     }
     if (!IsArithmeticOperator(c))
         m_previousOperator = false;
     std::unique_ptr<CExprNode> symbol;
-    if (m_stop == 10 && !(next && IsPresentItem(next->GetSubscriptList())))
+    if (m_stop == READ_STOP_ONE_NODE && !(next && IsPresentItem(next->GetSubscriptList())))
         symbol = std::make_unique<CExprSymbol>();
     else
         symbol = NewSymbolNode(m_position);
@@ -352,12 +354,37 @@ void CRowReader::StepWord(CDocObject& item) {
     ReadNode(std::move(symbol));
 }
 
+bool CRowReader::StepSeparator(uint16_t c) {
+    const int operation = m_context.GetOperationId();
+    if (c == ',') {
+        if (m_stop == READ_STOP_COMMA || m_stop == READ_STOP_ENTRY || m_stop == READ_STOP_SEPARATOR) {
+            m_ended = true;
+            return true;
+        }
+        if (operation == OPERATION_MATRIX && m_role != ROW_CELL && !m_context.Nested().InArguments) {
+            ++m_position;
+            return true;
+        }
+    }
+    if (IsListClosing(c) &&
+        (m_stop == READ_STOP_ENTRY || (m_stop == READ_STOP_SEPARATOR && m_role == ROW_APPLY_AUX51) ||
+         (m_stop == READ_STOP_LIST_END && m_role == ROW_APPLY_AUX49))) {
+        m_ended = true;
+        return true;
+    }
+    if (c == ';' && m_stop == READ_STOP_SEPARATOR) {
+        m_ended = true;
+        return true;
+    }
+    return false;
+}
+
 void CRowReader::StepSpecChar(CDocObject& item) {
     const uint16_t c = ItemChar(&item);
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     if (IsOpeningDelimiter(&item)) {
         const bool listOpening = c == '(' || c == '[' || c == CHAR_PAREN_OPEN || c == CHAR_BRACKET_OPEN;
-        if (listOpening && m_role != ROW_ARGS && m_role != ROW_APPLY_AUX44 && !m_context.PowerArgument &&
+        if (listOpening && m_role != ROW_ARGS && m_role != ROW_APPLY_AUX44 && !m_context.Nested().PowerArgument &&
             !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST))
             ReadNode(std::make_unique<CExprList>());
         else
@@ -365,26 +392,9 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (c == '=' && operation == OPERATION_DEFINE)
-        m_context.DefinitionMode = 0;
-    if (c == ',') {
-        if (m_stop == 5 || m_stop == 15 || m_stop == 17) {
-            m_ended = true;
-            return;
-        }
-        if (operation == OPERATION_MATRIX && m_role != ROW_CELL && !m_context.InArguments) {
-            ++m_position;
-            return;
-        }
-    }
-    if (IsListClosing(c) &&
-        (m_stop == 15 || (m_stop == 17 && m_role == ROW_APPLY_AUX51) || (m_stop == 0 && m_role == ROW_APPLY_AUX49))) {
-        m_ended = true;
+        m_context.Nested().DefinitionMode = 0;
+    if (StepSeparator(c))
         return;
-    }
-    if (c == ';' && m_stop == 17) {
-        m_ended = true;
-        return;
-    }
     if (c == '+' && m_previousOperator) {
         ++m_position;
         return;
@@ -415,8 +425,8 @@ void CRowReader::StepSpecChar(CDocObject& item) {
     const bool afterOperator = m_previousOperator;
     m_previousOperator = IsArithmeticOperator(c);
     if (c == '-' && afterOperator)
-        m_stop = 7;
-    if (c == '-' && m_stop == 7) {
+        m_stop = READ_STOP_OPERAND;
+    if (c == '-' && m_stop == READ_STOP_OPERAND) {
         if (m_role != ROW_FENCED) {
             // The unary minus and its operand are grouped as one fenced operand.
             ReadNode(std::make_unique<CExprFence>());
@@ -435,8 +445,8 @@ void CRowReader::StepSpecChar(CDocObject& item) {
             return;
         }
         m_singleTerm = false;
-        if (m_stop == 8)
-            m_stop = 0;
+        if (m_stop == READ_STOP_SINGLE_DIFFERENTIAL)
+            m_stop = READ_STOP_LIST_END;
     }
     if ((c == CHAR_AND || c == CHAR_OR || c == CHAR_COMPOSE) && previous) {
         ReadInfixOperator();
@@ -469,7 +479,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         m_row.InsertChild(std::move(fraction), m_row.ChildCount() + 1, m_computation);
         // The fraction is an operand: a sign after it is no second operator.
         m_previousOperator = false;
-        if (m_context.Failed) {
+        if (m_context.IsFailed()) {
             m_position = Count() + 1;
             m_ended = true;
         }
@@ -483,7 +493,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (c == '|') {
-        if (m_stop == 9) {
+        if (m_stop == READ_STOP_BAR) {
             // The bar that closes an absolute value.
             m_ended = true;
             return;
@@ -503,7 +513,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (c == CHAR_DOUBLE_BAR) {
-        if (m_stop == 9)
+        if (m_stop == READ_STOP_BAR)
             m_ended = true;
         else
             ReadNode(std::make_unique<CExprApply>(m_computation));
@@ -523,7 +533,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (IsClosingDelimiter(&item)) {
-        if (m_stop == 1 || m_role == ROW_APPLY_AUX44)
+        if (m_stop == READ_STOP_CLOSING || m_role == ROW_APPLY_AUX44)
             m_ended = true;
         else
             ++m_position;
@@ -552,17 +562,17 @@ void CRowReader::ReadItemRow(CDocObject& item, int role) {
     auto row = std::make_unique<CExprRow>(role);
     if (item.IsList()) {
         int inner = 1;
-        row->ReadEditorList(m_computation, static_cast<CObjectList&>(item), inner, m_context, 0);
+        row->ReadEditorList(m_computation, static_cast<CObjectList&>(item), inner, m_context, READ_STOP_LIST_END);
     }
     ++m_position;
-    if (!m_context.Failed)
+    if (!m_context.IsFailed())
         m_row.InsertChild(std::move(row), m_row.ChildCount() + 1, m_computation);
     else
         m_ended = true;
 }
 
 void CRowReader::StepOther(CDocObject& item) {
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     switch (item.GetKind()) {
     case SPACE:
     case UBSPACE:
@@ -603,8 +613,8 @@ void CRowReader::StepOther(CDocObject& item) {
         if (right == GLYPH_DOUBLE_BAR)
             ReadNode(std::make_unique<CExprApply>(m_computation));
         else if (listSides && !singleMatrix &&
-            !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && m_role != ROW_ARGS &&
-            !m_context.PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
+                 !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && m_role != ROW_ARGS &&
+                 !m_context.Nested().PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
             ReadNode(std::make_unique<CExprList>());
         else
             ReadNode(std::make_unique<CExprFence>());
@@ -612,7 +622,7 @@ void CRowReader::StepOther(CDocObject& item) {
     }
     case MATRIX: {
         if (m_list.GetKind() == PASTELIST)
-            m_context.MatrixBracket = 0;
+            m_context.Reader().MatrixBracket = 0;
         // The size limits are checked on the matrix object, before any of its cells is read. Markup the matrix
         // could not read stays a placeholder of its kind, which cannot be computed.
         const auto* matrix = dynamic_cast<const CMatrix*>(&item);
@@ -707,7 +717,7 @@ void CRowReader::ReadInfixOperator() {
 void CRowReader::ReadModulo() {
     unsigned first = 1;
     const unsigned count = m_row.ChildCount();
-    if (m_context.OperationId == OPERATION_DEFINE && IsInputRow()) {
+    if (m_context.GetOperationId() == OPERATION_DEFINE && IsInputRow()) {
         if (count <= 2) {
             RefuseKind();
             return;
@@ -730,9 +740,9 @@ void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
     const int start = m_position;
     const int status = node->ReadEditorList(m_computation, m_list, m_position, m_context, m_stop);
     // A node that took nothing would leave the row on the same item for ever.
-    if (m_position == start && !m_context.Failed)
+    if (m_position == start && !m_context.IsFailed())
         RefuseKind();
-    if (m_context.Failed) {
+    if (m_context.IsFailed()) {
         m_position = Count() + 1;
         m_ended = true;
         return;
@@ -751,16 +761,16 @@ void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
     const int kind = node->GetKind();
     if (kind != EXPR_SYMBOL && kind != EXPR_SCRIPTED_SYMBOL)
         m_previousOperator = false;
-    if (m_stop == 10 && kind == EXPR_SYMBOL)
+    if (m_stop == READ_STOP_ONE_NODE && kind == EXPR_SYMBOL)
         ++m_position;
-    if (m_stop == 10 && kind == EXPR_SCRIPTED_SYMBOL)
+    if (m_stop == READ_STOP_ONE_NODE && kind == EXPR_SCRIPTED_SYMBOL)
         static_cast<CExprScriptedSymbol&>(*node).ClearOrder();
     if (!TakeHead(node))
         return;
     if (status == STATUS_DISCARD)
         return;
     if (status == STATUS_HELD) {
-        m_row.InsertChild(std::move(m_context.HeldNode), m_row.ChildCount() + 1, m_computation);
+        m_row.InsertChild(std::move(m_context.Reader().HeldNode), m_row.ChildCount() + 1, m_computation);
         return;
     }
     m_row.InsertChild(std::move(node), m_row.ChildCount() + 1, m_computation);
@@ -768,7 +778,7 @@ void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
 }
 
 bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
-    const int operation = m_context.OperationId;
+    const int operation = m_context.GetOperationId();
     const bool symbol = node->GetKind() == EXPR_SYMBOL;
     const bool scripted = node->GetKind() == EXPR_SCRIPTED_SYMBOL;
     // A name typed in a function-name form heads a call as a letter does.
@@ -776,11 +786,11 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     if (operation == OPERATION_UNDEFINE ||
         !(scripted || userName || (symbol && IsVariableChar(static_cast<CExprSymbol&>(*node).GetCode()))))
         return true;
-    CCasSession* session = m_context.Session;
+    CCasSession* session = m_context.Options().Session;
     const bool defineHead = operation == OPERATION_DEFINE && IsInputRow() && m_position < 4;
     if (defineHead && ItemChar(Item(m_position)) == ':' && ItemIsKind(SPECCHAR, m_list, m_position) &&
         m_position < Count()) {
-        m_context.DefineAssign = true;
+        m_context.Reader().DefineAssign = true;
         ++m_position;
     }
     CDocObject* next = Item(m_position);
@@ -805,7 +815,7 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
             const bool remembered =
                 CExprRow::RememberDefinitionName(*node, m_context, definesValue ? KIND_VALUE : KIND_FUNCTION);
             if (definesValue)
-                m_context.DefiningName = 1;
+                m_context.Reader().DefiningName = 1;
             if (remembered && session)
                 session->SetLastDefinitionValid(true);
         }
@@ -827,7 +837,7 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     }
     const bool plot = IsPlotOperation(operation);
     if (kind != 0 && !plot)
-        m_context.BareFunctionName = true;
+        m_context.Reader().BareFunctionName = true;
     const bool functionLike = IsFunctionLikeKind(kind);
     if (functionLike && m_role == ROW_APPLY_AUX44) {
         --m_position;
@@ -835,12 +845,12 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
         return false;
     }
     if (kind == KIND_FUNCTION_TABLE)
-        m_context.PowerArgument = true;
+        m_context.Nested().PowerArgument = true;
     const bool transform = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
-    const CExprNode* chosen = m_context.ChosenVariable;
+    const CExprNode* chosen = m_context.Options().ChosenVariable;
     const uint16_t code = userName ? 0 : static_cast<CExprSymbol&>(*node).GetCode();
     // An unknown function known already is applied wherever an opening follows it: y(0)=1 is a condition on y.
-    const bool unknownFunction = m_context.UnknownCount != 0 && opening && !transform &&
+    const bool unknownFunction = m_context.Ode().UnknownCount != 0 && opening && !transform &&
                                  ((m_position <= 3 && scripted) || m_context.IsUnknown(*node));
     const bool implicitArgument =
         operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !IsChosenVariable(*chosen, *node);
@@ -853,24 +863,24 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
         if (kind == KIND_FUNCTION_TABLE) {
             apply->ReadUserFunction(m_computation, m_list, m_position, m_context, std::move(node));
         } else {
-            m_context.InArguments = true;
+            m_context.Nested().InArguments = true;
             apply->ReadFromHead(m_computation, m_list, m_position, m_context, std::move(node), unknownFunction,
                                 implicitArgument);
-            m_context.InArguments = false;
+            m_context.Nested().InArguments = false;
         }
         const bool definesFunction = defineHead && opening;
         if (definesFunction) {
             CExprRow::RememberDefinitionName(*apply, m_context, KIND_FUNCTION);
-            m_context.TrailingDefinition = m_position > Count();
+            m_context.Reader().TrailingDefinition = m_position > Count();
         }
         // The operand of a nabla form or a product is the applied function alone (with its scripts); a norm's
         // contents still run to its closing bar.
-        if (m_role == ROW_APPLY_AUX47 && m_stop != 9)
-            m_stop = 7;
+        if (m_role == ROW_APPLY_AUX47 && m_stop != READ_STOP_BAR)
+            m_stop = READ_STOP_OPERAND;
         if (kind == KIND_VECTOR_VALUE)
             apply->SetVectorValued(true);
         if (plot && !opening)
-            m_context.BareFunctionName = true;
+            m_context.Reader().BareFunctionName = true;
         node = std::move(apply);
         return !EndOnFailure();
     }
@@ -898,24 +908,23 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
 void CRowReader::CheckStopsAfterNode() {
     const uint16_t next = ItemChar(Item(m_position));
     const bool nextIsScript = ItemIsKind(SCRIPT, m_list, m_position);
-    if (m_stop == 10) {
+    if (m_stop == READ_STOP_ONE_NODE) {
         m_ended = true;
-    } else if (m_stop == 18 && (next == CHAR_LESS_EQUAL || next == '<')) {
+    } else if (m_stop == READ_STOP_LESS_EQUAL && (next == CHAR_LESS_EQUAL || next == '<')) {
         m_ended = true;
-    } else if (m_stop == 7 && m_role != ROW_ARGS) {
+    } else if (m_stop == READ_STOP_OPERAND && m_role != ROW_ARGS) {
         m_ended = m_position > Count() || (!nextIsScript && !m_operatorPending && !m_previousOperator);
-    } else if (m_stop == 3 && (next == '+' || next == '-') && ItemIsKind(SPECCHAR, m_list, m_position) &&
-               m_position < Count()) {
+    } else if (m_stop == READ_STOP_TERM_SIGN && (next == '+' || next == '-') &&
+               ItemIsKind(SPECCHAR, m_list, m_position) && m_position < Count()) {
         m_ended = true;
-    } else if (m_stop == 4) {
+    } else if (m_stop == READ_STOP_FACTOR) {
         CDocObject* item = Item(m_position);
-        const bool unit =
-            item && item->GetKind() == FUNCTION &&
-            static_cast<unsigned>(static_cast<CFunction*>(item)->GetKeywordId() & 0xFFFF) == FUNCTION_UNIT;
+        const bool unit = item && item->GetKind() == FUNCTION &&
+                          static_cast<unsigned>(static_cast<CFunction*>(item)->GetKeywordId() & 0xFFFF) == KEYWORD_UNIT;
         m_ended = !item || !(nextIsScript || unit || next == '!');
-    } else if (m_context.OperationId == OPERATION_UNDEFINE || m_role == ROW_ARGS) {
+    } else if (m_context.GetOperationId() == OPERATION_UNDEFINE || m_role == ROW_ARGS) {
         m_ended = true;
-    } else if (m_stop == 3 && m_context.ReadAheadNode) {
+    } else if (m_stop == READ_STOP_TERM_SIGN && m_context.Reader().ReadAheadNode) {
         m_ended = true;
     }
 }
@@ -933,6 +942,6 @@ std::unique_ptr<CExprRow> ReadEditorMath(CComputation* computation, const CObjec
     CObjectList copy(math, nullptr);
     auto row = std::make_unique<CExprRow>(ROW_INPUT);
     int position = 1;
-    row->ReadEditorList(computation, copy, position, context, 0);
+    row->ReadEditorList(computation, copy, position, context, READ_STOP_LIST_END);
     return row;
 }

@@ -9,6 +9,8 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
+#include "compute/expr/row_stops.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
@@ -20,7 +22,6 @@
 namespace {
 
 // Stop modes of the row parser: a bracketed part, an element of a comma list, one operand.
-enum : int { SCRIPT_STOP_ENCLOSED = 1, SCRIPT_STOP_ELEMENT = 5, SCRIPT_STOP_OPERAND = 7 };
 
 // The only child of a row when it is a number or a symbol; null otherwise.
 const CExprNode* SingleChild(const CExprRow* row) {
@@ -112,7 +113,7 @@ int CExprScript::ReadAfterBase(CComputation* computation, CObjectList& list, int
     if (CObjectList* subscript = item->GetSubscriptList(); subscript && subscript->GetChildCount() > 0) {
         m_subscript = std::make_unique<CExprRow>(ROW_SUB);
         int inner = 1;
-        m_subscript->ReadEditorList(computation, *subscript, inner, context, 0);
+        m_subscript->ReadEditorList(computation, *subscript, inner, context, READ_STOP_LIST_END);
     }
     if (CObjectList* superscript = item->GetSuperscriptList(); superscript && superscript->GetChildCount() > 0) {
         m_order = DerivativeOrderOf(*superscript);
@@ -121,7 +122,7 @@ int CExprScript::ReadAfterBase(CComputation* computation, CObjectList& list, int
         if (m_order < 0) {
             m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
             int inner = 1;
-            m_superscript->ReadEditorList(computation, *superscript, inner, context, 0);
+            m_superscript->ReadEditorList(computation, *superscript, inner, context, READ_STOP_LIST_END);
         }
     }
     ++position;
@@ -163,12 +164,12 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         // `$`(f, x): the function and what follows it.
         advance(4);
         auto top = std::make_unique<CExprRow>(ROW_TOP);
-        int status = top->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_ELEMENT);
+        int status = top->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ELEMENT);
         m_base = std::move(top);
         advance(1);
         if (status == 0) {
             m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
-            status = m_superscript->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
+            status = m_superscript->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
             advance(1);
         }
         return status;
@@ -178,7 +179,7 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         SetBase(std::move(base));
         m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
         const int status = m_superscript->ParseAnswerText(computation, text, position, end, context,
-                                                          c == '$' ? SCRIPT_STOP_ELEMENT : SCRIPT_STOP_OPERAND);
+                                                          c == '$' ? PARSE_STOP_ELEMENT : PARSE_STOP_OPERAND);
         if (status == 0)
             CExprFence::UnwrapPlainFence(*m_superscript, computation);
         return status;
@@ -190,20 +191,20 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
             advance(3);
         SetBase(std::move(base));
         m_subscript = std::make_unique<CExprRow>(ROW_SUB);
-        int status = m_subscript->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
+        int status = m_subscript->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
         if (status == 0)
             CExprFence::UnwrapPlainFence(*m_subscript, computation);
         advance(1);
         if (status == 0 && at(position) == '^') {
             advance(1);
             m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
-            status = m_superscript->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_OPERAND);
+            status = m_superscript->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_OPERAND);
             if (status == 0)
                 CExprFence::UnwrapPlainFence(*m_superscript, computation);
         }
         return status;
     }
-    if (c == 'p' && context.AnswerSyntax == SYNTAX_MATHEMATICA)
+    if (c == 'p' && context.Reader().AnswerSyntax == SYNTAX_MATHEMATICA)
         return ParseBracketPower(computation, text, position, end, context);
     SetBase(std::move(base));
     advance(1);
@@ -230,19 +231,14 @@ int CExprScript::ParseBracketPower(CComputation* computation, char* text, uint32
         advance(1);
     } else {
         m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
-        status = m_superscript->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
+        status = m_superscript->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
     }
     advance(1);
     return status;
 }
 
 void CExprScript::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR)
-        WriteEditorForm(out, context);
-    else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD)
-        WriteEngineForm(out, context, syntax);
-    else
-        WriteMathematica(out, context);
+    CExprWriter::ForSyntax(syntax).WriteScript(*this, out, context);
 }
 
 void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
@@ -251,7 +247,7 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
             m_base->Write(out, context, SYNTAX_MATHEMATICA);
     };
     const auto writeFirstIndependent = [&] {
-        if (CExprNode* variable = context.Independents ? context.Independents->Child(1) : nullptr)
+        if (CExprNode* variable = context.Ode().Independents ? context.Ode().Independents->Child(1) : nullptr)
             variable->Write(out, context, SYNTAX_MATHEMATICA);
     };
     if (m_order > 0) {
@@ -276,8 +272,8 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
         const uint16_t mark =
             only && only->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
         const bool matrixBase = m_base && m_base->IsMatrixValued();
-        const bool modulusOperand = context.WritingRole == ROW_APPLY_AUX49 && context.Modulus;
-        if (IsSymbolCode(m_base.get(), 'e') && !exponent.IsVector() && context.EIsEuler && !singleNumber) {
+        const bool modulusOperand = context.Writer().WritingRole == ROW_APPLY_AUX49 && context.Writer().Modulus;
+        if (IsSymbolCode(m_base.get(), 'e') && !exponent.IsVector() && context.Reader().EIsEuler && !singleNumber) {
             out.Append(exponent.IsMatrixValued() ? "MatrixExp[" : "Exp[");
             exponent.Write(out, context, SYNTAX_MATHEMATICA);
             out.Append("]");
@@ -290,19 +286,19 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
             out.Append(",");
             exponent.Write(out, context, SYNTAX_MATHEMATICA);
             out.Append(",");
-            context.Modulus->Write(out, context, SYNTAX_MATHEMATICA);
+            context.Writer().Modulus->Write(out, context, SYNTAX_MATHEMATICA);
             out.Append("]");
             return;
         }
         // T and H transpose only a matrix: on anything else they are letters in an exponent.
         if (mark == '*' || (matrixBase && (mark == 'T' || mark == 'H'))) {
-            context.PowerArgument = true;
+            context.Nested().PowerArgument = true;
             out.Append(mark == '*'   ? "ComplexExpand[Conjugate["
                        : mark == 'T' ? "Transpose["
                                      : "ComplexExpand[Conjugate[Transpose[");
             writeBase();
             out.Append(mark == '*' ? "]]" : mark == 'T' ? "]" : "]]]");
-            context.PowerArgument = false;
+            context.Nested().PowerArgument = false;
             return;
         }
         if (matrixBase) {
@@ -312,13 +308,13 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
             exponent.Write(out, context, SYNTAX_MATHEMATICA);
             if (modulusOperand) {
                 out.Append(",");
-                context.Modulus->Write(out, context, SYNTAX_MATHEMATICA);
+                context.Writer().Modulus->Write(out, context, SYNTAX_MATHEMATICA);
             }
             out.Append("]");
             return;
         }
         writeBase();
-        if (m_base && context.UnknownCount != 0 && context.IsUnknown(*m_base)) {
+        if (m_base && context.Ode().UnknownCount != 0 && context.IsUnknown(*m_base)) {
             if (m_base->GetKind() == EXPR_SYMBOL)
                 out.Append("ODE");
             out.Append("[");
@@ -366,7 +362,7 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         const bool singleSymbol = only && only->GetKind() == EXPR_SYMBOL;
         const uint16_t mark = singleSymbol ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
         const bool matrixBase = m_base && m_base->IsMatrixValued();
-        if (IsSymbolCode(m_base.get(), 'e') && !vector && context.EIsEuler && !singleNumber) {
+        if (IsSymbolCode(m_base.get(), 'e') && !vector && context.Reader().EIsEuler && !singleNumber) {
             AppendEngineName(out, exponent.IsMatrixValued() ? FUNCTION_MATRIX_EXP : FUNCTION_EXP);
             out.Append("(");
             exponent.Write(out, context, syntax);
@@ -384,32 +380,32 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         }
         const bool parenthesised = !singleSymbol && !singleNumber;
         const bool functionPower = matrixBase || vector;
-        if (functionPower && syntax == SYNTAX_MUPAD && context.Modulus) {
+        if (functionPower && syntax == SYNTAX_MUPAD && context.Writer().Modulus) {
             // The modular power closes only its own parenthesis: the matrix power around it would stay open.
             context.Fail(MSG_NOT_COMPUTABLE);
             return;
         }
         if (functionPower) {
-            context.PowerArgument = true;
+            context.Nested().PowerArgument = true;
             AppendEngineName(out, FUNCTION_MATRIX_POWER);
             out.Append("(");
         }
-        if (syntax == SYNTAX_MUPAD && context.Modulus) {
-            CExprNode* modulus = context.Modulus;
+        if (syntax == SYNTAX_MUPAD && context.Writer().Modulus) {
+            CExprNode* modulus = context.Writer().Modulus;
             AppendEngineName(out, FUNCTION_POWER_MOD);
             out.Append("(");
             writeBase();
             out.Append(",");
             exponent.Write(out, context, syntax);
             out.Append(",");
-            context.Modulus = nullptr;
+            context.Writer().Modulus = nullptr;
             modulus->Write(out, context, syntax);
-            context.Modulus = modulus;
+            context.Writer().Modulus = modulus;
             out.Append(")");
             return;
         }
         writeBase();
-        if (m_base && context.UnknownCount != 0 && context.IsUnknown(*m_base)) {
+        if (m_base && context.Ode().UnknownCount != 0 && context.IsUnknown(*m_base)) {
             if (m_base->GetKind() == EXPR_SYMBOL)
                 AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
             out.Append("(");
@@ -419,9 +415,9 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         if (functionPower) {
             out.Append(",");
         } else {
-            if (context.Modulus && m_base && m_base->IsNumberLike() &&
+            if (context.Writer().Modulus && m_base && m_base->IsNumberLike() &&
                 (m_base->GetKind() == EXPR_NUMBER || m_base->GetKind() == EXPR_SYMBOL) &&
-                context.WritingRole != ROW_SUPER)
+                context.Writer().WritingRole != ROW_SUPER)
                 out.Append("&");
             out.Append("^");
             if (parenthesised)

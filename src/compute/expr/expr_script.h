@@ -42,14 +42,16 @@ public:
     std::unique_ptr<CExprNode> TakeBase();
     int GetOrder() const { return m_order; }
 
+    // The target languages' forms, which their writers call.
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
+    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+
 private:
     // The bracket syntax's power of a number at its name: base and exponent in its brackets, the exponent 1 left
     // out.
     int ParseBracketPower(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                           CConversionContext& context);
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
-    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
-    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
     // The base; a fence base keeps its parentheses in every syntax.
     void SetBase(std::unique_ptr<CExprNode> base);
 

@@ -6,6 +6,7 @@
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/operation_ids.h"
+#include "compute/expr/row_stops.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
@@ -116,35 +117,35 @@ int CExprScriptedSymbol::ReadEditorList(CComputation* computation, CObjectList& 
 void CExprScriptedSymbol::ReadSubscript(CComputation* computation, CObjectList& subscript,
                                         CConversionContext& context) {
     m_subscript = std::make_unique<CExprRow>(ROW_SUB);
-    context.IMet = false;
-    context.JMet = false;
+    context.Reader().IMet = false;
+    context.Reader().JMet = false;
     int inner = 1;
-    m_subscript->ReadEditorList(computation, subscript, inner, context, 0);
+    m_subscript->ReadEditorList(computation, subscript, inner, context, READ_STOP_LIST_END);
     const CExprSymbol* single = SingleSubscriptSymbol();
     const bool simple = single && !single->IsNumberLike();
     const int kind = BaseNameKind(context);
-    m_argumentSubscript = (context.DefinitionMode != 0 && simple) || kind == KIND_SUBSCRIPT_CALL;
-    if (context.Session && context.Session->GetLastDefinitionKind() == KIND_FUNCTION)
+    m_argumentSubscript = (context.Nested().DefinitionMode != 0 && simple) || kind == KIND_SUBSCRIPT_CALL;
+    if (context.Options().Session && context.Options().Session->GetLastDefinitionKind() == KIND_FUNCTION)
         m_argumentSubscript = false;
-    if (context.DefinitionMode != 0 && !simple)
+    if (context.Nested().DefinitionMode != 0 && !simple)
         m_argumentSubscript = false;
-    if (!m_argumentSubscript && single && context.ApplyArguments) {
+    if (!m_argumentSubscript && single && context.Reader().ApplyArguments) {
         // A subscript that is an argument of the application just read indexes the name.
-        for (const CExprCell* cell = context.ApplyArguments->FirstCell(); cell; cell = cell->next.get()) {
+        for (const CExprCell* cell = context.Reader().ApplyArguments->FirstCell(); cell; cell = cell->next.get()) {
             const CExprNode* argument = cell->node.get();
             if (argument && argument->GetKind() == EXPR_SYMBOL && argument->Equals(*single) &&
                 IsVariableChar(single->GetCode()))
                 m_indexSubscript = true;
         }
     }
-    if (context.IMet)
-        context.IIsImaginary = false;
-    if (context.JMet)
-        context.JIsImaginary = false;
-    if (context.ApplyArguments && context.OperationId == OPERATION_DEFINE) {
-        for (const CExprCell* cell = context.ApplyArguments->FirstCell(); cell; cell = cell->next.get()) {
+    if (context.Reader().IMet)
+        context.Reader().IIsImaginary = false;
+    if (context.Reader().JMet)
+        context.Reader().JIsImaginary = false;
+    if (context.Reader().ApplyArguments && context.GetOperationId() == OPERATION_DEFINE) {
+        for (const CExprCell* cell = context.Reader().ApplyArguments->FirstCell(); cell; cell = cell->next.get()) {
             if (IsSymbolCode(cell->node.get(), GetCode())) {
-                context.SubscriptIsIndex = true;
+                context.Reader().SubscriptIsIndex = true;
                 m_indexSubscript = true;
             }
         }
@@ -160,7 +161,7 @@ void CExprScriptedSymbol::ReadSuperscript(CComputation* computation, CObjectList
     }
     m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
     int inner = 1;
-    m_superscript->ReadEditorList(computation, superscript, inner, context, 0);
+    m_superscript->ReadEditorList(computation, superscript, inner, context, READ_STOP_LIST_END);
     const CExprNode* only = m_superscript->ChildCount() == 1 ? m_superscript->Child(1) : nullptr;
     if (only && only->GetKind() == EXPR_FENCE) {
         // y^{(n)}: a letter in plain parentheses is the order, in the engine's own text.
@@ -176,10 +177,10 @@ void CExprScriptedSymbol::ReadSuperscript(CComputation* computation, CObjectList
             return;
         }
     }
-    if (only && only->GetKind() == EXPR_LIST && context.Session) {
+    if (only && only->GetKind() == EXPR_LIST && context.Options().Session) {
         // A list as the exponent stands for the order, in the active engine's own text.
         CByteBuffer written;
-        m_superscript->Child(1)->Write(written, context, SyntaxOfEngine(context.Session->GetActiveEngine()));
+        m_superscript->Child(1)->Write(written, context, SyntaxOfEngine(context.Options().Session->GetActiveEngine()));
         m_order = CopyOrderText(reinterpret_cast<const char*>(written.GetData()), written.GetLength());
         m_superscript.reset();
     }
@@ -198,7 +199,7 @@ int CExprScriptedSymbol::ParseEngineSubscript(CComputation* computation, char* t
     ++position;
     if (end - position > 3 && std::memcmp(text + position, "SUB", 3) == 0)
         position += 3;
-    int status = m_subscript->ParseAnswerText(computation, text, position, end, context, STOP_SUBSCRIPT);
+    int status = m_subscript->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
     // The row ends at the closing bracket, or at the last character of the marker "]SUB".
     const bool closed = position < end &&
                         (text[position] == ']' || (position >= 3 && std::memcmp(text + position - 3, "]SUB", 4) == 0));
@@ -215,30 +216,32 @@ void CExprScriptedSymbol::ForEachA(const CExprNode& variable) {
 }
 
 int CExprScriptedSymbol::BaseNameKind(CConversionContext& context) const {
-    if (!context.Session)
+    if (!context.Options().Session)
         return 0;
     CByteBuffer name;
     WriteBaseName(name, context);
-    return context.Session->FindDefinition(reinterpret_cast<const char*>(name.GetData()),
-                                           static_cast<int>(name.GetLength()), context.DocumentId);
+    return context.Options().Session->FindDefinition(reinterpret_cast<const char*>(name.GetData()),
+                                                     static_cast<int>(name.GetLength()), context.Options().DocumentId);
 }
 
 int CExprScriptedSymbol::FindDefinition(CConversionContext& context, const char* name) {
-    if (!context.Session)
+    if (!context.Options().Session)
         return 0;
     CByteBuffer text;
     char prefix[16];
-    text.Append(prefix, std::snprintf(prefix, sizeof prefix, "q%d", context.DocumentId));
+    text.Append(prefix, std::snprintf(prefix, sizeof prefix, "q%d", context.Options().DocumentId));
     WriteEditorForm(text, context);
-    int kind = context.Session->FindDefinition(reinterpret_cast<const char*>(text.GetData()),
-                                               static_cast<int>(text.GetLength()), context.DocumentId);
+    int kind =
+        context.Options().Session->FindDefinition(reinterpret_cast<const char*>(text.GetData()),
+                                                  static_cast<int>(text.GetLength()), context.Options().DocumentId);
     if (kind == 0) {
         text.SetLength(0);
-        WriteBase(text, context, SyntaxOfEngine(context.Session->GetActiveEngine()), true);
-        kind = context.Session->FindDefinition(reinterpret_cast<const char*>(text.GetData()),
-                                               static_cast<int>(text.GetLength()), context.DocumentId);
+        WriteBase(text, context, SyntaxOfEngine(context.Options().Session->GetActiveEngine()), true);
+        kind =
+            context.Options().Session->FindDefinition(reinterpret_cast<const char*>(text.GetData()),
+                                                      static_cast<int>(text.GetLength()), context.Options().DocumentId);
     }
-    if (name && context.DefiningName == 1 && text.GetLength() == std::strlen(name) &&
+    if (name && context.Reader().DefiningName == 1 && text.GetLength() == std::strlen(name) &&
         std::memcmp(text.GetData(), name, text.GetLength()) == 0)
         return DEFINITION_BEING_MADE;
     return kind;

@@ -23,7 +23,7 @@ public:
     // The character and the SCRIPT item after it; the character's answer.
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) override;
     void ForEachA(const CExprNode& variable) override;
     unsigned CountLeaves() const override { return 2; }
     // The unknown-function name of a differential equation: the symbol's start, then the subscript between its
@@ -68,7 +68,7 @@ private:
         KIND_INDEXED_MATRIX = 18,
     };
     enum : uint16_t { CODE_PI = 960, CODE_DEGREE = 8728 };
-    enum : int { STOP_SUBSCRIPT = 1, STATUS_UNREADABLE = 1 };
+    enum : int { STATUS_UNREADABLE = 1 };
 
     static bool IsIndexedKind(int kind) {
         return kind == KIND_INDEXED || kind == KIND_NAMED_LIST || kind == KIND_INDEXED_MATRIX;

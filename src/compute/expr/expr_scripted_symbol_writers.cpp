@@ -26,7 +26,7 @@ const CExprNode* OnlyChildOfRow(const CExprRow* row) {
 
 void CExprScriptedSymbol::WriteBaseName(CByteBuffer& out, CConversionContext& context, bool userPrefix) const {
     if (userPrefix)
-        AppendUserPrefixText(out, context.DocumentId);
+        AppendUserPrefixText(out, context.Options().DocumentId);
     const uint16_t code = GetCode();
     const bool order = m_order && !m_ignoreOrder;
     if (code > 255 || order) {
@@ -50,11 +50,11 @@ void CExprScriptedSymbol::WriteBaseName(CByteBuffer& out, CConversionContext& co
         out.Append(code == 'D' ? "v68" : code == 'E' ? "v69" : code == 'I' ? "v73" : "v87");
         return;
     case 'e':
-        out.Append(context.EIsEuler ? "E" : "e");
+        out.Append(context.Reader().EIsEuler ? "E" : "e");
         return;
     case 'i':
     case 'j':
-        if ((code == 'i' && context.IIsImaginary) || (code == 'j' && context.JIsImaginary)) {
+        if ((code == 'i' && context.Reader().IIsImaginary) || (code == 'j' && context.Reader().JIsImaginary)) {
             out.Append("I");
             return;
         }
@@ -72,12 +72,12 @@ void CExprScriptedSymbol::WriteSubscriptForm(CByteBuffer& out, CConversionContex
     const bool indexed = IsIndexedKind(kind);
     const bool plain = indexed || kind == 0;
     if (m_argumentSubscript) {
-        if (context.OperationId == OPERATION_UNDEFINE)
+        if (context.GetOperationId() == OPERATION_UNDEFINE)
             return;
-        if (context.DefinitionMode != 0) {
-            if (context.Session)
-                context.Session->SetPendingDefinitionKind(KIND_SUBSCRIPT_CALL);
-            context.DefinitionMode = 1;
+        if (context.Nested().DefinitionMode != 0) {
+            if (context.Options().Session)
+                context.Options().Session->SetPendingDefinitionKind(KIND_SUBSCRIPT_CALL);
+            context.Nested().DefinitionMode = 1;
             out.Append(":=");
             m_subscript->Write(out, context, syntax);
             out.Append("->");
@@ -88,7 +88,8 @@ void CExprScriptedSymbol::WriteSubscriptForm(CByteBuffer& out, CConversionContex
         }
         return;
     }
-    if ((indexed || compound || m_indexSubscript) && !(indexOutsideDefinitions && context.DefinitionMode != 0)) {
+    if ((indexed || compound || m_indexSubscript) &&
+        !(indexOutsideDefinitions && context.Nested().DefinitionMode != 0)) {
         if (!plain)
             out.Append("QQ");
         out.Append("[");
@@ -113,7 +114,7 @@ void CExprScriptedSymbol::WriteBase(CByteBuffer& out, CConversionContext& contex
     if (m_subscript)
         WriteBaseName(out, context);
     else
-        CExprSymbol::Write(out, context, syntax);
+        CExprSymbol::WriteEngineForm(out, context, syntax);
     if (!m_subscript)
         return;
     if (m_argumentSubscript && stop)
@@ -123,15 +124,7 @@ void CExprScriptedSymbol::WriteBase(CByteBuffer& out, CConversionContext& contex
     WriteSubscriptForm(out, context, syntax, BaseNameKind(context), compound, false);
 }
 
-void CExprScriptedSymbol::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR) {
-        WriteEditorForm(out, context);
-        return;
-    }
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
-        return;
-    }
+void CExprScriptedSymbol::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
     if (m_superscript)
         WriteWithSuperscript(out, context, syntax);
     else
@@ -139,7 +132,8 @@ void CExprScriptedSymbol::Write(CByteBuffer& out, CConversionContext& context, i
 }
 
 void CExprScriptedSymbol::WriteWithoutSuperscript(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (context.OperationId != OPERATION_TRANSFORM_FIRST && context.UnknownCount > 0 && !context.SkipOdeForm) {
+    if (context.GetOperationId() != OPERATION_TRANSFORM_FIRST && context.Ode().UnknownCount > 0 &&
+        !context.Writer().SkipOdeForm) {
         // The derivative of an unknown function in a differential equation.
         const int order = OrderValue();
         for (int i = 0; i < order; ++i)
@@ -166,7 +160,8 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
     CExprRow& exponent = *m_superscript;
     const CExprNode* only = OnlyChildOfRow(&exponent);
     const uint16_t mark = only && only->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
-    if (GetCode() == 'e' && context.EIsEuler && !(only && only->GetKind() == EXPR_NUMBER) && !exponent.IsVector()) {
+    if (GetCode() == 'e' && context.Reader().EIsEuler && !(only && only->GetKind() == EXPR_NUMBER) &&
+        !exponent.IsVector()) {
         AppendEngineName(out, exponent.IsMatrixValued() ? FUNCTION_MATRIX_EXP : FUNCTION_EXP);
         out.Append("(");
         exponent.Write(out, context, syntax);
@@ -187,10 +182,10 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
         out.Append(")");
         return;
     }
-    if (CExprNode* modulus = context.Modulus) {
+    if (CExprNode* modulus = context.Writer().Modulus) {
         if (syntax == SYNTAX_MAPLE) {
             WriteBase(out, context, syntax, false);
-            if (IsNumberLike() && context.WritingRole != ROW_SUPER)
+            if (IsNumberLike() && context.Writer().WritingRole != ROW_SUPER)
                 out.Append("&");
             out.Append("^(");
             exponent.Write(out, context, syntax);
@@ -201,14 +196,14 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
             out.Append(",");
             exponent.Write(out, context, syntax);
             out.Append(",");
-            context.Modulus = nullptr;
+            context.Writer().Modulus = nullptr;
             modulus->Write(out, context, syntax);
-            context.Modulus = modulus;
+            context.Writer().Modulus = modulus;
         }
         out.Append(")");
         return;
     }
-    if (context.UnknownCount > 0) {
+    if (context.Ode().UnknownCount > 0) {
         // A power of an unknown function: the function at the independent variable, then the exponent; the
         // exponent is written once and goes with it.
         WriteBase(out, context, syntax, false);
@@ -231,7 +226,7 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
         return;
     }
     if (exponent.IsVector()) {
-        context.PowerArgument = true;
+        context.Nested().PowerArgument = true;
         AppendEngineName(out, FUNCTION_MATRIX_POWER);
         out.Append("(");
         WriteBase(out, context, syntax, false);
@@ -271,13 +266,13 @@ void CExprScriptedSymbol::WriteMathematicaSubscript(CByteBuffer& out, CConversio
         out.Append("QSUB");
         m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
         out.Append("ESUB");
-    } else if (context.DefinitionMode != 0) {
-        if (context.Session)
-            context.Session->SetPendingDefinitionKind(KIND_SUBSCRIPT_CALL);
+    } else if (context.Nested().DefinitionMode != 0) {
+        if (context.Options().Session)
+            context.Options().Session->SetPendingDefinitionKind(KIND_SUBSCRIPT_CALL);
         out.Append("[");
         m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
         out.Append("_]:");
-        context.DefinitionMode = 0;
+        context.Nested().DefinitionMode = 0;
     } else {
         out.Append("[");
         m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
@@ -287,7 +282,7 @@ void CExprScriptedSymbol::WriteMathematicaSubscript(CByteBuffer& out, CConversio
 
 void CExprScriptedSymbol::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
     if (!m_superscript) {
-        if (context.UnknownCount > 0 && !context.SkipOdeForm) {
+        if (context.Ode().UnknownCount > 0 && !context.Writer().SkipOdeForm) {
             // The derivative of an unknown function in a differential equation: its name and the primes. The name
             // is the one the row writes for the unknown itself.
             if (m_subscript) {
@@ -310,7 +305,8 @@ void CExprScriptedSymbol::WriteMathematica(CByteBuffer& out, CConversionContext&
     CExprRow& exponent = *m_superscript;
     const CExprNode* only = OnlyChildOfRow(&exponent);
     const uint16_t mark = only && only->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
-    if (GetCode() == 'e' && context.EIsEuler && !(only && only->GetKind() == EXPR_NUMBER) && !exponent.IsVector()) {
+    if (GetCode() == 'e' && context.Reader().EIsEuler && !(only && only->GetKind() == EXPR_NUMBER) &&
+        !exponent.IsVector()) {
         out.Append(exponent.IsMatrixValued() ? "MatrixExp[" : "Exp[");
         exponent.Write(out, context, SYNTAX_MATHEMATICA);
         out.Append("]");
@@ -328,7 +324,7 @@ void CExprScriptedSymbol::WriteMathematica(CByteBuffer& out, CConversionContext&
         out.Append("]");
         return;
     }
-    if (CExprNode* modulus = context.Modulus) {
+    if (CExprNode* modulus = context.Writer().Modulus) {
         const bool numberLike = IsNumberLike();
         if (numberLike)
             out.Append("PowerMod[");
@@ -347,7 +343,7 @@ void CExprScriptedSymbol::WriteMathematica(CByteBuffer& out, CConversionContext&
         }
         return;
     }
-    if (context.UnknownCount > 0) {
+    if (context.Ode().UnknownCount > 0) {
         // A power of an unknown function: the function at the independent variable, then the exponent; the
         // exponent is written once and goes with it.
         WriteBase(out, context, SYNTAX_MATHEMATICA, false);
@@ -365,7 +361,7 @@ void CExprScriptedSymbol::WriteMathematica(CByteBuffer& out, CConversionContext&
         return;
     }
     if (exponent.IsVector()) {
-        context.PowerArgument = true;
+        context.Nested().PowerArgument = true;
         AppendEngineName(out, FUNCTION_MATRIX_POWER);
         out.Append("[");
         WriteBase(out, context, SYNTAX_MATHEMATICA, false);
@@ -384,8 +380,8 @@ void CExprScriptedSymbol::WriteEditorForm(CByteBuffer& out, CConversionContext& 
     CExprSymbol::WriteEditorForm(out, context);
     if (m_subscript) {
         out.Append("_{");
-        if (context.OperationId == OPERATION_ODE_SYSTEM)
-            context.InArguments = true;
+        if (context.GetOperationId() == OPERATION_ODE_SYSTEM)
+            context.Nested().InArguments = true;
         m_subscript->Write(out, context, SYNTAX_EDITOR);
         out.Append("}");
     }
@@ -411,7 +407,7 @@ void CExprScriptedSymbol::WriteEditorForm(CByteBuffer& out, CConversionContext& 
 
 void CExprScriptedSymbol::WriteDefinitionName(CByteBuffer& out, CConversionContext& context, int syntax) {
     CEngineName name;
-    name.AppendUserPrefix(context.DocumentId);
+    name.AppendUserPrefix(context.Options().DocumentId);
     name.AppendCharacter(GetCode());
     if (name.IsTooLong())
         return;
@@ -420,7 +416,7 @@ void CExprScriptedSymbol::WriteDefinitionName(CByteBuffer& out, CConversionConte
         out.Append("ODE");
         return;
     }
-    const int operation = context.OperationId;
+    const int operation = context.GetOperationId();
     const bool shortMarks = operation == OPERATION_ODE_SOLVE ||
                             ((operation == OPERATION_PLOT_SOLUTION || operation == OPERATION_PLOT_SOLUTION_FIELD) &&
                              syntax != SYNTAX_MUPAD);

@@ -91,9 +91,9 @@ bool CExprSymbol::IsVariable(const CConversionContext& context) const {
         if (!letter || code == 'e')
             return false;
         if (code == 'i')
-            return !context.IIsImaginary;
+            return !context.Reader().IIsImaginary;
         if (code == 'j')
-            return !context.JIsImaginary;
+            return !context.Reader().JIsImaginary;
         return true;
     }
     return !CodeIsOneOf(code, "",
@@ -115,14 +115,14 @@ int CExprSymbol::ReadEditorList(CComputation*, CObjectList& list, int& position,
         item->GetKind() == SPECCHAR ? static_cast<uint32_t>(static_cast<CSpecChar*>(item)->GetMathClass()) : 0;
     m_code = ItemChar(item);
 
-    if (context.OperationId == OPERATION_ODE_SOLVE && IsVariable(context) && GetKind() == EXPR_SYMBOL &&
-        context.Session) {
-        const char* lastName = context.Session->GetLastDefinitionName();
+    if (context.GetOperationId() == OPERATION_ODE_SOLVE && IsVariable(context) && GetKind() == EXPR_SYMBOL &&
+        context.Options().Session) {
+        const char* lastName = context.Options().Session->GetLastDefinitionName();
         const int kind = FindDefinition(context, lastName);
         if (kind == DEFINITION_BEING_MADE && lastName) {
-            context.Session->SetLastDefinitionName(nullptr);
-            context.Session->SetLastDefinitionValid(false);
-            context.Session->SetLastDefinitionKind(0);
+            context.Options().Session->SetLastDefinitionName(nullptr);
+            context.Options().Session->SetLastDefinitionValid(false);
+            context.Options().Session->SetLastDefinitionKind(0);
         } else if (kind == 0) {
             context.AddIndependentVariable(*this);
         }
@@ -130,10 +130,10 @@ int CExprSymbol::ReadEditorList(CComputation*, CObjectList& list, int& position,
 
     switch (m_code) {
     case 'i':
-        context.IMet = true;
+        context.Reader().IMet = true;
         break;
     case 'j':
-        context.JMet = true;
+        context.Reader().JMet = true;
         break;
     case 0x2212:
         m_code = '-';
@@ -184,7 +184,8 @@ int CExprSymbol::ParseCharacter(const char* text, int& position, int end, CConve
 
 uint16_t CExprSymbol::ImaginaryUnitLetter(const CConversionContext& context) {
     const bool jForI =
-        context.Session && context.Session->GetUserSetting(CCasSession::OPTION_IMAGINARY_J, context.Settings) != 0;
+        context.Options().Session &&
+        context.Options().Session->GetUserSetting(CCasSession::OPTION_IMAGINARY_J, context.Options().Settings) != 0;
     return jForI ? 'j' : 'i';
 }
 
@@ -205,31 +206,33 @@ int CExprSymbol::ParseMathematica(CComputation*, const char* text, int& position
 }
 
 int CExprSymbol::FindDefinition(CConversionContext& context, const char* name) {
-    if (!context.Session)
+    if (!context.Options().Session)
         return 0;
     CEngineName text;
     CByteBuffer form;
     WriteEditorForm(form, context);
-    text.AppendUserPrefix(context.DocumentId);
+    text.AppendUserPrefix(context.Options().DocumentId);
     text.Append(reinterpret_cast<const char*>(form.GetData()), static_cast<int>(form.GetLength()));
-    int kind =
-        text.IsTooLong() ? 0 : context.Session->FindDefinition(text.GetText(), text.GetLength(), context.DocumentId);
+    int kind = text.IsTooLong() ? 0
+                                : context.Options().Session->FindDefinition(text.GetText(), text.GetLength(),
+                                                                            context.Options().DocumentId);
     if (kind == 0) {
         text = CEngineName();
         form.SetLength(0);
-        Write(form, context, SyntaxOfEngine(context.Session->GetActiveEngine()));
+        Write(form, context, SyntaxOfEngine(context.Options().Session->GetActiveEngine()));
         text.Append(reinterpret_cast<const char*>(form.GetData()), static_cast<int>(form.GetLength()));
         if (!text.IsTooLong())
-            kind = context.Session->FindDefinition(text.GetText(), text.GetLength(), context.DocumentId);
+            kind = context.Options().Session->FindDefinition(text.GetText(), text.GetLength(),
+                                                             context.Options().DocumentId);
     }
-    if (name && context.DefiningName == 1 && !text.IsTooLong() && std::strcmp(text.GetText(), name) == 0)
+    if (name && context.Reader().DefiningName == 1 && !text.IsTooLong() && std::strcmp(text.GetText(), name) == 0)
         return DEFINITION_BEING_MADE;
     return kind;
 }
 
 void CExprSymbol::WriteDefinitionName(CByteBuffer& out, CConversionContext& context, int) {
     CEngineName name;
-    name.AppendUserPrefix(context.DocumentId);
+    name.AppendUserPrefix(context.Options().DocumentId);
     name.AppendCharacter(GetCode());
     name.Append("ODE");
     if (!name.IsTooLong())

@@ -45,6 +45,8 @@ public:
     virtual void SetCode(uint16_t code) { m_code = code; }
     virtual void SetNumberLike(bool numberLike) { m_numberLike = numberLike; }
     virtual void SetNoArgument(bool noArgument) { m_noArgument = noArgument; }
+    // The target languages' forms, which their writers call; a scripted symbol has its own.
+    virtual void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
     virtual void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     virtual void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 

@@ -3,6 +3,7 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/tex_char_output.h"
@@ -86,7 +87,7 @@ bool WriteFixedText(CByteBuffer& out, uint16_t code, bool mathematica) {
 bool WriteImaginaryUnit(CByteBuffer& out, const CConversionContext& context, uint16_t code) {
     if (code != 'i' && code != 'j')
         return false;
-    const bool imaginary = code == 'i' ? context.IIsImaginary : context.JIsImaginary;
+    const bool imaginary = code == 'i' ? context.Reader().IIsImaginary : context.Reader().JIsImaginary;
     if (imaginary)
         out.Append("I");
     else
@@ -96,42 +97,38 @@ bool WriteImaginaryUnit(CByteBuffer& out, const CConversionContext& context, uin
 
 // "=" of a Maple or MuPAD definition: nothing on a function's left side, else the assignment.
 void WriteDefinitionEquals(CByteBuffer& out, CConversionContext& context) {
-    if (context.DefinitionMode == 1)
+    if (context.Nested().DefinitionMode == 1)
         return;
     out.Append(":=");
-    if (!context.DefineAssign)
+    if (!context.Reader().DefineAssign)
         AppendEngineName(out, FUNCTION_ASSIGN);
-    context.AssignWritten = true;
+    context.Writer().AssignWritten = true;
 }
 
 } // namespace
 
 void CExprSymbol::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
-        return;
-    }
-    if (syntax == SYNTAX_EDITOR) {
-        WriteEditorForm(out, context);
-        return;
-    }
+    CExprWriter::ForSyntax(syntax).WriteSymbol(*this, out, context);
+}
+
+void CExprSymbol::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
     const uint16_t code = GetCode();
-    const bool prefixed = IsVariable(context) && context.OperationId != OPERATION_UNPREFIXED;
+    const bool prefixed = IsVariable(context) && context.GetOperationId() != OPERATION_UNPREFIXED;
     if (prefixed) {
         char prefix[16];
-        out.Append(prefix, std::snprintf(prefix, sizeof prefix, "q%d", context.DocumentId));
+        out.Append(prefix, std::snprintf(prefix, sizeof prefix, "q%d", context.Options().DocumentId));
     }
     if (!WriteFixedText(out, code, false) && !WriteImaginaryUnit(out, context, code))
         WriteEngineText(out, context, code);
-    if (context.TransformCode != 0 && m_takesArgument && !m_noArgument)
+    if (context.Nested().TransformCode != 0 && m_takesArgument && !m_noArgument)
         WriteImplicitArgument(out, context, syntax, prefixed);
 }
 
 void CExprSymbol::WriteEngineText(CByteBuffer& out, CConversionContext& context, uint16_t code) {
     switch (code) {
     case '=':
-        if ((context.OperationId == OPERATION_DEFINE || context.OperationId == OPERATION_DEFINE_FUNCTION) &&
-            context.DefinitionMode != 0)
+        if ((context.GetOperationId() == OPERATION_DEFINE || context.GetOperationId() == OPERATION_DEFINE_FUNCTION) &&
+            context.Nested().DefinitionMode != 0)
             WriteDefinitionEquals(out, context);
         else
             out.Append("=");
@@ -143,7 +140,7 @@ void CExprSymbol::WriteEngineText(CByteBuffer& out, CConversionContext& context,
         AppendCode(out, code);
         break;
     case 'e':
-        out.Append(context.EIsEuler && context.WritingRole != ROW_SUB ? "exp(1)" : "e");
+        out.Append(context.Reader().EIsEuler && context.Writer().WritingRole != ROW_SUB ? "exp(1)" : "e");
         break;
     case 960:
         AppendEngineName(out, FUNCTION_PI);
@@ -161,8 +158,8 @@ void CExprSymbol::WriteEngineText(CByteBuffer& out, CConversionContext& context,
 }
 
 void CExprSymbol::WriteImplicitArgument(CByteBuffer& out, CConversionContext& context, int syntax, bool prefixed) {
-    const char letter = TransformLetter(context.TransformCode);
-    const CExprNode* variable = context.TransformVariable;
+    const char letter = TransformLetter(context.Nested().TransformCode);
+    const CExprNode* variable = context.Nested().TransformVariable;
     const bool isTheVariable = variable ? variable->GetKind() == EXPR_SYMBOL &&
                                               static_cast<const CExprSymbol*>(variable)->GetCode() == GetCode()
                                         : GetCode() == static_cast<uint16_t>(letter) || GetCode() == 'x';
@@ -172,11 +169,11 @@ void CExprSymbol::WriteImplicitArgument(CByteBuffer& out, CConversionContext& co
     }
     out.Append("(");
     if (variable) {
-        context.TransformVariable->Write(out, context, syntax);
+        context.Nested().TransformVariable->Write(out, context, syntax);
     } else {
         if (prefixed) {
             char prefix[16];
-            out.Append(prefix, std::snprintf(prefix, sizeof prefix, "q%d", context.DocumentId));
+            out.Append(prefix, std::snprintf(prefix, sizeof prefix, "q%d", context.Options().DocumentId));
         }
         out.AppendByte(static_cast<unsigned char>(letter));
     }
@@ -189,13 +186,13 @@ void CExprSymbol::WriteMathematica(CByteBuffer& out, CConversionContext& context
         return;
     switch (code) {
     case ',':
-        out.Append(context.DefinitionMode == 1 ? "_," : ",");
+        out.Append(context.Nested().DefinitionMode == 1 ? "_," : ",");
         break;
     case '=':
-        if (context.ArrowForEquals) {
+        if (context.Writer().ArrowForEquals) {
             out.Append("->");
         } else {
-            switch (context.OperationId) {
+            switch (context.GetOperationId()) {
             case 20066:
             case 20068:
             case 20069:
@@ -223,7 +220,7 @@ void CExprSymbol::WriteMathematica(CByteBuffer& out, CConversionContext& context
         AppendCode(out, code);
         break;
     case 'e':
-        out.Append(context.EIsEuler ? "E" : "e");
+        out.Append(context.Reader().EIsEuler ? "E" : "e");
         break;
     case 8734:
         out.Append("Infinity");
@@ -249,7 +246,7 @@ void CExprSymbol::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
     // The other engine keywords come only from the output parsers, which bring their texts.
     if (code >= CODE_ENGINE_KEYWORD_FIRST && code <= CODE_ENGINE_KEYWORD_LAST)
         return;
-    if (code == '=' && context.DefineAssign) {
+    if (code == '=' && context.Reader().DefineAssign) {
         out.Append(":=");
         return;
     }

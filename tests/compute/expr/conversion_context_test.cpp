@@ -14,13 +14,13 @@
 
 TEST(ConversionContextTest, AFreshContextHoldsItsInitialValues) {
     CConversionContext context(nullptr);
-    EXPECT_TRUE(context.EIsEuler);
-    EXPECT_TRUE(context.PlainFunctions);
-    EXPECT_TRUE(context.UnitConversion);
+    EXPECT_TRUE(context.Reader().EIsEuler);
+    EXPECT_TRUE(context.Reader().PlainFunctions);
+    EXPECT_TRUE(context.Reader().UnitConversion);
     EXPECT_EQ(context.CountNeededPackages(), 0);
-    EXPECT_FALSE(context.Failed);
+    EXPECT_FALSE(context.IsFailed());
     EXPECT_EQ(context.GetOperationId(), 0);
-    EXPECT_EQ(context.DefinitionMode, 0);
+    EXPECT_EQ(context.Nested().DefinitionMode, 0);
     EXPECT_EQ(context.GetGenericOperands(), nullptr);
     EXPECT_EQ(context.FindGenericOperand(CExprSymbol('x')), 0u);
 }
@@ -30,7 +30,6 @@ TEST(ConversionContextTest, GenericOperandsAreKeptOncePerValue) {
     context.AddGenericOperand(Sym('x'));
     context.AddGenericOperand(Sym('x'));
     context.AddGenericOperand(Sym('y'));
-    EXPECT_EQ(context.GenericOperandCount, 2);
     EXPECT_EQ(DumpExprTree(context.GetGenericOperands()), "(row 25 (sym 120) (sym 121))");
     EXPECT_EQ(context.FindGenericOperand(CExprSymbol('x')), 1u);
     EXPECT_EQ(context.FindGenericOperand(CExprSymbol('y')), 2u);
@@ -87,8 +86,8 @@ protected:
         m_module.SetString(5104, "not a variable");
         m_module.SetString(5105, "different variables");
         m_module.SetString(5106, "not computable");
-        m_context.Unknowns = &m_unknowns;
-        m_context.Independents = &m_independents;
+        m_context.Ode().Unknowns = &m_unknowns;
+        m_context.Ode().Independents = &m_independents;
     }
 
     CExprRow m_unknowns{ROW_TOP};
@@ -101,65 +100,65 @@ TEST_F(OdeVariablesTest, WithoutADerivativeTIsTheIndependentVariable) {
     m_context.AddUnknown(CExprSymbol('y'));
     EXPECT_FALSE(m_context.CheckOdeVariables());
     EXPECT_EQ(DumpExprTree(m_context.GetIndependentVariable()), "(sym 116)");
-    EXPECT_FALSE(m_context.Failed);
+    EXPECT_FALSE(m_context.IsFailed());
 }
 
 TEST_F(OdeVariablesTest, AnUnknownNamedTLeavesNoIndependentVariable) {
     m_context.SetOperationId(20071);
     m_context.AddUnknown(CExprSymbol('t'));
     EXPECT_TRUE(m_context.CheckOdeVariables());
-    EXPECT_TRUE(m_context.Failed);
+    EXPECT_TRUE(m_context.IsFailed());
     EXPECT_EQ(Shown(), std::vector<std::string>{"not computable"});
 }
 
 TEST_F(OdeVariablesTest, UnknownsAreDistinctAndNeverTheIndependentVariable) {
     m_context.SetOperationId(20069);
-    m_context.IndependentOpen = true;
+    m_context.Ode().IndependentOpen = true;
     m_context.SetIndependentVariable(CExprSymbol('x'));
     m_context.AddUnknown(CExprSymbol('y'));
     m_context.AddUnknown(CExprSymbol('y'));
     m_context.AddUnknown(CExprSymbol('x'));
-    EXPECT_EQ(m_context.UnknownCount, 1);
+    EXPECT_EQ(m_context.Ode().UnknownCount, 1);
     EXPECT_EQ(DumpExprTree(&m_unknowns), "(row 25 (sym 121))");
     EXPECT_TRUE(m_context.IsUnknown(CExprSymbol('y')));
     EXPECT_FALSE(m_context.IsUnknown(CExprSymbol('x')));
     // A number-like node or a row is no unknown.
     m_context.AddUnknown(CExprRow(ROW_FENCED));
-    EXPECT_TRUE(m_context.Failed);
+    EXPECT_TRUE(m_context.IsFailed());
     EXPECT_EQ(Shown(), std::vector<std::string>{"not computable"});
 }
 
 TEST_F(OdeVariablesTest, TwoDerivativeVariablesDifferUnlessTheOperationTakesSeveral) {
     m_context.SetOperationId(20069);
-    m_context.IndependentOpen = true;
+    m_context.Ode().IndependentOpen = true;
     m_context.SetIndependentVariable(CExprSymbol('x'));
-    EXPECT_FALSE(m_context.Failed);
+    EXPECT_FALSE(m_context.IsFailed());
     m_context.SetIndependentVariable(CExprSymbol('x'));
-    EXPECT_FALSE(m_context.Failed);
+    EXPECT_FALSE(m_context.IsFailed());
     m_context.SetIndependentVariable(CExprSymbol('y'));
-    EXPECT_TRUE(m_context.Failed);
+    EXPECT_TRUE(m_context.IsFailed());
     EXPECT_EQ(Shown(), std::vector<std::string>{"different variables"});
 
     CExprRow independents(ROW_TOP);
     CConversionContext system(nullptr);
-    system.Independents = &independents;
-    system.Unknowns = &m_unknowns;
+    system.Ode().Independents = &independents;
+    system.Ode().Unknowns = &m_unknowns;
     system.SetOperationId(20073);
-    system.IndependentOpen = true;
+    system.Ode().IndependentOpen = true;
     system.SetIndependentVariable(CExprSymbol('x'));
     system.SetIndependentVariable(CExprSymbol('y'));
     system.SetIndependentVariable(CExprSymbol('x'));
-    EXPECT_FALSE(system.Failed);
+    EXPECT_FALSE(system.IsFailed());
     EXPECT_EQ(DumpExprTree(&independents), "(row 25 (sym 120) (sym 121))");
 }
 
 TEST_F(OdeVariablesTest, APartialSignIsPassedOverAndARowRefused) {
     m_context.SetOperationId(20069);
-    m_context.IndependentOpen = true;
+    m_context.Ode().IndependentOpen = true;
     m_context.SetIndependentVariable(CExprSymbol(0x2202));
-    EXPECT_TRUE(m_context.IndependentOpen);
+    EXPECT_TRUE(m_context.Ode().IndependentOpen);
     m_context.SetIndependentVariable(CExprRow(ROW_DENOMINATOR));
-    EXPECT_TRUE(m_context.Failed);
+    EXPECT_TRUE(m_context.IsFailed());
     EXPECT_EQ(Shown(), std::vector<std::string>{"not a variable"});
 }
 
@@ -176,10 +175,10 @@ TEST(ConversionContextItemsTest, SpecialFunctionLettersAndArgumentEnds) {
     EXPECT_TRUE(context.IsSpecialFunctionLetter(0x0393, list, 3));
     EXPECT_TRUE(context.IsSpecialFunctionLetter(0x03B6, list, 3));
     EXPECT_FALSE(context.IsSpecialFunctionLetter('J', list, 1));
-    context.BesselNames = true;
-    EXPECT_TRUE(context.IsSpecialFunctionLetter('J', list, 1));
-    EXPECT_FALSE(context.IsSpecialFunctionLetter('J', list, 3));
-    EXPECT_FALSE(context.IsSpecialFunctionLetter('x', list, 1));
+    CConversionContext bessel(nullptr, ConversionOptions{.BesselNames = true});
+    EXPECT_TRUE(bessel.IsSpecialFunctionLetter('J', list, 1));
+    EXPECT_FALSE(bessel.IsSpecialFunctionLetter('J', list, 3));
+    EXPECT_FALSE(bessel.IsSpecialFunctionLetter('x', list, 1));
 
     EXPECT_FALSE(context.EndsSpecialArgument(list, 1));
     EXPECT_FALSE(context.EndsSpecialArgument(list, 3));

@@ -59,11 +59,9 @@ protected:
         return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
     }
 
-    // A fresh pass of the operation for the session, in document 3.
+    // A fresh pass of the operation with the options, for the session in document 3 unless they say otherwise.
     CConversionContext& NewContext(int operation) {
-        m_context = std::make_unique<CConversionContext>(nullptr);
-        m_context->Session = &m_session;
-        m_context->DocumentId = 3;
+        m_context = std::make_unique<CConversionContext>(nullptr, m_options);
         m_context->SetOperationId(operation);
         return *m_context;
     }
@@ -80,5 +78,6 @@ protected:
     CTestStyleTable m_styles;
     CScriptedCasSession m_session;
     CCasSession* m_previousSession = nullptr;
+    ConversionOptions m_options{.Session = &m_session, .DocumentId = 3};
     std::unique_ptr<CConversionContext> m_context;
 };

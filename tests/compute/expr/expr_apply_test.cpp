@@ -92,7 +92,7 @@ constexpr ApplyTreeCase kApplyTrees[] = {
 TEST_F(ApplyTest, ReadsApplicationsFromTheEditorsMath) {
     for (const ApplyTreeCase& c : kApplyTrees) {
         EXPECT_EQ(Read(c.latex), c.tree) << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_FALSE(m_context->IsFailed()) << c.latex;
     }
     EXPECT_TRUE(Shown().empty());
 }
@@ -100,7 +100,7 @@ TEST_F(ApplyTest, ReadsApplicationsFromTheEditorsMath) {
 // An evaluation bar whose bound is a bare value needs a variable to put in front of it.
 TEST_F(ApplyTest, EvaluationBarWithoutVariableIsRefused) {
     Read("2|_{0}^{1}");
-    EXPECT_TRUE(m_context->Failed);
+    EXPECT_TRUE(m_context->IsFailed());
     EXPECT_EQ(Shown(), std::vector<std::string>{"not computable"});
 }
 
@@ -125,7 +125,7 @@ TEST_F(ApplyTest, NamesThatCouldChangeTheCommandAreRefused) {
         ClearShown();
         const std::string tree = ReadGenericName(63232, name);
         EXPECT_NE(m_sentLatex.find(name), std::string::npos) << m_sentLatex;
-        EXPECT_TRUE(m_context->Failed) << name;
+        EXPECT_TRUE(m_context->IsFailed()) << name;
         EXPECT_EQ(tree, "(row 40)") << name;
         EXPECT_EQ(Shown(), std::vector<std::string>{"not computable"}) << name;
     }
@@ -136,7 +136,7 @@ TEST_F(ApplyTest, NamesThatCouldChangeTheCommandAreRefused) {
     ClearShown();
     CByteBuffer out;
     name->Write(out, *m_context, SYNTAX_MAPLE);
-    EXPECT_FALSE(m_context->Failed);
+    EXPECT_FALSE(m_context->IsFailed());
     EXPECT_EQ(BufferText(out), "q3g2QVF");
 }
 
@@ -189,9 +189,9 @@ TEST_F(ApplyTest, FunctionTableNamesAreCalledByTheirEngineNames) {
     m_session.m_definitionKinds["q3h"] = 7;
     m_session.m_functionNames["q3g"] = "gamma3";
     EXPECT_EQ(Read("g(x+1)+h(y)"), "(row 40 (node 11 0 \"gamma3\" nil nil (row 43 (sym 120) (sym 43) (num 1)) nil) "
-                                    "(sym 43) (node 11 0 nil nil (row 43 (sym 121)) nil))");
-    EXPECT_FALSE(m_context->Failed);
-    EXPECT_FALSE(m_context->BareFunctionName);
+                                   "(sym 43) (node 11 0 nil nil (row 43 (sym 121)) nil))");
+    EXPECT_FALSE(m_context->IsFailed());
+    EXPECT_FALSE(m_context->Reader().BareFunctionName);
     std::unique_ptr<CObjectList> math = Math("g(x)");
     std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, NewContext(0));
     CByteBuffer out;
@@ -212,7 +212,7 @@ TEST_F(ApplyTest, AnAppliedFunctionIsTheOperandOfANablaForm) {
     };
     for (const ApplyTreeCase& c : cases) {
         EXPECT_EQ(Read(c.latex), c.tree) << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_FALSE(m_context->IsFailed()) << c.latex;
     }
     EXPECT_TRUE(Shown().empty());
 }

@@ -93,8 +93,7 @@ constexpr ApplyAnswerCase kApplyAnswers[] = {
     {"q3gQLF(x)", "(row 40 (node 11 63231 \"g\" nil nil (row 43 (sym 120)) nil))",
      " : $\\limfunc{g}\\left( x\\right)  $"},
     {"foo(x)", "(row 40 (node 11 8998 \"foo\" nil nil (row 43 (sym 120)) nil))", " : $\\func{foo}\\left( x\\right)  $"},
-    {"f(x)+1", "(row 40 (node 11 102 nil nil (row 43 (sym 120)) nil) (sym 43) (num 1))",
-     " : $f\\left( x\\right) +1 $"},
+    {"f(x)+1", "(row 40 (node 11 102 nil nil (row 43 (sym 120)) nil) (sym 43) (num 1))", " : $f\\left( x\\right) +1 $"},
     // Suffixes of the engine-side library: an unknown of a differential equation with its order.
     {"yODE(x)", "(row 40 (node 11 121 nil nil (row 43 (sym 120)) nil))", " : $y\\left( x\\right)  $"},
     {"v945p2ODE(t)", "(row 40 (node 11 945 '2 nil nil (row 43 (sym 116)) nil))",
@@ -102,8 +101,7 @@ constexpr ApplyAnswerCase kApplyAnswers[] = {
     {"D(f)(x)", "(row 40 (node 11 68 nil nil (row 43 (node 11 102 '1 nil nil (row 43 (sym 120)) nil)) nil))",
      " : $f^{\\prime }\\left( x\\right)  $", " : $f^{'}\\left( x\\right) $"},
     // The differential operator composed with itself n times is the n-th derivative.
-    {"`@@`(D,2)(f)(x)",
-     "(row 40 (node 11 68 nil nil (row 43 (node 11 102 '2 nil nil (row 43 (sym 120)) nil)) nil))",
+    {"`@@`(D,2)(f)(x)", "(row 40 (node 11 68 nil nil (row 43 (node 11 102 '2 nil nil (row 43 (sym 120)) nil)) nil))",
      " : $f^{\\prime \\prime }\\left( x\\right)  $", " : $f^{''}\\left( x\\right) $"},
     {"`@@`(D,3)(g)(t)+1",
      "(row 40 (node 11 68 nil nil (row 43 (node 11 103 '3 nil nil (row 43 (sym 116)) nil)) nil) (sym 43) (num 1))",
@@ -144,7 +142,8 @@ TEST_F(ApplyTextTest, ParsedNamesAreTakenApartByTheirSuffixes) {
     // MuPAD nests the differential operator: twice is the second derivative of f at x.
     apply = ParseApply("D(D(f))(x)", 1, 'D', SYNTAX_MUPAD);
     EXPECT_EQ(m_status, 0);
-    EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 68 nil nil (row 43 (node 11 102 '2 nil nil (row 43 (sym 120)) nil)) nil)");
+    EXPECT_EQ(DumpExprTree(apply.get()),
+              "(node 11 68 nil nil (row 43 (node 11 102 '2 nil nil (row 43 (sym 120)) nil)) nil)");
     EXPECT_EQ(m_position, 10u);
     EXPECT_EQ(Written(*apply, SYNTAX_EDITOR), "f^{\\prime \\prime }\\left( x\\right) ");
     m_session.m_engine = CCasSession::ENGINE_MUPAD;
@@ -153,7 +152,7 @@ TEST_F(ApplyTextTest, ParsedNamesAreTakenApartByTheirSuffixes) {
     EXPECT_EQ(DumpExprTree(apply.get()),
               "(node 11 8514 \"laplace\" nil nil (row 43 (node 11 102 nil nil nil nil)) nil)");
     EXPECT_EQ(m_position, 17u);
-    EXPECT_EQ(m_context->TransformCode, 0);
+    EXPECT_EQ(m_context->Nested().TransformCode, 0);
     // A MuPAD index is written in brackets inside the call's parentheses.
     apply = ParseApply("besselJ(n,x)", 7, 8504, SYNTAX_MUPAD);
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 8504 \"besselJ\" (row 28 (sym 110)) nil (row 43 (sym 120)) nil)");
@@ -188,16 +187,17 @@ TEST_F(ApplyTextTest, BracketCallsAreReadBetweenTheirBrackets) {
     }
     // An indexed name of the document takes its index between the brackets.
     m_session.m_definitionKinds["q3a"] = 12;
-    std::unique_ptr<CExprApply> indexed = ParseApply("q3a[k]", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MATHEMATICA);
+    std::unique_ptr<CExprApply> indexed =
+        ParseApply("q3a[k]", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MATHEMATICA);
     EXPECT_EQ(DumpExprTree(indexed.get()), "(node 11 8998 \"q3a\" (row 28 (sym 107)) nil nil nil)");
     EXPECT_TRUE(Shown().empty());
 }
 
 // Every look at an answer stays inside it: a call cut anywhere is read as far as it goes.
 TEST_F(ApplyTextTest, CutCallsAreReadWithinTheText) {
-    for (const std::string full : {"BesselJ(n,sin(x)^2)+D(D(f))(x)!", "laplace(f(t),t,s)*q3gQLF(x,y)^2",
-                                   "max(a,b)!!+v945p2ODE(t)", "yODE(x))(D(D(y", "`@@`(D,2)(f)(x)",
-                                   "BesselJ[n,Sin[x]^2]+g[x,y]"}) {
+    for (const std::string full :
+         {"BesselJ(n,sin(x)^2)+D(D(f))(x)!", "laplace(f(t),t,s)*q3gQLF(x,y)^2", "max(a,b)!!+v945p2ODE(t)",
+          "yODE(x))(D(D(y", "`@@`(D,2)(f)(x)", "BesselJ[n,Sin[x]^2]+g[x,y]"}) {
         for (size_t cut = 0; cut <= full.size(); ++cut) {
             Parse(0, full.substr(0, cut));
             EXPECT_LE(m_position, cut) << full.substr(0, cut);
@@ -237,9 +237,11 @@ TEST_F(ApplyTextTest, TheGeneralFormFollowsTheFunction) {
     // A derivative of a user's function, in document 12.
     auto prime = Named(CExprApply::CODE_FUNCTION_NAME, "f");
     prime->SetOrder("1");
-    m_context->DocumentId = 12;
+    m_options.DocumentId = 12;
+    NewContext(0);
     EXPECT_EQ(Written(*prime, SYNTAX_MAPLE), "vmrprime(q12fQVF,[q12x],1)");
-    m_context->DocumentId = 3;
+    m_options.DocumentId = 3;
+    NewContext(0);
 
     // A norm's index.
     auto norm = Named(CExprApply::CODE_NORM, nullptr, 'A');
@@ -248,13 +250,14 @@ TEST_F(ApplyTextTest, TheGeneralFormFollowsTheFunction) {
 
     // Temperatures in kelvin; units by their names for the unit-picking command.
     EXPECT_EQ(Command(0, "\\UNIT{\\U{2103}}", SYNTAX_MAPLE), "tmpKQU + 273.15*tmpKQU");
-    EXPECT_EQ(Command(0, "2\\UNIT{m}", SYNTAX_MAPLE, [](CConversionContext& c) { c.UnitsByName = true; }), "2*mQU");
+    EXPECT_EQ(Command(0, "2\\UNIT{m}", SYNTAX_MAPLE, [](CConversionContext& c) { c.Writer().UnitsByName = true; }),
+              "2*mQU");
     NewContext(0);
     auto fahrenheit = Named(21801, nullptr, 0);
     EXPECT_EQ(Written(*fahrenheit, SYNTAX_MAPLE), "1.0/1.8*tmpKQU - 160.0/9*tmpKQU+273.15*tmpKQU");
-    m_context->UnitsByName = true;
+    m_context->Writer().UnitsByName = true;
     EXPECT_EQ(Written(*fahrenheit, SYNTAX_MAPLE), "tmpFQU");
-    m_context->UnitsByName = false;
+    m_context->Writer().UnitsByName = false;
 
     // A name the engine gave and a code without a name.
     EXPECT_EQ(Written(*Named(CExprApply::CODE_USER_FROM_ENGINE, "foo"), SYNTAX_MUPAD), "foo(q3x)");
@@ -263,7 +266,7 @@ TEST_F(ApplyTextTest, TheGeneralFormFollowsTheFunction) {
 
     // A function no engine computes fails the pass.
     EXPECT_EQ(Written(*Named(8009, nullptr), SYNTAX_MAPLE), "unknown");
-    EXPECT_TRUE(m_context->Failed);
+    EXPECT_TRUE(m_context->IsFailed());
     EXPECT_EQ(Shown(), std::vector<std::string>{"function not computed"});
 }
 
@@ -284,10 +287,10 @@ TEST_F(ApplyTextTest, FunctionDefinitionsMakeEngineFunctions) {
     for (const DefinitionCase& c : cases) {
         m_session.m_engine = c.engine;
         m_session.SetLastDefinitionName(nullptr);
-        const std::string command = Command(20078, c.latex, c.engine == CCasSession::ENGINE_MUPAD ? SYNTAX_MUPAD
-                                                                                                 : SYNTAX_MAPLE);
+        const std::string command =
+            Command(20078, c.latex, c.engine == CCasSession::ENGINE_MUPAD ? SYNTAX_MUPAD : SYNTAX_MAPLE);
         EXPECT_EQ(command, c.command) << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_FALSE(m_context->IsFailed()) << c.latex;
         ASSERT_NE(m_session.GetLastDefinitionName(), nullptr) << c.latex;
         EXPECT_EQ(m_session.GetLastDefinitionName(), command.substr(0, command.find(":="))) << c.latex;
         EXPECT_EQ(m_session.GetPendingDefinitionKind(), 1) << c.latex;
@@ -295,9 +298,9 @@ TEST_F(ApplyTextTest, FunctionDefinitionsMakeEngineFunctions) {
     // A definition that ends with its left side leaves the definition to be stored.
     m_session.m_engine = CCasSession::ENGINE_MAPLE;
     Command(20078, "f(x)", SYNTAX_MAPLE);
-    EXPECT_TRUE(m_context->TrailingDefinition);
+    EXPECT_TRUE(m_context->Reader().TrailingDefinition);
     Command(20078, "f(x)=1", SYNTAX_MAPLE);
-    EXPECT_FALSE(m_context->TrailingDefinition);
+    EXPECT_FALSE(m_context->Reader().TrailingDefinition);
     EXPECT_TRUE(Shown().empty());
 }
 
@@ -310,13 +313,13 @@ TEST_F(ApplyTextTest, BracketSyntaxWritesCallsInBrackets) {
     bare->SetArgumentStyle(CExprApply::ARGUMENTS_NONE);
     EXPECT_EQ(Written(*bare, SYNTAX_MATHEMATICA), "foo ");
     EXPECT_EQ(Written(*Named(8009, nullptr), SYNTAX_MATHEMATICA), "unknown");
-    EXPECT_TRUE(m_context->Failed);
+    EXPECT_TRUE(m_context->IsFailed());
     EXPECT_EQ(Shown(), std::vector<std::string>{"function not computed"});
 
     NewContext(0);
     CByteBuffer probe;
     SymbolRow(u"x", ROW_ARGS)->Write(probe, *m_context, SYNTAX_MATHEMATICA);
-    if (m_context->Failed)
+    if (m_context->IsFailed())
         GTEST_SKIP() << "rows are not written in the bracket syntax";
     NewContext(0);
     EXPECT_EQ(Written(*Named(CExprApply::CODE_USER_FROM_ENGINE, "f"), SYNTAX_MATHEMATICA), "f[x]");
@@ -324,9 +327,9 @@ TEST_F(ApplyTextTest, BracketSyntaxWritesCallsInBrackets) {
     prime->SetOrder("2");
     EXPECT_EQ(Written(*prime, SYNTAX_MATHEMATICA), "Derivative[2][f][x]");
     auto left = Named(CExprApply::CODE_USER_FROM_ENGINE, "f");
-    m_context->DefinitionMode = 1;
+    m_context->Nested().DefinitionMode = 1;
     EXPECT_EQ(Written(*left, SYNTAX_MATHEMATICA), "f[x_]:");
-    EXPECT_EQ(m_context->DefinitionMode, 0);
+    EXPECT_EQ(m_context->Nested().DefinitionMode, 0);
 
     std::unique_ptr<CObjectList> math = Math("\\left[1,2\\right]");
     std::unique_ptr<CExprRow> read = ReadEditorMath(nullptr, *math, NewContext(0));
@@ -464,7 +467,7 @@ constexpr ApplyRoadCase kApplyRoads[] = {
 TEST_F(ApplyTextTest, EachFunctionFamilyTravelsTheWholeRoad) {
     for (const ApplyRoadCase& c : kApplyRoads) {
         EXPECT_EQ(Command(0, c.latex, SYNTAX_MAPLE), c.command) << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_FALSE(m_context->IsFailed()) << c.latex;
         EXPECT_EQ(Answer(0, c.answer), c.markup) << c.answer;
         EXPECT_EQ(m_status, 0) << c.answer;
         EXPECT_EQ(ReadBack(c.markup), ReadBack(std::string(" : $") + c.typed + "$")) << c.markup;
@@ -484,7 +487,7 @@ TEST_F(ApplyTextTest, NamesAppliedToArgumentsReachTheEngine) {
     EXPECT_EQ(Command(0, "\\func{g}(2)+\\func{h}(2)", SYNTAX_MAPLE), "q3gQVF(2)+q3hQVF*(2)");
     EXPECT_EQ(Command(0, "\\U{2112}\\left( f\\right) ", SYNTAX_MAPLE), "laplace(q3f(q3t),q3t,s)");
     EXPECT_EQ(Command(0, "\\U{2112}^{-1}\\left( F\\right) ", SYNTAX_MAPLE), "invlaplace(q3F(q3s),q3s,t)");
-    EXPECT_FALSE(m_context->Failed);
+    EXPECT_FALSE(m_context->IsFailed());
     // The answer comes back as the same application.
     EXPECT_EQ(Answer(0, "q3f(q3x)+1"), " : $f\\left( x\\right) +1 $");
     EXPECT_EQ(Answer(0, "laplace(f(t),t,s)"), " : $\\U{2112} \\left( f\\right)  $");
@@ -500,9 +503,10 @@ TEST_F(ApplyTextTest, SpecialFunctionLettersAreApplications) {
     EXPECT_EQ(Command(0, "\\Gamma (x)", SYNTAX_MUPAD), "gamma(q3x)");
     m_session.m_engine = CCasSession::ENGINE_MAPLE;
     m_session.SetUserSetting(7, 1);
-    const auto bessel = [](CConversionContext& c) { c.BesselNames = true; };
-    EXPECT_EQ(Command(0, "J_{0}(x)", SYNTAX_MAPLE, bessel), "BesselJ(0,q3x)");
-    EXPECT_FALSE(m_context->Failed);
+    m_options.BesselNames = true;
+    EXPECT_EQ(Command(0, "J_{0}(x)", SYNTAX_MAPLE), "BesselJ(0,q3x)");
+    m_options.BesselNames = false;
+    EXPECT_FALSE(m_context->IsFailed());
     // The answer shows the letter again.
     EXPECT_EQ(Answer(0, "BesselJ(0,q3x)"), " : $J_{0}\\left( x\\right)  $");
     EXPECT_EQ(ReadBack(" : $J_{0}\\left( x\\right)  $"), " : $J_{0}\\left( x\\right) $");
@@ -515,11 +519,8 @@ TEST_F(ApplyTextTest, SpecialFunctionLettersAreApplications) {
 // bare D stays the variable it is.
 TEST_F(ApplyTextTest, ParsedApplicationsAreWrittenBackForTheEngine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"y(x)+sin(x)", "q3y(q3x)+subs(radQU=1,sin(q3x))"},
-        {"q3D+1", "q3v68+1"},
-        {"foo(x)", "foo(q3x)"},
-        {"BesselJ(0,x)*n!", "BesselJ(0,q3x)*q3n!"},
-        {"q3fQVF(x)", "q3fQVF(q3x)"},
+        {"y(x)+sin(x)", "q3y(q3x)+subs(radQU=1,sin(q3x))"}, {"q3D+1", "q3v68+1"},         {"foo(x)", "foo(q3x)"},
+        {"BesselJ(0,x)*n!", "BesselJ(0,q3x)*q3n!"},         {"q3fQVF(x)", "q3fQVF(q3x)"},
     };
     for (const auto& [answer, command] : cases) {
         std::unique_ptr<CExprRow> row = Parse(0, answer);

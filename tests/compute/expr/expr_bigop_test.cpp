@@ -23,12 +23,12 @@ TEST_F(BigOperatorTest, OperatorsWithoutAnEngineFormAndIntegralsWithoutAVariable
     for (const auto& [latex, message] : cases) {
         m_presenter.m_shown.clear();
         EXPECT_EQ(Command(0, latex, SYNTAX_MAPLE), "") << latex;
-        EXPECT_TRUE(m_context->Failed) << latex;
+        EXPECT_TRUE(m_context->IsFailed()) << latex;
         EXPECT_EQ(Shown(), std::vector<std::string>{message}) << latex;
     }
     m_presenter.m_shown.clear();
     EXPECT_EQ(Command(20002, "\\int 2", SYNTAX_MAPLE), "");
-    EXPECT_TRUE(m_context->Failed);
+    EXPECT_TRUE(m_context->IsFailed());
     EXPECT_EQ(Shown(), std::vector<std::string>{"no integration variable"});
 }
 

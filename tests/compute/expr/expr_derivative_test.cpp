@@ -18,12 +18,12 @@ protected:
         NewContext(operation);
         m_unknowns = std::make_unique<CExprRow>(ROW_TOP);
         m_independents = std::make_unique<CExprRow>(ROW_TOP);
-        m_context->Unknowns = m_unknowns.get();
-        m_context->Independents = m_independents.get();
-        m_context->IndependentOpen = independent == 0;
+        m_context->Ode().Unknowns = m_unknowns.get();
+        m_context->Ode().Independents = m_independents.get();
+        m_context->Ode().IndependentOpen = independent == 0;
         if (independent != 0) {
             m_independents->InsertChild(Sym(independent), 1, nullptr);
-            m_context->IndependentCount = 1;
+            m_context->Ode().IndependentCount = 1;
         }
         return *m_context;
     }
@@ -90,7 +90,7 @@ constexpr std::pair<const char*, const char*> kDerivativeTrees[] = {
 TEST_F(DerivativeTest, TheEditorsMathIsReadIntoFractionsAndScriptedNames) {
     for (const auto& [latex, tree] : kDerivativeTrees) {
         EXPECT_EQ(Read(latex), tree) << latex;
-        EXPECT_FALSE(m_context->Failed) << latex;
+        EXPECT_FALSE(m_context->IsFailed()) << latex;
     }
     EXPECT_TRUE(Shown().empty());
 }
@@ -109,7 +109,7 @@ TEST_F(DerivativeTest, AnswersComeBackAsTheObjectsTheyWereWrittenFrom) {
         // The document's reader makes objects of the markup that the tree reader takes to the same engine text.
         NewContext(0);
         EXPECT_EQ(Command(0, c.markup, SYNTAX_MAPLE), c.maple) << c.markup;
-        EXPECT_FALSE(m_context->Failed) << c.markup;
+        EXPECT_FALSE(m_context->IsFailed()) << c.markup;
     }
     // The primes of an order come back as a script whose superscript is two primes.
     std::unique_ptr<CObjectList> math = Math("\\alpha ^{\\prime \\prime }");
@@ -122,7 +122,7 @@ TEST_F(DerivativeTest, AnswersComeBackAsTheObjectsTheyWereWrittenFrom) {
 TEST_F(DerivativeTest, PrimesOfAnUnknownFunctionAreDerivativesInItsVariable) {
     // Outside the solve operation the derivative function takes the variable and the order.
     NewOdeContext(20069, 'x');
-    m_context->Unknowns = nullptr;
+    m_context->Ode().Unknowns = nullptr;
     EXPECT_EQ(FirstNodeText("y^{\\prime \\prime }+y=0", SYNTAX_MAPLE), "vmrdiff(q3y,q3x$2)");
     EXPECT_EQ(DumpExprTree(m_row->Child(1)), "(node 4 s63251 '2 (row 42 (sym 121)) (row 27))");
     // As an unknown it is written as the function at its variable.
@@ -149,7 +149,7 @@ TEST_F(DerivativeTest, PrimesOfAnUnknownFunctionAreDerivativesInItsVariable) {
         NewOdeContext(20071);
         EXPECT_EQ(FirstNodeText(latex, SYNTAX_MUPAD), text) << latex;
         EXPECT_EQ(DumpExprTree(m_independents.get()), "(row 25 (sym 120))") << latex;
-        EXPECT_FALSE(m_context->Failed) << latex;
+        EXPECT_FALSE(m_context->IsFailed()) << latex;
     }
     // A Leibniz quotient names the independent variable and the unknown.
     NewOdeContext(20069);
@@ -176,8 +176,8 @@ TEST_F(DerivativeTest, ScriptedNamesInTheirEngineForms) {
     std::unique_ptr<CObjectList> math = Math("y^{\\prime }");
     std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, *m_context);
     ASSERT_EQ(DumpExprTree(row.get()), "(row 40 (node 18 121 '1 nil nil))");
-    m_context->Unknowns = &unknowns;
-    m_context->UnknownCount = 1;
+    m_context->Ode().Unknowns = &unknowns;
+    m_context->Ode().UnknownCount = 1;
     CByteBuffer out;
     row->Child(1)->Write(out, *m_context, SYNTAX_MAPLE);
     EXPECT_EQ(BufferText(out), "D(q3yODE)");
@@ -189,7 +189,7 @@ TEST_F(DerivativeTest, ScriptedNamesInTheirEngineForms) {
     NewContext(0);
     CExprRow arguments(ROW_ARGS);
     arguments.InsertChild(Sym('i'), 1, nullptr);
-    m_context->ApplyArguments = &arguments;
+    m_context->Reader().ApplyArguments = &arguments;
     EXPECT_EQ(FirstNodeText("x_{i}", SYNTAX_MAPLE), "q3x[q3i]");
     NewContext(0);
     EXPECT_EQ(FirstNodeText("x_{i}", SYNTAX_MAPLE), "q3xQSUBq3iESUB");
@@ -236,7 +236,7 @@ TEST_F(DerivativeTest, WhatCannotBeComputedIsRefused) {
     for (const char* latex : cases) {
         m_presenter.m_shown.clear();
         Command(0, latex, SYNTAX_MAPLE);
-        EXPECT_TRUE(m_context->Failed) << latex;
+        EXPECT_TRUE(m_context->IsFailed()) << latex;
         EXPECT_EQ(Shown(), std::vector<std::string>{"not computable"}) << latex;
     }
 }
@@ -244,12 +244,12 @@ TEST_F(DerivativeTest, WhatCannotBeComputedIsRefused) {
 TEST_F(DerivativeTest, ScriptedNamesAsDefinedNamesAndChosenVariables) {
     // A subscripted name is defined under its engine name.
     Read("x_{1}=2", 20078);
-    EXPECT_FALSE(m_context->Failed);
+    EXPECT_FALSE(m_context->IsFailed());
     ASSERT_NE(m_session.GetLastDefinitionName(), nullptr);
     EXPECT_STREQ(m_session.GetLastDefinitionName(), "q3xQSUB1ESUB");
     // A derivative cannot be defined as a function.
     Read("y^{\\prime }\\left( x\\right) =2", 20078);
-    EXPECT_TRUE(m_context->Failed);
+    EXPECT_TRUE(m_context->IsFailed());
     EXPECT_EQ(Shown(), std::vector<std::string>{"definition form"});
 
     // The chosen variable of an operation is its own name, not an application, whether it is x_1 or x.
@@ -258,11 +258,12 @@ TEST_F(DerivativeTest, ScriptedNamesAsDefinedNamesAndChosenVariables) {
         NewContext(0);
         std::unique_ptr<CObjectList> chosenMath = Math(chosen);
         std::unique_ptr<CExprRow> chosenRow = ReadEditorMath(nullptr, *chosenMath, *m_context);
+        m_options.ChosenVariable = chosenRow->Child(1);
         NewContext(20095);
-        m_context->ChosenVariable = chosenRow->Child(1);
+        m_options.ChosenVariable = nullptr;
         std::unique_ptr<CObjectList> math = Math(latex);
         ReadEditorMath(nullptr, *math, *m_context);
-        EXPECT_FALSE(m_context->Failed) << latex;
+        EXPECT_FALSE(m_context->IsFailed()) << latex;
     }
     EXPECT_TRUE(Shown().empty());
 }
@@ -277,6 +278,6 @@ TEST_F(DerivativeTest, ASeriesSolutionsConditionsAreRulesInTheBracketSyntax) {
     m_row = ReadEditorMath(nullptr, *math, *m_context);
     CByteBuffer out;
     m_row->Write(out, *m_context, SYNTAX_MATHEMATICA);
-    EXPECT_EQ(BufferText(out), "{yODE''[x]+yODE[x]==0},{yODE[0]->1,D(q3yODE)[0]->0},yODE[x],x,0,0");
-    EXPECT_FALSE(m_context->Failed);
+    EXPECT_EQ(BufferText(out), "{yODE''[x]+yODE[x]==0},{yODE[0]->1,yODE'[0]->0},yODE[x],x,0,0");
+    EXPECT_FALSE(m_context->IsFailed());
 }

@@ -85,7 +85,7 @@ constexpr FenceTreeCase kFenceAnswerTrees[] = {
 TEST_F(FenceRootScriptTest, TheEditorsMathIsReadIntoFencesRootsAndScripts) {
     for (const FenceTreeCase& c : kFenceTrees) {
         EXPECT_EQ(Read(c.latex), c.tree) << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_FALSE(m_context->IsFailed()) << c.latex;
     }
     // Grouping parentheses of an answer that only held a script, a numerator or a denominator are dropped.
     for (const FenceTreeCase& c : kFenceAnswerTrees) {
@@ -121,7 +121,7 @@ TEST_F(FenceRootScriptTest, NoCommandWithUnbalancedBracketsIsSent) {
         for (const auto& [operation, latex] : inputs) {
             const std::string command = Command(operation, latex, syntax);
             EXPECT_TRUE(FenceTestBalanced(command)) << latex << " -> " << command;
-            EXPECT_EQ(m_context->Failed, command.empty()) << latex << " -> " << command;
+            EXPECT_EQ(m_context->IsFailed(), command.empty()) << latex << " -> " << command;
         }
         // Ranges, and a MuPAD matrix power under a modulus, which has no text that closes both functions.
         std::unique_ptr<CExprRow> range = ReadRow("0\\leq t\\leq 1", ROW_APPLY_AUX52);
@@ -131,16 +131,16 @@ TEST_F(FenceRootScriptTest, NoCommandWithUnbalancedBracketsIsSent) {
         ASSERT_EQ(m_status, 0);
         power->SetKind(ROW_CELL);
         CExprSymbol modulus('p');
-        m_context->Modulus = &modulus;
+        m_context->Writer().Modulus = &modulus;
         const std::string modular = Written(*power, syntax);
         EXPECT_TRUE(FenceTestBalanced(modular)) << modular;
-        m_context->Modulus = nullptr;
+        m_context->Writer().Modulus = nullptr;
     }
     // What is refused: sides of two kinds (the half-open interval among them) and the piecewise brace around no
     // piecewise matrix; matched sides are written.
     for (const char* latex : {"\\left[a,b\\right)", "\\left(a+b\\right]", "\\left\\{\\left(1,2\\right)\\right."}) {
         EXPECT_EQ(Command(0, latex, SYNTAX_MAPLE), "") << latex;
-        EXPECT_TRUE(m_context->Failed) << latex;
+        EXPECT_TRUE(m_context->IsFailed()) << latex;
     }
     EXPECT_EQ(Command(0, "\\left[a+b\\right]c", SYNTAX_MAPLE), "[q3a+q3b]*q3c");
 }
@@ -153,16 +153,16 @@ TEST_F(FenceRootScriptTest, AModularPowerOfAMatrixIsRefusedForMupad) {
         std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *m_math, *m_context);
         row->SetKind(ROW_CELL);
         CExprSymbol modulus('p');
-        m_context->Modulus = &modulus;
+        m_context->Writer().Modulus = &modulus;
         const std::string text = Written(*row, SYNTAX_MUPAD);
-        m_context->Modulus = nullptr;
+        m_context->Writer().Modulus = nullptr;
         if (std::string(latex).find("1,2") != std::string::npos) {
             EXPECT_EQ(text, "") << latex;
-            EXPECT_TRUE(m_context->Failed);
+            EXPECT_TRUE(m_context->IsFailed());
             EXPECT_EQ(Shown(), std::vector<std::string>{"not computable"});
         } else {
             EXPECT_EQ(text, "powermod((q3a+q3b),2,q3p)");
-            EXPECT_FALSE(m_context->Failed);
+            EXPECT_FALSE(m_context->IsFailed());
         }
     }
 }
@@ -196,12 +196,13 @@ TEST_F(FenceRootScriptTest, TheEditorFormHidesOnlyGroupingParentheses) {
 
 TEST_F(FenceRootScriptTest, APiecewiseBraceAddsNoDelimitersOfItsOwn) {
     const char* latex = "\\left\\{\\left(1,2\\right)\\right.";
-    const std::string marked = Command(0, latex, SYNTAX_MAPLE, [](CConversionContext& c) { c.PiecewiseMark = true; });
+    const std::string marked =
+        Command(0, latex, SYNTAX_MAPLE, [](CConversionContext& c) { c.Writer().PiecewiseMark = true; });
     EXPECT_EQ(marked, "vector([1,2])");
-    EXPECT_FALSE(m_context->Failed);
+    EXPECT_FALSE(m_context->IsFailed());
     // Unmarked, the brace would open a set that nothing closes.
     EXPECT_EQ(Command(0, latex, SYNTAX_MUPAD), "");
-    EXPECT_TRUE(m_context->Failed);
+    EXPECT_TRUE(m_context->IsFailed());
 }
 
 TEST_F(FenceRootScriptTest, RootsInEveryForm) {
@@ -255,7 +256,7 @@ TEST_F(FenceRootScriptTest, RangesRunBetweenTheirBounds) {
         std::unique_ptr<CExprRow> interval = ReadRow(latex, ROW_APPLY_AUX52);
         EXPECT_EQ(Written(*interval, SYNTAX_MAPLE), "q3x=q3a..q3b+1") << latex;
         EXPECT_EQ(Written(*interval, SYNTAX_MATHEMATICA), "x,a,b+1") << latex;
-        EXPECT_FALSE(m_context->Failed) << latex;
+        EXPECT_FALSE(m_context->IsFailed()) << latex;
     }
     EXPECT_TRUE(Shown().empty());
 }
@@ -265,22 +266,22 @@ TEST_F(FenceRootScriptTest, PrimesOnABracketAreADerivativeOnlyInADifferentialEqu
     independents.InsertChild(Sym('x'), 1, nullptr);
     CExprRow unknowns(ROW_TOP);
     NewContext(20069);
-    m_context->Independents = &independents;
-    m_context->IndependentCount = 1;
-    m_context->Unknowns = &unknowns;
+    m_context->Ode().Independents = &independents;
+    m_context->Ode().IndependentCount = 1;
+    m_context->Ode().Unknowns = &unknowns;
     m_math = Math("\\left(y\\right)^{\\prime \\prime }");
     std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *m_math, *m_context);
-    ASSERT_FALSE(m_context->Failed);
+    ASSERT_FALSE(m_context->IsFailed());
     ASSERT_EQ(row->ChildCount(), 1u);
     // The letter in the bracket is the unknown function.
-    EXPECT_EQ(m_context->UnknownCount, 1);
-    m_context->Unknowns = nullptr;
-    m_context->UnknownCount = 0;
+    EXPECT_EQ(m_context->Ode().UnknownCount, 1);
+    m_context->Ode().Unknowns = nullptr;
+    m_context->Ode().UnknownCount = 0;
     EXPECT_EQ(Written(*row->Child(1), SYNTAX_MAPLE), "vmrdiff((q3y),q3x$2)");
 
     // Elsewhere the primes have no engine text: the pass is refused rather than the derivative dropped.
     EXPECT_EQ(Command(0, "\\left(a+b\\right)^{\\prime }", SYNTAX_MAPLE), "");
-    EXPECT_TRUE(m_context->Failed);
+    EXPECT_TRUE(m_context->IsFailed());
 }
 
 TEST_F(FenceRootScriptTest, ADisplayInTheSelectionIsLeftOut) {
@@ -291,7 +292,7 @@ TEST_F(FenceRootScriptTest, ADisplayInTheSelectionIsLeftOut) {
     ASSERT_EQ(m_math->GetChildCount(), 4);
     NewContext(0);
     std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *m_math, *m_context);
-    EXPECT_FALSE(m_context->Failed);
+    EXPECT_FALSE(m_context->IsFailed());
     EXPECT_EQ(DumpExprTree(row.get()), "(row 40 (sym 120) (sym 43) (num 1))");
     // The display node on its own writes its contents only, and nothing without them.
     CExprDisplay empty;

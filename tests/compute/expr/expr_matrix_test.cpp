@@ -59,14 +59,14 @@ TEST_F(MatrixTest, MatricesAreWrittenForBothEngines) {
     for (const MatrixCommandCase& c : cases) {
         m_session.m_engine = CCasSession::ENGINE_MAPLE;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MAPLE), c.maple) << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_FALSE(m_context->IsFailed()) << c.latex;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MATHEMATICA), c.mathematica) << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_FALSE(m_context->IsFailed()) << c.latex;
         if (!c.mupad)
             continue;
         m_session.m_engine = CCasSession::ENGINE_MUPAD;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MUPAD), c.mupad) << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_FALSE(m_context->IsFailed()) << c.latex;
         ExpectMupadEngineReads(c.mupad);
     }
     EXPECT_TRUE(Shown().empty());
@@ -81,7 +81,7 @@ TEST_F(MatrixTest, AMatrixValuedNameIsWrittenInItsPowerForm) {
     };
     for (const auto& [latex, maple] : cases) {
         EXPECT_EQ(Command(0, latex, SYNTAX_MAPLE), maple) << latex;
-        EXPECT_FALSE(m_context->Failed) << latex;
+        EXPECT_FALSE(m_context->IsFailed()) << latex;
     }
     m_session.m_engine = CCasSession::ENGINE_MUPAD;
     EXPECT_EQ(Command(0, "A^{T}", SYNTAX_MUPAD), "linalg::transpose(eval(q3A))");
@@ -112,7 +112,7 @@ TEST_F(MatrixTest, ReshapingFillsTheLastRowAndRefusesNoColumns) {
     EXPECT_EQ(Read("1,2,3,4,5", 20045),
               "(row 40 (node 7 3x2 (row 31 (num 1)) (row 31 (num 2)) (row 31 (num 3)) (row 31 (num 4)) "
               "(row 31 (num 5)) (row 31)))");
-    EXPECT_FALSE(m_context->Failed);
+    EXPECT_FALSE(m_context->IsFailed());
     // A matrix of the editor is laid out again in the same way.
     EXPECT_EQ(Read(kRow, 20045), "(row 40 (node 7 2x2 (row 31 (num 1)) (row 31 (num 2)) (row 31 (num 3)) (row 31)))");
     EXPECT_TRUE(Shown().empty());
@@ -120,7 +120,7 @@ TEST_F(MatrixTest, ReshapingFillsTheLastRowAndRefusesNoColumns) {
     for (const std::string& latex : {std::string("1,2,3,4,5"), kRow}) {
         m_presenter.m_shown.clear();
         Read(latex, 20045);
-        EXPECT_TRUE(m_context->Failed) << latex;
+        EXPECT_TRUE(m_context->IsFailed()) << latex;
         EXPECT_EQ(Shown(), std::vector<std::string>{"matrix too large"}) << latex;
     }
 }

@@ -68,7 +68,7 @@ TEST_F(NumberTest, ANumberLongerThanItsWorkAreaIsRefused) {
     const std::string text(CExprNumber::ENGINE_TEXT_LIMIT + 1, '7');
     std::unique_ptr<CExprNumber> number = Parsed(text, position);
     EXPECT_EQ(number->GetText(), nullptr);
-    EXPECT_TRUE(m_context->Failed);
+    EXPECT_TRUE(m_context->IsFailed());
     EXPECT_EQ(position, static_cast<int>(text.size()));
     EXPECT_EQ(Shown(), std::vector<std::string>{"not computable"});
     EXPECT_STREQ(Parsed(std::string(CExprNumber::ENGINE_TEXT_LIMIT, '7'))->GetText(),

@@ -72,7 +72,7 @@ TEST_F(MapleParserTest, AnswersAreReadIntoRows) {
 
 TEST_F(MapleParserTest, SpecialAnswersSetTheirMarks) {
     EXPECT_EQ(DumpExprTree(Parse(20066, "x NoSol").get()), "(row 40)");
-    EXPECT_TRUE(m_context->NoSolution);
+    EXPECT_TRUE(m_context->Reader().NoSolution);
     EXPECT_EQ(DumpExprTree(Parse(0, "x: nothing known").get()), "(row 40)");
     EXPECT_EQ(m_context->GetOperationId(), 20165);
     Parse(0, "is assumed to be x");
@@ -80,7 +80,7 @@ TEST_F(MapleParserTest, SpecialAnswersSetTheirMarks) {
     // Within a longer name they are no answers of their own.
     for (const char* answer : {"q3NoSol(x)", "NoSolx", "xnothing known", "x*All numericy:2"}) {
         Parse(0, answer);
-        EXPECT_FALSE(m_context->NoSolution) << answer;
+        EXPECT_FALSE(m_context->Reader().NoSolution) << answer;
         EXPECT_EQ(m_context->GetOperationId(), 0) << answer;
     }
     m_presenter.m_shown.clear();

@@ -35,7 +35,7 @@ TEST_F(RowReaderTest, WordsSplitBlanksGoAndDoubledSignsCombine) {
     };
     for (const auto& [body, tree] : cases) {
         EXPECT_EQ(Read(body), tree) << body;
-        EXPECT_FALSE(m_context->Failed) << body;
+        EXPECT_FALSE(m_context->IsFailed()) << body;
     }
     EXPECT_TRUE(Shown().empty());
 }
@@ -50,15 +50,15 @@ TEST_F(RowReaderTest, OperatorsWithoutOperandsAreRefusedWithOneMessage) {
     for (const auto& [body, message] : cases) {
         m_presenter.m_shown.clear();
         Read(body);
-        EXPECT_TRUE(m_context->Failed) << body;
+        EXPECT_TRUE(m_context->IsFailed()) << body;
         EXPECT_EQ(Shown(), std::vector<std::string>{message}) << body;
     }
 }
 
 TEST_F(RowReaderTest, DefinitionsNameTheirHead) {
     EXPECT_EQ(Read("f:=2", 20078), "(row 40 (sym 102) (sym 61) (num 2))");
-    EXPECT_TRUE(m_context->DefineAssign);
-    EXPECT_EQ(m_context->DefinitionMode, 0);
+    EXPECT_TRUE(m_context->Reader().DefineAssign);
+    EXPECT_EQ(m_context->Nested().DefinitionMode, 0);
     ASSERT_NE(m_session.GetLastDefinitionName(), nullptr);
     EXPECT_STREQ(m_session.GetLastDefinitionName(), "q3f");
     EXPECT_TRUE(m_session.m_lastValid);
@@ -66,11 +66,11 @@ TEST_F(RowReaderTest, DefinitionsNameTheirHead) {
     EXPECT_TRUE(Shown().empty());
 
     Read("f=2", 20078);
-    EXPECT_FALSE(m_context->DefineAssign);
+    EXPECT_FALSE(m_context->Reader().DefineAssign);
 
     // A special function's letter cannot be defined.
     Read("\\Gamma =2", 20078);
-    EXPECT_TRUE(m_context->Failed);
+    EXPECT_TRUE(m_context->IsFailed());
     EXPECT_EQ(Shown(), std::vector<std::string>{"special function"});
 
     // A name being defined cannot stand in its own value.
@@ -78,7 +78,7 @@ TEST_F(RowReaderTest, DefinitionsNameTheirHead) {
     m_session.SetLastDefinitionName("q3g");
     m_session.m_definitionKinds["q3g"] = 13;
     Read("2g");
-    EXPECT_TRUE(m_context->Failed);
+    EXPECT_TRUE(m_context->IsFailed());
     EXPECT_EQ(Shown(), std::vector<std::string>{"own definition"});
     EXPECT_EQ(m_session.GetLastDefinitionName(), nullptr);
 }
@@ -90,7 +90,7 @@ TEST_F(RowReaderTest, BracketsMakeListsThatRememberTheirShape) {
     EXPECT_EQ(m_session.GetVectorShape(), 2);
     EXPECT_EQ(Read("\\left[ 1,x\\right] "), "(row 40 (node 20 (row 31 (num 1)) (row 31 (sym 120))))");
     EXPECT_EQ(m_session.GetVectorShape(), 3);
-    EXPECT_FALSE(m_context->Failed);
+    EXPECT_FALSE(m_context->IsFailed());
 }
 
 TEST_F(RowReaderTest, ANameDefinedAsAListStandsForIt) {
@@ -103,7 +103,7 @@ TEST_F(RowReaderTest, ANameDefinedAsAListStandsForIt) {
     row->Child(1)->Write(out, *m_context, SYNTAX_MAPLE);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "eval(q3L)");
     EXPECT_TRUE(m_context->IsPackageNeeded(2));
-    EXPECT_TRUE(m_context->BareFunctionName);
+    EXPECT_TRUE(m_context->Reader().BareFunctionName);
 }
 
 TEST_F(RowReaderTest, MultipleIntegralsGainTheSignsOfNestedIntegrals) {
@@ -150,7 +150,6 @@ protected:
         SettingsTest::SetUp();
         RegisterMathObjects();
         g_MessageService = std::make_unique<CMessageService>();
-        m_context.Session = &m_session;
         m_context.SetOperationId(20045);
     }
     void TearDown() override {
@@ -169,7 +168,7 @@ protected:
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
     CScriptedCasSession m_session;
-    CConversionContext m_context{nullptr};
+    CConversionContext m_context{nullptr, ConversionOptions{.Session = &m_session}};
 };
 
 // A matrix of one column, as the document writes it: its columns and rows, the column rules, the row rules, the cells.
@@ -190,7 +189,7 @@ TEST_F(RowReaderSettingsTest, AMatrixOverTheRowLimitIsRefused) {
     std::unique_ptr<CObjectList> math = MathOf(ColumnMatrix(11));
     ASSERT_NE(dynamic_cast<const CMatrix*>(math->GetChild(1)), nullptr);
     std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, m_context);
-    EXPECT_TRUE(m_context.Failed);
+    EXPECT_TRUE(m_context.IsFailed());
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
     EXPECT_EQ(std::string(m_presenter.m_shown[0].m_text.GetString()),
               "The matrix has more rows or columns than the limits set for this computation.");

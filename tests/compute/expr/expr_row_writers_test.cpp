@@ -157,12 +157,12 @@ TEST_F(RowWritersTest, InputRowsAreWrittenAsEngineCommands) {
     for (const CommandCase& c : kCommandCases) {
         m_session.m_engine = CCasSession::ENGINE_MAPLE;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MAPLE), c.maple) << c.operation << " " << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_FALSE(m_context->IsFailed()) << c.latex;
         m_session.m_engine = CCasSession::ENGINE_MUPAD;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MUPAD), c.mupad) << c.operation << " " << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_FALSE(m_context->IsFailed()) << c.latex;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MATHEMATICA), c.mathematica) << c.operation << " " << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_FALSE(m_context->IsFailed()) << c.latex;
     }
     EXPECT_TRUE(Shown().empty());
 }
@@ -212,10 +212,10 @@ TEST_F(RowWritersTest, TheBracketSyntaxHasFormsOfItsOwn) {
     };
     for (const Case& c : table) {
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MATHEMATICA), c.text) << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_FALSE(m_context->IsFailed()) << c.latex;
     }
     // A chained condition of a piecewise function is a conjunction.
-    EXPECT_EQ(Command(0, "a<x<b", SYNTAX_MATHEMATICA, [](CConversionContext& c) { c.PiecewiseMark = true; }),
+    EXPECT_EQ(Command(0, "a<x<b", SYNTAX_MATHEMATICA, [](CConversionContext& c) { c.Writer().PiecewiseMark = true; }),
               "a<x && x<b");
     // Bracket and infix signs take no product sign beside them.
     for (const auto& [codes, text] : {std::pair{u"(x)", "(x)"}, {u"a+b", "a+b"}, {u"a(b)", "a*(b)"}}) {
@@ -226,16 +226,17 @@ TEST_F(RowWritersTest, TheBracketSyntaxHasFormsOfItsOwn) {
     }
     // Dividing modulo p multiplies by the inverse.
     const std::unique_ptr<CExprNode> modulus = Sym('p');
-    EXPECT_EQ(Command(0, "\\frac{a}{2}", SYNTAX_MATHEMATICA, [&](CConversionContext& c) { c.Modulus = modulus.get(); }),
+    EXPECT_EQ(Command(0, "\\frac{a}{2}", SYNTAX_MATHEMATICA,
+                      [&](CConversionContext& c) { c.Writer().Modulus = modulus.get(); }),
               "(a*PowerMod[2,-1,p])");
 }
 
 TEST_F(RowWritersTest, PassMarksShapeTheCommand) {
     // Chained inequalities of a piecewise definition become a conjunction.
-    EXPECT_EQ(Command(0, "a<x<b", SYNTAX_MAPLE, [](CConversionContext& c) { c.PiecewiseMark = true; }),
+    EXPECT_EQ(Command(0, "a<x<b", SYNTAX_MAPLE, [](CConversionContext& c) { c.Writer().PiecewiseMark = true; }),
               "q3a<q3x and q3x<q3b");
     // A failed pass writes nothing.
-    EXPECT_EQ(Command(0, "x+1", SYNTAX_MAPLE, [](CConversionContext& c) { c.Failed = true; }), "");
+    EXPECT_EQ(Command(0, "x+1", SYNTAX_MAPLE, [](CConversionContext& c) { c.SetFailed(true); }), "");
 }
 
 TEST_F(RowWritersTest, UnknownFunctionsCarryTheirIndependentVariables) {
@@ -244,9 +245,9 @@ TEST_F(RowWritersTest, UnknownFunctionsCarryTheirIndependentVariables) {
     unknowns.InsertChild(Sym('y'), 1, nullptr);
     CExprRow independents(ROW_TOP);
     independents.InsertChild(Sym('x'), 1, nullptr);
-    m_context->Unknowns = &unknowns;
-    m_context->UnknownCount = 1;
-    m_context->Independents = &independents;
+    m_context->Ode().Unknowns = &unknowns;
+    m_context->Ode().UnknownCount = 1;
+    m_context->Ode().Independents = &independents;
     const std::unique_ptr<CExprRow> row = SymbolRow(u"y+x", ROW_CELL);
     CByteBuffer out;
     row->Write(out, *m_context, SYNTAX_MAPLE);
@@ -272,7 +273,7 @@ TEST_F(RowWritersTest, ADefinitionsValueTellsTheSessionItsKind) {
     };
     for (const auto& [latex, kind] : cases) {
         Command(20078, latex, SYNTAX_MAPLE);
-        EXPECT_FALSE(m_context->Failed) << latex;
+        EXPECT_FALSE(m_context->IsFailed()) << latex;
         EXPECT_EQ(m_session.GetPendingDefinitionKind(), kind) << latex;
     }
 }
@@ -281,15 +282,15 @@ TEST_F(RowWritersTest, CommandsThatCannotBeWrittenYetAreRefused) {
     // The operations that need solutions or definitions the session does not keep yet.
     for (const int operation : {20071, 20079, 20144}) {
         EXPECT_EQ(Command(operation, "x", SYNTAX_MAPLE), "") << operation;
-        EXPECT_TRUE(m_context->Failed) << operation;
+        EXPECT_TRUE(m_context->IsFailed()) << operation;
     }
     for (const int operation : {20071, 20079}) {
         EXPECT_EQ(Command(operation, "x", SYNTAX_MATHEMATICA), "") << operation;
-        EXPECT_TRUE(m_context->Failed) << operation;
+        EXPECT_TRUE(m_context->IsFailed()) << operation;
     }
     // A definition must name something.
     Command(20078, "2=x", SYNTAX_MAPLE);
-    EXPECT_TRUE(m_context->Failed);
+    EXPECT_TRUE(m_context->IsFailed());
 }
 
 namespace {
@@ -369,7 +370,7 @@ TEST_F(RowWritersTest, AnswersAreWrittenAsInsertableMarkup) {
     for (const AnswerCase& c : kAnswerCases) {
         EXPECT_EQ(Answer(c.operation, c.answer), c.markup) << c.operation << " " << c.answer;
         EXPECT_EQ(m_status, 0) << c.answer;
-        EXPECT_FALSE(m_context->EquationLeadIn) << c.answer;
+        EXPECT_FALSE(m_context->Writer().EquationLeadIn) << c.answer;
     }
     // Every markup reads back through the document's reader without a message, as it stands but for the blank the
     // closing of math drops.
@@ -392,11 +393,14 @@ TEST_F(RowWritersTest, MupadAnswersAreWrittenAsInsertableMarkup) {
 }
 
 TEST_F(RowWritersTest, TheLeadInFollowsTheModeAndTheEquationFlag) {
-    EXPECT_EQ(Answer(0, "2", [](CConversionContext& c) { c.EquationLeadIn = true; }), "$ =\\allowbreak 2 $");
-    EXPECT_TRUE(m_context->EquationLeadIn);
-    EXPECT_EQ(Answer(0, "2", [](CConversionContext& c) { c.LeadInMode = 1; }), "$2 $");
-    EXPECT_EQ(Answer(0, "2", [](CConversionContext& c) { c.LeadInMode = 2; }), "$2 $");
-    EXPECT_FALSE(m_context->EquationLeadIn);
+    EXPECT_EQ(Answer(0, "2", [](CConversionContext& c) { c.Writer().EquationLeadIn = true; }), "$ =\\allowbreak 2 $");
+    EXPECT_TRUE(m_context->Writer().EquationLeadIn);
+    for (const uint16_t mode : {1, 2}) {
+        m_options.LeadInMode = mode;
+        EXPECT_EQ(Answer(0, "2"), "$2 $") << mode;
+    }
+    m_options.LeadInMode = 0;
+    EXPECT_FALSE(m_context->Writer().EquationLeadIn);
     // The empty answer of "nothing known" has its phrase only.
     EXPECT_EQ(m_context->GetOperationId(), 0);
     Answer(0, "nothing known");
@@ -428,7 +432,7 @@ TEST_F(RowWritersTest, GenericOperandsAreNamedAfterTheAnswer) {
 }
 
 TEST_F(RowWritersTest, AnAnswerTravelsBackIntoTheDocumentsMath) {
-    const std::string markup = Answer(0, "q3x^2+1/2", [](CConversionContext& c) { c.EquationLeadIn = true; });
+    const std::string markup = Answer(0, "q3x^2+1/2", [](CConversionContext& c) { c.Writer().EquationLeadIn = true; });
     EXPECT_EQ(m_status, 0);
     EXPECT_EQ(markup, "$ =\\allowbreak x^{2}+\\frac{1}{2} $");
     // The document's reader makes x squared plus a fraction of it, as it makes them of the same math typed.

@@ -13,11 +13,6 @@ namespace {
 // A symbol written in document 3, the context set up by the case.
 class SymbolWriterTest : public ::testing::Test {
 protected:
-    SymbolWriterTest() {
-        m_context.DocumentId = 3;
-        m_context.Session = &m_installed.m_session;
-    }
-
     std::string Written(uint16_t code, int syntax) {
         CExprSymbol symbol(code);
         CByteBuffer out;
@@ -27,7 +22,7 @@ protected:
 
     CBuiltKeywordCatalog m_keywords;
     CInstalledCasSession m_installed;
-    CConversionContext m_context{nullptr};
+    CConversionContext m_context{nullptr, ConversionOptions{.Session = &m_installed.m_session, .DocumentId = 3}};
 };
 
 } // namespace
@@ -51,10 +46,10 @@ TEST_F(SymbolWriterTest, VariablesReachTheEngineUnderTheDocumentsPrefix) {
 TEST_F(SymbolWriterTest, ConstantsAreWrittenByTheEnginesNames) {
     EXPECT_EQ(Written('e', SYNTAX_MAPLE), "exp(1)");
     EXPECT_EQ(Written('e', SYNTAX_MATHEMATICA), "E");
-    m_context.WritingRole = ROW_SUB;
+    m_context.Writer().WritingRole = ROW_SUB;
     EXPECT_EQ(Written('e', SYNTAX_MAPLE), "e");
-    m_context.WritingRole = ROW_INPUT;
-    m_context.EIsEuler = false;
+    m_context.Writer().WritingRole = ROW_INPUT;
+    m_context.Reader().EIsEuler = false;
     EXPECT_EQ(Written('e', SYNTAX_MAPLE), "e");
     EXPECT_EQ(Written('e', SYNTAX_MATHEMATICA), "e");
 
@@ -68,7 +63,7 @@ TEST_F(SymbolWriterTest, ConstantsAreWrittenByTheEnginesNames) {
     EXPECT_EQ(Written(8734, SYNTAX_MATHEMATICA), "Infinity");
 
     EXPECT_EQ(Written('i', SYNTAX_MAPLE), "q3i");
-    m_context.IIsImaginary = true;
+    m_context.Reader().IIsImaginary = true;
     EXPECT_EQ(Written('i', SYNTAX_MAPLE), "I");
     EXPECT_EQ(Written('i', SYNTAX_MATHEMATICA), "I");
 }
@@ -108,29 +103,29 @@ TEST_F(SymbolWriterTest, OperatorsAndRelationsHaveTheirEngineForms) {
 TEST_F(SymbolWriterTest, TheEqualsSignOfADefinition) {
     m_context.SetOperationId(20078);
     EXPECT_EQ(Written('=', SYNTAX_MAPLE), "=");
-    m_context.DefinitionMode = 1;
+    m_context.Nested().DefinitionMode = 1;
     EXPECT_EQ(Written('=', SYNTAX_MAPLE), "");
-    EXPECT_FALSE(m_context.AssignWritten);
-    m_context.DefinitionMode = 2;
-    m_context.DefineAssign = true;
+    EXPECT_FALSE(m_context.Writer().AssignWritten);
+    m_context.Nested().DefinitionMode = 2;
+    m_context.Reader().DefineAssign = true;
     EXPECT_EQ(Written('=', SYNTAX_MAPLE), ":=");
-    EXPECT_TRUE(m_context.AssignWritten);
-    m_context.DefineAssign = false;
+    EXPECT_TRUE(m_context.Writer().AssignWritten);
+    m_context.Reader().DefineAssign = false;
     EXPECT_EQ(Written('=', SYNTAX_MAPLE), ":=vmrassign(");
     // Outside definitions, and in Mathematica's equation operations.
     m_context.SetOperationId(20071);
     EXPECT_EQ(Written('=', SYNTAX_MAPLE), "=");
     EXPECT_EQ(Written('=', SYNTAX_MATHEMATICA), "==");
-    m_context.ArrowForEquals = true;
+    m_context.Writer().ArrowForEquals = true;
     EXPECT_EQ(Written('=', SYNTAX_MATHEMATICA), "->");
-    m_context.DefineAssign = true;
+    m_context.Reader().DefineAssign = true;
     EXPECT_EQ(Written('=', SYNTAX_EDITOR), ":=");
-    m_context.DefinitionMode = 1;
+    m_context.Nested().DefinitionMode = 1;
     EXPECT_EQ(Written(',', SYNTAX_MATHEMATICA), "_,");
 }
 
 TEST_F(SymbolWriterTest, TheTransformsImplicitArgumentFollowsOtherLetters) {
-    m_context.TransformCode = 8514;
+    m_context.Nested().TransformCode = 8514;
     CExprSymbol y('y');
     y.ForEachB(true);
     CByteBuffer out;
@@ -149,7 +144,7 @@ TEST_F(SymbolWriterTest, TheTransformsImplicitArgumentFollowsOtherLetters) {
     EXPECT_FALSE(plus.TakesArgument());
 
     CExprSymbol s('s');
-    m_context.TransformVariable = &s;
+    m_context.Nested().TransformVariable = &s;
     CExprSymbol u('u');
     u.ForEachB(true);
     u.SetNoArgument(true);
@@ -200,7 +195,7 @@ TEST_F(SymbolWriterTest, DefinitionsAreLookedUpUnderTheDocumentsNames) {
     CExprSymbol f('f');
     EXPECT_EQ(f.FindDefinition(m_context, nullptr), 10);
     EXPECT_EQ(CExprSymbol('g').FindDefinition(m_context, nullptr), 0);
-    m_context.DefiningName = 1;
+    m_context.Reader().DefiningName = 1;
     EXPECT_EQ(f.FindDefinition(m_context, "q3f"), 13);
     EXPECT_EQ(f.FindDefinition(m_context, "q3g"), 10);
 
@@ -225,8 +220,8 @@ TEST_F(SymbolWriterTest, ReadingAnEditorItemTakesItsCharacter) {
         row.InsertChild(std::move(symbol), row.ChildCount() + 1, nullptr);
     }
     EXPECT_EQ(DumpExprTree(&row), "(row 40 (sym 120) (sym 45) (sym 40) (sym 105))");
-    EXPECT_TRUE(m_context.IMet);
-    EXPECT_FALSE(m_context.JMet);
+    EXPECT_TRUE(m_context.Reader().IMet);
+    EXPECT_FALSE(m_context.Reader().JMet);
     CExprSymbol other;
     EXPECT_EQ(other.ReadEditorList(nullptr, list, position, m_context, 0), 1);
     EXPECT_EQ(other.ReadEditorList(nullptr, list, position, m_context, 0), 1);
@@ -236,10 +231,10 @@ TEST_F(SymbolWriterTest, ReadingAnEditorItemTakesItsCharacter) {
 TEST_F(SymbolWriterTest, UndefinedLettersOfAnOdeBecomeIndependentVariables) {
     CExprRow unknowns(ROW_TOP);
     CExprRow independents(ROW_TOP);
-    m_context.Unknowns = &unknowns;
-    m_context.Independents = &independents;
+    m_context.Ode().Unknowns = &unknowns;
+    m_context.Ode().Independents = &independents;
     m_context.SetOperationId(20071);
-    m_context.IndependentOpen = true;
+    m_context.Ode().IndependentOpen = true;
     m_installed.m_session.m_definitionKinds["q3y"] = 11;
     CObjectList list(MATH, MODE_MATH);
     AppendItem(list, MathWord(u"y"));
@@ -271,7 +266,7 @@ TEST(ExprSymbolTest, ClassesOfTheSymbolsCodes) {
     EXPECT_FALSE(CExprSymbol('e').IsVariable(context));
     EXPECT_FALSE(CExprSymbol('1').IsVariable(context));
     EXPECT_TRUE(CExprSymbol('j').IsVariable(context));
-    context.JIsImaginary = true;
+    context.Reader().JIsImaginary = true;
     EXPECT_FALSE(CExprSymbol('j').IsVariable(context));
     EXPECT_TRUE(CExprSymbol(945).IsVariable(context));
     EXPECT_FALSE(CExprSymbol(960).IsVariable(context));

@@ -82,7 +82,7 @@ TEST_F(GiacAnswerRoadTest, RealEngineAnswersBecomeTheDocumentsMath) {
     for (const GiacRoadCase& c : kGiacRoadCases) {
         m_session.m_engine = CCasSession::ENGINE_MAPLE;
         const std::string command = c.before + Command(c.operation, c.latex, SYNTAX_MAPLE) + c.after;
-        ASSERT_FALSE(m_context->Failed) << c.latex;
+        ASSERT_FALSE(m_context->IsFailed()) << c.latex;
         const std::string answer = EngineAnswer(command);
         EXPECT_EQ(answer, c.answer) << command;
         const std::string markup = Answer(c.operation, answer);

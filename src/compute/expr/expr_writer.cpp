@@ -1,0 +1,160 @@
+#include "compute/expr/expr_writer.h"
+
+#include "compute/expr/apply_forms.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/editor_writer.h"
+#include "compute/expr/engine_names.h"
+#include "compute/expr/engine_text_writer.h"
+#include "compute/expr/expr_apply.h"
+#include "compute/expr/expr_fence.h"
+#include "compute/expr/expr_number.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_symbol.h"
+#include "compute/expr/mathematica_writer.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/string_ids.h"
+
+namespace {
+
+// Function codes begin here; a smaller code is a letter an answer applied.
+constexpr int FIRST_FUNCTION_CODE = 8000;
+
+} // namespace
+
+const CExprWriter& CExprWriter::ForSyntax(int syntax) {
+    static const CMapleWriter maple;
+    static const CMupadWriter mupad;
+    static const CMathematicaWriter mathematica;
+    static const CEditorWriter editor;
+    switch (syntax) {
+    case SYNTAX_MAPLE:
+        return maple;
+    case SYNTAX_MUPAD:
+        return mupad;
+    case SYNTAX_MATHEMATICA:
+        return mathematica;
+    default:
+        return editor;
+    }
+}
+
+void CExprWriter::WriteApply(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    switch (ApplyFormOf(apply.GetFunctionCode())) {
+    case ApplyForm::NOT_COMPUTED:
+        WriteNotComputed(apply, out, context);
+        break;
+    case ApplyForm::FACTORIAL:
+        WriteFactorial(apply, out, context);
+        break;
+    case ApplyForm::COMPOSITION:
+        WriteComposition(apply, out, context);
+        break;
+    case ApplyForm::EXPONENTIAL:
+        WriteExponential(apply, out, context);
+        break;
+    case ApplyForm::TRIGONOMETRIC:
+        WriteTrigonometric(apply, out, context);
+        break;
+    case ApplyForm::EVALUATION:
+        WriteEvaluation(apply, out, context);
+        break;
+    case ApplyForm::MODULO:
+        WriteModulo(apply, out, context);
+        break;
+    case ApplyForm::NORM:
+        WriteNorm(apply, out, context);
+        break;
+    case ApplyForm::ARGUMENTS_ONLY:
+        WriteArgumentsOnly(apply, out, context);
+        break;
+    case ApplyForm::SIGNED_INFINITY:
+        WriteSignedInfinity(apply, out, context);
+        break;
+    case ApplyForm::CONJUGATE:
+        WriteConjugate(apply, out, context);
+        break;
+    case ApplyForm::PRODUCT:
+        WriteProduct(apply, out, context);
+        break;
+    case ApplyForm::GENERAL:
+        WriteGeneralApply(apply, out, context);
+        break;
+    }
+}
+
+void CExprWriter::WritePart(const CExprRow* row, CByteBuffer& out, CConversionContext& context) const {
+    if (row)
+        const_cast<CExprRow*>(row)->Write(out, context, m_syntax);
+}
+
+void CExprWriter::WriteCatalogName(const CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    const int code = apply.GetFunctionCode();
+    char name[ENGINE_NAME_SIZE];
+    if (code != 0 && LookUpEngineName(true, static_cast<unsigned>(code), name, sizeof name) > 0) {
+        out.Append(name);
+    } else if (code > 0 && code < FIRST_FUNCTION_CODE) {
+        // A letter an answer applied: the user's name of that letter, as the symbol writes it.
+        CExprSymbol(static_cast<uint16_t>(code)).Write(out, context, m_syntax);
+    } else {
+        out.Append("NoName");
+    }
+}
+
+void CExprWriter::WriteNotComputed(CExprApply&, CByteBuffer& out, CConversionContext& context) const {
+    out.Append("unknown");
+    context.Fail(MSG_FUNCTION_NOT_COMPUTED);
+}
+
+void CExprWriter::WriteFactorial(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WritePart(apply.GetArguments(), out, context);
+    out.Append("!");
+}
+
+void CExprWriter::WriteComposition(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteExponential(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteTrigonometric(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteEvaluation(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteNorm(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteArgumentsOnly(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteSignedInfinity(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteConjugate(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteProduct(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
+    WriteGeneralApply(apply, out, context);
+}
+
+void CExprWriter::WriteDisplay(CExprDisplay& node, CByteBuffer& out, CConversionContext& context) const {
+    if (CExprNode* content = node.Child(1))
+        content->Write(out, context, m_syntax);
+}
+
+void CExprWriter::WriteNumber(CExprNumber& node, CByteBuffer& out, CConversionContext&) const {
+    node.WriteEngineForm(out);
+}
