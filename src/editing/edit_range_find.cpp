@@ -69,7 +69,6 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
         matchStart = GetPositionText();
     }
     int found = CTexParagraphImpl::FIND_NONE;
-    bool replaced = false;
     for (;;) {
         int changed = 0;
         const bool inLimit = limit.m_paragraph == m_paragraph;
@@ -85,7 +84,6 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
                 m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
             }
         }
-        replaced |= changed != 0;
         if (changed) {
             if (state) {
                 state->SetParagraph(nullptr);
@@ -124,12 +122,8 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
         if (found == CTexParagraphImpl::FIND_NONE)
             end = *this;
     } else if (found == CTexParagraphImpl::FIND_NONE) {
-        if (operation == CSearchState::OPERATION_REPLACE) {
-            // The range goes back to the replaced match; the replacement must still be written.
+        if (operation == CSearchState::OPERATION_REPLACE)
             *this = passStart;
-            if (replaced)
-                m_cursor->SetModified();
-        }
         end = *this;
     }
 }

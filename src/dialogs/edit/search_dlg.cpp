@@ -157,6 +157,12 @@ CTexParagraph* CSearchDlg::BeginStep() {
     return pattern;
 }
 
+void CSearchDlg::SendRequest(CTesvikView& owner) {
+    // A step that replaced comes back as an edit (code 114); the request is the walk's again for the next.
+    m_request->SetCode(CMD_FIND_REPLACE);
+    owner.ExecuteRequest(*m_request);
+}
+
 bool CSearchDlg::RunStep(std::initializer_list<QPushButton*> busy) {
     CTesvikView* owner = GetOwnerView();
     if (!owner)
@@ -166,7 +172,7 @@ bool CSearchDlg::RunStep(std::initializer_list<QPushButton*> busy) {
         button->setEnabled(false);
     {
         const CWaitCursor wait;
-        owner->ExecuteRequest(*m_request);
+        SendRequest(*owner);
     }
     m_findNext->setEnabled(true);
     const QPointer<CSearchDlg> self(this);
@@ -237,7 +243,7 @@ void CSearchDlg::OnOK() {
     if (m_search && m_request) {
         m_search->m_operation = CSearchState::OPERATION_END;
         if (CTesvikView* owner = GetOwnerView())
-            owner->ExecuteRequest(*m_request);
+            SendRequest(*owner);
     }
     if (m_used) {
         for (int i = 0; i < 3; ++i)

@@ -67,6 +67,7 @@ protected:
     bool m_replaced = false;
 
 private:
+    void SendRequest(CTesvikView& owner);
     // One step on the owner view; false when the dialog went meanwhile.
     bool RunStep(std::initializer_list<QPushButton*> busy);
 
