@@ -78,8 +78,8 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
             keepUndo = false;
             CEditMaterial material;
             if (m_paragraph->KeepSpanRecord(span, material) && !material.text.IsEmpty()) {
-                auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_REPLACE_OBJECT, material.Clone(),
-                                                            matchStart);
+                auto record =
+                    std::make_unique<CUndoRecord>(CUndoRecord::UNDO_REPLACE_OBJECT, material.Clone(), matchStart);
                 record->SetExtentCount(1);
                 m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
             }

@@ -53,9 +53,9 @@ CZJCustomDlg::InitResult CReplaceDlg::OnInitDialog() {
     CPaneSet::SetControlId(*m_replace, CONTROL_REPLACE);
     m_replaceAll = new QPushButton(ResText(STRING_REPLACE_ALL));
     CPaneSet::SetControlId(*m_replaceAll, CONTROL_REPLACE_ALL);
-    const InitResult result = InitSearch(ResText(STRING_REPLACE_TITLE),
-                                         {ResText(STRING_FIND_WHAT), ResText(STRING_REPLACE_WITH)},
-                                         {m_replace, m_replaceAll});
+    const InitResult result =
+        InitSearch(ResText(STRING_REPLACE_TITLE), {ResText(STRING_FIND_WHAT), ResText(STRING_REPLACE_WITH)},
+                   {m_replace, m_replaceAll});
     if (result == INIT_FAILED)
         return result;
     connect(GetFindNextButton(), &QPushButton::clicked, this, [this] { Step(MODE_FIND); });

@@ -210,8 +210,10 @@ void CSearchDlg::ReportEnd() {
     const int32_t changed = m_search->m_changedCount;
     if (found == 0)
         ShowMessage(MSG_INFO, MSG_FIND_NONE);
+    else if (!m_replaced && found == 1)
+        ShowMessage(MSG_INFO, MSG_FIND_ONE);
     else if (!m_replaced)
-        found == 1 ? ShowMessage(MSG_INFO, MSG_FIND_ONE) : ShowMessage(MSG_INFO, MSG_FIND_MANY, static_cast<int>(found));
+        ShowMessage(MSG_INFO, MSG_FIND_MANY, static_cast<int>(found));
     else if (found == 1 && changed == 1)
         ShowMessage(MSG_INFO, MSG_REPLACED_ONE);
     else if (found == changed)
@@ -248,8 +250,7 @@ void CSearchDlg::OnOK() {
     if (m_used) {
         for (int i = 0; i < 3; ++i)
             if (g_Settings)
-                g_Settings->SetInt(m_section, m_optionKeys[i], m_options[i]->isChecked() ? 1 : 0,
-                                   SETTINGS_LEVEL_USER);
+                g_Settings->SetInt(m_section, m_optionKeys[i], m_options[i]->isChecked() ? 1 : 0, SETTINGS_LEVEL_USER);
         SavePlacement(m_section);
         RememberPanes();
     }
