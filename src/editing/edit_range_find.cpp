@@ -68,14 +68,21 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
         m_paragraph->CaptureUndoSpan(m_mark, end.m_mark, span);
         matchStart = GetPositionText();
     }
+    bool recorded = false;
     int found = CTexParagraphImpl::FIND_NONE;
     for (;;) {
         int changed = 0;
         const bool inLimit = limit.m_paragraph == m_paragraph;
         found = m_paragraph->FindReplaceStep(m_mark, end.m_mark, inLimit ? limit.m_mark : 0, *pattern, replacement,
                                              changed, *search, state);
+        if (changed && !keepUndo && !recorded) {
+            // Replace All keeps no step: the earlier one no longer describes the paragraph, so it goes.
+            m_cursor->DiscardUndoStep();
+            recorded = true;
+        }
         if (changed && keepUndo) {
             keepUndo = false;
+            recorded = true;
             CEditMaterial material;
             if (m_paragraph->KeepSpanRecord(span, material) && !material.text.IsEmpty()) {
                 auto record =

@@ -157,3 +157,19 @@ TEST_F(ReplaceDlgTest, AReadOnlyDocumentIsNotReplacedIn) {
 }
 
 } // namespace
+
+// Replace All keeps no undo step yet, and an earlier step of the paragraphs it changed no longer describes them: Undo
+// after it changes nothing rather than giving back a text that never stood there.
+TEST_F(ReplaceDlgTest, UndoAfterReplaceAllChangesNothing) {
+    QPointer<CReplaceDlg> dialog = OpenWith("alpha beta delta beta", "beta", "gamma");
+    ASSERT_TRUE(dialog);
+    dialog->Step(CReplaceDlg::MODE_FIND);
+    dialog->Step(CReplaceDlg::MODE_REPLACE);
+    dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+    Close(dialog);
+    const std::string replaced = SaveAndRead();
+    EXPECT_EQ(replaced, Latex("", "alpha gamma delta gamma"));
+    QApplication::setActiveWindow(m_view->window());
+    m_app->GetCommandRoute().Execute(ID_EDIT_UNDO);
+    EXPECT_EQ(SaveAndRead(), replaced);
+}
