@@ -8,10 +8,15 @@
 #include "editing/paragraph_edit_codes.h"
 #include "editing/proofing_session.h"
 #include "editing/tex_paragraph.h"
+#include "editing/undo_record.h"
+#include "editing/undo_span.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/search_state.h"
+
+#include <memory>
 
 namespace {
 
@@ -53,12 +58,39 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
         end = *this;
     const CEditRange passStart(*this);
     CEditRange redrawStart(*this);
+    // Replacing the match at hand is an edit the user can undo: what stood there comes back.
+    CUndoSpan span;
+    CCharString matchStart;
+    bool keepUndo = operation == CSearchState::OPERATION_REPLACE && replacement &&
+                    search->m_status == CSearchState::STATUS_FOUND && end.m_paragraph == m_paragraph;
+    if (keepUndo) {
+        m_cursor->DiscardUndoStep();
+        m_paragraph->CaptureUndoSpan(m_mark, end.m_mark, span);
+        matchStart = GetPositionText();
+    }
+    bool recorded = false;
     int found = CTexParagraphImpl::FIND_NONE;
     for (;;) {
         int changed = 0;
         const bool inLimit = limit.m_paragraph == m_paragraph;
         found = m_paragraph->FindReplaceStep(m_mark, end.m_mark, inLimit ? limit.m_mark : 0, *pattern, replacement,
                                              changed, *search, state);
+        if (changed && !keepUndo && !recorded) {
+            // Replace All keeps no step: the earlier one no longer describes the paragraph, so it goes.
+            m_cursor->DiscardUndoStep();
+            recorded = true;
+        }
+        if (changed && keepUndo) {
+            keepUndo = false;
+            recorded = true;
+            CEditMaterial material;
+            if (m_paragraph->KeepSpanRecord(span, material) && !material.text.IsEmpty()) {
+                auto record =
+                    std::make_unique<CUndoRecord>(CUndoRecord::UNDO_REPLACE_OBJECT, material.Clone(), matchStart);
+                record->SetExtentCount(1);
+                m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
+            }
+        }
         if (changed) {
             if (state) {
                 state->SetParagraph(nullptr);

@@ -234,7 +234,8 @@ int CTexParagraphImpl::FindMatch(int a, int b, int limit, CTexParagraph& pattern
                 start && end &&
                 (!limitPath || (forward ? end->IsBeforeOrEqual(*limitPath) : start->IsAfterOrEqual(*limitPath)));
     }
-    search.m_status = found ? CSearchState::STATUS_FOUND : CSearchState::STATUS_NONE;
+    // Each match counts once, also those Replace All goes past.
+    search.NoteFound(found);
     if (!found)
         return FIND_NONE;
     markA->SetPath(std::move(start));

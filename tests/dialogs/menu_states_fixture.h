@@ -48,7 +48,7 @@ caret	&Edit	6492	off
 caret	&Edit	6493	on
 caret	&Edit	6491	off
 caret	&Edit	57636	on
-caret	&Edit	57641	off
+caret	&Edit	57641	on
 caret	&Edit	6541	off
 caret	&Edit	6542	off
 caret	&Edit	6544	off
@@ -208,7 +208,7 @@ selection	&Edit	6492	on
 selection	&Edit	6493	on
 selection	&Edit	6491	off
 selection	&Edit	57636	on
-selection	&Edit	57641	off
+selection	&Edit	57641	on
 selection	&Edit	6541	off
 selection	&Edit	6542	off
 selection	&Edit	6544	off
@@ -368,7 +368,7 @@ every compute command	&Edit	6492	on
 every compute command	&Edit	6493	on
 every compute command	&Edit	6491	off
 every compute command	&Edit	57636	on
-every compute command	&Edit	57641	off
+every compute command	&Edit	57641	on
 every compute command	&Edit	6541	off
 every compute command	&Edit	6542	off
 every compute command	&Edit	6544	off

@@ -746,6 +746,47 @@ def find_session():
         os.chmod(path, 0o644)
 
 
+def replace_session():
+    """Edit > Replace: math x replaced by math y with Replace All; the text x stays, and the file saved holds it."""
+    original = b"\\documentclass{article}\n\\begin{document}\nText x and $x+1$ and $2x$.\n\\end{document}\n"
+    path = fixture_file("replace", "replace.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("replace.tex") is None:
+            return
+        key("alt+e")
+        key("e")
+        dialog = find_window("Replace", 10, whole=True)
+        check(dialog is not None, "Edit > Replace opens the replace dialog")
+        if dialog is None:
+            return
+        time.sleep(0.5)
+        for name in ("ctrl+m", "x"):
+            key(name)
+        # The replacement's pane lies below the pattern's, under its label.
+        geometry = run("xdotool", "getwindowgeometry", dialog)
+        x, y = (int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
+        pane = re.search(r"Geometry: (\d+)x(\d+)", geometry)
+        run("xdotool", "mousemove", str(x + 100), str(y + int(pane.group(2)) * 45 // 100), "click", "1")
+        time.sleep(0.5)
+        for name in ("ctrl+m", "y"):
+            key(name)
+        screenshot("replace-typed")
+        key("alt+a")
+        time.sleep(1)
+        screenshot("replace-report")
+        key("Return")
+        time.sleep(0.5)
+        key("Escape")
+        time.sleep(0.5)
+        check(find_window("Replace", 1, whole=True) is None, "Escape closes the replace dialog")
+        saved = save_and_read(path, original)
+        check(saved == original.replace(b"$x+1$ and $2x$", b"$y+1$ and $2y$"),
+              "every math x is y and the text x is kept: %r" % saved)
+    finally:
+        program.stop()
+
+
 def refused_file(name, make):
     """A file the program cannot open: a message names it, nothing is written, the program goes on."""
     folder = os.path.join(WORK, "refused-" + name.replace(".", "-"))
@@ -3368,6 +3409,7 @@ GROUPS = {
         menu_mnemonics_and_panes,
         read_only_session,
         find_session,
+        replace_session,
         zoom_dialog,
         saved_edits,
         tool_bars_session,

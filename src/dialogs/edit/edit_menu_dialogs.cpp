@@ -3,8 +3,10 @@
 #include "app/dialog_registry.h"
 #include "dialogs/edit/find_dlg.h"
 #include "dialogs/edit/paste_special_dlg.h"
+#include "dialogs/edit/replace_dlg.h"
 #include "view/view_dialog_keys.h"
 
 bool RegisterEditMenuDialogs(CDialogRegistry& dialogs) {
-    return dialogs.Register<FindDialog>(CFindDlg::Open) && dialogs.Register<PasteSpecialDialog>(CPasteSpecialDlg::Choose);
+    return dialogs.Register<FindDialog>(CFindDlg::Open) && dialogs.Register<ReplaceDialog>(CReplaceDlg::Open) &&
+           dialogs.Register<PasteSpecialDialog>(CPasteSpecialDlg::Choose);
 }

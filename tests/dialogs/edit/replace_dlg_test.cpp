@@ -1,0 +1,175 @@
+#include "../dialogs_fixture.h"
+
+#include "app/tesvik_doc.h"
+#include "dialogs/edit/replace_dlg.h"
+#include "editing/paragraph_edit_codes.h"
+#include "foundation/command_ids.h"
+#include "foundation/command_message.h"
+#include "foundation/search_state.h"
+#include "foundation/settings_store.h"
+
+#include <QCheckBox>
+#include <QPointer>
+#include <QPushButton>
+#include <string>
+
+namespace {
+
+class ReplaceDlgTest : public DialogsTest {
+protected:
+    // Edit Replace through the command road, as the menu runs it; the dialog that opened, or null.
+    CReplaceDlg* OpenReplace() {
+        QApplication::setActiveWindow(m_view->window());
+        m_view->setFocus();
+        if (!m_app->GetCommandRoute().Execute(ID_EDIT_REPLACE))
+            return nullptr;
+        QCoreApplication::processEvents();
+        const std::vector<CDlgFrameWnd*> frames = OpenFrames();
+        return frames.empty() ? nullptr : dynamic_cast<CReplaceDlg*>(frames.back()->GetDialog());
+    }
+    // A dialog over the body with the pattern and the replacement typed into its panes.
+    CReplaceDlg* OpenWith(const std::string& body, const char* pattern, const char* replacement) {
+        m_view = OpenView(body);
+        if (!m_view)
+            return nullptr;
+        CReplaceDlg* dialog = OpenReplace();
+        if (!dialog)
+            return nullptr;
+        for (const auto& [n, text] : {std::pair{0, pattern}, std::pair{1, replacement}}) {
+            dialog->Panes().GetPaneView(n)->setFocus();
+            QTest::keyClicks(dialog->Panes().GetPaneView(n), text);
+        }
+        return dialog;
+    }
+    std::string SaveAndRead() {
+        static_cast<CTesvikDoc*>(m_view->GetSource().owner)->OnFileSave();
+        return ReadFile("docs/a.tex");
+    }
+    void Close(QPointer<CReplaceDlg>& dialog) {
+        dialog->reject();
+        Settle();
+        EXPECT_FALSE(dialog);
+    }
+
+    CTesvikView* m_view = nullptr;
+};
+
+// Replace All searches forwards only: with "search backwards" ticked it is not offered at opening, after a click or
+// after a match; an edit of the pattern offers it again while the pattern is not empty.
+TEST_F(ReplaceDlgTest, ReplaceAllIsOfferedOnlyForwards) {
+    // A used dialog leaves its pattern for the next.
+    QPointer<CReplaceDlg> dialog = OpenWith("alpha beta gamma", "beta", "delta");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->GetReplaceAllButton()->isEnabled());
+    dialog->Step(CReplaceDlg::MODE_FIND);
+    Close(dialog);
+    ASSERT_TRUE(g_Settings->SetInt(CReplaceDlg::SECTION, 925, 1, SETTINGS_LEVEL_USER));
+    QApplication::setActiveWindow(m_view->window());
+    QTest::keyClick(m_view, Qt::Key_End);
+    dialog = OpenReplace();
+    ASSERT_TRUE(dialog);
+    QCheckBox* backward = dialog->GetOption(CReplaceDlg::CONTROL_BACKWARD);
+    EXPECT_TRUE(backward->isChecked());
+    EXPECT_TRUE(dialog->GetFindNextButton()->isEnabled()) << "the remembered pattern";
+    EXPECT_FALSE(dialog->GetReplaceAllButton()->isEnabled()) << "at opening";
+    EXPECT_FALSE(dialog->GetReplaceButton()->isEnabled());
+    dialog->GetOption(CReplaceDlg::CONTROL_CASE)->click();
+    EXPECT_FALSE(dialog->GetReplaceAllButton()->isEnabled()) << "after a click";
+    dialog->Step(CReplaceDlg::MODE_FIND);
+    ASSERT_EQ(dialog->GetSearchState().m_status, CSearchState::STATUS_FOUND);
+    EXPECT_TRUE(dialog->GetReplaceButton()->isEnabled());
+    EXPECT_FALSE(dialog->GetReplaceAllButton()->isEnabled()) << "after a match";
+    QTest::keyClick(dialog->Panes().GetPaneView(0), Qt::Key_End);
+    QTest::keyClicks(dialog->Panes().GetPaneView(0), "x");
+    EXPECT_TRUE(dialog->GetReplaceAllButton()->isEnabled()) << "after an edit of the pattern";
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(dialog->Panes().GetPaneView(0), Qt::Key_Backspace);
+    EXPECT_FALSE(dialog->GetReplaceAllButton()->isEnabled()) << "an empty pattern";
+    EXPECT_FALSE(dialog->GetReplaceButton()->isEnabled());
+    EXPECT_FALSE(dialog->GetFindNextButton()->isEnabled());
+    backward->click();
+    EXPECT_FALSE(dialog->GetReplaceAllButton()->isEnabled()) << "an empty pattern, forwards";
+    Close(dialog);
+}
+
+// Find Next, then Replace twice: both matches are replaced, the report says so, the saved file holds both, and one
+// Undo gives back the last.
+TEST_F(ReplaceDlgTest, ReplacingTwiceReportsSavesAndUndoes) {
+    QPointer<CReplaceDlg> dialog = OpenWith("alpha beta delta beta", "beta", "gamma");
+    ASSERT_TRUE(dialog);
+    dialog->Step(CReplaceDlg::MODE_FIND);
+    ASSERT_EQ(dialog->GetSearchState().m_status, CSearchState::STATUS_FOUND);
+    dialog->Step(CReplaceDlg::MODE_REPLACE);
+    ASSERT_EQ(dialog->GetSearchState().m_status, CSearchState::STATUS_FOUND);
+    EXPECT_TRUE(Shown().empty());
+    dialog->Step(CReplaceDlg::MODE_REPLACE);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"2 matches were found and replaced."});
+    EXPECT_FALSE(dialog->GetFindNextButton()->isEnabled());
+    Close(dialog);
+    EXPECT_EQ(SaveAndRead(), Latex("", "alpha gamma delta gamma"));
+    QApplication::setActiveWindow(m_view->window());
+    ASSERT_TRUE(m_app->GetCommandRoute().Execute(ID_EDIT_UNDO));
+    EXPECT_EQ(SaveAndRead(), Latex("", "alpha gamma delta beta"));
+}
+
+// Replace All replaces every match at once, text and mathematics alike, and keeps the pattern and the replacement
+// for the next dialog.
+TEST_F(ReplaceDlgTest, ReplaceAllReplacesEveryMatchAndIsRemembered) {
+    QPointer<CReplaceDlg> dialog = OpenWith("a beta b beta c beta", "beta", "gamma");
+    ASSERT_TRUE(dialog);
+    dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"3 matches were found and replaced."});
+    Close(dialog);
+    EXPECT_EQ(SaveAndRead(), Latex("", "a gamma b gamma c gamma"));
+    dialog = OpenReplace();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->Panes().IsPaneEmpty(0));
+    EXPECT_FALSE(dialog->Panes().IsPaneEmpty(1));
+    Close(dialog);
+}
+
+// A replacement whose paragraph format the pattern's paragraph refuses (request 53 answers 0) is reported and
+// changes nothing.
+TEST_F(ReplaceDlgTest, ARefusedReplacementChangesNothing) {
+    QPointer<CReplaceDlg> dialog = OpenWith("alpha beta", "beta", "gamma");
+    ASSERT_TRUE(dialog);
+    CCommandMessage tag = dialog->Panes().MessageFor(1, CODE_APPLY_TAG);
+    tag.SetString(0, "Section");
+    ASSERT_TRUE(dialog->Panes().SendToPane(1, tag));
+    for (const CReplaceDlg::Mode mode : {CReplaceDlg::MODE_REPLACE, CReplaceDlg::MODE_REPLACE_ALL}) {
+        dialog->Step(mode);
+        EXPECT_EQ(Shown(), std::vector<std::string>{"The replacement cannot stand in place of what is searched for: "
+                                                    "its paragraph format does not suit the pattern's."});
+        m_presenter->m_shown.clear();
+        EXPECT_EQ(QApplication::focusWidget(), dialog->Panes().GetPaneView(1));
+    }
+    Close(dialog);
+    EXPECT_EQ(SaveAndRead(), Latex("", "alpha beta"));
+}
+
+// Replace is refused on a read-only document.
+TEST_F(ReplaceDlgTest, AReadOnlyDocumentIsNotReplacedIn) {
+    m_view = OpenView("alpha beta", "docs/r.tex", true);
+    ASSERT_NE(m_view, nullptr);
+    EXPECT_FALSE(m_app->GetCommandRoute().QueryState(ID_EDIT_REPLACE).m_enabled);
+    EXPECT_EQ(OpenReplace(), nullptr);
+    EXPECT_TRUE(OpenFrames().empty());
+}
+
+} // namespace
+
+// Replace All keeps no undo step yet, and an earlier step of the paragraphs it changed no longer describes them: Undo
+// after it changes nothing rather than giving back a text that never stood there.
+TEST_F(ReplaceDlgTest, UndoAfterReplaceAllChangesNothing) {
+    QPointer<CReplaceDlg> dialog = OpenWith("alpha beta delta beta", "beta", "gamma");
+    ASSERT_TRUE(dialog);
+    dialog->Step(CReplaceDlg::MODE_FIND);
+    dialog->Step(CReplaceDlg::MODE_REPLACE);
+    dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+    Close(dialog);
+    const std::string replaced = SaveAndRead();
+    EXPECT_EQ(replaced, Latex("", "alpha gamma delta gamma"));
+    QApplication::setActiveWindow(m_view->window());
+    m_app->GetCommandRoute().Execute(ID_EDIT_UNDO);
+    EXPECT_EQ(SaveAndRead(), replaced);
+}
