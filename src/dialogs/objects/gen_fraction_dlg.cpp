@@ -11,8 +11,8 @@
 #include "view/object_tiles.h"
 #include "view/tesvik_view.h"
 
-#include <QDialogButtonBox>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 

@@ -115,7 +115,7 @@ CHorizontalSpaceDlg::CHorizontalSpaceDlg(CSpaceDescriptor& descriptor, int mode,
     const int unit = UnitOfLength(m_descriptor.lengthText);
     FillUnits(*m_unit, unit);
     SetUpLengthField(*m_length, kLengthMinimum, kLengthMaximum, m_descriptor.lengthText, unit);
-    m_factor->SetValues(0, kFactorMaximum, FixMulDiv(m_descriptor.fillAmount, kFactorOne, FIX_ONE), false, 0,
+    m_factor->SetValues(0, kFactorMaximum, FixMulDiv(m_descriptor.fillAmount, kFactorOne, FIX_ONE), false, ENTRY_DECIMAL,
                         kFactorMode);
     CheckFromDescriptor();
     ShowCustomSection(m_descriptor.IsSizedType());

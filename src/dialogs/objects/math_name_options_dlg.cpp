@@ -6,8 +6,8 @@
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 
-#include <QDialogButtonBox>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QVBoxLayout>
 
 CMathNameOptionsDlg::CMathNameOptionsDlg(int limits, bool addNewNames, QWidget* parent)

@@ -22,9 +22,9 @@ constexpr int kCaptionLimit = 30;
 enum : int { FIELD_RAISE = 1, FIELD_WIDTH = 2, FIELD_HEIGHT = 3 };
 
 // The descriptor's text of each field, in the order lift, width, height.
-CCharString* RuleTexts(CSpaceDescriptor& descriptor, int index) {
-    CCharString* texts[] = {&descriptor.vlengthText, &descriptor.lengthText, &descriptor.heightText};
-    return texts[index];
+template <typename Descriptor>
+auto& RuleText(Descriptor& descriptor, int index) {
+    return index == 0 ? descriptor.vlengthText : index == 1 ? descriptor.lengthText : descriptor.heightText;
 }
 
 struct RuleFieldSpec {
@@ -57,7 +57,7 @@ CRuleDlg::CRuleDlg(CSpaceDescriptor& descriptor, int mode, QWidget* parent)
         grid->addWidget(m_fields[index].label, index, 0);
         grid->addWidget(m_fields[index].edit, index, 1);
         grid->setColumnMinimumWidth(2, CSpinEdit::BUTTON_GAP + CSpinEdit::BUTTON_WIDTH);
-        SetUpLengthField(*m_fields[index].edit, spec.minimum, "22in", *RuleTexts(m_descriptor, index), unit);
+        SetUpLengthField(*m_fields[index].edit, spec.minimum, "22in", RuleText(m_descriptor, index), unit);
     }
     grid->addWidget(MakeObjectLabel(this, STRING_UNIT_LABEL, 6012), 3, 0);
     grid->addWidget(m_unit, 3, 1);
@@ -78,7 +78,7 @@ void CRuleDlg::accept() {
             m_fields[index].edit->ReportInvalidEx(this, m_fields[index].label);
             return;
         }
-        *RuleTexts(m_descriptor, index) = text;
+        RuleText(m_descriptor, index) = text;
     }
     QDialog::accept();
 }
@@ -89,16 +89,15 @@ void CRuleDlg::LoadDefaults(int section, int key, CSpaceDescriptor& descriptor) 
         // A field left empty keeps the descriptor's own length.
         for (int index = 0; index < 3; ++index)
             if (const CCharString text = value.Text(FIELD_RAISE + index); !text.IsEmpty())
-                *RuleTexts(descriptor, index) = text;
+                RuleText(descriptor, index) = text;
     }
     descriptor.fillKind = CSpaceDescriptor::FILL_PLAIN;
 }
 
 void CRuleDlg::SaveDefaults(int section, int key, const CSpaceDescriptor& descriptor) {
-    CSpaceDescriptor copy = descriptor;
     CRememberedFields value;
     for (int index = 0; index < 3; ++index)
-        value.Set(FIELD_RAISE + index, *RuleTexts(copy, index));
+        value.Set(FIELD_RAISE + index, RuleText(descriptor, index));
     value.Write(section, key);
 }
 
