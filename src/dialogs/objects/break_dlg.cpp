@@ -63,6 +63,7 @@ CBreakDlg::CBreakDlg(CSpaceDescriptor& descriptor, int mode, QWidget* parent)
       m_length(MakeNumberField(m_custom, LENGTH_ID, LENGTH_SPIN_ID)), m_unit(new CUnitCombo(m_custom)) {
     m_variants = std::make_unique<CChoiceGroup>(m_custom, STRING_BREAK_VARIANTS, VARIANT_FIRST_ID);
     m_unit->setObjectName(QString::number(UNIT_ID));
+    m_lengthLabel->setBuddy(m_length);
     SetPipeCaption(*this, STRING_BREAK_TITLE, mode != 0 ? 1 : 0, kCaptionLimit);
 
     auto* lengthRow = new QHBoxLayout;

@@ -81,6 +81,9 @@ CHorizontalSpaceDlg::CHorizontalSpaceDlg(CSpaceDescriptor& descriptor, int mode,
     m_fillStyles = std::make_unique<CChoiceGroup>(m_fillBox, STRING_FILL_STYLES, FILL_STYLE_FIRST_ID);
     m_variants = std::make_unique<CChoiceGroup>(m_custom, STRING_HSPACE_BREAKS, VARIANT_FIRST_ID);
     m_unit->setObjectName(QString::number(UNIT_ID));
+    m_lengthLabel->setBuddy(m_length);
+    m_factorLabel->setBuddy(m_factor);
+    m_unitLabel->setBuddy(m_unit);
     m_fillBox->setObjectName(QString::number(FILL_STYLES_ID));
     m_sample->setObjectName(QString::number(SAMPLE_ID));
     SetPipeCaption(*this, STRING_HSPACE_TITLE, m_mode == 1 ? 1 : 0, kCaptionLimit);

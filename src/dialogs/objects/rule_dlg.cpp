@@ -54,12 +54,15 @@ CRuleDlg::CRuleDlg(CSpaceDescriptor& descriptor, int mode, QWidget* parent)
         const RuleFieldSpec& spec = kRuleFields[index];
         m_fields[index] = {MakeObjectLabel(this, spec.label, spec.labelId),
                            MakeNumberField(this, spec.editId, spec.spinId)};
+        m_fields[index].label->setBuddy(m_fields[index].edit);
         grid->addWidget(m_fields[index].label, index, 0);
         grid->addWidget(m_fields[index].edit, index, 1);
         grid->setColumnMinimumWidth(2, CSpinEdit::BUTTON_GAP + CSpinEdit::BUTTON_WIDTH);
         SetUpLengthField(*m_fields[index].edit, spec.minimum, "22in", RuleText(m_descriptor, index), unit);
     }
-    grid->addWidget(MakeObjectLabel(this, STRING_UNIT_LABEL, 6012), 3, 0);
+    QLabel* unitLabel = MakeObjectLabel(this, STRING_UNIT_LABEL, 6012);
+    unitLabel->setBuddy(m_unit);
+    grid->addWidget(unitLabel, 3, 0);
     grid->addWidget(m_unit, 3, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

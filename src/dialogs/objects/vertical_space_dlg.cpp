@@ -47,6 +47,7 @@ CVerticalSpaceDlg::CVerticalSpaceDlg(CSpaceDescriptor& descriptor, int mode, QWi
       m_length(MakeNumberField(m_custom, LENGTH_ID, LENGTH_SPIN_ID)), m_unit(new CUnitCombo(m_custom)) {
     m_variants = std::make_unique<CChoiceGroup>(m_custom, STRING_VSPACE_BREAKS, VARIANT_FIRST_ID);
     m_unit->setObjectName(QString::number(UNIT_ID));
+    m_lengthLabel->setBuddy(m_length);
     SetPipeCaption(*this, STRING_VSPACE_TITLE, mode == 1 ? 1 : 0, kCaptionLimit);
 
     auto* lengthRow = new QHBoxLayout;
