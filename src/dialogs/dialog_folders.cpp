@@ -4,6 +4,7 @@
 #include "dialogs/edit/edit_menu_dialogs.h"
 #include "dialogs/file/file_menu_dialogs.h"
 #include "dialogs/help/help_menu_dialogs.h"
+#include "dialogs/objects/object_menu_dialogs.h"
 #include "dialogs/tools/tools_menu_dialogs.h"
 #include "dialogs/typeset/typeset_menu_dialogs.h"
 #include "dialogs/view/view_menu_dialogs.h"
@@ -17,5 +18,6 @@ bool RegisterDialogs(CDialogRegistry& dialogs) {
     registered = RegisterTypesetMenuDialogs(dialogs) && registered;
     registered = RegisterComputeMenuDialogs(dialogs) && registered;
     registered = RegisterViewMenuDialogs(dialogs) && registered;
+    registered = RegisterObjectMenuDialogs(dialogs) && registered;
     return registered;
 }

@@ -29,6 +29,8 @@ struct GenFractionDialogData {
     int leftTile = 0;
     int rightTile = 0;
     bool delimiters = false;
+    // The caption's alternative: 0 for a new fraction, 1 for one that asked for its properties.
+    int captionPart = 0;
 };
 
 // The big operator dialog: the operator's tile and its two options.

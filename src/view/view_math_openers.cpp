@@ -29,6 +29,7 @@ bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
     }
     const bool change = IsObjectRequest(request);
     GenFractionDialogData data;
+    data.captionPart = change ? 1 : 0;
     if (change) {
         data.lineType = request->GetUnsignedOr(1, 1);
         data.second = request->GetUnsignedOr(2);
@@ -39,6 +40,8 @@ bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
             data.delimiters = true;
         }
     } else {
+        // A new generalized fraction starts with its delimiters on.
+        data.delimiters = true;
         data.lineType = RememberedChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_LINE_TYPE, 1);
         data.second = RememberedChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_SIZE, 0);
         data.leftTile =

@@ -68,13 +68,13 @@ caret	&Insert > &Objects	6504	off
 caret	&Insert > &Objects	6505	off
 caret	&Insert > &Objects	6506	off
 caret	&Insert > &Objects	6507	off
-caret	&Insert > &Objects	6508	off
+caret	&Insert > &Objects	6508	on
 caret	&Insert > &Objects	6509	off
-caret	&Insert > &Objects	6510	off
-caret	&Insert > &Objects	6511	off
-caret	&Insert > &Objects	6512	off
-caret	&Insert > &Objects	6513	off
-caret	&Insert > &Objects	6514	off
+caret	&Insert > &Objects	6510	on
+caret	&Insert > &Objects	6511	on
+caret	&Insert > &Objects	6512	on
+caret	&Insert > &Objects	6513	on
+caret	&Insert > &Objects	6514	on
 caret	&Insert > &Objects	6515	off
 caret	&Insert > &Objects	6516	off
 caret	&Insert > Fi&elds	6519	off
@@ -228,13 +228,13 @@ selection	&Insert > &Objects	6504	off
 selection	&Insert > &Objects	6505	off
 selection	&Insert > &Objects	6506	off
 selection	&Insert > &Objects	6507	off
-selection	&Insert > &Objects	6508	off
+selection	&Insert > &Objects	6508	on
 selection	&Insert > &Objects	6509	off
-selection	&Insert > &Objects	6510	off
-selection	&Insert > &Objects	6511	off
-selection	&Insert > &Objects	6512	off
-selection	&Insert > &Objects	6513	off
-selection	&Insert > &Objects	6514	off
+selection	&Insert > &Objects	6510	on
+selection	&Insert > &Objects	6511	on
+selection	&Insert > &Objects	6512	on
+selection	&Insert > &Objects	6513	on
+selection	&Insert > &Objects	6514	on
 selection	&Insert > &Objects	6515	off
 selection	&Insert > &Objects	6516	off
 selection	&Insert > Fi&elds	6519	off
@@ -388,13 +388,13 @@ every compute command	&Insert > &Objects	6504	off
 every compute command	&Insert > &Objects	6505	off
 every compute command	&Insert > &Objects	6506	off
 every compute command	&Insert > &Objects	6507	off
-every compute command	&Insert > &Objects	6508	off
+every compute command	&Insert > &Objects	6508	on
 every compute command	&Insert > &Objects	6509	off
-every compute command	&Insert > &Objects	6510	off
-every compute command	&Insert > &Objects	6511	off
-every compute command	&Insert > &Objects	6512	off
-every compute command	&Insert > &Objects	6513	off
-every compute command	&Insert > &Objects	6514	off
+every compute command	&Insert > &Objects	6510	on
+every compute command	&Insert > &Objects	6511	on
+every compute command	&Insert > &Objects	6512	on
+every compute command	&Insert > &Objects	6513	on
+every compute command	&Insert > &Objects	6514	on
 every compute command	&Insert > &Objects	6515	off
 every compute command	&Insert > &Objects	6516	off
 every compute command	&Insert > Fi&elds	6519	off

@@ -1,3 +1,4 @@
+#include "answer_recording_view.h"
 #include "documents_fixture.h"
 
 #include "app/dialog_registry.h"
@@ -17,19 +18,6 @@
 #include <vector>
 
 namespace {
-
-// A document view that keeps a copy of each insertion, change and split it runs, then runs it as the view does.
-class CAnswerRecordingView : public CTesvikView {
-public:
-    using CTesvikView::CTesvikView;
-    int ExecuteRequest(CCommandMessage& request) override {
-        const int code = request.GetCode();
-        if (code == CMD_INSERT_OBJECT || code == CMD_DECORATE || code == CMD_SPLIT)
-            m_answers.push_back(request);
-        return CTesvikView::ExecuteRequest(request);
-    }
-    std::vector<CCommandMessage> m_answers;
-};
 
 // A modeless dialog that only notes that its frame was asked for.
 // A modeless dialog that has opened owns itself until its window closes; the shown test dialogs stay here until the
@@ -73,15 +61,7 @@ protected:
     }
     void SetUp() override {
         DocumentsTest::SetUp();
-        Documents().SetViewFactory([](CTesvikDoc& document) -> CDocumentView* {
-            CViewSource source;
-            source.document = &document;
-            source.content = document.GetContent();
-            source.styles = document.GetDocStyleTable();
-            source.contentEditor = document.EditorKey();
-            source.owner = &document;
-            return new CAnswerRecordingView(source);
-        });
+        Documents().SetViewFactory(MakeAnswerRecordingView);
         m_app->GetMainFrame()->show();
     }
     // Installs the dialogs before the document opens: the view's commands follow what is installed then.

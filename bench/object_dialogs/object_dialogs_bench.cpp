@@ -1,0 +1,124 @@
+// The horizontal space dialog as the user opens it, offscreen: from the view's request to the dialog's first paint,
+// against a median of 150 ms. Prints the median and the 95th percentile.
+
+#include "../window/bench_folders.h"
+
+#include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
+#include "app/vmr_multi_doc_template.h"
+#include "dialogs/dialog_folders.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "platform/modal/modal_seam.h"
+#include "view/document_view_factory.h"
+#include "view/tesvik_view.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 40;
+constexpr int kWaitLimitMs = 2000;
+constexpr double kMedianLimitMs = 150.0;
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "object_dialogs_bench: %s\n", what);
+    return 1;
+}
+
+// Notes the first paint of the dialog it watches.
+class CFirstPaint : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+double Median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+double Percentile95(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[(samples.size() * 95 + 99) / 100 - 1];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchFolders folders("object_dialogs_bench");
+    if (!folders.IsReady())
+        return Fail("no temporary folder could be made");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string path = folders.Path("docs/spaces.tex").string();
+    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n";
+
+    std::vector<std::string> arguments = {argc > 0 ? argv[0] : "object_dialogs_bench", path};
+    std::vector<char*> programArgv;
+    for (std::string& argument : arguments)
+        programArgv.push_back(argument.data());
+    programArgv.push_back(nullptr);
+    int programArgc = static_cast<int>(arguments.size());
+    CTesvikApp app(programArgc, programArgv.data());
+    app.SetViewFactory(MakeDocumentViewFactory());
+    RegisterDialogs(app.GetDialogs());
+    if (!app.InitInstance())
+        return Fail("the program did not start");
+    CTesvikDoc* document =
+        app.GetDocTemplate()->GetDocuments().empty() ? nullptr : app.GetDocTemplate()->GetDocuments().front();
+    auto* view =
+        document && document->FirstView() ? static_cast<CTesvikView*>(document->FirstView()->GetWidget()) : nullptr;
+    if (!view) {
+        app.ExitInstance();
+        return Fail("the document did not open");
+    }
+
+    QElapsedTimer clock;
+    std::vector<double> samples;
+    bool timedOut = false;
+    // The user's first sight of the dialog ends each round; Cancel sends nothing.
+    SetModalAnswerer([&](QDialog& dialog) {
+        CFirstPaint paint;
+        dialog.installEventFilter(&paint);
+        dialog.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!paint.painted && waited.elapsed() < kWaitLimitMs)
+            QCoreApplication::processEvents();
+        timedOut = timedOut || !paint.painted;
+        samples.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        dialog.removeEventFilter(&paint);
+        dialog.hide();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    for (int round = 0; round < kRounds; ++round) {
+        // A horizontal space's own request without its descriptor: the dialog of a new space.
+        CCommandMessage request(CMD_SPACE_PROPERTIES, nullptr);
+        request.SetUnsigned(0, 0);
+        clock.start();
+        view->ExecuteRequest(request);
+    }
+    SetModalAnswerer(nullptr);
+    app.ExitInstance();
+    if (timedOut || samples.size() != static_cast<size_t>(kRounds))
+        return Fail("the dialog did not paint for every request");
+    const double median = Median(samples);
+    std::printf("horizontal space dialog, request to first paint: median %.1f ms, 95th percentile %.1f ms "
+                "(limit: median %.0f ms)\n",
+                median, Percentile95(samples), kMedianLimitMs);
+    return median < kMedianLimitMs ? 0 : 1;
+}

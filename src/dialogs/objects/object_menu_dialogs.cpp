@@ -1,0 +1,35 @@
+#include "dialogs/objects/object_menu_dialogs.h"
+
+#include "app/dialog_registry.h"
+#include "dialogs/objects/alignment_dlg.h"
+#include "dialogs/objects/break_dlg.h"
+#include "dialogs/objects/fraction_dlg.h"
+#include "dialogs/objects/gen_fraction_dlg.h"
+#include "dialogs/objects/horizontal_space_dlg.h"
+#include "dialogs/objects/math_name_dlg.h"
+#include "dialogs/objects/radical_dlg.h"
+#include "dialogs/objects/rule_dlg.h"
+#include "dialogs/objects/space_defaults_dlg.h"
+#include "dialogs/objects/vertical_space_dlg.h"
+#include "view/object_dialog_keys.h"
+
+namespace {
+
+template <typename Dialog>
+SpaceDialogEntry SpaceEntry() {
+    return SpaceDialogEntry{Dialog::Run, Dialog::LoadDefaults, Dialog::SaveDefaults};
+}
+
+} // namespace
+
+bool RegisterObjectMenuDialogs(CDialogRegistry& dialogs) {
+    return dialogs.Register<HorizontalSpaceDialog>(SpaceEntry<CHorizontalSpaceDlg>()) &&
+           dialogs.Register<VerticalSpaceDialog>(SpaceEntry<CVerticalSpaceDlg>()) &&
+           dialogs.Register<RuleDialog>(SpaceEntry<CRuleDlg>()) && dialogs.Register<BreakDialog>(SpaceEntry<CBreakDlg>()) &&
+           dialogs.Register<SpaceDefaultsDialog>(CSpaceDefaultsDlg::Run) &&
+           dialogs.Register<FractionDialog>(CFractionDlg::Run) &&
+           dialogs.Register<GeneralizedFractionDialog>(CGenFractionDlg::Run) &&
+           dialogs.Register<RadicalDialog>(CRadicalDlg::Run) &&
+           dialogs.Register<ArrayAlignmentDialog>(CAlignmentDlg::Run) &&
+           dialogs.Register<FunctionDialog>(CMathNameDlg::Run);
+}
