@@ -122,6 +122,10 @@ void CScriptedCasSession::StopEngine(int engine) {
         m_engine = ENGINE_NONE;
 }
 
+void CScriptedCasSession::ReleasePlot(CPlotRecord& /*record*/) {
+    Log("release plot");
+}
+
 void CScriptedCasSession::ReapplyDefinitions(CDocumentHost* document) {
     Log("reapply " + DocumentName(document));
 }

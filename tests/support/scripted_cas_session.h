@@ -15,7 +15,7 @@
 //   not be built), "write <mode in hex> <text>", "library", "evaluate <text>", "store <name> <kind> <document>",
 //   "clear pending", "clear <document>", "reapply <document>", "refresh <document>", "load <document>", "save <document>",
 //   "columns <n>", "user <option> <value>", "engine <option> <value>", "restore <document>", "keep <document>",
-//   "select <engine>", "stop <engine>".
+//   "select <engine>", "stop <engine>", "release plot".
 // A write line holds " cleared " in place of the blank after the mode once the first output option was cleared.
 // A document is logged as "doc" for the host of m_document and "other" for any other one (null included).
 // Computations write, in the engine's syntax, the operation's scripted command or "<operation>:<LaTeX of the object
@@ -65,6 +65,9 @@ public:
     void SetPendingDefinitionKind(int kind) override { m_pendingKind = kind; }
     int GetVectorShape() const override { return m_vectorShape; }
     void SetVectorShape(int shape) override { m_vectorShape = shape; }
+
+    // Logs "release plot".
+    void ReleasePlot(CPlotRecord& record) override;
 
     // The log lines that begin with the prefix.
     std::vector<std::string> Logged(const std::string& prefix) const;
