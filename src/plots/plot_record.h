@@ -193,7 +193,7 @@ public:
     const CDecimalRange* FindRange(int axis, int n) const;
     bool GetRange(int axis, int n, CDecimalRange& out, bool inLog) const;
     bool SetRange(int axis, int n, const CDecimalRange& range, bool inLog);
-    void SetRangeFromTexts(int axis, int n, const char* low, const char* high, bool inLog);
+    bool SetRangeFromTexts(int axis, int n, const char* low, const char* high, bool inLog);
     // The two bounds as "low..high" (format 1) or "low, high"; empty when either is missing.
     CCharString GetRangeText(int axis, int n, int format, bool inLog) const;
     // For every logarithmic view axis still empty, the view from the variable range; then each view's cached width.

@@ -93,8 +93,8 @@ bool CPlotRecord::SetRange(int axis, int n, const CDecimalRange& range, bool inL
     return value.SetElement(PV_RANGE, k, stored);
 }
 
-void CPlotRecord::SetRangeFromTexts(int axis, int n, const char* low, const char* high, bool inLog) {
-    SetRange(axis, n, CDecimalRange(CDecimal(low), CDecimal(high)), inLog);
+bool CPlotRecord::SetRangeFromTexts(int axis, int n, const char* low, const char* high, bool inLog) {
+    return SetRange(axis, n, CDecimalRange(CDecimal(low), CDecimal(high)), inLog);
 }
 
 CCharString CPlotRecord::GetRangeText(int axis, int n, int format, bool inLog) const {
