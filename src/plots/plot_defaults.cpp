@@ -201,7 +201,7 @@ void Fill2DItemDefaults(CDocumentHost* document, int type, CPlotAttributeMap& ma
         SetIntegerIfAbsent(map, PA_DISCONT_BEHAVIOR, graph ? (Get2D(document, PLOT_2D_DISCONTINUITY) & 6) | 1 : 0);
     }
     if ((type == PT_POLAR || type == PT_POLAR_PARAMETRIC) && !map.contains(PA_COORDINATE_SYSTEM))
-        map[PA_COORDINATE_SYSTEM].SetCoordSystemIndex(1);
+        map[PA_COORDINATE_SYSTEM].SetCoordSystemIndex(PCOORD_POLAR);
 }
 
 void Fill3DItemDefaults(CDocumentHost* document, int type, const PlotObjectStyle& style, CPlotAttributeMap& map) {
@@ -227,9 +227,9 @@ void Fill3DItemDefaults(CDocumentHost* document, int type, const PlotObjectStyle
         SetChoiceIfAbsent(map, PA_POINT_STYLE, Get3D(document, PLOT_3D_POINT_STYLE));
     if (!map.contains(PA_COORDINATE_SYSTEM)) {
         if (type == PT_CYLINDRICAL)
-            map[PA_COORDINATE_SYSTEM].SetCoordSystemIndex(5);
+            map[PA_COORDINATE_SYSTEM].SetCoordSystemIndex(PCOORD_CYLINDRICAL);
         else if (type == PT_SPHERICAL)
-            map[PA_COORDINATE_SYSTEM].SetCoordSystemIndex(7);
+            map[PA_COORDINATE_SYSTEM].SetCoordSystemIndex(PCOORD_SPHERICAL);
     }
 }
 

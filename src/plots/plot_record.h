@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,24 @@ public:
     void SetPointStyle(int n, int choice) { SetChoice(n, PA_POINT_STYLE, choice); }
     void SetPointStyleByName(int n, const char* name);
     void SetLineWidth(int n, int width);
+    void SetNumApproxIntBoxes(int n, int count);
+    void SetApproxIntBoxType(int n, int choice) { SetChoice(n, PA_APPROX_INT_BOX_TYPE, choice); }
+    // The choice of the attribute's choice list the text names (-1 for none).
+    void SetApproxIntBoxTypeText(int n, const char* text);
+    void SetCoordinateSystemText(int n, const CCharString& text);
+    // Only for the scene (0) or an existing item.
+    void SetCurveColorText(int n, const CCharString& text) { SetColorText(n, PA_CURVE_COLOR, text); }
+    void SetSurfaceColorText(int n, const CCharString& text) { SetColorText(n, PA_SURFACE_COLOR, text); }
+    // The grid of a plane plot in gridSize2d, else in gridSize3d.
+    void SetGridSizes(int n, std::span<const int32_t> sizes);
+    // Element k (below the dimension count) of the grid already in item n's own map (the scene's for 0), else of a
+    // new grid that is 0 elsewhere.
+    void SetGridSizeComponent(int n, int k, int32_t size);
+    void SetPtsPerImageCurve(int n, std::span<const int32_t> counts);
+    void SetPtsPerImageCurveComponent(int n, int k, int32_t count);
+    // The view's axes style by its name, or its alternative name; only for a plot of the matching dimensions.
+    void SetAxesStyle2DByName(const char* name);
+    void SetAxesStyle3DByName(const char* name);
     // The new discontinuity bits into an existing value; answers its old value, 0 when a new one was made.
     int SetDiscontBehavior(int n, int value);
     // A plot style word of the engine's table: surface style, mesh and curve style as the item draws.
@@ -186,6 +205,13 @@ public:
     int GetDiscontBehavior(int n) const;
     bool HasDiscontinuities(int n) const;
     int GetCoordinateSystemIndex(int n) const;
+    bool IsPointPlot(int n) const { return GetChoiceValue(n, PA_CURVE_STYLE) == 2; }
+    // Item n's (the scene's for 0) own values.
+    int GetNumApproxIntBoxes(int n) const;
+    int GetApproxIntBoxType(int n) const;
+    // The effective integers; empty when there are none.
+    std::span<const int32_t> GetGridSizes(int n) const;
+    std::span<const int32_t> GetPtsPerImageCurve(int n) const;
     int GetPlotStyleCode(int n) const;
 
     // Ranges: axes 0-2 the variable ranges of item n (the scene for 0), axes 3-5 the view ranges of x, y, z. A
@@ -196,8 +222,36 @@ public:
     bool SetRangeFromTexts(int axis, int n, const char* low, const char* high, bool inLog);
     // The two bounds as "low..high" (format 1) or "low, high"; empty when either is missing.
     CCharString GetRangeText(int axis, int n, int format, bool inLog) const;
+    // One bound written with at most `digits` digits; empty when it or the range is missing.
+    CCharString GetRangeLowText(int axis, int n, int digits, bool inLog) const;
+    CCharString GetRangeHighText(int axis, int n, int digits, bool inLog) const;
+    // One bound of the range (a null text empties it); without a range, a range whose bounds are both the text.
+    void SetRangeLowText(int axis, int n, const char* text, bool inLog) { SetRangeBoundText(axis, n, text, inLog, false); }
+    void SetRangeHighText(int axis, int n, const char* text, bool inLog) { SetRangeBoundText(axis, n, text, inLog, true); }
+    // The views of the axes the user did not set take the engine's visible ranges; false when the record holds no
+    // engine plot or the engine does not answer.
+    bool SyncViewFromEngine();
+    // Variable ranges and views made to agree: a view the user set wins over a variable range (always when
+    // `viewsWin`, else where the range was not set explicitly); otherwise a set variable range widens the view.
+    void SyncRanges(bool viewsWin);
     // For every logarithmic view axis still empty, the view from the variable range; then each view's cached width.
     int SyncLogViews();
+
+    // What the engines' command writers hand on. The ids of the scene's attributes, and of an item's of the style.
+    void SceneAttributeIds(std::vector<int>& ids) const;
+    void ItemAttributeIds(const PlotObjectStyle& style, std::vector<int>& ids) const;
+    void ItemAttributeIdsOf(int n, std::vector<int>& ids) const { ItemAttributeIds(GetItemStyle(n), ids); }
+    // The value the scene hands on for the id, made from the view, the scene and the record's own fields; false for
+    // nothing.
+    bool ResolveSceneAttribute(int id, CPlotValue& out) const;
+    // Item n's effective value, else the scene's resolved one; false for a missing item or an id its style does not
+    // use.
+    bool ResolveItemAttribute(int n, int id, CPlotValue& out) const;
+    // Stores every id that resolves into the map; whether any did.
+    bool CollectSceneAttributes(const std::vector<int>& ids, CPlotAttributeMap& map) const;
+    // The same for item n, removing from the map the ids its style does not use.
+    bool CollectItemAttributes(int n, const std::vector<int>& ids, CPlotAttributeMap& map) const;
+    void RemoveIrrelevantAttributes(int n, CPlotAttributeMap& map) const;
 
 private:
     void SetVarName(int v, const char* name);
@@ -205,6 +259,12 @@ private:
     void SetVarDisplayName(int v, const char* text, uint16_t length);
     void SetChoice(int n, int id, int choice);
     void SetChoiceByName(int n, int id, unsigned table, const char* name);
+    void SetColorText(int n, int id, const CCharString& text);
+    void SetIntegers(int n, int id, std::span<const int32_t> values);
+    void SetIntegerComponent(int n, int id, int k, int32_t value);
+    void SetAxesStyleByName(int id, unsigned table, const char* name);
+    // Item n's own map (the scene's for 0); null for a missing item.
+    CPlotAttributeMap* OwnMap(int n);
     // The item of index n, counting 0 as the first (the walks over the list itself).
     CPlotItem* ItemAtOrFirst(int n) const;
     // A new item of the record's type with its defaults and the expression; appended.
@@ -213,6 +273,8 @@ private:
     CPlotAttributeMap* RangeMap(int axis, int n);
     const CPlotAttributeMap* RangeMap(int axis, int n) const;
     int RangeAttribute(int axis) const;
+    void SetRangeBoundText(int axis, int n, const char* text, bool inLog, bool high);
+    CCharString GetRangeBoundText(int axis, int n, int digits, bool inLog, bool high) const;
     // Brings the cached width of the view range of the axis up to date (3 digits); nothing for an empty range.
     void UpdateViewWidth(int axis);
 

@@ -1,6 +1,9 @@
+#include "foundation/cas_session.h"
+#include "foundation/settings_store.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_record.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -134,4 +137,95 @@ int CPlotRecord::SyncLogViews() {
         UpdateViewWidth(axis);
     }
     return dimensions;
+}
+
+CCharString CPlotRecord::GetRangeBoundText(int axis, int n, int digits, bool inLog, bool high) const {
+    CDecimalRange range;
+    CCharString text;
+    if (GetRange(axis, n, range, inLog))
+        (high ? range.GetHigh() : range.GetLow()).ToText(text, digits, false);
+    return text;
+}
+
+CCharString CPlotRecord::GetRangeLowText(int axis, int n, int digits, bool inLog) const {
+    return GetRangeBoundText(axis, n, digits, inLog, false);
+}
+
+CCharString CPlotRecord::GetRangeHighText(int axis, int n, int digits, bool inLog) const {
+    return GetRangeBoundText(axis, n, digits, inLog, true);
+}
+
+void CPlotRecord::SetRangeBoundText(int axis, int n, const char* text, bool inLog, bool high) {
+    const CDecimalRange* existing = FindRange(axis, n);
+    if (!existing) {
+        if (text)
+            SetRangeFromTexts(axis, n, text, text, inLog);
+        return;
+    }
+    CDecimal bound(text);
+    const bool logAxis = IsLogViewAxis(axis);
+    if (bound.IsSet() && logAxis != inLog)
+        bound = logAxis ? bound.Log10() : bound.Pow10();
+    CDecimalRange updated = *existing;
+    (high ? updated.High() : updated.Low()) = bound;
+    updated.UpdateWidth();
+    (*RangeMap(axis, n))[RangeAttribute(axis)].SetElement(PV_RANGE, axis % AXIS_VIEW_X, updated);
+}
+
+bool CPlotRecord::SyncViewFromEngine() {
+    CCharString answer;
+    if (m_state != STATE_ENGINE_PLOT || !g_CasSession || g_CasSession->PlotViewRanges(*this, answer) < 0)
+        return false;
+    // At most 255 characters, each bound at most 31.
+    const std::string text(answer.GetString(), std::min<size_t>(answer.GetLength(), 255));
+    const CCharString fields(text.c_str());
+    const auto field = [&fields](int n) {
+        CCharString item;
+        CSettingsStore::GetListItem(fields, n, item);
+        return std::string(item.GetString()).substr(0, 31);
+    };
+    for (int k = 0; k < GetDimensionCount(); ++k) {
+        const int axis = AXIS_VIEW_X + k;
+        const std::string low = field(2 * k + 1);
+        const std::string high = field(2 * k + 2);
+        if (optionBits & (VIEW_SET_X << k))
+            continue;
+        const CDecimalRange range = low.empty() || high.empty()
+                                        ? CDecimalRange()
+                                        : CDecimalRange(CDecimal(low.c_str()), CDecimal(high.c_str()));
+        SetRange(axis, 0, range, IsLogViewAxis(axis));
+    }
+    SyncLogViews();
+    return true;
+}
+
+void CPlotRecord::SyncRanges(bool viewsWin) {
+    const int mask = GetPlotAxesMask();
+    const int dimensionBits = (IsPlotType2D() ? VIEW_SET_X | VIEW_SET_Y : VIEW_SET_BITS);
+    const bool allViews = (optionBits & dimensionBits) == dimensionBits;
+    for (int n = 0; n <= GetItemCount(); ++n) {
+        for (int k = 0; k < 3; ++k) {
+            const int viewAxis = AXIS_VIEW_X + k;
+            const bool logAxis = IsLogViewAxis(viewAxis);
+            const CDecimalRange* viewFound = FindRange(viewAxis, 0);
+            const CDecimalRange* rangeFound = FindRange(k, n);
+            const bool hasView = viewFound && !IsEmptyRange(*viewFound);
+            const bool hasRange = rangeFound && !IsEmptyRange(*rangeFound);
+            const bool rangeSet = (GetRangeSetBits(n) & (1 << k)) != 0;
+            if (hasView && (mask & (1 << k)) && (optionBits & (VIEW_SET_X << k)) && (viewsWin || !rangeSet)) {
+                SetRange(k, n, CDecimalRange(*viewFound), logAxis);
+            } else if (hasRange && rangeSet && !allViews) {
+                if (hasView) {
+                    CDecimalRange widened = *viewFound;
+                    const CDecimalRange range = *rangeFound;
+                    widened.Include(logAxis ? CDecimalRange(range.GetLow().Log10(), range.GetHigh().Log10()) : range);
+                    SetRange(viewAxis, 0, widened, logAxis);
+                } else {
+                    SetRange(viewAxis, 0, CDecimalRange(*rangeFound), false);
+                }
+            }
+        }
+    }
+    if (!allViews)
+        optionBits &= ~VIEW_SET_BITS;
 }

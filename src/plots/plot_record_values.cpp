@@ -3,6 +3,8 @@
 #include "plots/plot_name_tables.h"
 #include "plots/plot_record.h"
 
+#include <vector>
+
 namespace {
 
 int FirstInteger(const CPlotValue* value, int fallback) {
@@ -205,4 +207,101 @@ int CPlotRecord::GetPlotStyleCode(int n) const {
     default:
         return -1;
     }
+}
+
+CPlotAttributeMap* CPlotRecord::OwnMap(int n) {
+    if (n == 0)
+        return &m_scene;
+    CPlotItem* item = FindItem(n);
+    return item ? &item->attributes : nullptr;
+}
+
+void CPlotRecord::SetNumApproxIntBoxes(int n, int count) {
+    TargetMap(n)[PA_NUM_APPROX_INT_BOXES].SetInteger(PA_NUM_APPROX_INT_BOXES, count);
+}
+
+void CPlotRecord::SetApproxIntBoxTypeText(int n, const char* text) {
+    TargetMap(n)[PA_APPROX_INT_BOX_TYPE].SetChoiceText(PA_APPROX_INT_BOX_TYPE, text ? text : "");
+}
+
+void CPlotRecord::SetCoordinateSystemText(int n, const CCharString& text) {
+    TargetMap(n)[PA_COORDINATE_SYSTEM].SetCoordSystemText(text);
+}
+
+void CPlotRecord::SetColorText(int n, int id, const CCharString& text) {
+    if (CPlotAttributeMap* map = OwnMap(n))
+        (*map)[id].SetColorText(id, text);
+}
+
+void CPlotRecord::SetIntegers(int n, int id, std::span<const int32_t> values) {
+    TargetMap(n)[id].SetArray(id, PV_INTEGER, PlotElements(std::vector<int32_t>(values.begin(), values.end())));
+}
+
+void CPlotRecord::SetIntegerComponent(int n, int id, int k, int32_t value) {
+    if (k < 0 || k >= GetDimensionCount())
+        return;
+    CPlotAttributeMap* own = OwnMap(n);
+    const auto found = own ? own->find(id) : CPlotAttributeMap::iterator();
+    if (own && found != own->end() && found->second.GetKind() == PV_INTEGER && found->second.IsArray()) {
+        found->second.SetElement(PV_INTEGER, k, value);
+        return;
+    }
+    std::vector<int32_t> values(static_cast<size_t>(GetDimensionCount()), 0);
+    values[static_cast<size_t>(k)] = value;
+    SetIntegers(n, id, values);
+}
+
+void CPlotRecord::SetGridSizes(int n, std::span<const int32_t> sizes) {
+    SetIntegers(n, IsPlotType2D() ? PA_GRID_SIZE_2D : PA_GRID_SIZE_3D, sizes);
+}
+
+void CPlotRecord::SetGridSizeComponent(int n, int k, int32_t size) {
+    SetIntegerComponent(n, IsPlotType2D() ? PA_GRID_SIZE_2D : PA_GRID_SIZE_3D, k, size);
+}
+
+void CPlotRecord::SetPtsPerImageCurve(int n, std::span<const int32_t> counts) {
+    SetIntegers(n, PA_PTS_PER_IMAGE_CURVE, counts);
+}
+
+void CPlotRecord::SetPtsPerImageCurveComponent(int n, int k, int32_t count) {
+    SetIntegerComponent(n, PA_PTS_PER_IMAGE_CURVE, k, count);
+}
+
+void CPlotRecord::SetAxesStyleByName(int id, unsigned table, const char* name) {
+    int choice = ResIdFromName(table, name ? name : "");
+    if (choice == 0) {
+        const int alternative = ResIdFromName(RCDATA_ALT_AXES_STYLE_NAMES, name ? name : "");
+        choice = alternative ? AxesStyleFromAltName(alternative) : 0;
+    }
+    if (choice != 0)
+        m_view[id].SetChoice(id, choice);
+}
+
+void CPlotRecord::SetAxesStyle2DByName(const char* name) {
+    if (IsPlotType2D())
+        SetAxesStyleByName(PA_AXES_STYLE_2D, RCDATA_AXES_STYLE_2D_NAMES, name);
+}
+
+void CPlotRecord::SetAxesStyle3DByName(const char* name) {
+    if (!IsPlotType2D())
+        SetAxesStyleByName(PA_AXES_STYLE_3D, RCDATA_AXES_STYLE_3D_NAMES, name);
+}
+
+int CPlotRecord::GetNumApproxIntBoxes(int n) const {
+    const CPlotValue* value = FindValue(n, PA_NUM_APPROX_INT_BOXES);
+    return value && value->GetKind() == PV_INTEGER ? FirstInteger(value, 0) : 0;
+}
+
+int CPlotRecord::GetApproxIntBoxType(int n) const {
+    return FirstChoice(FindValue(n, PA_APPROX_INT_BOX_TYPE), 0);
+}
+
+std::span<const int32_t> CPlotRecord::GetGridSizes(int n) const {
+    const CPlotValue* value = FindEffectiveValue(n, IsPlotType2D() ? PA_GRID_SIZE_2D : PA_GRID_SIZE_3D);
+    return value ? value->GetIntegers() : std::span<const int32_t>();
+}
+
+std::span<const int32_t> CPlotRecord::GetPtsPerImageCurve(int n) const {
+    const CPlotValue* value = FindEffectiveValue(n, PA_PTS_PER_IMAGE_CURVE);
+    return value ? value->GetIntegers() : std::span<const int32_t>();
 }

@@ -1,3 +1,5 @@
+#include "foundation/setting_ids.h"
+#include "foundation/settings_key.h"
 #include "plots/plot_record_fixture.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,94 @@ TEST_F(PlotRecordTest, PlotStyleWordsSetWhatTheItemDraws) {
         EXPECT_EQ(record->GetChoiceValue(1, PA_SURFACE_MESH), c.mesh) << c.type << c.name;
         EXPECT_EQ(record->GetChoiceValue(1, PA_CURVE_STYLE), c.curveStyle) << c.type << c.name;
         EXPECT_EQ(record->GetPlotStyleCode(1), c.code) << c.type << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlotRecordTest, OneBoundAsText) {
+    auto record = MakeRecord(PT_LOG);
+    record->SetRangeLowText(0, 1, "0.25", false);
+    EXPECT_EQ(Stored(*record, 0, 1), "0.25..5");
+    record->SetRangeHighText(4, 0, "100", false);
+    EXPECT_EQ(Stored(*record, 4, 0), "..2") << "the log axis's bound, as a logarithm, without normalising";
+    record->SetRangeLowText(4, 0, "-1", true);
+    EXPECT_EQ(Stored(*record, 4, 0), "-1..2");
+    EXPECT_EQ(record->GetRangeLowText(4, 0, 8, false), "0.1");
+    EXPECT_EQ(record->GetRangeText(4, 0, 1, false), "0.1..100");
+    EXPECT_EQ(record->GetRangeText(4, 0, 0, true), "-1, 2");
+    record->SetRangeHighText(0, 1, nullptr, false);
+    EXPECT_EQ(record->GetRangeText(0, 1, 1, false), "") << "an emptied bound";
+
+    CPlotRecord fresh(nullptr);
+    fresh.SetPlotType(PT_RECTANGULAR_3D);
+    fresh.SetRangeLowText(5, 0, "3", false);
+    EXPECT_EQ(Stored(fresh, 5, 0), "3..3");
+    fresh.SetRangeLowText(4, 0, nullptr, false);
+    EXPECT_EQ(Stored(fresh, 4, 0), "..") << "the view array was made by the z bound";
+}
+
+TEST_F(PlotRecordTest, ViewsTheUserDidNotSetComeFromTheEngine) {
+    m_session.m_plotViewRanges = "-1.5,2.5,0.01,1000";
+    auto record = MakeRecord(PT_LOG);
+    EXPECT_FALSE(record->SyncViewFromEngine()) << "no engine plot";
+    record->SetState(CPlotRecord::STATE_ENGINE_PLOT);
+    record->optionBits = 0;
+    ASSERT_TRUE(record->SyncViewFromEngine());
+    EXPECT_EQ(Stored(*record, 3, 0), "-1.5..2.5");
+    EXPECT_EQ(Stored(*record, 4, 0), "0.01..1000") << "the engine gives the log axis's logarithms";
+
+    m_session.m_plotViewRanges = "-9,9,,3";
+    record->optionBits = CPlotRecord::VIEW_SET_X;
+    ASSERT_TRUE(record->SyncViewFromEngine());
+    EXPECT_EQ(Stored(*record, 3, 0), "-1.5..2.5") << "the user's view stays";
+    EXPECT_EQ(Stored(*record, 4, 0), "..") << "an empty field";
+
+    ASSERT_TRUE(g_Settings->SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_RANGE_RECTANGULAR2_D,
+                                      CCharString("0.1,100,50"), SETTINGS_LEVEL_USER_MACHINE));
+    auto logLog = MakeRecord(PT_LOG_LOG);
+    logLog->SetRangeFromTexts(3, 0, nullptr, nullptr, true);
+    logLog->SetState(CPlotRecord::STATE_ENGINE_PLOT);
+    logLog->optionBits = CPlotRecord::VIEW_SET_Y;
+    m_session.m_plotViewRanges = ",5,1,2";
+    ASSERT_TRUE(logLog->SyncViewFromEngine());
+    EXPECT_EQ(Stored(*logLog, 3, 0), "-1..2") << "an empty field: the log view from the variable range";
+    EXPECT_EQ(Stored(*logLog, 4, 0), "..") << "the view the user set";
+    m_session.m_plotViewRanges.reset();
+    EXPECT_FALSE(record->SyncViewFromEngine());
+}
+
+TEST_F(PlotRecordTest, RangesAndViewsAgree) {
+    const struct {
+        int optionBits;
+        int itemBits;
+        bool viewsWin;
+        const char* view;
+        const char* itemRange;
+        int optionBitsAfter;
+    } cases[] = {
+        // A view the user set wins over a range not set explicitly.
+        {CPlotRecord::VIEW_SET_X, 0, false, "-1..7", "-1..7", 0},
+        // A range set explicitly wins unless views win; the view grows to hold it.
+        {CPlotRecord::VIEW_SET_X, 1, false, "-5..7", "-5..5", 0},
+        {CPlotRecord::VIEW_SET_X, 1, true, "-1..7", "-1..7", 0},
+        // All views set: they stay set and win.
+        {CPlotRecord::VIEW_SET_X | CPlotRecord::VIEW_SET_Y, 1, false, "-1..7", "-5..5",
+         CPlotRecord::VIEW_SET_X | CPlotRecord::VIEW_SET_Y},
+        // Nothing set: nothing moves.
+        {0, 0, false, "-1..7", "-5..5", 0},
+    };
+    for (const auto& c : cases) {
+        auto record = MakeRecord(PT_RECTANGULAR_2D);
+        record->SetRangeFromTexts(3, 0, "-1", "7", false);
+        record->optionBits = c.optionBits;
+        record->SetRangeSetBits(1, c.itemBits, 7);
+        record->SyncRanges(c.viewsWin);
+        EXPECT_EQ(Stored(*record, 3, 0), c.view) << c.optionBits << " " << c.itemBits << " " << c.viewsWin;
+        EXPECT_EQ(Stored(*record, 0, 1), c.itemRange) << c.optionBits << " " << c.itemBits << " " << c.viewsWin;
+        EXPECT_EQ(record->optionBits & CPlotRecord::VIEW_SET_BITS, c.optionBitsAfter);
     }
 }
 

@@ -126,6 +126,13 @@ void CScriptedCasSession::ReleasePlot(CPlotRecord& /*record*/) {
     Log("release plot");
 }
 
+int CScriptedCasSession::PlotViewRanges(CPlotRecord& /*record*/, CCharString& ranges) {
+    if (!m_plotViewRanges)
+        return -1;
+    ranges = CCharString(m_plotViewRanges->c_str());
+    return 0;
+}
+
 void CScriptedCasSession::ReapplyDefinitions(CDocumentHost* document) {
     Log("reapply " + DocumentName(document));
 }

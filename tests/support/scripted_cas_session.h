@@ -68,6 +68,8 @@ public:
 
     // Logs "release plot".
     void ReleasePlot(CPlotRecord& record) override;
+    // m_plotViewRanges, -1 without.
+    int PlotViewRanges(CPlotRecord& record, CCharString& ranges) override;
 
     // The log lines that begin with the prefix.
     std::vector<std::string> Logged(const std::string& prefix) const;
@@ -75,6 +77,8 @@ public:
     std::string DocumentName(const CDocumentHost* document) const { return document == m_document ? "doc" : "other"; }
 
     int m_engine = ENGINE_MAPLE;
+    // The engine's visible ranges of every plot.
+    std::optional<std::string> m_plotViewRanges;
     std::set<int> m_startable;
     // The command written for an operation, instead of the one made from its object.
     std::map<unsigned, std::string> m_commands;
