@@ -14,13 +14,13 @@
 
 namespace {
 
-int ActiveEngine() {
+int SessionEngine() {
     return g_CasSession ? g_CasSession->GetActiveEngine() : CCasSession::ENGINE_NONE;
 }
 
 } // namespace
 
-CPlotRecord::CPlotRecord(CTexParagraph* context) : m_engineId(ActiveEngine()), m_context(context) {}
+CPlotRecord::CPlotRecord(CTexParagraph* context) : m_engineId(SessionEngine()), m_context(context) {}
 
 CPlotRecord::CPlotRecord(const CPlotRecord& other, CTexParagraph* context)
     : CBoxCacheOwner(other), tickMode(other.tickMode), ticksDisabled(other.ticksDisabled),
@@ -123,7 +123,7 @@ void CPlotRecord::ClearRecomputeUnlessFailed() {
 }
 
 bool CPlotRecord::CheckEngineChanged() {
-    const int engine = ActiveEngine();
+    const int engine = SessionEngine();
     if (engine != CCasSession::ENGINE_NONE && engine != m_engineId) {
         m_engineChanged = true;
         SetMustRecompute(1);
@@ -174,7 +174,7 @@ uint8_t CPlotRecord::OnDocumentNotify(CDocumentHost* /*document*/, int code, int
     uint8_t result = 0;
     if (code == NOTIFY_ENGINE_CHANGED) {
         m_engineHandle = -1;
-        result = ActiveEngine() != m_engineId ? 1 : 0;
+        result = SessionEngine() != m_engineId ? 1 : 0;
     }
     for (const auto& item : m_items) {
         if (!item->expression)

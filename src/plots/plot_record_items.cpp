@@ -14,12 +14,11 @@ bool IsVariable(int variable) {
     return variable >= 1 && variable <= 3;
 }
 
-CCharString Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const size_t last = text.find_last_not_of(' ');
-    return CCharString(text.substr(first, last - first + 1).c_str());
+// The text without blanks at either end.
+CCharString WithoutEndBlanks(CCharString text) {
+    text.TrimRight();
+    text.TrimLeft();
+    return text;
 }
 
 // Makes the array `count` long, new elements copies of the last one (defaults when there is none).
@@ -123,7 +122,7 @@ CCharString CPlotRecord::GetVarNameOrDefault(int n, int variable) const {
         const char* fallback = GetVarName(variable);
         name = CCharString(fallback ? fallback : "");
     }
-    return Trimmed(name.GetString());
+    return WithoutEndBlanks(name);
 }
 
 void CPlotRecord::SetItemVarDisplayName(int n, int variable, const char* text) {
@@ -148,7 +147,7 @@ CCharString CPlotRecord::GetItemVarDisplayText(int n, int variable) const {
         return {};
     std::string text = PlotListLatex(*list);
     std::erase_if(text, [](char c) { return c == '$' || c == '\\'; });
-    return Trimmed(text);
+    return WithoutEndBlanks(CCharString(text.c_str()));
 }
 
 void CPlotRecord::ExchangeItemVariables(int n, int i, int j) {

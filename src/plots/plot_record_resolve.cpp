@@ -10,7 +10,7 @@ void AppendIds(std::vector<int>& ids, int first, int last) {
         ids.push_back(id);
 }
 
-bool CopyOf(const CPlotValue* value, CPlotValue& out) {
+bool CopyValue(const CPlotValue* value, CPlotValue& out) {
     if (!value)
         return false;
     out = *value;
@@ -65,7 +65,7 @@ bool CPlotRecord::ResolveSceneAttribute(int id, CPlotValue& out) const {
     };
     switch (id) {
     case PA_AXES_LABELING:
-        if (CopyOf(FindViewValue(id), out))
+        if (CopyValue(FindViewValue(id), out))
             return true;
         out.SetFlag(id, ticksDisabled ? 0 : 1);
         return true;
@@ -73,7 +73,7 @@ bool CPlotRecord::ResolveSceneAttribute(int id, CPlotValue& out) const {
     case PA_POINT_STYLE:
     case PA_LINE_WIDTH:
     case PA_LINE_STYLE:
-        return CopyOf(FindViewValue(id), out) || CopyOf(FindValue(0, id), out);
+        return CopyValue(FindViewValue(id), out) || CopyValue(FindValue(0, id), out);
     case PA_DISCONT_BEHAVIOR:
         for (int n = 1; n <= GetItemCount(); ++n) {
             if (HasDiscontinuities(n)) {
@@ -93,7 +93,7 @@ bool CPlotRecord::ResolveSceneAttribute(int id, CPlotValue& out) const {
     case PA_AXES_STYLE_2D:
     case PA_AXES_ARROWS_3D:
     case PA_AXES_STYLE_3D:
-        return CopyOf(FindViewValue(id), out);
+        return CopyValue(FindViewValue(id), out);
     case PA_NUM_AXES_TICKS_2D:
         return IsPlotType2D() && tickMode == 1 && integers({tickCounts[0], tickCounts[1]});
     case PA_NUM_AXES_TICKS_3D:
@@ -127,7 +127,7 @@ bool CPlotRecord::ResolveSceneAttribute(int id, CPlotValue& out) const {
     case PA_GRID_SIZE_3D:
     case PA_SMOOTHNESS_3D:
     case PA_SURFACE_MESH:
-        return CopyOf(FindValue(0, id), out);
+        return CopyValue(FindValue(0, id), out);
     default:
         return false;
     }
@@ -136,7 +136,7 @@ bool CPlotRecord::ResolveSceneAttribute(int id, CPlotValue& out) const {
 bool CPlotRecord::ResolveItemAttribute(int n, int id, CPlotValue& out) const {
     if (n >= 1 && (!FindItem(n) || PlotAttributeRelevance(GetItemStyle(n), id) == 0))
         return false;
-    return CopyOf(FindEffectiveValue(n, id), out) || ResolveSceneAttribute(id, out);
+    return CopyValue(FindEffectiveValue(n, id), out) || ResolveSceneAttribute(id, out);
 }
 
 bool CPlotRecord::CollectSceneAttributes(const std::vector<int>& ids, CPlotAttributeMap& map) const {

@@ -19,7 +19,7 @@ int FirstChoice(const CPlotValue* value, int fallback) {
     return value->GetChoices()[0];
 }
 
-const CPlotValue* Find(const CPlotAttributeMap& map, int id) {
+const CPlotValue* ValueIn(const CPlotAttributeMap& map, int id) {
     const auto found = map.find(id);
     return found == map.end() ? nullptr : &found->second;
 }
@@ -59,23 +59,23 @@ PlotStyleParts PlotStyleOfCode(int code, bool surface) {
 
 const CPlotValue* CPlotRecord::FindValue(int n, int id) const {
     if (n == 0)
-        return Find(m_scene, id);
+        return ValueIn(m_scene, id);
     const CPlotItem* item = FindItem(n);
-    return item ? Find(item->attributes, id) : nullptr;
+    return item ? ValueIn(item->attributes, id) : nullptr;
 }
 
 const CPlotValue* CPlotRecord::FindValueRef(int n, int id) const {
     const CPlotItem* item = FindItem(n);
-    return item ? Find(item->attributes, id) : Find(m_scene, id);
+    return item ? ValueIn(item->attributes, id) : ValueIn(m_scene, id);
 }
 
 const CPlotValue* CPlotRecord::FindViewValue(int id) const {
-    return Find(m_view, id);
+    return ValueIn(m_view, id);
 }
 
 const CPlotValue* CPlotRecord::FindEffectiveValue(int n, int id) const {
     const CPlotValue* own = n >= 1 ? FindValue(n, id) : nullptr;
-    return own ? own : Find(m_scene, id);
+    return own ? own : ValueIn(m_scene, id);
 }
 
 int CPlotRecord::GetViewChoice(int id) const {

@@ -1,3 +1,4 @@
+#include "document/objects/cached_box.h"
 #include "plots/plot_record_fixture.h"
 
 #include <array>
@@ -150,6 +151,47 @@ TEST_F(PlotRecordTest, VariableNamesStoreNothingForAnEmptyText) {
     EXPECT_EQ(record.GetVarName(1), nullptr);
     record.InitDefaults(&m_document, PT_POLAR);
     EXPECT_STREQ(record.GetVarName(1), "v952") << "the default comes back";
+}
+
+TEST_F(PlotRecordTest, AnotherActiveEngineMarksThePlotChanged) {
+    const struct {
+        int active;
+        int recordEngine;
+        bool changed;
+    } cases[] = {{CCasSession::ENGINE_MUPAD, 1, true}, {CCasSession::ENGINE_MAPLE, 1, false}, {0, 4, false}};
+    for (const auto& c : cases) {
+        m_session.m_engine = c.active;
+        CPlotRecord record(nullptr);
+        record.SetEngineId(c.recordEngine);
+        record.SetState(CPlotRecord::STATE_UNPLOTTABLE);
+        record.ClearRecomputeUnlessFailed();
+        EXPECT_EQ(record.CheckEngineChanged(), c.changed) << c.active;
+        EXPECT_EQ(record.GetEngineChanged(), c.changed) << c.active;
+        EXPECT_EQ(record.GetState(), c.changed ? CPlotRecord::STATE_NONE : CPlotRecord::STATE_UNPLOTTABLE);
+    }
+}
+
+TEST_F(PlotRecordTest, WithoutAnEngineTheQueriesAnswerNothing) {
+    CCasSession* session = g_CasSession;
+    g_CasSession = nullptr;
+    CPlotRecord record(nullptr);
+    EXPECT_EQ(record.QueryEnginePoint(1, 2, 3, 4, nullptr, 0), -1);
+    EXPECT_EQ(record.QueryEnginePlot(), 0);
+    EXPECT_EQ(record.GetEngineId(), 0);
+    g_CasSession = session;
+    EXPECT_EQ(record.QueryEnginePoint(1, 2, 3, 4, nullptr, 0), -1) << "the session's own answer without a plot engine";
+}
+
+TEST_F(PlotRecordTest, TheFrameKeepsThePlotsSizeInTheBoxCache) {
+    CPlotRecord record(nullptr);
+    int key = 0;
+    record.SetCachedWidth(&key, 5 << 16);
+    record.SetCachedHeight(&key, 3 << 16);
+    ASSERT_NE(record.FindBox(&key), nullptr);
+    EXPECT_EQ(record.FindBox(&key)->GetBox()->width, 5 << 16);
+    EXPECT_EQ(record.FindBox(&key)->GetBox()->height, 3 << 16);
+    CPlotRecord copy(record, nullptr);
+    EXPECT_EQ(copy.FindBox(&key), nullptr) << "cached layout never travels with a copy";
 }
 
 } // namespace
