@@ -226,8 +226,12 @@ public:
     CCharString GetRangeLowText(int axis, int n, int digits, bool inLog) const;
     CCharString GetRangeHighText(int axis, int n, int digits, bool inLog) const;
     // One bound of the range (a null text empties it); without a range, a range whose bounds are both the text.
-    void SetRangeLowText(int axis, int n, const char* text, bool inLog) { SetRangeBoundText(axis, n, text, inLog, false); }
-    void SetRangeHighText(int axis, int n, const char* text, bool inLog) { SetRangeBoundText(axis, n, text, inLog, true); }
+    void SetRangeLowText(int axis, int n, const char* text, bool inLog) {
+        SetRangeBoundText(axis, n, text, inLog, false);
+    }
+    void SetRangeHighText(int axis, int n, const char* text, bool inLog) {
+        SetRangeBoundText(axis, n, text, inLog, true);
+    }
     // The views of the axes the user did not set take the engine's visible ranges; false when the record holds no
     // engine plot or the engine does not answer.
     bool SyncViewFromEngine();

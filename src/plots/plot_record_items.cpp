@@ -136,8 +136,7 @@ void CPlotRecord::SetItemVarDisplayName(int n, int variable, const char* text) {
 
 std::unique_ptr<CObjectList> CPlotRecord::GetItemVarDisplayNameCopy(int n, int variable) const {
     const CPlotItem* item = FindItem(n);
-    return item && IsVariable(variable) ? ClonePlotList(item->varDisplayNames[variable - 1].get(), m_context)
-                                        : nullptr;
+    return item && IsVariable(variable) ? ClonePlotList(item->varDisplayNames[variable - 1].get(), m_context) : nullptr;
 }
 
 CCharString CPlotRecord::GetItemVarDisplayText(int n, int variable) const {

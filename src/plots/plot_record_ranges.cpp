@@ -108,8 +108,7 @@ CCharString CPlotRecord::GetRangeText(int axis, int n, int format, bool inLog) c
     CCharString high;
     range.GetLow().ToText(low, 16, false);
     range.GetHigh().ToText(high, 16, false);
-    const std::string text =
-        std::string(low.GetString()) + (format == 1 ? ".." : ", ") + std::string(high.GetString());
+    const std::string text = std::string(low.GetString()) + (format == 1 ? ".." : ", ") + std::string(high.GetString());
     return CCharString(text.c_str());
 }
 

@@ -105,8 +105,7 @@ bool CPlotRecord::ResolveSceneAttribute(int id, CPlotValue& out) const {
     case PA_AXIS_SCALING_2D:
         if (m_plotType != PT_LOG && m_plotType != PT_LOG_LOG)
             return false;
-        return out.SetArray(id, PV_CHOICE,
-                            PlotElements(std::vector<int32_t>{m_plotType == PT_LOG_LOG ? 1 : 0, 1}));
+        return out.SetArray(id, PV_CHOICE, PlotElements(std::vector<int32_t>{m_plotType == PT_LOG_LOG ? 1 : 0, 1}));
     case PA_CAMERA_POSITION_3D: {
         // Far away, so that the view is a parallel projection from the record's angles.
         const PlotPoint position{1e13, static_cast<double>(phi), static_cast<double>(theta)};

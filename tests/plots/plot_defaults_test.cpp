@@ -76,10 +76,11 @@ TEST_F(PlotRecordTest, NewItemsTakeTheDefaultsTheirTypeUses) {
         int surfaceMesh;
         int discontinuity;
     } cases[] = {
-        {PT_POLAR, 2, 1, -1, 0},         {PT_GRADIENT_2D, 1, 0, -1, 0}, {PT_RECTANGULAR_2D, 2, 0, -1, 5},
-        {PT_IMPLICIT_2D, 1, 0, -1, 0},   {PT_TUBE, -1, 0, 2, 0},         {PT_RECTANGULAR_3D, -1, 0, 1, 0},
-        {PT_CYLINDRICAL, -1, 5, 1, 0},   {PT_SPHERICAL, -1, 7, 1, 0},    {PT_SPACE_CURVE, 2, 0, -1, 0},
-        {PT_POLAR_PARAMETRIC, 2, 1, -1, 0},
+        {PT_POLAR, 2, 1, -1, 0},          {PT_GRADIENT_2D, 1, 0, -1, 0},
+        {PT_RECTANGULAR_2D, 2, 0, -1, 5}, {PT_IMPLICIT_2D, 1, 0, -1, 0},
+        {PT_TUBE, -1, 0, 2, 0},           {PT_RECTANGULAR_3D, -1, 0, 1, 0},
+        {PT_CYLINDRICAL, -1, 5, 1, 0},    {PT_SPHERICAL, -1, 7, 1, 0},
+        {PT_SPACE_CURVE, 2, 0, -1, 0},    {PT_POLAR_PARAMETRIC, 2, 1, -1, 0},
     };
     for (const auto& c : cases) {
         auto record = MakeRecord(c.type);
@@ -232,10 +233,14 @@ TEST(PlotTypes, CoordinateNames) {
         int order;
         const char* names[3];
     } cases[] = {
-        {PT_CYLINDRICAL, 1, {"v952", "z", "r"}}, {PT_CYLINDRICAL, 0, {"r", "v952", "z"}},
-        {PT_SPHERICAL, 0, {"v961", "v952", "v966"}}, {PT_POLAR, 0, {"", "", ""}},
-        {PT_POLAR, 1, {"v952", "r", ""}},       {PT_CONFORMAL, 0, {"z", "w", ""}},
-        {PT_TUBE, 0, {"x", "y", "z"}},          {PT_RECTANGULAR_2D, 0, {"x", "y", ""}},
+        {PT_CYLINDRICAL, 1, {"v952", "z", "r"}},
+        {PT_CYLINDRICAL, 0, {"r", "v952", "z"}},
+        {PT_SPHERICAL, 0, {"v961", "v952", "v966"}},
+        {PT_POLAR, 0, {"", "", ""}},
+        {PT_POLAR, 1, {"v952", "r", ""}},
+        {PT_CONFORMAL, 0, {"z", "w", ""}},
+        {PT_TUBE, 0, {"x", "y", "z"}},
+        {PT_RECTANGULAR_2D, 0, {"x", "y", ""}},
         {PT_SPACE_CURVE, 0, {"", "", ""}},
     };
     for (const auto& c : cases) {

@@ -29,7 +29,10 @@ TEST_F(PlotRecordTest, ALogarithmicViewAxisHoldsTheLogarithmsOfANormalisedRange)
         double storedLow;
         double storedHigh;
     } cases[] = {
-        {"0", "100", -4, 2}, {"-5", "-1", -5, 1}, {"0.01", "1000", -2, 3}, {"50", "5", -5.3011, 0.6989},
+        {"0", "100", -4, 2},
+        {"-5", "-1", -5, 1},
+        {"0.01", "1000", -2, 3},
+        {"50", "5", -5.3011, 0.6989},
     };
     for (const auto& c : cases) {
         auto record = MakeRecord(PT_LOG_LOG);
@@ -127,8 +130,8 @@ TEST_F(PlotRecordTest, PlotStyleWordsSetWhatTheItemDraws) {
         int curveStyle;
         int code;
     } cases[] = {
-        {PT_RECTANGULAR_3D, "POINT", 4, 1, -1, 7}, {PT_RECTANGULAR_2D, "POINT", -1, -1, 2, 2},
-        {PT_RECTANGULAR_3D, "CONTOUR", 2, 5, -1, 5}, {PT_RECTANGULAR_2D, "LINE", -1, -1, 1, 1},
+        {PT_RECTANGULAR_3D, "POINT", 4, 1, -1, 7},       {PT_RECTANGULAR_2D, "POINT", -1, -1, 2, 2},
+        {PT_RECTANGULAR_3D, "CONTOUR", 2, 5, -1, 5},     {PT_RECTANGULAR_2D, "LINE", -1, -1, 1, 1},
         {PT_RECTANGULAR_3D, "PATCHNOGRID", 1, 1, -1, 2},
     };
     for (const auto& c : cases) {

@@ -26,7 +26,8 @@ public:
     mutable CPreamble m_properties;
 };
 
-// The math objects, the English resources and settings schema, a scripted session as the program's session, and a document.
+// The math objects, the English resources and settings schema, a scripted session as the program's session, and a
+// document.
 class PlotRecordTest : public SettingsTest {
 protected:
     void SetUp() override {

@@ -13,9 +13,9 @@
 // A computation session that answers scripted texts and records every call, in order, as a short line of its log:
 //   "build <code> <operation>" (or "build <code> <operation> answer <text>" for an answer, "refused" when it could
 //   not be built), "write <mode in hex> <text>", "library", "evaluate <text>", "store <name> <kind> <document>",
-//   "clear pending", "clear <document>", "reapply <document>", "refresh <document>", "load <document>", "save <document>",
-//   "columns <n>", "user <option> <value>", "engine <option> <value>", "restore <document>", "keep <document>",
-//   "select <engine>", "stop <engine>", "release plot".
+//   "clear pending", "clear <document>", "reapply <document>", "refresh <document>", "load <document>", "save
+//   <document>", "columns <n>", "user <option> <value>", "engine <option> <value>", "restore <document>", "keep
+//   <document>", "select <engine>", "stop <engine>", "release plot".
 // A write line holds " cleared " in place of the blank after the mode once the first output option was cleared.
 // A document is logged as "doc" for the host of m_document and "other" for any other one (null included).
 // Computations write, in the engine's syntax, the operation's scripted command or "<operation>:<LaTeX of the object
