@@ -12,6 +12,7 @@ class CCommandMessage;
 class CDocObject;
 class CDocumentHost;
 class CPathName;
+class CPlotRecord;
 class CPreamble;
 class CResourceCatalog;
 
@@ -176,6 +177,21 @@ public:
     // How the last vector sent to the engine was shaped: 0 one column, 1 one row, 2 round list, 3 square list.
     virtual int GetVectorShape() const = 0;
     virtual void SetVectorShape(int shape) = 0;
+
+    // The active engine's plots of plot records. The engine disposes of the plot that the record holds; nothing
+    // without an engine.
+    virtual void ReleasePlot(CPlotRecord& /*record*/) {}
+    // The engine's answer for a point of the record's plot inside a plot area of the size, its text into `out`; -1
+    // without an engine.
+    virtual int PlotPointQuery(CPlotRecord& /*record*/, int /*x*/, int /*y*/, int /*width*/, int /*height*/,
+                               CCharString* /*out*/, int /*flag*/) {
+        return -1;
+    }
+    // The engine's view item of the plot of the handle; 0 without an engine.
+    virtual int PlotViewItem(int16_t /*handle*/) { return 0; }
+    // The visible ranges of the record's plot, "low,high" for x, y and z in turn (at most 255 characters); -1 without
+    // an engine or when the record holds no plot.
+    virtual int PlotViewRanges(CPlotRecord& /*record*/, CCharString& /*ranges*/) { return -1; }
 
     // Draws the plot of the frame, laid out for the render key, into the painter that the record carries. The
     // engines' plot drawing is not there yet: nothing is drawn.

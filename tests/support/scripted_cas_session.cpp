@@ -122,6 +122,17 @@ void CScriptedCasSession::StopEngine(int engine) {
         m_engine = ENGINE_NONE;
 }
 
+void CScriptedCasSession::ReleasePlot(CPlotRecord& /*record*/) {
+    Log("release plot");
+}
+
+int CScriptedCasSession::PlotViewRanges(CPlotRecord& /*record*/, CCharString& ranges) {
+    if (!m_plotViewRanges)
+        return -1;
+    ranges = CCharString(m_plotViewRanges->c_str());
+    return 0;
+}
+
 void CScriptedCasSession::ReapplyDefinitions(CDocumentHost* document) {
     Log("reapply " + DocumentName(document));
 }

@@ -13,9 +13,9 @@
 // A computation session that answers scripted texts and records every call, in order, as a short line of its log:
 //   "build <code> <operation>" (or "build <code> <operation> answer <text>" for an answer, "refused" when it could
 //   not be built), "write <mode in hex> <text>", "library", "evaluate <text>", "store <name> <kind> <document>",
-//   "clear pending", "clear <document>", "reapply <document>", "refresh <document>", "load <document>", "save <document>",
-//   "columns <n>", "user <option> <value>", "engine <option> <value>", "restore <document>", "keep <document>",
-//   "select <engine>", "stop <engine>".
+//   "clear pending", "clear <document>", "reapply <document>", "refresh <document>", "load <document>", "save
+//   <document>", "columns <n>", "user <option> <value>", "engine <option> <value>", "restore <document>", "keep
+//   <document>", "select <engine>", "stop <engine>", "release plot".
 // A write line holds " cleared " in place of the blank after the mode once the first output option was cleared.
 // A document is logged as "doc" for the host of m_document and "other" for any other one (null included).
 // Computations write, in the engine's syntax, the operation's scripted command or "<operation>:<LaTeX of the object
@@ -66,12 +66,19 @@ public:
     int GetVectorShape() const override { return m_vectorShape; }
     void SetVectorShape(int shape) override { m_vectorShape = shape; }
 
+    // Logs "release plot".
+    void ReleasePlot(CPlotRecord& record) override;
+    // m_plotViewRanges, -1 without.
+    int PlotViewRanges(CPlotRecord& record, CCharString& ranges) override;
+
     // The log lines that begin with the prefix.
     std::vector<std::string> Logged(const std::string& prefix) const;
     void Log(const std::string& line) { m_log.push_back(line); }
     std::string DocumentName(const CDocumentHost* document) const { return document == m_document ? "doc" : "other"; }
 
     int m_engine = ENGINE_MAPLE;
+    // The engine's visible ranges of every plot.
+    std::optional<std::string> m_plotViewRanges;
     std::set<int> m_startable;
     // The command written for an operation, instead of the one made from its object.
     std::map<unsigned, std::string> m_commands;

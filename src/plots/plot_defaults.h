@@ -1,0 +1,52 @@
+#pragma once
+
+#include "foundation/char_string.h"
+#include "foundation/decimal_range.h"
+#include "plots/plot_attribute_map.h"
+#include "plots/plot_object_kinds.h"
+
+class CDocumentHost;
+
+// The plot defaults: the user's settings (section 982) or, when a document carries its own (first field 0), the
+// document's properties. New items and new or just-read records take from them only the attributes they lack.
+
+// Fields of the 2D defaults that GetPlot2DDefault reads.
+enum : int {
+    PLOT_2D_LINE_STYLE = 1,
+    PLOT_2D_LINE_WIDTH = 2,
+    PLOT_2D_POINT_STYLE = 3,
+    PLOT_2D_CURVE_STYLE = 4,
+    PLOT_2D_AXES_STYLE = 5,
+    PLOT_2D_CURVE_COLOR = 6,
+    PLOT_2D_DISCONTINUITY = 7,
+};
+// Fields of the 3D defaults that GetPlot3DDefault reads.
+enum : int {
+    PLOT_3D_LINE_STYLE = 1,
+    PLOT_3D_LINE_WIDTH = 2,
+    PLOT_3D_POINT_STYLE = 3,
+    PLOT_3D_COLOR = 6,
+    PLOT_3D_AXES_STYLE = 8,
+    PLOT_3D_SURFACE_STYLE = 9,
+    PLOT_3D_SURFACE_MESH = 10,
+};
+// The document properties of the 2D and 3D defaults (the range groups have 47-58).
+enum : int { PROPERTY_PLOT_2D = 44, PROPERTY_PLOT_3D = 45 };
+
+// One field of the 2D (3D) defaults: its text, and in `value` its id in its name table, its number for the colour and
+// the discontinuity, 1 for a code that names no field.
+void GetPlot2DDefault(CDocumentHost* document, int code, int& value, CCharString& text);
+void GetPlot3DDefault(CDocumentHost* document, int code, int& value, CCharString& text);
+// Fills an item's map for the plot type, its style and the engine.
+void FillItemDefaults(CDocumentHost* document, int type, const PlotObjectStyle& style, CPlotAttributeMap& map,
+                      int engine);
+// Fills a map's ranges and grids (an item's, or the scene's of a new record).
+void FillRangeDefaults(CDocumentHost* document, CPlotAttributeMap& map, const PlotObjectStyle& style, int type);
+// One variable's range and grid from the settings key of its group (variable 0-2 is its place in the document's
+// property); each is filled only while it is still empty (0). With `logarithmic` a low bound not above 0 moves the
+// range to start at 1, keeping its width.
+void ReadRangeDefault(CDocumentHost* document, int section, int key, int variable, CDecimalRange& range, int& grid,
+                      bool logarithmic);
+
+// A range without both of its bounds.
+bool IsEmptyRange(const CDecimalRange& range);

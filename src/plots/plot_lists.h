@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CObjectList;
+class CStyleTable;
+class CTexParagraph;
+
+// The mathematics a plot keeps (item expressions, radii, variable display names) as LIST objects read from and
+// written as LaTeX.
+
+// A new LIST read from the text with the context; the style table is the scanner's, as the caller got it.
+std::unique_ptr<CObjectList> ReadPlotList(const char* text, uint16_t length, CTexParagraph* context,
+                                          CStyleTable* styleTable);
+// A copy made with the context; null for null.
+std::unique_ptr<CObjectList> ClonePlotList(const CObjectList* list, CTexParagraph* context);
+// The list's LaTeX.
+std::string PlotListLatex(CObjectList& list);

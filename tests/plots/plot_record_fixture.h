@@ -1,0 +1,56 @@
+#pragma once
+
+#include "document/math/math_objects.h"
+#include "foundation/cas_session.h"
+#include "plots/plot_record.h"
+#include "storage/document_host.h"
+#include "storage/preamble.h"
+#include "support/scripted_cas_session.h"
+#include "support/settings_fixture.h"
+
+#include <cstring>
+#include <memory>
+
+// A document whose properties a test fills.
+class CPlotTestDocument : public CDocumentHost {
+public:
+    CPathName GetPathName() const override { return CPathName(); }
+    CCharString GetTitle() const override { return CCharString("plots"); }
+    void NotifyLocationChange(const CLinkTarget*, const CLinkTarget&, int) override {}
+    CPreamble* GetPreamble() const override { return &m_properties; }
+
+    void SetProperty(int slot, const char* text) {
+        m_properties.SetSlot(slot, text, static_cast<int>(std::strlen(text)), CPreamble::TYPE_RAW);
+    }
+
+    mutable CPreamble m_properties;
+};
+
+// The math objects, the English resources and settings schema, a scripted session as the program's session, and a
+// document.
+class PlotRecordTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        RegisterMathObjects();
+        m_previousSession = g_CasSession;
+        g_CasSession = &m_session;
+    }
+    void TearDown() override {
+        g_CasSession = m_previousSession;
+        SettingsTest::TearDown();
+    }
+
+    // A record of the type with its defaults and one item of the LaTeX expression.
+    std::unique_ptr<CPlotRecord> MakeRecord(int type, const char* expression = "$x$") {
+        auto record = std::make_unique<CPlotRecord>(nullptr);
+        record->SetPlotType(type);
+        record->AddItemFromLatex(&m_document, expression, static_cast<uint16_t>(std::strlen(expression)), nullptr);
+        record->InitDefaults(&m_document, type);
+        return record;
+    }
+
+    CScriptedCasSession m_session;
+    CCasSession* m_previousSession = nullptr;
+    CPlotTestDocument m_document;
+};
