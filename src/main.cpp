@@ -1,8 +1,9 @@
+#include "mupad_giac_server.h"
+
 #include "app/tesvik_app.h"
 #include "automation/automation_factory.h"
 #include "automation/automation_server.h"
 #include "dialogs/dialog_folders.h"
-#include "mupad_giac_server.h"
 #include "view/document_view_factory.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 
 #include "app/app_tool_bar.h"
 #include "app/bar_layout.h"
-#include "app/fragment_bar.h"
 #include "app/dialog_registry.h"
+#include "app/fragment_bar.h"
 #include "app/frame_dialog_keys.h"
 #include "app/main_frame.h"
 #include "app/main_tool_bar.h"
@@ -53,8 +53,11 @@ const PlainBar kPlainBarsBeforeOutline[] = {
     {8002, 4111, 28, 63, {7018, 7019, 7023, 0, 7020, 7022, 0, 7078, 7084, 0, 7042, 7007}},
     {8025, 4131, 45, 77, {6544, 6545}},
     // The symbols most used.
-    {8016, 4129, 29, 64, {9078, 9070, 9341, 9167, 9002, 9336, 9351, 9340, 9159, 9177, 9163, 9122, 9123, 9108, 9114,
-                          9104, 9112, 9107}},
+    {8016,
+     4129,
+     29,
+     64,
+     {9078, 9070, 9341, 9167, 9002, 9336, 9351, 9340, 9159, 9177, 9163, 9122, 9123, 9108, 9114, 9104, 9112, 9107}},
     {8026, 4108, 26, 61, {6503, 0, 6505, 6504, 6506, 6508, 6510, 6514, 6515, 6516}},
 };
 const PlainBar kPlainBarsAfterOutline[] = {
@@ -66,8 +69,8 @@ const PlainBar kPlainBarsAfterOutline[] = {
 
 // The default layout: rows of bars at the top (each row's bars side by side), the right and the bottom; and the bars
 // shown.
-const std::vector<std::vector<int>> kTopRows = {{8001, 8024, 8027}, {8000, 8002}, {8025, 8016}, {8026}, {8019},
-                                                {8021}, {8004}, {8028}};
+const std::vector<std::vector<int>> kTopRows = {
+    {8001, 8024, 8027}, {8000, 8002}, {8025, 8016}, {8026}, {8019}, {8021}, {8004}, {8028}};
 const int kRightBars[] = {8017};
 const int kBottomBars[] = {8003, 8018};
 const int kShownBars[] = {8001, 8024, 8000, 8002, 8025, 8016, 8027, 8003, 8018};
@@ -134,8 +137,8 @@ void CMainFrame::RegisterBar(QToolBar* bar, int barId, int smallBitmap, int larg
     m_barList.push_back({bar, barId, smallBitmap, largeBitmap, panelNumber, caption, kind});
 }
 
-void CMainFrame::RegisterPanel(QToolBar* bar, int barId, int smallBitmap, int largeBitmap, int panelNumber,
-                               int caption, int kind) {
+void CMainFrame::RegisterPanel(QToolBar* bar, int barId, int smallBitmap, int largeBitmap, int panelNumber, int caption,
+                               int kind) {
     m_panelList.push_back({bar, barId, smallBitmap, largeBitmap, panelNumber, caption, kind});
 }
 
@@ -183,8 +186,9 @@ void CMainFrame::LoadBarLayout() {
     DefaultBarLayout(true);
     int count = GetProfileInt(kBarSummarySection, kBarCountEntry, 0);
     if (count > 0) {
-        const QByteArray state = QByteArray::fromBase64(
-            GetProfileString(kBarStateSection, kBarStateEntry, "").GetString(), QByteArray::AbortOnBase64DecodingErrors);
+        const QByteArray state =
+            QByteArray::fromBase64(GetProfileString(kBarStateSection, kBarStateEntry, "").GetString(),
+                                   QByteArray::AbortOnBase64DecodingErrors);
         if (state.isEmpty() || !restoreState(state, kBarStateVersion)) {
             MessageBoxByType(nullptr, MSG_WARNING, ResString(MSG_BAR_LAYOUT_UNREADABLE));
             WriteProfileString(kBarsSection, nullptr, nullptr);
@@ -276,7 +280,8 @@ void CMainFrame::ShowOutlineEntry(const CCharString& text) {
 
 void CMainFrame::SetBarControlsState(int state) {
     m_barControlsState = state;
-    for (CButtonDialogBar* bar : {static_cast<CButtonDialogBar*>(m_tagBar), static_cast<CButtonDialogBar*>(m_fragmentBar)}) {
+    for (CButtonDialogBar* bar :
+         {static_cast<CButtonDialogBar*>(m_tagBar), static_cast<CButtonDialogBar*>(m_fragmentBar)}) {
         if (bar)
             bar->Enable(state == BARS_WRITABLE);
     }

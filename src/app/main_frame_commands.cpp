@@ -19,8 +19,7 @@ namespace {
 // Id ranges {first, last} of the command states the frame decides: disabled while a dialog frame is attached
 // modally ...
 const unsigned kModalRule[][2] = {
-    {57665, 57665}, {59395, 59395}, {59648, 59937}, {57680, 57681},
-    {57653, 57663},
+    {57665, 57665}, {59395, 59395}, {59648, 59937}, {57680, 57681}, {57653, 57663},
 };
 // ... and, besides, only while a document window exists ...
 const unsigned kDocumentWindowRule[][2] = {

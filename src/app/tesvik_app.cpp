@@ -224,8 +224,8 @@ void CTesvikApp::PublishInputState(const CInputState* state, bool compareNames) 
         }
         auto* document = dynamic_cast<CTesvikDoc*>(m_activeDocument);
         const bool heading = (m_inputState->GetValue(INPUT_HEADINGS) & HEADINGS_PRESENT) != 0;
-        m_mainFrame->ShowOutlineEntry(heading && document ? document->GetListMarker(m_inputState->GetValue(INPUT_HEADING))
-                                                          : CCharString());
+        m_mainFrame->ShowOutlineEntry(
+            heading && document ? document->GetListMarker(m_inputState->GetValue(INPUT_HEADING)) : CCharString());
     }
     if (textChanged)
         m_mainFrame->SetStatusText(CMainFrame::STATUS_MESSAGE, m_inputState->GetName());

@@ -75,9 +75,8 @@ void CTesvikApp::CreateDocTemplates() {
         if (const auto& showAbout = InstalledDialog<AboutBox>())
             showAbout();
     });
-    m_commands.SetUpdateHandler(ID_APP_ABOUT, [](CCommandState& state) {
-        state.m_enabled = static_cast<bool>(InstalledDialog<AboutBox>());
-    });
+    m_commands.SetUpdateHandler(
+        ID_APP_ABOUT, [](CCommandState& state) { state.m_enabled = static_cast<bool>(InstalledDialog<AboutBox>()); });
     m_commands.SetHandler(ID_WINDOW_CLOSE_ALL, [this] { OnCloseAll(); });
     m_commands.SetHandler(ID_FILE_SAVE_ALL, [this] { OnSaveAll(); });
     m_commands.SetUpdateHandler(ID_FILE_SAVE_ALL, [this](CCommandState& state) {
@@ -333,9 +332,9 @@ bool CTesvikApp::OpenPendingInstallationDocuments() {
         pending == 0)
         return false;
     CCharString value;
-    for (int index = 1; g_Settings->ReadValue(CSettingsKey(SECTION_INSTALL_MACROS, CSettingsKey::NO_INDEX,
-                                                           KEY_INSTALL_MACROS_DOCUMENT, index),
-                                              value, SETTINGS_LEVEL_USER_MACHINE);
+    for (int index = 1; g_Settings->ReadValue(
+             CSettingsKey(SECTION_INSTALL_MACROS, CSettingsKey::NO_INDEX, KEY_INSTALL_MACROS_DOCUMENT, index), value,
+             SETTINGS_LEVEL_USER_MACHINE);
          ++index) {
         g_Settings->ExpandMacros(value, SECTION_INSTALL_MACROS, "%INS_");
         OpenWithType(PathFromUserText(value), *m_openTypes, 0, -1, false);

@@ -19,7 +19,6 @@
 #include "platform/resources/resource_pictures.h"
 #include "storage/document_host.h"
 
-
 #include <optional>
 
 namespace {

@@ -1,5 +1,5 @@
-#include "app/converter_program.h"
 #include "app/application_dialog_keys.h"
+#include "app/converter_program.h"
 #include "app/dialog_registry.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
@@ -55,8 +55,8 @@ bool CTesvikApp::QualifiesForRecentList(const CPathName& path) const {
     if (path.IsUrl() || !IsOnAcceptedDrive(path))
         return false;
     CCharString folder;
-    if (!g_Settings || !g_Settings->GetString(SECTION_HELP_FILES, KEY_HELP_FILES_HELP_FOLDER, folder,
-                                              SETTINGS_LEVEL_USER_MACHINE) ||
+    if (!g_Settings ||
+        !g_Settings->GetString(SECTION_HELP_FILES, KEY_HELP_FILES_HELP_FOLDER, folder, SETTINGS_LEVEL_USER_MACHINE) ||
         folder.IsEmpty())
         return true;
     if (folder.Right(1) != "/")
@@ -326,8 +326,8 @@ CTesvikDoc* CTesvikApp::OpenWithType(const CPathName& path, CFileTypeList& types
         if (document && !noReopenCheck)
             document = ReopenCheck(file, document);
         if (document && rememberFolder && !file.IsUrl() && IsOnAcceptedDrive(file) && g_Settings)
-            g_Settings->SetString(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_LAST_FOLDER,
-                                  file.GetFolder().GetOsText(), SETTINGS_LEVEL_USER);
+            g_Settings->SetString(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_LAST_FOLDER, file.GetFolder().GetOsText(),
+                                  SETTINGS_LEVEL_USER);
     }
     m_pendingOpen.Clear();
     return document;

@@ -1,7 +1,7 @@
-#include "foundation/file_type_list.h"
 #include "app/recent_doc_list.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_ids.h"
+#include "foundation/file_type_list.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 
@@ -23,8 +23,8 @@ void CTesvikApp::CreateRecentList() {
         const int index = static_cast<int>(id - ID_FILE_MRU_FILE1);
         m_commands.SetHandler(id, [this, index] { OnOpenRecentFile(index); });
         m_commands.SetUpdateHandler(id, [this, index](CCommandState& state) {
-            state.m_enabled = index < m_recentList->GetCount() &&
-                              m_route.GetTarget(CCommandRoute::STOP_DIALOG_FRAME) == nullptr;
+            state.m_enabled =
+                index < m_recentList->GetCount() && m_route.GetTarget(CCommandRoute::STOP_DIALOG_FRAME) == nullptr;
         });
     }
 }

@@ -33,9 +33,9 @@
 #include "platform/code_pages/input_locale.h"
 #include "platform/fonts/char_map_tables.h"
 #include "platform/fonts/font_cache.h"
-#include "storage/record_file_library.h"
 #include "platform/url_retrieval/inet_request_table.h"
 #include "platform/url_retrieval/url_download.h"
+#include "storage/record_file_library.h"
 #include "storage/record_store.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "foundation/file_type_list.h"
 #include "app/readable_source.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/tesvik_doc_host.h"
 #include "editing/tex_paragraph.h"
-#include "foundation/cas_session.h"
 #include "foundation/app_accessors.h"
+#include "foundation/cas_session.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
+#include "foundation/file_type_list.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
@@ -204,7 +204,8 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     m_pContent = std::make_unique<CDocContent>(g_App->GetTempRecordFile());
     m_pContent->SetParagraphConstructor(MakeTexParagraph);
     m_pContent->SetDocumentHost(m_pHost.get());
-    const bool loaded = m_pContent->Load(workFile, m_keptWorkFile, m_autoSaveCopy, readFrom, &filter, m_pStyleTable.get());
+    const bool loaded =
+        m_pContent->Load(workFile, m_keptWorkFile, m_autoSaveCopy, readFrom, &filter, m_pStyleTable.get());
     if (source.IsUrl())
         UrlHookRelease(source);
     if (loaded && m_pContent->AttachEditor(EditorKey(), m_pStyleTable.get(), m_nAuxFlags)) {

@@ -1,4 +1,3 @@
-#include "foundation/file_type_list.h"
 #include "app/recovery_copy.h"
 #include "app/save_as_target.h"
 #include "app/store_program.h"
@@ -9,6 +8,7 @@
 #include "dialogs/shell/save_as_file_dlg.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
+#include "foundation/file_type_list.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"

@@ -24,9 +24,8 @@ constexpr int kAnyPosition = PLACE_HERE | PLACE_PAGE | PLACE_TOP | PLACE_BOTTOM;
 constexpr int kDefaultPositions = PLACE_PAGE | PLACE_TOP | PLACE_BOTTOM;
 constexpr char kDefaultPositionText[] = "tbp";
 // The option letters of the graphics options, each read back as written; "s" stands for any of 0x3000.
-constexpr Letter kOptionLetters[] = {{'f', 0x0008}, {'m', 0x0004}, {'b', 0x0001}, {'c', 0x0002},
-                                     {'d', 0x0010}, {'X', 0x0020}, {'D', 0x0040}, {'F', 0x0400},
-                                     {'T', 0x0800}, {'s', 0x3000}};
+constexpr Letter kOptionLetters[] = {{'f', 0x0008}, {'m', 0x0004}, {'b', 0x0001}, {'c', 0x0002}, {'d', 0x0010},
+                                     {'X', 0x0020}, {'D', 0x0040}, {'F', 0x0400}, {'T', 0x0800}, {'s', 0x3000}};
 // Read only: the letter other writers of the setting use for 0x10.
 constexpr Letter kOptionAliases[] = {{'w', 0x0010}};
 constexpr const char* kDefaultLengths[] = {"3.00in", "2.00in", "0.00in"};
@@ -103,7 +102,8 @@ std::string FormatOptionLetters(int flags) {
 
 int ReadGraphicsOptionFlags() {
     CCharString text;
-    if (!g_Settings || !g_Settings->GetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS, text, SETTINGS_LEVEL_USER_MACHINE))
+    if (!g_Settings ||
+        !g_Settings->GetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS, text, SETTINGS_LEVEL_USER_MACHINE))
         return 0;
     return ParseOptionLetters(text.GetString());
 }

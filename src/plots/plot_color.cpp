@@ -117,15 +117,15 @@ void CPlotColor::Parse(const CCharString& source) {
         return;
     }
     // The closing bracket is dropped when it is there; a text cut short keeps what it has.
-    const int end = text.GetLength() > 1 && text[text.GetLength() - 1] == ']' ? text.GetLength() - 1
-                                                                              : text.GetLength();
+    const int end = text.GetLength() > 1 && text[text.GetLength() - 1] == ']' ? text.GetLength() - 1 : text.GetLength();
     const CCharString inner = text.Mid(1, end - 1);
     int colon = inner.Find(':');
     m_scheme = PlotColorSchemeFromName(Trimmed(colon >= 0 ? inner.Left(colon) : inner).GetString());
     if (m_scheme != PCS_CUSTOM && colon >= 0) {
         const int start = colon + 1;
         colon = inner.Find(':', start);
-        m_axes = PlotAxesFromLetters(Trimmed(colon >= 0 ? inner.Mid(start, colon - start) : inner.Mid(start)).GetString());
+        m_axes =
+            PlotAxesFromLetters(Trimmed(colon >= 0 ? inner.Mid(start, colon - start) : inner.Mid(start)).GetString());
         int type = PCE_NONE;
         while (colon >= 0) {
             const int tokenStart = colon + 1;
@@ -203,7 +203,7 @@ int CPlotColor::GetComponents(std::span<double> red, std::span<double> green, st
 
 CCharString PlotColorSchemeName(int scheme) {
     return scheme >= 0 && scheme < static_cast<int>(std::size(kSchemeNames)) ? CCharString(kSchemeNames[scheme])
-                                                                               : CCharString();
+                                                                             : CCharString();
 }
 
 int PlotColorSchemeFromName(const char* text) {
@@ -212,7 +212,7 @@ int PlotColorSchemeFromName(const char* text) {
 
 CCharString PlotColorEntryTypeName(int type) {
     return type >= 0 && type < static_cast<int>(std::size(kEntryTypeNames)) ? CCharString(kEntryTypeNames[type])
-                                                                             : CCharString();
+                                                                            : CCharString();
 }
 
 int PlotColorEntryTypeFromName(const char* text) {

@@ -1,7 +1,7 @@
-#include "app/dialog_registry.h"
 #include "view/external_call_runner.h"
 
 #include "app/command_line.h"
+#include "app/dialog_registry.h"
 #include "app/program_lists.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_message.h"
@@ -114,7 +114,8 @@ bool CTesvikView::RunExternalCall(const CCommandMessage& request) {
     services.programs = &GetProgramList();
     services.locations = &GetLocationList();
     services.settings = g_Settings.get();
-    CDocServices* document = g_App != nullptr && g_App->GetActiveDocument() ? g_App->GetActiveDocument() : GetDocument();
+    CDocServices* document =
+        g_App != nullptr && g_App->GetActiveDocument() ? g_App->GetActiveDocument() : GetDocument();
     if (document)
         services.documentFolder = document->GetPathName().GetFolder();
     services.editProgramEntry = InstalledDialog<ProgramEntryDialog>();

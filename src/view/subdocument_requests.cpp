@@ -1,10 +1,9 @@
 // The master document's requests: a sub-document field (request 103, command 6528) and the bibliography field
 // (request 109, command 6526), each through the dialog the program installed.
 
-#include "app/dialog_registry.h"
-#include "view/object_dialog_keys.h"
 #include "view/subdocument_requests.h"
 
+#include "app/dialog_registry.h"
 #include "app/subdocument_choice.h"
 #include "app/tesvik_app.h"
 #include "document/objects/object_factory.h"
@@ -16,6 +15,7 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
+#include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
 
 #include <algorithm>

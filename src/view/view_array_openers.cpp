@@ -54,8 +54,8 @@ bool CTesvikView::InsertMatrix(CCommandMessage*) {
         SoundBeep();
         return false;
     }
-    return IsParentMinimized() ||
-           InsertArray(*this, InstalledDialog<MatrixSizeDialog>(), kMatrixDefaults, SELECT_MATRIX, MakeAnswer(false, 0));
+    return IsParentMinimized() || InsertArray(*this, InstalledDialog<MatrixSizeDialog>(), kMatrixDefaults,
+                                              SELECT_MATRIX, MakeAnswer(false, 0));
 }
 
 bool CTesvikView::InsertTable(CCommandMessage*) {

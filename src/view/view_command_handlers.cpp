@@ -17,8 +17,8 @@
 #include "foundation/doc_services.h"
 #include "storage/style_table.h"
 #include "view/tesvik_view.h"
-#include "view/view_dialog_keys.h"
 #include "view/view_command_messages.h"
+#include "view/view_dialog_keys.h"
 
 namespace {
 

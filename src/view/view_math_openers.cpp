@@ -106,7 +106,8 @@ bool CTesvikView::EditOperator(CCommandMessage* request) {
         data.option1 = request->GetUnsignedOr(2);
         data.option2 = request->GetUnsignedOr(3);
     } else {
-        data.tile = static_cast<int>(RememberedChoice(SECTION_OPERATOR_DEFAULTS, KEY_OPERATOR_DEFAULTS_OPERATOR_TILE, 0));
+        data.tile =
+            static_cast<int>(RememberedChoice(SECTION_OPERATOR_DEFAULTS, KEY_OPERATOR_DEFAULTS_OPERATOR_TILE, 0));
     }
     if (IsParentMinimized() || !InstalledDialog<OperatorDialog>()(*this, data))
         return true;
@@ -127,8 +128,8 @@ bool CTesvikView::EditDecoration(CCommandMessage* request) {
     const bool change = IsObjectRequest(request);
     DecorationDialogData data;
     data.tile = change ? DecorationTile(request->GetUnsignedOr(1))
-                       : static_cast<int>(RememberedChoice(SECTION_DECORATION_DEFAULTS,
-                                                           KEY_DECORATION_DEFAULTS_DECORATION_TILE, 0));
+                       : static_cast<int>(
+                             RememberedChoice(SECTION_DECORATION_DEFAULTS, KEY_DECORATION_DEFAULTS_DECORATION_TILE, 0));
     if (IsParentMinimized() || !InstalledDialog<DecorationDialog>()(*this, data))
         return true;
     RememberChoice(SECTION_DECORATION_DEFAULTS, KEY_DECORATION_DEFAULTS_DECORATION_TILE,
@@ -147,8 +148,8 @@ bool CTesvikView::EditLabel(CCommandMessage* request) {
     }
     const bool change = IsObjectRequest(request);
     LabelDialogData data;
-    data.choice = change ? request->GetUnsignedOr(1)
-                         : RememberedChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, 0);
+    data.choice =
+        change ? request->GetUnsignedOr(1) : RememberedChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, 0);
     if (IsParentMinimized() || !InstalledDialog<LabelDialog>()(*this, data))
         return true;
     RememberChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, data.choice);

@@ -89,7 +89,8 @@ bool CTesvikView::EditFrameProperties(CCommandMessage* request) {
     int16_t kind = 0;
     if (record)
         std::memcpy(&kind, record, sizeof(kind));
-    const auto& sheet = kind == FRAME_KIND_PLOT ? InstalledDialog<PlotPropertiesSheet>() : InstalledDialog<FramePropertiesSheet>();
+    const auto& sheet =
+        kind == FRAME_KIND_PLOT ? InstalledDialog<PlotPropertiesSheet>() : InstalledDialog<FramePropertiesSheet>();
     if (!sheet) {
         SoundBeep();
         return false;

@@ -214,24 +214,41 @@ bool CTesvikView::RunSpaceDialog(const SpaceDialogRun& run, CCommandMessage* req
 bool CTesvikView::EditHorizontalSpace(CCommandMessage* request) {
     const int mode = request ? static_cast<int>(request->GetUnsignedOr(0)) : 0;
     const std::optional<SettingPair> setting = HorizontalSetting(mode);
-    const SpaceDialogRun run{InstalledDialog<HorizontalSpaceDialog>(), mode, mode == MODE_EXISTING,
-                             mode == MODE_EXISTING ? std::nullopt : setting, setting, 0, SPACE_HSPACE, false};
+    const SpaceDialogRun run{InstalledDialog<HorizontalSpaceDialog>(),
+                             mode,
+                             mode == MODE_EXISTING,
+                             mode == MODE_EXISTING ? std::nullopt : setting,
+                             setting,
+                             0,
+                             SPACE_HSPACE,
+                             false};
     return RunSpaceDialog(run, request);
 }
 
 bool CTesvikView::EditVerticalSpace(CCommandMessage* request) {
     const int mode = request ? static_cast<int>(request->GetUnsignedOr(0)) : 0;
     const std::optional<SettingPair> setting = VerticalSetting(mode);
-    const SpaceDialogRun run{InstalledDialog<VerticalSpaceDialog>(), mode, mode == MODE_EXISTING,
-                             mode == MODE_EXISTING ? std::nullopt : setting, setting, 0, SPACE_VSPACE, false};
+    const SpaceDialogRun run{InstalledDialog<VerticalSpaceDialog>(),
+                             mode,
+                             mode == MODE_EXISTING,
+                             mode == MODE_EXISTING ? std::nullopt : setting,
+                             setting,
+                             0,
+                             SPACE_VSPACE,
+                             false};
     return RunSpaceDialog(run, request);
 }
 
 bool CTesvikView::EditRuleSpace(CCommandMessage* request) {
     const bool change = request && request->GetUnsignedOr(0) != 0;
     const SettingPair setting(SECTION_SPACE_DEFAULTS, KEY_SPACE_DEFAULTS_RULE);
-    const SpaceDialogRun run{InstalledDialog<RuleDialog>(), change ? MODE_EXISTING : 0, change,
-                             change ? std::nullopt : std::optional<SettingPair>(setting), setting, SPACE_RULE, 0,
+    const SpaceDialogRun run{InstalledDialog<RuleDialog>(),
+                             change ? MODE_EXISTING : 0,
+                             change,
+                             change ? std::nullopt : std::optional<SettingPair>(setting),
+                             setting,
+                             SPACE_RULE,
+                             0,
                              true};
     return RunSpaceDialog(run, request);
 }
@@ -239,9 +256,14 @@ bool CTesvikView::EditRuleSpace(CCommandMessage* request) {
 bool CTesvikView::EditBreakSpace(CCommandMessage* request) {
     const bool change = request && request->GetUnsignedOr(0) != 0;
     const SettingPair setting(SECTION_SPACE_DEFAULTS, KEY_SPACE_DEFAULTS_BREAK);
-    const SpaceDialogRun run{InstalledDialog<BreakDialog>(), change ? MODE_EXISTING : 0, change,
-                             change ? std::nullopt : std::optional<SettingPair>(setting), setting, 0,
-                             SPACE_LINE_BREAK, false};
+    const SpaceDialogRun run{InstalledDialog<BreakDialog>(),
+                             change ? MODE_EXISTING : 0,
+                             change,
+                             change ? std::nullopt : std::optional<SettingPair>(setting),
+                             setting,
+                             0,
+                             SPACE_LINE_BREAK,
+                             false};
     return RunSpaceDialog(run, request);
 }
 

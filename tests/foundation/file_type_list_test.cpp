@@ -1,5 +1,5 @@
-#include "foundation/file_type_list.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/file_type_list.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "support/settings_fixture.h"

@@ -12,8 +12,8 @@ TEST(PlotAttributeTable, NamesAndIdsFindTheirEntries) {
         const char* name;
         int id;
     } names[] = {
-        {"lineStyle", 15}, {"LINESTYLE", 15}, {"range3d", 46}, {"sceneTitle", 1}, {"unknownAttribute", 52},
-        {"lastAttribute", 52}, {"noSuchAttribute", 52}, {"", 52}, {nullptr, 52},
+        {"lineStyle", 15},     {"LINESTYLE", 15},       {"range3d", 46}, {"sceneTitle", 1}, {"unknownAttribute", 52},
+        {"lastAttribute", 52}, {"noSuchAttribute", 52}, {"", 52},        {nullptr, 52},
     };
     for (const auto& c : names)
         EXPECT_EQ(PlotAttributeIdFromName(c.name), c.id) << (c.name ? c.name : "null");
@@ -57,10 +57,21 @@ TEST(PlotChoices, ChoiceTextsAndNumbers) {
         int choice;
         const char* text;
     } texts[] = {
-        {18, 0, ""}, {18, 1, "left"},   {18, 2, "right"}, {18, 3, "both"}, {18, 4, "middle"}, {18, 5, ""},
+        {18, 0, ""},
+        {18, 1, "left"},
+        {18, 2, "right"},
+        {18, 3, "both"},
+        {18, 4, "middle"},
+        {18, 5, ""},
         // A choice read from a document may lie anywhere.
-        {18, -1, ""}, {13, -1, ""}, {13, 1000000, ""}, {39, 9, "proc3d"}, {39, 10, ""}, {20, 0, "Automatic"},
-        {1, 0, ""}, {60, 0, ""},
+        {18, -1, ""},
+        {13, -1, ""},
+        {13, 1000000, ""},
+        {39, 9, "proc3d"},
+        {39, 10, ""},
+        {20, 0, "Automatic"},
+        {1, 0, ""},
+        {60, 0, ""},
     };
     for (const auto& c : texts)
         EXPECT_EQ(PlotAttributeChoiceText(c.id, c.choice), c.text) << c.id << " " << c.choice;
@@ -70,8 +81,8 @@ TEST(PlotChoices, ChoiceTextsAndNumbers) {
         const char* text;
         int choice;
     } numbers[] = {
-        {22, "boxed", 2}, {22, " Boxed", -1}, {22, "Boxed", 2}, {18, "", -1}, {18, "both", 3},
-        {35, "3", 3},     {60, "boxed", -1},  {22, nullptr, -1},
+        {22, "boxed", 2}, {22, " Boxed", -1}, {22, "Boxed", 2},  {18, "", -1},
+        {18, "both", 3},  {35, "3", 3},       {60, "boxed", -1}, {22, nullptr, -1},
     };
     for (const auto& c : numbers)
         EXPECT_EQ(PlotAttributeChoiceIndex(c.id, c.text), c.choice) << c.id << " " << (c.text ? c.text : "null");
@@ -87,8 +98,9 @@ TEST(PlotObjectKinds, NamesAndKinds) {
         const char* name;
         int kind;
     } kinds[] = {
-        {"functionGraph", 2}, {"FunctionGraph", 11}, {"unknownObject", 11}, {"nullObject", 0},
-        {"stepped", 10},      {"", 11},              {nullptr, 11},
+        {"functionGraph", 2}, {"FunctionGraph", 11}, {"unknownObject", 11},
+        {"nullObject", 0},    {"stepped", 10},       {"", 11},
+        {nullptr, 11},
     };
     for (const auto& c : kinds)
         EXPECT_EQ(PlotObjectKindFromName(c.name), c.kind) << (c.name ? c.name : "null");
@@ -121,17 +133,36 @@ TEST(PlotObjectKinds, RelevanceFollowsTheItemsShape) {
         int id;
         int relevance;
     } cases[] = {
-        {graph, 44, 2},      {graph, 47, 0},      {graph, 45, 2},      {graph, 48, 0},   {graph, 40, 2},
-        {graph, 42, 1},      {graph, 43, 1},      {graph, 17, 0},      {graph, 3, 0},    {graph, 52, 1},
-        {graph, 11, 0},      {graph, 10, 1},      {graph, 39, 1},      {graph, 36, 0},   {graph, 0, 1},
-        {spaceCurve, 43, 1}, {spaceCurve, 46, 2}, {spaceCurve, 50, 1}, {surface, 43, 0}, {surface, 51, 2},
-        {steps, 17, 2},      {steps, 18, 2},      {list, 46, 0},       {list, 43, 0},
+        {graph, 44, 2},
+        {graph, 47, 0},
+        {graph, 45, 2},
+        {graph, 48, 0},
+        {graph, 40, 2},
+        {graph, 42, 1},
+        {graph, 43, 1},
+        {graph, 17, 0},
+        {graph, 3, 0},
+        {graph, 52, 1},
+        {graph, 11, 0},
+        {graph, 10, 1},
+        {graph, 39, 1},
+        {graph, 36, 0},
+        {graph, 0, 1},
+        {spaceCurve, 43, 1},
+        {spaceCurve, 46, 2},
+        {spaceCurve, 50, 1},
+        {surface, 43, 0},
+        {surface, 51, 2},
+        {steps, 17, 2},
+        {steps, 18, 2},
+        {list, 46, 0},
+        {list, 43, 0},
         {PlotObjectStyle{PO_COMPLEX_IMAGE, 2, 1}, 43, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlotAttributeRelevance(c.style, c.id), c.relevance)
-            << "kind " << c.style.kind << " dimension " << c.style.dimension << " parameters "
-            << c.style.parameterCount << " id " << c.id;
+            << "kind " << c.style.kind << " dimension " << c.style.dimension << " parameters " << c.style.parameterCount
+            << " id " << c.id;
 }
 
 TEST(PlotAltNames, MapsAndTheirFallbacks) {
@@ -140,8 +171,8 @@ TEST(PlotAltNames, MapsAndTheirFallbacks) {
         int from;
         int to;
     } cases[] = {
-        {AxesStyleFromAltName, 1, 2}, {AxesStyleFromAltName, 5, 3}, {AxesStyleFromAltName, 2, 1},
-        {AxesStyleFromAltName, 9, 1}, {AxesStyleToAltName, 2, 1},   {AxesStyleToAltName, 5, 4},
+        {AxesStyleFromAltName, 1, 2}, {AxesStyleFromAltName, 5, 3},  {AxesStyleFromAltName, 2, 1},
+        {AxesStyleFromAltName, 9, 1}, {AxesStyleToAltName, 2, 1},    {AxesStyleToAltName, 5, 4},
         {AxesStyleToAltName, 0, 0},   {PointStyleFromAltName, 4, 5}, {PointStyleFromAltName, 1, 1},
         {PlotValueMap3, 6, 3},        {PlotValueMap3, 7, 4},         {PlotValueMap3, 8, 0},
         {PlotValueMap1, 6, 6},        {PlotValueMap1, 7, 0},         {PlotValueMap1, 0, 0},

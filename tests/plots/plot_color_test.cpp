@@ -50,9 +50,14 @@ TEST_F(NamedColors, ColourTextsParse) {
         {"[rainbow:Z:]", PCS_RAINBOW, PLOT_AXIS_Z, {{PCE_RGB, 0, ""}}},
         {"[bogus:XY:RGB:0x00000001]", PCS_FLAT, PLOT_AXIS_X | PLOT_AXIS_Y, {{PCE_RGB, 1, ""}}},
         {"[custom:XYZ:RGB:0x00000001]", PCS_CUSTOM, 0, {{PCE_RGB, 0, ""}}},
-        {"[linear:XZ:Name:red:Function:f(z)]", PCS_LINEAR, PLOT_AXIS_X | PLOT_AXIS_Z,
+        {"[linear:XZ:Name:red:Function:f(z)]",
+         PCS_LINEAR,
+         PLOT_AXIS_X | PLOT_AXIS_Z,
          {{PCE_NAME, 0, "red"}, {PCE_FUNCTION, 0, "f(z)"}}},
-        {"[linear:Z:Name:SKY: 0X0000FF00 ]", PCS_LINEAR, PLOT_AXIS_Z, {{PCE_RGB, 0x004080ff, ""}, {PCE_RGB, 0xff00, ""}}},
+        {"[linear:Z:Name:SKY: 0X0000FF00 ]",
+         PCS_LINEAR,
+         PLOT_AXIS_Z,
+         {{PCE_RGB, 0x004080ff, ""}, {PCE_RGB, 0xff00, ""}}},
         {"[flat::plain:0x1]", PCS_FLAT, 0, {{PCE_RGB, 1, ""}}},
         {"[flat::RGB:ff]", PCS_FLAT, 0, {{PCE_RGB, 0xff, ""}}},
         {"[polynomial:XYZUVW::RGB::0x2:]", PCS_POLYNOMIAL, 63, {{PCE_RGB, 2, ""}}},
@@ -83,7 +88,8 @@ TEST_F(NamedColors, ColourTextsFormatAndReadBack) {
         {"[linear:Z:RGB:0x00ff0000:0x000000ff]", "[linear:Z:RGB:0x00ff0000:0x000000ff]"},
         {"[linear:XZ:Name:red:Function:f(z)]", "[linear:XZ:Name:red:Function:f(z)]"},
         {"[monochrome:Y:HSL:0x0000f078]", "[monochrome:Y:HSL:0x0000f078]"},
-        {"[rainbow:Z:RGB:0x1:HSL:0x2:0x3:RGB:0x4]", "[rainbow:Z:RGB:0x00000001:HSL:0x00000002:0x00000003:RGB:0x00000004]"},
+        {"[rainbow:Z:RGB:0x1:HSL:0x2:0x3:RGB:0x4]",
+         "[rainbow:Z:RGB:0x00000001:HSL:0x00000002:0x00000003:RGB:0x00000004]"},
         {"[rainbow:Z:]", "[rainbow:Z:RGB:0000000000]"},
         {"[custom:XYZ:RGB:0x00000001]", ""},
     };
@@ -125,8 +131,8 @@ TEST(PlotRGB, Conversions) {
         uint32_t hsl;
         uint32_t rgb;
     } hsls[] = {
-        {0x0000f078, 0x00ff0000}, {0x0000f000, 0}, {0x000000f0, 0x00ffffff}, {0x0050f078, 0x0000ff00},
-        {0x00a0f078, 0x000000ff}, {0x0028f078, 0x00ffff00},
+        {0x0000f078, 0x00ff0000}, {0x0000f000, 0},          {0x000000f0, 0x00ffffff},
+        {0x0050f078, 0x0000ff00}, {0x00a0f078, 0x000000ff}, {0x0028f078, 0x00ffff00},
     };
     for (const auto& c : hsls)
         EXPECT_EQ(HSLToRGB(c.hsl), c.rgb) << std::hex << c.hsl;
@@ -135,7 +141,10 @@ TEST(PlotRGB, Conversions) {
         double red, green, blue;
         uint32_t rgb;
     } components[] = {
-        {1.0, 0.5, -0.25, 0x00ff7fbf}, {0.0, 0.0, 0.0, 0}, {2.5, -1.0, 1.0, 0x007fffff}, {std::nan(""), 1.0, 0.0, 0xff00},
+        {1.0, 0.5, -0.25, 0x00ff7fbf},
+        {0.0, 0.0, 0.0, 0},
+        {2.5, -1.0, 1.0, 0x007fffff},
+        {std::nan(""), 1.0, 0.0, 0xff00},
     };
     for (const auto& c : components)
         EXPECT_EQ(ComponentsToRGB(c.red, c.green, c.blue), c.rgb) << c.red << " " << c.green << " " << c.blue;

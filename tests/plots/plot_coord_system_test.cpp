@@ -11,9 +11,9 @@ TEST(PlotCoordSystem, TextsParseAndFormat) {
         int index;
         const char* procedure;
     } cases[] = {
-        {"polar", 1, "kept"},      {"POLAR", 1, "kept"},       {"nothing", 4, "kept"},  {"polar[f]", 1, "f"},
-        {"myproc[g]", 3, "g"},     {" spherical [h(x)[1]]", 7, "h(x)[1]"}, {"polar[f", 1, ""}, {"[]", 3, ""},
-        {"cylindrical[]", 5, ""},
+        {"polar", 1, "kept"}, {"POLAR", 1, "kept"},  {"nothing", 4, "kept"},
+        {"polar[f]", 1, "f"}, {"myproc[g]", 3, "g"}, {" spherical [h(x)[1]]", 7, "h(x)[1]"},
+        {"polar[f", 1, ""},   {"[]", 3, ""},         {"cylindrical[]", 5, ""},
     };
     for (const auto& c : cases) {
         CPlotCoordSystem system(4, "kept");

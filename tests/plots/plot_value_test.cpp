@@ -13,7 +13,10 @@ TEST(PlotValue, ChoiceTexts) {
         int choice;
         const char* readBack;
     } cases[] = {
-        {18, "both", 3, "both"}, {18, "BOTH", 3, "both"}, {18, "sideways", -1, ""}, {22, "gridlines", 4, "Gridlines"},
+        {18, "both", 3, "both"},
+        {18, "BOTH", 3, "both"},
+        {18, "sideways", -1, ""},
+        {22, "gridlines", 4, "Gridlines"},
     };
     for (const auto& c : cases) {
         CPlotValue value;
@@ -131,9 +134,8 @@ TEST(PlotValue, CurveColorChoices) {
         uint32_t rgb;
         int choice;
     } cases[] = {
-        {0x00000080, 2},  {0x00808080, 5}, {0x00000000, 1}, {0x0000007f, 9}, {0x0000ff00, 6},
-        {0x00ff0000, 10}, {0x00800000, 8}, {0x00ff8000, 11}, {0x00ffff00, 12}, {0x00ff00ff, 7},
-        {0x0000ffff, 4},  {0x00906000, 3},
+        {0x00000080, 2}, {0x00808080, 5},  {0x00000000, 1},  {0x0000007f, 9}, {0x0000ff00, 6}, {0x00ff0000, 10},
+        {0x00800000, 8}, {0x00ff8000, 11}, {0x00ffff00, 12}, {0x00ff00ff, 7}, {0x0000ffff, 4}, {0x00906000, 3},
     };
     for (const auto& c : cases) {
         CPlotValue value;

@@ -9,11 +9,11 @@ TEST(NameTable, RecordsOfANameAndItsIdEndedByAnEmptyName) {
     std::string bytes;
     std::string error;
     const std::string text = "# styles\r\n"
-                              "names   # the form\r\n"
-                              "\r\n"
-                              "1 Solid\r\n"
-                              "  300\tDash dot   # a name may hold blanks\r\n"
-                              "65535 x\n";
+                             "names   # the form\r\n"
+                             "\r\n"
+                             "1 Solid\r\n"
+                             "  300\tDash dot   # a name may hold blanks\r\n"
+                             "65535 x\n";
     ASSERT_TRUE(IsNameTable(text));
     ASSERT_TRUE(CompileNameTable(text, "t.txt", bytes, error)) << error;
     EXPECT_EQ(bytes, std::string("Solid\0\x01\x00"

@@ -214,8 +214,8 @@ public:
     }
     bool IsExportTarget(const CCharString& extension) const override { return extension != "xyz"; }
     int GetExportSourceForm(const CCharString& extension) const override {
-        for (const auto& [name, kind] : {std::pair{"wmf", 1}, std::pair{"svg", 2}, std::pair{"bmp", 3},
-                                         std::pair{"pcx", 4}, std::pair{"xyz", 3}})
+        for (const auto& [name, kind] :
+             {std::pair{"wmf", 1}, std::pair{"svg", 2}, std::pair{"bmp", 3}, std::pair{"pcx", 4}, std::pair{"xyz", 3}})
             if (extension == name)
                 return kind;
         return 0;
@@ -250,9 +250,9 @@ protected:
         int n = 1;
         for (const char* text : {"PNG picture,G,png,I,Native,.png", "JPEG picture,G,jpg,I,Native,.jpg"})
             AddFilter(SECTION_PICTURE_IMPORT_FILTERS, n++, text);
-        for (const char* text : {"Metafile,G,wmf,E,Native,.wmf", "Drawing,G,svg,E,Native,.svg",
-                                 "Bitmap,G,bmp,E,Native,.bmp", "Scaled,G,pcx,E,Native,.pcx",
-                                 "Unwritten,G,xyz,E,Native,.xyz"})
+        for (const char* text :
+             {"Metafile,G,wmf,E,Native,.wmf", "Drawing,G,svg,E,Native,.svg", "Bitmap,G,bmp,E,Native,.bmp",
+              "Scaled,G,pcx,E,Native,.pcx", "Unwritten,G,xyz,E,Native,.xyz"})
             AddFilter(SECTION_PICTURE_EXPORT_FILTERS, n++, text);
         CGraphicsPlatform platform;
         platform.makeFilter = MakeListedFilter;

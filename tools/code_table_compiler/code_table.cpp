@@ -1,5 +1,7 @@
 #include "code_table_compiler/code_table.h"
 
+#include "code_table_compiler/table_lines.h"
+
 #include <set>
 
 namespace {
@@ -124,18 +126,12 @@ bool CompileCodeTable(const std::string& text, const std::string& fileName, std:
     words.clear();
     CTableCompiler compiler(fileName, words, error);
     int number = 0;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::vector<std::string> fields = SplitFields(line);
-        if (!fields.empty() && !compiler.Row(fields, number))
-            return false;
-    }
-    return compiler.Finish(number > 0 ? number : 1);
+    const bool read = ForEachTableLine(
+        text,
+        [&](const std::string& line, int row) {
+            const std::vector<std::string> fields = SplitFields(line);
+            return fields.empty() || compiler.Row(fields, row);
+        },
+        number);
+    return read && compiler.Finish(number > 0 ? number : 1);
 }

@@ -1,5 +1,7 @@
 #include "code_table_compiler/name_table.h"
 
+#include "code_table_compiler/table_lines.h"
+
 #include <algorithm>
 #include <set>
 
@@ -18,21 +20,14 @@ std::string Trimmed(const std::string& text) {
 // false; answers whether every row was taken.
 template <typename Row>
 bool ForEachRow(const std::string& text, Row row) {
-    int number = 0;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        line = Trimmed(line.substr(0, line.find('#')));
-        if (!line.empty() && !row(line, number))
-            return false;
-    }
-    return true;
+    int count = 0;
+    return ForEachTableLine(
+        text,
+        [&](const std::string& line, int number) {
+            const std::string content = Trimmed(line.substr(0, line.find('#')));
+            return content.empty() || row(content, number);
+        },
+        count);
 }
 
 } // namespace

@@ -16,11 +16,11 @@
 namespace {
 
 // The option keys of the find dialog's section, in the order of its check boxes.
-constexpr int kOptionKeys[3] = {KEY_FIND_DIALOG_WHOLE_WORDS, KEY_FIND_DIALOG_MATCH_CASE, KEY_FIND_DIALOG_BACKWARD};
+constexpr int kFindOptionKeys[3] = {KEY_FIND_DIALOG_WHOLE_WORDS, KEY_FIND_DIALOG_MATCH_CASE, KEY_FIND_DIALOG_BACKWARD};
 
 } // namespace
 
-CFindDlg::CFindDlg(CTesvikView& owner) : CSearchDlg(TEMPLATE_ID, owner, 1, SECTION, kOptionKeys) {}
+CFindDlg::CFindDlg(CTesvikView& owner) : CSearchDlg(TEMPLATE_ID, owner, 1, SECTION, kFindOptionKeys) {}
 
 bool CFindDlg::Open(CTesvikView& view) {
     auto dialog = std::make_unique<CFindDlg>(view);

@@ -21,8 +21,8 @@
 namespace {
 
 // The option keys of the replace dialog's section, in the order of its check boxes.
-constexpr int kOptionKeys[3] = {KEY_REPLACE_DIALOG_WHOLE_WORDS, KEY_REPLACE_DIALOG_MATCH_CASE,
-                                KEY_REPLACE_DIALOG_BACKWARD};
+constexpr int kReplaceOptionKeys[3] = {KEY_REPLACE_DIALOG_WHOLE_WORDS, KEY_REPLACE_DIALOG_MATCH_CASE,
+                                       KEY_REPLACE_DIALOG_BACKWARD};
 
 // The application's remembered text as a pane's content, none when nothing is remembered.
 std::optional<CCharString> Remembered(const CByteBuffer* text) {
@@ -33,7 +33,7 @@ std::optional<CCharString> Remembered(const CByteBuffer* text) {
 
 } // namespace
 
-CReplaceDlg::CReplaceDlg(CTesvikView& owner) : CSearchDlg(TEMPLATE_ID, owner, 2, SECTION, kOptionKeys) {}
+CReplaceDlg::CReplaceDlg(CTesvikView& owner) : CSearchDlg(TEMPLATE_ID, owner, 2, SECTION, kReplaceOptionKeys) {}
 
 bool CReplaceDlg::Open(CTesvikView& view) {
     auto dialog = std::make_unique<CReplaceDlg>(view);

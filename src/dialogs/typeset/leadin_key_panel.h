@@ -1,8 +1,8 @@
 #pragma once
 
-#include "view/object_dialog_records.h"
 #include "dialogs/framework/dlg_view.h"
 #include "foundation/command_message.h"
+#include "view/object_dialog_records.h"
 
 class QComboBox;
 

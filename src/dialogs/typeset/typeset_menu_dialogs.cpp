@@ -30,17 +30,18 @@ bool ConfirmTypeset(CTesvikView& view) {
 } // namespace
 
 bool RegisterTypesetMenuDialogs(CDialogRegistry& dialogs) {
-    bool registered =
-        dialogs.Register<ClassOptionsDialog>(CLaTeXClassDialog::Edit) &&
-        dialogs.Register<PreambleDialog>(CPreambleDlg::Edit) && dialogs.Register<TypesetConfirmation>(ConfirmTypeset) &&
-        dialogs.Register<SubdocumentDialog>(
-            [](CSubdocumentChoice& choice, CTesvikView&) { return CSubDocumentDlg::Choose(choice); }) &&
-        dialogs.Register<BibliographyModeDialog>(CBibModeDlg::Edit) &&
-        dialogs.Register<BibliographyDialog>([](CCharString& text, bool editing, CTesvikView&) {
-            return CBibliographyDlg::Edit(text, editing);
-        }) &&
-        dialogs.Register<KeyPairDialog>([](CTesvikView&, KeyPairDialogData& data) { return CCitationDlg::Edit(data); }) &&
-        dialogs.Register<RequestPanel>(CLeadinKeyPanel::Make);
+    bool registered = dialogs.Register<ClassOptionsDialog>(CLaTeXClassDialog::Edit) &&
+                      dialogs.Register<PreambleDialog>(CPreambleDlg::Edit) &&
+                      dialogs.Register<TypesetConfirmation>(ConfirmTypeset) &&
+                      dialogs.Register<SubdocumentDialog>(
+                          [](CSubdocumentChoice& choice, CTesvikView&) { return CSubDocumentDlg::Choose(choice); }) &&
+                      dialogs.Register<BibliographyModeDialog>(CBibModeDlg::Edit) &&
+                      dialogs.Register<BibliographyDialog>([](CCharString& text, bool editing, CTesvikView&) {
+                          return CBibliographyDlg::Edit(text, editing);
+                      }) &&
+                      dialogs.Register<KeyPairDialog>(
+                          [](CTesvikView&, KeyPairDialogData& data) { return CCitationDlg::Edit(data); }) &&
+                      dialogs.Register<RequestPanel>(CLeadinKeyPanel::Make);
     for (const unsigned command : {ID_TYPESET_PREVIEW, ID_TYPESET_PRINT, ID_TYPESET_COMPILE, ID_TYPESET_OPTIONS})
         registered = dialogs.Register<TypesetCommand>(command, RunTypesetCommand) && registered;
     return registered;

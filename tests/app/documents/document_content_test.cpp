@@ -9,11 +9,11 @@
 #include "foundation/command_message.h"
 #include "foundation/settings_store.h"
 #include "storage/doc_content.h"
-#include "view/view_dialog_keys.h"
 #include "storage/preamble.h"
 #include "support/scripted_cas_session.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
+#include "view/view_dialog_keys.h"
 
 #include <algorithm>
 #include <string>

@@ -131,8 +131,7 @@ struct ScriptedSpaceDialog {
         };
         entry.loadDefaults = [](int section, int key, CSpaceDescriptor& descriptor) {
             CCharString text;
-            if (!g_Settings->ReadValue(CSettingsKey(section, key), text, SETTINGS_LEVEL_USER_MACHINE) ||
-                text.IsEmpty())
+            if (!g_Settings->ReadValue(CSettingsKey(section, key), text, SETTINGS_LEVEL_USER_MACHINE) || text.IsEmpty())
                 return;
             CSettingsStore::GetListItem(text, 1, descriptor.lengthText);
             descriptor.vlengthText = descriptor.lengthText;
@@ -454,9 +453,8 @@ TEST_F(RequestOpenersTest, AReadOnlyDocumentShowsItsTexCommandAndOpensNoSheetNor
         EXPECT_EQ(input.panes.size(), 1u);
         return std::make_unique<CNotedModelessDialog>(viewers);
     });
-    dialogs.Register<TexCommandDialog>([&](CDocumentView&, ModelessDialogInput&) {
-        return std::make_unique<CNotedModelessDialog>(editors);
-    });
+    dialogs.Register<TexCommandDialog>(
+        [&](CDocumentView&, ModelessDialogInput&) { return std::make_unique<CNotedModelessDialog>(editors); });
     dialogs.Register<FramePropertiesSheet>([&](CDocumentView&, void*, CCommandMessage&, int) { return ++sheets > 0; });
     m_app->GetDialogs() = dialogs;
     WriteFile("docs/r.tex", Latex("", "Text."));

@@ -28,20 +28,21 @@ protected:
     // master's folder as the root's.
     void InstallSubdocumentDialog(const std::string& folder, bool exclude, bool rewrite) {
         CDialogRegistry dialogs;
-        dialogs.Register<SubdocumentDialog>([this, folder, exclude, rewrite](CSubdocumentChoice& choice, CDocumentView&) {
-            ++m_asked;
-            m_given = choice;
-            choice.name = m_name.c_str();
-            choice.topFolder = choice.masterPath.GetFolder();
-            if (!folder.empty()) {
-                choice.folder = PathName(folder);
-                choice.folder.AddTrailingSeparator();
-            }
-            choice.exclude = exclude;
-            choice.prefix = "Include";
-            choice.rewriteMarker = rewrite;
-            return true;
-        });
+        dialogs.Register<SubdocumentDialog>(
+            [this, folder, exclude, rewrite](CSubdocumentChoice& choice, CDocumentView&) {
+                ++m_asked;
+                m_given = choice;
+                choice.name = m_name.c_str();
+                choice.topFolder = choice.masterPath.GetFolder();
+                if (!folder.empty()) {
+                    choice.folder = PathName(folder);
+                    choice.folder.AddTrailingSeparator();
+                }
+                choice.exclude = exclude;
+                choice.prefix = "Include";
+                choice.rewriteMarker = rewrite;
+                return true;
+            });
         dialogs.Register<BibliographyDialog>([this](CCharString& text, bool editing, CDocumentView&) {
             ++m_asked;
             m_editingBibliography = editing;

@@ -200,12 +200,14 @@ TEST_F(FindDlgTest, TheFindTextIsKeptInItsFile) {
         EXPECT_GE(ReadFile("config/tesvik/findtext.dat").size(), 32u) << length;
         const CByteBuffer* text = m_app->GetFindText();
         ASSERT_NE(text, nullptr) << length;
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text->GetData()), text->GetLength()), "\\PARA{" + record + "}")
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text->GetData()), text->GetLength()),
+                  "\\PARA{" + record + "}")
             << length;
         m_app->SetReplaceText(record.c_str());
         text = m_app->GetReplaceText();
         ASSERT_NE(text, nullptr) << length;
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text->GetData()), text->GetLength()), "\\PARA{" + record + "}")
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text->GetData()), text->GetLength()),
+                  "\\PARA{" + record + "}")
             << length;
     }
     m_app->SetFindText("x");
@@ -224,10 +226,10 @@ TEST_F(FindDlgTest, FindFilesWithAnOffsetAreRewrittenAndBadOffsetsGiveNothing) {
     } cases[] = {
         {"\\PARA{" + std::string(30, 'a') + "}", true, "\\PARA{" + std::string(30, 'a') + "}"},
         {"00036{" + std::string(30, 'b') + "}trailing", true, "\\PARA{" + std::string(30, 'b') + "}"},
-        {"99999{" + std::string(30, 'c') + "}", false, ""},   // the brace beyond the end
+        {"99999{" + std::string(30, 'c') + "}", false, ""},     // the brace beyond the end
         {"00041{" + std::string(30, 'c') + "}....", false, ""}, // the brace at the length
-        {"00003{" + std::string(30, 'd') + "}", false, ""},   // the brace before the body
-        {"abcde{" + std::string(30, 'e') + "}", false, ""},   // no offset
+        {"00003{" + std::string(30, 'd') + "}", false, ""},     // the brace before the body
+        {"abcde{" + std::string(30, 'e') + "}", false, ""},     // no offset
         {"\\PARA{short}", false, ""},
     };
     for (const Case& c : cases) {

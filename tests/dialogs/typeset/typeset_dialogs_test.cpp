@@ -37,9 +37,7 @@ class TypesetDialogsTest : public DialogsTest {
 protected:
     using Answer = std::function<int(QDialog&)>;
 
-    void SetUp() override {
-        DialogsTest::SetUp();
-    }
+    void SetUp() override { DialogsTest::SetUp(); }
     void TearDown() override {
         SetModalAnswerer({});
         DialogsTest::TearDown();

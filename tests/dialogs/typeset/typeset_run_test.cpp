@@ -166,8 +166,8 @@ TEST_F(TypesetRunTest, APreviewerThatCannotShowTheResultSaysWhatFailedAndWhereTh
          "The previewer did not show " + Path("docs/a.pdf") + ": " + opener + " ended with exit status 4.\n" +
              "opener: no method available for opening '" + Path("docs/a.pdf") + "'" + where},
         {"m,m,!" + Path("missing-viewer") + " %f!,,!!!,!!!,!!!,,,,,",
-         "The previewer could not be started to show " + Path("docs/a.pdf") + " (error 2): " +
-             Path("missing-viewer") + " " + Path("docs/a.pdf") + where},
+         "The previewer could not be started to show " + Path("docs/a.pdf") + " (error 2): " + Path("missing-viewer") +
+             " " + Path("docs/a.pdf") + where},
         {"", "No previewer is set to show " + Path("docs/a.pdf") +
                  ".\n\nChoose one under Typeset > Typesetting Options, page Previewers."},
     };
