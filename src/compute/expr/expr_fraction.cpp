@@ -257,6 +257,10 @@ void CExprFraction::WritePart(CByteBuffer& out, CConversionContext& context, int
 }
 
 void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
+    if (m_style == STYLE_PRIMES) {
+        WritePrimesEditorForm(out, context);
+        return;
+    }
     if (!m_denominator) {
         if (m_numerator)
             m_numerator->Write(out, context, SYNTAX_EDITOR);
@@ -288,6 +292,29 @@ void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& contex
         m_numerator->Write(out, context, SYNTAX_EDITOR);
     out.Append("}{");
     m_denominator->Write(out, context, SYNTAX_EDITOR);
+    out.Append("}");
+}
+
+void CExprFraction::WritePrimesEditorForm(CByteBuffer& out, CConversionContext& context) {
+    // D with the variable as its subscript keeps its variables; primes leave the denominator empty.
+    const bool subscripted = m_denominator && !m_denominator->IsEmpty();
+    if (subscripted) {
+        out.Append("D_{");
+        m_denominator->Write(out, context, SYNTAX_EDITOR);
+        out.Append("}");
+    }
+    if (m_numerator)
+        m_numerator->Write(out, context, SYNTAX_EDITOR);
+    if (subscripted)
+        return;
+    out.Append("^{");
+    if (m_order >= 1 && m_order <= 3) {
+        for (int i = 0; i < m_order; ++i)
+            out.Append("\\prime ");
+    } else {
+        char order[16];
+        out.Append(order, std::snprintf(order, sizeof order, "(%d)", m_order));
+    }
     out.Append("}");
 }
 

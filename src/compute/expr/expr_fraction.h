@@ -93,6 +93,8 @@ private:
     // A numerator or denominator: "1" when empty, in parentheses when it has more than one child.
     static void WritePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprRow* part);
     void WriteMathematicaDerivative(CByteBuffer& out, CConversionContext& context);
+    // Primes on the differentiated name, or D with the variables as its subscript before it.
+    void WritePrimesEditorForm(CByteBuffer& out, CConversionContext& context);
 
     uint16_t m_partialOrder = 0;
     std::unique_ptr<CExprRow> m_numerator;
