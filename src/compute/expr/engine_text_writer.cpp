@@ -28,7 +28,8 @@ CMapleWriter::CMapleWriter()
                                                         .logBaseAsIndex = true,
                                                         .parametersInName = true,
                                                         .rangeAsSequence = true,
-                                                        .solutionPlotUnknowns = true}) {}
+                                                        .solutionPlotUnknowns = true,
+                                                        .determinantCall = "det("}) {}
 
 CMupadWriter::CMupadWriter()
     : CEngineTextWriter(SYNTAX_MUPAD, EngineTextChoices{.substitutionFirst = false,
@@ -36,7 +37,8 @@ CMupadWriter::CMupadWriter()
                                                         .logBaseAsIndex = false,
                                                         .parametersInName = false,
                                                         .rangeAsSequence = false,
-                                                        .solutionPlotUnknowns = false}) {}
+                                                        .solutionPlotUnknowns = false,
+                                                        .determinantCall = "linalg::det("}) {}
 
 template <typename Equation, typename Expression>
 void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, Equation equation, Expression expression) const {
@@ -133,7 +135,7 @@ void CEngineTextWriter::WriteBigOp(CExprBigOp& node, CByteBuffer& out, CConversi
 }
 
 void CEngineTextWriter::WriteFence(CExprFence& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, GetSyntax(), m_choices.determinantCall);
 }
 
 void CEngineTextWriter::WriteFraction(CExprFraction& node, CByteBuffer& out, CConversionContext& context) const {

@@ -18,6 +18,8 @@ struct EngineTextChoices {
     bool rangeAsSequence;
     // The unknown functions of the solution plots carry the differential equations' suffix.
     bool solutionPlotUnknowns;
+    // The opening of a matrix's determinant, which bars around a matrix stand for.
+    const char* determinantCall;
 };
 
 // Maple and MuPAD text: one writer that differs in the choices above.
