@@ -29,7 +29,9 @@ CMapleWriter::CMapleWriter()
                                                         .parametersInName = true,
                                                         .rangeAsSequence = true,
                                                         .solutionPlotUnknowns = true,
-                                                        .determinantCall = "det("}) {}
+                                                        .determinantCall = "det(",
+                                                        .vectorAsRowMatrix = false,
+                                                        .barePlotLists = true}) {}
 
 CMupadWriter::CMupadWriter()
     : CEngineTextWriter(SYNTAX_MUPAD, EngineTextChoices{.substitutionFirst = false,
@@ -38,7 +40,9 @@ CMupadWriter::CMupadWriter()
                                                         .parametersInName = false,
                                                         .rangeAsSequence = false,
                                                         .solutionPlotUnknowns = false,
-                                                        .determinantCall = "linalg::det("}) {}
+                                                        .determinantCall = "linalg::det(",
+                                                        .vectorAsRowMatrix = true,
+                                                        .barePlotLists = false}) {}
 
 template <typename Equation, typename Expression>
 void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, Equation equation, Expression expression) const {
@@ -143,7 +147,7 @@ void CEngineTextWriter::WriteFraction(CExprFraction& node, CByteBuffer& out, CCo
 }
 
 void CEngineTextWriter::WriteList(CExprList& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
 }
 
 void CEngineTextWriter::WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversionContext& context) const {

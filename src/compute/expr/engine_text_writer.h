@@ -20,6 +20,10 @@ struct EngineTextChoices {
     bool solutionPlotUnknowns;
     // The opening of a matrix's determinant, which bars around a matrix stand for.
     const char* determinantCall;
+    // A vector is a one-row matrix of its length rather than vector(...).
+    bool vectorAsRowMatrix;
+    // The point lists of some plots go bare rather than in brackets.
+    bool barePlotLists;
 };
 
 // Maple and MuPAD text: one writer that differs in the choices above.
