@@ -31,7 +31,8 @@ CMapleWriter::CMapleWriter()
                                                         .solutionPlotUnknowns = true,
                                                         .determinantCall = "det(",
                                                         .vectorAsRowMatrix = false,
-                                                        .barePlotLists = true}) {}
+                                                        .barePlotLists = true,
+                                                        .quotedSumParts = true}) {}
 
 CMupadWriter::CMupadWriter()
     : CEngineTextWriter(SYNTAX_MUPAD, EngineTextChoices{.substitutionFirst = false,
@@ -42,7 +43,8 @@ CMupadWriter::CMupadWriter()
                                                         .solutionPlotUnknowns = false,
                                                         .determinantCall = "linalg::det(",
                                                         .vectorAsRowMatrix = true,
-                                                        .barePlotLists = false}) {}
+                                                        .barePlotLists = false,
+                                                        .quotedSumParts = false}) {}
 
 template <typename Equation, typename Expression>
 void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, Equation equation, Expression expression) const {
@@ -135,7 +137,7 @@ void CEngineTextWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConver
 // The other node kinds in Maple and MuPAD text.
 
 void CEngineTextWriter::WriteBigOp(CExprBigOp& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngine(out, context, GetSyntax());
+    node.WriteEngine(out, context, GetSyntax(), m_choices);
 }
 
 void CEngineTextWriter::WriteFence(CExprFence& node, CByteBuffer& out, CConversionContext& context) const {

@@ -24,6 +24,8 @@ struct EngineTextChoices {
     bool vectorAsRowMatrix;
     // The point lists of some plots go bare rather than in brackets.
     bool barePlotLists;
+    // A sum's operand and variable are quoted, so that they are not evaluated before the sum is.
+    bool quotedSumParts;
 };
 
 // Maple and MuPAD text: one writer that differs in the choices above.
