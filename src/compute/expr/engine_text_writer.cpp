@@ -32,7 +32,8 @@ CMapleWriter::CMapleWriter()
                                                         .determinantCall = "det(",
                                                         .vectorAsRowMatrix = false,
                                                         .barePlotLists = true,
-                                                        .quotedSumParts = true}) {}
+                                                        .quotedSumParts = true,
+                                                        .primedOdeUnknowns = false}) {}
 
 CMupadWriter::CMupadWriter()
     : CEngineTextWriter(SYNTAX_MUPAD, EngineTextChoices{.substitutionFirst = false,
@@ -44,7 +45,8 @@ CMupadWriter::CMupadWriter()
                                                         .determinantCall = "linalg::det(",
                                                         .vectorAsRowMatrix = true,
                                                         .barePlotLists = false,
-                                                        .quotedSumParts = false}) {}
+                                                        .quotedSumParts = false,
+                                                        .primedOdeUnknowns = true}) {}
 
 template <typename Equation, typename Expression>
 void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, Equation equation, Expression expression) const {
@@ -145,7 +147,7 @@ void CEngineTextWriter::WriteFence(CExprFence& node, CByteBuffer& out, CConversi
 }
 
 void CEngineTextWriter::WriteFraction(CExprFraction& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
 }
 
 void CEngineTextWriter::WriteList(CExprList& node, CByteBuffer& out, CConversionContext& context) const {

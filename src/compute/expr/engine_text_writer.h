@@ -26,6 +26,8 @@ struct EngineTextChoices {
     bool barePlotLists;
     // A sum's operand and variable are quoted, so that they are not evaluated before the sum is.
     bool quotedSumParts;
+    // The differential equations' solver takes an unknown's derivatives as its name with primes.
+    bool primedOdeUnknowns;
 };
 
 // Maple and MuPAD text: one writer that differs in the choices above.

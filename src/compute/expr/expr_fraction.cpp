@@ -3,6 +3,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
@@ -220,9 +221,10 @@ void CExprFraction::Write(CByteBuffer& out, CConversionContext& context, int syn
     CExprWriter::ForSyntax(syntax).WriteFraction(*this, out, context);
 }
 
-void CExprFraction::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprFraction::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
+                                    const EngineTextChoices& choices) {
     if (IsDerivative()) {
-        WriteDerivative(out, context, syntax);
+        WriteDerivative(out, context, syntax, choices);
     } else if (m_style == STYLE_BINOMIAL) {
         out.Append("binomial(");
         m_numerator->Write(out, context, syntax);
