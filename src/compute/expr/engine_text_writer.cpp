@@ -33,7 +33,10 @@ CMapleWriter::CMapleWriter()
                                                         .vectorAsRowMatrix = false,
                                                         .barePlotLists = true,
                                                         .quotedSumParts = true,
-                                                        .primedOdeUnknowns = false}) {}
+                                                        .primedOdeUnknowns = false,
+                                                        .transposeCall = "transpose(",
+                                                        .conjugateTransposeCall = "htranspose(",
+                                                        .powerModCall = false}) {}
 
 CMupadWriter::CMupadWriter()
     : CEngineTextWriter(SYNTAX_MUPAD, EngineTextChoices{.substitutionFirst = false,
@@ -46,7 +49,10 @@ CMupadWriter::CMupadWriter()
                                                         .vectorAsRowMatrix = true,
                                                         .barePlotLists = false,
                                                         .quotedSumParts = false,
-                                                        .primedOdeUnknowns = true}) {}
+                                                        .primedOdeUnknowns = true,
+                                                        .transposeCall = "linalg::transpose(",
+                                                        .conjugateTransposeCall = "vmrhtranspose(",
+                                                        .powerModCall = true}) {}
 
 template <typename Equation, typename Expression>
 void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, Equation equation, Expression expression) const {
@@ -171,7 +177,7 @@ void CEngineTextWriter::WriteRow(CExprRow& node, CByteBuffer& out, CConversionCo
 }
 
 void CEngineTextWriter::WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
 }
 
 void CEngineTextWriter::WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const {

@@ -28,6 +28,11 @@ struct EngineTextChoices {
     bool quotedSumParts;
     // The differential equations' solver takes an unknown's derivatives as its name with primes.
     bool primedOdeUnknowns;
+    // The openings of a matrix's transpose and conjugate transpose.
+    const char* transposeCall;
+    const char* conjugateTransposeCall;
+    // A power under a modulus is the modular power's call rather than a power the modulus reduces.
+    bool powerModCall;
 };
 
 // Maple and MuPAD text: one writer that differs in the choices above.
