@@ -36,7 +36,8 @@ CMapleWriter::CMapleWriter()
                                                         .primedOdeUnknowns = false,
                                                         .transposeCall = "transpose(",
                                                         .conjugateTransposeCall = "htranspose(",
-                                                        .powerModCall = false}) {}
+                                                        .powerModCall = false,
+                                                        .solutionPlotsFromRecords = true}) {}
 
 CMupadWriter::CMupadWriter()
     : CEngineTextWriter(SYNTAX_MUPAD, EngineTextChoices{.substitutionFirst = false,
@@ -52,7 +53,8 @@ CMupadWriter::CMupadWriter()
                                                         .primedOdeUnknowns = true,
                                                         .transposeCall = "linalg::transpose(",
                                                         .conjugateTransposeCall = "vmrhtranspose(",
-                                                        .powerModCall = true}) {}
+                                                        .powerModCall = true,
+                                                        .solutionPlotsFromRecords = false}) {}
 
 template <typename Equation, typename Expression>
 void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, Equation equation, Expression expression) const {
@@ -173,7 +175,7 @@ void CEngineTextWriter::WriteRoot(CExprRoot& node, CByteBuffer& out, CConversion
 }
 
 void CEngineTextWriter::WriteRow(CExprRow& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
 }
 
 void CEngineTextWriter::WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const {

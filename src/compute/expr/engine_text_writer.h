@@ -26,13 +26,16 @@ struct EngineTextChoices {
     bool barePlotLists;
     // A sum's operand and variable are quoted, so that they are not evaluated before the sum is.
     bool quotedSumParts;
-    // The differential equations' solver takes an unknown's derivatives as its name with primes.
+    // The differential equations' solver takes an unknown and its derivatives as names (y, y'), not as functions of
+    // the independent variable.
     bool primedOdeUnknowns;
     // The openings of a matrix's transpose and conjugate transpose.
     const char* transposeCall;
     const char* conjugateTransposeCall;
     // A power under a modulus is the modular power's call rather than a power the modulus reduces.
     bool powerModCall;
+    // The solution plots need the solutions the session stores, which it does not keep yet.
+    bool solutionPlotsFromRecords;
 };
 
 // Maple and MuPAD text: one writer that differs in the choices above.
