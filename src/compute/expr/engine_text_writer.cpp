@@ -163,7 +163,7 @@ void CEngineTextWriter::WriteList(CExprList& node, CByteBuffer& out, CConversion
 }
 
 void CEngineTextWriter::WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
 }
 
 void CEngineTextWriter::WriteRange(CExprRange& node, CByteBuffer& out, CConversionContext& context) const {

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CExprRow;
+struct EngineTextChoices;
 
 // A matrix or vector: cells in row order (cell (i, j) is child (i - 1) * columns + j); a piecewise function, three
 // columns whose rows read value, "if", condition; or the power form of a matrix-valued name (A^T, A^H, A^n), which
@@ -65,7 +66,7 @@ public:
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
     void WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
 
 private:
     void AppendCell(std::unique_ptr<CExprRow> cell);
@@ -83,7 +84,7 @@ private:
     int ParseArrayForm(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                        CConversionContext& context);
 
-    void WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
     void WriteCells(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteCell(CByteBuffer& out, CConversionContext& context, int syntax, unsigned k) const;
 

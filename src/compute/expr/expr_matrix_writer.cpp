@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
@@ -53,29 +54,30 @@ void CExprMatrix::Write(CByteBuffer& out, CConversionContext& context, int synta
     CExprWriter::ForSyntax(syntax).WriteMatrix(*this, out, context);
 }
 
-void CExprMatrix::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprMatrix::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
+                                  const EngineTextChoices& choices) {
     if (m_piecewise) {
         WritePiecewise(out, context, syntax);
         return;
     }
     context.NeedPackage(PACKAGE_MATRICES);
     if (!m_cells)
-        WritePowerForm(out, context, syntax);
+        WritePowerForm(out, context, syntax, choices);
     else
         WriteCells(out, context, syntax);
 }
 
-void CExprMatrix::WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const bool maple = syntax == SYNTAX_MAPLE;
+void CExprMatrix::WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax,
+                                 const EngineTextChoices& choices) {
     const CExprNode* first = m_power ? m_power->Child(1) : nullptr;
     const uint16_t code =
         first && first->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(first)->GetCode() : 0;
     bool exponent = false;
     if (m_power) {
         if (code == 'T') {
-            out.Append(maple ? "transpose(" : "linalg::transpose(");
+            out.Append(choices.transposeCall);
         } else if (code == 'H') {
-            out.Append(maple ? "htranspose(" : "vmrhtranspose(");
+            out.Append(choices.conjugateTransposeCall);
         } else {
             out.Append("vmrpwr(");
             exponent = true;
