@@ -37,7 +37,10 @@ CMapleWriter::CMapleWriter()
                                                         .transposeCall = "transpose(",
                                                         .conjugateTransposeCall = "htranspose(",
                                                         .powerModCall = false,
-                                                        .solutionPlotsFromRecords = true}) {}
+                                                        .solutionPlotsFromRecords = true,
+                                                        .plotPointsAsLists = true,
+                                                        .cellsInRows = false,
+                                                        .transformVectorMarker = true}) {}
 
 CMupadWriter::CMupadWriter()
     : CEngineTextWriter(SYNTAX_MUPAD, EngineTextChoices{.substitutionFirst = false,
@@ -54,7 +57,10 @@ CMupadWriter::CMupadWriter()
                                                         .transposeCall = "linalg::transpose(",
                                                         .conjugateTransposeCall = "vmrhtranspose(",
                                                         .powerModCall = true,
-                                                        .solutionPlotsFromRecords = false}) {}
+                                                        .solutionPlotsFromRecords = false,
+                                                        .plotPointsAsLists = false,
+                                                        .cellsInRows = true,
+                                                        .transformVectorMarker = false}) {}
 
 template <typename Equation, typename Expression>
 void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, Equation equation, Expression expression) const {

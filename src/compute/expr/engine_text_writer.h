@@ -36,6 +36,12 @@ struct EngineTextChoices {
     bool powerModCall;
     // The solution plots need the solutions the session stores, which it does not keep yet.
     bool solutionPlotsFromRecords;
+    // The points of a plot are lists, not matrices.
+    bool plotPointsAsLists;
+    // A matrix's cells go row by row in lists of their own rather than in one list.
+    bool cellsInRows;
+    // A matrix inside a transform ends with the entry the answer's reader drops.
+    bool transformVectorMarker;
 };
 
 // Maple and MuPAD text: one writer that differs in the choices above.

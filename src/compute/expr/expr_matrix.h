@@ -85,7 +85,7 @@ private:
                        CConversionContext& context);
 
     void WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
-    void WriteCells(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteCells(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
     void WriteCell(CByteBuffer& out, CConversionContext& context, int syntax, unsigned k) const;
 
     int m_rows = 0;

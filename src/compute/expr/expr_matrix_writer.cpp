@@ -64,7 +64,7 @@ void CExprMatrix::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
     if (!m_cells)
         WritePowerForm(out, context, syntax, choices);
     else
-        WriteCells(out, context, syntax);
+        WriteCells(out, context, syntax, choices);
 }
 
 void CExprMatrix::WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax,
@@ -129,15 +129,15 @@ void CExprMatrix::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
     }
 }
 
-void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const bool maple = syntax == SYNTAX_MAPLE;
+void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int syntax,
+                             const EngineTextChoices& choices) {
     const int operation = context.GetOperationId();
-    const bool plot = maple && IsPlotOperation(operation);
-    const bool flat = maple && MatrixIsFlatPlotOperation(operation);
+    const bool plot = choices.plotPointsAsLists && IsPlotOperation(operation);
+    const bool flat = choices.barePlotLists && MatrixIsFlatPlotOperation(operation);
     const bool vector = IsVector() && !context.Nested().PowerArgument;
     const bool block = m_cells->IsMatrixValued();
     if (!plot) {
-        if (maple && vector && BufferFind(out, "transpose") < 0) {
+        if (!choices.vectorAsRowMatrix && vector && BufferFind(out, "transpose") < 0) {
             out.Append("vector(");
         } else {
             if (block)
@@ -148,12 +148,12 @@ void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int 
             MatrixAppendSize(out, m_rows, m_columns);
         }
     }
-    const bool bracketed = !block && (!flat || !maple);
+    const bool bracketed = !block && !flat;
     if (bracketed)
         out.Append("[");
     const bool pairs = operation == OPERATION_PLOT_PAIRS && m_columns == 2 && !flat;
     const bool triples = operation == OPERATION_PLOT_TRIPLES && m_columns == 3 && m_rows >= 2 && !flat;
-    const bool grouped = pairs || triples || !maple;
+    const bool grouped = pairs || triples || choices.cellsInRows;
     if (grouped)
         out.Append("[");
     const unsigned n = ChildCount();
@@ -162,12 +162,12 @@ void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int 
         if (k == n)
             break;
         const bool innerEnds =
-            (triples && k % 3 == 0) || (pairs && k % 2 == 0) || (!maple && k % static_cast<unsigned>(m_columns) == 0);
+            (triples && k % 3 == 0) || (pairs && k % 2 == 0) || (choices.cellsInRows && k % static_cast<unsigned>(m_columns) == 0);
         out.Append(innerEnds ? "],[" : ",");
     }
     if (grouped)
         out.Append("]");
-    if (maple && context.Nested().TransformCode != 0) {
+    if (choices.transformVectorMarker && context.Nested().TransformCode != 0) {
         out.Append(",");
         out.Append(DROP_MARKER);
     }
