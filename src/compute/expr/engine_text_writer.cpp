@@ -40,7 +40,8 @@ CMapleWriter::CMapleWriter()
                                                         .solutionPlotsFromRecords = true,
                                                         .plotPointsAsLists = true,
                                                         .cellsInRows = false,
-                                                        .transformVectorMarker = true}) {}
+                                                        .transformVectorMarker = true,
+                                                        .piecewiseOtherwiseLast = true}) {}
 
 CMupadWriter::CMupadWriter()
     : CEngineTextWriter(SYNTAX_MUPAD, EngineTextChoices{.substitutionFirst = false,
@@ -60,7 +61,8 @@ CMupadWriter::CMupadWriter()
                                                         .solutionPlotsFromRecords = false,
                                                         .plotPointsAsLists = false,
                                                         .cellsInRows = true,
-                                                        .transformVectorMarker = false}) {}
+                                                        .transformVectorMarker = false,
+                                                        .piecewiseOtherwiseLast = false}) {}
 
 template <typename Equation, typename Expression>
 void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, Equation equation, Expression expression) const {

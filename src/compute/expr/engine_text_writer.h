@@ -42,6 +42,9 @@ struct EngineTextChoices {
     bool cellsInRows;
     // A matrix inside a transform ends with the entry the answer's reader drops.
     bool transformVectorMarker;
+    // A piecewise function lists condition, value pairs flat with the otherwise value last and bare, rather than
+    // [condition, value] lists.
+    bool piecewiseOtherwiseLast;
 };
 
 // Maple and MuPAD text: one writer that differs in the choices above.

@@ -64,7 +64,8 @@ public:
 
     // The target languages' forms, which their writers call.
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
-    void WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WritePiecewiseMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
 

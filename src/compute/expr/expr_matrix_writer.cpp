@@ -57,7 +57,7 @@ void CExprMatrix::Write(CByteBuffer& out, CConversionContext& context, int synta
 void CExprMatrix::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
                                   const EngineTextChoices& choices) {
     if (m_piecewise) {
-        WritePiecewise(out, context, syntax);
+        WritePiecewise(out, context, syntax, choices);
         return;
     }
     context.NeedPackage(PACKAGE_MATRICES);
@@ -211,36 +211,36 @@ void CExprMatrix::WriteMathematica(CByteBuffer& out, CConversionContext& context
     out.Append(vector ? "}" : "}}");
 }
 
-void CExprMatrix::WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprMatrix::WritePiecewiseMathematica(CByteBuffer& out, CConversionContext& context) {
     if (!m_cells)
         return;
-    if (syntax == SYNTAX_MATHEMATICA) {
-        // Which[condition, value, ...]: only the three-column form has its conditions where they are read.
-        if (m_columns != 3) {
-            context.Fail(MSG_NOT_COMPUTABLE);
-            return;
-        }
-        out.Append("Which[");
-        for (int i = 1; i <= m_rows; ++i) {
-            if (i > 1)
-                out.Append(",");
-            WriteCell(out, context, syntax, static_cast<unsigned>(3 * i));
-            out.Append(",");
-            WriteCell(out, context, syntax, static_cast<unsigned>(3 * i - 2));
-        }
-        out.Append("]");
+    // Which[condition, value, ...]: only the three-column form has its conditions where they are read.
+    if (m_columns != 3) {
+        context.Fail(MSG_NOT_COMPUTABLE);
         return;
     }
-    if (m_columns <= 1)
+    out.Append("Which[");
+    for (int i = 1; i <= m_rows; ++i) {
+        if (i > 1)
+            out.Append(",");
+        WriteCell(out, context, SYNTAX_MATHEMATICA, static_cast<unsigned>(3 * i));
+        out.Append(",");
+        WriteCell(out, context, SYNTAX_MATHEMATICA, static_cast<unsigned>(3 * i - 2));
+    }
+    out.Append("]");
+}
+
+void CExprMatrix::WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax,
+                                 const EngineTextChoices& choices) {
+    if (!m_cells || m_columns <= 1)
         return;
-    const bool maple = syntax == SYNTAX_MAPLE;
     out.Append("piecewise(");
     for (int i = 1; i <= m_rows; ++i) {
         const unsigned value = static_cast<unsigned>((i - 1) * m_columns + 1);
         const unsigned condition = static_cast<unsigned>(i * m_columns);
         const bool last = i == m_rows;
         const bool hasCondition = IsPresentNode(Child(condition));
-        if (maple) {
+        if (choices.piecewiseOtherwiseLast) {
             // The last row's value is the otherwise value: its condition is not written.
             if (!last) {
                 WriteCell(out, context, syntax, condition);
