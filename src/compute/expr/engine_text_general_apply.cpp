@@ -281,11 +281,12 @@ void CEngineTextWriter::WriteCallOpening(CExprApply& apply, CByteBuffer& out, CC
 
 bool CEngineTextWriter::WriteSubscriptCall(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     CExprRow* subscript = apply.GetSubscript();
-    if (!IsUserNameCode(apply.GetFunctionCode()) || !subscript)
+    // A name with arguments is applied to them: its subscript is then part of the name, never a call of its own.
+    if (!IsUserNameCode(apply.GetFunctionCode()) || !subscript || apply.GetArguments())
         return false;
     CCasSession* session = context.Options().Session;
     const int operation = context.GetOperationId();
-    bool call = !apply.GetArguments() && subscript->ChildCount() == 1 &&
+    bool call = subscript->ChildCount() == 1 &&
                 subscript->Child(1)->GetKind() == EXPR_SYMBOL && context.Writer().WritingRole != ROW_OPERAND &&
                 !(session && session->GetLastDefinitionKind() == DEFINITION_KIND_PLAIN);
     if (!call) {

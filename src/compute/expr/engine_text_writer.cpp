@@ -28,7 +28,20 @@ CMapleWriter::CMapleWriter()
                                                         .logBaseAsIndex = true,
                                                         .parametersInName = true,
                                                         .rangeAsSequence = true,
-                                                        .solutionPlotUnknowns = true}) {}
+                                                        .solutionPlotUnknowns = true,
+                                                        .determinantCall = "det(",
+                                                        .vectorAsRowMatrix = false,
+                                                        .barePlotLists = true,
+                                                        .quotedSumParts = true,
+                                                        .primedOdeUnknowns = false,
+                                                        .transposeCall = "transpose(",
+                                                        .conjugateTransposeCall = "htranspose(",
+                                                        .powerModCall = false,
+                                                        .solutionPlotsFromRecords = true,
+                                                        .plotPointsAsLists = true,
+                                                        .cellsInRows = false,
+                                                        .transformVectorMarker = true,
+                                                        .piecewiseOtherwiseLast = true}) {}
 
 CMupadWriter::CMupadWriter()
     : CEngineTextWriter(SYNTAX_MUPAD, EngineTextChoices{.substitutionFirst = false,
@@ -36,7 +49,20 @@ CMupadWriter::CMupadWriter()
                                                         .logBaseAsIndex = false,
                                                         .parametersInName = false,
                                                         .rangeAsSequence = false,
-                                                        .solutionPlotUnknowns = false}) {}
+                                                        .solutionPlotUnknowns = false,
+                                                        .determinantCall = "linalg::det(",
+                                                        .vectorAsRowMatrix = true,
+                                                        .barePlotLists = false,
+                                                        .quotedSumParts = false,
+                                                        .primedOdeUnknowns = true,
+                                                        .transposeCall = "linalg::transpose(",
+                                                        .conjugateTransposeCall = "vmrhtranspose(",
+                                                        .powerModCall = true,
+                                                        .solutionPlotsFromRecords = false,
+                                                        .plotPointsAsLists = false,
+                                                        .cellsInRows = true,
+                                                        .transformVectorMarker = false,
+                                                        .piecewiseOtherwiseLast = false}) {}
 
 template <typename Equation, typename Expression>
 void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, Equation equation, Expression expression) const {
@@ -129,23 +155,23 @@ void CEngineTextWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConver
 // The other node kinds in Maple and MuPAD text.
 
 void CEngineTextWriter::WriteBigOp(CExprBigOp& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngine(out, context, GetSyntax());
+    node.WriteEngine(out, context, GetSyntax(), m_choices);
 }
 
 void CEngineTextWriter::WriteFence(CExprFence& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, GetSyntax(), m_choices.determinantCall);
 }
 
 void CEngineTextWriter::WriteFraction(CExprFraction& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
 }
 
 void CEngineTextWriter::WriteList(CExprList& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
 }
 
 void CEngineTextWriter::WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
 }
 
 void CEngineTextWriter::WriteRange(CExprRange& node, CByteBuffer& out, CConversionContext& context) const {
@@ -157,11 +183,11 @@ void CEngineTextWriter::WriteRoot(CExprRoot& node, CByteBuffer& out, CConversion
 }
 
 void CEngineTextWriter::WriteRow(CExprRow& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
 }
 
 void CEngineTextWriter::WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
 }
 
 void CEngineTextWriter::WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const {

@@ -18,6 +18,33 @@ struct EngineTextChoices {
     bool rangeAsSequence;
     // The unknown functions of the solution plots carry the differential equations' suffix.
     bool solutionPlotUnknowns;
+    // The opening of a matrix's determinant, which bars around a matrix stand for.
+    const char* determinantCall;
+    // A vector is a one-row matrix of its length rather than vector(...).
+    bool vectorAsRowMatrix;
+    // The point lists of some plots go bare rather than in brackets.
+    bool barePlotLists;
+    // A sum's operand and variable are quoted, so that they are not evaluated before the sum is.
+    bool quotedSumParts;
+    // The differential equations' solver takes an unknown and its derivatives as names (y, y'), not as functions of
+    // the independent variable.
+    bool primedOdeUnknowns;
+    // The openings of a matrix's transpose and conjugate transpose.
+    const char* transposeCall;
+    const char* conjugateTransposeCall;
+    // A power under a modulus is the modular power's call rather than a power the modulus reduces.
+    bool powerModCall;
+    // The solution plots need the solutions the session stores, which it does not keep yet.
+    bool solutionPlotsFromRecords;
+    // The points of a plot are lists, not matrices.
+    bool plotPointsAsLists;
+    // A matrix's cells go row by row in lists of their own rather than in one list.
+    bool cellsInRows;
+    // A matrix inside a transform ends with the entry the answer's reader drops.
+    bool transformVectorMarker;
+    // A piecewise function lists condition, value pairs flat with the otherwise value last and bare, rather than
+    // [condition, value] lists.
+    bool piecewiseOtherwiseLast;
 };
 
 // Maple and MuPAD text: one writer that differs in the choices above.

@@ -7,6 +7,7 @@
 #include <memory>
 
 class CExprRow;
+struct EngineTextChoices;
 
 // A sum, product, integral or limit: the operator, its bound variable, its lower and upper limits (for a limit the
 // point approached and a power applied to it) and its operand.
@@ -54,7 +55,8 @@ public:
 
     // The target languages' forms, which their writers call.
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
-    void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax);
+    // Maple and MuPAD text, as the language's choices have it.
+    void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
 
 private:

@@ -1,5 +1,6 @@
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_bigop.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_writer.h"
@@ -201,15 +202,15 @@ void CExprBigOp::WriteMathematica(CByteBuffer& out, CConversionContext& context)
         out.Append("]");
 }
 
-void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax,
+                             const EngineTextChoices& choices) {
     if (context.IsFailed() || WriteStatusOrParts(out, context, syntax))
         return;
     const int operation = context.GetOperationId();
     const bool definite = m_lower && m_upper;
     const auto writeVariable = [&](const char* absent) { WriteVariable(out, context, syntax, absent); };
     const bool limit = IsLimit();
-    // Maple quotes a sum's operand and variable: they are not evaluated before the sum is.
-    const bool quoted = syntax == SYNTAX_MAPLE && m_operatorCode == OPERATOR_SUM;
+    const bool quoted = choices.quotedSumParts && m_operatorCode == OPERATOR_SUM;
     if (m_operatorCode == OPERATOR_PRODUCT) {
         out.Append("vmrprod(");
     } else if (m_operatorCode == OPERATOR_SUM) {

@@ -374,7 +374,8 @@ bool CExprFence::IsBracketMode(const CConversionContext& context) const {
            (IsFenceSetOperation(operation) && m_left == GLYPH_LEFT_BRACKET);
 }
 
-void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
+                                 const char* determinantCall) {
     const int operation = context.GetOperationId();
     const bool singleTable = IsSingleTable();
     const bool bracketMode = IsBracketMode(context);
@@ -383,7 +384,7 @@ void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, 
     const char* opening = "";
     bool function = true;
     if (IsBars())
-        opening = IsMatrixValued() ? (syntax == SYNTAX_MAPLE ? "det(" : "linalg::det(") : "abs(";
+        opening = IsMatrixValued() ? determinantCall : "abs(";
     else if (IsFloor())
         opening = "floor(";
     else if (IsCeiling())

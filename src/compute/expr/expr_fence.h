@@ -64,7 +64,8 @@ public:
     static void UnwrapPlainFence(CExprRow& row, CComputation* computation);
 
     // The target languages' forms, which their writers call.
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    // `determinantCall` opens the determinant that bars around a matrix stand for.
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const char* determinantCall);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 

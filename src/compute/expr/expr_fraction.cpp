@@ -3,6 +3,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
@@ -220,9 +221,10 @@ void CExprFraction::Write(CByteBuffer& out, CConversionContext& context, int syn
     CExprWriter::ForSyntax(syntax).WriteFraction(*this, out, context);
 }
 
-void CExprFraction::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprFraction::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
+                                    const EngineTextChoices& choices) {
     if (IsDerivative()) {
-        WriteDerivative(out, context, syntax);
+        WriteDerivative(out, context, syntax, choices);
     } else if (m_style == STYLE_BINOMIAL) {
         out.Append("binomial(");
         m_numerator->Write(out, context, syntax);
@@ -257,6 +259,10 @@ void CExprFraction::WritePart(CByteBuffer& out, CConversionContext& context, int
 }
 
 void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
+    if (m_style == STYLE_PRIMES) {
+        WritePrimesEditorForm(out, context);
+        return;
+    }
     if (!m_denominator) {
         if (m_numerator)
             m_numerator->Write(out, context, SYNTAX_EDITOR);
@@ -288,6 +294,29 @@ void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& contex
         m_numerator->Write(out, context, SYNTAX_EDITOR);
     out.Append("}{");
     m_denominator->Write(out, context, SYNTAX_EDITOR);
+    out.Append("}");
+}
+
+void CExprFraction::WritePrimesEditorForm(CByteBuffer& out, CConversionContext& context) {
+    // D with the variable as its subscript keeps its variables; primes leave the denominator empty.
+    const bool subscripted = m_denominator && !m_denominator->IsEmpty();
+    if (subscripted) {
+        out.Append("D_{");
+        m_denominator->Write(out, context, SYNTAX_EDITOR);
+        out.Append("}");
+    }
+    if (m_numerator)
+        m_numerator->Write(out, context, SYNTAX_EDITOR);
+    if (subscripted)
+        return;
+    out.Append("^{");
+    if (m_order >= 1 && m_order <= 3) {
+        for (int i = 0; i < m_order; ++i)
+            out.Append("\\prime ");
+    } else {
+        char order[16];
+        out.Append(order, std::snprintf(order, sizeof order, "(%d)", m_order));
+    }
     out.Append("}");
 }
 

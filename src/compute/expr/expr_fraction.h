@@ -7,6 +7,7 @@
 #include <memory>
 
 class CExprRow;
+struct EngineTextChoices;
 
 // A quotient, a binomial coefficient, or a derivative in one of the editor's notations: Leibniz quotients (dy/dx,
 // d/dx before its operand), primes on a name (y'') and the operator D with the variable as its subscript. A
@@ -71,7 +72,7 @@ public:
     static uint16_t DifferentialMark(const CExprNode* node);
 
     // The target languages' forms, which their writers call.
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 
@@ -87,12 +88,14 @@ private:
     bool IsLeibnizDerivative(const CConversionContext& context) const;
     bool IsSubscriptDerivative(const CConversionContext& context) const;
     void ClearImaginaryUnits(CConversionContext& context) const;
-    void WriteDerivative(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteDerivative(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
     void WriteDerivativeVariables(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, int syntax);
     // A numerator or denominator: "1" when empty, in parentheses when it has more than one child.
     static void WritePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprRow* part);
     void WriteMathematicaDerivative(CByteBuffer& out, CConversionContext& context);
+    // Primes on the differentiated name, or D with the variables as its subscript before it.
+    void WritePrimesEditorForm(CByteBuffer& out, CConversionContext& context);
 
     uint16_t m_partialOrder = 0;
     std::unique_ptr<CExprRow> m_numerator;

@@ -1,4 +1,5 @@
 #include "compute/expr/conversion_context.h"
+#include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
@@ -51,16 +52,17 @@ void AppendTransformArgument(CByteBuffer& out, CConversionContext& context, int 
 
 } // namespace
 
-void CExprFraction::WriteDerivative(CByteBuffer& out, CConversionContext& context, int syntax) {
-    // MuPAD solves for an unknown written with primes: a first derivative is dy/dx, or D with one plain variable as
-    // its subscript, which has no mark before its variable.
+void CExprFraction::WriteDerivative(CByteBuffer& out, CConversionContext& context, int syntax,
+                                    const EngineTextChoices& choices) {
+    // A solver that takes the unknown with primes: a first derivative is dy/dx, or D with one plain variable as its
+    // subscript, which has no mark before its variable.
     const unsigned variables = m_denominator ? m_denominator->ChildCount() : 0;
     const bool markedFirst = variables > 0 && DifferentialMark(m_denominator->Child(1)) != 0;
     const bool firstDerivative = m_style == STYLE_LEIBNIZ
                                      ? variables == 2 && markedFirst
                                      : variables == 1 && m_denominator->Child(1)->GetKind() == EXPR_SYMBOL;
     const bool primeForm =
-        context.GetOperationId() == OPERATION_ODE_SOLVE && syntax == SYNTAX_MUPAD && (m_order >= 1 || firstDerivative);
+        context.GetOperationId() == OPERATION_ODE_SOLVE && choices.primedOdeUnknowns && (m_order >= 1 || firstDerivative);
     if (!primeForm)
         out.Append("vmrdiff(");
     std::unique_ptr<CExprRow> differentiated(static_cast<CExprRow*>(m_numerator->Clone(context.GetComputation())));

@@ -3,6 +3,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
+#include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/expr_writer.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-// Maple plot operations whose list is written without its brackets.
-bool IsBareMaplePlotList(int operation) {
+// The plot operations whose list goes without its brackets where the language writes such lists bare.
+bool IsBarePlotListOperation(int operation) {
     return operation == 20151 || operation == 20157 || operation == 20160;
 }
 
@@ -157,10 +158,11 @@ void CExprList::Write(CByteBuffer& out, CConversionContext& context, int syntax)
     CExprWriter::ForSyntax(syntax).WriteList(*this, out, context);
 }
 
-void CExprList::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprList::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
+                                const EngineTextChoices& choices) {
     context.NeedPackage(PACKAGE_LISTS);
     if (m_elements) {
-        WriteForEngine(out, context, syntax);
+        WriteForEngine(out, context, syntax, choices);
         return;
     }
     if (!m_head)
@@ -220,19 +222,20 @@ void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
     }
 }
 
-void CExprList::WriteForEngine(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprList::WriteForEngine(CByteBuffer& out, CConversionContext& context, int syntax,
+                               const EngineTextChoices& choices) {
     const int operation = context.GetOperationId();
     const bool plot = IsPlotOperation(operation);
     const bool wrapped = !plot && context.Nested().TransformCode == 0;
     if (wrapped) {
-        if (syntax == SYNTAX_MUPAD) {
+        if (choices.vectorAsRowMatrix) {
             char opening[32];
             out.Append(opening, std::snprintf(opening, sizeof opening, "KZRmatrix(1,%u,", m_count));
         } else {
             out.Append("vector(");
         }
     }
-    const bool bracketed = !(syntax == SYNTAX_MAPLE && IsBareMaplePlotList(operation));
+    const bool bracketed = !(choices.barePlotLists && IsBarePlotListOperation(operation));
     if (bracketed)
         out.Append("[");
     // Points of a plot are grouped: pairs under one operation, triples under another.
@@ -293,26 +296,6 @@ void CExprList::WriteAsSet(CByteBuffer& out, CConversionContext& context, int sy
         }
     }
     out.Append("}");
-}
-
-void CExprList::WriteIndexed(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (!m_elements)
-        return;
-    const bool engine = syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD;
-    if (engine)
-        out.Append("[");
-    for (unsigned i = 1; i <= m_count; ++i) {
-        if (i > 1)
-            out.Append(",");
-        if (engine) {
-            char index[16];
-            out.Append(index, std::snprintf(index, sizeof index, "%u$", i));
-        }
-        WriteElement(out, context, syntax, Child(i));
-    }
-    if (engine)
-        out.Append("]");
-    out.AppendByte(0);
 }
 
 void CExprList::ForEachA(const CExprNode& variable) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CExprRow;
+struct EngineTextChoices;
 
 // A list of elements in brackets or parentheses, or the lines of a display, each element a row; or, without a
 // container, a named list standing for its head.
@@ -44,12 +45,10 @@ public:
     // Makes the list stand for a named list.
     void SetHead(std::unique_ptr<CExprNode> head, unsigned count);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
-    // Maple and MuPAD text.
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    // Maple and MuPAD text, as the language's choices have it.
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
     // The elements in braces, as the row writers write sets; "{" goes before element `braceAt`.
     void WriteAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt);
-    // Maple and MuPAD: "[1$a,2$b]"; a NUL byte ends the text in every syntax. Nothing without a container.
-    void WriteIndexed(CByteBuffer& out, CConversionContext& context, int syntax);
 
     bool IsParenthesized() const { return m_parenthesized; }
     bool HasOnlyNumbers() const { return m_allNumbers; }
@@ -58,7 +57,7 @@ public:
 
 private:
     void AppendElement(std::unique_ptr<CExprRow> element);
-    void WriteForEngine(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteForEngine(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
 
     std::unique_ptr<CExprNode> m_head;
     std::unique_ptr<CExprRow> m_elements;

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CExprRow;
+struct EngineTextChoices;
 
 // A matrix or vector: cells in row order (cell (i, j) is child (i - 1) * columns + j); a piecewise function, three
 // columns whose rows read value, "if", condition; or the power form of a matrix-valued name (A^T, A^H, A^n), which
@@ -63,9 +64,10 @@ public:
 
     // The target languages' forms, which their writers call.
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
-    void WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WritePiecewiseMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
 
 private:
     void AppendCell(std::unique_ptr<CExprRow> cell);
@@ -83,8 +85,8 @@ private:
     int ParseArrayForm(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                        CConversionContext& context);
 
-    void WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax);
-    void WriteCells(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WriteCells(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
     void WriteCell(CByteBuffer& out, CConversionContext& context, int syntax, unsigned k) const;
 
     int m_rows = 0;

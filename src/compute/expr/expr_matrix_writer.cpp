@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
@@ -53,29 +54,30 @@ void CExprMatrix::Write(CByteBuffer& out, CConversionContext& context, int synta
     CExprWriter::ForSyntax(syntax).WriteMatrix(*this, out, context);
 }
 
-void CExprMatrix::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprMatrix::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
+                                  const EngineTextChoices& choices) {
     if (m_piecewise) {
-        WritePiecewise(out, context, syntax);
+        WritePiecewise(out, context, syntax, choices);
         return;
     }
     context.NeedPackage(PACKAGE_MATRICES);
     if (!m_cells)
-        WritePowerForm(out, context, syntax);
+        WritePowerForm(out, context, syntax, choices);
     else
-        WriteCells(out, context, syntax);
+        WriteCells(out, context, syntax, choices);
 }
 
-void CExprMatrix::WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const bool maple = syntax == SYNTAX_MAPLE;
+void CExprMatrix::WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax,
+                                 const EngineTextChoices& choices) {
     const CExprNode* first = m_power ? m_power->Child(1) : nullptr;
     const uint16_t code =
         first && first->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(first)->GetCode() : 0;
     bool exponent = false;
     if (m_power) {
         if (code == 'T') {
-            out.Append(maple ? "transpose(" : "linalg::transpose(");
+            out.Append(choices.transposeCall);
         } else if (code == 'H') {
-            out.Append(maple ? "htranspose(" : "vmrhtranspose(");
+            out.Append(choices.conjugateTransposeCall);
         } else {
             out.Append("vmrpwr(");
             exponent = true;
@@ -127,15 +129,15 @@ void CExprMatrix::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
     }
 }
 
-void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const bool maple = syntax == SYNTAX_MAPLE;
+void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int syntax,
+                             const EngineTextChoices& choices) {
     const int operation = context.GetOperationId();
-    const bool plot = maple && IsPlotOperation(operation);
-    const bool flat = maple && MatrixIsFlatPlotOperation(operation);
+    const bool plot = choices.plotPointsAsLists && IsPlotOperation(operation);
+    const bool flat = choices.barePlotLists && MatrixIsFlatPlotOperation(operation);
     const bool vector = IsVector() && !context.Nested().PowerArgument;
     const bool block = m_cells->IsMatrixValued();
     if (!plot) {
-        if (maple && vector && BufferFind(out, "transpose") < 0) {
+        if (!choices.vectorAsRowMatrix && vector && BufferFind(out, "transpose") < 0) {
             out.Append("vector(");
         } else {
             if (block)
@@ -146,12 +148,12 @@ void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int 
             MatrixAppendSize(out, m_rows, m_columns);
         }
     }
-    const bool bracketed = !block && (!flat || !maple);
+    const bool bracketed = !block && !flat;
     if (bracketed)
         out.Append("[");
     const bool pairs = operation == OPERATION_PLOT_PAIRS && m_columns == 2 && !flat;
     const bool triples = operation == OPERATION_PLOT_TRIPLES && m_columns == 3 && m_rows >= 2 && !flat;
-    const bool grouped = pairs || triples || !maple;
+    const bool grouped = pairs || triples || choices.cellsInRows;
     if (grouped)
         out.Append("[");
     const unsigned n = ChildCount();
@@ -160,12 +162,12 @@ void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int 
         if (k == n)
             break;
         const bool innerEnds =
-            (triples && k % 3 == 0) || (pairs && k % 2 == 0) || (!maple && k % static_cast<unsigned>(m_columns) == 0);
+            (triples && k % 3 == 0) || (pairs && k % 2 == 0) || (choices.cellsInRows && k % static_cast<unsigned>(m_columns) == 0);
         out.Append(innerEnds ? "],[" : ",");
     }
     if (grouped)
         out.Append("]");
-    if (maple && context.Nested().TransformCode != 0) {
+    if (choices.transformVectorMarker && context.Nested().TransformCode != 0) {
         out.Append(",");
         out.Append(DROP_MARKER);
     }
@@ -209,36 +211,36 @@ void CExprMatrix::WriteMathematica(CByteBuffer& out, CConversionContext& context
     out.Append(vector ? "}" : "}}");
 }
 
-void CExprMatrix::WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprMatrix::WritePiecewiseMathematica(CByteBuffer& out, CConversionContext& context) {
     if (!m_cells)
         return;
-    if (syntax == SYNTAX_MATHEMATICA) {
-        // Which[condition, value, ...]: only the three-column form has its conditions where they are read.
-        if (m_columns != 3) {
-            context.Fail(MSG_NOT_COMPUTABLE);
-            return;
-        }
-        out.Append("Which[");
-        for (int i = 1; i <= m_rows; ++i) {
-            if (i > 1)
-                out.Append(",");
-            WriteCell(out, context, syntax, static_cast<unsigned>(3 * i));
-            out.Append(",");
-            WriteCell(out, context, syntax, static_cast<unsigned>(3 * i - 2));
-        }
-        out.Append("]");
+    // Which[condition, value, ...]: only the three-column form has its conditions where they are read.
+    if (m_columns != 3) {
+        context.Fail(MSG_NOT_COMPUTABLE);
         return;
     }
-    if (m_columns <= 1)
+    out.Append("Which[");
+    for (int i = 1; i <= m_rows; ++i) {
+        if (i > 1)
+            out.Append(",");
+        WriteCell(out, context, SYNTAX_MATHEMATICA, static_cast<unsigned>(3 * i));
+        out.Append(",");
+        WriteCell(out, context, SYNTAX_MATHEMATICA, static_cast<unsigned>(3 * i - 2));
+    }
+    out.Append("]");
+}
+
+void CExprMatrix::WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax,
+                                 const EngineTextChoices& choices) {
+    if (!m_cells || m_columns <= 1)
         return;
-    const bool maple = syntax == SYNTAX_MAPLE;
     out.Append("piecewise(");
     for (int i = 1; i <= m_rows; ++i) {
         const unsigned value = static_cast<unsigned>((i - 1) * m_columns + 1);
         const unsigned condition = static_cast<unsigned>(i * m_columns);
         const bool last = i == m_rows;
         const bool hasCondition = IsPresentNode(Child(condition));
-        if (maple) {
+        if (choices.piecewiseOtherwiseLast) {
             // The last row's value is the otherwise value: its condition is not written.
             if (!last) {
                 WriteCell(out, context, syntax, condition);

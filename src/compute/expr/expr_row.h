@@ -5,6 +5,7 @@
 #include <memory>
 
 class CCasSession;
+struct EngineTextChoices;
 
 // One link of a row's chain: it owns its node and the links behind it.
 struct CExprCell {
@@ -110,8 +111,8 @@ public:
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
     void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
-    // Maple and MuPAD text.
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    // Maple and MuPAD text, as the language's choices have it.
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
 
     // The bracket syntax.
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
@@ -125,10 +126,12 @@ private:
     friend class CMapleTextParser;
 
     // The input row's operation part before the terms; false when nothing is to follow.
-    bool WriteInputPrelude(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry);
+    bool WriteInputPrelude(CByteBuffer& out, CConversionContext& context, int syntax,
+                           const EngineTextChoices& choices, bool bracesOnEntry);
     // The input of the operations that take sets (intervals, the simplex, equations, differential equations): the
     // first term as a set, the unknowns, the other terms; false when nothing is to follow.
-    bool WriteSetFormInput(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry);
+    bool WriteSetFormInput(CByteBuffer& out, CConversionContext& context, int syntax,
+                           const EngineTextChoices& choices, bool bracesOnEntry);
     void NoteDefinitionKind(CConversionContext& context) const;
     bool WriteUnknownList(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteClosingPart(CByteBuffer& out, CConversionContext& context, int syntax);

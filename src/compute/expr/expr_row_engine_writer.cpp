@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_list.h"
@@ -39,9 +40,9 @@ bool IsDefinitionOperation(int operation) {
 
 // The operations whose engine text needs what the session keeps of earlier answers (solutions stored for plots,
 // definitions to undo, numeric solutions of differential equations), which it does not keep yet: they are refused.
-bool NeedsSessionRecords(int operation, int syntax) {
+bool NeedsSessionRecords(int operation, const EngineTextChoices& choices) {
     return operation == OPERATION_UNDEFINE || operation == OPERATION_ODE_SOLVE ||
-           (syntax == SYNTAX_MAPLE &&
+           (choices.solutionPlotsFromRecords &&
             (operation == OPERATION_PLOT_SOLUTION || operation == OPERATION_PLOT_SOLUTION_FIELD));
 }
 
@@ -57,8 +58,10 @@ constexpr ClosingText kClosingTexts[] = {
 // Writes a row's children from `first` on: the term writer.
 class CTermWriter {
 public:
-    CTermWriter(const CExprRow& row, CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry)
-        : m_row(row), m_out(out), m_context(context), m_syntax(syntax), m_bracesOnEntry(bracesOnEntry) {
+    CTermWriter(const CExprRow& row, CByteBuffer& out, CConversionContext& context, int syntax,
+                const EngineTextChoices& choices, bool bracesOnEntry)
+        : m_row(row), m_out(out), m_context(context), m_syntax(syntax), m_choices(choices),
+          m_bracesOnEntry(bracesOnEntry) {
         for (unsigned i = 1; i <= row.ChildCount(); ++i)
             m_children.push_back(row.Child(i));
     }
@@ -81,6 +84,7 @@ private:
     CByteBuffer& m_out;
     CConversionContext& m_context;
     int m_syntax;
+    const EngineTextChoices& m_choices;
     bool m_bracesOnEntry;
     std::vector<CExprNode*> m_children;
 };
@@ -130,7 +134,7 @@ bool CTermWriter::SetDefinitionMode(unsigned i, bool refuse) {
 void CTermWriter::WriteUnknownArguments(const CExprNode& child) {
     if (child.GetKind() == EXPR_SYMBOL)
         AppendEngineName(m_out, FUNCTION_UNKNOWN_SUFFIX);
-    if (m_syntax == SYNTAX_MUPAD && m_context.GetOperationId() == OPERATION_ODE_SOLVE)
+    if (m_choices.primedOdeUnknowns && m_context.GetOperationId() == OPERATION_ODE_SOLVE)
         return;
     m_out.Append("(");
     if (m_context.Ode().Independents)
@@ -302,21 +306,23 @@ void CExprRow::Write(CByteBuffer& out, CConversionContext& context, int syntax) 
     CExprWriter::ForSyntax(syntax).WriteRow(*this, out, context);
 }
 
-void CExprRow::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprRow::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
+                               const EngineTextChoices& choices) {
     if (context.IsFailed() || !m_cells)
         return;
     context.Writer().WritingRole = GetKind();
     const bool bracesOnEntry = context.Writer().InBraces;
     if (GetKind() != ROW_INPUT) {
-        CTermWriter(*this, out, context, syntax, bracesOnEntry).Run(1);
+        CTermWriter(*this, out, context, syntax, choices, bracesOnEntry).Run(1);
         return;
     }
-    if (WriteInputPrelude(out, context, syntax, bracesOnEntry))
+    if (WriteInputPrelude(out, context, syntax, choices, bracesOnEntry))
         WriteClosingPart(out, context, syntax);
 }
 
 // The input row's own part before (and instead of) the terms; false when the writing is finished.
-bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry) {
+bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, int syntax,
+                                 const EngineTextChoices& choices, bool bracesOnEntry) {
     const int operation = context.GetOperationId();
     CExprNode* first = Child(1);
     const unsigned count = ChildCount();
@@ -324,7 +330,7 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
         out.Append(STATUS_NEED_AREA);
         return false;
     }
-    if (NeedsSessionRecords(operation, syntax)) {
+    if (NeedsSessionRecords(operation, choices)) {
         context.Fail(MSG_NOT_COMPUTABLE);
         return false;
     }
@@ -397,13 +403,14 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
         operation == OPERATION_INTERVALS || IsOperationIn(operation, OPERATION_SIMPLEX_DUAL, OPERATION_SIMPLEX_LAST) ||
         IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) || context.Ode().UnknownCount != 0;
     if (!setForm) {
-        CTermWriter(*this, out, context, syntax, bracesOnEntry).Run(1);
+        CTermWriter(*this, out, context, syntax, choices, bracesOnEntry).Run(1);
         return true;
     }
-    return WriteSetFormInput(out, context, syntax, bracesOnEntry);
+    return WriteSetFormInput(out, context, syntax, choices, bracesOnEntry);
 }
 
-bool CExprRow::WriteSetFormInput(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry) {
+bool CExprRow::WriteSetFormInput(CByteBuffer& out, CConversionContext& context, int syntax,
+                                 const EngineTextChoices& choices, bool bracesOnEntry) {
     const int operation = context.GetOperationId();
     CExprNode* first = Child(1);
     const unsigned count = ChildCount();
@@ -439,7 +446,7 @@ bool CExprRow::WriteSetFormInput(CByteBuffer& out, CConversionContext& context, 
         return false;
     if (count == 1 || wroteWhole)
         return false;
-    CTermWriter(*this, out, context, syntax, bracesOnEntry).Run(2);
+    CTermWriter(*this, out, context, syntax, choices, bracesOnEntry).Run(2);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
@@ -335,7 +336,8 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
     }
 }
 
-void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
+                                  const EngineTextChoices& choices) {
     const auto writeBase = [&] {
         if (m_base)
             m_base->Write(out, context, syntax);
@@ -370,17 +372,16 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
             return;
         }
         if (mark == '*' || (matrixBase && (mark == 'T' || mark == 'H'))) {
-            const bool maple = syntax == SYNTAX_MAPLE;
             out.Append(mark == '*'   ? "conjugate("
-                       : mark == 'T' ? (maple ? "transpose(" : "linalg::transpose(")
-                                     : (maple ? "htranspose(" : "vmrhtranspose("));
+                       : mark == 'T' ? choices.transposeCall
+                                     : choices.conjugateTransposeCall);
             writeBase();
             out.Append(")");
             return;
         }
         const bool parenthesised = !singleSymbol && !singleNumber;
         const bool functionPower = matrixBase || vector;
-        if (functionPower && syntax == SYNTAX_MUPAD && context.Writer().Modulus) {
+        if (functionPower && choices.powerModCall && context.Writer().Modulus) {
             // The modular power closes only its own parenthesis: the matrix power around it would stay open.
             context.Fail(MSG_NOT_COMPUTABLE);
             return;
@@ -390,7 +391,7 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
             AppendEngineName(out, FUNCTION_MATRIX_POWER);
             out.Append("(");
         }
-        if (syntax == SYNTAX_MUPAD && context.Writer().Modulus) {
+        if (choices.powerModCall && context.Writer().Modulus) {
             CExprNode* modulus = context.Writer().Modulus;
             AppendEngineName(out, FUNCTION_POWER_MOD);
             out.Append("(");

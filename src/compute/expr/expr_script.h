@@ -6,6 +6,7 @@
 #include <memory>
 
 class CExprRow;
+struct EngineTextChoices;
 
 // A subscript or superscript on a base node: a power, a transpose or conjugate mark, an indexed name. The output
 // parsers make it when "^", "**" or "[" follows a node, the row reader when a SCRIPT item follows a node it built.
@@ -43,7 +44,7 @@ public:
     int GetOrder() const { return m_order; }
 
     // The target languages' forms, which their writers call.
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 

@@ -246,7 +246,7 @@ void CMathematicaWriter::WriteList(CExprList& node, CByteBuffer& out, CConversio
 
 void CMathematicaWriter::WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversionContext& context) const {
     if (node.IsPiecewise())
-        node.WritePiecewise(out, context, GetSyntax());
+        node.WritePiecewiseMathematica(out, context);
     else
         node.WriteMathematica(out, context);
 }

@@ -494,6 +494,23 @@ TEST_F(ApplyTextTest, NamesAppliedToArgumentsReachTheEngine) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// A subscripted name of the user's is a call of the subscript in a recurrence or when so defined, but a name with
+// arguments is applied to its arguments: the text stays balanced.
+TEST_F(ApplyTextTest, SubscriptedNamesWithArgumentsAreAppliedToThem) {
+    auto subscripted = [](bool withArguments) {
+        auto apply = Named(CExprApply::CODE_FUNCTION_NAME, "f", withArguments ? 'x' : 0);
+        apply->SetSubscript(SymbolRow(u"n", ROW_SUB));
+        return apply;
+    };
+    NewContext(20074);
+    EXPECT_EQ(Written(*subscripted(false), SYNTAX_MAPLE), "q3fRECQVF(q3n)");
+    EXPECT_EQ(Written(*subscripted(true), SYNTAX_MAPLE), "q3fQVF([q3n]q3x)");
+    m_session.m_definitionKinds["q3fQVF"] = 12;
+    NewContext(0);
+    EXPECT_EQ(Written(*subscripted(true), SYNTAX_MUPAD), "q3fQVF([q3n]q3x)");
+    EXPECT_FALSE(m_context->IsFailed());
+}
+
 // The letters that name special functions: Gamma and zeta always, the Bessel letters with a subscript when the user
 // reads them so.
 TEST_F(ApplyTextTest, SpecialFunctionLettersAreApplications) {

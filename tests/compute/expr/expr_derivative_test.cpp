@@ -159,6 +159,26 @@ TEST_F(DerivativeTest, PrimesOfAnUnknownFunctionAreDerivativesInItsVariable) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// A derivative read from primes or from D with the variable as its subscript is written in the editor's markup as
+// the row holds it, which the reader takes to the same derivative again.
+TEST_F(DerivativeTest, PrimedDerivativesAreWrittenBackAsTheRowHoldsThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"y^{\\prime }=y", "y^{\\prime }"},
+        {"y^{\\prime \\prime }+y=0", "y^{\\prime \\prime }"},
+        {"y^{(5)}=y", "y^{(5)}"},
+        {"D_{x}y=y", "D_{x}y"},
+    };
+    for (const auto& [latex, markup] : cases) {
+        NewOdeContext(20069, 'x');
+        EXPECT_EQ(FirstNodeText(latex, SYNTAX_EDITOR), markup) << latex;
+        const std::string tree = DumpExprTree(m_row->Child(1));
+        NewOdeContext(20069, 'x');
+        EXPECT_EQ(FirstNodeText(markup, SYNTAX_EDITOR), markup) << latex;
+        EXPECT_EQ(DumpExprTree(m_row->Child(1)), tree) << latex;
+        EXPECT_FALSE(m_context->IsFailed()) << latex;
+    }
+}
+
 TEST_F(DerivativeTest, ReadingPrimesLeavesTheDocumentsMathAsItWas) {
     std::unique_ptr<CObjectList> math = Math("y^{\\prime \\prime }+y=0");
     const std::string before = Latex(*math);
