@@ -11,19 +11,10 @@
 
 namespace {
 
-std::string Text(const CDecimalRange& range) {
-    const auto bound = [](const CDecimal& value) {
-        CCharString text;
-        value.ToText(text, 16, true);
-        return std::string(text.GetString());
-    };
-    return bound(range.GetLow()) + ".." + bound(range.GetHigh());
-}
-
 std::vector<std::string> Ranges(const CPlotValue* value) {
     std::vector<std::string> texts;
     for (const CDecimalRange& range : value ? value->GetRanges() : std::span<const CDecimalRange>())
-        texts.push_back(Text(range));
+        texts.push_back(RangeText(range));
     return texts;
 }
 
@@ -166,13 +157,13 @@ TEST_F(PlotRecordTest, InitialViewsFollowTheVariableRangesOnce) {
     auto logLog = MakeRecord(PT_LOG_LOG);
     const CDecimalRange* view = logLog->FindRange(3, 0);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Text(*view), "0..0.7781");
+    EXPECT_EQ(RangeText(*view), "0..0.7781");
     CDecimalRange plain;
     ASSERT_TRUE(logLog->GetRange(3, 0, plain, false));
     EXPECT_NEAR(plain.GetHighDouble(), 6.0, 0.001);
     auto plane = MakeRecord(PT_RECTANGULAR_2D);
-    EXPECT_EQ(Text(*plane->FindRange(3, 0)), "-2..3");
-    EXPECT_EQ(Text(*plane->FindRange(4, 0)), "..") << "y is no variable of the plot";
+    EXPECT_EQ(RangeText(*plane->FindRange(3, 0)), "-2..3");
+    EXPECT_EQ(RangeText(*plane->FindRange(4, 0)), "..") << "y is no variable of the plot";
 }
 
 TEST_F(PlotRecordTest, InitDefaultsKeepsWhatABlockSupplied) {
@@ -186,7 +177,7 @@ TEST_F(PlotRecordTest, InitDefaultsKeepsWhatABlockSupplied) {
     record.InitDefaults(&m_document, PT_POLAR);
     EXPECT_STREQ(record.GetVarName(1), "w");
     EXPECT_EQ(PlotListLatex(*record.GetVarDisplayName(1)), "$w$");
-    EXPECT_EQ(Text(*record.FindRange(3, 0)), "-0.5..0.5");
+    EXPECT_EQ(RangeText(*record.FindRange(3, 0)), "-0.5..0.5");
     EXPECT_EQ(record.GetViewChoice(PA_AXES_STYLE_2D), 5);
     EXPECT_EQ(record.GetVarName(2), nullptr) << "one variable";
 }

@@ -7,19 +7,9 @@
 
 namespace {
 
-// "low..high" in full, exponents written out.
-std::string Text(const CDecimalRange& range) {
-    const auto bound = [](const CDecimal& value) {
-        CCharString text;
-        value.ToText(text, 16, true);
-        return std::string(text.GetString());
-    };
-    return bound(range.GetLow()) + ".." + bound(range.GetHigh());
-}
-
 std::string Stored(const CPlotRecord& record, int axis, int n) {
     const CDecimalRange* range = record.FindRange(axis, n);
-    return range ? Text(*range) : "none";
+    return range ? RangeText(*range) : "none";
 }
 
 TEST_F(PlotRecordTest, ALogarithmicViewAxisHoldsTheLogarithmsOfANormalisedRange) {
@@ -64,7 +54,7 @@ TEST_F(PlotRecordTest, ABoundAUserTypedStaysDigitForDigit) {
         EXPECT_EQ(Stored(*record, c.axis, 0), c.stored) << c.type << " " << c.axis;
         CDecimalRange plain;
         ASSERT_TRUE(record->GetRange(c.axis, 0, plain, false));
-        EXPECT_EQ(Text(plain), c.plain) << c.type << " " << c.axis;
+        EXPECT_EQ(RangeText(plain), c.plain) << c.type << " " << c.axis;
     }
 }
 
@@ -98,7 +88,7 @@ TEST_F(PlotRecordTest, GetRangeFallsBackToTheSceneThenToTheView) {
         record->optionBits = c.optionBits;
         CDecimalRange range;
         const bool found = record->GetRange(0, 1, range, false);
-        EXPECT_EQ(found ? Text(range) : "none", c.expected) << c.type << " " << c.optionBits;
+        EXPECT_EQ(found ? RangeText(range) : "none", c.expected) << c.type << " " << c.optionBits;
     }
 }
 

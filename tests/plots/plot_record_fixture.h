@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 // A document whose properties a test fills.
 class CPlotTestDocument : public CDocumentHost {
@@ -54,3 +55,13 @@ protected:
     CCasSession* m_previousSession = nullptr;
     CPlotTestDocument m_document;
 };
+
+// A range as "low..high" in full, exponents written out.
+inline std::string RangeText(const CDecimalRange& range) {
+    const auto bound = [](const CDecimal& value) {
+        CCharString text;
+        value.ToText(text, 16, true);
+        return std::string(text.GetString());
+    };
+    return bound(range.GetLow()) + ".." + bound(range.GetHigh());
+}

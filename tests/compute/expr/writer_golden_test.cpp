@@ -261,7 +261,7 @@ const GoldenCase kMathCases[] = {
 };
 
 // Answer texts, each read by the parser of every dialect.
-const GoldenCase kAnswerCases[] = {
+const GoldenCase kGoldenAnswerCases[] = {
     {0, ""},
     {0, "(a+b)*c"},
     {0, "(a+b)^2"},
@@ -603,7 +603,7 @@ TEST_F(WriterGoldenTest, EveryNodeKindIsWrittenAsBefore) {
 
 TEST_F(WriterGoldenTest, EveryAnswerIsReadAsBefore) {
     std::vector<std::string> table;
-    std::vector<GoldenCase> answers(std::begin(kAnswerCases), std::end(kAnswerCases));
+    std::vector<GoldenCase> answers(std::begin(kGoldenAnswerCases), std::end(kGoldenAnswerCases));
     // Each function's call as each engine names it.
     std::vector<std::string> calls;
     for (const int engine : {CCasSession::ENGINE_MAPLE, CCasSession::ENGINE_MUPAD}) {
