@@ -8,7 +8,6 @@
 #include "document/objects/space_descriptor.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "view/tesvik_view.h"
 
 namespace {
 
@@ -109,9 +108,4 @@ void CBreakDlg::SaveDefaults(int section, int key, const CSpaceDescriptor& descr
         }
     }
     value.Write(section, key);
-}
-
-bool CBreakDlg::Run(CTesvikView& view, CSpaceDescriptor& descriptor, int mode) {
-    CBreakDlg dialog(descriptor, mode, &view);
-    return view.DoModalDialog(dialog) == QDialog::Accepted;
 }

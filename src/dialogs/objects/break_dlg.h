@@ -3,7 +3,6 @@
 #include "dialogs/objects/space_kinds_dlg.h"
 
 class CSpaceDescriptor;
-class CTesvikView;
 
 // Chooses a break or changes one; a line break may carry a length, shown with its variant only while that kind is
 // chosen.
@@ -18,7 +17,6 @@ public:
 
     static void LoadDefaults(int section, int key, CSpaceDescriptor& descriptor);
     static void SaveDefaults(int section, int key, const CSpaceDescriptor& descriptor);
-    static bool Run(CTesvikView& view, CSpaceDescriptor& descriptor, int mode);
 
 private:
     void OnKind(int index);

@@ -12,7 +12,6 @@
 #include "foundation/fixed_point.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "view/tesvik_view.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -258,9 +257,4 @@ void CHorizontalSpaceDlg::SaveDefaults(int section, int key, const CSpaceDescrip
     value.SetNumber(FIELD_VARIANT, descriptor.starFlag);
     value.SetNumber(FIELD_STYLE, descriptor.fillKind);
     value.Write(section, key);
-}
-
-bool CHorizontalSpaceDlg::Run(CTesvikView& view, CSpaceDescriptor& descriptor, int mode) {
-    CHorizontalSpaceDlg dialog(descriptor, mode, &view);
-    return view.DoModalDialog(dialog) == QDialog::Accepted;
 }

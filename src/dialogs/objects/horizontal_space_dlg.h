@@ -8,7 +8,6 @@ class CChoiceGroup;
 class CSpaceDescriptor;
 class CSpaceSample;
 class CSpinEdit;
-class CTesvikView;
 class QGroupBox;
 class QLabel;
 
@@ -29,8 +28,6 @@ public:
     // The remembered horizontal space of the setting into the descriptor, and the descriptor into it.
     static void LoadDefaults(int section, int key, CSpaceDescriptor& descriptor);
     static void SaveDefaults(int section, int key, const CSpaceDescriptor& descriptor);
-    // Runs the dialog over the view; true for OK.
-    static bool Run(CTesvikView& view, CSpaceDescriptor& descriptor, int mode);
 
 private:
     void OnKind(int index);

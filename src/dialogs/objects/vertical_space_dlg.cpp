@@ -6,7 +6,6 @@
 #include "document/objects/space_descriptor.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
-#include "view/tesvik_view.h"
 
 namespace {
 
@@ -79,9 +78,4 @@ void CVerticalSpaceDlg::SaveDefaults(int section, int key, const CSpaceDescripto
     value.SetNumber(FIELD_FORM, descriptor.isFill);
     value.SetNumber(FIELD_VARIANT, descriptor.starFlag);
     value.Write(section, key);
-}
-
-bool CVerticalSpaceDlg::Run(CTesvikView& view, CSpaceDescriptor& descriptor, int mode) {
-    CVerticalSpaceDlg dialog(descriptor, mode, &view);
-    return view.DoModalDialog(dialog) == QDialog::Accepted;
 }

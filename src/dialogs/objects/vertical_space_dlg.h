@@ -3,7 +3,6 @@
 #include "dialogs/objects/space_kinds_dlg.h"
 
 class CSpaceDescriptor;
-class CTesvikView;
 
 // Chooses a vertical space or changes one: a skip or strut of its own size, or a custom length with its variant.
 class CVerticalSpaceDlg : public CSpaceKindsDlg {
@@ -17,7 +16,6 @@ public:
 
     static void LoadDefaults(int section, int key, CSpaceDescriptor& descriptor);
     static void SaveDefaults(int section, int key, const CSpaceDescriptor& descriptor);
-    static bool Run(CTesvikView& view, CSpaceDescriptor& descriptor, int mode);
 
 private:
     void OnKind(int index);
