@@ -1,23 +1,13 @@
 #include "dialogs/objects/break_dlg.h"
 
 #include "dialogs/controls/spin_edit.h"
-#include "dialogs/controls/unit_combo.h"
-#include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"
 #include "dialogs/objects/length_fields.h"
-#include "dialogs/objects/object_controls.h"
-#include "dialogs/objects/pipe_caption.h"
 #include "dialogs/objects/remembered_fields.h"
 #include "document/objects/space.h"
 #include "document/objects/space_descriptor.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "view/tesvik_view.h"
-
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -26,7 +16,6 @@ constexpr int kKindTypes[] = {SPACE_ALLOW_BREAK,  SPACE_DISCRETIONARY_HYPHEN, SP
                               SPACE_CLEAR_PAGE,   SPACE_NEW_PAGE,             SPACE_PAGE_BREAK_REQUEST,
                               SPACE_LINE_BREAK,   SPACE_LINE_BREAK};
 constexpr int kLengthKind = 7;
-constexpr int kCaptionLimit = 30;
 // What a line break without a length remembers.
 constexpr const char* kNoLength = "0in";
 enum : int { FIELD_KIND = 1, FIELD_LENGTH = 2, FIELD_WIDTH = 3, FIELD_FORM = 4, FIELD_VARIANT = 5 };
@@ -57,47 +46,20 @@ bool IsNonZeroLength(const CCharString& text) {
 } // namespace
 
 CBreakDlg::CBreakDlg(CSpaceDescriptor& descriptor, int mode, QWidget* parent)
-    : CZJCustomDlg(TEMPLATE_ID, parent), m_descriptor(descriptor),
-      m_kinds(std::make_unique<CChoiceGroup>(this, STRING_BREAK_KINDS, KIND_FIRST_ID)), m_custom(new QWidget(this)),
-      m_lengthLabel(MakeObjectLabel(m_custom, STRING_LENGTH_LABEL, LENGTH_LABEL_ID)),
-      m_length(MakeNumberField(m_custom, LENGTH_ID, LENGTH_SPIN_ID)), m_unit(new CUnitCombo(m_custom)) {
-    m_variants = std::make_unique<CChoiceGroup>(m_custom, STRING_BREAK_VARIANTS, VARIANT_FIRST_ID);
-    m_unit->setObjectName(QString::number(UNIT_ID));
-    m_lengthLabel->setBuddy(m_length);
-    SetPipeCaption(*this, STRING_BREAK_TITLE, mode != 0 ? 1 : 0, kCaptionLimit);
-
-    auto* lengthRow = new QHBoxLayout;
-    lengthRow->addWidget(m_lengthLabel);
-    lengthRow->addWidget(m_length);
-    lengthRow->addSpacing(CSpinEdit::BUTTON_GAP + CSpinEdit::BUTTON_WIDTH);
-    lengthRow->addWidget(m_unit);
-    auto* customLayout = new QVBoxLayout(m_custom);
-    customLayout->setContentsMargins(0, 0, 0, 0);
-    customLayout->addLayout(lengthRow);
-    m_variants->AddTo(*customLayout);
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_kinds->AddTo(*layout);
-    layout->addWidget(m_custom);
-    layout->addWidget(AddOkCancelButtons(*this));
+    : CSpaceKindsDlg(TEMPLATE_ID, descriptor, STRING_BREAK_KINDS, STRING_BREAK_TITLE, mode != 0 ? 1 : 0, parent) {
+    MakeVariants(STRING_BREAK_VARIANTS, VARIANT_FIRST_ID);
+    LayOutColumn();
 
     if (!IsBreakType(m_descriptor.descType))
         m_descriptor.descType = SPACE_ALLOW_BREAK;
-    const int unit = UnitOfLength(m_descriptor.vlengthText);
-    FillUnits(*m_unit, unit);
-    SetUpLengthField(*m_length, "-22in", "22in", m_descriptor.vlengthText, unit);
+    ShowLength(m_descriptor.vlengthText);
     m_hasLength = m_descriptor.starFlag != 0 || IsNonZeroLength(m_descriptor.vlengthText);
     m_kinds->SetIndex(KindOfType(m_descriptor.descType, m_hasLength));
     m_variants->SetIndex(m_descriptor.starFlag ? 1 : 0);
     m_custom->setVisible(m_descriptor.descType == SPACE_LINE_BREAK && m_hasLength);
 
     m_kinds->OnChosen([this](int index) { OnKind(index); });
-    m_variants->OnChosen([this](int index) { m_descriptor.starFlag = index == 1 ? 1 : 0; });
-    QObject::connect(m_unit, &QComboBox::activated, this,
-                     [this] { ShowLengthInUnit(*m_length, m_unit->GetUnit()); });
 }
-
-CBreakDlg::~CBreakDlg() = default;
 
 void CBreakDlg::OnKind(int index) {
     m_hasLength = index == kLengthKind;
@@ -112,10 +74,8 @@ void CBreakDlg::accept() {
         ReadLengthText(*m_length, m_descriptor.vlengthText);
     } else {
         CCharString text;
-        if (!m_length->Validate() || !ReadLengthText(*m_length, text)) {
-            m_length->ReportInvalidEx(this, m_lengthLabel);
+        if (!ReadLength(text))
             return;
-        }
         m_descriptor.vlengthText = text;
     }
     QDialog::accept();
@@ -148,9 +108,4 @@ void CBreakDlg::SaveDefaults(int section, int key, const CSpaceDescriptor& descr
         }
     }
     value.Write(section, key);
-}
-
-bool CBreakDlg::Run(CTesvikView& view, CSpaceDescriptor& descriptor, int mode) {
-    CBreakDlg dialog(descriptor, mode, &view);
-    return view.DoModalDialog(dialog) == QDialog::Accepted;
 }

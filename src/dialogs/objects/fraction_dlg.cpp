@@ -2,13 +2,13 @@
 
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"
+#include "dialogs/objects/fraction_choices.h"
 #include "dialogs/objects/fraction_preview.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "foundation/string_ids.h"
 #include "view/tesvik_view.h"
 
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,15 +23,7 @@ CFractionDlg::CFractionDlg(FractionDialogData& data, QWidget* parent)
       m_sizes(std::make_unique<CChoiceGroup>(this, STRING_FRACTION_SIZES, SIZE_FIRST_ID)),
       m_preview(new CFractionPreview(this)) {
     SetPipeCaption(*this, STRING_FRACTION_TITLE, m_data.defaults ? 1 : 0, kCaptionLimit);
-    auto* choices = new QVBoxLayout;
-    m_bars->AddTo(*choices);
-    m_sizes->AddTo(*choices);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(choices);
-    columns->addWidget(m_preview);
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(columns);
+    QVBoxLayout* layout = LayOutFractionChoices(*this, *m_bars, *m_sizes, *m_preview);
     layout->addWidget(AddOkCancelButtons(*this));
     m_bars->SetIndex(static_cast<int>(m_data.bar));
     m_sizes->SetIndex(static_cast<int>(m_data.size));

@@ -3,6 +3,7 @@
 #include "dialogs/controls/tile_picker.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"
+#include "dialogs/objects/fraction_choices.h"
 #include "dialogs/objects/fraction_preview.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "foundation/string_ids.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,15 +55,7 @@ CGenFractionDlg::CGenFractionDlg(GenFractionDialogData& data, QWidget* parent)
       m_right(MakeDelimiterRow(this, RIGHT_ID, true)), m_preview(new CFractionPreview(this)) {
     SetPipeCaption(*this, STRING_GEN_FRACTION_TITLE, m_data.captionPart, kCaptionLimit);
     m_delimiters->setObjectName(QString::number(DELIMITERS_ID));
-    auto* choices = new QVBoxLayout;
-    m_bars->AddTo(*choices);
-    m_sizes->AddTo(*choices);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(choices);
-    columns->addWidget(m_preview);
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(columns);
+    QVBoxLayout* layout = LayOutFractionChoices(*this, *m_bars, *m_sizes, *m_preview);
     layout->addWidget(m_delimiters);
     layout->addWidget(m_left);
     layout->addWidget(m_right);

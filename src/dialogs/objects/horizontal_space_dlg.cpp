@@ -4,9 +4,7 @@
 #include "dialogs/controls/unit_combo.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"
-#include "dialogs/objects/length_fields.h"
 #include "dialogs/objects/object_controls.h"
-#include "dialogs/objects/pipe_caption.h"
 #include "dialogs/objects/remembered_fields.h"
 #include "dialogs/objects/space_sample.h"
 #include "document/objects/space.h"
@@ -14,7 +12,6 @@
 #include "foundation/fixed_point.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "view/tesvik_view.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -29,13 +26,10 @@ namespace {
 constexpr int kKindTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, SPACE_LEADING, SPACE_HORIZONTAL_LENGTH};
 constexpr int kCustomKind = 11;
 constexpr int kFirstClassMode = 2;
-constexpr int kCaptionLimit = 30;
 // The factor field: hundredths in the plain mode with two decimals, 0.00 to 100.00.
 constexpr int kFactorMode = UNIT_PLAIN + 2;
 constexpr int kFactorMaximum = 10000;
 constexpr int kFactorOne = 100;
-constexpr const char* kLengthMinimum = "-22in";
-constexpr const char* kLengthMaximum = "22in";
 // The fields of the remembered value.
 enum : int { FIELD_KIND = 1, FIELD_LENGTH = 4, FIELD_WIDTH = 5, FIELD_FORM = 6, FIELD_VARIANT = 7, FIELD_STYLE = 8 };
 
@@ -69,24 +63,18 @@ QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets, bool spin
 } // namespace
 
 CHorizontalSpaceDlg::CHorizontalSpaceDlg(CSpaceDescriptor& descriptor, int mode, QWidget* parent)
-    : CZJCustomDlg(TEMPLATE_ID, parent), m_descriptor(descriptor), m_mode(mode),
-      m_kinds(std::make_unique<CChoiceGroup>(this, STRING_HSPACE_KINDS, KIND_FIRST_ID)), m_custom(new QWidget(this)),
-      m_lengthLabel(MakeObjectLabel(m_custom, STRING_LENGTH_LABEL, LENGTH_LABEL_ID)),
-      m_factorLabel(MakeObjectLabel(m_custom, STRING_FACTOR_LABEL, FACTOR_LABEL_ID)),
+    : CSpaceKindsDlg(TEMPLATE_ID, descriptor, STRING_HSPACE_KINDS, STRING_HSPACE_TITLE, mode == 1 ? 1 : 0, parent),
+      m_mode(mode), m_factorLabel(MakeObjectLabel(m_custom, STRING_FACTOR_LABEL, FACTOR_LABEL_ID)),
       m_unitLabel(MakeObjectLabel(m_custom, STRING_UNIT_LABEL, 6012)),
-      m_length(MakeNumberField(m_custom, LENGTH_ID, LENGTH_SPIN_ID)),
-      m_factor(MakeNumberField(m_custom, FACTOR_ID, FACTOR_SPIN_ID)), m_unit(new CUnitCombo(m_custom)),
-      m_fillBox(new QGroupBox(m_custom)), m_sample(new CSpaceSample(this)) {
+      m_factor(MakeNumberField(m_custom, FACTOR_ID, FACTOR_SPIN_ID)), m_fillBox(new QGroupBox(m_custom)),
+      m_sample(new CSpaceSample(this)) {
     m_forms = std::make_unique<CChoiceGroup>(m_custom, STRING_SPACE_FORMS, FORM_FIRST_ID);
     m_fillStyles = std::make_unique<CChoiceGroup>(m_fillBox, STRING_FILL_STYLES, FILL_STYLE_FIRST_ID);
-    m_variants = std::make_unique<CChoiceGroup>(m_custom, STRING_HSPACE_BREAKS, VARIANT_FIRST_ID);
-    m_unit->setObjectName(QString::number(UNIT_ID));
-    m_lengthLabel->setBuddy(m_length);
+    MakeVariants(STRING_HSPACE_BREAKS, VARIANT_FIRST_ID);
     m_factorLabel->setBuddy(m_factor);
     m_unitLabel->setBuddy(m_unit);
     m_fillBox->setObjectName(QString::number(FILL_STYLES_ID));
     m_sample->setObjectName(QString::number(SAMPLE_ID));
-    SetPipeCaption(*this, STRING_HSPACE_TITLE, m_mode == 1 ? 1 : 0, kCaptionLimit);
 
     auto* fillLayout = new QVBoxLayout(m_fillBox);
     m_fillStyles->AddTo(*fillLayout);
@@ -115,9 +103,7 @@ CHorizontalSpaceDlg::CHorizontalSpaceDlg(CSpaceDescriptor& descriptor, int mode,
     if (m_descriptor.descType > SPACE_LEADING)
         m_descriptor.descType = SPACE_HORIZONTAL_LENGTH;
     m_kinds->SetIndex(KindOfType(m_descriptor.descType, m_mode));
-    const int unit = UnitOfLength(m_descriptor.lengthText);
-    FillUnits(*m_unit, unit);
-    SetUpLengthField(*m_length, kLengthMinimum, kLengthMaximum, m_descriptor.lengthText, unit);
+    ShowLength(m_descriptor.lengthText);
     m_factor->SetValues(0, kFactorMaximum, FixMulDiv(m_descriptor.fillAmount, kFactorOne, FIX_ONE), false, ENTRY_DECIMAL,
                         kFactorMode);
     CheckFromDescriptor();
@@ -131,9 +117,7 @@ CHorizontalSpaceDlg::CHorizontalSpaceDlg(CSpaceDescriptor& descriptor, int mode,
     m_kinds->OnChosen([this](int index) { OnKind(index); });
     m_forms->OnChosen([this](int index) { OnForm(index); });
     m_fillStyles->OnChosen([this](int index) { OnFillStyle(index); });
-    m_variants->OnChosen([this](int index) { m_descriptor.starFlag = index == 1 ? 1 : 0; });
     QObject::connect(m_factor, &QLineEdit::textEdited, this, [this] { OnFactorEdited(); });
-    QObject::connect(m_unit, &QComboBox::activated, this, [this] { OnUnit(); });
 }
 
 CHorizontalSpaceDlg::~CHorizontalSpaceDlg() = default;
@@ -220,10 +204,6 @@ void CHorizontalSpaceDlg::OnFactorEdited() {
         EnableFillStyles(plain);
 }
 
-void CHorizontalSpaceDlg::OnUnit() {
-    ShowLengthInUnit(*m_length, m_unit->GetUnit());
-}
-
 void CHorizontalSpaceDlg::accept() {
     m_descriptor.isFill = m_forms->GetIndex() == 1 ? 1 : 0;
     m_descriptor.fillKind = static_cast<int16_t>(m_fillStyles->GetIndex());
@@ -240,10 +220,8 @@ void CHorizontalSpaceDlg::accept() {
                 m_descriptor.fillKind = CSpaceDescriptor::FILL_PLAIN;
         } else {
             CCharString text;
-            if (!m_length->Validate() || !ReadLengthText(*m_length, text)) {
-                m_length->ReportInvalidEx(this, m_lengthLabel);
+            if (!ReadLength(text))
                 return;
-            }
             m_descriptor.lengthText = text;
         }
     }
@@ -279,9 +257,4 @@ void CHorizontalSpaceDlg::SaveDefaults(int section, int key, const CSpaceDescrip
     value.SetNumber(FIELD_VARIANT, descriptor.starFlag);
     value.SetNumber(FIELD_STYLE, descriptor.fillKind);
     value.Write(section, key);
-}
-
-bool CHorizontalSpaceDlg::Run(CTesvikView& view, CSpaceDescriptor& descriptor, int mode) {
-    CHorizontalSpaceDlg dialog(descriptor, mode, &view);
-    return view.DoModalDialog(dialog) == QDialog::Accepted;
 }

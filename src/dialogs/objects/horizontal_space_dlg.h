@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/framework/zj_custom_dlg.h"
+#include "dialogs/objects/space_kinds_dlg.h"
 
 #include <memory>
 
@@ -8,19 +8,17 @@ class CChoiceGroup;
 class CSpaceDescriptor;
 class CSpaceSample;
 class CSpinEdit;
-class CTesvikView;
-class CUnitCombo;
 class QGroupBox;
 class QLabel;
 
 // Chooses a horizontal space or changes one: a kind of fixed width, or a custom length, or a fill with its factor
 // and style. The radios change the descriptor at once; OK reads the length or the factor and stays open on a bad one.
-class CHorizontalSpaceDlg : public CZJCustomDlg {
+class CHorizontalSpaceDlg : public CSpaceKindsDlg {
 public:
     enum : int { TEMPLATE_ID = 6292 };
-    enum : int { KIND_FIRST_ID = 6074, FORM_FIRST_ID = 6086, FILL_STYLE_FIRST_ID = 6088, VARIANT_FIRST_ID = 6091 };
-    enum : int { LENGTH_ID = 6035, LENGTH_SPIN_ID = 6207, FACTOR_ID = 6036, FACTOR_SPIN_ID = 6208, UNIT_ID = 6132 };
-    enum : int { SAMPLE_ID = 6013, FILL_STYLES_ID = 6002, LENGTH_LABEL_ID = 6174, FACTOR_LABEL_ID = 6175 };
+    enum : int { FORM_FIRST_ID = 6086, FILL_STYLE_FIRST_ID = 6088, VARIANT_FIRST_ID = 6091 };
+    enum : int { FACTOR_ID = 6036, FACTOR_SPIN_ID = 6208, FACTOR_LABEL_ID = 6175 };
+    enum : int { SAMPLE_ID = 6013, FILL_STYLES_ID = 6002 };
 
     CHorizontalSpaceDlg(CSpaceDescriptor& descriptor, int mode, QWidget* parent);
     ~CHorizontalSpaceDlg() override;
@@ -30,34 +28,24 @@ public:
     // The remembered horizontal space of the setting into the descriptor, and the descriptor into it.
     static void LoadDefaults(int section, int key, CSpaceDescriptor& descriptor);
     static void SaveDefaults(int section, int key, const CSpaceDescriptor& descriptor);
-    // Runs the dialog over the view; true for OK.
-    static bool Run(CTesvikView& view, CSpaceDescriptor& descriptor, int mode);
 
 private:
     void OnKind(int index);
     void OnForm(int index);
     void OnFillStyle(int index);
     void OnFactorEdited();
-    void OnUnit();
     void ShowCustomSection(bool show);
     void ShowForm();
     void CheckFromDescriptor();
     void EnableVariants();
     void EnableFillStyles(bool enable);
 
-    CSpaceDescriptor& m_descriptor;
     int m_mode;
-    std::unique_ptr<CChoiceGroup> m_kinds;
     std::unique_ptr<CChoiceGroup> m_forms;
     std::unique_ptr<CChoiceGroup> m_fillStyles;
-    std::unique_ptr<CChoiceGroup> m_variants;
-    QWidget* m_custom;
-    QLabel* m_lengthLabel;
     QLabel* m_factorLabel;
     QLabel* m_unitLabel;
-    CSpinEdit* m_length;
     CSpinEdit* m_factor;
-    CUnitCombo* m_unit;
     QGroupBox* m_fillBox;
     CSpaceSample* m_sample;
 };

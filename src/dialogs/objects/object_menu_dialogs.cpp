@@ -12,12 +12,21 @@
 #include "dialogs/objects/space_defaults_dlg.h"
 #include "dialogs/objects/vertical_space_dlg.h"
 #include "view/object_dialog_keys.h"
+#include "view/tesvik_view.h"
+
+#include <QDialog>
 
 namespace {
 
 template <typename Dialog>
+bool RunSpaceDialog(CTesvikView& view, CSpaceDescriptor& descriptor, int mode) {
+    Dialog dialog(descriptor, mode, &view);
+    return view.DoModalDialog(dialog) == QDialog::Accepted;
+}
+
+template <typename Dialog>
 SpaceDialogEntry SpaceEntry() {
-    return SpaceDialogEntry{Dialog::Run, Dialog::LoadDefaults, Dialog::SaveDefaults};
+    return SpaceDialogEntry{RunSpaceDialog<Dialog>, Dialog::LoadDefaults, Dialog::SaveDefaults};
 }
 
 } // namespace

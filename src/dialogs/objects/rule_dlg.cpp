@@ -9,7 +9,6 @@
 #include "dialogs/objects/remembered_fields.h"
 #include "document/objects/space_descriptor.h"
 #include "foundation/string_ids.h"
-#include "view/tesvik_view.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -102,9 +101,4 @@ void CRuleDlg::SaveDefaults(int section, int key, const CSpaceDescriptor& descri
     for (int index = 0; index < 3; ++index)
         value.Set(FIELD_RAISE + index, RuleText(descriptor, index));
     value.Write(section, key);
-}
-
-bool CRuleDlg::Run(CTesvikView& view, CSpaceDescriptor& descriptor, int mode) {
-    CRuleDlg dialog(descriptor, mode, &view);
-    return view.DoModalDialog(dialog) == QDialog::Accepted;
 }

@@ -4,7 +4,6 @@
 
 class CSpaceDescriptor;
 class CSpinEdit;
-class CTesvikView;
 class CUnitCombo;
 class QLabel;
 
@@ -21,7 +20,6 @@ public:
 
     static void LoadDefaults(int section, int key, CSpaceDescriptor& descriptor);
     static void SaveDefaults(int section, int key, const CSpaceDescriptor& descriptor);
-    static bool Run(CTesvikView& view, CSpaceDescriptor& descriptor, int mode);
 
 private:
     struct Field {
