@@ -12,25 +12,30 @@
 namespace {
 
 // The break type of each kind radio; the last is the line break with a length.
-constexpr int kKindTypes[] = {SPACE_ALLOW_BREAK,  SPACE_DISCRETIONARY_HYPHEN, SPACE_NO_LINE_BREAK,
-                              SPACE_CLEAR_PAGE,   SPACE_NEW_PAGE,             SPACE_PAGE_BREAK_REQUEST,
-                              SPACE_LINE_BREAK,   SPACE_LINE_BREAK};
+constexpr int kBreakTypes[] = {SPACE_ALLOW_BREAK, SPACE_DISCRETIONARY_HYPHEN, SPACE_NO_LINE_BREAK, SPACE_CLEAR_PAGE,
+                               SPACE_NEW_PAGE,    SPACE_PAGE_BREAK_REQUEST,   SPACE_LINE_BREAK,    SPACE_LINE_BREAK};
 constexpr int kLengthKind = 7;
 // What a line break without a length remembers.
 constexpr const char* kNoLength = "0in";
-enum : int { FIELD_KIND = 1, FIELD_LENGTH = 2, FIELD_WIDTH = 3, FIELD_FORM = 4, FIELD_VARIANT = 5 };
+enum : int {
+    BREAK_FIELD_KIND = 1,
+    BREAK_FIELD_LENGTH = 2,
+    BREAK_FIELD_WIDTH = 3,
+    BREAK_FIELD_FORM = 4,
+    BREAK_FIELD_VARIANT = 5
+};
 
-int KindOfType(int type, bool hasLength) {
+int BreakKindOfType(int type, bool hasLength) {
     if (type == SPACE_LINE_BREAK)
         return hasLength ? kLengthKind : kLengthKind - 1;
     for (int index = 0; index < kLengthKind - 1; ++index)
-        if (kKindTypes[index] == type)
+        if (kBreakTypes[index] == type)
             return index;
     return 0;
 }
 
 bool IsBreakType(int type) {
-    for (const int kind : kKindTypes)
+    for (const int kind : kBreakTypes)
         if (kind == type)
             return true;
     return false;
@@ -54,7 +59,7 @@ CBreakDlg::CBreakDlg(CSpaceDescriptor& descriptor, int mode, QWidget* parent)
         m_descriptor.descType = SPACE_ALLOW_BREAK;
     ShowLength(m_descriptor.vlengthText);
     m_hasLength = m_descriptor.starFlag != 0 || IsNonZeroLength(m_descriptor.vlengthText);
-    m_kinds->SetIndex(KindOfType(m_descriptor.descType, m_hasLength));
+    m_kinds->SetIndex(BreakKindOfType(m_descriptor.descType, m_hasLength));
     m_variants->SetIndex(m_descriptor.starFlag ? 1 : 0);
     m_custom->setVisible(m_descriptor.descType == SPACE_LINE_BREAK && m_hasLength);
 
@@ -64,7 +69,7 @@ CBreakDlg::CBreakDlg(CSpaceDescriptor& descriptor, int mode, QWidget* parent)
 void CBreakDlg::OnKind(int index) {
     m_hasLength = index == kLengthKind;
     m_custom->setVisible(m_hasLength);
-    m_descriptor.SetType(kKindTypes[index]);
+    m_descriptor.SetType(kBreakTypes[index]);
 }
 
 void CBreakDlg::accept() {
@@ -84,27 +89,27 @@ void CBreakDlg::accept() {
 void CBreakDlg::LoadDefaults(int section, int key, CSpaceDescriptor& descriptor) {
     CRememberedFields value;
     value.Read(section, key);
-    const int kind = value.NumberOr(FIELD_KIND, SPACE_ALLOW_BREAK);
+    const int kind = value.NumberOr(BREAK_FIELD_KIND, SPACE_ALLOW_BREAK);
     descriptor.SetType(kind);
     descriptor.fillKind = CSpaceDescriptor::FILL_PLAIN;
     if (kind != SPACE_LINE_BREAK)
         return;
-    descriptor.vlengthText = value.Text(FIELD_LENGTH);
-    descriptor.fillAmount = value.NumberOr(FIELD_WIDTH, 0);
-    descriptor.isFill = value.Flag(FIELD_FORM) ? 1 : 0;
-    descriptor.starFlag = value.Flag(FIELD_VARIANT) ? 1 : 0;
+    descriptor.vlengthText = value.Text(BREAK_FIELD_LENGTH);
+    descriptor.fillAmount = value.NumberOr(BREAK_FIELD_WIDTH, 0);
+    descriptor.isFill = value.Flag(BREAK_FIELD_FORM) ? 1 : 0;
+    descriptor.starFlag = value.Flag(BREAK_FIELD_VARIANT) ? 1 : 0;
 }
 
 void CBreakDlg::SaveDefaults(int section, int key, const CSpaceDescriptor& descriptor) {
     CRememberedFields value;
     value.Read(section, key);
-    value.SetNumber(FIELD_KIND, descriptor.descType);
+    value.SetNumber(BREAK_FIELD_KIND, descriptor.descType);
     if (descriptor.descType == SPACE_LINE_BREAK) {
         if (IsNonZeroLength(descriptor.vlengthText)) {
-            value.Set(FIELD_LENGTH, descriptor.vlengthText);
-            value.SetNumber(FIELD_VARIANT, descriptor.starFlag);
+            value.Set(BREAK_FIELD_LENGTH, descriptor.vlengthText);
+            value.SetNumber(BREAK_FIELD_VARIANT, descriptor.starFlag);
         } else {
-            value.Set(FIELD_LENGTH, CCharString(kNoLength));
+            value.Set(BREAK_FIELD_LENGTH, CCharString(kNoLength));
         }
     }
     value.Write(section, key);

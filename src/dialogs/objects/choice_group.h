@@ -29,4 +29,3 @@ private:
     QButtonGroup* m_group;
     std::vector<QRadioButton*> m_buttons;
 };
-

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kCaptionLimit = 50;
+constexpr int kGenFractionCaptionLimit = 50;
 // The pictures of the delimiters, by delimiter index.
 constexpr unsigned kDelimiterPictures = 10500;
 constexpr int kTileGap = 4;
@@ -53,7 +53,7 @@ CGenFractionDlg::CGenFractionDlg(GenFractionDialogData& data, QWidget* parent)
       m_sizes(std::make_unique<CChoiceGroup>(this, STRING_FRACTION_SIZES, SIZE_FIRST_ID)),
       m_delimiters(new QCheckBox(ResText(STRING_DELIMITERS_ON), this)), m_left(MakeDelimiterRow(this, LEFT_ID, false)),
       m_right(MakeDelimiterRow(this, RIGHT_ID, true)), m_preview(new CFractionPreview(this)) {
-    SetPipeCaption(*this, STRING_GEN_FRACTION_TITLE, m_data.captionPart, kCaptionLimit);
+    SetPipeCaption(*this, STRING_GEN_FRACTION_TITLE, m_data.captionPart, kGenFractionCaptionLimit);
     m_delimiters->setObjectName(QString::number(DELIMITERS_ID));
     QVBoxLayout* layout = LayOutFractionChoices(*this, *m_bars, *m_sizes, *m_preview);
     layout->addWidget(m_delimiters);
@@ -101,9 +101,9 @@ void CGenFractionDlg::OnTile(int controlId, int tile) {
 void CGenFractionDlg::Redraw() {
     m_preview->SetFraction(m_bars->GetIndex(), m_sizes->GetIndex());
     if (m_data.delimiters)
-        m_preview->SetDelimiters(ResourceImage(kDelimiterPictures + static_cast<unsigned>(m_data.leftTile)),
-                                 ResourceImage(kDelimiterPictures +
-                                               static_cast<unsigned>(RightTileDelimiter(m_data.rightTile))));
+        m_preview->SetDelimiters(
+            ResourceImage(kDelimiterPictures + static_cast<unsigned>(m_data.leftTile)),
+            ResourceImage(kDelimiterPictures + static_cast<unsigned>(RightTileDelimiter(m_data.rightTile))));
     else
         m_preview->SetDelimiters(QPixmap(), QPixmap());
 }

@@ -23,19 +23,26 @@
 namespace {
 
 // The space type of each kind radio; the last is the custom length or fill.
-constexpr int kKindTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, SPACE_LEADING, SPACE_HORIZONTAL_LENGTH};
-constexpr int kCustomKind = 11;
+constexpr int kHorizontalTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, SPACE_LEADING, SPACE_HORIZONTAL_LENGTH};
+constexpr int kHorizontalCustomKind = 11;
 constexpr int kFirstClassMode = 2;
 // The factor field: hundredths in the plain mode with two decimals, 0.00 to 100.00.
 constexpr int kFactorMode = UNIT_PLAIN + 2;
 constexpr int kFactorMaximum = 10000;
 constexpr int kFactorOne = 100;
 // The fields of the remembered value.
-enum : int { FIELD_KIND = 1, FIELD_LENGTH = 4, FIELD_WIDTH = 5, FIELD_FORM = 6, FIELD_VARIANT = 7, FIELD_STYLE = 8 };
+enum : int {
+    HSPACE_FIELD_KIND = 1,
+    HSPACE_FIELD_LENGTH = 4,
+    HSPACE_FIELD_WIDTH = 5,
+    HSPACE_FIELD_FORM = 6,
+    HSPACE_FIELD_VARIANT = 7,
+    HSPACE_FIELD_STYLE = 8
+};
 
-int KindOfType(int type, int mode) {
-    for (int index = 1; index < kCustomKind; ++index)
-        if (kKindTypes[index] == type)
+int HorizontalKindOfType(int type, int mode) {
+    for (int index = 1; index < kHorizontalCustomKind; ++index)
+        if (kHorizontalTypes[index] == type)
             return index;
     switch (type) {
     case SPACE_HORIZONTAL_LENGTH:
@@ -43,7 +50,7 @@ int KindOfType(int type, int mode) {
     case SPACE_HFILL:
     case SPACE_RULE_FILL:
     case SPACE_DOT_FILL:
-        return kCustomKind;
+        return kHorizontalCustomKind;
     default:
         return mode <= 1 ? 0 : 1;
     }
@@ -102,10 +109,10 @@ CHorizontalSpaceDlg::CHorizontalSpaceDlg(CSpaceDescriptor& descriptor, int mode,
 
     if (m_descriptor.descType > SPACE_LEADING)
         m_descriptor.descType = SPACE_HORIZONTAL_LENGTH;
-    m_kinds->SetIndex(KindOfType(m_descriptor.descType, m_mode));
+    m_kinds->SetIndex(HorizontalKindOfType(m_descriptor.descType, m_mode));
     ShowLength(m_descriptor.lengthText);
-    m_factor->SetValues(0, kFactorMaximum, FixMulDiv(m_descriptor.fillAmount, kFactorOne, FIX_ONE), false, ENTRY_DECIMAL,
-                        kFactorMode);
+    m_factor->SetValues(0, kFactorMaximum, FixMulDiv(m_descriptor.fillAmount, kFactorOne, FIX_ONE), false,
+                        ENTRY_DECIMAL, kFactorMode);
     CheckFromDescriptor();
     ShowCustomSection(m_descriptor.IsSizedType());
     if (m_mode >= kFirstClassMode) {
@@ -160,13 +167,13 @@ void CHorizontalSpaceDlg::ShowCustomSection(bool show) {
 
 void CHorizontalSpaceDlg::OnKind(int index) {
     const bool wasSized = m_descriptor.IsSizedType();
-    if (index == kCustomKind) {
+    if (index == kHorizontalCustomKind) {
         m_descriptor.SetType(SPACE_HORIZONTAL_LENGTH);
         CheckFromDescriptor();
         if (!wasSized)
             ShowCustomSection(true);
     } else {
-        m_descriptor.SetType(kKindTypes[index]);
+        m_descriptor.SetType(kHorizontalTypes[index]);
         if (wasSized)
             ShowCustomSection(false);
     }
@@ -232,29 +239,29 @@ void CHorizontalSpaceDlg::LoadDefaults(int section, int key, CSpaceDescriptor& d
     CRememberedFields value;
     if (!value.Read(section, key))
         return;
-    const int kind = value.NumberOr(FIELD_KIND, SPACE_CONTROL);
+    const int kind = value.NumberOr(HSPACE_FIELD_KIND, SPACE_CONTROL);
     descriptor.descType = kind;
     if (kind != SPACE_HORIZONTAL_LENGTH)
         return;
-    descriptor.lengthText = value.Text(FIELD_LENGTH);
-    descriptor.fillAmount = value.NumberOr(FIELD_WIDTH, FIX_ONE);
-    descriptor.isFill = value.Flag(FIELD_FORM) ? 1 : 0;
-    descriptor.starFlag = value.Flag(FIELD_VARIANT) ? 1 : 0;
-    const int style = value.NumberOr(FIELD_STYLE, CSpaceDescriptor::FILL_PLAIN);
-    descriptor.fillKind = static_cast<int16_t>(style >= CSpaceDescriptor::FILL_PLAIN && style <= CSpaceDescriptor::FILL_DOTS
-                                                   ? style
-                                                   : CSpaceDescriptor::FILL_PLAIN);
+    descriptor.lengthText = value.Text(HSPACE_FIELD_LENGTH);
+    descriptor.fillAmount = value.NumberOr(HSPACE_FIELD_WIDTH, FIX_ONE);
+    descriptor.isFill = value.Flag(HSPACE_FIELD_FORM) ? 1 : 0;
+    descriptor.starFlag = value.Flag(HSPACE_FIELD_VARIANT) ? 1 : 0;
+    const int style = value.NumberOr(HSPACE_FIELD_STYLE, CSpaceDescriptor::FILL_PLAIN);
+    descriptor.fillKind = static_cast<int16_t>(
+        style >= CSpaceDescriptor::FILL_PLAIN && style <= CSpaceDescriptor::FILL_DOTS ? style
+                                                                                      : CSpaceDescriptor::FILL_PLAIN);
 }
 
 void CHorizontalSpaceDlg::SaveDefaults(int section, int key, const CSpaceDescriptor& descriptor) {
     // The class flags (fields 2 and 3) stay as stored.
     CRememberedFields value;
     value.Read(section, key);
-    value.SetNumber(FIELD_KIND, descriptor.descType);
-    value.Set(FIELD_LENGTH, descriptor.lengthText);
-    value.SetNumber(FIELD_WIDTH, descriptor.fillAmount);
-    value.SetNumber(FIELD_FORM, descriptor.isFill);
-    value.SetNumber(FIELD_VARIANT, descriptor.starFlag);
-    value.SetNumber(FIELD_STYLE, descriptor.fillKind);
+    value.SetNumber(HSPACE_FIELD_KIND, descriptor.descType);
+    value.Set(HSPACE_FIELD_LENGTH, descriptor.lengthText);
+    value.SetNumber(HSPACE_FIELD_WIDTH, descriptor.fillAmount);
+    value.SetNumber(HSPACE_FIELD_FORM, descriptor.isFill);
+    value.SetNumber(HSPACE_FIELD_VARIANT, descriptor.starFlag);
+    value.SetNumber(HSPACE_FIELD_STYLE, descriptor.fillKind);
     value.Write(section, key);
 }

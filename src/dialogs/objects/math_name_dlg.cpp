@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kNameBytes = 30;
 constexpr int kLimitChoices = 3;
 constexpr const char* kLimitName = "lim";
 
@@ -56,7 +55,7 @@ CMathNameDlg::CMathNameDlg(FunctionDialogData& data, QWidget* parent)
     m_limitsLabel->setObjectName(QString::number(LIMITS_LABEL_ID));
     m_list->setObjectName(QString::number(LIST_ID));
     m_name->setObjectName(QString::number(NAME_ID));
-    m_name->setMaxLength(kNameBytes);
+    m_name->setMaxLength(CMathNames::NAME_BYTES);
     QLabel* nameLabel = MakeObjectLabel(this, STRING_MATH_NAME_LABEL, 6010);
     nameLabel->setBuddy(m_name);
     QDialogButtonBox* buttons = AddOkCancelButtons(*this);
@@ -100,7 +99,7 @@ CMathNameDlg::CMathNameDlg(FunctionDialogData& data, QWidget* parent)
         setWindowTitle(ResText(STRING_MATH_NAME_TITLE) + ' ' + ResText(STRING_MATH_NAME_CHANGE));
         CCharString given;
         request->GetString(1, given);
-        name = given.Left(kNameBytes);
+        name = given.Left(CMathNames::NAME_BYTES);
         if (const int blank = name.Find(' '); blank >= 0)
             name = name.Left(blank) + name.Mid(blank + 1);
         const unsigned id = request->GetUnsignedOr(2);
@@ -143,7 +142,7 @@ CMathNameDlg::CMathNameDlg(FunctionDialogData& data, QWidget* parent)
 CMathNameDlg::~CMathNameDlg() = default;
 
 CCharString CMathNameDlg::EditedName() const {
-    return ToAnsi(m_name->text().left(kNameBytes));
+    return ToAnsi(m_name->text().left(CMathNames::NAME_BYTES));
 }
 
 int CMathNameDlg::ListRow(const CCharString& name) const {
@@ -219,8 +218,8 @@ void CMathNameDlg::accept() {
     m_data.number2 = static_cast<unsigned>(m_limits->GetIndex());
     if (g_Settings) {
         g_Settings->WriteValue(CSettingsKey(SECTION_MATH_NAMES, KEY_MATH_NAMES_LAST_NAME), name, SETTINGS_LEVEL_USER);
-        g_Settings->WriteValue(CSettingsKey(SECTION_MATH_NAMES, KEY_MATH_NAMES_LAST_KIND), CMathNames::KindWord(function),
-                               SETTINGS_LEVEL_USER);
+        g_Settings->WriteValue(CSettingsKey(SECTION_MATH_NAMES, KEY_MATH_NAMES_LAST_KIND),
+                               CMathNames::KindWord(function), SETTINGS_LEVEL_USER);
     }
     QDialog::accept();
 }

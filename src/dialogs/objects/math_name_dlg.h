@@ -18,8 +18,17 @@ class QPushButton;
 class CMathNameDlg : public CZJCustomDlg {
 public:
     enum : int { TEMPLATE_ID = 6398 };
-    enum : int { KIND_FIRST_ID = 6075, LIMITS_FIRST_ID = 6077, KIND_LABEL_ID = 6095, LIMITS_LABEL_ID = 6096,
-                 LIST_ID = 6061, NAME_ID = 6035, ADD_ID = 6064, REMOVE_ID = 6065, CANCEL_ID = 2 };
+    enum : int {
+        KIND_FIRST_ID = 6075,
+        LIMITS_FIRST_ID = 6077,
+        KIND_LABEL_ID = 6095,
+        LIMITS_LABEL_ID = 6096,
+        LIST_ID = 6061,
+        NAME_ID = 6035,
+        ADD_ID = 6064,
+        REMOVE_ID = 6065,
+        CANCEL_ID = 2
+    };
 
     CMathNameDlg(FunctionDialogData& data, QWidget* parent);
     ~CMathNameDlg() override;

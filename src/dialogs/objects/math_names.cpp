@@ -14,7 +14,6 @@ namespace {
 constexpr unsigned kFirstBuiltIn = 63192;
 constexpr unsigned kLastBuiltIn = 63229;
 constexpr int kLongestName = 29;
-constexpr int kNameBytes = 30;
 
 CSettingsKey UserNameKey(int index) {
     return CSettingsKey(SECTION_MATH_NAMES, CSettingsKey::NO_INDEX, KEY_MATH_NAMES_NAME, index);
@@ -46,7 +45,7 @@ void CMathNames::Load() {
     m_builtInNames.clear();
     m_userNames.clear();
     for (unsigned id = kFirstBuiltIn; id <= kLastBuiltIn; ++id) {
-        char text[kNameBytes + 1] = {};
+        char text[CMathNames::NAME_BYTES + 1] = {};
         if (KeywordIdToText(id, text, sizeof text) <= 0)
             continue;
         m_builtInIds.push_back(id);

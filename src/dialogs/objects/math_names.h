@@ -10,6 +10,8 @@ class CMathNames {
 public:
     // The keyword ids of the names of the user's own kinds.
     enum : unsigned { FUNCTION_NAME_ID = 63230, OPERATOR_NAME_ID = 63231 };
+    // The longest name, in bytes.
+    enum : int { NAME_BYTES = 30 };
 
     struct UserName {
         CCharString name;

@@ -34,7 +34,8 @@ SpaceDialogEntry SpaceEntry() {
 bool RegisterObjectMenuDialogs(CDialogRegistry& dialogs) {
     return dialogs.Register<HorizontalSpaceDialog>(SpaceEntry<CHorizontalSpaceDlg>()) &&
            dialogs.Register<VerticalSpaceDialog>(SpaceEntry<CVerticalSpaceDlg>()) &&
-           dialogs.Register<RuleDialog>(SpaceEntry<CRuleDlg>()) && dialogs.Register<BreakDialog>(SpaceEntry<CBreakDlg>()) &&
+           dialogs.Register<RuleDialog>(SpaceEntry<CRuleDlg>()) &&
+           dialogs.Register<BreakDialog>(SpaceEntry<CBreakDlg>()) &&
            dialogs.Register<SpaceDefaultsDialog>(CSpaceDefaultsDlg::Run) &&
            dialogs.Register<FractionDialog>(CFractionDlg::Run) &&
            dialogs.Register<GeneralizedFractionDialog>(CGenFractionDlg::Run) &&

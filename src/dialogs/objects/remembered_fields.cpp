@@ -9,8 +9,7 @@
 
 bool CRememberedFields::Read(int section, int key) {
     m_text.Empty();
-    return g_Settings &&
-           g_Settings->ReadValue(CSettingsKey(section, key), m_text, SETTINGS_LEVEL_USER_MACHINE);
+    return g_Settings && g_Settings->ReadValue(CSettingsKey(section, key), m_text, SETTINGS_LEVEL_USER_MACHINE);
 }
 
 bool CRememberedFields::Write(int section, int key) const {

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kCaptionLimit = 30;
-enum : int { FIELD_RAISE = 1, FIELD_WIDTH = 2, FIELD_HEIGHT = 3 };
+constexpr int kRuleCaptionLimit = 30;
+enum : int { RULE_FIELD_RAISE = 1, RULE_FIELD_WIDTH = 2, RULE_FIELD_HEIGHT = 3 };
 
 // The descriptor's text of each field, in the order lift, width, height.
 template <typename Descriptor>
@@ -43,10 +43,11 @@ constexpr RuleFieldSpec kRuleFields[] = {
 
 CRuleDlg::CRuleDlg(CSpaceDescriptor& descriptor, int mode, QWidget* parent)
     : CZJCustomDlg(TEMPLATE_ID, parent), m_descriptor(descriptor), m_fields{}, m_unit(new CUnitCombo(this)) {
-    SetPipeCaption(*this, STRING_RULE_TITLE, mode != 0 ? 1 : 0, kCaptionLimit);
+    SetPipeCaption(*this, STRING_RULE_TITLE, mode != 0 ? 1 : 0, kRuleCaptionLimit);
     m_unit->setObjectName(QString::number(UNIT_ID));
     // The unit of the lift, or of the width when no lift is given (a new rule's sizes are in points).
-    const int unit = UnitOfLength(m_descriptor.vlengthText.IsEmpty() ? m_descriptor.lengthText : m_descriptor.vlengthText);
+    const int unit =
+        UnitOfLength(m_descriptor.vlengthText.IsEmpty() ? m_descriptor.lengthText : m_descriptor.vlengthText);
     FillUnits(*m_unit, unit);
     auto* grid = new QGridLayout;
     for (int index = 0; index < 3; ++index) {
@@ -90,7 +91,7 @@ void CRuleDlg::LoadDefaults(int section, int key, CSpaceDescriptor& descriptor) 
     if (value.Read(section, key)) {
         // A field left empty keeps the descriptor's own length.
         for (int index = 0; index < 3; ++index)
-            if (const CCharString text = value.Text(FIELD_RAISE + index); !text.IsEmpty())
+            if (const CCharString text = value.Text(RULE_FIELD_RAISE + index); !text.IsEmpty())
                 RuleText(descriptor, index) = text;
     }
     descriptor.fillKind = CSpaceDescriptor::FILL_PLAIN;
@@ -99,6 +100,6 @@ void CRuleDlg::LoadDefaults(int section, int key, CSpaceDescriptor& descriptor) 
 void CRuleDlg::SaveDefaults(int section, int key, const CSpaceDescriptor& descriptor) {
     CRememberedFields value;
     for (int index = 0; index < 3; ++index)
-        value.Set(FIELD_RAISE + index, RuleText(descriptor, index));
+        value.Set(RULE_FIELD_RAISE + index, RuleText(descriptor, index));
     value.Write(section, key);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kCaptionLimit = 50;
+constexpr int kSpaceDefaultsCaptionLimit = 50;
 
 // The class of a mode (the options page's modes 7 to 9 stand for 3 to 5) as 0 to 2.
 int ClassIndex(int mode) {
@@ -28,7 +28,7 @@ CSpaceDefaultsDlg::CSpaceDefaultsDlg(SpaceDefaultsDialogData& data, QWidget* par
       m_insert(std::make_unique<CChoiceGroup>(this, STRING_SPACE_DEFAULTS_CHOICES, INSERT_FIRST_ID)),
       m_ask(std::make_unique<CChoiceGroup>(this, STRING_SPACE_DEFAULTS_ASK, ASK_FIRST_ID)) {
     const int classIndex = ClassIndex(m_data.mode);
-    SetPipeCaption(*this, STRING_SPACE_DEFAULTS_TITLE, classIndex, kCaptionLimit);
+    SetPipeCaption(*this, STRING_SPACE_DEFAULTS_TITLE, classIndex, kSpaceDefaultsCaptionLimit);
     auto* label = new QLabel(ResText(STRING_SPACE_DEFAULTS_LABELS).split('\n').value(classIndex), this);
     label->setObjectName(QString::number(LABEL_FIRST_ID + classIndex));
     auto* layout = new QVBoxLayout(this);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kCaptionLimit = 30;
+constexpr int kSpaceCaptionLimit = 30;
 constexpr const char* kLengthMinimum = "-22in";
 constexpr const char* kLengthMaximum = "22in";
 
@@ -31,7 +31,7 @@ CSpaceKindsDlg::CSpaceKindsDlg(int templateId, CSpaceDescriptor& descriptor, uns
       m_length(MakeNumberField(m_custom, LENGTH_ID, LENGTH_SPIN_ID)), m_unit(new CUnitCombo(m_custom)) {
     m_unit->setObjectName(QString::number(UNIT_ID));
     m_lengthLabel->setBuddy(m_length);
-    SetPipeCaption(*this, titleText, captionPart, kCaptionLimit);
+    SetPipeCaption(*this, titleText, captionPart, kSpaceCaptionLimit);
     QObject::connect(m_unit, &QComboBox::activated, this, [this] { ShowLengthInUnit(*m_length, m_unit->GetUnit()); });
 }
 

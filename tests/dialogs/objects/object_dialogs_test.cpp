@@ -14,10 +14,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <string>
 #include <vector>
 
@@ -89,7 +89,8 @@ TEST_F(ObjectDialogsTest, ARememberedDotFillOpensAsAFillAndAFactorOtherThanOneTu
     bool fillShown = false;
     QString factorShown;
     m_answer = [&](QDialog& dialog) {
-        fillShown = Control<QRadioButton>(dialog, 6087)->isChecked() && Control<QRadioButton>(dialog, 6090)->isChecked();
+        fillShown =
+            Control<QRadioButton>(dialog, 6087)->isChecked() && Control<QRadioButton>(dialog, 6090)->isChecked();
         factorShown = Control<QLineEdit>(dialog, 6036)->text();
         return PressOk(dialog);
     };
