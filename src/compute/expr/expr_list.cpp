@@ -86,7 +86,8 @@ int CExprList::ReadEditorList(CComputation* computation, CObjectList& list, int&
         return 1;
     }
     if (item->GetKind() == FENCE) {
-        if (static_cast<CFence*>(item)->GetDelimiter(1) == GLYPH_LEFT_BRACKET)
+        if (const auto* fence = dynamic_cast<const CFence*>(item);
+            fence && fence->GetDelimiter(1) == GLYPH_LEFT_BRACKET)
             m_parenthesized = false;
         if (CObjectList* body = item->GetBodyList()) {
             int inner = 1;

@@ -87,11 +87,12 @@ void CExprRow::PrepareList(CComputation* computation, CObjectList& list) {
 
 void CExprRow::PrepareSlashFences(CComputation*, CObjectList& list) {
     for (int i = list.GetChildCount(); i >= 1; --i) {
-        CDocObject* item = list.GetChild(i);
-        if (!item || item->GetKind() != FENCE)
+        // A lone \left or \right read as a placeholder has the fence's kind but no delimiters of its own.
+        const auto* item = dynamic_cast<const CFence*>(list.GetChild(i));
+        if (!item)
             continue;
-        const unsigned left = static_cast<CFence*>(item)->GetDelimiter(1);
-        const unsigned right = static_cast<CFence*>(item)->GetDelimiter(2);
+        const unsigned left = item->GetDelimiter(1);
+        const unsigned right = item->GetDelimiter(2);
         const bool slashAfter = left == GLYPH_NONE && right == GLYPH_SLASH;
         const bool slashBefore = left == GLYPH_SLASH && right == GLYPH_NONE;
         if (!slashAfter && !slashBefore)

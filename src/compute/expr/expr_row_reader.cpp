@@ -36,6 +36,12 @@
 
 namespace {
 
+// A fence whose left delimiter is a bracket; a lone \left or \right kept as a placeholder is none.
+bool OpensWithBracket(const CDocObject* item) {
+    const auto* fence = dynamic_cast<const CFence*>(item);
+    return fence && fence->GetDelimiter(1) == GLYPH_LEFT_BRACKET;
+}
+
 // Status of a node's own reading as the row takes it.
 enum : int { STATUS_DISCARD = 2, STATUS_HELD = 3 };
 
@@ -453,9 +459,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (c == CHAR_ELEMENT &&
-        ((m_role == ROW_APPLY_AUX52 &&
-          (NextChar() == '[' || (ItemIsKind(FENCE, m_list, m_position + 1) &&
-                                 static_cast<CFence*>(Item(m_position + 1))->GetDelimiter(1) == GLYPH_LEFT_BRACKET))) ||
+        ((m_role == ROW_APPLY_AUX52 && (NextChar() == '[' || OpensWithBracket(Item(m_position + 1)))) ||
          operation == OPERATION_INTERVAL_LAST)) {
         if (!previous) {
             ++m_position;
@@ -603,7 +607,14 @@ void CRowReader::StepOther(CDocObject& item) {
         ReadNode(std::make_unique<CExprList>());
         return;
     case FENCE: {
-        auto& fence = static_cast<CFence&>(item);
+        // A lone \left or \right kept as its markup has the fence's kind without being one: passed over as other
+        // objects the reader does not know.
+        auto* read = dynamic_cast<CFence*>(&item);
+        if (!read) {
+            ++m_position;
+            return;
+        }
+        CFence& fence = *read;
         CObjectList* body = fence.GetBodyList();
         const bool singleMatrix = body && body->GetChildCount() == 1 && ItemIsKind(MATRIX, *body, 1);
         const unsigned left = fence.GetDelimiter(1);
