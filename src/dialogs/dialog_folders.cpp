@@ -5,6 +5,7 @@
 #include "dialogs/file/file_menu_dialogs.h"
 #include "dialogs/help/help_menu_dialogs.h"
 #include "dialogs/objects/object_menu_dialogs.h"
+#include "dialogs/properties/properties_menu_dialogs.h"
 #include "dialogs/tools/tools_menu_dialogs.h"
 #include "dialogs/typeset/typeset_menu_dialogs.h"
 #include "dialogs/view/view_menu_dialogs.h"
@@ -19,5 +20,6 @@ bool RegisterDialogs(CDialogRegistry& dialogs) {
     registered = RegisterComputeMenuDialogs(dialogs) && registered;
     registered = RegisterViewMenuDialogs(dialogs) && registered;
     registered = RegisterObjectMenuDialogs(dialogs) && registered;
+    registered = RegisterPropertiesMenuDialogs(dialogs) && registered;
     return registered;
 }
