@@ -40,6 +40,9 @@ public:
     virtual int GetMaximumZoom() const { return 400; }
     // Whether the view is the one that commands and requests go to.
     virtual bool IsActiveView() const { return false; }
+    // Commands and requests go to this view from now on, as after a click in its window, without bringing any
+    // window forward.
+    virtual void MakeActiveView() {}
     // The system's colours changed while `window` had the focus: the view realises the palette again and, unless
     // told not to, draws anew.
     virtual void RealizeViewPalette(const QWidget* /*window*/, bool /*noRedraw*/) {}

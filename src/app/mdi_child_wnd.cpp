@@ -42,6 +42,9 @@ void VMRMDIChildWnd::Create(QWidget* view, const QString& title, bool visible) {
     setGeometry(rect);
     if (visible)
         ActivateFrame(show);
+    else
+        // Kept hidden when the main window shows, until shown itself.
+        hide();
 }
 
 void VMRMDIChildWnd::ActivateFrame(int show) {
@@ -104,10 +107,10 @@ void VMRMDIChildWnd::keyPressEvent(QKeyEvent* event) {
 }
 
 CVMRMultiDocTemplate::FrameFactory MakeChildFrameFactory(CMainFrame& frame) {
-    return [&frame](CTesvikDoc& document, QWidget* view) -> QWidget* {
+    return [&frame](CTesvikDoc& document, QWidget* view, bool visible) -> QWidget* {
         auto* child = new VMRMDIChildWnd(frame);
         child->SetDocument(&document);
-        child->Create(view, FromAnsi(document.GetTitle()), true);
+        child->Create(view, FromAnsi(document.GetTitle()), visible);
         return child;
     };
 }

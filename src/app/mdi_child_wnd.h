@@ -18,7 +18,7 @@ public:
     explicit VMRMDIChildWnd(CMainFrame& frame);
 
     // Puts the view into the window and the window into the frame's MDI area at its place; a visible window is shown
-    // and activated.
+    // and activated, any other stays hidden until shown.
     void Create(QWidget* view, const QString& title, bool visible);
     void ActivateFrame(int show);
     // The document whose view the window shows; closing its last window closes it.

@@ -45,9 +45,11 @@ bool IsStopKey(const QKeyEvent& key) {
 bool CUserStop::Poll() {
     QCoreApplication* application = QCoreApplication::instance();
     if (application) {
+        ++m_polling;
         application->installEventFilter(this);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         application->removeEventFilter(this);
+        --m_polling;
     }
     const bool stop = m_latched;
     m_latched = false;

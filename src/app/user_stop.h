@@ -18,11 +18,14 @@ public:
     void SetStopButton(QWidget* button) { m_stopButton = button; }
     // Runs the pending events as above; true, once, when the user asked to stop since the last poll.
     bool Poll();
+    // Whether a wait is polling now: what comes meanwhile must wait for its end.
+    bool IsPolling() const { return m_polling > 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool m_latched = false;
+    int m_polling = 0;
     QPointer<QWidget> m_stopButton;
 };

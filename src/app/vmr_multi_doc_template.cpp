@@ -78,14 +78,14 @@ void CVMRMultiDocTemplate::RemoveDocument(CTesvikDoc* document) {
     delete document;
 }
 
-bool CVMRMultiDocTemplate::CreateNewFrame(CTesvikDoc& document) {
+bool CVMRMultiDocTemplate::CreateNewFrame(CTesvikDoc& document, bool visible) {
     if (!m_makeView || !m_makeFrame)
         return false;
     CDocumentView* view = m_makeView(document);
     if (!view)
         return false;
     document.AddView(view);
-    QWidget* frame = m_makeFrame(document, view->GetWidget());
+    QWidget* frame = m_makeFrame(document, view->GetWidget(), visible);
     if (!frame) {
         document.RemoveView(view);
         delete view->GetWidget();

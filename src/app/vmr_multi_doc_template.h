@@ -23,8 +23,8 @@ public:
     using DocumentFactory = std::function<std::unique_ptr<CTesvikDoc>()>;
     // A new view of the document (its widget without a parent yet).
     using ViewFactory = std::function<CDocumentView*(CTesvikDoc& document)>;
-    // A new child frame around the view's widget.
-    using FrameFactory = std::function<QWidget*(CTesvikDoc& document, QWidget* view)>;
+    // A new child frame around the view's widget, shown or left hidden.
+    using FrameFactory = std::function<QWidget*(CTesvikDoc& document, QWidget* view, bool visible)>;
 
     // The document strings come from the resource string with the id: "\n"-separated fields.
     CVMRMultiDocTemplate(unsigned resourceId, DocumentFactory makeDocument);
@@ -50,8 +50,9 @@ public:
     CTesvikDoc* OpenDocumentFile(const CPathName* path, bool makeVisible);
     // A document of the class, added to the template, without a frame and not yet read or made.
     CTesvikDoc* CreateDocument();
-    // A new view and frame for the document; false without factories or when the view factory makes none.
-    bool CreateNewFrame(CTesvikDoc& document);
+    // A new view and frame for the document, hidden unless `visible`; false without factories or when the view
+    // factory makes none.
+    bool CreateNewFrame(CTesvikDoc& document, bool visible = true);
     // Deletes the document and forgets it; called by the document when it closes.
     void RemoveDocument(CTesvikDoc* document);
 

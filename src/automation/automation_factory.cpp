@@ -7,6 +7,9 @@
 #include "automation/disp_app.h"
 #include "automation/disp_doc.h"
 #include "automation/disp_documents.h"
+#include "automation/disp_enumerator.h"
+#include "automation/disp_view.h"
+#include "automation/disp_views.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -40,12 +43,18 @@ std::unique_ptr<CAutomationServer> StartAutomationServer(bool userControl) {
     if (!bus.isConnected())
         return nullptr;
     auto server = std::make_unique<CAutomationServer>(bus);
+    server->SetUserControl(userControl);
     auto documents = std::make_unique<CDispDoc>(*server);
-    auto collections = std::make_unique<CDispDocuments>(*server, *documents);
-    auto application = std::make_unique<CDispApp>(*server, *documents, *collections, userControl);
+    auto views = std::make_unique<CDispView>(*server, *documents);
+    auto enumerators = std::make_unique<CDispEnumerator>(*server, *documents, *views);
+    auto collections = std::make_unique<CDispDocuments>(*server, *documents, *enumerators);
+    auto viewCollections = std::make_unique<CDispViews>(*server, *documents, *views, *enumerators);
+    auto application = std::make_unique<CDispApp>(*server, *documents, *collections);
     auto factory = std::make_unique<CAutomationFactory>(*server, *documents);
+    application->SetViews(*views);
+    documents->SetViewsCollections(*viewCollections);
     // The program that no user controls ends once no client holds an object, after the answer to the last call.
-    const CDispApp* state = application.get();
+    const CAutomationServer* state = server.get();
     server->SetLastReleaseHandler([state] {
         if (!state->IsUserControl())
             QTimer::singleShot(0, [] {
@@ -55,7 +64,12 @@ std::unique_ptr<CAutomationServer> StartAutomationServer(bool userControl) {
                     QCoreApplication::quit();
             });
     });
+    // The View objects and Views collections lie below their Document objects.
+    CAutomationKind& host = *documents;
+    server->AddGuestKind(std::move(views), host);
+    server->AddGuestKind(std::move(viewCollections), host);
     if (!server->AddKind(std::move(documents), true) || !server->AddKind(std::move(collections), true) ||
+        !server->AddKind(std::move(enumerators), true) ||
         !server->AddKind(std::move(application), false) || !server->AddKind(std::move(factory), false) ||
         !server->TakeServiceName())
         return nullptr;

@@ -37,9 +37,43 @@ CAutomationKind::CAutomationKind(CAutomationServer& server, const QString& inter
                                  const QString& defaultMember)
     : m_server(server), m_interfaceName(interfaceName), m_basePath(basePath), m_defaultMember(defaultMember) {}
 
+bool CAutomationKind::Owns(const QString& path) const {
+    return path == m_basePath || path.startsWith(m_basePath + QLatin1Char('/'));
+}
+
+void CAutomationKind::AddGuest(CAutomationKind& guest) {
+    m_guests.push_back(&guest);
+}
+
+CAutomationKind& CAutomationKind::KindOf(const QString& path) {
+    for (CAutomationKind* guest : m_guests)
+        if (guest->Owns(path))
+            return *guest;
+    return *this;
+}
+
+CAutomationReply CAutomationKind::CallMember(const QString& name, const CAutomationCall& call, bool set) const {
+    const CAutomationMember* property = FindMember(m_members, name, CAutomationMember::PROPERTY);
+    if (!property)
+        return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"), name);
+    return set ? SetProperty(*property, call) : property->m_get(call);
+}
+
 bool CAutomationKind::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
+    CAutomationKind& kind = KindOf(message.path());
+    // A call that comes while the program waits (for the engine, or inside another call) waits its turn as the
+    // user's key presses do; it is answered once the wait is over.
+    if (m_server.IsHolding()) {
+        m_server.Hold(kind, message, connection);
+        return true;
+    }
+    kind.Serve(message, connection);
+    return true;
+}
+
+void CAutomationKind::Serve(const QDBusMessage& message, const QDBusConnection& connection) {
     bool wrapVariant = false;
     CAutomationReply reply;
     if (!m_server.IsCallerAllowed(message.service()))
@@ -48,8 +82,10 @@ bool CAutomationKind::handleMessage(const QDBusMessage& message, const QDBusConn
     else if (!Exists(message.path()))
         reply = CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
                                         QStringLiteral("No object at %1").arg(message.path()));
-    else
+    else {
+        const CAutomationServer::CCallScope scope(m_server);
         reply = Answer(message, wrapVariant);
+    }
     if (message.isReplyRequired()) {
         if (reply.IsError())
             connection.send(message.createErrorReply(reply.m_error, reply.m_text));
@@ -58,9 +94,8 @@ bool CAutomationKind::handleMessage(const QDBusMessage& message, const QDBusConn
         else if (wrapVariant && reply.m_value.metaType() != QMetaType::fromType<QDBusVariant>())
             connection.send(message.createReply(QVariant::fromValue(QDBusVariant(reply.m_value))));
         else
-            connection.send(message.createReply(reply.m_value));
+            connection.send(message.createReply(QVariantList{reply.m_value} + reply.m_more));
     }
-    return true;
 }
 
 CAutomationReply CAutomationKind::Answer(const QDBusMessage& message, bool& wrapVariant) const {
@@ -81,8 +116,9 @@ CAutomationReply CAutomationKind::Answer(const QDBusMessage& message, bool& wrap
             return reply;
         }
         if (member == QLatin1String("Set") && message.signature() == QLatin1String("ssv")) {
-            const CAutomationMember* property = FindMember(m_members, arguments[1].toString());
-            if (!property || property->m_kind != CAutomationMember::PROPERTY)
+            const CAutomationMember* property =
+                FindMember(m_members, arguments[1].toString(), CAutomationMember::PROPERTY);
+            if (!property)
                 return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
                                                arguments[1].toString());
             call.m_arguments = Unwrapped({arguments[2]});
@@ -112,8 +148,8 @@ CAutomationReply CAutomationKind::Answer(const QDBusMessage& message, bool& wrap
         call.m_arguments = {arguments[0]};
         return Invoke(call, arguments[1]);
     }
-    const CAutomationMember* method = FindMember(m_members, member);
-    if (!method || method->m_kind != CAutomationMember::METHOD)
+    const CAutomationMember* method = FindMember(m_members, member, CAutomationMember::METHOD);
+    if (!method)
         return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member);
     if (message.signature() != method->m_signature)
         return InvalidArguments(member);
@@ -123,8 +159,8 @@ CAutomationReply CAutomationKind::Answer(const QDBusMessage& message, bool& wrap
 }
 
 CAutomationReply CAutomationKind::GetProperty(const CAutomationCall& call, const QString& name) const {
-    const CAutomationMember* property = FindMember(m_members, name);
-    if (!property || property->m_kind != CAutomationMember::PROPERTY)
+    const CAutomationMember* property = FindMember(m_members, name, CAutomationMember::PROPERTY);
+    if (!property)
         return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"), name);
     return property->m_get(call);
 }
@@ -140,8 +176,12 @@ CAutomationReply CAutomationKind::SetProperty(const CAutomationMember& member, c
 
 CAutomationReply CAutomationKind::Invoke(const CAutomationCall& call, const QVariant& arguments) const {
     const int dispid = call.m_arguments.value(0).toInt();
-    const CAutomationMember* member =
-        dispid == 0 ? FindMember(m_members, m_defaultMember) : FindMember(m_members, dispid);
+    const CAutomationMember* member = FindMember(m_members, dispid);
+    if (dispid == 0) {
+        member = FindMember(m_members, m_defaultMember, CAutomationMember::PROPERTY);
+        if (!member)
+            member = FindMember(m_members, m_defaultMember, CAutomationMember::METHOD);
+    }
     if (!member)
         return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
                                        QStringLiteral("No member %1").arg(dispid));
@@ -167,6 +207,9 @@ CAutomationReply CAutomationKind::Invoke(const CAutomationCall& call, const QVar
     return reply;
 }
 
-QString CAutomationKind::introspect(const QString& /*path*/) const {
+QString CAutomationKind::introspect(const QString& path) const {
+    for (const CAutomationKind* guest : m_guests)
+        if (guest->Owns(path))
+            return guest->introspect(path);
     return IntrospectInterface(m_interfaceName, m_members);
 }

@@ -4,6 +4,7 @@
 
 #include <QDBusVirtualObject>
 #include <QString>
+#include <vector>
 
 class CAutomationServer;
 class QDBusMessage;
@@ -24,6 +25,15 @@ public:
     virtual bool Exists(const QString& path) const = 0;
     // The last reference that clients held on the object of the path went.
     virtual void OnFinalRelease(const QString& path) = 0;
+    // Whether the kind's objects include the path's: those at or below the base path, unless the kind says
+    // otherwise.
+    virtual bool Owns(const QString& path) const;
+    // A kind whose objects lie below this kind's path and whose calls reach it through this kind's bus object.
+    void AddGuest(CAutomationKind& guest);
+    // Answers the call now: the reply goes back on the connection.
+    void Serve(const QDBusMessage& message, const QDBusConnection& connection);
+    // A property of the object of the call, read or set as a client would.
+    CAutomationReply CallMember(const QString& name, const CAutomationCall& call, bool set) const;
 
     // QDBusVirtualObject.
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -34,6 +44,8 @@ protected:
     void SetMembers(CAutomationMemberTable members) { m_members = std::move(members); }
 
 private:
+    // This kind or the guest whose object the path names.
+    CAutomationKind& KindOf(const QString& path);
     // The answer to the message; `wrapVariant` when a value that is no VARIANT yet goes back as one.
     CAutomationReply Answer(const QDBusMessage& message, bool& wrapVariant) const;
     CAutomationReply Invoke(const CAutomationCall& call, const QVariant& arguments) const;
@@ -45,4 +57,5 @@ private:
     QString m_basePath;
     QString m_defaultMember;
     CAutomationMemberTable m_members;
+    std::vector<CAutomationKind*> m_guests;
 };

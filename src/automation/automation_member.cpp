@@ -30,9 +30,11 @@ CAutomationMember IdleMethod(int dispid, const QString& name, const QString& arg
     return Method(dispid, name, arguments, QString(), [](const CAutomationCall&) { return CAutomationReply(); });
 }
 
-const CAutomationMember* FindMember(const CAutomationMemberTable& table, const QString& name) {
-    const auto found =
-        std::find_if(table.begin(), table.end(), [&name](const CAutomationMember& row) { return row.m_name == name; });
+const CAutomationMember* FindMember(const CAutomationMemberTable& table, const QString& name,
+                                    CAutomationMember::Kind kind) {
+    const auto found = std::find_if(table.begin(), table.end(), [&name, kind](const CAutomationMember& row) {
+        return row.m_name == name && row.m_kind == kind;
+    });
     return found == table.end() ? nullptr : &*found;
 }
 
@@ -51,12 +53,25 @@ QString TypeOfValue(const QVariant& value) {
     return signature ? QString::fromLatin1(signature) : QString();
 }
 
+QStringList SplitSignature(const QString& signature) {
+    QStringList types;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < signature.size(); ++i) {
+        if (signature[i] == QLatin1Char('a'))
+            continue;
+        types.append(signature.mid(start, i - start + 1));
+        start = i + 1;
+    }
+    return types;
+}
+
 bool MatchesSignature(const QVariantList& values, const QString& signature) {
-    if (values.size() != signature.size())
+    const QStringList types = SplitSignature(signature);
+    if (values.size() != types.size())
         return false;
     for (qsizetype i = 0; i < values.size(); ++i) {
         // A VARIANT argument takes a value of any type.
-        if (signature[i] != QLatin1Char('v') && TypeOfValue(values[i]) != signature[i])
+        if (types[i] != QLatin1String("v") && TypeOfValue(values[i]) != types[i])
             return false;
     }
     return true;
@@ -66,10 +81,11 @@ namespace {
 
 QString ArgumentsXml(const QString& signature, const QString& direction) {
     QString xml;
-    for (qsizetype i = 0; i < signature.size(); ++i)
+    const QStringList types = SplitSignature(signature);
+    for (qsizetype i = 0; i < types.size(); ++i)
         xml += QStringLiteral("      <arg name=\"a%1\" type=\"%2\" direction=\"%3\"/>\n")
                    .arg(i + 1)
-                   .arg(signature[i])
+                   .arg(types[i])
                    .arg(direction);
     return xml;
 }

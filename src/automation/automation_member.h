@@ -19,15 +19,19 @@ struct CAutomationReply {
     QVariant m_value;
     QString m_error;
     QString m_text;
+    // The values after the first of a method with several results.
+    QVariantList m_more;
 
-    static CAutomationReply Of(const QVariant& value) { return {value, {}, {}}; }
-    static CAutomationReply Error(const QString& name, const QString& text) { return {QVariant(), name, text}; }
+    static CAutomationReply Of(const QVariant& value) { return {value, {}, {}, {}}; }
+    static CAutomationReply Error(const QString& name, const QString& text) { return {QVariant(), name, text, {}}; }
     bool IsError() const { return !m_error.isEmpty(); }
 };
 
 // The errors that the members answer besides D-Bus's own.
 inline constexpr const char* ERROR_DOCUMENT_GONE = "org.tesvik.Editor.Error.DocumentGone";
 inline constexpr const char* ERROR_SAVE_FAILED = "org.tesvik.Editor.Error.SaveFailed";
+inline constexpr const char* ERROR_VIEW_GONE = "org.tesvik.Editor.Error.ViewGone";
+inline constexpr const char* ERROR_STOPPED = "org.tesvik.Editor.Error.Stopped";
 
 // One row of an object kind's member table: its positional dispatch id, its name, and either a property of a D-Bus
 // type (with a getter, and a setter unless it is read-only) or a method of D-Bus argument types and result type.
@@ -38,7 +42,7 @@ struct CAutomationMember {
     int m_dispid = 0;
     QString m_name;
     Kind m_kind = PROPERTY;
-    // A property's type, or a method's argument types (one basic type code each).
+    // A property's type, or a method's argument types (complete types, see SplitSignature).
     QString m_signature;
     // A method's result type; empty when it has none.
     QString m_result;
@@ -62,13 +66,17 @@ CAutomationMember FixedProperty(int dispid, const QString& name, const QString& 
 // A method that does nothing, of the argument types.
 CAutomationMember IdleMethod(int dispid, const QString& name, const QString& arguments);
 
-// The member of the name, or of the dispatch id; null when the table has none.
-const CAutomationMember* FindMember(const CAutomationMemberTable& table, const QString& name);
+// The member of the name (of the kind: a property and a method may share a name), or of the dispatch id; null when
+// the table has none.
+const CAutomationMember* FindMember(const CAutomationMemberTable& table, const QString& name,
+                                    CAutomationMember::Kind kind);
 const CAutomationMember* FindMember(const CAutomationMemberTable& table, int dispid);
 
 // The D-Bus type code of a value as the members hand it over ("" when it has none).
 QString TypeOfValue(const QVariant& value);
-// Whether the values' types are the signature's, one basic type code each.
+// The complete types of a signature of basic types and arrays of them ("avb": "av", "b").
+QStringList SplitSignature(const QString& signature);
+// Whether the values' types are the signature's.
 bool MatchesSignature(const QVariantList& values, const QString& signature);
 
 // The introspection data of the interface: its members with the Release and Invoke methods every object has.

@@ -1,6 +1,8 @@
 #include "automation/automation_server.h"
 
 #include "app/desktop_registration.h"
+#include "app/tesvik_app.h"
+#include "app/user_stop.h"
 #include "automation/automation_kind.h"
 
 #include <QDBusConnectionInterface>
@@ -11,13 +13,15 @@ CAutomationServer::CAutomationServer(const QDBusConnection& connection)
     : m_connection(connection), m_clients(QString(), connection, QDBusServiceWatcher::WatchForUnregistration) {
     QObject::connect(&m_clients, &QDBusServiceWatcher::serviceUnregistered,
                      [this](const QString& client) { DropClient(client); });
+    m_heldTimer.setInterval(2);
+    QObject::connect(&m_heldTimer, &QTimer::timeout, [this] { ServeHeldCalls(); });
 }
 
 CAutomationServer::~CAutomationServer() {
     if (m_connection.isConnected()) {
         m_connection.unregisterService(QString::fromLatin1(AUTOMATION_SERVICE_NAME));
-        for (const auto& kind : m_kinds)
-            m_connection.unregisterObject(kind->GetBasePath());
+        for (const QString& path : m_busPaths)
+            m_connection.unregisterObject(path);
     }
 }
 
@@ -25,8 +29,33 @@ bool CAutomationServer::AddKind(std::unique_ptr<CAutomationKind> kind, bool subt
     if (!m_connection.registerVirtualObject(kind->GetBasePath(), kind.get(),
                                             subtree ? QDBusConnection::SubPath : QDBusConnection::SingleNode))
         return false;
+    m_busPaths.push_back(kind->GetBasePath());
     m_kinds.push_back(std::move(kind));
     return true;
+}
+
+void CAutomationServer::AddGuestKind(std::unique_ptr<CAutomationKind> kind, CAutomationKind& host) {
+    host.AddGuest(*kind);
+    m_kinds.insert(m_kinds.begin(), std::move(kind));
+}
+
+bool CAutomationServer::IsHolding() const {
+    return m_callDepth > 0 || (g_App && g_App->GetUserStop().IsPolling());
+}
+
+void CAutomationServer::Hold(CAutomationKind& kind, const QDBusMessage& message, const QDBusConnection& connection) {
+    m_held.push_back({&kind, message, connection});
+    m_heldTimer.start();
+}
+
+void CAutomationServer::ServeHeldCalls() {
+    while (!m_held.empty() && !IsHolding()) {
+        const CHeldCall call = m_held.front();
+        m_held.erase(m_held.begin());
+        call.kind->Serve(call.message, call.connection);
+    }
+    if (m_held.empty())
+        m_heldTimer.stop();
 }
 
 bool CAutomationServer::TakeServiceName() {
@@ -98,8 +127,7 @@ void CAutomationServer::DropClient(const QString& client) {
 
 void CAutomationServer::FinalRelease(const QString& path) {
     for (const auto& kind : m_kinds) {
-        const QString& base = kind->GetBasePath();
-        if (path == base || path.startsWith(base + QLatin1Char('/'))) {
+        if (kind->Owns(path)) {
             kind->OnFinalRelease(path);
             return;
         }

@@ -9,15 +9,18 @@
 #include "automation/automation_server.h"
 #include "automation/disp_doc.h"
 #include "automation/disp_documents.h"
+#include "automation/disp_view.h"
+#include "automation/view_frames.h"
 #include "foundation/path_name.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/view_services.h"
 #include "platform/code_pages/file_name_bytes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiArea>
-#include <QMdiSubWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -56,23 +59,39 @@ QSize FrameExtra(const CMainFrame& frame) {
     return frame.frameGeometry().size() - frame.geometry().size();
 }
 
+// The main frame's active view and its document: the active view, else the view of the frame's current document
+// window (which is current even while the main window has no focus). Null without one.
+CDocumentView* FrameActiveView(CTesvikDoc*& document) {
+    document = nullptr;
+    CVMRMultiDocTemplate* documents = g_App ? g_App->GetDocTemplate() : nullptr;
+    if (!documents)
+        return nullptr;
+    auto* active = dynamic_cast<CDocumentView*>(g_App->GetActiveView());
+    for (CTesvikDoc* open : documents->GetDocuments()) {
+        const std::vector<CDocumentView*>& views = open->GetViews();
+        if (active && std::find(views.begin(), views.end(), active) != views.end()) {
+            document = open;
+            return active;
+        }
+    }
+    for (CTesvikDoc* open : documents->GetDocuments())
+        if (CDocumentView* current = CurrentViewOf(*open)) {
+            document = open;
+            return current;
+        }
+    return nullptr;
+}
+
 // The main frame's active document: the one of the active view, else the one shown in the frame's current document
-// window (which is current even while the main window has no focus).
+// window.
 CTesvikDoc* FrameActiveDocument() {
     if (!g_App)
         return nullptr;
     if (CTesvikDoc* active = g_App->GetActiveTesvikDoc())
         return active;
-    CMainFrame* frame = ProgramWindow();
-    const QMdiSubWindow* current = frame ? frame->GetMdiArea()->currentSubWindow() : nullptr;
-    CVMRMultiDocTemplate* documents = g_App->GetDocTemplate();
-    if (!current || !documents)
-        return nullptr;
-    for (CTesvikDoc* document : documents->GetDocuments())
-        for (CDocumentView* view : document->GetViews())
-            if (current->isAncestorOf(view->GetWidget()))
-                return document;
-    return nullptr;
+    CTesvikDoc* document = nullptr;
+    FrameActiveView(document);
+    return document;
 }
 
 CAutomationReply Nothing(const CAutomationCall&) {
@@ -81,11 +100,11 @@ CAutomationReply Nothing(const CAutomationCall&) {
 
 } // namespace
 
-CDispApp::CDispApp(CAutomationServer& server, CDispDoc& documents, CDispDocuments& collections, bool userControl)
+CDispApp::CDispApp(CAutomationServer& server, CDispDoc& documents, CDispDocuments& collections)
     : CAutomationKind(server, QStringLiteral("org.tesvik.Editor.Application"), APPLICATION_PATH,
                       QStringLiteral("Name")),
       m_documents(documents), m_collections(collections),
-      m_defaultFilePath(QStringLiteral("c:\\This\\is\\the\\default\\path")), m_userControl(userControl) {
+      m_defaultFilePath(QStringLiteral("c:\\This\\is\\the\\default\\path")) {
     SetMembers(MakeMembers());
 }
 
@@ -182,13 +201,20 @@ CAutomationMemberTable CDispApp::MakeMembers() {
     const CAutomationMemberTable rest = {
         FixedProperty(29, QStringLiteral("WorkingMagnification"), QStringLiteral("d"), 0.0),
         ReadOnlyProperty(30, QStringLiteral("ApplicationSettings"), QStringLiteral("o"), nullAnswer),
-        // The View objects come with the Views collection; until then there is none.
-        ReadOnlyProperty(31, QStringLiteral("ActiveView"), QStringLiteral("o"), nullAnswer),
+        ReadOnlyProperty(31, QStringLiteral("ActiveView"), QStringLiteral("o"),
+                         [this, nullObject](const CAutomationCall& call) {
+                             CTesvikDoc* document = nullptr;
+                             CDocumentView* view = FrameActiveView(document);
+                             if (!view || !m_views)
+                                 return CAutomationReply::Of(nullObject);
+                             return CAutomationReply::Of(
+                                 QVariant::fromValue(m_views->HandOut(*document, *view, call.m_client)));
+                         }),
         Property(
             32, QStringLiteral("UserControl"), QStringLiteral("b"),
-            [this](const CAutomationCall&) { return CAutomationReply::Of(m_userControl); },
+            [this](const CAutomationCall&) { return CAutomationReply::Of(GetServer().IsUserControl()); },
             [this](const CAutomationCall& call) {
-                m_userControl = call.m_arguments[0].toBool();
+                GetServer().SetUserControl(call.m_arguments[0].toBool());
                 return CAutomationReply();
             }),
         Method(33, QStringLiteral("ZoomState"), QString(), QString(),

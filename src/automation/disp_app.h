@@ -4,15 +4,16 @@
 
 class CDispDoc;
 class CDispDocuments;
+class CDispView;
 
 // The Application object at "/Application": the main window's geometry, caption and state, the documents' roads
 // in, and the members declared for clients that answer fixed values or do nothing.
 class CDispApp : public CAutomationKind {
 public:
-    CDispApp(CAutomationServer& server, CDispDoc& documents, CDispDocuments& collections, bool userControl);
+    CDispApp(CAutomationServer& server, CDispDoc& documents, CDispDocuments& collections);
 
-    // Whether the user controls the program: without, it ends when clients hold no object any more.
-    bool IsUserControl() const { return m_userControl; }
+    // The View objects that `ActiveView` hands out.
+    void SetViews(CDispView& views) { m_views = &views; }
 
     bool Exists(const QString& path) const override;
     // The application object lives as long as the program.
@@ -25,5 +26,5 @@ private:
     CDispDocuments& m_collections;
     // The placeholder store, one for all clients.
     QString m_defaultFilePath;
-    bool m_userControl;
+    CDispView* m_views = nullptr;
 };

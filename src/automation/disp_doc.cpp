@@ -3,6 +3,8 @@
 #include "app/tesvik_doc.h"
 #include "automation/automation_paths.h"
 #include "automation/automation_server.h"
+#include "automation/disp_views.h"
+#include "automation/view_frames.h"
 #include "foundation/path_name.h"
 #include "foundation/wait_cursor.h"
 #include "platform/code_pages/ansi_text.h"
@@ -34,10 +36,6 @@ CAutomationMember StoreProperty(int dispid, const QString& name, QString& store,
 
 } // namespace
 
-bool IsDocumentVisible(const CTesvikDoc& document) {
-    return document.GetFrameCount() > 0;
-}
-
 CDispDoc::CDispDoc(CAutomationServer& server)
     : CAutomationKind(server, QStringLiteral("org.tesvik.Editor.Document"), DOCUMENT_PATH, QStringLiteral("Name")),
       m_author(QStringLiteral("Varnholt Software, Inc.")), m_comments(QStringLiteral("Hmmm...")),
@@ -48,24 +46,29 @@ CDispDoc::CDispDoc(CAutomationServer& server)
 QDBusObjectPath CDispDoc::HandOut(CTesvikDoc* document, const QString& client) {
     if (!document)
         return NullObjectPath();
-    auto link = m_numbers.find(document);
-    if (link == m_numbers.end()) {
-        link = m_numbers.emplace(document, ++m_lastNumber).first;
-        m_objects.emplace(m_lastNumber, document);
-        QObject::connect(document, &QObject::destroyed, this, [this, document] { OnDocumentGone(document); });
-    }
-    const QString path = DOCUMENT_PATH + QLatin1Char('/') + QString::number(link->second);
+    const QString path = NumberedPath(DOCUMENT_PATH, NumberOf(*document));
     GetServer().AddReference(path, client);
     return QDBusObjectPath(path);
 }
 
-bool CDispDoc::Exists(const QString& path) const {
-    return m_objects.count(ObjectNumber(path, DOCUMENT_PATH)) != 0;
+int CDispDoc::NumberOf(CTesvikDoc& document) {
+    auto link = m_numbers.find(&document);
+    if (link == m_numbers.end()) {
+        link = m_numbers.emplace(&document, ++m_lastNumber).first;
+        m_objects.emplace(m_lastNumber, &document);
+        const CTesvikDoc* gone = &document;
+        QObject::connect(&document, &QObject::destroyed, this, [this, gone] { OnDocumentGone(gone); });
+    }
+    return link->second;
 }
 
-CTesvikDoc* CDispDoc::DocumentAt(const QString& path) const {
-    const auto object = m_objects.find(ObjectNumber(path, DOCUMENT_PATH));
+CTesvikDoc* CDispDoc::DocumentOf(int number) const {
+    const auto object = m_objects.find(number);
     return object == m_objects.end() ? nullptr : object->second.data();
+}
+
+bool CDispDoc::Exists(const QString& path) const {
+    return m_objects.count(ObjectNumber(path, DOCUMENT_PATH)) != 0;
 }
 
 void CDispDoc::OnDocumentGone(const CTesvikDoc* document) {
@@ -102,7 +105,7 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
     // A member that reads or changes the document: `gone` answers once the document is closed.
     const auto withDocument = [this](auto answer, CAutomationReply gone) {
         return [this, answer, gone](const CAutomationCall& call) {
-            CTesvikDoc* document = DocumentAt(call.m_path);
+            CTesvikDoc* document = DocumentOf(ObjectNumber(call.m_path, DOCUMENT_PATH));
             return document ? answer(*document, call) : gone;
         };
     };
@@ -160,9 +163,13 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
                          [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
         ReadOnlyProperty(17, QStringLiteral("FrontMatter"), QStringLiteral("o"),
                          [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
-        // The Views collection comes with the View objects; until then there is none.
         ReadOnlyProperty(18, QStringLiteral("Views"), QStringLiteral("o"),
-                         [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
+                         [this, nullObject](const CAutomationCall& call) {
+                             const int number = ObjectNumber(call.m_path, DOCUMENT_PATH);
+                             if (!DocumentOf(number) || !m_views)
+                                 return CAutomationReply::Of(nullObject);
+                             return CAutomationReply::Of(QVariant::fromValue(m_views->Make(number, call.m_client)));
+                         }),
         ReadOnlyProperty(19, QStringLiteral("StartOfDocument"), QStringLiteral("o"),
                          [nullObject](const CAutomationCall&) { return CAutomationReply::Of(nullObject); }),
         ReadOnlyProperty(20, QStringLiteral("EndOfDocument"), QStringLiteral("o"),

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <map>
 
+class CDispViews;
 class CTesvikDoc;
 
 // The Document objects: one at "/Document/<n>" for each document handed to a client (n counts the objects made in
@@ -19,24 +20,26 @@ public:
     // The path of the document's object (made when it has none) with a reference of the client added; the null
     // path for no document.
     QDBusObjectPath HandOut(CTesvikDoc* document, const QString& client);
+    // The number of the document's object, made when it has none; the object lives while the document does.
+    int NumberOf(CTesvikDoc& document);
+    // The document of the object numbered so; null when it is gone or there is no such object.
+    CTesvikDoc* DocumentOf(int number) const;
+    // The Views collections that the objects' `Views` hand out.
+    void SetViewsCollections(CDispViews& collections) { m_views = &collections; }
 
     bool Exists(const QString& path) const override;
     void OnFinalRelease(const QString& path) override;
 
 private:
-    // The document of the object at the path; null when it is gone or there is no such object.
-    CTesvikDoc* DocumentAt(const QString& path) const;
     void OnDocumentGone(const CTesvikDoc* document);
     CAutomationMemberTable MakeMembers();
 
     std::map<int, QPointer<CTesvikDoc>> m_objects;
     std::map<const CTesvikDoc*, int> m_numbers;
     int m_lastNumber = 0;
+    CDispViews* m_views = nullptr;
     // The placeholder stores, one for all Document objects.
     QString m_author;
     QString m_comments;
     QString m_keywords;
 };
-
-// Whether a window of the document shows: a document made hidden for a client has none.
-bool IsDocumentVisible(const CTesvikDoc& document);

@@ -6,19 +6,19 @@
 #include "automation/automation_paths.h"
 #include "automation/automation_server.h"
 #include "automation/disp_doc.h"
+#include "automation/disp_enumerator.h"
 #include "foundation/path_name.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/code_pages/file_name_bytes.h"
 
 #include <vector>
 
-namespace {
-
-// The documents of the document template, in the order they were made.
 std::vector<CTesvikDoc*> OpenDocuments() {
     CVMRMultiDocTemplate* documents = g_App ? g_App->GetDocTemplate() : nullptr;
     return documents ? documents->GetDocuments() : std::vector<CTesvikDoc*>();
 }
+
+namespace {
 
 // The document an index names: a whole number counts from 1, a text is a title compared byte for byte.
 CTesvikDoc* FindDocument(const QVariant& index) {
@@ -39,9 +39,9 @@ CTesvikDoc* FindDocument(const QVariant& index) {
 
 } // namespace
 
-CDispDocuments::CDispDocuments(CAutomationServer& server, CDispDoc& documents)
+CDispDocuments::CDispDocuments(CAutomationServer& server, CDispDoc& documents, CDispEnumerator& enumerators)
     : CAutomationKind(server, QStringLiteral("org.tesvik.Editor.Documents"), DOCUMENTS_PATH, QStringLiteral("Item")),
-      m_documents(documents) {
+      m_documents(documents), m_enumerators(enumerators) {
     SetMembers(MakeMembers());
 }
 
@@ -98,5 +98,9 @@ CAutomationMemberTable CDispDocuments::MakeMembers() {
                    CTesvikDoc* document = g_App ? g_App->OpenDocumentFile(path) : nullptr;
                    return CAutomationReply::Of(QVariant::fromValue(m_documents.HandOut(document, call.m_client)));
                }),
+        ReadOnlyProperty(-4, QStringLiteral("_NewEnum"), QStringLiteral("o"),
+                         [this](const CAutomationCall& call) {
+                             return CAutomationReply::Of(QVariant::fromValue(m_enumerators.Make(0, call.m_client)));
+                         }),
     };
 }

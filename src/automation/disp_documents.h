@@ -4,15 +4,18 @@
 
 #include <QDBusObjectPath>
 #include <set>
+#include <vector>
 
 class CDispDoc;
+class CDispEnumerator;
+class CTesvikDoc;
 
 // The Documents collections: a new one at "/Documents/<n>" for every read of an Application's `Documents`, living
 // while clients hold it. Each counts, finds, opens, adds and closes the documents of the document template, never
 // the sub-documents.
 class CDispDocuments : public CAutomationKind {
 public:
-    CDispDocuments(CAutomationServer& server, CDispDoc& documents);
+    CDispDocuments(CAutomationServer& server, CDispDoc& documents, CDispEnumerator& enumerators);
 
     // A new collection with the client's reference.
     QDBusObjectPath Make(const QString& client);
@@ -24,6 +27,10 @@ private:
     CAutomationMemberTable MakeMembers();
 
     CDispDoc& m_documents;
+    CDispEnumerator& m_enumerators;
     std::set<int> m_collections;
     int m_lastNumber = 0;
 };
+
+// The documents that the collections hold: those of the document template, in the order they were made.
+std::vector<CTesvikDoc*> OpenDocuments();

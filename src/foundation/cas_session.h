@@ -101,6 +101,8 @@ public:
     // evaluations fail without reaching the engine, until the outermost command ends.
     virtual void BeginCommand() {}
     virtual void EndCommand() {}
+    // Whether the user's stop or the time limit ended an evaluation of the command in progress.
+    virtual bool IsCommandStopped() const { return false; }
 
     // A computation of the message on the active engine (IsBuilt tells whether it could be built); null when no
     // computation can be made.

@@ -181,6 +181,7 @@ public:
     void ApplyDisplayFlags(uint32_t flags) override;
     bool GetDisplayState(uint32_t& flags, int& zoom) override;
     bool IsActiveView() const override;
+    void MakeActiveView() override;
     bool IsSpecialOutput(LayoutKey key);
     bool IsPictureOutput(LayoutKey key);
     bool SetCurrentObjectMarker(LayoutKey key, int32_t value);

@@ -223,6 +223,12 @@ bool CTesvikView::IsActiveView() const {
     return g_App != nullptr && g_App->GetActiveView() == static_cast<const CViewServices*>(this);
 }
 
+void CTesvikView::MakeActiveView() {
+    // Without its editor the view takes no commands yet.
+    if (g_App && m_editor)
+        g_App->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
+}
+
 bool CTesvikView::IsSpecialOutput(LayoutKey key) {
     const CViewRenderState* state = GetRenderState(key);
     return state && (state->GetEditorMode(key) & OUTPUT_ANY_MASK) != 0;

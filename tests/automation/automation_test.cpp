@@ -1,73 +1,17 @@
-#include "automation/editor_on_bus.h"
-#include "support/temp_folder.h"
+#include "automation/automation_fixture.h"
 
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <ostream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 // Texts in failure messages.
 static void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
-
-namespace {
-
-const QString APPLICATION = QStringLiteral("/Application");
-const QString NULL_OBJECT = QStringLiteral("/");
-
-QString PathOf(const QVariant& value) {
-    return value.value<QDBusObjectPath>().path();
-}
-
-QString PathOf(const QDBusMessage& reply) {
-    return reply.arguments().isEmpty() ? QString() : PathOf(reply.arguments().at(0));
-}
-
-// The real program started by an automation client: no document and no window of its own.
-class AutomationTest : public TempFolderTest {
-protected:
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        // Another user's client reaches the bus in the folder.
-        chmod(Path("").c_str(), 0755);
-        m_editor = std::make_unique<CEditorOnBus>(Path("run"));
-        ASSERT_TRUE(m_editor->Start({QStringLiteral("-Automation")}));
-        WriteFile("paper.tex", "\\documentclass{article}\n\\begin{document}\nHello automation.\n\\end{document}\n");
-    }
-    void TearDown() override {
-        m_editor.reset();
-        TempFolderTest::TearDown();
-    }
-
-    QString Documents() {
-        return PathOf(m_editor->Get(APPLICATION, APPLICATION_INTERFACE, QStringLiteral("Documents")));
-    }
-    int Count() { return m_editor->Get(Documents(), DOCUMENTS_INTERFACE, QStringLiteral("Count")).toInt(); }
-    QString OpenPaper() {
-        return PathOf(m_editor->Call(Documents(), DOCUMENTS_INTERFACE, QStringLiteral("Open"),
-                                     {QString::fromStdString(Path("paper.tex")), QString()}));
-    }
-    QVariant DocumentProperty(const QString& document, const char* name) {
-        return m_editor->Get(document, DOCUMENT_INTERFACE, QString::fromLatin1(name));
-    }
-    // Waits until the document count is the number; whether it became it.
-    bool WaitForCount(int count) {
-        const QDeadlineTimer deadline(10000);
-        while (Count() != count && !deadline.hasExpired())
-            QThread::msleep(20);
-        return Count() == count;
-    }
-
-    std::unique_ptr<CEditorOnBus> m_editor;
-};
-
-} // namespace
 
 TEST_F(AutomationTest, TheApplicationAnswersItsNameItsWindowAndNewCollections) {
     EXPECT_EQ(m_editor->Get(APPLICATION, APPLICATION_INTERFACE, QStringLiteral("Name")).toString(),

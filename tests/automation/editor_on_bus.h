@@ -50,3 +50,6 @@ inline const QString APPLICATION_INTERFACE = QStringLiteral("org.tesvik.Editor.A
 inline const QString DOCUMENTS_INTERFACE = QStringLiteral("org.tesvik.Editor.Documents");
 inline const QString DOCUMENT_INTERFACE = QStringLiteral("org.tesvik.Editor.Document");
 inline const QString FACTORY_INTERFACE = QStringLiteral("org.tesvik.Editor.Factory");
+inline const QString VIEW_INTERFACE = QStringLiteral("org.tesvik.Editor.View");
+inline const QString VIEWS_INTERFACE = QStringLiteral("org.tesvik.Editor.Views");
+inline const QString ENUMERATOR_INTERFACE = QStringLiteral("org.tesvik.Editor.Enumerator");

@@ -46,6 +46,7 @@ public:
     void StopEngine(int engine) override;
     void BeginCommand() override { m_commandStop.Begin(); }
     void EndCommand() override { m_commandStop.End(); }
+    bool IsCommandStopped() const override { return m_commandStop.IsStopped(); }
     // The connection of the id; null when the engine never started.
     CEngineConnection* FindConnection(int engine) const;
     // The engine options of a new connection from the settings of its engine, and its traffic-log flag.

@@ -29,7 +29,7 @@
 class PlainFrames {
 public:
     void Install(CVMRMultiDocTemplate& documents) {
-        documents.SetFrameFactory([this](CTesvikDoc&, QWidget* view) {
+        documents.SetFrameFactory([this](CTesvikDoc&, QWidget* view, bool) {
             auto* frame = new QWidget;
             view->setParent(frame);
             m_frames.emplace_back(frame);
