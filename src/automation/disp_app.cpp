@@ -4,7 +4,6 @@
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
-#include "app/vmr_multi_doc_template.h"
 #include "automation/automation_paths.h"
 #include "automation/automation_server.h"
 #include "automation/disp_doc.h"
@@ -59,26 +58,24 @@ QSize FrameExtra(const CMainFrame& frame) {
     return frame.frameGeometry().size() - frame.geometry().size();
 }
 
-// The main frame's active view and its document: the active view, else the view of the frame's current document
-// window (which is current even while the main window has no focus). Null without one.
+// The main frame's active view and its document: the view of the frame's current document window (which is
+// current even while the main window has no focus), else the view that commands go to. Null without one.
 CDocumentView* FrameActiveView(CTesvikDoc*& document) {
     document = nullptr;
-    CVMRMultiDocTemplate* documents = g_App ? g_App->GetDocTemplate() : nullptr;
-    if (!documents)
-        return nullptr;
-    auto* active = dynamic_cast<CDocumentView*>(g_App->GetActiveView());
-    for (CTesvikDoc* open : documents->GetDocuments()) {
+    const std::vector<CTesvikDoc*> documents = OpenDocuments();
+    for (CTesvikDoc* open : documents)
+        if (CDocumentView* current = CurrentViewOf(*open)) {
+            document = open;
+            return current;
+        }
+    auto* active = g_App ? dynamic_cast<CDocumentView*>(g_App->GetActiveView()) : nullptr;
+    for (CTesvikDoc* open : documents) {
         const std::vector<CDocumentView*>& views = open->GetViews();
         if (active && std::find(views.begin(), views.end(), active) != views.end()) {
             document = open;
             return active;
         }
     }
-    for (CTesvikDoc* open : documents->GetDocuments())
-        if (CDocumentView* current = CurrentViewOf(*open)) {
-            document = open;
-            return current;
-        }
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -29,6 +30,9 @@ protected:
         TempFolderTest::SetUp();
         // Another user's client reaches the bus in the folder.
         chmod(Path("").c_str(), 0755);
+        // The computations go to the engine (it starts on the first one).
+        std::filesystem::create_directories(Path("run/config/tesvik"));
+        WriteFile("run/config/tesvik/settings.conf", "[tesvik/Computation]\nEngine=1\n");
         m_editor = std::make_unique<CEditorOnBus>(Path("run"));
         ASSERT_TRUE(m_editor->Start({QStringLiteral("-Automation")}));
         WriteFile("paper.tex", "\\documentclass{article}\n\\begin{document}\nHello automation.\n\\end{document}\n");

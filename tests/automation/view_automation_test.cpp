@@ -176,19 +176,26 @@ TEST_F(ViewAutomationTest, CommandsTypeAndComputeAsTheKeysDo) {
     const QString paper = OpenPaper();
     const QString view = ViewOf(paper, 1);
     ASSERT_EQ(Command(view, "EndOfDocument").type(), QDBusMessage::ReplyMessage);
-    ASSERT_EQ(SetViewProperty(view, "MathMode", false).type(), QDBusMessage::ReplyMessage);
-    EXPECT_FALSE(ViewProperty(view, "MathMode").toBool());
+    const auto mathMode = [this, &view](bool on) {
+        ASSERT_EQ(SetViewProperty(view, "MathMode", on).type(), QDBusMessage::ReplyMessage);
+    };
+    mathMode(false);
     // A character beyond ASCII is its code point, whatever D-Bus's UTF-8 made of it.
     Type(view, QStringLiteral(" caf\u00e9 "));
-    ASSERT_EQ(SetViewProperty(view, "MathMode", true).type(), QDBusMessage::ReplyMessage);
-    EXPECT_TRUE(ViewProperty(view, "MathMode").toBool());
+    mathMode(true);
     Type(view, QStringLiteral("1+1"));
-    // Expand runs the evaluation action.
+    // The flag false inserts the answer after the formula; true, for Expand as for Evaluate, puts it in its place.
+    const QDBusMessage evaluated = Command(view, "Evaluate", {Variant(false)});
+    ASSERT_EQ(evaluated.type(), QDBusMessage::ReplyMessage) << evaluated.errorMessage().toStdString();
+    ASSERT_EQ(Command(view, "EndOfDocument").type(), QDBusMessage::ReplyMessage);
+    mathMode(false);
+    Type(view, QStringLiteral(" "));
+    mathMode(true);
+    Type(view, QStringLiteral("2+3"));
     const QDBusMessage expanded = Command(view, "Expand", {Variant(true)});
     ASSERT_EQ(expanded.type(), QDBusMessage::ReplyMessage) << expanded.errorMessage().toStdString();
     const std::string saved = Saved(paper);
-    EXPECT_NE(saved.find("caf\xc3\xa9"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("$1+1=2$"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Hello automation. caf\\'e $1+1=\\allowbreak 2$ $5$"), std::string::npos) << saved;
     // A list the action refuses: Iterates answers false and does nothing; Extrema runs (and refuses) anyway.
     const QDBusMessage iterates = Command(view, "Iterates", {QVariant::fromValue(short(-1)),
                                                              QVariant::fromValue(short(-1)), QStringLiteral("x")});
@@ -278,9 +285,8 @@ TEST_F(ViewAutomationTest, TheCommandTableDrivesIntrospectionAndInvoke) {
     // Dispatch id 153 is Iterates, 0 reads the Name.
     const QDBusMessage invoked =
         m_editor->Call(view, VIEW_INTERFACE, QStringLiteral("Invoke"),
-                       {153, QVariant::fromValue(QVariantList{Variant(QVariant::fromValue(short(-1))),
-                                                              Variant(QVariant::fromValue(short(-1))),
-                                                              Variant(QStringLiteral("x"))})});
+                       {153, QVariant::fromValue(QVariantList{QVariant::fromValue(short(-1)),
+                                                              QVariant::fromValue(short(-1)), QStringLiteral("x")})});
     ASSERT_EQ(invoked.type(), QDBusMessage::ReplyMessage) << invoked.errorMessage().toStdString();
     EXPECT_EQ(invoked.arguments().at(0).value<QDBusVariant>().variant().toBool(), false);
     const QDBusMessage name = m_editor->Call(view, VIEW_INTERFACE, QStringLiteral("Invoke"),

@@ -3393,6 +3393,67 @@ def compute_evaluate_mupad():
     compute_evaluate(engine=4)
 
 
+def automation_gdbus():
+    """A second program drives the editor over the session bus with gdbus, as a script would: it opens paper.tex,
+    turns math on, types 1+1 with InsertChar, evaluates, saves and closes; the saved file holds the formula with
+    Giac's answer in math."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSum here.\n\\end{document}\n"
+    path = fixture_file("automation-gdbus", "paper.tex", original)
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
+                           text=True)
+    kept = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+
+    def call(path_, method, *arguments):
+        """gdbus's answer to the call: its text, e.g. "(objectpath '/Document/1',)"."""
+        return run("gdbus", "call", "--session", "--dest", "org.tesvik.Editor", "--object-path", path_, "--method",
+                   method, *arguments).strip()
+
+    def object_of(answer):
+        found = re.search(r"'(/[^']*)'", answer)
+        return found.group(1) if found else "/"
+
+    def get(path_, interface, name):
+        return call(path_, "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor." + interface, name)
+
+    with maple_chosen():
+        program = Program(None)
+        try:
+            deadline = time.time() + 30
+            while subprocess.run(["gdbus", "introspect", "--session", "--dest", "org.tesvik.Editor",
+                                  "--object-path", "/Application"], capture_output=True).returncode != 0:
+                if time.time() > deadline:
+                    check(False, "the editor answers on the session bus")
+                    return
+                time.sleep(0.3)
+            documents = object_of(get("/Application", "Application", "Documents"))
+            document = object_of(call(documents, "org.tesvik.Editor.Documents.Open", path, ""))
+            check(document.startswith("/Document/"), "Documents.Open answers the paper's object: " + document)
+            view = object_of(call(object_of(get(document, "Document", "Views")), "org.tesvik.Editor.Views.Item",
+                                  "<1>"))
+            check(view.startswith(document + "/View/"), "its Views collection hands out its window: " + view)
+            call(view, "org.tesvik.Editor.View.EndOfDocument")
+            call(view, "org.freedesktop.DBus.Properties.Set", "org.tesvik.Editor.View", "MathMode", "<true>")
+            for character in ("1", "+", "1"):
+                call(view, "org.tesvik.Editor.View.InsertChar", "'%s'" % character)
+            call(view, "org.tesvik.Editor.View.Evaluate", "<true>")
+            call(document, "org.tesvik.Editor.Document.FileSave")
+            call(document, "org.tesvik.Editor.Document.FileClose")
+            saved = read(path)
+            check(b"$1+1=2$" in saved and saved.startswith(original[:original.index(b"Sum")]),
+                  "the saved file holds the typed formula with its answer 2 in math: %r" % saved)
+        except subprocess.CalledProcessError as error:
+            check(False, "a gdbus call failed: %s %s" % (error.cmd, error.stderr))
+        finally:
+            program.stop()
+            if kept is None:
+                del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+            else:
+                os.environ["DBUS_SESSION_BUS_ADDRESS"] = kept
+            bus.terminate()
+            bus.wait()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -3460,6 +3521,9 @@ GROUPS = {
         compute_missing_kernel,
         compute_evaluate_mupad,
         engine_choice_session,
+    ],
+    "automation": [
+        automation_gdbus,
     ],
 }
 
