@@ -81,9 +81,13 @@ QDBusObjectPath CDispView::HandOut(CTesvikDoc& document, CDocumentView& view, co
     });
     if (object == m_objects.end()) {
         const int number = m_documents.NumberOf(document);
-        object = m_objects.emplace(DocumentChildPath(number, VIEW_NODE, ++m_lastNumber),
-                                   CViewObject{number, &view, view.GetWidget()})
-                     .first;
+        const QString path = DocumentChildPath(number, VIEW_NODE, ++m_lastNumber);
+        object = m_objects.emplace(path, CViewObject{number, &view, view.GetWidget()}).first;
+        QObject::connect(view.GetWidget(), &QObject::destroyed, this, [this, path] {
+            // Held by a client, the object stays to answer that its window is gone.
+            if (GetServer().GetReferenceCount(path) == 0)
+                m_objects.erase(path);
+        });
     }
     GetServer().AddReference(object->first, client);
     return QDBusObjectPath(object->first);
@@ -98,7 +102,10 @@ bool CDispView::Exists(const QString& path) const {
 }
 
 void CDispView::OnFinalRelease(const QString& path) {
-    m_objects.erase(path);
+    // The object of a standing window stays, so that it is the same however met.
+    const auto object = m_objects.find(path);
+    if (object != m_objects.end() && object->second.widget.isNull())
+        m_objects.erase(object);
 }
 
 bool CDispView::Resolve(const QString& path, CTesvikDoc*& document, CDocumentView*& view) const {

@@ -14,7 +14,7 @@ class CDocumentView;
 class CTesvikDoc;
 
 // The View objects: one at "/Document/<n>/View/<k>" for each view (document window) handed to clients, below the
-// Document object of its document; met again while a client holds it, it is the same object. It lives while clients
+// Document object of its document; however met, it is the same object. It stays while its window stands or clients
 // hold it; once its window is gone every member answers ViewGone. Its commands run the editor actions of the command
 // table with the document's target, as the user's keys do.
 class CDispView : public CAutomationKind {

@@ -2255,7 +2255,7 @@ def automation_over_the_bus():
     """Another program drives the editor with `gdbus call` on the session bus: it opens a paper, saves it under a
     new name with FileSaveAs and closes it; the new file holds the document and its window is gone."""
     bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
-                           text=True)
+                           stderr=subprocess.DEVNULL, text=True)
     previous = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
     paper = fixture_file("automation", "paper.tex", FIXTURE.encode())
@@ -3395,12 +3395,12 @@ def compute_evaluate_mupad():
 
 def automation_gdbus():
     """A second program drives the editor over the session bus with gdbus, as a script would: it opens paper.tex,
-    turns math on, types 1+1 with InsertChar, evaluates, saves and closes; the saved file holds the formula with
-    Giac's answer in math."""
+    turns math on at the end, types 1+1 with InsertChar, evaluates, saves and closes; the saved file is the original
+    with the formula and Giac's answer in math."""
     original = b"\\documentclass{article}\n\\begin{document}\nSum here.\n\\end{document}\n"
     path = fixture_file("automation-gdbus", "paper.tex", original)
     bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
-                           text=True)
+                           stderr=subprocess.DEVNULL, text=True)
     kept = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
 
@@ -3426,21 +3426,23 @@ def automation_gdbus():
                     check(False, "the editor answers on the session bus")
                     return
                 time.sleep(0.3)
-            documents = object_of(get("/Application", "Application", "Documents"))
-            document = object_of(call(documents, "org.tesvik.Editor.Documents.Open", path, ""))
-            check(document.startswith("/Document/"), "Documents.Open answers the paper's object: " + document)
-            view = object_of(call(object_of(get(document, "Document", "Views")), "org.tesvik.Editor.Views.Item",
-                                  "<1>"))
-            check(view.startswith(document + "/View/"), "its Views collection hands out its window: " + view)
+            # Each gdbus call is a client of its own whose references go with it: the script reaches the paper
+            # through objects that stay while their window stands.
+            call("/Application", "org.tesvik.Editor.Application.FileOpen", path)
+            view = object_of(get("/Application", "Application", "ActiveView"))
+            document = object_of(get(view, "View", "Document"))
+            check(document.startswith("/Document/") and view.startswith(document + "/View/"),
+                  "the opened paper's window and document answer: %s %s" % (view, document))
             call(view, "org.tesvik.Editor.View.EndOfDocument")
             call(view, "org.freedesktop.DBus.Properties.Set", "org.tesvik.Editor.View", "MathMode", "<true>")
             for character in ("1", "+", "1"):
                 call(view, "org.tesvik.Editor.View.InsertChar", "'%s'" % character)
-            call(view, "org.tesvik.Editor.View.Evaluate", "<true>")
+            # False inserts the answer after the formula (true would put it in the formula's place).
+            call(view, "org.tesvik.Editor.View.Evaluate", "<false>")
             call(document, "org.tesvik.Editor.Document.FileSave")
             call(document, "org.tesvik.Editor.Document.FileClose")
             saved = read(path)
-            check(b"$1+1=2$" in saved and saved.startswith(original[:original.index(b"Sum")]),
+            check(saved == original.replace(b"here.", b"here.$1+1=\\allowbreak 2$"),
                   "the saved file holds the typed formula with its answer 2 in math: %r" % saved)
         except subprocess.CalledProcessError as error:
             check(False, "a gdbus call failed: %s %s" % (error.cmd, error.stderr))
