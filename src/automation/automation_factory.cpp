@@ -69,9 +69,8 @@ std::unique_ptr<CAutomationServer> StartAutomationServer(bool userControl) {
     server->AddGuestKind(std::move(views), host);
     server->AddGuestKind(std::move(viewCollections), host);
     if (!server->AddKind(std::move(documents), true) || !server->AddKind(std::move(collections), true) ||
-        !server->AddKind(std::move(enumerators), true) ||
-        !server->AddKind(std::move(application), false) || !server->AddKind(std::move(factory), false) ||
-        !server->TakeServiceName())
+        !server->AddKind(std::move(enumerators), true) || !server->AddKind(std::move(application), false) ||
+        !server->AddKind(std::move(factory), false) || !server->TakeServiceName())
         return nullptr;
     return server;
 }

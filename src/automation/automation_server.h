@@ -3,8 +3,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>

@@ -184,17 +184,16 @@ CAutomationMemberTable CDispView::MakeMembers() {
     // A frame geometry value: `get` reads it, `set` moves or sizes the frame to the truncated value.
     const auto geometry = [this](int dispid, const QString& name, std::function<int(QMdiSubWindow&, QWidget&)> get,
                                  std::function<void(QMdiSubWindow&, QWidget&, int)> set) {
-        return Property(
-            dispid, name, QStringLiteral("d"),
-            WithView([get](CTesvikDoc&, CDocumentView& view, const CAutomationCall&) {
-                QMdiSubWindow* frame = FrameOf(view);
-                return CAutomationReply::Of(frame ? double(get(*frame, *view.GetWidget())) : 0.0);
-            }),
-            WithView([set](CTesvikDoc&, CDocumentView& view, const CAutomationCall& call) {
-                if (QMdiSubWindow* frame = FrameOf(view))
-                    set(*frame, *view.GetWidget(), Truncated(call.m_arguments[0]));
-                return CAutomationReply();
-            }));
+        return Property(dispid, name, QStringLiteral("d"),
+                        WithView([get](CTesvikDoc&, CDocumentView& view, const CAutomationCall&) {
+                            QMdiSubWindow* frame = FrameOf(view);
+                            return CAutomationReply::Of(frame ? double(get(*frame, *view.GetWidget())) : 0.0);
+                        }),
+                        WithView([set](CTesvikDoc&, CDocumentView& view, const CAutomationCall& call) {
+                            if (QMdiSubWindow* frame = FrameOf(view))
+                                set(*frame, *view.GetWidget(), Truncated(call.m_arguments[0]));
+                            return CAutomationReply();
+                        }));
     };
     const auto engineOption = [this](int dispid, const QString& name, int option) {
         return Property(
@@ -218,17 +217,16 @@ CAutomationMemberTable CDispView::MakeMembers() {
                       WithView([](CTesvikDoc&, CDocumentView&, const CAutomationCall&) { return CAutomationReply(); }));
     };
     const auto nullProperty = [this](int dispid, const QString& name) {
-        return ReadOnlyProperty(dispid, name, QStringLiteral("o"),
-                                WithView([](CTesvikDoc&, CDocumentView&, const CAutomationCall& call) {
-                                    return NullObject(call);
-                                }));
+        return ReadOnlyProperty(
+            dispid, name, QStringLiteral("o"),
+            WithView([](CTesvikDoc&, CDocumentView&, const CAutomationCall& call) { return NullObject(call); }));
     };
     const auto fixed = [this](int dispid, const QString& name, const QString& type, const QVariant& value) {
-        return Property(dispid, name, type,
-                        WithView([value](CTesvikDoc&, CDocumentView&, const CAutomationCall&) {
-                            return CAutomationReply::Of(value);
-                        }),
-                        WithView([](CTesvikDoc&, CDocumentView&, const CAutomationCall&) { return CAutomationReply(); }));
+        return Property(
+            dispid, name, type, WithView([value](CTesvikDoc&, CDocumentView&, const CAutomationCall&) {
+                return CAutomationReply::Of(value);
+            }),
+            WithView([](CTesvikDoc&, CDocumentView&, const CAutomationCall&) { return CAutomationReply(); }));
     };
     const QString printArguments = QStringLiteral("nnnnnb");
     CAutomationMemberTable members = {
@@ -391,10 +389,9 @@ CAutomationMemberTable CDispView::MakeMembers() {
                WithView([](CTesvikDoc&, CDocumentView&, const CAutomationCall& call) { return NullObject(call); })),
     };
     members.insert(members.end(), rest.begin(), rest.end());
-    const CAutomationMemberTable commands = MakeViewCommands(
-        [this](const CAutomationCall& call, int action, const std::function<bool(CActionRef&)>& give, bool checked) {
-            return RunAction(call, action, give, checked);
-        });
+    const CAutomationMemberTable commands =
+        MakeViewCommands([this](const CAutomationCall& call, int action, const std::function<bool(CActionRef&)>& give,
+                                bool checked) { return RunAction(call, action, give, checked); });
     members.insert(members.end(), commands.begin(), commands.end());
     return members;
 }

@@ -38,8 +38,7 @@ QVariant NullObject() {
 
 } // namespace
 
-CDispViews::CDispViews(CAutomationServer& server, CDispDoc& documents, CDispView& views,
-                       CDispEnumerator& enumerators)
+CDispViews::CDispViews(CAutomationServer& server, CDispDoc& documents, CDispView& views, CDispEnumerator& enumerators)
     : CAutomationKind(server, QStringLiteral("org.tesvik.Editor.Views"), DOCUMENT_PATH, QString()),
       m_documents(documents), m_views(views), m_enumerators(enumerators) {
     SetMembers(MakeMembers());

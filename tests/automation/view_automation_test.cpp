@@ -197,8 +197,8 @@ TEST_F(ViewAutomationTest, CommandsTypeAndComputeAsTheKeysDo) {
     const std::string saved = Saved(paper);
     EXPECT_NE(saved.find("Hello automation. caf\\'e $1+1=\\allowbreak 2$ $5$"), std::string::npos) << saved;
     // A list the action refuses: Iterates answers false and does nothing; Extrema runs (and refuses) anyway.
-    const QDBusMessage iterates = Command(view, "Iterates", {QVariant::fromValue(short(-1)),
-                                                             QVariant::fromValue(short(-1)), QStringLiteral("x")});
+    const QDBusMessage iterates = Command(
+        view, "Iterates", {QVariant::fromValue(short(-1)), QVariant::fromValue(short(-1)), QStringLiteral("x")});
     ASSERT_EQ(iterates.type(), QDBusMessage::ReplyMessage) << iterates.errorMessage().toStdString();
     EXPECT_EQ(iterates.arguments().value(0).toBool(), false);
     const QDBusMessage extrema = Command(view, "Extrema", {QVariant::fromValue(short(-1)), QStringLiteral("x")});
@@ -264,8 +264,7 @@ TEST_F(ViewAutomationTest, EnumeratorsWalkTheDocumentsAndViewsAsTheyStand) {
                   whole)
             << count;
     // The views' enumerator meets the View object that Item hands out.
-    const QString views =
-        PathOf(m_editor->Get(ViewsOf(paper), VIEWS_INTERFACE, QStringLiteral("_NewEnum")));
+    const QString views = PathOf(m_editor->Get(ViewsOf(paper), VIEWS_INTERFACE, QStringLiteral("_NewEnum")));
     EXPECT_EQ(Items(next(views, 2)), QStringList{ViewOf(paper, 1)});
 }
 
@@ -289,8 +288,8 @@ TEST_F(ViewAutomationTest, TheCommandTableDrivesIntrospectionAndInvoke) {
                                                               QVariant::fromValue(short(-1)), QStringLiteral("x")})});
     ASSERT_EQ(invoked.type(), QDBusMessage::ReplyMessage) << invoked.errorMessage().toStdString();
     EXPECT_EQ(invoked.arguments().at(0).value<QDBusVariant>().variant().toBool(), false);
-    const QDBusMessage name = m_editor->Call(view, VIEW_INTERFACE, QStringLiteral("Invoke"),
-                                             {0, QVariant::fromValue(QVariantList())});
+    const QDBusMessage name =
+        m_editor->Call(view, VIEW_INTERFACE, QStringLiteral("Invoke"), {0, QVariant::fromValue(QVariantList())});
     EXPECT_EQ(name.arguments().at(0).value<QDBusVariant>().variant().toString(), QStringLiteral("paper.tex"));
 }
 
