@@ -3396,7 +3396,8 @@ def compute_evaluate_mupad():
 def automation_gdbus():
     """A second program drives the editor over the session bus with gdbus, as a script would: it opens paper.tex,
     turns math on at the end, types 1+1 with InsertChar, evaluates, saves and closes; the saved file is the original
-    with the formula and Giac's answer in math."""
+    with the formula and Giac's answer in math. Then an evaluation that the user stops answers the client an error,
+    and a call made meanwhile waits for it."""
     original = b"\\documentclass{article}\n\\begin{document}\nSum here.\n\\end{document}\n"
     path = fixture_file("automation-gdbus", "paper.tex", original)
     bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
@@ -3444,6 +3445,41 @@ def automation_gdbus():
             saved = read(path)
             check(saved == original.replace(b"here.", b"here.$1+1=\\allowbreak 2$"),
                   "the saved file holds the typed formula with its answer 2 in math: %r" % saved)
+
+            # A long computation that the user stops with Escape: the client's call answers the stop as an error,
+            # and a call that came meanwhile waits for the computation's end, as a key press would.
+            long_path = fixture_file("automation-gdbus", "long.tex", original)
+            call("/Application", "org.tesvik.Editor.Application.FileOpen", long_path)
+            view = object_of(get("/Application", "Application", "ActiveView"))
+            document = object_of(get(view, "View", "Document"))
+            call(view, "org.tesvik.Editor.View.EndOfDocument")
+            call(view, "org.freedesktop.DBus.Properties.Set", "org.tesvik.Editor.View", "MathMode", "<true>")
+            for character in "3000000!":
+                call(view, "org.tesvik.Editor.View.InsertChar", "'%s'" % character)
+            if focused_window("long.tex") is None:
+                return
+            gdbus = ["gdbus", "call", "--session", "--dest", "org.tesvik.Editor", "--object-path", view, "--method"]
+            evaluate = subprocess.Popen(gdbus + ["org.tesvik.Editor.View.Evaluate", "<false>"],
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            time.sleep(0.3)
+            index = subprocess.Popen(gdbus + ["org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.View",
+                                              "Index"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            time.sleep(0.5)
+            check(evaluate.poll() is None and index.poll() is None,
+                  "while the engine computes, the evaluation's call and the next one wait")
+            run("xdotool", "key", "Escape")
+            box, text = message_box("Information", 10)
+            check(box is not None and "stopped" in text, "a message says the computation was stopped: " + text)
+            if box is not None:
+                key("Return")
+            _, error = evaluate.communicate(timeout=30)
+            check("org.tesvik.Editor.Error.Stopped" in error, "the stopped evaluation answers its error: " + error)
+            answer, _ = index.communicate(timeout=30)
+            check(index.returncode == 0 and "(<0>,)" in answer, "the waiting call is answered after it: " + answer)
+            call(document, "org.tesvik.Editor.Document.FileSave")
+            check(read(long_path) == original.replace(b"here.", b"here.$3000000!$"),
+                  "nothing of the stopped evaluation is inserted: %r" % read(long_path))
+            call(document, "org.tesvik.Editor.Document.FileClose")
         except subprocess.CalledProcessError as error:
             check(False, "a gdbus call failed: %s %s" % (error.cmd, error.stderr))
         finally:
