@@ -205,6 +205,12 @@ TEST_F(ViewAutomationTest, CommandsTypeAndComputeAsTheKeysDo) {
     ASSERT_EQ(extrema.type(), QDBusMessage::ReplyMessage) << extrema.errorMessage().toStdString();
     EXPECT_TRUE(extrema.arguments().isEmpty());
     EXPECT_EQ(Saved(paper), saved);
+    // The engine's options, with the engine running: a value the option action refuses leaves it as it was.
+    for (const auto& [set, expected] : {std::pair{12, 12}, std::pair{0, 12}, std::pair{1001, 12}, std::pair{20, 20}}) {
+        ASSERT_EQ(SetViewProperty(view, "ComputeDigits", QVariant::fromValue(short(set))).type(),
+                  QDBusMessage::ReplyMessage);
+        EXPECT_EQ(ViewProperty(view, "ComputeDigits").toInt(), expected) << set;
+    }
     // Without definitions there is no math to list.
     const QDBusMessage definitions = Command(view, "ShowDefinitions");
     ASSERT_EQ(definitions.type(), QDBusMessage::ReplyMessage);
