@@ -199,7 +199,7 @@ private:
     };
     void TranslatePlotExpression(const CObjectList* math, CByteBuffer& out, PlotExpressionFindings& findings,
                                  int operation, CDocumentHost* document);
-    int PrepareItemVariables(CPlotRecord& record, int n, const CByteBuffer& text, int count, uint16_t docId,
+    int PrepareItemVariables(CPlotRecord& record, int n, CByteBuffer& text, int count, uint16_t docId,
                              CDocumentHost* document);
     // The display form of an engine name; empty when it cannot be read.
     std::string DisplayNameOf(const char* name, CDocumentHost* document);

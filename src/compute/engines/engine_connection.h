@@ -89,7 +89,7 @@ public:
     void DisposePlot(int handle);
     void CollectGarbage();
     int PlotViewRanges(CPlotRecord& record, CCharString& ranges);
-    bool PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out, const CByteBuffer& text, int count,
+    bool PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out, CByteBuffer& text, int count,
                          const CCharString& prefix);
 
     CFunctionNameTable& GetFunctionNames() { return m_functionNames; }

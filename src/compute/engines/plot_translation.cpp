@@ -90,7 +90,7 @@ std::string CComputationSession::DisplayNameOf(const char* name, CDocumentHost* 
     return TextOf(display);
 }
 
-int CComputationSession::PrepareItemVariables(CPlotRecord& record, int n, const CByteBuffer& text, int count,
+int CComputationSession::PrepareItemVariables(CPlotRecord& record, int n, CByteBuffer& text, int count,
                                               uint16_t docId, CDocumentHost* document) {
     const CCharString prefix(("q" + std::to_string(docId)).c_str());
     CByteBuffer answer;
@@ -136,19 +136,14 @@ int CComputationSession::TranslatePlotItems(CPlotRecord& record, CByteBuffer& ou
         TranslatePlotExpression(item ? item->expression.get() : nullptr, text, findings, operation, document);
         record.SetDiscontBehavior(n, findings.discontinuities ? 1 : 0);
 
-        // Every item gives exactly one text, so that the engine finds each item's text in its place.
-        CByteBuffer entry(text);
-        entry.AppendByte(0);
         // Each item is settled on its own: one whose variables are not asked for counts as settled.
         int settled = 0;
+        CByteBuffer radius;
         if (type == PT_TUBE) {
             if (findings.hasVariables)
                 settled = PrepareItemVariables(record, n, text, 1, docId, document);
-            CByteBuffer radius;
             PlotExpressionFindings radiusFindings;
             TranslatePlotExpression(item ? item->radius.get() : nullptr, radius, radiusFindings, operation, document);
-            entry.Append(radius);
-            entry.AppendByte(0);
         } else if (findings.hasVariables) {
             settled = PrepareItemVariables(record, n, text, PlotVariableCount(type), docId, document);
         } else {
@@ -156,7 +151,14 @@ int CComputationSession::TranslatePlotItems(CPlotRecord& record, CByteBuffer& ou
         }
         if (settled == -1)
             result = -1;
-        out.Append(entry);
+        // Every item gives exactly one text (a tube two), so that the engine finds each item's text in its place;
+        // the text is the one the engine may have rewritten while it settled the variables.
+        out.Append(text);
+        out.AppendByte(0);
+        if (type == PT_TUBE) {
+            out.Append(radius);
+            out.AppendByte(0);
+        }
     }
     return result;
 }

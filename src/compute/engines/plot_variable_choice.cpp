@@ -9,7 +9,6 @@
 #include "plots/plot_types.h"
 
 #include <array>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +68,7 @@ struct VariableFill {
 enum class StyleRule { KEEP, LIST_CURVE, LIST_SURFACE, TUBE, SPACE_CURVE, SURFACE };
 
 struct TypeFills {
-    std::initializer_list<int> types;
+    std::vector<int> types;
     std::vector<VariableFill> fills;
     StyleRule style;
 };
