@@ -1,6 +1,7 @@
 // The session's side of plots: each item's math translated into the active engine's syntax, its variables and style
 // settled by the engine, and the record's plot calls handed to the active connection.
 #include "compute/engines/computation_session.h"
+#include "compute/engines/plot_texts.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -45,10 +46,6 @@ bool MayHaveDiscontinuities(int type) {
     return type == PT_RECTANGULAR_2D || type == PT_LOG || type == PT_LOG_LOG;
 }
 
-std::string TextOf(const CByteBuffer& buffer) {
-    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
-}
-
 } // namespace
 
 void CComputationSession::TranslatePlotExpression(const CObjectList* math, CByteBuffer& out,
@@ -87,11 +84,11 @@ std::string CComputationSession::DisplayNameOf(const char* name, CDocumentHost* 
     CByteBuffer display;
     if (!computation || !computation->IsBuilt() || !computation->WriteCommand(CComputation::OUTPUT_EDITOR, display))
         return {};
-    return TextOf(display);
+    return FirstBufferText(&display);
 }
 
-int CComputationSession::PrepareItemVariables(CPlotRecord& record, int n, CByteBuffer& text, int count,
-                                              uint16_t docId, CDocumentHost* document) {
+int CComputationSession::PrepareItemVariables(CPlotRecord& record, int n, CByteBuffer& text, int count, uint16_t docId,
+                                              CDocumentHost* document) {
     const CCharString prefix(("q" + std::to_string(docId)).c_str());
     CByteBuffer answer;
     if (!m_activeConnection || !m_activeConnection->PreparePlotData(record, n, answer, text, count, prefix))

@@ -2,6 +2,7 @@
 // plot type fills in, and what the item draws.
 #include "compute/engines/cas_engine.h"
 #include "compute/engines/engine_connection.h"
+#include "compute/engines/plot_texts.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
@@ -15,28 +16,13 @@
 
 namespace {
 
-// The first text of a buffer, to its first NUL or its end.
-std::string FirstText(const CByteBuffer* buffer) {
-    if (!buffer || !buffer->GetData())
-        return {};
-    const std::string_view bytes(reinterpret_cast<const char*>(buffer->GetData()), buffer->GetLength());
-    return std::string(bytes.substr(0, bytes.find('\0')));
-}
-
-std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
-
 // The names of the set after its '{': each ends at a ',' or the '}', and a rest without either at the text's end
 // is one more. Trimmed, without one trailing '~' (an assumption's mark) and without the document's prefix.
-std::vector<std::string> FoundNames(const std::string& text, size_t open, const std::string& prefix) {
+std::vector<std::string> FoundPlotNames(const std::string& text, size_t open, const std::string& prefix) {
     std::vector<std::string> names;
     std::string current;
     const auto keep = [&names, &prefix](const std::string& raw) {
-        std::string name = Trimmed(raw);
+        std::string name = TrimmedPlotText(raw);
         if (!name.empty() && name.back() == '~')
             name.pop_back();
         if (!prefix.empty() && name.compare(0, prefix.size(), prefix) == 0)
@@ -58,58 +44,59 @@ std::vector<std::string> FoundNames(const std::string& text, size_t open, const 
 
 // Which of the first, second and third variables a default fills, from which axis defaults in turn, and whether
 // a list expression (one that begins with '[') skips it.
-struct VariableFill {
+struct PlotVariableFill {
     int target; // 0 S, 1 R, 2 Q
     std::array<int, 3> from;
     bool unlessList;
 };
 
 // What a plot type makes of an item's style once its variables are chosen.
-enum class StyleRule { KEEP, LIST_CURVE, LIST_SURFACE, TUBE, SPACE_CURVE, SURFACE };
+enum class PlotStyleRule { KEEP, LIST_CURVE, LIST_SURFACE, TUBE, SPACE_CURVE, SURFACE };
 
-struct TypeFills {
+struct PlotTypeFills {
     std::vector<int> types;
-    std::vector<VariableFill> fills;
-    StyleRule style;
+    std::vector<PlotVariableFill> fills;
+    PlotStyleRule style;
 };
 
-constexpr std::array<int, 3> kFromFirst{0, 1, 2};
-constexpr std::array<int, 3> kFromSecond{1, 2, 0};
-constexpr std::array<int, 3> kFromThird{2, 1, 0};
+constexpr std::array<int, 3> kFillFromFirst{0, 1, 2};
+constexpr std::array<int, 3> kFillFromSecond{1, 2, 0};
+constexpr std::array<int, 3> kFillFromThird{2, 1, 0};
 
-const std::vector<TypeFills>& FillTable() {
-    static const std::vector<TypeFills> table = {
-        {{PT_RECTANGULAR_2D, PT_LOG, PT_LOG_LOG}, {{0, kFromFirst, true}}, StyleRule::LIST_CURVE},
+const std::vector<PlotTypeFills>& PlotFillTable() {
+    static const std::vector<PlotTypeFills> table = {
+        {{PT_RECTANGULAR_2D, PT_LOG, PT_LOG_LOG}, {{0, kFillFromFirst, true}}, PlotStyleRule::LIST_CURVE},
         {{PT_RECTANGULAR_3D, PT_CYLINDRICAL, PT_SPHERICAL},
-         {{0, kFromFirst, true}, {1, kFromSecond, true}},
-         StyleRule::LIST_SURFACE},
-        {{PT_ODE, PT_ODE_NUMERIC, PT_POLAR}, {{0, kFromFirst, true}}, StyleRule::KEEP},
+         {{0, kFillFromFirst, true}, {1, kFillFromSecond, true}},
+         PlotStyleRule::LIST_SURFACE},
+        {{PT_ODE, PT_ODE_NUMERIC, PT_POLAR}, {{0, kFillFromFirst, true}}, PlotStyleRule::KEEP},
         {{PT_GRADIENT_2D, PT_VECTOR_FIELD_2D, PT_IMPLICIT_2D},
-         {{0, kFromFirst, false}, {1, kFromSecond, false}},
-         StyleRule::KEEP},
-        {{PT_TUBE}, {{0, kFromFirst, true}}, StyleRule::TUBE},
-        {{PT_SPACE_CURVE}, {{0, kFromFirst, true}}, StyleRule::SPACE_CURVE},
+         {{0, kFillFromFirst, false}, {1, kFillFromSecond, false}},
+         PlotStyleRule::KEEP},
+        {{PT_TUBE}, {{0, kFillFromFirst, true}}, PlotStyleRule::TUBE},
+        {{PT_SPACE_CURVE}, {{0, kFillFromFirst, true}}, PlotStyleRule::SPACE_CURVE},
         {{PT_GRADIENT_3D, PT_VECTOR_FIELD_3D, PT_IMPLICIT_3D},
-         {{0, kFromFirst, true}, {1, kFromSecond, true}, {2, kFromThird, true}},
-         StyleRule::KEEP},
-        {{PT_PARAMETRIC_SURFACE}, {{0, kFromFirst, true}, {1, kFromSecond, true}}, StyleRule::SURFACE},
+         {{0, kFillFromFirst, true}, {1, kFillFromSecond, true}, {2, kFillFromThird, true}},
+         PlotStyleRule::KEEP},
+        {{PT_PARAMETRIC_SURFACE}, {{0, kFillFromFirst, true}, {1, kFillFromSecond, true}}, PlotStyleRule::SURFACE},
     };
     return table;
 }
 
 // Every other type: the first variable from the defaults, list or not.
-const TypeFills& FillsOf(int type) {
-    static const TypeFills other{{}, {{0, kFromFirst, false}}, StyleRule::KEEP};
-    for (const TypeFills& row : FillTable())
+const PlotTypeFills& PlotFillsOf(int type) {
+    static const PlotTypeFills other{{}, {{0, kFillFromFirst, false}}, PlotStyleRule::KEEP};
+    for (const PlotTypeFills& row : PlotFillTable())
         for (int listed : row.types)
             if (listed == type)
                 return row;
     return other;
 }
 
-void ApplyStyleRule(StyleRule rule, bool list, const std::array<std::string, 3>& chosen, PlotObjectStyle& style) {
+void ApplyPlotStyleRule(PlotStyleRule rule, bool list, const std::array<std::string, 3>& chosen,
+                        PlotObjectStyle& style) {
     switch (rule) {
-    case StyleRule::LIST_CURVE:
+    case PlotStyleRule::LIST_CURVE:
         if (list && chosen[0].empty() && chosen[1].empty()) {
             style.kind = PO_EXPLICIT_LIST;
             style.parameterCount = 0;
@@ -117,7 +104,7 @@ void ApplyStyleRule(StyleRule rule, bool list, const std::array<std::string, 3>&
             style.kind = PO_FUNCTION_IMAGE;
         }
         break;
-    case StyleRule::LIST_SURFACE:
+    case PlotStyleRule::LIST_SURFACE:
         if (list && chosen[0].empty() && chosen[1].empty()) {
             style.kind = PO_EXPLICIT_LIST;
             style.parameterCount = 0;
@@ -127,27 +114,27 @@ void ApplyStyleRule(StyleRule rule, bool list, const std::array<std::string, 3>&
             style.kind = PO_FUNCTION_IMAGE;
         }
         break;
-    case StyleRule::TUBE:
+    case PlotStyleRule::TUBE:
         style.kind = PO_CURVI_LINEAR;
         style.parameterCount = 1;
         break;
-    case StyleRule::SPACE_CURVE:
+    case PlotStyleRule::SPACE_CURVE:
         style.kind = PO_FUNCTION_IMAGE;
         style.parameterCount = 1;
         break;
-    case StyleRule::SURFACE:
+    case PlotStyleRule::SURFACE:
         style.kind = PO_FUNCTION_IMAGE;
         style.parameterCount = 2;
         break;
-    case StyleRule::KEEP:
+    case PlotStyleRule::KEEP:
         break;
     }
 }
 
 // The first, second and third variables from the found names F (k of them in all), given the item's names D and
 // which names the record has as defaults: the rules for one, two and three variables.
-std::array<std::string, 3> ChooseVariables(int count, size_t k, const std::array<std::string, 3>& f,
-                                           const std::array<std::string, 3>& d, bool hasSecond, bool hasThird) {
+std::array<std::string, 3> ChoosePlotVariables(int count, size_t k, const std::array<std::string, 3>& f,
+                                               const std::array<std::string, 3>& d, bool hasSecond, bool hasThird) {
     const auto isD1 = [&](int i) { return !f[i].empty() && f[i] == d[0]; };
     const auto isG = [&](int i) { return hasSecond && !f[i].empty() && f[i] == d[1]; };
     const auto isH = [&](int i) { return hasThird && !f[i].empty() && f[i] == d[2]; };
@@ -192,7 +179,9 @@ std::array<std::string, 3> ChooseVariables(int count, size_t k, const std::array
         }
     } else if (count == 3 && k == 3) {
         // The name that is the item's first goes first; the others by the second and third names they match.
-        const auto order = [&](int first, int second, int third) { return std::array<std::string, 3>{f[first], f[second], f[third]}; };
+        const auto order = [&](int first, int second, int third) {
+            return std::array<std::string, 3>{f[first], f[second], f[third]};
+        };
         std::array<std::string, 3> chosen;
         if (isD1(2))
             chosen = isG(1) || isH(0) ? order(2, 1, 0) : order(2, 0, 1);
@@ -221,11 +210,11 @@ std::array<std::string, 3> ChooseVariables(int count, size_t k, const std::array
 
 bool CCasEngine::ProcessPlotData(CPlotRecord& record, int n, const CByteBuffer& answer, int count,
                                  const CCharString& prefix, CByteBuffer* expression) {
-    const std::string text = FirstText(&answer);
+    const std::string text = FirstBufferText(&answer);
     const size_t open = text.find('{');
     if (text.empty() || open == std::string::npos)
         return false;
-    const std::vector<std::string> names = FoundNames(text, open, prefix.GetString());
+    const std::vector<std::string> names = FoundPlotNames(text, open, prefix.GetString());
     if (names.size() > static_cast<size_t>(count)) {
         ShowMessage(MSG_WARNING, MSG_PLOT_TOO_MANY_VARIABLES);
         return false;
@@ -233,13 +222,13 @@ bool CCasEngine::ProcessPlotData(CPlotRecord& record, int n, const CByteBuffer& 
     std::array<std::string, 3> found;
     for (size_t i = 0; i < names.size() && i < found.size(); ++i)
         found[i] = names[i];
-    const bool list = FirstText(expression).rfind('[', 0) == 0;
+    const bool list = FirstBufferText(expression).rfind('[', 0) == 0;
 
     std::array<std::string, 3> itemNames;
     for (int v = 1; v <= 3; ++v)
         itemNames[v - 1] = record.GetVarNameOrDefault(n, v).GetString();
-    std::array<std::string, 3> chosen = ChooseVariables(count, names.size(), found, itemNames,
-                                                        record.GetVarName(2) != nullptr, record.GetVarName(3) != nullptr);
+    std::array<std::string, 3> chosen = ChoosePlotVariables(
+        count, names.size(), found, itemNames, record.GetVarName(2) != nullptr, record.GetVarName(3) != nullptr);
     if (!chosen[0].empty())
         record.SetVarName1(chosen[0].c_str());
     if (!chosen[1].empty())
@@ -256,8 +245,8 @@ bool CCasEngine::ProcessPlotData(CPlotRecord& record, int n, const CByteBuffer& 
             if (defaults[v - 1] == taken)
                 defaults[v - 1].clear();
     }
-    const TypeFills& fills = FillsOf(record.GetPlotType());
-    for (const VariableFill& fill : fills.fills) {
+    const PlotTypeFills& fills = PlotFillsOf(record.GetPlotType());
+    for (const PlotVariableFill& fill : fills.fills) {
         if (fill.unlessList && list)
             continue;
         for (int axis : fill.from) {
@@ -266,7 +255,7 @@ bool CCasEngine::ProcessPlotData(CPlotRecord& record, int n, const CByteBuffer& 
             chosen[fill.target] = defaults[axis];
         }
     }
-    ApplyStyleRule(fills.style, list, chosen, style);
+    ApplyPlotStyleRule(fills.style, list, chosen, style);
     record.SetItemStyle(n, style);
     for (int v = 1; v <= 3; ++v)
         record.SetItemVarName(n, v, chosen[v - 1].c_str());

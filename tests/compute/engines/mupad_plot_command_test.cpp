@@ -141,7 +141,8 @@ TEST_F(MupadPlotCommandTest, ColoursPutRedGreenBlueInOrder) {
         linear.SetColorEntries(PA_SURFACE_COLOR, rgbs, PCS_LINEAR, PLOT_AXIS_Z);
         std::string text;
         EXPECT_EQ(m_writer.FormatColor(text, linear, spec), PWS_OK);
-        EXPECT_EQ(text, type == PT_RECTANGULAR_3D ? "[Height,[1,0,0],[0,0,1],ColorAxes=[Z]]" : "[Height,[1,0,0],[0,0,1]]");
+        EXPECT_EQ(text,
+                  type == PT_RECTANGULAR_3D ? "[Height,[1,0,0],[0,0,1],ColorAxes=[Z]]" : "[Height,[1,0,0],[0,0,1]]");
     }
 }
 
@@ -151,7 +152,10 @@ TEST_F(MupadPlotCommandTest, RootFormsPutTheGreaterSideFirst) {
         const char* relations;
         const char* form;
     } rows[] = {
-        {"x<=y", "<=>", "(y)-(x)"}, {"x>=y", "<=>", "(x)-(y)"}, {"x=y", "=", "(x)-(y)"}, {"x+y", "=", "x+y"},
+        {"x<=y", "<=>", "(y)-(x)"},
+        {"x>=y", "<=>", "(x)-(y)"},
+        {"x=y", "=", "(x)-(y)"},
+        {"x+y", "=", "x+y"},
     };
     for (const auto& row : rows) {
         std::string text = row.text;

@@ -1,5 +1,6 @@
-#include "compute/engines/maple/maple_plot_writer.h"
 #include "computation_road_fixture.h"
+
+#include "compute/engines/maple/maple_plot_writer.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 
@@ -58,8 +59,9 @@ TEST_F(PlotTranslationTest, ACurveIsTranslatedSettledAndSent) {
     items.AppendByte(0);
     std::string command;
     ASSERT_TRUE(WriteMaplePlotCommand(*record, items, 3, command));
-    EXPECT_EQ(command, "QPLT1:=plot({subs(radQU=1,sin(q3x))},q3x=-5..5,color=COLOR(RGB, 0, 0, 0),linestyle=1,thickness=1):"
-                       "display([QPLT1],labels=[x,``]");
+    EXPECT_EQ(command,
+              "QPLT1:=plot({subs(radQU=1,sin(q3x))},q3x=-5..5,color=COLOR(RGB, 0, 0, 0),linestyle=1,thickness=1):"
+              "display([QPLT1],labels=[x,``]");
 }
 
 TEST_F(PlotTranslationTest, ARecordThatCannotBePlottedSendsNothing) {

@@ -1,6 +1,7 @@
 #include "compute/engines/maple/maple_plot_writer.h"
 
 #include "compute/engines/maple/maple_engine.h"
+#include "compute/engines/plot_texts.h"
 #include "foundation/app_accessors.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -13,7 +14,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -24,47 +24,13 @@ namespace {
 constexpr int kBoxPackage = 1;
 constexpr int kPlotPackage = 3;
 
-std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
-
-// A name the engine reads as one name and nothing more: a letter or '_', then letters, digits and '_'.
-bool IsPlainName(std::string_view name) {
-    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
-        return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-            return false;
-    return true;
-}
-
-// A text as an engine string: in double quotes, its quotes and backslashes escaped.
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-std::string Upper(std::string text) {
+std::string MapleUpper(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
-std::string Format(const char* format, auto... values) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
-std::string TableName(unsigned table, int id) {
+std::string PlotTableName(unsigned table, int id) {
     CCharString name;
     if (id > 0 && id <= UINT16_MAX)
         ResNameFromId(table, static_cast<unsigned short>(id), name);
@@ -72,15 +38,16 @@ std::string TableName(unsigned table, int id) {
 }
 
 // Names the engine makes up for variables it was not given: longer than 8 characters, or 'v' and two digits.
-bool IsGeneratedName(std::string_view name) {
-    return name.size() > 8 || (name.size() >= 4 && name[0] == 'v' && std::isdigit(static_cast<unsigned char>(name[1])) &&
-                               std::isdigit(static_cast<unsigned char>(name[2])));
+bool IsGeneratedVarName(std::string_view name) {
+    return name.size() > 8 ||
+           (name.size() >= 4 && name[0] == 'v' && std::isdigit(static_cast<unsigned char>(name[1])) &&
+            std::isdigit(static_cast<unsigned char>(name[2])));
 }
 
-enum class ItemForm { CURVE, SURFACE, ODE, FIELD, TUBE, FIELD_3D, LIST };
+enum class MapleItemForm { CURVE, SURFACE, ODE, FIELD, TUBE, FIELD_3D, LIST };
 
 // The options of the display call, in the order a plot type writes them.
-enum class WideOption {
+enum class MapleWideOption {
     VIEW_2D,
     VIEW_3D_Z,   // needs the z view set
     VIEW_3D_ANY, // needs any view set
@@ -100,18 +67,21 @@ enum class WideOption {
     TICKS_3D,
 };
 
-using enum WideOption;
-const std::vector<WideOption> kCurveOptions{LABELS_2D_NAMED, AXESFONT, TICKS_2D, VIEW_2D, SCALING, AXES_2D};
-const std::vector<WideOption> kPolarOptions{LABELS_2D_OVERRIDES, AXESFONT, TICKS_2D, VIEW_2D, SCALING, AXES_2D};
-const std::vector<WideOption> kSurfaceOptions{VIEW_3D_Z,          SCALING,  AXES_3D, ORIENTATION,
-                                              LIGHT,              LABELS_3D_DEFAULTS, AXESFONT, TICKS_3D};
-const std::vector<WideOption> kOdeOptions{VIEW_2D, LABELS_2D_WHEN_SET, AXESFONT, TICKS_2D, SCALING, AXES_2D};
-const std::vector<WideOption> kFieldOptions{VIEW_2D, LABELS_2D_DEFAULTS, AXESFONT, TICKS_2D, SCALING, AXES_2D};
-const std::vector<WideOption> kTubeOptions{VIEW_3D_ANY,         SCALING,  AXES_3D, ORIENTATION,
-                                           LIGHT,               LABELS_3D_OVERRIDES, AXESFONT, TICKS_3D};
-const std::vector<WideOption> kListOptions{VIEW_2D, LABELS_2D_OVERRIDES, AXESFONT, TICKS_2D, SCALING, AXES_2D};
+using enum MapleWideOption;
+const std::vector<MapleWideOption> kMapleCurveOptions{LABELS_2D_NAMED, AXESFONT, TICKS_2D, VIEW_2D, SCALING, AXES_2D};
+const std::vector<MapleWideOption> kMaplePolarOptions{
+    LABELS_2D_OVERRIDES, AXESFONT, TICKS_2D, VIEW_2D, SCALING, AXES_2D};
+const std::vector<MapleWideOption> kMapleSurfaceOptions{VIEW_3D_Z,          SCALING,  AXES_3D, ORIENTATION, LIGHT,
+                                                        LABELS_3D_DEFAULTS, AXESFONT, TICKS_3D};
+const std::vector<MapleWideOption> kMapleOdeOptions{VIEW_2D, LABELS_2D_WHEN_SET, AXESFONT, TICKS_2D, SCALING, AXES_2D};
+const std::vector<MapleWideOption> kMapleFieldOptions{VIEW_2D, LABELS_2D_DEFAULTS, AXESFONT, TICKS_2D, SCALING,
+                                                      AXES_2D};
+const std::vector<MapleWideOption> kMapleTubeOptions{VIEW_3D_ANY,         SCALING,  AXES_3D, ORIENTATION, LIGHT,
+                                                     LABELS_3D_OVERRIDES, AXESFONT, TICKS_3D};
+const std::vector<MapleWideOption> kMapleListOptions{VIEW_2D, LABELS_2D_OVERRIDES, AXESFONT, TICKS_2D, SCALING,
+                                                     AXES_2D};
 
-const std::array<const char*, 5> kLightSchemes = {
+const std::array<const char*, 5> kMapleLightSchemes = {
     "",
     "light=[90,-45,0,.9,0],light=[-45,45,0,0,.9],light=[45,90,.9,0,0]",
     "light=[90,45,.9,0,0],light=[45,45,0,.9,0],light=[-45,90,0,0,.9]",
@@ -120,17 +90,16 @@ const std::array<const char*, 5> kLightSchemes = {
 };
 
 // The axes option of an axes style (index), 2D and 3D.
-const std::array<const char*, 6> kAxes2D = {"", "", ",axes=BOXED", ",axes=BOXED", ",axes=FRAME", ",axes=NONE"};
-const std::array<const char*, 6> kAxes3D = {"", ",axes=NORMAL", ",axes=BOXED", ",axes=BOXED", ",axes=FRAME",
-                                            ",axes=NONE"};
-
+const std::array<const char*, 6> kMapleAxes2D = {"", "", ",axes=BOXED", ",axes=BOXED", ",axes=FRAME", ",axes=NONE"};
+const std::array<const char*, 6> kMapleAxes3D = {
+    "", ",axes=NORMAL", ",axes=BOXED", ",axes=BOXED", ",axes=FRAME", ",axes=NONE"};
 
 // How a plot type's items are written and which options its display call takes.
-struct Shape {
+struct MaplePlotShape {
     int type;
-    ItemForm form;
+    MapleItemForm form;
     const char* head;
-    const std::vector<WideOption>* options;
+    const std::vector<MapleWideOption>* options;
     // Curves: a bracketed list without a variable is a point list; ",discont=true" for a curve with
     // discontinuities; braces only around a text with a comma; a grid option rather than numpoints.
     bool pointLists = false;
@@ -139,39 +108,39 @@ struct Shape {
     bool gridOption = false;
 };
 
-const std::vector<Shape>& Shapes() {
-    static const std::vector<Shape> shapes = {
-        {PT_RECTANGULAR_2D, ItemForm::CURVE, "plot({", &kCurveOptions, true, true},
-        {PT_POLAR, ItemForm::CURVE, "polarplot(", &kPolarOptions, false, false, true},
-        {PT_IMPLICIT_2D, ItemForm::CURVE, "implicitplot({", &kCurveOptions, false, false, false, true},
-        {PT_LOG, ItemForm::CURVE, "logplot({", &kCurveOptions, false, true},
-        {PT_LOG_LOG, ItemForm::CURVE, "loglogplot({", &kCurveOptions, false, true},
-        {PT_RECTANGULAR_3D, ItemForm::SURFACE, "plot3d({", &kSurfaceOptions},
-        {PT_CYLINDRICAL, ItemForm::SURFACE, "cylinderplot({", &kSurfaceOptions},
-        {PT_SPHERICAL, ItemForm::SURFACE, "sphereplot({", &kSurfaceOptions},
-        {PT_ODE, ItemForm::ODE, "odeplot(", &kOdeOptions},
-        {PT_ODE_NUMERIC, ItemForm::ODE, "odeplot(", &kOdeOptions},
-        {PT_GRADIENT_2D, ItemForm::FIELD, "gradplot({", &kFieldOptions},
-        {PT_VECTOR_FIELD_2D, ItemForm::FIELD, "fieldplot({", &kFieldOptions},
-        {PT_TUBE, ItemForm::TUBE, "tubeplot(", &kTubeOptions},
-        {PT_GRADIENT_3D, ItemForm::FIELD_3D, "gradplot3d({", &kSurfaceOptions},
-        {PT_VECTOR_FIELD_3D, ItemForm::FIELD_3D, "fieldplot3d({", &kSurfaceOptions},
-        {PT_IMPLICIT_3D, ItemForm::FIELD_3D, "implicitplot3d({", &kSurfaceOptions},
-        {PT_PARAMETRIC_2D, ItemForm::LIST, "plot([", &kListOptions},
-        {PT_POLAR_PARAMETRIC, ItemForm::LIST, "plot([", &kListOptions},
+const std::vector<MaplePlotShape>& MaplePlotShapes() {
+    static const std::vector<MaplePlotShape> shapes = {
+        {PT_RECTANGULAR_2D, MapleItemForm::CURVE, "plot({", &kMapleCurveOptions, true, true},
+        {PT_POLAR, MapleItemForm::CURVE, "polarplot(", &kMaplePolarOptions, false, false, true},
+        {PT_IMPLICIT_2D, MapleItemForm::CURVE, "implicitplot({", &kMapleCurveOptions, false, false, false, true},
+        {PT_LOG, MapleItemForm::CURVE, "logplot({", &kMapleCurveOptions, false, true},
+        {PT_LOG_LOG, MapleItemForm::CURVE, "loglogplot({", &kMapleCurveOptions, false, true},
+        {PT_RECTANGULAR_3D, MapleItemForm::SURFACE, "plot3d({", &kMapleSurfaceOptions},
+        {PT_CYLINDRICAL, MapleItemForm::SURFACE, "cylinderplot({", &kMapleSurfaceOptions},
+        {PT_SPHERICAL, MapleItemForm::SURFACE, "sphereplot({", &kMapleSurfaceOptions},
+        {PT_ODE, MapleItemForm::ODE, "odeplot(", &kMapleOdeOptions},
+        {PT_ODE_NUMERIC, MapleItemForm::ODE, "odeplot(", &kMapleOdeOptions},
+        {PT_GRADIENT_2D, MapleItemForm::FIELD, "gradplot({", &kMapleFieldOptions},
+        {PT_VECTOR_FIELD_2D, MapleItemForm::FIELD, "fieldplot({", &kMapleFieldOptions},
+        {PT_TUBE, MapleItemForm::TUBE, "tubeplot(", &kMapleTubeOptions},
+        {PT_GRADIENT_3D, MapleItemForm::FIELD_3D, "gradplot3d({", &kMapleSurfaceOptions},
+        {PT_VECTOR_FIELD_3D, MapleItemForm::FIELD_3D, "fieldplot3d({", &kMapleSurfaceOptions},
+        {PT_IMPLICIT_3D, MapleItemForm::FIELD_3D, "implicitplot3d({", &kMapleSurfaceOptions},
+        {PT_PARAMETRIC_2D, MapleItemForm::LIST, "plot([", &kMapleListOptions},
+        {PT_POLAR_PARAMETRIC, MapleItemForm::LIST, "plot([", &kMapleListOptions},
     };
     return shapes;
 }
 
-const Shape* ShapeOf(int type) {
-    for (const Shape& shape : Shapes())
+const MaplePlotShape* MaplePlotShapeOf(int type) {
+    for (const MaplePlotShape& shape : MaplePlotShapes())
         if (shape.type == type)
             return &shape;
     return nullptr;
 }
 
 // An item's engine texts, and the expression trimmed with up to two outer bracket pairs taken off (counted).
-struct ItemTexts {
+struct MapleItemTexts {
     std::string expression;
     std::string radius;
     std::string shaped;
@@ -192,14 +161,14 @@ public:
             return text;
         };
         for (int n = 1; n <= record.GetItemCount(); ++n) {
-            ItemTexts texts;
+            MapleItemTexts texts;
             texts.expression = next();
             if (perItem == 2)
                 texts.radius = next();
-            texts.shaped = Trimmed(texts.expression);
+            texts.shaped = TrimmedPlotText(texts.expression);
             while (texts.brackets < 2 && texts.shaped.size() >= 2 && texts.shaped.front() == '[' &&
                    texts.shaped.back() == ']') {
-                texts.shaped = Trimmed(std::string_view(texts.shaped).substr(1, texts.shaped.size() - 2));
+                texts.shaped = TrimmedPlotText(std::string_view(texts.shaped).substr(1, texts.shaped.size() - 2));
                 ++texts.brackets;
             }
             m_items.push_back(std::move(texts));
@@ -213,7 +182,7 @@ public:
             return WriteBoxes(out);
         if (m_type == PT_CONFORMAL)
             return WriteConformal(out);
-        const Shape* shape = ShapeOf(m_type);
+        const MaplePlotShape* shape = MaplePlotShapeOf(m_type);
         if (!shape)
             return false;
         std::string names;
@@ -222,13 +191,13 @@ public:
             names += (n > 1 ? ",QPLT" : "QPLT") + std::to_string(n);
         }
         out += "display([" + names + "]";
-        for (WideOption option : *shape->options)
+        for (MapleWideOption option : *shape->options)
             WriteWideOption(option, out);
         return true;
     }
 
 private:
-    const ItemTexts& Texts(int n) const { return m_items[static_cast<size_t>(n - 1)]; }
+    const MapleItemTexts& Texts(int n) const { return m_items[static_cast<size_t>(n - 1)]; }
     std::string Name(int n, int v) const { return m_record.GetItemVarName(n, v).GetString(); }
     std::string Range(int axis, int n) const { return m_record.GetRangeText(axis, n, 1, false).GetString(); }
     std::string View(int k) const {
@@ -245,11 +214,11 @@ private:
     bool NamesArePlain() const {
         for (int v = 1; v <= 3; ++v) {
             const char* name = m_record.GetVarName(v);
-            if (name && !IsPlainName(Trimmed(name)) && !Trimmed(name).empty())
+            if (name && !IsPlainEngineName(TrimmedPlotText(name)) && !TrimmedPlotText(name).empty())
                 return false;
             for (int n = 1; n <= m_record.GetItemCount(); ++n) {
-                const std::string own = Trimmed(Name(n, v));
-                if (!own.empty() && !IsPlainName(own))
+                const std::string own = TrimmedPlotText(Name(n, v));
+                if (!own.empty() && !IsPlainEngineName(own))
                     return false;
             }
         }
@@ -260,7 +229,7 @@ private:
         std::array<double, 1> red{}, green{}, blue{};
         if (const CPlotValue* value = m_record.FindEffectiveValue(n, m_record.GetItemColorAttribute(n)))
             value->GetColorComponents(red, green, blue);
-        return Format("color=COLOR(RGB, %g, %g, %g)", red[0], green[0], blue[0]);
+        return PlotFormatted("color=COLOR(RGB, %g, %g, %g)", red[0], green[0], blue[0]);
     }
     bool HasColour(int n) const {
         std::array<double, 1> red{}, green{}, blue{};
@@ -269,80 +238,80 @@ private:
     }
     std::string LineOption(int n) const {
         const int width = m_record.GetLineWidth(n);
-        return Format(",linestyle=%d,thickness=%d", m_record.GetLineStyle(n), width <= 1 ? 1 : 6 * (width - 1));
+        return PlotFormatted(",linestyle=%d,thickness=%d", m_record.GetLineStyle(n), width <= 1 ? 1 : 6 * (width - 1));
     }
     std::string Symbol(int n) const {
-        return Upper(TableName(RCDATA_ALT_POINT_STYLE_NAMES, PlotValueMap3(m_record.GetPointStyle(n))));
+        return MapleUpper(PlotTableName(RCDATA_ALT_POINT_STYLE_NAMES, PlotValueMap3(m_record.GetPointStyle(n))));
     }
     std::string SurfaceStyleName(int n) const {
-        return TableName(RCDATA_PLOT_STYLE_NAMES, m_record.GetPlotStyleCode(n));
+        return PlotTableName(RCDATA_PLOT_STYLE_NAMES, m_record.GetPlotStyleCode(n));
     }
     std::string ShadingName(int n) const {
         const CPlotValue* value = m_record.FindEffectiveValue(n, m_record.GetItemColorAttribute(n));
         unsigned table = 0;
         const int choice = value ? value->GetColorChoice(table) : 0;
         if (table == RCDATA_SURFACE_COLOR_NAMES)
-            return TableName(RCDATA_ALT_SURFACE_COLOR_NAMES, PlotValueMap1(choice));
-        return TableName(RCDATA_CURVE_COLOR_NAMES, choice);
+            return PlotTableName(RCDATA_ALT_SURFACE_COLOR_NAMES, PlotValueMap1(choice));
+        return PlotTableName(RCDATA_CURVE_COLOR_NAMES, choice);
     }
     // The style option (with the symbol of points) and the shading option of a surface.
     void WriteStyleAndShading(int n, const std::string& style, std::string& out) const {
         if (!style.empty()) {
-            out += ",style=" + Upper(style);
-            if (Upper(style) == "POINT")
+            out += ",style=" + MapleUpper(style);
+            if (MapleUpper(style) == "POINT")
                 out += ",symbol=" + Symbol(n);
         }
         const std::string shading = ShadingName(n);
         if (!shading.empty() && shading != "XYZ")
-            out += Upper(shading) == "NONE" ? "," + Colour(n) : ",shading=" + shading;
+            out += MapleUpper(shading) == "NONE" ? "," + Colour(n) : ",shading=" + shading;
     }
     void WriteNumpoints(int n, std::string& out) const {
         if (!Grid(n).empty())
-            out += Format(",numpoints=%d", Grid(n)[0]);
+            out += PlotFormatted(",numpoints=%d", Grid(n)[0]);
     }
     void WriteGrid(int n, size_t count, std::string& out) const {
         const std::span<const int32_t> grid = Grid(n);
         if (grid.size() < count)
             return;
-        out += count == 2 ? Format(",grid=[%d,%d]", grid[0], grid[1])
-                          : Format(",grid=[%d,%d,%d]", grid[0], grid[1], grid[2]);
+        out += count == 2 ? PlotFormatted(",grid=[%d,%d]", grid[0], grid[1])
+                          : PlotFormatted(",grid=[%d,%d,%d]", grid[0], grid[1], grid[2]);
     }
 
-    void WriteItem(const Shape& shape, int n, std::string& out) const {
-        const ItemTexts& texts = Texts(n);
+    void WriteItem(const MaplePlotShape& shape, int n, std::string& out) const {
+        const MapleItemTexts& texts = Texts(n);
         // An item that came out empty writes nothing; its name is still listed.
         if (texts.shaped.empty())
             return;
         out += "QPLT" + std::to_string(n) + ":=";
         switch (shape.form) {
-        case ItemForm::CURVE:
+        case MapleItemForm::CURVE:
             WriteCurve(shape, n, out);
             break;
-        case ItemForm::SURFACE:
+        case MapleItemForm::SURFACE:
             WriteSurface(shape, n, out);
             break;
-        case ItemForm::ODE:
+        case MapleItemForm::ODE:
             WriteOde(shape, n, out);
             break;
-        case ItemForm::FIELD:
+        case MapleItemForm::FIELD:
             WriteField(shape, n, out);
             break;
-        case ItemForm::TUBE:
+        case MapleItemForm::TUBE:
             WriteTube(shape, n, out);
             break;
-        case ItemForm::FIELD_3D:
+        case MapleItemForm::FIELD_3D:
             WriteField3D(shape, n, out);
             break;
-        case ItemForm::LIST:
+        case MapleItemForm::LIST:
             WriteList(shape, n, out);
             break;
         }
         out += "):";
     }
 
-    void WriteCurve(const Shape& shape, int n, std::string& out) const {
-        const ItemTexts& texts = Texts(n);
-        const std::string first = Trimmed(Name(n, 1));
+    void WriteCurve(const MaplePlotShape& shape, int n, std::string& out) const {
+        const MapleItemTexts& texts = Texts(n);
+        const std::string first = TrimmedPlotText(Name(n, 1));
         const bool listed = texts.brackets > 0 && texts.shaped.find(',') != std::string::npos;
         const bool pointList = listed && first.empty() && shape.pointLists;
         const bool parametric = listed && !first.empty();
@@ -353,7 +322,9 @@ private:
         const bool braces = !shape.bracesOnComma || texts.shaped.find(',') != std::string::npos;
         if (shape.bracesOnComma && braces)
             out += "{";
-        out += pointList ? "[[" + texts.shaped + "]]" : parametric ? "[" + texts.shaped + "," + range + "]" : texts.shaped;
+        out += pointList    ? "[[" + texts.shaped + "]]"
+               : parametric ? "[" + texts.shaped + "," + range + "]"
+                            : texts.shaped;
         if (pointList) {
             out += ")";
         } else {
@@ -375,10 +346,10 @@ private:
             WriteNumpoints(n, out);
     }
 
-    void WriteSurface(const Shape& shape, int n, std::string& out) const {
-        const ItemTexts& texts = Texts(n);
-        const std::string first = Trimmed(Name(n, 1));
-        const std::string second = Trimmed(Name(n, 2));
+    void WriteSurface(const MaplePlotShape& shape, int n, std::string& out) const {
+        const MapleItemTexts& texts = Texts(n);
+        const std::string first = TrimmedPlotText(Name(n, 1));
+        const std::string second = TrimmedPlotText(Name(n, 2));
         const bool pointList = texts.brackets > 0 && first.empty();
         const bool parametric = texts.brackets > 0 && !first.empty();
         const PlotObjectStyle style = m_record.GetItemStyle(n);
@@ -401,8 +372,7 @@ private:
             WriteNumpoints(n, out);
         else
             WriteGrid(n, 2, out);
-        WriteStyleAndShading(n, spaceCurve ? (m_record.IsPointPlot(n) ? "POINT" : "LINE") : SurfaceStyleName(n),
-                             out);
+        WriteStyleAndShading(n, spaceCurve ? (m_record.IsPointPlot(n) ? "POINT" : "LINE") : SurfaceStyleName(n), out);
         if (pointList)
             out += ",connect=true";
         if (pointList || spaceCurve) {
@@ -415,7 +385,7 @@ private:
         }
     }
 
-    void WriteOde(const Shape& shape, int n, std::string& out) const {
+    void WriteOde(const MaplePlotShape& shape, int n, std::string& out) const {
         out += shape.head + Texts(n).expression + "," + Range(0, n);
         WriteNumpoints(n, out);
         out += "," + Colour(n) + LineOption(n);
@@ -423,14 +393,14 @@ private:
             out += ",style=POINT,symbol=" + Symbol(n);
     }
 
-    void WriteField(const Shape& shape, int n, std::string& out) const {
+    void WriteField(const MaplePlotShape& shape, int n, std::string& out) const {
         out += shape.head + Texts(n).expression + "}," + m_prefix + Name(n, 1) + "=" + Range(0, n) + "," + m_prefix +
                Name(n, 2) + "=" + Range(1, n);
         out += "," + Colour(n) + LineOption(n);
         WriteGrid(n, 2, out);
     }
 
-    void WriteTube(const Shape& shape, int n, std::string& out) const {
+    void WriteTube(const MaplePlotShape& shape, int n, std::string& out) const {
         out += shape.head + std::string("[") + Texts(n).expression + "," + m_prefix + Name(n, 1) + "=" + Range(0, n);
         WriteNumpoints(n, out);
         out += ",radius=" + Texts(n).radius;
@@ -439,7 +409,7 @@ private:
         WriteStyleAndShading(n, SurfaceStyleName(n), out);
     }
 
-    void WriteField3D(const Shape& shape, int n, std::string& out) const {
+    void WriteField3D(const MaplePlotShape& shape, int n, std::string& out) const {
         const std::string second = Name(n, 2).empty() ? "y" : Name(n, 2);
         const std::string third = Name(n, 3).empty() ? "z" : Name(n, 3);
         out += shape.head + Texts(n).expression + "}," + m_prefix + Name(n, 1) + "=" + Range(0, n) + "," + m_prefix +
@@ -448,7 +418,7 @@ private:
         WriteStyleAndShading(n, SurfaceStyleName(n), out);
     }
 
-    void WriteList(const Shape& shape, int n, std::string& out) const {
+    void WriteList(const MaplePlotShape& shape, int n, std::string& out) const {
         out += shape.head + Texts(n).expression + ",";
         if (!Range(0, n).empty())
             out += NamedRange(Name(n, 1), Range(0, n));
@@ -469,8 +439,8 @@ private:
                 out += ",";
             const char* name = m_record.GetVarName(axis + 1);
             if (m_record.labelOverrides & (1 << axis))
-                out += Quoted(m_record.GetAxisLabelText(axis).GetString());
-            else if (defaults && name && IsPlainName(name) && !IsGeneratedName(name))
+                out += EngineStringLiteral(m_record.GetAxisLabelText(axis).GetString());
+            else if (defaults && name && IsPlainEngineName(name) && !IsGeneratedVarName(name))
                 out += name;
             else
                 out += "``";
@@ -496,14 +466,14 @@ private:
         if (m_record.tickMode != 1)
             return;
         const auto& counts = m_record.tickCounts;
-        out += axes == 2 ? Format(", tickmarks=[%hd,%hd]", counts[0], counts[1])
-                         : Format(", tickmarks=[%hd,%hd,%hd]", counts[0], counts[1], counts[2]);
+        out += axes == 2 ? PlotFormatted(", tickmarks=[%hd,%hd]", counts[0], counts[1])
+                         : PlotFormatted(", tickmarks=[%hd,%hd,%hd]", counts[0], counts[1], counts[2]);
     }
     static const char* ChoiceText(const std::array<const char*, 6>& texts, int choice) {
         return choice >= 0 && choice < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(choice)] : "";
     }
 
-    void WriteWideOption(WideOption option, std::string& out) const {
+    void WriteWideOption(MapleWideOption option, std::string& out) const {
         const int overrides = m_record.labelOverrides;
         switch (option) {
         case VIEW_2D:
@@ -520,20 +490,20 @@ private:
                 out += ",scaling=CONSTRAINED";
             break;
         case AXES_2D:
-            out += ChoiceText(kAxes2D, m_record.GetViewChoice(PA_AXES_STYLE_2D));
+            out += ChoiceText(kMapleAxes2D, m_record.GetViewChoice(PA_AXES_STYLE_2D));
             break;
         case AXES_3D:
-            out += ChoiceText(kAxes3D, m_record.GetViewChoice(PA_AXES_STYLE_3D));
+            out += ChoiceText(kMapleAxes3D, m_record.GetViewChoice(PA_AXES_STYLE_3D));
             break;
         case ORIENTATION:
-            out += Format(",orientation=[%d,%d]", m_record.theta, m_record.phi);
+            out += PlotFormatted(",orientation=[%d,%d]", m_record.theta, m_record.phi);
             break;
         case LIGHT:
             if (m_record.lighting >= 1 && m_record.lighting <= 4)
-                out += std::string(",ambientlight=[.5,.5,.5],") + kLightSchemes[m_record.lighting];
+                out += std::string(",ambientlight=[.5,.5,.5],") + kMapleLightSchemes[m_record.lighting];
             break;
         case LABELS_2D_NAMED:
-            WriteLabels(2, !Trimmed(Name(1, 1)).empty(), out);
+            WriteLabels(2, !TrimmedPlotText(Name(1, 1)).empty(), out);
             break;
         case LABELS_2D_DEFAULTS:
             WriteLabels(2, true, out);
@@ -570,7 +540,7 @@ private:
         if (count < 1)
             return false;
         const std::string arguments = Texts(1).expression + "," + NamedRange(Name(1, 1), Range(0, 1)) +
-                                      Format(",%d,", count) + (HasColour(1) ? Colour(1) : "color=black") +
+                                      PlotFormatted(",%d,", count) + (HasColour(1) ? Colour(1) : "color=black") +
                                       ",shading=white" + LineOption(1);
         switch (m_record.GetApproxIntBoxType(1)) {
         case 1:
@@ -592,7 +562,7 @@ private:
             WriteLabels(2, false, out);
         } else {
             const char* first = m_record.GetVarName(1);
-            out += std::string(",labels=[`") + (first && IsPlainName(first) ? first : "") + "`,``]";
+            out += std::string(",labels=[`") + (first && IsPlainEngineName(first) ? first : "") + "`,``]";
         }
         WriteView2D(out);
         WriteWideOption(AXESFONT, out);
@@ -603,9 +573,9 @@ private:
     // The conformal plot of the first item over the complex rectangle of its two ranges.
     bool WriteConformal(std::string& out) const {
         const auto bound = [this](int axis, int n, bool high) {
-            return std::string((high ? m_record.GetRangeHighText(axis, n, 16, false)
-                                     : m_record.GetRangeLowText(axis, n, 16, false))
-                                   .GetString());
+            return std::string(
+                (high ? m_record.GetRangeHighText(axis, n, 16, false) : m_record.GetRangeLowText(axis, n, 16, false))
+                    .GetString());
         };
         const auto corner = [&bound](bool high) {
             const std::string real = bound(0, 1, high);
@@ -633,14 +603,14 @@ private:
         WriteGrid(1, 2, out);
         const std::span<const int32_t> perCurve = m_record.GetPtsPerImageCurve(1);
         if (perCurve.size() > 1)
-            out += Format(",numxy=[%d,%d]", perCurve[0], perCurve[1]);
+            out += PlotFormatted(",numxy=[%d,%d]", perCurve[0], perCurve[1]);
         return true;
     }
 
     const CPlotRecord& m_record;
     int m_type;
     std::string m_prefix;
-    std::vector<ItemTexts> m_items;
+    std::vector<MapleItemTexts> m_items;
 };
 
 } // namespace

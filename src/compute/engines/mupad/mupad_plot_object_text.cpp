@@ -1,22 +1,17 @@
 #include "compute/engines/mupad/mupad_plot_object_text.h"
 
+#include "compute/engines/plot_texts.h"
+
 #include <algorithm>
 
 namespace {
 
 // Opening characters at even places, each followed by its partner; a quote opens and closes a text.
-const char kPairs[] = "[](){}\"\"";
-const char kSeparators[] = ",";
-const char kEscape = '\\';
+const char kObjectTextPairs[] = "[](){}\"\"";
+const char kObjectTextSeparators[] = ",";
+const char kObjectTextEscape = '\\';
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-const std::string& Entry(const std::vector<std::string>& list, int i) {
+const std::string& ObjectTextEntry(const std::vector<std::string>& list, int i) {
     static const std::string empty;
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : empty;
 }
@@ -26,16 +21,16 @@ const std::string& Entry(const std::vector<std::string>& list, int i) {
 CMupadPlotObjectText::CMupadPlotObjectText() = default;
 
 const std::string& CMupadPlotObjectText::GetItemVarName(int i) const {
-    return Entry(m_itemVarNames, i);
+    return ObjectTextEntry(m_itemVarNames, i);
 }
 
 const std::string& CMupadPlotObjectText::GetDefaultVarName(int i) const {
-    return Entry(m_defaultVarNames, i);
+    return ObjectTextEntry(m_defaultVarNames, i);
 }
 
 bool CMupadPlotObjectText::ScanList(size_t& position, const std::string& closers, const std::string& separators,
                                     const std::string& pairs, std::vector<std::string>* list) const {
-    const std::string stops = closers + separators + pairs + kEscape;
+    const std::string stops = closers + separators + pairs + kObjectTextEscape;
     std::string current;
     bool ran = false;
     const auto add = [&]() {
@@ -69,7 +64,7 @@ bool CMupadPlotObjectText::ScanList(size_t& position, const std::string& closers
             const size_t after = std::min(inner + 1, m_text.size());
             current += m_text.substr(stop, after - stop);
             position = after;
-        } else if (c == kEscape) {
+        } else if (c == kObjectTextEscape) {
             const size_t after = std::min(stop + 2, m_text.size());
             current += m_text.substr(stop, after - stop);
             position = after;
@@ -88,7 +83,7 @@ bool CMupadPlotObjectText::ScanList(size_t& position, const std::string& closers
 void CMupadPlotObjectText::Clean(std::vector<std::string>& names, bool keepOne) const {
     size_t kept = 0;
     for (size_t i = 0; i < names.size(); ++i) {
-        names[i] = Trimmed(names[i]);
+        names[i] = TrimmedPlotText(names[i]);
         if (!m_prefix.empty() && names[i].compare(0, m_prefix.size(), m_prefix) == 0)
             names[i].erase(0, m_prefix.size());
         if (!names[i].empty())
@@ -111,7 +106,7 @@ bool CMupadPlotObjectText::Parse(const PlotObjectStyle& style, const std::string
     size_t position = quote + 1;
     std::vector<std::string> kind;
     ScanList(position, "\"", "", "", &kind);
-    const std::string pairs = kPairs;
+    const std::string pairs = kObjectTextPairs;
     // The next list: after the next comma, from its opening bracket.
     const auto findList = [&]() {
         const size_t comma = m_text.find(',', position);
@@ -123,11 +118,11 @@ bool CMupadPlotObjectText::Parse(const PlotObjectStyle& style, const std::string
     };
     if (!findList())
         return false;
-    ScanList(position, "]", kSeparators, pairs, &m_itemVarNames);
+    ScanList(position, "]", kObjectTextSeparators, pairs, &m_itemVarNames);
     Clean(m_itemVarNames, false);
     if (!findList())
         return false;
-    bool result = ScanList(position, "]", kSeparators, pairs, &m_defaultVarNames);
+    bool result = ScanList(position, "]", kObjectTextSeparators, pairs, &m_defaultVarNames);
     Clean(m_defaultVarNames, true);
     m_style.parameterCount = static_cast<int>(m_itemVarNames.size());
     m_style.kind = kind.empty() ? PO_UNKNOWN_OBJECT : PlotObjectKindFromName(kind[0].c_str());
@@ -137,8 +132,8 @@ bool CMupadPlotObjectText::Parse(const PlotObjectStyle& style, const std::string
     if (comma != std::string::npos) {
         position = comma + 1;
         std::vector<std::string> extra;
-        result = ScanList(position, "]", kSeparators, pairs, &extra);
-        m_extraText = extra.empty() ? std::string() : Trimmed(extra[0]);
+        result = ScanList(position, "]", kObjectTextSeparators, pairs, &extra);
+        m_extraText = extra.empty() ? std::string() : TrimmedPlotText(extra[0]);
     }
     return result;
 }

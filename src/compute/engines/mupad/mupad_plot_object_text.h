@@ -28,8 +28,8 @@ public:
 private:
     // Scans entries from the position up to a closer, each ended by a separator, into the list (when given).
     // Whether a pass ran.
-    bool ScanList(size_t& position, const std::string& closers, const std::string& separators,
-                  const std::string& pairs, std::vector<std::string>* list) const;
+    bool ScanList(size_t& position, const std::string& closers, const std::string& separators, const std::string& pairs,
+                  std::vector<std::string>* list) const;
     // Trimmed entries without the prefix, those after the last non-empty one dropped; `keepOne` keeps a lone empty
     // entry.
     void Clean(std::vector<std::string>& names, bool keepOne) const;

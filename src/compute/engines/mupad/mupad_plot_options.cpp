@@ -1,7 +1,7 @@
 // Plot attributes as MuPAD options: each attribute's option name and choice words, one value's text for the scene
 // or an object, the attributes not written yet, colours and surface styles.
 #include "compute/engines/mupad/mupad_plot_writer.h"
-
+#include "compute/engines/plot_texts.h"
 #include "plots/plot_choices.h"
 #include "plots/plot_color.h"
 #include "plots/plot_coord_system.h"
@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <cstdio>
 #include <strings.h>
 
 namespace {
@@ -76,82 +74,62 @@ constexpr std::array<MupadOption, 48> kMupadOptions = {{
     {PA_APPROX_INT_BOX_TYPE, "", "|Left|Right|Left|Middle"},
 }};
 
-const MupadOption* FindOption(int id) {
+const MupadOption* FindMupadOption(int id) {
     for (const MupadOption& option : kMupadOptions)
         if (option.id == id)
             return &option;
     return nullptr;
 }
 
-std::string Format(const char* format, auto... values) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
-// A text as a MuPAD string: in double quotes, its quotes and backslashes escaped.
-std::string Quoted(const CCharString& text) {
-    std::string quoted = "\"";
-    for (const char* c = text.GetString(); *c; ++c) {
-        if (*c == '"' || *c == '\\')
-            quoted += '\\';
-        quoted += *c;
-    }
-    return quoted + "\"";
-}
-
-// A document's word for a choice, written only when it is one word: letters and digits.
-int PlainWord(const CPlotValue& value, std::string& text) {
+// A document's word for a choice, written only when it is one plain word.
+int PlainWordText(const CPlotValue& value, std::string& text) {
     CCharString word;
     value.GetText(word);
-    if (word.IsEmpty())
+    if (!IsPlainEngineName(word.GetString()))
         return PWS_BAD_VALUE;
-    for (const char* c = word.GetString(); *c; ++c)
-        if (!std::isalnum(static_cast<unsigned char>(*c)))
-            return PWS_BAD_VALUE;
     text = word.GetString();
     return PWS_OK;
 }
 
-bool IsChoice(const CPlotValue& value) {
+bool IsChoiceValue(const CPlotValue& value) {
     return value.GetKind() == PV_CHOICE;
 }
-bool IsString(const CPlotValue& value) {
+bool IsStringValue(const CPlotValue& value) {
     return value.GetKind() == PV_STRING;
 }
 
 // The value's choice text, or for a string value its word.
-int ChoiceOrWord(const CPlotValue& value, std::string& text) {
-    if (IsChoice(value) && !value.GetChoices().empty())
+int ChoiceOrWordText(const CPlotValue& value, std::string& text) {
+    if (IsChoiceValue(value) && !value.GetChoices().empty())
         return CMupadPlotWriter::GetChoiceText(value.GetAttribute(), value.GetChoices()[0], text);
-    return IsString(value) ? PlainWord(value, text) : PWS_BAD_VALUE;
+    return IsStringValue(value) ? PlainWordText(value, text) : PWS_BAD_VALUE;
 }
 
 // "%d" of six times an integer or choice: the program's widths in the engine's units.
-int SixTimes(const CPlotValue& value, std::string& text) {
-    if ((value.GetKind() != PV_INTEGER && !IsChoice(value)) || value.GetIntegers().empty())
+int SixTimesText(const CPlotValue& value, std::string& text) {
+    if ((value.GetKind() != PV_INTEGER && !IsChoiceValue(value)) || value.GetIntegers().empty())
         return PWS_BAD_VALUE;
-    text = Format("%d", 6 * value.GetIntegers()[0]);
+    text = PlotFormatted("%d", 6 * value.GetIntegers()[0]);
     return PWS_OK;
 }
 
-int Integer(const CPlotValue& value, std::string& text) {
+int IntegerValueText(const CPlotValue& value, std::string& text) {
     if (value.GetKind() != PV_INTEGER || value.GetIntegers().empty())
         return PWS_BAD_VALUE;
-    text = Format("%d", value.GetIntegers()[0]);
+    text = PlotFormatted("%d", value.GetIntegers()[0]);
     return PWS_OK;
 }
 
-int TitleText(const CPlotValue& value, std::string& text) {
+int StringValueText(const CPlotValue& value, std::string& text) {
     CCharString title;
-    if (!IsString(value) || !value.GetText(title))
-        return IsChoice(value) ? ChoiceOrWord(value, text) : PWS_BAD_VALUE;
-    text = Quoted(title);
+    if (!IsStringValue(value) || !value.GetText(title))
+        return IsChoiceValue(value) ? ChoiceOrWordText(value, text) : PWS_BAD_VALUE;
+    text = EngineStringLiteral(title.GetString());
     return PWS_OK;
 }
 
 // "[a,b]" or "[a,b,c]" of the first integers, each at least 1.
-int Ticks(const CPlotValue& value, size_t count, std::string& text) {
+int TicksText(const CPlotValue& value, size_t count, std::string& text) {
     const std::span<const int32_t> values = value.GetIntegers();
     if (value.GetKind() != PV_INTEGER || values.size() < count)
         return PWS_BAD_VALUE;
@@ -162,29 +140,30 @@ int Ticks(const CPlotValue& value, size_t count, std::string& text) {
     return PWS_OK;
 }
 
-int Strings(const CPlotValue& value, int dimension, std::string& text) {
+int StringListText(const CPlotValue& value, int dimension, std::string& text) {
     const std::span<const CCharString> strings = value.GetStrings();
-    if (!IsString(value) || static_cast<int>(strings.size()) != dimension)
+    if (!IsStringValue(value) || static_cast<int>(strings.size()) != dimension)
         return PWS_BAD_VALUE;
     text = "[";
     for (size_t k = 0; k < strings.size(); ++k)
-        text += (k ? "," : "") + Quoted(strings[k]);
+        text += (k ? "," : "") + EngineStringLiteral(strings[k].GetString());
     text += "]";
     return PWS_OK;
 }
 
-int Reals(const CPlotValue& value, size_t count, std::string& text) {
+int RealsText(const CPlotValue& value, size_t count, std::string& text) {
     const std::span<const double> reals = value.GetReals();
     if (reals.size() < count)
         return PWS_BAD_VALUE;
-    text = count == 2 ? Format("[%g,%g]", reals[0], reals[1]) : Format("[%g,%g,%g]", reals[0], reals[1], reals[2]);
+    text = count == 2 ? PlotFormatted("[%g,%g]", reals[0], reals[1])
+                      : PlotFormatted("[%g,%g,%g]", reals[0], reals[1], reals[2]);
     return PWS_OK;
 }
 
 // One to three choices' words in brackets; 2D takes two, 3D three.
-int Scalings(const CPlotValue& value, size_t count, std::string& text) {
+int ScalingsText(const CPlotValue& value, size_t count, std::string& text) {
     const std::span<const int32_t> choices = value.GetChoices();
-    if (!IsChoice(value) || choices.empty())
+    if (!IsChoiceValue(value) || choices.empty())
         return PWS_BAD_VALUE;
     std::vector<std::string> words(count);
     for (size_t k = 0; k < std::min<size_t>(choices.size(), 3); ++k) {
@@ -200,7 +179,7 @@ int Scalings(const CPlotValue& value, size_t count, std::string& text) {
 }
 
 // "[n]" to "[n,m,k]" of the item's first grid-count integers; nothing for an item without parameters.
-int GridIntegers(const CPlotValue& value, int count, std::string& text) {
+int GridText(const CPlotValue& value, int count, std::string& text) {
     const std::span<const int32_t> values = value.GetIntegers();
     if (static_cast<int>(values.size()) < count || count > 3)
         return PWS_BAD_VALUE;
@@ -213,7 +192,7 @@ int GridIntegers(const CPlotValue& value, int count, std::string& text) {
 }
 
 // The option for a made value text: nothing and PWS_EMPTY when either is empty.
-int AppendOption(int status, int id, const std::string& text, std::string& out) {
+int AppendMupadOption(int status, int id, const std::string& text, std::string& out) {
     if (!IsWriteSuccess(status))
         return status;
     const char* name = MupadOptionName(id);
@@ -225,7 +204,7 @@ int AppendOption(int status, int id, const std::string& text, std::string& out) 
 
 // The remaining attributes of a map, each once, separated by ", ".
 template <typename FormatOne>
-int WriteRemaining(CPlotAttributeMap& map, std::vector<int>& written, std::string& out, FormatOne format) {
+int WriteRemainingOptions(CPlotAttributeMap& map, std::vector<int>& written, std::string& out, FormatOne format) {
     bool wroteOne = false;
     for (const auto& [id, value] : map) {
         if (std::find(written.begin(), written.end(), id) != written.end())
@@ -246,12 +225,12 @@ int WriteRemaining(CPlotAttributeMap& map, std::vector<int>& written, std::strin
 } // namespace
 
 const char* MupadOptionName(int id) {
-    const MupadOption* option = FindOption(id);
+    const MupadOption* option = FindMupadOption(id);
     return option ? option->name : "";
 }
 
 int CMupadPlotWriter::GetChoiceText(int id, int choice, std::string& out) {
-    const MupadOption* option = FindOption(id);
+    const MupadOption* option = FindMupadOption(id);
     out = PlotChoiceItem(choice, option ? option->choices : "").GetString();
     return out.empty() ? PWS_BAD_VALUE : PWS_OK;
 }
@@ -261,9 +240,9 @@ int CMupadPlotWriter::SceneValueText(const CPlotValue& value, const CPlotSpec& s
     std::string word;
     switch (id) {
     case PA_SCENE_TITLE:
-        return TitleText(value, text);
+        return StringValueText(value, text);
     case PA_SCENE_TITLE_POSITION:
-        return IsChoice(value) ? ChoiceOrWord(value, text) : PWS_BAD_VALUE;
+        return IsChoiceValue(value) ? ChoiceOrWordText(value, text) : PWS_BAD_VALUE;
     case PA_AXES_LABELING:
     case PA_AXES_ARROWS_2D:
     case PA_AXES_ARROWS_3D: {
@@ -274,21 +253,21 @@ int CMupadPlotWriter::SceneValueText(const CPlotValue& value, const CPlotSpec& s
     }
     case PA_AXIS_FONT_FAMILY:
     case PA_FONT_FAMILY:
-        return TitleText(value, text);
+        return StringValueText(value, text);
     case PA_AXIS_FONT_SIZE:
     case PA_FONT_SIZE:
-        return Integer(value, text);
+        return IntegerValueText(value, text);
     case PA_AXIS_FONT_STYLE:
     case PA_FONT_STYLE:
     case PA_POINT_STYLE:
     case PA_LINE_STYLE:
-        return ChoiceOrWord(value, text);
+        return ChoiceOrWordText(value, text);
     case PA_DRAWING_COLOR:
     case PA_BACKGROUND_COLOR:
         return value.GetKind() == PV_COLOR ? FormatColor(text, value, spec) : PWS_BAD_VALUE;
     case PA_POINT_WIDTH:
     case PA_LINE_WIDTH:
-        return SixTimes(value, text);
+        return SixTimesText(value, text);
     case PA_DISCONT_BEHAVIOR:
         if (value.GetKind() != PV_INTEGER || value.GetIntegers().empty())
             return PWS_BAD_VALUE;
@@ -298,13 +277,13 @@ int CMupadPlotWriter::SceneValueText(const CPlotValue& value, const CPlotSpec& s
             return PWS_BAD_VALUE;
         return GetChoiceText(id, !value.GetFlags().empty() && value.GetFlags()[0] ? 1 : 0, text);
     case PA_VIEW_2D: {
-        if (IsChoice(value))
+        if (IsChoiceValue(value))
             return GetChoiceText(id, 0, text);
         if (value.GetKind() != PV_RANGE)
             return PWS_BAD_VALUE;
         text = "[";
         for (const CDecimalRange& range : value.GetRanges())
-            text += (text.size() > 1 ? "," : "") + Format("%g,%g", range.GetLowDouble(), range.GetHighDouble());
+            text += (text.size() > 1 ? "," : "") + PlotFormatted("%g,%g", range.GetLowDouble(), range.GetHighDouble());
         text += "]";
         return PWS_OK;
     }
@@ -312,29 +291,29 @@ int CMupadPlotWriter::SceneValueText(const CPlotValue& value, const CPlotSpec& s
         return GetChoiceText(id, 0, text);
     case PA_AXES_STYLE_2D:
     case PA_AXES_STYLE_3D:
-        return IsChoice(value) ? ChoiceOrWord(value, text) : PWS_BAD_VALUE;
+        return IsChoiceValue(value) ? ChoiceOrWordText(value, text) : PWS_BAD_VALUE;
     case PA_NUM_AXES_TICKS_2D:
-        return Ticks(value, 2, text);
+        return TicksText(value, 2, text);
     case PA_NUM_AXES_TICKS_3D:
-        return Ticks(value, 3, text);
+        return TicksText(value, 3, text);
     case PA_AXES_LABEL_STRINGS_2D:
     case PA_AXES_LABEL_STRINGS_3D:
-        return Strings(value, spec.GetDimension(), text);
+        return StringListText(value, spec.GetDimension(), text);
     case PA_AXES_ORIGIN_2D:
-        return Reals(value, 2, text);
+        return RealsText(value, 2, text);
     case PA_AXES_ORIGIN_3D:
-        return Reals(value, 3, text);
+        return RealsText(value, 3, text);
     case PA_AXIS_SCALING_2D:
-        return Scalings(value, 2, text);
+        return ScalingsText(value, 2, text);
     case PA_AXIS_SCALING_3D:
-        return Scalings(value, 3, text);
+        return ScalingsText(value, 3, text);
     case PA_CAMERA_POSITION_3D: {
-        if (IsChoice(value))
-            return ChoiceOrWord(value, text);
+        if (IsChoiceValue(value))
+            return ChoiceOrWordText(value, text);
         if (value.GetKind() != PV_CAMERA || value.GetCameras().empty())
             return PWS_BAD_VALUE;
         const PlotPoint point = GetPointInCartesian(value.GetCameras()[0]);
-        text = Format("[%g,%g,%g]", point[0], point[1], point[2]);
+        text = PlotFormatted("[%g,%g,%g]", point[0], point[1], point[2]);
         return PWS_OK;
     }
     case PA_OBJECT_TITLE:
@@ -358,7 +337,7 @@ int CMupadPlotWriter::SceneValueText(const CPlotValue& value, const CPlotSpec& s
 int CMupadPlotWriter::FormatSceneAttribute(std::string& out, const CPlotValue& value, const CPlotSpec& spec) const {
     std::string text;
     const int status = SceneValueText(value, spec, text);
-    return AppendOption(status, value.GetAttribute(), text, out);
+    return AppendMupadOption(status, value.GetAttribute(), text, out);
 }
 
 int CMupadPlotWriter::ObjectValueText(const CPlotValue& value, const CPlotSpec& spec, int item,
@@ -367,18 +346,18 @@ int CMupadPlotWriter::ObjectValueText(const CPlotValue& value, const CPlotSpec& 
     switch (id) {
     case PA_OBJECT_TITLE:
     case PA_FONT_FAMILY:
-        return TitleText(value, text);
+        return StringValueText(value, text);
     case PA_FONT_SIZE:
-        return Integer(value, text);
+        return IntegerValueText(value, text);
     case PA_FONT_STYLE:
     case PA_POINT_STYLE:
     case PA_LINE_STYLE:
-        return ChoiceOrWord(value, text);
+        return ChoiceOrWordText(value, text);
     case PA_POINT_WIDTH:
     case PA_LINE_WIDTH:
-        return SixTimes(value, text);
+        return SixTimesText(value, text);
     case PA_OBJECT_TITLE_POSITION:
-        return IsChoice(value) ? ChoiceOrWord(value, text) : PWS_BAD_VALUE;
+        return IsChoiceValue(value) ? ChoiceOrWordText(value, text) : PWS_BAD_VALUE;
     case PA_COORDINATE_SYSTEM: {
         const CPlotCoordSystem* system = value.GetCoordSystem();
         if (!system)
@@ -393,10 +372,10 @@ int CMupadPlotWriter::ObjectValueText(const CPlotValue& value, const CPlotSpec& 
     case PA_SMOOTHNESS_3D: {
         const PlotObjectStyle& style = spec.GetItemStyle(item);
         const int extra = id == PA_GRID_SIZE_3D && style.kind == PO_CURVI_LINEAR ? 1 : 0;
-        return GridIntegers(value, spec.GetGridCount(item) + extra, text);
+        return GridText(value, spec.GetGridCount(item) + extra, text);
     }
     case PA_CURVE_STYLE: {
-        if (!IsChoice(value) || value.GetChoices().empty())
+        if (!IsChoiceValue(value) || value.GetChoices().empty())
             return PWS_BAD_VALUE;
         std::string word;
         const int status = GetChoiceText(id, value.GetChoices()[0], word);
@@ -404,7 +383,7 @@ int CMupadPlotWriter::ObjectValueText(const CPlotValue& value, const CPlotSpec& 
         return status;
     }
     case PA_SURFACE_COLOR:
-        if (IsChoice(value) && !value.GetChoices().empty())
+        if (IsChoiceValue(value) && !value.GetChoices().empty())
             return GetChoiceText(id, value.GetChoices()[0], text);
         return value.GetKind() == PV_COLOR ? FormatColor(text, value, spec) : PWS_BAD_VALUE;
     case PA_DRAWING_COLOR:
@@ -412,7 +391,7 @@ int CMupadPlotWriter::ObjectValueText(const CPlotValue& value, const CPlotSpec& 
     case PA_CURVE_COLOR:
         return value.GetKind() == PV_COLOR ? FormatColor(text, value, spec) : PWS_BAD_VALUE;
     case PA_SURFACE_STYLE:
-        return IsChoice(value) ? SurfaceStyleText(value, spec, item, text) : PWS_BAD_VALUE;
+        return IsChoiceValue(value) ? SurfaceStyleText(value, spec, item, text) : PWS_BAD_VALUE;
     case PA_NUM_APPROX_INT_BOXES:
     case PA_APPROX_INT_BOX_TYPE:
     case PA_RANGE_2D:
@@ -429,14 +408,14 @@ int CMupadPlotWriter::FormatObjectAttribute(std::string& out, const CPlotValue& 
                                             int item) const {
     std::string text;
     const int status = ObjectValueText(value, spec, item, text);
-    return AppendOption(status, value.GetAttribute(), text, out);
+    return AppendMupadOption(status, value.GetAttribute(), text, out);
 }
 
 int CMupadPlotWriter::SurfaceStyleText(const CPlotValue& value, const CPlotSpec& spec, int item,
                                        std::string& text) const {
     std::string style;
-    int status = value.GetChoices().empty() ? PWS_BAD_VALUE
-                                            : GetChoiceText(PA_SURFACE_STYLE, value.GetChoices()[0], style);
+    int status =
+        value.GetChoices().empty() ? PWS_BAD_VALUE : GetChoiceText(PA_SURFACE_STYLE, value.GetChoices()[0], style);
     if (!IsWriteSuccess(status))
         return status;
     std::string mesh;
@@ -460,19 +439,17 @@ int CMupadPlotWriter::SurfaceStyleText(const CPlotValue& value, const CPlotSpec&
 }
 
 int CMupadPlotWriter::WriteRemainingSceneAttributes(std::string& out, CPlotSpec& spec) {
-    return WriteRemaining(spec.SceneAttributes(), spec.WrittenSceneIds(), out,
-                          [&](std::string& text, const CPlotValue& value) {
-                              return FormatSceneAttribute(text, value, spec);
-                          });
+    return WriteRemainingOptions(
+        spec.SceneAttributes(), spec.WrittenSceneIds(), out,
+        [&](std::string& text, const CPlotValue& value) { return FormatSceneAttribute(text, value, spec); });
 }
 
 int CMupadPlotWriter::WriteRemainingObjectAttributes(std::string& out, CPlotSpec& spec, int item) {
     if (item < 0 || item >= spec.GetItemCount())
         return PWS_BAD_INDEX;
-    return WriteRemaining(spec.ItemAttributes(item), spec.WrittenItemIds(item), out,
-                          [&](std::string& text, const CPlotValue& value) {
-                              return FormatObjectAttribute(text, value, spec, item);
-                          });
+    return WriteRemainingOptions(
+        spec.ItemAttributes(item), spec.WrittenItemIds(item), out,
+        [&](std::string& text, const CPlotValue& value) { return FormatObjectAttribute(text, value, spec, item); });
 }
 
 int CMupadPlotWriter::WriteSceneAttribute(int id, std::string& out, CPlotSpec& spec) {
@@ -508,9 +485,10 @@ int CMupadPlotWriter::FormatColor(std::string& out, const CPlotValue& value, con
     uint32_t second = 0;
     const bool hasFirst = color->GetEntryRGB(first, 0);
     const bool hasSecond = color->GetEntryRGB(second, 1);
-    const char* word = scheme == PCS_LINEAR ? "Height" : scheme == PCS_MONOCHROME ? "Monochrome"
-                       : scheme == PCS_RAINBOW  ? "Rainbow"
-                                                : "Flat";
+    const char* word = scheme == PCS_LINEAR       ? "Height"
+                       : scheme == PCS_MONOCHROME ? "Monochrome"
+                       : scheme == PCS_RAINBOW    ? "Rainbow"
+                                                  : "Flat";
     std::string c0;
     FormatRGB(c0, first);
     if (scheme != PCS_FLAT && scheme != PCS_POLYNOMIAL && hasFirst && hasSecond) {
@@ -538,7 +516,7 @@ int CMupadPlotWriter::FormatRGB(std::string& out, uint32_t rgb) {
     double green = 0;
     double blue = 0;
     RGBToComponents(rgb, red, green, blue);
-    out += Format("%g,%g,%g", static_cast<double>(static_cast<float>(red)), static_cast<double>(static_cast<float>(green)),
-                  static_cast<double>(static_cast<float>(blue)));
+    out += PlotFormatted("%g,%g,%g", static_cast<double>(static_cast<float>(red)),
+                         static_cast<double>(static_cast<float>(green)), static_cast<double>(static_cast<float>(blue)));
     return PWS_OK;
 }

@@ -1,26 +1,20 @@
 // The MuPAD plot templates and the field writers that fill them.
 #include "compute/engines/mupad/mupad_plot_writer.h"
 
+#include "compute/engines/plot_texts.h"
 #include "foundation/decimal_range.h"
 #include "plots/plot_attribute_table.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 
 #include <array>
-#include <cstdio>
 #include <vector>
 
 namespace {
 
-std::string Format(const char* format, auto... values) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 // The scene's command of every plot type that has one; the box plots' command, and none for implicit 3D plots.
-const char kSceneTemplate[] = "KZRplot(%s,%s,%s); | dimension | sceneAttributeList | objectList";
-const char kBoxesTemplate[] =
+const char kMupadSceneTemplate[] = "KZRplot(%s,%s,%s); | dimension | sceneAttributeList | objectList";
+const char kMupadBoxesTemplate[] =
     "riemannPlot := Plot::riemann(%s,%s,%s,%s): (riemannPlot[1])::Title := \"\": (riemannPlot[1])::Color := [%s]: "
     "(riemannPlot[2])::Color := [0.0,0.0,0.0]: (riemannPlot[3])::Color := [0.99,0.99,0.99]: "
     "Plot::show(riemannPlot); | fncExpression | paramAltRange1 | approxIntNumBoxes | approxIntBoxType | "
@@ -28,7 +22,7 @@ const char kBoxesTemplate[] =
 
 // An object template: the object kind, what of the style it takes (a parameter count, an image dimension or a
 // gradient flag, -1 for any), the template and its status. A kind whose rows all fail to match has `missing`.
-struct ObjectTemplate {
+struct MupadObjectTemplate {
     int kind;
     int parameters;
     int dimension;
@@ -37,14 +31,14 @@ struct ObjectTemplate {
     int status;
 };
 
-const ObjectTemplate kObjectTemplates[] = {
+const MupadObjectTemplate kMupadObjectTemplates[] = {
     {PO_EXPLICIT_LIST, -1, -1, -1, "[Mode = explicitList, %s, %s] | primitiveList  | objectAttributeList", PWS_OK},
     {PO_FUNCTION_GRAPH, 1, -1, -1,
      "[Mode = Curve, [%s,%s], %s, %s] | paramList | fncExpression | paramRangeList | objectAttributeList", PWS_OK},
     {PO_FUNCTION_GRAPH, 2, -1, -1,
      "[Mode = Surface, [%s,%s], %s, %s] | paramList | fncExpression | paramRangeList | objectAttributeList", PWS_OK},
-    {PO_FUNCTION_IMAGE, 1, -1, -1, "[Mode = Curve, %s, %s, %s] | fncExpressionList | paramRangeList | objectAttributeList",
-     PWS_OK},
+    {PO_FUNCTION_IMAGE, 1, -1, -1,
+     "[Mode = Curve, %s, %s, %s] | fncExpressionList | paramRangeList | objectAttributeList", PWS_OK},
     {PO_FUNCTION_IMAGE, 2, -1, -1,
      "[Mode = Surface, %s, %s, %s] | fncExpressionList | paramRangeList | objectAttributeList", PWS_OK},
     {PO_COMPLEX_IMAGE, 1, -1, -1,
@@ -88,7 +82,7 @@ int MissingTemplateStatus(int kind) {
     }
 }
 
-bool Matches(int wanted, int actual) {
+bool StyleMatches(int wanted, int actual) {
     return wanted == -1 || wanted == actual;
 }
 
@@ -110,12 +104,12 @@ bool IsOneItemField(int id) {
 }
 
 // The element a list field is made of, and the relation set of a root form.
-struct ListField {
+struct MupadListField {
     int id;
     int element;
     bool perParameter; // one element per parameter, else per expression
 };
-const ListField kListFields[] = {
+const MupadListField kMupadListFields[] = {
     {PTF_FNC_EXPRESSION_LIST, PTF_FNC_EXPRESSION, false},
     {PTF_FNC_PROC_EXPRESSION_LIST, PTF_FNC_PROC_EXPRESSION, false},
     {PTF_EQUALITY_LIST, PTF_EQUALITY_EXPR, false},
@@ -128,8 +122,8 @@ const ListField kListFields[] = {
     {PTF_PARAM_ALT_RANGE_LIST, PTF_PARAM_ALT_RANGE, true},
 };
 
-const char kEquation[] = "=";
-const char kInequality[] = "<=>";
+const char kRootEquation[] = "=";
+const char kRootInequality[] = "<=>";
 
 } // namespace
 
@@ -139,13 +133,13 @@ int CMupadPlotWriter::GetSceneTemplate(std::string& text, const CPlotSpec& spec)
         return PWS_OK;
     const int type = record->GetPlotType();
     if (type >= PT_BOXES_LEFT && type <= PT_BOXES_RIGHT) {
-        text = kBoxesTemplate;
+        text = kMupadBoxesTemplate;
         return PWS_OK;
     }
     if (type == PT_IMPLICIT_3D)
         return PWS_NOT_AVAILABLE;
     if (type >= PT_NONE && type <= PT_PARAMETRIC_SURFACE) {
-        text = kSceneTemplate;
+        text = kMupadSceneTemplate;
         return type == PT_TUBE ? PWS_OK_SPECIAL : PWS_OK;
     }
     return PWS_OK;
@@ -155,9 +149,9 @@ int CMupadPlotWriter::GetObjectTemplate(std::string& text, const CPlotSpec& spec
     if (item < 0 || item >= spec.GetItemCount())
         return PWS_BAD_INDEX;
     const PlotObjectStyle& style = spec.GetItemStyle(item);
-    for (const ObjectTemplate& row : kObjectTemplates) {
-        if (row.kind == style.kind && Matches(row.parameters, style.parameterCount) &&
-            Matches(row.dimension, style.dimension) && Matches(row.gradient, style.gradient != 0 ? 1 : 0)) {
+    for (const MupadObjectTemplate& row : kMupadObjectTemplates) {
+        if (row.kind == style.kind && StyleMatches(row.parameters, style.parameterCount) &&
+            StyleMatches(row.dimension, style.dimension) && StyleMatches(row.gradient, style.gradient != 0 ? 1 : 0)) {
             text = row.text;
             return row.status;
         }
@@ -179,7 +173,7 @@ int CMupadPlotWriter::WriteObjectFieldByName(const std::string& name, std::strin
 
 int CMupadPlotWriter::WriteSceneField(int id, std::string& out, CPlotSpec& spec) {
     if (id == PTF_DIMENSION) {
-        out += Format("Dimension = %d", spec.GetDimension());
+        out += PlotFormatted("Dimension = %d", spec.GetDimension());
         return PWS_OK;
     }
     if (id == PTF_SCENE_ATTRIBUTE_LIST)
@@ -222,8 +216,8 @@ int CMupadPlotWriter::WriteList(int element, int count, std::string& out, CPlotS
     return status;
 }
 
-int CMupadPlotWriter::WriteProcedureForm(int status, const std::string& expression, std::string& out,
-                                         CPlotSpec& spec, int item) {
+int CMupadPlotWriter::WriteProcedureForm(int status, const std::string& expression, std::string& out, CPlotSpec& spec,
+                                         int item) {
     if (!IsWriteSuccess(status))
         return status;
     std::string parameters;
@@ -237,10 +231,9 @@ int CMupadPlotWriter::WriteObjectField(int id, std::string& out, CPlotSpec& spec
     if (item < 0 || item >= spec.GetItemCount())
         return PWS_BAD_INDEX;
     const PlotObjectStyle& style = spec.GetItemStyle(item);
-    for (const ListField& list : kListFields)
+    for (const MupadListField& list : kMupadListFields)
         if (list.id == id)
-            return WriteList(list.element, list.perParameter ? style.parameterCount : style.tubeCount, out, spec,
-                             item);
+            return WriteList(list.element, list.perParameter ? style.parameterCount : style.tubeCount, out, spec, item);
     std::string expression;
     int status = PWS_OK;
     switch (id) {
@@ -270,7 +263,7 @@ int CMupadPlotWriter::WriteObjectField(int id, std::string& out, CPlotSpec& spec
         const bool equation = id == PTF_ROOT_FORM_EQUALITY_EXPR || id == PTF_ROOT_PROC_FORM_EQUALITY_EXPR;
         status = spec.GetItemExpression(expression, item, 0);
         if (IsWriteSuccess(status))
-            MakeRootForm(expression, equation ? kEquation : kInequality);
+            MakeRootForm(expression, equation ? kRootEquation : kRootInequality);
         if (id == PTF_ROOT_FORM_EQUALITY_EXPR || id == PTF_ROOT_FORM_INEQUALITY_EXPR) {
             if (IsWriteSuccess(status))
                 out += expression;
@@ -309,7 +302,7 @@ int CMupadPlotWriter::WriteObjectField(int id, std::string& out, CPlotSpec& spec
         const int value = found->second.GetIntegers()[0];
         if (type)
             return GetChoiceText(PA_APPROX_INT_BOX_TYPE, value, out);
-        out += Format("%d", value);
+        out += PlotFormatted("%d", value);
         return PWS_OK;
     }
     case PTF_RGB_PRIMARY_COLOR:
@@ -322,7 +315,7 @@ int CMupadPlotWriter::WriteObjectField(int id, std::string& out, CPlotSpec& spec
         if (entries < 1)
             return PWS_BAD_VALUE;
         const size_t k = id == PTF_RGB_SECONDARY_COLOR && entries > 1 ? 1 : 0;
-        out += Format("%g,%g,%g", red[k], green[k], blue[k]);
+        out += PlotFormatted("%g,%g,%g", red[k], green[k], blue[k]);
         return PWS_OK;
     }
     default:
@@ -348,7 +341,7 @@ int CMupadPlotWriter::WriteListElement(int element, std::string& out, CPlotSpec&
         const int status = spec.GetItemExpression(expression, item, index);
         if (!IsWriteSuccess(status))
             return status;
-        MakeRootForm(expression, element == PTF_ROOT_FORM_EQUALITY_EXPR ? kEquation : kInequality);
+        MakeRootForm(expression, element == PTF_ROOT_FORM_EQUALITY_EXPR ? kRootEquation : kRootInequality);
         out += expression;
         return PWS_OK;
     }
@@ -362,8 +355,8 @@ int CMupadPlotWriter::WriteListElement(int element, std::string& out, CPlotSpec&
         if (index < 0 || index >= 3 || !range(index, found))
             return PWS_ABSENT;
         const char* format = element == PTF_PARAM_RANGE ? "%s%s = [%g,%g]" : "%s%s=%g..%g";
-        out += Format(format, prefix.c_str(), name(index + 1).c_str(), found.GetLow().ToDouble(),
-                      found.GetHigh().ToDouble());
+        out += PlotFormatted(format, prefix.c_str(), name(index + 1).c_str(), found.GetLow().ToDouble(),
+                             found.GetHigh().ToDouble());
         return PWS_OK;
     }
     case PTF_COMPLEX_PARAM_RANGE1: {
@@ -371,8 +364,8 @@ int CMupadPlotWriter::WriteListElement(int element, std::string& out, CPlotSpec&
         CDecimalRange imaginary;
         if (!range(0, real) || !range(1, imaginary))
             return PWS_ABSENT;
-        out += Format("%s%s = [%g+(%g)*I,%g+(%g)*I]", prefix.c_str(), name(1).c_str(), real.GetLow().ToDouble(),
-                      imaginary.GetLow().ToDouble(), real.GetHigh().ToDouble(), imaginary.GetHigh().ToDouble());
+        out += PlotFormatted("%s%s = [%g+(%g)*I,%g+(%g)*I]", prefix.c_str(), name(1).c_str(), real.GetLow().ToDouble(),
+                             imaginary.GetLow().ToDouble(), real.GetHigh().ToDouble(), imaginary.GetHigh().ToDouble());
         return PWS_OK;
     }
     case PTF_FNC_EXPRESSION_LIST:

@@ -1,17 +1,19 @@
 #include "compute/engines/mupad/plot_command_writer.h"
 
+#include "compute/engines/plot_texts.h"
+
 #include <array>
 #include <strings.h>
 #include <vector>
 
 namespace {
 
-struct FieldName {
+struct PlotFieldName {
     int id;
     const char* name;
 };
 
-constexpr std::array<FieldName, 45> kFieldNames = {{
+constexpr std::array<PlotFieldName, 45> kPlotFieldNames = {{
     {PTF_DIMENSION, "dimension"},
     {PTF_FNC_EXPRESSION, "fncExpression"},
     {PTF_FNC_PROC_EXPRESSION, "fncProcExpression"},
@@ -59,20 +61,14 @@ constexpr std::array<FieldName, 45> kFieldNames = {{
     {PTF_RGB_SECONDARY_COLOR, "rgbSecondaryColor"},
 }};
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // The template's parts between its bars, trimmed; a bar at the very end opens no part.
-std::vector<std::string> Parts(const std::string& text) {
+std::vector<std::string> TemplateParts(const std::string& text) {
     std::vector<std::string> parts;
     size_t start = 0;
     while (start < text.size()) {
         const size_t bar = text.find('|', start);
-        parts.push_back(Trimmed(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+        parts.push_back(
+            TrimmedPlotText(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
         if (bar == std::string::npos)
             break;
         start = bar + 1;
@@ -81,7 +77,7 @@ std::vector<std::string> Parts(const std::string& text) {
 }
 
 // The format with its "%s" places filled in order ("%%" is one '%'); a place without an argument stays empty.
-std::string Filled(const std::string& format, const std::vector<std::string>& arguments) {
+std::string FilledTemplate(const std::string& format, const std::vector<std::string>& arguments) {
     std::string result;
     size_t next = 0;
     for (size_t i = 0; i < format.size(); ++i) {
@@ -103,7 +99,7 @@ std::string Filled(const std::string& format, const std::vector<std::string>& ar
 } // namespace
 
 int FindPlotFieldId(const char* name) {
-    for (const FieldName& field : kFieldNames)
+    for (const PlotFieldName& field : kPlotFieldNames)
         if (name && strcasecmp(field.name, name) == 0)
             return field.id;
     return PTF_UNKNOWN;
@@ -111,7 +107,7 @@ int FindPlotFieldId(const char* name) {
 
 template <typename Resolve>
 int CPlotCommandWriter::Expand(const std::string& text, const char* deferred, std::string& result, Resolve resolve) {
-    const std::vector<std::string> parts = Parts(text);
+    const std::vector<std::string> parts = TemplateParts(text);
     if (parts.empty())
         return PWS_NOT_AVAILABLE;
     std::vector<std::string> arguments(parts.size() - 1);
@@ -131,7 +127,7 @@ int CPlotCommandWriter::Expand(const std::string& text, const char* deferred, st
     }
     if (deferredPart != 0)
         fill(deferredPart);
-    result = Filled(parts[0], arguments);
+    result = FilledTemplate(parts[0], arguments);
     return PWS_OK;
 }
 

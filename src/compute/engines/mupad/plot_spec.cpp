@@ -8,14 +8,14 @@
 namespace {
 
 // The NUL-terminated text at the position and the position after it; the rest of the buffer when no NUL ends it.
-std::string_view TextAt(std::string_view bytes, uint32_t& position) {
+std::string_view SpecTextAt(std::string_view bytes, uint32_t& position) {
     const size_t end = std::min(bytes.find('\0', position), bytes.size());
     const std::string_view text = bytes.substr(position, end - position);
     position = static_cast<uint32_t>(std::min(end + 1, bytes.size()));
     return text;
 }
 
-std::string_view Bytes(const CByteBuffer* buffer) {
+std::string_view SpecBytes(const CByteBuffer* buffer) {
     return buffer && buffer->GetData()
                ? std::string_view(reinterpret_cast<const char*>(buffer->GetData()), buffer->GetLength())
                : std::string_view();
@@ -35,7 +35,7 @@ CPlotSpec::CPlotSpec(const CPlotRecord* record, const CByteBuffer* expressions, 
     ids.clear();
     record->ItemAttributeIdsOf(0, ids);
     record->CollectSceneAttributes(ids, defaults);
-    const std::string_view bytes = Bytes(expressions);
+    const std::string_view bytes = SpecBytes(expressions);
     uint32_t position = 0;
     m_items.resize(static_cast<size_t>(m_itemCount));
     for (int i = 0; i < m_itemCount; ++i) {
@@ -48,7 +48,7 @@ CPlotSpec::CPlotSpec(const CPlotRecord* record, const CByteBuffer* expressions, 
         record->ItemAttributeIdsOf(i + 1, ids);
         record->CollectItemAttributes(i + 1, ids, item.attributes);
         for (int j = 0; j < item.style.tubeCount && position < bytes.size(); ++j)
-            TextAt(bytes, position);
+            SpecTextAt(bytes, position);
     }
 }
 
@@ -56,7 +56,7 @@ int CPlotSpec::GetItemExpression(std::string& out, int item, int j) const {
     if (item < 0 || item >= m_itemCount)
         return PWS_BAD_INDEX;
     const Item& entry = m_items[static_cast<size_t>(item)];
-    const std::string_view bytes = Bytes(m_expressions);
+    const std::string_view bytes = SpecBytes(m_expressions);
     if (j < 0 || j >= entry.style.tubeCount || entry.textStart >= bytes.size())
         return PWS_OK;
     uint32_t position = entry.textStart;
@@ -64,7 +64,7 @@ int CPlotSpec::GetItemExpression(std::string& out, int item, int j) const {
     for (int k = 0; k <= j; ++k) {
         if (position >= bytes.size())
             return PWS_NO_TEXT;
-        text = TextAt(bytes, position);
+        text = SpecTextAt(bytes, position);
         if (text.empty())
             return PWS_NO_TEXT;
     }
