@@ -288,9 +288,9 @@ TEST_F(MapleEngineTest, TheSeriesOrderOptionOrdersTheSeriesThatNameNone) {
         const std::string& answer;
     };
     const Case cases[] = {
-        {3, "series(exp(q3x),q3x=0)", third},   {3, "taylor(exp(q3x),q3x)", third},
+        {3, "series(exp(q3x),q3x=0)", third}, {3, "taylor(exp(q3x),q3x)", third},
         {3, "series(exp(q3x),q3x=0,6)", sixth}, {3, "series(exp(q3x),q3x=0,2*3)", sixth},
-        {6, "series(exp(q3x),q3x=0)", sixth},   {6, "series(exp(q3x),q3x=0,3)", third},
+        {6, "series(exp(q3x),q3x=0)", sixth}, {6, "series(exp(q3x),q3x=0,3)", third},
     };
     for (const Case& c : cases) {
         if (m_connection->GetOption(CEngineConnection::OPTION_SERIES_ORDER) != c.option)
