@@ -106,8 +106,8 @@ public:
     // Asks the engine for the free variables of item n's engine text and settles the item's variables (`count` of
     // them, 1-3) and style through ProcessPlotData; `prefix` is "q" and the document number. False when they are
     // not settled; `out` holds the engine's answer.
-    virtual bool PreparePlotData(CPlotRecord& /*record*/, int /*n*/, CByteBuffer& /*out*/,
-                                 CByteBuffer& /*text*/, int /*count*/, const CCharString& /*prefix*/) {
+    virtual bool PreparePlotData(CPlotRecord& /*record*/, int /*n*/, CByteBuffer& /*out*/, CByteBuffer& /*text*/,
+                                 int /*count*/, const CCharString& /*prefix*/) {
         return false;
     }
     // Settles item n's variables, the record's default names and the item's style from the engine's set of free

@@ -100,12 +100,10 @@ public:
     // Plots (plot_translation.cpp). The items' engine texts go to the active engine's new plot or update; a record
     // that cannot be plotted (state 4321) sends nothing, and one that need not be computed again sends no items.
     void NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view) override;
-    void UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record,
-                    const void* view) override;
+    void UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view) override;
     void DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record, CDocObject* frame, const void* view) override;
     void ReleasePlot(CPlotRecord& record) override;
-    int PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out,
-                       int flag) override;
+    int PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out, int flag) override;
     int PlotViewItem(int16_t handle) override;
     int PlotViewRanges(CPlotRecord& record, CCharString& ranges) override;
     // Every item's expression (and a tube's radius) in the engine's syntax into `out`, each text NUL-terminated,

@@ -238,8 +238,8 @@ int CEngineConnection::PlotViewRanges(CPlotRecord& record, CCharString& ranges) 
     return m_engine ? m_engine->PlotViewRanges(record, ranges) : -1;
 }
 
-bool CEngineConnection::PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out, CByteBuffer& text,
-                                        int count, const CCharString& prefix) {
+bool CEngineConnection::PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out, CByteBuffer& text, int count,
+                                        const CCharString& prefix) {
     return m_engine && m_engine->PreparePlotData(record, n, out, text, count, prefix);
 }
 
