@@ -21,6 +21,29 @@ namespace {
 constexpr unsigned kNameToDisplay = 20167;
 constexpr int kPlotOperationBase = 20138;
 
+// What each engine takes from the reading of an item's math: whether the item has variables to settle (else the
+// engine is always asked, or, without an engine, the item's having math decides) and whether its curves need care
+// for discontinuities (else the plot type decides).
+struct PlotReadingChoices {
+    int engine;
+    bool variablesFromReading;
+    bool alwaysSettle;
+    bool discontinuitiesFromReading;
+};
+
+const PlotReadingChoices kPlotReadingChoices[] = {
+    {CCasSession::ENGINE_MAPLE, true, false, true},
+    {CCasSession::ENGINE_MUPAD, false, true, false},
+};
+
+const PlotReadingChoices& PlotReadingChoicesOf(int engine) {
+    static const PlotReadingChoices none{CCasSession::ENGINE_NONE, false, false, false};
+    for (const PlotReadingChoices& choices : kPlotReadingChoices)
+        if (choices.engine == engine)
+            return choices;
+    return none;
+}
+
 // How many variables the engine settles for an item of the plot type.
 int PlotVariableCount(int type) {
     switch (type) {
@@ -63,12 +86,13 @@ void CComputationSession::TranslatePlotExpression(const CObjectList* math, CByte
     if (!computation || !computation->IsBuilt())
         return;
     EnsureEngineLibrary(*computation);
-    if (m_activeEngine == ENGINE_MAPLE) {
-        findings.discontinuities = computation->ReaderFlagF();
+    const PlotReadingChoices& choices = PlotReadingChoicesOf(m_activeEngine);
+    if (choices.variablesFromReading)
         findings.hasVariables = !computation->ReaderFlagD();
-    } else if (m_activeEngine == ENGINE_MUPAD) {
+    else if (choices.alwaysSettle)
         findings.hasVariables = true;
-    }
+    if (choices.discontinuitiesFromReading)
+        findings.discontinuities = computation->ReaderFlagF();
     computation->WriteCommand(CComputation::OUTPUT_ENGINE, out);
     for (int i = 0; m_activeConnection && i < computation->GetPackageCount(); ++i)
         m_activeConnection->EnsurePackage(computation->GetPackage(static_cast<unsigned>(i)), nullptr);

@@ -188,6 +188,21 @@ TEST_F(MupadPlotCommandTest, GoldenScenes) {
     EXPECT_EQ(m_writer.WriteSceneField(PTF_OBJECT_LIST, objects, mixedSpec), PWS_OK);
     EXPECT_EQ(objects.substr(objects.size() - 2), "]]");
 
+    // Boxes of a plot of two items: the one-item fields stay empty, the range is the first item's.
+    std::unique_ptr<CPlotRecord> boxes = Record(PT_BOXES_LEFT, {"q7x^2", "q7x"});
+    CPlotSpec boxesSpec(boxes.get(), &m_items, 7);
+    std::string riemann;
+    EXPECT_EQ(m_writer.WriteScene(riemann, boxesSpec), PWS_OK);
+    EXPECT_EQ(riemann, "riemannPlot := Plot::riemann(,q7x=-5..5,,): (riemannPlot[1])::Title := \"\": "
+                       "(riemannPlot[1])::Color := []: (riemannPlot[2])::Color := [0.0,0.0,0.0]: "
+                       "(riemannPlot[3])::Color := [0.99,0.99,0.99]: Plot::show(riemannPlot);");
+    std::unique_ptr<CPlotRecord> oneBox = Record(PT_BOXES_LEFT, {"q7x^2"});
+    CPlotSpec oneBoxSpec(oneBox.get(), &m_items, 7);
+    EXPECT_EQ(m_writer.WriteScene(riemann, oneBoxSpec), PWS_OK);
+    EXPECT_EQ(riemann, "riemannPlot := Plot::riemann(q7x^2,q7x=-5..5,10,Middle): (riemannPlot[1])::Title := \"\": "
+                       "(riemannPlot[1])::Color := [1,0,0]: (riemannPlot[2])::Color := [0.0,0.0,0.0]: "
+                       "(riemannPlot[3])::Color := [0.99,0.99,0.99]: Plot::show(riemannPlot);");
+
     std::unique_ptr<CPlotRecord> implicit = Record(PT_IMPLICIT_3D, {"q7x+q7y+q7z"});
     CPlotSpec implicitSpec(implicit.get(), &m_items, 7);
     std::string none;

@@ -1,6 +1,7 @@
 #include "computation_road_fixture.h"
 
 #include "compute/engines/maple/maple_plot_writer.h"
+#include "plots/plot_lists.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 
@@ -51,6 +52,8 @@ TEST_F(PlotTranslationTest, ACurveIsTranslatedSettledAndSent) {
     ASSERT_NE(record->GetVarName(1), nullptr);
     EXPECT_EQ(std::string(record->GetVarName(1)), "x");
     EXPECT_NE(record->GetState(), CPlotRecord::STATE_UNPLOTTABLE);
+    ASSERT_NE(record->GetVarDisplayName(1), nullptr);
+    EXPECT_EQ(PlotListLatex(*record->GetVarDisplayName(1)), "$x$") << "the name's display form";
 
     // The items the engine got, written as its plot command.
     record->FindItem(1)->attributes.clear();
