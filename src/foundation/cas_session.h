@@ -41,6 +41,10 @@ public:
     // and the one at a 0-based index (0 past the end).
     virtual int GetPackageCount() const { return 0; }
     virtual int GetPackage(unsigned /*index*/) const { return 0; }
+    // What the reading found that a plot's translation hands on: the input holds no free variable (flag D), and
+    // its plot is to be drawn with care for discontinuities (flag F).
+    virtual bool ReaderFlagD() const { return false; }
+    virtual bool ReaderFlagF() const { return true; }
 };
 
 // Status words a written command or an engine answer begins with when the computation needs more input.
@@ -180,8 +184,16 @@ public:
     virtual int GetVectorShape() const = 0;
     virtual void SetVectorShape(int shape) = 0;
 
-    // The active engine's plots of plot records. The engine disposes of the plot that the record holds; nothing
-    // without an engine.
+    // The active engine's plots of plot records. A new plot of the frame's record (its items translated first when
+    // it must be computed again), the same for printing, and a plot made before drawn into the request's painters;
+    // nothing without an engine. `view` is the layout key of the view that draws the frame.
+    virtual void NewPlot(CDocObject* /*frame*/, const CPlotDrawRecord& /*request*/, CPlotRecord& /*record*/,
+                         const void* /*view*/) {}
+    virtual void UpdatePlot(CDocObject* /*frame*/, const CPlotDrawRecord& /*request*/, CPlotRecord& /*record*/,
+                            const void* /*view*/) {}
+    virtual void DrawPlot(const CPlotDrawRecord& /*request*/, CPlotRecord& /*record*/, CDocObject* /*frame*/,
+                          const void* /*view*/) {}
+    // The engine disposes of the plot that the record holds; nothing without an engine.
     virtual void ReleasePlot(CPlotRecord& /*record*/) {}
     // The engine's answer for a point of the record's plot inside a plot area of the size, its text into `out`; -1
     // without an engine.

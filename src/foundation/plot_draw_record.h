@@ -11,7 +11,8 @@ class QPainter;
 // painter's surface (y downward), a second point, the flags (bit 0x1: a picture is wanted), the zoom in per cent, the
 // painter the plot is drawn into and the one its fonts are measured on, and the document.
 struct CPlotDrawRecord {
-    enum : uint16_t { FLAG_PICTURE = 0x1 };
+    // A picture is wanted; the plot is drawn at once after it is made.
+    enum : uint16_t { FLAG_PICTURE = 0x1, FLAG_DRAW_AT_ONCE = 0x2 };
 
     int32_t left = 0;
     int32_t top = 0;

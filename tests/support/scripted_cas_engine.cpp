@@ -92,6 +92,36 @@ int CScriptedCasEngine::IsMatrix(const CCharString&) {
     return 0;
 }
 
+namespace {
+
+std::string PlotItemsText(const CByteBuffer& items) {
+    std::string text(reinterpret_cast<const char*>(items.GetData()), items.GetLength());
+    for (char& c : text)
+        if (c == '\0')
+            c = '|';
+    return text;
+}
+
+} // namespace
+
+void CScriptedCasEngine::NewPlot(CDocObject*, const CPlotDrawRecord&, CPlotRecord&, const void*,
+                                 const CByteBuffer& items, uint16_t docId) {
+    m_script.log.push_back("plot " + std::to_string(docId) + " " + PlotItemsText(items));
+}
+
+void CScriptedCasEngine::UpdatePlot(CDocObject*, const CPlotDrawRecord&, CPlotRecord&, const void*,
+                                    const CByteBuffer& items, uint16_t docId) {
+    m_script.log.push_back("update " + std::to_string(docId) + " " + PlotItemsText(items));
+}
+
+bool CScriptedCasEngine::PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out, CByteBuffer& text, int count,
+                                         const CCharString& prefix) {
+    out.Assign("vmrindets(");
+    out.Append(text);
+    out.Append(")");
+    return Evaluate(out, true) && ProcessPlotData(record, n, out, count, prefix, &text);
+}
+
 bool CScriptedCasEngine::RunCommand(CByteBuffer& command) {
     const std::string sent(reinterpret_cast<const char*>(command.GetData()), command.GetLength());
     m_script.log.push_back("run " + sent);

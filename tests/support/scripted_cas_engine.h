@@ -15,7 +15,9 @@
 //   "make <n>" (the n-th engine object made, from 1), "start <path>", "open <library>|<program>", "quit",
 //   "option-a <n>", "option-b <n>", "run " + the command's bytes as sent (terminator and NUL included),
 //   "delete <name> <kind> <value>", "package <id>", "library <name>", "scalar <text>", "names <packages> <name>",
-//   "program library <folder>" followed by "packages <ids>" when the computation needs any.
+//   "program library <folder>" followed by "packages <ids>" when the computation needs any, "plot <document number>
+//   <item texts>" and "update <document number> <item texts>" (the texts' NULs shown as '|').
+// Plot data is asked as "vmrindets(<text>)" and its answer settled by the base answer.
 struct CEngineScript {
     bool starts = true;
     bool opens = true;
@@ -54,6 +56,12 @@ public:
     void DefineFunctionNames(const char* packageIds, const char* name) override;
     bool IsScalar(CByteBuffer& expression) override;
     int IsMatrix(const CCharString& name) override;
+    void NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view,
+                 const CByteBuffer& items, uint16_t docId) override;
+    void UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view,
+                    const CByteBuffer& items, uint16_t docId) override;
+    bool PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out, CByteBuffer& text, int count,
+                         const CCharString& prefix) override;
 
 protected:
     bool CanEvaluate() const override { return m_open; }

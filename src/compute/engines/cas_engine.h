@@ -2,13 +2,16 @@
 
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
+#include "foundation/plot_draw_record.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 class CComputation;
+class CDocObject;
 class CEngineConnection;
+class CPlotRecord;
 
 // A computer-algebra engine as its connection drives it: started and opened, asked to evaluate, told its options,
 // quit. Every operation is synchronous for its caller; an engine that computes elsewhere polls the connection's
@@ -68,6 +71,49 @@ public:
     // A file the connection checked (one a function-name definition names) that the next read command may load; an
     // engine that guards its reads lets this one through.
     virtual void PermitFileRead(const std::string& /*path*/) {}
+
+    // Plots. The frame's plot record is written as the engine's plot command from the items' engine texts (each
+    // NUL-terminated; a tube's radius text after its expression) and the document number that prefixes their names.
+    // The request and the view are handed through to the drawing. An engine without plots makes none.
+    virtual void NewPlot(CDocObject* /*frame*/, const CPlotDrawRecord& /*request*/, CPlotRecord& /*record*/,
+                         const void* /*view*/, const CByteBuffer& /*items*/, uint16_t /*docId*/) {}
+    // The same when the record asks for it, then the drawing for printing.
+    virtual void UpdatePlot(CDocObject* /*frame*/, const CPlotDrawRecord& /*request*/, CPlotRecord& /*record*/,
+                            const void* /*view*/, const CByteBuffer& /*items*/, uint16_t /*docId*/) {}
+    // Draws a plot made before into the request's painters.
+    virtual void DrawPlot(const CPlotDrawRecord& /*request*/, CPlotRecord& /*record*/, CDocObject* /*frame*/,
+                          const void* /*view*/) {}
+    // The plot's coordinates of a point of the plot area of the size: -1 without a plot, 0 with an empty text when
+    // the point lies outside.
+    virtual int PlotPointQuery(CPlotRecord& /*record*/, int /*x*/, int /*y*/, int /*width*/, int /*height*/,
+                               CCharString* /*out*/, int /*flag*/) {
+        return -1;
+    }
+    // The viewer item of the plot of the handle; 0 for none.
+    virtual int PlotViewItem(int /*handle*/) { return 0; }
+    // The engine's own drawing of a plot of its table: its area, its window and its drawing at once.
+    virtual void PreparePlotDC(int /*index*/, CDocObject* /*frame*/, const void* /*view*/) {}
+    virtual void SetPlotRect(int /*index*/, int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
+    virtual void SetPlotWindow(int /*index*/, const void* /*view*/) {}
+    // The plot the last evaluation made, taken out of its hands; -1 when it made none.
+    virtual int TakeNewPlotIndex() { return -1; }
+    virtual void DisposePlot(int /*handle*/) {}
+    // Frees what disposed plots left.
+    virtual void CollectGarbage() {}
+    virtual void RenderPlotToDC(int /*index*/, QPainter* /*target*/, QPainter* /*attribute*/) {}
+    // The visible ranges of the record's plot ("low,high" per axis); -1 when there are none.
+    virtual int PlotViewRanges(CPlotRecord& /*record*/, CCharString& /*ranges*/) { return -1; }
+    // Asks the engine for the free variables of item n's engine text and settles the item's variables (`count` of
+    // them, 1-3) and style through ProcessPlotData; `prefix` is "q" and the document number. False when they are
+    // not settled; `out` holds the engine's answer.
+    virtual bool PreparePlotData(CPlotRecord& /*record*/, int /*n*/, CByteBuffer& /*out*/, CByteBuffer& /*text*/,
+                                 int /*count*/, const CCharString& /*prefix*/) {
+        return false;
+    }
+    // Settles item n's variables, the record's default names and the item's style from the engine's set of free
+    // names ("{x, y}"); false, nothing changed, when the answer holds no set or more names than `count`.
+    virtual bool ProcessPlotData(CPlotRecord& record, int n, const CByteBuffer& answer, int count,
+                                 const CCharString& prefix, CByteBuffer* expression);
 
     void SetBatchMode(bool on) { m_batchMode = on; }
     bool IsBatchMode() const { return m_batchMode; }

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+class CObjectList;
+
 // The computation session of the program: one connection per engine id for the whole run (created by the first
 // start that succeeds, kept across stops so that its options survive), the active engine among them, the user's
 // computation options and a document's overrides of them, and the traffic log that the connections share.
@@ -96,6 +98,20 @@ public:
     bool StoreDocumentDefinitions(CDocumentHost* document, CPreamble& properties) override;
     bool DefinitionsChanged(CDocumentHost* document) override;
 
+    // Plots (plot_translation.cpp). The items' engine texts go to the active engine's new plot or update; a record
+    // that cannot be plotted (state 4321) sends nothing, and one that need not be computed again sends no items.
+    void NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view) override;
+    void UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view) override;
+    void DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record, CDocObject* frame, const void* view) override;
+    void ReleasePlot(CPlotRecord& record) override;
+    int PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out, int flag) override;
+    int PlotViewItem(int16_t handle) override;
+    int PlotViewRanges(CPlotRecord& record, CCharString& ranges) override;
+    // Every item's expression (and a tube's radius) in the engine's syntax into `out`, each text NUL-terminated,
+    // with the item's variables and style settled by the engine and their display names from its answer; 0, or -1
+    // when an item's variables could not be settled.
+    int TranslatePlotItems(CPlotRecord& record, CByteBuffer& out, CDocumentHost* document);
+
     // The definitions table.
     void StoreDefinition(std::string_view name, int kind, std::string_view text, int style, int procValue, int auxValue,
                          uint16_t docId, bool fromDocument);
@@ -174,6 +190,23 @@ private:
     static uint16_t DocumentIdOf(CDocumentHost* document);
     // The folder of the document's file; empty for a document never saved.
     static std::string DocumentFolderOf(const CPathName& path);
+    // Plot translation: one item's math in the engine's syntax with what its reading found (an empty math writes
+    // only a NUL); the engine's free names settled into the item; a name's display form.
+    struct PlotExpressionFindings {
+        bool hasVariables = true;
+        bool discontinuities = false;
+    };
+    void TranslatePlotExpression(const CObjectList* math, CByteBuffer& out, PlotExpressionFindings& findings,
+                                 int operation, CDocumentHost* document);
+    int PrepareItemVariables(CPlotRecord& record, int n, CByteBuffer& text, int count, uint16_t docId,
+                             CDocumentHost* document);
+    // The display form of an engine name; empty when it cannot be read.
+    std::string DisplayNameOf(const char* name, CDocumentHost* document);
+    // NewPlot or UpdatePlot of the active connection, with the items translated when the record asks for it.
+    using PlotCall = void (CEngineConnection::*)(CDocObject*, const CPlotDrawRecord&, CPlotRecord&, const void*,
+                                                 const CByteBuffer&, uint16_t);
+    void SendPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view,
+                  PlotCall call);
     // The kind the writers classified the definition being made as.
     int LastKind() const { return m_pendingDefinitionKind != 0 ? m_pendingDefinitionKind : m_lastDefinitionKind; }
     // Writes property 19; the number of entries.

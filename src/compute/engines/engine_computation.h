@@ -67,6 +67,7 @@ public:
     void ClearFirstOutputOption() override { m_useEquals = false; }
     int GetPackageCount() const override { return static_cast<int>(m_packages.size()); }
     int GetPackage(unsigned index) const override;
+    bool ReaderFlagD() const override { return m_noFreeVariable; }
 
     // The input tree; null for the operations without input and for inputs that could not be read.
     const CExprRow* GetInputRow() const { return m_input.get(); }
@@ -162,6 +163,7 @@ private:
     bool m_useEquals = true;
     bool m_unitsInput = false;
     bool m_hasImaginaryUnit = false;
+    bool m_noFreeVariable = false;
     int m_fitFirst = 0;
     int m_fitSecond = 0;
     std::unique_ptr<CExprRow> m_input;

@@ -99,6 +99,7 @@ void CEngineComputation::KeepFindings(const CConversionContext& reading) {
     m_hasImaginaryUnit = (reading.Reader().IIsImaginary && reading.Reader().IMet) ||
                          (reading.Reader().JIsImaginary && reading.Reader().JMet);
     m_unitsInput = reading.Reader().UnitTemperature;
+    m_noFreeVariable = !m_input->Find(this, nullptr, 65535);
     if (reading.Ode().UnknownCount != 0 && m_askVariables)
         m_askVariables = reading.Ode().IndependentOpen;
 }

@@ -197,6 +197,52 @@ void CEngineConnection::SetBatchMode(bool on) {
         m_engine->SetBatchMode(on);
 }
 
+void CEngineConnection::NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record,
+                                const void* view, const CByteBuffer& items, uint16_t docId) {
+    if (m_engine)
+        m_engine->NewPlot(frame, request, record, view, items, docId);
+}
+
+void CEngineConnection::UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record,
+                                   const void* view, const CByteBuffer& items, uint16_t docId) {
+    if (m_engine)
+        m_engine->UpdatePlot(frame, request, record, view, items, docId);
+}
+
+void CEngineConnection::DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record, CDocObject* frame,
+                                 const void* view) {
+    if (m_engine)
+        m_engine->DrawPlot(request, record, frame, view);
+}
+
+int CEngineConnection::PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out,
+                                      int flag) {
+    return m_engine ? m_engine->PlotPointQuery(record, x, y, width, height, out, flag) : -1;
+}
+
+int CEngineConnection::PlotViewItem(int handle) {
+    return m_engine ? m_engine->PlotViewItem(handle) : 0;
+}
+
+void CEngineConnection::DisposePlot(int handle) {
+    if (m_engine)
+        m_engine->DisposePlot(handle);
+}
+
+void CEngineConnection::CollectGarbage() {
+    if (m_engine)
+        m_engine->CollectGarbage();
+}
+
+int CEngineConnection::PlotViewRanges(CPlotRecord& record, CCharString& ranges) {
+    return m_engine ? m_engine->PlotViewRanges(record, ranges) : -1;
+}
+
+bool CEngineConnection::PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out, CByteBuffer& text, int count,
+                                        const CCharString& prefix) {
+    return m_engine && m_engine->PreparePlotData(record, n, out, text, count, prefix);
+}
+
 bool CEngineConnection::DefineFunctionName(const CFunctionNameEntry& entry, std::string_view texKey, bool fromDocument,
                                            const std::string& documentFolder) {
     if (!m_functionNames.Define(entry, texKey, fromDocument))

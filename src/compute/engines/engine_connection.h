@@ -77,6 +77,20 @@ public:
     int IsMatrix(const CCharString& name);
     bool LibraryNameById(uint16_t id, CCharString& name);
     void SetBatchMode(bool on);
+    // The engine's plot operations (see CCasEngine); without an engine nothing, -1 from the queries of a plot and 0
+    // from PlotViewItem.
+    void NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view,
+                 const CByteBuffer& items, uint16_t docId);
+    void UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view,
+                    const CByteBuffer& items, uint16_t docId);
+    void DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record, CDocObject* frame, const void* view);
+    int PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out, int flag);
+    int PlotViewItem(int handle);
+    void DisposePlot(int handle);
+    void CollectGarbage();
+    int PlotViewRanges(CPlotRecord& record, CCharString& ranges);
+    bool PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out, CByteBuffer& text, int count,
+                         const CCharString& prefix);
 
     CFunctionNameTable& GetFunctionNames() { return m_functionNames; }
     const CFunctionNameTable& GetFunctionNames() const { return m_functionNames; }

@@ -274,8 +274,20 @@ void CMapleEngine::LoadLibraryByName(const char* name) {
     Ask(std::string("readlib(") + name + ")");
 }
 
-void CMapleEngine::ReportError(bool boxed) {
+void CMapleEngine::CollectGarbage() {
     Ask("gc()");
+}
+
+bool CMapleEngine::PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out, CByteBuffer& text, int count,
+                                   const CCharString& prefix) {
+    out.Assign("vmrindets(");
+    out.Append(text);
+    out.Append(")");
+    return EvaluateRaw(out, true) && ProcessPlotData(record, n, out, count, prefix, &text);
+}
+
+void CMapleEngine::ReportError(bool boxed) {
+    CollectGarbage();
     if (boxed)
         ShowMessage(MSG_INFO, MSG_TEXT, m_statusText.GetString());
     else

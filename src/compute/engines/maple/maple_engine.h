@@ -31,6 +31,13 @@ public:
     bool IsScalar(CByteBuffer& expression) override;
     int IsMatrix(const CCharString& name) override;
     void PermitFileRead(const std::string& path) override;
+    // The plot command of the record (maple_plot_writer.cpp), run in plot mode.
+    void NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view,
+                 const CByteBuffer& items, uint16_t docId) override;
+    // The engine library's set of the free names of the item's text, settled by the base answer.
+    bool PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out, CByteBuffer& text, int count,
+                         const CCharString& prefix) override;
+    void CollectGarbage() override;
 
     // The program's library read once, then each package of the list in turn (an empty list asks for package 0).
     bool LoadProgramLibraryWith(const std::vector<int>& packageIds, const CCharString& programFolder);

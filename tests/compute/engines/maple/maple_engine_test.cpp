@@ -4,6 +4,8 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "plots/plot_record.h"
+#include "plots/plot_types.h"
 #include "support/fake_app.h"
 #include "support/settings_fixture.h"
 
@@ -305,6 +307,46 @@ TEST_F(MapleEngineTest, TheSeriesOrderOptionOrdersTheSeriesThatNameNone) {
 
 // IsMatrix: 18 for one row or one column, 2 for any other matrix, 0 for what is none; IsScalar true for a number;
 // DeleteOdeProc clears the name through the operation-name table's entry.
+// A plot item's variable is settled from the free names the real engine's library finds; too many of them for the
+// plot type leave the item as it was. The plot command goes to the engine as the writer made it, and while the
+// engine makes no plot of its own the record cannot be plotted and the user is told once.
+TEST_F(MapleEngineTest, PlotItemsAreSettledAndSentByTheRealEngine) {
+    ASSERT_TRUE(m_connection->Start());
+    Engine().LoadProgramLibraryWith({}, TESVIK_PROGRAM_DIR);
+    CPlotRecord record(nullptr);
+    record.SetPlotType(PT_RECTANGULAR_2D);
+    record.AddItemFromLatex(nullptr, "$x$", 3, nullptr);
+    CByteBuffer answer;
+    CByteBuffer curve("sin(q3x)");
+    EXPECT_TRUE(m_connection->PreparePlotData(record, 1, answer, curve, 1, CCharString("q3")));
+    EXPECT_EQ(std::string(record.GetItemVarName(1, 1).GetString()), "x");
+    CByteBuffer surface("sin(q3x)+q3y");
+    record.SetItemVarName(1, 1, "u");
+    EXPECT_FALSE(m_connection->PreparePlotData(record, 1, answer, surface, 1, CCharString("q3")));
+    EXPECT_EQ(std::string(record.GetItemVarName(1, 1).GetString()), "u");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "The expression has more variables than this kind of plot takes.");
+
+    record.SetItemVarName(1, 1, "x");
+    record.FindItem(1)->attributes.clear();
+    record.SetRangeFromTexts(0, 1, "-5", "5", false);
+    m_connection->SetOption(CEngineConnection::OPTION_COMMAND_ECHO, CEngineConnection::ECHO_STATUS_BAR);
+    CByteBuffer items("sin(q3x)");
+    items.AppendByte(0);
+    m_connection->NewPlot(nullptr, CPlotDrawRecord(), record, nullptr, items, 3);
+    bool sent = false;
+    for (const CFakeApp::StatusText& status : m_app.m_statusTexts)
+        sent = sent || std::string(status.text.GetString()) ==
+                           "QPLT1:=plot({sin(q3x)},q3x=-5..5,color=COLOR(RGB, 0, 0, 0),linestyle=1,thickness=1):"
+                           "display([QPLT1],labels=[x,``]);";
+    EXPECT_TRUE(sent) << "the settled name labels the x axis";
+    EXPECT_EQ(record.GetState(), CPlotRecord::STATE_UNPLOTTABLE);
+    EXPECT_EQ(record.GetEngineHandle(), -1);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1], "The engine made no plot of these expressions and settings.");
+    EXPECT_FALSE(record.GetMustRecompute());
+}
+
 TEST_F(MapleEngineTest, TypeQueriesAndNameRemovalOfTheRealEngine) {
     ASSERT_TRUE(m_connection->Start());
     std::string text;

@@ -1,0 +1,49 @@
+#include "compute/engines/plot_texts.h"
+
+#include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
+#include "foundation/format_string.h"
+
+#include <cctype>
+#include <cstdarg>
+
+std::string TrimmedPlotText(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+}
+
+std::string FirstBufferText(const CByteBuffer* buffer) {
+    if (!buffer || !buffer->GetData())
+        return {};
+    const std::string_view bytes(reinterpret_cast<const char*>(buffer->GetData()), buffer->GetLength());
+    return std::string(bytes.substr(0, bytes.find('\0')));
+}
+
+std::string EngineStringLiteral(std::string_view text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+bool IsPlainEngineName(std::string_view name) {
+    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+        return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+std::string PlotFormatted(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const CCharString text = FormatStringV(format, arguments);
+    va_end(arguments);
+    return text.GetString();
+}
