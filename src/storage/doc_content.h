@@ -498,7 +498,7 @@ private:
     CRangeList m_ranges;
     CPreamble m_preamble;
     CDocumentHost* m_host = nullptr;
-    std::unique_ptr<CGraphicsStore> m_graphics;
+    std::unique_ptr<CGraphicsStoreBase> m_graphics;
     bool m_upToDate = false;
     std::map<CRecordTable*, std::unique_ptr<CUndoStep>> m_undoSteps;
     // The last ordinal computed, and its record.
