@@ -179,7 +179,7 @@ bool CGraphicsStore::ReadRecord(const CByteBuffer& buffer, uint32_t version) {
         // An item whose lengths run past the record, or that ends badly, refuses the record's rest: its bytes
         // cannot be trusted to say where the next item begins.
         if (length < kItemFrame || length > static_cast<uint32_t>(end - at) ||
-            ReadLe32(at + length - 4) != kItemEnd || !ReadOneItem(ItemReader{at + 4, at + length - 4}, item) ||
+            ReadLe32(at + length - 4) != kItemEnd || !ReadOneItem(ItemReader{at + 4, at + length}, item) ||
             (item.file.empty() && item.temp.empty()))
             break;
         at += length;
