@@ -45,6 +45,22 @@ public:
     virtual void EndClipboardMode() = 0;
     // Says, once, which picture files of the document could not be found.
     virtual void ReportMissingFiles() = 0;
+    // Before the document is saved: brings the pictures kept relative to the document into its folder.
+    virtual void SyncForSave() = 0;
+};
+
+// Sets a store's mode word for a transfer of paragraph text and gives the previous one back when it ends.
+class CGraphicsModeScope {
+public:
+    CGraphicsModeScope(CGraphicsStoreBase& store, uint32_t word)
+        : m_store(store), m_previous(store.SetSlotMode(word, nullptr)) {}
+    ~CGraphicsModeScope() { m_store.SetSlotMode(m_previous, nullptr); }
+    CGraphicsModeScope(const CGraphicsModeScope&) = delete;
+    CGraphicsModeScope& operator=(const CGraphicsModeScope&) = delete;
+
+private:
+    CGraphicsStoreBase& m_store;
+    uint32_t m_previous;
 };
 
 // The store of a document while no graphics layer exists: it takes no chunk, so the records of type 6 in a file stay
@@ -61,4 +77,5 @@ public:
     void SetDocumentFolders(const char* /*documentPath*/, const char* /*previousPath*/) override {}
     void EndClipboardMode() override {}
     void ReportMissingFiles() override {}
+    void SyncForSave() override {}
 };

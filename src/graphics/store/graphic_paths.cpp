@@ -73,6 +73,13 @@ void CGraphicsStore::NoteMissing(const std::string& path) {
         m_missing.push_back(path);
 }
 
+void CGraphicsStore::NoteRefused(const std::string& path) {
+    if (std::find(m_refused.begin(), m_refused.end(), path) != m_refused.end())
+        return;
+    m_refused.push_back(path);
+    QueueMessageF(MSG_WARNING, MSG_PICTURE_NOT_A_FILE, path.c_str());
+}
+
 void CGraphicsStore::ReportMissingFiles() {
     std::string names;
     for (size_t n = m_missingReported; n < m_missing.size(); ++n)
@@ -96,7 +103,7 @@ bool CGraphicsStore::ResolvePath(std::string& path, std::string& written) {
         if (S_ISREG(status.st_mode))
             return true;
         // Folders, devices and pipes are never pictures: nothing is read from them.
-        QueueMessageF(MSG_WARNING, MSG_PICTURE_NOT_A_FILE, given.c_str());
+        NoteRefused(given);
         written = given;
         return false;
     }
@@ -123,7 +130,7 @@ bool CGraphicsStore::ResolvePath(std::string& path, std::string& written) {
             if (stat(candidate.c_str(), &status) != 0)
                 continue;
             if (!S_ISREG(status.st_mode)) {
-                QueueMessageF(MSG_WARNING, MSG_PICTURE_NOT_A_FILE, given.c_str());
+                NoteRefused(given);
                 continue;
             }
             path = candidate;
@@ -194,7 +201,9 @@ void CGraphicsStore::SetDocumentFolders(const char* documentPath, const char* pr
     const std::string document = documentPath ? documentPath : "";
     const std::string previous = previousPath ? previousPath : "";
     SetFolder(FOLDER_DOCUMENT, document.empty() ? std::string() : ContainingFolder(document));
-    SetFolder(FOLDER_PREVIOUS, previous.empty() ? std::string() : ContainingFolder(previous));
+    // Without a previous path given, a document that changed folder still finds its pictures where it was.
+    const std::string earlier = previous.empty() ? before : ContainingFolder(previous);
+    SetFolder(FOLDER_PREVIOUS, earlier == m_folders[FOLDER_DOCUMENT] ? std::string() : earlier);
     // The document's folder takes the copies when files can be made there, else the manager's picture folder.
     const std::string& folder = m_folders[FOLDER_DOCUMENT];
     m_folders[FOLDER_WORK] = !folder.empty() && access(folder.c_str(), W_OK) == 0 ? folder : std::string();

@@ -200,6 +200,46 @@ bool CGraphicsStore::DropReference(int handle, uint32_t word) {
     return true;
 }
 
+bool CGraphicsStore::GetFileTexts(int handle, uint32_t word, FileTexts& texts) {
+    CGraphicEntry* entry = GetEntry(handle);
+    if (!entry)
+        return false;
+    uint32_t source = word >> 16;
+    if (source == SLOT_NONE)
+        source = m_mode >> 16 == SLOT_NONE ? uint32_t{GRAPHIC_SLOT_LIVE} : m_mode >> 16;
+    uint32_t target = word & 0xFFFF;
+    if (target == SLOT_NONE)
+        target = (m_mode & 0xFFFF) == SLOT_NONE ? uint32_t{GRAPHIC_SLOT_CLIPBOARD} : m_mode & 0xFFFF;
+    const int from = static_cast<int>(source);
+    const int to = static_cast<int>(target);
+    const bool inRecords = to == GRAPHIC_SLOT_LIVE || to == GRAPHIC_SLOT_STORED || to == GRAPHIC_SLOT_PENDING ||
+                           to == GRAPHIC_SLOT_ASIDE;
+    const CGraphicFileRef* reference = entry->GetSlot(from);
+    if (!reference && !inRecords)
+        reference = entry->GetSlot(GRAPHIC_SLOT_STORED);
+    if (!reference)
+        return false;
+    texts.fileStates = reference->fileStates | ((entry->relativeFlags & 1) ? uint32_t{FILE_STATE_RELATIVE} : 0u);
+    texts.tempStates = reference->tempStates | ((entry->relativeFlags & 2) ? uint32_t{FILE_STATE_RELATIVE} : 0u);
+    texts.aliases = inRecords;
+    if (inRecords) {
+        texts.file = reference->file.empty() ? std::string() : entry->fileAlias;
+        texts.temp = reference->temp.empty() ? std::string() : entry->tempAlias;
+        if (to != GRAPHIC_SLOT_LIVE && to != GRAPHIC_SLOT_PENDING)
+            entry->CopySlot(from, to);
+        return true;
+    }
+    texts.file = reference->file.empty() ? std::string() : WrittenPath(*entry, reference->file, reference->fileWritten, false);
+    texts.temp = reference->temp.empty() ? std::string() : WrittenPath(*entry, reference->temp, reference->tempWritten, true);
+    if (to == GRAPHIC_SLOT_CLIPBOARD) {
+        if (reference->picture && g_GraphicsManager)
+            g_GraphicsManager->AddUse(reference->picture, GRAPHIC_SLOT_CLIPBOARD);
+    } else {
+        entry->CopySlot(from, to);
+    }
+    return true;
+}
+
 void CGraphicsStore::AttachPendingEntries(const char* record) {
     const uint32_t target = m_mode & 0xFFFF;
     const int slot = target == GRAPHIC_SLOT_STORED || target == GRAPHIC_SLOT_ASIDE ? static_cast<int>(target)

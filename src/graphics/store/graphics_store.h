@@ -49,6 +49,9 @@ public:
     void SetDocumentFolders(const char* documentPath, const char* previousPath) override;
     void EndClipboardMode() override;
     void ReportMissingFiles() override;
+    // Copies the pictures kept relative to the document that lie outside its folder into the work folder (files the
+    // program made there itself are moved), so that the document and its pictures travel together.
+    void SyncForSave() override;
 
     // Folders: a folder equal to one before it is left empty.
     void SetFolder(int n, const std::string& path);
@@ -73,6 +76,16 @@ public:
                     uint32_t word, const char* fileAlias, const char* tempAlias, bool pending);
     // Drops the slot's reference and removes the entry when it is left empty; whether it went away.
     bool DropReference(int handle, uint32_t word);
+    // The texts that name an entry's files in a frame's block: its aliases while the text stays in the document's
+    // records (target slot 0, 1, 5 or 6), else the paths as the document keeps them.
+    struct FileTexts {
+        std::string file;
+        std::string temp;
+        uint32_t fileStates = 0;
+        uint32_t tempStates = 0;
+        bool aliases = false;
+    };
+    bool GetFileTexts(int handle, uint32_t word, FileTexts& texts);
 
     // Records.
     // Fills one record of at most RECORD_CAPACITY bytes with whole items of the entries after `resume` (in handle
@@ -98,9 +111,6 @@ public:
     // A new name of the graphics manager's form in the folder (the work folder when empty), with the path's
     // extension or the temporary extension.
     void MakeTempName(std::string& path, const std::string& folder) const;
-    // Copies the live pictures' files that lie outside the document's folders into the work folder (files the
-    // program made there itself are moved), so that the document and its pictures travel together.
-    void SyncForSave();
     // The files met that could not be found, in the order met.
     const std::vector<std::string>& GetMissingFiles() const { return m_missing; }
 
@@ -125,6 +135,8 @@ private:
                             bool temp) const;
     bool IsRegularFileAt(const std::string& path) const;
     void NoteMissing(const std::string& path);
+    // Says once that the name given for a picture is no file.
+    void NoteRefused(const std::string& path);
     // Copies (or, for a file the program made, moves) one file into the work folder, under its written path when
     // that stays inside; the new path, or empty on failure.
     std::string BringIntoWorkFolder(const std::string& path, const std::string& written, bool madeHere);
