@@ -19,7 +19,7 @@ TEST_F(GraphicRefTest, FileEntriesAreAliasesInTheRecordsAndWholePathsForTypesett
     name += "/picture.png";
     WriteFile(name);
     CGraphicRef reference(m_store.get());
-    ASSERT_TRUE(reference.SetFile(Path(name), false, false, false));
+    ASSERT_TRUE(reference.SetFile(Path(name), false));
     const struct {
         uint32_t word;
         std::string entries;

@@ -184,7 +184,7 @@ void CGraphicsStore::MakeTempName(std::string& path, const std::string& folder) 
 
 std::string CGraphicsStore::WrittenPath(const CGraphicEntry& entry, const std::string& path,
                                         const std::string& written, bool temp) const {
-    const bool relative = (m_options & OPTION_ALL_RELATIVE) || (entry.relativeFlags & (temp ? 2 : 1));
+    const bool relative = (entry.relativeFlags & (temp ? 2 : 1)) != 0;
     if (!written.empty() && (relative || !IsRegularFileAt(path)))
         return written;
     const std::string& folder = m_folders[FOLDER_DOCUMENT];
@@ -207,8 +207,6 @@ void CGraphicsStore::SetDocumentFolders(const char* documentPath, const char* pr
     // The document's folder takes the copies when files can be made there, else the manager's picture folder.
     const std::string& folder = m_folders[FOLDER_DOCUMENT];
     m_folders[FOLDER_WORK] = !folder.empty() && access(folder.c_str(), W_OK) == 0 ? folder : std::string();
-    if (!before.empty() && before != folder)
-        m_options |= OPTION_MOVED;
 }
 
 std::string CGraphicsStore::BringIntoWorkFolder(const std::string& path, const std::string& written, bool madeHere) {
@@ -230,7 +228,7 @@ std::string CGraphicsStore::BringIntoWorkFolder(const std::string& path, const s
 }
 
 void CGraphicsStore::SyncForSave() {
-    if (m_folders[FOLDER_WORK].empty() || (m_options & OPTION_LEAVE_FILES))
+    if (m_folders[FOLDER_WORK].empty())
         return;
     for (int handle = NextHandle(0); handle; handle = NextHandle(handle)) {
         CGraphicEntry& entry = *GetEntry(handle);
@@ -243,7 +241,7 @@ void CGraphicsStore::SyncForSave() {
             for (const bool temp : {false, true}) {
                 std::string& path = temp ? moved.temp : moved.file;
                 std::string& written = temp ? moved.tempWritten : moved.fileWritten;
-                const bool relative = (m_options & OPTION_ALL_RELATIVE) || (entry.relativeFlags & (temp ? 2 : 1));
+                const bool relative = (entry.relativeFlags & (temp ? 2 : 1)) != 0;
                 if (!relative || !IsRegularFileAt(path) || IsInsideLocation(path, m_folders[FOLDER_DOCUMENT]))
                     continue;
                 const std::string target = BringIntoWorkFolder(path, written, temp);

@@ -27,12 +27,10 @@ CGraphicRef::CGraphicRef(CGraphicsStore* store) : m_store(store) {
         m_privateSlot = GRAPHIC_SLOT_PENDING;
 }
 
-bool CGraphicRef::SetFile(const std::string& text, bool replaceOnly, bool isAlias, bool isTemp) {
-    if (!m_store || (m_handle && replaceOnly) || m_handle)
+bool CGraphicRef::SetFile(const std::string& path, bool isTemp) {
+    if (!m_store || m_handle)
         return m_handle != 0;
-    if (isAlias)
-        return false;
-    m_handle = m_store->AddFilePair(isTemp ? std::string() : text, 0, isTemp ? text : std::string(), 0, SlotWord(),
+    m_handle = m_store->AddFilePair(isTemp ? std::string() : path, 0, isTemp ? path : std::string(), 0, SlotWord(),
                                     nullptr, nullptr, false);
     return m_handle != 0;
 }

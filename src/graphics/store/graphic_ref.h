@@ -14,9 +14,9 @@ class CGraphicRef {
 public:
     explicit CGraphicRef(CGraphicsStore* store);
 
-    // One file entry of the frame's block (a path, or an alias the store knows); without a handle the entry is
-    // added, with one and `replaceOnly` nothing changes. Whether a handle resulted.
-    bool SetFile(const std::string& text, bool replaceOnly, bool isAlias, bool isTemp);
+    // The file (or temporary copy) that a frame's block names by path, added to the store when the reference has no
+    // entry yet; whether it has one.
+    bool SetFile(const std::string& path, bool isTemp);
     // Drops the reference from its slot; Reset also forgets the handle.
     void Release();
     void Reset();

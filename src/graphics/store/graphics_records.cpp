@@ -18,7 +18,6 @@ constexpr uint16_t kTempPart = 0x8001;
 constexpr uint32_t kItemEnd = 0xFFFFFFFF;
 // The length, both alias lengths and the end mark.
 constexpr uint32_t kItemFrame = 12;
-constexpr uint32_t kPartHead = 8;
 
 void Append16(std::string& out, uint16_t value) {
     unsigned char bytes[2];
@@ -170,7 +169,6 @@ bool CGraphicsStore::ReadRecord(const CByteBuffer& buffer, uint32_t version) {
     if (version <= RECORD_OLDEST_REFUSED)
         return false;
     const bool modified = m_modified;
-    m_options |= OPTION_RELATIVE_PATHS;
     const unsigned char* at = buffer.GetData();
     const unsigned char* end = at + buffer.GetLength();
     while (at && end - at >= 4) {

@@ -24,15 +24,6 @@ public:
     // Records of type 6 hold at most this many bytes; the version below which a record is refused.
     enum : uint32_t { RECORD_CAPACITY = 29999, RECORD_VERSION = 0x20008, RECORD_OLDEST_REFUSED = 0x10000 };
     enum : uint16_t { SLOT_NONE = 0xFFFF };
-    // Option bits: sync files when saving, the document changed folder, leave files where they are, keep both paths
-    // of every entry relative, the document's graphics use relative paths.
-    enum : uint32_t {
-        OPTION_SYNC_FILES = 0x01,
-        OPTION_MOVED = 0x02,
-        OPTION_LEAVE_FILES = 0x04,
-        OPTION_ALL_RELATIVE = 0x20,
-        OPTION_RELATIVE_PATHS = 0x40
-    };
     enum : int { FOLDER_DOCUMENT = 0, FOLDER_PREVIOUS = 1, FOLDER_PROGRAM = 2, FOLDER_WORK = 3, FOLDERS = 4 };
 
     // The temporary extension comes from the settings, the program's picture folder from its folder 10008.
@@ -55,10 +46,7 @@ public:
 
     // Folders: a folder equal to one before it is left empty.
     void SetFolder(int n, const std::string& path);
-    const std::string& GetFolder(int n) const { return m_folders[static_cast<size_t>(n)]; }
     uint32_t GetSlotMode() const { return m_mode; }
-    uint32_t GetOptions() const { return m_options; }
-    void SetOptions(uint32_t set, uint32_t clear) { m_options = (m_options & ~clear) | set; }
     const std::string& GetTempExtension() const { return m_tempExtension; }
 
     // Entries.
@@ -147,7 +135,6 @@ private:
     std::map<std::string, int> m_aliases;
     std::string m_currentRecord;
     uint32_t m_mode = GRAPHICS_MODE_NONE;
-    uint32_t m_options = 0;
     std::string m_aliasCounter = "1";
     std::vector<std::string> m_missing;
     std::vector<std::string> m_refused;

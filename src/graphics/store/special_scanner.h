@@ -37,8 +37,6 @@ public:
     bool FindFileName(size_t& start, size_t& length, size_t& command);
 
     size_t GetPosition() const { return m_position; }
-    void SetPosition(size_t position) { m_position = position; }
-    size_t GetLastCommand() const { return m_lastCommand; }
 
 private:
     bool AtEnd(size_t position) const { return position >= m_end || m_text[position] == '\0'; }
