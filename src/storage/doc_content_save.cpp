@@ -239,7 +239,11 @@ bool CDocContent::ExportCopy(const CPathName& target, const CPathName& document,
     if (m_printCopy || !PathExists(document))
         return false;
     int status = 0;
-    if (!ExportLatex(target, style, styles, false, SAVE_AS, status))
+    const bool exported = ExportLatex(target, style, styles, false, SAVE_AS, status);
+    // The copy took the pictures along; the document stays where it is.
+    if (m_graphics)
+        m_graphics->SetDocumentFolders(document.GetOsText().GetString(), nullptr);
+    if (!exported)
         return false;
     SetFileTimeOf(document, target, false);
     return true;

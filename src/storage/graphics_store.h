@@ -8,7 +8,6 @@ class CByteBuffer;
 // it writes (0xFFFF none). The content sets one around every transfer of paragraph text.
 enum : uint32_t {
     GRAPHICS_MODE_NONE = 0xFFFFFFFF,
-    GRAPHICS_MODE_SET_ASIDE = 6,
     GRAPHICS_MODE_CLIPBOARD_BEGIN = 0x8004,
     GRAPHICS_MODE_TYPESETTING = 0x10002,
     GRAPHICS_MODE_CLIPBOARD = 0x10004,
@@ -39,7 +38,7 @@ public:
     virtual bool RewriteFramesInText(CByteBuffer& text, bool exportDirection) = 0;
     // Binds the entries made for a record that did not exist yet to it, once it does.
     virtual void AttachPendingEntries(const char* record) = 0;
-    // The document's folder, and the one it was in before (empty when it did not move).
+    // The document's folder, and the one it was in before (when none is given, the folder it had until now).
     virtual void SetDocumentFolders(const char* documentPath, const char* previousPath) = 0;
     // Ends a copy to the clipboard: the clipboard's uses of pictures are kept for the pasted copy.
     virtual void EndClipboardMode() = 0;

@@ -100,6 +100,11 @@ TEST_F(GraphicPathsTest, SavingCopiesUsersPicturesIntoTheDocumentsFolderAndLeave
     EXPECT_TRUE(std::filesystem::exists(Path("moved/pics/a.png")));
     EXPECT_EQ(Rewrite(imported, true, GRAPHICS_MODE_SAVING), Frame("filename 'pics/a.png';"));
     EXPECT_EQ(m_store->FindByAlias("1")->GetSlot(GRAPHIC_SLOT_STORED)->file, Path("moved/pics/a.png"));
+    // Saved back where it was: the picture there is the same, and is not copied again.
+    m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
+    m_store->SyncForSave();
+    EXPECT_EQ(m_store->FindByAlias("1")->GetSlot(GRAPHIC_SLOT_STORED)->file, Path("doc/pics/a.png"));
+    EXPECT_FALSE(std::filesystem::exists(Path("doc/pics/a0.png")));
 }
 
 TEST_F(GraphicPathsTest, AMovedDocumentFindsItsPicturesOrKeepsTheirPathsAndSaysWhichAreMissing) {

@@ -344,13 +344,3 @@ bool CGraphicsStore::RewriteFramesInText(CByteBuffer& text, bool exportDirection
     text = out;
     return true;
 }
-
-void CGraphicsStore::ImportFramesInText(const char* record, CByteBuffer& text) {
-    const uint32_t previous = m_mode;
-    m_mode = (m_mode >> 16) == SLOT_NONE ? 0x40001 : (m_mode & 0xFFFF0000) | GRAPHIC_SLOT_STORED;
-    m_currentRecord = record ? record : "";
-    if (previous != GRAPHICS_MODE_LOADING)
-        RewriteFramesInText(text, false);
-    m_mode = previous;
-    m_currentRecord.clear();
-}

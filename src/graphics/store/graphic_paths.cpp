@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +52,17 @@ int NameStatus(const std::string& path) {
     if (lstat(path.c_str(), &status) == 0)
         return 0;
     return stat(ContainingFolder(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? 1 : 2;
+}
+
+// Whether two regular files hold the same bytes: a picture brought in before is not copied again.
+bool SameContents(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (!fs::is_regular_file(b, error) || fs::file_size(a, error) != fs::file_size(b, error) || error)
+        return false;
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
 }
 
 std::string ToBase62(long number) {
@@ -216,8 +229,8 @@ std::string CGraphicsStore::BringIntoWorkFolder(const std::string& path, const s
     // A written path that leads out of the work folder brings the file in under its name alone.
     if (read.empty() || IsAbsoluteName(read) || !IsInsideLocation(target, work))
         target = work + fs::path(path).filename().string();
-    if (target == path)
-        return path;
+    if (target == path || SameContents(path, target))
+        return target;
     if (!MakeUniqueName(target))
         return std::string();
     std::error_code error;

@@ -87,8 +87,6 @@ public:
     // The hooks over one frame's property block: whether they wrote a rewritten block into out.
     bool ImportBlock(const std::string& block, CByteBuffer& out);
     bool ExportBlock(const std::string& block, CByteBuffer& out);
-    // With the target slot 1 and the record as current record, the import pass over the text unless loading.
-    void ImportFramesInText(const char* record, CByteBuffer& text);
 
     // Locating files.
     // True when the file was found; the path is then its location. Written receives the path as given when it had
