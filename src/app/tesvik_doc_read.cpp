@@ -17,6 +17,7 @@
 #include "foundation/time_value.h"
 #include "foundation/url_file_hook.h"
 #include "foundation/wait_cursor.h"
+#include "graphics/store/graphics_store.h"
 #include "platform/code_pages/file_name_bytes.h"
 #include "storage/doc_class_record.h"
 #include "storage/doc_content.h"
@@ -203,6 +204,7 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     }
     m_pContent = std::make_unique<CDocContent>(g_App->GetTempRecordFile());
     m_pContent->SetParagraphConstructor(MakeTexParagraph);
+    m_pContent->SetGraphicsStore(std::make_unique<CGraphicsStore>());
     m_pContent->SetDocumentHost(m_pHost.get());
     const bool loaded =
         m_pContent->Load(workFile, m_keptWorkFile, m_autoSaveCopy, readFrom, &filter, m_pStyleTable.get());

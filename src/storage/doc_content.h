@@ -78,6 +78,10 @@ public:
     ~CDocContent() override;
 
     void SetParagraphConstructor(ParagraphConstructor constructor) { m_makeParagraph = std::move(constructor); }
+    // The document's graphics store, made by whoever makes the content; without one the records of type 6 stay as
+    // they are and frame text is not rewritten.
+    void SetGraphicsStore(std::unique_ptr<CGraphicsStoreBase> store) { m_graphics = std::move(store); }
+    CGraphicsStoreBase* GetGraphicsStore() const { return m_graphics.get(); }
 
     // Opening (doc_content_open.cpp). The companions of a document: the kept working copy, the auto-save copy, the
     // recovery copy (".dmp") and the backup (".bak"). A companion's state against a reference file: 0 when it does
@@ -423,6 +427,8 @@ public:
 private:
     // The document header and the chunk streams that changed, then the header block committed.
     bool WriteDocumentRecords(int mode);
+    // The graphics store's records of type 6, all of them.
+    bool WriteGraphicsRecords(bool keep);
     // Reading a LaTeX file through the style's filter library (doc_content_read.cpp) into a new working file at the
     // working path: the records, keys, definitions, preamble and front matter the filter hands out, then the
     // outline. A reading that stopped early (an error code or a record that cannot be stored whole) keeps what was
@@ -498,7 +504,9 @@ private:
     CRangeList m_ranges;
     CPreamble m_preamble;
     CDocumentHost* m_host = nullptr;
-    std::unique_ptr<CGraphicsStore> m_graphics;
+    std::unique_ptr<CGraphicsStoreBase> m_graphics;
+    // The graphics records have not been written since the paragraphs were read from LaTeX.
+    bool m_graphicsUnwritten = false;
     bool m_upToDate = false;
     std::map<CRecordTable*, std::unique_ptr<CUndoStep>> m_undoSteps;
     // The last ordinal computed, and its record.

@@ -206,12 +206,15 @@ int CDocContent::OpenWorkingFile(const CPathName& path, const CPathName& documen
     return TakePreamble(styles, true) ? OPEN_REUSED : OPEN_STYLE_REFUSED;
 }
 
-void CDocContent::ReadGraphicsRecords(const CPathName&) {
+void CDocContent::ReadGraphicsRecords(const CPathName& document) {
     if (!m_graphics)
         m_graphics = std::make_unique<CEmptyGraphicsStore>();
+    // Picture names are resolved against the document's folder, wherever the document is now.
+    m_graphics->SetDocumentFolders(document.GetOsText().GetString(), nullptr);
     ReadTypedStream(*m_store, CRecordStore::TYPED_GRAPHICS, [this](const CByteBuffer& chunk, int index) {
         return m_graphics->ReadChunk(chunk, index, DOCUMENT_HEADER);
     });
+    m_graphics->ReportMissingFiles();
 }
 
 void CDocContent::ReadDefinitionRecord(CDocStyleTable* styles) {

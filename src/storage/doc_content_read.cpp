@@ -64,6 +64,7 @@ bool CDocContent::ReadLatexFile(CStyleFilterDll* filter, const CPathName& workin
     if (!m_graphics)
         m_graphics = std::make_unique<CEmptyGraphicsStore>();
     const CCharString path = document.GetOsText();
+    m_graphics->SetDocumentFolders(path.GetString(), nullptr);
     const int opened = filter->Open(path.GetString(), filter->GetDataPath().GetString(), STYLE_FILTER_READ,
                                     GetStyleFolder().GetString());
     int status = 0;
@@ -73,6 +74,9 @@ bool CDocContent::ReadLatexFile(CStyleFilterDll* filter, const CPathName& workin
         return false;
     }
     const bool complete = ReadFilterRecords(*filter);
+    // The new working file's paragraphs name pictures by alias: its graphics records are due with its first write.
+    m_graphicsUnwritten = true;
+    m_graphics->ReportMissingFiles();
     ReadFilterDefinitions(*filter, styles);
     ReadFilterPreamble(*filter, kept);
     if (!m_printCopy)
@@ -96,6 +100,8 @@ bool CDocContent::ReadLatexFile(CStyleFilterDll* filter, const CPathName& workin
 
 bool CDocContent::ReadFilterRecords(CStyleFilterDll& filter) {
     m_tables.SetCurrentStore(m_store.get());
+    // Frames name their files by path in LaTeX and by alias in the records.
+    CGraphicsModeScope loading(*m_graphics, GRAPHICS_MODE_LOADING);
     CCharString tableName;
     CRecordRef at;
     CByteBuffer buffer;
@@ -138,8 +144,10 @@ bool CDocContent::ReadFilterRecords(CStyleFilterDll& filter) {
             tableName = name;
         }
         buffer.Put(record->record.text, static_cast<int>(record->record.length), CByteBuffer::PUT_REPLACE);
+        m_graphics->RewriteFramesInText(buffer, false);
         if (!at.InsertWithData(buffer, false, false))
             return false;
+        m_graphics->AttachPendingEntries(FormatRecordRef(at).c_str());
         RegisterRecord(*record, at);
     }
     return true;

@@ -11,6 +11,7 @@
 #include "storage/style_folder.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -97,6 +98,16 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
         ShowMessage(MSG_WARNING, MSG_FILTER_CANNOT_WRITE, filter.GetPath().GetString(), targetText.GetString());
         return false;
     }
+    // Frames name their files by path in LaTeX: relative ones from the folder the document is saved in, which the
+    // pictures kept relative to the document are first brought into.
+    std::optional<CGraphicsModeScope> graphics;
+    if (m_graphics) {
+        if (mode != SAVE_FOR_TYPESETTING) {
+            m_graphics->SetDocumentFolders(targetText.GetString(), nullptr);
+            m_graphics->SyncForSave();
+        }
+        graphics.emplace(*m_graphics, mode == SAVE_FOR_TYPESETTING ? GRAPHICS_MODE_TYPESETTING : GRAPHICS_MODE_SAVING);
+    }
     CPreambleText text;
     m_preamble.ExportText(text);
     StyleFilterPreamble block = {};
@@ -171,6 +182,8 @@ bool CDocContent::WriteTableRecords(CDocStyleTable* /*styles*/, CRecordRef& at, 
             ShowMessage(MSG_WARNING, MSG_RECORD_UNREADABLE);
             return static_cast<int>(STYLE_FILTER_STOP);
         }
+        if (m_graphics)
+            m_graphics->RewriteFramesInText(buffer, true);
         const int answer = filter.WriteRecord(reinterpret_cast<const char*>(buffer.GetData()),
                                               static_cast<uint32_t>(buffer.GetLength()), part, pass);
         if (answer == STYLE_FILTER_WRITTEN) {
@@ -226,7 +239,11 @@ bool CDocContent::ExportCopy(const CPathName& target, const CPathName& document,
     if (m_printCopy || !PathExists(document))
         return false;
     int status = 0;
-    if (!ExportLatex(target, style, styles, false, SAVE_AS, status))
+    const bool exported = ExportLatex(target, style, styles, false, SAVE_AS, status);
+    // The copy took the pictures along; the document stays where it is.
+    if (m_graphics)
+        m_graphics->SetDocumentFolders(document.GetOsText().GetString(), nullptr);
+    if (!exported)
         return false;
     SetFileTimeOf(document, target, false);
     return true;

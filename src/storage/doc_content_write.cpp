@@ -71,13 +71,12 @@ bool CDocContent::WriteDocumentRecords(int mode) {
             m_keys.ClearModified();
         written = keys && written;
     }
-    if (m_graphics && m_graphics->IsModified()) {
+    if (m_graphics && (m_graphics->IsModified() || m_graphicsUnwritten)) {
         const bool keep = (m_preamble.GetFlags() & CPreamble::FLAG_KEEP_WORKING_COPY) && mode != SAVE_FOR_TYPESETTING;
-        written = WriteTypedStream(*m_store, CRecordStore::TYPED_GRAPHICS,
-                                   [&](CByteBuffer& chunk, int index) {
-                                       return m_graphics->WriteChunk(chunk, index, DOCUMENT_HEADER, keep);
-                                   }) &&
-                  written;
+        const bool graphics = WriteGraphicsRecords(keep);
+        if (graphics)
+            m_graphicsUnwritten = false;
+        written = graphics && written;
     }
     written = WriteOutlineRecords() && written;
     if (m_forms.IsModified()) {
@@ -87,4 +86,10 @@ bool CDocContent::WriteDocumentRecords(int mode) {
         written = fields && written;
     }
     return m_store->CommitHeader(static_cast<int>(DOCUMENT_HEADER)) && written;
+}
+
+bool CDocContent::WriteGraphicsRecords(bool keep) {
+    return WriteTypedStream(*m_store, CRecordStore::TYPED_GRAPHICS, [&](CByteBuffer& chunk, int index) {
+        return m_graphics->WriteChunk(chunk, index, DOCUMENT_HEADER, keep);
+    });
 }

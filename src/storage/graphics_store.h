@@ -1,12 +1,28 @@
 #pragma once
 
+#include <cstdint>
+
 class CByteBuffer;
 
-// The pictures of one document. The frames and graphics layer keeps them; the document's record file holds them as
-// a stream of typed records of type 6, index 0, 1, 2, ..., which the content hands over chunk by chunk.
-class CGraphicsStore {
+// Mode words of a document's graphics store: the high half names the slot an operation reads, the low half the slot
+// it writes (0xFFFF none). The content sets one around every transfer of paragraph text.
+enum : uint32_t {
+    GRAPHICS_MODE_NONE = 0xFFFFFFFF,
+    GRAPHICS_MODE_CLIPBOARD_BEGIN = 0x8004,
+    GRAPHICS_MODE_TYPESETTING = 0x10002,
+    GRAPHICS_MODE_CLIPBOARD = 0x10004,
+    GRAPHICS_MODE_SAVING = 0x1FFFF,
+    GRAPHICS_MODE_LOADING = 0x20001,
+    GRAPHICS_MODE_BRING_BACK = 0x60001
+};
+
+// The pictures of one document, as the content sees them. The frames and graphics layer keeps them; the document's
+// record file holds them as a stream of typed records of type 6, index 0, 1, 2, ..., which the content hands over
+// chunk by chunk. In the records, frames name their files by alias; in LaTeX, on the clipboard and for typesetting
+// by path: the store rewrites the frames of a paragraph's text when it crosses.
+class CGraphicsStoreBase {
 public:
-    virtual ~CGraphicsStore() = default;
+    virtual ~CGraphicsStoreBase() = default;
     // Takes chunk `index` read from the record file; false when it takes no more, which ends the reading.
     virtual bool ReadChunk(const CByteBuffer& buffer, int index, int version) = 0;
     // Fills the buffer with chunk `index` to be written; false when the stream has ended. With `keep` the store
@@ -14,14 +30,51 @@ public:
     virtual bool WriteChunk(CByteBuffer& buffer, int index, int version, bool keep) = 0;
     // Whether pictures changed since the store was last written; cleared by the store when it writes.
     virtual bool IsModified() const = 0;
+    // Sets the mode word (GRAPHICS_MODE_*) and, when given, the record (its reference text) that new entries are
+    // bound to; the previous word.
+    virtual uint32_t SetSlotMode(uint32_t word, const char* record) = 0;
+    // The frame-block hook over one paragraph's text: file names become aliases (import) or aliases file names
+    // (export), under the mode word; whether the text changed.
+    virtual bool RewriteFramesInText(CByteBuffer& text, bool exportDirection) = 0;
+    // Binds the entries made for a record that did not exist yet to it, once it does.
+    virtual void AttachPendingEntries(const char* record) = 0;
+    // The document's folder, and the one it was in before (when none is given, the folder it had until now).
+    virtual void SetDocumentFolders(const char* documentPath, const char* previousPath) = 0;
+    // Ends a copy to the clipboard: the clipboard's uses of pictures are kept for the pasted copy.
+    virtual void EndClipboardMode() = 0;
+    // Says, once, which picture files of the document could not be found.
+    virtual void ReportMissingFiles() = 0;
+    // Before the document is saved: brings the pictures kept relative to the document into its folder.
+    virtual void SyncForSave() = 0;
+};
+
+// Sets a store's mode word for a transfer of paragraph text and gives the previous one back when it ends.
+class CGraphicsModeScope {
+public:
+    CGraphicsModeScope(CGraphicsStoreBase& store, uint32_t word)
+        : m_store(store), m_previous(store.SetSlotMode(word, nullptr)) {}
+    ~CGraphicsModeScope() { m_store.SetSlotMode(m_previous, nullptr); }
+    CGraphicsModeScope(const CGraphicsModeScope&) = delete;
+    CGraphicsModeScope& operator=(const CGraphicsModeScope&) = delete;
+
+private:
+    CGraphicsStoreBase& m_store;
+    uint32_t m_previous;
 };
 
 // The store of a document while no graphics layer exists: it takes no chunk, so the records of type 6 in a file stay
-// as they are, and writes none.
-class CEmptyGraphicsStore : public CGraphicsStore {
+// as they are, writes none and leaves every text as it is.
+class CEmptyGraphicsStore : public CGraphicsStoreBase {
 public:
     bool ReadChunk(const CByteBuffer& /*buffer*/, int /*index*/, int /*version*/) override { return false; }
     bool WriteChunk(CByteBuffer& /*buffer*/, int /*index*/, int /*version*/, bool /*keep*/) override { return false; }
     // Never: the records of type 6 it did not read stay in the file.
     bool IsModified() const override { return false; }
+    uint32_t SetSlotMode(uint32_t /*word*/, const char* /*record*/) override { return GRAPHICS_MODE_NONE; }
+    bool RewriteFramesInText(CByteBuffer& /*text*/, bool /*exportDirection*/) override { return false; }
+    void AttachPendingEntries(const char* /*record*/) override {}
+    void SetDocumentFolders(const char* /*documentPath*/, const char* /*previousPath*/) override {}
+    void EndClipboardMode() override {}
+    void ReportMissingFiles() override {}
+    void SyncForSave() override {}
 };

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The contexts in which a frame's reference to its files lives at once: the live frame, the document's stored
+// records, copies for typesetting and for the written records, the clipboard, a pending replacement and records set
+// aside.
+enum : int {
+    GRAPHIC_SLOT_LIVE = 0,
+    GRAPHIC_SLOT_STORED = 1,
+    GRAPHIC_SLOT_TYPESET = 2,
+    GRAPHIC_SLOT_WRITTEN = 3,
+    GRAPHIC_SLOT_CLIPBOARD = 4,
+    GRAPHIC_SLOT_PENDING = 5,
+    GRAPHIC_SLOT_ASIDE = 6,
+    GRAPHIC_SLOTS = 7
+};
+
+// Bits of the file-state words that the store itself acts on: the file is present (P) and its path is kept
+// relative to the document's folder (R).
+enum : uint32_t { FILE_STATE_PRESENT = 0x4, FILE_STATE_RELATIVE = 0x100 };
+
+// One slot's reference to a pair of files (the picture file and its temporary copy): the graphics manager's
+// picture (0 when there is no manager), the paths as located, the paths as the document gave them when they differ,
+// and the file-state words.
+struct CGraphicFileRef {
+    int picture = 0;
+    std::string file;
+    std::string temp;
+    std::string fileWritten;
+    std::string tempWritten;
+    uint32_t fileStates = 0;
+    uint32_t tempStates = 0;
+
+    // The path to write for the file (temp file): the written form when there is one.
+    const std::string& FileText() const { return fileWritten.empty() ? file : fileWritten; }
+    const std::string& TempText() const { return tempWritten.empty() ? temp : tempWritten; }
+};
+
+// One entry of a document's graphics store: the paragraph record that holds the frame (its key text, empty while
+// the entry is pending), its aliases, and one reference per slot. Each reference holds one use of its picture in
+// its slot's counter of the graphics manager.
+class CGraphicEntry {
+public:
+    CGraphicEntry() = default;
+    CGraphicEntry(const CGraphicEntry&) = delete;
+    CGraphicEntry& operator=(const CGraphicEntry&) = delete;
+    ~CGraphicEntry();
+
+    const CGraphicFileRef* GetSlot(int slot) const;
+    // Replaces the slot's reference by a copy of the given one, with a use of its picture in the slot.
+    bool SetSlotRef(int slot, const CGraphicFileRef& reference);
+    // Drops the slot's reference; whether the entry holds none any more.
+    bool ClearSlot(int slot);
+    // Copies the reference of one slot into another; an empty source fails, equal slots succeed.
+    bool CopySlot(int from, int to);
+    bool IsEmpty() const;
+    // The first of the slots 0 to 3 that holds a reference; -1 when none does.
+    int FirstFilledSlot() const;
+
+    std::string record;
+    int handle = 0;
+    std::string fileAlias;
+    std::string tempAlias;
+    bool pending = false;
+    // Bit 0: the file's path is kept relative; bit 1: the temp file's.
+    uint16_t relativeFlags = 0;
+
+private:
+    std::array<std::unique_ptr<CGraphicFileRef>, GRAPHIC_SLOTS> m_slots;
+};

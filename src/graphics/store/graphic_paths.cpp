@@ -1,0 +1,273 @@
+// Locating a document's picture files: names as the document gave them (relative names, absolute paths, paths of
+// another system's drives with either separator) are resolved against the store's four folders; new names and
+// temporary names for copies; bringing files into the work folder when the document is saved.
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "foundation/string_ids.h"
+#include "graphics/pictures/graphics_manager.h"
+#include "graphics/pictures/picture_paths.h"
+#include "graphics/store/graphics_store.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Digits of the numbers that make a name unique.
+constexpr char kUniqueDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr long kUniqueLimit = 2147483647;
+
+// The length of a drive prefix ("C:/"), 0 when there is none.
+size_t DrivePrefix(const std::string& path) {
+    return path.size() >= 3 && isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && path[2] == '/' ? 3
+                                                                                                                 : 0;
+}
+
+// A name of another system read with both separators.
+std::string ReadSeparators(const std::string& path) {
+    std::string read = path;
+    if (read.find('\\') != std::string::npos && !IsUrlText(read))
+        std::replace(read.begin(), read.end(), '\\', '/');
+    return read;
+}
+
+bool IsAbsoluteName(const std::string& path) {
+    return (!path.empty() && path[0] == '/') || DrivePrefix(path) > 0;
+}
+
+std::string Normal(const std::string& path) {
+    return fs::path(path).lexically_normal().string();
+}
+
+// 1 no such file (its folder exists), 2 its folder is missing, 0 something exists under the name.
+int NameStatus(const std::string& path) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) == 0)
+        return 0;
+    return stat(ContainingFolder(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? 1 : 2;
+}
+
+// Whether two regular files hold the same bytes: a picture brought in before is not copied again.
+bool SameContents(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (!fs::is_regular_file(b, error) || fs::file_size(a, error) != fs::file_size(b, error) || error)
+        return false;
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+}
+
+std::string ToBase62(long number) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), kUniqueDigits[number % 62]);
+        number /= 62;
+    } while (number > 0);
+    return digits;
+}
+
+} // namespace
+
+bool CGraphicsStore::IsRegularFileAt(const std::string& path) const {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+void CGraphicsStore::NoteMissing(const std::string& path) {
+    if (std::find(m_missing.begin(), m_missing.end(), path) == m_missing.end())
+        m_missing.push_back(path);
+}
+
+void CGraphicsStore::NoteRefused(const std::string& path) {
+    if (std::find(m_refused.begin(), m_refused.end(), path) != m_refused.end())
+        return;
+    m_refused.push_back(path);
+    QueueMessageF(MSG_WARNING, MSG_PICTURE_NOT_A_FILE, path.c_str());
+}
+
+void CGraphicsStore::ReportMissingFiles() {
+    std::string names;
+    for (size_t n = m_missingReported; n < m_missing.size(); ++n)
+        names += (names.empty() ? "" : ", ") + m_missing[n];
+    m_missingReported = m_missing.size();
+    if (!names.empty())
+        QueueMessageF(MSG_INFO, MSG_PICTURES_MISSING, names.c_str());
+}
+
+bool CGraphicsStore::ResolvePath(std::string& path, std::string& written) {
+    written.clear();
+    if (path.empty())
+        return false;
+    const std::string given = path;
+    const std::string read = ReadSeparators(path);
+    if (IsUrlText(read))
+        return true;
+    struct stat status;
+    if (read[0] == '/' && stat(read.c_str(), &status) == 0) {
+        path = read;
+        if (S_ISREG(status.st_mode))
+            return true;
+        // Folders, devices and pipes are never pictures: nothing is read from them.
+        NoteRefused(given);
+        written = given;
+        return false;
+    }
+    written = given;
+    const std::string name = fs::path(read).filename().string();
+    for (int n = 0; n < FOLDERS; ++n) {
+        const std::string& folder = m_folders[static_cast<size_t>(n)];
+        if (folder.empty() || (n == FOLDER_WORK && folder == m_folders[FOLDER_DOCUMENT]))
+            continue;
+        std::string candidates[2];
+        if (!IsAbsoluteName(read)) {
+            candidates[0] = Normal(folder + read);
+        } else {
+            // Another root (a drive letter, a missing mount) is taken as the root of the folder's file system.
+            const size_t drive = DrivePrefix(read);
+            const std::string rest = drive ? read.substr(drive) : read.substr(MountRootOf(read).size());
+            std::string root = MountRootOf(folder);
+            if (root.back() != '/')
+                root += '/';
+            candidates[0] = Normal(root + rest);
+        }
+        candidates[1] = folder + name;
+        for (const std::string& candidate : candidates) {
+            if (stat(candidate.c_str(), &status) != 0)
+                continue;
+            if (!S_ISREG(status.st_mode)) {
+                NoteRefused(given);
+                continue;
+            }
+            path = candidate;
+            return true;
+        }
+    }
+    path = IsAbsoluteName(read) || m_folders[FOLDER_DOCUMENT].empty() ? read : Normal(m_folders[FOLDER_DOCUMENT] + read);
+    return false;
+}
+
+bool CGraphicsStore::MakeUniqueName(std::string& path) const {
+    if (path.empty() || IsUrlText(path))
+        return false;
+    switch (NameStatus(path)) {
+    case 1:
+        return true;
+    case 2: {
+        std::error_code error;
+        fs::create_directories(ContainingFolder(path), error);
+        return !error && NameStatus(path) == 1;
+    }
+    default:
+        break;
+    }
+    const fs::path original(path);
+    const std::string stem = (original.parent_path() / original.stem()).string();
+    const std::string extension = original.extension().string();
+    for (long number = 0; number < kUniqueLimit; ++number) {
+        const std::string candidate = stem + ToBase62(number) + extension;
+        const int status = NameStatus(candidate);
+        if (status == 0)
+            continue;
+        if (status != 1)
+            return false;
+        path = candidate;
+        return true;
+    }
+    return false;
+}
+
+void CGraphicsStore::MakeTempName(std::string& path, const std::string& folder) const {
+    std::string extension = fs::path(path).extension().string();
+    if (extension.empty())
+        extension = m_tempExtension;
+    std::string name = g_GraphicsManager ? g_GraphicsManager->MakeTempName() : "picture";
+    std::string into = folder.empty() ? m_folders[FOLDER_WORK] : folder;
+    if (!into.empty() && into.back() != '/')
+        into += '/';
+    path = into + name + extension;
+}
+
+std::string CGraphicsStore::WrittenPath(const CGraphicEntry& entry, const std::string& path,
+                                        const std::string& written, bool temp) const {
+    const bool relative = (entry.relativeFlags & (temp ? 2 : 1)) != 0;
+    if (!written.empty() && (relative || !IsRegularFileAt(path)))
+        return written;
+    const std::string& folder = m_folders[FOLDER_DOCUMENT];
+    if (relative && !folder.empty() && !IsUrlText(path)) {
+        const std::string made = fs::path(path).lexically_relative(folder).string();
+        if (!made.empty())
+            return made;
+    }
+    return path;
+}
+
+void CGraphicsStore::SetDocumentFolders(const char* documentPath, const char* previousPath) {
+    const std::string before = m_folders[FOLDER_DOCUMENT];
+    const std::string document = documentPath ? documentPath : "";
+    const std::string previous = previousPath ? previousPath : "";
+    SetFolder(FOLDER_DOCUMENT, document.empty() ? std::string() : ContainingFolder(document));
+    // Without a previous path given, a document that changed folder still finds its pictures where it was.
+    const std::string earlier = previous.empty() ? before : ContainingFolder(previous);
+    SetFolder(FOLDER_PREVIOUS, earlier == m_folders[FOLDER_DOCUMENT] ? std::string() : earlier);
+    // The document's folder takes the copies when files can be made there, else the manager's picture folder.
+    const std::string& folder = m_folders[FOLDER_DOCUMENT];
+    m_folders[FOLDER_WORK] = !folder.empty() && access(folder.c_str(), W_OK) == 0 ? folder : std::string();
+}
+
+std::string CGraphicsStore::BringIntoWorkFolder(const std::string& path, const std::string& written, bool madeHere) {
+    const std::string& work = m_folders[FOLDER_WORK];
+    const std::string read = ReadSeparators(written);
+    std::string target = Normal(work + read);
+    // A written path that leads out of the work folder brings the file in under its name alone.
+    if (read.empty() || IsAbsoluteName(read) || !IsInsideLocation(target, work))
+        target = work + fs::path(path).filename().string();
+    if (target == path || SameContents(path, target))
+        return target;
+    if (!MakeUniqueName(target))
+        return std::string();
+    std::error_code error;
+    // Users' files are copied, never taken away; only the program's own temporary copies are moved.
+    if (!madeHere || std::rename(path.c_str(), target.c_str()) != 0)
+        fs::copy_file(path, target, fs::copy_options::none, error);
+    return error ? std::string() : target;
+}
+
+void CGraphicsStore::SyncForSave() {
+    if (m_folders[FOLDER_WORK].empty())
+        return;
+    for (int handle = NextHandle(0); handle; handle = NextHandle(handle)) {
+        CGraphicEntry& entry = *GetEntry(handle);
+        for (int slot : {GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_STORED}) {
+            const CGraphicFileRef* reference = entry.GetSlot(slot);
+            if (!reference)
+                continue;
+            CGraphicFileRef moved = *reference;
+            bool changed = false;
+            for (const bool temp : {false, true}) {
+                std::string& path = temp ? moved.temp : moved.file;
+                std::string& written = temp ? moved.tempWritten : moved.fileWritten;
+                const bool relative = (entry.relativeFlags & (temp ? 2 : 1)) != 0;
+                if (!relative || !IsRegularFileAt(path) || IsInsideLocation(path, m_folders[FOLDER_DOCUMENT]))
+                    continue;
+                const std::string target = BringIntoWorkFolder(path, written, temp);
+                if (target.empty() || target == path)
+                    continue;
+                path = target;
+                written = fs::path(target).lexically_relative(m_folders[FOLDER_DOCUMENT]).string();
+                changed = true;
+            }
+            if (changed) {
+                entry.SetSlotRef(slot, moved);
+                m_modified = true;
+            }
+        }
+    }
+}

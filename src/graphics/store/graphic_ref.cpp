@@ -1,0 +1,74 @@
+#include "graphics/store/graphic_ref.h"
+
+#include "foundation/byte_buffer.h"
+#include "graphics/frames/property_block_reader.h"
+#include "graphics/frames/property_keys.h"
+#include "graphics/frames/property_value.h"
+#include "graphics/pictures/file_state_letters.h"
+#include "graphics/store/graphics_store.h"
+
+#include <algorithm>
+
+namespace {
+
+enum : int32_t { KEY_FILE_ALIAS = 97, KEY_TEMP_ALIAS = 99, KEY_TEMP_FILE_PROPERTIES = 93 };
+
+void WriteTextEntry(CByteBuffer& out, int32_t id, uint16_t type, const std::string& text) {
+    CPropertyValue value;
+    value.Init(id, type, static_cast<uint16_t>(std::min<size_t>(text.size() + 1, UINT16_MAX)), 0, 0, true);
+    value.SetText(text.c_str());
+    CPropertyBlockReader::WriteEntry(out, value);
+}
+
+} // namespace
+
+CGraphicRef::CGraphicRef(CGraphicsStore* store) : m_store(store) {
+    if (m_store && m_store->GetSlotMode() == GRAPHIC_SLOT_PENDING)
+        m_privateSlot = GRAPHIC_SLOT_PENDING;
+}
+
+bool CGraphicRef::SetFile(const std::string& path, bool isTemp) {
+    if (!m_store || m_handle)
+        return m_handle != 0;
+    m_handle = m_store->AddFilePair(isTemp ? std::string() : path, 0, isTemp ? path : std::string(), 0, SlotWord(),
+                                    nullptr, nullptr, false);
+    return m_handle != 0;
+}
+
+void CGraphicRef::Release() {
+    if (m_store && m_handle)
+        m_store->DropReference(m_handle, SlotWord());
+}
+
+void CGraphicRef::Reset() {
+    Release();
+    m_handle = 0;
+}
+
+void CGraphicRef::WriteFileProperties(CByteBuffer& out) const {
+    if (!m_store || !m_handle)
+        return;
+    const uint32_t word = m_privateSlot == GRAPHIC_SLOT_PENDING ? 0x50006 : (m_privateSlot << 16) | 0xFFFF;
+    CGraphicsStore::FileTexts texts;
+    if (!m_store->GetFileTexts(m_handle, word, texts))
+        return;
+    // The entries are composed whole: a path may be as long as the system allows.
+    const struct {
+        const std::string* text;
+        uint32_t states;
+        int32_t aliasKey;
+        int32_t nameKey;
+        int32_t statesKey;
+    } kinds[] = {{&texts.file, texts.fileStates, KEY_FILE_ALIAS, PROPERTY_FILE_NAME, PROPERTY_FILE_PROPERTIES},
+                 {&texts.temp, texts.tempStates, KEY_TEMP_ALIAS, PROPERTY_TEMP_FILE_NAME, KEY_TEMP_FILE_PROPERTIES}};
+    for (const auto& kind : kinds) {
+        if (kind.text->empty())
+            continue;
+        if (texts.aliases)
+            WriteTextEntry(out, kind.aliasKey, T_STRING, *kind.text);
+        else
+            WriteTextEntry(out, kind.nameKey, T_SQSTRING, *kind.text);
+        if (kind.states)
+            WriteTextEntry(out, kind.statesKey, T_STRING, FormatFileStateLetters(static_cast<int>(kind.states)));
+    }
+}

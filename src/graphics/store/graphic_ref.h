@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CByteBuffer;
+class CGraphicsStore;
+
+// What a picture or plot frame holds of its files: its entry in the document's graphics store. It works in the live
+// slot (or the pending one while it is set aside) whatever the store's mode word, and writes the file entries of
+// the frame's property block.
+class CGraphicRef {
+public:
+    explicit CGraphicRef(CGraphicsStore* store);
+
+    // The file (or temporary copy) that a frame's block names by path, added to the store when the reference has no
+    // entry yet; whether it has one.
+    bool SetFile(const std::string& path, bool isTemp);
+    // Drops the reference from its slot; Reset also forgets the handle.
+    void Release();
+    void Reset();
+    int GetHandle() const { return m_handle; }
+
+    // Appends the frame's file entries, whole whatever the paths' length: aliases while the text stays in the
+    // document's records, file names (single-quoted) for typesetting and the clipboard, each with its file states.
+    void WriteFileProperties(CByteBuffer& out) const;
+
+private:
+    uint32_t SlotWord() const { return 0xFFFF0000u | m_privateSlot; }
+
+    CGraphicsStore* m_store;
+    int m_handle = 0;
+    uint32_t m_privateSlot = 0;
+};

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "foundation/handle_array.h"
+#include "graphics/store/graphic_entry.h"
+#include "storage/graphics_store.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CByteBuffer;
+// The file entries of one frame's property block, as the frame-text hooks collect them.
+struct CFrameBlockScan;
+
+// The graphics file store of one document: which picture file and temporary copy each frame uses, in each of the
+// slots a frame's text lives in at once. Frames in the records name their files by alias (`file_alias`,
+// `temp_alias`); the store maps the aliases to its entries, writes and reads the entries as the document's graphics
+// records, rewrites frame text between aliases and paths, and resolves file names against its four folders (0 the
+// document's folder, 1 the folder it was in before, 2 the program's picture folder, 3 the work folder).
+class CGraphicsStore : public CGraphicsStoreBase, public CHandleArray {
+public:
+    // Records of type 6 hold at most this many bytes; the version below which a record is refused.
+    enum : uint32_t { RECORD_CAPACITY = 29999, RECORD_VERSION = 0x20008, RECORD_OLDEST_REFUSED = 0x10000 };
+    enum : uint16_t { SLOT_NONE = 0xFFFF };
+    enum : int { FOLDER_DOCUMENT = 0, FOLDER_PREVIOUS = 1, FOLDER_PROGRAM = 2, FOLDER_WORK = 3, FOLDERS = 4 };
+
+    // The temporary extension comes from the settings, the program's picture folder from its folder 10008.
+    CGraphicsStore();
+    ~CGraphicsStore() override;
+
+    // The document's content.
+    bool ReadChunk(const CByteBuffer& buffer, int index, int version) override;
+    bool WriteChunk(CByteBuffer& buffer, int index, int version, bool keep) override;
+    bool IsModified() const override { return m_modified; }
+    uint32_t SetSlotMode(uint32_t word, const char* record) override;
+    bool RewriteFramesInText(CByteBuffer& text, bool exportDirection) override;
+    void AttachPendingEntries(const char* record) override;
+    void SetDocumentFolders(const char* documentPath, const char* previousPath) override;
+    void EndClipboardMode() override;
+    void ReportMissingFiles() override;
+    // Copies the pictures kept relative to the document that lie outside its folder into the work folder (files the
+    // program made there itself are moved), so that the document and its pictures travel together.
+    void SyncForSave() override;
+
+    // Folders: a folder equal to one before it is left empty.
+    void SetFolder(int n, const std::string& path);
+    uint32_t GetSlotMode() const { return m_mode; }
+    const std::string& GetTempExtension() const { return m_tempExtension; }
+
+    // Entries.
+    // A new entry bound to the record (the current record when null), copied from the template's source slot into
+    // the word's target slot when a template is given; aliases taken from the counter when none are given. The
+    // store is marked modified unless the mode word is neutral.
+    int NewEntryForHandle(int templateHandle, uint32_t word, const char* record, const char* fileAlias,
+                          const char* tempAlias, bool pending);
+    int NewEntry(const char* record, const char* fileAlias, const char* tempAlias, bool pending);
+    void RemoveEntry(int handle);
+    CGraphicEntry* GetEntry(int handle) const;
+    CGraphicEntry* FindByAlias(const std::string& alias) const;
+    // Locates both files and puts them in the word's target slot of a new entry; the new handle (0 on failure).
+    int AddFilePair(const std::string& file, uint32_t fileStates, const std::string& temp, uint32_t tempStates,
+                    uint32_t word, const char* fileAlias, const char* tempAlias, bool pending);
+    // Drops the slot's reference and removes the entry when it is left empty; whether it went away.
+    bool DropReference(int handle, uint32_t word);
+    // The texts that name an entry's files in a frame's block: its aliases while the text stays in the document's
+    // records (target slot 0, 1, 5 or 6), else the paths as the document keeps them.
+    struct FileTexts {
+        std::string file;
+        std::string temp;
+        uint32_t fileStates = 0;
+        uint32_t tempStates = 0;
+        bool aliases = false;
+    };
+    bool GetFileTexts(int handle, uint32_t word, FileTexts& texts);
+
+    // Records.
+    // Fills one record of at most RECORD_CAPACITY bytes with whole items of the entries after `resume` (in handle
+    // order); `resume` becomes the last handle done. Whether anything was written.
+    bool WriteRecords(CByteBuffer& out, int& resume, uint32_t version, bool keep);
+    // Reads every item of one record; an item whose lengths run past the record refuses the record's rest. False
+    // only for a version that is refused.
+    bool ReadRecord(const CByteBuffer& buffer, uint32_t version);
+
+    // Frame text.
+    // The hooks over one frame's property block: whether they wrote a rewritten block into out.
+    bool ImportBlock(const std::string& block, CByteBuffer& out);
+    bool ExportBlock(const std::string& block, CByteBuffer& out);
+
+    // Locating files.
+    // True when the file was found; the path is then its location. Written receives the path as given when it had
+    // to be searched for. A path that names no regular file (a folder, a device, a pipe) is not found.
+    bool ResolvePath(std::string& path, std::string& written);
+    // A name in the path's folder that no file has: the name itself, else the stem followed by a base-62 number.
+    bool MakeUniqueName(std::string& path) const;
+    // A new name of the graphics manager's form in the folder (the work folder when empty), with the path's
+    // extension or the temporary extension.
+    void MakeTempName(std::string& path, const std::string& folder) const;
+    // The files met that could not be found, in the order met.
+    const std::vector<std::string>& GetMissingFiles() const { return m_missing; }
+
+private:
+    void CreateItem() override;
+    void CopyItem(void* object) override;
+    void DestroyItem(void* object) override;
+
+    static bool IsNeutral(uint32_t word);
+    void MarkModified();
+    std::string TakeAlias();
+    void RaiseAliasCounter(const std::string& alias);
+    void SetAliases(CGraphicEntry& entry, const char* fileAlias, const char* tempAlias);
+    int TargetSlot(uint32_t word) const;
+    int SourceSlot(uint32_t word) const;
+    bool WriteItem(CGraphicEntry& entry, CByteBuffer& out, uint32_t capacity, uint32_t& size, bool keep);
+    // Whether the block was understood (a GRAPHIC or MAPLEPLOT block of our language) and its file entries.
+    bool ScanBlock(const std::string& block, CFrameBlockScan& scan) const;
+    void WriteBlock(const std::string& block, const CFrameBlockScan& scan, CByteBuffer& out) const;
+    // The path as the document keeps it for the slot: relative to the document's folder when the kind is kept so.
+    std::string WrittenPath(const CGraphicEntry& entry, const std::string& path, const std::string& written,
+                            bool temp) const;
+    bool IsRegularFileAt(const std::string& path) const;
+    void NoteMissing(const std::string& path);
+    // Says once that the name given for a picture is no file.
+    void NoteRefused(const std::string& path);
+    // Copies (or, for a file the program made, moves) one file into the work folder, under its written path when
+    // that stays inside; the new path, or empty on failure.
+    std::string BringIntoWorkFolder(const std::string& path, const std::string& written, bool madeHere);
+
+    std::array<std::string, FOLDERS> m_folders;
+    std::string m_tempExtension;
+    bool m_modified = false;
+    std::map<std::string, int> m_aliases;
+    std::string m_currentRecord;
+    uint32_t m_mode = GRAPHICS_MODE_NONE;
+    std::string m_aliasCounter = "1";
+    std::vector<std::string> m_missing;
+    std::vector<std::string> m_refused;
+    size_t m_missingReported = 0;
+    int m_writeResume = 0;
+};

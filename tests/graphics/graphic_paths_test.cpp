@@ -1,0 +1,133 @@
+#include "store_fixture.h"
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+class GraphicPathsTest : public StoreFixture {
+protected:
+    // Where the store finds the name, empty when it does not.
+    std::string Resolved(const std::string& name) {
+        std::string path = name;
+        std::string written;
+        return m_store->ResolvePath(path, written) ? path : std::string();
+    }
+};
+
+TEST_F(GraphicPathsTest, ARelativeNameResolvesInTheDocumentsFolderThenTheProgramsThenTheWorkFolder) {
+    m_store->SetFolder(CGraphicsStore::FOLDER_PROGRAM, Path("program"));
+    m_store->SetFolder(CGraphicsStore::FOLDER_WORK, Path("work"));
+    WriteFile("work/a.png");
+    EXPECT_EQ(Resolved("a.png"), Path("work/a.png"));
+    WriteFile("program/a.png");
+    EXPECT_EQ(Resolved("a.png"), Path("program/a.png"));
+    WriteFile("doc/a.png");
+    EXPECT_EQ(Resolved("a.png"), Path("doc/a.png"));
+    // Not found: kept as given, resolved against the document's folder.
+    std::string path = "pics/none.png";
+    std::string written;
+    EXPECT_FALSE(m_store->ResolvePath(path, written));
+    EXPECT_EQ(path, Path("doc/pics/none.png"));
+    EXPECT_EQ(written, "pics/none.png");
+}
+
+TEST_F(GraphicPathsTest, AnotherSystemsPathsAreReadWithBothSeparators) {
+    WriteFile("doc/a.png");
+    WriteFile("pics/b.png");
+    // A drive's path falls back on the name alone in the document's folder; a relative one is read as it says.
+    EXPECT_EQ(Resolved("C:\\pics\\a.png"), Path("doc/a.png"));
+    EXPECT_EQ(Resolved("..\\pics\\b.png"), Path("pics/b.png"));
+    // A path from the folder the document was in before is found in its folder now.
+    EXPECT_EQ(Resolved("/elsewhere/gone/a.png"), Path("doc/a.png"));
+}
+
+TEST_F(GraphicPathsTest, OnlyRegularFilesArePicturesAndAMessageNamesTheOthers) {
+    WriteFile("doc/folder/x");
+    ASSERT_EQ(mkfifo(Path("doc/pipe.png").c_str(), 0600), 0);
+    for (const char* name : {"../../../../../../../../dev/zero", "folder", "pipe.png", "/dev/zero"}) {
+        std::string path = name;
+        std::string written;
+        EXPECT_FALSE(m_store->ResolvePath(path, written)) << name;
+        EXPECT_EQ(written, name);
+    }
+    const std::vector<std::string> shown = Shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], "not a file: ../../../../../../../../dev/zero");
+    EXPECT_EQ(shown[2], "not a file: pipe.png");
+}
+
+TEST_F(GraphicPathsTest, ABlockNamingADeviceOrAPipeLeavesItsNameAndHangsNothing) {
+    ASSERT_EQ(mkfifo(Path("doc/pipe.png").c_str(), 0600), 0);
+    for (const char* name : {"../../../../../../../../dev/zero", "pipe.png"}) {
+        const std::string given = Frame(std::string("filename '") + name + "';");
+        const std::string imported = Rewrite(given, false, GRAPHICS_MODE_LOADING);
+        m_store->AttachPendingEntries(RECORD_A);
+        EXPECT_EQ(Rewrite(imported, true, GRAPHICS_MODE_SAVING), given);
+    }
+}
+
+TEST_F(GraphicPathsTest, AnExistingNameIsMadeUniqueWithABaseSixtyTwoNumber) {
+    std::string expected[] = {"name0.png", "name1.png", "name2.png", "name3.png", "name4.png", "name5.png",
+                              "name6.png", "name7.png", "name8.png", "name9.png", "nameA.png", "nameB.png"};
+    WriteFile("doc/name.png");
+    for (const std::string& name : expected) {
+        std::string path = Path("doc/name.png");
+        ASSERT_TRUE(m_store->MakeUniqueName(path));
+        EXPECT_EQ(path, Path("doc/" + name));
+        WriteFile("doc/" + name);
+    }
+    std::string free = Path("doc/other.png");
+    EXPECT_TRUE(m_store->MakeUniqueName(free));
+    EXPECT_EQ(free, Path("doc/other.png"));
+    // A missing folder is made.
+    std::string deeper = Path("doc/new/deep/p.png");
+    EXPECT_TRUE(m_store->MakeUniqueName(deeper));
+    EXPECT_TRUE(std::filesystem::is_directory(Path("doc/new/deep")));
+}
+
+TEST_F(GraphicPathsTest, SavingCopiesUsersPicturesIntoTheDocumentsFolderAndLeavesThemWhereTheyWere) {
+    WriteFile("doc/pics/a.png", "users picture");
+    const std::string imported = Rewrite(Frame("filename 'pics/a.png';"), false, GRAPHICS_MODE_LOADING);
+    m_store->AttachPendingEntries(RECORD_A);
+    // Saved under another folder: the picture comes along as a copy.
+    std::filesystem::create_directories(Path("moved"));
+    m_store->SetDocumentFolders(Path("moved/paper.tex").c_str(), nullptr);
+    m_store->SyncForSave();
+    EXPECT_TRUE(std::filesystem::exists(Path("doc/pics/a.png")));
+    EXPECT_TRUE(std::filesystem::exists(Path("moved/pics/a.png")));
+    EXPECT_EQ(Rewrite(imported, true, GRAPHICS_MODE_SAVING), Frame("filename 'pics/a.png';"));
+    EXPECT_EQ(m_store->FindByAlias("1")->GetSlot(GRAPHIC_SLOT_STORED)->file, Path("moved/pics/a.png"));
+    // Saved back where it was: the picture there is the same, and is not copied again.
+    m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
+    m_store->SyncForSave();
+    EXPECT_EQ(m_store->FindByAlias("1")->GetSlot(GRAPHIC_SLOT_STORED)->file, Path("doc/pics/a.png"));
+    EXPECT_FALSE(std::filesystem::exists(Path("doc/pics/a0.png")));
+}
+
+TEST_F(GraphicPathsTest, AMovedDocumentFindsItsPicturesOrKeepsTheirPathsAndSaysWhichAreMissing) {
+    WriteFile("doc/pics/a.png");
+    const std::string given = Frame("filename 'pics/a.png';");
+    // Moved with its pictures' folder.
+    std::filesystem::rename(Path("doc"), Path("there"));
+    auto reopened = std::make_unique<CGraphicsStore>();
+    reopened->SetDocumentFolders(Path("there/paper.tex").c_str(), nullptr);
+    m_store.swap(reopened);
+    const std::string imported = Rewrite(given, false, GRAPHICS_MODE_LOADING);
+    m_store->AttachPendingEntries(RECORD_A);
+    EXPECT_EQ(m_store->FindByAlias("1")->GetSlot(GRAPHIC_SLOT_STORED)->file, Path("there/pics/a.png"));
+    EXPECT_TRUE(m_store->GetMissingFiles().empty());
+    // Moved without them.
+    auto alone = std::make_unique<CGraphicsStore>();
+    alone->SetDocumentFolders(Path("alone/paper.tex").c_str(), nullptr);
+    m_store.swap(alone);
+    const std::string lost = Rewrite(given, false, GRAPHICS_MODE_LOADING);
+    m_store->AttachPendingEntries(RECORD_A);
+    EXPECT_EQ(Rewrite(lost, true, GRAPHICS_MODE_SAVING), given);
+    m_store->ReportMissingFiles();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"missing: pics/a.png"});
+}
+
+} // namespace
