@@ -249,8 +249,8 @@ namespace {
 
 TEST_F(PlotRecordTest, ANewUsersFrameAndGeneralDefaultsReadThroughTheirTables) {
     CCharString frame;
-    ASSERT_TRUE(g_Settings->GetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_FRAME, frame,
-                                      SETTINGS_LEVEL_USER_MACHINE));
+    ASSERT_TRUE(
+        g_Settings->GetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_FRAME, frame, SETTINGS_LEVEL_USER_MACHINE));
     const auto item = [&frame](int n) {
         CCharString text;
         CSettingsStore::GetListItem(frame, n, text);

@@ -67,10 +67,7 @@ TEST_F(PlotRecordTest, ShadingNamesSetSurfacePresets) {
     } cases[] = {
         {"ZGRAYSCALE", 5}, // the engine's word
         {"ZGREYSCALE", 5}, // the preset's own name
-        {"XYZ", 1},
-        {"Sepia", -1},
-        {"", -1},
-        {nullptr, -1},
+        {"XYZ", 1},        {"Sepia", -1}, {"", -1}, {nullptr, -1},
     };
     for (const auto& c : cases) {
         auto record = MakeRecord(PT_RECTANGULAR_3D);
@@ -93,8 +90,9 @@ TEST_F(PlotRecordTest, SurfacePresetsTakeTheDefaultColoursRGBs) {
         std::vector<uint32_t> expected;
     } cases[] = {
         {"the settings' single colour", nullptr, {0x000000FF}},
-        {"at most two of the document's colours", "0,Solid,Thin,Point,Boxed,ColorPatch,Mesh,"
-                                                   "[linear:XY:RGB:0x00112233:0x00445566:0x00778899]",
+        {"at most two of the document's colours",
+         "0,Solid,Thin,Point,Boxed,ColorPatch,Mesh,"
+         "[linear:XY:RGB:0x00112233:0x00445566:0x00778899]",
          {0x00112233, 0x00445566}},
     };
     for (const auto& c : cases) {

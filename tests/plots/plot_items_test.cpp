@@ -157,11 +157,20 @@ TEST_F(PlotRecordTest, TheItemPagesSetAnItemAtOnce) {
         int styleAttribute;
         int colorAttribute;
     } cases[] = {
-        {"a curve stays a curve", PT_RECTANGULAR_2D, {PO_FUNCTION_GRAPH, 2, 1, 1, 0, 0}, PA_CURVE_STYLE,
+        {"a curve stays a curve",
+         PT_RECTANGULAR_2D,
+         {PO_FUNCTION_GRAPH, 2, 1, 1, 0, 0},
+         PA_CURVE_STYLE,
          PA_CURVE_COLOR},
-        {"a surface becomes a space curve, coloured as a 3D item", PT_RECTANGULAR_3D,
-         {PO_FUNCTION_IMAGE, 3, 1, 1, 0, 0}, PA_CURVE_STYLE, PA_SURFACE_COLOR},
-        {"a surface stays a surface", PT_RECTANGULAR_3D, {PO_FUNCTION_GRAPH, 3, 2, 1, 0, 0}, PA_SURFACE_STYLE,
+        {"a surface becomes a space curve, coloured as a 3D item",
+         PT_RECTANGULAR_3D,
+         {PO_FUNCTION_IMAGE, 3, 1, 1, 0, 0},
+         PA_CURVE_STYLE,
+         PA_SURFACE_COLOR},
+        {"a surface stays a surface",
+         PT_RECTANGULAR_3D,
+         {PO_FUNCTION_GRAPH, 3, 2, 1, 0, 0},
+         PA_SURFACE_STYLE,
          PA_SURFACE_COLOR},
     };
     const std::string expected = PlotListLatex(*ReadPlotList("$x^2$", 5, nullptr, nullptr));

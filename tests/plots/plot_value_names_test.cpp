@@ -110,11 +110,8 @@ TEST_F(PlotRecordTest, ColourValuesAreNamedByTheirAttribute) {
         CPlotValue value;
         const char* expected;
     } cases[] = {
-        {Choice(PA_SURFACE_COLOR, 4), "ZHUE"},
-        {Choice(PA_CURVE_COLOR, 10), "red"},
-        {Choice(PA_CURVE_COLOR, 13), ""},
-        {Choice(PA_CURVE_COLOR, 0), ""},
-        {color, "[flat::RGB:0x00ff0000]"},
+        {Choice(PA_SURFACE_COLOR, 4), "ZHUE"}, {Choice(PA_CURVE_COLOR, 10), "red"}, {Choice(PA_CURVE_COLOR, 13), ""},
+        {Choice(PA_CURVE_COLOR, 0), ""},       {color, "[flat::RGB:0x00ff0000]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::string(CPlotRecord::GetColorName(c.value).GetString()), c.expected) << c.expected;
