@@ -259,6 +259,14 @@ void GetPlot3DDefault(CDocumentHost* document, int code, int& value, CCharString
     GetPlotDefault(k3DFields, document, PROPERTY_PLOT_3D, KEY_PLOT_DEFAULTS_PLOT3_D, code, value, text);
 }
 
+bool GetPlotGeneralDefault(CDocumentHost* document, int field) {
+    if (field < PLOT_GENERAL_SNAPSHOT || field > PLOT_GENERAL_OPEN_SHEET)
+        return false;
+    CCharString defaults;
+    const int offset = ReadDefaults(document, PROPERTY_PLOT_GENERAL, KEY_PLOT_DEFAULTS_PLOT_GENERAL, defaults);
+    return std::strtol(ListItem(defaults, field + offset).GetString(), nullptr, 10) != 0;
+}
+
 void FillItemDefaults(CDocumentHost* document, int type, const PlotObjectStyle& style, CPlotAttributeMap& map,
                       int /*engine*/) {
     if (style.dimension == 2)

@@ -30,13 +30,18 @@ enum : int {
     PLOT_3D_SURFACE_STYLE = 9,
     PLOT_3D_SURFACE_MESH = 10,
 };
-// The document properties of the 2D and 3D defaults (the range groups have 47-58).
-enum : int { PROPERTY_PLOT_2D = 44, PROPERTY_PLOT_3D = 45 };
+// Fields of the general plot defaults, each on (non-zero) or off: new frames keep a snapshot, a plot whose items
+// claim no dependency is recomputed as well, a new plot opens its properties sheet.
+enum : int { PLOT_GENERAL_SNAPSHOT = 1, PLOT_GENERAL_RECOMPUTE = 2, PLOT_GENERAL_OPEN_SHEET = 3 };
+// The document properties of the 2D, 3D and general defaults (the range groups have 47-58).
+enum : int { PROPERTY_PLOT_2D = 44, PROPERTY_PLOT_3D = 45, PROPERTY_PLOT_GENERAL = 46 };
 
 // One field of the 2D (3D) defaults: its text, and in `value` its id in its name table, its number for the colour and
 // the discontinuity, 1 for a code that names no field.
 void GetPlot2DDefault(CDocumentHost* document, int code, int& value, CCharString& text);
 void GetPlot3DDefault(CDocumentHost* document, int code, int& value, CCharString& text);
+// One field of the general defaults; false for a field that is none.
+bool GetPlotGeneralDefault(CDocumentHost* document, int field);
 // Fills an item's map for the plot type, its style and the engine.
 void FillItemDefaults(CDocumentHost* document, int type, const PlotObjectStyle& style, CPlotAttributeMap& map,
                       int engine);

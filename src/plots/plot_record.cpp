@@ -168,7 +168,7 @@ int CPlotRecord::QueryEnginePoint(int x, int y, int width, int height, CCharStri
     return g_CasSession ? g_CasSession->PlotPointQuery(*this, x, y, width, height, out, flag) : -1;
 }
 
-uint8_t CPlotRecord::OnDocumentNotify(CDocumentHost* /*document*/, int code, int& flags, CTexParagraph* context) {
+uint8_t CPlotRecord::OnDocumentNotify(CDocumentHost* document, int code, int& flags, CTexParagraph* context) {
     if (code != NOTIFY_DEPENDENTS && code != NOTIFY_ENGINE_CHANGED)
         return 0;
     uint8_t result = 0;
@@ -184,6 +184,9 @@ uint8_t CPlotRecord::OnDocumentNotify(CDocumentHost* /*document*/, int code, int
         if (answer)
             result = 1;
     }
+    // A plot whose expressions claim nothing may still depend on what changed: the user's choice decides.
+    if (!result && code == NOTIFY_DEPENDENTS)
+        result = GetPlotGeneralDefault(document, PLOT_GENERAL_RECOMPUTE) ? 1 : 0;
     if (result)
         SetMustRecompute(1);
     return result;

@@ -5,6 +5,7 @@
 #include "foundation/decimal_range.h"
 #include "plots/plot_attribute_map.h"
 #include "plots/plot_item.h"
+#include "plots/plot_item_properties.h"
 #include "plots/plot_object_kinds.h"
 #include "plots/plot_types.h"
 
@@ -151,6 +152,9 @@ public:
     int GetItemStyleAttribute(int n) const { return ItemStyleAttribute(GetItemStyle(n)); }
     int GetRangeSetBits(int n) const;
     int SetRangeSetBits(int n, int bits, int mask);
+    // The item pages' OK: expression, style (dropping what it makes irrelevant), then the values they edit into the
+    // item's own map; nothing for a missing item.
+    void SetItemProperties(PlotItemProperties properties);
 
     // Attribute lookup: item n's own map, the scene's for 0; FindValueRef falls to the scene for a missing item.
     const CPlotValue* FindValue(int n, int id) const;
@@ -214,6 +218,45 @@ public:
     std::span<const int32_t> GetPtsPerImageCurve(int n) const;
     int GetPlotStyleCode(int n) const;
 
+    // The item's own value of the id, never the scene's; null for none.
+    static const CPlotValue* FindItemOwnValue(const CPlotItem* item, int id);
+    // The effective colour of item n's colour attribute (curveColor or surfaceColor): its RGBs while `out` has room
+    // (answers how many it has), its first RGB, the components of its first RGBs.
+    int GetItemColorRGBs(int n, std::span<uint32_t> out) const;
+    bool GetItemFirstColorRGB(int n, uint32_t& rgb) const;
+    int GetItemColorComponents(int n, std::span<double> red, std::span<double> green, std::span<double> blue) const;
+    // The choice that names the effective colour and the name table that names it; 0 when none does.
+    int GetItemColorChoice(int n, unsigned& nameTable) const;
+    // A surface colour preset with its RGBs into item n's own colour value (the scene's for 0); nothing for a
+    // missing item.
+    void SetItemColorPreset(int n, int preset, std::span<const uint32_t> rgbs);
+    // A surface colour preset by its shading name, or by its preset name; nothing for a name that is neither.
+    void SetPlotShadingByName(int n, const char* name);
+    // Items whose own surface colour is a preset take the RGBs of the 3D default colour, keeping their preset.
+    void ApplyDefaultSurfaceColors(CDocumentHost* document);
+
+    // Names of effective values as the block and the pages write them; empty when there is no value. A choice is
+    // named by its setting's name table, a value of another kind by its own text.
+    CCharString GetCurveStyleName(int n) const;
+    CCharString GetLineStyleName(int n) const;
+    // A width without a name is written as its number.
+    CCharString GetLineWidthName(int n) const;
+    // `alternative`: the engine's symbol name.
+    CCharString GetPointStyleName(int n, bool alternative) const;
+    CCharString GetAxesStyle2DName(bool alternative) const;
+    CCharString GetAxesStyle3DName(bool alternative) const;
+    CCharString GetSurfaceStyleName(int n) const;
+    CCharString GetSurfaceMeshName(int n) const;
+    // A curve or surface colour value: a surface preset's name, a curve colour's name, or the colour text.
+    static CCharString GetColorName(const CPlotValue& value);
+    // The item's surface colour (else curve colour) as a preset name, the engine's shading name with `alternative`;
+    // the value's text when no preset names it.
+    CCharString GetItemColorName(int n, bool alternative) const;
+    // The engine's shading name of a preset, or the engine's name of a curve colour.
+    CCharString GetPlotShadingName(int n) const;
+    // The engine's plot style word of the item's surface or curve style.
+    CCharString GetPlotStyleName(int n) const;
+
     // Ranges: axes 0-2 the variable ranges of item n (the scene for 0), axes 3-5 the view ranges of x, y, z. A
     // logarithmic view axis holds base-10 logarithms; `inLog` says whether the caller's range is in that form.
     const CDecimalRange* FindRange(int axis, int n) const;
@@ -267,6 +310,9 @@ private:
     void SetIntegers(int n, int id, std::span<const int32_t> values);
     void SetIntegerComponent(int n, int id, int k, int32_t value);
     void SetAxesStyleByName(int id, unsigned table, const char* name);
+    CCharString GetAxesStyleName(int id, unsigned table, bool alternative) const;
+    // Item n's effective colour value: its surface colour, else its curve colour.
+    const CPlotValue* FindItemColorValue(int n) const;
     // Item n's own map (the scene's for 0); null for a missing item.
     CPlotAttributeMap* OwnMap(int n);
     // The item of index n, counting 0 as the first (the walks over the list itself).

@@ -205,3 +205,20 @@ int CPlotRecord::SetRangeSetBits(int n, int bits, int mask) {
     item->rangeSetBits = bits | (item->rangeSetBits & ~mask);
     return item->rangeSetBits;
 }
+
+void CPlotRecord::SetItemProperties(PlotItemProperties properties) {
+    const int n = properties.item;
+    CPlotItem* item = FindItem(n);
+    if (!item)
+        return;
+    item->expression = ClonePlotList(properties.expression.get(), m_context);
+    SetItemStyle(n, properties.style);
+    SetChoice(n, PA_LINE_STYLE, properties.lineStyle);
+    SetChoice(n, PA_POINT_STYLE, properties.pointStyle);
+    SetChoice(n, ItemStyleAttribute(properties.style), properties.styleValue);
+    const int colorAttribute = ItemColorAttribute(properties.style);
+    item->attributes[colorAttribute].SetColor(colorAttribute, properties.color);
+    SetLineWidth(n, properties.lineWidth);
+    item->attributes[PA_COORDINATE_SYSTEM].SetCoordSystem(properties.coordSystem);
+    item->attributes[PA_DISCONT_BEHAVIOR].SetInteger(PA_DISCONT_BEHAVIOR, properties.discontinuity);
+}

@@ -1,10 +1,13 @@
 #include "document/objects/object_list.h"
+#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
+#include "foundation/settings_store.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_lists.h"
 #include "plots/plot_record_fixture.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -238,6 +241,38 @@ TEST(PlotTypes, CoordinateNames) {
         for (int axis = 1; axis <= 3; ++axis)
             EXPECT_EQ(PlotCoordinateName(c.type, axis, c.order), c.names[axis - 1]) << c.type << " " << axis;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlotRecordTest, ANewUsersFrameAndGeneralDefaultsReadThroughTheirTables) {
+    CCharString frame;
+    ASSERT_TRUE(
+        g_Settings->GetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_FRAME, frame, SETTINGS_LEVEL_USER_MACHINE));
+    const auto item = [&frame](int n) {
+        CCharString text;
+        CSettingsStore::GetListItem(frame, n, text);
+        return text;
+    };
+    const struct {
+        int item;
+        unsigned table; // 0: a number
+        int expected;
+    } cases[] = {
+        {1, 0, 0},     {2, 0, 4320}, {3, 0, 2880}, {4, 10040, 1}, {5, 10042, 1}, {6, 10042, 2},
+        {7, 10044, 2}, {8, 0, 0},    {9, 0, 1},    {10, 0, 1},    {11, 0, 1},    {12, 0, 1},
+    };
+    for (const auto& c : cases) {
+        const CCharString text = item(c.item);
+        ASSERT_FALSE(text.IsEmpty()) << "item " << c.item;
+        const int value = c.table ? ResIdFromName(c.table, text.GetString()) : std::atoi(text.GetString());
+        EXPECT_EQ(value, c.expected) << "item " << c.item << " " << text.GetString();
+    }
+    EXPECT_TRUE(item(13).IsEmpty()) << "twelve items";
+    for (int field = PLOT_GENERAL_SNAPSHOT; field <= PLOT_GENERAL_OPEN_SHEET; ++field)
+        EXPECT_FALSE(GetPlotGeneralDefault(nullptr, field)) << field;
 }
 
 } // namespace

@@ -130,3 +130,80 @@ TEST_F(PlotRecordTest, RangeSetBitsOfItemsAndScene) {
 }
 
 } // namespace
+
+namespace {
+
+PlotItemProperties PageValues(int item, const PlotObjectStyle& style) {
+    PlotItemProperties properties;
+    properties.item = item;
+    properties.expression = ReadPlotList("$x^2$", 5, nullptr, nullptr);
+    properties.style = style;
+    const uint32_t green = 0x0000FF00;
+    properties.color.InitWithEntries(PCS_FLAT, 0, std::span<const uint32_t>(&green, 1));
+    properties.coordSystem = CPlotCoordSystem(PCOORD_POLAR, CCharString());
+    properties.lineStyle = 2;
+    properties.lineWidth = 3;
+    properties.pointStyle = 4;
+    properties.styleValue = 2;
+    properties.discontinuity = 5;
+    return properties;
+}
+
+TEST_F(PlotRecordTest, TheItemPagesSetAnItemAtOnce) {
+    const struct {
+        const char* what;
+        int type;
+        PlotObjectStyle style;
+        int styleAttribute;
+        int colorAttribute;
+    } cases[] = {
+        {"a curve stays a curve",
+         PT_RECTANGULAR_2D,
+         {PO_FUNCTION_GRAPH, 2, 1, 1, 0, 0},
+         PA_CURVE_STYLE,
+         PA_CURVE_COLOR},
+        {"a surface becomes a space curve, coloured as a 3D item",
+         PT_RECTANGULAR_3D,
+         {PO_FUNCTION_IMAGE, 3, 1, 1, 0, 0},
+         PA_CURVE_STYLE,
+         PA_SURFACE_COLOR},
+        {"a surface stays a surface",
+         PT_RECTANGULAR_3D,
+         {PO_FUNCTION_GRAPH, 3, 2, 1, 0, 0},
+         PA_SURFACE_STYLE,
+         PA_SURFACE_COLOR},
+    };
+    const std::string expected = PlotListLatex(*ReadPlotList("$x^2$", 5, nullptr, nullptr));
+    for (const auto& c : cases) {
+        auto record = MakeRecord(c.type);
+        record->SetItemProperties(PageValues(1, c.style));
+        EXPECT_EQ(Expression(*record, 1), expected) << c.what;
+        EXPECT_EQ(record->GetItemStyle(1), c.style) << c.what;
+        EXPECT_EQ(record->GetLineStyle(1), 2) << c.what;
+        EXPECT_EQ(record->GetPointStyle(1), 4) << c.what;
+        EXPECT_EQ(record->GetChoiceValue(1, c.styleAttribute), 2) << c.what;
+        uint32_t rgb = 0;
+        ASSERT_NE(record->FindValue(1, c.colorAttribute), nullptr) << c.what;
+        EXPECT_TRUE(record->FindValue(1, c.colorAttribute)->GetFirstColorRGB(rgb)) << c.what;
+        EXPECT_EQ(rgb, 0x0000FF00u) << c.what;
+        EXPECT_EQ(record->GetLineWidth(1), 3) << c.what;
+        EXPECT_EQ(record->GetCoordinateSystemIndex(1), PCOORD_POLAR) << c.what;
+        EXPECT_EQ(record->GetDiscontBehavior(1), 5) << c.what;
+        for (const auto& [id, value] : record->FindItem(1)->attributes)
+            EXPECT_NE(PlotAttributeRelevance(c.style, id), 0) << c.what << ": attribute " << id;
+    }
+}
+
+TEST_F(PlotRecordTest, TheItemPagesChangeNothingForAMissingItem) {
+    auto record = MakeRecord(PT_RECTANGULAR_2D);
+    const CPlotAttributeMap scene = record->GetSceneAttributes();
+    for (const int n : {0, 2}) {
+        record->SetItemProperties(PageValues(n, GetPlotTypeStyle(PT_RECTANGULAR_2D)));
+        EXPECT_EQ(record->GetItemCount(), 1) << n;
+        EXPECT_EQ(Expression(*record, 1), "$x$") << n;
+        EXPECT_EQ(Ids(record->GetSceneAttributes()), Ids(scene)) << n;
+        EXPECT_EQ(record->GetLineStyle(1), 1) << n;
+    }
+}
+
+} // namespace

@@ -1,4 +1,7 @@
 #include "document/objects/cached_box.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_key.h"
+#include "plots/plot_defaults.h"
 #include "plots/plot_record_fixture.h"
 
 #include <array>
@@ -125,6 +128,37 @@ TEST_F(PlotRecordTest, AnEngineChangeMarksThePlotForRecomputation) {
     int flags = 0;
     record->ClearRecomputeUnlessFailed();
     EXPECT_EQ(record->OnDocumentNotify(&m_document, 5, flags, nullptr), 0) << "other codes change nothing";
+}
+
+TEST_F(PlotRecordTest, AChangeNoItemClaimsRecomputesThePlotWhenTheGeneralDefaultsSaySo) {
+    const struct {
+        const char* settings;
+        const char* property; // the document's general defaults, or null
+        int code;
+        uint8_t result;
+    } cases[] = {
+        {"0,0,0", nullptr, CPlotRecord::NOTIFY_DEPENDENTS, 0},
+        {"0,1,0", nullptr, CPlotRecord::NOTIFY_DEPENDENTS, 1},
+        {"0,1,0", "0,0,0,0", CPlotRecord::NOTIFY_DEPENDENTS, 0},
+        {"0,0,0", "0,0,1,0", CPlotRecord::NOTIFY_DEPENDENTS, 1},
+        {"0,0,0", "1,0,1,0", CPlotRecord::NOTIFY_DEPENDENTS, 0},
+        {"0,1,0", nullptr, CPlotRecord::NOTIFY_ENGINE_CHANGED, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(g_Settings->SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_GENERAL,
+                                          CCharString(c.settings), SETTINGS_LEVEL_USER_MACHINE));
+        CPlotTestDocument document;
+        if (c.property)
+            document.SetProperty(PROPERTY_PLOT_GENERAL, c.property);
+        auto record = MakeRecord(PT_RECTANGULAR_2D);
+        record->SetState(CPlotRecord::STATE_ENGINE_PLOT);
+        record->ClearRecomputeUnlessFailed();
+        int flags = 0;
+        EXPECT_EQ(record->OnDocumentNotify(&document, c.code, flags, nullptr), c.result)
+            << c.settings << " " << (c.property ? c.property : "-") << " code " << c.code;
+        EXPECT_EQ(record->GetMustRecompute(), c.result == 1) << c.settings;
+        record->SetState(CPlotRecord::STATE_NONE);
+    }
 }
 
 TEST_F(PlotRecordTest, LastEngineNamesCompareWithoutCase) {
