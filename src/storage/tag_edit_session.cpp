@@ -138,8 +138,7 @@ void CTagEditSession::Discard() {
     for (const CCharString& name : m_listed) {
         const int tag = m_styles.FindTag(name.GetString());
         const auto key = static_cast<uintptr_t>(tag);
-        const TagLook* baseline =
-            IsPendingName(m_pendingNames, name) ? PendingBaseline(tag) : m_runBaselines.Find(key);
+        const TagLook* baseline = IsPendingName(m_pendingNames, name) ? PendingBaseline(tag) : m_runBaselines.Find(key);
         if (baseline)
             m_access.Apply(*baseline, tag);
         RemovePendingName(m_pendingNames, name);

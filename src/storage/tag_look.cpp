@@ -13,7 +13,12 @@ namespace {
 enum : int { KIND_TEXT = 1, KIND_PARAGRAPH = 3, KIND_HEADING = 4 };
 
 // The table-wide font-style values.
-enum : int { DEFAULT_UPRIGHT_VALUE = 5551, DEFAULT_ITALIC_VALUE = 5552, DEFAULT_REGULAR_WEIGHT = 5553, DEFAULT_BOLD_WEIGHT = 5554 };
+enum : int {
+    DEFAULT_UPRIGHT_VALUE = 5551,
+    DEFAULT_ITALIC_VALUE = 5552,
+    DEFAULT_REGULAR_WEIGHT = 5553,
+    DEFAULT_BOLD_WEIGHT = 5554
+};
 
 // The ids of one font group: face, size, colour, weight, slant.
 struct FontIds {
@@ -35,15 +40,15 @@ struct FontFields {
     uint8_t *nameUnset, *sizeUnset, *colourUnset;
 };
 FontFields MainFont(TagLook& look) {
-    return {look.fontName,      &look.fontStyle,    &look.fontColor,     &look.fontSize,
+    return {look.fontName,       &look.fontStyle,     &look.fontColor,     &look.fontSize,
             &look.fontNameUnset, &look.fontSizeUnset, &look.fontColorUnset};
 }
 FontFields SecondFont(TagLook& look) {
-    return {look.font2Name,      &look.font2Style,    &look.font2Color,     &look.font2Size,
+    return {look.font2Name,       &look.font2Style,     &look.font2Color,     &look.font2Size,
             &look.font2NameUnset, &look.font2SizeUnset, &look.font2ColorUnset};
 }
 FontFields ThirdFont(TagLook& look) {
-    return {look.font3Name,      &look.font3Style,    &look.font3Color,     &look.font3Size,
+    return {look.font3Name,       &look.font3Style,     &look.font3Color,     &look.font3Size,
             &look.font3NameUnset, &look.font3SizeUnset, &look.font3ColorUnset};
 }
 

@@ -77,7 +77,9 @@ TEST(TagLookPendingNames, AreWholeEntriesOfTheText) {
     const struct {
         const char* removed;
         const char* left;
-    } cases[] = {{"Theorem", "Theorem 2,Body"}, {"Theorem 2", "Theorem,Body"}, {"Body", "Theorem 2,Theorem"},
+    } cases[] = {{"Theorem", "Theorem 2,Body"},
+                 {"Theorem 2", "Theorem,Body"},
+                 {"Body", "Theorem 2,Theorem"},
                  {"Bo", "Theorem 2,Theorem,Body"}};
     for (const auto& c : cases) {
         CCharString text = names;
