@@ -68,7 +68,7 @@ CStyleChooserDlg::CStyleChooserDlg(StyleChooserInput& input, QWidget* parent)
 
     // The class test: the current style lies in the class's folder.
     const bool classFolder =
-        !current.IsEmpty() && current.GetFolder().GetOsText() == CPathName(m_classFolder.GetString()).GetOsText();
+        !current.IsEmpty() && JoinPath(m_classFolder, current.GetFileName(false).GetOsText()) == current.GetOsText();
     if (classFolder) {
         std::vector<QString> names;
         CDirEnum entries;
@@ -101,7 +101,7 @@ void CStyleChooserDlg::accept() {
     const CCharString file = ToAnsi(item->text()) + ".cst";
     const CCharString path = JoinPath(m_classFolder, file);
     const auto* styles = dynamic_cast<const CDocStyleTable*>(m_input.styles);
-    if (styles && CPathName(path.GetString()).GetOsText() == styles->GetStyleFile().GetOsText()) {
+    if (styles && path == styles->GetStyleFile().GetOsText()) {
         m_answer = STYLE_APPLY;
         QDialog::accept();
         return;

@@ -6,6 +6,7 @@
 #include "dialogs/controls/style_file_write.h"
 #include "dialogs/properties/tag_font_dlg.h"
 #include "dialogs/properties/tag_next_dlg.h"
+#include "dialogs/properties/tag_paragraph_dlg.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/input_state.h"
 #include "foundation/byte_buffer.h"
@@ -21,6 +22,7 @@
 #include "platform/modal/modal_seam.h"
 #include "storage/doc_class_record.h"
 #include "storage/preamble.h"
+#include "storage/style_folder.h"
 #include "storage/style_table.h"
 
 #include <QApplication>
@@ -244,6 +246,13 @@ void CTagPropertiesDlg::OpenGroup() {
     case GROUP_FONT:
         accepted = RunTagFontDialog(result, 1, defaults, edit, this);
         break;
+    case GROUP_PARAGRAPH: {
+        CTagParagraphDlg dialog(edit, this);
+        accepted = RunModal(dialog) == QDialog::Accepted;
+        if (accepted)
+            result = dialog.GetResult();
+        break;
+    }
     case GROUP_LABEL:
         accepted = RunTagFontDialog(result, 2, defaults, edit, this);
         break;
@@ -322,8 +331,8 @@ void CTagPropertiesDlg::OnSaveAs() {
         return;
     const CPathName chosen = CPathName::FromNative(dialog.GetPathName().GetString());
     // The copy stays in the style file's folder, where the style chooser looks for the class's styles.
-    const CPathName target =
-        current.GetFolder().WithText(current.GetFolder().GetText() + "/" + chosen.GetFileName(false).GetText());
+    const CCharString name = chosen.GetFileName(false).GetOsText();
+    const CPathName target = CPathName::FromNative(JoinPath(current.GetFolder().GetOsText(), name).GetString());
     bool restore = false;
     if (PathExists(target)) {
         if (!GetFileAttrFlag(target, 0)) {
@@ -341,7 +350,6 @@ void CTagPropertiesDlg::OnSaveAs() {
     const bool saved = !listed || SaveListed();
     if (restore)
         RestoreStyleFileReadOnly(target);
-    const CCharString name = target.GetFileName(false).GetText();
     if (m_preamble) {
         m_preamble->SetSlotRaw(CPreamble::SLOT_STYLE_FILE_NAME, name.GetString(), name.GetLength());
         if (m_document)
