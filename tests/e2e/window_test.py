@@ -3423,6 +3423,8 @@ def tag_function_key_session():
             key("alt+p")
             key("shift+F5")
             screenshot("fkeys-dialog", dialog)
+            # The capture field takes every key, mnemonics too: Tab leaves it first.
+            key("Tab")
             key("alt+s")
             time.sleep(0.5)
             bound = read(os.path.join(styles, "article.cst"))
@@ -3471,7 +3473,6 @@ GROUPS = {
         find_session,
         replace_session,
         zoom_dialog,
-        tag_function_key_session,
         saved_edits,
         tool_bars_session,
     ],
@@ -3494,6 +3495,9 @@ GROUPS = {
         picture_export,
         text_environment_math,
         raw_words_in_math,
+    ],
+    "tags": [
+        tag_function_key_session,
     ],
     "tools": [
         auto_substitution,
