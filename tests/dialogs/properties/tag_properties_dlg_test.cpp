@@ -7,6 +7,7 @@
 #include "storage/preamble.h"
 #include "storage/style_table.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
