@@ -4,6 +4,7 @@
 
 #include "../window/bench_folders.h"
 
+#include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
@@ -111,6 +112,12 @@ int main(int argc, char** argv) {
         app.ExitInstance();
         return Fail("the document did not open");
     }
+    // The command runs over the active view, as after a click into the document's window.
+    auto* view = static_cast<CTesvikView*>(document->FirstView()->GetWidget());
+    app.GetMainFrame()->show();
+    QApplication::setActiveWindow(view->window());
+    view->setFocus();
+    QCoreApplication::processEvents();
 
     QElapsedTimer clock;
     std::vector<double> opened;
