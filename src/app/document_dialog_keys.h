@@ -40,6 +40,8 @@ struct TagAppearanceInput {
     bool option = false;
     CStyleTable* styles = nullptr;
     CDocumentView* view = nullptr;
+    // The document whose style file the dialog may copy and name (preamble slot 30).
+    CTesvikDoc* document = nullptr;
 };
 
 // The style chooser, modal over the view: one of the style chooser's answers.

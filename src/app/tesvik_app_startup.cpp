@@ -37,6 +37,7 @@
 #include "platform/url_retrieval/url_download.h"
 #include "storage/record_file_library.h"
 #include "storage/record_store.h"
+#include "storage/tag_key_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -284,6 +285,9 @@ void CTesvikApp::CreateServices() {
     g_InetRequests = m_inetRequests.get();
     InstallUrlHook(m_urlHook);
     g_UrlFileHook = &m_urlHook;
+    // The function keys bound to tags for every style; each style table reads them from the settings.
+    if (!g_StyleEntryTable)
+        g_StyleEntryTable = std::make_unique<CTagKeyTable>();
     m_casSession = MakeProgramSession();
     g_CasSession = m_casSession.get();
 }

@@ -83,6 +83,7 @@ void CTesvikDoc::OnTagProperties() {
     if (!editTagAppearance)
         return;
     TagAppearanceInput input{m_pTagDlgState, m_strTagDlgText, m_bTagDlgFlag, GetStyleTable(), ActiveViewHere()};
+    input.document = this;
     if (!input.view || !editTagAppearance(input))
         return;
     m_strTagDlgText = input.text;

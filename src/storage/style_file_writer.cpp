@@ -37,6 +37,6 @@ bool CDocStyleTable::SaveTags(const int* handles, int count) {
             put(id, text);
         }
     }
-    file.Close();
-    return written;
+    // The changes reach the file only at the close, which may still fail.
+    return file.Close() && written;
 }

@@ -157,6 +157,8 @@ public:
     // Loads the style file once; false (with message 4853) when it cannot be opened or a file was loaded already.
     bool LoadStyleFile(const CPathName& path);
     const CPathName& GetStyleFile() const { return m_styleFile; }
+    // Later saves of tags and function keys go to this file.
+    void SetStyleFile(const CPathName& path) { m_styleFile = path; }
     // A built-in tag description: applied after each load, and at once with `apply`.
     void AddBuiltInTag(const char* name, const char* secondName, int kind, const char* baseName, bool apply);
     bool AddTagDefinition(const char* name, const char* text, int32_t value, const char* templateName,

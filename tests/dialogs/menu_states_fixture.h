@@ -116,9 +116,9 @@ caret	&View > S&ymbol Panels	6629	on
 caret	&View > S&ymbol Panels	6631	on
 caret	&View > S&ymbol Panels	6633	on
 caret	&View	59393	off
-caret	F&ormat	6546	off
+caret	F&ormat	6546	on
 caret	F&ormat	6548	off
-caret	F&ormat	6547	off
+caret	F&ormat	6547	on
 caret	&Tools	6550	on
 caret	&Tools	6551	off
 caret	&Tools	6552	on
@@ -276,9 +276,9 @@ selection	&View > S&ymbol Panels	6629	on
 selection	&View > S&ymbol Panels	6631	on
 selection	&View > S&ymbol Panels	6633	on
 selection	&View	59393	off
-selection	F&ormat	6546	off
+selection	F&ormat	6546	on
 selection	F&ormat	6548	off
-selection	F&ormat	6547	off
+selection	F&ormat	6547	on
 selection	&Tools	6550	on
 selection	&Tools	6551	off
 selection	&Tools	6552	on
@@ -436,9 +436,9 @@ every compute command	&View > S&ymbol Panels	6629	on
 every compute command	&View > S&ymbol Panels	6631	on
 every compute command	&View > S&ymbol Panels	6633	on
 every compute command	&View	59393	off
-every compute command	F&ormat	6546	off
+every compute command	F&ormat	6546	on
 every compute command	F&ormat	6548	off
-every compute command	F&ormat	6547	off
+every compute command	F&ormat	6547	on
 every compute command	&Tools	6550	on
 every compute command	&Tools	6551	off
 every compute command	&Tools	6552	on
@@ -680,9 +680,9 @@ read-only	&View > S&ymbol Panels	6629	on
 read-only	&View > S&ymbol Panels	6631	on
 read-only	&View > S&ymbol Panels	6633	on
 read-only	&View	59393	off
-read-only	F&ormat	6546	off
+read-only	F&ormat	6546	on
 read-only	F&ormat	6548	off
-read-only	F&ormat	6547	off
+read-only	F&ormat	6547	on
 read-only	&Tools	6550	off
 read-only	&Tools	6551	off
 read-only	&Tools	6552	on

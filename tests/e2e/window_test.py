@@ -3492,6 +3492,68 @@ def automation_gdbus():
             bus.wait()
 
 
+def tag_function_key_session():
+    """Format > Function Keys binds Shift+F5 to the theorem tag in the style file; the key then gives a paragraph that
+    tag, which the saved file keeps, and after a restart the binding still works."""
+    styles = os.path.join(WORK, "keystyles")
+    shutil.rmtree(styles, ignore_errors=True)
+    shutil.copytree(os.path.join(os.path.dirname(PROGRAM), "resources", "ENU", "styles"), styles)
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    kept = open(settings, "rb").read() if os.path.exists(settings) else None
+    with open(settings, "ab") as f:
+        f.write(("\n[tesvik/Styles]\nStyleFolder=%s\n" % styles).encode())
+    text = b"\\documentclass{article}\n\\begin{document}\n\nPrimes are infinite.\n\n\\end{document}\n"
+    path = fixture_file("fkeys", "fkeys.tex", text)
+    second = fixture_file("fkeys", "again.tex", text)
+    try:
+        program = Program(path)
+        try:
+            if focused_window("fkeys.tex") is None:
+                return
+            time.sleep(1)
+            menu("of")
+            dialog = find_window("Function Keys", 10, whole=True)
+            check(dialog is not None, "Format > Function Keys opens the dialog")
+            if dialog is None:
+                return
+            run("xdotool", "windowfocus", "--sync", dialog)
+            type_text("Theorem")
+            key("alt+p")
+            key("shift+F5")
+            screenshot("fkeys-dialog", dialog)
+            # The capture field takes every key, mnemonics too: Tab leaves it first.
+            key("Tab")
+            key("alt+s")
+            time.sleep(0.5)
+            bound = read(os.path.join(styles, "article.cst"))
+            check(b"0x0404=theorem" in bound, "the binding is written into the style file")
+            key("Escape")
+            time.sleep(0.5)
+            key("shift+F5")
+            saved = save_and_read(path, text)
+            check(b"\\begin{theorem}" in saved and b"Primes are infinite." in saved,
+                  "Shift+F5 gives the paragraph the theorem tag in the saved file")
+        finally:
+            program.stop()
+        program = Program(second)
+        try:
+            if focused_window("again.tex") is None:
+                return
+            time.sleep(1)
+            key("shift+F5")
+            saved = save_and_read(second, text)
+            check(b"\\begin{theorem}" in saved, "after a restart Shift+F5 still applies the tag")
+        finally:
+            program.stop()
+    finally:
+        if kept is None:
+            os.remove(settings)
+        else:
+            with open(settings, "wb") as f:
+                f.write(kept)
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -3532,6 +3594,9 @@ GROUPS = {
         picture_export,
         text_environment_math,
         raw_words_in_math,
+    ],
+    "tags": [
+        tag_function_key_session,
     ],
     "tools": [
         auto_substitution,

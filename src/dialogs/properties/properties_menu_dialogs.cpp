@@ -1,8 +1,9 @@
 #include "dialogs/properties/properties_menu_dialogs.h"
 
 #include "app/dialog_registry.h"
+#include "app/document_dialog_keys.h"
+#include "dialogs/properties/tag_properties_dlg.h"
 
 bool RegisterPropertiesMenuDialogs(CDialogRegistry& dialogs) {
-    static_cast<void>(dialogs);
-    return true;
+    return dialogs.Register<TagAppearanceDialog>(CTagPropertiesDlg::Open);
 }
