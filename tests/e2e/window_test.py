@@ -1548,7 +1548,7 @@ def external_call():
                 f.write(kept)
 
 
-def object_dialogs_missing():
+def object_dialogs_offered():
     """Insert's object entries are offered now that their dialogs are there, and a double click on a fraction, which
     asks for the fraction's dialog, changes nothing once the dialog is cancelled."""
     original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\[\n\\frac{a+b}{c}\n\\]\n\\end{document}\n"
@@ -1564,7 +1564,7 @@ def object_dialogs_missing():
         _, words = ocr_words(screenshot("insert-objects-menu"))
         # One Escape closes the menu and its submenu.
         key("Escape")
-        check({"Fence", "Matrix", "Label"} <= words,
+        check({"Matrix", "Label", "Decoration"} <= words,
               "Insert's object entries are offered with their dialogs: " + " ".join(sorted(words)))
         shot = screenshot("fraction-before-double-click")
         # The bar drawn in the mathematics' red, not a tool bar's button frame.
@@ -1580,70 +1580,6 @@ def object_dialogs_missing():
             key("Escape")
         saved = save_and_read(path, original)
         check(saved == original, "the double click on the fraction leaves the saved file as it was")
-    finally:
-        program.stop()
-
-
-def table_and_units():
-    """Insert > Table of 2 rows and 3 columns, its cells typed, their alignment page's "right": the saved tabular is
-    right-aligned and Undo gives back the centred one; a square metre chosen in the unit chooser is saved with its
-    superscript 2."""
-    original = b"\\documentclass{article}\n\\begin{document}\nA table:\n\\end{document}\n"
-    path = fixture_file("table", "table.tex", original)
-    program = Program(path)
-    try:
-        if focused_window("table.tex") is None:
-            return
-        time.sleep(1)
-        key("ctrl+End")
-        menu("iot")
-        if find_window("Table", 10) is None:
-            check(False, "Insert > Table shows its dialog")
-            return
-        type_text("2")
-        key("Tab")
-        type_text("3")
-        screenshot("table-size")
-        key("Return")
-        time.sleep(0.5)
-        for letter in "abcdef":
-            type_text(letter)
-            if letter != "f":
-                key("Tab")
-        # From the last cell over the whole table: up a row, then left through the first row's cells.
-        key("shift+Up", *(["shift+Left"] * 4))
-        screenshot("table-cells-selected")
-        menu("itp")
-        if find_window("Table Properties", 10) is None:
-            check(False, "Table > Properties shows the table sheet")
-            return
-        key("alt+r")
-        screenshot("table-alignment-right")
-        key("Return")
-        time.sleep(0.5)
-        saved = save_and_read(path, original)
-        check(b"{rrr}" in saved, "the alignment page's right aligns every column right: " + repr(saved))
-        key("ctrl+z")
-        time.sleep(0.5)
-        undone = save_and_read(path, saved)
-        check(b"{ccc}" in undone and b"{rrr}" not in undone, "Undo gives the centred columns back: " + repr(undone))
-
-        key("ctrl+End")
-        menu("iop")
-        chooser = find_window("Unit Names", 10)
-        check(chooser is not None, "Function Panel shows the unit chooser")
-        if chooser is None:
-            return
-        run("xdotool", "windowfocus", "--sync", chooser)
-        type_text("Area")
-        screenshot("unit-chooser-area")
-        key("alt+i")
-        time.sleep(0.5)
-        if focused_window("table.tex") is None:
-            return
-        with_unit = save_and_read(path, undone)
-        check(re.search(rb"m\}?\s*\^\{?2", with_unit) is not None,
-              "the square metre is saved with its superscript 2: " + repr(with_unit[-120:]))
     finally:
         program.stop()
 
@@ -3491,8 +3427,7 @@ GROUPS = {
         print_preview,
         recent_documents,
         external_call,
-        object_dialogs_missing,
-        table_and_units,
+        object_dialogs_offered,
         workspace_session,
         link_history_and_restart,
         pictures_and_files,

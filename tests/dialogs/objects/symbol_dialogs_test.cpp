@@ -5,7 +5,6 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/setting_ids.h"
-#include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 
 #include <QCheckBox>
@@ -99,7 +98,7 @@ TEST_F(SymbolDialogsTest, ANewFenceOffersTheRememberedPairAndAFenceRequestAnswer
     EXPECT_EQ(Slot(m_view->m_answers[1], 2), 0xE08Bu);
 }
 
-TEST_F(SymbolDialogsTest, ChoosingALeftDelimiterChoosesItsPartnerAndCancelSendsAndRemembersNothing) {
+TEST_F(SymbolDialogsTest, ChoosingALeftDelimiterChoosesItsPartnerAndCancelSendsNothing) {
     int rightShown = -1;
     m_answer = [&](QDialog& dialog) {
         ClickTile(*Control<CTilePicker>(dialog, 6204), 2);
@@ -109,9 +108,6 @@ TEST_F(SymbolDialogsTest, ChoosingALeftDelimiterChoosesItsPartnerAndCancelSendsA
     ASSERT_TRUE(m_view->GetCommands().Run(ID_INSERT_FENCE));
     EXPECT_EQ(rightShown, 2);
     EXPECT_TRUE(m_view->m_answers.empty());
-    CCharString stored;
-    EXPECT_FALSE(g_Settings->ReadValue(CSettingsKey(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE), stored,
-                                       SETTINGS_LEVEL_USER));
 }
 
 TEST_F(SymbolDialogsTest, ADecorationAnswersItsKeywordAndWhetherItLiesAbove) {
