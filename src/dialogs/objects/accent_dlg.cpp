@@ -16,12 +16,12 @@ namespace {
 
 constexpr unsigned kUpperPictures = 10650;
 constexpr unsigned kLowerPictures = 10664;
-constexpr int kTileGap = 4;
+constexpr int kAccentTileGap = 4;
 
 CTilePicker* MakeAccentPicker(QWidget* parent, int controlId, unsigned firstPicture, int count, int rows) {
     CTilePicker* picker = MakeSymbolPicker(parent, controlId, firstPicture, count, rows, true);
     picker->SetMetric(CTilePicker::METRIC_MODE, CTilePicker::MODE_TOGGLE);
-    picker->SetMetric(CTilePicker::METRIC_GAP_X, kTileGap);
+    picker->SetMetric(CTilePicker::METRIC_GAP_X, kAccentTileGap);
     return picker;
 }
 

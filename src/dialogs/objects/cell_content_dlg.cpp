@@ -17,11 +17,11 @@ namespace {
 
 constexpr int kContentSlot = 1;
 // The paste that reads its material from the text in slot 4.
-constexpr int kPasteFromText = 1;
+constexpr int kCellPasteFromText = 1;
 // The pane keeps none of Tab, Enter and Esc: they work the panel.
-constexpr int kPaneKeepsNone = 0;
+constexpr int kCellPaneKeepsNone = 0;
 
-QPushButton* MakeButton(QWidget* parent, unsigned textId, int id) {
+QPushButton* MakeCellButton(QWidget* parent, unsigned textId, int id) {
     auto* button = new QPushButton(ResText(textId), parent);
     CPaneSet::SetControlId(*button, id);
     button->setObjectName(QString::number(id));
@@ -59,8 +59,8 @@ CZJCustomDlg::InitResult CCellContentDlg::OnInitDialog() {
     CPaneSet::SetControlId(*pane, CPaneSet::PANE_CONTROL_FIRST);
     layout->addWidget(pane);
     auto* buttons = new QHBoxLayout;
-    QPushButton* ok = MakeButton(this, STRING_OK, CONTROL_OK);
-    QPushButton* cancel = MakeButton(this, STRING_CANCEL, CONTROL_CANCEL);
+    QPushButton* ok = MakeCellButton(this, STRING_OK, CONTROL_OK);
+    QPushButton* cancel = MakeCellButton(this, STRING_CANCEL, CONTROL_CANCEL);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -76,14 +76,14 @@ CZJCustomDlg::InitResult CCellContentDlg::OnInitDialog() {
         CTexWriterState state;
         m_content->WriteLatex(latex, state, nullptr, nullptr);
         CCommandMessage paste = Panes().MessageFor(0, CMD_PASTE);
-        paste.SetInt(3, kPasteFromText);
+        paste.SetInt(3, kCellPasteFromText);
         paste.SetString(
             4, CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength())));
         Panes().SendToPane(0, paste);
         Panes().NotifyPaneDocument(0);
         m_content.reset();
     }
-    CTesvikView* paneView = Panes().SetPaneKeyFlags(0, kPaneKeepsNone);
+    CTesvikView* paneView = Panes().SetPaneKeyFlags(0, kCellPaneKeepsNone);
     ok->setDefault(true);
     if (paneView) {
         paneView->setEnabled(true);

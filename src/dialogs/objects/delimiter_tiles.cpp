@@ -8,7 +8,7 @@ namespace {
 
 // The pictures of the delimiters, by delimiter index.
 constexpr unsigned kDelimiterPictures = 10500;
-constexpr int kTileGap = 4;
+constexpr int kDelimiterTileGap = 4;
 constexpr int kPickerHeight = 36;
 constexpr int kTileWidth = 20;
 
@@ -25,7 +25,7 @@ CTilePicker* MakeDelimiterRow(QWidget* parent, int controlId, bool mirrored) {
     picker->setMinimumSize(DELIMITER_TILES * kTileWidth, kPickerHeight);
     picker->SetLayout(DELIMITER_TILES, 1, true);
     picker->SetMetric(CTilePicker::METRIC_MODE, CTilePicker::MODE_SINGLE);
-    picker->SetMetric(CTilePicker::METRIC_GAP_X, kTileGap);
+    picker->SetMetric(CTilePicker::METRIC_GAP_X, kDelimiterTileGap);
     for (int tile = 0; tile < DELIMITER_TILES; ++tile)
         picker->SetTile(tile, mirrored ? RightTilePicture(tile) : kDelimiterPictures + static_cast<unsigned>(tile));
     return picker;

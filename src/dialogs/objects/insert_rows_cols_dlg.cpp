@@ -28,11 +28,11 @@ namespace {
 
 constexpr int kRowsColumnsCaptionLimit = 30;
 // The answer's slots: the kind of change (0 rows, 1 columns), the position and the count.
-constexpr int kChangeSlot = 7;
+constexpr int kStructureChangeSlot = 7;
 constexpr int kPositionSlot = 8;
 constexpr int kCountSlot = 9;
 
-bool ReadNumber(CSpinEdit& field, QWidget* dialog, const QLabel* label, int32_t& value) {
+bool ReadPlaceField(CSpinEdit& field, QWidget* dialog, const QLabel* label, int32_t& value) {
     if (field.Validate() && field.GetValue(value))
         return true;
     field.ReportInvalid(dialog, label);
@@ -97,11 +97,11 @@ void CInsertRowsColsDlg::OnPositionEdited() {
 void CInsertRowsColsDlg::accept() {
     int32_t count = 0;
     int32_t position = 0;
-    if (!ReadNumber(*m_count, this, m_countLabel, count) || !ReadNumber(*m_position, this, m_positionLabel, position))
+    if (!ReadPlaceField(*m_count, this, m_countLabel, count) || !ReadPlaceField(*m_position, this, m_positionLabel, position))
         return;
     CCommandMessage answer(CMD_DECORATE, m_query.GetTarget());
     answer.SetPair(0, CValuePair(static_cast<int>(m_query.GetUnsignedOr(0)), 1));
-    answer.SetUnsigned(kChangeSlot, m_rows ? 0u : 1u);
+    answer.SetUnsigned(kStructureChangeSlot, m_rows ? 0u : 1u);
     answer.SetUnsigned(kPositionSlot, static_cast<unsigned>(position));
     answer.SetUnsigned(kCountSlot, static_cast<unsigned>(count));
     DispatchEditMessage(answer, true);

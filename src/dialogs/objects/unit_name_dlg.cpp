@@ -42,14 +42,14 @@ CDocumentHost* ActiveHost() {
     return document ? document->GetDocumentHost() : nullptr;
 }
 
-QListWidget* MakeList(QWidget* parent, int id) {
+QListWidget* MakeUnitList(QWidget* parent, int id) {
     auto* list = new QListWidget(parent);
     list->setObjectName(QString::number(id));
     list->setMinimumSize(160, 200);
     return list;
 }
 
-QPushButton* MakeButton(QWidget* parent, unsigned textId, int id) {
+QPushButton* MakeUnitButton(QWidget* parent, unsigned textId, int id) {
     auto* button = new QPushButton(ResText(textId), parent);
     button->setObjectName(QString::number(id));
     return button;
@@ -58,15 +58,15 @@ QPushButton* MakeButton(QWidget* parent, unsigned textId, int id) {
 } // namespace
 
 CUnitNameDlg::CUnitNameDlg(QWidget* frame)
-    : CZJCustomDlg(TEMPLATE_ID, frame), m_categories(MakeList(this, CATEGORIES_ID)), m_units(MakeList(this, UNITS_ID)) {
+    : CZJCustomDlg(TEMPLATE_ID, frame), m_categories(MakeUnitList(this, CATEGORIES_ID)), m_units(MakeUnitList(this, UNITS_ID)) {
     setWindowTitle(ResText(STRING_UNIT_NAMES_TITLE));
     setWindowFlag(Qt::Tool);
     auto* categoriesLabel = new QLabel(ResText(STRING_UNIT_CATEGORIES_LABEL), this);
     auto* unitsLabel = new QLabel(ResText(STRING_UNIT_UNITS_LABEL), this);
     categoriesLabel->setBuddy(m_categories);
     unitsLabel->setBuddy(m_units);
-    QPushButton* insert = MakeButton(this, STRING_UNIT_INSERT, INSERT_ID);
-    QPushButton* replace = MakeButton(this, STRING_UNIT_REPLACE, REPLACE_ID);
+    QPushButton* insert = MakeUnitButton(this, STRING_UNIT_INSERT, INSERT_ID);
+    QPushButton* replace = MakeUnitButton(this, STRING_UNIT_REPLACE, REPLACE_ID);
     auto* layout = new QGridLayout(this);
     layout->addWidget(categoriesLabel, 0, 0);
     layout->addWidget(unitsLabel, 0, 1);

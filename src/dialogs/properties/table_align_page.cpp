@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr unsigned kAlignmentChange = 2;
+constexpr unsigned kTableAlignmentChange = 2;
 
 // An alignment (1 to 3) as a radio index; -1 for any other value.
-int ChoiceOf(unsigned alignment) {
+int AlignmentChoice(unsigned alignment) {
     return alignment >= 1 && alignment <= 3 ? static_cast<int>(alignment) - 1 : -1;
 }
 
@@ -38,8 +38,8 @@ void CTableAlignPg::OnInitDialog() {
     layout->addStretch(1);
 
     const unsigned word = m_request.GetUnsignedOr(TABLE_ALIGNMENT_SLOT);
-    m_table->SetIndex(std::max(ChoiceOf(word & 0xFFFF), 0));
-    const int cells = ChoiceOf(word >> 16);
+    m_table->SetIndex(std::max(AlignmentChoice(word & 0xFFFF), 0));
+    const int cells = AlignmentChoice(word >> 16);
     m_cells->SetIndex(std::max(cells, 0));
     if (cells >= 0)
         m_cells->Button(cells)->setFocus();
@@ -54,7 +54,7 @@ void CTableAlignPg::OnInitDialog() {
 void CTableAlignPg::OnOK() {
     if (!HasWindow())
         return;
-    CCommandMessage answer = MakeTableAnswer(m_request, kAlignmentChange);
+    CCommandMessage answer = MakeTableAnswer(m_request, kTableAlignmentChange);
     answer.SetUnsigned(TABLE_VALUE_SLOT, (static_cast<unsigned>(m_cells->GetIndex() + 1) << 16) |
                                              static_cast<unsigned>(m_table->GetIndex() + 1));
     SendTableAnswer(answer);
