@@ -2,6 +2,7 @@
 
 #include "foundation/constant_name.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,8 +79,20 @@ bool ParseStringLine(const std::string& line, unsigned& id, CCharString& text, s
         case '\\':
             value += '\\';
             break;
+        case 'x': {
+            // A byte of the interface language's code page that the table, kept in ASCII, cannot hold itself.
+            const std::string digits = line.substr(p + 1, 2);
+            if (digits.size() != 2 || !std::isxdigit(static_cast<unsigned char>(digits[0])) ||
+                !std::isxdigit(static_cast<unsigned char>(digits[1]))) {
+                error = "expected two hexadecimal digits after \\x";
+                return false;
+            }
+            value += static_cast<char>(std::stoi(digits, nullptr, 16));
+            p += 2;
+            break;
+        }
         default:
-            error = "unknown escape (use \\n, \\t or \\\\)";
+            error = "unknown escape (use \\n, \\t, \\\\ or \\x and two hexadecimal digits)";
             return false;
         }
     }

@@ -217,7 +217,7 @@ std::span<const CCommandRow> CommandRows() {
         View(ID_TABLE_COLUMNS, CommandRule::WRITABLE, RunMessage),
         View(ID_TABLE_SPANNING, CommandRule::WRITABLE, RunMessage),
         View(ID_TABLE_ALIGNMENT_TAB, CommandRule::WRITABLE, RunMessage),
-        Greyed(ID_TABLE_PROPERTIES, CommandRule::WRITABLE, "the table properties dialog is not built yet"),
+        View(ID_TABLE_PROPERTIES, CommandRule::WRITABLE, RunMessage, Installed<TablePropertiesSheet>),
         View(ID_DROP_MOVE, CommandRule::WRITABLE, RunMessage),
         View(ID_DROP_COPY, CommandRule::WRITABLE, RunMessage),
         View(ID_DROP_DELETE, CommandRule::WRITABLE, RunMessage),

@@ -20,6 +20,8 @@ class CTesvikView;
 struct FenceDialogData {
     int leftTile = 0;
     int rightTile = 0;
+    // The caption's alternative: 0 for a new object, 1 for one that asked for its properties.
+    int captionPart = 0;
 };
 
 // The generalized fraction dialog: line type, a second value, and the delimiters when their option is on.
@@ -38,14 +40,20 @@ struct OperatorDialogData {
     int tile = 0;
     unsigned option1 = 0;
     unsigned option2 = 0;
+    // The caption's alternative: 0 for a new object, 1 for one that asked for its properties.
+    int captionPart = 0;
 };
 
 // The decoration dialog's tile, the label dialog's position choice.
 struct DecorationDialogData {
     int tile = 0;
+    // The caption's alternative: 0 for a new object, 1 for one that asked for its properties.
+    int captionPart = 0;
 };
 struct LabelDialogData {
     unsigned choice = 0;
+    // The caption's alternative: 0 for a new object, 1 for one that asked for its properties.
+    int captionPart = 0;
 };
 
 // The fraction and radical dialogs; opened for defaults they only set the remembered choices.

@@ -12,17 +12,21 @@
 
 namespace {
 
-// Where a size dialog remembers its rows, columns and third choice.
+// Where a size dialog remembers its rows, columns and first choice, and what it offers before it remembers any.
 struct ArrayDefaults {
     int section;
     int rows;
     int columns;
     int third;
+    unsigned firstRows;
+    unsigned firstColumns;
 };
-constexpr ArrayDefaults kMatrixDefaults{SECTION_MATRIX_DEFAULTS, KEY_MATRIX_DEFAULTS_ROWS, KEY_MATRIX_DEFAULTS_COLUMNS,
-                                        KEY_MATRIX_DEFAULTS_ALIGNMENT};
-constexpr ArrayDefaults kTableDefaults{SECTION_TABLE_DEFAULTS, KEY_TABLE_DEFAULTS_ROWS, KEY_TABLE_DEFAULTS_COLUMNS,
-                                       KEY_TABLE_DEFAULTS_ALIGNMENT};
+constexpr ArrayDefaults kMatrixDefaults{
+    SECTION_MATRIX_DEFAULTS, KEY_MATRIX_DEFAULTS_ROWS, KEY_MATRIX_DEFAULTS_COLUMNS, KEY_MATRIX_DEFAULTS_ALIGNMENT, 2, 2};
+constexpr ArrayDefaults kTableDefaults{
+    SECTION_TABLE_DEFAULTS, KEY_TABLE_DEFAULTS_ROWS, KEY_TABLE_DEFAULTS_COLUMNS, KEY_TABLE_DEFAULTS_ALIGNMENT, 4, 5};
+// Both choices start centred; the second is never remembered.
+constexpr unsigned kCentred = 1;
 // The slot 7 value that asks the table sheet for the whole table.
 constexpr unsigned kWholeTable = 1;
 
@@ -30,9 +34,10 @@ constexpr unsigned kWholeTable = 1;
 bool InsertArray(CTesvikView& view, const ObjectDialog<ArraySizeDialogData>& dialog, const ArrayDefaults& keys,
                  int selector, CCommandMessage answer) {
     ArraySizeDialogData data;
-    data.rows = RememberedChoice(keys.section, keys.rows, 2);
-    data.columns = RememberedChoice(keys.section, keys.columns, 2);
-    data.third = RememberedChoice(keys.section, keys.third, 0);
+    data.rows = RememberedChoice(keys.section, keys.rows, keys.firstRows);
+    data.columns = RememberedChoice(keys.section, keys.columns, keys.firstColumns);
+    data.third = RememberedChoice(keys.section, keys.third, kCentred);
+    data.fourth = kCentred;
     if (!dialog(view, data))
         return true;
     RememberChoice(keys.section, keys.rows, data.rows);

@@ -33,6 +33,7 @@ constexpr MenuMessage kFixedMessages[] = {
     {6611, CMD_INSERT_OBJECT, {Pair(SELECT_OPERATOR, 1), Unsigned(8721), Unsigned(0), Unsigned(0)}},
     {6612, CMD_INSERT_OBJECT, {Pair(SELECT_OPERATOR, 1), Unsigned(8747), Unsigned(0), Unsigned(0)}},
     {6589, CMD_ALIGNMENT_TAB, {}},
+    {6590, CMD_PROPERTIES, {}},
     {6591, CMD_DROP, {Unsigned(1)}},
     {6592, CMD_DROP, {Unsigned(2)}},
     {6593, CMD_DROP, {Unsigned(3)}},

@@ -75,6 +75,7 @@ bool CTesvikView::EditFence(CCommandMessage* request) {
     }
     const bool change = IsObjectRequest(request);
     FenceDialogData data;
+    data.captionPart = change ? 1 : 0;
     if (change) {
         data.leftTile = LeftDelimiterTile(request->GetUnsignedOr(1));
         unsigned right = 0;
@@ -101,6 +102,7 @@ bool CTesvikView::EditOperator(CCommandMessage* request) {
     }
     const bool change = IsObjectRequest(request);
     OperatorDialogData data;
+    data.captionPart = change ? 1 : 0;
     if (change) {
         data.tile = OperatorTile(request->GetUnsignedOr(1));
         data.option1 = request->GetUnsignedOr(2);
@@ -127,6 +129,7 @@ bool CTesvikView::EditDecoration(CCommandMessage* request) {
     }
     const bool change = IsObjectRequest(request);
     DecorationDialogData data;
+    data.captionPart = change ? 1 : 0;
     data.tile = change ? DecorationTile(request->GetUnsignedOr(1))
                        : static_cast<int>(
                              RememberedChoice(SECTION_DECORATION_DEFAULTS, KEY_DECORATION_DEFAULTS_DECORATION_TILE, 0));
@@ -148,6 +151,7 @@ bool CTesvikView::EditLabel(CCommandMessage* request) {
     }
     const bool change = IsObjectRequest(request);
     LabelDialogData data;
+    data.captionPart = change ? 1 : 0;
     data.choice =
         change ? request->GetUnsignedOr(1) : RememberedChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, 0);
     if (IsParentMinimized() || !InstalledDialog<LabelDialog>()(*this, data))
@@ -212,31 +216,33 @@ bool CTesvikView::EditCharacter(CCommandMessage* request) {
         SoundBeep();
         return false;
     }
+    // Without its unit count the request names no character.
+    unsigned given = 0;
+    if (!request || !request->GetUnsigned(2, given))
+        return true;
     AccentDialogData data;
-    if (request) {
-        const int count = std::min(static_cast<int>(request->GetUnsignedOr(2)), kMaxCharacterUnits);
-        char16_t units[kMaxCharacterUnits + 1] = {};
-        if (count > 0 && request->GetWideString(1, units, count + 1)) {
-            data.base = units[0];
-            for (int i = 1; i < count; ++i) {
-                if (units[i] == NEGATION_MARK)
-                    data.negated = true;
-                else if (data.accentTile < 0)
-                    data.accentTile = AccentTile(units[i]);
-            }
+    const int count = std::min(static_cast<int>(given), kMaxCharacterUnits);
+    char16_t units[kMaxCharacterUnits + 1] = {};
+    if (count > 0 && request->GetWideString(1, units, count + 1)) {
+        data.base = units[0];
+        for (int i = 1; i < count; ++i) {
+            if (units[i] == NEGATION_MARK)
+                data.negated = true;
+            else if (data.accentTile < 0)
+                data.accentTile = AccentTile(units[i]);
         }
     }
     if (IsParentMinimized() || !InstalledDialog<AccentDialog>()(*this, data))
         return true;
-    std::u16string units(1, data.base);
+    std::u16string text(1, data.base);
     if (data.negated)
-        units += NEGATION_MARK;
+        text += NEGATION_MARK;
     if (const char16_t accent = AccentMark(data.accentTile))
-        units += accent;
+        text += accent;
     CCommandMessage answer(CMD_DECORATE, GetDocumentEngine());
     answer.SetPair(0, CValuePair(data.base, 0));
-    answer.SetWideString(1, units.data(), static_cast<int>(units.size()));
-    answer.SetUnsigned(2, static_cast<unsigned>(units.size()));
+    answer.SetWideString(1, text.data(), static_cast<int>(text.size()));
+    answer.SetUnsigned(2, static_cast<unsigned>(text.size()));
     ExecuteRequest(answer);
     return true;
 }

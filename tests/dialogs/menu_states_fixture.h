@@ -64,19 +64,19 @@ caret	&Insert	6609	on
 caret	&Insert	6610	on
 caret	&Insert	6611	on
 caret	&Insert	6612	on
-caret	&Insert > &Objects	6504	off
-caret	&Insert > &Objects	6505	off
-caret	&Insert > &Objects	6506	off
-caret	&Insert > &Objects	6507	off
+caret	&Insert > &Objects	6504	on
+caret	&Insert > &Objects	6505	on
+caret	&Insert > &Objects	6506	on
+caret	&Insert > &Objects	6507	on
 caret	&Insert > &Objects	6508	on
-caret	&Insert > &Objects	6509	off
+caret	&Insert > &Objects	6509	on
 caret	&Insert > &Objects	6510	on
 caret	&Insert > &Objects	6511	on
 caret	&Insert > &Objects	6512	on
 caret	&Insert > &Objects	6513	on
 caret	&Insert > &Objects	6514	on
-caret	&Insert > &Objects	6515	off
-caret	&Insert > &Objects	6516	off
+caret	&Insert > &Objects	6515	on
+caret	&Insert > &Objects	6516	on
 caret	&Insert > Fi&elds	6519	off
 caret	&Insert > Fi&elds	6518	off
 caret	&Insert > Fi&elds	6527	off
@@ -88,13 +88,13 @@ caret	&Insert > Fi&elds	6524	off
 caret	&Insert > Fi&elds	6525	on
 caret	&Insert > Fi&elds	6526	off
 caret	&Insert > Fi&elds	6528	on
-caret	&Insert > &Table	6584	off
-caret	&Insert > &Table	6585	off
+caret	&Insert > &Table	6584	on
+caret	&Insert > &Table	6585	on
 caret	&Insert > &Table	6586	on
 caret	&Insert > &Table	6587	on
 caret	&Insert > &Table	6588	on
 caret	&Insert > &Table	6589	on
-caret	&Insert > &Table	6590	off
+caret	&Insert > &Table	6590	on
 caret	&View	6529	on
 caret	&View	6530	on
 caret	&View	6531	on checked
@@ -224,19 +224,19 @@ selection	&Insert	6609	on
 selection	&Insert	6610	on
 selection	&Insert	6611	on
 selection	&Insert	6612	on
-selection	&Insert > &Objects	6504	off
-selection	&Insert > &Objects	6505	off
-selection	&Insert > &Objects	6506	off
-selection	&Insert > &Objects	6507	off
+selection	&Insert > &Objects	6504	on
+selection	&Insert > &Objects	6505	on
+selection	&Insert > &Objects	6506	on
+selection	&Insert > &Objects	6507	on
 selection	&Insert > &Objects	6508	on
-selection	&Insert > &Objects	6509	off
+selection	&Insert > &Objects	6509	on
 selection	&Insert > &Objects	6510	on
 selection	&Insert > &Objects	6511	on
 selection	&Insert > &Objects	6512	on
 selection	&Insert > &Objects	6513	on
 selection	&Insert > &Objects	6514	on
-selection	&Insert > &Objects	6515	off
-selection	&Insert > &Objects	6516	off
+selection	&Insert > &Objects	6515	on
+selection	&Insert > &Objects	6516	on
 selection	&Insert > Fi&elds	6519	off
 selection	&Insert > Fi&elds	6518	off
 selection	&Insert > Fi&elds	6527	off
@@ -248,13 +248,13 @@ selection	&Insert > Fi&elds	6524	off
 selection	&Insert > Fi&elds	6525	on
 selection	&Insert > Fi&elds	6526	off
 selection	&Insert > Fi&elds	6528	on
-selection	&Insert > &Table	6584	off
-selection	&Insert > &Table	6585	off
+selection	&Insert > &Table	6584	on
+selection	&Insert > &Table	6585	on
 selection	&Insert > &Table	6586	on
 selection	&Insert > &Table	6587	on
 selection	&Insert > &Table	6588	on
 selection	&Insert > &Table	6589	on
-selection	&Insert > &Table	6590	off
+selection	&Insert > &Table	6590	on
 selection	&View	6529	on
 selection	&View	6530	on
 selection	&View	6531	on checked
@@ -384,19 +384,19 @@ every compute command	&Insert	6609	on
 every compute command	&Insert	6610	on
 every compute command	&Insert	6611	on
 every compute command	&Insert	6612	on
-every compute command	&Insert > &Objects	6504	off
-every compute command	&Insert > &Objects	6505	off
-every compute command	&Insert > &Objects	6506	off
-every compute command	&Insert > &Objects	6507	off
+every compute command	&Insert > &Objects	6504	on
+every compute command	&Insert > &Objects	6505	on
+every compute command	&Insert > &Objects	6506	on
+every compute command	&Insert > &Objects	6507	on
 every compute command	&Insert > &Objects	6508	on
-every compute command	&Insert > &Objects	6509	off
+every compute command	&Insert > &Objects	6509	on
 every compute command	&Insert > &Objects	6510	on
 every compute command	&Insert > &Objects	6511	on
 every compute command	&Insert > &Objects	6512	on
 every compute command	&Insert > &Objects	6513	on
 every compute command	&Insert > &Objects	6514	on
-every compute command	&Insert > &Objects	6515	off
-every compute command	&Insert > &Objects	6516	off
+every compute command	&Insert > &Objects	6515	on
+every compute command	&Insert > &Objects	6516	on
 every compute command	&Insert > Fi&elds	6519	off
 every compute command	&Insert > Fi&elds	6518	off
 every compute command	&Insert > Fi&elds	6527	off
@@ -408,13 +408,13 @@ every compute command	&Insert > Fi&elds	6524	off
 every compute command	&Insert > Fi&elds	6525	on
 every compute command	&Insert > Fi&elds	6526	off
 every compute command	&Insert > Fi&elds	6528	on
-every compute command	&Insert > &Table	6584	off
-every compute command	&Insert > &Table	6585	off
+every compute command	&Insert > &Table	6584	on
+every compute command	&Insert > &Table	6585	on
 every compute command	&Insert > &Table	6586	on
 every compute command	&Insert > &Table	6587	on
 every compute command	&Insert > &Table	6588	on
 every compute command	&Insert > &Table	6589	on
-every compute command	&Insert > &Table	6590	off
+every compute command	&Insert > &Table	6590	on
 every compute command	&View	6529	on
 every compute command	&View	6530	on
 every compute command	&View	6531	on checked

@@ -1548,9 +1548,9 @@ def external_call():
                 f.write(kept)
 
 
-def object_dialogs_missing():
-    """Insert's object entries whose dialogs are not there are greyed, and a double click on a fraction, which asks
-    for the fraction's dialog, changes nothing."""
+def object_dialogs_offered():
+    """Insert's object entries are offered now that their dialogs are there, and a double click on a fraction, which
+    asks for the fraction's dialog, changes nothing once the dialog is cancelled."""
     original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\[\n\\frac{a+b}{c}\n\\]\n\\end{document}\n"
     path = fixture_file("object-dialogs", "objects.tex", original)
     program = Program(path)
@@ -1558,14 +1558,14 @@ def object_dialogs_missing():
         if focused_window("objects.tex") is None:
             return
         time.sleep(1)
-        # Insert, then its Objects submenu: the enabled entries of Insert are read, the greyed ones of Objects not.
+        # Insert, then its Objects submenu: the enabled entries are read, the greyed ones not.
         key("alt+i")
         key("o")
         _, words = ocr_words(screenshot("insert-objects-menu"))
         # One Escape closes the menu and its submenu.
         key("Escape")
-        check("Fraction" in words and not words & {"Fence", "Operator", "Matrix", "Decoration", "Label"},
-              "Insert's object entries are greyed while their dialogs are missing: " + " ".join(sorted(words)))
+        check({"Matrix", "Label", "Decoration"} <= words,
+              "Insert's object entries are offered with their dialogs: " + " ".join(sorted(words)))
         shot = screenshot("fraction-before-double-click")
         # The bar drawn in the mathematics' red, not a tool bar's button frame.
         colours = colour_rows(shot)
@@ -1577,6 +1577,7 @@ def object_dialogs_missing():
             run("xdotool", "mousemove", str((start + end) // 2), str(y), "click", "--repeat", "2", "--delay", "80", "1")
             time.sleep(1)
             screenshot("fraction-after-double-click")
+            key("Escape")
         saved = save_and_read(path, original)
         check(saved == original, "the double click on the fraction leaves the saved file as it was")
     finally:
@@ -3587,7 +3588,7 @@ GROUPS = {
         print_preview,
         recent_documents,
         external_call,
-        object_dialogs_missing,
+        object_dialogs_offered,
         workspace_session,
         link_history_and_restart,
         pictures_and_files,

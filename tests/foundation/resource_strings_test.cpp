@@ -81,7 +81,8 @@ TEST(ResourceModule, LoadsALanguageFolder) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tesvik-resources-test";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "data");
-    std::ofstream(folder / "strings.txt") << "# comment\n\n4147\tError\n12\tTwo\\nlines\\t\\\\\n4148\tSTRING_WARNING_2\tWarning\n";
+    std::ofstream(folder / "strings.txt") << "# comment\n\n4147\tError\n12\tTwo\\nlines\\t\\\\\n4148\tSTRING_WARNING_2\tWarning\n"
+                                           "13\tm\\xB2 \\xb0C\n";
     std::ofstream(folder / "data" / "10_900.bin") << "ab";
     std::ofstream(folder / "data" / "notes.txt") << "ignored";
 
@@ -91,6 +92,7 @@ TEST(ResourceModule, LoadsALanguageFolder) {
     EXPECT_EQ(*module.FindString(4147), "Error");
     EXPECT_EQ(*module.FindString(12), "Two\nlines\t\\");
     EXPECT_EQ(*module.FindString(4148), "Warning") << "the name for the code is no part of the text";
+    EXPECT_EQ(*module.FindString(13), "m\xB2 \xB0" "C") << "a byte of the code page by its hexadecimal digits";
     ASSERT_NE(module.FindData(10, 900), nullptr);
     EXPECT_EQ(module.FindData(10, 900)->GetLength(), 2u);
 
@@ -102,6 +104,8 @@ TEST(ResourceModule, LoadsALanguageFolder) {
                           Case{"\nabc\tx\n", "strings.txt:2: expected a numeric id"},
                           Case{"1\ta\n1\tb\n", "strings.txt:2: the id 1 comes twice"},
                           Case{"1\tbad \\q\n", "strings.txt:1: unknown escape"},
+                          Case{"1\tbad \\x4\n", "strings.txt:1: expected two hexadecimal digits"},
+                          Case{"1\tbad \\xg0\n", "strings.txt:1: expected two hexadecimal digits"},
                           Case{"1\tName\tx\n", "strings.txt:1: expected a name of capitals"},
                           Case{"99999\tx\n", "strings.txt:1: the id is larger than 65535"}}) {
         std::ofstream(folder / "strings.txt") << c.content;

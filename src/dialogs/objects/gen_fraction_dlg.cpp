@@ -3,13 +3,12 @@
 #include "dialogs/controls/tile_picker.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"
+#include "dialogs/objects/delimiter_tiles.h"
 #include "dialogs/objects/fraction_choices.h"
 #include "dialogs/objects/fraction_preview.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
-#include "platform/resources/resource_pictures.h"
-#include "view/object_tiles.h"
 #include "view/tesvik_view.h"
 
 #include <QCheckBox>
@@ -19,31 +18,6 @@
 namespace {
 
 constexpr int kGenFractionCaptionLimit = 50;
-// The pictures of the delimiters, by delimiter index.
-constexpr unsigned kDelimiterPictures = 10500;
-constexpr int kTileGap = 4;
-constexpr int kPickerHeight = 36;
-
-// The delimiter a right tile stands for.
-int RightTileDelimiter(int tile) {
-    return static_cast<int>(RightDelimiterCode(tile)) - DELIMITER_FIRST;
-}
-
-CTilePicker* MakeDelimiterRow(QWidget* parent, int controlId, bool mirrored) {
-    auto* picker = new CTilePicker(parent, controlId);
-    picker->setObjectName(QString::number(controlId));
-    picker->setMinimumSize(DELIMITER_TILES * 20, kPickerHeight);
-    picker->SetLayout(DELIMITER_TILES, 1, true);
-    picker->SetMetric(CTilePicker::METRIC_MODE, CTilePicker::MODE_SINGLE);
-    picker->SetMetric(CTilePicker::METRIC_GAP_X, kTileGap);
-    for (int tile = 0; tile < DELIMITER_TILES; ++tile)
-        picker->SetTile(tile, kDelimiterPictures + static_cast<unsigned>(mirrored ? RightTileDelimiter(tile) : tile));
-    return picker;
-}
-
-int ValidTile(int tile) {
-    return tile >= 0 && tile < DELIMITER_TILES ? tile : 0;
-}
 
 } // namespace
 
@@ -61,8 +35,8 @@ CGenFractionDlg::CGenFractionDlg(GenFractionDialogData& data, QWidget* parent)
     layout->addWidget(m_right);
     layout->addWidget(AddOkCancelButtons(*this));
 
-    m_data.leftTile = ValidTile(m_data.leftTile);
-    m_data.rightTile = ValidTile(m_data.rightTile);
+    m_data.leftTile = ValidDelimiterTile(m_data.leftTile);
+    m_data.rightTile = ValidDelimiterTile(m_data.rightTile);
     m_bars->SetIndex(static_cast<int>(m_data.lineType));
     m_sizes->SetIndex(static_cast<int>(m_data.second));
     m_delimiters->setChecked(m_data.delimiters);
@@ -101,9 +75,7 @@ void CGenFractionDlg::OnTile(int controlId, int tile) {
 void CGenFractionDlg::Redraw() {
     m_preview->SetFraction(m_bars->GetIndex(), m_sizes->GetIndex());
     if (m_data.delimiters)
-        m_preview->SetDelimiters(
-            ResourceImage(kDelimiterPictures + static_cast<unsigned>(m_data.leftTile)),
-            ResourceImage(kDelimiterPictures + static_cast<unsigned>(RightTileDelimiter(m_data.rightTile))));
+        m_preview->SetDelimiters(LeftDelimiterPicture(m_data.leftTile), RightDelimiterPicture(m_data.rightTile));
     else
         m_preview->SetDelimiters(QPixmap(), QPixmap());
 }

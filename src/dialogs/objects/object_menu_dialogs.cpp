@@ -1,17 +1,28 @@
 #include "dialogs/objects/object_menu_dialogs.h"
 
 #include "app/dialog_registry.h"
+#include "app/frame_dialog_keys.h"
+#include "dialogs/objects/accent_dlg.h"
 #include "dialogs/objects/alignment_dlg.h"
 #include "dialogs/objects/break_dlg.h"
+#include "dialogs/objects/cell_content_dlg.h"
+#include "dialogs/objects/decoration_dlg.h"
+#include "dialogs/objects/fence_dlg.h"
 #include "dialogs/objects/fraction_dlg.h"
 #include "dialogs/objects/gen_fraction_dlg.h"
 #include "dialogs/objects/horizontal_space_dlg.h"
+#include "dialogs/objects/insert_rows_cols_dlg.h"
+#include "dialogs/objects/label_dlg.h"
 #include "dialogs/objects/math_name_dlg.h"
+#include "dialogs/objects/matrix_dlg.h"
+#include "dialogs/objects/operator_dlg.h"
 #include "dialogs/objects/radical_dlg.h"
 #include "dialogs/objects/rule_dlg.h"
 #include "dialogs/objects/space_defaults_dlg.h"
+#include "dialogs/objects/unit_name_dlg.h"
 #include "dialogs/objects/vertical_space_dlg.h"
 #include "view/object_dialog_keys.h"
+#include "view/view_dialog_keys.h"
 #include "view/tesvik_view.h"
 
 #include <QDialog>
@@ -41,5 +52,12 @@ bool RegisterObjectMenuDialogs(CDialogRegistry& dialogs) {
            dialogs.Register<GeneralizedFractionDialog>(CGenFractionDlg::Run) &&
            dialogs.Register<RadicalDialog>(CRadicalDlg::Run) &&
            dialogs.Register<ArrayAlignmentDialog>(CAlignmentDlg::Run) &&
-           dialogs.Register<FunctionDialog>(CMathNameDlg::Run);
+           dialogs.Register<FunctionDialog>(CMathNameDlg::Run) && dialogs.Register<FenceDialog>(CFenceDlg::Run) &&
+           dialogs.Register<DecorationDialog>(CDecorationDlg::Run) &&
+           dialogs.Register<OperatorDialog>(COperatorDlg::Run) && dialogs.Register<AccentDialog>(CAccentDlg::Run) &&
+           dialogs.Register<LabelDialog>(CLabelDlg::Run) && dialogs.Register<MatrixSizeDialog>(CMatrixDlg::Run) &&
+           dialogs.Register<TableSizeDialog>(CTableSizeDlg::Run) &&
+           dialogs.Register<RowsColumnsDialog>(CInsertRowsColsDlg::Run) &&
+           dialogs.Register<TableCellDialog>(CCellContentDlg::Make) &&
+           dialogs.Register<FunctionPanelMaker>(CUnitNameDlg::Make);
 }

@@ -11,7 +11,8 @@
 
 namespace {
 
-// Sends a property request built over the records; EDIT_HANDLED, or 0 without a request.
+// Sends a property request built over the records; EDIT_HANDLED, or 0 without a request. The request is posted, so
+// the records it points to must outlive the command: they are the object's own.
 int SendRequest(std::unique_ptr<CCommandMessage> request) {
     if (!request)
         return 0;
@@ -77,8 +78,7 @@ int CMatrix::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
         if (!table && mode == 3)
             return 0;
         const CPositionPath* at = table ? path : nullptr;
-        CRequestRecords records;
-        const int sent = SendRequest(BuildRangeProperties(at, at, records, message.GetTarget()));
+        const int sent = SendRequest(BuildRangeProperties(at, at, m_requestRecords, message.GetTarget()));
         return table ? EDIT_HANDLED : sent;
     }
     case CMD_MODIFY_OBJECT: {
@@ -126,8 +126,7 @@ int CMatrix::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, 
     }
     case CMD_PROPERTIES: {
         // Within one cell the request is made wherever it can be; across cells it answers whether it was.
-        CRequestRecords records;
-        const int sent = SendRequest(BuildRangeProperties(start, end, records, message.GetTarget()));
+        const int sent = SendRequest(BuildRangeProperties(start, end, m_requestRecords, message.GetTarget()));
         return oneCell ? EDIT_HANDLED : sent;
     }
     case CMD_MODIFY_OBJECT:

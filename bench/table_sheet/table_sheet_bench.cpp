@@ -1,0 +1,162 @@
+// The table property sheet as the user opens it, offscreen: from the table's request to the first paint of its first
+// page, against a median of 150 ms; and the size preview of a 100 x 100 grid repainted, against a median of 16 ms.
+// Prints the medians and the 95th percentiles.
+
+#include "../window/bench_folders.h"
+
+#include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
+#include "app/vmr_multi_doc_template.h"
+#include "dialogs/dialog_folders.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/objects/grid_preview.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "platform/modal/modal_seam.h"
+#include "view/document_view_factory.h"
+#include "view/tesvik_view.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 40;
+constexpr int kWaitLimitMs = 2000;
+constexpr double kSheetLimitMs = 150.0;
+constexpr double kPreviewLimitMs = 16.0;
+constexpr int kPreviewCount = 100;
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "table_sheet_bench: %s\n", what);
+    return 1;
+}
+
+// Notes the first paint of the widget it watches.
+class CFirstPaint : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+double Median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+double Percentile95(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[(samples.size() * 95 + 99) / 100 - 1];
+}
+
+bool Report(const char* what, const std::vector<double>& samples, double limit) {
+    const double median = Median(samples);
+    std::printf("%s: median %.2f ms, 95th percentile %.2f ms (limit: median %.0f ms)\n", what, median,
+                Percentile95(samples), limit);
+    return median < limit;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchFolders folders("table_sheet_bench");
+    if (!folders.IsReady())
+        return Fail("no temporary folder could be made");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string path = folders.Path("docs/table.tex").string();
+    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n";
+
+    std::vector<std::string> arguments = {argc > 0 ? argv[0] : "table_sheet_bench", path};
+    std::vector<char*> programArgv;
+    for (std::string& argument : arguments)
+        programArgv.push_back(argument.data());
+    programArgv.push_back(nullptr);
+    int programArgc = static_cast<int>(arguments.size());
+    CTesvikApp app(programArgc, programArgv.data());
+    app.SetViewFactory(MakeDocumentViewFactory());
+    RegisterDialogs(app.GetDialogs());
+    if (!app.InitInstance())
+        return Fail("the program did not start");
+    CTesvikDoc* document =
+        app.GetDocTemplate()->GetDocuments().empty() ? nullptr : app.GetDocTemplate()->GetDocuments().front();
+    auto* view =
+        document && document->FirstView() ? static_cast<CTesvikView*>(document->FirstView()->GetWidget()) : nullptr;
+    if (!view) {
+        app.ExitInstance();
+        return Fail("the document did not open");
+    }
+
+    QElapsedTimer clock;
+    std::vector<double> sheetSamples;
+    bool timedOut = false;
+    // The user's first sight of the first page ends each round; Cancel sends nothing.
+    SetModalAnswerer([&](QDialog& dialog) {
+        auto* sheet = dynamic_cast<CZJPropertySheet*>(&dialog);
+        QWidget* page = sheet ? sheet->GetPage(0) : nullptr;
+        if (!page)
+            return static_cast<int>(QDialog::Rejected);
+        CFirstPaint paint;
+        page->installEventFilter(&paint);
+        dialog.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!paint.painted && waited.elapsed() < kWaitLimitMs)
+            QCoreApplication::processEvents();
+        timedOut = timedOut || !paint.painted;
+        sheetSamples.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        page->removeEventFilter(&paint);
+        dialog.hide();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    for (int round = 0; round < kRounds; ++round) {
+        // One cell of a 3 x 2 table, as the table asks.
+        std::array<uint16_t, 4> rect{0, 0, 1, 1};
+        std::array<uint16_t, 4> lines{1, 1, 1, 1};
+        CCommandMessage request(CMD_TABLE_PROPERTIES, nullptr);
+        request.SetUnsigned(0, 1);
+        request.SetUnsigned(1, 3 * 65536 + 2);
+        request.SetPointer(2, rect.data());
+        request.SetUnsigned(3, 2 * 65536 + 2);
+        request.SetPointer(4, lines.data());
+        request.SetUnsigned(5, 0);
+        clock.start();
+        view->ExecuteRequest(request);
+    }
+    SetModalAnswerer(nullptr);
+
+    std::vector<double> previewSamples;
+    {
+        CGridPreview preview(nullptr, 1);
+        preview.resize(240, 180);
+        preview.SetLimits(kPreviewCount, kPreviewCount);
+        preview.SetSize(kPreviewCount, kPreviewCount);
+        preview.show();
+        QCoreApplication::processEvents();
+        for (int round = 0; round < kRounds; ++round) {
+            clock.start();
+            preview.repaint();
+            previewSamples.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+    }
+    app.ExitInstance();
+    if (timedOut || sheetSamples.size() != static_cast<size_t>(kRounds))
+        return Fail("the sheet did not paint for every request");
+    const bool sheetFast = Report("table sheet, request to first page painted", sheetSamples, kSheetLimitMs);
+    const bool previewFast = Report("100 x 100 size preview, repaint", previewSamples, kPreviewLimitMs);
+    return sheetFast && previewFast ? 0 : 1;
+}

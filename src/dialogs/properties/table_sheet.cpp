@@ -1,0 +1,21 @@
+#include "dialogs/properties/table_sheet.h"
+
+#include "dialogs/properties/table_align_page.h"
+#include "dialogs/properties/table_col_width_page.h"
+#include "dialogs/properties/table_lines_page.h"
+#include "foundation/setting_ids.h"
+#include "foundation/string_ids.h"
+#include "view/tesvik_view.h"
+
+CRevTable::CRevTable(const CCommandMessage& request, CTesvikView& view)
+    : CZJPropertySheet(STRING_TABLE_PROPERTIES_TITLE, &view, 0) {
+    SetSettingsPair(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_TABLE_PROPERTIES);
+    AddPage(new CTableAlignPg(request));
+    AddPage(new CTableLinesPg(request));
+    AddPage(new CTableColWidthPg(request));
+}
+
+void CRevTable::Run(CTesvikView& view, CCommandMessage& request) {
+    CRevTable sheet(request, view);
+    sheet.DoModal();
+}
