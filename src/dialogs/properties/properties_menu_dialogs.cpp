@@ -1,8 +1,15 @@
 #include "dialogs/properties/properties_menu_dialogs.h"
 
+#include "app/application_dialog_keys.h"
 #include "app/dialog_registry.h"
+#include "dialogs/properties/doc_info_dlg.h"
+#include "dialogs/properties/page_setup_sheet.h"
+#include "dialogs/properties/user_setup_dlg.h"
+#include "view/view_dialog_keys.h"
 
 bool RegisterPropertiesMenuDialogs(CDialogRegistry& dialogs) {
-    static_cast<void>(dialogs);
-    return true;
+    bool registered = dialogs.Register<DocumentInfoSheet>(CDocInfoDlg::Edit);
+    registered = dialogs.Register<PageSetupSheet>(CPageSetupSheet::Open) && registered;
+    registered = dialogs.Register<UserSetupDialog>(CUserSetupDlg::Run) && registered;
+    return registered;
 }
