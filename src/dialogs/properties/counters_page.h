@@ -1,13 +1,13 @@
 #pragma once
 
 #include "dialogs/framework/property_sheet.h"
+#include "view/tesvik_view.h"
 
 #include <QPointer>
 
 class CPageStyle;
 class CPreamble;
 class CSpinEdit;
-class CTesvikView;
 class QLabel;
 class QListWidget;
 

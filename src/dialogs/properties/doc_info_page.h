@@ -1,12 +1,12 @@
 #pragma once
 
 #include "dialogs/framework/property_sheet.h"
+#include "view/tesvik_view.h"
 
 #include <QPointer>
 
 class CPreamble;
 class CTesvikDoc;
-class CTesvikView;
 
 // A page of the document information sheet: it edits the sheet's copy of the document's preamble, which the sheet
 // hands back to the document on OK.

@@ -11,6 +11,7 @@
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
+#include "platform/code_pages/ansi_text.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -44,12 +45,15 @@ void CPFramePage::OnInitDialog() {
                            ReadSettingInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_IDLE_LIMIT, 0), false, 0,
                            UNIT_TWIPS);
     const int unitId = m_record->GetUnitId();
-    const int unit = unitId >= UNIT_NAME_INCH && unitId <= UNIT_NAME_POINT ? unitId - UNIT_NAME_INCH + 1 : UNIT_INCH;
+    const int first = UNIT_NAME_INCH;
+    const int last = UNIT_NAME_POINT;
+    const int unit = unitId >= first && unitId <= last ? unitId - first + 1 : int{UNIT_INCH};
     m_unit->Fill(unit - 1);
     const int32_t lengths[3] = {m_record->GetWidth(), m_record->GetHeight(), m_record->GetOffset()};
     for (int n = 0; n < 3; ++n) {
-        m_fields[2 + n]->SetValues(n == 2 ? -LENGTH_MAX : LENGTH_MIN, LENGTH_MAX, lengths[n], false, ENTRY_DECIMAL |
-                                   (n == 2 ? ENTRY_NEGATIVE : 0), unit);
+        const int minimum = n == 2 ? -int{LENGTH_MAX} : int{LENGTH_MIN};
+        const auto accepted = static_cast<uint16_t>(ENTRY_DECIMAL | (n == 2 ? int{ENTRY_NEGATIVE} : 0));
+        m_fields[2 + n]->SetValues(minimum, LENGTH_MAX, lengths[n], false, accepted, unit);
         CMarginPage::ShowInUnit(*m_fields[2 + n], unit);
     }
     connect(m_unit, &QComboBox::activated, this, [this](int index) { OnUnitChanged(index); });
@@ -58,7 +62,7 @@ void CPFramePage::OnInitDialog() {
 void CPFramePage::OnUnitChanged(int index) {
     for (int n = 2; n < 5; ++n)
         CMarginPage::ShowInUnit(*m_fields[n], index + 1);
-    m_record->SetUnitId(UNIT_NAME_INCH + index);
+    m_record->SetUnitId(static_cast<int>(UNIT_NAME_INCH) + index);
 }
 
 bool CPFramePage::OnKillActive() {

@@ -70,7 +70,7 @@ void CHeaderFooterPage::OnInitDialog() {
     }
     CPPageView::OnInitDialog();
 
-    const int unit = m_style.m_option >= UNIT_INCH && m_style.m_option <= UNIT_POINT ? m_style.m_option : UNIT_INCH;
+    const int unit = m_style.m_option >= UNIT_INCH && m_style.m_option <= UNIT_POINT ? int{m_style.m_option} : int{UNIT_INCH};
     m_unit->Fill(unit - 1);
     for (int kind = 0; kind < CPageStyle::KIND_COUNT; ++kind) {
         m_headers[kind] = m_style.m_headers[kind];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/properties/doc_info_page.h"
+#include "foundation/char_string.h"
 
 class QListWidget;
 class QLineEdit;

@@ -61,7 +61,7 @@ void CMarginPage::OnInitDialog() {
     m_mirror = MakePageCheck(this, STRING_MIRROR_MARGINS, MIRROR_ID);
     layout->addRow(m_mirror);
 
-    const int unit = m_style.m_option >= UNIT_INCH && m_style.m_option <= UNIT_POINT ? m_style.m_option : UNIT_INCH;
+    const int unit = m_style.m_option >= UNIT_INCH && m_style.m_option <= UNIT_POINT ? int{m_style.m_option} : int{UNIT_INCH};
     m_style.m_option = static_cast<uint8_t>(unit);
     m_unit->Fill(unit - 1);
     m_mirror->setChecked(m_style.m_mirrored);
@@ -106,9 +106,10 @@ bool CMarginPage::LeaveRoomOnPaper(const int points[4]) {
     CCharString width;
     CCharString height;
     CUnitValue length;
-    length.Set(static_cast<int32_t>(size.width() * TWIPS_PER_POINT), UNIT_TWIPS);
+    const double twips = TWIPS_PER_POINT;
+    length.Set(static_cast<int32_t>(size.width() * twips), UNIT_TWIPS);
     length.FormatWithUnit(width, m_style.m_option, 2);
-    length.Set(static_cast<int32_t>(size.height() * TWIPS_PER_POINT), UNIT_TWIPS);
+    length.Set(static_cast<int32_t>(size.height() * twips), UNIT_TWIPS);
     length.FormatWithUnit(height, m_style.m_option, 2);
     ShowMessageFor(this, MSG_WARNING, MSG_MARGINS_TOO_WIDE, name.GetString(), width.GetString(), height.GetString());
     m_fields[wide ? 0 : 2]->FocusAndSelect();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/framework/property_sheet.h"
+#include "view/tesvik_view.h"
 
 #include <QPointer>
 
@@ -8,7 +9,6 @@ class CCharString;
 class CPageStyle;
 class CPreamble;
 class CSpinEdit;
-class CTesvikView;
 class CUnitCombo;
 class QCheckBox;
 

@@ -139,10 +139,11 @@ TEST_F(DocInfoTest, LinksAreCheckedBeforeTheirTargetIsSetAndStoredWhole) {
         auto* edit = Item<QLineEdit>(*sheet, CLinkPage::EDIT_ID);
         ASSERT_NE(list, nullptr);
         list->setCurrentRow(2);
+        const QString before = list->item(2)->text();
         edit->setText(c.reference);
         auto& page = *static_cast<CLinkPage*>(sheet->GetPage(LINKS));
         page.OnSet();
-        EXPECT_EQ(list->item(2)->text().contains('\t'), c.accepted) << c.reference;
+        EXPECT_EQ(list->item(2)->text(), c.accepted ? QString("Next\t") + c.reference : before) << c.reference;
         if (c.accepted) {
             EXPECT_TRUE(Shown().empty()) << c.reference;
         } else {
@@ -151,8 +152,9 @@ TEST_F(DocInfoTest, LinksAreCheckedBeforeTheirTargetIsSetAndStoredWhole) {
             EXPECT_TRUE(edit->text().isEmpty()) << c.reference;
         }
         ASSERT_TRUE(sheet->ApplyAll());
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(StoredLinks(), std::string("<LINK REL=\"next\" HREF=\"") + c.reference + "\">") << c.reference;
+        }
         EXPECT_EQ(CPreambleLinkList::RelTypeBits(CCharString(StoredLinks().c_str())), CPreambleLinkList::REL_NEXT)
             << c.reference;
     }

@@ -11,6 +11,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
+#include "platform/code_pages/ansi_text.h"
 #include "storage/preamble.h"
 
 #include <QCheckBox>
