@@ -1,6 +1,7 @@
 #include "dialogs/properties/user_setup_dlg.h"
 
 #include "dialogs/properties/edit_page.h"
+#include "dialogs/properties/files_page.h"
 #include "dialogs/properties/font_page.h"
 #include "dialogs/properties/frame_defaults_page.h"
 #include "dialogs/properties/general_page.h"
@@ -12,6 +13,7 @@ CUserSetupDlg::CUserSetupDlg(QWidget* parent, int startPage)
     AddPage(new CGeneralPage);
     AddPage(new CEditPage);
     AddPage(new CPFramePage);
+    AddPage(new CFilesPage);
     AddPage(new CFontPage);
     SetSettingsPair(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_USER_SETUP);
 }
