@@ -41,6 +41,7 @@ CGeneralPage::CGeneralPage() : CZJPropertyPage(6384, STRING_GENERAL_PAGE) {}
 void CGeneralPage::OnInitDialog() {
     auto* layout = new QGridLayout(this);
     m_colour = new CColorCombo(this, COLOUR_ID, 20, 26);
+    m_colour->setObjectName(QString::number(COLOUR_ID));
     m_keepFindText = MakePageCheck(this, STRING_KEEP_FIND_TEXT, KEEP_FIND_TEXT_ID);
     m_fullPath = MakePageCheck(this, STRING_FULL_PATH_TITLE, FULL_PATH_ID);
     m_workspace = MakePageCheck(this, STRING_KEEP_WORKSPACE, WORKSPACE_ID);

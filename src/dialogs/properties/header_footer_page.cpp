@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <string>
 
 namespace {
 
@@ -28,6 +29,20 @@ constexpr int kPaneKeepsEnter = 2;
 // The field a header's button inserts: a TeX field object, variant 17 (the page number).
 constexpr int kTexFieldSelector = 12;
 constexpr unsigned kPageNumberField = 17;
+
+// Whether a pane's records hold nothing but empty paragraphs, each a "\PARA{...}" header alone: an emptied pane
+// keeps one, and a header or footer of it is none.
+bool HoldsOnlyEmptyParagraphs(const CByteBuffer& records) {
+    const std::string text(reinterpret_cast<const char*>(records.GetData()), records.GetLength());
+    size_t at = 0;
+    while (at < text.size() && text.compare(at, 6, "\\PARA{") == 0) {
+        const size_t end = text.find('}', at);
+        if (end == std::string::npos)
+            return false;
+        at = end + 1;
+    }
+    return text.find_first_not_of(std::string(1, '\0'), at) == std::string::npos;
+}
 
 } // namespace
 
@@ -141,8 +156,8 @@ void CHeaderFooterPage::StoreKind(int kind) {
     for (int n = 0; n < 2; ++n) {
         CByteBuffer& text = n == HEADER_PANE ? m_headers[kind] : m_footers[kind];
         text = CByteBuffer();
-        if (!Panes().IsPaneEmpty(n))
-            Panes().GetPaneRecords(n, text);
+        if (!Panes().IsPaneEmpty(n) && Panes().GetPaneRecords(n, text) && HoldsOnlyEmptyParagraphs(text))
+            text = CByteBuffer();
     }
     int32_t value = 0;
     if (m_heights[0]->GetValueInMode(value, UNIT_POINT))

@@ -92,10 +92,11 @@ TEST_F(DialogHelpersTest, PixelsBecomeTwipsAtTheWindowsResolution) {
     EXPECT_FALSE(PixelsToTwips(nullptr, size));
     ASSERT_TRUE(PixelsToTwips(&m_dialog, size));
     // An inch of pixels is 1440 twips.
-    if (m_dialog.logicalDpiX() == 96 && m_dialog.logicalDpiY() == 96)
+    if (m_dialog.logicalDpiX() == 96 && m_dialog.logicalDpiY() == 96) {
         EXPECT_EQ(size, QSize(1440, 720));
-    else
+    } else {
         EXPECT_GT(size.width(), 0);
+    }
 }
 
 } // namespace

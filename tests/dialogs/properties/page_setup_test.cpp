@@ -112,7 +112,7 @@ TEST_F(PageSetupTest, TheBoxesChooseWhichKindsAreWritten) {
             const bool wanted = std::find(c.written.begin(), c.written.end(), slot) != c.written.end();
             EXPECT_EQ(Slot(slot), wanted ? area : "(none)") << "flags " << c.flags << " slot " << slot;
         }
-        EXPECT_TRUE(m_document->IsModified());
+        EXPECT_TRUE(m_document->IsContentModified());
     }
 }
 

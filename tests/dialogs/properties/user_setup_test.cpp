@@ -115,8 +115,9 @@ TEST_F(UserSetupTest, FrameWidthsBelowTheMinimumAreRefused) {
         Type(*width, c.width);
         EXPECT_EQ(sheet->ApplyAll(), c.accepted) << c.width;
         EXPECT_EQ(Shown().size(), c.accepted ? 0u : 1u) << c.width;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_NE(Shown()[0].find("Width"), std::string::npos) << Shown()[0];
+        }
     }
     CFrameDefaultsRecord record;
     record.Load();
