@@ -1433,8 +1433,12 @@ def page_setup_session():
     path = fixture_file("pagesetup", "margins.tex", original)
 
     def open_sheet(name):
-        # "u" first reaches Export Picture, then Page Setup.
-        key("alt+f", "u", "u", "Return")
+        # The entry shares its letter with Export Picture: it is clicked where the File menu shows it.
+        key("alt+f")
+        time.sleep(0.5)
+        entry = word_centre(screenshot("page-setup-menu-" + name.split()[0]), "Setup...", (0, 0, 300, 500))
+        if entry is not None:
+            click(entry)
         sheet = find_window("Page Setup", 10)
         check(sheet is not None, "File > Page Setup opens the sheet (%s)" % name)
         return sheet
