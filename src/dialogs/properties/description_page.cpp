@@ -37,9 +37,13 @@ void CDescriptionPage::OnInitDialog() {
     m_free->setObjectName(QString::number(FREE_TEXT_ID));
     // A tab goes into the text; Ctrl+Tab leaves it.
     m_free->setTabChangesFocus(false);
-    layout->addWidget(MakePageLabel(this, STRING_DOC_INFO_SHORT_TEXT));
+    QLabel* shortLabel = MakePageLabel(this, STRING_DOC_INFO_SHORT_TEXT);
+    shortLabel->setBuddy(m_short);
+    QLabel* freeLabel = MakePageLabel(this, STRING_DOC_INFO_FREE_TEXT);
+    freeLabel->setBuddy(m_free);
+    layout->addWidget(shortLabel);
     layout->addWidget(m_short);
-    layout->addWidget(MakePageLabel(this, STRING_DOC_INFO_FREE_TEXT));
+    layout->addWidget(freeLabel);
     layout->addWidget(m_free, 1);
     m_short->setText(SlotText(m_record, SLOT_SHORT_TEXT));
     m_free->setPlainText(SlotText(m_record, SLOT_DESCRIPTION));

@@ -53,6 +53,8 @@ void CEditPage::OnInitDialog() {
     m_columns = MakePageSpin(this, COLUMNS_ID);
     m_rowsLabel = MakePageLabel(this, STRING_MAX_ROWS, ROWS_LABEL_ID);
     m_columnsLabel = MakePageLabel(this, STRING_MAX_COLUMNS, COLUMNS_LABEL_ID);
+    m_rowsLabel->setBuddy(m_rows);
+    m_columnsLabel->setBuddy(m_columns);
     layout->addWidget(m_rowsLabel, 7, 0);
     layout->addWidget(m_rows, 7, 1);
     layout->addWidget(m_columnsLabel, 8, 0);

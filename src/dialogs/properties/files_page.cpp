@@ -57,6 +57,8 @@ void CFilesPage::OnInitDialog() {
         m_fields[n] = MakePageSpin(this, MINUTES_ID + n);
         m_labels[n] = MakePageLabel(this, labelTexts[n], MINUTES_LABEL_ID + n);
     }
+    for (int n = 0; n < 3; ++n)
+        m_labels[n]->setBuddy(m_fields[n]);
     m_folders = new QListWidget(this);
     m_folders->setObjectName(QString::number(FOLDERS_ID));
     QPushButton* change = MakePageButton(this, STRING_CHANGE_FOLDER, CHANGE_FOLDER_ID);
@@ -69,7 +71,9 @@ void CFilesPage::OnInitDialog() {
         layout->addWidget(m_labels[n], 3 + n, 0);
         layout->addWidget(m_fields[n], 3 + n, 1);
     }
-    layout->addWidget(MakePageLabel(this, STRING_FOLDERS), 6, 0);
+    QLabel* folders = MakePageLabel(this, STRING_FOLDERS);
+    folders->setBuddy(m_folders);
+    layout->addWidget(folders, 6, 0);
     layout->addWidget(m_folders, 7, 0, 1, 3);
     layout->addWidget(change, 8, 2);
 

@@ -61,7 +61,12 @@ void CGeneralPage::OnInitDialog() {
     m_undoLabel = MakePageLabel(this, STRING_UNDO_STEPS, UNDO_LABEL_ID);
     m_cacheLabel = MakePageLabel(this, STRING_PARAGRAPHS_LOADED, CACHE_LABEL_ID);
 
-    layout->addWidget(MakePageLabel(this, STRING_MARKER_COLOUR), 0, 0);
+    QLabel* colourLabel = MakePageLabel(this, STRING_MARKER_COLOUR);
+    colourLabel->setBuddy(m_colour);
+    m_languageLabel->setBuddy(m_language);
+    m_undoLabel->setBuddy(m_undo);
+    m_cacheLabel->setBuddy(m_cache);
+    layout->addWidget(colourLabel, 0, 0);
     layout->addWidget(m_colour, 0, 1, 1, 2);
     layout->addWidget(m_keepFindText, 1, 0, 1, 3);
     layout->addWidget(m_fullPath, 2, 0, 1, 3);

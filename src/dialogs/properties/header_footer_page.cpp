@@ -64,9 +64,13 @@ void CHeaderFooterPage::OnInitDialog() {
     QWidget* panes[2] = {new QWidget(this), new QWidget(this)};
     QPushButton* fields[2] = {MakePageButton(this, STRING_INSERT_FIELD, HEADER_FIELD_ID),
                               MakePageButton(this, STRING_INSERT_FIELD, FOOTER_FIELD_ID)};
-    layout->addWidget(MakePageLabel(this, STRING_PAGE_KIND), 0, 0);
+    QLabel* kindLabel = MakePageLabel(this, STRING_PAGE_KIND);
+    kindLabel->setBuddy(m_kinds);
+    QLabel* unitLabel = MakePageLabel(this, STRING_PAGE_UNITS);
+    unitLabel->setBuddy(m_unit);
+    layout->addWidget(kindLabel, 0, 0);
     layout->addWidget(m_kinds, 0, 1);
-    layout->addWidget(MakePageLabel(this, STRING_PAGE_UNITS), 0, 2);
+    layout->addWidget(unitLabel, 0, 2);
     layout->addWidget(m_unit, 0, 3);
     layout->addWidget(m_oddEven, 1, 0, 1, 2);
     layout->addWidget(m_firstPage, 1, 2, 1, 2);
@@ -78,7 +82,9 @@ void CHeaderFooterPage::OnInitDialog() {
         layout->addWidget(MakePageLabel(this, paneLabels[n]), 2 + 3 * n, 0);
         layout->addWidget(fields[n], 2 + 3 * n, 3);
         layout->addWidget(panes[n], 3 + 3 * n, 0, 1, 4);
-        layout->addWidget(MakePageLabel(this, heightLabels[n]), 4 + 3 * n, 0);
+        QLabel* heightLabel = MakePageLabel(this, heightLabels[n]);
+        heightLabel->setBuddy(m_heights[n]);
+        layout->addWidget(heightLabel, 4 + 3 * n, 0);
         layout->addWidget(m_heights[n], 4 + 3 * n, 1);
         DeclarePane(n, PANE_FLAGS, nullptr);
         connect(fields[n], &QPushButton::clicked, this, [this, n] { InsertField(n); });
