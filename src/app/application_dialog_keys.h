@@ -6,6 +6,7 @@
 
 class CCharString;
 class CPathName;
+class QWidget;
 
 // The keys of the application's own dialogs in the dialog registry.
 
@@ -33,4 +34,9 @@ struct TopicIndexDialog {
 struct AboutBox {
     static constexpr unsigned id = ID_APP_ABOUT;
     using Opener = void();
+};
+// The program options sheet over the main window.
+struct UserSetupDialog {
+    static constexpr unsigned id = ID_USER_SETUP;
+    using Opener = void(QWidget* parent);
 };

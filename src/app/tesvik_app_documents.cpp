@@ -77,6 +77,13 @@ void CTesvikApp::CreateDocTemplates() {
     });
     m_commands.SetUpdateHandler(
         ID_APP_ABOUT, [](CCommandState& state) { state.m_enabled = static_cast<bool>(InstalledDialog<AboutBox>()); });
+    m_commands.SetHandler(ID_USER_SETUP, [this] {
+        if (const auto& userSetup = InstalledDialog<UserSetupDialog>())
+            userSetup(GetMainFrame());
+    });
+    m_commands.SetUpdateHandler(ID_USER_SETUP, [](CCommandState& state) {
+        state.m_enabled = static_cast<bool>(InstalledDialog<UserSetupDialog>());
+    });
     m_commands.SetHandler(ID_WINDOW_CLOSE_ALL, [this] { OnCloseAll(); });
     m_commands.SetHandler(ID_FILE_SAVE_ALL, [this] { OnSaveAll(); });
     m_commands.SetUpdateHandler(ID_FILE_SAVE_ALL, [this](CCommandState& state) {

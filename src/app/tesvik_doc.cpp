@@ -12,6 +12,7 @@
 #include "foundation/file_system.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "platform/code_pages/ansi_text.h"
 #include "storage/doc_content.h"
 #include "storage/style_table.h"
 
@@ -65,6 +66,10 @@ void CTesvikDoc::RemoveView(CDocumentView* view) {
 
 void CTesvikDoc::SetTitle(const CCharString& title) {
     m_title = title;
+    // The windows show the new title at once.
+    for (const QPointer<QWidget>& frame : m_frames)
+        if (frame)
+            frame->setWindowTitle(FromAnsi(title));
 }
 
 void CTesvikDoc::SetPathName(const CPathName& path, bool addToRecent) {

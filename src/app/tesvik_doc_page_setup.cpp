@@ -24,11 +24,13 @@ std::string SlotBytes(const CPreamble* preamble, int slot) {
     return std::string(static_cast<const char*>(value), static_cast<size_t>(length));
 }
 
-// "H36,text" or "F36,text": the distance after the letter, and the text after the comma appended to the buffer.
+// "H=36,text" or "F=36,text", as the page setup sheet writes them: the distance after the two-character prefix, and
+// the text after the comma appended to the buffer. A prefix of the letter alone reads as well.
 void ReadArea(const std::string& part, char letter, int32_t& distance, CByteBuffer& text) {
     if (part.empty() || part[0] != letter)
         return;
-    distance = static_cast<int32_t>(strtol(part.c_str() + 1, nullptr, 10));
+    const size_t digits = part.size() > 1 && part[1] == '=' ? 2 : 1;
+    distance = static_cast<int32_t>(strtol(part.c_str() + digits, nullptr, 10));
     const size_t comma = part.find(',');
     if (comma != std::string::npos)
         text.Append(part.data() + comma + 1, static_cast<int>(part.size() - comma - 1));

@@ -59,6 +59,7 @@ std::span<const CCommandRow> CommandRows() {
     constexpr Handler RunPasteSpecial = [](CTesvikView& v, unsigned) { v.OnPasteSpecial(); };
     constexpr Handler RunReplace = [](CTesvikView& v, unsigned) { InstalledDialog<ReplaceDialog>()(v); };
     constexpr Handler RunDocumentInfo = [](CTesvikView& v, unsigned) { v.EditDocumentInfo(); };
+    constexpr Handler RunPageSetup = [](CTesvikView& v, unsigned) { InstalledDialog<PageSetupSheet>()(v); };
     constexpr Handler RunFunctionKeys = [](CTesvikView& v, unsigned) {
         InstalledDialog<FunctionKeysDialog>()(*v.m_source.styles, v);
     };
@@ -189,7 +190,7 @@ std::span<const CCommandRow> CommandRows() {
         View(ID_APPLY_TAG, CommandRule::WRITABLE, RunChooseTag,
              [](const CTesvikView& v, unsigned) { return Installed<TagChooserDialog>(v, 0) && v.m_source.styles; }),
         View(ID_SPELL_CHECK, CommandRule::NONE, RunSpellCheck),
-        Greyed(ID_USER_SETUP, CommandRule::NONE, "the user setup dialog is not built yet"),
+        Elsewhere(ID_USER_SETUP, CommandRule::NONE, CCommandRoute::STOP_APPLICATION),
         Elsewhere(ID_USER_COMPUTE_SETTINGS, CommandRule::NONE, CCommandRoute::STOP_MAIN_FRAME),
         Elsewhere(ID_ENGINE_SETTINGS, CommandRule::NONE, CCommandRoute::STOP_MAIN_FRAME),
         View(ID_AUTO_SUBSTITUTION, CommandRule::WRITABLE, RunAutoSubstitution, Installed<AutoSubstitutionDialog>),
@@ -364,6 +365,8 @@ std::span<const CCommandRow> CommandRows() {
         Elsewhere(ID_FILE_CLOSE, CommandRule::NONE, CCommandRoute::STOP_DOCUMENT),
         Elsewhere(ID_FILE_SAVE, CommandRule::NONE, CCommandRoute::STOP_DOCUMENT),
         Elsewhere(ID_FILE_SAVE_AS, CommandRule::NONE, CCommandRoute::STOP_DOCUMENT),
+        View(ID_FILE_PAGE_SETUP, CommandRule::NONE, RunPageSetup,
+             [](const CTesvikView& v, unsigned) { return Installed<PageSetupSheet>(v, 0) && v.m_source.owner; }),
         View(ID_FILE_PRINT, CommandRule::PRINTABLE, RunPrint),
         View(ID_FILE_PRINT_DIRECT, CommandRule::NONE, RunPrintDirect),
         View(ID_FILE_PRINT_PREVIEW, CommandRule::NONE, RunPrintPreview),

@@ -113,6 +113,10 @@ int32_t CTesvikView::GetMarkerColour() {
     return s_markerColour;
 }
 
+void CTesvikView::SetMarkerColour(int32_t colour) {
+    s_markerColour = colour;
+}
+
 CDocumentHost* CTesvikView::GetDocumentEngine() const {
     return m_source.document ? m_source.document->GetDocumentHost() : nullptr;
 }

@@ -162,6 +162,8 @@ public:
     // The application-wide colour of markers, parsed from the setting text ("255r,0g,128b").
     static int32_t ParseMarkerColour(const CCharString& text);
     static int32_t GetMarkerColour();
+    // The options sheet's colour takes effect at once, for every view.
+    static void SetMarkerColour(int32_t colour);
 
     // ---- Device mapping and unit conversion (view_mapping.cpp) ----
     void SetMapping(LayoutKey key, int zoom, bool notify, ViewRect* rect, int32_t mode, const int32_t* scale);
@@ -588,6 +590,10 @@ public:
     // Spaces, rules and breaks, and how a class of spaces is inserted (view_space_openers.cpp).
     bool EditSpaceDefaults(CCommandMessage* request);
     bool ChooseSpaceDefaults(CCommandMessage* request);
+    // How the class of spaces of the mode is inserted, asked in the space-defaults dialog, and the remembered space
+    // when that asks for it; both written to the class's setting. False when the dialogs are not installed; the space
+    // chosen, if any, in `descriptor`.
+    bool ChooseSpaceClass(int mode, std::unique_ptr<CSpaceDescriptor>& descriptor);
     bool EditHorizontalSpace(CCommandMessage* request);
     bool EditVerticalSpace(CCommandMessage* request);
     bool EditRuleSpace(CCommandMessage* request);

@@ -61,6 +61,12 @@ struct DocumentInfoSheet {
     static constexpr unsigned id = ID_DOCUMENT_INFO;
     using Opener = bool(CTesvikDoc& document, CTesvikView& view);
 };
+// The page setup sheet, modeless in a frame of its own, which writes the document's page setup and marks it
+// modified itself: whether it was shown.
+struct PageSetupSheet {
+    static constexpr unsigned id = ID_FILE_PAGE_SETUP;
+    using Opener = bool(CTesvikView& view);
+};
 // The tags' function keys, bound in the style table; the tag chooser (the chosen entry of its list: a tag's name,
 // perhaps followed by a tab and more).
 struct FunctionKeysDialog {

@@ -293,11 +293,20 @@ bool CTesvikView::EditSpaceDefaults(CCommandMessage* request) {
 }
 
 bool CTesvikView::ChooseSpaceDefaults(CCommandMessage* request) {
+    const int mode = request ? static_cast<int>(request->GetUnsignedOr(0)) : 0;
+    std::unique_ptr<CSpaceDescriptor> descriptor;
+    if (!ChooseSpaceClass(mode, descriptor))
+        return false;
+    if (descriptor)
+        SendSpace(descriptor.release(), false, 0);
+    return true;
+}
+
+bool CTesvikView::ChooseSpaceClass(int mode, std::unique_ptr<CSpaceDescriptor>& descriptor) {
     if (!InstalledDialog<SpaceDefaultsDialog>()) {
         SoundBeep();
         return false;
     }
-    const int mode = request ? static_cast<int>(request->GetUnsignedOr(0)) : 0;
     const int key = ClassKey(mode);
     CCharString text;
     const bool stored = key != 0 && ReadClassSetting(key, text);
@@ -308,7 +317,6 @@ bool CTesvikView::ChooseSpaceDefaults(CCommandMessage* request) {
     data.box2 = flags.b == '0';
     if (IsParentMinimized() || !InstalledDialog<SpaceDefaultsDialog>()(*this, data))
         return true;
-    std::unique_ptr<CSpaceDescriptor> descriptor;
     if (data.box1) {
         const SpaceDialogEntry& dialog = ClassDialog(mode);
         if (key == 0)
@@ -320,8 +328,10 @@ bool CTesvikView::ChooseSpaceDefaults(CCommandMessage* request) {
         descriptor = std::make_unique<CSpaceDescriptor>();
         descriptor->SetType(IsVerticalClass(mode) ? SPACE_VSPACE : SPACE_HSPACE);
         dialog.loadDefaults(SECTION_INPUT, key, *descriptor);
-        if (!dialog.run(*this, *descriptor, mode))
+        if (!dialog.run(*this, *descriptor, mode)) {
+            descriptor.reset();
             return true;
+        }
         dialog.saveDefaults(SECTION_INPUT, key, *descriptor);
         // The saver rewrote the class text; the flags go into what it wrote.
         text.Empty();
@@ -331,7 +341,5 @@ bool CTesvikView::ChooseSpaceDefaults(CCommandMessage* request) {
         WriteClassFlags(key, text, data.box1, data.box2);
         g_Settings->WriteValue(CSettingsKey(SECTION_INPUT, key), text, SETTINGS_LEVEL_USER);
     }
-    if (descriptor)
-        SendSpace(descriptor.release(), false, 0);
     return true;
 }

@@ -33,9 +33,10 @@ caret	&File	6483	on
 caret	&File	6482	off
 caret	&File	6484	off
 caret	&File	6481	off
+caret	&File	57605	on
 caret	&File	57609	on
 caret	&File	57607	on
-caret	&File	6487	off
+caret	&File	6487	on
 caret	&File	57616	on
 caret	&File	57665	on
 caret	&Edit	57643	off
@@ -120,7 +121,7 @@ caret	F&ormat	6546	on
 caret	F&ormat	6548	off
 caret	F&ormat	6547	on
 caret	&Tools	6550	on
-caret	&Tools	6551	off
+caret	&Tools	6551	on
 caret	&Tools	6552	on
 caret	&Tools	6553	off
 caret	&Tools	6554	on
@@ -193,9 +194,10 @@ selection	&File	6483	on
 selection	&File	6482	on
 selection	&File	6484	off
 selection	&File	6481	on
+selection	&File	57605	on
 selection	&File	57609	on
 selection	&File	57607	on
-selection	&File	6487	off
+selection	&File	6487	on
 selection	&File	57616	on
 selection	&File	57665	on
 selection	&Edit	57643	off
@@ -280,7 +282,7 @@ selection	F&ormat	6546	on
 selection	F&ormat	6548	off
 selection	F&ormat	6547	on
 selection	&Tools	6550	on
-selection	&Tools	6551	off
+selection	&Tools	6551	on
 selection	&Tools	6552	on
 selection	&Tools	6553	off
 selection	&Tools	6554	on
@@ -353,9 +355,10 @@ every compute command	&File	6483	on
 every compute command	&File	6482	on
 every compute command	&File	6484	off
 every compute command	&File	6481	on
+every compute command	&File	57605	on
 every compute command	&File	57609	on
 every compute command	&File	57607	on
-every compute command	&File	6487	off
+every compute command	&File	6487	on
 every compute command	&File	57616	on
 every compute command	&File	57665	on
 every compute command	&Edit	57643	off
@@ -440,7 +443,7 @@ every compute command	F&ormat	6546	on
 every compute command	F&ormat	6548	off
 every compute command	F&ormat	6547	on
 every compute command	&Tools	6550	on
-every compute command	&Tools	6551	off
+every compute command	&Tools	6551	on
 every compute command	&Tools	6552	on
 every compute command	&Tools	6553	off
 every compute command	&Tools	6554	on
@@ -596,9 +599,10 @@ read-only	&File	6483	off
 read-only	&File	6482	on
 read-only	&File	6484	off
 read-only	&File	6481	off
+read-only	&File	57605	on
 read-only	&File	57609	on
 read-only	&File	57607	on
-read-only	&File	6487	off
+read-only	&File	6487	on
 read-only	&File	57616	on
 read-only	&File	57617	on
 read-only	&File	57665	on
@@ -684,7 +688,7 @@ read-only	F&ormat	6546	on
 read-only	F&ormat	6548	off
 read-only	F&ormat	6547	on
 read-only	&Tools	6550	off
-read-only	&Tools	6551	off
+read-only	&Tools	6551	on
 read-only	&Tools	6552	on
 read-only	&Tools	6553	off
 read-only	&Tools	6554	off

@@ -1425,6 +1425,81 @@ def print_preview():
         program.stop()
 
 
+def page_setup_session():
+    """File > Page Setup: a left margin of 1.5 in typed and taken with Enter is saved with the document; after a
+    restart the sheet shows 1.5 in again, and the document printed to a PDF file starts its text 1.5 in from the
+    paper's left edge."""
+    original = FIXTURE.encode()
+    path = fixture_file("pagesetup", "margins.tex", original)
+
+    def open_sheet(name):
+        # The entry shares its letter with Export Picture: it is clicked where the File menu shows it.
+        key("alt+f")
+        time.sleep(0.5)
+        entry = word_centre(screenshot("page-setup-menu-" + name.split()[0]), "Setup...", (0, 0, 300, 500))
+        if entry is not None:
+            click(entry)
+        sheet = find_window("Page Setup", 10)
+        check(sheet is not None, "File > Page Setup opens the sheet (%s)" % name)
+        return sheet
+
+    program = Program(path)
+    try:
+        if focused_window("margins.tex") is None:
+            return
+        time.sleep(1)
+        if open_sheet("first") is None:
+            return
+        key("alt+l", "ctrl+a")
+        type_text("1.5")
+        key("Return")
+        time.sleep(1)
+        check(find_window("Page Setup", 2) is None, "Enter takes the margins and closes the sheet")
+        saved = save_and_read(path, original)
+        check(b"%tesvik-slot 34=108,72,72,72,0\n" in saved, "the margins are saved with the document: " +
+              repr(saved[:200]))
+    finally:
+        program.stop()
+
+    program = Program(path)
+    try:
+        if focused_window("margins.tex") is None:
+            return
+        time.sleep(1)
+        sheet = open_sheet("after the restart")
+        if sheet is None:
+            return
+        time.sleep(1)
+        text, words = ocr_words(screenshot("page-setup-reopened", sheet))
+        check("1.50" in text, "the sheet shows the left margin of 1.5 in again: " + text)
+        key("Escape")
+        time.sleep(1)
+        # The print dialog prints to a PDF file when no printer is set up; its file goes where the dialog says.
+        before = set()
+        for folder, _, names in os.walk(WORK):
+            before |= {os.path.join(folder, name) for name in names if name.endswith(".pdf")}
+        key("alt+f", "p", "Return")
+        time.sleep(1)
+        if find_window("Print", 5) is not None:
+            key("Return")
+        deadline = time.time() + 20
+        printed = []
+        while time.time() < deadline and not printed:
+            time.sleep(0.5)
+            for folder, _, names in os.walk(WORK):
+                printed += [os.path.join(folder, name) for name in names
+                            if name.endswith(".pdf") and os.path.join(folder, name) not in before]
+        check(bool(printed), "printing writes a PDF file")
+        if printed:
+            time.sleep(2)
+            boxes = run("pdftotext", "-bbox", printed[0], "-")
+            lefts = [float(x) for x in re.findall(r'<word xMin="([0-9.]+)"', boxes)]
+            check(bool(lefts) and abs(min(lefts) - 108) < 4,
+                  "the printed text starts 1.5 in (108 pt) from the left edge: %s" % (min(lefts) if lefts else None))
+    finally:
+        program.stop()
+
+
 def recent_documents():
     """Documents opened in earlier runs are listed in the File menu, the newest first; a listed file deleted meanwhile
     is gone from the menu, and choosing an entry opens its document."""
@@ -3586,6 +3661,7 @@ GROUPS = {
         lambda: refused_file("loop.tex", lambda path: os.symlink(path, path)),
         opening_by_type,
         print_preview,
+        page_setup_session,
         recent_documents,
         external_call,
         object_dialogs_offered,
