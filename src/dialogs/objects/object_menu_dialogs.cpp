@@ -3,9 +3,14 @@
 #include "app/dialog_registry.h"
 #include "dialogs/objects/alignment_dlg.h"
 #include "dialogs/objects/break_dlg.h"
+#include "dialogs/objects/display_panel.h"
+#include "dialogs/objects/formula_panel.h"
 #include "dialogs/objects/fraction_dlg.h"
 #include "dialogs/objects/gen_fraction_dlg.h"
 #include "dialogs/objects/horizontal_space_dlg.h"
+#include "dialogs/objects/index_entry_panel.h"
+#include "dialogs/objects/key_reference_dlg.h"
+#include "dialogs/objects/leadin_panel.h"
 #include "dialogs/objects/math_name_dlg.h"
 #include "dialogs/objects/radical_dlg.h"
 #include "dialogs/objects/rule_dlg.h"
@@ -41,5 +46,10 @@ bool RegisterObjectMenuDialogs(CDialogRegistry& dialogs) {
            dialogs.Register<GeneralizedFractionDialog>(CGenFractionDlg::Run) &&
            dialogs.Register<RadicalDialog>(CRadicalDlg::Run) &&
            dialogs.Register<ArrayAlignmentDialog>(CAlignmentDlg::Run) &&
-           dialogs.Register<FunctionDialog>(CMathNameDlg::Run);
+           dialogs.Register<FunctionDialog>(CMathNameDlg::Run) &&
+           dialogs.Register<IndexEntryDialog>(CIndexEntryPanel::Make) &&
+           dialogs.Register<KeyOptionDialog>(CKeyReferenceDlg::Run) &&
+           dialogs.Register<FormulaDialog>(CFormulaPanel::Make) &&
+           dialogs.Register<LeadinDialog>(CLeadinPanel::Make) &&
+           dialogs.Register<DisplayDialog>(CDisplayPanel::Make);
 }

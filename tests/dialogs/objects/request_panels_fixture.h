@@ -1,0 +1,70 @@
+#pragma once
+
+#include "../dialogs_fixture.h"
+
+#include "app/tesvik_doc.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_ids.h"
+#include "foundation/command_message.h"
+
+#include <QPushButton>
+#include <string>
+
+// The request panels over a real document: opened by their Insert commands or by the properties request of the
+// object selected, answered with their own buttons, and the document saved and undone as a user would.
+class RequestPanelsTest : public AnsweredDialogsTest {
+protected:
+    template <typename Widget>
+    static Widget* Item(QWidget& dialog, int id) {
+        return dialog.findChild<Widget*>(QString::number(id));
+    }
+    // The panel that opened last, or null.
+    template <typename Panel>
+    static Panel* OpenPanel() {
+        Settle();
+        const std::vector<CDlgFrameWnd*> frames = OpenFrames();
+        return frames.empty() ? nullptr : dynamic_cast<Panel*>(frames.back()->GetDialog());
+    }
+    bool Run(unsigned command) {
+        QApplication::setActiveWindow(m_view->window());
+        m_view->setFocus();
+        const bool ran = m_app->GetCommandRoute().Execute(command);
+        Settle();
+        return ran;
+    }
+    // Selects the object after the first `before` places of the document and asks for its properties.
+    void AskPropertiesAt(int before) {
+        QApplication::setActiveWindow(m_view->window());
+        m_view->setFocus();
+        QTest::keyClick(m_view, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < before; ++i)
+            QTest::keyClick(m_view, Qt::Key_Right);
+        QTest::keyClick(m_view, Qt::Key_Right, Qt::ShiftModifier);
+        CCommandMessage properties(CMD_PROPERTIES, m_view->GetDocumentEngine());
+        m_view->ExecuteRequest(properties);
+        Settle();
+    }
+    static void Click(QWidget& panel, int id) {
+        auto* button = Item<QAbstractButton>(panel, id);
+        ASSERT_NE(button, nullptr) << id;
+        button->click();
+        Settle();
+    }
+    std::string SaveAndRead() {
+        static_cast<CTesvikDoc*>(m_view->GetSource().owner)->OnFileSave();
+        return ReadFile("docs/a.tex");
+    }
+    bool Undo() { return Run(ID_EDIT_UNDO); }
+    // The body as the saved file holds it.
+    std::string SavedBody() {
+        const std::string saved = SaveAndRead();
+        const std::string begin = "\\begin{document}\n";
+        const size_t from = saved.find(begin);
+        const size_t to = saved.rfind("\n\\end{document}");
+        return from == std::string::npos || to == std::string::npos ? saved
+                                                                    : saved.substr(from + begin.size(),
+                                                                                   to - from - begin.size());
+    }
+
+    CTesvikView* m_view = nullptr;
+};
