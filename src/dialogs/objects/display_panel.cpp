@@ -6,14 +6,13 @@
 #include "dialogs/controls/unit_combo.h"
 #include "dialogs/objects/object_controls.h"
 #include "dialogs/objects/request_panel_parts.h"
+#include "dialogs/objects/request_panel_texts.h"
 #include "document/math/display_line.h"
 #include "document/objects/length_text.h"
 #include "document/objects/object_list.h"
 #include "foundation/command_codes.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
-#include "foundation/setting_ids.h"
-#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "foundation/value_pair.h"
@@ -197,10 +196,7 @@ CZJCustomDlg::InitResult CDisplayPanel::OnInitDialog() {
     const InitResult result = CDlgView::OnInitDialog();
     if (result == INIT_FAILED)
         return result;
-    int unit = UNIT_INCH;
-    if (g_Settings)
-        g_Settings->GetInt(SECTION_DISPLAY_PANEL, KEY_DISPLAY_PANEL_SPACE_UNIT, unit, SETTINGS_LEVEL_USER_MACHINE);
-    unit = std::clamp(unit, static_cast<int>(UNIT_INCH), static_cast<int>(UNIT_POINT));
+    const int unit = UNIT_INCH;
     m_space->SetValues(0, kMaxSpace, 0, false, kAcceptEmpty, unit);
     m_unit->Fill(unit - UNIT_INCH);
     const bool lined = m_record.type < kFirstUnlinedKind;
@@ -400,9 +396,6 @@ void CDisplayPanel::Send() {
     } else {
         m_record.secondKey = CCharString();
     }
-    if (g_Settings)
-        g_Settings->SetInt(SECTION_DISPLAY_PANEL, KEY_DISPLAY_PANEL_SPACE_UNIT, m_unit->GetUnit(),
-                           SETTINGS_LEVEL_USER);
     if (!StoreLine())
         return;
     bool numbered = false;

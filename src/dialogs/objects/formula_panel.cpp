@@ -2,12 +2,11 @@
 
 #include "dialogs/objects/pipe_caption.h"
 #include "dialogs/objects/request_panel_parts.h"
+#include "dialogs/objects/request_panel_texts.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/app_accessors.h"
 #include "foundation/command_message.h"
-#include "foundation/setting_ids.h"
-#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
@@ -92,10 +91,7 @@ CZJCustomDlg::InitResult CFormulaPanel::OnInitDialog() {
         const int line = m_operations->findText(FromAnsi(chosen), Qt::MatchExactly);
         m_operations->setCurrentIndex(line >= 0 ? line : 0);
     } else {
-        int line = 0;
-        if (g_Settings)
-            g_Settings->GetInt(SECTION_FORMULA_PANEL, KEY_FORMULA_PANEL_OPERATION, line, SETTINGS_LEVEL_USER_MACHINE);
-        m_operations->setCurrentIndex(line >= 0 && line < m_operations->count() ? line : 0);
+        m_operations->setCurrentIndex(0);
     }
     OnPaneChanged(CPaneSet::PANE_CONTROL_FIRST);
     if (CTesvikView* pane = Panes().GetPaneView(0))
@@ -117,7 +113,5 @@ void CFormulaPanel::Send() {
     const int line = m_operations->currentIndex();
     answer.SetUnsigned(2, static_cast<unsigned>(line >= 0 ? m_operations->itemData(line).toInt() : FIRST_OPERATION));
     SendPanelAnswer(*this, answer);
-    if (line >= 0 && g_Settings)
-        g_Settings->SetInt(SECTION_FORMULA_PANEL, KEY_FORMULA_PANEL_OPERATION, line, SETTINGS_LEVEL_USER);
     OnOK();
 }

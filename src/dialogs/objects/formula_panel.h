@@ -10,7 +10,7 @@ class QComboBox;
 class QPushButton;
 
 // A formula's content in pane 0 and the operation the computation engine applies to it. OK is offered while the
-// pane holds something; the operation chosen for a new formula is remembered for the next.
+// pane holds something.
 class CFormulaPanel : public CDlgView {
 public:
     enum : int { TEMPLATE_ID = 6459, CONTROL_OPERATION = 6132, CONTROL_OK = 1, CONTROL_CANCEL = 2 };
