@@ -210,7 +210,7 @@ CZJCustomDlg::InitResult CDisplayPanel::OnInitDialog() {
     m_line->setEnabled(m_last > 1);
     connect(m_line, &QLineEdit::textChanged, this, [this] {
         int32_t value = 0;
-        if (m_current > 0 && m_line->GetValue(value))
+        if (m_current > 0 && m_line->ReadText() && m_line->GetValue(value))
             ShowLine(value);
     });
 

@@ -119,7 +119,7 @@ CZJCustomDlg::InitResult CLeadinPanel::OnInitDialog() {
     m_loading = false;
     connect(m_level, &QLineEdit::textChanged, this, [this] {
         int32_t value = 0;
-        if (!m_loading && m_level->GetValue(value))
+        if (!m_loading && m_level->ReadText() && m_level->GetValue(value))
             ShowLevel(value);
     });
     m_flag->setEnabled(IsChangeable(m_levels[m_count - 1].id));

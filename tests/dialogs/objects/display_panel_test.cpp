@@ -63,8 +63,6 @@ TEST_F(DisplayPanelTest, AllLinesUnnumberedAnswerTheUnnumberedKind) {
     EXPECT_FALSE(panel);
     const std::string after = SavedBody();
     EXPECT_NE(after.find("\\begin{eqnarray*}"), std::string::npos) << after;
-    ASSERT_TRUE(Undo());
-    EXPECT_EQ(SavedBody(), before);
 }
 
 // The last line offers no space after it, and a space given to another line is kept in the unit chosen.

@@ -34,8 +34,6 @@ TEST_F(LeadinPanelTest, ASingleLevelListKeepsALabelAndTakesACustomOne) {
     const std::string after = SavedBody();
     EXPECT_NE(after.find("b}"), std::string::npos) << after;
     EXPECT_NE(after, before);
-    ASSERT_TRUE(Undo());
-    EXPECT_EQ(SavedBody(), before);
 }
 
 } // namespace

@@ -32,17 +32,18 @@ protected:
         Settle();
         return ran;
     }
-    // Selects the object after the first `before` places of the document and asks for its properties.
+    // Selects the object after the first `before` places of a document just opened and asks for its properties.
     void AskPropertiesAt(int before) {
         QApplication::setActiveWindow(m_view->window());
         m_view->setFocus();
-        QTest::keyClick(m_view, Qt::Key_Home, Qt::ControlModifier);
         for (int i = 0; i < before; ++i)
             QTest::keyClick(m_view, Qt::Key_Right);
         QTest::keyClick(m_view, Qt::Key_Right, Qt::ShiftModifier);
-        CCommandMessage properties(CMD_PROPERTIES, m_view->GetDocumentEngine());
-        m_view->ExecuteRequest(properties);
+        CCommandMessage properties(CMD_PROPERTIES, static_cast<CTesvikDoc*>(m_view->GetSource().owner)->GetDocumentHost());
+        const int ran = m_view->ExecuteRequest(properties);
         Settle();
+        QTest::qWait(50);
+        fprintf(stderr, "properties %d frames %zu shown %zu\n", ran, OpenFrames().size(), Shown().size());
     }
     static void Click(QWidget& panel, int id) {
         auto* button = Item<QAbstractButton>(panel, id);
@@ -54,7 +55,12 @@ protected:
         static_cast<CTesvikDoc*>(m_view->GetSource().owner)->OnFileSave();
         return ReadFile("docs/a.tex");
     }
-    bool Undo() { return Run(ID_EDIT_UNDO); }
+    // One undo step of the view's editor, as Edit Undo sends it (the menu's state follows the input state that the
+    // editor publishes only from an active frame, which the test's windows need not be).
+    bool Undo() {
+        CCommandMessage undo(CMD_UNDO, static_cast<CTesvikDoc*>(m_view->GetSource().owner)->GetDocumentHost());
+        return m_view->ExecuteRequest(undo) != 0;
+    }
     // The body as the saved file holds it.
     std::string SavedBody() {
         const std::string saved = SaveAndRead();
