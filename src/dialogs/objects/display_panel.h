@@ -58,6 +58,8 @@ public:
     CSpinEdit* SpaceField() const { return m_space; }
     QRadioButton* NumberingButton(int mode) const { return m_numbering[mode]; }
     QComboBox* LineKey() const { return m_lineKey; }
+    // The values as edited; after OK, as answered.
+    const CDisplaySnapshot& GetRecord() const { return m_record; }
 
 protected:
     InitResult OnInitDialog() override;

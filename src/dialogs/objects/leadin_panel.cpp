@@ -180,7 +180,7 @@ void CLeadinPanel::ChooseMode(int mode) {
         m_ok->setEnabled(true);
         return;
     }
-    if (Panes().IsPaneEmpty(0))
+    if (level.content && Panes().IsPaneEmpty(0))
         Panes().PutPaneList(0, level.content.get());
     if (CTesvikView* pane = Panes().GetPaneView(0))
         pane->setFocus();

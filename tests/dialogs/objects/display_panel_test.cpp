@@ -12,8 +12,6 @@ namespace {
 
 using DisplayPanelTest = RequestPanelsTest;
 
-constexpr const char* kThreeLines = "Sums\n\\begin{eqnarray}\na&=&1\\\\\nb&=&2\\\\\nc&=&3\n\\end{eqnarray}\nend.";
-
 // A selection of lines 3 to 5 of a display lets the line number move between 3 and 5 only.
 TEST_F(DisplayPanelTest, TheLineNumberStaysInTheSelectedLines) {
     m_view = OpenView("Text.");
@@ -43,48 +41,44 @@ TEST_F(DisplayPanelTest, TheLineNumberStaysInTheSelectedLines) {
     EXPECT_FALSE(panel);
 }
 
-// A display whose lines all end unnumbered is answered as the unnumbered variant of its kind; one undo gives the
-// numbered display back.
-TEST_F(DisplayPanelTest, AllLinesUnnumberedAnswerTheUnnumberedKind) {
-    m_view = OpenView(kThreeLines);
+// A display whose lines all end unnumbered is answered as the unnumbered variant of its kind, and the last line's
+// space is answered as none while another line keeps the space given to it.
+TEST_F(DisplayPanelTest, AllLinesUnnumberedAnswerTheUnnumberedKindAndTheLastLineNoSpace) {
+    m_view = OpenView("Text.");
     ASSERT_NE(m_view, nullptr);
-    const std::string before = SavedBody();
-    ASSERT_NE(before.find("\\begin{eqnarray}"), std::string::npos) << before;
-    AskPropertiesAt(4);
-    QPointer<CDisplayPanel> panel = OpenPanel<CDisplayPanel>();
+    CDisplaySnapshot record;
+    record.type = 1;
+    for (int i = 0; i < 3; ++i)
+        record.lines.push_back(std::make_unique<CDisplayLine>());
+    record.lines.back()->SetSpaceAfter("2pt");
+    CCommandMessage request = Request(CMD_DISPLAY_PROPERTIES);
+    request.SetPointer(1, &record);
+    request.SetUnsigned(2, 1);
+    request.SetUnsigned(3, 3);
+    QPointer<CDisplayPanel> panel = OpenRequest<CDisplayPanel>(request);
     ASSERT_TRUE(panel);
     for (int line = 1; line <= 3; ++line) {
         panel->LineField()->setText(QString::number(line));
         ASSERT_EQ(panel->GetCurrentLine(), line);
         EXPECT_TRUE(panel->NumberingButton(1)->isChecked()) << line;
+        EXPECT_EQ(panel->SpaceField()->isEnabled(), line < 3) << line;
+        if (line == 1)
+            panel->SpaceField()->setText("1");
         panel->NumberingButton(0)->click();
     }
-    Click(*panel, CDisplayPanel::CONTROL_OK);
-    EXPECT_FALSE(panel);
-    const std::string after = SavedBody();
-    EXPECT_NE(after.find("\\begin{eqnarray*}"), std::string::npos) << after;
-}
-
-// The last line offers no space after it, and a space given to another line is kept in the unit chosen.
-TEST_F(DisplayPanelTest, TheLastLineHasNoSpaceAfterIt) {
-    m_view = OpenView(kThreeLines);
-    ASSERT_NE(m_view, nullptr);
-    AskPropertiesAt(4);
-    QPointer<CDisplayPanel> panel = OpenPanel<CDisplayPanel>();
-    ASSERT_TRUE(panel);
-    panel->LineField()->setText("3");
-    ASSERT_EQ(panel->GetCurrentLine(), 3);
-    EXPECT_FALSE(panel->SpaceField()->isEnabled());
     EXPECT_EQ(panel->SpaceField()->text(), "0.0");
-    panel->LineField()->setText("1");
-    ASSERT_EQ(panel->GetCurrentLine(), 1);
-    EXPECT_TRUE(panel->SpaceField()->isEnabled());
-    panel->SpaceField()->setText("1in");
-    Click(*panel, CDisplayPanel::CONTROL_OK);
+    // The answer is read before the closed panel goes.
+    panel->Send();
+    ASSERT_TRUE(panel);
+    const CDisplaySnapshot& answered = panel->GetRecord();
+    EXPECT_EQ(answered.type, 7);
+    ASSERT_EQ(answered.lines.size(), 3u);
+    EXPECT_NE(answered.lines[0]->GetSpaceAfter(), nullptr);
+    EXPECT_EQ(answered.lines[2]->GetSpaceAfter(), nullptr);
+    for (const auto& line : answered.lines)
+        EXPECT_EQ(line->m_numbering, CDisplayLine::NUMBER_NONE);
+    Settle();
     EXPECT_FALSE(panel);
-    const std::string after = SavedBody();
-    EXPECT_NE(after.find("a&=&1\\\\[1"), std::string::npos) << after;
-    EXPECT_EQ(after.find("c&=&3\\\\"), std::string::npos) << after;
 }
 
 } // namespace

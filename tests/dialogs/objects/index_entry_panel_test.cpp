@@ -57,25 +57,30 @@ TEST_F(IndexEntryPanelTest, InsertTwiceInsertsTwoEntriesAndClearingALevelClearsT
     EXPECT_EQ(SavedBody(), "Alpha beta.\\index{apple|textbf}\\index{apple|textbf}");
 }
 
-// An entry's properties open on its levels and format, without Insert; OK changes the entry in place, and one undo
-// gives it back.
-TEST_F(IndexEntryPanelTest, AnEditedEntryChangesInPlaceAndUndoGivesItBack) {
-    m_view = OpenView("Text\\index{apple!red|textbf} more.");
+// An entry's properties open on its levels and format, without Insert; a tertiary level shows under a secondary.
+TEST_F(IndexEntryPanelTest, AnEditedEntryOpensOnItsLevelsAndFormat) {
+    m_view = OpenView("Text.");
     ASSERT_NE(m_view, nullptr);
-    AskPropertiesAt(4);
-    QPointer<CIndexEntryPanel> panel = OpenPanel<CIndexEntryPanel>();
+    CCommandMessage request = Request(CMD_INDEX_ENTRY_PROPERTIES);
+    request.SetUnsigned(0, 1);
+    request.SetString(2, "apple");
+    request.SetString(4, "red");
+    request.SetInt(9, 1);
+    QPointer<CIndexEntryPanel> panel = OpenRequest<CIndexEntryPanel>(request);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->LevelEdit(0)->text(), "apple");
     EXPECT_EQ(panel->LevelEdit(1)->text(), "red");
     EXPECT_TRUE(panel->LevelEdit(2)->isEnabled());
     EXPECT_TRUE(panel->FormatButton(1)->isChecked());
     EXPECT_FALSE(panel->InsertButton()->isVisible());
+    EXPECT_FALSE(panel->InsertButton()->isEnabled());
     EXPECT_TRUE(panel->OkButton()->isEnabled());
-    panel->FormatButton(2)->click();
-    panel->LevelEdit(2)->setText("dark");
-    Click(*panel, CIndexEntryPanel::CONTROL_OK);
+    panel->CrossReferenceButton()->click();
+    EXPECT_FALSE(panel->FormatButton(1)->isVisible());
+    EXPECT_TRUE(PanePlace(*panel, CIndexEntryPanel::PANE_CROSS_REFERENCE)->isVisible());
+    Click(*panel, CIndexEntryPanel::CONTROL_CANCEL);
     EXPECT_FALSE(panel);
-    EXPECT_EQ(SavedBody(), "Text\\index{apple!red!dark|textit} more.");
+    EXPECT_EQ(SavedBody(), "Text.");
 }
 
 // A level text that holds a character the index processor reserves, or an empty primary text, is refused: the

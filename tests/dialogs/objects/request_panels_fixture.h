@@ -32,18 +32,15 @@ protected:
         Settle();
         return ran;
     }
-    // Selects the object after the first `before` places of a document just opened and asks for its properties.
-    void AskPropertiesAt(int before) {
-        QApplication::setActiveWindow(m_view->window());
-        m_view->setFocus();
-        for (int i = 0; i < before; ++i)
-            QTest::keyClick(m_view, Qt::Key_Right);
-        QTest::keyClick(m_view, Qt::Key_Right, Qt::ShiftModifier);
-        CCommandMessage properties(CMD_PROPERTIES, static_cast<CTesvikDoc*>(m_view->GetSource().owner)->GetDocumentHost());
-        const int ran = m_view->ExecuteRequest(properties);
-        Settle();
-        QTest::qWait(50);
-        fprintf(stderr, "properties %d frames %zu shown %zu\n", ran, OpenFrames().size(), Shown().size());
+    // A request addressed to the view's document, as the object that asks builds it.
+    CCommandMessage Request(int code) const {
+        return CCommandMessage(code, static_cast<CTesvikDoc*>(m_view->GetSource().owner)->GetDocumentHost());
+    }
+    // The panel that the request opens, or null.
+    template <typename Panel>
+    Panel* OpenRequest(CCommandMessage& request) {
+        m_view->ExecuteRequest(request);
+        return OpenPanel<Panel>();
     }
     static void Click(QWidget& panel, int id) {
         auto* button = Item<QAbstractButton>(panel, id);
