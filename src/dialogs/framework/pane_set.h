@@ -55,7 +55,7 @@ public:
     // Replaces the pane's content with the text's paragraph items (the table text's form); the document is then
     // unmodified. False without a pane.
     bool PutPaneText(int n, const CCharString& text);
-    // Replaces the pane's content with a copy of the list (none: empties it); the document is then unmodified.
+    // Resets the pane and inserts a copy of the list (none: the reset alone); the document is then unmodified.
     bool PutPaneList(int n, const CObjectList* list);
     bool NotifyPaneDocument(int n);
     // True also without a pane.

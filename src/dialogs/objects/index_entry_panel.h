@@ -4,7 +4,6 @@
 #include "foundation/command_message.h"
 #include "view/object_dialog_records.h"
 
-class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;

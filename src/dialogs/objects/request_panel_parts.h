@@ -5,7 +5,6 @@
 #include <QString>
 
 class CDlgView;
-class QAbstractButton;
 class QPushButton;
 class QWidget;
 

@@ -13,7 +13,7 @@ namespace {
 using IndexEntryPanelTest = RequestPanelsTest;
 
 // Clearing the secondary text clears the tertiary and hides their panes; Insert sends an entry and waits for an edit
-// of the primary text before it sends the next; the two entries are two undo steps.
+// of the primary text before it sends the next.
 TEST_F(IndexEntryPanelTest, InsertTwiceInsertsTwoEntriesAndClearingALevelClearsTheOnesBelow) {
     m_view = OpenView("Alpha beta.");
     ASSERT_NE(m_view, nullptr);

@@ -11,7 +11,7 @@ namespace {
 using KeyReferenceFormulaTest = RequestPanelsTest;
 
 // A reference key with a brace, a hash sign, a dollar sign, a per-cent sign, a tilde or a backslash is refused with
-// the key message and nothing is inserted; a valid one inserts the reference in the form chosen, undone in one step.
+// the key message and nothing is inserted; a valid one inserts the reference.
 TEST_F(KeyReferenceFormulaTest, AReferenceKeyMustBeAValidKeyName) {
     m_view = OpenView("See .");
     ASSERT_NE(m_view, nullptr);
@@ -40,8 +40,8 @@ TEST_F(KeyReferenceFormulaTest, AReferenceKeyMustBeAValidKeyName) {
     EXPECT_NE(after.find("{eq:one}"), std::string::npos) << after;
 }
 
-// A formula answered without an operation chosen carries the first operation; OK waits for content.
-TEST_F(KeyReferenceFormulaTest, AFormulaWithoutAnOperationCarriesTheFirst) {
+// A formula is answered even without an operation chosen (the first is sent then); OK waits for content.
+TEST_F(KeyReferenceFormulaTest, AFormulaIsInsertedWithoutAnOperationChosen) {
     m_view = OpenView("Text $x$.");
     ASSERT_NE(m_view, nullptr);
     QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);

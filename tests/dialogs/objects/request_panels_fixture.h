@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <string>
 
-// The request panels over a real document: opened by their Insert commands or by the properties request of the
-// object selected, answered with their own buttons, and the document saved and undone as a user would.
+// The request panels over a real document: opened by their Insert commands or by the request their object builds,
+// answered with their own buttons, and the document saved as a user would.
 class RequestPanelsTest : public AnsweredDialogsTest {
 protected:
     template <typename Widget>
@@ -51,12 +51,6 @@ protected:
     std::string SaveAndRead() {
         static_cast<CTesvikDoc*>(m_view->GetSource().owner)->OnFileSave();
         return ReadFile("docs/a.tex");
-    }
-    // One undo step of the view's editor, as Edit Undo sends it (the menu's state follows the input state that the
-    // editor publishes only from an active frame, which the test's windows need not be).
-    bool Undo() {
-        CCommandMessage undo(CMD_UNDO, static_cast<CTesvikDoc*>(m_view->GetSource().owner)->GetDocumentHost());
-        return m_view->ExecuteRequest(undo) != 0;
     }
     // The body as the saved file holds it.
     std::string SavedBody() {
