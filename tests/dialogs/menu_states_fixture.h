@@ -78,14 +78,14 @@ caret	&Insert > &Objects	6513	on
 caret	&Insert > &Objects	6514	on
 caret	&Insert > &Objects	6515	on
 caret	&Insert > &Objects	6516	on
-caret	&Insert > Fi&elds	6519	off
+caret	&Insert > Fi&elds	6519	on
 caret	&Insert > Fi&elds	6518	off
 caret	&Insert > Fi&elds	6527	off
 caret	&Insert > Fi&elds	6520	off
 caret	&Insert > Fi&elds	6521	off
 caret	&Insert > Fi&elds	6522	off
-caret	&Insert > Fi&elds	6523	off
-caret	&Insert > Fi&elds	6524	off
+caret	&Insert > Fi&elds	6523	on
+caret	&Insert > Fi&elds	6524	on
 caret	&Insert > Fi&elds	6525	on
 caret	&Insert > Fi&elds	6526	off
 caret	&Insert > Fi&elds	6528	on
@@ -239,14 +239,14 @@ selection	&Insert > &Objects	6513	on
 selection	&Insert > &Objects	6514	on
 selection	&Insert > &Objects	6515	on
 selection	&Insert > &Objects	6516	on
-selection	&Insert > Fi&elds	6519	off
+selection	&Insert > Fi&elds	6519	on
 selection	&Insert > Fi&elds	6518	off
 selection	&Insert > Fi&elds	6527	off
 selection	&Insert > Fi&elds	6520	off
 selection	&Insert > Fi&elds	6521	off
 selection	&Insert > Fi&elds	6522	off
-selection	&Insert > Fi&elds	6523	off
-selection	&Insert > Fi&elds	6524	off
+selection	&Insert > Fi&elds	6523	on
+selection	&Insert > Fi&elds	6524	on
 selection	&Insert > Fi&elds	6525	on
 selection	&Insert > Fi&elds	6526	off
 selection	&Insert > Fi&elds	6528	on
@@ -400,14 +400,14 @@ every compute command	&Insert > &Objects	6513	on
 every compute command	&Insert > &Objects	6514	on
 every compute command	&Insert > &Objects	6515	on
 every compute command	&Insert > &Objects	6516	on
-every compute command	&Insert > Fi&elds	6519	off
+every compute command	&Insert > Fi&elds	6519	on
 every compute command	&Insert > Fi&elds	6518	off
 every compute command	&Insert > Fi&elds	6527	off
 every compute command	&Insert > Fi&elds	6520	off
 every compute command	&Insert > Fi&elds	6521	off
 every compute command	&Insert > Fi&elds	6522	off
-every compute command	&Insert > Fi&elds	6523	off
-every compute command	&Insert > Fi&elds	6524	off
+every compute command	&Insert > Fi&elds	6523	on
+every compute command	&Insert > Fi&elds	6524	on
 every compute command	&Insert > Fi&elds	6525	on
 every compute command	&Insert > Fi&elds	6526	off
 every compute command	&Insert > Fi&elds	6528	on

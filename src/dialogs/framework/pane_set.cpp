@@ -169,6 +169,20 @@ bool CPaneSet::PutPaneText(int n, const CCharString& text) {
     return true;
 }
 
+bool CPaneSet::PutPaneList(int n, const CObjectList* list) {
+    if (!GetPaneView(n))
+        return false;
+    ResetPane(n);
+    if (list) {
+        // The pane inserts a copy and leaves the list to its owner.
+        CCommandMessage insert = MessageFor(n, CMD_SET_TEXT);
+        insert.SetPointer(3, const_cast<CObjectList*>(list));
+        insert.SetUnsigned(4, 1);
+        SendToPane(n, insert);
+    }
+    return NotifyPaneDocument(n);
+}
+
 bool CPaneSet::NotifyPaneDocument(int n) {
     if (CTesvikDoc* document = GetPaneDocument(n))
         document->ClearModified();

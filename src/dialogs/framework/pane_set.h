@@ -55,6 +55,8 @@ public:
     // Replaces the pane's content with the text's paragraph items (the table text's form); the document is then
     // unmodified. False without a pane.
     bool PutPaneText(int n, const CCharString& text);
+    // Resets the pane and inserts a copy of the list (none: the reset alone); the document is then unmodified.
+    bool PutPaneList(int n, const CObjectList* list);
     bool NotifyPaneDocument(int n);
     // True also without a pane.
     bool ResetPane(int n);

@@ -7,12 +7,17 @@
 #include "dialogs/objects/break_dlg.h"
 #include "dialogs/objects/cell_content_dlg.h"
 #include "dialogs/objects/decoration_dlg.h"
+#include "dialogs/objects/display_panel.h"
 #include "dialogs/objects/fence_dlg.h"
+#include "dialogs/objects/formula_panel.h"
 #include "dialogs/objects/fraction_dlg.h"
 #include "dialogs/objects/gen_fraction_dlg.h"
 #include "dialogs/objects/horizontal_space_dlg.h"
+#include "dialogs/objects/index_entry_panel.h"
 #include "dialogs/objects/insert_rows_cols_dlg.h"
+#include "dialogs/objects/key_reference_dlg.h"
 #include "dialogs/objects/label_dlg.h"
+#include "dialogs/objects/leadin_panel.h"
 #include "dialogs/objects/math_name_dlg.h"
 #include "dialogs/objects/matrix_dlg.h"
 #include "dialogs/objects/operator_dlg.h"
@@ -22,8 +27,8 @@
 #include "dialogs/objects/unit_name_dlg.h"
 #include "dialogs/objects/vertical_space_dlg.h"
 #include "view/object_dialog_keys.h"
-#include "view/view_dialog_keys.h"
 #include "view/tesvik_view.h"
+#include "view/view_dialog_keys.h"
 
 #include <QDialog>
 
@@ -59,5 +64,9 @@ bool RegisterObjectMenuDialogs(CDialogRegistry& dialogs) {
            dialogs.Register<TableSizeDialog>(CTableSizeDlg::Run) &&
            dialogs.Register<RowsColumnsDialog>(CInsertRowsColsDlg::Run) &&
            dialogs.Register<TableCellDialog>(CCellContentDlg::Make) &&
-           dialogs.Register<FunctionPanelMaker>(CUnitNameDlg::Make);
+           dialogs.Register<FunctionPanelMaker>(CUnitNameDlg::Make) &&
+           dialogs.Register<IndexEntryDialog>(CIndexEntryPanel::Make) &&
+           dialogs.Register<KeyOptionDialog>(CKeyReferenceDlg::Run) &&
+           dialogs.Register<FormulaDialog>(CFormulaPanel::Make) && dialogs.Register<LeadinDialog>(CLeadinPanel::Make) &&
+           dialogs.Register<DisplayDialog>(CDisplayPanel::Make);
 }

@@ -1,6 +1,6 @@
 #include "dialogs/typeset/leadin_key_panel.h"
 
-#include "app/tesvik_doc.h"
+#include "dialogs/controls/key_name_combo.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstring>
 
 namespace {
 
@@ -38,23 +37,6 @@ Widget* LeadinControl(Widget* widget, int id) {
 }
 
 } // namespace
-
-void FillKeyNameCombo(CTesvikView& view, QComboBox& combo, int kind) {
-    CTesvikDoc* document = view.GetSource().owner;
-    if (!document)
-        return;
-    CByteBuffer pairs;
-    const int count = document->ListNumberedNames(pairs, kind);
-    const char* at = reinterpret_cast<const char*>(pairs.GetData());
-    const char* end = at + pairs.GetLength();
-    for (int n = 0; n < count && at < end; ++n) {
-        const size_t name = strnlen(at, static_cast<size_t>(end - at));
-        combo.addItem(FromAnsi(at, static_cast<int>(name)));
-        at += name + 1;
-        // The kind follows the name.
-        at += strnlen(at, static_cast<size_t>(end - at)) + 1;
-    }
-}
 
 CLeadinKeyPanel::CLeadinKeyPanel(CTesvikView& owner, const CCommandMessage& request)
     : CDlgView(TEMPLATE_ID, owner, 1), m_request(request) {
@@ -101,7 +83,7 @@ CZJCustomDlg::InitResult CLeadinKeyPanel::OnInitDialog() {
     CCharString key;
     m_request.GetString(1, key);
     if (CTesvikView* owner = GetOwnerView())
-        FillKeyNameCombo(*owner, *m_key, 0);
+        FillKeyNameCombo(owner->GetSource().owner, *m_key, 0);
     m_key->setEditText(FromAnsi(key));
     CObjectList* label = nullptr;
     if (m_request.GetPointer(2, label) && label) {

@@ -28,6 +28,3 @@ private:
     CCommandMessage m_request;
     QComboBox* m_key = nullptr;
 };
-
-// Appends the name of every key of the kind (0 every kind) registered in the view's document to the combo's list.
-void FillKeyNameCombo(CTesvikView& view, QComboBox& combo, int kind);

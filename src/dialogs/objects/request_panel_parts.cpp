@@ -1,0 +1,45 @@
+#include "dialogs/objects/request_panel_parts.h"
+
+#include "dialogs/framework/dlg_view.h"
+#include "dialogs/framework/pane_set.h"
+#include "foundation/command_codes.h"
+#include "foundation/value_pair.h"
+#include "platform/code_pages/ansi_text.h"
+#include "view/tesvik_view.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+QPushButton* MakePanelButton(QWidget* parent, unsigned textId, int id) {
+    return Identified(new QPushButton(ResText(textId), parent), id);
+}
+
+QWidget* MakePanePlace(QWidget* parent, int pane, int minWidth, int minHeight) {
+    auto* place = new QWidget(parent);
+    place->setMinimumSize(minWidth, minHeight);
+    CPaneSet::SetControlId(*place, CPaneSet::PANE_CONTROL_FIRST + pane);
+    return place;
+}
+
+QWidget* PanePlace(CDlgView& panel, int pane) {
+    return CPaneSet::FindControl(panel, CPaneSet::PANE_CONTROL_FIRST + pane);
+}
+
+void ShowPanePlace(CDlgView& panel, int pane, bool shown) {
+    if (QWidget* place = PanePlace(panel, pane)) {
+        place->setEnabled(shown);
+        place->setVisible(shown);
+    }
+}
+
+CCommandMessage MakePanelAnswer(CDlgView& panel, bool editing, int selector) {
+    CTesvikView* owner = panel.GetOwnerView();
+    CCommandMessage answer(editing ? CMD_DECORATE : CMD_INSERT_OBJECT, owner ? owner->GetDocumentEngine() : nullptr);
+    answer.SetPair(0, CValuePair(selector, 1));
+    return answer;
+}
+
+bool SendPanelAnswer(CDlgView& panel, CCommandMessage& answer) {
+    CTesvikView* owner = panel.GetOwnerView();
+    return owner && owner->ExecuteRequest(answer);
+}
