@@ -22,7 +22,9 @@ constexpr int kGenFractionCaptionLimit = 50;
 // The pictures of the delimiters, by delimiter index.
 constexpr unsigned kDelimiterPictures = 10500;
 constexpr int kTileGap = 4;
-constexpr int kPickerHeight = 36;
+// Large enough for each cell to hold its 12 x 26 picture between the insets, the gaps and the button frame.
+constexpr int kTileWidth = 24;
+constexpr int kPickerHeight = 50;
 
 // The delimiter a right tile stands for.
 int RightTileDelimiter(int tile) {
@@ -32,7 +34,7 @@ int RightTileDelimiter(int tile) {
 CTilePicker* MakeDelimiterRow(QWidget* parent, int controlId, bool mirrored) {
     auto* picker = new CTilePicker(parent, controlId);
     picker->setObjectName(QString::number(controlId));
-    picker->setMinimumSize(DELIMITER_TILES * 20, kPickerHeight);
+    picker->setMinimumSize(DELIMITER_TILES * kTileWidth, kPickerHeight);
     picker->SetLayout(DELIMITER_TILES, 1, true);
     picker->SetMetric(CTilePicker::METRIC_MODE, CTilePicker::MODE_SINGLE);
     picker->SetMetric(CTilePicker::METRIC_GAP_X, kTileGap);
