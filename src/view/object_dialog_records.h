@@ -56,15 +56,15 @@ struct LabelDialogData {
     int captionPart = 0;
 };
 
-// The fraction and radical dialogs; opened for defaults they only set the remembered choices.
+// The fraction and radical dialogs; the caption part picks the alternative of the dialog's caption.
 struct FractionDialogData {
     unsigned bar = 1;
     unsigned size = 0;
-    bool defaults = false;
+    int captionPart = 0;
 };
 struct RadicalDialogData {
     unsigned choice = 0;
-    bool defaults = false;
+    int captionPart = 0;
 };
 
 // The accent dialog: the base character, the negation box and the accent tile (-1 none).

@@ -172,16 +172,10 @@ bool CTesvikView::EditFraction(CCommandMessage* request) {
     if (request) {
         data.bar = request->GetUnsignedOr(1, 1);
         data.size = request->GetUnsignedOr(2);
-        data.defaults = request->GetUnsignedOr(3) != 0;
+        data.captionPart = static_cast<int>(request->GetUnsignedOr(3));
     }
     if (IsParentMinimized() || !InstalledDialog<FractionDialog>()(*this, data))
         return true;
-    if (data.defaults) {
-        // The keys the Insert menu's fraction reads.
-        RememberChoice(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_BAR, data.bar);
-        RememberChoice(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_SIZE, data.size);
-        return true;
-    }
     CCommandMessage answer = MakeAnswer(true, SELECT_FRACTION);
     answer.SetUnsigned(1, data.bar);
     answer.SetUnsigned(2, data.size);
@@ -197,14 +191,10 @@ bool CTesvikView::EditRadical(CCommandMessage* request) {
     RadicalDialogData data;
     if (request) {
         data.choice = request->GetUnsignedOr(1);
-        data.defaults = request->GetUnsignedOr(2) != 0;
+        data.captionPart = static_cast<int>(request->GetUnsignedOr(2));
     }
     if (IsParentMinimized() || !InstalledDialog<RadicalDialog>()(*this, data))
         return true;
-    if (data.defaults) {
-        RememberChoice(SECTION_RADICAL_DEFAULTS, KEY_RADICAL_DEFAULTS_RADICAL_KIND, data.choice);
-        return true;
-    }
     CCommandMessage answer = MakeAnswer(true, SELECT_RADICAL);
     answer.SetUnsigned(1, data.choice);
     ExecuteRequest(answer);

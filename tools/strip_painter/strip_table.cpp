@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr unsigned kMaxTileSide = 256;
+
 bool ParseNumber(const std::string& text, unsigned& value) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
@@ -64,17 +66,29 @@ bool ParseStripTable(const std::string& text, const std::string& tableName, CStr
                 return fail("\"large\" takes the resource id of the large strip");
             continue;
         }
+        if (line.rfind("tiles ", 0) == 0) {
+            std::istringstream size(line.substr(6));
+            std::string width, height, rest;
+            size >> width >> height >> rest;
+            if (!ParseNumber(width, table.m_tileWidth) || !ParseNumber(height, table.m_tileHeight) || !rest.empty() ||
+                table.m_tileWidth == 0 || table.m_tileWidth > kMaxTileSide || table.m_tileHeight == 0 ||
+                table.m_tileHeight > kMaxTileSide)
+                return fail("\"tiles\" takes the width and height of a tile picture, 1 to 256 pixels");
+            continue;
+        }
         const size_t tab = line.find('\t');
-        unsigned command = 0;
-        if (tab == std::string::npos || !ParseNumber(line.substr(0, tab), command))
-            return fail("a picture line is a command id, a tab and the picture's text");
+        unsigned id = 0;
+        if (tab == std::string::npos || !ParseNumber(line.substr(0, tab), id))
+            return fail("a picture line is an id, a tab and the picture's text");
         std::string picture;
         if (!Unescape(line.substr(tab + 1), picture) || picture.empty())
             return fail("the picture's text is empty or holds a backslash that is not \\uXXXX");
-        table.m_commands.push_back(command);
+        table.m_ids.push_back(id);
         table.m_pictures.push_back(picture);
     }
-    if (table.m_largeId == 0)
+    if (table.m_largeId != 0 && table.m_tileWidth != 0)
+        return fail("a table is a strip with a large one or a table of tiles, not both");
+    if (table.m_largeId == 0 && table.m_tileWidth == 0)
         return fail("the table names no large strip");
     if (table.m_pictures.empty())
         return fail("the table holds no picture");

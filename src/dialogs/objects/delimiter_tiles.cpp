@@ -9,8 +9,9 @@ namespace {
 // The pictures of the delimiters, by delimiter index.
 constexpr unsigned kDelimiterPictures = 10500;
 constexpr int kDelimiterTileGap = 4;
-constexpr int kPickerHeight = 36;
-constexpr int kTileWidth = 20;
+// Large enough for each cell to hold its 12 x 26 picture between the insets, the gaps and the button frame.
+constexpr int kTileWidth = 24;
+constexpr int kPickerHeight = 50;
 
 // The delimiter a right tile stands for.
 unsigned RightTilePicture(int tile) {

@@ -22,7 +22,7 @@ CFractionDlg::CFractionDlg(FractionDialogData& data, QWidget* parent)
       m_bars(std::make_unique<CChoiceGroup>(this, STRING_FRACTION_BARS, BAR_FIRST_ID)),
       m_sizes(std::make_unique<CChoiceGroup>(this, STRING_FRACTION_SIZES, SIZE_FIRST_ID)),
       m_preview(new CFractionPreview(this)) {
-    SetPipeCaption(*this, STRING_FRACTION_TITLE, m_data.defaults ? 1 : 0, kFractionCaptionLimit);
+    SetPipeCaption(*this, STRING_FRACTION_TITLE, m_data.captionPart, kFractionCaptionLimit);
     QVBoxLayout* layout = LayOutFractionChoices(*this, *m_bars, *m_sizes, *m_preview);
     layout->addWidget(AddOkCancelButtons(*this));
     m_bars->SetIndex(static_cast<int>(m_data.bar));

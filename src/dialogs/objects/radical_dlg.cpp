@@ -19,7 +19,7 @@ constexpr int kRootKinds = 2;
 
 CRadicalDlg::CRadicalDlg(RadicalDialogData& data, QWidget* parent)
     : CZJCustomDlg(TEMPLATE_ID, parent), m_data(data), m_picker(new CTilePicker(this, PICKER_ID)) {
-    SetPipeCaption(*this, STRING_RADICAL_TITLE, m_data.defaults ? 1 : 0, kRadicalCaptionLimit);
+    SetPipeCaption(*this, STRING_RADICAL_TITLE, m_data.captionPart, kRadicalCaptionLimit);
     m_picker->setObjectName(QString::number(PICKER_ID));
     m_picker->setMinimumSize(120, 60);
     m_picker->SetLayout(kRootKinds, 1, false);

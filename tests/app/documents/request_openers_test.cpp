@@ -289,11 +289,6 @@ TEST_F(RequestOpenersTest, ACharacterWithMarksOpensNegatedWithItsAccentAndAnswer
 TEST_F(RequestOpenersTest, DefaultsAreWrittenOnlyAfterOkAndCancelSendsNothing) {
     bool confirm = true;
     CDialogRegistry dialogs;
-    dialogs.Register<FractionDialog>([&](CDocumentView&, FractionDialogData& data) {
-        data.bar = 2;
-        data.size = 3;
-        return confirm;
-    });
     dialogs.Register<FenceDialog>([&](CDocumentView&, FenceDialogData& data) {
         data.leftTile = 5;
         return confirm;
@@ -306,8 +301,6 @@ TEST_F(RequestOpenersTest, DefaultsAreWrittenOnlyAfterOkAndCancelSendsNothing) {
     confirm = false;
     CCommandMessage fence = Request(CMD_FENCE_PROPERTIES, {1, 57473, 57493});
     EXPECT_TRUE(view->ExecuteRequest(fence));
-    CCommandMessage defaults = Request(CMD_FRACTION_VARIANT_PROPERTIES, {1, 1, 0, 1});
-    EXPECT_TRUE(view->ExecuteRequest(defaults));
     CCommandMessage typeset(76, nullptr);
     EXPECT_TRUE(view->ExecuteRequest(typeset));
     Run(6504);
@@ -315,21 +308,10 @@ TEST_F(RequestOpenersTest, DefaultsAreWrittenOnlyAfterOkAndCancelSendsNothing) {
     EXPECT_TRUE(view->m_answers.empty());
     // The defaults of the schema stay.
     CCharString tile;
-    CCharString bar;
     Stored(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE, &tile);
-    Stored(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_BAR, &bar);
     EXPECT_STREQ(tile.GetString(), "0");
-    EXPECT_STREQ(bar.GetString(), "1");
 
-    // OK: the fraction opened for defaults only writes the keys the Insert menu's fraction reads.
     confirm = true;
-    EXPECT_TRUE(view->ExecuteRequest(defaults));
-    EXPECT_TRUE(view->m_answers.empty());
-    CCharString size;
-    ASSERT_TRUE(Stored(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_BAR, &bar));
-    ASSERT_TRUE(Stored(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_SIZE, &size));
-    EXPECT_STREQ(bar.GetString(), "2");
-    EXPECT_STREQ(size.GetString(), "3");
     EXPECT_TRUE(view->ExecuteRequest(typeset));
     EXPECT_EQ(typeset.GetSlotType(0), CCommandMessage::SLOT_UNSIGNED);
     EXPECT_EQ(Slot(typeset, 0), 0u);
@@ -529,7 +511,7 @@ TEST_F(RequestOpenersTest, ASelectedFractionsPropertiesReachItsDialogAndTheAnswe
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].bar, 1u);
     EXPECT_EQ(seen[0].size, 0u);
-    EXPECT_FALSE(seen[0].defaults);
+    EXPECT_EQ(seen[0].captionPart, 0);
     ASSERT_EQ(view->m_answers.size(), 1u);
     EXPECT_EQ(view->m_answers[0].GetCode(), CMD_DECORATE);
     EXPECT_EQ(Slot(view->m_answers[0], 1), 0u);

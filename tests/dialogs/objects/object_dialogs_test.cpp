@@ -1,5 +1,4 @@
-#include "../../app/documents/answer_recording_view.h"
-#include "../dialogs_fixture.h"
+#include "object_dialogs_fixture.h"
 
 #include "dialogs/controls/tile_picker.h"
 #include "dialogs/objects/horizontal_space_dlg.h"
@@ -22,36 +21,6 @@
 #include <vector>
 
 namespace {
-
-template <typename T>
-T* Control(QWidget& dialog, int id) {
-    return dialog.findChild<T*>(QString::number(id));
-}
-
-std::string StoredText(int section, int key) {
-    CCharString text;
-    if (!g_Settings->ReadValue(CSettingsKey(section, key), text, SETTINGS_LEVEL_USER))
-        return "(none)";
-    return text.GetString();
-}
-
-void Store(int section, int key, const char* text) {
-    ASSERT_TRUE(g_Settings->WriteValue(CSettingsKey(section, key), CCharString(text), SETTINGS_LEVEL_USER));
-}
-
-// The object dialogs as the program registers them, over a document window; the answers the view executes are noted.
-class ObjectDialogsTest : public AnsweredDialogsTest {
-protected:
-    void SetUp() override {
-        AnsweredDialogsTest::SetUp();
-        Documents().SetViewFactory(MakeAnswerRecordingView);
-    }
-    CAnswerRecordingView* OpenText() { return dynamic_cast<CAnswerRecordingView*>(OpenView("Text.")); }
-    static unsigned Slot(const CCommandMessage& message, int n) { return message.GetUnsignedOr(n, 0xDEAD); }
-    static QPushButton* OkButton(QDialog& dialog) {
-        return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    }
-};
 
 TEST_F(ObjectDialogsTest, RememberedHorizontalValuesLoadTheirFieldsAndDefaultsForMissingOnes) {
     ASSERT_NE(OpenText(), nullptr);
