@@ -3393,6 +3393,68 @@ def compute_evaluate_mupad():
     compute_evaluate(engine=4)
 
 
+@contextlib.contextmanager
+def user_settings(text):
+    """The run's user settings hold the text (settings file lines) for the time of the block, and are as they were
+    afterwards."""
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    kept = read(settings) if os.path.exists(settings) else None
+    with open(settings, "wb") as f:
+        f.write((kept or b"") + b"\n" + text)
+    try:
+        yield
+    finally:
+        if kept is None:
+            os.remove(settings)
+        else:
+            with open(settings, "wb") as f:
+                f.write(kept)
+
+
+PARAGRAPHS = b"A.\n\nB text.\n"
+
+
+def enter_at_paragraph_start(vertical_space):
+    """Enter with the caret before the first letter of a paragraph. With the vertical space class set to insert a
+    strut without asking, the strut goes in before the split, and one Undo takes both back; without a usable class
+    setting the question opens, and Cancel there changes nothing."""
+    setting = b"" if vertical_space is None else b"[tesvik/Input]\nVerticalSpace=" + vertical_space + b"\n"
+    name = "enter-%s.tex" % (vertical_space or b"none").decode().replace(",", "-")
+    path = fixture_file("enter", name, PARAGRAPHS)
+    with user_settings(setting):
+        program = Program(path)
+        try:
+            if focused_window(name) is None:
+                return
+            time.sleep(1)
+            # The caret starts before "A."; Down takes it to the start of the next line, before "B".
+            key("Down")
+            key("Return")
+            if vertical_space == b"29,,0,0,0,1,0":
+                saved = save_and_read(path, PARAGRAPHS)
+                screenshot("enter-strut")
+                check(saved == b"A.\n\n\\strut \n\nB text.\n",
+                      "Enter at a paragraph's start puts a strut paragraph before it: %r" % saved)
+                menu("eu")
+                undone = save_and_read(path, saved)
+                check(undone == PARAGRAPHS, "one Undo takes the strut and the split back: %r" % undone)
+                return
+            question = find_window("Paragraph Split", 10)
+            check(question is not None, "Enter at a paragraph's start asks how to insert the space (%s)" % name)
+            if question is not None:
+                screenshot("enter-question", question)
+                run("xdotool", "windowfocus", "--sync", question)
+                key("Escape")
+            time.sleep(0.5)
+            key("x")
+            key("BackSpace")
+            saved = save_and_read(path, PARAGRAPHS)
+            check(saved == PARAGRAPHS, "Cancel in the question leaves the file as it was: %r" % saved)
+        finally:
+            program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -3402,6 +3464,11 @@ GROUPS = {
         math_alphabet_letters,
         typed_math,
         symbol_panels,
+    ],
+    "paragraphs": [
+        lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
+        lambda: enter_at_paragraph_start(None),
+        lambda: enter_at_paragraph_start(b"garbage"),
     ],
     "editing": [
         edit_session,
