@@ -3455,6 +3455,66 @@ def enter_at_paragraph_start(vertical_space):
             program.stop()
 
 
+def text_lines(shot, top=145, bottom=600, left=20, right=1200):
+    """The lines of body text ink in the document window: (top, bottom, left, right) of each, from the top."""
+    rows = colour_rows(shot)
+    inked = [y for y in range(top, bottom) if any(text_ink(p) for p in rows[y][left:right])]
+    lines = []
+    for y in inked:
+        if lines and y - lines[-1][1] <= 2:
+            lines[-1][1] = y
+        else:
+            lines.append([y, y])
+    boxes = []
+    for first, last in lines:
+        xs = [x for y in range(first, last + 1) for x in range(left, right) if text_ink(rows[y][x])]
+        boxes.append((first, last, min(xs), max(xs)))
+    return boxes
+
+
+def right_drag_drop(choice):
+    """"B" selected and dragged with the right button past the end of "A.": the drop menu offers Move Here, Copy
+    Here and Cancel; the entry chosen moves, copies or leaves the document, and Undo gives the original back."""
+    name = "drag-%s.tex" % choice.lower()
+    path = fixture_file("drag", name, PARAGRAPHS)
+    program = Program(path)
+    try:
+        if focused_window(name) is None:
+            return
+        time.sleep(1)
+        lines = text_lines(screenshot("drag-" + choice.lower() + "-before"))
+        check(len(lines) == 2, "the two paragraphs show as two lines: %s" % lines)
+        if len(lines) != 2:
+            return
+        key("Down")
+        key("shift+Right")
+        first, second = lines
+        start = (second[2] + 3, (second[0] + second[1]) // 2)
+        end = (first[3] + 10, (first[0] + first[1]) // 2)
+        run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "3")
+        for step in range(1, 6):
+            x = start[0] + (end[0] - start[0]) * step // 5
+            y = start[1] + (end[1] - start[1]) * step // 5
+            run("xdotool", "mousemove", str(x), str(y))
+            time.sleep(0.1)
+        run("xdotool", "mouseup", "3")
+        time.sleep(1)
+        shot = screenshot("drag-" + choice.lower() + "-menu")
+        text, words = ocr_words(shot, selected=True)
+        check({"Move", "Copy", "Cancel"} <= words, "the drop menu offers Move Here, Copy Here and Cancel: " + text)
+        # The copy entry is the menu's default, highlighted: the keys go from there.
+        key(*{"Move": ["Up"], "Copy": [], "Cancel": ["Down", "Down"]}[choice], "Return")
+        saved = save_and_read(path, PARAGRAPHS)
+        expected = {"Move": b"A.B\n\n text.\n", "Copy": b"A.B\n\nB text.\n", "Cancel": PARAGRAPHS}[choice]
+        check(saved == expected, "%s Here saves %r: %r" % (choice, expected, saved))
+        if choice != "Cancel":
+            key("ctrl+z")
+            undone = save_and_read(path, saved)
+            check(undone == PARAGRAPHS, "Undo after %s gives the original back: %r" % (choice, undone))
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -3469,6 +3529,9 @@ GROUPS = {
         lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
         lambda: enter_at_paragraph_start(None),
         lambda: enter_at_paragraph_start(b"garbage"),
+        lambda: right_drag_drop("Move"),
+        lambda: right_drag_drop("Copy"),
+        lambda: right_drag_drop("Cancel"),
     ],
     "editing": [
         edit_session,
