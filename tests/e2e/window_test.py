@@ -3515,6 +3515,48 @@ def right_drag_drop(choice):
         program.stop()
 
 
+def fraction_bar(shot):
+    """The screen point of the middle of the first fraction bar drawn in the mathematics' red; None without one."""
+    colours = colour_rows(shot)
+    bars = [(y, start, end) for y, start, end in horizontal_bars(gray_rows(shot), 12, 300)
+            if math_ink(colours[y][(start + end) // 2])]
+    return ((bars[0][1] + bars[0][2]) // 2, bars[0][0]) if bars else None
+
+
+def fraction_properties():
+    """A double click on a fraction asks for its properties: the fraction's dialog opens, and Cancel there changes
+    nothing. The context menu on the fraction names that entry for what it does."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\[\n\\frac{a+b}{c}\n\\]\n\\end{document}\n"
+    path = fixture_file("fraction", "fraction.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("fraction.tex") is None:
+            return
+        time.sleep(1)
+        bar = fraction_bar(screenshot("fraction-shown"))
+        check(bar is not None, "the fraction's bar is drawn")
+        if bar is None:
+            return
+        run("xdotool", "mousemove", str(bar[0]), str(bar[1]), "click", "--repeat", "2", "--delay", "80", "1")
+        dialog = find_window("Fraction Properties", 10, whole=True)
+        check(dialog is not None, "a double click on the fraction opens its properties")
+        if dialog is not None:
+            screenshot("fraction-properties", dialog)
+            run("xdotool", "windowfocus", "--sync", dialog)
+            key("Escape")
+        time.sleep(0.5)
+        run("xdotool", "mousemove", str(bar[0]), str(bar[1]), "click", "3")
+        time.sleep(1)
+        text, words = ocr_words(screenshot("fraction-context-menu"), selected=True)
+        key("Escape")
+        check("Properties" in words and "Redo" not in words,
+              "the context menu on the fraction offers Properties, not Redo: " + text)
+        saved = save_and_read(path, original)
+        check(saved == original, "the dialog cancelled and the menu closed leave the file as it was")
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -3525,6 +3567,7 @@ GROUPS = {
         typed_math,
         symbol_panels,
     ],
+    "fraction": [fraction_properties],
     "paragraphs": [
         lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
         lambda: enter_at_paragraph_start(None),
