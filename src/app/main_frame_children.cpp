@@ -70,8 +70,11 @@ QSize CMainFrame::GetClientSize() const {
 
 QRect CMainFrame::GetNewChildRect() const {
     std::vector<QPoint> occupied;
-    for (const QMdiSubWindow* window : GetCascadeChildren())
-        occupied.push_back(window->pos());
+    // While the blank start-up document may still give way, the new window takes its place, the first one.
+    if (!g_App || g_App->IsBlankStartupDocumentKept()) {
+        for (const QMdiSubWindow* window : GetCascadeChildren())
+            occupied.push_back(window->pos());
+    }
     return CChildPlacement(GetClientSize(), GetCascadeStep()).NewChildRect(occupied);
 }
 

@@ -16,6 +16,7 @@
 #include "document/math/math_objects.h"
 #include "document/objects/input_state.h"
 #include "editing/key_translator.h"
+#include "editing/para_block.h"
 #include "foundation/app_accessors.h"
 #include "foundation/auto_subst_table.h"
 #include "foundation/file_operations.h"
@@ -35,6 +36,7 @@
 #include "platform/fonts/font_cache.h"
 #include "platform/url_retrieval/inet_request_table.h"
 #include "platform/url_retrieval/url_download.h"
+#include "storage/doc_content.h"
 #include "storage/record_file_library.h"
 #include "storage/record_store.h"
 #include "storage/tag_key_table.h"
@@ -298,7 +300,8 @@ void CTesvikApp::ReadSettingsGlobals() {
                                                                                                       : true);
     m_saveOption = ReadSetting(SECTION_PROGRAMS, KEY_PROGRAMS_BACKUP_COPY, value) && value != 0;
     g_Option850 = ReadSetting(SECTION_MATH, KEY_MATH_EDITING, value) && value != 0;
-    // The editing options of section 672, the matrix limits and the paragraph cache limit join with the editor
-    // controller; the computation session with the engines.
+    g_ParaCacheLimit = CDocContent::CacheSizeSetting();
+    // The editing options of section 672 and the matrix limits join with the editor controller; the computation
+    // session with the engines.
     g_AutoSubstOff = ReadSetting(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, value) && value != 0;
 }

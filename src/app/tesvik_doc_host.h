@@ -15,7 +15,7 @@ class CTesvikDocHost : public CDocumentHost {
 public:
     explicit CTesvikDocHost(CTesvikDoc* document) : m_pDoc(document), m_pIdentity(document) {}
 
-    CTesvikDoc* GetId() const { return m_pIdentity; }
+    const void* GetId() const override { return m_pIdentity; }
     uint16_t GetFlag() const override { return m_nDocNumber; }
     void SetFlag(uint16_t number) { m_nDocNumber = number; }
     int GetDocFlags() const;

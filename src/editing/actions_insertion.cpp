@@ -136,6 +136,9 @@ public:
         CCommandMessage space(CMD_DEFAULT_SPACE, target);
         space.SetUnsigned(0, DEFAULT_SPACE_NO_SPLIT);
         DispatchNow(space);
+        // The editor handed the refused split back as an edit done, noting where it stood; tried again there, the
+        // split takes the space back with it on undo.
+        split.SetCode(CMD_SPLIT);
         DispatchNow(split);
     }
 };

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "storage/document_host.h"
+
 #include <cstdint>
 
 class CByteBuffer;
 class CCharString;
 class CDocContent;
 class CDocStyleTable;
-class CDocumentHost;
 class CEditController;
 
 // The document of an editor that shows content outside a document window (a header, footer or picture area of a
@@ -41,6 +42,9 @@ public:
     // held records. Null leaves the table as it is.
     virtual bool SetContentText(const CCharString* text);
     virtual CDocumentHost* GetHost() const { return m_host; }
+    // The host's document number and identity; 0 and null without a host.
+    virtual uint16_t GetHostFlag() const { return m_host ? m_host->GetFlag() : 0; }
+    virtual const void* GetHostId() const { return m_host ? m_host->GetId() : nullptr; }
     // The text of the heading at the level in the content.
     virtual CCharString GetOutlineText(int level) const;
     virtual int GetFlags() const { return m_flags; }

@@ -317,6 +317,9 @@ private:
     void TrackPointer(CMouseEvent& event);
     void RunMouseEvent(CMouseEvent& event);
     void FinishMouseEvent(CMouseEvent& event);
+    // The hover position against the selection (CompareSpan's answer, the ends normalized first); -1 without a
+    // selection of any extent or without a hover position.
+    int HoverPlacement(const CMouseEvent& event);
     // The hover position lies inside the selection.
     bool IsInsideSelection(const CMouseEvent& event);
     // Hides the caret or highlight once per event; drops the selection after hiding it.

@@ -59,8 +59,9 @@ enum : int { ZONE_LEFT = 1, ZONE_RIGHT = 2, ZONE_ABOVE = 3, ZONE_BELOW = 6, ZONE
 // What UpdateAfterEdit redraws of the active object: its line.
 constexpr int kUpdateRangeLine = 2;
 
-// CompareSpan's answer for a position inside the span.
+// CompareSpan's answer for a position inside the span, and the bits with which an object refuses a move there.
 constexpr int kInsideSpan = 0x40;
+constexpr int kRefusesMove = 0x02 | 0x10;
 
 } // namespace
 
@@ -107,6 +108,8 @@ struct CEditController::CMouseEvent {
     bool caretFollows = false;
     bool selectionDropped = false;
     bool hidden = false;
+    // The drop menu was offered: its drop position waits for the entry chosen (a CMD_DROP).
+    bool dropMenuOffered = false;
     uint16_t startWord = 0;
     // The active object's extent before the event, redrawn at the end when the object asks for it.
     const CEditRange objectExtent;
@@ -259,17 +262,21 @@ void CEditController::OfferToActiveObject(CMouseEvent& event) {
         event.message.SetUnsigned(4, ANSWER_CONTEXT_MENU);
 }
 
-bool CEditController::IsInsideSelection(const CMouseEvent& event) {
+int CEditController::HoverPlacement(const CMouseEvent& event) {
     if (!HasSelection() || !m_hoverRange)
-        return false;
+        return -1;
     const bool otherFirst = CEditRange::IsBefore(*m_other, *m_caret);
     CEditRange first(otherFirst ? *m_other : *m_caret);
     CEditRange last(otherFirst ? *m_caret : *m_other);
     CCommandMessage normalize(CODE_NORMALIZE, event.message.GetTarget());
     first.ApplyEditThrough(last, normalize, *m_layout);
+    return first.Differs(last) ? m_hoverRange->CompareSpan(first, last) : -1;
+}
+
+bool CEditController::IsInsideSelection(const CMouseEvent& event) {
     // Neither before the start (1) nor after the end (0x20); the paragraph may also name the inside (0x40).
-    const int place = m_hoverRange->CompareSpan(first, last);
-    return first.Differs(last) && (place == 0 || (place & kInsideSpan));
+    const int place = HoverPlacement(event);
+    return place == 0 || (place > 0 && (place & kInsideSpan));
 }
 
 void CEditController::HideForMouse(CMouseEvent& event) {
@@ -520,16 +527,15 @@ void CEditController::OfferDropMenu(CMouseEvent& event) {
     enum : int { ENTRY_MOVE = 8, ENTRY_COPY = 9, ENTRY_DELETE = 10, ENTRY_CANCEL = 11 };
     const CInputState fresh(this);
     m_dropMenu.Assign(fresh);
-    DevicePoint point;
-    CBox box;
-    const uint16_t placement = GetCaretPoint(*m_hoverRange, point, box);
-    if (!(placement & (0x02 | 0x10)))
+    const int placement = HoverPlacement(event);
+    if (placement < 0 || !(placement & kRefusesMove))
         m_dropMenu.AddTag(ENTRY_MOVE);
     m_dropMenu.AddTag(ENTRY_COPY);
     m_dropMenu.AddTag(ENTRY_DELETE);
     m_dropMenu.AddTag(ENTRY_CANCEL);
     m_dropMenu.SetKind((event.word & EVENT_SHIFT) ? ENTRY_MOVE : ENTRY_COPY);
     SetDropRange(m_hoverRange.get());
+    event.dropMenuOffered = true;
     event.message.SetPointer(9, &m_dropMenu);
     if (event.options.contextMenu)
         event.message.SetUnsigned(4, ANSWER_CONTEXT_MENU);
@@ -577,7 +583,7 @@ void CEditController::FinishMouseEvent(CMouseEvent& event) {
                 AppSetCurrentStyle(&input, false);
         }
     }
-    if (!(m_flags & EDIT_DRAGGING))
+    if (!(m_flags & EDIT_DRAGGING) && !event.dropMenuOffered)
         m_dropRange.reset();
     if (event.hidden && m_displayState != event.startWord)
         SetDisplayState(event.startWord, true);

@@ -127,6 +127,9 @@ public:
     // Splits the paragraph at the mark; with `force` even at the very start of a paragraph whose tag does not ask
     // for it.
     bool Split(CCommandMessage& message, CLayoutUpdates& layout, bool force);
+    // A split leaves no undo step, except one tried again behind what went in where the same message was refused
+    // (a split refused at a paragraph's start notes the position in the message): undo takes both back at once.
+    void KeepInsertionBeforeSplit(const CCommandMessage& message);
     // The edit of the stretch from this range to the end range (edit_range_through.cpp); afterwards the end range
     // stands at this one for the deletions.
     bool ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout);

@@ -54,6 +54,10 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
         break;
     case CMD_SPLIT:
         handled = Split(message, layout, false);
+        if (handled) {
+            m_cursor->DiscardUndoStep();
+            KeepInsertionBeforeSplit(message);
+        }
         break;
     case CMD_PASTE:
         handled = PasteAtCaret(message, layout);
@@ -86,8 +90,7 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
         handled = m_paragraph->EditAtMark(m_mark, message, report, state, nullptr);
         break;
     }
-    if (handled && (code == CMD_INSERT_OBJECT || code == CODE_POP_ENVIRONMENT || code == CMD_SPLIT ||
-                    code == CODE_PUSH_ENVIRONMENT))
+    if (handled && (code == CMD_INSERT_OBJECT || code == CODE_POP_ENVIRONMENT || code == CODE_PUSH_ENVIRONMENT))
         m_cursor->DiscardUndoStep();
     if (report) {
         m_cursor->SetModified();

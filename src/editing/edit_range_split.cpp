@@ -1,11 +1,23 @@
 #include "document/objects/tag_handle.h"
+#include "editing/edit_material.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/tex_paragraph.h"
+#include "editing/undo_record.h"
+#include "foundation/char_string.h"
 #include "foundation/command_message.h"
 #include "storage/para_record.h"
+
+#include <memory>
+
+namespace {
+
+// Where a refused split stood, as a position text the range writes into the split's message.
+constexpr int kRefusedSplitSlot = 2;
+
+} // namespace
 
 bool CEditRange::Split(CCommandMessage& message, CLayoutUpdates& layout, bool force) {
     if (!m_paragraph || !m_cursor)
@@ -20,10 +32,13 @@ bool CEditRange::Split(CCommandMessage& message, CLayoutUpdates& layout, bool fo
     const bool probing = message.GetUnsigned(0, probe);
     // Undo's forced split takes apart the paragraphs a deletion joined: it is never a structure's own split.
     bool handled = !force && m_paragraph->EditAtMark(m_mark, message, changed, state, nullptr);
-    if (probing)
+    if (probing) {
         message.SetUnsigned(0, handled ? 1 : 0);
-    else if (!handled)
+    } else if (!handled) {
         handled = SplitParagraph(message, layout, force, changes);
+        if (!handled && !force)
+            message.SetString(kRefusedSplitSlot, GetPositionText());
+    }
     if (collected)
         m_cursor->RebindRanges(&moved, &changes, nullptr, this);
     if (changed) {
@@ -70,4 +85,14 @@ bool CEditRange::SplitParagraph(CCommandMessage& message, CLayoutUpdates& layout
     *this = next;
     m_cursor->SetModified();
     return true;
+}
+
+void CEditRange::KeepInsertionBeforeSplit(const CCommandMessage& message) {
+    CCharString refusedAt;
+    if (!message.GetString(kRefusedSplitSlot, refusedAt) || refusedAt.IsEmpty())
+        return;
+    // Undo deletes from where the split was refused to the new paragraph's start: what went in and the split.
+    auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_PASTE, std::make_unique<CEditMaterial>(),
+                                                GetPositionText(), refusedAt);
+    m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
 }

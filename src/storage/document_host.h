@@ -36,6 +36,8 @@ public:
     virtual CPreamble* GetPreamble() const { return nullptr; }
     // The number under which the computation session keeps the document's definitions; 0 for none.
     virtual uint16_t GetFlag() const { return 0; }
+    // What identifies the host's document (a pane's host answers its own document, not its master's).
+    virtual const void* GetId() const { return this; }
 };
 
 // The name under which places in the host's document are recorded: its path relative to the resource folder (a path

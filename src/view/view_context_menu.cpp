@@ -30,7 +30,6 @@ constexpr unsigned kUndoFormat = 6597;
 
 // The strings of the standard entries of the keyboard's context menu.
 enum : unsigned {
-    TEXT_REDO = 6598,
     TEXT_CUT = 6599,
     TEXT_COPY = 6600,
     TEXT_PASTE = 6601,
@@ -76,7 +75,7 @@ void CTesvikView::AddStandardEntries(QMenu& menu) {
         add(ID_EDIT_UNDO, FromAnsi(FormatResString(kUndoFormat, name.GetString())));
     }
     if (enabled(ID_EDIT_PROPERTIES))
-        add(ID_EDIT_PROPERTIES, ResText(TEXT_REDO));
+        add(ID_EDIT_PROPERTIES, ResText(ID_EDIT_PROPERTIES));
     if (enabled(ID_EDIT_COPY))
         add(ID_EDIT_COPY, ResText(TEXT_COPY));
     if (PasteState(facts) == PASTE_OWN) {

@@ -3630,6 +3630,170 @@ def tag_function_key_session():
                 f.write(kept)
 
 
+@contextlib.contextmanager
+def user_settings(text):
+    """The run's user settings hold the text (settings file lines) for the time of the block, and are as they were
+    afterwards."""
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    kept = read(settings) if os.path.exists(settings) else None
+    with open(settings, "wb") as f:
+        f.write((kept or b"") + b"\n" + text)
+    try:
+        yield
+    finally:
+        if kept is None:
+            os.remove(settings)
+        else:
+            with open(settings, "wb") as f:
+                f.write(kept)
+
+
+PARAGRAPHS = b"A.\n\nB text.\n"
+
+
+def enter_at_paragraph_start(vertical_space):
+    """Enter with the caret before the first letter of a paragraph. With the vertical space class set to insert a
+    strut without asking, the strut goes in before the split, and one Undo takes both back; without a usable class
+    setting the question opens, and Cancel there changes nothing."""
+    setting = b"" if vertical_space is None else b"[tesvik/Input]\nVerticalSpace=" + vertical_space + b"\n"
+    name = "enter-%s.tex" % (vertical_space or b"none").decode().replace(",", "-")
+    path = fixture_file("enter", name, PARAGRAPHS)
+    with user_settings(setting):
+        program = Program(path)
+        try:
+            if focused_window(name) is None:
+                return
+            time.sleep(1)
+            # The caret starts before "A."; Down takes it to the start of the next line, before "B".
+            key("Down")
+            key("Return")
+            if vertical_space == b"29,,0,0,0,1,0":
+                saved = save_and_read(path, PARAGRAPHS)
+                screenshot("enter-strut")
+                check(saved == b"A.\n\n\\strut \n\nB text.\n",
+                      "Enter at a paragraph's start puts a strut paragraph before it: %r" % saved)
+                menu("eu")
+                undone = save_and_read(path, saved)
+                check(undone == PARAGRAPHS, "one Undo takes the strut and the split back: %r" % undone)
+                return
+            question = find_window("Paragraph Split", 10)
+            check(question is not None, "Enter at a paragraph's start asks how to insert the space (%s)" % name)
+            if question is not None:
+                screenshot("enter-question", question)
+                run("xdotool", "windowfocus", "--sync", question)
+                key("Escape")
+            time.sleep(0.5)
+            key("x")
+            key("BackSpace")
+            saved = save_and_read(path, PARAGRAPHS)
+            check(saved == PARAGRAPHS, "Cancel in the question leaves the file as it was: %r" % saved)
+        finally:
+            program.stop()
+
+
+def text_lines(shot, top=145, bottom=600, left=20, right=1200):
+    """The lines of body text ink in the document window: (top, bottom, left, right) of each, from the top."""
+    rows = colour_rows(shot)
+    inked = [y for y in range(top, bottom) if any(text_ink(p) for p in rows[y][left:right])]
+    lines = []
+    for y in inked:
+        if lines and y - lines[-1][1] <= 2:
+            lines[-1][1] = y
+        else:
+            lines.append([y, y])
+    boxes = []
+    for first, last in lines:
+        xs = [x for y in range(first, last + 1) for x in range(left, right) if text_ink(rows[y][x])]
+        boxes.append((first, last, min(xs), max(xs)))
+    return boxes
+
+
+def right_drag_drop(choice):
+    """"B" selected and dragged with the right button past the end of "A.": the drop menu offers Move Here, Copy
+    Here and Cancel; the entry chosen moves, copies or leaves the document, and Undo gives the original back."""
+    name = "drag-%s.tex" % choice.lower()
+    path = fixture_file("drag", name, PARAGRAPHS)
+    program = Program(path)
+    try:
+        if focused_window(name) is None:
+            return
+        time.sleep(1)
+        lines = text_lines(screenshot("drag-" + choice.lower() + "-before"))
+        check(len(lines) == 2, "the two paragraphs show as two lines: %s" % lines)
+        if len(lines) != 2:
+            return
+        key("Down")
+        key("shift+Right")
+        first, second = lines
+        start = (second[2] + 3, (second[0] + second[1]) // 2)
+        end = (first[3] + 10, (first[0] + first[1]) // 2)
+        run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "3")
+        for step in range(1, 6):
+            x = start[0] + (end[0] - start[0]) * step // 5
+            y = start[1] + (end[1] - start[1]) * step // 5
+            run("xdotool", "mousemove", str(x), str(y))
+            time.sleep(0.1)
+        run("xdotool", "mouseup", "3")
+        time.sleep(1)
+        shot = screenshot("drag-" + choice.lower() + "-menu")
+        text, words = ocr_words(shot, selected=True)
+        check({"Move", "Copy", "Cancel"} <= words, "the drop menu offers Move Here, Copy Here and Cancel: " + text)
+        # The copy entry is the menu's default, highlighted: the keys go from there.
+        key(*{"Move": ["Up"], "Copy": [], "Cancel": ["Down", "Down"]}[choice], "Return")
+        saved = save_and_read(path, PARAGRAPHS)
+        expected = {"Move": b"A.B\n\n text.\n", "Copy": b"A.B\n\nB text.\n", "Cancel": PARAGRAPHS}[choice]
+        check(saved == expected, "%s Here saves %r: %r" % (choice, expected, saved))
+        if choice != "Cancel":
+            key("ctrl+z")
+            undone = save_and_read(path, saved)
+            check(undone == PARAGRAPHS, "Undo after %s gives the original back: %r" % (choice, undone))
+    finally:
+        program.stop()
+
+
+def fraction_bar(shot):
+    """The screen point of the middle of the first fraction bar drawn in the mathematics' red; None without one."""
+    colours = colour_rows(shot)
+    bars = [(y, start, end) for y, start, end in horizontal_bars(gray_rows(shot), 12, 300)
+            if math_ink(colours[y][(start + end) // 2])]
+    return ((bars[0][1] + bars[0][2]) // 2, bars[0][0]) if bars else None
+
+
+def fraction_properties():
+    """A double click on a fraction asks for its properties: the fraction's dialog opens, and Cancel there changes
+    nothing. The context menu on the fraction names that entry for what it does."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\[\n\\frac{a+b}{c}\n\\]\n\\end{document}\n"
+    path = fixture_file("fraction", "fraction.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("fraction.tex") is None:
+            return
+        time.sleep(1)
+        bar = fraction_bar(screenshot("fraction-shown"))
+        check(bar is not None, "the fraction's bar is drawn")
+        if bar is None:
+            return
+        run("xdotool", "mousemove", str(bar[0]), str(bar[1]), "click", "--repeat", "2", "--delay", "80", "1")
+        dialog = find_window("Fraction Properties", 10, whole=True)
+        check(dialog is not None, "a double click on the fraction opens its properties")
+        if dialog is not None:
+            screenshot("fraction-properties", dialog)
+            run("xdotool", "windowfocus", "--sync", dialog)
+            key("Escape")
+        time.sleep(0.5)
+        run("xdotool", "mousemove", str(bar[0]), str(bar[1]), "click", "3")
+        time.sleep(1)
+        text, words = ocr_words(screenshot("fraction-context-menu"), selected=True)
+        key("Escape")
+        check("Properties" in words and "Redo" not in words,
+              "the context menu on the fraction offers Properties, not Redo: " + text)
+        saved = save_and_read(path, original)
+        check(saved == original, "the dialog cancelled and the menu closed leave the file as it was")
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -3639,6 +3803,16 @@ GROUPS = {
         math_alphabet_letters,
         typed_math,
         symbol_panels,
+    ],
+    # Faults still open, run by hand: a double click on a fraction selects the whole display; undo of a word moved
+    # off a paragraph's start puts it back after the blank.
+    "open-faults": [fraction_properties, lambda: right_drag_drop("Move")],
+    "paragraphs": [
+        lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
+        lambda: enter_at_paragraph_start(None),
+        lambda: enter_at_paragraph_start(b"garbage"),
+        lambda: right_drag_drop("Copy"),
+        lambda: right_drag_drop("Cancel"),
     ],
     "editing": [
         edit_session,

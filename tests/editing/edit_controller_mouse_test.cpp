@@ -1,7 +1,11 @@
 #include "edit_controller_caret_fixture.h"
 
+#include "document/objects/input_state.h"
 #include "editing/editing_options.h"
 #include "editing/undo_record.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -259,4 +263,42 @@ TEST_F(EditControllerMouseScrolling, DraggingBelowTheWindowScrollsOneLinePerMove
     EXPECT_TRUE(m_controller->HasSelection());
     EXPECT_EQ(Caret(), At(2, 3));
     EXPECT_EQ(m_controller->GetOther()->GetParagraph(), RangeAt(5)->GetParagraph()) << "the window's last line";
+}
+
+// A right-button drag of the selection ends in the drop menu; the entry chosen comes back as CMD_DROP and finds the
+// drop position the release left. "beta " goes behind "zeta ".
+TEST_F(EditControllerMouse, ARightDragOffersTheDropMenuAndTheEntryChosenDrops) {
+    enum : unsigned { RIGHT_PRESS = 0x202, RIGHT_RELEASE = 0x204, MOVE_RIGHT_HELD = 0x201, ANSWER_MENU = 0x200000 };
+    enum : int { MOVE_HERE = 8, COPY_HERE = 9, DELETE_SELECTION = 10, CANCEL = 11 };
+    struct Case {
+        int entry;
+        int kind;
+        const char* after;
+    };
+    const std::string before = Text();
+    for (const Case& c : {Case{MOVE_HERE, CEditController::DROP_MOVE, "alpha gamma|delta epsilon|zeta beta eta theta|iota kappa"},
+                          Case{COPY_HERE, CEditController::DROP_COPY,
+                               "alpha beta gamma|delta epsilon|zeta beta eta theta|iota kappa"},
+                          Case{CANCEL, CEditController::DROP_CANCEL, nullptr}}) {
+        SCOPED_TRACE(c.entry);
+        StartAt(1, 5, 1, 9);
+        Mouse(RIGHT_PRESS, PointAt(1, 8));
+        Mouse(MOVE_RIGHT_HELD, PointAt(3, 4));
+        Mouse(RIGHT_RELEASE, PointAt(3, 4));
+        EXPECT_EQ(m_mouse.GetUnsignedOr(4) & ANSWER_MENU, ANSWER_MENU);
+        const CInputState* menu = nullptr;
+        ASSERT_TRUE(m_mouse.GetPointer(9, menu));
+        ASSERT_NE(menu, nullptr);
+        std::vector<int> entries;
+        for (int i = 0; i < menu->GetTagCount(); ++i)
+            entries.push_back(menu->GetTagAt(i));
+        EXPECT_EQ(entries, (std::vector<int>{MOVE_HERE, COPY_HERE, DELETE_SELECTION, CANCEL}));
+        EXPECT_EQ(menu->GetKind(), COPY_HERE);
+        EXPECT_TRUE(Drop(c.kind));
+        EXPECT_EQ(Text(), c.after ? c.after : before);
+        if (c.after) {
+            EXPECT_TRUE(Send(CMD_UNDO));
+            EXPECT_EQ(Text(), before);
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "editing/page_editor.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "support/recording_document_host.h"
 
 #include <gtest/gtest.h>
 
@@ -159,3 +160,20 @@ TEST_F(PageEditorTest, WithoutADocumentThereIsNoEditor) {
 }
 
 } // namespace
+
+TEST_F(PageEditorTest, TheAdaptorForwardsItsHostsNumberAndIdentity) {
+    // A pane's host: its own document's identity, its master's number.
+    class CPaneHost : public CRecordingDocumentHost {
+    public:
+        uint16_t GetFlag() const override { return 7; }
+        const void* GetId() const override { return &m_document; }
+        int m_document = 0;
+    } host;
+    CDocumentAdaptor adaptor(CDocumentAdaptor::FLAGS_PICTURE, m_content.get(), m_table.get(), &host);
+    EXPECT_EQ(adaptor.GetHostFlag(), 7);
+    EXPECT_EQ(adaptor.GetHostId(), &host.m_document);
+
+    CDocumentAdaptor alone(CDocumentAdaptor::FLAGS_PICTURE, m_content.get(), m_table.get(), nullptr);
+    EXPECT_EQ(alone.GetHostFlag(), 0);
+    EXPECT_EQ(alone.GetHostId(), nullptr);
+}

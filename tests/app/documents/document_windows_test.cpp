@@ -40,7 +40,33 @@ protected:
     }
 };
 
+// The blank document of a start without a file, made as start-up makes it, stands in the first place.
+class StartupDocumentWindowsTest : public DocumentWindowsTest {
+protected:
+    void SetUp() override {
+        PrepareFolders();
+        m_programViews = true;
+        Start({});
+        m_app->GetMainFrame()->show();
+    }
+};
+
 } // namespace
+
+TEST_F(StartupDocumentWindowsTest, TheFirstDocumentOpenedTakesTheUntouchedBlankDocumentsPlace) {
+    ASSERT_EQ(Windows().size(), 1);
+    WriteFile("docs/a.tex", Latex());
+    WriteFile("docs/b.tex", Latex());
+    CTesvikDoc* a = Open("docs/a.tex");
+    ASSERT_NE(a, nullptr);
+    Settle();
+    ASSERT_EQ(Windows().size(), 1) << "the blank document gave way";
+    EXPECT_EQ(Windows()[0]->pos(), QPoint(0, 0));
+    ASSERT_NE(Open("docs/b.tex"), nullptr);
+    ASSERT_EQ(Windows().size(), 2);
+    const int step = m_app->GetMainFrame()->GetCascadeStep();
+    EXPECT_EQ(Windows()[1]->pos(), QPoint(step / 2, step)) << "the second takes the first free cascade place";
+}
 
 TEST_F(DocumentWindowsTest, ADocumentOpensInAWindowOfTheMainFrameTitledWithItsTitle) {
     WriteFile("docs/a.tex", Latex());
