@@ -3,6 +3,7 @@
 // the paragraph stays as it was.
 #include "foundation/byte_buffer.h"
 #include "graphics/frames/property_block_reader.h"
+#include "graphics/frames/property_keys.h"
 #include "graphics/frames/property_value.h"
 #include "graphics/pictures/file_state_letters.h"
 #include "graphics/pictures/graphics_manager.h"
@@ -16,33 +17,18 @@
 
 namespace {
 
-enum : int32_t {
-    KEY_TYPE = 4,
-    KEY_LANGUAGE = 7,
-    KEY_PLOT_SNAPSHOTS = 78,
-    KEY_PLOT_SNAPSHOTS_OLD = 79,
-    KEY_VALID_FILE = 80,
-    KEY_VALID_FILE_OLD = 81,
-    KEY_FILE_NAME = 90,
-    KEY_TEMP_FILE_NAME = 91,
-    KEY_FILE_PROPERTIES = 92,
-    KEY_TEMP_FILE_PROPERTIES = 93,
-    KEY_FILE_ALIAS_OLD = 96,
-    KEY_FILE_ALIAS = 97,
-    KEY_TEMP_ALIAS_OLD = 98,
-    KEY_TEMP_ALIAS = 99
-};
 // The word a block's language must begin with to be ours.
 constexpr char kLanguage[] = "Lumetra";
 // Kept entries of one block.
 constexpr size_t kMaxKept = 8;
 
 bool IsFileName(int32_t id, bool temp) {
-    return id == (temp ? KEY_TEMP_FILE_NAME : KEY_FILE_NAME);
+    return id == (temp ? PROPERTY_TEMP_FILE_NAME : PROPERTY_FILE_NAME);
 }
 
 bool IsAlias(int32_t id, bool temp) {
-    return temp ? id == KEY_TEMP_ALIAS || id == KEY_TEMP_ALIAS_OLD : id == KEY_FILE_ALIAS || id == KEY_FILE_ALIAS_OLD;
+    return temp ? id == PROPERTY_TEMP_ALIAS || id == PROPERTY_TEMP_ALIAS_OLD
+                : id == PROPERTY_FILE_ALIAS || id == PROPERTY_FILE_ALIAS_OLD;
 }
 
 // Where the entry that starts at the offset ends: just after its semicolon, or at the block's closing brace.
@@ -119,38 +105,38 @@ bool CollectBlockEntry(void* context, const CPropertyValue* value) {
     auto& scan = *static_cast<CFrameBlockScan*>(context);
     const char* text = value->GetText() ? value->GetText() : "";
     switch (value->GetId()) {
-    case KEY_TYPE:
+    case PROPERTY_TYPE:
         if (strncasecmp(text, "MAPLEPLOT", 9) == 0)
             scan.snapshots = false;
         else if (strncasecmp(text, "GRAPHIC", 7) != 0)
             scan.valid = false;
         return scan.valid;
-    case KEY_LANGUAGE:
+    case PROPERTY_LANGUAGE:
         if (strncasecmp(text, kLanguage, sizeof kLanguage - 1) != 0)
             scan.valid = false;
         return scan.valid;
-    case KEY_PLOT_SNAPSHOTS:
-    case KEY_PLOT_SNAPSHOTS_OLD:
+    case PROPERTY_PLOT_SNAPSHOTS:
+    case PROPERTY_PLOT_SNAPSHOTS_OLD:
         if (value->GetBoolean())
             scan.snapshots = true;
         return true;
-    case KEY_VALID_FILE:
-    case KEY_VALID_FILE_OLD:
+    case PROPERTY_VALID_FILE:
+    case PROPERTY_VALID_FILE_OLD:
         if (strchr(text, 'T'))
             scan.validFile = true;
         return true;
-    case KEY_FILE_PROPERTIES:
+    case PROPERTY_FILE_PROPERTIES:
         scan.fileStates = static_cast<uint32_t>(ParseFileStateLetters(text));
         break;
-    case KEY_TEMP_FILE_PROPERTIES:
+    case PROPERTY_TEMP_FILE_PROPERTIES:
         scan.tempStates = static_cast<uint32_t>(ParseFileStateLetters(text));
         break;
-    case KEY_FILE_NAME:
-    case KEY_TEMP_FILE_NAME:
-    case KEY_FILE_ALIAS_OLD:
-    case KEY_FILE_ALIAS:
-    case KEY_TEMP_ALIAS_OLD:
-    case KEY_TEMP_ALIAS:
+    case PROPERTY_FILE_NAME:
+    case PROPERTY_TEMP_FILE_NAME:
+    case PROPERTY_FILE_ALIAS_OLD:
+    case PROPERTY_FILE_ALIAS:
+    case PROPERTY_TEMP_ALIAS_OLD:
+    case PROPERTY_TEMP_ALIAS:
         break;
     default:
         return true;
@@ -206,9 +192,9 @@ bool CGraphicsStore::ImportBlock(const std::string& block, CByteBuffer& out) {
         if (!entry)
             return false;
         if (file)
-            scan.Replace(*file, KEY_FILE_ALIAS, T_STRING, entry->fileAlias);
+            scan.Replace(*file, PROPERTY_FILE_ALIAS, T_STRING, entry->fileAlias);
         if (temp)
-            scan.Replace(*temp, KEY_TEMP_ALIAS, T_STRING, entry->tempAlias);
+            scan.Replace(*temp, PROPERTY_TEMP_ALIAS, T_STRING, entry->tempAlias);
         if ((m_mode >> 16) == GRAPHIC_SLOT_TYPESET)
             GetEntry(handle)->CopySlot(target, GRAPHIC_SLOT_TYPESET);
         WriteBlock(block, scan, out);
@@ -233,8 +219,9 @@ bool CGraphicsStore::ImportBlock(const std::string& block, CByteBuffer& out) {
         entry->CopySlot(source, target);
         return false;
     }
-    const int handle = NewEntryForHandle(entry->handle, static_cast<uint32_t>(source) << 16 | static_cast<uint32_t>(target),
-                                         m_currentRecord.c_str(), nullptr, nullptr, m_currentRecord.empty());
+    const int handle =
+        NewEntryForHandle(entry->handle, static_cast<uint32_t>(source) << 16 | static_cast<uint32_t>(target),
+                          m_currentRecord.c_str(), nullptr, nullptr, m_currentRecord.empty());
     const CGraphicEntry* made = GetEntry(handle);
     if (!made)
         return false;
@@ -257,8 +244,9 @@ bool CGraphicsStore::ExportBlock(const std::string& block, CByteBuffer& out) {
     if (!fileAlias && !tempAlias)
         return false;
     CGraphicEntry* entry = nullptr;
-    for (CFrameBlockScan::Entry* key : scan.validFile ? std::initializer_list<CFrameBlockScan::Entry*>{tempAlias, fileAlias}
-                                                      : std::initializer_list<CFrameBlockScan::Entry*>{fileAlias, tempAlias}) {
+    for (CFrameBlockScan::Entry* key : scan.validFile
+                                           ? std::initializer_list<CFrameBlockScan::Entry*>{tempAlias, fileAlias}
+                                           : std::initializer_list<CFrameBlockScan::Entry*>{fileAlias, tempAlias}) {
         if (key && !entry)
             entry = FindByAlias(key->value.GetText());
     }
@@ -277,12 +265,12 @@ bool CGraphicsStore::ExportBlock(const std::string& block, CByteBuffer& out) {
         return false;
     bool replaced = false;
     if (fileAlias && !reference->file.empty()) {
-        scan.Replace(*fileAlias, KEY_FILE_NAME, T_SQSTRING,
+        scan.Replace(*fileAlias, PROPERTY_FILE_NAME, T_SQSTRING,
                      WrittenPath(*entry, reference->file, reference->fileWritten, false));
         replaced = true;
     }
     if (tempAlias && !reference->temp.empty()) {
-        scan.Replace(*tempAlias, KEY_TEMP_FILE_NAME, T_SQSTRING,
+        scan.Replace(*tempAlias, PROPERTY_TEMP_FILE_NAME, T_SQSTRING,
                      WrittenPath(*entry, reference->temp, reference->tempWritten, true));
         replaced = true;
     }
@@ -293,8 +281,8 @@ bool CGraphicsStore::ExportBlock(const std::string& block, CByteBuffer& out) {
         uint32_t states;
         uint32_t given;
         uint16_t relative;
-    } properties[] = {{KEY_FILE_PROPERTIES, reference->fileStates | extraStates, scan.fileStates, 1},
-                      {KEY_TEMP_FILE_PROPERTIES, reference->tempStates | extraStates, scan.tempStates, 2}};
+    } properties[] = {{PROPERTY_FILE_PROPERTIES, reference->fileStates | extraStates, scan.fileStates, 1},
+                      {PROPERTY_TEMP_FILE_PROPERTIES, reference->tempStates | extraStates, scan.tempStates, 2}};
     for (const auto& property : properties) {
         uint32_t states = property.states;
         if (entry->relativeFlags & property.relative)

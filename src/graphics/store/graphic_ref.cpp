@@ -11,8 +11,6 @@
 
 namespace {
 
-enum : int32_t { KEY_FILE_ALIAS = 97, KEY_TEMP_ALIAS = 99, KEY_TEMP_FILE_PROPERTIES = 93 };
-
 void WriteTextEntry(CByteBuffer& out, int32_t id, uint16_t type, const std::string& text) {
     CPropertyValue value;
     value.Init(id, type, static_cast<uint16_t>(std::min<size_t>(text.size() + 1, UINT16_MAX)), 0, 0, true);
@@ -59,8 +57,9 @@ void CGraphicRef::WriteFileProperties(CByteBuffer& out) const {
         int32_t aliasKey;
         int32_t nameKey;
         int32_t statesKey;
-    } kinds[] = {{&texts.file, texts.fileStates, KEY_FILE_ALIAS, PROPERTY_FILE_NAME, PROPERTY_FILE_PROPERTIES},
-                 {&texts.temp, texts.tempStates, KEY_TEMP_ALIAS, PROPERTY_TEMP_FILE_NAME, KEY_TEMP_FILE_PROPERTIES}};
+    } kinds[] = {
+        {&texts.file, texts.fileStates, PROPERTY_FILE_ALIAS, PROPERTY_FILE_NAME, PROPERTY_FILE_PROPERTIES},
+        {&texts.temp, texts.tempStates, PROPERTY_TEMP_ALIAS, PROPERTY_TEMP_FILE_NAME, PROPERTY_TEMP_FILE_PROPERTIES}};
     for (const auto& kind : kinds) {
         if (kind.text->empty())
             continue;

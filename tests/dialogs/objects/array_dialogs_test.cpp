@@ -1,5 +1,4 @@
-#include "../../app/documents/answer_recording_view.h"
-#include "../dialogs_fixture.h"
+#include "object_dialogs_fixture.h"
 
 #include "app/dialog_registry.h"
 #include "foundation/command_codes.h"
@@ -15,11 +14,6 @@
 #include <string>
 
 namespace {
-
-template <typename T>
-T* Control(QWidget& dialog, int id) {
-    return dialog.findChild<T*>(QString::number(id));
-}
 
 void Type(QWidget& dialog, int id, const char* text) {
     auto* field = Control<QLineEdit>(dialog, id);

@@ -1,5 +1,4 @@
-#include "../../app/documents/answer_recording_view.h"
-#include "../dialogs_fixture.h"
+#include "object_dialogs_fixture.h"
 
 #include "dialogs/controls/tile_picker.h"
 #include "foundation/command_codes.h"
@@ -13,11 +12,6 @@
 #include <string>
 
 namespace {
-
-template <typename T>
-T* Control(QWidget& dialog, int id) {
-    return dialog.findChild<T*>(QString::number(id));
-}
 
 // Clicks a tile as the user does.
 void ClickTile(CTilePicker& picker, int tile) {

@@ -1,5 +1,4 @@
-#include "../../app/documents/answer_recording_view.h"
-#include "../dialogs_fixture.h"
+#include "object_dialogs_fixture.h"
 
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -13,11 +12,6 @@
 #include <string>
 
 namespace {
-
-template <typename T>
-T* Control(QWidget& dialog, int id) {
-    return dialog.findChild<T*>(QString::number(id));
-}
 
 // A table's property request as the table sends it: selection flags, size, rectangle, alignments, lines, the
 // columns' kind and, when given, their width in sixteenths of a point.
