@@ -1,12 +1,12 @@
 #include "dialogs/objects/display_panel.h"
 
+#include "dialogs/controls/dialog_items.h"
 #include "dialogs/controls/key_name_combo.h"
 #include "dialogs/controls/name_checks.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"
 #include "dialogs/objects/object_controls.h"
 #include "dialogs/objects/request_panel_parts.h"
-#include "dialogs/objects/request_panel_texts.h"
 #include "document/math/display_line.h"
 #include "document/objects/length_text.h"
 #include "document/objects/object_list.h"
@@ -274,8 +274,8 @@ void CDisplayPanel::ShowSpace(int line) {
     CDisplayLine& record = *m_record.lines[static_cast<size_t>(line - 1)];
     // The last line of the display has no space after it.
     const bool last = line == LineCount();
-    for (QWidget* widget : {static_cast<QWidget*>(m_spaceLabel), static_cast<QWidget*>(m_space),
-                            static_cast<QWidget*>(m_unit)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_spaceLabel), static_cast<QWidget*>(m_space), static_cast<QWidget*>(m_unit)})
         widget->setEnabled(!last);
     if (last) {
         m_space->setText("0.0");
@@ -335,8 +335,7 @@ bool CDisplayPanel::StoreLine() {
         int mode = m_numbering[2]->isChecked() ? 2 : m_numbering[1]->isChecked() ? 1 : 0;
         if (mode == CDisplayLine::NUMBER_TAG) {
             if (Panes().IsPaneModified(0)) {
-                std::unique_ptr<CObjectList> tag =
-                    Panes().IsPaneEmpty(0) ? nullptr : Panes().GetPaneText(0);
+                std::unique_ptr<CObjectList> tag = Panes().IsPaneEmpty(0) ? nullptr : Panes().GetPaneText(0);
                 if (!tag)
                     mode = CDisplayLine::NUMBER_AUTO;
                 line.SetTag(std::move(tag));
@@ -354,11 +353,8 @@ bool CDisplayPanel::StoreLine() {
         key.TrimRight();
         if (!key.IsEmpty() && !(key == line.m_key)) {
             FillLineKeys();
-            if (m_lineKey->findText(FromAnsi(key), Qt::MatchExactly) >= 0) {
-                ShowMessageFor(this, MSG_INFO, MSG_LINE_KEY_IN_USE);
-                m_lineKey->setFocus();
+            if (!RejectDuplicateComboText(m_lineKey, key))
                 return false;
-            }
             if (!IsValidKeyName(key)) {
                 SoundBeep();
                 ShowMessageFor(this, MSG_INFO, MSG_LINE_KEY_INVALID);

@@ -2,7 +2,6 @@
 
 #include "dialogs/objects/pipe_caption.h"
 #include "dialogs/objects/request_panel_parts.h"
-#include "dialogs/objects/request_panel_texts.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/app_accessors.h"

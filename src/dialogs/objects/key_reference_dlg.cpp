@@ -5,7 +5,6 @@
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "dialogs/objects/request_panel_parts.h"
-#include "dialogs/objects/request_panel_texts.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"

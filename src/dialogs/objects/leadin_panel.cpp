@@ -3,7 +3,6 @@
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/objects/object_controls.h"
 #include "dialogs/objects/request_panel_parts.h"
-#include "dialogs/objects/request_panel_texts.h"
 #include "foundation/command_codes.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/string_ids.h"
