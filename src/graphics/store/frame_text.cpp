@@ -10,8 +10,8 @@
 #include "graphics/store/graphics_store.h"
 #include "graphics/store/special_scanner.h"
 
+#include <array>
 #include <cstring>
-#include <initializer_list>
 #include <strings.h>
 #include <vector>
 
@@ -244,9 +244,10 @@ bool CGraphicsStore::ExportBlock(const std::string& block, CByteBuffer& out) {
     if (!fileAlias && !tempAlias)
         return false;
     CGraphicEntry* entry = nullptr;
-    for (CFrameBlockScan::Entry* key : scan.validFile
-                                           ? std::initializer_list<CFrameBlockScan::Entry*>{tempAlias, fileAlias}
-                                           : std::initializer_list<CFrameBlockScan::Entry*>{fileAlias, tempAlias}) {
+    // A valid file names its entry by the temporary alias first.
+    const std::array<CFrameBlockScan::Entry*, 2> keys =
+        scan.validFile ? std::array{tempAlias, fileAlias} : std::array{fileAlias, tempAlias};
+    for (CFrameBlockScan::Entry* key : keys) {
         if (key && !entry)
             entry = FindByAlias(key->value.GetText());
     }
