@@ -2,6 +2,7 @@
 // from the menu command (or the compute road's request) to the panel shown with its math pane holding the keyboard,
 // against a 95th percentile of 100 ms. Prints the median and the 95th percentile of each panel and of all.
 
+#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_timing.h"
 
@@ -35,12 +36,6 @@ constexpr int kWaitLimitMs = 2000;
 int Fail(const char* what) {
     std::fprintf(stderr, "compute_panels_bench: %s\n", what);
     return 1;
-}
-
-// The sample below which 95 in 100 lie.
-double Percentile95(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[(samples.size() * 95 + 99) / 100 - 1];
 }
 
 // The framed panel that is open, or null.
@@ -96,14 +91,9 @@ int main(int argc, char** argv) {
     const std::string path = folders.Path("docs/panels.tex").string();
     std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\n$x^{2}y+xy+x$\n\\end{document}\n";
 
-    std::vector<std::string> arguments = {argc > 0 ? argv[0] : "compute_panels_bench", path};
-    std::vector<char*> programArgv;
-    for (std::string& argument : arguments)
-        programArgv.push_back(argument.data());
-    programArgv.push_back(nullptr);
-    int programArgc = static_cast<int>(arguments.size());
+    BenchArguments arguments({argc > 0 ? argv[0] : "compute_panels_bench", path});
     qInstallMessageHandler(DropRaiseNotices);
-    CTesvikApp app(programArgc, programArgv.data());
+    CTesvikApp app(arguments.Count(), arguments.Values());
     app.SetViewFactory(MakeDocumentViewFactory());
     RegisterDialogs(app.GetDialogs());
     if (!app.InitInstance())

@@ -2,7 +2,10 @@
 // each from its command to the first paint of its first page, against a median of 150 ms. Prints the median and the
 // 95th percentile of each.
 
+#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_timing.h"
+#include "../window/first_paint.h"
 
 #include "app/command_route.h"
 #include "app/tesvik_app.h"
@@ -34,29 +37,6 @@ constexpr double kMedianLimitMs = 150.0;
 int Fail(const char* what) {
     std::fprintf(stderr, "property_sheets_bench: %s\n", what);
     return 1;
-}
-
-// Notes the first paint of the page it watches.
-class CFirstPaint : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-double Median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-double Percentile95(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[(samples.size() * 95 + 99) / 100 - 1];
 }
 
 // Waits for the first paint of the sheet's first page; the time since the clock started, or -1.
@@ -92,13 +72,8 @@ int main(int argc, char** argv) {
     const std::string path = folders.Path("docs/sheets.tex").string();
     std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n";
 
-    std::vector<std::string> arguments = {argc > 0 ? argv[0] : "property_sheets_bench", path};
-    std::vector<char*> programArgv;
-    for (std::string& argument : arguments)
-        programArgv.push_back(argument.data());
-    programArgv.push_back(nullptr);
-    int programArgc = static_cast<int>(arguments.size());
-    CTesvikApp app(programArgc, programArgv.data());
+    BenchArguments arguments({argc > 0 ? argv[0] : "property_sheets_bench", path});
+    CTesvikApp app(arguments.Count(), arguments.Values());
     app.SetViewFactory(MakeDocumentViewFactory());
     RegisterDialogs(app.GetDialogs());
     if (!app.InitInstance())

@@ -2,7 +2,10 @@
 // page, against a median of 150 ms; and the size preview of a 100 x 100 grid repainted, against a median of 16 ms.
 // Prints the medians and the 95th percentiles.
 
+#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_timing.h"
+#include "../window/first_paint.h"
 
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
@@ -41,29 +44,6 @@ int Fail(const char* what) {
     return 1;
 }
 
-// Notes the first paint of the widget it watches.
-class CFirstPaint : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-double Median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-double Percentile95(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[(samples.size() * 95 + 99) / 100 - 1];
-}
-
 bool Report(const char* what, const std::vector<double>& samples, double limit) {
     const double median = Median(samples);
     std::printf("%s: median %.2f ms, 95th percentile %.2f ms (limit: median %.0f ms)\n", what, median,
@@ -81,13 +61,8 @@ int main(int argc, char** argv) {
     const std::string path = folders.Path("docs/table.tex").string();
     std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n";
 
-    std::vector<std::string> arguments = {argc > 0 ? argv[0] : "table_sheet_bench", path};
-    std::vector<char*> programArgv;
-    for (std::string& argument : arguments)
-        programArgv.push_back(argument.data());
-    programArgv.push_back(nullptr);
-    int programArgc = static_cast<int>(arguments.size());
-    CTesvikApp app(programArgc, programArgv.data());
+    BenchArguments arguments({argc > 0 ? argv[0] : "table_sheet_bench", path});
+    CTesvikApp app(arguments.Count(), arguments.Values());
     app.SetViewFactory(MakeDocumentViewFactory());
     RegisterDialogs(app.GetDialogs());
     if (!app.InitInstance())

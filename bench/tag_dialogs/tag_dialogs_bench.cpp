@@ -2,7 +2,10 @@
 // the command to the dialog's first paint, against a median of 150 ms; then OK with a changed tag over a document of
 // about 100 pages: the change applied and every view laid out again, against 1 s. Prints the medians.
 
+#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_timing.h"
+#include "../window/first_paint.h"
 
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
@@ -42,24 +45,6 @@ int Fail(const char* what) {
     return 1;
 }
 
-// Notes the first paint of the dialog it watches.
-class CFirstPaint : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-double Median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,13 +80,8 @@ int main(int argc, char** argv) {
         latex << "\n\\end{document}\n";
     }
 
-    std::vector<std::string> arguments = {program.string(), path};
-    std::vector<char*> programArgv;
-    for (std::string& argument : arguments)
-        programArgv.push_back(argument.data());
-    programArgv.push_back(nullptr);
-    int programArgc = static_cast<int>(arguments.size());
-    CTesvikApp app(programArgc, programArgv.data());
+    BenchArguments arguments({program.string(), path});
+    CTesvikApp app(arguments.Count(), arguments.Values());
     app.SetViewFactory(MakeDocumentViewFactory());
     RegisterDialogs(app.GetDialogs());
     if (!app.InitInstance())

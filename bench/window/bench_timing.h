@@ -16,3 +16,9 @@ inline double Median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
 }
+
+// The sample below which 95% of the samples lie.
+inline double Percentile95(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[(samples.size() * 95 + 99) / 100 - 1];
+}

@@ -220,8 +220,8 @@ public:
     void OnOpenIndex();
     // The topic index, "index.dat" in the program's folder.
     CPathName GetTopicIndexPath() const;
-    // The first open closes the untouched blank document of the start-up; whether that document stays (it was
-    // typed into, or the first open is over).
+    // The first open closes the untouched blank document of the start-up; whether nothing is to give way (there is
+    // no such document, it was typed into, or the first open is over).
     void ReplaceBlankStartupDocument(const CTesvikDoc* opened);
     bool IsBlankStartupDocumentKept() const;
     // A sub-document of the master showing the paragraphs (none when null); null when it would not attach.

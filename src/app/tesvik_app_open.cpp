@@ -193,7 +193,7 @@ bool CTesvikApp::IsBlankStartupDocumentKept() const {
     if (m_firstBlankHandled)
         return true;
     const CTesvikDoc* blank = FindBlankStartupDocument();
-    return blank && blank->IsModified();
+    return !blank || blank->IsModified();
 }
 
 CTesvikDoc* CTesvikApp::OpenDocumentFile(const CPathName& requested) {

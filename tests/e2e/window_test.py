@@ -1433,7 +1433,7 @@ def page_setup_session():
     path = fixture_file("pagesetup", "margins.tex", original)
 
     def open_sheet(name):
-        # The entry shares its letter with Export Picture: it is clicked where the File menu shows it.
+        # Every letter of the entry is another entry's mnemonic: it is clicked where the File menu shows it.
         key("alt+f")
         time.sleep(0.5)
         entry = word_centre(screenshot("page-setup-menu-" + name.split()[0]), "Setup...", (0, 0, 300, 500))

@@ -6,6 +6,7 @@
 #include "view/tesvik_view.h"
 #include "view/view_source.h"
 
+#include <functional>
 #include <vector>
 
 // A document view that keeps a copy of each insertion, change and split it runs, then runs it as the view does.
@@ -14,11 +15,16 @@ public:
     using CTesvikView::CTesvikView;
     int ExecuteRequest(CCommandMessage& request) override {
         const int code = request.GetCode();
-        if (code == CMD_INSERT_OBJECT || code == CMD_DECORATE || code == CMD_SPLIT)
+        if (code == CMD_INSERT_OBJECT || code == CMD_DECORATE || code == CMD_SPLIT) {
             m_answers.push_back(request);
+            if (m_onAnswer)
+                m_onAnswer(request);
+        }
         return CTesvikView::ExecuteRequest(request);
     }
     std::vector<CCommandMessage> m_answers;
+    // Reads what an answer points to while its sender still owns it.
+    std::function<void(const CCommandMessage&)> m_onAnswer;
 };
 
 // The documents' views as recording views.

@@ -22,15 +22,13 @@ void Type(QWidget& dialog, int id, const char* text) {
 }
 
 // The matrix and table size dialogs and the rows-and-columns dialog as the program registers them.
-class ArrayDialogsTest : public AnsweredDialogsTest {
+class ArrayDialogsTest : public ObjectDialogsTest {
 protected:
     void SetUp() override {
-        AnsweredDialogsTest::SetUp();
-        Documents().SetViewFactory(MakeAnswerRecordingView);
-        m_view = dynamic_cast<CAnswerRecordingView*>(OpenView("Text."));
+        ObjectDialogsTest::SetUp();
+        m_view = OpenText();
         ASSERT_NE(m_view, nullptr);
     }
-    static unsigned Slot(const CCommandMessage& message, int n) { return message.GetUnsignedOr(n, 0xDEAD); }
     static void Remember(int section, int key, int value) {
         ASSERT_TRUE(g_Settings->SetInt(section, key, value, SETTINGS_LEVEL_USER));
     }

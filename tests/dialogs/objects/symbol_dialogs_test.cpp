@@ -25,15 +25,13 @@ int SelectedTile(QWidget& dialog, int id) {
 
 // The fence, decoration, operator, label and accent dialogs as the program registers them; the answers the view
 // executes are noted.
-class SymbolDialogsTest : public AnsweredDialogsTest {
+class SymbolDialogsTest : public ObjectDialogsTest {
 protected:
     void SetUp() override {
-        AnsweredDialogsTest::SetUp();
-        Documents().SetViewFactory(MakeAnswerRecordingView);
-        m_view = dynamic_cast<CAnswerRecordingView*>(OpenView("Text."));
+        ObjectDialogsTest::SetUp();
+        m_view = OpenText();
         ASSERT_NE(m_view, nullptr);
     }
-    static unsigned Slot(const CCommandMessage& message, int n) { return message.GetUnsignedOr(n, 0xDEAD); }
     static CValuePair Selector(const CCommandMessage& message) {
         CValuePair pair;
         message.GetPair(0, pair);

@@ -31,15 +31,19 @@ struct TableRequest {
 };
 
 // The table sheet as the program registers it, over a document whose view notes the answers it executes.
-class TableSheetTest : public AnsweredDialogsTest {
+class TableSheetTest : public ObjectDialogsTest {
 protected:
     void SetUp() override {
-        AnsweredDialogsTest::SetUp();
-        Documents().SetViewFactory(MakeAnswerRecordingView);
-        m_view = dynamic_cast<CAnswerRecordingView*>(OpenView("Text."));
+        ObjectDialogsTest::SetUp();
+        m_view = OpenText();
         ASSERT_NE(m_view, nullptr);
+        // A lines answer points at the sheet's record (left, top, right, bottom), gone with the sheet.
+        m_view->m_onAnswer = [this](const CCommandMessage& answer) {
+            const uint16_t* record = nullptr;
+            if (Slot(answer, 7) == 3 && answer.GetPointer(8, record) && record)
+                m_sides.emplace_back(record, record + 4);
+        };
     }
-    static unsigned Slot(const CCommandMessage& message, int n) { return message.GetUnsignedOr(n, 0xDEAD); }
     static void ShowPage(QDialog& sheet, int page) { sheet.findChild<QTabWidget*>()->setCurrentIndex(page); }
     // The answers by kind of change (slot 7), in the order they were sent.
     std::vector<unsigned> Changes() const {
@@ -50,6 +54,7 @@ protected:
     }
 
     CAnswerRecordingView* m_view = nullptr;
+    std::vector<std::vector<uint16_t>> m_sides;
 };
 
 TEST_F(TableSheetTest, MixedCellsOpenLeftAndAPartialSelectionKeepsTheTablesVerticalAlignment) {
@@ -100,12 +105,12 @@ TEST_F(TableSheetTest, SidesNeverClickedAreSentUnchangedAndAllThenOneSideLeavesT
     };
     m_view->ExecuteRequest(request.message);
     ASSERT_EQ(Changes(), (std::vector<unsigned>{2, 3}));
-    const uint16_t* record = nullptr;
-    ASSERT_TRUE(m_view->m_answers[1].GetPointer(8, record) && record);
-    EXPECT_EQ(std::vector<uint16_t>(record, record + 4), (std::vector<uint16_t>{255, 1, 255, 255}));
+    ASSERT_EQ(m_sides.size(), 1u);
+    EXPECT_EQ(m_sides[0], (std::vector<uint16_t>{255, 1, 255, 255}));
     EXPECT_EQ(Slot(m_view->m_answers[1], 9), 0u);
 
     m_view->m_answers.clear();
+    m_sides.clear();
     m_answer = [&](QDialog& sheet) {
         ShowPage(sheet, 1);
         Control<QRadioButton>(sheet, 6084)->click();
@@ -119,9 +124,9 @@ TEST_F(TableSheetTest, SidesNeverClickedAreSentUnchangedAndAllThenOneSideLeavesT
     EXPECT_EQ(sidesAfter, (std::array<Qt::CheckState, 4>{Qt::Unchecked, Qt::Checked, Qt::Checked, Qt::Checked}));
     // The sheet opened on the page used last: the alignment page was never shown and sends nothing.
     ASSERT_EQ(Changes(), std::vector<unsigned>{3});
-    ASSERT_TRUE(m_view->m_answers[0].GetPointer(8, record) && record);
     // Left, top, right, bottom: the left side clicked clear takes no line.
-    EXPECT_EQ(std::vector<uint16_t>(record, record + 4), (std::vector<uint16_t>{0, 1, 1, 1}));
+    ASSERT_EQ(m_sides.size(), 1u);
+    EXPECT_EQ(m_sides[0], (std::vector<uint16_t>{0, 1, 1, 1}));
 }
 
 TEST_F(TableSheetTest, DoubleLinesOverPartOfTheWidthOfferNoHorizontalSides) {
@@ -157,6 +162,7 @@ TEST_F(TableSheetTest, AWidthPageShownButUntouchedSendsNothingAndAKindAloneSends
     TableRequest shared(1, 2, 2, 2 * 65536 + 2, 1);
     shared.message.SetUnsigned(6, 144 * 16);
     m_view->m_answers.clear();
+    m_sides.clear();
     m_answer = [&](QDialog& sheet) {
         ShowPage(sheet, 2);
         Control<QRadioButton>(sheet, 6081)->click();
