@@ -5,6 +5,7 @@
 #include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_timing.h"
+#include "../window/first_document_view.h"
 
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
@@ -99,10 +100,7 @@ int main(int argc, char** argv) {
     if (!app.InitInstance())
         return Fail("the program did not start");
     int status = 0;
-    CTesvikDoc* document =
-        app.GetDocTemplate()->GetDocuments().empty() ? nullptr : app.GetDocTemplate()->GetDocuments().front();
-    auto* view =
-        document && document->FirstView() ? static_cast<CTesvikView*>(document->FirstView()->GetWidget()) : nullptr;
+    CTesvikView* view = FirstDocumentView(app);
     g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, CCasSession::ENGINE_MAPLE, SETTINGS_LEVEL_USER);
     if (!view) {
         status = Fail("the document did not open");

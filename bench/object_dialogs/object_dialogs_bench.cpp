@@ -4,6 +4,7 @@
 #include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_timing.h"
+#include "../window/first_document_view.h"
 #include "../window/first_paint.h"
 
 #include "app/tesvik_app.h"
@@ -53,10 +54,7 @@ int main(int argc, char** argv) {
     RegisterDialogs(app.GetDialogs());
     if (!app.InitInstance())
         return Fail("the program did not start");
-    CTesvikDoc* document =
-        app.GetDocTemplate()->GetDocuments().empty() ? nullptr : app.GetDocTemplate()->GetDocuments().front();
-    auto* view =
-        document && document->FirstView() ? static_cast<CTesvikView*>(document->FirstView()->GetWidget()) : nullptr;
+    CTesvikView* view = FirstDocumentView(app);
     if (!view) {
         app.ExitInstance();
         return Fail("the document did not open");

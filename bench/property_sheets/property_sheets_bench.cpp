@@ -5,6 +5,7 @@
 #include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_timing.h"
+#include "../window/first_document_view.h"
 #include "../window/first_paint.h"
 
 #include "app/command_route.h"
@@ -78,10 +79,7 @@ int main(int argc, char** argv) {
     RegisterDialogs(app.GetDialogs());
     if (!app.InitInstance())
         return Fail("the program did not start");
-    CTesvikDoc* document =
-        app.GetDocTemplate()->GetDocuments().empty() ? nullptr : app.GetDocTemplate()->GetDocuments().front();
-    auto* view =
-        document && document->FirstView() ? static_cast<CTesvikView*>(document->FirstView()->GetWidget()) : nullptr;
+    CTesvikView* view = FirstDocumentView(app);
     if (!view) {
         app.ExitInstance();
         return Fail("the document did not open");

@@ -1211,9 +1211,17 @@ def word_centre(shot, word, region):
     table = run("tesseract", crop, "-", "--psm", "11", "tsv", env=dict(os.environ, OMP_THREAD_LIMIT="1"))
     for line in table.splitlines()[1:]:
         cells = line.split("\t")
-        if len(cells) == 12 and cells[11].strip() == word:
-            x, y, w, h = (int(cells[i]) // 2 for i in (6, 7, 8, 9))
-            return left + x + w // 2, top + y + h // 2
+        if len(cells) != 12:
+            continue
+        # Shown blank marks join a line's words into one text: the word's share of it places the word.
+        text = cells[11].strip()
+        parts = text.split("_")
+        if word not in parts:
+            continue
+        x, y, w, h = (int(cells[i]) // 2 for i in (6, 7, 8, 9))
+        start = len("_".join(parts[:parts.index(word)])) + (1 if parts.index(word) else 0)
+        middle = (start + len(word) / 2) / len(text)
+        return left + x + int(w * middle), top + y + h // 2
     return None
 
 
