@@ -3538,7 +3538,9 @@ def automation_gdbus():
             document = object_of(get(view, "View", "Document"))
             call(view, "org.tesvik.Editor.View.EndOfDocument")
             call(view, "org.freedesktop.DBus.Properties.Set", "org.tesvik.Editor.View", "MathMode", "<true>")
-            for character in "3000000!":
+            # A sum of factorials that takes seconds on any machine, and that Giac stops between its terms.
+            long_sum = "+".join("%d!" % (3000000 - term) for term in range(24))
+            for character in long_sum:
                 call(view, "org.tesvik.Editor.View.InsertChar", "'%s'" % character)
             if focused_window("long.tex") is None:
                 return
@@ -3561,7 +3563,7 @@ def automation_gdbus():
             answer, _ = index.communicate(timeout=30)
             check(index.returncode == 0 and "(<0>,)" in answer, "the waiting call is answered after it: " + answer)
             call(document, "org.tesvik.Editor.Document.FileSave")
-            check(read(long_path) == original.replace(b"here.", b"here.$3000000!$"),
+            check(read(long_path) == original.replace(b"here.", b"here.$%s$" % long_sum.encode()),
                   "nothing of the stopped evaluation is inserted: %r" % read(long_path))
             call(document, "org.tesvik.Editor.Document.FileClose")
         except subprocess.CalledProcessError as error:

@@ -255,6 +255,11 @@ GiacSession::Outcome GiacSession::Compute(const std::string& text) {
             else
                 outcome.text =
                     solved ? MapleSolutionSet(answer.print(context)) : MapleMatrixForm(answer.print(context));
+            // Giac prints this word in place of an integer with more digits than it shows: it is no answer.
+            if (outcome.text.find("Integer_too_large_for_display") != std::string::npos) {
+                outcome.ok = false;
+                outcome.text = "the answer has more digits than the engine shows";
+            }
         }
     } catch (const std::bad_alloc&) {
         outcome.text = "the computation needs more memory than the engine may use";

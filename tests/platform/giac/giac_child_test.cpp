@@ -56,6 +56,7 @@ TEST_F(GiacChildTest, AnswersErrorsAndPrintedTextOfRealGiac) {
         {"error(\"boom\")", GiacChild::ENGINE_ERROR, "boom", {}},
         {"inverse([[1,2],[2,4]])", GiacChild::ENGINE_ERROR, "Invalid dimension", {}},
         {"int(x^2,x=0..1)", GiacChild::ANSWERED, "1/3", {}},
+        {"3000000!", GiacChild::ENGINE_ERROR, "the answer has more digits than the engine shows", {}},
         // Giac's own forms rewritten into Maple's: matrices by their constructor, solutions as a set or NoSol.
         {"matrix([[1,2],[3,4]])", GiacChild::ANSWERED, "matrix([[1,2],[3,4]])", {}},
         {"[matrix([[1]]),q3matrix[2]]", GiacChild::ANSWERED, "[matrix([[1]]),q3matrix[2]]", {}},
