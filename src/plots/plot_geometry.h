@@ -16,8 +16,8 @@ enum class GeometryKind : uint8_t { Curve = 1, Points = 2, Polygon = 3, Mesh = 4
 
 struct GeometryItem {
     GeometryKind kind = GeometryKind::Curve;
-    int item = 0;           // index of the plot item of the command that made it (options come from that item)
-    int rows = 0, cols = 0; // Mesh: points in row-major order, rows*cols of them
+    int item = 0;                   // index of the plot item of the command that made it (options come from that item)
+    int rows = 0, cols = 0;         // Mesh: points in row-major order, rows*cols of them
     std::vector<PlotPoint3> points; // a non-finite point breaks a Curve
     std::string text;               // Text: drawn at points[0]
 };
