@@ -144,6 +144,10 @@ GiacChild::Result GiacChild::Evaluate(std::string_view command, const Hooks& hoo
                         hooks.text(static_cast<uint8_t>(message.payload[0]),
                                    std::string_view(message.payload).substr(1));
                     break;
+                case giac_pipe::Kind::Geometry:
+                    if (hooks.geometry && !stopSent)
+                        hooks.geometry(message.payload);
+                    break;
                 case giac_pipe::Kind::Answer:
                 case giac_pipe::Kind::Error:
                     text = std::move(message.payload);

@@ -24,6 +24,8 @@ public:
     struct Hooks {
         // Text the child sent before its answer: a tag and the text.
         std::function<void(int tag, std::string_view text)> text;
+        // The geometry record of a plot command, sent before its answer; what it holds is the caller's to check.
+        std::function<void(std::string_view record)> geometry;
         // Polled while the answer is awaited; true asks the child to stop.
         std::function<bool()> stopRequested;
     };

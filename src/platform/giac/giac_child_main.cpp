@@ -1,7 +1,8 @@
 // tesvik-giac: one Giac context in Maple mode, evaluating the commands that arrive on descriptor 3 and sending back
-// text, then an answer or an error, for each. Arguments: the address space cap in bytes (0: none), "--mupad" for the
-// MuPAD dialect, then the folders besides its own from which a command may load a file. Giac's own printing is caught in the context's log and sent as
-// tag 5 text; the standard streams lead nowhere. A SIGINT asks Giac to stop the computation at hand.
+// text, a plot command's geometry, then an answer or an error, for each. Arguments: the address space cap in bytes (0:
+// none), "--mupad" for the MuPAD dialect, then the folders besides its own from which a command may load a file. Giac's
+// own printing is caught in the context's log and sent as tag 5 text; the standard streams lead nowhere. A SIGINT asks
+// Giac to stop the computation at hand.
 #include "giac_session.h"
 #include "pipe_protocol.h"
 
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
             }
             const GiacSession::Outcome outcome = session.Evaluate(message.payload);
             if (!outcome.log.empty() && !giac_pipe::SendText(kChannel, kLogTag, outcome.log))
+                return 0;
+            if (!outcome.geometry.empty() && !giac_pipe::Send(kChannel, giac_pipe::Kind::Geometry, outcome.geometry))
                 return 0;
             if (!giac_pipe::Send(kChannel, outcome.ok ? giac_pipe::Kind::Answer : giac_pipe::Kind::Error, outcome.text))
                 return 0;

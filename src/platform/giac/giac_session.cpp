@@ -1,6 +1,7 @@
 #include "giac_session.h"
 
 #include "maple_answer_printer.h"
+#include "maple_plot_interpreter.h"
 #include "mupad_answer_printer.h"
 #include "mupad_command_rewrite.h"
 #include "mupad_series_orders.h"
@@ -232,6 +233,18 @@ GiacSession::Outcome GiacSession::Compute(const std::string& text) {
             if (!outcome.text.empty())
                 return outcome;
         }
+        if (!mupad && !load && IsMaplePlotCommand(parsed)) {
+            PlotGeometry geometry;
+            outcome.ok = ComputeMaplePlot(parsed, context, geometry, outcome.text);
+            if (giac::ctrl_c || giac::interrupted) {
+                outcome.ok = false;
+                outcome.text = "computation stopped";
+            } else if (outcome.ok) {
+                outcome.geometry = EncodeGeometry(geometry);
+            }
+            Finish(outcome);
+            return outcome;
+        }
         BeginReadGuard(loaded);
         giac::gen answer;
         try {
@@ -266,8 +279,12 @@ GiacSession::Outcome GiacSession::Compute(const std::string& text) {
     } catch (const std::exception& error) {
         outcome.text = ErrorCause(error.what());
     }
+    Finish(outcome);
+    return outcome;
+}
+
+void GiacSession::Finish(Outcome& outcome) {
     outcome.log = PrintedText(m_state->log.str());
     giac::ctrl_c = false;
     giac::interrupted = false;
-    return outcome;
 }

@@ -15,6 +15,8 @@ public:
         std::string text;
         // What Giac printed while it computed.
         std::string log;
+        // A plot command's geometry record, sent before its (empty) answer; empty for any other command.
+        std::string geometry;
     };
 
     // A command that only loads a file may load one directly in these folders; no other command touches files.
@@ -31,6 +33,8 @@ public:
 private:
     // Evaluate's work, whose texts may hold bytes that are not text.
     Outcome Compute(const std::string& command);
+    // Adds what Giac printed to the outcome and clears the stop request.
+    void Finish(Outcome& outcome);
 
     struct State;
     std::unique_ptr<State> m_state;

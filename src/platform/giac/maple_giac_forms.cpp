@@ -1,8 +1,10 @@
 #include "maple_giac_forms.h"
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -376,6 +378,38 @@ const AnswerName* RenamedCallAt(const std::string& text, size_t at) {
     return nullptr;
 }
 
+// Plot options whose values are words in capitals, some of which Giac reserves (LINE, CROSS, DEFAULT): as strings.
+// Giac reads the name symbol as a type, which takes the statement after it for its own: that option is renamed.
+std::string WithQuotedOptionWords(const std::string& text) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kOptions = {
+        {{"style=", "style="}, {"symbol=", "vmrsymbol="}, {"shading=", "shading="}}};
+    const std::vector<bool> quoted = QuotedMask(text);
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = at;
+        if (!quoted[at] && at > 0 && (text[at - 1] == ',' || text[at - 1] == '(')) {
+            for (const auto& [option, written] : kOptions) {
+                if (text.compare(at, option.size(), option) != 0)
+                    continue;
+                end = at + option.size();
+                while (end < text.size() && IsNameChar(text[end]))
+                    ++end;
+                if (end > at + option.size()) {
+                    out += std::string(written) + '"' + text.substr(at + option.size(), end - at - option.size()) + '"';
+                    break;
+                }
+                end = at;
+            }
+        }
+        if (end > at) {
+            at = end;
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 // The text without its comments, each of which Giac's parser of a command may take for code; their lines' ends stay.
@@ -398,7 +432,7 @@ std::string WithoutComments(const std::string& text) {
 
 std::string GiacCommandOf(const std::string& command) {
     // Giac's mod binds more tightly than Maple's: its operands are bracketed first.
-    const std::string text = RewriteInfix(RewriteCalls(WithoutComments(command)), "mod",
+    const std::string text = RewriteInfix(RewriteCalls(WithQuotedOptionWords(WithoutComments(command))), "mod",
                                           [](std::string_view, const std::string& left, const std::string& right) {
                                               return "(" + left + ") mod (" + right + ")";
                                           });

@@ -16,6 +16,8 @@
 // - unassign('x'): unknown to Giac; here its purge of x;
 // - series(f,p,n), taylor(f,p,n): Giac keeps the terms up to the n-th power; here those below it, as with the order
 //   that an assignment to Order sets for the series that name none (a taylor without an order is such a series).
+// - style=LINE, symbol=CROSS, shading=ZHUE: words Giac reserves, or may, and a name it reads as a type; here
+//   strings, and the symbol option under another name (the plot is drawn by the options of the command as written);
 // Strings and quoted names are left as they are; comments are dropped (Giac's parser of a command may take them for
 // code).
 std::string GiacCommandOf(const std::string& command);

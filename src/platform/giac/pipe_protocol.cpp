@@ -13,6 +13,7 @@ bool KnownKind(uint8_t byte) {
     case Kind::Answer:
     case Kind::Text:
     case Kind::Error:
+    case Kind::Geometry:
         return true;
     }
     return false;

@@ -6,10 +6,11 @@
 #include <string_view>
 
 // The messages between the kernel library and its Giac child: one kind byte, the payload's length as four bytes
-// (least significant first), the payload. A text message's payload starts with its tag byte.
+// (least significant first), the payload. A text message's payload starts with its tag byte; a plot command's
+// geometry record comes as a message of its own before the answer.
 namespace giac_pipe {
 
-enum class Kind : uint8_t { Command = 'C', Answer = 'A', Text = 'T', Error = 'E' };
+enum class Kind : uint8_t { Command = 'C', Answer = 'A', Text = 'T', Error = 'E', Geometry = 'G' };
 
 // A larger length can only come from a garbled stream.
 constexpr size_t kMaxPayload = size_t{64} << 20;

@@ -16,6 +16,7 @@ TEST(GiacPipeProtocol, EveryKindDecodesAsEncoded) {
                                                              {Kind::Answer, "q3x^2+2*q3x+1"},
                                                              {Kind::Error, "division by zero"},
                                                              {Kind::Text, std::string("\x05", 1) + "printed"},
+                                                             {Kind::Geometry, std::string("\x01\0\0\0", 4)},
                                                              {Kind::Answer, ""},
                                                              {Kind::Answer, big},
                                                              {Kind::Command, std::string("a\0b", 3)}};

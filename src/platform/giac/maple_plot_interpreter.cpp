@@ -1,0 +1,620 @@
+#include "maple_plot_interpreter.h"
+
+#include "giac_plot_objects.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <giac/config.h>
+#include <giac/giac.h>
+#include <initializer_list>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+using giac::gen;
+using giac::vecteur;
+
+// Maple's sample counts where the command names none: points of a curve, lines of a surface's grid, arrows of a
+// field along each axis.
+constexpr int kCurvePoints = 200;
+constexpr int kSurfaceLines = 25;
+constexpr int kFieldArrows = 20;
+
+enum class PlotKind {
+    Function,    // plot: functions, parametric lists
+    Polar,       // polarplot
+    Implicit,    // implicitplot
+    Log,         // logplot: the values' common logarithms
+    LogLog,      // loglogplot: both coordinates' common logarithms
+    Points,      // pointplot
+    Surface,     // plot3d
+    Cylinder,    // cylinderplot
+    Sphere,      // sphereplot
+    SpaceCurve,  // spacecurve
+    Points3D,    // pointplot3d
+    Gradient,    // gradplot
+    Field,       // fieldplot
+    LeftBoxes,   // leftbox
+    MiddleBoxes, // middlebox
+    RightBoxes,  // rightbox
+};
+
+const std::map<std::string, PlotKind>& PlotKinds() {
+    static const std::map<std::string, PlotKind> kinds = {
+        {"plot", PlotKind::Function},         {"polarplot", PlotKind::Polar},
+        {"implicitplot", PlotKind::Implicit}, {"logplot", PlotKind::Log},
+        {"loglogplot", PlotKind::LogLog},     {"pointplot", PlotKind::Points},
+        {"plot3d", PlotKind::Surface},        {"cylinderplot", PlotKind::Cylinder},
+        {"sphereplot", PlotKind::Sphere},     {"spacecurve", PlotKind::SpaceCurve},
+        {"pointplot3d", PlotKind::Points3D},  {"gradplot", PlotKind::Gradient},
+        {"fieldplot", PlotKind::Field},       {"leftbox", PlotKind::LeftBoxes},
+        {"middlebox", PlotKind::MiddleBoxes}, {"rightbox", PlotKind::RightBoxes}};
+    return kinds;
+}
+
+bool IsSpaceKind(PlotKind kind) {
+    return kind == PlotKind::Surface || kind == PlotKind::Cylinder || kind == PlotKind::Sphere ||
+           kind == PlotKind::SpaceCurve || kind == PlotKind::Points3D;
+}
+
+// The plot functions the writer calls but Giac cannot compute here.
+bool IsOtherPlotName(const std::string& name) {
+    static const std::array<const char*, 7> others = {"odeplot",     "tubeplot",       "conformal",  "gradplot3d",
+                                                      "fieldplot3d", "implicitplot3d", "polygonplot"};
+    return std::any_of(others.begin(), others.end(), [&name](const char* other) { return name == other; });
+}
+
+vecteur ArgumentsOf(const gen& arguments) {
+    if (arguments.type == giac::_VECT && arguments.subtype == giac::_SEQ__VECT)
+        return *arguments._VECTptr;
+    return vecteur(1, arguments);
+}
+
+// A call's function name and arguments, whether Giac knows the function or not.
+bool CallOf(const gen& g, std::string& name, vecteur& arguments) {
+    if (g.type != giac::_SYMB)
+        return false;
+    const gen& inside = g._SYMBptr->feuille;
+    if (g.is_symb_of_sommet(giac::at_of)) {
+        if (inside.type != giac::_VECT || inside._VECTptr->size() != 2 || inside[0].type != giac::_IDNT)
+            return false;
+        name = inside[0]._IDNTptr->id_name;
+        arguments = ArgumentsOf(inside[1]);
+        return true;
+    }
+    name = g._SYMBptr->sommet.ptr()->s;
+    arguments = ArgumentsOf(inside);
+    return true;
+}
+
+bool IsPlotCall(const gen& g) {
+    std::string name;
+    vecteur arguments;
+    return CallOf(g, name, arguments) && (PlotKinds().count(name) > 0 || IsOtherPlotName(name));
+}
+
+gen WithoutNodisp(const gen& statement) {
+    return statement.is_symb_of_sommet(giac::at_nodisp) ? statement._SYMBptr->feuille : statement;
+}
+
+vecteur StatementsOf(const gen& parsed) {
+    if (parsed.type == giac::_VECT && parsed.subtype == giac::_SEQ__VECT)
+        return *parsed._VECTptr;
+    return vecteur(1, parsed);
+}
+
+// The value and the name of an assignment.
+bool AssignmentOf(const gen& statement, gen& value, gen& name) {
+    if (!statement.is_symb_of_sommet(giac::at_sto))
+        return false;
+    const gen& sides = statement._SYMBptr->feuille;
+    if (sides.type != giac::_VECT || sides._VECTptr->size() != 2 || sides[1].type != giac::_IDNT)
+        return false;
+    value = sides[0];
+    name = sides[1];
+    return true;
+}
+
+bool IsDisplay(const gen& statement) {
+    std::string name;
+    vecteur arguments;
+    return CallOf(statement, name, arguments) && name == "display";
+}
+
+// The plot item of a name the writer assigns: n of QPLTn, 1 for the boxes' names.
+int ItemOfName(const gen& name) {
+    const char* text = name._IDNTptr->id_name;
+    if (std::strncmp(text, "QPLT", 4) == 0)
+        return std::max(1, std::atoi(text + 4));
+    return 1;
+}
+
+std::string OptionName(const gen& side, giac::context* context) {
+    std::string name = side.type == giac::_IDNT ? std::string(side._IDNTptr->id_name) : side.print(context);
+    name.erase(std::remove(name.begin(), name.end(), '\''), name.end());
+    return name;
+}
+
+double NumberOf(const gen& value, giac::context* context) {
+    const gen number = giac::evalf_double(giac::eval(value, 1, context), 1, context);
+    if (number.type == giac::_DOUBLE_)
+        return number._DOUBLE_val;
+    if (number.type == giac::_INT_)
+        return number.val;
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+struct Range {
+    gen variable; // undef when the range names none
+    gen low, high;
+};
+
+// One plot call, its arguments sorted: the expressions, the ranges and the options by name.
+struct PlotCall {
+    PlotKind kind = PlotKind::Function;
+    int item = 1;
+    vecteur expressions;
+    std::vector<Range> ranges;
+    std::map<std::string, gen> options;
+
+    int Count(const char* option, int otherwise, giac::context* context) const {
+        const auto found = options.find(option);
+        if (found == options.end())
+            return otherwise;
+        const double value = NumberOf(found->second, context);
+        return std::isfinite(value) && value >= 2 ? static_cast<int>(std::min(value, 1e4)) : otherwise;
+    }
+    // The grid's counts along the two ranges: grid=[m,n], else the square root of numpoints, else the default.
+    std::array<int, 2> Grid(int otherwise, giac::context* context) const {
+        const auto grid = options.find("grid");
+        if (grid != options.end() && grid->second.type == giac::_VECT && grid->second._VECTptr->size() >= 2) {
+            std::array<int, 2> counts{};
+            for (size_t k = 0; k < 2; ++k) {
+                const double value = NumberOf(grid->second[static_cast<int>(k)], context);
+                counts[k] = std::isfinite(value) && value >= 2 ? static_cast<int>(std::min(value, 1e3)) : otherwise;
+            }
+            return counts;
+        }
+        const int points = Count("numpoints", otherwise * otherwise, context);
+        const int side = std::max(2, static_cast<int>(std::lround(std::sqrt(points))));
+        return {side, side};
+    }
+    std::string Word(const char* option, giac::context* context) const {
+        const auto found = options.find(option);
+        return found == options.end() ? std::string() : OptionName(found->second, context);
+    }
+};
+
+bool IsRange(const gen& argument) {
+    return argument.is_symb_of_sommet(giac::at_interval);
+}
+
+PlotCall SortedCall(PlotKind kind, int item, const vecteur& arguments, giac::context* context) {
+    PlotCall call;
+    call.kind = kind;
+    call.item = item;
+    for (const gen& argument : arguments) {
+        if (IsRange(argument)) {
+            call.ranges.push_back({giac::undef, argument._SYMBptr->feuille[0], argument._SYMBptr->feuille[1]});
+        } else if (argument.is_symb_of_sommet(giac::at_equal) && argument._SYMBptr->feuille.type == giac::_VECT &&
+                   argument._SYMBptr->feuille._VECTptr->size() == 2) {
+            const gen& left = argument._SYMBptr->feuille[0];
+            const gen& right = argument._SYMBptr->feuille[1];
+            if (left.type == giac::_IDNT && IsRange(right))
+                call.ranges.push_back({left, right._SYMBptr->feuille[0], right._SYMBptr->feuille[1]});
+            else
+                call.options[OptionName(left, context)] = right;
+        } else {
+            call.expressions.push_back(argument);
+        }
+    }
+    return call;
+}
+
+gen Option(int option, const gen& value) {
+    gen name(option);
+    name.subtype = giac::_INT_PLOT;
+    return giac::symb_equal(name, value);
+}
+
+gen RangeArgument(const Range& range) {
+    const gen interval = giac::symb_interval(range.low, range.high);
+    return giac::is_undef(range.variable) ? interval : giac::symb_equal(range.variable, interval);
+}
+
+// The step that cuts the range into count - 1 parts.
+gen Step(const Range& range, int count) {
+    return (range.high - range.low) / gen(std::max(1, count - 1));
+}
+
+// The members of a set of expressions (the writer puts an item's functions in braces), else the expression.
+vecteur Members(const gen& expression) {
+    if (expression.type == giac::_VECT && expression.subtype == giac::_SET__VECT)
+        return *expression._VECTptr;
+    return vecteur(1, expression);
+}
+
+// A parametric list: its components and the range written at its end.
+bool ParametricOf(const gen& expression, vecteur& components, Range& range) {
+    if (expression.type != giac::_VECT || expression._VECTptr->size() < 2)
+        return false;
+    const gen& last = expression._VECTptr->back();
+    if (!last.is_symb_of_sommet(giac::at_equal) || !IsRange(last._SYMBptr->feuille[1]))
+        return false;
+    components.clear();
+    for (size_t k = 0; k + 1 < expression._VECTptr->size(); ++k)
+        components.push_back((*expression._VECTptr)[k]);
+    const gen& interval = last._SYMBptr->feuille[1];
+    range = {last._SYMBptr->feuille[0], interval._SYMBptr->feuille[0], interval._SYMBptr->feuille[1]};
+    return true;
+}
+
+// Giac's plot function called with the arguments, as a command would call it; an error Giac answers is thrown.
+gen Called(const giac::unary_function_ptr* function, std::initializer_list<gen> arguments, giac::context* context) {
+    vecteur sequence;
+    for (const gen& argument : arguments)
+        sequence.push_back(argument);
+    const gen answer = giac::eval(gen(giac::symbolic(*function, gen(sequence, giac::_SEQ__VECT))), 1, context);
+    if (answer.type == giac::_STRNG && answer.subtype == -1)
+        throw std::runtime_error(*answer._STRNGptr);
+    return answer;
+}
+
+gen Cosine(const gen& angle) {
+    return giac::symbolic(giac::at_cos, angle);
+}
+
+gen Sine(const gen& angle) {
+    return giac::symbolic(giac::at_sin, angle);
+}
+
+// A point of cylindrical (r, theta, z) or spherical (r, theta, phi) coordinates in Cartesian ones.
+vecteur Cartesian(const vecteur& components, const std::string& coords) {
+    if (components.size() != 3 || (coords != "cylindrical" && coords != "spherical"))
+        return components;
+    const gen& r = components[0];
+    const gen& theta = components[1];
+    if (coords == "cylindrical")
+        return giac::makevecteur(r * Cosine(theta), r * Sine(theta), components[2]);
+    const gen& phi = components[2];
+    return giac::makevecteur(r * Cosine(theta) * Sine(phi), r * Sine(theta) * Sine(phi), r * Cosine(phi));
+}
+
+class PlotComputer {
+public:
+    PlotComputer(giac::context* context, std::vector<GeometryItem>& out) : m_context(context), m_out(out) {}
+
+    void Compute(const PlotCall& call) {
+        switch (call.kind) {
+        case PlotKind::Function:
+        case PlotKind::Log:
+        case PlotKind::LogLog:
+        case PlotKind::Polar:
+            return Curves(call);
+        case PlotKind::Implicit:
+            return Implicit(call);
+        case PlotKind::Points:
+        case PlotKind::Points3D:
+            return PointList(call);
+        case PlotKind::Surface:
+        case PlotKind::Cylinder:
+        case PlotKind::Sphere:
+            return Surfaces(call);
+        case PlotKind::SpaceCurve:
+            return SpaceCurves(call);
+        case PlotKind::Gradient:
+        case PlotKind::Field:
+            return Field(call);
+        case PlotKind::LeftBoxes:
+        case PlotKind::MiddleBoxes:
+        case PlotKind::RightBoxes:
+            return Boxes(call);
+        }
+    }
+
+private:
+    void Append(const gen& objects, int item) { AppendGiacObjects(objects, item, m_context, m_out); }
+
+    // Each function of the item over its range, each parametric list over its own; Giac splits a curve where the
+    // function jumps. Logarithmic plots sample the logarithm's range evenly and keep the common logarithms.
+    void Curves(const PlotCall& call) {
+        const int points = call.Count("numpoints", kCurvePoints, m_context);
+        for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0])) {
+            const size_t first = m_out.size();
+            vecteur components;
+            Range range;
+            if (ParametricOf(member, components, range)) {
+                if (call.kind == PlotKind::Polar && components.size() == 2)
+                    components =
+                        giac::makevecteur(components[0] * Cosine(components[1]), components[0] * Sine(components[1]));
+                Append(Called(giac::at_plotparam,
+                              {gen(components), RangeArgument(range), Option(giac::_TSTEP, Step(range, points))},
+                              m_context),
+                       call.item);
+            } else if (!call.ranges.empty()) {
+                range = call.ranges[0];
+                if (call.kind == PlotKind::Polar) {
+                    Append(Called(giac::at_plotpolar,
+                                  {member, RangeArgument(range), Option(giac::_TSTEP, Step(range, points))}, m_context),
+                           call.item);
+                } else {
+                    gen function = member;
+                    if (call.kind == PlotKind::LogLog) {
+                        // x = 10^s over the logarithms of the bounds.
+                        const gen s = giac::identificateur(" vmrlogx");
+                        function =
+                            giac::subst(member, range.variable, giac::pow(gen(10), s, m_context), false, m_context);
+                        range = {s, giac::symbolic(giac::at_log10, range.low),
+                                 giac::symbolic(giac::at_log10, range.high)};
+                    }
+                    // Giac's steps are one fewer than the points.
+                    Append(Called(giac::at_plotfunc,
+                                  {function, RangeArgument(range), Option(giac::_NSTEP, gen(points - 1))}, m_context),
+                           call.item);
+                }
+            } else {
+                throw std::runtime_error("the plot has no range");
+            }
+            if (call.kind == PlotKind::Log || call.kind == PlotKind::LogLog)
+                for (size_t k = first; k < m_out.size(); ++k)
+                    for (PlotPoint3& point : m_out[k].points)
+                        point.y = point.y > 0 ? std::log10(point.y) : std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+
+    void Implicit(const PlotCall& call) {
+        if (call.ranges.size() < 2)
+            throw std::runtime_error("the implicit plot needs two ranges");
+        const std::array<int, 2> grid = call.Grid(kCurvePoints / 4, m_context);
+        for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0]))
+            Append(Called(giac::at_plotimplicit,
+                          {member, RangeArgument(call.ranges[0]), RangeArgument(call.ranges[1]),
+                           Option(giac::_XSTEP, Step(call.ranges[0], grid[0])),
+                           Option(giac::_YSTEP, Step(call.ranges[1], grid[1]))},
+                          m_context),
+                   call.item);
+    }
+
+    // A list of points: its points, joined when the command connects them.
+    void PointList(const PlotCall& call) {
+        if (call.expressions.empty())
+            throw std::runtime_error("the plot has no points");
+        const gen list = giac::eval(call.expressions[0], 1, m_context);
+        if (list.type != giac::_VECT)
+            throw std::runtime_error("the points are no list");
+        const std::string coords = call.Word("coords", m_context);
+        GeometryItem made;
+        made.kind = call.Word("connect", m_context) == "true" ? GeometryKind::Curve : GeometryKind::Points;
+        made.item = call.item;
+        for (const gen& point : *list._VECTptr) {
+            vecteur components = point.type == giac::_VECT ? *point._VECTptr : vecteur(1, point);
+            components = Cartesian(components, coords);
+            PlotPoint3 p;
+            p.x = components.size() > 0 ? NumberOf(components[0], m_context) : 0;
+            p.y = components.size() > 1 ? NumberOf(components[1], m_context) : 0;
+            p.z = components.size() > 2 ? NumberOf(components[2], m_context) : 0;
+            made.points.push_back(p);
+        }
+        m_out.push_back(std::move(made));
+    }
+
+    // Surfaces as meshes over the grid: a function of the two ranges, or a parametric list of three components;
+    // cylindrical and spherical plots in their coordinates.
+    void Surfaces(const PlotCall& call) {
+        if (call.ranges.size() < 2)
+            throw std::runtime_error("the surface needs two ranges");
+        const std::array<int, 2> grid = call.Grid(kSurfaceLines, m_context);
+        const Range& u = call.ranges[0];
+        const Range& v = call.ranges[1];
+        for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0])) {
+            gen surface = member;
+            if (call.kind != PlotKind::Surface) {
+                const vecteur coordinates =
+                    member.type == giac::_VECT ? *member._VECTptr : giac::makevecteur(member, u.variable, v.variable);
+                surface = gen(Cartesian(coordinates, call.kind == PlotKind::Cylinder ? "cylindrical" : "spherical"));
+            }
+            // Giac's plot3d keeps a grid of its own; these two take the steps.
+            const bool parametric = surface.type == giac::_VECT;
+            const gen ranges = gen(giac::makevecteur(RangeArgument(u), RangeArgument(v)));
+            Append(parametric ? Called(giac::at_plotparam,
+                                       {surface, ranges, Option(giac::_USTEP, Step(u, grid[0])),
+                                        Option(giac::_VSTEP, Step(v, grid[1]))},
+                                       m_context)
+                              : Called(giac::at_plotfunc,
+                                       {surface, ranges, Option(giac::_XSTEP, Step(u, grid[0])),
+                                        Option(giac::_YSTEP, Step(v, grid[1]))},
+                                       m_context),
+                   call.item);
+        }
+    }
+
+    // Giac keeps a space curve as its formula: the points are its values at evenly spaced parameters, NaN where
+    // there is no number.
+    void SpaceCurves(const PlotCall& call) {
+        if (call.ranges.empty() || giac::is_undef(call.ranges[0].variable))
+            throw std::runtime_error("the space curve needs its parameter's range");
+        const int points = call.Count("numpoints", kCurvePoints, m_context);
+        const std::string coords = call.Word("coords", m_context);
+        const Range& range = call.ranges[0];
+        const double low = NumberOf(range.low, m_context);
+        const double high = NumberOf(range.high, m_context);
+        if (!std::isfinite(low) || !std::isfinite(high))
+            throw std::runtime_error("the space curve needs finite bounds");
+        for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0])) {
+            if (member.type != giac::_VECT || member._VECTptr->size() != 3)
+                throw std::runtime_error("a space curve has three components");
+            const vecteur components = Cartesian(*member._VECTptr, coords);
+            GeometryItem curve;
+            curve.kind = GeometryKind::Curve;
+            curve.item = call.item;
+            for (int k = 0; k < points; ++k) {
+                const gen t(low + (high - low) * k / (points - 1));
+                double xyz[3];
+                for (int axis = 0; axis < 3; ++axis)
+                    xyz[axis] = NumberOf(giac::subst(components[axis], range.variable, t, false, m_context), m_context);
+                curve.points.push_back({xyz[0], xyz[1], xyz[2]});
+            }
+            m_out.push_back(std::move(curve));
+        }
+    }
+
+    // Arrows of the field, or of the gradient of the function, over the grid.
+    void Field(const PlotCall& call) {
+        if (call.ranges.size() < 2 || giac::is_undef(call.ranges[0].variable) ||
+            giac::is_undef(call.ranges[1].variable))
+            throw std::runtime_error("the field needs its two variables");
+        const std::array<int, 2> grid = call.Grid(kFieldArrows, m_context);
+        const gen& x = call.ranges[0].variable;
+        const gen& y = call.ranges[1].variable;
+        for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0])) {
+            const gen field =
+                call.kind == PlotKind::Gradient
+                    ? gen(giac::makevecteur(giac::derive(member, x, m_context), giac::derive(member, y, m_context)))
+                    : member;
+            Append(Called(giac::at_plotfield,
+                          {field, gen(giac::makevecteur(RangeArgument(call.ranges[0]), RangeArgument(call.ranges[1]))),
+                           Option(giac::_XSTEP, Step(call.ranges[0], grid[0])),
+                           Option(giac::_YSTEP, Step(call.ranges[1], grid[1]))},
+                          m_context),
+                   call.item);
+        }
+    }
+
+    // The function's curve and its boxes over the range, each as high as the function at the box's left, middle
+    // or right.
+    void Boxes(const PlotCall& call) {
+        if (call.expressions.size() < 2 || call.ranges.empty())
+            throw std::runtime_error("the boxes need a function, a range and a count");
+        const gen& function = call.expressions[0];
+        const Range& range = call.ranges[0];
+        const double low = NumberOf(range.low, m_context);
+        const double high = NumberOf(range.high, m_context);
+        const double count = NumberOf(call.expressions[1], m_context);
+        if (!std::isfinite(low) || !std::isfinite(high) || !(count >= 1 && count <= 1e4))
+            throw std::runtime_error("the boxes need finite bounds and a count");
+        const int boxes = static_cast<int>(count);
+        const double at = call.kind == PlotKind::LeftBoxes ? 0 : call.kind == PlotKind::MiddleBoxes ? 0.5 : 1;
+        const double width = (high - low) / boxes;
+        for (int k = 0; k < boxes; ++k) {
+            const double left = low + k * width;
+            const gen x = gen(left + at * width);
+            const gen value =
+                giac::is_undef(range.variable)
+                    ? gen(giac::symbolic(giac::at_of, gen(giac::makevecteur(function, x), giac::_SEQ__VECT)))
+                    : giac::subst(function, range.variable, x, false, m_context);
+            const double height = NumberOf(value, m_context);
+            GeometryItem box;
+            box.kind = GeometryKind::Polygon;
+            box.item = call.item;
+            box.points = {{left, 0, 0}, {left + width, 0, 0}, {left + width, height, 0}, {left, height, 0}};
+            m_out.push_back(std::move(box));
+        }
+        Append(Called(giac::at_plotfunc, {function, RangeArgument(range), Option(giac::_NSTEP, gen(kCurvePoints))},
+                      m_context),
+               call.item);
+    }
+
+    giac::context* m_context;
+    std::vector<GeometryItem>& m_out;
+};
+
+// The bounds of the finite coordinates along one axis; false when there are none.
+bool Bounds(const std::vector<GeometryItem>& items, double PlotPoint3::*axis, double& low, double& high) {
+    low = std::numeric_limits<double>::infinity();
+    high = -low;
+    for (const GeometryItem& item : items)
+        for (const PlotPoint3& point : item.points)
+            if (std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z)) {
+                low = std::min(low, point.*axis);
+                high = std::max(high, point.*axis);
+            }
+    return low <= high;
+}
+
+// The display's view=[a..b, c..d(, e..f)] in place of the data's bounds, axis by axis where it gives numbers.
+void ApplyView(const vecteur& displayArguments, PlotGeometry& geometry, giac::context* context) {
+    for (const gen& argument : displayArguments) {
+        if (!argument.is_symb_of_sommet(giac::at_equal) ||
+            OptionName(argument._SYMBptr->feuille[0], context) != "view" ||
+            argument._SYMBptr->feuille[1].type != giac::_VECT)
+            continue;
+        const vecteur& view = *argument._SYMBptr->feuille[1]._VECTptr;
+        for (size_t axis = 0; axis < std::min<size_t>(view.size(), 3); ++axis) {
+            if (!IsRange(view[axis]))
+                continue;
+            const double low = NumberOf(view[axis]._SYMBptr->feuille[0], context);
+            const double high = NumberOf(view[axis]._SYMBptr->feuille[1], context);
+            if (std::isfinite(low) && std::isfinite(high) && low <= high) {
+                geometry.ranges[2 * axis] = low;
+                geometry.ranges[2 * axis + 1] = high;
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool IsMaplePlotCommand(const gen& parsed) {
+    const vecteur statements = StatementsOf(parsed);
+    bool calls = false;
+    for (const gen& each : statements) {
+        const gen statement = WithoutNodisp(each);
+        gen value, name;
+        if (AssignmentOf(statement, value, name) && IsPlotCall(value))
+            calls = true;
+        else if (statements.size() == 1 && IsPlotCall(statement))
+            calls = true;
+        else if (!IsDisplay(statement))
+            return false;
+    }
+    return calls;
+}
+
+bool ComputeMaplePlot(const gen& parsed, giac::context* context, PlotGeometry& geometry, std::string& error) {
+    geometry = PlotGeometry();
+    std::vector<PlotCall> calls;
+    vecteur displayArguments;
+    bool space = false;
+    for (const gen& each : StatementsOf(parsed)) {
+        const gen statement = WithoutNodisp(each);
+        gen value = statement, name;
+        const int item = AssignmentOf(statement, value, name) ? ItemOfName(name) : 1;
+        std::string function;
+        vecteur arguments;
+        if (!CallOf(value, function, arguments))
+            continue;
+        if (function == "display") {
+            displayArguments = arguments;
+            continue;
+        }
+        const auto kind = PlotKinds().find(function);
+        if (kind == PlotKinds().end()) {
+            error = "the engine does not compute " + function + " plots";
+            return false;
+        }
+        space = space || IsSpaceKind(kind->second);
+        calls.push_back(SortedCall(kind->second, item, arguments, context));
+    }
+    try {
+        PlotComputer computer(context, geometry.items);
+        for (const PlotCall& call : calls)
+            computer.Compute(call);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return false;
+    }
+    geometry.dimension = space ? 3 : 2;
+    double PlotPoint3::*const axes[3] = {&PlotPoint3::x, &PlotPoint3::y, &PlotPoint3::z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!Bounds(geometry.items, axes[axis], geometry.ranges[2 * axis], geometry.ranges[2 * axis + 1])) {
+            error = "the expressions have no value to plot";
+            return false;
+        }
+    }
+    ApplyView(displayArguments, geometry, context);
+    return true;
+}

@@ -1,0 +1,205 @@
+#include "giac_child.h"
+#include "maple_giac_forms.h"
+
+#include "plots/plot_geometry.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Plotted {
+    GiacChild::Result result = GiacChild::FAILED;
+    std::string text;
+    int records = 0;
+    std::optional<PlotGeometry> geometry;
+};
+
+Plotted Plot(GiacChild& child, const std::string& command) {
+    Plotted plotted;
+    GiacChild::Hooks hooks;
+    hooks.geometry = [&plotted](std::string_view record) {
+        ++plotted.records;
+        plotted.geometry = DecodeGeometry(record);
+    };
+    plotted.result = child.Evaluate(GiacCommandOf(command), hooks, plotted.text);
+    return plotted;
+}
+
+size_t FinitePoints(const GeometryItem& item) {
+    size_t count = 0;
+    for (const PlotPoint3& p : item.points)
+        count += std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) ? 1 : 0;
+    return count;
+}
+
+// The plot writer's commands, in the forms the kernel sends them in, computed by the real Giac: the geometry comes
+// once, before an empty answer, each part marked with the item that made it; the ranges are the data's, or the view's
+// where the display sets one. Option words Giac reserves (LINE, CROSS) do not stop it.
+TEST(GiacPlots, PlotCommandsSendTheirGeometryBeforeTheAnswer) {
+    GiacChild child(TESVIK_GIAC_CHILD, GiacChild::kDefaultMemoryCap);
+    struct Case {
+        const char* command;
+        int dimension;
+        // Per geometry item: its kind and the plot item it belongs to.
+        std::vector<std::pair<GeometryKind, int>> items;
+        // Mesh rows and columns of the first item; 0 when it is no mesh.
+        int rows, cols;
+        // Expected ranges, and how closely.
+        double ranges[6];
+        double tolerance;
+    };
+    const auto C = GeometryKind::Curve;
+    const std::vector<Case> cases = {
+        {"QPLT1:=plot({sin(q3x)},q3x=-5..5,color=COLOR(RGB, 0, 0, 0),linestyle=1,thickness=1):"
+         "display([QPLT1],labels=[x,``])",
+         2,
+         {{C, 1}},
+         0,
+         0,
+         {-5, 5, -1, 1, 0, 0},
+         0.01},
+        // Giac splits the curve where it jumps.
+        {"QPLT1:=plot({tan(q3x)},q3x=-3..3,numpoints=7):display([QPLT1])",
+         2,
+         {{C, 1}, {C, 1}, {C, 1}},
+         0,
+         0,
+         {-3, 3, -2.2, 2.2, 0, 0},
+         0.02},
+        {"QPLT1:=plot({[cos(q3t),sin(q3t),q3t=0..Pi]},numpoints=50):QPLT2:=plot({q3x^2},q3x=0..1):"
+         "display([QPLT1,QPLT2],view=[-2..2,-3..3])",
+         2,
+         {{C, 1}, {C, 2}},
+         0,
+         0,
+         {-2, 2, -3, 3, 0, 0},
+         0},
+        {"QPLT1:=polarplot(2,q3t=0..2*Pi):display([QPLT1])", 2, {{C, 1}}, 0, 0, {-2, 2, -2, 2, 0, 0}, 0.01},
+        {"QPLT1:=implicitplot({q3x^2+q3y^2=1},q3x=-2..2,q3y=-2..2,grid=[40,40]):display([QPLT1])",
+         2,
+         {{C, 1}},
+         0,
+         0,
+         {-1, 1, -1, 1, 0, 0},
+         0.05},
+        {"QPLT1:=logplot({10^q3x},q3x=0..2):display([QPLT1])", 2, {{C, 1}}, 0, 0, {0, 2, 0, 2, 0, 0}, 1e-9},
+        {"QPLT1:=pointplot(subs(radQU=1,[[1,2],[3,4]]),color=COLOR(RGB, 0, 0, 0),connect=true,linestyle=1,"
+         "thickness=1):display([QPLT1])",
+         2,
+         {{C, 1}},
+         0,
+         0,
+         {1, 3, 2, 4, 0, 0},
+         0},
+        {"QPLT1:=fieldplot({[q3y,-q3x]},q3x=-1..1,q3y=-1..1,grid=[3,3]):display([QPLT1])",
+         2,
+         std::vector<std::pair<GeometryKind, int>>(9, {GeometryKind::Segments, 1}),
+         0,
+         0,
+         {-1.6, 1.6, -1.6, 1.6, 0, 0},
+         0.5},
+        {"leftbox(q3x^2,q3x=0..1,2,shading=white,color=black)",
+         2,
+         {{GeometryKind::Polygon, 1}, {GeometryKind::Polygon, 1}, {C, 1}},
+         0,
+         0,
+         {0, 1, 0, 1, 0, 0},
+         0},
+        {"QPLT1:=plot3d({q3x*q3y},q3x=-1..1,q3y=0..2,grid=[5,7]):display([QPLT1],orientation=[45,45])",
+         3,
+         {{GeometryKind::Mesh, 1}},
+         5,
+         7,
+         {-1, 1, 0, 2, -2, 2},
+         1e-9},
+        {"QPLT1:=plot3d({[q3u,q3v,q3u*q3v]},q3u=-1..1,q3v=0..2,numpoints=16):display([QPLT1])",
+         3,
+         {{GeometryKind::Mesh, 1}},
+         4,
+         4,
+         {-1, 1, 0, 2, -2, 2},
+         1e-9},
+        {"QPLT1:=sphereplot({1},q3t=0..2*Pi,q3p=0..Pi,grid=[9,9]):display([QPLT1])",
+         3,
+         {{GeometryKind::Mesh, 1}},
+         9,
+         9,
+         {-1, 1, -1, 1, -1, 1},
+         1e-9},
+        {"QPLT1:=cylinderplot({1},q3t=0..2*Pi,q3z=0..3,grid=[9,2]):display([QPLT1])",
+         3,
+         {{GeometryKind::Mesh, 1}},
+         9,
+         2,
+         {-1, 1, -1, 1, 0, 3},
+         1e-9},
+        {"QPLT1:=spacecurve({[cos(q3t),sin(q3t),q3t]},q3t=0..1,numpoints=11,style=LINE):display([QPLT1])",
+         3,
+         {{C, 1}},
+         0,
+         0,
+         {std::cos(1.0), 1, 0, std::sin(1.0), 0, 1},
+         1e-9},
+        {"QPLT1:=pointplot3d([[1,2,3],[3,4,5]],style=POINT,symbol=CROSS):display([QPLT1])",
+         3,
+         {{GeometryKind::Points, 1}},
+         0,
+         0,
+         {1, 3, 2, 4, 3, 5},
+         0},
+    };
+    for (const Case& c : cases) {
+        const Plotted plotted = Plot(child, c.command);
+        ASSERT_EQ(plotted.result, GiacChild::ANSWERED) << c.command << ": " << plotted.text;
+        EXPECT_EQ(plotted.text, "") << c.command;
+        ASSERT_EQ(plotted.records, 1) << c.command;
+        ASSERT_TRUE(plotted.geometry.has_value()) << c.command;
+        const PlotGeometry& g = *plotted.geometry;
+        EXPECT_EQ(g.dimension, c.dimension) << c.command;
+        ASSERT_EQ(g.items.size(), c.items.size()) << c.command;
+        for (size_t k = 0; k < c.items.size(); ++k) {
+            EXPECT_EQ(g.items[k].kind, c.items[k].first) << c.command << " item " << k;
+            EXPECT_EQ(g.items[k].item, c.items[k].second) << c.command << " item " << k;
+            EXPECT_GT(FinitePoints(g.items[k]), 0u) << c.command << " item " << k;
+        }
+        EXPECT_EQ(g.items[0].rows, c.rows) << c.command;
+        EXPECT_EQ(g.items[0].cols, c.cols) << c.command;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(g.ranges[k], c.ranges[k], c.tolerance) << c.command << " bound " << k;
+    }
+    // The number of points a curve asks for is the number of its points.
+    const Plotted sampled = Plot(child, "QPLT1:=plot({q3x^2},q3x=0..1,numpoints=13):display([QPLT1])");
+    ASSERT_TRUE(sampled.geometry.has_value());
+    ASSERT_EQ(sampled.geometry->items.size(), 1u);
+    EXPECT_EQ(sampled.geometry->items[0].points.size(), 13u);
+}
+
+// A plot of nothing that has a value, or of a function Giac cannot compute, is an engine error without geometry;
+// the child goes on.
+TEST(GiacPlots, PlotsWithoutValuesAreErrors) {
+    GiacChild child(TESVIK_GIAC_CHILD, GiacChild::kDefaultMemoryCap);
+    struct Case {
+        const char* command;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"QPLT1:=plot({q3f(q3x)},q3x=-5..5):display([QPLT1])", "the expressions have no value to plot"},
+        {"QPLT1:=plot({1/0},q3x=-5..5):display([QPLT1])", "the expressions have no value to plot"},
+        {"QPLT1:=odeplot(q3p,0..1):display([QPLT1])", "the engine does not compute odeplot plots"},
+    };
+    for (const Case& c : cases) {
+        const Plotted plotted = Plot(child, c.command);
+        EXPECT_EQ(plotted.result, GiacChild::ENGINE_ERROR) << c.command;
+        EXPECT_EQ(plotted.text, c.text) << c.command;
+        EXPECT_EQ(plotted.records, 0) << c.command;
+    }
+    std::string text;
+    EXPECT_EQ(child.Evaluate("2+2", {}, text), GiacChild::ANSWERED);
+    EXPECT_EQ(text, "4");
+}
+
+} // namespace
