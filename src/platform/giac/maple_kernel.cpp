@@ -1,21 +1,26 @@
 // The kernel library of the Maple engine, over Giac: each kernel is a tesvik-giac child process beside this library,
 // started when the kernel is initialised and again by the evaluation after a failure. The environment variable
 // TESVIK_GIAC_MEMORY_LIMIT (bytes), which the engine sets from its setting, caps the child's address space. Commands
-// reach Giac in the forms it reads with Maple's meaning, and answers come back in Maple's print. Plots are not drawn
-// by this kernel.
+// reach Giac in the forms it reads with Maple's meaning, and answers come back in Maple's print. A plot command's
+// geometry, computed by the child, becomes a plot of this kernel: the program takes it through the new-plot callback,
+// reads its record and ranges, and draws it itself.
 #include "giac_child.h"
 #include "maple_giac_forms.h"
 #include "pipe_protocol.h"
 
 #include "compute/engines/maple/maple_kernel_api.h"
+#include "plots/plot_geometry.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -88,6 +93,24 @@ uint64_t MemoryCap() {
     return bytes > 0 ? bytes : GiacChild::kDefaultMemoryCap;
 }
 
+// A plot the kernel made: the geometry the child computed and the command that made it, whose options say how it is
+// drawn.
+struct KernelPlot {
+    PlotGeometry geometry;
+    std::string command;
+};
+
+// The plots not yet disposed, by the handle the program holds.
+std::map<const void*, std::unique_ptr<KernelPlot>>& Plots() {
+    static std::map<const void*, std::unique_ptr<KernelPlot>> plots;
+    return plots;
+}
+
+KernelPlot* FindPlot(const void* handle) {
+    const auto found = Plots().find(handle);
+    return found == Plots().end() ? nullptr : found->second.get();
+}
+
 void CopyError(char* buffer, const std::string& text) {
     if (buffer == nullptr)
         return;
@@ -130,9 +153,28 @@ KERNEL_ENTRY int MapleEvaluate(int kernel, const char* command, const MapleKerne
     hooks.stopRequested = [callbacks, user] {
         return callbacks->interruptQuery && callbacks->interruptQuery(user) != 0;
     };
+    std::string record;
+    bool plotted = false;
+    hooks.geometry = [&record, &plotted](std::string_view sent) {
+        record.assign(sent);
+        plotted = true;
+    };
     std::string answer;
     switch (found->second->Evaluate(GiacCommandOf(CommandWithPermittedFile(kernel, text)), hooks, answer)) {
     case GiacChild::ANSWERED:
+        if (plotted) {
+            std::optional<PlotGeometry> geometry = DecodeGeometry(record);
+            if (!geometry) {
+                if (callbacks->error)
+                    callbacks->error(user, 0, "the engine sent a plot that cannot be read");
+                return 0;
+            }
+            auto plot = std::make_unique<KernelPlot>(KernelPlot{std::move(*geometry), text});
+            KernelPlot* handle = plot.get();
+            Plots()[handle] = std::move(plot);
+            if (callbacks->newPlot)
+                callbacks->newPlot(user, handle);
+        }
         if (show && callbacks->text)
             callbacks->text(user, kAnswerTag, MapleAnswerOf(answer).c_str());
         return 0;
@@ -163,24 +205,42 @@ KERNEL_ENTRY void MaplePermitRead(int kernel, const char* path) {
         PermittedReads()[kernel].insert(resolved);
 }
 
-KERNEL_ENTRY int PlotSetAttribute(void* /*plot*/, int /*attribute*/, const void* /*value*/) {
-    return 0;
+KERNEL_ENTRY int PlotSetAttribute(void* plot, int attribute, const void* value) {
+    KernelPlot* found = FindPlot(plot);
+    if (found == nullptr || attribute != MAPLE_PLOT_COMMAND || value == nullptr)
+        return 0;
+    found->command = static_cast<const char*>(value);
+    return 1;
 }
 
-KERNEL_ENTRY int PlotGetAttribute(void* /*plot*/, int /*attribute*/, void* /*value*/) {
-    return 0;
+KERNEL_ENTRY int PlotGetAttribute(void* plot, int attribute, void* value) {
+    const KernelPlot* found = FindPlot(plot);
+    if (found == nullptr || attribute != MAPLE_PLOT_COMMAND || value == nullptr)
+        return 0;
+    *static_cast<const char**>(value) = found->command.c_str();
+    return 1;
 }
 
-KERNEL_ENTRY int PlotGetDimensions(void* /*plot*/, int* /*dimensions*/) {
-    return 0;
+// The plot's dimension (2 or 3) in the first word; 0 for a handle that is not a plot of this kernel.
+KERNEL_ENTRY int PlotGetDimensions(void* plot, int* dimensions) {
+    const KernelPlot* found = FindPlot(plot);
+    if (found == nullptr || dimensions == nullptr)
+        return 0;
+    dimensions[0] = found->geometry.dimension;
+    return 1;
 }
 
-KERNEL_ENTRY int PlotDispose(void* /*plot*/) {
-    return 0;
+KERNEL_ENTRY int PlotDispose(void* plot) {
+    return Plots().erase(plot) > 0 ? 1 : 0;
 }
 
-KERNEL_ENTRY int PlotGetAxisRanges(void* /*plot*/, double* /*ranges*/) {
-    return 0;
+// x min, x max, y min, y max, z min, z max as the child computed them; 0 for a handle that is not a plot.
+KERNEL_ENTRY int PlotGetAxisRanges(void* plot, double* ranges) {
+    const KernelPlot* found = FindPlot(plot);
+    if (found == nullptr || ranges == nullptr)
+        return 0;
+    std::copy(std::begin(found->geometry.ranges), std::end(found->geometry.ranges), ranges);
+    return 1;
 }
 
 KERNEL_ENTRY const char* PlotRender(void* /*plot*/, void* /*driver*/, void* /*entry*/) {

@@ -77,6 +77,7 @@ bool CMapleEngine::OpenKernel(const CCharString& libraryFolder, const CCharStrin
 }
 
 bool CMapleEngine::InitializeKernel(const CCharString& libraryFolder) {
+    ForgetPlots();
     if (!m_binding.IsBound())
         return false;
     const CPathName folder = CPathName::FromNative(libraryFolder);
@@ -115,6 +116,7 @@ void CMapleEngine::UnbindKernel() {
 }
 
 void CMapleEngine::Quit() {
+    DisposeAllPlots();
     if (m_binding.IsBound() && m_kernel >= 1)
         m_binding.quit(m_kernel);
     UnbindKernel();
@@ -175,8 +177,8 @@ void CMapleEngine::OnStatus(void* user, int a, int b, int /*c*/, int /*d*/) {
     engine->m_statusText = text;
 }
 
-void CMapleEngine::OnNewPlot(void* /*user*/, void* /*plot*/) {
-    // This engine keeps no plots yet: the kernel's plot is not taken.
+void CMapleEngine::OnNewPlot(void* user, void* plot) {
+    static_cast<CMapleEngine*>(user)->KeepNewPlot(plot);
 }
 
 int CMapleEngine::OnInterruptQuery(void* user) {

@@ -38,6 +38,9 @@ public:
     bool PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out, CByteBuffer& text, int count,
                          const CCharString& prefix) override;
     void CollectGarbage() override;
+    // The kernel's plots in the plot table (maple_plot_table.cpp).
+    int TakeNewPlotIndex() override;
+    void DisposePlot(int index) override;
 
     // The program's library read once, then each package of the list in turn (an empty list asks for package 0).
     bool LoadProgramLibraryWith(const std::vector<int>& packageIds, const CCharString& programFolder);
@@ -54,6 +57,17 @@ private:
     static void OnNewPlot(void* user, void* plot);
     static int OnInterruptQuery(void* user);
 
+    // The kernel's new plot in the first free entry of the plot table; a plot without room is disposed at once.
+    void KeepNewPlot(void* plot);
+    void DisposeAllPlots();
+    // Empties the table without the kernel: the entries' plots went with the kernel that made them.
+    void ForgetPlots();
+    // The record takes the entry of the index as its own; only its own entry is let go by it.
+    void TakePlot(int index, const CPlotRecord& record);
+    void ReleaseOwnPlot(int index, const CPlotRecord& record);
+    // True when the record's own plot was made by a command that differs from this one only in its orientation: the
+    // plot is then drawn by this command, and nothing is computed again.
+    bool RedrawsOwnPlot(const CPlotRecord& record, const std::string& command);
     bool InitializeKernel(const CCharString& libraryFolder);
     void HandleKernelFailure();
     void UnbindKernel();

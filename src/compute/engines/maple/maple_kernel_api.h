@@ -17,6 +17,11 @@ typedef struct MapleKernelCallbacks {
     int (*interruptQuery)(void* user);
 } MapleKernelCallbacks;
 
+// The attribute of PlotSetAttribute and PlotGetAttribute that is the plot command a plot was made by, which says how
+// it is drawn: set with the text (a const char*), got into a const char* valid until the next set or the disposal.
+// A command that differs only in how the plot is drawn (its orientation) takes the plot made by the one before.
+enum { MAPLE_PLOT_COMMAND = 1 };
+
 // The size of the error buffer MapleInitialize writes into.
 enum { MAPLE_KERNEL_ERROR_SIZE = 256 };
 

@@ -621,6 +621,24 @@ bool WriteMaplePlotCommand(const CPlotRecord& record, const CByteBuffer& express
     return CMaplePlotCommand(record, expressions, docId).Write(command);
 }
 
+std::string MaplePlotCommandWithoutOrientation(std::string_view command) {
+    static constexpr std::string_view kOrientation = ",orientation=[";
+    bool quoted = false;
+    for (size_t at = 0; at < command.size(); ++at) {
+        if (quoted && command[at] == '\\') {
+            ++at;
+        } else if (command[at] == '"') {
+            quoted = !quoted;
+        } else if (!quoted && command.substr(at, kOrientation.size()) == kOrientation) {
+            const size_t close = command.find(']', at);
+            if (close == std::string_view::npos)
+                break;
+            return std::string(command.substr(0, at)) + std::string(command.substr(close + 1));
+        }
+    }
+    return std::string(command);
+}
+
 void CMapleEngine::NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view,
                            const CByteBuffer& items, uint16_t docId) {
     if (record.GetState() == CPlotRecord::STATE_UNPLOTTABLE || m_kernelFailed)
@@ -635,20 +653,29 @@ void CMapleEngine::NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CP
             EndModalUi();
             return;
         }
-        const int type = record.GetPlotType();
-        if (type == PT_BOXES_LEFT || type == PT_BOXES_MIDDLE || type == PT_BOXES_RIGHT)
-            EnsurePackage(kBoxPackage, nullptr);
-        CollectGarbage();
         // The evaluation ends the command with its ';'.
-        CByteBuffer command((text + ")").c_str());
-        SetPlotMode(true);
-        const bool ran = EvaluateRaw(command, true);
-        int index = TakeNewPlotIndex();
-        if (ran) {
-            record.SetEngineChanged(false);
-        } else if (index != -1) {
-            DisposePlot(index);
-            index = -1;
+        const std::string command = text + ")";
+        const int previous = record.GetEngineHandle();
+        int index = previous;
+        if (!RedrawsOwnPlot(record, command)) {
+            const int type = record.GetPlotType();
+            if (type == PT_BOXES_LEFT || type == PT_BOXES_MIDDLE || type == PT_BOXES_RIGHT)
+                EnsurePackage(kBoxPackage, nullptr);
+            CollectGarbage();
+            CByteBuffer buffer(command.c_str());
+            SetPlotMode(true);
+            const bool ran = EvaluateRaw(buffer, true);
+            index = TakeNewPlotIndex();
+            if (ran) {
+                record.SetEngineChanged(false);
+            } else if (index != -1) {
+                DisposePlot(index);
+                index = -1;
+            }
+            TakePlot(index, record);
+            // The plot the record had is let go: the new one takes its place, or the record has none now.
+            if (previous != index)
+                ReleaseOwnPlot(previous, record);
         }
         record.SetEngineHandle(static_cast<int16_t>(index));
         if (index == -1)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CPlotRecord;
 
@@ -17,3 +18,6 @@ class CPlotRecord;
 // a name that is not a plain name.
 bool WriteMaplePlotCommand(const CPlotRecord& record, const CByteBuffer& expressions, uint16_t docId,
                            std::string& command);
+
+// The command without its orientation option (outside the label strings): commands alike but for it make one plot.
+std::string MaplePlotCommandWithoutOrientation(std::string_view command);

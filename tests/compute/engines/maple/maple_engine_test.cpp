@@ -1,5 +1,7 @@
 #include "compute/engines/engine_connection.h"
 #include "compute/engines/maple/maple_engine.h"
+#include "compute/engines/maple/maple_kernel_api.h"
+#include "compute/engines/maple/maple_plot_entry.h"
 #include "compute/engines/traffic_log.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/setting_ids.h"
@@ -13,9 +15,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +30,47 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMapleId = 1;
 constexpr int kSelectEngineCode = 146;
+
+// What the kernel library the engine bound holds of a plot: its ranges and the command it is drawn by.
+class KernelPlots {
+public:
+    KernelPlots() : m_library(::dlopen(TESVIK_PROGRAM_DIR "/libtesvik-kernel.so", RTLD_NOW | RTLD_NOLOAD)) {
+        if (m_library) {
+            m_ranges = reinterpret_cast<PlotGetAxisRangesFn>(::dlsym(m_library, "PlotGetAxisRanges"));
+            m_attribute = reinterpret_cast<PlotGetAttributeFn>(::dlsym(m_library, "PlotGetAttribute"));
+        }
+    }
+    ~KernelPlots() {
+        if (m_library)
+            ::dlclose(m_library);
+    }
+    KernelPlots(const KernelPlots&) = delete;
+    KernelPlots& operator=(const KernelPlots&) = delete;
+
+    bool Ranges(int index, double (&ranges)[6]) const {
+        const MaplePlotEntry* entry = MaplePlotEntryAt(index);
+        return entry && m_ranges && m_ranges(entry->kernelPlot, ranges) != 0;
+    }
+    std::string Command(int index) const {
+        const MaplePlotEntry* entry = MaplePlotEntryAt(index);
+        const char* command = nullptr;
+        if (!entry || !m_attribute || m_attribute(entry->kernelPlot, MAPLE_PLOT_COMMAND, &command) == 0)
+            return std::string();
+        return command;
+    }
+
+private:
+    void* m_library;
+    PlotGetAxisRangesFn m_ranges = nullptr;
+    PlotGetAttributeFn m_attribute = nullptr;
+};
+
+int TakenEntries() {
+    int taken = 0;
+    for (const auto& entry : g_MaplePlotTable)
+        taken += entry ? 1 : 0;
+    return taken;
+}
 
 // Kills the engine child processes of this test with SIGKILL, as a stranger would.
 void KillChildEngines() {
@@ -89,6 +134,31 @@ protected:
             std::this_thread::sleep_for(after);
             m_app.m_stopRequested = true;
         });
+    }
+
+    // A plot of document 3 of the type, its first item the expression in the variables over -5..5 each.
+    std::unique_ptr<CPlotRecord> PlotRecord(int type, std::vector<const char*> variables) {
+        auto record = std::make_unique<CPlotRecord>(nullptr);
+        record->SetPlotType(type);
+        record->AddItemFromLatex(nullptr, "$x$", 3, nullptr);
+        record->FindItem(1)->attributes.clear();
+        for (size_t v = 0; v < variables.size(); ++v) {
+            record->SetItemVarName(1, static_cast<int>(v) + 1, variables[v]);
+            record->SetRangeFromTexts(static_cast<int>(v), 1, "-5", "5", false);
+        }
+        return record;
+    }
+    void Plot(CPlotRecord& record, const char* expression) {
+        CByteBuffer items(expression);
+        items.AppendByte(0);
+        m_connection->NewPlot(nullptr, CPlotDrawRecord(), record, nullptr, items, 3);
+    }
+    // The plot commands the engine echoed, by their first characters.
+    int EchoedCommands(const std::string& head) const {
+        int count = 0;
+        for (const CFakeApp::StatusText& status : m_app.m_statusTexts)
+            count += std::string(status.text.GetString()).rfind(head, 0) == 0 ? 1 : 0;
+        return count;
     }
 
     CFakeApp m_app;
@@ -288,9 +358,9 @@ TEST_F(MapleEngineTest, TheSeriesOrderOptionOrdersTheSeriesThatNameNone) {
         const std::string& answer;
     };
     const Case cases[] = {
-        {3, "series(exp(q3x),q3x=0)", third}, {3, "taylor(exp(q3x),q3x)", third},
+        {3, "series(exp(q3x),q3x=0)", third},   {3, "taylor(exp(q3x),q3x)", third},
         {3, "series(exp(q3x),q3x=0,6)", sixth}, {3, "series(exp(q3x),q3x=0,2*3)", sixth},
-        {6, "series(exp(q3x),q3x=0)", sixth}, {6, "series(exp(q3x),q3x=0,3)", third},
+        {6, "series(exp(q3x),q3x=0)", sixth},   {6, "series(exp(q3x),q3x=0,3)", third},
     };
     for (const Case& c : cases) {
         if (m_connection->GetOption(CEngineConnection::OPTION_SERIES_ORDER) != c.option)
@@ -308,8 +378,8 @@ TEST_F(MapleEngineTest, TheSeriesOrderOptionOrdersTheSeriesThatNameNone) {
 // IsMatrix: 18 for one row or one column, 2 for any other matrix, 0 for what is none; IsScalar true for a number;
 // DeleteOdeProc clears the name through the operation-name table's entry.
 // A plot item's variable is settled from the free names the real engine's library finds; too many of them for the
-// plot type leave the item as it was. The plot command goes to the engine as the writer made it, and while the
-// engine makes no plot of its own the record cannot be plotted and the user is told once.
+// plot type leave the item as it was. The plot command goes to the engine as the writer made it, and the engine's
+// plot takes the first entry of the plot table.
 TEST_F(MapleEngineTest, PlotItemsAreSettledAndSentByTheRealEngine) {
     ASSERT_TRUE(m_connection->Start());
     Engine().LoadProgramLibraryWith({}, TESVIK_PROGRAM_DIR);
@@ -340,10 +410,9 @@ TEST_F(MapleEngineTest, PlotItemsAreSettledAndSentByTheRealEngine) {
                            "QPLT1:=plot({sin(q3x)},q3x=-5..5,color=COLOR(RGB, 0, 0, 0),linestyle=1,thickness=1):"
                            "display([QPLT1],labels=[x,``]);";
     EXPECT_TRUE(sent) << "the settled name labels the x axis";
-    EXPECT_EQ(record.GetState(), CPlotRecord::STATE_UNPLOTTABLE);
-    EXPECT_EQ(record.GetEngineHandle(), -1);
-    ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[1], "The engine made no plot of these expressions and settings.");
+    EXPECT_EQ(record.GetState(), CPlotRecord::STATE_ENGINE_PLOT);
+    EXPECT_EQ(record.GetEngineHandle(), 0);
+    EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_FALSE(record.GetMustRecompute());
 }
 
@@ -511,6 +580,134 @@ TEST_F(MapleEngineTest, KernelFailuresPostARestartAndANewEngineAnswers) {
         EXPECT_EQ(text, "4");
         m_connection->StopEngine();
     }
+}
+
+// Document 3's sin(x) on -5..5 is computed by Giac: the kernel's ranges are x from -5 to 5 and y the sine's.
+TEST_F(MapleEngineTest, TheRealEngineComputesTheSineOfDocumentThree) {
+    ASSERT_TRUE(m_connection->Start());
+    const auto record = PlotRecord(PT_RECTANGULAR_2D, {"x"});
+    Plot(*record, "sin(q3x)");
+    ASSERT_EQ(record->GetState(), CPlotRecord::STATE_ENGINE_PLOT);
+    const KernelPlots kernel;
+    double ranges[6] = {};
+    ASSERT_TRUE(kernel.Ranges(record->GetEngineHandle(), ranges));
+    EXPECT_EQ(ranges[0], -5);
+    EXPECT_EQ(ranges[1], 5);
+    EXPECT_NEAR(ranges[2], -1, 0.01);
+    EXPECT_NEAR(ranges[3], 1, 0.01);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+}
+
+// The kernel's new plot takes the first free entry, which TakeNewPlotIndex answers once; a recomputed plot lets its
+// old entry go; with every entry taken no plot is made.
+TEST_F(MapleEngineTest, NewPlotsTakeTheFirstFreeEntry) {
+    ASSERT_TRUE(m_connection->Start());
+    const auto first = PlotRecord(PT_RECTANGULAR_2D, {"x"});
+    const auto second = PlotRecord(PT_RECTANGULAR_2D, {"x"});
+    Plot(*first, "sin(q3x)");
+    Plot(*second, "cos(q3x)");
+    EXPECT_EQ(first->GetEngineHandle(), 0);
+    EXPECT_EQ(second->GetEngineHandle(), 1);
+    EXPECT_EQ(Engine().TakeNewPlotIndex(), -1);
+    Engine().DisposePlot(0);
+    const auto third = PlotRecord(PT_RECTANGULAR_2D, {"x"});
+    Plot(*third, "q3x^2");
+    EXPECT_EQ(third->GetEngineHandle(), 0);
+
+    // Recomputed, the second plot takes the next free entry and lets its old one go.
+    second->SetRangeFromTexts(0, 1, "0", "1", false);
+    second->SetMustRecompute(1);
+    Plot(*second, "cos(q3x)");
+    EXPECT_EQ(second->GetEngineHandle(), 2);
+    EXPECT_EQ(MaplePlotEntryAt(1), nullptr);
+    EXPECT_EQ(TakenEntries(), 2);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+
+    // Every entry taken: the kernel's plot is dropped and the user told that no plot was made.
+    for (auto& entry : g_MaplePlotTable)
+        if (!entry)
+            entry = std::make_unique<MaplePlotEntry>();
+    const auto fourth = PlotRecord(PT_RECTANGULAR_2D, {"x"});
+    Plot(*fourth, "q3x^3");
+    EXPECT_EQ(fourth->GetState(), CPlotRecord::STATE_UNPLOTTABLE);
+    EXPECT_EQ(fourth->GetEngineHandle(), -1);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The engine made no plot of these expressions and settings."});
+}
+
+// An undefined function or a division by zero has no value to plot: message 5111, state 4321, no entry kept.
+TEST_F(MapleEngineTest, PlotsWithoutValuesAreNotMade) {
+    ASSERT_TRUE(m_connection->Start());
+    for (const char* expression : {"q3f(q3x)", "1/0"}) {
+        m_presenter.m_shown.clear();
+        const auto record = PlotRecord(PT_RECTANGULAR_2D, {"x"});
+        Plot(*record, expression);
+        EXPECT_EQ(record->GetState(), CPlotRecord::STATE_UNPLOTTABLE) << expression;
+        EXPECT_EQ(record->GetEngineHandle(), -1) << expression;
+        EXPECT_EQ(TakenEntries(), 0) << expression;
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_FALSE(boxes.empty()) << expression;
+        EXPECT_EQ(boxes.back(), "The engine made no plot of these expressions and settings.") << expression;
+    }
+}
+
+// A surface turned to another orientation keeps the plot already computed, now drawn by the new command; any other
+// change computes it again.
+TEST_F(MapleEngineTest, AnOrientationChangeKeepsTheComputedPlot) {
+    ASSERT_TRUE(m_connection->Start());
+    m_connection->SetOption(CEngineConnection::OPTION_COMMAND_ECHO, CEngineConnection::ECHO_STATUS_BAR);
+    const auto record = PlotRecord(PT_RECTANGULAR_3D, {"x", "y"});
+    Plot(*record, "q3x*q3y");
+    const int index = record->GetEngineHandle();
+    ASSERT_NE(index, -1);
+    EXPECT_EQ(EchoedCommands("QPLT1:=plot3d("), 1);
+    const KernelPlots kernel;
+    EXPECT_NE(kernel.Command(index).find(",orientation=[45,45]"), std::string::npos) << kernel.Command(index);
+
+    record->theta = 30;
+    record->SetMustRecompute(1);
+    Plot(*record, "q3x*q3y");
+    EXPECT_EQ(record->GetEngineHandle(), index);
+    EXPECT_EQ(record->GetState(), CPlotRecord::STATE_ENGINE_PLOT);
+    EXPECT_FALSE(record->GetMustRecompute());
+    EXPECT_EQ(EchoedCommands("QPLT1:=plot3d("), 1) << "nothing is computed again";
+    EXPECT_NE(kernel.Command(index).find(",orientation=[30,45]"), std::string::npos) << kernel.Command(index);
+
+    record->SetRangeFromTexts(0, 1, "0", "1", false);
+    record->SetMustRecompute(1);
+    Plot(*record, "q3x*q3y");
+    EXPECT_EQ(EchoedCommands("QPLT1:=plot3d("), 2);
+    EXPECT_NE(record->GetEngineHandle(), -1);
+    EXPECT_EQ(TakenEntries(), 1);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+}
+
+// The child killed during a plot: message 5082 and a posted restart; the new engine draws the next plot.
+TEST_F(MapleEngineTest, AKernelKilledDuringAPlotIsRestartedAndPlotsAgain) {
+    ASSERT_TRUE(m_connection->Start());
+    std::string text;
+    ASSERT_TRUE(Evaluate("1", text));
+    const auto record = PlotRecord(PT_RECTANGULAR_2D, {"x"});
+    // Seconds of work on any machine.
+    std::thread killer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        KillChildEngines();
+    });
+    Plot(*record, "add(sin(k*q3x)/k,k=1..3000)");
+    killer.join();
+    EXPECT_TRUE(Engine().HasKernelFailed());
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes()[0], "The engine failed and is started again; the computation was not done.");
+    EXPECT_TRUE(RestartPosted());
+    EXPECT_EQ(record->GetEngineHandle(), -1);
+
+    m_connection->StopEngine();
+    ASSERT_TRUE(m_connection->Start());
+    m_presenter.m_shown.clear();
+    const auto next = PlotRecord(PT_RECTANGULAR_2D, {"x"});
+    Plot(*next, "sin(q3x)");
+    EXPECT_EQ(next->GetState(), CPlotRecord::STATE_ENGINE_PLOT);
+    EXPECT_EQ(next->GetEngineHandle(), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
 }
 
 } // namespace

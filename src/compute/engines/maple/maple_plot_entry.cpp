@@ -1,0 +1,8 @@
+#include "compute/engines/maple/maple_plot_entry.h"
+
+std::array<std::unique_ptr<MaplePlotEntry>, kMaplePlotTableSize> g_MaplePlotTable;
+int16_t g_MapleNewPlotIndex = -1;
+
+MaplePlotEntry* MaplePlotEntryAt(int index) {
+    return index >= 0 && index < kMaplePlotTableSize ? g_MaplePlotTable[index].get() : nullptr;
+}
