@@ -23,6 +23,10 @@ using giac::vecteur;
 constexpr int kCurvePoints = 200;
 constexpr int kSurfaceLines = 25;
 constexpr int kFieldArrows = 20;
+// A tube's points around its curve; a conformal plot's lines along each axis and points along each line.
+constexpr int kTubePoints = 12;
+constexpr int kConformalLines = 11;
+constexpr int kConformalPoints = 15;
 
 enum class PlotKind {
     Function,    // plot: functions, parametric lists
@@ -41,6 +45,8 @@ enum class PlotKind {
     LeftBoxes,   // leftbox
     MiddleBoxes, // middlebox
     RightBoxes,  // rightbox
+    Tube,        // tubeplot
+    Conformal,   // conformal
 };
 
 const std::map<std::string, PlotKind>& PlotKinds() {
@@ -52,19 +58,19 @@ const std::map<std::string, PlotKind>& PlotKinds() {
         {"sphereplot", PlotKind::Sphere},     {"spacecurve", PlotKind::SpaceCurve},
         {"pointplot3d", PlotKind::Points3D},  {"gradplot", PlotKind::Gradient},
         {"fieldplot", PlotKind::Field},       {"leftbox", PlotKind::LeftBoxes},
-        {"middlebox", PlotKind::MiddleBoxes}, {"rightbox", PlotKind::RightBoxes}};
+        {"middlebox", PlotKind::MiddleBoxes}, {"rightbox", PlotKind::RightBoxes},
+        {"tubeplot", PlotKind::Tube},         {"conformal", PlotKind::Conformal}};
     return kinds;
 }
 
 bool IsSpaceKind(PlotKind kind) {
     return kind == PlotKind::Surface || kind == PlotKind::Cylinder || kind == PlotKind::Sphere ||
-           kind == PlotKind::SpaceCurve || kind == PlotKind::Points3D;
+           kind == PlotKind::SpaceCurve || kind == PlotKind::Points3D || kind == PlotKind::Tube;
 }
 
 // The plot functions the writer calls but Giac cannot compute here.
 bool IsOtherPlotName(const std::string& name) {
-    static const std::array<const char*, 7> others = {"odeplot",     "tubeplot",       "conformal",  "gradplot3d",
-                                                      "fieldplot3d", "implicitplot3d", "polygonplot"};
+    static const std::array<const char*, 4> others = {"odeplot", "gradplot3d", "fieldplot3d", "implicitplot3d"};
     return std::any_of(others.begin(), others.end(), [&name](const char* other) { return name == other; });
 }
 
@@ -313,6 +319,10 @@ public:
         case PlotKind::MiddleBoxes:
         case PlotKind::RightBoxes:
             return Boxes(call);
+        case PlotKind::Tube:
+            return Tube(call);
+        case PlotKind::Conformal:
+            return Conformal(call);
         }
     }
 
@@ -516,6 +526,119 @@ private:
         Append(Called(giac::at_plotfunc, {function, RangeArgument(range), Option(giac::_NSTEP, gen(kCurvePoints))},
                       m_context),
                call.item);
+    }
+
+    // The values of the expressions at the parameter, NaN where there is no number.
+    std::vector<double> ValuesAt(const vecteur& expressions, const gen& variable, double t) {
+        std::vector<double> values;
+        for (const gen& expression : expressions)
+            values.push_back(NumberOf(giac::subst(expression, variable, gen(t), false, m_context), m_context));
+        return values;
+    }
+
+    // A tube around a space curve as a mesh: a ring of points around each point of the curve, in the plane across
+    // the curve's direction, at the radius there. The curve, its range and the tube's options are one list.
+    void Tube(const PlotCall& call) {
+        if (call.expressions.empty() || call.expressions[0].type != giac::_VECT)
+            throw std::runtime_error("the tube needs its curve in a list");
+        const PlotCall tube = SortedCall(PlotKind::Tube, call.item, *call.expressions[0]._VECTptr, m_context);
+        vecteur components = tube.expressions;
+        if (components.size() == 1 && components[0].type == giac::_VECT)
+            components = *components[0]._VECTptr;
+        if (components.size() != 3 || tube.ranges.empty() || giac::is_undef(tube.ranges[0].variable))
+            throw std::runtime_error("the tube needs a curve of three components and its parameter's range");
+        const Range& range = tube.ranges[0];
+        const double low = NumberOf(range.low, m_context);
+        const double high = NumberOf(range.high, m_context);
+        if (!std::isfinite(low) || !std::isfinite(high))
+            throw std::runtime_error("the tube needs finite bounds");
+        const int points = tube.Count("numpoints", kCurvePoints / 4, m_context);
+        const int around = tube.Grid(kTubePoints, m_context)[1];
+        const auto radius = tube.options.find("radius");
+        const vecteur radiusExpression(1, radius == tube.options.end() ? gen(1) : radius->second);
+        const double step = (high - low) / (points - 1);
+        GeometryItem mesh;
+        mesh.kind = GeometryKind::Mesh;
+        mesh.item = call.item;
+        mesh.rows = points;
+        mesh.cols = around + 1;
+        for (int k = 0; k < points; ++k) {
+            const double t = low + step * k;
+            const std::vector<double> c = ValuesAt(components, range.variable, t);
+            // The direction from the neighbouring points, and two unit vectors across it.
+            const std::vector<double> before = ValuesAt(components, range.variable, k > 0 ? t - step : t);
+            const std::vector<double> after = ValuesAt(components, range.variable, k + 1 < points ? t + step : t);
+            const std::array<double, 3> d = {after[0] - before[0], after[1] - before[1], after[2] - before[2]};
+            const std::array<double, 3> a = std::abs(d[0]) <= std::abs(d[1]) && std::abs(d[0]) <= std::abs(d[2])
+                                                ? std::array<double, 3>{1, 0, 0}
+                                                : std::array<double, 3>{0, 0, 1};
+            std::array<double, 3> n = {d[1] * a[2] - d[2] * a[1], d[2] * a[0] - d[0] * a[2], d[0] * a[1] - d[1] * a[0]};
+            const double nLength = std::hypot(n[0], n[1], n[2]);
+            std::array<double, 3> b = {d[1] * n[2] - d[2] * n[1], d[2] * n[0] - d[0] * n[2], d[0] * n[1] - d[1] * n[0]};
+            const double bLength = std::hypot(b[0], b[1], b[2]);
+            const double r = ValuesAt(radiusExpression, range.variable, t)[0];
+            for (int axis = 0; axis < 3; ++axis) {
+                n[axis] /= nLength;
+                b[axis] /= bLength;
+            }
+            for (int j = 0; j <= around; ++j) {
+                const double angle = 2 * M_PI * j / around;
+                const double u = r * std::cos(angle);
+                const double v = r * std::sin(angle);
+                mesh.points.push_back(
+                    {c[0] + u * n[0] + v * b[0], c[1] + u * n[1] + v * b[1], c[2] + u * n[2] + v * b[2]});
+            }
+        }
+        m_out.push_back(std::move(mesh));
+    }
+
+    // The images under the function of the lines of a grid over the complex rectangle: lines of constant real part
+    // and of constant imaginary part, each a curve.
+    void Conformal(const PlotCall& call) {
+        if (call.expressions.empty() || call.ranges.empty() || giac::is_undef(call.ranges[0].variable))
+            throw std::runtime_error("the conformal plot needs a function and its complex range");
+        const Range& range = call.ranges[0];
+        const gen low = giac::evalf_double(giac::eval(range.low, 1, m_context), 1, m_context);
+        const gen high = giac::evalf_double(giac::eval(range.high, 1, m_context), 1, m_context);
+        const double x0 = NumberOf(giac::re(low, m_context), m_context);
+        const double y0 = NumberOf(giac::im(low, m_context), m_context);
+        const double x1 = NumberOf(giac::re(high, m_context), m_context);
+        const double y1 = NumberOf(giac::im(high, m_context), m_context);
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+            throw std::runtime_error("the conformal plot needs finite corners");
+        const std::array<int, 2> lines = call.Grid(kConformalLines, m_context);
+        std::array<int, 2> along = {kConformalPoints, kConformalPoints};
+        const auto numxy = call.options.find("numxy");
+        if (numxy != call.options.end() && numxy->second.type == giac::_VECT && numxy->second._VECTptr->size() >= 2)
+            for (int k = 0; k < 2; ++k) {
+                const double value = NumberOf(numxy->second[k], m_context);
+                if (std::isfinite(value) && value >= 2)
+                    along[static_cast<size_t>(k)] = static_cast<int>(std::min(value, 1e3));
+            }
+        const gen& function = call.expressions[0];
+        // Each line: the fixed coordinate's axis (0 real, 1 imaginary) and its value.
+        for (int axis = 0; axis < 2; ++axis) {
+            const int count = lines[static_cast<size_t>(axis)];
+            const int points = along[static_cast<size_t>(1 - axis)];
+            for (int line = 0; line < count; ++line) {
+                GeometryItem curve;
+                curve.kind = GeometryKind::Curve;
+                curve.item = call.item;
+                for (int k = 0; k < points; ++k) {
+                    const double fixed =
+                        axis == 0 ? x0 + (x1 - x0) * line / (count - 1) : y0 + (y1 - y0) * line / (count - 1);
+                    const double moving =
+                        axis == 0 ? y0 + (y1 - y0) * k / (points - 1) : x0 + (x1 - x0) * k / (points - 1);
+                    const gen z = axis == 0 ? gen(fixed, moving) : gen(moving, fixed);
+                    const gen w = giac::evalf_double(
+                        giac::eval(giac::subst(function, range.variable, z, false, m_context), 1, m_context), 1,
+                        m_context);
+                    curve.points.push_back(
+                        {NumberOf(giac::re(w, m_context), m_context), NumberOf(giac::im(w, m_context), m_context), 0});
+                }
+                m_out.push_back(std::move(curve));
+            }
+        }
     }
 
     giac::context* m_context;

@@ -144,6 +144,23 @@ TEST(GiacPlots, PlotCommandsSendTheirGeometryBeforeTheAnswer) {
          0,
          {std::cos(1.0), 1, 0, std::sin(1.0), 0, 1},
          1e-9},
+        // A tube of radius 1/2 around a helix: rings of 8 points (and the first again) at 20 points of the curve.
+        {"QPLT1:=tubeplot([cos(q3t),sin(q3t),q3t,q3t=0..6,numpoints=20,radius=1/2,grid=[20,8]],style=PATCH):"
+         "display([QPLT1])",
+         3,
+         {{GeometryKind::Mesh, 1}},
+         20,
+         9,
+         {-1.5, 1.5, -1.5, 1.5, -0.5, 6.5},
+         0.51},
+        // The identity's images of 3 lines of constant real part and 2 of constant imaginary part.
+        {"conformal(q3z,q3z=0+0*I..1+2*I,scaling=CONSTRAINED,labels=[``,``],grid=[3,2],numxy=[4,5])",
+         2,
+         std::vector<std::pair<GeometryKind, int>>(5, {C, 1}),
+         0,
+         0,
+         {0, 1, 0, 2, 0, 0},
+         1e-12},
         {"QPLT1:=pointplot3d([[1,2,3],[3,4,5]],style=POINT,symbol=CROSS):display([QPLT1])",
          3,
          {{GeometryKind::Points, 1}},
