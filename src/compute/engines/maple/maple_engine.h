@@ -57,7 +57,8 @@ private:
     static void OnNewPlot(void* user, void* plot);
     static int OnInterruptQuery(void* user);
 
-    // The kernel's new plot in the first free entry of the plot table; a plot without room is disposed at once.
+    // The kernel's new plot in the first free entry of the plot table; a plot without room, or made by anything but
+    // a plot command, is disposed at once.
     void KeepNewPlot(void* plot);
     void DisposeAllPlots();
     // Empties the table without the kernel: the entries' plots went with the kernel that made them.

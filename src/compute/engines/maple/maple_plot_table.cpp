@@ -11,6 +11,12 @@
 
 void CMapleEngine::KeepNewPlot(void* plot) {
     g_MapleNewPlotIndex = -1;
+    // Only a plot command takes the plot it makes; any other evaluation's plot would hold its entry for ever.
+    if (!IsPlotMode()) {
+        if (m_binding.plotDispose)
+            m_binding.plotDispose(plot);
+        return;
+    }
     for (int index = 0; index < kMaplePlotTableSize; ++index) {
         if (g_MaplePlotTable[index])
             continue;

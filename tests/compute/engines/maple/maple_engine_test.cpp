@@ -650,6 +650,15 @@ TEST_F(MapleEngineTest, PlotsWithoutValuesAreNotMade) {
     }
 }
 
+// A plot command the user evaluates as an expression makes no plot that the table keeps.
+TEST_F(MapleEngineTest, OnlyPlotCommandsKeepTheirPlots) {
+    ASSERT_TRUE(m_connection->Start());
+    std::string text;
+    EXPECT_TRUE(Evaluate("QPLT1:=plot({sin(q3x)},q3x=-1..1):display([QPLT1])", text));
+    EXPECT_EQ(TakenEntries(), 0);
+    EXPECT_EQ(Engine().TakeNewPlotIndex(), -1);
+}
+
 // A surface turned to another orientation keeps the plot already computed, now drawn by the new command; any other
 // change computes it again.
 TEST_F(MapleEngineTest, AnOrientationChangeKeepsTheComputedPlot) {
