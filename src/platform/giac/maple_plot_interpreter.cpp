@@ -32,8 +32,8 @@ enum class PlotKind {
     Function,    // plot: functions, parametric lists
     Polar,       // polarplot
     Implicit,    // implicitplot
-    Log,         // logplot: the values' common logarithms
-    LogLog,      // loglogplot: both coordinates' common logarithms
+    Log,         // logplot: on a logarithmic y axis
+    LogLog,      // loglogplot: on logarithmic axes
     Points,      // pointplot
     Surface,     // plot3d
     Cylinder,    // cylinderplot
@@ -330,7 +330,8 @@ private:
     void Append(const gen& objects, int item) { AppendGiacObjects(objects, item, m_context, m_out); }
 
     // Each function of the item over its range, each parametric list over its own; Giac splits a curve where the
-    // function jumps. Logarithmic plots sample the logarithm's range evenly and keep the common logarithms.
+    // function jumps. A logarithmic x axis is sampled evenly in the logarithm; the coordinates stay as they are (the
+    // drawing takes their logarithms), but those that a logarithmic axis cannot show are none.
     void Curves(const PlotCall& call) {
         const int points = call.Count("numpoints", kCurvePoints, m_context);
         for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0])) {
@@ -371,8 +372,12 @@ private:
             }
             if (call.kind == PlotKind::Log || call.kind == PlotKind::LogLog)
                 for (size_t k = first; k < m_out.size(); ++k)
-                    for (PlotPoint3& point : m_out[k].points)
-                        point.y = point.y > 0 ? std::log10(point.y) : std::numeric_limits<double>::quiet_NaN();
+                    for (PlotPoint3& point : m_out[k].points) {
+                        if (call.kind == PlotKind::LogLog)
+                            point.x = std::pow(10.0, point.x);
+                        if (!(point.y > 0))
+                            point.y = std::numeric_limits<double>::quiet_NaN();
+                    }
         }
     }
 

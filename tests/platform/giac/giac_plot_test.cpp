@@ -86,7 +86,15 @@ TEST(GiacPlots, PlotCommandsSendTheirGeometryBeforeTheAnswer) {
          0,
          {-1, 1, -1, 1, 0, 0},
          0.05},
-        {"QPLT1:=logplot({10^q3x},q3x=0..2):display([QPLT1])", 2, {{C, 1}}, 0, 0, {0, 2, 0, 2, 0, 0}, 1e-9},
+        // Logarithmic axes keep the values; the drawing takes their logarithms.
+        {"QPLT1:=logplot({10^q3x},q3x=0..2):display([QPLT1])", 2, {{C, 1}}, 0, 0, {0, 2, 1, 100, 0, 0}, 1e-9},
+        {"QPLT1:=loglogplot({q3x^2},q3x=1..100,numpoints=3):display([QPLT1])",
+         2,
+         {{C, 1}},
+         0,
+         0,
+         {1, 100, 1, 10000, 0, 0},
+         1e-6},
         {"QPLT1:=pointplot(subs(radQU=1,[[1,2],[3,4]]),color=COLOR(RGB, 0, 0, 0),connect=true,linestyle=1,"
          "thickness=1):display([QPLT1])",
          2,
