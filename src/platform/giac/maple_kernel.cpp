@@ -2,8 +2,8 @@
 // started when the kernel is initialised and again by the evaluation after a failure. The environment variable
 // TESVIK_GIAC_MEMORY_LIMIT (bytes), which the engine sets from its setting, caps the child's address space. Commands
 // reach Giac in the forms it reads with Maple's meaning, and answers come back in Maple's print. A plot command's
-// geometry, computed by the child, becomes a plot of this kernel: the program takes it through the new-plot callback,
-// reads its record and ranges, and draws it itself.
+// geometry, computed by the child, becomes a plot of this kernel, handed to the program through the new-plot callback
+// and kept with the command whose options say how it is drawn until the program disposes of it.
 #include "giac_child.h"
 #include "maple_giac_forms.h"
 #include "pipe_protocol.h"

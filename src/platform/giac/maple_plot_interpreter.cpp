@@ -18,11 +18,12 @@ namespace {
 using giac::gen;
 using giac::vecteur;
 
-// Maple's sample counts where the command names none: points of a curve, lines of a surface's grid, arrows of a
-// field along each axis.
+// The samples where the command names no count: points of a curve, lines of a surface's grid, arrows of a field
+// along each axis.
 constexpr int kCurvePoints = 200;
 constexpr int kSurfaceLines = 25;
 constexpr int kFieldArrows = 20;
+constexpr int kSpaceFieldArrows = 6;
 // A tube's points around its curve; a conformal plot's lines along each axis and points along each line.
 constexpr int kTubePoints = 12;
 constexpr int kConformalLines = 11;
@@ -47,6 +48,8 @@ enum class PlotKind {
     RightBoxes,  // rightbox
     Tube,        // tubeplot
     Conformal,   // conformal
+    Gradient3D,  // gradplot3d
+    Field3D,     // fieldplot3d
 };
 
 const std::map<std::string, PlotKind>& PlotKinds() {
@@ -59,18 +62,20 @@ const std::map<std::string, PlotKind>& PlotKinds() {
         {"pointplot3d", PlotKind::Points3D},  {"gradplot", PlotKind::Gradient},
         {"fieldplot", PlotKind::Field},       {"leftbox", PlotKind::LeftBoxes},
         {"middlebox", PlotKind::MiddleBoxes}, {"rightbox", PlotKind::RightBoxes},
-        {"tubeplot", PlotKind::Tube},         {"conformal", PlotKind::Conformal}};
+        {"tubeplot", PlotKind::Tube},         {"conformal", PlotKind::Conformal},
+        {"gradplot3d", PlotKind::Gradient3D}, {"fieldplot3d", PlotKind::Field3D}};
     return kinds;
 }
 
 bool IsSpaceKind(PlotKind kind) {
     return kind == PlotKind::Surface || kind == PlotKind::Cylinder || kind == PlotKind::Sphere ||
-           kind == PlotKind::SpaceCurve || kind == PlotKind::Points3D || kind == PlotKind::Tube;
+           kind == PlotKind::SpaceCurve || kind == PlotKind::Points3D || kind == PlotKind::Tube ||
+           kind == PlotKind::Gradient3D || kind == PlotKind::Field3D;
 }
 
 // The plot functions the writer calls but Giac cannot compute here.
 bool IsOtherPlotName(const std::string& name) {
-    static const std::array<const char*, 4> others = {"odeplot", "gradplot3d", "fieldplot3d", "implicitplot3d"};
+    static const std::array<const char*, 2> others = {"odeplot", "implicitplot3d"};
     return std::any_of(others.begin(), others.end(), [&name](const char* other) { return name == other; });
 }
 
@@ -323,6 +328,9 @@ public:
             return Tube(call);
         case PlotKind::Conformal:
             return Conformal(call);
+        case PlotKind::Gradient3D:
+        case PlotKind::Field3D:
+            return SpaceField(call);
         }
     }
 
@@ -643,6 +651,85 @@ private:
                 }
                 m_out.push_back(std::move(curve));
             }
+        }
+    }
+
+    // Arrows of the field in space, or of the gradient of the function, at the points of the grid over the three
+    // ranges, scaled so that the longest is as long as the grid's shortest step: segments of the shafts and heads.
+    void SpaceField(const PlotCall& call) {
+        if (call.ranges.size() < 3)
+            throw std::runtime_error("the field needs three ranges");
+        std::array<gen, 3> variables;
+        std::array<double, 3> low{}, step{};
+        std::array<int, 3> counts = {kSpaceFieldArrows, kSpaceFieldArrows, kSpaceFieldArrows};
+        const auto grid = call.options.find("grid");
+        for (size_t axis = 0; axis < 3; ++axis) {
+            const Range& range = call.ranges[axis];
+            variables[axis] = range.variable;
+            low[axis] = NumberOf(range.low, m_context);
+            const double high = NumberOf(range.high, m_context);
+            if (giac::is_undef(range.variable) || !std::isfinite(low[axis]) || !std::isfinite(high))
+                throw std::runtime_error("the field needs its three variables over finite ranges");
+            if (grid != call.options.end() && grid->second.type == giac::_VECT && grid->second._VECTptr->size() >= 3) {
+                const double value = NumberOf(grid->second[static_cast<int>(axis)], m_context);
+                if (std::isfinite(value) && value >= 2)
+                    counts[axis] = static_cast<int>(std::min(value, 50.0));
+            }
+            step[axis] = (high - low[axis]) / (counts[axis] - 1);
+        }
+        for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0])) {
+            vecteur field;
+            if (call.kind == PlotKind::Gradient3D) {
+                for (const gen& variable : variables)
+                    field.push_back(giac::derive(member, variable, m_context));
+            } else if (member.type == giac::_VECT && member._VECTptr->size() == 3) {
+                field = *member._VECTptr;
+            } else {
+                throw std::runtime_error("a field in space has three components");
+            }
+            std::vector<std::array<double, 6>> arrows;
+            double longest = 0;
+            for (int i = 0; i < counts[0]; ++i)
+                for (int j = 0; j < counts[1]; ++j)
+                    for (int k = 0; k < counts[2]; ++k) {
+                        const std::array<double, 3> p = {low[0] + i * step[0], low[1] + j * step[1],
+                                                         low[2] + k * step[2]};
+                        std::array<double, 3> v{};
+                        for (size_t axis = 0; axis < 3; ++axis) {
+                            gen value = field[static_cast<int>(axis)];
+                            for (size_t at = 0; at < 3; ++at)
+                                value = giac::subst(value, variables[at], gen(p[at]), false, m_context);
+                            v[axis] = NumberOf(value, m_context);
+                        }
+                        if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) {
+                            arrows.push_back({p[0], p[1], p[2], v[0], v[1], v[2]});
+                            longest = std::max(longest, std::hypot(v[0], v[1], v[2]));
+                        }
+                    }
+            const double shortest = std::min({std::abs(step[0]), std::abs(step[1]), std::abs(step[2])});
+            const double scale = longest > 0 ? shortest / longest : 0;
+            GeometryItem segments;
+            segments.kind = GeometryKind::Segments;
+            segments.item = call.item;
+            for (const std::array<double, 6>& arrow : arrows) {
+                const PlotPoint3 from = {arrow[0], arrow[1], arrow[2]};
+                const PlotPoint3 to = {arrow[0] + scale * arrow[3], arrow[1] + scale * arrow[4],
+                                       arrow[2] + scale * arrow[5]};
+                segments.points.push_back(from);
+                segments.points.push_back(to);
+                // The head: two strokes back from the tip, across the shaft.
+                const std::array<double, 3> d = {to.x - from.x, to.y - from.y, to.z - from.z};
+                const std::array<double, 3> a =
+                    std::abs(d[0]) <= std::abs(d[1]) ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 1, 0};
+                const std::array<double, 3> n = {d[1] * a[2] - d[2] * a[1], d[2] * a[0] - d[0] * a[2],
+                                                 d[0] * a[1] - d[1] * a[0]};
+                for (double side : {0.1, -0.1}) {
+                    segments.points.push_back(to);
+                    segments.points.push_back({to.x - 0.25 * d[0] + side * n[0], to.y - 0.25 * d[1] + side * n[1],
+                                               to.z - 0.25 * d[2] + side * n[2]});
+                }
+            }
+            m_out.push_back(std::move(segments));
         }
     }
 
