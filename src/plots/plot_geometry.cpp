@@ -25,9 +25,9 @@ void PutDouble(std::string& out, double value) {
 }
 
 // Reads from the front of the bytes; every read fails once one has run past their end.
-class Reader {
+class GeometryReader {
 public:
-    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+    explicit GeometryReader(std::string_view bytes) : m_bytes(bytes) {}
 
     bool U32(uint32_t& value) {
         if (m_bytes.size() < 4)
@@ -75,14 +75,14 @@ private:
     std::string_view m_bytes;
 };
 
-bool KnownKind(uint8_t kind) {
+bool IsGeometryKind(uint8_t kind) {
     return kind >= static_cast<uint8_t>(GeometryKind::Curve) && kind <= static_cast<uint8_t>(GeometryKind::Text);
 }
 
-bool ReadItem(Reader& in, GeometryItem& item) {
+bool ReadGeometryItem(GeometryReader& in, GeometryItem& item) {
     uint8_t kind = 0;
     uint32_t count = 0;
-    if (!in.Byte(kind) || !KnownKind(kind) || !in.Int(item.item) || !in.Int(item.rows) || !in.Int(item.cols) ||
+    if (!in.Byte(kind) || !IsGeometryKind(kind) || !in.Int(item.item) || !in.Int(item.rows) || !in.Int(item.cols) ||
         !in.U32(count) || count > in.Left() / kPointSize)
         return false;
     item.kind = static_cast<GeometryKind>(kind);
@@ -127,7 +127,7 @@ std::string EncodeGeometry(const PlotGeometry& geometry) {
 }
 
 std::optional<PlotGeometry> DecodeGeometry(std::string_view bytes) {
-    Reader in(bytes);
+    GeometryReader in(bytes);
     uint32_t version = 0;
     PlotGeometry geometry;
     if (!in.U32(version) || version != kGeometryVersion || !in.Int(geometry.dimension) ||
@@ -141,7 +141,7 @@ std::optional<PlotGeometry> DecodeGeometry(std::string_view bytes) {
         return std::nullopt;
     geometry.items.resize(count);
     for (GeometryItem& item : geometry.items)
-        if (!ReadItem(in, item))
+        if (!ReadGeometryItem(in, item))
             return std::nullopt;
     if (in.Left() != 0)
         return std::nullopt;

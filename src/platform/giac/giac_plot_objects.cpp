@@ -53,7 +53,7 @@ bool IsNumberPoint(const giac::gen& value) {
            (value.type == giac::_VECT && value.subtype == giac::_POINT__VECT);
 }
 
-void AddItem(std::vector<GeometryItem>& out, GeometryKind kind, int item, std::vector<PlotPoint3> points) {
+void AddGeometry(std::vector<GeometryItem>& out, GeometryKind kind, int item, std::vector<PlotPoint3> points) {
     GeometryItem made;
     made.kind = kind;
     made.item = item;
@@ -72,7 +72,7 @@ void AddArrow(std::vector<GeometryItem>& out, int item, const PlotPoint3& from, 
         strokes.push_back(to);
         strokes.push_back({to.x - (c * dx - s * dy), to.y - (s * dx + c * dy), to.z});
     }
-    AddItem(out, GeometryKind::Segments, item, std::move(strokes));
+    AddGeometry(out, GeometryKind::Segments, item, std::move(strokes));
 }
 
 void AddCircle(std::vector<GeometryItem>& out, int item, const giac::gen& circle, giac::context* context) {
@@ -96,7 +96,7 @@ void AddCircle(std::vector<GeometryItem>& out, int item, const giac::gen& circle
         const double angle = from + (to - from) * k / count;
         points.push_back({c.x + r * std::cos(angle), c.y + r * std::sin(angle), 0});
     }
-    AddItem(out, GeometryKind::Curve, item, std::move(points));
+    AddGeometry(out, GeometryKind::Curve, item, std::move(points));
 }
 
 // A surface's grid: rows of points of space, made rectangular by the shortest row.
@@ -128,7 +128,7 @@ void AddSurface(std::vector<GeometryItem>& out, int item, const giac::gen& surfa
 bool AppendObject(const giac::gen& object, int item, giac::context* context, std::vector<GeometryItem>& out) {
     bool space = false;
     if (IsNumberPoint(object)) {
-        AddItem(out, GeometryKind::Points, item, {PointOf(object, context, space)});
+        AddGeometry(out, GeometryKind::Points, item, {PointOf(object, context, space)});
         return space;
     }
     if (object.type == giac::_VECT) {
@@ -137,12 +137,12 @@ bool AppendObject(const giac::gen& object, int item, giac::context* context, std
             return AppendGiacObjects(object, item, context, out);
         switch (object.subtype) {
         case giac::_GROUP__VECT:
-            AddItem(out, v.size() == 2 ? GeometryKind::Segments : GeometryKind::Curve, item,
-                    PointsOf(v, context, space));
+            AddGeometry(out, v.size() == 2 ? GeometryKind::Segments : GeometryKind::Curve, item,
+                        PointsOf(v, context, space));
             return space;
         case giac::_LINE__VECT:
         case giac::_HALFLINE__VECT:
-            AddItem(out, GeometryKind::Segments, item, PointsOf(v, context, space));
+            AddGeometry(out, GeometryKind::Segments, item, PointsOf(v, context, space));
             return space;
         case giac::_VECTOR__VECT:
             if (v.size() == 2) {
@@ -159,7 +159,7 @@ bool AppendObject(const giac::gen& object, int item, giac::context* context, std
     const giac::gen& arguments = object._SYMBptr->feuille;
     if (object.is_symb_of_sommet(giac::at_curve)) {
         if (arguments.type == giac::_VECT && arguments._VECTptr->size() >= 2 && arguments[1].type == giac::_VECT) {
-            AddItem(out, GeometryKind::Curve, item, PointsOf(*arguments[1]._VECTptr, context, space));
+            AddGeometry(out, GeometryKind::Curve, item, PointsOf(*arguments[1]._VECTptr, context, space));
             return space;
         }
         return false;

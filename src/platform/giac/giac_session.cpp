@@ -242,7 +242,7 @@ GiacSession::Outcome GiacSession::Compute(const std::string& text) {
             } else if (outcome.ok) {
                 outcome.geometry = EncodeGeometry(geometry);
             }
-            Finish(outcome);
+            FinishOutcome(outcome);
             return outcome;
         }
         BeginReadGuard(loaded);
@@ -279,11 +279,11 @@ GiacSession::Outcome GiacSession::Compute(const std::string& text) {
     } catch (const std::exception& error) {
         outcome.text = ErrorCause(error.what());
     }
-    Finish(outcome);
+    FinishOutcome(outcome);
     return outcome;
 }
 
-void GiacSession::Finish(Outcome& outcome) {
+void GiacSession::FinishOutcome(Outcome& outcome) {
     outcome.log = PrintedText(m_state->log.str());
     giac::ctrl_c = false;
     giac::interrupted = false;

@@ -34,7 +34,7 @@ private:
     // Evaluate's work, whose texts may hold bytes that are not text.
     Outcome Compute(const std::string& command);
     // Adds what Giac printed to the outcome and clears the stop request.
-    void Finish(Outcome& outcome);
+    void FinishOutcome(Outcome& outcome);
 
     struct State;
     std::unique_ptr<State> m_state;

@@ -101,14 +101,14 @@ struct KernelPlot {
 };
 
 // The plots not yet disposed, by the handle the program holds.
-std::map<const void*, std::unique_ptr<KernelPlot>>& Plots() {
+std::map<const void*, std::unique_ptr<KernelPlot>>& LivePlots() {
     static std::map<const void*, std::unique_ptr<KernelPlot>> plots;
     return plots;
 }
 
 KernelPlot* FindPlot(const void* handle) {
-    const auto found = Plots().find(handle);
-    return found == Plots().end() ? nullptr : found->second.get();
+    const auto found = LivePlots().find(handle);
+    return found == LivePlots().end() ? nullptr : found->second.get();
 }
 
 void CopyError(char* buffer, const std::string& text) {
@@ -171,7 +171,7 @@ KERNEL_ENTRY int MapleEvaluate(int kernel, const char* command, const MapleKerne
             }
             auto plot = std::make_unique<KernelPlot>(KernelPlot{std::move(*geometry), text});
             KernelPlot* handle = plot.get();
-            Plots()[handle] = std::move(plot);
+            LivePlots()[handle] = std::move(plot);
             if (callbacks->newPlot)
                 callbacks->newPlot(user, handle);
         }
@@ -231,7 +231,7 @@ KERNEL_ENTRY int PlotGetDimensions(void* plot, int* dimensions) {
 }
 
 KERNEL_ENTRY int PlotDispose(void* plot) {
-    return Plots().erase(plot) > 0 ? 1 : 0;
+    return LivePlots().erase(plot) > 0 ? 1 : 0;
 }
 
 // x min, x max, y min, y max, z min, z max as the child computed them; 0 for a handle that is not a plot.

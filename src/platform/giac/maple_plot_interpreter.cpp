@@ -79,7 +79,7 @@ bool IsOtherPlotName(const std::string& name) {
     return std::any_of(others.begin(), others.end(), [&name](const char* other) { return name == other; });
 }
 
-vecteur ArgumentsOf(const gen& arguments) {
+vecteur CallArguments(const gen& arguments) {
     if (arguments.type == giac::_VECT && arguments.subtype == giac::_SEQ__VECT)
         return *arguments._VECTptr;
     return vecteur(1, arguments);
@@ -94,11 +94,11 @@ bool CallOf(const gen& g, std::string& name, vecteur& arguments) {
         if (inside.type != giac::_VECT || inside._VECTptr->size() != 2 || inside[0].type != giac::_IDNT)
             return false;
         name = inside[0]._IDNTptr->id_name;
-        arguments = ArgumentsOf(inside[1]);
+        arguments = CallArguments(inside[1]);
         return true;
     }
     name = g._SYMBptr->sommet.ptr()->s;
-    arguments = ArgumentsOf(inside);
+    arguments = CallArguments(inside);
     return true;
 }
 
@@ -150,7 +150,7 @@ std::string OptionName(const gen& side, giac::context* context) {
     return name;
 }
 
-double NumberOf(const gen& value, giac::context* context) {
+double RealValue(const gen& value, giac::context* context) {
     const gen number = giac::evalf_double(giac::eval(value, 1, context), 1, context);
     if (number.type == giac::_DOUBLE_)
         return number._DOUBLE_val;
@@ -159,24 +159,24 @@ double NumberOf(const gen& value, giac::context* context) {
     return std::numeric_limits<double>::quiet_NaN();
 }
 
-struct Range {
+struct ParameterRange {
     gen variable; // undef when the range names none
     gen low, high;
 };
 
 // One plot call, its arguments sorted: the expressions, the ranges and the options by name.
-struct PlotCall {
+struct MaplePlotCall {
     PlotKind kind = PlotKind::Function;
     int item = 1;
     vecteur expressions;
-    std::vector<Range> ranges;
+    std::vector<ParameterRange> ranges;
     std::map<std::string, gen> options;
 
     int Count(const char* option, int otherwise, giac::context* context) const {
         const auto found = options.find(option);
         if (found == options.end())
             return otherwise;
-        const double value = NumberOf(found->second, context);
+        const double value = RealValue(found->second, context);
         return std::isfinite(value) && value >= 2 ? static_cast<int>(std::min(value, 1e4)) : otherwise;
     }
     // The grid's counts along the two ranges: grid=[m,n], else the square root of numpoints, else the default.
@@ -185,7 +185,7 @@ struct PlotCall {
         if (grid != options.end() && grid->second.type == giac::_VECT && grid->second._VECTptr->size() >= 2) {
             std::array<int, 2> counts{};
             for (size_t k = 0; k < 2; ++k) {
-                const double value = NumberOf(grid->second[static_cast<int>(k)], context);
+                const double value = RealValue(grid->second[static_cast<int>(k)], context);
                 counts[k] = std::isfinite(value) && value >= 2 ? static_cast<int>(std::min(value, 1e3)) : otherwise;
             }
             return counts;
@@ -204,8 +204,8 @@ bool IsRange(const gen& argument) {
     return argument.is_symb_of_sommet(giac::at_interval);
 }
 
-PlotCall SortedCall(PlotKind kind, int item, const vecteur& arguments, giac::context* context) {
-    PlotCall call;
+MaplePlotCall SortedCall(PlotKind kind, int item, const vecteur& arguments, giac::context* context) {
+    MaplePlotCall call;
     call.kind = kind;
     call.item = item;
     for (const gen& argument : arguments) {
@@ -226,31 +226,31 @@ PlotCall SortedCall(PlotKind kind, int item, const vecteur& arguments, giac::con
     return call;
 }
 
-gen Option(int option, const gen& value) {
+gen PlotOption(int option, const gen& value) {
     gen name(option);
     name.subtype = giac::_INT_PLOT;
     return giac::symb_equal(name, value);
 }
 
-gen RangeArgument(const Range& range) {
+gen RangeArgument(const ParameterRange& range) {
     const gen interval = giac::symb_interval(range.low, range.high);
     return giac::is_undef(range.variable) ? interval : giac::symb_equal(range.variable, interval);
 }
 
 // The step that cuts the range into count - 1 parts.
-gen Step(const Range& range, int count) {
+gen RangeStep(const ParameterRange& range, int count) {
     return (range.high - range.low) / gen(std::max(1, count - 1));
 }
 
 // The members of a set of expressions (the writer puts an item's functions in braces), else the expression.
-vecteur Members(const gen& expression) {
+vecteur SetMembers(const gen& expression) {
     if (expression.type == giac::_VECT && expression.subtype == giac::_SET__VECT)
         return *expression._VECTptr;
     return vecteur(1, expression);
 }
 
 // A parametric list: its components and the range written at its end.
-bool ParametricOf(const gen& expression, vecteur& components, Range& range) {
+bool ParametricOf(const gen& expression, vecteur& components, ParameterRange& range) {
     if (expression.type != giac::_VECT || expression._VECTptr->size() < 2)
         return false;
     const gen& last = expression._VECTptr->back();
@@ -265,7 +265,7 @@ bool ParametricOf(const gen& expression, vecteur& components, Range& range) {
 }
 
 // Giac's plot function called with the arguments, as a command would call it; an error Giac answers is thrown.
-gen Called(const giac::unary_function_ptr* function, std::initializer_list<gen> arguments, giac::context* context) {
+gen CallGiac(const giac::unary_function_ptr* function, std::initializer_list<gen> arguments, giac::context* context) {
     vecteur sequence;
     for (const gen& argument : arguments)
         sequence.push_back(argument);
@@ -275,11 +275,11 @@ gen Called(const giac::unary_function_ptr* function, std::initializer_list<gen> 
     return answer;
 }
 
-gen Cosine(const gen& angle) {
+gen SymbolicCos(const gen& angle) {
     return giac::symbolic(giac::at_cos, angle);
 }
 
-gen Sine(const gen& angle) {
+gen SymbolicSin(const gen& angle) {
     return giac::symbolic(giac::at_sin, angle);
 }
 
@@ -290,16 +290,17 @@ vecteur Cartesian(const vecteur& components, const std::string& coords) {
     const gen& r = components[0];
     const gen& theta = components[1];
     if (coords == "cylindrical")
-        return giac::makevecteur(r * Cosine(theta), r * Sine(theta), components[2]);
+        return giac::makevecteur(r * SymbolicCos(theta), r * SymbolicSin(theta), components[2]);
     const gen& phi = components[2];
-    return giac::makevecteur(r * Cosine(theta) * Sine(phi), r * Sine(theta) * Sine(phi), r * Cosine(phi));
+    return giac::makevecteur(r * SymbolicCos(theta) * SymbolicSin(phi), r * SymbolicSin(theta) * SymbolicSin(phi),
+                             r * SymbolicCos(phi));
 }
 
 class PlotComputer {
 public:
     PlotComputer(giac::context* context, std::vector<GeometryItem>& out) : m_context(context), m_out(out) {}
 
-    void Compute(const PlotCall& call) {
+    void Compute(const MaplePlotCall& call) {
         switch (call.kind) {
         case PlotKind::Function:
         case PlotKind::Log:
@@ -340,25 +341,27 @@ private:
     // Each function of the item over its range, each parametric list over its own; Giac splits a curve where the
     // function jumps. A logarithmic x axis is sampled evenly in the logarithm; the coordinates stay as they are (the
     // drawing takes their logarithms), but those that a logarithmic axis cannot show are none.
-    void Curves(const PlotCall& call) {
+    void Curves(const MaplePlotCall& call) {
         const int points = call.Count("numpoints", kCurvePoints, m_context);
-        for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0])) {
+        for (const gen& member : SetMembers(call.expressions.empty() ? giac::undef : call.expressions[0])) {
             const size_t first = m_out.size();
             vecteur components;
-            Range range;
+            ParameterRange range;
             if (ParametricOf(member, components, range)) {
                 if (call.kind == PlotKind::Polar && components.size() == 2)
-                    components =
-                        giac::makevecteur(components[0] * Cosine(components[1]), components[0] * Sine(components[1]));
-                Append(Called(giac::at_plotparam,
-                              {gen(components), RangeArgument(range), Option(giac::_TSTEP, Step(range, points))},
-                              m_context),
+                    components = giac::makevecteur(components[0] * SymbolicCos(components[1]),
+                                                   components[0] * SymbolicSin(components[1]));
+                Append(CallGiac(
+                           giac::at_plotparam,
+                           {gen(components), RangeArgument(range), PlotOption(giac::_TSTEP, RangeStep(range, points))},
+                           m_context),
                        call.item);
             } else if (!call.ranges.empty()) {
                 range = call.ranges[0];
                 if (call.kind == PlotKind::Polar) {
-                    Append(Called(giac::at_plotpolar,
-                                  {member, RangeArgument(range), Option(giac::_TSTEP, Step(range, points))}, m_context),
+                    Append(CallGiac(giac::at_plotpolar,
+                                    {member, RangeArgument(range), PlotOption(giac::_TSTEP, RangeStep(range, points))},
+                                    m_context),
                            call.item);
                 } else {
                     gen function = member;
@@ -371,8 +374,9 @@ private:
                                  giac::symbolic(giac::at_log10, range.high)};
                     }
                     // Giac's steps are one fewer than the points.
-                    Append(Called(giac::at_plotfunc,
-                                  {function, RangeArgument(range), Option(giac::_NSTEP, gen(points - 1))}, m_context),
+                    Append(CallGiac(giac::at_plotfunc,
+                                    {function, RangeArgument(range), PlotOption(giac::_NSTEP, gen(points - 1))},
+                                    m_context),
                            call.item);
                 }
             } else {
@@ -389,21 +393,21 @@ private:
         }
     }
 
-    void Implicit(const PlotCall& call) {
+    void Implicit(const MaplePlotCall& call) {
         if (call.ranges.size() < 2)
             throw std::runtime_error("the implicit plot needs two ranges");
         const std::array<int, 2> grid = call.Grid(kCurvePoints / 4, m_context);
-        for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0]))
-            Append(Called(giac::at_plotimplicit,
-                          {member, RangeArgument(call.ranges[0]), RangeArgument(call.ranges[1]),
-                           Option(giac::_XSTEP, Step(call.ranges[0], grid[0])),
-                           Option(giac::_YSTEP, Step(call.ranges[1], grid[1]))},
-                          m_context),
+        for (const gen& member : SetMembers(call.expressions.empty() ? giac::undef : call.expressions[0]))
+            Append(CallGiac(giac::at_plotimplicit,
+                            {member, RangeArgument(call.ranges[0]), RangeArgument(call.ranges[1]),
+                             PlotOption(giac::_XSTEP, RangeStep(call.ranges[0], grid[0])),
+                             PlotOption(giac::_YSTEP, RangeStep(call.ranges[1], grid[1]))},
+                            m_context),
                    call.item);
     }
 
     // A list of points: its points, joined when the command connects them.
-    void PointList(const PlotCall& call) {
+    void PointList(const MaplePlotCall& call) {
         if (call.expressions.empty())
             throw std::runtime_error("the plot has no points");
         const gen list = giac::eval(call.expressions[0], 1, m_context);
@@ -417,9 +421,9 @@ private:
             vecteur components = point.type == giac::_VECT ? *point._VECTptr : vecteur(1, point);
             components = Cartesian(components, coords);
             PlotPoint3 p;
-            p.x = components.size() > 0 ? NumberOf(components[0], m_context) : 0;
-            p.y = components.size() > 1 ? NumberOf(components[1], m_context) : 0;
-            p.z = components.size() > 2 ? NumberOf(components[2], m_context) : 0;
+            p.x = components.size() > 0 ? RealValue(components[0], m_context) : 0;
+            p.y = components.size() > 1 ? RealValue(components[1], m_context) : 0;
+            p.z = components.size() > 2 ? RealValue(components[2], m_context) : 0;
             made.points.push_back(p);
         }
         m_out.push_back(std::move(made));
@@ -427,13 +431,13 @@ private:
 
     // Surfaces as meshes over the grid: a function of the two ranges, or a parametric list of three components;
     // cylindrical and spherical plots in their coordinates.
-    void Surfaces(const PlotCall& call) {
+    void Surfaces(const MaplePlotCall& call) {
         if (call.ranges.size() < 2)
             throw std::runtime_error("the surface needs two ranges");
         const std::array<int, 2> grid = call.Grid(kSurfaceLines, m_context);
-        const Range& u = call.ranges[0];
-        const Range& v = call.ranges[1];
-        for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0])) {
+        const ParameterRange& u = call.ranges[0];
+        const ParameterRange& v = call.ranges[1];
+        for (const gen& member : SetMembers(call.expressions.empty() ? giac::undef : call.expressions[0])) {
             gen surface = member;
             if (call.kind != PlotKind::Surface) {
                 const vecteur coordinates =
@@ -443,31 +447,31 @@ private:
             // Giac's plot3d keeps a grid of its own; these two take the steps.
             const bool parametric = surface.type == giac::_VECT;
             const gen ranges = gen(giac::makevecteur(RangeArgument(u), RangeArgument(v)));
-            Append(parametric ? Called(giac::at_plotparam,
-                                       {surface, ranges, Option(giac::_USTEP, Step(u, grid[0])),
-                                        Option(giac::_VSTEP, Step(v, grid[1]))},
-                                       m_context)
-                              : Called(giac::at_plotfunc,
-                                       {surface, ranges, Option(giac::_XSTEP, Step(u, grid[0])),
-                                        Option(giac::_YSTEP, Step(v, grid[1]))},
-                                       m_context),
+            Append(parametric ? CallGiac(giac::at_plotparam,
+                                         {surface, ranges, PlotOption(giac::_USTEP, RangeStep(u, grid[0])),
+                                          PlotOption(giac::_VSTEP, RangeStep(v, grid[1]))},
+                                         m_context)
+                              : CallGiac(giac::at_plotfunc,
+                                         {surface, ranges, PlotOption(giac::_XSTEP, RangeStep(u, grid[0])),
+                                          PlotOption(giac::_YSTEP, RangeStep(v, grid[1]))},
+                                         m_context),
                    call.item);
         }
     }
 
     // Giac keeps a space curve as its formula: the points are its values at evenly spaced parameters, NaN where
     // there is no number.
-    void SpaceCurves(const PlotCall& call) {
+    void SpaceCurves(const MaplePlotCall& call) {
         if (call.ranges.empty() || giac::is_undef(call.ranges[0].variable))
             throw std::runtime_error("the space curve needs its parameter's range");
         const int points = call.Count("numpoints", kCurvePoints, m_context);
         const std::string coords = call.Word("coords", m_context);
-        const Range& range = call.ranges[0];
-        const double low = NumberOf(range.low, m_context);
-        const double high = NumberOf(range.high, m_context);
+        const ParameterRange& range = call.ranges[0];
+        const double low = RealValue(range.low, m_context);
+        const double high = RealValue(range.high, m_context);
         if (!std::isfinite(low) || !std::isfinite(high))
             throw std::runtime_error("the space curve needs finite bounds");
-        for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0])) {
+        for (const gen& member : SetMembers(call.expressions.empty() ? giac::undef : call.expressions[0])) {
             if (member.type != giac::_VECT || member._VECTptr->size() != 3)
                 throw std::runtime_error("a space curve has three components");
             const vecteur components = Cartesian(*member._VECTptr, coords);
@@ -478,7 +482,8 @@ private:
                 const gen t(low + (high - low) * k / (points - 1));
                 double xyz[3];
                 for (int axis = 0; axis < 3; ++axis)
-                    xyz[axis] = NumberOf(giac::subst(components[axis], range.variable, t, false, m_context), m_context);
+                    xyz[axis] =
+                        RealValue(giac::subst(components[axis], range.variable, t, false, m_context), m_context);
                 curve.points.push_back({xyz[0], xyz[1], xyz[2]});
             }
             m_out.push_back(std::move(curve));
@@ -486,37 +491,38 @@ private:
     }
 
     // Arrows of the field, or of the gradient of the function, over the grid.
-    void Field(const PlotCall& call) {
+    void Field(const MaplePlotCall& call) {
         if (call.ranges.size() < 2 || giac::is_undef(call.ranges[0].variable) ||
             giac::is_undef(call.ranges[1].variable))
             throw std::runtime_error("the field needs its two variables");
         const std::array<int, 2> grid = call.Grid(kFieldArrows, m_context);
         const gen& x = call.ranges[0].variable;
         const gen& y = call.ranges[1].variable;
-        for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0])) {
+        for (const gen& member : SetMembers(call.expressions.empty() ? giac::undef : call.expressions[0])) {
             const gen field =
                 call.kind == PlotKind::Gradient
                     ? gen(giac::makevecteur(giac::derive(member, x, m_context), giac::derive(member, y, m_context)))
                     : member;
-            Append(Called(giac::at_plotfield,
-                          {field, gen(giac::makevecteur(RangeArgument(call.ranges[0]), RangeArgument(call.ranges[1]))),
-                           Option(giac::_XSTEP, Step(call.ranges[0], grid[0])),
-                           Option(giac::_YSTEP, Step(call.ranges[1], grid[1]))},
-                          m_context),
-                   call.item);
+            Append(
+                CallGiac(giac::at_plotfield,
+                         {field, gen(giac::makevecteur(RangeArgument(call.ranges[0]), RangeArgument(call.ranges[1]))),
+                          PlotOption(giac::_XSTEP, RangeStep(call.ranges[0], grid[0])),
+                          PlotOption(giac::_YSTEP, RangeStep(call.ranges[1], grid[1]))},
+                         m_context),
+                call.item);
         }
     }
 
     // The function's curve and its boxes over the range, each as high as the function at the box's left, middle
     // or right.
-    void Boxes(const PlotCall& call) {
+    void Boxes(const MaplePlotCall& call) {
         if (call.expressions.size() < 2 || call.ranges.empty())
             throw std::runtime_error("the boxes need a function, a range and a count");
         const gen& function = call.expressions[0];
-        const Range& range = call.ranges[0];
-        const double low = NumberOf(range.low, m_context);
-        const double high = NumberOf(range.high, m_context);
-        const double count = NumberOf(call.expressions[1], m_context);
+        const ParameterRange& range = call.ranges[0];
+        const double low = RealValue(range.low, m_context);
+        const double high = RealValue(range.high, m_context);
+        const double count = RealValue(call.expressions[1], m_context);
         if (!std::isfinite(low) || !std::isfinite(high) || !(count >= 1 && count <= 1e4))
             throw std::runtime_error("the boxes need finite bounds and a count");
         const int boxes = static_cast<int>(count);
@@ -529,15 +535,15 @@ private:
                 giac::is_undef(range.variable)
                     ? gen(giac::symbolic(giac::at_of, gen(giac::makevecteur(function, x), giac::_SEQ__VECT)))
                     : giac::subst(function, range.variable, x, false, m_context);
-            const double height = NumberOf(value, m_context);
+            const double height = RealValue(value, m_context);
             GeometryItem box;
             box.kind = GeometryKind::Polygon;
             box.item = call.item;
             box.points = {{left, 0, 0}, {left + width, 0, 0}, {left + width, height, 0}, {left, height, 0}};
             m_out.push_back(std::move(box));
         }
-        Append(Called(giac::at_plotfunc, {function, RangeArgument(range), Option(giac::_NSTEP, gen(kCurvePoints))},
-                      m_context),
+        Append(CallGiac(giac::at_plotfunc,
+                        {function, RangeArgument(range), PlotOption(giac::_NSTEP, gen(kCurvePoints))}, m_context),
                call.item);
     }
 
@@ -545,24 +551,24 @@ private:
     std::vector<double> ValuesAt(const vecteur& expressions, const gen& variable, double t) {
         std::vector<double> values;
         for (const gen& expression : expressions)
-            values.push_back(NumberOf(giac::subst(expression, variable, gen(t), false, m_context), m_context));
+            values.push_back(RealValue(giac::subst(expression, variable, gen(t), false, m_context), m_context));
         return values;
     }
 
     // A tube around a space curve as a mesh: a ring of points around each point of the curve, in the plane across
     // the curve's direction, at the radius there. The curve, its range and the tube's options are one list.
-    void Tube(const PlotCall& call) {
+    void Tube(const MaplePlotCall& call) {
         if (call.expressions.empty() || call.expressions[0].type != giac::_VECT)
             throw std::runtime_error("the tube needs its curve in a list");
-        const PlotCall tube = SortedCall(PlotKind::Tube, call.item, *call.expressions[0]._VECTptr, m_context);
+        const MaplePlotCall tube = SortedCall(PlotKind::Tube, call.item, *call.expressions[0]._VECTptr, m_context);
         vecteur components = tube.expressions;
         if (components.size() == 1 && components[0].type == giac::_VECT)
             components = *components[0]._VECTptr;
         if (components.size() != 3 || tube.ranges.empty() || giac::is_undef(tube.ranges[0].variable))
             throw std::runtime_error("the tube needs a curve of three components and its parameter's range");
-        const Range& range = tube.ranges[0];
-        const double low = NumberOf(range.low, m_context);
-        const double high = NumberOf(range.high, m_context);
+        const ParameterRange& range = tube.ranges[0];
+        const double low = RealValue(range.low, m_context);
+        const double high = RealValue(range.high, m_context);
         if (!std::isfinite(low) || !std::isfinite(high))
             throw std::runtime_error("the tube needs finite bounds");
         const int points = tube.Count("numpoints", kCurvePoints / 4, m_context);
@@ -607,16 +613,16 @@ private:
 
     // The images under the function of the lines of a grid over the complex rectangle: lines of constant real part
     // and of constant imaginary part, each a curve.
-    void Conformal(const PlotCall& call) {
+    void Conformal(const MaplePlotCall& call) {
         if (call.expressions.empty() || call.ranges.empty() || giac::is_undef(call.ranges[0].variable))
             throw std::runtime_error("the conformal plot needs a function and its complex range");
-        const Range& range = call.ranges[0];
+        const ParameterRange& range = call.ranges[0];
         const gen low = giac::evalf_double(giac::eval(range.low, 1, m_context), 1, m_context);
         const gen high = giac::evalf_double(giac::eval(range.high, 1, m_context), 1, m_context);
-        const double x0 = NumberOf(giac::re(low, m_context), m_context);
-        const double y0 = NumberOf(giac::im(low, m_context), m_context);
-        const double x1 = NumberOf(giac::re(high, m_context), m_context);
-        const double y1 = NumberOf(giac::im(high, m_context), m_context);
+        const double x0 = RealValue(giac::re(low, m_context), m_context);
+        const double y0 = RealValue(giac::im(low, m_context), m_context);
+        const double x1 = RealValue(giac::re(high, m_context), m_context);
+        const double y1 = RealValue(giac::im(high, m_context), m_context);
         if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
             throw std::runtime_error("the conformal plot needs finite corners");
         const std::array<int, 2> lines = call.Grid(kConformalLines, m_context);
@@ -624,7 +630,7 @@ private:
         const auto numxy = call.options.find("numxy");
         if (numxy != call.options.end() && numxy->second.type == giac::_VECT && numxy->second._VECTptr->size() >= 2)
             for (int k = 0; k < 2; ++k) {
-                const double value = NumberOf(numxy->second[k], m_context);
+                const double value = RealValue(numxy->second[k], m_context);
                 if (std::isfinite(value) && value >= 2)
                     along[static_cast<size_t>(k)] = static_cast<int>(std::min(value, 1e3));
             }
@@ -646,8 +652,8 @@ private:
                     const gen w = giac::evalf_double(
                         giac::eval(giac::subst(function, range.variable, z, false, m_context), 1, m_context), 1,
                         m_context);
-                    curve.points.push_back(
-                        {NumberOf(giac::re(w, m_context), m_context), NumberOf(giac::im(w, m_context), m_context), 0});
+                    curve.points.push_back({RealValue(giac::re(w, m_context), m_context),
+                                            RealValue(giac::im(w, m_context), m_context), 0});
                 }
                 m_out.push_back(std::move(curve));
             }
@@ -656,7 +662,7 @@ private:
 
     // Arrows of the field in space, or of the gradient of the function, at the points of the grid over the three
     // ranges, scaled so that the longest is as long as the grid's shortest step: segments of the shafts and heads.
-    void SpaceField(const PlotCall& call) {
+    void SpaceField(const MaplePlotCall& call) {
         if (call.ranges.size() < 3)
             throw std::runtime_error("the field needs three ranges");
         std::array<gen, 3> variables;
@@ -664,20 +670,20 @@ private:
         std::array<int, 3> counts = {kSpaceFieldArrows, kSpaceFieldArrows, kSpaceFieldArrows};
         const auto grid = call.options.find("grid");
         for (size_t axis = 0; axis < 3; ++axis) {
-            const Range& range = call.ranges[axis];
+            const ParameterRange& range = call.ranges[axis];
             variables[axis] = range.variable;
-            low[axis] = NumberOf(range.low, m_context);
-            const double high = NumberOf(range.high, m_context);
+            low[axis] = RealValue(range.low, m_context);
+            const double high = RealValue(range.high, m_context);
             if (giac::is_undef(range.variable) || !std::isfinite(low[axis]) || !std::isfinite(high))
                 throw std::runtime_error("the field needs its three variables over finite ranges");
             if (grid != call.options.end() && grid->second.type == giac::_VECT && grid->second._VECTptr->size() >= 3) {
-                const double value = NumberOf(grid->second[static_cast<int>(axis)], m_context);
+                const double value = RealValue(grid->second[static_cast<int>(axis)], m_context);
                 if (std::isfinite(value) && value >= 2)
                     counts[axis] = static_cast<int>(std::min(value, 50.0));
             }
             step[axis] = (high - low[axis]) / (counts[axis] - 1);
         }
-        for (const gen& member : Members(call.expressions.empty() ? giac::undef : call.expressions[0])) {
+        for (const gen& member : SetMembers(call.expressions.empty() ? giac::undef : call.expressions[0])) {
             vecteur field;
             if (call.kind == PlotKind::Gradient3D) {
                 for (const gen& variable : variables)
@@ -699,7 +705,7 @@ private:
                             gen value = field[static_cast<int>(axis)];
                             for (size_t at = 0; at < 3; ++at)
                                 value = giac::subst(value, variables[at], gen(p[at]), false, m_context);
-                            v[axis] = NumberOf(value, m_context);
+                            v[axis] = RealValue(value, m_context);
                         }
                         if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) {
                             arrows.push_back({p[0], p[1], p[2], v[0], v[1], v[2]});
@@ -738,7 +744,7 @@ private:
 };
 
 // The bounds of the finite coordinates along one axis; false when there are none.
-bool Bounds(const std::vector<GeometryItem>& items, double PlotPoint3::*axis, double& low, double& high) {
+bool DataBounds(const std::vector<GeometryItem>& items, double PlotPoint3::*axis, double& low, double& high) {
     low = std::numeric_limits<double>::infinity();
     high = -low;
     for (const GeometryItem& item : items)
@@ -761,8 +767,8 @@ void ApplyView(const vecteur& displayArguments, PlotGeometry& geometry, giac::co
         for (size_t axis = 0; axis < std::min<size_t>(view.size(), 3); ++axis) {
             if (!IsRange(view[axis]))
                 continue;
-            const double low = NumberOf(view[axis]._SYMBptr->feuille[0], context);
-            const double high = NumberOf(view[axis]._SYMBptr->feuille[1], context);
+            const double low = RealValue(view[axis]._SYMBptr->feuille[0], context);
+            const double high = RealValue(view[axis]._SYMBptr->feuille[1], context);
             if (std::isfinite(low) && std::isfinite(high) && low <= high) {
                 geometry.ranges[2 * axis] = low;
                 geometry.ranges[2 * axis + 1] = high;
@@ -791,7 +797,7 @@ bool IsMaplePlotCommand(const gen& parsed) {
 
 bool ComputeMaplePlot(const gen& parsed, giac::context* context, PlotGeometry& geometry, std::string& error) {
     geometry = PlotGeometry();
-    std::vector<PlotCall> calls;
+    std::vector<MaplePlotCall> calls;
     vecteur displayArguments;
     bool space = false;
     for (const gen& each : StatementsOf(parsed)) {
@@ -816,7 +822,7 @@ bool ComputeMaplePlot(const gen& parsed, giac::context* context, PlotGeometry& g
     }
     try {
         PlotComputer computer(context, geometry.items);
-        for (const PlotCall& call : calls)
+        for (const MaplePlotCall& call : calls)
             computer.Compute(call);
     } catch (const std::exception& failure) {
         error = failure.what();
@@ -825,7 +831,7 @@ bool ComputeMaplePlot(const gen& parsed, giac::context* context, PlotGeometry& g
     geometry.dimension = space ? 3 : 2;
     double PlotPoint3::*const axes[3] = {&PlotPoint3::x, &PlotPoint3::y, &PlotPoint3::z};
     for (int axis = 0; axis < 3; ++axis) {
-        if (!Bounds(geometry.items, axes[axis], geometry.ranges[2 * axis], geometry.ranges[2 * axis + 1])) {
+        if (!DataBounds(geometry.items, axes[axis], geometry.ranges[2 * axis], geometry.ranges[2 * axis + 1])) {
             error = "the expressions have no value to plot";
             return false;
         }

@@ -18,7 +18,7 @@ struct Plotted {
     std::optional<PlotGeometry> geometry;
 };
 
-Plotted Plot(GiacChild& child, const std::string& command) {
+Plotted Computed(GiacChild& child, const std::string& command) {
     Plotted plotted;
     GiacChild::Hooks hooks;
     hooks.geometry = [&plotted](std::string_view record) {
@@ -186,7 +186,7 @@ TEST(GiacPlots, PlotCommandsSendTheirGeometryBeforeTheAnswer) {
          0},
     };
     for (const Case& c : cases) {
-        const Plotted plotted = Plot(child, c.command);
+        const Plotted plotted = Computed(child, c.command);
         ASSERT_EQ(plotted.result, GiacChild::ANSWERED) << c.command << ": " << plotted.text;
         EXPECT_EQ(plotted.text, "") << c.command;
         ASSERT_EQ(plotted.records, 1) << c.command;
@@ -205,7 +205,7 @@ TEST(GiacPlots, PlotCommandsSendTheirGeometryBeforeTheAnswer) {
             EXPECT_NEAR(g.ranges[k], c.ranges[k], c.tolerance) << c.command << " bound " << k;
     }
     // The number of points a curve asks for is the number of its points.
-    const Plotted sampled = Plot(child, "QPLT1:=plot({q3x^2},q3x=0..1,numpoints=13):display([QPLT1])");
+    const Plotted sampled = Computed(child, "QPLT1:=plot({q3x^2},q3x=0..1,numpoints=13):display([QPLT1])");
     ASSERT_TRUE(sampled.geometry.has_value());
     ASSERT_EQ(sampled.geometry->items.size(), 1u);
     EXPECT_EQ(sampled.geometry->items[0].points.size(), 13u);
@@ -225,7 +225,7 @@ TEST(GiacPlots, PlotsWithoutValuesAreErrors) {
         {"QPLT1:=odeplot(q3p,0..1):display([QPLT1])", "the engine does not compute odeplot plots"},
     };
     for (const Case& c : cases) {
-        const Plotted plotted = Plot(child, c.command);
+        const Plotted plotted = Computed(child, c.command);
         EXPECT_EQ(plotted.result, GiacChild::ENGINE_ERROR) << c.command;
         EXPECT_EQ(plotted.text, c.text) << c.command;
         EXPECT_EQ(plotted.records, 0) << c.command;

@@ -22,11 +22,11 @@ struct Calls {
     std::vector<void*> plots;
 };
 
-void OnError(void* user, int /*code*/, const char* text) {
+void RecordError(void* user, int /*code*/, const char* text) {
     static_cast<Calls*>(user)->errors.emplace_back(text);
 }
 
-void OnNewPlot(void* user, void* plot) {
+void RecordNewPlot(void* user, void* plot) {
     static_cast<Calls*>(user)->plots.push_back(plot);
 }
 
@@ -62,8 +62,8 @@ protected:
     Calls Evaluate(const char* command) {
         Calls calls;
         MapleKernelCallbacks callbacks{};
-        callbacks.error = &OnError;
-        callbacks.newPlot = &OnNewPlot;
+        callbacks.error = &RecordError;
+        callbacks.newPlot = &RecordNewPlot;
         char error[MAPLE_KERNEL_ERROR_SIZE] = {};
         char* arguments[] = {const_cast<char*>("maple"), nullptr};
         const int kernel = Entry<MapleInitializeFn>("MapleInitialize")(1, arguments, error);
@@ -81,7 +81,7 @@ std::string Messages(const std::string& record) {
     return giac_pipe::Encode(giac_pipe::Kind::Geometry, record) + giac_pipe::Encode(giac_pipe::Kind::Answer, "");
 }
 
-PlotGeometry Sine() {
+PlotGeometry SineGeometry() {
     PlotGeometry geometry;
     const double ranges[6] = {-5, 5, -1, 1, 0, 0};
     std::copy(std::begin(ranges), std::end(ranges), geometry.ranges);
@@ -92,7 +92,7 @@ PlotGeometry Sine() {
 // The kernel's plot of a record that reads: its handle to the new-plot callback, its dimension, ranges and command
 // from the entry points, until it is disposed.
 TEST_F(KernelPlotTest, APlotRecordThatReadsBecomesAKernelPlot) {
-    const std::string record = EncodeGeometry(Sine());
+    const std::string record = EncodeGeometry(SineGeometry());
     ASSERT_NE(Kernel(Messages(record)), nullptr);
     const Calls calls = Evaluate("QPLT1:=plot({sin(q3x)},q3x=-5..5):display([QPLT1]);");
     EXPECT_EQ(calls.errors, std::vector<std::string>{});
@@ -114,7 +114,7 @@ TEST_F(KernelPlotTest, APlotRecordThatReadsBecomesAKernelPlot) {
 
 // A record cut short, one whose counts run past its length, or of another version is an engine error: no plot.
 TEST_F(KernelPlotTest, APlotRecordThatDoesNotReadIsAnEngineError) {
-    const std::string record = EncodeGeometry(Sine());
+    const std::string record = EncodeGeometry(SineGeometry());
     std::string overlong = record;
     overlong[60 + 13] = '\x7f'; // the first item's point count
     std::string version = record;
