@@ -24,6 +24,7 @@ constexpr int kCurvePoints = 200;
 constexpr int kSurfaceLines = 25;
 constexpr int kFieldArrows = 20;
 constexpr int kSpaceFieldArrows = 6;
+constexpr int kImplicitSpaceLines = 10;
 // A tube's points around its curve; a conformal plot's lines along each axis and points along each line.
 constexpr int kTubePoints = 12;
 constexpr int kConformalLines = 11;
@@ -50,32 +51,43 @@ enum class PlotKind {
     Conformal,   // conformal
     Gradient3D,  // gradplot3d
     Field3D,     // fieldplot3d
+    Implicit3D,  // implicitplot3d
 };
 
 const std::map<std::string, PlotKind>& PlotKinds() {
-    static const std::map<std::string, PlotKind> kinds = {
-        {"plot", PlotKind::Function},         {"polarplot", PlotKind::Polar},
-        {"implicitplot", PlotKind::Implicit}, {"logplot", PlotKind::Log},
-        {"loglogplot", PlotKind::LogLog},     {"pointplot", PlotKind::Points},
-        {"plot3d", PlotKind::Surface},        {"cylinderplot", PlotKind::Cylinder},
-        {"sphereplot", PlotKind::Sphere},     {"spacecurve", PlotKind::SpaceCurve},
-        {"pointplot3d", PlotKind::Points3D},  {"gradplot", PlotKind::Gradient},
-        {"fieldplot", PlotKind::Field},       {"leftbox", PlotKind::LeftBoxes},
-        {"middlebox", PlotKind::MiddleBoxes}, {"rightbox", PlotKind::RightBoxes},
-        {"tubeplot", PlotKind::Tube},         {"conformal", PlotKind::Conformal},
-        {"gradplot3d", PlotKind::Gradient3D}, {"fieldplot3d", PlotKind::Field3D}};
+    static const std::map<std::string, PlotKind> kinds = {{"plot", PlotKind::Function},
+                                                          {"polarplot", PlotKind::Polar},
+                                                          {"implicitplot", PlotKind::Implicit},
+                                                          {"logplot", PlotKind::Log},
+                                                          {"loglogplot", PlotKind::LogLog},
+                                                          {"pointplot", PlotKind::Points},
+                                                          {"plot3d", PlotKind::Surface},
+                                                          {"cylinderplot", PlotKind::Cylinder},
+                                                          {"sphereplot", PlotKind::Sphere},
+                                                          {"spacecurve", PlotKind::SpaceCurve},
+                                                          {"pointplot3d", PlotKind::Points3D},
+                                                          {"gradplot", PlotKind::Gradient},
+                                                          {"fieldplot", PlotKind::Field},
+                                                          {"leftbox", PlotKind::LeftBoxes},
+                                                          {"middlebox", PlotKind::MiddleBoxes},
+                                                          {"rightbox", PlotKind::RightBoxes},
+                                                          {"tubeplot", PlotKind::Tube},
+                                                          {"conformal", PlotKind::Conformal},
+                                                          {"gradplot3d", PlotKind::Gradient3D},
+                                                          {"fieldplot3d", PlotKind::Field3D},
+                                                          {"implicitplot3d", PlotKind::Implicit3D}};
     return kinds;
 }
 
 bool IsSpaceKind(PlotKind kind) {
     return kind == PlotKind::Surface || kind == PlotKind::Cylinder || kind == PlotKind::Sphere ||
            kind == PlotKind::SpaceCurve || kind == PlotKind::Points3D || kind == PlotKind::Tube ||
-           kind == PlotKind::Gradient3D || kind == PlotKind::Field3D;
+           kind == PlotKind::Gradient3D || kind == PlotKind::Field3D || kind == PlotKind::Implicit3D;
 }
 
 // The plot functions the writer calls but Giac cannot compute here.
 bool IsOtherPlotName(const std::string& name) {
-    static const std::array<const char*, 2> others = {"odeplot", "implicitplot3d"};
+    static const std::array<const char*, 1> others = {"odeplot"};
     return std::any_of(others.begin(), others.end(), [&name](const char* other) { return name == other; });
 }
 
@@ -332,6 +344,8 @@ public:
         case PlotKind::Gradient3D:
         case PlotKind::Field3D:
             return SpaceField(call);
+        case PlotKind::Implicit3D:
+            return ImplicitSurface(call);
         }
     }
 
@@ -663,64 +677,38 @@ private:
     // Arrows of the field in space, or of the gradient of the function, at the points of the grid over the three
     // ranges, scaled so that the longest is as long as the grid's shortest step: segments of the shafts and heads.
     void SpaceField(const MaplePlotCall& call) {
-        if (call.ranges.size() < 3)
-            throw std::runtime_error("the field needs three ranges");
-        std::array<gen, 3> variables;
-        std::array<double, 3> low{}, step{};
-        std::array<int, 3> counts = {kSpaceFieldArrows, kSpaceFieldArrows, kSpaceFieldArrows};
-        const auto grid = call.options.find("grid");
-        for (size_t axis = 0; axis < 3; ++axis) {
-            const ParameterRange& range = call.ranges[axis];
-            variables[axis] = range.variable;
-            low[axis] = RealValue(range.low, m_context);
-            const double high = RealValue(range.high, m_context);
-            if (giac::is_undef(range.variable) || !std::isfinite(low[axis]) || !std::isfinite(high))
-                throw std::runtime_error("the field needs its three variables over finite ranges");
-            if (grid != call.options.end() && grid->second.type == giac::_VECT && grid->second._VECTptr->size() >= 3) {
-                const double value = RealValue(grid->second[static_cast<int>(axis)], m_context);
-                if (std::isfinite(value) && value >= 2)
-                    counts[axis] = static_cast<int>(std::min(value, 50.0));
-            }
-            step[axis] = (high - low[axis]) / (counts[axis] - 1);
-        }
+        const SpaceGrid grid = GridOf(call, kSpaceFieldArrows);
         for (const gen& member : SetMembers(call.expressions.empty() ? giac::undef : call.expressions[0])) {
             vecteur field;
             if (call.kind == PlotKind::Gradient3D) {
-                for (const gen& variable : variables)
+                for (const gen& variable : grid.variables)
                     field.push_back(giac::derive(member, variable, m_context));
             } else if (member.type == giac::_VECT && member._VECTptr->size() == 3) {
                 field = *member._VECTptr;
             } else {
                 throw std::runtime_error("a field in space has three components");
             }
-            std::vector<std::array<double, 6>> arrows;
+            std::vector<std::pair<PlotPoint3, PlotPoint3>> arrows;
             double longest = 0;
-            for (int i = 0; i < counts[0]; ++i)
-                for (int j = 0; j < counts[1]; ++j)
-                    for (int k = 0; k < counts[2]; ++k) {
-                        const std::array<double, 3> p = {low[0] + i * step[0], low[1] + j * step[1],
-                                                         low[2] + k * step[2]};
-                        std::array<double, 3> v{};
-                        for (size_t axis = 0; axis < 3; ++axis) {
-                            gen value = field[static_cast<int>(axis)];
-                            for (size_t at = 0; at < 3; ++at)
-                                value = giac::subst(value, variables[at], gen(p[at]), false, m_context);
-                            v[axis] = RealValue(value, m_context);
-                        }
-                        if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) {
-                            arrows.push_back({p[0], p[1], p[2], v[0], v[1], v[2]});
-                            longest = std::max(longest, std::hypot(v[0], v[1], v[2]));
+            for (int i = 0; i < grid.counts[0]; ++i)
+                for (int j = 0; j < grid.counts[1]; ++j)
+                    for (int k = 0; k < grid.counts[2]; ++k) {
+                        const PlotPoint3 p = grid.Point(i, j, k);
+                        const PlotPoint3 v = {ValueAt(field[0], grid.variables, p),
+                                              ValueAt(field[1], grid.variables, p),
+                                              ValueAt(field[2], grid.variables, p)};
+                        if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) {
+                            arrows.emplace_back(p, v);
+                            longest = std::max(longest, std::hypot(v.x, v.y, v.z));
                         }
                     }
-            const double shortest = std::min({std::abs(step[0]), std::abs(step[1]), std::abs(step[2])});
+            const double shortest = std::min({std::abs(grid.step[0]), std::abs(grid.step[1]), std::abs(grid.step[2])});
             const double scale = longest > 0 ? shortest / longest : 0;
             GeometryItem segments;
             segments.kind = GeometryKind::Segments;
             segments.item = call.item;
-            for (const std::array<double, 6>& arrow : arrows) {
-                const PlotPoint3 from = {arrow[0], arrow[1], arrow[2]};
-                const PlotPoint3 to = {arrow[0] + scale * arrow[3], arrow[1] + scale * arrow[4],
-                                       arrow[2] + scale * arrow[5]};
+            for (const auto& [from, v] : arrows) {
+                const PlotPoint3 to = {from.x + scale * v.x, from.y + scale * v.y, from.z + scale * v.z};
                 segments.points.push_back(from);
                 segments.points.push_back(to);
                 // The head: two strokes back from the tip, across the shaft.
@@ -737,6 +725,119 @@ private:
             }
             m_out.push_back(std::move(segments));
         }
+    }
+
+    // The grid of the three ranges: its variables, first corner, steps and counts; grid=[a,b,c], else `otherwise`.
+    struct SpaceGrid {
+        std::array<gen, 3> variables;
+        std::array<double, 3> low{}, step{};
+        std::array<int, 3> counts{};
+
+        PlotPoint3 Point(int i, int j, int k) const {
+            return {low[0] + i * step[0], low[1] + j * step[1], low[2] + k * step[2]};
+        }
+    };
+    SpaceGrid GridOf(const MaplePlotCall& call, int otherwise) {
+        if (call.ranges.size() < 3)
+            throw std::runtime_error("the plot needs three ranges");
+        SpaceGrid grid;
+        const auto counts = call.options.find("grid");
+        for (size_t axis = 0; axis < 3; ++axis) {
+            const ParameterRange& range = call.ranges[axis];
+            grid.variables[axis] = range.variable;
+            grid.low[axis] = RealValue(range.low, m_context);
+            const double high = RealValue(range.high, m_context);
+            if (giac::is_undef(range.variable) || !std::isfinite(grid.low[axis]) || !std::isfinite(high))
+                throw std::runtime_error("the plot needs its three variables over finite ranges");
+            grid.counts[axis] = otherwise;
+            if (counts != call.options.end() && counts->second.type == giac::_VECT &&
+                counts->second._VECTptr->size() >= 3) {
+                const double value = RealValue(counts->second[static_cast<int>(axis)], m_context);
+                if (std::isfinite(value) && value >= 2)
+                    grid.counts[axis] = static_cast<int>(std::min(value, 50.0));
+            }
+            grid.step[axis] = (high - grid.low[axis]) / (grid.counts[axis] - 1);
+        }
+        return grid;
+    }
+    // The expression's value at a point of space, NaN where it has none.
+    double ValueAt(const gen& expression, const std::array<gen, 3>& variables, const PlotPoint3& p) {
+        const double coordinates[3] = {p.x, p.y, p.z};
+        gen value = expression;
+        for (size_t axis = 0; axis < 3; ++axis)
+            value = giac::subst(value, variables[axis], gen(coordinates[axis]), false, m_context);
+        return RealValue(value, m_context);
+    }
+
+    // The surface where the equation holds (or the expression is 0) as polygons: each cell of the grid cut into six
+    // tetrahedra, each cut by the surface in a triangle or a quadrilateral between the points where the difference
+    // of the sides changes its sign, found along the edges by linear interpolation.
+    void ImplicitSurface(const MaplePlotCall& call) {
+        const SpaceGrid grid = GridOf(call, kImplicitSpaceLines);
+        // The tetrahedra of a cell by its corners, corner c at (c & 1, c >> 1 & 1, c >> 2 & 1).
+        static constexpr int kTetrahedra[6][4] = {{0, 1, 3, 7}, {0, 3, 2, 7}, {0, 2, 6, 7},
+                                                  {0, 6, 4, 7}, {0, 4, 5, 7}, {0, 5, 1, 7}};
+        for (const gen& member : SetMembers(call.expressions.empty() ? giac::undef : call.expressions[0])) {
+            const gen difference = member.is_symb_of_sommet(giac::at_equal)
+                                       ? member._SYMBptr->feuille[0] - member._SYMBptr->feuille[1]
+                                       : member;
+            const auto at = [&grid](int i, int j, int k) {
+                return (static_cast<size_t>(i) * grid.counts[1] + j) * grid.counts[2] + k;
+            };
+            std::vector<double> values(static_cast<size_t>(grid.counts[0]) * grid.counts[1] * grid.counts[2]);
+            for (int i = 0; i < grid.counts[0]; ++i)
+                for (int j = 0; j < grid.counts[1]; ++j)
+                    for (int k = 0; k < grid.counts[2]; ++k)
+                        values[at(i, j, k)] = ValueAt(difference, grid.variables, grid.Point(i, j, k));
+            const size_t first = m_out.size();
+            for (int i = 0; i + 1 < grid.counts[0]; ++i)
+                for (int j = 0; j + 1 < grid.counts[1]; ++j)
+                    for (int k = 0; k + 1 < grid.counts[2]; ++k)
+                        for (const auto& tetrahedron : kTetrahedra) {
+                            PlotPoint3 corners[4];
+                            double v[4];
+                            for (int n = 0; n < 4; ++n) {
+                                const int c = tetrahedron[n];
+                                const int ci = i + (c & 1), cj = j + (c >> 1 & 1), ck = k + (c >> 2 & 1);
+                                corners[n] = grid.Point(ci, cj, ck);
+                                v[n] = values[at(ci, cj, ck)];
+                            }
+                            AddCut(corners, v, call.item);
+                        }
+            if (m_out.size() == first)
+                throw std::runtime_error("the equation holds nowhere in the ranges");
+        }
+    }
+
+    // The polygon by which the surface cuts a tetrahedron, when it does.
+    void AddCut(const PlotPoint3 (&corners)[4], const double (&v)[4], int item) {
+        std::vector<int> inside, outside;
+        for (int n = 0; n < 4; ++n) {
+            if (!std::isfinite(v[n]))
+                return;
+            (v[n] < 0 ? inside : outside).push_back(n);
+        }
+        const auto cut = [&corners, &v](int a, int b) {
+            const double t = v[a] / (v[a] - v[b]);
+            return PlotPoint3{corners[a].x + t * (corners[b].x - corners[a].x),
+                              corners[a].y + t * (corners[b].y - corners[a].y),
+                              corners[a].z + t * (corners[b].z - corners[a].z)};
+        };
+        GeometryItem polygon;
+        polygon.kind = GeometryKind::Polygon;
+        polygon.item = item;
+        if (inside.size() == 1 || outside.size() == 1) {
+            const std::vector<int>& lone = inside.size() == 1 ? inside : outside;
+            const std::vector<int>& rest = inside.size() == 1 ? outside : inside;
+            for (int other : rest)
+                polygon.points.push_back(cut(lone[0], other));
+        } else if (inside.size() == 2) {
+            polygon.points = {cut(inside[0], outside[0]), cut(inside[0], outside[1]), cut(inside[1], outside[1]),
+                              cut(inside[1], outside[0])};
+        } else {
+            return;
+        }
+        m_out.push_back(std::move(polygon));
     }
 
     giac::context* m_context;

@@ -204,6 +204,20 @@ TEST(GiacPlots, PlotCommandsSendTheirGeometryBeforeTheAnswer) {
         for (int k = 0; k < 6; ++k)
             EXPECT_NEAR(g.ranges[k], c.ranges[k], c.tolerance) << c.command << " bound " << k;
     }
+    // An implicit surface is cut from the tetrahedra of its grid: a plane's pieces lie on it and span the cube.
+    const Plotted plane = Computed(
+        child, "QPLT1:=implicitplot3d({q3x+q3y+q3z=1},q3x=0..1,q3y=0..1,q3z=0..1,grid=[4,4,4]):display([QPLT1])");
+    ASSERT_TRUE(plane.geometry.has_value()) << plane.text;
+    EXPECT_EQ(plane.geometry->dimension, 3);
+    EXPECT_EQ(std::vector<double>(plane.geometry->ranges, plane.geometry->ranges + 6),
+              std::vector<double>({0, 1, 0, 1, 0, 1}));
+    ASSERT_FALSE(plane.geometry->items.empty());
+    for (const GeometryItem& piece : plane.geometry->items) {
+        EXPECT_EQ(piece.kind, GeometryKind::Polygon);
+        EXPECT_TRUE(piece.points.size() == 3 || piece.points.size() == 4) << piece.points.size();
+        for (const PlotPoint3& p : piece.points)
+            EXPECT_NEAR(p.x + p.y + p.z, 1, 1e-12);
+    }
     // The number of points a curve asks for is the number of its points.
     const Plotted sampled = Computed(child, "QPLT1:=plot({q3x^2},q3x=0..1,numpoints=13):display([QPLT1])");
     ASSERT_TRUE(sampled.geometry.has_value());
