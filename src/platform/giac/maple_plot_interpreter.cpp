@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <giac/config.h>
 #include <giac/giac.h>
 #include <initializer_list>
 #include <limits>
 #include <map>
-#include <stdexcept>
 
 namespace {
 
@@ -276,17 +276,6 @@ bool ParametricOf(const gen& expression, vecteur& components, ParameterRange& ra
     return true;
 }
 
-// Giac's plot function called with the arguments, as a command would call it; an error Giac answers is thrown.
-gen CallGiac(const giac::unary_function_ptr* function, std::initializer_list<gen> arguments, giac::context* context) {
-    vecteur sequence;
-    for (const gen& argument : arguments)
-        sequence.push_back(argument);
-    const gen answer = giac::eval(gen(giac::symbolic(*function, gen(sequence, giac::_SEQ__VECT))), 1, context);
-    if (answer.type == giac::_STRNG && answer.subtype == -1)
-        throw std::runtime_error(*answer._STRNGptr);
-    return answer;
-}
-
 gen SymbolicCos(const gen& angle) {
     return giac::symbolic(giac::at_cos, angle);
 }
@@ -311,6 +300,9 @@ vecteur Cartesian(const vecteur& components, const std::string& coords) {
 class PlotComputer {
 public:
     PlotComputer(giac::context* context, std::vector<GeometryItem>& out) : m_context(context), m_out(out) {}
+
+    // Why the last call computed nothing; empty when all went well.
+    const std::string& Failure() const { return m_failure; }
 
     void Compute(const MaplePlotCall& call) {
         switch (call.kind) {
@@ -351,6 +343,22 @@ public:
 
 private:
     void Append(const gen& objects, int item) { AppendGiacObjects(objects, item, m_context, m_out); }
+    void Fail(const std::string& reason) {
+        if (m_failure.empty())
+            m_failure = reason;
+    }
+    // Giac's plot function called with the arguments, as a command would call it; nothing, the failure noted, when
+    // Giac answers an error.
+    gen Giac(const giac::unary_function_ptr* function, std::initializer_list<gen> arguments) {
+        vecteur sequence;
+        for (const gen& argument : arguments)
+            sequence.push_back(argument);
+        const gen answer = giac::eval(gen(giac::symbolic(*function, gen(sequence, giac::_SEQ__VECT))), 1, m_context);
+        if (answer.type != giac::_STRNG || answer.subtype != -1)
+            return answer;
+        Fail(*answer._STRNGptr);
+        return giac::undef;
+    }
 
     // Each function of the item over its range, each parametric list over its own; Giac splits a curve where the
     // function jumps. A logarithmic x axis is sampled evenly in the logarithm; the coordinates stay as they are (the
@@ -365,17 +373,14 @@ private:
                 if (call.kind == PlotKind::Polar && components.size() == 2)
                     components = giac::makevecteur(components[0] * SymbolicCos(components[1]),
                                                    components[0] * SymbolicSin(components[1]));
-                Append(CallGiac(
-                           giac::at_plotparam,
-                           {gen(components), RangeArgument(range), PlotOption(giac::_TSTEP, RangeStep(range, points))},
-                           m_context),
+                Append(Giac(giac::at_plotparam, {gen(components), RangeArgument(range),
+                                                 PlotOption(giac::_TSTEP, RangeStep(range, points))}),
                        call.item);
             } else if (!call.ranges.empty()) {
                 range = call.ranges[0];
                 if (call.kind == PlotKind::Polar) {
-                    Append(CallGiac(giac::at_plotpolar,
-                                    {member, RangeArgument(range), PlotOption(giac::_TSTEP, RangeStep(range, points))},
-                                    m_context),
+                    Append(Giac(giac::at_plotpolar,
+                                {member, RangeArgument(range), PlotOption(giac::_TSTEP, RangeStep(range, points))}),
                            call.item);
                 } else {
                     gen function = member;
@@ -388,13 +393,12 @@ private:
                                  giac::symbolic(giac::at_log10, range.high)};
                     }
                     // Giac's steps are one fewer than the points.
-                    Append(CallGiac(giac::at_plotfunc,
-                                    {function, RangeArgument(range), PlotOption(giac::_NSTEP, gen(points - 1))},
-                                    m_context),
+                    Append(Giac(giac::at_plotfunc,
+                                {function, RangeArgument(range), PlotOption(giac::_NSTEP, gen(points - 1))}),
                            call.item);
                 }
             } else {
-                throw std::runtime_error("the plot has no range");
+                return Fail("the plot has no range");
             }
             if (call.kind == PlotKind::Log || call.kind == PlotKind::LogLog)
                 for (size_t k = first; k < m_out.size(); ++k)
@@ -409,24 +413,22 @@ private:
 
     void Implicit(const MaplePlotCall& call) {
         if (call.ranges.size() < 2)
-            throw std::runtime_error("the implicit plot needs two ranges");
+            return Fail("the implicit plot needs two ranges");
         const std::array<int, 2> grid = call.Grid(kCurvePoints / 4, m_context);
         for (const gen& member : SetMembers(call.expressions.empty() ? giac::undef : call.expressions[0]))
-            Append(CallGiac(giac::at_plotimplicit,
-                            {member, RangeArgument(call.ranges[0]), RangeArgument(call.ranges[1]),
-                             PlotOption(giac::_XSTEP, RangeStep(call.ranges[0], grid[0])),
-                             PlotOption(giac::_YSTEP, RangeStep(call.ranges[1], grid[1]))},
-                            m_context),
+            Append(Giac(giac::at_plotimplicit, {member, RangeArgument(call.ranges[0]), RangeArgument(call.ranges[1]),
+                                                PlotOption(giac::_XSTEP, RangeStep(call.ranges[0], grid[0])),
+                                                PlotOption(giac::_YSTEP, RangeStep(call.ranges[1], grid[1]))}),
                    call.item);
     }
 
     // A list of points: its points, joined when the command connects them.
     void PointList(const MaplePlotCall& call) {
         if (call.expressions.empty())
-            throw std::runtime_error("the plot has no points");
+            return Fail("the plot has no points");
         const gen list = giac::eval(call.expressions[0], 1, m_context);
         if (list.type != giac::_VECT)
-            throw std::runtime_error("the points are no list");
+            return Fail("the points are no list");
         const std::string coords = call.Word("coords", m_context);
         GeometryItem made;
         made.kind = call.Word("connect", m_context) == "true" ? GeometryKind::Curve : GeometryKind::Points;
@@ -447,7 +449,7 @@ private:
     // cylindrical and spherical plots in their coordinates.
     void Surfaces(const MaplePlotCall& call) {
         if (call.ranges.size() < 2)
-            throw std::runtime_error("the surface needs two ranges");
+            return Fail("the surface needs two ranges");
         const std::array<int, 2> grid = call.Grid(kSurfaceLines, m_context);
         const ParameterRange& u = call.ranges[0];
         const ParameterRange& v = call.ranges[1];
@@ -461,14 +463,11 @@ private:
             // Giac's plot3d keeps a grid of its own; these two take the steps.
             const bool parametric = surface.type == giac::_VECT;
             const gen ranges = gen(giac::makevecteur(RangeArgument(u), RangeArgument(v)));
-            Append(parametric ? CallGiac(giac::at_plotparam,
-                                         {surface, ranges, PlotOption(giac::_USTEP, RangeStep(u, grid[0])),
-                                          PlotOption(giac::_VSTEP, RangeStep(v, grid[1]))},
-                                         m_context)
-                              : CallGiac(giac::at_plotfunc,
-                                         {surface, ranges, PlotOption(giac::_XSTEP, RangeStep(u, grid[0])),
-                                          PlotOption(giac::_YSTEP, RangeStep(v, grid[1]))},
-                                         m_context),
+            Append(parametric
+                       ? Giac(giac::at_plotparam, {surface, ranges, PlotOption(giac::_USTEP, RangeStep(u, grid[0])),
+                                                   PlotOption(giac::_VSTEP, RangeStep(v, grid[1]))})
+                       : Giac(giac::at_plotfunc, {surface, ranges, PlotOption(giac::_XSTEP, RangeStep(u, grid[0])),
+                                                  PlotOption(giac::_YSTEP, RangeStep(v, grid[1]))}),
                    call.item);
         }
     }
@@ -477,17 +476,17 @@ private:
     // there is no number.
     void SpaceCurves(const MaplePlotCall& call) {
         if (call.ranges.empty() || giac::is_undef(call.ranges[0].variable))
-            throw std::runtime_error("the space curve needs its parameter's range");
+            return Fail("the space curve needs its parameter's range");
         const int points = call.Count("numpoints", kCurvePoints, m_context);
         const std::string coords = call.Word("coords", m_context);
         const ParameterRange& range = call.ranges[0];
         const double low = RealValue(range.low, m_context);
         const double high = RealValue(range.high, m_context);
         if (!std::isfinite(low) || !std::isfinite(high))
-            throw std::runtime_error("the space curve needs finite bounds");
+            return Fail("the space curve needs finite bounds");
         for (const gen& member : SetMembers(call.expressions.empty() ? giac::undef : call.expressions[0])) {
             if (member.type != giac::_VECT || member._VECTptr->size() != 3)
-                throw std::runtime_error("a space curve has three components");
+                return Fail("a space curve has three components");
             const vecteur components = Cartesian(*member._VECTptr, coords);
             GeometryItem curve;
             curve.kind = GeometryKind::Curve;
@@ -508,7 +507,7 @@ private:
     void Field(const MaplePlotCall& call) {
         if (call.ranges.size() < 2 || giac::is_undef(call.ranges[0].variable) ||
             giac::is_undef(call.ranges[1].variable))
-            throw std::runtime_error("the field needs its two variables");
+            return Fail("the field needs its two variables");
         const std::array<int, 2> grid = call.Grid(kFieldArrows, m_context);
         const gen& x = call.ranges[0].variable;
         const gen& y = call.ranges[1].variable;
@@ -517,13 +516,11 @@ private:
                 call.kind == PlotKind::Gradient
                     ? gen(giac::makevecteur(giac::derive(member, x, m_context), giac::derive(member, y, m_context)))
                     : member;
-            Append(
-                CallGiac(giac::at_plotfield,
-                         {field, gen(giac::makevecteur(RangeArgument(call.ranges[0]), RangeArgument(call.ranges[1]))),
-                          PlotOption(giac::_XSTEP, RangeStep(call.ranges[0], grid[0])),
-                          PlotOption(giac::_YSTEP, RangeStep(call.ranges[1], grid[1]))},
-                         m_context),
-                call.item);
+            Append(Giac(giac::at_plotfield,
+                        {field, gen(giac::makevecteur(RangeArgument(call.ranges[0]), RangeArgument(call.ranges[1]))),
+                         PlotOption(giac::_XSTEP, RangeStep(call.ranges[0], grid[0])),
+                         PlotOption(giac::_YSTEP, RangeStep(call.ranges[1], grid[1]))}),
+                   call.item);
         }
     }
 
@@ -531,14 +528,14 @@ private:
     // or right.
     void Boxes(const MaplePlotCall& call) {
         if (call.expressions.size() < 2 || call.ranges.empty())
-            throw std::runtime_error("the boxes need a function, a range and a count");
+            return Fail("the boxes need a function, a range and a count");
         const gen& function = call.expressions[0];
         const ParameterRange& range = call.ranges[0];
         const double low = RealValue(range.low, m_context);
         const double high = RealValue(range.high, m_context);
         const double count = RealValue(call.expressions[1], m_context);
         if (!std::isfinite(low) || !std::isfinite(high) || !(count >= 1 && count <= 1e4))
-            throw std::runtime_error("the boxes need finite bounds and a count");
+            return Fail("the boxes need finite bounds and a count");
         const int boxes = static_cast<int>(count);
         const double at = call.kind == PlotKind::LeftBoxes ? 0 : call.kind == PlotKind::MiddleBoxes ? 0.5 : 1;
         const double width = (high - low) / boxes;
@@ -556,8 +553,7 @@ private:
             box.points = {{left, 0, 0}, {left + width, 0, 0}, {left + width, height, 0}, {left, height, 0}};
             m_out.push_back(std::move(box));
         }
-        Append(CallGiac(giac::at_plotfunc,
-                        {function, RangeArgument(range), PlotOption(giac::_NSTEP, gen(kCurvePoints))}, m_context),
+        Append(Giac(giac::at_plotfunc, {function, RangeArgument(range), PlotOption(giac::_NSTEP, gen(kCurvePoints))}),
                call.item);
     }
 
@@ -573,18 +569,18 @@ private:
     // the curve's direction, at the radius there. The curve, its range and the tube's options are one list.
     void Tube(const MaplePlotCall& call) {
         if (call.expressions.empty() || call.expressions[0].type != giac::_VECT)
-            throw std::runtime_error("the tube needs its curve in a list");
+            return Fail("the tube needs its curve in a list");
         const MaplePlotCall tube = SortedCall(PlotKind::Tube, call.item, *call.expressions[0]._VECTptr, m_context);
         vecteur components = tube.expressions;
         if (components.size() == 1 && components[0].type == giac::_VECT)
             components = *components[0]._VECTptr;
         if (components.size() != 3 || tube.ranges.empty() || giac::is_undef(tube.ranges[0].variable))
-            throw std::runtime_error("the tube needs a curve of three components and its parameter's range");
+            return Fail("the tube needs a curve of three components and its parameter's range");
         const ParameterRange& range = tube.ranges[0];
         const double low = RealValue(range.low, m_context);
         const double high = RealValue(range.high, m_context);
         if (!std::isfinite(low) || !std::isfinite(high))
-            throw std::runtime_error("the tube needs finite bounds");
+            return Fail("the tube needs finite bounds");
         const int points = tube.Count("numpoints", kCurvePoints / 4, m_context);
         const int around = tube.Grid(kTubePoints, m_context)[1];
         const auto radius = tube.options.find("radius");
@@ -629,7 +625,7 @@ private:
     // and of constant imaginary part, each a curve.
     void Conformal(const MaplePlotCall& call) {
         if (call.expressions.empty() || call.ranges.empty() || giac::is_undef(call.ranges[0].variable))
-            throw std::runtime_error("the conformal plot needs a function and its complex range");
+            return Fail("the conformal plot needs a function and its complex range");
         const ParameterRange& range = call.ranges[0];
         const gen low = giac::evalf_double(giac::eval(range.low, 1, m_context), 1, m_context);
         const gen high = giac::evalf_double(giac::eval(range.high, 1, m_context), 1, m_context);
@@ -638,7 +634,7 @@ private:
         const double x1 = RealValue(giac::re(high, m_context), m_context);
         const double y1 = RealValue(giac::im(high, m_context), m_context);
         if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
-            throw std::runtime_error("the conformal plot needs finite corners");
+            return Fail("the conformal plot needs finite corners");
         const std::array<int, 2> lines = call.Grid(kConformalLines, m_context);
         std::array<int, 2> along = {kConformalPoints, kConformalPoints};
         const auto numxy = call.options.find("numxy");
@@ -677,7 +673,9 @@ private:
     // Arrows of the field in space, or of the gradient of the function, at the points of the grid over the three
     // ranges, scaled so that the longest is as long as the grid's shortest step: segments of the shafts and heads.
     void SpaceField(const MaplePlotCall& call) {
-        const SpaceGrid grid = GridOf(call, kSpaceFieldArrows);
+        SpaceGrid grid;
+        if (!GridOf(call, kSpaceFieldArrows, grid))
+            return;
         for (const gen& member : SetMembers(call.expressions.empty() ? giac::undef : call.expressions[0])) {
             vecteur field;
             if (call.kind == PlotKind::Gradient3D) {
@@ -686,7 +684,7 @@ private:
             } else if (member.type == giac::_VECT && member._VECTptr->size() == 3) {
                 field = *member._VECTptr;
             } else {
-                throw std::runtime_error("a field in space has three components");
+                return Fail("a field in space has three components");
             }
             std::vector<std::pair<PlotPoint3, PlotPoint3>> arrows;
             double longest = 0;
@@ -737,18 +735,21 @@ private:
             return {low[0] + i * step[0], low[1] + j * step[1], low[2] + k * step[2]};
         }
     };
-    SpaceGrid GridOf(const MaplePlotCall& call, int otherwise) {
-        if (call.ranges.size() < 3)
-            throw std::runtime_error("the plot needs three ranges");
-        SpaceGrid grid;
+    bool GridOf(const MaplePlotCall& call, int otherwise, SpaceGrid& grid) {
+        if (call.ranges.size() < 3) {
+            Fail("the plot needs three ranges");
+            return false;
+        }
         const auto counts = call.options.find("grid");
         for (size_t axis = 0; axis < 3; ++axis) {
             const ParameterRange& range = call.ranges[axis];
             grid.variables[axis] = range.variable;
             grid.low[axis] = RealValue(range.low, m_context);
             const double high = RealValue(range.high, m_context);
-            if (giac::is_undef(range.variable) || !std::isfinite(grid.low[axis]) || !std::isfinite(high))
-                throw std::runtime_error("the plot needs its three variables over finite ranges");
+            if (giac::is_undef(range.variable) || !std::isfinite(grid.low[axis]) || !std::isfinite(high)) {
+                Fail("the plot needs its three variables over finite ranges");
+                return false;
+            }
             grid.counts[axis] = otherwise;
             if (counts != call.options.end() && counts->second.type == giac::_VECT &&
                 counts->second._VECTptr->size() >= 3) {
@@ -758,7 +759,7 @@ private:
             }
             grid.step[axis] = (high - grid.low[axis]) / (grid.counts[axis] - 1);
         }
-        return grid;
+        return true;
     }
     // The expression's value at a point of space, NaN where it has none.
     double ValueAt(const gen& expression, const std::array<gen, 3>& variables, const PlotPoint3& p) {
@@ -773,7 +774,9 @@ private:
     // tetrahedra, each cut by the surface in a triangle or a quadrilateral between the points where the difference
     // of the sides changes its sign, found along the edges by linear interpolation.
     void ImplicitSurface(const MaplePlotCall& call) {
-        const SpaceGrid grid = GridOf(call, kImplicitSpaceLines);
+        SpaceGrid grid;
+        if (!GridOf(call, kImplicitSpaceLines, grid))
+            return;
         // The tetrahedra of a cell by its corners, corner c at (c & 1, c >> 1 & 1, c >> 2 & 1).
         static constexpr int kTetrahedra[6][4] = {{0, 1, 3, 7}, {0, 3, 2, 7}, {0, 2, 6, 7},
                                                   {0, 6, 4, 7}, {0, 4, 5, 7}, {0, 5, 1, 7}};
@@ -805,7 +808,7 @@ private:
                             AddCut(corners, v, call.item);
                         }
             if (m_out.size() == first)
-                throw std::runtime_error("the equation holds nowhere in the ranges");
+                return Fail("the equation holds nowhere in the ranges");
         }
     }
 
@@ -842,6 +845,7 @@ private:
 
     giac::context* m_context;
     std::vector<GeometryItem>& m_out;
+    std::string m_failure;
 };
 
 // The bounds of the finite coordinates along one axis; false when there are none.
@@ -921,13 +925,13 @@ bool ComputeMaplePlot(const gen& parsed, giac::context* context, PlotGeometry& g
         space = space || IsSpaceKind(kind->second);
         calls.push_back(SortedCall(kind->second, item, arguments, context));
     }
-    try {
-        PlotComputer computer(context, geometry.items);
-        for (const MaplePlotCall& call : calls)
-            computer.Compute(call);
-    } catch (const std::exception& failure) {
-        error = failure.what();
-        return false;
+    PlotComputer computer(context, geometry.items);
+    for (const MaplePlotCall& call : calls) {
+        computer.Compute(call);
+        if (!computer.Failure().empty()) {
+            error = computer.Failure();
+            return false;
+        }
     }
     geometry.dimension = space ? 3 : 2;
     double PlotPoint3::*const axes[3] = {&PlotPoint3::x, &PlotPoint3::y, &PlotPoint3::z};
