@@ -171,13 +171,14 @@ void DrawItem(const CPlotDriverCalls& calls, const CPlotMapping2D& map, const Ge
     }
 }
 
-// How many ticks an axis of the length has room for, with labels as wide as the widest the range may need.
-int TickCount(const CPlotDriverCalls& calls, double length, int asked) {
+// How many ticks an axis of the length has room for: labels along x as wide as a long one, up y four lines apart.
+int TickCount(const CPlotDriverCalls& calls, double length, bool vertical, int asked) {
     if (asked > 0)
         return asked;
     int width = 0, height = 0;
     calls.TextSize("-0.000", width, height);
-    return std::clamp(static_cast<int>(length / std::max(1.0, 2.0 * width)), 2, 10);
+    const double room = vertical ? 4.0 * height : 2.0 * width;
+    return std::clamp(static_cast<int>(length / std::max(1.0, room)), 2, 10);
 }
 
 std::string AxisTickLabel(double value, const std::vector<double>& ticks, bool logarithmic) {
@@ -206,7 +207,7 @@ void DrawAxes(const CPlotDriverCalls& calls, const CPlotMapping2D& map, const Pl
     calls.TextSize("0", letterWidth, ascent);
     const double tick = std::max(2, ascent / 3);
     const std::vector<double> xTicks =
-        PlotTickValues(map.XLow(), map.XHigh(), TickCount(calls, frame.right - frame.left, options.ticks[0]));
+        PlotTickValues(map.XLow(), map.XHigh(), TickCount(calls, frame.right - frame.left, false, options.ticks[0]));
     for (const double value : xTicks) {
         const double x = map.X(value);
         calls.Line(x, axisY, x, axisY - tick, style);
@@ -215,7 +216,7 @@ void DrawAxes(const CPlotDriverCalls& calls, const CPlotMapping2D& map, const Pl
             calls.Text(x, axisY - tick - 1, AxisTickLabel(value, xTicks, options.logX), MAPLE_TEXT_TOP);
     }
     const std::vector<double> yTicks =
-        PlotTickValues(map.YLow(), map.YHigh(), TickCount(calls, frame.top - frame.bottom, options.ticks[1]) / 2 + 1);
+        PlotTickValues(map.YLow(), map.YHigh(), TickCount(calls, frame.top - frame.bottom, true, options.ticks[1]));
     for (const double value : yTicks) {
         const double y = map.Y(value);
         calls.Line(axisX, y, axisX - tick, y, style);
