@@ -125,7 +125,7 @@ TEST_F(ViewPlotFrameTest, APictureDrawsThePlotIntoItsOwnPainterAtFullSize) {
     m_view->SetMapping(ViewKey(), 100, false, nullptr, 0, nullptr);
     SizeFrame(100, 50);
     const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
-    EXPECT_TRUE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), DevicePoint{10 * u, 20 * u}, &m_frame));
+    EXPECT_TRUE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), DevicePoint{10 * u, 150 * u}, &m_frame));
     m_view->EndDrawing(ViewKey(), &lent);
     ASSERT_TRUE(m_session.m_record);
     painter.end();

@@ -7,6 +7,7 @@
 #include "plot_scene_render.h"
 #include "plot_ticks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "plots/plot_area_insets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -1,5 +1,6 @@
 #include "platform/plot_canvas/qt_plot_canvas.h"
 
+#include <QColor>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
