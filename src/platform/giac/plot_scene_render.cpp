@@ -380,24 +380,41 @@ void DrawSceneAxes(const CPlotDriverCalls& calls, const CSceneProjection& projec
     const auto line = [&](const Vec3& a, const Vec3& b) {
         calls.Line(projection.ScreenX(a), projection.ScreenY(a), projection.ScreenX(b), projection.ScreenY(b), style);
     };
+    // Through the origin for normal axes; else x and y along the bottom edges that meet nearest the viewer, z up the
+    // bottom corner furthest left, so that the faces hide none of them.
     Vec3 origin{-1, -1, -1};
-    if (options.axes == PlotDrawOptions::AXES_NORMAL)
+    Vec3 zOrigin = origin;
+    if (options.axes == PlotDrawOptions::AXES_NORMAL) {
         for (int k = 0; k < 3; ++k) {
             const double low = frame.ranges[2 * k], high = frame.ranges[2 * k + 1];
             const double zero = low <= 0 && high >= 0 ? (0 - (low + high) / 2) / ((high - low) / 2) : -1;
             (k == 0 ? origin.x : k == 1 ? origin.y : origin.z) = zero;
         }
+        zOrigin = origin;
+    } else {
+        for (const double x : {-1.0, 1.0})
+            for (const double y : {-1.0, 1.0}) {
+                const Vec3 corner{x, y, -1};
+                if (projection.Depth(corner) > projection.Depth(origin))
+                    origin = corner;
+                if (projection.ScreenX(corner) < projection.ScreenX(zOrigin))
+                    zOrigin = corner;
+            }
+    }
     for (int k = 0; k < 3; ++k) {
-        Vec3 end = origin;
-        (k == 0 ? end.x : k == 1 ? end.y : end.z) = 1;
-        Vec3 start = origin;
+        Vec3 start = k == 2 ? zOrigin : origin;
+        Vec3 end = start;
         (k == 0 ? start.x : k == 1 ? start.y : start.z) = -1;
+        (k == 0 ? end.x : k == 1 ? end.y : end.z) = 1;
         line(start, end);
         const std::vector<double> ends = {frame.ranges[2 * k], frame.ranges[2 * k + 1]};
-        calls.Text(projection.ScreenX(start), projection.ScreenY(start), PlotTickLabel(ends[0], ends), MAPLE_TEXT_TOP);
-        calls.Text(projection.ScreenX(end), projection.ScreenY(end), PlotTickLabel(ends[1], ends), MAPLE_TEXT_TOP);
-        if (!options.labels[k].empty())
-            calls.Text(projection.ScreenX(end), projection.ScreenY(end), options.labels[k], MAPLE_TEXT_BASELINE);
+        const int flags = k == 2 ? MAPLE_TEXT_RIGHT : MAPLE_TEXT_TOP;
+        calls.Text(projection.ScreenX(start), projection.ScreenY(start), PlotTickLabel(ends[0], ends), flags);
+        calls.Text(projection.ScreenX(end), projection.ScreenY(end), PlotTickLabel(ends[1], ends), flags);
+        if (!options.labels[k].empty()) {
+            const Vec3 middle{(start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2};
+            calls.Text(projection.ScreenX(middle), projection.ScreenY(middle), options.labels[k], flags);
+        }
     }
     if (options.axes != PlotDrawOptions::AXES_BOXED)
         return;
