@@ -17,7 +17,7 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-std::string Upper(std::string_view text) {
+std::string UpperCase(std::string_view text) {
     std::string upper(text);
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -25,7 +25,7 @@ std::string Upper(std::string_view text) {
 }
 
 // The text split at the separator where no bracket, brace, parenthesis or quote is open.
-std::vector<std::string_view> SplitTopLevel(std::string_view text, char separator) {
+std::vector<std::string_view> SplitOutsideBrackets(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     int depth = 0;
     char quote = 0;
@@ -58,18 +58,18 @@ bool SplitCall(std::string_view call, std::string_view& head, std::vector<std::s
     if (open == std::string_view::npos || call.back() != ')')
         return false;
     head = Trimmed(call.substr(0, open));
-    arguments = SplitTopLevel(call.substr(open + 1, call.size() - open - 2), ',');
+    arguments = SplitOutsideBrackets(call.substr(open + 1, call.size() - open - 2), ',');
     return true;
 }
 
 // The numbers of a list "[a,b,...]" or of a call's arguments "COLOR(RGB, r, g, b)".
-std::vector<double> Numbers(std::string_view list) {
+std::vector<double> OptionNumbers(std::string_view list) {
     std::vector<double> numbers;
     const size_t open = list.find_first_of("[(");
     const size_t close = list.find_last_of("])");
     if (open == std::string_view::npos || close == std::string_view::npos || close <= open)
         return numbers;
-    for (std::string_view part : SplitTopLevel(list.substr(open + 1, close - open - 1), ',')) {
+    for (std::string_view part : SplitOutsideBrackets(list.substr(open + 1, close - open - 1), ',')) {
         const std::string text(Trimmed(part));
         char* end = nullptr;
         const double value = std::strtod(text.c_str(), &end);
@@ -77,11 +77,6 @@ std::vector<double> Numbers(std::string_view list) {
             numbers.push_back(value);
     }
     return numbers;
-}
-
-uint32_t Rgb(double red, double green, double blue) {
-    const auto byte = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
-    return (byte(red) << 16) | (byte(green) << 8) | byte(blue);
 }
 
 // The engine's colour names.
@@ -92,7 +87,7 @@ bool NamedColor(std::string_view name, uint32_t& color) {
         {"MAROON", 0x800000},  {"NAVY", 0x000080},  {"RED", 0xff0000},   {"ORANGE", 0xff8000},
         {"YELLOW", 0xffff00},  {"WHITE", 0xffffff},
     };
-    const std::string upper = Upper(Trimmed(name));
+    const std::string upper = UpperCase(Trimmed(name));
     for (const auto& [text, rgb] : kNames)
         if (upper == text) {
             color = rgb;
@@ -101,12 +96,12 @@ bool NamedColor(std::string_view name, uint32_t& color) {
     return false;
 }
 
-bool ColorOf(std::string_view value, uint32_t& color) {
-    if (Upper(value).rfind("COLOR(RGB", 0) == 0) {
-        const std::vector<double> parts = Numbers(value);
+bool CommandColor(std::string_view value, uint32_t& color) {
+    if (UpperCase(value).rfind("COLOR(RGB", 0) == 0) {
+        const std::vector<double> parts = OptionNumbers(value);
         if (parts.size() != 3)
             return false;
-        color = Rgb(parts[0], parts[1], parts[2]);
+        color = PlotRgb(parts[0], parts[1], parts[2]);
         return true;
     }
     return NamedColor(value, color);
@@ -119,7 +114,7 @@ void ReadStyle(std::string_view value, PlotItemDrawOptions& item) {
         {"CONTOUR", PlotItemDrawOptions::STYLE_WIREFRAME},   {"PATCHNOGRID", PlotItemDrawOptions::STYLE_PATCH_NO_GRID},
         {"WIREFRAME", PlotItemDrawOptions::STYLE_WIREFRAME}, {"HIDDEN", PlotItemDrawOptions::STYLE_HIDDEN},
     };
-    const std::string upper = Upper(value);
+    const std::string upper = UpperCase(value);
     for (const auto& [name, style] : kStyles)
         if (upper == name)
             item.style = style;
@@ -130,7 +125,7 @@ void ReadSymbol(std::string_view value, PlotItemDrawOptions& item) {
         {"POINT", MAPLE_MARKER_POINT}, {"CIRCLE", MAPLE_MARKER_CIRCLE}, {"CROSS", 0},
         {"BOX", MAPLE_MARKER_SQUARE},  {"DIAMOND", MAPLE_MARKER_DIAMOND},
     };
-    const std::string upper = Upper(value);
+    const std::string upper = UpperCase(value);
     for (const auto& [name, symbol] : kSymbols)
         if (upper == name)
             item.symbol = symbol;
@@ -142,7 +137,7 @@ void ReadShading(std::string_view value, PlotItemDrawOptions& item) {
         {"Z", PlotItemDrawOptions::SHADING_Z},             {"ZHUE", PlotItemDrawOptions::SHADING_Z},
         {"ZGRAYSCALE", PlotItemDrawOptions::SHADING_Z_GREY}, {"ZGREYSCALE", PlotItemDrawOptions::SHADING_Z_GREY},
     };
-    const std::string upper = Upper(value);
+    const std::string upper = UpperCase(value);
     for (const auto& [name, shading] : kShadings)
         if (upper == name) {
             item.shading = shading;
@@ -182,7 +177,7 @@ std::vector<std::string_view> ListEntries(std::string_view value) {
     value = Trimmed(value);
     if (value.size() < 2 || value.front() != '[' || value.back() != ']')
         return {};
-    return SplitTopLevel(value.substr(1, value.size() - 2), ',');
+    return SplitOutsideBrackets(value.substr(1, value.size() - 2), ',');
 }
 
 // A plot-wide option; false when the name is not one.
@@ -193,7 +188,7 @@ bool ReadPlotOption(const std::string& name, std::string_view value, PlotDrawOpt
                                                                            {"FRAME", PlotDrawOptions::AXES_FRAME},
                                                                            {"NONE", PlotDrawOptions::AXES_NONE}};
         for (const auto& [text, axes] : kAxes)
-            if (Upper(value) == text)
+            if (UpperCase(value) == text)
                 options.axes = axes;
     } else if (name == "LABELS") {
         const std::vector<std::string_view> entries = ListEntries(value);
@@ -204,23 +199,23 @@ bool ReadPlotOption(const std::string& name, std::string_view value, PlotDrawOpt
         for (size_t k = 0; k < entries.size() && k < 3; ++k)
             options.viewSet[k] = RangeOf(entries[k], options.view[2 * k], options.view[2 * k + 1]);
     } else if (name == "SCALING") {
-        options.constrained = Upper(value) == "CONSTRAINED";
+        options.constrained = UpperCase(value) == "CONSTRAINED";
     } else if (name == "ORIENTATION") {
-        const std::vector<double> angles = Numbers(value);
+        const std::vector<double> angles = OptionNumbers(value);
         if (angles.size() >= 2) {
             options.theta = static_cast<int>(angles[0]);
             options.phi = static_cast<int>(angles[1]);
         }
     } else if (name == "LIGHT") {
-        const std::vector<double> light = Numbers(value);
+        const std::vector<double> light = OptionNumbers(value);
         if (light.size() == 5)
             options.lights.push_back(PlotLight{light[0], light[1], light[2], light[3], light[4]});
     } else if (name == "AMBIENTLIGHT") {
-        const std::vector<double> ambient = Numbers(value);
+        const std::vector<double> ambient = OptionNumbers(value);
         for (size_t k = 0; k < ambient.size() && k < 3; ++k)
             options.ambient[k] = ambient[k];
     } else if (name == "TICKMARKS") {
-        const std::vector<double> ticks = Numbers(value);
+        const std::vector<double> ticks = OptionNumbers(value);
         for (size_t k = 0; k < ticks.size() && k < 3; ++k)
             options.ticks[k] = std::max(0, static_cast<int>(ticks[k]));
     } else {
@@ -231,7 +226,7 @@ bool ReadPlotOption(const std::string& name, std::string_view value, PlotDrawOpt
 
 void ReadItemOption(const std::string& name, std::string_view value, PlotItemDrawOptions& item) {
     if (name == "COLOR" || name == "COLOUR") {
-        ColorOf(value, item.color);
+        CommandColor(value, item.color);
     } else if (name == "LINESTYLE") {
         item.lineStyle = std::atoi(std::string(value).c_str());
     } else if (name == "THICKNESS") {
@@ -281,7 +276,7 @@ void ReadStatement(std::string_view statement, PlotDrawOptions& options) {
         const size_t equals = argument.find('=');
         if (equals == std::string_view::npos || equals == 0)
             continue;
-        const std::string name = Upper(Trimmed(argument.substr(0, equals)));
+        const std::string name = UpperCase(Trimmed(argument.substr(0, equals)));
         const std::string_view value = Trimmed(argument.substr(equals + 1));
         if (ReadPlotOption(name, value, options) || display)
             continue;
@@ -299,6 +294,11 @@ void ReadStatement(std::string_view statement, PlotDrawOptions& options) {
 
 } // namespace
 
+uint32_t PlotRgb(double red, double green, double blue) {
+    const auto byte = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
+    return (byte(red) << 16) | (byte(green) << 8) | byte(blue);
+}
+
 const PlotItemDrawOptions& PlotDrawOptions::ItemOptions(int n) const {
     static const PlotItemDrawOptions kDefaults;
     return n >= 1 && static_cast<size_t>(n) <= items.size() ? items[static_cast<size_t>(n) - 1] : kDefaults;
@@ -309,7 +309,7 @@ PlotDrawOptions ReadPlotDrawOptions(std::string_view command) {
     command = Trimmed(command);
     while (!command.empty() && (command.back() == ';' || command.back() == ':'))
         command.remove_suffix(1);
-    for (std::string_view statement : SplitTopLevel(command, ':'))
+    for (std::string_view statement : SplitOutsideBrackets(command, ':'))
         ReadStatement(statement, options);
     return options;
 }

@@ -52,5 +52,8 @@ struct PlotDrawOptions {
     const PlotItemDrawOptions& ItemOptions(int n) const;
 };
 
+// The colour 0xRRGGBB of red, green and blue from 0 to 1 (clamped).
+uint32_t PlotRgb(double red, double green, double blue);
+
 // The options of a plot command; what it does not say keeps its default.
 PlotDrawOptions ReadPlotDrawOptions(std::string_view command);

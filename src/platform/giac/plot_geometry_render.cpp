@@ -105,7 +105,7 @@ void DrawCurve(const CPlotDriverCalls& calls, const CPlotMapping2D& map, const s
         DrawSegment(calls, map, map.Value(points[k - 1]), map.Value(points[k]), style);
 }
 
-void DrawPolygon(const CPlotDriverCalls& calls, const CPlotMapping2D& map, const GeometryItem& item,
+void DrawFilledItem(const CPlotDriverCalls& calls, const CPlotMapping2D& map, const GeometryItem& item,
                  const PlotItemDrawOptions& options) {
     std::vector<int> xs, ys;
     for (const PlotPoint3& point : item.points) {
@@ -153,7 +153,7 @@ void DrawItem(const CPlotDriverCalls& calls, const CPlotMapping2D& map, const Ge
         DrawMarkers(calls, map, item, options);
         return;
     case GeometryKind::Polygon:
-        DrawPolygon(calls, map, item, options);
+        DrawFilledItem(calls, map, item, options);
         return;
     case GeometryKind::Mesh:
         DrawMesh(calls, map, item, style);

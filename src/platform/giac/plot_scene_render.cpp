@@ -18,21 +18,16 @@ struct Vec3 {
     double x = 0, y = 0, z = 0;
 };
 
-Vec3 Cross(const Vec3& a, const Vec3& b) {
+Vec3 CrossProduct(const Vec3& a, const Vec3& b) {
     return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-double Dot(const Vec3& a, const Vec3& b) {
+double DotProduct(const Vec3& a, const Vec3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
 double Radians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
-}
-
-uint32_t Rgb(double red, double green, double blue) {
-    const auto byte = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
-    return (byte(red) << 16) | (byte(green) << 8) | byte(blue);
 }
 
 // A hue from blue (0) through green to red (1).
@@ -42,13 +37,13 @@ uint32_t Hue(double t) {
     const double f = h - sector;
     switch (sector) {
     case 0:
-        return Rgb(1, f, 0);
+        return PlotRgb(1, f, 0);
     case 1:
-        return Rgb(1 - f, 1, 0);
+        return PlotRgb(1 - f, 1, 0);
     case 2:
-        return Rgb(0, 1, f);
+        return PlotRgb(0, 1, f);
     default:
-        return Rgb(0, 1 - f, 1);
+        return PlotRgb(0, 1 - f, 1);
     }
 }
 
@@ -75,7 +70,7 @@ public:
         double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
         for (int corner = 0; corner < 8; ++corner) {
             const Vec3 n{corner & 1 ? 1.0 : -1.0, corner & 2 ? 1.0 : -1.0, corner & 4 ? 1.0 : -1.0};
-            const double sx = Dot(n, m_right), sy = Dot(n, m_up);
+            const double sx = DotProduct(n, m_right), sy = DotProduct(n, m_up);
             minX = std::min(minX, sx), maxX = std::max(maxX, sx);
             minY = std::min(minY, sy), maxY = std::max(maxY, sy);
         }
@@ -90,9 +85,9 @@ public:
         return Vec3{(p.x - m_center[0]) / m_half[0], (p.y - m_center[1]) / m_half[1], (p.z - m_center[2]) / m_half[2]};
     }
     // Kernel coordinates of a normalised point, and its depth (larger nearer the viewer).
-    double ScreenX(const Vec3& n) const { return m_offsetX + m_scale * Dot(n, m_right); }
-    double ScreenY(const Vec3& n) const { return m_offsetY + m_scale * Dot(n, m_up); }
-    double Depth(const Vec3& n) const { return Dot(n, m_toViewer); }
+    double ScreenX(const Vec3& n) const { return m_offsetX + m_scale * DotProduct(n, m_right); }
+    double ScreenY(const Vec3& n) const { return m_offsetY + m_scale * DotProduct(n, m_up); }
+    double Depth(const Vec3& n) const { return DotProduct(n, m_toViewer); }
     // A direction of the viewer's frame (x right, y up, z towards the viewer) in the box's coordinates.
     Vec3 FromView(const Vec3& v) const {
         return Vec3{m_right.x * v.x + m_up.x * v.y + m_toViewer.x * v.z, m_right.y * v.x + m_up.y * v.y + m_toViewer.y * v.z,
@@ -224,16 +219,16 @@ private:
         uint32_t base = 0;
         switch (options.shading) {
         case PlotItemDrawOptions::SHADING_XYZ:
-            base = Rgb(0.15 + 0.85 * tx, 0.15 + 0.85 * ty, 0.15 + 0.85 * tz);
+            base = PlotRgb(0.15 + 0.85 * tx, 0.15 + 0.85 * ty, 0.15 + 0.85 * tz);
             break;
         case PlotItemDrawOptions::SHADING_XY:
-            base = Rgb(0.15 + 0.85 * tx, 0.15 + 0.85 * ty, 0.5);
+            base = PlotRgb(0.15 + 0.85 * tx, 0.15 + 0.85 * ty, 0.5);
             break;
         case PlotItemDrawOptions::SHADING_Z:
             base = Hue(tz);
             break;
         case PlotItemDrawOptions::SHADING_Z_GREY:
-            base = Rgb(0.2 + 0.75 * tz, 0.2 + 0.75 * tz, 0.2 + 0.75 * tz);
+            base = PlotRgb(0.2 + 0.75 * tz, 0.2 + 0.75 * tz, 0.2 + 0.75 * tz);
             break;
         case PlotItemDrawOptions::SHADING_COLOR:
             base = options.shadingColor;
@@ -241,17 +236,17 @@ private:
         }
         if (m_lights.empty())
             return base;
-        const double length = std::sqrt(Dot(normal, normal));
+        const double length = std::sqrt(DotProduct(normal, normal));
         double light[3] = {m_options.ambient[0], m_options.ambient[1], m_options.ambient[2]};
         if (length > 0)
             for (const Light& l : m_lights) {
                 // Both sides of a surface are lit.
-                const double cosine = std::fabs(Dot(normal, l.direction)) / length;
+                const double cosine = std::fabs(DotProduct(normal, l.direction)) / length;
                 light[0] += l.color.red * cosine;
                 light[1] += l.color.green * cosine;
                 light[2] += l.color.blue * cosine;
             }
-        return Rgb(((base >> 16) & 0xff) / 255.0 * light[0], ((base >> 8) & 0xff) / 255.0 * light[1],
+        return PlotRgb(((base >> 16) & 0xff) / 255.0 * light[0], ((base >> 8) & 0xff) / 255.0 * light[1],
                    (base & 0xff) / 255.0 * light[2]);
     }
 
@@ -287,7 +282,7 @@ private:
             p.depth += m_projection.Depth(face[k]) / count;
             center = Vec3{center.x + face[k].x / count, center.y + face[k].y / count, center.z + face[k].z / count};
         }
-        const Vec3 normal = Cross(Vec3{face[2].x - face[0].x, face[2].y - face[0].y, face[2].z - face[0].z},
+        const Vec3 normal = CrossProduct(Vec3{face[2].x - face[0].x, face[2].y - face[0].y, face[2].z - face[0].z},
                                   Vec3{face[count - 1].x - face[1].x, face[count - 1].y - face[1].y,
                                        face[count - 1].z - face[1].z});
         switch (options.style) {

@@ -17,11 +17,11 @@ QFont PlotFont(const QPaintDevice* device) {
     return device ? QFont(font, device) : font;
 }
 
-QColor ColorOf(uint32_t rgb) {
+QColor QtColorOf(uint32_t rgb) {
     return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
 }
 
-QString TextOf(std::string_view text) {
+QString QtTextOf(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -49,7 +49,7 @@ CQtPlotCanvas::~CQtPlotCanvas() {
 }
 
 void CQtPlotCanvas::SetPen(int32_t width, uint32_t rgb) {
-    QPen pen(ColorOf(rgb), width);
+    QPen pen(QtColorOf(rgb), width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     m_painter.setPen(pen);
@@ -60,7 +60,7 @@ void CQtPlotCanvas::SetNullPen() {
 }
 
 void CQtPlotCanvas::SetBrush(uint32_t rgb) {
-    m_painter.setBrush(ColorOf(rgb));
+    m_painter.setBrush(QtColorOf(rgb));
 }
 
 void CQtPlotCanvas::DrawLine(Point from, Point to) {
@@ -78,11 +78,11 @@ void CQtPlotCanvas::DrawPolygon(std::span<const Point> points) {
 }
 
 void CQtPlotCanvas::DrawText(Point baselineStart, std::string_view text) {
-    m_painter.drawText(QPoint(baselineStart.x, baselineStart.y), TextOf(text));
+    m_painter.drawText(QPoint(baselineStart.x, baselineStart.y), QtTextOf(text));
 }
 
 int32_t CQtPlotCanvas::TextWidth(std::string_view text) {
-    return m_metrics.horizontalAdvance(TextOf(text));
+    return m_metrics.horizontalAdvance(QtTextOf(text));
 }
 
 int32_t CQtPlotCanvas::TextAscent() {

@@ -22,7 +22,7 @@ int32_t Nint(double v) {
     return static_cast<int32_t>(std::lround(v));
 }
 
-MaplePlotEntry& EntryOf(void* entry) {
+MaplePlotEntry& PlotEntryOf(void* entry) {
     return *static_cast<MaplePlotEntry*>(entry);
 }
 
@@ -154,7 +154,7 @@ void DrawDashedLine(MaplePlotEntry& entry, int x1, int y1, int x2, int y2, unsig
 }
 
 void OnMarker(void* handle, int, int, int x, int y, unsigned style) {
-    MaplePlotEntry& entry = EntryOf(handle);
+    MaplePlotEntry& entry = PlotEntryOf(handle);
     SelectPen(entry, 1, style);
     const Point c = DevicePointOf(entry, x, y);
     const int32_t d = entry.markerDiagonal;
@@ -193,11 +193,11 @@ void OnMarker(void* handle, int, int, int x, int y, unsigned style) {
 }
 
 void OnLine(void* handle, int, int, int x1, int y1, int x2, int y2, unsigned style) {
-    DrawDashedLine(EntryOf(handle), x1, y1, x2, y2, style);
+    DrawDashedLine(PlotEntryOf(handle), x1, y1, x2, y2, style);
 }
 
 void OnPolygon(void* handle, int, int, int count, const int* xs, const int* ys, unsigned color) {
-    MaplePlotEntry& entry = EntryOf(handle);
+    MaplePlotEntry& entry = PlotEntryOf(handle);
     color &= MAPLE_STYLE_COLOR_MASK;
     if (entry.brushColor != color) {
         entry.brushColor = color;
@@ -241,7 +241,7 @@ TextRect TextRectOf(MaplePlotEntry& entry, int x, int y, std::string_view text, 
 
 // The kernel's internal names are not shown: subscript markers, names beginning with two Q, generated names v0-v9...;
 // a text carrying a "QVF" or "QLF" tail is shown up to it. Answers whether the text is shown, and cuts it.
-bool FilterText(std::string_view& text) {
+bool FilterPlotText(std::string_view& text) {
     bool shown = true;
     if (text.find("QSUB") != std::string_view::npos && text.find("ESUB") != std::string_view::npos)
         shown = false;
@@ -264,16 +264,16 @@ void DrawFilteredText(MaplePlotEntry& entry, int x, int y, const char* text, int
         return;
     std::string_view shown(text);
     const TextRect rect = TextRectOf(entry, x, y, shown, flags);
-    if (FilterText(shown))
+    if (FilterPlotText(shown))
         entry.output->DrawText(Point{rect.left, rect.bottom}, shown);
 }
 
 void OnText(void* handle, int, int, int x, int y, const char* text, int flags, int, int) {
-    DrawFilteredText(EntryOf(handle), x, y, text, flags);
+    DrawFilteredText(PlotEntryOf(handle), x, y, text, flags);
 }
 
 void OnFontText(void* handle, int, void* fontContext, int x, int y, const char* text, int flags, int, int font) {
-    MaplePlotEntry& entry = EntryOf(handle);
+    MaplePlotEntry& entry = PlotEntryOf(handle);
     if (entry.getFont) {
         char family[100] = {};
         char style[100] = {};
@@ -288,7 +288,7 @@ void OnIdle6(void*, int, int, int) {}
 
 void OnTextExtent(void* handle, int, int, int x, int y, const char* text, int flags, int, int, int* left, int* bottom,
                   int* right, int* top) {
-    const TextRect rect = TextRectOf(EntryOf(handle), x, y, text ? std::string_view(text) : std::string_view(), flags);
+    const TextRect rect = TextRectOf(PlotEntryOf(handle), x, y, text ? std::string_view(text) : std::string_view(), flags);
     if (left && bottom && right && top) {
         *left = rect.left;
         *bottom = rect.bottom;
@@ -298,7 +298,7 @@ void OnTextExtent(void* handle, int, int, int x, int y, const char* text, int fl
 }
 
 void OnBegin(void* handle, int, int) {
-    MaplePlotEntry& entry = EntryOf(handle);
+    MaplePlotEntry& entry = PlotEntryOf(handle);
     // Canvas units are the device's own: one per device pixel.
     entry.ascent = entry.attribute->TextAscent();
     entry.unit = static_cast<float>(entry.attribute->ResolutionY()) / 360.0f;
@@ -315,7 +315,7 @@ int OnReady(void*, int, int) {
 }
 
 int OnDeviceQuery(void* handle, int, int, int code) {
-    const MaplePlotEntry& entry = EntryOf(handle);
+    const MaplePlotEntry& entry = PlotEntryOf(handle);
     switch (code) {
     case MAPLE_QUERY_BACKGROUND:
         return 0xffffff;
