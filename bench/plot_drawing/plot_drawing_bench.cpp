@@ -1,9 +1,10 @@
 // A plot's geometry to its drawing on a 640 × 480 image through the painter's canvas, as a view draws a plot frame:
 // sin(x) on -5..5 (limit 100 ms median) and a 50 × 50 surface turned to a new orientation each time (limit 50 ms).
+#include "plot_geometry_render.h"
+
 #include "compute/engines/maple/maple_plot_driver.h"
 #include "compute/engines/maple/maple_plot_entry.h"
 #include "platform/plot_canvas/qt_plot_canvas.h"
-#include "plot_geometry_render.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -82,10 +82,9 @@ std::vector<double> OptionNumbers(std::string_view list) {
 // The engine's colour names.
 bool NamedColor(std::string_view name, uint32_t& color) {
     static const std::pair<const char*, uint32_t> kNames[] = {
-        {"BLACK", 0x000000},   {"BLUE", 0x0000ff},  {"BROWN", 0x993300}, {"CYAN", 0x00ffff},
-        {"GRAY", 0x808080},    {"GREY", 0x808080},  {"GREEN", 0x00ff00}, {"MAGENTA", 0xff00ff},
-        {"MAROON", 0x800000},  {"NAVY", 0x000080},  {"RED", 0xff0000},   {"ORANGE", 0xff8000},
-        {"YELLOW", 0xffff00},  {"WHITE", 0xffffff},
+        {"BLACK", 0x000000}, {"BLUE", 0x0000ff},   {"BROWN", 0x993300},   {"CYAN", 0x00ffff},   {"GRAY", 0x808080},
+        {"GREY", 0x808080},  {"GREEN", 0x00ff00},  {"MAGENTA", 0xff00ff}, {"MAROON", 0x800000}, {"NAVY", 0x000080},
+        {"RED", 0xff0000},   {"ORANGE", 0xff8000}, {"YELLOW", 0xffff00},  {"WHITE", 0xffffff},
     };
     const std::string upper = UpperCase(Trimmed(name));
     for (const auto& [text, rgb] : kNames)
@@ -122,7 +121,7 @@ void ReadStyle(std::string_view value, PlotItemDrawOptions& item) {
 
 void ReadSymbol(std::string_view value, PlotItemDrawOptions& item) {
     static const std::pair<const char*, int> kSymbols[] = {
-        {"POINT", MAPLE_MARKER_POINT}, {"CIRCLE", MAPLE_MARKER_CIRCLE}, {"CROSS", 0},
+        {"POINT", MAPLE_MARKER_POINT}, {"CIRCLE", MAPLE_MARKER_CIRCLE},   {"CROSS", 0},
         {"BOX", MAPLE_MARKER_SQUARE},  {"DIAMOND", MAPLE_MARKER_DIAMOND},
     };
     const std::string upper = UpperCase(value);
@@ -133,9 +132,12 @@ void ReadSymbol(std::string_view value, PlotItemDrawOptions& item) {
 
 void ReadShading(std::string_view value, PlotItemDrawOptions& item) {
     static const std::pair<const char*, PlotItemDrawOptions::Shading> kShadings[] = {
-        {"XYZ", PlotItemDrawOptions::SHADING_XYZ},         {"XY", PlotItemDrawOptions::SHADING_XY},
-        {"Z", PlotItemDrawOptions::SHADING_Z},             {"ZHUE", PlotItemDrawOptions::SHADING_Z},
-        {"ZGRAYSCALE", PlotItemDrawOptions::SHADING_Z_GREY}, {"ZGREYSCALE", PlotItemDrawOptions::SHADING_Z_GREY},
+        {"XYZ", PlotItemDrawOptions::SHADING_XYZ},
+        {"XY", PlotItemDrawOptions::SHADING_XY},
+        {"Z", PlotItemDrawOptions::SHADING_Z},
+        {"ZHUE", PlotItemDrawOptions::SHADING_Z},
+        {"ZGRAYSCALE", PlotItemDrawOptions::SHADING_Z_GREY},
+        {"ZGREYSCALE", PlotItemDrawOptions::SHADING_Z_GREY},
     };
     const std::string upper = UpperCase(value);
     for (const auto& [name, shading] : kShadings)
@@ -184,9 +186,9 @@ std::vector<std::string_view> ListEntries(std::string_view value) {
 bool ReadPlotOption(const std::string& name, std::string_view value, PlotDrawOptions& options) {
     if (name == "AXES") {
         static const std::pair<const char*, PlotDrawOptions::Axes> kAxes[] = {{"NORMAL", PlotDrawOptions::AXES_NORMAL},
-                                                                           {"BOXED", PlotDrawOptions::AXES_BOXED},
-                                                                           {"FRAME", PlotDrawOptions::AXES_FRAME},
-                                                                           {"NONE", PlotDrawOptions::AXES_NONE}};
+                                                                              {"BOXED", PlotDrawOptions::AXES_BOXED},
+                                                                              {"FRAME", PlotDrawOptions::AXES_FRAME},
+                                                                              {"NONE", PlotDrawOptions::AXES_NONE}};
         for (const auto& [text, axes] : kAxes)
             if (UpperCase(value) == text)
                 options.axes = axes;

@@ -8,7 +8,15 @@
 // How a plot command asks for its plot to be drawn: the options of each plot item and of the whole plot, read from
 // the command text the Maple engine's plot writer wrote (the engine computes the geometry; these say how it looks).
 struct PlotItemDrawOptions {
-    enum Style { STYLE_DEFAULT, STYLE_LINE, STYLE_POINT, STYLE_PATCH, STYLE_PATCH_NO_GRID, STYLE_WIREFRAME, STYLE_HIDDEN };
+    enum Style {
+        STYLE_DEFAULT,
+        STYLE_LINE,
+        STYLE_POINT,
+        STYLE_PATCH,
+        STYLE_PATCH_NO_GRID,
+        STYLE_WIREFRAME,
+        STYLE_HIDDEN
+    };
     // How a surface is coloured: by its coordinates, its x and y, its height in hues or in greys, or in one colour.
     enum Shading { SHADING_XYZ, SHADING_XY, SHADING_Z, SHADING_Z_GREY, SHADING_COLOR };
 

@@ -25,7 +25,9 @@ class CPlotMapping2D {
 public:
     CPlotMapping2D(const PlotRenderFrame& frame, const PlotDrawOptions& options) : m_frame(frame), m_options(options) {}
 
-    double X(double v) const { return m_frame.left + (v - XLow()) / (XHigh() - XLow()) * (m_frame.right - m_frame.left); }
+    double X(double v) const {
+        return m_frame.left + (v - XLow()) / (XHigh() - XLow()) * (m_frame.right - m_frame.left);
+    }
     double Y(double v) const {
         return m_frame.bottom + (v - YLow()) / (YHigh() - YLow()) * (m_frame.top - m_frame.bottom);
     }
@@ -40,9 +42,7 @@ public:
         return Point2{AxisValue(point.x, m_options.logX), AxisValue(point.y, m_options.logY)};
     }
     bool IsFinite(const Point2& p) const { return std::isfinite(p.x) && std::isfinite(p.y); }
-    bool IsInside(const Point2& p) const {
-        return p.x >= XLow() && p.x <= XHigh() && p.y >= YLow() && p.y <= YHigh();
-    }
+    bool IsInside(const Point2& p) const { return p.x >= XLow() && p.x <= XHigh() && p.y >= YLow() && p.y <= YHigh(); }
     // The segment cut to the ranges (Liang-Barsky); false when nothing of it is inside.
     bool Clip(Point2& a, Point2& b) const {
         double t0 = 0, t1 = 1;
@@ -106,7 +106,7 @@ void DrawCurve(const CPlotDriverCalls& calls, const CPlotMapping2D& map, const s
 }
 
 void DrawFilledItem(const CPlotDriverCalls& calls, const CPlotMapping2D& map, const GeometryItem& item,
-                 const PlotItemDrawOptions& options) {
+                    const PlotItemDrawOptions& options) {
     std::vector<int> xs, ys;
     for (const PlotPoint3& point : item.points) {
         Point2 p = map.Value(point);

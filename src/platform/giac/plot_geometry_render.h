@@ -1,7 +1,8 @@
 #pragma once
 
-#include "compute/engines/maple/maple_plot_driver_api.h"
 #include "plot_draw_options.h"
+
+#include "compute/engines/maple/maple_plot_driver_api.h"
 #include "plots/plot_geometry.h"
 
 // Draws a plot's geometry through the drawing driver for the plot entry the driver was given: a 2D plot's axes,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plot_draw_options.h"
+
 #include "plots/plot_geometry.h"
 
 // The plot's rectangle in kernel coordinates and the ranges of its axes, as both kinds of plot drawing share them.

@@ -90,7 +90,8 @@ public:
     double Depth(const Vec3& n) const { return DotProduct(n, m_toViewer); }
     // A direction of the viewer's frame (x right, y up, z towards the viewer) in the box's coordinates.
     Vec3 FromView(const Vec3& v) const {
-        return Vec3{m_right.x * v.x + m_up.x * v.y + m_toViewer.x * v.z, m_right.y * v.x + m_up.y * v.y + m_toViewer.y * v.z,
+        return Vec3{m_right.x * v.x + m_up.x * v.y + m_toViewer.x * v.z,
+                    m_right.y * v.x + m_up.y * v.y + m_toViewer.y * v.z,
                     m_right.z * v.x + m_up.z * v.y + m_toViewer.z * v.z};
     }
     // Where a normalised coordinate lies within its axis, 0 to 1.
@@ -124,8 +125,8 @@ public:
         for (const PlotLight& light : options.lights) {
             const double phi = Radians(light.phi), theta = Radians(light.theta);
             // The lights are fixed to the viewer.
-            m_lights.push_back({projection.FromView(Vec3{std::sin(phi) * std::cos(theta), std::sin(phi) * std::sin(theta),
-                                                         std::cos(phi)}),
+            m_lights.push_back({projection.FromView(Vec3{std::sin(phi) * std::cos(theta),
+                                                         std::sin(phi) * std::sin(theta), std::cos(phi)}),
                                 light});
         }
     }
@@ -247,7 +248,7 @@ private:
                 light[2] += l.color.blue * cosine;
             }
         return PlotRgb(((base >> 16) & 0xff) / 255.0 * light[0], ((base >> 8) & 0xff) / 255.0 * light[1],
-                   (base & 0xff) / 255.0 * light[2]);
+                       (base & 0xff) / 255.0 * light[2]);
     }
 
     void AddFace(const std::vector<PlotPoint3>& corners, const PlotItemDrawOptions& options, unsigned lineStyle) {
@@ -282,9 +283,9 @@ private:
             p.depth += m_projection.Depth(face[k]) / count;
             center = Vec3{center.x + face[k].x / count, center.y + face[k].y / count, center.z + face[k].z / count};
         }
-        const Vec3 normal = CrossProduct(Vec3{face[2].x - face[0].x, face[2].y - face[0].y, face[2].z - face[0].z},
-                                  Vec3{face[count - 1].x - face[1].x, face[count - 1].y - face[1].y,
-                                       face[count - 1].z - face[1].z});
+        const Vec3 normal = CrossProduct(
+            Vec3{face[2].x - face[0].x, face[2].y - face[0].y, face[2].z - face[0].z},
+            Vec3{face[count - 1].x - face[1].x, face[count - 1].y - face[1].y, face[count - 1].z - face[1].z});
         switch (options.style) {
         case PlotItemDrawOptions::STYLE_WIREFRAME:
         case PlotItemDrawOptions::STYLE_LINE:

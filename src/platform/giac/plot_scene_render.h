@@ -3,6 +3,7 @@
 #include "plot_draw_options.h"
 #include "plot_driver_calls.h"
 #include "plot_render_frame.h"
+
 #include "plots/plot_geometry.h"
 
 // A 3D plot through the drawing driver: every point projected by the orientation (theta about the z axis, phi from

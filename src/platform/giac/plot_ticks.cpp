@@ -14,8 +14,11 @@ std::vector<double> PlotTickValues(double low, double high, int count) {
     const double fraction = raw / magnitude;
     // A range widened by a rounding residue keeps the step its bounds ask for.
     const double slack = 1 + 1e-9;
-    const double step =
-        (fraction <= slack ? 1 : fraction <= 2 * slack ? 2 : fraction <= 5 * slack ? 5 : 10) * magnitude;
+    const double step = (fraction <= slack       ? 1
+                         : fraction <= 2 * slack ? 2
+                         : fraction <= 5 * slack ? 5
+                                                 : 10) *
+                        magnitude;
     if (!(step > 0) || span / step > 1000)
         return ticks;
     for (double k = std::ceil(low / step); k * step <= high + step * 1e-9; k += 1) {

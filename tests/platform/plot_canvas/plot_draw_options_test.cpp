@@ -8,9 +8,9 @@ namespace {
 
 // The command the plot writer gives for sin(x) on -5..5 in document 3.
 TEST(PlotDrawOptions, TheWritersCurveCommandGivesItsItemsOptions) {
-    const PlotDrawOptions options = ReadPlotDrawOptions(
-        "QPLT1:=plot({sin(q3x)},q3x=-5..5,color=COLOR(RGB, 1, 0, 0.5),linestyle=3,thickness=6):"
-        "display([QPLT1],labels=[x,``]);");
+    const PlotDrawOptions options =
+        ReadPlotDrawOptions("QPLT1:=plot({sin(q3x)},q3x=-5..5,color=COLOR(RGB, 1, 0, 0.5),linestyle=3,thickness=6):"
+                            "display([QPLT1],labels=[x,``]);");
     ASSERT_EQ(options.items.size(), 1u);
     EXPECT_EQ(options.items[0].color, 0xff0080u);
     EXPECT_EQ(options.items[0].lineStyle, 3);

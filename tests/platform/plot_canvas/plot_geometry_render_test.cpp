@@ -1,7 +1,8 @@
+#include "plot_geometry_render.h"
+
 #include "compute/engines/maple/maple_plot_driver.h"
 #include "compute/engines/maple/maple_plot_entry.h"
 #include "platform/plot_canvas/qt_plot_canvas.h"
-#include "plot_geometry_render.h"
 #include "plots/plot_area_insets.h"
 #include "support/recording_plot_canvas.h"
 
@@ -142,10 +143,11 @@ TEST(PlotGeometryRender, ANonFinitePointBreaksTheCurve) {
 // Parts of a curve outside the view are cut at its edge: nothing is drawn beyond the area inside the insets.
 TEST(PlotGeometryRender, ACurveIsCutAtTheView) {
     CRecordingPlotCanvas canvas;
-    ASSERT_EQ(Render(canvas, SineGeometry(),
-                     "QPLT1:=plot({sin(q3x)},q3x=-5..5,color=COLOR(RGB, 1, 0, 0)):display([QPLT1],view=[-5..5,-0.5..0.5],"
-                     "axes=NONE);"),
-              nullptr);
+    ASSERT_EQ(
+        Render(canvas, SineGeometry(),
+               "QPLT1:=plot({sin(q3x)},q3x=-5..5,color=COLOR(RGB, 1, 0, 0)):display([QPLT1],view=[-5..5,-0.5..0.5],"
+               "axes=NONE);"),
+        nullptr);
     const std::vector<Segment> curve = SegmentsInColor(canvas, "ff0000");
     ASSERT_FALSE(curve.empty());
     for (const Segment& s : curve)
@@ -174,8 +176,9 @@ TEST(PlotGeometryRender, AxesFollowTheCommand) {
     EXPECT_TRUE(hasLabel) << ::testing::PrintToString(normal.calls);
     EXPECT_TRUE(hasYLabel) << ::testing::PrintToString(normal.calls);
     CRecordingPlotCanvas none;
-    ASSERT_EQ(Render(none, SineGeometry(), "QPLT1:=plot({sin(q3x)},color=COLOR(RGB, 1, 0, 0)):display([QPLT1],axes=NONE);"),
-              nullptr);
+    ASSERT_EQ(
+        Render(none, SineGeometry(), "QPLT1:=plot({sin(q3x)},color=COLOR(RGB, 1, 0, 0)):display([QPLT1],axes=NONE);"),
+        nullptr);
     EXPECT_TRUE(SegmentsInColor(none, "000000").empty());
 }
 
@@ -205,9 +208,10 @@ TEST(PlotGeometryRender, FacesAreDrawnFarToNear) {
     }
     for (const int theta : {0, 45, 200}) {
         CRecordingPlotCanvas canvas;
-        const std::string command = "QPLT1:=plot3d({1},color=COLOR(RGB, 1, 0, 0)):QPLT2:=plot3d({0},color=COLOR(RGB, 0, 0, "
-                                    "1)):display([QPLT1,QPLT2],orientation=[" +
-                                    std::to_string(theta) + ",30]);";
+        const std::string command =
+            "QPLT1:=plot3d({1},color=COLOR(RGB, 1, 0, 0)):QPLT2:=plot3d({0},color=COLOR(RGB, 0, 0, "
+            "1)):display([QPLT1,QPLT2],orientation=[" +
+            std::to_string(theta) + ",30]);";
         ASSERT_EQ(Render(canvas, geometry, command), nullptr);
         std::vector<std::string> fills;
         for (const std::string& call : canvas.calls)
@@ -231,8 +235,9 @@ TEST(PlotGeometryRender, TheOrientationTurnsTheScene) {
     std::vector<std::string> drawn;
     for (const int theta : {0, 90}) {
         CRecordingPlotCanvas canvas;
-        ASSERT_EQ(Render(canvas, geometry, "QPLT1:=spacecurve({1},color=COLOR(RGB, 1, 0, 0)):display([QPLT1],orientation=[" +
-                                               std::to_string(theta) + ",45]);"),
+        ASSERT_EQ(Render(canvas, geometry,
+                         "QPLT1:=spacecurve({1},color=COLOR(RGB, 1, 0, 0)):display([QPLT1],orientation=[" +
+                             std::to_string(theta) + ",45]);"),
                   nullptr);
         drawn.push_back(canvas.Segments().at(0));
     }
@@ -258,10 +263,11 @@ TEST(PlotGeometryRender, LightsColourTheFaces) {
     } cases[] = {{"light=[0,0,1,0,0]", "brush ff0000"}, {"light=[0,0,0,1,0]", "brush 00ff00"}};
     for (const auto& c : cases) {
         CRecordingPlotCanvas canvas;
-        ASSERT_EQ(Render(canvas, geometry,
-                         std::string("QPLT1:=plot3d({1},color=COLOR(RGB, 1, 1, 1)):display([QPLT1],orientation=[0,0],") +
-                             c.light + ");"),
-                  nullptr);
+        ASSERT_EQ(
+            Render(canvas, geometry,
+                   std::string("QPLT1:=plot3d({1},color=COLOR(RGB, 1, 1, 1)):display([QPLT1],orientation=[0,0],") +
+                       c.light + ");"),
+            nullptr);
         bool found = false;
         for (const std::string& call : canvas.calls)
             found = found || call == c.brush;

@@ -1,9 +1,10 @@
+#include "plot_geometry_render.h"
+
 #include "compute/engines/engine_connection.h"
 #include "compute/engines/maple/maple_engine.h"
 #include "compute/engines/maple/maple_plot_driver.h"
 #include "compute/engines/maple/maple_plot_entry.h"
 #include "compute/engines/traffic_log.h"
-#include "plot_geometry_render.h"
 #include "plots/plot_record.h"
 #include "support/fake_app.h"
 #include "support/recording_plot_canvas.h"

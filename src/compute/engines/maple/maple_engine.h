@@ -40,8 +40,7 @@ public:
     void CollectGarbage() override;
     // Drawing the kernel's plots through the plot table (maple_plot_drawing.cpp).
     void DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record, CDocObject* frame, const void* view) override;
-    int PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out,
-                       int polar) override;
+    int PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out, int polar) override;
     void SetPlotRect(int index, int left, int top, int right, int bottom) override;
     void SetPlotWindow(int index, const void* view) override;
     void RenderPlotToDC(int index, CPlotCanvas* target, CPlotCanvas* attribute) override;

@@ -24,8 +24,8 @@ constexpr double kFlatRangeWidening = 5e-16;
 
 // A bound of the record's view range as a number; 0 when it is not set.
 double ViewBound(const CPlotRecord& record, int axis, bool high) {
-    const CCharString text = high ? record.GetRangeHighText(axis, 0, 16, false)
-                                  : record.GetRangeLowText(axis, 0, 16, false);
+    const CCharString text =
+        high ? record.GetRangeHighText(axis, 0, 16, false) : record.GetRangeLowText(axis, 0, 16, false);
     return std::strtod(text.GetString(), nullptr);
 }
 

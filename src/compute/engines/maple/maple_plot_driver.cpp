@@ -144,8 +144,9 @@ void DrawDashedLine(MaplePlotEntry& entry, int x1, int y1, int x2, int y2, unsig
             const int from = std::max(pattern.on[k][0], w);
             const int to = std::min(pattern.on[k][1], limit);
             if (from < to)
-                entry.output->DrawLine(Point{SnapToUnit(px + from * sx, entry.unit), SnapToUnit(py + from * sy, entry.unit)},
-                                       Point{SnapToUnit(px + to * sx, entry.unit), SnapToUnit(py + to * sy, entry.unit)});
+                entry.output->DrawLine(
+                    Point{SnapToUnit(px + from * sx, entry.unit), SnapToUnit(py + from * sy, entry.unit)},
+                    Point{SnapToUnit(px + to * sx, entry.unit), SnapToUnit(py + to * sy, entry.unit)});
         }
         if (w < limit)
             n -= limit - w;
@@ -288,7 +289,8 @@ void OnIdle6(void*, int, int, int) {}
 
 void OnTextExtent(void* handle, int, int, int x, int y, const char* text, int flags, int, int, int* left, int* bottom,
                   int* right, int* top) {
-    const TextRect rect = TextRectOf(PlotEntryOf(handle), x, y, text ? std::string_view(text) : std::string_view(), flags);
+    const TextRect rect =
+        TextRectOf(PlotEntryOf(handle), x, y, text ? std::string_view(text) : std::string_view(), flags);
     if (left && bottom && right && top) {
         *left = rect.left;
         *bottom = rect.bottom;
@@ -335,8 +337,8 @@ int OnInterruptQuery(void*, int, int) {
 } // namespace
 
 const MaplePlotDriver& MaplePlotDriverTable() {
-    static const MaplePlotDriver driver = {&OnMarker,   &OnLine,       &OnPolygon,    &OnText,      &OnLine,
-                                           &OnFontText, &OnIdle6,      &OnTextExtent, &OnBegin,     &OnIdle9,
+    static const MaplePlotDriver driver = {&OnMarker,   &OnLine,        &OnPolygon,        &OnText,  &OnLine,
+                                           &OnFontText, &OnIdle6,       &OnTextExtent,     &OnBegin, &OnIdle9,
                                            &OnReady,    &OnDeviceQuery, &OnInterruptQuery, nullptr};
     return driver;
 }

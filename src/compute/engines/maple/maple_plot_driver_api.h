@@ -19,12 +19,7 @@ enum {
 enum { MAPLE_MARKER_DIAMOND = 2, MAPLE_MARKER_SQUARE = 3, MAPLE_MARKER_CIRCLE = 4, MAPLE_MARKER_POINT = 5 };
 // Text alignment flags: the text ends at x (else, unless it starts there, is centred on x); it hangs from y (else,
 // unless its baseline is at y, is centred on y).
-enum {
-    MAPLE_TEXT_RIGHT = 1,
-    MAPLE_TEXT_LEFT = 2,
-    MAPLE_TEXT_TOP = 4,
-    MAPLE_TEXT_BASELINE = 8
-};
+enum { MAPLE_TEXT_RIGHT = 1, MAPLE_TEXT_LEFT = 2, MAPLE_TEXT_TOP = 4, MAPLE_TEXT_BASELINE = 8 };
 // Device query codes: the background colour, the plot's width and height.
 enum { MAPLE_QUERY_BACKGROUND = 4, MAPLE_QUERY_WIDTH = 5, MAPLE_QUERY_HEIGHT = 6 };
 
@@ -34,8 +29,7 @@ typedef struct MaplePlotDriver {
     void (*polygon)(void* entry, int a, int b, int count, const int* xs, const int* ys, unsigned color);
     void (*text)(void* entry, int a, int b, int x, int y, const char* text, int flags, int c, int d);
     void (*line2)(void* entry, int a, int b, int x1, int y1, int x2, int y2, unsigned style);
-    void (*fontText)(void* entry, int a, void* fontContext, int x, int y, const char* text, int flags, int c,
-                     int font);
+    void (*fontText)(void* entry, int a, void* fontContext, int x, int y, const char* text, int flags, int c, int font);
     void (*idle6)(void* entry, int a, int b, int c);
     void (*textExtent)(void* entry, int a, int b, int x, int y, const char* text, int flags, int c, int d, int* left,
                        int* bottom, int* right, int* top);

@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
