@@ -182,6 +182,31 @@ TEST(PlotGeometryRender, AxesFollowTheCommand) {
     EXPECT_TRUE(SegmentsInColor(none, "000000").empty());
 }
 
+// On log-log axes a power is a straight line: every vertex of x^2 on 1..100 lies on the line through the ends.
+TEST(PlotGeometryRender, ALogLogPlotDrawsAPowerStraight) {
+    PlotGeometry geometry;
+    const double ranges[6] = {1, 100, 1, 10000, 0, 0};
+    std::copy(ranges, ranges + 6, geometry.ranges);
+    GeometryItem curve;
+    curve.item = 1;
+    for (int k = 0; k <= 40; ++k) {
+        const double x = std::pow(10.0, k / 20.0);
+        curve.points.push_back({x, x * x, 0});
+    }
+    geometry.items.push_back(curve);
+    CRecordingPlotCanvas canvas;
+    ASSERT_EQ(Render(canvas, geometry,
+                     "QPLT1:=loglogplot({q3x^2},q3x=1..100,color=COLOR(RGB, 1, 0, 0)):display([QPLT1],axes=NONE);"),
+              nullptr);
+    const std::vector<Segment> curveSegments = SegmentsInColor(canvas, "ff0000");
+    ASSERT_EQ(curveSegments.size(), 40u);
+    const Segment& first = curveSegments.front();
+    const Segment& last = curveSegments.back();
+    const double slope = (last.y2 - first.y1) / (last.x2 - first.x1);
+    for (const Segment& s : curveSegments)
+        EXPECT_NEAR(s.y1, first.y1 + slope * (s.x1 - first.x1), 1.5);
+}
+
 // A plot of no size draws nothing.
 TEST(PlotGeometryRender, AFrameWithoutAreaDrawsNothing) {
     CRecordingPlotCanvas canvas;
