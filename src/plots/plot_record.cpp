@@ -6,6 +6,7 @@
 #include "foundation/cas_session.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
+#include "plots/plot_area_insets.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_lists.h"
 
@@ -103,9 +104,9 @@ CObjectList* CPlotRecord::GetVarDisplayName(int v) const {
 std::array<int32_t, 4> CPlotRecord::GetPlotAreaInsets(int engine) const {
     switch (engine == PLOT_ENGINE_NONE ? m_engineId : engine) {
     case PLOT_ENGINE_MAPLE:
-        return {5664, 6464, 5280, 6848};
+        return kMaplePlotAreaInsets;
     case PLOT_ENGINE_MUPAD:
-        return {9536, 6704, 9088, 6752};
+        return kMupadPlotAreaInsets;
     default:
         return {0, 0, 0, 0};
     }

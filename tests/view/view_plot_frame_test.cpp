@@ -2,6 +2,7 @@
 
 #include "document/objects/doc_object.h"
 #include "document/objects/doc_object_kind.h"
+#include "foundation/plot_canvas.h"
 #include "support/scripted_cas_session.h"
 
 #include <QPainter>
@@ -9,23 +10,37 @@
 
 namespace {
 
-// Keeps what the view hands over to draw a plot; the painter only while the call lasts, so its surface is noted.
+constexpr uint32_t kPlotRed = 0xff0000;
+
+// Keeps what the view hands over to draw a plot; the canvas lives only while the call lasts, so the session fills
+// the record's area on it in red, to be found on the surface afterwards.
 class CPlotRecordingSession : public CScriptedCasSession {
 public:
     void DrawPlotInto(const void* key, const CPlotDrawRecord& record, CDocObject* frame) override {
         m_key = key;
         m_record = record;
         m_frame = frame;
-        m_surface = record.target ? record.target->device() : nullptr;
+        if (record.target) {
+            const CPlotCanvas::Point corners[] = {{record.left, record.top},
+                                                  {record.left + record.width, record.top},
+                                                  {record.left + record.width, record.top + record.height},
+                                                  {record.left, record.top + record.height}};
+            record.target->SetNullPen();
+            record.target->SetBrush(kPlotRed);
+            record.target->DrawPolygon(corners);
+        }
         ++m_calls;
     }
 
     const void* m_key = nullptr;
     std::optional<CPlotDrawRecord> m_record;
     CDocObject* m_frame = nullptr;
-    const QPaintDevice* m_surface = nullptr;
     int m_calls = 0;
 };
+
+bool IsPlotRed(const QImage& image, int x, int y) {
+    return (image.pixel(x, y) & 0xffffff) == kPlotRed;
+}
 
 class ViewPlotFrameTest : public EngineViewFixture {
 protected:
@@ -44,17 +59,14 @@ protected:
         const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
         m_frame.GetOrCreateBox(ViewKey())->SetBox(CBox{height * u, 0, width * u}, 1);
     }
-    int32_t Hundredths(int pixels) const {
-        return static_cast<int32_t>(int64_t(pixels) * 2540 / m_view->logicalDpiX());
-    }
 
     CPlotRecordingSession m_session;
     CCasSession* m_previous = nullptr;
     CDocObject m_frame{FRAME, 0};
 };
 
-// The record gives the frame's area on the view's image in 0.01 mm (y downward), its corner again as the second
-// point, the picture flag, the screen's zoom, the painter of the view's image as both contexts and the document.
+// The record gives the frame's area on the view's image in its pixels (y downward), its corner again as the second
+// point, the picture flag, zoom 100, one canvas over the view's image as both contexts and the document.
 TEST_F(ViewPlotFrameTest, TheSessionDrawsAVisibleFrameIntoThePainterOfTheViewsImage) {
     const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
     SizeFrame(120, 60);
@@ -64,31 +76,32 @@ TEST_F(ViewPlotFrameTest, TheSessionDrawsAVisibleFrameIntoThePainterOfTheViewsIm
     ASSERT_TRUE(m_session.m_record);
     const CPlotDrawRecord& record = *m_session.m_record;
     const int top = m_view->GetClientRect().bottom - 48 - 60;
-    EXPECT_EQ(record.left, Hundredths(24));
-    EXPECT_EQ(record.top, Hundredths(top));
-    EXPECT_EQ(record.left + record.width, Hundredths(24 + 120));
-    EXPECT_EQ(record.top + record.height, Hundredths(top + 60));
+    EXPECT_EQ(record.left, 24);
+    EXPECT_EQ(record.top, top);
+    EXPECT_EQ(record.width, 120);
+    EXPECT_EQ(record.height, 60);
     EXPECT_EQ(record.secondX, record.left);
     EXPECT_EQ(record.secondY, record.top);
     EXPECT_EQ(record.flags, int{CTesvikView::PLOT_AS_PICTURE} | int{CPlotDrawRecord::FLAG_PICTURE});
     EXPECT_EQ(record.zoom, 100);
     EXPECT_EQ(record.attribute, record.target);
-    EXPECT_EQ(m_session.m_surface, &m_view->GetBackingImage());
+    EXPECT_TRUE(IsPlotRed(m_view->GetBackingImage(), 24 + 60, top + 30));
     EXPECT_EQ(record.host, m_view->GetDocumentEngine());
     EXPECT_EQ(m_session.m_key, ViewKey());
     EXPECT_EQ(m_session.m_frame, &m_frame);
 }
 
-// On the zoomed screen the plot is measured as it shows and drawn at the screen's zoom.
-TEST_F(ViewPlotFrameTest, TheRecordCarriesTheScreensZoom) {
+// On the zoomed screen the plot is measured in the image's pixels, which show the zoom, and drawn 1:1 on them.
+TEST_F(ViewPlotFrameTest, OnAZoomedScreenThePlotIsMeasuredInTheImagesPixels) {
     m_view->SetZoom(200);
     const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
     ASSERT_EQ(u, 6);
     SizeFrame(100, 50);
     ASSERT_TRUE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), DevicePoint{10 * u, 20 * u}, &m_frame));
     ASSERT_TRUE(m_session.m_record);
-    EXPECT_EQ(m_session.m_record->zoom, 200);
-    EXPECT_EQ(m_session.m_record->left + m_session.m_record->width, Hundredths(110));
+    EXPECT_EQ(m_session.m_record->zoom, 100);
+    EXPECT_EQ(m_session.m_record->left, 10);
+    EXPECT_EQ(m_session.m_record->width, 100);
 }
 
 // A frame below the view's area or left of it is not drawn, and the session is not asked.
@@ -101,7 +114,7 @@ TEST_F(ViewPlotFrameTest, AFrameOutsideTheAreaIsNotDrawn) {
 }
 
 // A picture lends its own context to the drawing (its painter over the picture's image or drawing, mapped at 100 per
-// cent): the plot goes into the picture's painter at zoom 100, whatever the screen shows.
+// cent): the plot goes onto a canvas over the picture's painter at zoom 100, whatever the screen shows.
 TEST_F(ViewPlotFrameTest, APictureDrawsThePlotIntoItsOwnPainterAtFullSize) {
     m_view->SetZoom(200);
     QImage picture(300, 200, QImage::Format_RGB32);
@@ -112,13 +125,14 @@ TEST_F(ViewPlotFrameTest, APictureDrawsThePlotIntoItsOwnPainterAtFullSize) {
     m_view->SetMapping(ViewKey(), 100, false, nullptr, 0, nullptr);
     SizeFrame(100, 50);
     const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
-    EXPECT_TRUE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), DevicePoint{10 * u, 20 * u}, &m_frame));
+    EXPECT_TRUE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), DevicePoint{10 * u, 150 * u}, &m_frame));
     m_view->EndDrawing(ViewKey(), &lent);
     ASSERT_TRUE(m_session.m_record);
-    EXPECT_EQ(m_session.m_surface, &picture);
+    painter.end();
     EXPECT_EQ(m_session.m_record->zoom, 100);
-    EXPECT_EQ(m_session.m_record->left, Hundredths(10));
-    EXPECT_EQ(m_session.m_record->left + m_session.m_record->width, Hundredths(110));
+    EXPECT_EQ(m_session.m_record->left, 10);
+    EXPECT_EQ(m_session.m_record->width, 100);
+    EXPECT_TRUE(IsPlotRed(picture, 60, m_session.m_record->top + 25));
 }
 
 } // namespace

@@ -100,7 +100,8 @@ public:
     virtual void DisposePlot(int /*handle*/) {}
     // Frees what disposed plots left.
     virtual void CollectGarbage() {}
-    virtual void RenderPlotToDC(int /*index*/, QPainter* /*target*/, QPainter* /*attribute*/) {}
+    // Draws the plot of the index on the output canvas, its text measured on the attribute canvas.
+    virtual void RenderPlotToDC(int /*index*/, CPlotCanvas* /*target*/, CPlotCanvas* /*attribute*/) {}
     // The visible ranges of the record's plot ("low,high" per axis); -1 when there are none.
     virtual int PlotViewRanges(CPlotRecord& /*record*/, CCharString& /*ranges*/) { return -1; }
     // Asks the engine for the free variables of item n's engine text and settles the item's variables (`count` of

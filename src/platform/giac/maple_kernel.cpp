@@ -7,12 +7,14 @@
 #include "giac_child.h"
 #include "maple_giac_forms.h"
 #include "pipe_protocol.h"
+#include "plot_geometry_render.h"
 
 #include "compute/engines/maple/maple_kernel_api.h"
 #include "plots/plot_geometry.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -240,11 +242,26 @@ KERNEL_ENTRY int PlotGetAxisRanges(void* plot, double* ranges) {
     if (found == nullptr || ranges == nullptr)
         return 0;
     std::copy(std::begin(found->geometry.ranges), std::end(found->geometry.ranges), ranges);
+    // A logarithmic axis is drawn over the logarithms of its range: the plot record reads that range as drawn.
+    const PlotDrawOptions options = ReadPlotDrawOptions(found->command);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!(axis == 0 ? options.logX : options.logY))
+            continue;
+        for (int end = 0; end < 2; ++end) {
+            double& value = ranges[2 * axis + end];
+            if (value > 0)
+                value = std::log10(value);
+        }
+    }
     return 1;
 }
 
-KERNEL_ENTRY const char* PlotRender(void* /*plot*/, void* /*driver*/, void* /*entry*/) {
-    return "This engine draws no plots.";
+KERNEL_ENTRY const char* PlotRender(void* plot, void* driver, void* entry) {
+    const KernelPlot* found = FindPlot(plot);
+    if (found == nullptr || driver == nullptr)
+        return "The plot is not one of this kernel's.";
+    return RenderPlotGeometry(found->geometry, ReadPlotDrawOptions(found->command),
+                              *static_cast<const MaplePlotDriver*>(driver), entry);
 }
 
 KERNEL_ENTRY int PlotGetFont(void* /*context*/, int /*font*/, char* /*family*/, int /*familySize*/, char* /*style*/,

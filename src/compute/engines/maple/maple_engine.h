@@ -41,6 +41,13 @@ public:
     // The kernel's plots in the plot table (maple_plot_table.cpp).
     int TakeNewPlotIndex() override;
     void DisposePlot(int index) override;
+    // Drawing the kernel's plots through the plot table (maple_plot_drawing.cpp).
+    void DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record, CDocObject* frame, const void* view) override;
+    int PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out, int polar) override;
+    void SetPlotRect(int index, int left, int top, int right, int bottom) override;
+    void SetPlotWindow(int index, const void* view) override;
+    void RenderPlotToDC(int index, CPlotCanvas* target, CPlotCanvas* attribute) override;
+    int PlotViewRanges(CPlotRecord& record, CCharString& ranges) override;
 
     // The program's library read once, then each package of the list in turn (an empty list asks for package 0).
     bool LoadProgramLibraryWith(const std::vector<int>& packageIds, const CCharString& programFolder);
