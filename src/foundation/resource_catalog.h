@@ -115,15 +115,15 @@ public:
     // The 16-bit name hash before the mod N2: over the bytes b (unsigned), h ^= ((b[i] × 128) + b[i + 1]) >> (i mod 4)
     // for i = 0, 2, 4, … while i < length − 1, then for an odd length h ^= b[length − 1] << ((length − 1) mod 4).
     static unsigned NameHash(const char* bytes, int length);
-    // The slot after `slot` in a probe of a table of `slots` slots (slots > PROBE_STEP).
-    static unsigned NextSlot(unsigned slot, unsigned slots) {
+    // The slot after `slot` in a probe of a table of `slotCount` slots (slotCount > PROBE_STEP).
+    static unsigned NextSlot(unsigned slot, unsigned slotCount) {
         slot += PROBE_STEP;
-        return slot >= slots ? slot - slots : slot;
+        return slot >= slotCount ? slot - slotCount : slot;
     }
 
 private:
     // Loads one slot table, converting its 16-bit fields to the machine's order; false when it cannot be read whole.
-    bool LoadTable(CByteBuffer& table, uint32_t offset, unsigned slots);
+    bool LoadTable(CByteBuffer& table, uint32_t offset, unsigned slotCount);
     // The record offset of a key's slot; false when the key is absent.
     bool FindKey(unsigned key, uint32_t& recordOffset) const;
     // Reads a record of up to n bytes into `record` (RECORD_SIZE + 1 bytes, zero-filled first).

@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kMapleId = 1;
 constexpr int kIndex = 3;
-constexpr int kWidth = 600;
-constexpr int kHeight = 400;
+constexpr int kFrameWidth = 600;
+constexpr int kFrameHeight = 400;
 
 // The kernel's drawing of a curve and the Maple engine's point query over the same plot: the query of a drawn vertex
 // gives back the vertex's coordinates, to within the pixel the drawing rounded to.
@@ -49,8 +49,8 @@ protected:
         CRecordingPlotCanvas canvas;
         MaplePlotEntry entry;
         entry.output = entry.secondOutput = entry.attribute = &canvas;
-        entry.width = kWidth;
-        entry.height = kHeight;
+        entry.width = kFrameWidth;
+        entry.height = kFrameHeight;
         RenderPlotGeometry(geometry, ReadPlotDrawOptions(command), MaplePlotDriverTable(), &entry);
         // The curve's vertices are its segments' starts, in order after the axes'.
         const std::vector<std::string> segments = canvas.Segments();
@@ -94,8 +94,8 @@ TEST_F(PlotPointQueryTest, TheQueryOfADrawnVertexGivesItsCoordinates) {
             ASSERT_TRUE(DrawnVertex(geometry, command, x, px, py)) << x;
             CCharString out;
             // The query takes kernel coordinates: y upwards from the frame's bottom.
-            ASSERT_EQ(m_engine->PlotPointQuery(m_record, static_cast<int>(px), static_cast<int>(kHeight - py), kWidth,
-                                               kHeight, &out, 0),
+            ASSERT_EQ(m_engine->PlotPointQuery(m_record, static_cast<int>(px), static_cast<int>(kFrameHeight - py), kFrameWidth,
+                                               kFrameHeight, &out, 0),
                       0);
             double qx = 0, qy = 0;
             ASSERT_EQ(std::sscanf(out.GetString(), "%lf,%lf", &qx, &qy), 2) << out.GetString();

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kMapleId = 1;
+constexpr int kDrawingEngineId = 1;
 constexpr int kIndex = 7;
 
 // The Maple engine over the drawing stub kernel, with entry 7 of the plot table holding a plot whose axis ranges are
@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         SettingsTest::SetUp();
         m_connection = std::make_unique<CEngineConnection>(
-            kMapleId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+            kDrawingEngineId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                 return std::make_unique<CMapleEngine>(connection);
             });
         m_engine = std::make_unique<CMapleEngine>(*m_connection);
@@ -120,7 +120,7 @@ TEST_F(MaplePlotDrawingTest, ViewRangesArePrintedWidened) {
 TEST_F(MaplePlotDrawingTest, PointQueryInvertsTheInsetMapping) {
     m_record.SetRangeFromTexts(CPlotRecord::AXIS_VIEW_X, 0, "-5", "5", false);
     m_record.SetRangeFromTexts(CPlotRecord::AXIS_VIEW_X + 1, 0, "-1", "1", false);
-    const auto insets = m_record.GetPlotAreaInsets(kMapleId);
+    const auto insets = m_record.GetPlotAreaInsets(kDrawingEngineId);
     const double left = 600.0 * insets[0] / 65536, right = 600 - 600.0 * insets[2] / 65536;
     const double bottom = 400.0 * insets[3] / 65536, top = 400 - 400.0 * insets[1] / 65536;
     int result = 0;
@@ -157,7 +157,7 @@ TEST_F(MaplePlotDrawingTest, PointQueryOnAFrameWithoutAreaAnswersNothing) {
 TEST_F(MaplePlotDrawingTest, PointQueryAnswersPolarCoordinates) {
     m_record.SetRangeFromTexts(CPlotRecord::AXIS_VIEW_X, 0, "0", "1", false);
     m_record.SetRangeFromTexts(CPlotRecord::AXIS_VIEW_X + 1, 0, "0", "1", false);
-    const auto insets = m_record.GetPlotAreaInsets(kMapleId);
+    const auto insets = m_record.GetPlotAreaInsets(kDrawingEngineId);
     // The insets' corner at the far side: (1, 1), radius √2 at 45 degrees.
     const int x = static_cast<int>(std::lround(65536.0 * (65536 - insets[2]) / 65536));
     const int y = static_cast<int>(std::lround(65536.0 * (65536 - insets[1]) / 65536));
