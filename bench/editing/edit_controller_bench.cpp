@@ -40,6 +40,17 @@ public:
             abort();
         return elapsed;
     }
+    // The frames the paragraph before the caret holds, each read as a frame object.
+    int CountFrames() {
+        CParaCursor cursor = CursorAt(m_count / 2);
+        auto* paragraph = static_cast<CTexParagraphImpl*>(cursor.GetParagraph());
+        CObjectList* root = paragraph ? paragraph->GetContentRoot() : nullptr;
+        int frames = 0;
+        for (int i = 1; root && i <= root->GetChildCount(); ++i)
+            frames += root->GetChildAt(i)->GetKind() == FRAME ? 1 : 0;
+        cursor.ReleaseParagraph();
+        return frames;
+    }
     // Takes the character back, so that every keystroke meets the same paragraph.
     void Erase() {
         CCommandMessage message(CMD_DELETE_LEFT, nullptr);
@@ -90,6 +101,8 @@ BENCHMARK(BM_TypeOneCharacter)
 void BM_TypeBeforeFrames(benchmark::State& state) {
     TypingView view(100, static_cast<int>(state.range(0)));
     view.Start();
+    if (view.CountFrames() != state.range(0))
+        state.SkipWithError("the paragraph does not hold its frames");
     std::vector<double> times;
     for (auto _ : state) {
         const double seconds = std::chrono::duration<double>(view.TypeOne()).count();

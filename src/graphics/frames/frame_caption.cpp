@@ -132,10 +132,6 @@ void CFrameCaption::SetPosition(LayoutKey key, CCaptionPosition position) {
         static_cast<CCaptionPosition&>(*record) = position;
 }
 
-void CFrameCaption::SetList(std::unique_ptr<CObjectList> list, bool shortList) {
-    (shortList ? m_short : m_main) = std::move(list);
-}
-
 int CFrameCaption::CollectDependents(int mode, CParagraph* paragraph) {
     int answer = 0;
     for (CObjectList* list : {m_main.get(), m_short.get()}) {

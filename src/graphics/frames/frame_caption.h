@@ -52,8 +52,6 @@ public:
     void SetPosition(LayoutKey key, CCaptionPosition position);
 
     CObjectList* GetList(bool shortList) const { return shortList ? m_short.get() : m_main.get(); }
-    // Replaces a list (null removes it).
-    void SetList(std::unique_ptr<CObjectList> list, bool shortList);
     int CollectDependents(int mode, CParagraph* paragraph);
     void InvalidateLayout(LayoutKey key, uint8_t valid, bool deep);
     bool IsBoxValid(LayoutKey key);

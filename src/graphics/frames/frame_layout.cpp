@@ -41,7 +41,7 @@ void CFrameObject::Measure(int, CFormatState& state, uint16_t style, CMeasureRes
         AddCachedWidth(lineState, box->GetBox()->width);
     } else {
         SetMode(style);
-        LayoutFrame(state, *box, 0);
+        LayoutFrame(state, *box);
         SetBoxesValid(key, 1);
         NoteNewLayout(lineState);
     }
@@ -51,7 +51,7 @@ void CFrameObject::Measure(int, CFormatState& state, uint16_t style, CMeasureRes
 
 // The frame's box on one view. Until pictures are drawn a frame shows as a ruled box of its size with its name in
 // it, or as its name alone when its size is not known; its captions stand centred above and below it.
-void CFrameObject::LayoutFrame(CFormatState& state, CFrameBox& box, int32_t) {
+void CFrameObject::LayoutFrame(CFormatState& state, CFrameBox& box) {
     const LayoutKey key = state.GetView();
     COutputDevice* device = Device(state);
     const int32_t margin = device ? device->PointsToDevice(key, 1 << 16) : 0;

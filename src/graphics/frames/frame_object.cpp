@@ -50,7 +50,7 @@ CFrameObject::CFrameObject(const CFrameObject& source, CTexParagraph* paragraph)
       m_contentWidth(source.m_contentWidth), m_contentHeight(source.m_contentHeight), m_flags(source.m_flags),
       m_placement(source.m_placement ? std::make_unique<CFramePlacementCode>(*source.m_placement) : nullptr),
       m_above(CloneCaption(source.m_above.get(), paragraph)), m_below(CloneCaption(source.m_below.get(), paragraph)),
-      m_key(source.m_key), m_name(source.m_name), m_sizesSettled(source.m_sizesSettled) {
+      m_key(source.m_key), m_name(source.m_name) {
     for (int n = 0; n < 3; ++n)
         m_sizeTexts[n] = source.m_sizeTexts[n];
     // A copy never keeps a key the document has already.
@@ -141,21 +141,16 @@ void CFrameObject::ReadSize(const CCharString& text, int n) {
 void CFrameObject::ReadCaptions(CParagraph* owner, std::string_view text, CTextScanner& scanner) {
     m_above.reset();
     m_below.reset();
-    size_t at = 0;
-    while (at < text.size()) {
+    for (size_t at = 0; (at = text.find_first_not_of(" \t\r\n", at)) != std::string_view::npos;) {
         const bool above = StartsWith(text, at, CAPTION_ABOVE);
         if (above || StartsWith(text, at, CAPTION_BELOW))
             at += std::strlen(CAPTION_ABOVE);
         auto caption = std::make_unique<CFrameCaption>();
         at += caption->ReadLatex(owner, text.substr(at), scanner);
-        const uint16_t side =
-            above ? CFramePlacementCode::SIDE_CAPTION_ABOVE : CFramePlacementCode::SIDE_CAPTION_BELOW;
-        if (caption->IsEmpty(true)) {
-            m_placement->SetSides(0, side);
-            (above ? m_above : m_below).reset();
+        if (caption->IsEmpty(true))
             continue;
-        }
-        m_placement->SetSides(side, 0);
+        m_placement->SetSides(above ? CFramePlacementCode::SIDE_CAPTION_ABOVE : CFramePlacementCode::SIDE_CAPTION_BELOW,
+                              0);
         (above ? m_above : m_below) = std::move(caption);
     }
 }
@@ -201,7 +196,6 @@ uint16_t CFrameObject::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner
         m_placement->SetSides(0, CFramePlacementCode::SIDE_LABEL_BELOW | CFramePlacementCode::SIDE_LABEL_ABOVE);
     m_name = groups[6];
     m_flags &= FRAME_SNAPSHOTS;
-    m_sizesSettled = true;
     SetMode(style);
     scanner.SetPosition(position);
     scanner.Token().m_consumed = 1;

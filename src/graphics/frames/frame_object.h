@@ -13,11 +13,8 @@
 
 // Display flags of frames.
 enum : uint32_t {
-    FRAME_DISPLAY_MODE = 0x3,   // 0 icon (the name), 1 frame, 2 picture, 3 full
-    FRAME_DISPLAY_BORDER = 0x1, // of the mode: the border is drawn
-    FRAME_DISPLAY_CONTENT = 0x2, // of the mode: the contents are drawn
+    FRAME_DISPLAY_MODE = 0x3, // 0 icon (the name), 1 frame, 2 picture, 3 full
     FRAME_KEEP_ASPECT = 0x4,
-    FRAME_DEFAULT_SIZE = 0x8,
     FRAME_USE_DEFAULT_DISPLAY = 0x40,
     FRAME_SIZES_KNOWN = 0x100,
     FRAME_PICTURE_AVAILABLE = 0x200,
@@ -57,7 +54,8 @@ public:
     CFrameCaption* GetCaption(bool above) const;
     // Bit 1 a caption below, 2 a caption above.
     uint16_t GetCaptionSides() const;
-    const CFramePlacementCode& GetPlacementCode() const { return *m_placement; }
+    // Null until the frame is read.
+    const CFramePlacementCode* GetPlacementCode() const { return m_placement.get(); }
     const CCharString& GetKey() const { return m_key; }
     const CCharString& GetName() const { return m_name; }
     void SetName(const CCharString& name) { m_name = name; }
@@ -90,7 +88,7 @@ private:
     void ReadSize(const CCharString& text, int n);
     void ReadCaptions(CParagraph* owner, std::string_view text, CTextScanner& scanner);
     void ReadLabel(CParagraph* owner, const CCharString& text);
-    void LayoutFrame(CFormatState& state, CFrameBox& box, int32_t lineWidth);
+    void LayoutFrame(CFormatState& state, CFrameBox& box);
     void DrawName(CFormatState& state, DevicePoint origin, const CFrameBox& box);
 
     std::unique_ptr<CFramePlacementCode> m_placement;
@@ -100,6 +98,4 @@ private:
     CCharString m_name;
     // The text of a size argument that TeX could not take, written back in its place while that size stays unset.
     std::string m_sizeTexts[3];
-    bool m_floatAllowed = false;
-    bool m_sizesSettled = false;
 };

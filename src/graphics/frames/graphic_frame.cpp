@@ -149,8 +149,9 @@ std::unique_ptr<CDocObject> CGraphicFrame::Clone(CTexParagraph* paragraph) const
 }
 
 uint32_t CGraphicFrame::GetDisplayFlags(bool resolve) const {
-    if (m_legacy || (GetPlacementCode().GetFrameType() & CFramePlacementCode::TYPE_MASK) ==
-                        CFramePlacementCode::TYPE_TEXT)
+    const CFramePlacementCode* placement = GetPlacementCode();
+    if (m_legacy || !placement ||
+        (placement->GetFrameType() & CFramePlacementCode::TYPE_MASK) == CFramePlacementCode::TYPE_TEXT)
         return 0;
     uint32_t flags = m_flags;
     if (resolve && (flags & FRAME_USE_DEFAULT_DISPLAY))
