@@ -1,5 +1,5 @@
-#include "editing/edit_controller_fixture.h"
 #include "document/objects/object_constructors.h"
+#include "editing/edit_controller_fixture.h"
 #include "graphics/frames/frame_objects.h"
 
 #include <algorithm>

@@ -74,7 +74,8 @@ TEST_F(FrameTest, FramesWrittenOtherwiseComeBackInTheProgramsForm) {
 }
 
 TEST_F(FrameTest, OlderPictureCommandReadsAsAValidFile) {
-    std::unique_ptr<CObjectList> paragraph = Read("\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{\\GRAPHICSPS{\\FILENAME{pic.eps}}}");
+    std::unique_ptr<CObjectList> paragraph =
+        Read("\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{\\GRAPHICSPS{\\FILENAME{pic.eps}}}");
     CGraphicFrame* frame = First<CGraphicFrame>(*paragraph);
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->HasFileReference());
@@ -106,7 +107,8 @@ TEST_F(FrameTest, BadFrameCommandsAreReadWithoutHarmAndSavedAsRead) {
 
 TEST_F(FrameTest, ALabelTheDocumentHasIsDropped) {
     m_paragraph.m_used.push_back("fig:red");
-    EXPECT_EQ(RoundTrip("\\FRAME{ftbpF}{2in}{1in}{0pt}{}{\\Qlb{fig:red}}{}{}"), "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{}");
+    EXPECT_EQ(RoundTrip("\\FRAME{ftbpF}{2in}{1in}{0pt}{}{\\Qlb{fig:red}}{}{}"),
+              "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{}");
 }
 
 TEST_F(FrameTest, CropWindowScalesTheContentsAndTraitsFollowThePicture) {
@@ -130,10 +132,9 @@ TEST_F(FrameTest, LayoutWithTheTestDevice) {
     CTestOutputDevice device;
     CTestFormatState state(device, m_styles, &device);
     const LayoutKey key = &device;
-    // A frame of known size (a TeX inch is 72.27pt): a box of its size on its baseline (a floating frame has no depth), the caption below
-    // it, centred, 1pt under its bottom.
-    std::unique_ptr<CObjectList> paragraph =
-        Read("\\FRAME{ftbpFU}{2in}{1in}{3pt}{\\Qcb{A red square}}{}{}" + kPicture);
+    // A frame of known size (a TeX inch is 72.27pt): a box of its size on its baseline (a floating frame has no depth),
+    // the caption below it, centred, 1pt under its bottom.
+    std::unique_ptr<CObjectList> paragraph = Read("\\FRAME{ftbpFU}{2in}{1in}{3pt}{\\Qcb{A red square}}{}{}" + kPicture);
     CGraphicFrame* frame = First<CGraphicFrame>(*paragraph);
     ASSERT_NE(frame, nullptr);
     frame->Measure(0, state, MODE_TEXT, nullptr, nullptr, nullptr);

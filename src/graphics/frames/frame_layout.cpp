@@ -27,8 +27,8 @@ int32_t TextWidth(CFormatState& state, const char* text, int length) {
 } // namespace
 
 CBox CFrameObject::GetCachedBox(LayoutKey key) {
-    const CCachedBox* record = FindBox(key);
-    return record ? *const_cast<CCachedBox*>(record)->GetBox() : CBox();
+    CCachedBox* record = FindBox(key);
+    return record ? *record->GetBox() : CBox();
 }
 
 void CFrameObject::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result,

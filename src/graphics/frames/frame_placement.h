@@ -16,8 +16,14 @@ class CFramePlacement {
 public:
     enum : uint16_t { KIND_PICTURE = 1, KIND_PLOT = 2, KIND_TEXT = 3, KIND_NO_PICTURE = 4 };
     // Change mask bits: 1 alone cancels, 2 applies; the others name what changed.
-    enum : uint16_t { CHANGE_CANCEL = 1, CHANGE_APPLY = 2, CHANGE_CAPTIONS = 0x20, CHANGE_LEGACY = 0x40,
-                      CHANGE_FILE = 0x80, CHANGE_PARTS = 0x7FFC };
+    enum : uint16_t {
+        CHANGE_CANCEL = 1,
+        CHANGE_APPLY = 2,
+        CHANGE_CAPTIONS = 0x20,
+        CHANGE_LEGACY = 0x40,
+        CHANGE_FILE = 0x80,
+        CHANGE_PARTS = 0x7FFC
+    };
     // The size limits offered for editing.
     enum : int32_t { LEAST_SIZE = 20, GREATEST_SIZE = 31680 };
 
@@ -49,7 +55,9 @@ public:
     bool SetShownHeight(int32_t height);
 
     CFrameCaption* GetCaption(bool above) const { return (above ? m_above : m_below).get(); }
-    void SetCaption(std::unique_ptr<CFrameCaption> caption, bool above) { (above ? m_above : m_below) = std::move(caption); }
+    void SetCaption(std::unique_ptr<CFrameCaption> caption, bool above) {
+        (above ? m_above : m_below) = std::move(caption);
+    }
     // Each answers whether the value changed.
     bool SetKey(const CCharString& key);
     bool SetName(const CCharString& name);

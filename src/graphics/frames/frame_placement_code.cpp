@@ -8,10 +8,9 @@ CFramePlacementCode::CFramePlacementCode(const char* letters, bool plot, bool in
     const int flags = ParsePlacementLetters(letters ? letters : "", &kind);
     m_placement = kind < 0 ? (plot ? PLACEMENT_INLINE : PLACEMENT_FLOATING) : kind + 1;
     // The parser supplies t, b and p when no position is given.
-    m_positions = static_cast<uint16_t>(((flags & PLACE_HERE) ? POSITION_HERE : 0) |
-                                        ((flags & PLACE_TOP) ? POSITION_TOP : 0) |
-                                        ((flags & PLACE_BOTTOM) ? POSITION_BOTTOM : 0) |
-                                        ((flags & PLACE_PAGE) ? POSITION_PAGE : 0));
+    m_positions = static_cast<uint16_t>(
+        ((flags & PLACE_HERE) ? POSITION_HERE : 0) | ((flags & PLACE_TOP) ? POSITION_TOP : 0) |
+        ((flags & PLACE_BOTTOM) ? POSITION_BOTTOM : 0) | ((flags & PLACE_PAGE) ? POSITION_PAGE : 0));
     m_frameType = (flags & PLACE_TEXT_FRAME) ? TYPE_TEXT : plot ? TYPE_PLOT : TYPE_PICTURE;
     if (flags & PLACE_STARRED)
         m_frameType |= TYPE_STARRED;

@@ -348,8 +348,7 @@ void CGraphicFrame::WritePropertyBlock(CByteBuffer& buffer) const {
     buffer.Append("}");
 }
 
-int CGraphicFrame::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*,
-                              const CPositionPath*) {
+int CGraphicFrame::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
     TexWriteChar(buffer, KEYWORD_FRAME);
     WriteFrameArguments(buffer, state);

@@ -30,8 +30,8 @@ void AppendChunk(std::string& png, const char* type, const std::string& data) {
         png += static_cast<char>((length >> shift) & 0xFF);
     const std::string typed = std::string(type) + data;
     png += typed;
-    const uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                                                     static_cast<uInt>(typed.size())));
+    const uint32_t crc =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
     for (int shift = 24; shift >= 0; shift -= 8)
         png += static_cast<char>((crc >> shift) & 0xFF);
 }
