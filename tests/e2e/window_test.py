@@ -3826,8 +3826,11 @@ def frame_figure():
             return
         time.sleep(1)
         text, words = ocr_words(screenshot("frame-figure"))
-        check({"red", "square", "follows"} <= words and "png" in text,
-              "the figure shows its name in a box and its caption: " + text)
+        # Read from the paragraph before it: the frame's name, then its caption under it, then the next paragraph.
+        after = text[text.find("follows"):]
+        places = [after.find(word) for word in ("png", "square", "See")]
+        check({"red", "square", "follows"} <= words and -1 not in places and places == sorted(places),
+              "the figure shows its name in a box and its caption under it: " + text)
         type_text("Zq ")
         saved = save_and_read(path, FRAME_DOCUMENT.encode()).decode(errors="replace")
         check("\nZq A red square follows.\n" in saved and ("\n" + FRAME_LINE) in saved,

@@ -150,12 +150,34 @@ TEST_F(FrameTest, LayoutWithTheTestDevice) {
     const CBox captionBox = caption->GetBox(key);
     const CCaptionPosition at = caption->GetPosition(key);
     EXPECT_EQ(at.x, (14454 - captionBox.width) / 2);
-    EXPECT_EQ(at.y, 100 + captionBox.height);
+    EXPECT_EQ(at.y, -(100 + captionBox.height));
     const CBox whole = frame->GetCachedBox(key);
     EXPECT_EQ(whole.height, 7227);
-    EXPECT_EQ(whole.depth, at.y + captionBox.depth);
+    EXPECT_EQ(whole.depth, -at.y + captionBox.depth);
     EXPECT_EQ(whole.width, 14454);
     EXPECT_TRUE(frame->IsBoxValid(key, true));
+    // Drawn on a baseline at y = 0 (y grows upward): the outline from the baseline up to the frame's height, the name
+    // inside it, the caption's words under it.
+    DevicePoint origin{0, 0};
+    int32_t skip = 0, remaining = whole.width;
+    frame->Draw(state, origin, nullptr, skip, remaining);
+    EXPECT_EQ(origin.x, whole.width);
+    int rules = 0, captionRuns = 0;
+    for (const CDrawCall& call : device.m_draws) {
+        if (call.kind == CDrawCall::POLYLINE) {
+            ++rules;
+            const std::vector<DevicePoint> corners = {{0, 0}, {0, 7227}, {14454, 7227}, {14454, 0}, {0, 0}};
+            EXPECT_EQ(call.points, corners);
+        } else if (call.kind == CDrawCall::GLYPH) {
+            EXPECT_GT(call.position.y, 0);
+            EXPECT_LT(call.position.y, 7227);
+        } else if (call.kind == CDrawCall::RUN) {
+            ++captionRuns;
+            EXPECT_EQ(call.position.y, at.y);
+        }
+    }
+    EXPECT_EQ(rules, 1);
+    EXPECT_GT(captionRuns, 0);
 
     // Without a size the frame is laid out as its name and a blank.
     paragraph = Read("\\FRAME{ihF}{0pt}{0pt}{0pt}{}{}{red.png}{}");

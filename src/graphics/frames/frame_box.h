@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// What a frame keeps of its layout on one view (device units, y growing downward from the baseline): the inner
+// What a frame keeps of its layout on one view (device units, y growing upward from the baseline): the inner
 // rectangle, the contents' size, the 1pt margin, where the contents start inside the box, the rule width and
 // whether the frame was laid out as its name.
 struct CFrameBoxValues {

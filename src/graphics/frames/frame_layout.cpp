@@ -111,20 +111,20 @@ void CFrameObject::LayoutFrame(CFormatState& state, CFrameBox& box) {
         CCaptionPosition at;
         at.x = offset + (width - captionBox.width) / 2;
         if (side == 0) {
-            at.y = depth + gap + captionBox.height;
-            whole.depth = at.y + captionBox.depth;
+            at.y = -(depth + gap + captionBox.height);
+            whole.depth = -at.y + captionBox.depth;
         } else {
-            at.y = -(height - depth) - gap - captionBox.depth;
-            whole.height = -at.y + captionBox.height;
+            at.y = height - depth + gap + captionBox.depth;
+            whole.height = at.y + captionBox.height;
         }
         caption->SetPosition(key, at);
     }
     box.m_originX = offset;
     box.m_originY = 0;
     box.m_left = offset + margin;
-    box.m_top = -(height - depth) + margin;
+    box.m_top = height - depth - margin;
     box.m_right = offset + width - margin;
-    box.m_bottom = depth - margin;
+    box.m_bottom = -depth + margin;
     box.SetBox(whole, 1);
 }
 
@@ -158,13 +158,15 @@ void CFrameObject::DrawName(CFormatState& state, DevicePoint origin, const CFram
         return;
     }
     // The frame's outline, then the name inside its top-left corner.
-    const int32_t top = origin.y - (box.m_frameHeight - box.m_frameDepth);
-    const int32_t bottom = origin.y + box.m_frameDepth;
-    const int32_t middle = (top + bottom) / 2;
-    device->DrawRule(key, state.GetCurrentFont(), DevicePoint{x, middle}, (bottom - top) / 2, box.m_frameWidth, 0,
-                     false);
+    const int32_t top = origin.y + box.m_frameHeight - box.m_frameDepth;
+    const int32_t bottom = origin.y - box.m_frameDepth;
+    const int32_t right = x + box.m_frameWidth;
+    const DevicePoint corners[] = {{x, bottom}, {x, top}, {right, top}, {right, bottom}, {x, bottom}};
+    COutputDevice::PenRecord pen;
+    pen.colour = device->GetDefaultTextColor();
+    device->DrawPolyline(key, 4, corners, pen, COutputDevice::RASTER_COPY_PEN, true);
     CBox text;
     device->MeasureNarrowText(text, key, state.GetCurrentFont(), name.GetString(), name.GetLength());
     device->DrawGlyph(key, state.GetCurrentFont(), name.GetString(), name.GetLength(),
-                      DevicePoint{x + 2 * box.m_margin, top + 2 * box.m_margin + text.height});
+                      DevicePoint{x + 2 * box.m_margin, top - 2 * box.m_margin - text.height});
 }
