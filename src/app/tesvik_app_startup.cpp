@@ -14,6 +14,7 @@
 #include "app/tesvik_app_qt.h"
 #include "compute/engines/computation_session.h"
 #include "document/math/math_objects.h"
+#include "graphics/frames/frame_objects.h"
 #include "document/objects/input_state.h"
 #include "editing/key_translator.h"
 #include "editing/para_block.h"
@@ -261,6 +262,8 @@ void CTesvikApp::CreateServices() {
     // The reader and factory make math structures from here on; without their constructors every structure would
     // stay markup, saved back intact but never laid out or drawn.
     RegisterMathObjects();
+    // Frames are read as frames: laid out, drawn and saved as the frame command they were read from.
+    RegisterFrameObjects();
     m_keyMap = std::make_unique<CKeyTranslator>();
     m_route.SetKeyNames([this](unsigned command) { return MenuKeyName(m_keyMap->GetKeyMap(), command); });
     CreateFontCache();

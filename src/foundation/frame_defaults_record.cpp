@@ -18,7 +18,8 @@ struct Letter {
 // Placement letters in the order they are written: the kind (at most one), the float positions, the options.
 constexpr Letter kKindLetters[] = {{'f', PLACE_FLOATING}, {'d', PLACE_DISPLAYED}, {'i', PLACE_INLINE}};
 constexpr Letter kPositionLetters[] = {{'h', PLACE_HERE}, {'p', PLACE_PAGE}, {'t', PLACE_TOP}, {'b', PLACE_BOTTOM}};
-constexpr Letter kPlacementOptionLetters[] = {{'w', 0x0200}, {'X', 0x0100}, {'T', 0x4000}, {'*', 0x8000}};
+constexpr Letter kPlacementOptionLetters[] = {
+    {'w', PLACE_NO_CONTENTS}, {'X', PLACE_BORDER}, {'T', PLACE_TEXT_FRAME}, {'*', PLACE_STARRED}};
 constexpr int kAnyPosition = PLACE_HERE | PLACE_PAGE | PLACE_TOP | PLACE_BOTTOM;
 // Without a position letter a frame may float to the page, the top or the bottom.
 constexpr int kDefaultPositions = PLACE_PAGE | PLACE_TOP | PLACE_BOTTOM;

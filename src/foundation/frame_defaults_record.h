@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-// Placement flags of frames: the kind, the float positions and four frame options.
+// Placement flags of frames: the kind, the float positions and four frame options (X a printed border, w no
+// printed contents, T a text frame, * the starred form).
 enum : int {
     PLACE_INLINE = 0x0001,
     PLACE_DISPLAYED = 0x0002,
@@ -13,6 +14,10 @@ enum : int {
     PLACE_PAGE = 0x0020,
     PLACE_TOP = 0x0040,
     PLACE_BOTTOM = 0x0080,
+    PLACE_BORDER = 0x0100,
+    PLACE_NO_CONTENTS = 0x0200,
+    PLACE_TEXT_FRAME = 0x4000,
+    PLACE_STARRED = 0x8000,
 };
 
 // The placement letters' flags; `kind` gets 0 in line, 1 displayed, 2 floating for the last kind letter read (it

@@ -126,16 +126,6 @@ bool ReadDocumentDefaults(CDocumentHost* document, int property, CCharString& te
     return !flag.IsEmpty() && std::strtol(flag.GetString(), &end, 10) == 0 && end && *end == 0;
 }
 
-// The text of the defaults and the offset of their fields: the document's (offset 1) or the user's settings.
-int ReadDefaults(CDocumentHost* document, int property, int key, CCharString& text) {
-    if (ReadDocumentDefaults(document, property, text))
-        return 1;
-    text = CCharString();
-    if (g_Settings)
-        g_Settings->GetString(SECTION_PLOT_DEFAULTS, key, text, SETTINGS_LEVEL_USER_MACHINE);
-    return 0;
-}
-
 template <size_t N>
 void GetPlotDefault(const DefaultField (&fields)[N], CDocumentHost* document, int property, int key, int code,
                     int& value, CCharString& text) {
@@ -144,7 +134,7 @@ void GetPlotDefault(const DefaultField (&fields)[N], CDocumentHost* document, in
         if (field.code != code)
             continue;
         CCharString defaults;
-        const int offset = ReadDefaults(document, property, key, defaults);
+        const int offset = ReadPlotDefaultsText(document, property, key, defaults);
         text = ListItem(defaults, field.field + offset);
         value = field.table ? ResIdFromName(field.table, text.GetString())
                             : static_cast<int>(std::strtol(text.GetString(), nullptr, 0));
@@ -247,6 +237,15 @@ void Fill3DItemDefaults(CDocumentHost* document, int type, const PlotObjectStyle
 
 } // namespace
 
+int ReadPlotDefaultsText(CDocumentHost* document, int property, int key, CCharString& text) {
+    if (ReadDocumentDefaults(document, property, text))
+        return 1;
+    text = CCharString();
+    if (g_Settings)
+        g_Settings->GetString(SECTION_PLOT_DEFAULTS, key, text, SETTINGS_LEVEL_USER_MACHINE);
+    return 0;
+}
+
 bool IsEmptyRange(const CDecimalRange& range) {
     return !range.GetLow().IsSet() || !range.GetHigh().IsSet();
 }
@@ -263,7 +262,7 @@ bool GetPlotGeneralDefault(CDocumentHost* document, int field) {
     if (field < PLOT_GENERAL_SNAPSHOT || field > PLOT_GENERAL_OPEN_SHEET)
         return false;
     CCharString defaults;
-    const int offset = ReadDefaults(document, PROPERTY_PLOT_GENERAL, KEY_PLOT_DEFAULTS_PLOT_GENERAL, defaults);
+    const int offset = ReadPlotDefaultsText(document, PROPERTY_PLOT_GENERAL, KEY_PLOT_DEFAULTS_PLOT_GENERAL, defaults);
     return std::strtol(ListItem(defaults, field + offset).GetString(), nullptr, 10) != 0;
 }
 

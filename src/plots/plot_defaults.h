@@ -36,6 +36,9 @@ enum : int { PLOT_GENERAL_SNAPSHOT = 1, PLOT_GENERAL_RECOMPUTE = 2, PLOT_GENERAL
 // The document properties of the 2D, 3D and general defaults (the range groups have 47-58).
 enum : int { PROPERTY_PLOT_2D = 44, PROPERTY_PLOT_3D = 45, PROPERTY_PLOT_GENERAL = 46 };
 
+// The text of one value of section 982 and the offset of its fields: the document's own value of the property (offset
+// 1) when its first field reads 0, else the user's settings (offset 0).
+int ReadPlotDefaultsText(CDocumentHost* document, int property, int key, CCharString& text);
 // One field of the 2D (3D) defaults: its text, and in `value` its id in its name table, its number for the colour and
 // the discontinuity, 1 for a code that names no field.
 void GetPlot2DDefault(CDocumentHost* document, int code, int& value, CCharString& text);

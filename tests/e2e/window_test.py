@@ -3804,6 +3804,55 @@ def fraction_properties():
         program.stop()
 
 
+# A figure as the program writes it: a floating picture frame with a caption and a label, between two paragraphs.
+FRAME_LINE = (
+    "\\FRAME{ftbpFU}{2in}{1.5in}{0pt}{\\Qcb{A red square}}{\\Qlb{fig:red}}{red.png}{\\special{language "
+    "\"Lumetra\";type \"GRAPHIC\";display \"USEDEF\";valid_file \"F\";width 2in;height 1.5in;depth 0pt;"
+    "original-width 0pt;original-height 0pt;cropleft \"0\";croptop \"1\";cropright \"1\";cropbottom \"0\";"
+    "filename 'red.png';}}\n")
+FRAME_DOCUMENT = ("\\documentclass{article}\n\\begin{document}\nA red square follows.\n\n" + FRAME_LINE +
+                  "\nSee Figure~\\ref{fig:red}.\n\\end{document}\n")
+
+
+def frame_figure():
+    """A document with a figure opens with the frame shown as a ruled box with its name and its caption under it; a
+    word typed before it is saved with the frame as it was and the frames' definitions added once; opened again and
+    saved after an edit that is taken back, the file stays byte for byte what it was."""
+    path = fixture_file("frames", "figure.tex", FRAME_DOCUMENT.encode())
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    program = Program(path)
+    try:
+        if focused_window("figure.tex") is None:
+            return
+        time.sleep(1)
+        text, words = ocr_words(screenshot("frame-figure"))
+        # Read from the paragraph before it: the frame's name, then its caption under it, then the next paragraph.
+        after = text[text.find("follows"):]
+        places = [after.find(word) for word in ("png", "square", "See")]
+        check({"red", "square", "follows"} <= words and -1 not in places and places == sorted(places),
+              "the figure shows its name in a box and its caption under it: " + text)
+        type_text("Zq ")
+        saved = save_and_read(path, FRAME_DOCUMENT.encode()).decode(errors="replace")
+        check("\nZq A red square follows.\n" in saved and ("\n" + FRAME_LINE) in saved,
+              "the typed word is saved and the frame as it was read")
+        check(saved.count("%tesvik-frames\n") == 1 and "\\usepackage{graphicx}" in saved,
+              "the frames' definitions are added once")
+    finally:
+        program.stop()
+    program = Program(path)
+    try:
+        if focused_window("figure.tex") is None:
+            return
+        type_text("x")
+        key("BackSpace")
+        again = save_and_read(path, saved.encode()).decode(errors="replace")
+        check(again == saved, "the figure saved again is byte for byte the same")
+        if again != saved:
+            print(again)
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -3855,6 +3904,9 @@ GROUPS = {
         picture_export,
         text_environment_math,
         raw_words_in_math,
+    ],
+    "frames": [
+        frame_figure,
     ],
     "tags": [
         tag_function_key_session,

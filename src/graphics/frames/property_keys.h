@@ -39,6 +39,9 @@ enum PropertyKeyId : int32_t {
     PROPERTY_TEMP_ALIAS = 99
 };
 
+// The language of the blocks this program writes; a block whose language begins with it is ours.
+inline constexpr char PROPERTY_LANGUAGE_OURS[] = "Lumetra";
+
 struct CPropertyKey {
     const char* name;
     int32_t id;

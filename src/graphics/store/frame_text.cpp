@@ -17,8 +17,6 @@
 
 namespace {
 
-// The word a block's language must begin with to be ours.
-constexpr char kLanguage[] = "Lumetra";
 // Kept entries of one block.
 constexpr size_t kMaxKept = 8;
 
@@ -112,7 +110,7 @@ bool CollectBlockEntry(void* context, const CPropertyValue* value) {
             scan.valid = false;
         return scan.valid;
     case PROPERTY_LANGUAGE:
-        if (strncasecmp(text, kLanguage, sizeof kLanguage - 1) != 0)
+        if (strncasecmp(text, PROPERTY_LANGUAGE_OURS, sizeof PROPERTY_LANGUAGE_OURS - 1) != 0)
             scan.valid = false;
         return scan.valid;
     case PROPERTY_PLOT_SNAPSHOTS:

@@ -167,7 +167,7 @@ Part FirstDifference(const CLatexDocument& expected, const CLatexDocument& read,
     if (read.byteOrderMark != expected.byteOrderMark || read.classLine != expected.classLine ||
         read.documentClass != expected.documentClass || read.packages != expected.packages ||
         read.otherLines != expected.otherLines || read.slots != expected.slots ||
-        read.definitions != expected.definitions)
+        read.definitions != expected.definitions || read.framesBlock != expected.framesBlock)
         return Part::Head;
     if (!SameFront(read, expected))
         return Part::Front;

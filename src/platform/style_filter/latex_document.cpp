@@ -2,6 +2,7 @@
 
 #include "argument_words.h"
 #include "class_line.h"
+#include "frame_preamble.h"
 #include "front_matter.h"
 #include "latex_body_reader.h"
 #include "latex_source.h"
@@ -120,6 +121,16 @@ void ReadPreamble(std::string_view preamble, size_t start, CLatexBodyReader& rea
         size_t content = line.find_first_not_of(" \t");
         content = content == npos ? line.size() : content;
         const std::string_view text = line.substr(content);
+        if (text.substr(0, kFramesBegin.size()) == kFramesBegin) {
+            // The frames' definitions are ours: written again by every save that needs them.
+            size_t blockEnd = preamble.find(kFramesEnd, lineEnd);
+            blockEnd = blockEnd == npos ? preamble.size() : preamble.find('\n', blockEnd);
+            blockEnd = blockEnd == npos ? preamble.size() : blockEnd + 1;
+            ours.push_back({at, blockEnd});
+            document.framesBlock = true;
+            at = blockEnd;
+            continue;
+        }
         std::vector<size_t> unused;
         if (ParseFrontMark(text, unused)) {
             // A mark of ours read as a line would put the commands twice; the commands make their own. A save
@@ -297,28 +308,6 @@ bool UsesAmsmathEnvironment(std::string_view preamble, std::string_view body) {
     return false;
 }
 
-// Whether a "\\usepackage" or "\\RequirePackage" of the preamble outside comments loads the package `name`, on a
-// line the preamble keeps as it stands too (one with a version after it, or several packages apart by blanks).
-bool PreambleLoads(std::string_view preamble, std::string_view name) {
-    for (const std::string_view command : {"\\usepackage", "\\RequirePackage"}) {
-        for (size_t at = preamble.find(command); at != npos; at = preamble.find(command, at + 1)) {
-            if (InComment(preamble, at))
-                continue;
-            size_t open = BlanksEnd(preamble, at + command.size());
-            const size_t options = open < preamble.size() && preamble[open] == '[' ? OptionEnd(preamble, open) : open;
-            open = options == npos ? preamble.size() : BlanksEnd(preamble, options);
-            const size_t close = open < preamble.size() && preamble[open] == '{' ? GroupEnd(preamble, open) : npos;
-            if (close == npos)
-                continue;
-            std::string names(preamble.substr(open, close - open));
-            std::erase_if(names, [](char c) { return IsBlank(c); });
-            if (NamesOneOf(names, {name}))
-                return true;
-        }
-    }
-    return false;
-}
-
 // The packages of math that classes load themselves, as their documentation tells.
 constexpr std::pair<std::string_view, std::string_view> kClassPackages[] = {{"amsart", "amsmath"},
                                                                             {"amsbook", "amsmath"},
@@ -394,6 +383,26 @@ CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, c
 }
 
 } // namespace
+
+bool PreambleLoads(std::string_view preamble, std::string_view name) {
+    for (const std::string_view command : {"\\usepackage", "\\RequirePackage"}) {
+        for (size_t at = preamble.find(command); at != npos; at = preamble.find(command, at + 1)) {
+            if (InComment(preamble, at))
+                continue;
+            size_t open = BlanksEnd(preamble, at + command.size());
+            const size_t options = open < preamble.size() && preamble[open] == '[' ? OptionEnd(preamble, open) : open;
+            open = options == npos ? preamble.size() : BlanksEnd(preamble, options);
+            const size_t close = open < preamble.size() && preamble[open] == '{' ? GroupEnd(preamble, open) : npos;
+            if (close == npos)
+                continue;
+            std::string names(preamble.substr(open, close - open));
+            std::erase_if(names, [](char c) { return IsBlank(c); });
+            if (NamesOneOf(names, {name}))
+                return true;
+        }
+    }
+    return false;
+}
 
 CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
                                  size_t recordLimit) {

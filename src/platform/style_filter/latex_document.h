@@ -59,6 +59,8 @@ struct CLatexDocument {
     // Slots written by the program itself as comment lines of the preamble.
     std::vector<std::pair<int, std::string>> slots;
     std::vector<CDefinition> definitions;
+    // The preamble holds the frames' definitions of ours (dropped, as they are written again when needed).
+    bool framesBlock = false;
 };
 
 // Reads LaTeX source into records with the tags of a style and the character words of the objects' math.
@@ -72,3 +74,7 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
 // written, whatever that environment's name. Where an environment left open closes only past it, the first one
 // outside comments and verbatim text is taken.
 size_t DocumentBound(std::string_view source, size_t from, std::string_view command, const CStyleTags& tags);
+
+// Whether a "\\usepackage" or "\\RequirePackage" of the preamble outside comments loads the package `name`, on a
+// line the preamble keeps as it stands too (one with a version after it, or several packages apart by blanks).
+bool PreambleLoads(std::string_view preamble, std::string_view name);

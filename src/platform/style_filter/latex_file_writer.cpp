@@ -2,6 +2,7 @@
 
 #include "class_line.h"
 #include "filter_session.h"
+#include "frame_preamble.h"
 #include "front_matter.h"
 #include "latex_document.h"
 #include "latex_source.h"
@@ -380,6 +381,8 @@ CLaidOutText CLatexFileWriter::Layout() {
         text += std::string(kSlotComment) + std::to_string(kBibliographyModeSlot) + "=" +
                 std::to_string(m_bibliographyMode) + "\n";
     text += PreambleLines();
+    if (BodyHoldsFrame(m_body))
+        text += FramesBlock(!PreambleLoads(text, "graphicx"));
     text += "\\begin{document}";
     laid.bodyBegin = text.size();
     text += '\n';

@@ -59,7 +59,7 @@ bool TakesTextOption(std::string_view name) {
 } // namespace
 
 CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_view name) {
-    static const std::array<std::pair<std::string_view, InlineHandler>, 22> handlers = {{
+    static const std::array<std::pair<std::string_view, InlineHandler>, 23> handlers = {{
         {"label", &CLatexBodyReader::ReadField},
         {"ref", &CLatexBodyReader::ReadField},
         {"eqref", &CLatexBodyReader::ReadField},
@@ -67,6 +67,7 @@ CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_vi
         {"cite", &CLatexBodyReader::ReadField},
         {"nocite", &CLatexBodyReader::ReadField},
         {"FORMFIELD", &CLatexBodyReader::ReadField},
+        {"FRAME", &CLatexBodyReader::ReadFrame},
         {"verb", &CLatexBodyReader::ReadVerb},
         {"lstinline", &CLatexBodyReader::ReadInlineCode},
         {"Verb", &CLatexBodyReader::ReadInlineCode},
@@ -216,6 +217,20 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadField(size_t at, std::string_vie
                                    ? "\\NOCITEFIELD{nocite}{" + std::string(keys) + "}"
                                    : "\\CITEFIELD{cite}{" + std::string(note) + "}{" + std::string(keys) + "}";
     builder.Markup(markup, m_source.substr(at, stream.Position() - at));
+    return Reading::Pieces;
+}
+
+CLatexBodyReader::Reading CLatexBodyReader::ReadFrame(size_t at, std::string_view, CLatexStream& stream,
+                                                      CBodyBuilder& builder) {
+    // Placement, three sizes, captions, label, name and contents; with fewer it is kept raw, as any command.
+    constexpr int kArguments = 8;
+    std::string_view argument;
+    for (int n = 0; n < kArguments; ++n) {
+        if (!stream.Group(argument))
+            return Reading::General;
+    }
+    const std::string_view source = m_source.substr(at, stream.Position() - at);
+    builder.Markup(std::string(source), source);
     return Reading::Pieces;
 }
 

@@ -1,0 +1,4 @@
+#pragma once
+
+// Installs the frame classes' constructors for the object reader and factory (FRAME).
+void RegisterFrameObjects();

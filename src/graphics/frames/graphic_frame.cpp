@@ -1,0 +1,363 @@
+#include "graphics/frames/graphic_frame.h"
+
+#include "document/objects/button_text.h"
+#include "document/objects/object_factory.h"
+#include "document/objects/read_codes.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/fixed_point.h"
+#include "foundation/frame_defaults_record.h"
+#include "foundation/keyword_ids.h"
+#include "foundation/tex_char_output.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+#include "graphics/frames/property_block_reader.h"
+#include "graphics/frames/property_keys.h"
+
+#include <cctype>
+#include <cstring>
+#include <string_view>
+#include <strings.h>
+
+namespace {
+
+enum : int { TRAITS_PICTURE = 13, TRAITS_NO_PICTURE = 0x800D };
+// The property ids a picture frame reads by name.
+enum : int32_t {
+    PROPERTY_DISPLAY = 75,
+    PROPERTY_KEEP_ASPECT = 77,
+    PROPERTY_CROP_LEFT = 82,
+    PROPERTY_CROP_TOP = 83,
+    PROPERTY_CROP_RIGHT = 84,
+    PROPERTY_CROP_BOTTOM = 85,
+    PROPERTY_ORIGINAL_WIDTH = 94,
+    PROPERTY_ORIGINAL_HEIGHT = 95,
+};
+
+struct DisplayName {
+    const char* name;
+    uint32_t mode;
+};
+// The display values by mode; a value none of them names reads as full.
+constexpr DisplayName kDisplayNames[] = {{"ICON", 0}, {"FRAME", 1}, {"PICT", 2}, {"FULL", 3}};
+constexpr char USE_DEFAULT_DISPLAY[] = "USEDEF";
+
+bool IsFileEntry(int32_t id) {
+    return (id >= PROPERTY_FILE_NAME && id <= PROPERTY_TEMP_FILE_PROPERTIES) ||
+           (id >= PROPERTY_FILE_ALIAS_OLD && id <= PROPERTY_TEMP_ALIAS);
+}
+
+size_t SkipBlanks(std::string_view text, size_t at) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
+// The control word at the position (after its backslash), the position moved past it.
+std::string_view ControlWord(std::string_view text, size_t& at) {
+    if (at >= text.size() || text[at] != '\\')
+        return {};
+    const size_t start = ++at;
+    while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])))
+        ++at;
+    return text.substr(start, at - start);
+}
+
+bool EqualsNoCase(std::string_view word, const char* name) {
+    return word.size() == std::strlen(name) && strncasecmp(word.data(), name, word.size()) == 0;
+}
+
+// The braced group after the position (blanks skipped): its content and the position past it.
+bool TakeGroup(std::string_view text, size_t& at, CCharString& group) {
+    at = SkipBlanks(text, at);
+    if (at >= text.size() || text[at] != '{')
+        return false;
+    const int taken = TakeClosedGroup(text.data() + at, static_cast<uint32_t>(text.size() - at), group);
+    if (taken < 0)
+        return false;
+    at += static_cast<size_t>(taken);
+    return true;
+}
+
+std::string_view View(const CCharString& text) {
+    return {text.GetString(), static_cast<size_t>(text.GetLength())};
+}
+
+bool ReadEntry(void* context, const CPropertyValue* value) {
+    return static_cast<CGraphicFrame*>(context)->ReadProperty(*value);
+}
+
+// Whether a block is a picture block of ours; any other block is kept as the frame's verbatim contents.
+bool IsOurPictureBlock(const std::string& block) {
+    CPropertyBlockReader reader(block.data(), block.size(), 0, 0, nullptr, nullptr);
+    CPropertyValue value;
+    if (!reader.FindKey(PROPERTY_LANGUAGE, value) || !value.GetText() ||
+        strncasecmp(value.GetText(), PROPERTY_LANGUAGE_OURS, sizeof PROPERTY_LANGUAGE_OURS - 1) != 0)
+        return false;
+    reader.Rewind();
+    return reader.FindKey(PROPERTY_TYPE, value) && value.GetText() && strcasecmp(value.GetText(), "GRAPHIC") == 0;
+}
+
+void AppendEntry(CByteBuffer& buffer, const char* key, const char* value, bool quoted) {
+    buffer.Append(key);
+    buffer.Append(quoted ? " \"" : " ");
+    buffer.Append(value);
+    buffer.Append(quoted ? "\";" : ";");
+}
+
+void AppendDimension(CByteBuffer& buffer, const char* key, const CDimension& dimension) {
+    char text[DIMENSION_TEXT + 1];
+    dimension.FormatToBuffer(text, sizeof text, false);
+    AppendEntry(buffer, key, text, false);
+}
+
+void AppendDecimal(CByteBuffer& buffer, const char* key, const CDecimal& value) {
+    CCharString text;
+    value.ToText(text, 0, true);
+    AppendEntry(buffer, key, text.GetString(), true);
+}
+
+int32_t FixedOf(const CDecimal& value) {
+    int32_t fixed = 0;
+    value.ToFixed(fixed, 0);
+    return fixed;
+}
+
+} // namespace
+
+CGraphicFrame::CGraphicFrame(uint16_t mode) : CFrameObject(FRAME, mode) {
+    m_cropX.Set(CDecimal("0"), CDecimal("1"));
+    m_cropY.Set(CDecimal("0"), CDecimal("1"));
+}
+
+CGraphicFrame::CGraphicFrame(const CGraphicFrame& source, CTexParagraph* paragraph)
+    : CFrameObject(source, paragraph),
+      m_legacy(source.m_legacy ? std::make_unique<std::string>(*source.m_legacy) : nullptr),
+      m_hasFile(source.m_hasFile), m_fileEntries(source.m_fileEntries), m_cropX(source.m_cropX),
+      m_cropY(source.m_cropY), m_pictureWidth(source.m_pictureWidth), m_pictureHeight(source.m_pictureHeight) {}
+
+CGraphicFrame::~CGraphicFrame() = default;
+
+std::unique_ptr<CDocObject> CGraphicFrame::Construct(int32_t, uint16_t mode, const CObjectRequest* request) {
+    // A frame for a picture to insert needs the pictures' layer, which does not draw yet: nothing is made for it.
+    if (request)
+        return nullptr;
+    return std::make_unique<CGraphicFrame>(mode);
+}
+
+std::unique_ptr<CDocObject> CGraphicFrame::Clone(CTexParagraph* paragraph) const {
+    return std::make_unique<CGraphicFrame>(*this, paragraph);
+}
+
+uint32_t CGraphicFrame::GetDisplayFlags(bool resolve) const {
+    const CFramePlacementCode* placement = GetPlacementCode();
+    if (m_legacy || !placement ||
+        (placement->GetFrameType() & CFramePlacementCode::TYPE_MASK) == CFramePlacementCode::TYPE_TEXT)
+        return 0;
+    uint32_t flags = m_flags;
+    if (resolve && (flags & FRAME_USE_DEFAULT_DISPLAY))
+        flags = (flags & ~FRAME_DISPLAY_MODE) | (static_cast<uint32_t>(ReadGraphicsOptionFlags()) & FRAME_DISPLAY_MODE);
+    flags &= ~FRAME_PICTURE_AVAILABLE;
+    if (m_pictureWidth > 0 && m_pictureHeight > 0)
+        flags |= FRAME_PICTURE_AVAILABLE;
+    return flags;
+}
+
+int CGraphicFrame::GetPositionTraits() const {
+    return (GetDisplayFlags(false) & FRAME_PICTURE_AVAILABLE) ? TRAITS_PICTURE : TRAITS_NO_PICTURE;
+}
+
+bool CGraphicFrame::GetContentSize(CFormatState&, int32_t& width, int32_t& height) {
+    width = m_pictureWidth;
+    height = m_pictureHeight;
+    if (width <= 0 || height <= 0)
+        return false;
+    // The shown part of the picture: its size scaled by the crop window.
+    const int32_t cropWidth = FixedOf(m_cropX.GetHigh()) - FixedOf(m_cropX.GetLow());
+    const int32_t cropHeight = FixedOf(m_cropY.GetHigh()) - FixedOf(m_cropY.GetLow());
+    if (cropWidth != 0x10000 || cropHeight != 0x10000) {
+        width = FixMulDiv(width, cropWidth, 0x10000);
+        height = FixMulDiv(height, cropHeight, 0x10000);
+    }
+    return width > 0 && height > 0;
+}
+
+// --- Reading --------------------------------------------------------------------------------------------------------
+
+bool CGraphicFrame::ReadOlderPicture(const CCharString& group) {
+    const std::string_view text = View(group);
+    for (size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at)) {
+        const std::string_view word = ControlWord(text, at);
+        const bool alias = EqualsNoCase(word, "ALIAS");
+        CCharString name;
+        if ((word == "FILENAME" || alias) && TakeGroup(text, at, name)) {
+            CPropertyValue entry;
+            const int32_t id = alias ? PROPERTY_FILE_ALIAS : PROPERTY_FILE_NAME;
+            entry.Init(id, alias ? T_STRING : T_SQSTRING, static_cast<uint16_t>(name.GetLength() + 1), 0, 0, true);
+            entry.SetText(name.GetString());
+            m_fileEntries.push_back(entry);
+            m_flags |= FRAME_FILE_VALID;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CGraphicFrame::ReadProperty(const CPropertyValue& value) {
+    const int32_t id = value.GetId();
+    const char* text = value.GetText() ? value.GetText() : "";
+    switch (id) {
+    case PROPERTY_DUMMY:
+    case PROPERTY_WIDTH:
+    case PROPERTY_WIDTH + 1:
+    case PROPERTY_WIDTH + 2:
+    case PROPERTY_TYPE:
+    case PROPERTY_LANGUAGE:
+        return false;
+    case PROPERTY_DISPLAY:
+        if (strncasecmp(text, USE_DEFAULT_DISPLAY, sizeof USE_DEFAULT_DISPLAY - 1) == 0) {
+            m_flags = (m_flags & ~FRAME_DISPLAY_MODE) | FRAME_USE_DEFAULT_DISPLAY |
+                      (static_cast<uint32_t>(ReadGraphicsOptionFlags()) & FRAME_DISPLAY_MODE);
+        } else {
+            uint32_t mode = 3;
+            for (const DisplayName& name : kDisplayNames) {
+                if (strcasecmp(text, name.name) == 0)
+                    mode = name.mode;
+            }
+            m_flags = (m_flags & ~(FRAME_DISPLAY_MODE | FRAME_USE_DEFAULT_DISPLAY)) | mode;
+        }
+        return true;
+    case PROPERTY_KEEP_ASPECT:
+        m_flags = value.GetBoolean() ? m_flags | FRAME_KEEP_ASPECT : m_flags & ~FRAME_KEEP_ASPECT;
+        return true;
+    case PROPERTY_PLOT_SNAPSHOTS:
+    case PROPERTY_PLOT_SNAPSHOTS_OLD:
+        m_flags = value.GetBoolean() ? m_flags | FRAME_SNAPSHOTS : m_flags & ~FRAME_SNAPSHOTS;
+        return true;
+    case PROPERTY_VALID_FILE:
+    case PROPERTY_VALID_FILE_OLD:
+        if (std::strchr(text, 'F') || (!std::strchr(text, 'T') && std::strchr(text, 'P')))
+            m_flags |= FRAME_FILE_VALID;
+        else if (std::strchr(text, 'T'))
+            m_flags |= FRAME_TEMP_FILE_VALID;
+        return true;
+    case PROPERTY_CROP_LEFT:
+        m_cropX.Low().SetText(text);
+        return true;
+    case PROPERTY_CROP_RIGHT:
+        m_cropX.High().SetText(text);
+        return true;
+    case PROPERTY_CROP_BOTTOM:
+        m_cropY.Low().SetText(text);
+        return true;
+    case PROPERTY_CROP_TOP:
+        m_cropY.High().SetText(text);
+        return true;
+    case PROPERTY_ORIGINAL_WIDTH:
+    case PROPERTY_ORIGINAL_HEIGHT:
+        (id == PROPERTY_ORIGINAL_WIDTH ? m_contentWidth : m_contentHeight).ParseString(value.GetDimension(), 0);
+        return true;
+    default:
+        break;
+    }
+    // The file entries count once the block has said which file is valid; those before it are not taken.
+    if (IsFileEntry(id)) {
+        if (!(m_flags & (FRAME_FILE_VALID | FRAME_TEMP_FILE_VALID)))
+            return false;
+        m_fileEntries.push_back(value);
+        m_fileEntries.back().CopyFrom(value, true);
+    }
+    return true;
+}
+
+void CGraphicFrame::ReadPropertyBlock(const std::string& block) {
+    m_hasFile = true;
+    CPropertyBlockReader reader(block.data(), block.size(), 0, 0, this, ReadEntry);
+    reader.Parse();
+}
+
+uint16_t CGraphicFrame::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
+    const uint16_t code = CFrameObject::ReadLatex(owner, style, scanner);
+    if (code != READ_OK)
+        return code;
+    uint32_t position = scanner.GetPosition();
+    CCharString group;
+    if (!TakeBracedArgument(scanner, position, group))
+        return READ_LIST_END;
+    scanner.SetPosition(position);
+    scanner.Token().m_consumed = 1;
+    m_fileEntries.clear();
+    m_legacy.reset();
+    m_hasFile = false;
+    const std::string_view text = View(group);
+    std::string block;
+    bool special = false;
+    for (size_t at = SkipBlanks(text, 0); at < text.size(); at = SkipBlanks(text, at)) {
+        const std::string_view word = ControlWord(text, at);
+        CCharString argument;
+        if (EqualsNoCase(word, "special") && TakeGroup(text, at, argument)) {
+            block.assign(argument.GetString(), static_cast<size_t>(argument.GetLength()));
+            special = true;
+            break;
+        }
+        if (!(EqualsNoCase(word, "GRAPHICSPS") || EqualsNoCase(word, "GRAPHICSHP")) || !TakeGroup(text, at, argument))
+            break;
+        m_hasFile = ReadOlderPicture(argument) || m_hasFile;
+    }
+    if (special && IsOurPictureBlock(block))
+        ReadPropertyBlock(block);
+    if (!m_hasFile) {
+        m_fileEntries.clear();
+        m_legacy = std::make_unique<std::string>(text);
+        m_flags &= ~(FRAME_DISPLAY_MODE | FRAME_SIZES_KNOWN | FRAME_PICTURE_AVAILABLE);
+    }
+    return READ_OK;
+}
+
+// --- Writing --------------------------------------------------------------------------------------------------------
+
+void CGraphicFrame::WritePropertyBlock(CByteBuffer& buffer) const {
+    TexWriteChar(buffer, KEYWORD_SPECIAL);
+    buffer.Append("{");
+    AppendEntry(buffer, "language", PROPERTY_LANGUAGE_OURS, true);
+    AppendEntry(buffer, "type", "GRAPHIC", true);
+    if (m_flags & FRAME_KEEP_ASPECT)
+        AppendEntry(buffer, "maintain-aspect-ratio", "TRUE", false);
+    const char* display = USE_DEFAULT_DISPLAY;
+    if (!(m_flags & FRAME_USE_DEFAULT_DISPLAY)) {
+        for (const DisplayName& name : kDisplayNames) {
+            if (name.mode == (m_flags & FRAME_DISPLAY_MODE))
+                display = name.name;
+        }
+    }
+    AppendEntry(buffer, "display", display, true);
+    if (m_flags & FRAME_TEMP_FILE_VALID)
+        AppendEntry(buffer, "valid_file", "T", true);
+    else if (m_flags & FRAME_FILE_VALID)
+        AppendEntry(buffer, "valid_file", "F", true);
+    AppendDimension(buffer, "width", m_width);
+    AppendDimension(buffer, "height", m_height);
+    AppendDimension(buffer, "depth", m_depth);
+    AppendDimension(buffer, "original-width", m_contentWidth);
+    AppendDimension(buffer, "original-height", m_contentHeight);
+    AppendDecimal(buffer, "cropleft", m_cropX.GetLow());
+    AppendDecimal(buffer, "croptop", m_cropY.GetHigh());
+    AppendDecimal(buffer, "cropright", m_cropX.GetHigh());
+    AppendDecimal(buffer, "cropbottom", m_cropY.GetLow());
+    for (const CPropertyValue& entry : m_fileEntries)
+        CPropertyBlockReader::WriteEntry(buffer, entry);
+    buffer.Append("}");
+}
+
+int CGraphicFrame::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
+    const uint32_t before = buffer.GetLength();
+    TexWriteChar(buffer, KEYWORD_FRAME);
+    WriteFrameArguments(buffer, state);
+    buffer.Append("{");
+    if (m_hasFile)
+        WritePropertyBlock(buffer);
+    else if (m_legacy)
+        buffer.Append(m_legacy->data(), static_cast<int>(m_legacy->size()));
+    buffer.Append("}");
+    state.m_controlWordMark = 0;
+    return static_cast<int>(buffer.GetLength() - before);
+}

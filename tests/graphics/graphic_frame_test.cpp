@@ -1,0 +1,197 @@
+#include "frame_fixture.h"
+
+#include "document/objects/markup_placeholder.h"
+#include "graphics/frames/graphic_frame.h"
+#include "support/test_format_state.h"
+#include "support/test_output_device.h"
+
+#include <string>
+
+namespace {
+
+// A block as the picture frame writes it, with the file entries given.
+std::string Block(const std::string& files, const std::string& display = "USEDEF") {
+    return "\\special{language \"Lumetra\";type \"GRAPHIC\";display \"" + display +
+           "\";valid_file \"F\";width 2in;height 1in;depth 0pt;original-width 0pt;original-height 0pt;"
+           "cropleft \"0\";croptop \"1\";cropright \"1\";cropbottom \"0\";" +
+           files + "}";
+}
+
+const std::string kPicture = "{" + Block("filename 'red.png';") + "}";
+
+TEST_F(FrameTest, FramesAsTheProgramWritesThemReadBackByteForByte) {
+    const std::string bodies[] = {
+        "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}" + kPicture,
+        // Captions above and below, each side's letter written.
+        "\\FRAME{ftbpFUO}{2in}{1in}{0pt}{\\Qct{Above the picture}\\Qcb{Below it}}{}{}" + kPicture,
+        "\\FRAME{ftbpFU}{2in}{1in}{0pt}{\\Qcb[Short]{A long caption}}{\\Qlb{fig:red}}{red.png}" + kPicture,
+        "\\FRAME{ftbpFO}{2in}{1in}{0pt}{\\Qct{Above}}{\\Qlt{fig:top}}{}" + kPicture,
+        "\\FRAME{dhT*w}{2in}{1in}{0pt}{}{}{}{}",
+        "\\FRAME{itbpFX}{1.5cm}{12pt}{3pt}{}{}{name}{}",
+        // An eighth argument that names no picture stays as written.
+        "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{\\special{language \"Other\";type \"GRAPHIC\";x 1;}}",
+        "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{Any text \\LaTeX{} at all}",
+        "A word \\FRAME{ihF}{2in}{1in}{0pt}{}{}{}" + kPicture + " and more",
+    };
+    for (const std::string& body : bodies) {
+        EXPECT_EQ(RoundTrip(body), body);
+        std::unique_ptr<CObjectList> paragraph = Read(body);
+        bool found = false;
+        for (int i = 1; i <= paragraph->GetChildCount(); ++i)
+            found = found || dynamic_cast<CGraphicFrame*>(paragraph->GetChildAt(i));
+        EXPECT_TRUE(found) << body;
+    }
+}
+
+TEST_F(FrameTest, FramesWrittenOtherwiseComeBackInTheProgramsForm) {
+    const struct {
+        std::string body;
+        std::string written;
+        uint16_t style;
+    } cases[] = {
+        // Empty letters: a floating picture frame.
+        {"\\FRAME{}{2in}{1in}{0pt}{}{}{}{}", "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{}", MODE_TEXT},
+        {"\\FRAME{fhpbt}{2in}{1in}{0pt}{}{}{}{}", "\\FRAME{ftbphF}{2in}{1in}{0pt}{}{}{}{}", MODE_TEXT},
+        // Sides follow the captions and the label, not the letters.
+        {"\\FRAME{ftbpFUO}{2in}{1in}{0pt}{}{}{}{}", "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{}", MODE_TEXT},
+        {"\\FRAME{ftbpF}{2in}{1in}{0pt}{A caption}{key}{}{}",
+         "\\FRAME{ftbpFU}{2in}{1in}{0pt}{\\Qcb{A caption}}{\\Qlb{key}}{}{}", MODE_TEXT},
+        // A displayed frame shows one caption, below; its short form is dropped.
+        {"\\FRAME{dF}{2in}{1in}{0pt}{\\Qct[S]{Above}}{}{}{}", "\\FRAME{dtbpFO}{2in}{1in}{0pt}{\\Qcb{Above}}{}{}{}",
+         MODE_TEXT},
+        // In math every frame stands in line.
+        {"$\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{}$", "$\\FRAME{itbpF}{2in}{1in}{0pt}{}{}{}{}$", MODE_TEXT},
+        // The older picture command becomes a block naming the same file, valid as a file.
+        {"\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{\\GRAPHICSPS{\\FILENAME{pic.eps}}}",
+         "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{" + Block("filename 'pic.eps';", "ICON") + "}", MODE_TEXT},
+        // A file name before the block says which file is valid is not taken.
+        {"\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{\\special{language \"Lumetra\";type \"GRAPHIC\";filename 'a.png';"
+         "valid_file \"F\";filename 'b.png';display \"usedef\";}}",
+         "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{" + Block("filename 'b.png';") + "}", MODE_TEXT},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundTrip(c.body, c.style), c.written) << c.body;
+}
+
+TEST_F(FrameTest, OlderPictureCommandReadsAsAValidFile) {
+    std::unique_ptr<CObjectList> paragraph =
+        Read("\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{\\GRAPHICSPS{\\FILENAME{pic.eps}}}");
+    CGraphicFrame* frame = First<CGraphicFrame>(*paragraph);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->HasFileReference());
+    EXPECT_TRUE(frame->GetFlags() & FRAME_FILE_VALID);
+    ASSERT_EQ(frame->GetFileEntries().size(), 1u);
+    EXPECT_STREQ(frame->GetFileEntries()[0].GetText(), "pic.eps");
+}
+
+TEST_F(FrameTest, BadFrameCommandsAreReadWithoutHarmAndSavedAsRead) {
+    const std::string longCaption(100000, 'a');
+    const std::string bodies[] = {
+        // Too few arguments: kept as markup.
+        "\\FRAME{f}{1in}{2in} after",
+        "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}",
+        // Sizes TeX cannot take stand unset and are written back as read.
+        "\\FRAME{ftbpF}{99999in}{1in}{0pt}{}{}{}{}",
+        "\\FRAME{ftbpF}{-5in}{1in}{0pt}{}{}{}{}",
+        "\\FRAME{ftbpF}{2in}{1in}{5}{}{}{}{}",
+        "\\FRAME{ftbpFU}{2in}{1in}{0pt}{\\Qcb{" + longCaption + "}}{}{}{}",
+    };
+    for (const std::string& body : bodies)
+        EXPECT_EQ(RoundTrip(body), body) << body.substr(0, 60);
+    std::unique_ptr<CObjectList> paragraph = Read(bodies[2]);
+    CGraphicFrame* frame = First<CGraphicFrame>(*paragraph);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetWidth().GetState(), DIMENSION_UNSET);
+    EXPECT_EQ(First<CGraphicFrame>(*Read(bodies[0])), nullptr);
+}
+
+TEST_F(FrameTest, ALabelTheDocumentHasIsDropped) {
+    m_paragraph.m_used.push_back("fig:red");
+    EXPECT_EQ(RoundTrip("\\FRAME{ftbpF}{2in}{1in}{0pt}{}{\\Qlb{fig:red}}{}{}"),
+              "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{}");
+}
+
+TEST_F(FrameTest, CropWindowScalesTheContentsAndTraitsFollowThePicture) {
+    std::unique_ptr<CObjectList> paragraph =
+        Read("\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}{\\special{language \"Lumetra\";type \"GRAPHIC\";valid_file \"F\";"
+             "cropleft \"0.25\";cropright \"0.75\";filename 'red.png';}}");
+    CGraphicFrame* frame = First<CGraphicFrame>(*paragraph);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetPositionTraits(), 32781);
+    frame->SetPictureSize(400, 300);
+    EXPECT_EQ(frame->GetPositionTraits(), 13);
+    CTestOutputDevice device;
+    CTestFormatState state(device, m_styles, &device);
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(frame->GetContentSize(state, width, height));
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 300);
+}
+
+TEST_F(FrameTest, LayoutWithTheTestDevice) {
+    CTestOutputDevice device;
+    CTestFormatState state(device, m_styles, &device);
+    const LayoutKey key = &device;
+    // A frame of known size (a TeX inch is 72.27pt): a box of its size on its baseline (a floating frame has no depth),
+    // the caption below it, centred, 1pt under its bottom.
+    std::unique_ptr<CObjectList> paragraph = Read("\\FRAME{ftbpFU}{2in}{1in}{3pt}{\\Qcb{A red square}}{}{}" + kPicture);
+    CGraphicFrame* frame = First<CGraphicFrame>(*paragraph);
+    ASSERT_NE(frame, nullptr);
+    frame->Measure(0, state, MODE_TEXT, nullptr, nullptr, nullptr);
+    const auto* box = static_cast<CFrameBox*>(frame->FindBox(key));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->m_iconMode);
+    EXPECT_EQ(box->m_margin, 100);
+    EXPECT_EQ(box->m_frameWidth, 14454);
+    EXPECT_EQ(box->m_frameHeight, 7227);
+    EXPECT_EQ(box->m_frameDepth, 0);
+    CFrameCaption* caption = frame->GetCaption(false);
+    ASSERT_NE(caption, nullptr);
+    const CBox captionBox = caption->GetBox(key);
+    const CCaptionPosition at = caption->GetPosition(key);
+    EXPECT_EQ(at.x, (14454 - captionBox.width) / 2);
+    EXPECT_EQ(at.y, -(100 + captionBox.height));
+    const CBox whole = frame->GetCachedBox(key);
+    EXPECT_EQ(whole.height, 7227);
+    EXPECT_EQ(whole.depth, -at.y + captionBox.depth);
+    EXPECT_EQ(whole.width, 14454);
+    EXPECT_TRUE(frame->IsBoxValid(key, true));
+    // Drawn on a baseline at y = 0 (y grows upward): the outline from the baseline up to the frame's height, the name
+    // inside it, the caption's words under it.
+    DevicePoint origin{0, 0};
+    int32_t skip = 0, remaining = whole.width;
+    frame->Draw(state, origin, nullptr, skip, remaining);
+    EXPECT_EQ(origin.x, whole.width);
+    int rules = 0, captionRuns = 0;
+    for (const CDrawCall& call : device.m_draws) {
+        if (call.kind == CDrawCall::POLYLINE) {
+            ++rules;
+            const std::vector<DevicePoint> corners = {{0, 0}, {0, 7227}, {14454, 7227}, {14454, 0}, {0, 0}};
+            EXPECT_EQ(call.points, corners);
+        } else if (call.kind == CDrawCall::GLYPH) {
+            EXPECT_GT(call.position.y, 0);
+            EXPECT_LT(call.position.y, 7227);
+        } else if (call.kind == CDrawCall::RUN) {
+            ++captionRuns;
+            EXPECT_EQ(call.position.y, at.y);
+        }
+    }
+    EXPECT_EQ(rules, 1);
+    EXPECT_GT(captionRuns, 0);
+
+    // Without a size the frame is laid out as its name and a blank.
+    paragraph = Read("\\FRAME{ihF}{0pt}{0pt}{0pt}{}{}{red.png}{}");
+    frame = First<CGraphicFrame>(*paragraph);
+    ASSERT_NE(frame, nullptr);
+    frame->Measure(0, state, MODE_TEXT, nullptr, nullptr, nullptr);
+    box = static_cast<CFrameBox*>(frame->FindBox(key));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->m_iconMode);
+    state.SelectTagFont();
+    CBox name;
+    device.MeasureNarrowText(name, key, state.GetCurrentFont(), "red.png ", 8);
+    EXPECT_EQ(frame->GetCachedBox(key).width, name.width);
+    EXPECT_EQ(frame->GetCachedBox(key).depth, name.depth);
+}
+
+} // namespace
