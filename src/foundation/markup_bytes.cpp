@@ -25,6 +25,12 @@ uint32_t SkipBlanks(const char* data, uint32_t length, uint32_t position, Blanks
     return position;
 }
 
+size_t SkipBlanks(std::string_view text, size_t position, Blanks blanks) {
+    while (position < text.size() && IsBlank(text[position], blanks))
+        ++position;
+    return position;
+}
+
 uint32_t BlanksBefore(const char* data, uint32_t end, Blanks blanks) {
     while (end > 0 && IsBlank(data[end - 1], blanks))
         --end;

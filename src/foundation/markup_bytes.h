@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The byte classes that the readers of markup share.
 
@@ -17,6 +19,7 @@ enum class Blanks : uint8_t {
 bool IsBlank(char c, Blanks blanks);
 // The first position from `position` on whose byte is no blank of the class; `length` when blanks run to the end.
 uint32_t SkipBlanks(const char* data, uint32_t length, uint32_t position, Blanks blanks);
+size_t SkipBlanks(std::string_view text, size_t position, Blanks blanks);
 // Where the blanks of the class that end at `end` start; `end` when none comes before it.
 uint32_t BlanksBefore(const char* data, uint32_t end, Blanks blanks);
 

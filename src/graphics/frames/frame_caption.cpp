@@ -4,6 +4,7 @@
 #include "document/objects/format_state.h"
 #include "document/objects/line_spacing_state.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/markup_bytes.h"
 #include "foundation/text_scanner.h"
 
 namespace {
@@ -30,12 +31,6 @@ std::unique_ptr<CObjectList> CloneList(const CObjectList* list, CTexParagraph* p
     return list ? std::make_unique<CObjectList>(*list, paragraph) : nullptr;
 }
 
-size_t SkipBlanks(std::string_view text, size_t at) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
-        ++at;
-    return at;
-}
-
 } // namespace
 
 CFrameCaption::CFrameCaption(const CFrameCaption& source, CTexParagraph* paragraph)
@@ -53,7 +48,7 @@ bool CFrameCaption::IsEmpty(bool includeShort) const {
 }
 
 size_t CFrameCaption::ReadLatex(CParagraph* owner, std::string_view text, CTextScanner& outer) {
-    size_t at = SkipBlanks(text, 0);
+    size_t at = SkipBlanks(text, 0, Blanks::SPACING);
     while (at < text.size() && (text[at] == '[' || text[at] == '{')) {
         CCharString group;
         const int taken = TakeClosedGroup(text.data() + at, static_cast<uint32_t>(text.size() - at), group);
@@ -61,7 +56,7 @@ size_t CFrameCaption::ReadLatex(CParagraph* owner, std::string_view text, CTextS
             break;
         const bool main = text[at] == '{';
         (main ? m_main : m_short) = ReadList(owner, {group.GetString(), static_cast<size_t>(group.GetLength())}, outer);
-        at = SkipBlanks(text, at + static_cast<size_t>(taken));
+        at = SkipBlanks(text, at + static_cast<size_t>(taken), Blanks::SPACING);
         if (main)
             return at;
     }

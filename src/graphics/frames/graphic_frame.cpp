@@ -7,6 +7,7 @@
 #include "foundation/fixed_point.h"
 #include "foundation/frame_defaults_record.h"
 #include "foundation/keyword_ids.h"
+#include "foundation/markup_bytes.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -46,12 +47,6 @@ bool IsFileEntry(int32_t id) {
            (id >= PROPERTY_FILE_ALIAS_OLD && id <= PROPERTY_TEMP_ALIAS);
 }
 
-size_t SkipBlanks(std::string_view text, size_t at) {
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
-        ++at;
-    return at;
-}
-
 // The control word at the position (after its backslash), the position moved past it.
 std::string_view ControlWord(std::string_view text, size_t& at) {
     if (at >= text.size() || text[at] != '\\')
@@ -68,7 +63,7 @@ bool EqualsNoCase(std::string_view word, const char* name) {
 
 // The braced group after the position (blanks skipped): its content and the position past it.
 bool TakeGroup(std::string_view text, size_t& at, CCharString& group) {
-    at = SkipBlanks(text, at);
+    at = SkipBlanks(text, at, Blanks::C_SPACE);
     if (at >= text.size() || text[at] != '{')
         return false;
     const int taken = TakeClosedGroup(text.data() + at, static_cast<uint32_t>(text.size() - at), group);
@@ -291,7 +286,8 @@ uint16_t CGraphicFrame::ReadLatex(CParagraph* owner, uint16_t style, CTextScanne
     const std::string_view text = View(group);
     std::string block;
     bool special = false;
-    for (size_t at = SkipBlanks(text, 0); at < text.size(); at = SkipBlanks(text, at)) {
+    for (size_t at = SkipBlanks(text, 0, Blanks::C_SPACE); at < text.size();
+         at = SkipBlanks(text, at, Blanks::C_SPACE)) {
         const std::string_view word = ControlWord(text, at);
         CCharString argument;
         if (EqualsNoCase(word, "special") && TakeGroup(text, at, argument)) {

@@ -20,7 +20,7 @@ const std::string kFrame =
     "\"Lumetra\";type \"GRAPHIC\";display \"USEDEF\";valid_file \"F\";width 2in;height 1.5in;depth 0pt;original-width "
     "0pt;original-height 0pt;cropleft \"0\";croptop \"1\";cropright \"1\";cropbottom \"0\";filename 'red.png';}}";
 
-const std::string kDocument = "\\documentclass{article}\n\\begin{document}\nA red square follows.\n\n" + kFrame +
+const std::string kFigureDocument = "\\documentclass{article}\n\\begin{document}\nA red square follows.\n\n" + kFrame +
                               "\n\nSee Figure~\\ref{fig:red}.\n\\end{document}\n";
 
 // A PNG of one colour, width by height pixels, written with zlib's deflate.
@@ -96,7 +96,7 @@ protected:
 
 // The frame reads as a picture frame; the save adds the frames' definitions once, and saving again changes nothing.
 TEST_F(FrameFiles, AFigureIsReadAsAFrameAndSavedAsWritten) {
-    const CFilterOutput read = Read(kDocument);
+    const CFilterOutput read = Read(kFigureDocument);
     ASSERT_GT(read.open, 0);
     ExpectRecordsRoundTrip(read);
     bool frame = false;
@@ -113,7 +113,7 @@ TEST_F(FrameFiles, AFigureIsReadAsAFrameAndSavedAsWritten) {
 
 // A preamble that loads graphicx itself gets the definitions alone.
 TEST_F(FrameFiles, GraphicxLoadedByTheDocumentIsNotLoadedAgain) {
-    std::string document = kDocument;
+    std::string document = kFigureDocument;
     document.insert(document.find("\\begin{document}"), "\\usepackage{graphicx}\n");
     WriteFile("doc.tex", document);
     const std::string saved = OpenAndSave();
@@ -126,7 +126,7 @@ TEST_F(FrameFiles, TheSavedFigureTypesetsWithItsPictureAndCaption) {
     if (!CanTypeset() || std::system("command -v pdfimages > /dev/null && command -v pdftotext > /dev/null") != 0)
         GTEST_SKIP() << "pdflatex or the poppler tools are not installed";
     WriteFile("red.png", RedPng(40, 30));
-    WriteFile("doc.tex", kDocument);
+    WriteFile("doc.tex", kFigureDocument);
     const std::string saved = OpenAndSave();
     // Twice: the second run resolves the reference to the figure.
     ASSERT_GT(TypesetPages(Path(""), "doc"), 0) << saved << FileBytes(Path("doc.log"));
