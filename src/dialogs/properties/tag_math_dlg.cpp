@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <algorithm>
 
 namespace {
@@ -49,7 +50,8 @@ CTagMathDlg::CTagMathDlg(const TagLook& defaults, const TagLook& edit, QWidget* 
         auto* label = new QLabel(colourLabels.value(i), this);
         label->setBuddy(m_colours[i]);
         grid->addWidget(label, 2 + i, 0);
-        grid->addWidget(m_colours[i], 2 + i, 1, 1, 2);
+        grid->addWidget(m_colours[i], 2 + i, 1);
+        grid->addWidget(m_colours[i]->GetButton(), 2 + i, 2);
         m_colours[i]->SetNotify([this, i] {
             int32_t* colours[3] = {&m_edit.mathColorA, &m_edit.mathColorB, &m_edit.mathColorC};
             *colours[i] = static_cast<int32_t>(m_colours[i]->GetColor());

@@ -39,7 +39,8 @@ CTagSecondFontDlg::CTagSecondFontDlg(const TagLook& defaults, const TagLook& edi
         auto* label = new QLabel(colourLabels.value(i), this);
         label->setBuddy(m_colours[i]);
         grid->addWidget(label, i, 0);
-        grid->addWidget(m_colours[i], i, 1, 1, 2);
+        grid->addWidget(m_colours[i], i, 1);
+        grid->addWidget(m_colours[i]->GetButton(), i, 2);
     }
     const unsigned fieldLabels[2] = {STRING_TAG_LABEL_WIDTH, STRING_TAG_LABEL_INDENT};
     const int32_t maxima[2] = {WIDTH_MAX, INDENT_MAX};

@@ -30,8 +30,9 @@ CTagThirdFontDlg::CTagThirdFontDlg(const TagLook& defaults, const TagLook& edit,
     QObject::connect(font, &QPushButton::clicked, this, [this] { ChooseFieldFont(); });
     grid->addWidget(label, 0, 0);
     grid->addWidget(m_colour, 0, 1);
+    grid->addWidget(m_colour->GetButton(), 0, 2);
     grid->addWidget(font, 1, 0);
-    grid->addWidget(buttons, 2, 0, 1, 2);
+    grid->addWidget(buttons, 2, 0, 1, 3);
 }
 
 void CTagThirdFontDlg::ChooseFieldFont() {
