@@ -44,7 +44,8 @@ CShellChooserDlg::CShellChooserDlg(const CCharString& folder, CShellIndex index,
     layout->addWidget(buttons, 2, 0, 1, 2);
     for (const auto& kind : m_index)
         m_kinds->addItem(FileNameString(kind.first));
-    QObject::connect(m_kinds, &QListWidget::currentRowChanged, this, [this](int kind) { ShowShells(kind); });
+    QObject::connect(m_kinds, &QListWidget::currentRowChanged, this,
+                     [this](int kind) { ListShellsOfKind(*m_shells, m_index, kind); });
     QObject::connect(m_shells, &QListWidget::currentRowChanged, this,
                      [this](int shell) { m_ok->setEnabled(shell >= 0); });
     QObject::connect(m_shells, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
@@ -56,32 +57,24 @@ CShellChooserDlg::CShellChooserDlg(const CCharString& folder, CShellIndex index,
     int kindRow = 0, shellRow = 0;
     for (auto kind = m_index.begin(); kind != m_index.end(); ++kind)
         for (size_t shell = 0; shell < kind->second.size(); ++shell)
-            if (!last.IsEmpty() && RelativeName(kind->second[shell]) == last) {
+            if (!last.IsEmpty() && ShellRelativeName(m_folder, kind->second[shell]) == last) {
                 kindRow = static_cast<int>(std::distance(m_index.begin(), kind));
                 shellRow = static_cast<int>(shell);
             }
     // Shown here as well: the list may have made the row current already, without a signal.
     m_kinds->setCurrentRow(kindRow);
-    ShowShells(kindRow);
+    ListShellsOfKind(*m_shells, m_index, kindRow);
     m_shells->setCurrentRow(shellRow);
     m_ok->setEnabled(m_shells->currentRow() >= 0);
 }
 
-void CShellChooserDlg::ShowShells(int kind) {
-    m_shells->clear();
-    if (kind < 0 || kind >= static_cast<int>(m_index.size()))
+void ListShellsOfKind(QListWidget& list, const CShellIndex& index, int kind) {
+    list.clear();
+    if (kind < 0 || kind >= static_cast<int>(index.size()))
         return;
-    for (const CPathName& shell : std::next(m_index.begin(), kind)->second)
-        m_shells->addItem(FileNameString(shell.GetFileName(true).GetText()));
-    m_shells->setCurrentRow(0);
-}
-
-CCharString CShellChooserDlg::RelativeName(const CPathName& shell) const {
-    CCharString name = shell.GetOsText();
-    if (name.Left(m_folder.GetLength()) == m_folder)
-        name = name.Mid(m_folder.GetLength());
-    const int dot = name.ReverseFind('.');
-    return dot > name.ReverseFind('/') ? name.Left(dot) : name;
+    for (const CPathName& shell : std::next(index.begin(), kind)->second)
+        list.addItem(FileNameString(shell.GetFileName(true).GetText()));
+    list.setCurrentRow(0);
 }
 
 void CShellChooserDlg::accept() {
@@ -94,7 +87,8 @@ void CShellChooserDlg::accept() {
         return;
     m_chosen = shells[static_cast<size_t>(shell)];
     if (g_Settings)
-        g_Settings->SetString(SECTION_SHELLS, KEY_SHELLS_LAST_SHELL, RelativeName(m_chosen), SETTINGS_LEVEL_USER);
+        g_Settings->SetString(SECTION_SHELLS, KEY_SHELLS_LAST_SHELL, ShellRelativeName(m_folder, m_chosen),
+                              SETTINGS_LEVEL_USER);
     QDialog::accept();
 }
 

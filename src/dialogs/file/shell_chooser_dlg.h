@@ -28,10 +28,6 @@ public:
     static bool Choose(CPathName& shell);
 
 private:
-    void ShowShells(int kind);
-    // The path relative to the shells folder, without extension.
-    CCharString RelativeName(const CPathName& shell) const;
-
     CCharString m_folder;
     CShellIndex m_index;
     QListWidget* m_kinds;
@@ -39,3 +35,6 @@ private:
     QPushButton* m_ok;
     CPathName m_chosen;
 };
+
+// Lists the shells of the index's kind by file name, without extension, the first selected.
+void ListShellsOfKind(QListWidget& list, const CShellIndex& index, int kind);

@@ -52,3 +52,11 @@ CShellIndex BuildShellIndex(const CCharString& folder, const CCharString& topKin
     }
     return index;
 }
+
+CCharString ShellRelativeName(const CCharString& folder, const CPathName& shell) {
+    CCharString name = shell.GetOsText();
+    if (name.Left(folder.GetLength()) == folder)
+        name = name.Mid(folder.GetLength());
+    const int dot = name.ReverseFind('.');
+    return dot > name.ReverseFind('/') ? name.Left(dot) : name;
+}

@@ -13,3 +13,5 @@ using CShellIndex = std::map<CCharString, std::vector<CPathName>>;
 
 // The index of the folder (which ends with a separator); empty when it holds no shell.
 CShellIndex BuildShellIndex(const CCharString& folder, const CCharString& topKind);
+// How the settings name a shell: its path relative to the shells folder, without extension.
+CCharString ShellRelativeName(const CCharString& folder, const CPathName& shell);

@@ -7,6 +7,7 @@
 #include "platform/modal/modal_seam.h"
 
 #include <QDialogButtonBox>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -103,6 +104,13 @@ void CZJPropertySheet::OnTabChanged(int index) {
 void CZJPropertySheet::SaveActivePage() const {
     if (m_section != -1 && m_key != -1 && g_Settings)
         g_Settings->SetInt(m_section, m_key, GetActiveIndex(), SETTINGS_LEVEL_USER);
+}
+
+void CZJPropertySheet::EndUnapplied() {
+    if (m_section != -1 && m_key != -1 && g_Settings)
+        g_Settings->SetInt(m_section, m_key, 0, SETTINGS_LEVEL_USER);
+    QMetaObject::invokeMethod(
+        this, [this] { QDialog::done(QDialog::Rejected); }, Qt::QueuedConnection);
 }
 
 bool CZJPropertySheet::ApplyAll() {

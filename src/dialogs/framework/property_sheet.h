@@ -64,6 +64,9 @@ public:
     // Cancel: the page index is kept and every shown page hears Cancel.
     virtual void CancelAll();
     void SaveActivePage() const;
+    // Ends the sheet with result 0 as soon as it runs, no page hearing OK or Cancel; the next sheet opens on its
+    // first page, so that a page that cannot be shown does not lock the others away.
+    void EndUnapplied();
     // OK and Cancel, also from Enter and Escape.
     void accept() override;
     void reject() override;

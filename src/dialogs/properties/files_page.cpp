@@ -5,6 +5,7 @@
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/properties/page_controls.h"
 #include "dialogs/properties/setting_values.h"
+#include "foundation/file_type_list.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
@@ -14,6 +15,7 @@
 #include "platform/file_dialogs/file_dialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -41,6 +43,24 @@ constexpr struct {
 
 QString LineOf(unsigned name, const CCharString& folder) {
     return ResText(name) + QLatin1Char('\t') + FromAnsi(folder);
+}
+
+// The settings of the type Open and Save start with.
+constexpr int kTypeKeys[2] = {KEY_DOCUMENT_FILES_OPEN_TYPE, KEY_DOCUMENT_FILES_SAVE_TYPE};
+
+// Lists the types by name and selects the one the setting names (the first when none is).
+void FillTypes(QComboBox& combo, const CFileTypeList& types, int key) {
+    const CCharString chosen = ReadSettingText(SECTION_DOCUMENT_FILES, key);
+    int cursor = types.First() ? types.First()->GetId() : -1;
+    while (const CFileTypeEntry* entry = types.NextEntry(cursor)) {
+        CCharString name;
+        entry->GetField(1, name);
+        combo.addItem(FromAnsi(name));
+        if (name.CompareNoCase(chosen.GetString()) == 0 && combo.currentIndex() <= 0)
+            combo.setCurrentIndex(combo.count() - 1);
+    }
+    if (combo.currentIndex() < 0 && combo.count() > 0)
+        combo.setCurrentIndex(0);
 }
 
 } // namespace
@@ -76,6 +96,18 @@ void CFilesPage::OnInitDialog() {
     layout->addWidget(folders, 6, 0);
     layout->addWidget(m_folders, 7, 0, 1, 3);
     layout->addWidget(change, 8, 2);
+    const unsigned typeTexts[2] = {STRING_OPEN_TYPE, STRING_SAVE_TYPE};
+    for (int n = 0; n < 2; ++n) {
+        m_types[n] = new QComboBox(this);
+        m_types[n]->setObjectName(QString::number(OPEN_TYPE_ID + n));
+        QLabel* label = MakePageLabel(this, typeTexts[n]);
+        label->setBuddy(m_types[n]);
+        layout->addWidget(label, 9 + n, 0);
+        layout->addWidget(m_types[n], 9 + n, 1, 1, 2);
+        if (g_App)
+            FillTypes(*m_types[n], n == 0 ? g_App->GetOpenTypes() : g_App->GetSaveTypes(), kTypeKeys[n]);
+        connect(m_types[n], &QComboBox::activated, this, [this, n] { OnTypeChosen(n); });
+    }
 
     const int minutes = ReadSettingInt(SECTION_PROGRAMS, KEY_PROGRAMS_AUTO_SAVE_MINUTES, 0);
     m_boxes[0]->setChecked(minutes != 0);
@@ -128,6 +160,11 @@ void CFilesPage::SetFolder(int row, const CCharString& folder) {
     m_folders->setFocus();
 }
 
+void CFilesPage::OnTypeChosen(int combo) {
+    const QString text = m_types[combo]->currentText();
+    m_typeNames[combo] = ToAnsi(text.left(text.indexOf(QLatin1Char('('))).trimmed());
+}
+
 bool CFilesPage::OnKillActive() {
     for (int n = m_boxes[0]->isChecked() ? 0 : 1; n < 3; ++n) {
         if (!m_fields[n]->Validate()) {
@@ -156,4 +193,8 @@ void CFilesPage::OnOK() {
     for (const FolderRow& row : m_rows)
         if (row.changed)
             WriteSettingText(row.section, row.key, row.folder);
+    for (int n = 0; n < 2; ++n) {
+        if (!m_typeNames[n].IsEmpty())
+            WriteSettingText(SECTION_DOCUMENT_FILES, kTypeKeys[n], m_typeNames[n]);
+    }
 }

@@ -5,13 +5,15 @@
 
 #include <vector>
 
+class CFileTypeList;
 class CSpinEdit;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QListWidget;
 
 // Auto-save, backup copies, which drives count as fixed ones, the recent-file list, read-only documents kept open
-// and the program's folders, shown and stored as the system writes paths.
+// the program's folders, shown and stored as the system writes paths, and the file types Open and Save start with.
 class CFilesPage : public CZJPropertyPage {
 public:
     enum : int {
@@ -27,6 +29,8 @@ public:
         READ_ONLY_LABEL_ID = 6176,
         FOLDERS_ID = 6061,
         CHANGE_FOLDER_ID = 6064,
+        OPEN_TYPE_ID = 6133,
+        SAVE_TYPE_ID = 6134,
     };
 
     CFilesPage();
@@ -36,6 +40,8 @@ public:
     void ChangeFolder();
     // Sets the folder of a line as the folder dialog would.
     void SetFolder(int row, const CCharString& folder);
+    // Remembers the type chosen in a combo (0 open, 1 save) by its name: the entry's text before any "(".
+    void OnTypeChosen(int combo);
     bool OnKillActive() override;
     void OnOK() override;
 
@@ -56,4 +62,7 @@ private:
     QLabel* m_labels[3] = {};
     QListWidget* m_folders = nullptr;
     std::vector<FolderRow> m_rows;
+    QComboBox* m_types[2] = {};
+    // The names chosen, written on OK; empty while nothing was chosen.
+    CCharString m_typeNames[2];
 };

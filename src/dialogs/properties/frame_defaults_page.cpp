@@ -1,5 +1,6 @@
 #include "dialogs/properties/frame_defaults_page.h"
 
+#include "app/tesvik_app.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"
 #include "dialogs/properties/margin_page.h"
@@ -11,10 +12,34 @@
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
+#include "graphics/pictures/graphics_manager.h"
 #include "platform/code_pages/ansi_text.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+// The radio buttons of a row in a group box of their own, titled.
+template <size_t N>
+QGroupBox* RadioRow(QWidget* page, unsigned title, unsigned firstText, int firstId, QRadioButton* (&radios)[N]) {
+    auto* box = new QGroupBox(ResText(title), page);
+    auto* row = new QHBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    for (size_t n = 0; n < N; ++n) {
+        radios[n] = MakePageRadio(box, firstText + static_cast<unsigned>(n), firstId + static_cast<int>(n));
+        group->addButton(radios[n]);
+        row->addWidget(radios[n]);
+    }
+    return box;
+}
+
+} // namespace
 
 CPFramePage::CPFramePage() : CZJPropertyPage(6382, STRING_FRAME_PAGE) {}
 
@@ -39,8 +64,9 @@ void CPFramePage::OnInitDialog() {
     }
     m_record = std::make_unique<CFrameDefaultsRecord>();
     m_record->Load();
-    m_fields[0]->SetValues(0, SIZE_LIMIT_MAX, ReadSettingInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, 0),
-                           false, 0, UNIT_TWIPS);
+    m_fields[0]->SetValues(0, SIZE_LIMIT_MAX,
+                           ReadSettingInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, 0), false, 0,
+                           UNIT_TWIPS);
     m_fields[1]->SetValues(0, COUNT_LIMIT_MAX,
                            ReadSettingInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_IDLE_LIMIT, 0), false, 0,
                            UNIT_TWIPS);
@@ -56,6 +82,39 @@ void CPFramePage::OnInitDialog() {
         m_fields[2 + n]->SetValues(minimum, LENGTH_MAX, lengths[n], false, accepted, unit);
         CMarginPage::ShowInUnit(*m_fields[2 + n], unit);
     }
+
+    layout->addRow(RadioRow(this, STRING_FRAME_SHOWN_AS, STRING_FRAME_DISPLAY_FIRST, FIRST_DISPLAY_ID, m_display));
+    layout->addRow(RadioRow(this, STRING_FRAME_STANDS, STRING_FRAME_KIND_FIRST, FIRST_KIND_ID, m_kinds));
+    for (int n = 0; n < 4; ++n) {
+        m_boxes[n] = MakePageCheck(this, STRING_FRAME_OPTION_FIRST + static_cast<unsigned>(n), ASPECT_ID + n);
+        layout->addRow(m_boxes[n]);
+    }
+    m_floatGroup = new QGroupBox(ResText(STRING_FRAME_FLOATS_TO), this);
+    m_floatGroup->setObjectName(QString::number(FLOATS_ID));
+    auto* floats = new QHBoxLayout(m_floatGroup);
+    for (int n = 0; n < 4; ++n) {
+        m_floats[n] =
+            MakePageCheck(m_floatGroup, STRING_FRAME_OPTION_FIRST + 4 + static_cast<unsigned>(n), FIRST_FLOAT_ID + n);
+        floats->addWidget(m_floats[n]);
+    }
+    layout->addRow(m_floatGroup);
+
+    const int options = m_record->GetOptions();
+    m_display[3 - (options & DISPLAY_BITS)]->setChecked(true);
+    m_boxes[0]->setChecked(options & ASPECT_BIT);
+    m_boxes[1]->setChecked(options & DEFAULT_SIZE_BIT);
+    const int placement = m_record->GetPlacement();
+    m_boxes[2]->setChecked(placement & PRINT_BORDER_BIT);
+    m_boxes[3]->setChecked(!(placement & NO_CONTENTS_BIT));
+    for (int n = 0; n < 4; ++n)
+        m_floats[n]->setChecked(placement & (FIRST_FLOAT_BIT << n));
+    int kind = 0;
+    while (kind < 2 && !(placement & (1 << kind)))
+        ++kind;
+    m_kinds[kind]->setChecked(true);
+    ShowKindItems(kind);
+    for (int n = 0; n < 3; ++n)
+        connect(m_kinds[n], &QRadioButton::clicked, this, [this, n] { OnKindClicked(n); });
     connect(m_unit, &QComboBox::activated, this, [this](int index) { OnUnitChanged(index); });
 }
 
@@ -63,6 +122,22 @@ void CPFramePage::OnUnitChanged(int index) {
     for (int n = 2; n < 5; ++n)
         CMarginPage::ShowInUnit(*m_fields[n], index + 1);
     m_record->SetUnitId(static_cast<int>(UNIT_NAME_INCH) + index);
+}
+
+void CPFramePage::ShowKindItems(int kind) {
+    // In line a frame stands on the baseline at its offset; floating it goes where its positions let it.
+    m_labels[4]->setVisible(kind == 0);
+    m_labels[4]->setEnabled(kind == 0);
+    m_fields[4]->Show(kind == 0);
+    m_fields[4]->setEnabled(kind == 0);
+    m_floatGroup->setVisible(kind == 2);
+    m_floatGroup->setEnabled(kind == 2);
+}
+
+void CPFramePage::OnKindClicked(int kind) {
+    m_record->SetPlacement((m_record->GetPlacement() & ~KIND_BITS) | (1 << kind));
+    ShowKindItems(kind);
+    m_kinds[kind]->setChecked(true);
 }
 
 bool CPFramePage::OnKillActive() {
@@ -94,11 +169,31 @@ bool CPFramePage::OnKillActive() {
         m_record->SetHeight(value);
     if (m_fields[4]->GetValue(value))
         m_record->SetOffset(value);
+    int options = m_record->GetOptions() & ~(DISPLAY_BITS | ASPECT_BIT | DEFAULT_SIZE_BIT);
+    for (int n = 0; n < 4; ++n) {
+        if (m_display[n]->isChecked())
+            options |= 3 - n;
+    }
+    options |= (m_boxes[0]->isChecked() ? ASPECT_BIT : 0) | (m_boxes[1]->isChecked() ? DEFAULT_SIZE_BIT : 0);
+    m_record->SetOptions(options);
+    int placement =
+        m_record->GetPlacement() & ~(KIND_BITS | PRINT_BORDER_BIT | NO_CONTENTS_BIT | (0xF * FIRST_FLOAT_BIT));
+    for (int n = 0; n < 3; ++n)
+        placement |= m_kinds[n]->isChecked() ? 1 << n : 0;
+    placement |= (m_boxes[2]->isChecked() ? PRINT_BORDER_BIT : 0) | (m_boxes[3]->isChecked() ? 0 : NO_CONTENTS_BIT);
+    for (int n = 0; n < 4; ++n)
+        placement |= m_floats[n]->isChecked() ? FIRST_FLOAT_BIT << n : 0;
+    m_record->SetPlacement(placement);
     return true;
 }
 
 void CPFramePage::OnOK() {
     m_record->Save();
+    if (m_record->GetOptions() != g_GraphicsOptionFlags) {
+        g_GraphicsOptionFlags = m_record->GetOptions();
+        if (g_App)
+            g_App->BroadcastDisplayOptionsChanged(false);
+    }
     int32_t value = 0;
     if (m_fields[0]->GetValue(value))
         WriteSettingInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, value);

@@ -163,7 +163,8 @@ void CTagFontDlg::UpdateEnabled() {
 
 void CTagFontDlg::OnStyleBox() {
     const int entry = m_style->currentIndex();
-    *m_fields.style = m_defaultStyle->isChecked() || entry < 0 ? static_cast<int16_t>(TagLook::STYLE_UNSET) : STYLE_OF_ENTRY[entry];
+    *m_fields.style =
+        m_defaultStyle->isChecked() || entry < 0 ? static_cast<int16_t>(TagLook::STYLE_UNSET) : STYLE_OF_ENTRY[entry];
     m_sample->update();
 }
 

@@ -5,8 +5,11 @@
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/style_file_write.h"
 #include "dialogs/properties/tag_font_dlg.h"
+#include "dialogs/properties/tag_math_dlg.h"
 #include "dialogs/properties/tag_next_dlg.h"
 #include "dialogs/properties/tag_paragraph_dlg.h"
+#include "dialogs/properties/tag_second_font_dlg.h"
+#include "dialogs/properties/tag_third_font_dlg.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/input_state.h"
 #include "foundation/byte_buffer.h"
@@ -93,6 +96,15 @@ int16_t ReadEditorUnit() {
 }
 
 } // namespace
+
+template <typename Dialog>
+bool CTagPropertiesDlg::RunGroupDialog(TagLook& result, const TagLook& defaults, const TagLook& edit) {
+    Dialog dialog(defaults, edit, this);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return false;
+    result = dialog.GetResult();
+    return true;
+}
 
 CTagPropertiesDlg::CTagPropertiesDlg(CDocStyleTable& styles, std::shared_ptr<CTagDlgState>& state,
                                      CCharString& pendingNames, bool& pendingFlag, const CCharString& currentTag,
@@ -254,10 +266,13 @@ void CTagPropertiesDlg::OpenGroup() {
         break;
     }
     case GROUP_LABEL:
-        accepted = RunTagFontDialog(result, 2, defaults, edit, this);
+        accepted = RunGroupDialog<CTagSecondFontDlg>(result, defaults, edit);
+        break;
+    case GROUP_MATH:
+        accepted = RunGroupDialog<CTagMathDlg>(result, defaults, edit);
         break;
     case GROUP_FIELD:
-        accepted = RunTagFontDialog(result, 3, defaults, edit, this);
+        accepted = RunGroupDialog<CTagThirdFontDlg>(result, defaults, edit);
         break;
     case GROUP_NEXT: {
         CTagNextDlg dialog(m_session.GetStyles(), m_session.GetTag(), edit, this);

@@ -58,6 +58,9 @@ public:
     void reject() override;
 
 private:
+    // Runs a group's dialog over copies of the defaults and the edit record; true and its record on OK.
+    template <typename Dialog>
+    bool RunGroupDialog(TagLook& result, const TagLook& defaults, const TagLook& edit);
     void FillTags();
     void OnTagChanged();
     void ShowModified();

@@ -1,8 +1,13 @@
 #include "../dialogs_fixture.h"
 
 #include "app/tesvik_doc.h"
+#include "dialogs/controls/color_combo.h"
+#include "dialogs/controls/spin_edit.h"
 #include "dialogs/properties/tag_font_dlg.h"
+#include "dialogs/properties/tag_math_dlg.h"
 #include "dialogs/properties/tag_properties_dlg.h"
+#include "dialogs/properties/tag_second_font_dlg.h"
+#include "dialogs/properties/tag_third_font_dlg.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "storage/preamble.h"
 #include "storage/style_table.h"
@@ -12,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,7 +27,8 @@ namespace {
 const char* const LOOK_STYLE = "[Defaults]\nFont=Serif\nSize=10\nColor=R:0 G:0 B:0\n"
                                "UprightStyle=0\nItalicStyle=1\nRegularWeight=400\nBoldWeight=700\n\n"
                                "[Body Text]\nKind=Paragraph\nSize=11\n\n"
-                               "[section]\nKind=Heading\nSize=14\nWeight=700\n";
+                               "[section]\nKind=Heading\nSize=14\nWeight=700\n\n"
+                               "[theorem]\nKind=Theorem\nSize=12\n";
 
 class TagPropertiesDlgTest : public AnsweredDialogsTest {
 protected:
@@ -151,6 +158,121 @@ TEST_F(TagPropertiesDlgTest, SaveAsCopiesTheStyleFileFirstAndNamesTheCopyInTheDo
     EXPECT_EQ(slot, "mine.cst");
     EXPECT_EQ(ModifiedCount(), 0);
     EXPECT_EQ(m_styles->GetStyleFile().GetOsText(), Path("styles/mine.cst").c_str());
+}
+
+// The label, math and field groups: what is set in the group's dialog is applied by OK and shown again when the group
+// is opened in a later run; a group dialog ended with Cancel changes nothing.
+TEST_F(TagPropertiesDlgTest, TheLabelMathAndFieldGroupsKeepWhatIsSetAndShowItAgain) {
+    const auto type = [](QDialog& dialog, int id, const char* text) {
+        auto* field = dialog.findChild<CSpinEdit*>(QString::number(id));
+        field->setText(text);
+        field->setModified(true);
+        Q_EMIT field->textEdited(text);
+    };
+    const auto click = [](QDialog& dialog, int id) {
+        dialog.findChild<QAbstractButton*>(QString::number(id))->click();
+    };
+    struct Case {
+        const char* tag;
+        const char* group;
+        std::function<void(QDialog&)> set;
+        // The property ids the tag holds afterwards, with their values.
+        std::vector<std::pair<int, int32_t>> stored;
+        std::function<bool(const TagLook&)> shown;
+    };
+    const Case cases[] = {
+        {"theorem",
+         "Label",
+         [&](QDialog& d) {
+             type(d, CTagSecondFontDlg::WIDTH_ID, "1");
+             type(d, CTagSecondFontDlg::INDENT_ID, "0.25");
+             click(d, CTagSecondFontDlg::RUN_IN_ID);
+             click(d, CTagSecondFontDlg::FIRST_ALIGNMENT_ID + 1);
+             d.findChild<CColorCombo*>(QString::number(CTagSecondFontDlg::FIRST_COLOUR_ID + 1))
+                 ->SelectColorNotify(0x00FF00);
+         },
+         {{5588, 72}, {5587, 18}, {5590, 1}, {5589, 2}, {5573, 0x00FF00}},
+         [](const TagLook& l) {
+             return l.length2A == 1440 && l.length2B == 360 && l.flag2 == 1 && l.choice2 == 2 && l.color2B == 0x00FF00;
+         }},
+        {"Body Text",
+         "Math",
+         [&](QDialog& d) {
+             click(d, CTagMathDlg::DEFAULTS_ID);
+             // Checked, whatever the style's default.
+             if (auto* slanted = d.findChild<QCheckBox*>(QString::number(CTagMathDlg::SLANTED_ID));
+                 !slanted->isChecked())
+                 slanted->click();
+             type(d, CTagMathDlg::MARGIN_ID, "0.5");
+             for (int i = 0; i < 4; ++i)
+                 type(d, CTagMathDlg::FIRST_PERCENT_ID + i, std::to_string(50 + 10 * i + (i == 3 ? 70 : 0)).c_str());
+         },
+         {{5580, 1}, {5603, 36}, {5599, 50}, {5600, 60}, {5601, 70}, {5602, 150}},
+         [](const TagLook& l) {
+             return l.mathUseDefaults == 0 && l.mathFlag == 1 && l.mathLength == 720 && l.mathPercent[0] == 50 &&
+                    l.mathPercent[3] == 150;
+         }},
+        {"Body Text",
+         "Field Font",
+         [](QDialog& d) {
+             d.findChild<CColorCombo*>(QString::number(CTagThirdFontDlg::COLOUR_ID))->SelectColorNotify(0x0000FF);
+         },
+         {{5574, 0x0000FF}},
+         [](const TagLook& l) { return l.color3 == 0x0000FF; }},
+    };
+    ASSERT_EQ(m_styles->GetTagKind(m_styles->FindTag("theorem")), 5);
+    const auto openGroup = [this](const Case& c) {
+        const auto tags = m_dialog->GetTags().findItems(c.tag, Qt::MatchExactly);
+        ASSERT_EQ(tags.size(), 1);
+        m_dialog->GetTags().setCurrentItem(tags.front());
+        const auto groups = m_dialog->GetGroups().findItems(c.group, Qt::MatchExactly);
+        ASSERT_EQ(groups.size(), 1) << c.group;
+        m_dialog->GetGroups().setCurrentItem(groups.front());
+        m_dialog->OpenGroup();
+    };
+    for (const Case& c : cases) {
+        const auto holds = [&](const std::pair<int, int32_t>& stored) {
+            int32_t value = 0;
+            return m_styles->GetTagValue(static_cast<uint16_t>(m_styles->FindTag(c.tag)), stored.first, value) &&
+                   value == stored.second;
+        };
+        // Each case starts with no tag pending.
+        m_names.Empty();
+        m_flag = false;
+        Start();
+        m_answer = [&](QDialog& dialog) {
+            c.set(dialog);
+            return static_cast<int>(QDialog::Rejected);
+        };
+        openGroup(c);
+        EXPECT_EQ(ModifiedCount(), 0) << c.group;
+        m_answer = [&](QDialog& dialog) {
+            c.set(dialog);
+            return PressOk(dialog);
+        };
+        openGroup(c);
+        EXPECT_EQ(ModifiedCount(), 1) << c.group;
+        m_presenter->m_answers.push_back(BUTTON_OK);
+        m_dialog->accept();
+        ASSERT_EQ(m_dialog->result(), QDialog::Accepted) << c.group;
+        for (const auto& stored : c.stored)
+            EXPECT_TRUE(holds(stored)) << c.group << " " << stored.first;
+
+        Start();
+        bool shown = false;
+        m_answer = [&](QDialog& dialog) {
+            if (auto* label = dynamic_cast<CTagSecondFontDlg*>(&dialog))
+                shown = c.shown(label->GetResult());
+            else if (auto* math = dynamic_cast<CTagMathDlg*>(&dialog))
+                shown = c.shown(math->GetResult());
+            else if (auto* field = dynamic_cast<CTagThirdFontDlg*>(&dialog))
+                shown = c.shown(field->GetResult());
+            return static_cast<int>(QDialog::Rejected);
+        };
+        openGroup(c);
+        EXPECT_TRUE(shown) << c.group;
+        m_dialog->reject();
+    }
 }
 
 } // namespace
