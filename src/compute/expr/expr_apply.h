@@ -210,6 +210,11 @@ private:
     // A norm typed as a fence closed by the double bar or as a matrix between double bars, with its scripts: the
     // lower one is the norm's index.
     int ReadNormItem(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
+    // The sign after a nabla: a squared nabla, a cross or a dot; the gradient without one.
+    void ReadNablaForm(CDocObject* next, int& position);
+    // The arguments after a head read from the list, or the chosen variable as the implicit argument.
+    int ReadHeadArguments(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                          bool implicitArgument);
     // The upper script: a derivative order of primes or "(n)", else the superscript; whether it is exactly -1.
     bool ReadUpperScript(CComputation* computation, CObjectList& upper, CConversionContext& context);
     int ReadArguments(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
