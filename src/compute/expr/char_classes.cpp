@@ -64,10 +64,6 @@ bool IsPresentNode(const CExprNode* node) {
     return node && !node->IsEmpty();
 }
 
-int SyntaxOfEngine(int engine) {
-    return engine == SYNTAX_MAPLE || engine == SYNTAX_MATHEMATICA || engine == SYNTAX_MUPAD ? engine : SYNTAX_EDITOR;
-}
-
 bool IsEngineVariableText(const char* text) {
     const size_t length = std::strlen(text);
     if (length > 8)

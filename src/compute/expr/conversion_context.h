@@ -154,7 +154,7 @@ public:
     void AddIndependentVariable(const CExprNode& node);
     // The check after reading an input of operation 20071; the final IndependentOpen.
     bool CheckOdeVariables();
-    void WriteIndependentVariable(CByteBuffer& out, int syntax);
+    void WriteIndependentVariable(CByteBuffer& out, const CExprWriter& writer);
 
     // Whether the letter at item `index` of the editor's math list names a special function.
     bool IsSpecialFunctionLetter(uint16_t code, CObjectList& list, int index) const;

@@ -11,6 +11,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "compute/expr/row_stops.h"
 #include "compute/expr/unit_names.h"
@@ -552,12 +553,12 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
         m_order = CopyText(apply.m_order.get());
         m_functionCode = apply.m_functionCode;
     } else {
-        head->Write(engineForm, context, SYNTAX_MAPLE);
+        head->Write(engineForm, context, CExprWriter::Maple());
         if (kind == EXPR_SCRIPTED_SYMBOL && transformOperation)
             engineForm.Append("REC");
         if (kind == EXPR_SYMBOL && odeUnknown)
             engineForm.Append("ODE");
-        head->Write(editorForm, context, SYNTAX_EDITOR);
+        head->Write(editorForm, context, CExprWriter::Editor());
     }
     if (implicitArgument)
         engineForm.Append("DIM");
@@ -632,7 +633,7 @@ int CExprApply::ReadUserFunction(CComputation* computation, CObjectList& list, i
         m_functionCode = CODE_USER_FROM_ENGINE;
     }
     CByteBuffer editorForm;
-    head->Write(editorForm, context, SYNTAX_EDITOR);
+    head->Write(editorForm, context, CExprWriter::Editor());
     editorForm.AppendByte(0);
     SetEditorName(reinterpret_cast<const char*>(editorForm.GetData()));
     CEngineName key;

@@ -86,7 +86,7 @@ public:
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
     // Maple, MuPAD or Mathematica text, or the editor's markup.
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     void ForEachA(const CExprNode& variable) override;
     unsigned CountLeaves() const override;
     // Looked up as the editor form after the document prefix, then as the qualified engine name.

@@ -7,6 +7,7 @@
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
@@ -402,11 +403,11 @@ int CExprApply::ParseCallTail(CComputation* computation, char* text, uint32_t& p
         return 0;
     // The head's markup names it in the answer, its Maple form in later commands.
     CByteBuffer editorForm;
-    head->Write(editorForm, context, SYNTAX_EDITOR);
+    head->Write(editorForm, context, CExprWriter::Editor());
     editorForm.AppendByte(0);
     SetEditorName(reinterpret_cast<const char*>(editorForm.GetData()));
     CByteBuffer engineForm;
-    head->Write(engineForm, context, SYNTAX_MAPLE);
+    head->Write(engineForm, context, CExprWriter::Maple());
     engineForm.AppendByte(0);
     SetEngineName(reinterpret_cast<const char*>(engineForm.GetData()));
     if (ApplyTextAt(text, position, end) == ')' && ApplyTextAt(text, position + 1, end) == '(')

@@ -217,35 +217,35 @@ bool CExprFraction::IsNumericFraction() const {
            m_style != STYLE_BINOMIAL && m_style != STYLE_DELIMITED;
 }
 
-void CExprFraction::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteFraction(*this, out, context);
+void CExprFraction::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteFraction(*this, out, context);
 }
 
-void CExprFraction::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
-                                    const EngineTextChoices& choices) {
+void CExprFraction::WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     if (IsDerivative()) {
-        WriteDerivative(out, context, syntax, choices);
+        WriteDerivative(out, context, writer);
     } else if (m_style == STYLE_BINOMIAL) {
         out.Append("binomial(");
-        m_numerator->Write(out, context, syntax);
+        m_numerator->Write(out, context, writer);
         out.Append(",");
         if (m_denominator)
-            m_denominator->Write(out, context, syntax);
+            m_denominator->Write(out, context, writer);
         out.Append(")");
     } else {
-        WriteEngineQuotient(out, context, syntax);
+        WriteEngineQuotient(out, context, writer);
     }
 }
 
-void CExprFraction::WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprFraction::WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
     out.Append("(");
-    WritePart(out, context, syntax, m_numerator.get());
+    WritePart(out, context, writer, m_numerator.get());
     out.Append("/");
-    WritePart(out, context, syntax, m_denominator.get());
+    WritePart(out, context, writer, m_denominator.get());
     out.Append(")");
 }
 
-void CExprFraction::WritePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprRow* part) {
+void CExprFraction::WritePart(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer,
+                              CExprRow* part) {
     const unsigned count = part ? part->ChildCount() : 0;
     if (count == 0) {
         out.Append("1");
@@ -253,7 +253,7 @@ void CExprFraction::WritePart(CByteBuffer& out, CConversionContext& context, int
     }
     if (count > 1)
         out.Append("(");
-    part->Write(out, context, syntax);
+    part->Write(out, context, writer);
     if (count > 1)
         out.Append(")");
 }
@@ -265,7 +265,7 @@ void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& contex
     }
     if (!m_denominator) {
         if (m_numerator)
-            m_numerator->Write(out, context, SYNTAX_EDITOR);
+            m_numerator->Write(out, context, CExprWriter::Editor());
         return;
     }
     unsigned keyword =
@@ -291,9 +291,9 @@ void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& contex
         }
     }
     if (m_numerator)
-        m_numerator->Write(out, context, SYNTAX_EDITOR);
+        m_numerator->Write(out, context, CExprWriter::Editor());
     out.Append("}{");
-    m_denominator->Write(out, context, SYNTAX_EDITOR);
+    m_denominator->Write(out, context, CExprWriter::Editor());
     out.Append("}");
 }
 
@@ -302,11 +302,11 @@ void CExprFraction::WritePrimesEditorForm(CByteBuffer& out, CConversionContext& 
     const bool subscripted = m_denominator && !m_denominator->IsEmpty();
     if (subscripted) {
         out.Append("D_{");
-        m_denominator->Write(out, context, SYNTAX_EDITOR);
+        m_denominator->Write(out, context, CExprWriter::Editor());
         out.Append("}");
     }
     if (m_numerator)
-        m_numerator->Write(out, context, SYNTAX_EDITOR);
+        m_numerator->Write(out, context, CExprWriter::Editor());
     if (subscripted)
         return;
     out.Append("^{");

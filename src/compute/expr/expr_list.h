@@ -6,7 +6,7 @@
 #include <memory>
 
 class CExprRow;
-struct EngineTextChoices;
+class CEngineTextWriter;
 
 // A list of elements in brackets or parentheses, or the lines of a display, each element a row; or, without a
 // container, a named list standing for its head.
@@ -27,7 +27,7 @@ public:
     // the list).
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     void ForEachA(const CExprNode& variable) override;
     bool ForEachB(bool flag) override;
     unsigned CountLeaves() const override;
@@ -46,9 +46,9 @@ public:
     void SetHead(std::unique_ptr<CExprNode> head, unsigned count);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     // Maple and MuPAD text, as the language's choices have it.
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
     // The elements in braces, as the row writers write sets; "{" goes before element `braceAt`.
-    void WriteAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt);
+    void WriteAsSet(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, unsigned braceAt);
 
     bool IsParenthesized() const { return m_parenthesized; }
     bool HasOnlyNumbers() const { return m_allNumbers; }
@@ -57,7 +57,7 @@ public:
 
 private:
     void AppendElement(std::unique_ptr<CExprRow> element);
-    void WriteForEngine(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WriteForEngine(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
 
     std::unique_ptr<CExprNode> m_head;
     std::unique_ptr<CExprRow> m_elements;

@@ -2,6 +2,7 @@
 
 #include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "document/math/math_function.h"
 #include "support/fake_app.h"
 
@@ -36,7 +37,7 @@ protected:
 
     std::string Written(CExprNode& node, int syntax) {
         CByteBuffer out;
-        node.Write(out, *m_context, syntax);
+        node.Write(out, *m_context, CExprWriter::ForEngine(syntax));
         return BufferText(out);
     }
 
@@ -47,7 +48,7 @@ protected:
         std::unique_ptr<CExprRow> row = Parse(0, answer);
         const std::string tree = DumpExprTree(row.get());
         CByteBuffer out;
-        row->Write(out, *m_context, SYNTAX_EDITOR);
+        row->Write(out, *m_context, CExprWriter::Editor());
         return {tree, BufferText(out)};
     }
 
@@ -318,7 +319,7 @@ TEST_F(ApplyTextTest, BracketSyntaxWritesCallsInBrackets) {
 
     NewContext(0);
     CByteBuffer probe;
-    SymbolRow(u"x", ROW_ARGS)->Write(probe, *m_context, SYNTAX_MATHEMATICA);
+    SymbolRow(u"x", ROW_ARGS)->Write(probe, *m_context, CExprWriter::Mathematica());
     if (m_context->IsFailed())
         GTEST_SKIP() << "rows are not written in the bracket syntax";
     NewContext(0);
