@@ -87,10 +87,6 @@ bool IsSpecialFunctionCode(int code) {
            code == 8026 || code == 8027 || code == 8031 || (code >= 8034 && code <= 8037);
 }
 
-bool ContinuesAnswerName(char c, int syntax) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || (syntax == SYNTAX_MUPAD && (c == ':' || c == '_'));
-}
-
 bool HoldsRange(const CExprNode* element) {
     for (unsigned i = 1; element && i <= element->ChildCount(); ++i) {
         const CExprNode* child = element->Child(i);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class CAnswerReader;
 class CDocObject;
 class CEngineName;
 class CExprRow;
@@ -96,7 +97,7 @@ public:
     // `code` is what the answer parser found for the name. Rows are read by the answer's own parser; MuPAD text
     // differs in its derivative and index forms, bracket text calls in brackets. 0 when the text was read.
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                        CConversionContext& context, int code, int syntax);
+                        CConversionContext& context, int code, const CAnswerReader& answer);
     // After a head the parser read: a factorial sign, or a call of a scripted name. The application takes the
     // head as its argument (factorial) or its name; the head is destroyed either way.
     int ParseCallTail(CComputation* computation, char* text, uint32_t& position, uint32_t end,
@@ -183,7 +184,7 @@ private:
     void ReadMarkedName(CConversionContext& context, bool bracket, bool& discardArguments, bool& recurrence);
     // The rows of a call read from engine text: subscript, arguments, exponent; the answer of the last row read.
     int ParseEngineCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                        CConversionContext& context, int syntax, bool discardArguments);
+                        CConversionContext& context, const CAnswerReader& answer, bool discardArguments);
     // A D-operator composition: "D@@n" or nested D calls applied to the function.
     int ParseComposition(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                          CConversionContext& context);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAnswerReader;
 class CExprRow;
 class CEngineTextWriter;
 
@@ -44,7 +45,7 @@ public:
     // Answer text of the syntax (Maple or MuPAD) at the "(" after the function `functionId`: 10001 product, 10002
     // and 10013 sum, 10004 and 10005 integral, 10015 limit. 1 when the bracket is missing.
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                        CConversionContext& context, int functionId, int syntax);
+                        CConversionContext& context, int functionId, const CAnswerReader& answer);
 
     // OPERATOR_LIMIT_RIGHT (from the right) or OPERATOR_LIMIT_LEFT (from the left) when the point ends in a + or -
     // sign, plain or as a script, which then leaves the row; else OPERATOR_LIMIT.

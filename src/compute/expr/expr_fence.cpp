@@ -349,7 +349,7 @@ int CExprFence::ParseEngineText(CComputation* computation, char* text, uint32_t&
     const int status = m_content->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
     // In the bracket syntax "]" also closes the named functions, whose sides are their own; its plain brackets and
     // braces are not kept for their own sake.
-    const bool bracket = context.Reader().AnswerSyntax == SYNTAX_MATHEMATICA;
+    const bool bracket = context.Reader().Answer->Choices().bracketSyntax;
     const bool named = functionId == FUNCTION_ABS || functionId == FUNCTION_FLOOR || functionId == FUNCTION_CEILING;
     if (bracket && named) {
         // The sides are the function's.

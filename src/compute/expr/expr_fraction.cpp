@@ -140,16 +140,13 @@ int CExprFraction::ReadDenominatorAfter(CComputation* computation, CObjectList& 
 }
 
 int CExprFraction::ParseDenominatorAfter(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                                         std::unique_ptr<CExprNode> numerator, CConversionContext& context,
-                                         int syntax) {
+                                         std::unique_ptr<CExprNode> numerator, CConversionContext& context) {
     m_style = STYLE_FRACTION;
     m_numerator->InsertChild(std::move(numerator), 1, computation);
     // Grouping parentheses of the engine's text are the fraction's own.
     CExprFence::UnwrapPlainFence(*m_numerator, computation);
     if (position < end)
         ++position;
-    if (syntax == SYNTAX_EDITOR)
-        return 1;
     const int status =
         m_denominator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_DENOMINATOR);
     if (status == 0)
@@ -169,7 +166,7 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
             status = STATUS_UNREADABLE;
     };
     // The bracket syntax encloses arguments in square brackets.
-    const bool bracket = context.Reader().AnswerSyntax == SYNTAX_MATHEMATICA;
+    const bool bracket = context.Reader().Answer->Choices().bracketSyntax;
     const char opening = bracket ? '[' : '(';
     const char closing = bracket ? ']' : ')';
     int status = 0;

@@ -54,7 +54,7 @@ public:
     // The parsers met "/" at `position` after the node: it becomes the numerator, the denominator is parsed after
     // the slash (stop mode 13). The row parser's answer.
     int ParseDenominatorAfter(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                              std::unique_ptr<CExprNode> numerator, CConversionContext& context, int syntax);
+                              std::unique_ptr<CExprNode> numerator, CConversionContext& context);
     // The reader met "/" after `numerator` in the editor's math: the denominator is one factor with its scripts.
     int ReadDenominatorAfter(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                              std::unique_ptr<CExprNode> numerator, int stop);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAnswerReader;
 class CExprRow;
 class CEngineTextWriter;
 
@@ -39,7 +40,7 @@ public:
     // the first thing that is no comma; "([" … "])" after a vector keyword, or the elements after an opening "["
     // whose "]" the correspondence operation takes. The last element's status: 0 when read.
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                        CConversionContext& context, int syntax);
+                        CConversionContext& context, const CAnswerReader& answer);
     // The first element when it is a cell row (for the fence a one-element list becomes); otherwise the container.
     std::unique_ptr<CExprNode> TakeSingleElement();
     // Makes the list stand for a named list.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAnswerReader;
 class CExprRow;
 class CEngineTextWriter;
 
@@ -44,7 +45,7 @@ public:
     // 11009 a vector, 11038 a piecewise function, else a matrix. 0 when read; a matrix larger than the settings allow
     // or with a cell outside its declared size is refused.
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                        CConversionContext& context, int functionId, int syntax);
+                        CConversionContext& context, int functionId, const CAnswerReader& answer);
     // The items of the list from the position as the entries of a matrix of the session's reshape column count.
     int ReadLinearList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
     // The cells in braces, as the row writers write sets; "{" goes before cell `braceAt`.
@@ -77,11 +78,11 @@ private:
     void NoteVectorShape(CConversionContext& context) const;
     // The engine parsers' shared forms; `syntax` chooses the row parser of the cells.
     int ParseVector(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                    CConversionContext& context, int functionId, int syntax);
+                    CConversionContext& context, int functionId);
     int ParseNestedLists(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                         CConversionContext& context, int syntax, int functionId);
+                         CConversionContext& context, const CAnswerReader& answer, int functionId);
     int ParsePiecewise(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                       CConversionContext& context, int syntax);
+                       CConversionContext& context, const CAnswerReader& answer);
     int ParseArrayForm(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                        CConversionContext& context);
 

@@ -9,9 +9,6 @@ class CExprWriter;
 class CObjectList;
 struct CExprCell;
 
-// Syntaxes of the writers and parsers; the engine ids are the same numbers.
-enum ExprSyntax : int { SYNTAX_EDITOR = 0, SYNTAX_MAPLE = 1, SYNTAX_MATHEMATICA = 2, SYNTAX_MUPAD = 4 };
-
 // Kinds of the nodes other than rows.
 enum ExprNodeKind : int32_t {
     EXPR_SYMBOL = 3,

@@ -90,7 +90,7 @@ public:
     // The same for answer text in the bracket syntax.
     int ParseMathematicaText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                              CConversionContext& context, int stop);
-    // A row inside a node being parsed, in the dialect of the answer (the context's AnswerSyntax).
+    // A row inside a node being parsed, in the dialect of the answer (the context's answer reader).
     int ParseAnswerText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                         CConversionContext& context, int stop);
 

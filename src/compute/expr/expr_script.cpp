@@ -205,7 +205,7 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         }
         return status;
     }
-    if (c == 'p' && context.Reader().AnswerSyntax == SYNTAX_MATHEMATICA)
+    if (c == 'p' && context.Reader().Answer->Choices().bracketSyntax)
         return ParseBracketPower(computation, text, position, end, context);
     SetBase(std::move(base));
     advance(1);

@@ -17,6 +17,9 @@ class CExprScript;
 class CExprScriptedSymbol;
 class CExprSymbol;
 
+// The engines' ids of the target languages; any other id is written in the editor's markup.
+enum ExprSyntax : int { SYNTAX_EDITOR = 0, SYNTAX_MAPLE = 1, SYNTAX_MATHEMATICA = 2, SYNTAX_MUPAD = 4 };
+
 // A target language that trees are written in: Maple, MuPAD, the bracket syntax or the editor's markup. Every node's
 // Write hands the node to the writer of its target, which holds what the language chooses and writes the node in the
 // language's form: a function application by the table of its code, the other nodes by their form for that language
