@@ -42,7 +42,7 @@ public:
                        int stop) override;
     void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
 
-    // Answer text of the syntax (Maple or MuPAD) at the "(" after the function `functionId`: 10001 product, 10002
+    // Answer text of the dialect at the "(" after the function `functionId`: 10001 product, 10002
     // and 10013 sum, 10004 and 10005 integral, 10015 limit. 1 when the bracket is missing.
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                         CConversionContext& context, int functionId, const CAnswerReader& answer);

@@ -41,7 +41,7 @@ public:
                        int stop) override;
     void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
 
-    // Answer text of the syntax (Maple or MuPAD) after the function name; `functionId` 10014 a plain list, 11008 and
+    // Answer text of the dialect after the function name; `functionId` 10014 a plain list, 11008 and
     // 11009 a vector, 11038 a piecewise function, else a matrix. 0 when read; a matrix larger than the settings allow
     // or with a cell outside its declared size is refused.
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
@@ -76,7 +76,7 @@ private:
     // Operation 20045: the cells laid out again in the session's reshape column count; false when refused.
     bool Reshape(CConversionContext& context);
     void NoteVectorShape(CConversionContext& context) const;
-    // The engine parsers' shared forms; `syntax` chooses the row parser of the cells.
+    // The engine parsers' shared forms; `answer` is the dialect of the cells.
     int ParseVector(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                     CConversionContext& context, int functionId);
     int ParseNestedLists(CComputation* computation, char* text, uint32_t& position, uint32_t end,

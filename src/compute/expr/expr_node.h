@@ -107,7 +107,7 @@ public:
                                  CConversionContext& context, int functionId);
     virtual int ParseMupad(CComputation* computation, const char* text, int& position, int end,
                            CConversionContext& context, int functionId);
-    // Appends the node's text in the syntax.
+    // Appends the node's text in the writer's language.
     virtual void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer);
     // Marks the index uses of a variable.
     virtual void ForEachA(const CExprNode& variable) { (void)variable; }
