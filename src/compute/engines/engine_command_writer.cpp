@@ -6,6 +6,7 @@
 #include "compute/expr/bracket_names.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_writer.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/string_ids.h"
@@ -255,7 +256,7 @@ void CEngineComputation::WriteInput(CByteBuffer& out, CConversionContext& contex
     if (area && mapleOrMupad) {
         context.NeedPackage(PACKAGE_AREA);
         out.Append("vmraprxarea(");
-        m_input->Write(out, context, syntax);
+        m_input->Write(out, context, CExprWriter::ForEngine(syntax));
         if (m_area.hasBounds) {
             out.Append(",");
             if (!WriteDialogRange(out, m_area.lowText, m_area.highText, syntax))
@@ -265,13 +266,13 @@ void CEngineComputation::WriteInput(CByteBuffer& out, CConversionContext& contex
         AppendFormatted(out, ",%d,%d)", m_area.boxCount, m_area.boxKind);
     } else if (m_unitsInput && mapleOrMupad && (m_operation == OP_EVALUATE || m_operation == 0)) {
         out.Append("vmrpickunit(");
-        m_input->Write(out, context, syntax);
+        m_input->Write(out, context, CExprWriter::ForEngine(syntax));
         out.Append(",");
         context.Writer().UnitsByName = true;
-        m_input->Write(out, context, syntax);
+        m_input->Write(out, context, CExprWriter::ForEngine(syntax));
         out.Append(")");
     } else {
-        m_input->Write(out, context, syntax);
+        m_input->Write(out, context, CExprWriter::ForEngine(syntax));
     }
 }
 
@@ -288,7 +289,7 @@ void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
             return;
         CByteBuffer basis;
         basis.Append("[");
-        m_input->Write(basis, context, syntax);
+        m_input->Write(basis, context, CExprWriter::ForEngine(syntax));
         basis.Append("]");
         if (!context.IsFailed())
             m_session.SetVectorBasis(std::string(reinterpret_cast<const char*>(basis.GetData()), basis.GetLength()));

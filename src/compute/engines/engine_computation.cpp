@@ -6,6 +6,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/row_stops.h"
 #include "document/math/display.h"
 #include "document/objects/doc_object.h"
@@ -183,7 +184,7 @@ bool CEngineComputation::WriteDialogMath(CByteBuffer& out, CObjectList& math, in
     std::unique_ptr<CExprRow> row = ReadEditorMath(this, math, context);
     CByteBuffer written;
     if (!context.IsFailed())
-        row->Write(written, context, syntax);
+        row->Write(written, context, CExprWriter::ForEngine(syntax));
     if (context.IsFailed() || written.GetLength() == 0)
         return false;
     out.Append(written);

@@ -6,6 +6,7 @@
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/message_service.h"
@@ -135,7 +136,7 @@ void CEngineComputation::HandleDefinition(const std::string& latex) {
     CExprNode* name = m_input->Child(1);
     CConversionContext writing(this, PassOptions());
     CByteBuffer written;
-    name->Write(written, writing, SYNTAX_MAPLE);
+    name->Write(written, writing, CExprWriter::Maple());
     const std::string key(reinterpret_cast<const char*>(written.GetData()), written.GetLength());
     if (!writing.IsFailed() && !key.empty())
         m_session.StoreDefinition(key, DEFINITION_KIND_KEPT, latex, m_session.GetDefinitionStyle(), kKeptProcValue,

@@ -64,10 +64,6 @@ bool IsPresentNode(const CExprNode* node) {
     return node && !node->IsEmpty();
 }
 
-int SyntaxOfEngine(int engine) {
-    return engine == SYNTAX_MAPLE || engine == SYNTAX_MATHEMATICA || engine == SYNTAX_MUPAD ? engine : SYNTAX_EDITOR;
-}
-
 bool IsEngineVariableText(const char* text) {
     const size_t length = std::strlen(text);
     if (length > 8)
@@ -89,10 +85,6 @@ int FunctionCodeGroup(int code) {
 bool IsSpecialFunctionCode(int code) {
     return code == 8009 || code == 8011 || (code >= 8014 && code <= 8018) || code == 8020 || code == 8021 ||
            code == 8026 || code == 8027 || code == 8031 || (code >= 8034 && code <= 8037);
-}
-
-bool ContinuesAnswerName(char c, int syntax) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || (syntax == SYNTAX_MUPAD && (c == ':' || c == '_'));
 }
 
 bool HoldsRange(const CExprNode* element) {

@@ -42,11 +42,6 @@ bool IsPresentNode(const CExprNode* node);
 // dots.
 bool HoldsRange(const CExprNode* element);
 
-// A character that continues a name of answer text in the syntax: letters and digits; in MuPAD also ':' (a library's
-// function such as one of "linalg::") and '_'.
-bool ContinuesAnswerName(char c, int syntax);
-// Engine ids 1, 2 and 4 are their syntaxes; anything else the editor's form.
-int SyntaxOfEngine(int engine);
 // Engine text that can be one of the program's variable names.
 bool IsEngineVariableText(const char* text);
 

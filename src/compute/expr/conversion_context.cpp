@@ -4,6 +4,7 @@
 #include "compute/expr/editor_items.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -210,9 +211,9 @@ bool CConversionContext::CheckOdeVariables() {
     return m_ode.IndependentOpen;
 }
 
-void CConversionContext::WriteIndependentVariable(CByteBuffer& out, int syntax) {
+void CConversionContext::WriteIndependentVariable(CByteBuffer& out, const CExprWriter& writer) {
     if (CExprNode* variable = GetIndependentVariable())
-        variable->Write(out, *this, syntax);
+        variable->Write(out, *this, writer);
 }
 
 bool CConversionContext::IsSpecialFunctionLetter(uint16_t code, CObjectList& list, int index) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compute/expr/answer_reader.h"
 #include "compute/expr/expr_node.h"
 
 #include <cstdint>
@@ -66,9 +67,8 @@ struct ReaderState {
     bool UnitTemperature = false;
     bool DefineAssign = false;
     bool SubscriptIsIndex = false;
-    // The dialect of the answer text being parsed (SYNTAX_MAPLE or SYNTAX_MUPAD), which the nodes' own parses
-    // pass on to the rows inside them.
-    int AnswerSyntax = SYNTAX_MAPLE;
+    // The dialect of the answer text being parsed, which the nodes' own parses pass on to the rows inside them.
+    const CAnswerReader* Answer = &CAnswerReader::Maple();
 };
 
 // The flags a node sets for the nodes read or written inside it.
@@ -154,7 +154,7 @@ public:
     void AddIndependentVariable(const CExprNode& node);
     // The check after reading an input of operation 20071; the final IndependentOpen.
     bool CheckOdeVariables();
-    void WriteIndependentVariable(CByteBuffer& out, int syntax);
+    void WriteIndependentVariable(CByteBuffer& out, const CExprWriter& writer);
 
     // Whether the letter at item `index` of the editor's math list names a special function.
     bool IsSpecialFunctionLetter(uint16_t code, CObjectList& list, int index) const;

@@ -132,7 +132,7 @@ bool IsEditorBeforeDerivatives(ApplyForm form) {
 
 } // namespace
 
-CEditorWriter::CEditorWriter() : CExprWriter(SYNTAX_EDITOR) {}
+CEditorWriter::CEditorWriter() = default;
 
 void CEditorWriter::WriteApply(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     // The differential operator applied so many times comes before every form but those of the notations.
@@ -513,7 +513,7 @@ void CEditorWriter::WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversion
 }
 
 void CEditorWriter::WriteRange(CExprRange& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteParts(out, context, GetSyntax(), "\\in(", ",", ")");
+    node.WriteParts(out, context, *this, "\\in(", ",", ")");
 }
 
 void CEditorWriter::WriteRoot(CExprRoot& node, CByteBuffer& out, CConversionContext& context) const {
@@ -535,7 +535,7 @@ void CEditorWriter::WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversion
 void CEditorWriter::WriteDisplay(CExprDisplay& node, CByteBuffer& out, CConversionContext& context) const {
     if (CExprNode* content = node.Child(1)) {
         out.Append("$$$");
-        content->Write(out, context, GetSyntax());
+        content->Write(out, context, *this);
         out.Append("$$$");
     }
 }

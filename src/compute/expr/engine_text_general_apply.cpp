@@ -286,8 +286,8 @@ bool CEngineTextWriter::WriteSubscriptCall(CExprApply& apply, CByteBuffer& out, 
         return false;
     CCasSession* session = context.Options().Session;
     const int operation = context.GetOperationId();
-    bool call = subscript->ChildCount() == 1 &&
-                subscript->Child(1)->GetKind() == EXPR_SYMBOL && context.Writer().WritingRole != ROW_OPERAND &&
+    bool call = subscript->ChildCount() == 1 && subscript->Child(1)->GetKind() == EXPR_SYMBOL &&
+                context.Writer().WritingRole != ROW_OPERAND &&
                 !(session && session->GetLastDefinitionKind() == DEFINITION_KIND_PLAIN);
     if (!call) {
         CByteBuffer name;

@@ -14,6 +14,7 @@
 #include "compute/expr/expr_root.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_script.h"
+#include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
@@ -23,46 +24,48 @@
 // engine_text_general_apply.cpp.
 
 CMapleWriter::CMapleWriter()
-    : CEngineTextWriter(SYNTAX_MAPLE, EngineTextChoices{.substitutionFirst = true,
-                                                        .mappedFunctionFirst = true,
-                                                        .logBaseAsIndex = true,
-                                                        .parametersInName = true,
-                                                        .rangeAsSequence = true,
-                                                        .solutionPlotUnknowns = true,
-                                                        .determinantCall = "det(",
-                                                        .vectorAsRowMatrix = false,
-                                                        .barePlotLists = true,
-                                                        .quotedSumParts = true,
-                                                        .primedOdeUnknowns = false,
-                                                        .transposeCall = "transpose(",
-                                                        .conjugateTransposeCall = "htranspose(",
-                                                        .powerModCall = false,
-                                                        .solutionPlotsFromRecords = true,
-                                                        .plotPointsAsLists = true,
-                                                        .cellsInRows = false,
-                                                        .transformVectorMarker = true,
-                                                        .piecewiseOtherwiseLast = true}) {}
+    : CEngineTextWriter(EngineTextChoices{.substitutionFirst = true,
+                                          .mappedFunctionFirst = true,
+                                          .logBaseAsIndex = true,
+                                          .parametersInName = true,
+                                          .rangeAsSequence = true,
+                                          .solutionPlotUnknowns = true,
+                                          .determinantCall = "det(",
+                                          .vectorAsRowMatrix = false,
+                                          .barePlotLists = true,
+                                          .quotedSumParts = true,
+                                          .primedOdeUnknowns = false,
+                                          .transposeCall = "transpose(",
+                                          .conjugateTransposeCall = "htranspose(",
+                                          .powerModCall = false,
+                                          .solutionPlotsFromRecords = true,
+                                          .plotPointsAsLists = true,
+                                          .cellsInRows = false,
+                                          .transformVectorMarker = true,
+                                          .piecewiseOtherwiseLast = true,
+                                          .shortSolutionPlotMarks = true}) {}
 
 CMupadWriter::CMupadWriter()
-    : CEngineTextWriter(SYNTAX_MUPAD, EngineTextChoices{.substitutionFirst = false,
-                                                        .mappedFunctionFirst = false,
-                                                        .logBaseAsIndex = false,
-                                                        .parametersInName = false,
-                                                        .rangeAsSequence = false,
-                                                        .solutionPlotUnknowns = false,
-                                                        .determinantCall = "linalg::det(",
-                                                        .vectorAsRowMatrix = true,
-                                                        .barePlotLists = false,
-                                                        .quotedSumParts = false,
-                                                        .primedOdeUnknowns = true,
-                                                        .transposeCall = "linalg::transpose(",
-                                                        .conjugateTransposeCall = "vmrhtranspose(",
-                                                        .powerModCall = true,
-                                                        .solutionPlotsFromRecords = false,
-                                                        .plotPointsAsLists = false,
-                                                        .cellsInRows = true,
-                                                        .transformVectorMarker = false,
-                                                        .piecewiseOtherwiseLast = false}) {}
+    : CEngineTextWriter(EngineTextChoices{.substitutionFirst = false,
+                                          .mappedFunctionFirst = false,
+                                          .logBaseAsIndex = false,
+                                          .parametersInName = false,
+                                          .rangeAsSequence = false,
+                                          .solutionPlotUnknowns = false,
+                                          .determinantCall = "linalg::det(",
+                                          .vectorAsRowMatrix = true,
+                                          .barePlotLists = false,
+                                          .quotedSumParts = false,
+                                          .primedOdeUnknowns = true,
+                                          .transposeCall = "linalg::transpose(",
+                                          .conjugateTransposeCall = "vmrhtranspose(",
+                                          .powerModCall = true,
+                                          .solutionPlotsFromRecords = false,
+                                          .plotPointsAsLists = false,
+                                          .cellsInRows = true,
+                                          .transformVectorMarker = false,
+                                          .piecewiseOtherwiseLast = false,
+                                          .shortSolutionPlotMarks = false}) {}
 
 template <typename Equation, typename Expression>
 void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, Equation equation, Expression expression) const {
@@ -155,41 +158,46 @@ void CEngineTextWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConver
 // The other node kinds in Maple and MuPAD text.
 
 void CEngineTextWriter::WriteBigOp(CExprBigOp& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngine(out, context, GetSyntax(), m_choices);
+    node.WriteEngine(out, context, *this);
 }
 
 void CEngineTextWriter::WriteFence(CExprFence& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax(), m_choices.determinantCall);
+    node.WriteEngineForm(out, context, *this);
 }
 
 void CEngineTextWriter::WriteFraction(CExprFraction& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
+    node.WriteEngineForm(out, context, *this);
 }
 
 void CEngineTextWriter::WriteList(CExprList& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
+    node.WriteEngineForm(out, context, *this);
 }
 
 void CEngineTextWriter::WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
+    node.WriteEngineForm(out, context, *this);
 }
 
 void CEngineTextWriter::WriteRange(CExprRange& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteParts(out, context, GetSyntax(), "=", "..", "");
+    node.WriteParts(out, context, *this, "=", "..", "");
 }
 
 void CEngineTextWriter::WriteRoot(CExprRoot& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, *this);
 }
 
 void CEngineTextWriter::WriteRow(CExprRow& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
+    node.WriteEngineForm(out, context, *this);
 }
 
 void CEngineTextWriter::WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax(), m_choices);
+    node.WriteEngineForm(out, context, *this);
+}
+
+void CEngineTextWriter::WriteScriptedBase(CExprScriptedSymbol& node, CByteBuffer& out, CConversionContext& context,
+                                          bool stop) const {
+    node.WriteEngineBase(out, context, *this, stop);
 }
 
 void CEngineTextWriter::WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const {
-    node.WriteEngineForm(out, context, GetSyntax());
+    node.WriteEngineForm(out, context, *this);
 }

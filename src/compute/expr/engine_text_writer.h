@@ -45,6 +45,8 @@ struct EngineTextChoices {
     // A piecewise function lists condition, value pairs flat with the otherwise value last and bare, rather than
     // [condition, value] lists.
     bool piecewiseOtherwiseLast;
+    // The subscripted unknowns of a solution plot carry the short subscript marks.
+    bool shortSolutionPlotMarks;
 };
 
 // Maple and MuPAD text: one writer that differs in the choices above.
@@ -61,8 +63,14 @@ public:
     void WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const override;
     void WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const override;
 
+    void WriteScriptedBase(CExprScriptedSymbol& node, CByteBuffer& out, CConversionContext& context,
+                           bool stop) const override;
+    bool ShortSolutionPlotMarks() const override { return m_choices.shortSolutionPlotMarks; }
+
+    const EngineTextChoices& Choices() const { return m_choices; }
+
 protected:
-    CEngineTextWriter(int syntax, const EngineTextChoices& choices) : CExprWriter(syntax), m_choices(choices) {}
+    explicit CEngineTextWriter(const EngineTextChoices& choices) : m_choices(choices) {}
 
     void WriteComposition(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const override;
     void WriteExponential(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const override;

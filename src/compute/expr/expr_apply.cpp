@@ -11,6 +11,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "compute/expr/row_stops.h"
 #include "compute/expr/unit_names.h"
@@ -285,18 +286,7 @@ int CExprApply::ReadEditorList(CComputation* computation, CObjectList& list, int
     }
     CDocObject* next = position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
     if (nabla) {
-        m_functionCode = CODE_GRADIENT;
-        const uint16_t sign = ItemChar(next);
-        if (next && next->GetKind() == SCRIPT) {
-            CObjectList* upper = next->GetSuperscriptList();
-            if (upper && upper->GetChildCount() >= 1 && ItemChar(upper->GetChild(1)) == u'2') {
-                m_functionCode = CODE_LAPLACIAN;
-                ++position;
-            }
-        } else if (sign == APPLY_CHAR_TIMES || sign == APPLY_CHAR_DOT) {
-            m_functionCode = sign == APPLY_CHAR_TIMES ? CODE_CURL : CODE_DIVERGENCE;
-            ++position;
-        }
+        ReadNablaForm(next, position);
         next = position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
     }
 
@@ -361,6 +351,21 @@ int CExprApply::ReadEditorList(CComputation* computation, CObjectList& list, int
     if (m_arguments && answer == 1)
         CExprFence::UnwrapPlainFence(*m_arguments, computation);
     return answer;
+}
+
+void CExprApply::ReadNablaForm(CDocObject* next, int& position) {
+    m_functionCode = CODE_GRADIENT;
+    const uint16_t sign = ItemChar(next);
+    if (next && next->GetKind() == SCRIPT) {
+        CObjectList* upper = next->GetSuperscriptList();
+        if (upper && upper->GetChildCount() >= 1 && ItemChar(upper->GetChild(1)) == u'2') {
+            m_functionCode = CODE_LAPLACIAN;
+            ++position;
+        }
+    } else if (sign == APPLY_CHAR_TIMES || sign == APPLY_CHAR_DOT) {
+        m_functionCode = sign == APPLY_CHAR_TIMES ? CODE_CURL : CODE_DIVERGENCE;
+        ++position;
+    }
 }
 
 int CExprApply::ReadNormItem(CComputation* computation, CObjectList& list, int& position, CConversionContext& context) {
@@ -548,12 +553,12 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
         m_order = CopyText(apply.m_order.get());
         m_functionCode = apply.m_functionCode;
     } else {
-        head->Write(engineForm, context, SYNTAX_MAPLE);
+        head->Write(engineForm, context, CExprWriter::Maple());
         if (kind == EXPR_SCRIPTED_SYMBOL && transformOperation)
             engineForm.Append("REC");
         if (kind == EXPR_SYMBOL && odeUnknown)
             engineForm.Append("ODE");
-        head->Write(editorForm, context, SYNTAX_EDITOR);
+        head->Write(editorForm, context, CExprWriter::Editor());
     }
     if (implicitArgument)
         engineForm.Append("DIM");
@@ -581,27 +586,7 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
     m_odeUnknown = odeUnknown;
     if (transformOperation)
         context.AddUnknownApplication(*this);
-    int answer = 0;
-    if (!m_arguments) {
-        m_arguments = std::make_unique<CExprRow>(ROW_ARGS);
-        context.Reader().IMet = false;
-        context.Reader().JMet = false;
-        if (implicitArgument && context.Options().ChosenVariable) {
-            m_arguments->InsertChild(std::unique_ptr<CExprNode>(context.Options().ChosenVariable->Clone(computation)),
-                                     1, computation);
-        } else {
-            answer = m_arguments->ReadEditorList(computation, list, position, context, READ_STOP_LIST_END);
-            if (answer == 1)
-                CExprFence::UnwrapPlainFence(*m_arguments, computation);
-        }
-        if (IsTransformCode(m_functionCode)) {
-            // The transformed expression's variables take the transform's implicit argument.
-            for (unsigned i = 1; i <= m_arguments->ChildCount() && !IsCommaNode(m_arguments->Child(i)); ++i)
-                m_arguments->Child(i)->ForEachB(true);
-        }
-        context.Nested().TransformCode = 0;
-        context.Reader().ApplyArguments = m_arguments.get();
-    }
+    const int answer = m_arguments ? 0 : ReadHeadArguments(computation, list, position, context, implicitArgument);
     if (operation == OPERATION_DEFINE)
         ForgetImaginaryUnitsMet(context);
     head.reset();
@@ -609,6 +594,30 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
         context.Ode().OdeApplyRead = true;
     if (definition == 11 && operation == OPERATION_ODE_SYSTEM)
         m_arguments.reset();
+    return answer;
+}
+
+int CExprApply::ReadHeadArguments(CComputation* computation, CObjectList& list, int& position,
+                                  CConversionContext& context, bool implicitArgument) {
+    int answer = 0;
+    m_arguments = std::make_unique<CExprRow>(ROW_ARGS);
+    context.Reader().IMet = false;
+    context.Reader().JMet = false;
+    if (implicitArgument && context.Options().ChosenVariable) {
+        m_arguments->InsertChild(std::unique_ptr<CExprNode>(context.Options().ChosenVariable->Clone(computation)), 1,
+                                 computation);
+    } else {
+        answer = m_arguments->ReadEditorList(computation, list, position, context, READ_STOP_LIST_END);
+        if (answer == 1)
+            CExprFence::UnwrapPlainFence(*m_arguments, computation);
+    }
+    if (IsTransformCode(m_functionCode)) {
+        // The transformed expression's variables take the transform's implicit argument.
+        for (unsigned i = 1; i <= m_arguments->ChildCount() && !IsCommaNode(m_arguments->Child(i)); ++i)
+            m_arguments->Child(i)->ForEachB(true);
+    }
+    context.Nested().TransformCode = 0;
+    context.Reader().ApplyArguments = m_arguments.get();
     return answer;
 }
 
@@ -624,7 +633,7 @@ int CExprApply::ReadUserFunction(CComputation* computation, CObjectList& list, i
         m_functionCode = CODE_USER_FROM_ENGINE;
     }
     CByteBuffer editorForm;
-    head->Write(editorForm, context, SYNTAX_EDITOR);
+    head->Write(editorForm, context, CExprWriter::Editor());
     editorForm.AppendByte(0);
     SetEditorName(reinterpret_cast<const char*>(editorForm.GetData()));
     CEngineName key;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class CAnswerReader;
 class CDocObject;
 class CEngineName;
 class CExprRow;
@@ -86,7 +87,7 @@ public:
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
     // Maple, MuPAD or Mathematica text, or the editor's markup.
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     void ForEachA(const CExprNode& variable) override;
     unsigned CountLeaves() const override;
     // Looked up as the editor form after the document prefix, then as the qualified engine name.
@@ -96,7 +97,7 @@ public:
     // `code` is what the answer parser found for the name. Rows are read by the answer's own parser; MuPAD text
     // differs in its derivative and index forms, bracket text calls in brackets. 0 when the text was read.
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                        CConversionContext& context, int code, int syntax);
+                        CConversionContext& context, int code, const CAnswerReader& answer);
     // After a head the parser read: a factorial sign, or a call of a scripted name. The application takes the
     // head as its argument (factorial) or its name; the head is destroyed either way.
     int ParseCallTail(CComputation* computation, char* text, uint32_t& position, uint32_t end,
@@ -183,7 +184,7 @@ private:
     void ReadMarkedName(CConversionContext& context, bool bracket, bool& discardArguments, bool& recurrence);
     // The rows of a call read from engine text: subscript, arguments, exponent; the answer of the last row read.
     int ParseEngineCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                        CConversionContext& context, int syntax, bool discardArguments);
+                        CConversionContext& context, const CAnswerReader& answer, bool discardArguments);
     // A D-operator composition: "D@@n" or nested D calls applied to the function.
     int ParseComposition(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                          CConversionContext& context);
@@ -210,6 +211,11 @@ private:
     // A norm typed as a fence closed by the double bar or as a matrix between double bars, with its scripts: the
     // lower one is the norm's index.
     int ReadNormItem(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
+    // The sign after a nabla: a squared nabla, a cross or a dot; the gradient without one.
+    void ReadNablaForm(CDocObject* next, int& position);
+    // The arguments after a head read from the list, or the chosen variable as the implicit argument.
+    int ReadHeadArguments(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                          bool implicitArgument);
     // The upper script: a derivative order of primes or "(n)", else the superscript; whether it is exactly -1.
     bool ReadUpperScript(CComputation* computation, CObjectList& upper, CConversionContext& context);
     int ReadArguments(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,

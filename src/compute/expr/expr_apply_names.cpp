@@ -16,8 +16,8 @@
 // The names of function applications in engine text: a user's function qualified by the document, a transform's
 // variables; the writing itself is the target language's writer's.
 
-void CExprApply::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteApply(*this, out, context);
+void CExprApply::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteApply(*this, out, context);
 }
 
 void CExprApply::FormatQualifiedName(CEngineName& name, CConversionContext& context) const {
@@ -86,7 +86,7 @@ int CExprApply::FindDefinition(CConversionContext& context, const char* name) {
     // The editor form is only a key here: the flags it sets for the writing around it are put back.
     const bool inArguments = context.Nested().InArguments;
     const bool fenceAsFunction = context.Writer().FenceAsFunction;
-    CExprWriter::ForSyntax(SYNTAX_EDITOR).WriteApply(*this, text, context);
+    CExprWriter::Editor().WriteApply(*this, text, context);
     context.Nested().InArguments = inArguments;
     context.Writer().FenceAsFunction = fenceAsFunction;
     std::string key(reinterpret_cast<const char*>(text.GetData()), text.GetLength());

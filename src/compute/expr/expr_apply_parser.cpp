@@ -7,6 +7,7 @@
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
@@ -48,7 +49,7 @@ int ParseApplyRow(std::unique_ptr<CExprRow>& row, int role, CComputation* comput
 // The run of name characters at the position, which moves past it.
 std::string TakeAnswerName(const char* text, uint32_t& position, uint32_t end, const CConversionContext& context) {
     uint32_t length = 0;
-    while (position + length < end && ContinuesAnswerName(text[position + length], context.Reader().AnswerSyntax))
+    while (position + length < end && context.Reader().Answer->ContinuesName(text[position + length]))
         ++length;
     std::string name(text + position, length);
     ApplySkip(position, end, length);
@@ -63,13 +64,13 @@ CExprApply* FirstApplication(const CExprRow* row) {
 } // namespace
 
 int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                                CConversionContext& context, int code, int syntax) {
+                                CConversionContext& context, int code, const CAnswerReader& answer) {
     if (!text || position > end)
         return APPLY_PARSE_FAILED;
     m_functionCode = code;
     m_argumentStyle = ArgumentStyleOfCode(code, context);
     int status = 0;
-    const bool bracket = syntax == SYNTAX_MATHEMATICA;
+    const bool bracket = answer.Choices().bracketSyntax;
     if (!bracket && IsTransformCode(code)) {
         // The transformed expression; the variables after it are the transform's own pair.
         context.Nested().TransformCode = code;
@@ -134,7 +135,7 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
         return 0;
     if (bracket)
         return ParseBracketCall(computation, text, position, end, context, definitionKind, discardArguments);
-    status = ParseEngineCall(computation, text, position, end, context, syntax, discardArguments);
+    status = ParseEngineCall(computation, text, position, end, context, answer, discardArguments);
     if (status == 0 && recurrence && !m_subscript && m_arguments) {
         // The recurrence's a(n) is the editor's a_n.
         m_arguments->SetKind(ROW_SUB);
@@ -199,15 +200,15 @@ void CExprApply::ReadTableName(const std::string& name, CConversionContext& cont
 }
 
 int CExprApply::ParseEngineCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                                CConversionContext& context, int syntax, bool discardArguments) {
-    const bool mupad = syntax == SYNTAX_MUPAD;
+                                CConversionContext& context, const CAnswerReader& answer, bool discardArguments) {
+    const bool indexedCalls = answer.Choices().bracketedIndexCalls;
     const int code = m_functionCode;
     int status = 0;
     if (code == APPLY_CODE_D && ApplyTextAt(text, position, end) == '(')
         return ParseComposition(computation, text, position, end, context);
     if (ApplyTextAt(text, position, end) == ',' && std::memchr(text, '@', end) != nullptr)
         return ParseRepeatedComposition(computation, text, position, end, context);
-    if (mupad) {
+    if (indexedCalls) {
         // An index is written "([" index "])"; a run of ")" followed by "(" closes a head that is called.
         if (end - position >= 3 && text[position] == '(' && text[position + 1] == '[') {
             ApplySkip(position, end, 2);
@@ -402,11 +403,11 @@ int CExprApply::ParseCallTail(CComputation* computation, char* text, uint32_t& p
         return 0;
     // The head's markup names it in the answer, its Maple form in later commands.
     CByteBuffer editorForm;
-    head->Write(editorForm, context, SYNTAX_EDITOR);
+    head->Write(editorForm, context, CExprWriter::Editor());
     editorForm.AppendByte(0);
     SetEditorName(reinterpret_cast<const char*>(editorForm.GetData()));
     CByteBuffer engineForm;
-    head->Write(engineForm, context, SYNTAX_MAPLE);
+    head->Write(engineForm, context, CExprWriter::Maple());
     engineForm.AppendByte(0);
     SetEngineName(reinterpret_cast<const char*>(engineForm.GetData()));
     if (ApplyTextAt(text, position, end) == ')' && ApplyTextAt(text, position + 1, end) == '(')

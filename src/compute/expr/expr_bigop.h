@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <memory>
 
+class CAnswerReader;
 class CExprRow;
-struct EngineTextChoices;
+class CEngineTextWriter;
 
 // A sum, product, integral or limit: the operator, its bound variable, its lower and upper limits (for a limit the
 // point approached and a power applied to it) and its operand.
@@ -39,12 +40,12 @@ public:
     // refused.
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
 
-    // Answer text of the syntax (Maple or MuPAD) at the "(" after the function `functionId`: 10001 product, 10002
+    // Answer text of the dialect at the "(" after the function `functionId`: 10001 product, 10002
     // and 10013 sum, 10004 and 10005 integral, 10015 limit. 1 when the bracket is missing.
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                        CConversionContext& context, int functionId, int syntax);
+                        CConversionContext& context, int functionId, const CAnswerReader& answer);
 
     // OPERATOR_LIMIT_RIGHT (from the right) or OPERATOR_LIMIT_LEFT (from the left) when the point ends in a + or -
     // sign, plain or as a script, which then leaves the row; else OPERATOR_LIMIT.
@@ -56,7 +57,7 @@ public:
     // The target languages' forms, which their writers call.
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
     // Maple and MuPAD text, as the language's choices have it.
-    void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WriteEngine(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
 
 private:
@@ -73,8 +74,8 @@ private:
     bool TakeVariableAndSign(uint32_t& position, uint32_t end);
     int ParseBracketBounds(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                            CConversionContext& context);
-    void WriteVariable(CByteBuffer& out, CConversionContext& context, int syntax, const char* absent);
-    bool WriteStatusOrParts(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteVariable(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, const char* absent);
+    bool WriteStatusOrParts(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer);
 
     std::unique_ptr<CExprRow> m_upper;
     std::unique_ptr<CExprRow> m_lower;

@@ -46,9 +46,9 @@ uint16_t BigOpOperatorOfFunction(int functionId) {
 } // namespace
 
 int CExprBigOp::ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                                CConversionContext& context, int functionId, int syntax) {
+                                CConversionContext& context, int functionId, const CAnswerReader& answer) {
     m_operatorCode = BigOpOperatorOfFunction(functionId);
-    const bool bracket = syntax == SYNTAX_MATHEMATICA;
+    const bool bracket = answer.Choices().bracketSyntax;
     if (!text || BigOpTextAt(text, position, end) != (bracket ? '[' : '('))
         return BIGOP_PARSE_UNREADABLE;
     ++position;
@@ -72,16 +72,16 @@ int CExprBigOp::ParseEngineText(CComputation* computation, char* text, uint32_t&
         if (BigOpTextAt(text, position, end) == ',') {
             const bool infinite = IsSymbolCode(m_lower->Child(m_lower->ChildCount()), BIGOP_CODE_INFINITY);
             // Maple writes ",left"; MuPAD ", Left".
-            const bool mupad = syntax == SYNTAX_MUPAD;
-            const char side = BigOpTextAt(text, position + (mupad ? 2 : 1), end);
-            if (side == (mupad ? 'L' : 'l')) {
+            const bool spaced = answer.Choices().spacedLimitSides;
+            const char side = BigOpTextAt(text, position + (spaced ? 2 : 1), end);
+            if (side == (spaced ? 'L' : 'l')) {
                 if (!infinite)
                     m_operatorCode = OPERATOR_LIMIT_LEFT;
-                BigOpSkip(position, end, mupad ? 6 : 5);
-            } else if (side == (mupad ? 'R' : 'r')) {
+                BigOpSkip(position, end, spaced ? 6 : 5);
+            } else if (side == (spaced ? 'R' : 'r')) {
                 if (!infinite)
                     m_operatorCode = OPERATOR_LIMIT_RIGHT;
-                BigOpSkip(position, end, mupad ? 7 : 6);
+                BigOpSkip(position, end, spaced ? 7 : 6);
             }
         }
         if (BigOpTextAt(text, position, end) == ')')

@@ -28,8 +28,8 @@ bool BigOpIsPresentRow(const CExprRow* row) {
 
 } // namespace
 
-void CExprBigOp::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteBigOp(*this, out, context);
+void CExprBigOp::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteBigOp(*this, out, context);
 }
 
 void CExprBigOp::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
@@ -57,15 +57,15 @@ void CExprBigOp::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
     if (IsLimit()) {
         if (m_upper) {
             out.Append("^{");
-            m_upper->Write(out, context, SYNTAX_EDITOR);
+            m_upper->Write(out, context, CExprWriter::Editor());
             out.Append("}");
         }
         out.Append("_{");
         if (m_variable)
-            m_variable->Write(out, context, SYNTAX_EDITOR);
+            m_variable->Write(out, context, CExprWriter::Editor());
         out.Append("\\rightarrow ");
         if (m_lower)
-            m_lower->Write(out, context, SYNTAX_EDITOR);
+            m_lower->Write(out, context, CExprWriter::Editor());
         if (m_operatorCode == OPERATOR_LIMIT_LEFT)
             out.Append("-");
         else if (m_operatorCode == OPERATOR_LIMIT_RIGHT)
@@ -74,52 +74,53 @@ void CExprBigOp::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
     } else if (sumForm) {
         out.Append("_{");
         if (m_variable)
-            m_variable->Write(out, context, SYNTAX_EDITOR);
+            m_variable->Write(out, context, CExprWriter::Editor());
         else
             out.Append("?");
         if (m_lower) {
             out.Append("=");
-            m_lower->Write(out, context, SYNTAX_EDITOR);
+            m_lower->Write(out, context, CExprWriter::Editor());
         }
         if (m_upper) {
             out.Append("}^{");
-            m_upper->Write(out, context, SYNTAX_EDITOR);
+            m_upper->Write(out, context, CExprWriter::Editor());
         }
         out.Append("}");
     } else if (definite) {
         out.Append("_{");
-        m_lower->Write(out, context, SYNTAX_EDITOR);
+        m_lower->Write(out, context, CExprWriter::Editor());
         out.Append("}^{");
-        m_upper->Write(out, context, SYNTAX_EDITOR);
+        m_upper->Write(out, context, CExprWriter::Editor());
         out.Append("}");
     }
     if (!BigOpIsPresentRow(m_operand.get())) {
         out.Append("1");
     } else if (m_operand->HasNoTopLevelOperator()) {
-        m_operand->Write(out, context, SYNTAX_EDITOR);
+        m_operand->Write(out, context, CExprWriter::Editor());
     } else {
         out.Append("\\left( ");
-        m_operand->Write(out, context, SYNTAX_EDITOR);
+        m_operand->Write(out, context, CExprWriter::Editor());
         out.Append("\\right) ");
     }
     if (IsIntegral()) {
         out.Append("\\,d");
         if (m_variable)
-            m_variable->Write(out, context, SYNTAX_EDITOR);
+            m_variable->Write(out, context, CExprWriter::Editor());
         else
             out.Append("?");
     }
 }
 
-void CExprBigOp::WriteVariable(CByteBuffer& out, CConversionContext& context, int syntax, const char* absent) {
+void CExprBigOp::WriteVariable(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer,
+                               const char* absent) {
     if (m_variable)
-        m_variable->Write(out, context, syntax);
+        m_variable->Write(out, context, writer);
     else
         out.Append(absent);
 }
 
 // The operations that ask only for an integral's status word or its parts; false for the others.
-bool CExprBigOp::WriteStatusOrParts(CByteBuffer& out, CConversionContext& context, int syntax) {
+bool CExprBigOp::WriteStatusOrParts(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
     const int operation = context.GetOperationId();
     const bool definite = m_lower && m_upper;
     if (operation == BIGOP_OPERATION_AREA_STATUS) {
@@ -129,20 +130,20 @@ bool CExprBigOp::WriteStatusOrParts(CByteBuffer& out, CConversionContext& contex
     if (!IsIntegral() || operation < BIGOP_OPERATION_BOUNDS_FIRST || operation > BIGOP_OPERATION_BOUNDS_LAST)
         return false;
     if (m_operand)
-        m_operand->Write(out, context, syntax);
+        m_operand->Write(out, context, writer);
     out.Append(",");
-    WriteVariable(out, context, syntax, "0");
+    WriteVariable(out, context, writer, "0");
     if (definite) {
         out.Append(",");
-        m_lower->Write(out, context, syntax);
+        m_lower->Write(out, context, writer);
         out.Append("..");
-        m_upper->Write(out, context, syntax);
+        m_upper->Write(out, context, writer);
     }
     return true;
 }
 
 void CExprBigOp::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
-    if (context.IsFailed() || WriteStatusOrParts(out, context, SYNTAX_MATHEMATICA))
+    if (context.IsFailed() || WriteStatusOrParts(out, context, CExprWriter::Mathematica()))
         return;
     const int operation = context.GetOperationId();
     const bool definite = m_lower && m_upper;
@@ -161,18 +162,18 @@ void CExprBigOp::WriteMathematica(CByteBuffer& out, CConversionContext& context)
             out.Append(builtIn ? "Integrate[" : "vmrint[");
     }
     if (BigOpIsPresentRow(m_operand.get()))
-        m_operand->Write(out, context, SYNTAX_MATHEMATICA);
+        m_operand->Write(out, context, CExprWriter::Mathematica());
     else
         out.Append("1");
     if (limit) {
         out.Append(",");
-        WriteVariable(out, context, SYNTAX_MATHEMATICA, "vfake");
+        WriteVariable(out, context, CExprWriter::Mathematica(), "vfake");
         if (!m_lower) {
             context.Fail(MSG_LIMIT_WITHOUT_POINT);
             return;
         }
         out.Append("->");
-        m_lower->Write(out, context, SYNTAX_MATHEMATICA);
+        m_lower->Write(out, context, CExprWriter::Mathematica());
         if (m_operatorCode == OPERATOR_LIMIT_LEFT)
             out.Append(", Direction -> 1");
         else if (m_operatorCode == OPERATOR_LIMIT_RIGHT)
@@ -180,7 +181,7 @@ void CExprBigOp::WriteMathematica(CByteBuffer& out, CConversionContext& context)
         out.Append("]");
         if (m_upper) {
             out.Append("^(");
-            m_upper->Write(out, context, SYNTAX_MATHEMATICA);
+            m_upper->Write(out, context, CExprWriter::Mathematica());
             out.Append(")");
         }
         return;
@@ -188,29 +189,28 @@ void CExprBigOp::WriteMathematica(CByteBuffer& out, CConversionContext& context)
     if (definite) {
         const bool iterator = builtIn || bare;
         out.Append(iterator ? ",{" : ",");
-        WriteVariable(out, context, SYNTAX_MATHEMATICA, "0");
+        WriteVariable(out, context, CExprWriter::Mathematica(), "0");
         out.Append(iterator ? "," : ",{");
-        m_lower->Write(out, context, SYNTAX_MATHEMATICA);
+        m_lower->Write(out, context, CExprWriter::Mathematica());
         out.Append(",");
-        m_upper->Write(out, context, SYNTAX_MATHEMATICA);
+        m_upper->Write(out, context, CExprWriter::Mathematica());
         out.Append("}");
     } else if (m_variable) {
         out.Append(",");
-        m_variable->Write(out, context, SYNTAX_MATHEMATICA);
+        m_variable->Write(out, context, CExprWriter::Mathematica());
     }
     if (!bare)
         out.Append("]");
 }
 
-void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax,
-                             const EngineTextChoices& choices) {
-    if (context.IsFailed() || WriteStatusOrParts(out, context, syntax))
+void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
+    if (context.IsFailed() || WriteStatusOrParts(out, context, writer))
         return;
     const int operation = context.GetOperationId();
     const bool definite = m_lower && m_upper;
-    const auto writeVariable = [&](const char* absent) { WriteVariable(out, context, syntax, absent); };
+    const auto writeVariable = [&](const char* absent) { WriteVariable(out, context, writer, absent); };
     const bool limit = IsLimit();
-    const bool quoted = choices.quotedSumParts && m_operatorCode == OPERATOR_SUM;
+    const bool quoted = writer.Choices().quotedSumParts && m_operatorCode == OPERATOR_SUM;
     if (m_operatorCode == OPERATOR_PRODUCT) {
         out.Append("vmrprod(");
     } else if (m_operatorCode == OPERATOR_SUM) {
@@ -226,7 +226,7 @@ void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, int 
     if (quoted)
         out.Append("'");
     if (BigOpIsPresentRow(m_operand.get()))
-        m_operand->Write(out, context, syntax);
+        m_operand->Write(out, context, writer);
     else
         out.Append("1");
     if (quoted)
@@ -239,7 +239,7 @@ void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, int 
             return;
         }
         out.Append("=");
-        m_lower->Write(out, context, syntax);
+        m_lower->Write(out, context, writer);
         if (m_operatorCode == OPERATOR_LIMIT_LEFT || m_operatorCode == OPERATOR_LIMIT_RIGHT) {
             out.Append(", ");
             AppendEngineName(out, m_operatorCode == OPERATOR_LIMIT_LEFT ? BIGOP_FUNCTION_LEFT : BIGOP_FUNCTION_RIGHT);
@@ -247,26 +247,26 @@ void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, int 
         out.Append(")");
         if (m_upper) {
             out.Append("^(");
-            m_upper->Write(out, context, syntax);
+            m_upper->Write(out, context, writer);
             out.Append(")");
         }
         return;
     }
     if (m_variable) {
         out.Append(quoted ? ",'" : ",");
-        m_variable->Write(out, context, syntax);
+        m_variable->Write(out, context, writer);
         if (quoted)
             out.Append("'");
     } else if (operation == BIGOP_OPERATION_GET_VARIABLE && BigOpIsPresentRow(m_operand.get())) {
         out.Append(",getvar(");
-        m_operand->Write(out, context, syntax);
+        m_operand->Write(out, context, writer);
         out.Append(")");
     }
     if (definite) {
         out.Append(BigOpNamesEngineIntegral(operation) ? "=" : ",");
-        m_lower->Write(out, context, syntax);
+        m_lower->Write(out, context, writer);
         out.Append(BigOpNamesEngineIntegral(operation) ? ".." : ",");
-        m_upper->Write(out, context, syntax);
+        m_upper->Write(out, context, writer);
     }
     out.Append(")");
 }

@@ -3,6 +3,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
+#include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_list.h"
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
@@ -348,7 +349,7 @@ int CExprFence::ParseEngineText(CComputation* computation, char* text, uint32_t&
     const int status = m_content->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_ENCLOSED);
     // In the bracket syntax "]" also closes the named functions, whose sides are their own; its plain brackets and
     // braces are not kept for their own sake.
-    const bool bracket = context.Reader().AnswerSyntax == SYNTAX_MATHEMATICA;
+    const bool bracket = context.Reader().Answer->Choices().bracketSyntax;
     const bool named = functionId == FUNCTION_ABS || functionId == FUNCTION_FLOOR || functionId == FUNCTION_CEILING;
     if (bracket && named) {
         // The sides are the function's.
@@ -363,8 +364,8 @@ int CExprFence::ParseEngineText(CComputation* computation, char* text, uint32_t&
     return status;
 }
 
-void CExprFence::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteFence(*this, out, context);
+void CExprFence::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteFence(*this, out, context);
 }
 
 bool CExprFence::IsBracketMode(const CConversionContext& context) const {
@@ -374,8 +375,7 @@ bool CExprFence::IsBracketMode(const CConversionContext& context) const {
            (IsFenceSetOperation(operation) && m_left == GLYPH_LEFT_BRACKET);
 }
 
-void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
-                                 const char* determinantCall) {
+void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     const int operation = context.GetOperationId();
     const bool singleTable = IsSingleTable();
     const bool bracketMode = IsBracketMode(context);
@@ -384,7 +384,7 @@ void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, 
     const char* opening = "";
     bool function = true;
     if (IsBars())
-        opening = IsMatrixValued() ? determinantCall : "abs(";
+        opening = IsMatrixValued() ? writer.Choices().determinantCall : "abs(";
     else if (IsFloor())
         opening = "floor(";
     else if (IsCeiling())
@@ -409,7 +409,7 @@ void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, 
         closing = "}";
     else if (!singleTable)
         closing = ")";
-    WriteDelimited(out, context, syntax, opening, closing);
+    WriteDelimited(out, context, writer, opening, closing);
 }
 
 void CExprFence::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
@@ -431,11 +431,11 @@ void CExprFence::WriteMathematica(CByteBuffer& out, CConversionContext& context)
         if (m_right == GLYPH_RIGHT_BRACE && braces)
             closing = "}";
     }
-    WriteDelimited(out, context, SYNTAX_MATHEMATICA, opening, closing);
+    WriteDelimited(out, context, CExprWriter::Mathematica(), opening, closing);
 }
 
-void CExprFence::WriteDelimited(CByteBuffer& out, CConversionContext& context, int syntax, const char* opening,
-                                const char* closing) {
+void CExprFence::WriteDelimited(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer,
+                                const char* opening, const char* closing) {
     // Engine text whose brackets do not pair is never sent: a fence with sides of two kinds is refused.
     const char open = opening[0] ? opening[std::char_traits<char>::length(opening) - 1] : '\0';
     if ((open == '\0') != (closing[0] == '\0') || (open != '\0' && EngineClosingOf(open) != closing[0])) {
@@ -444,7 +444,7 @@ void CExprFence::WriteDelimited(CByteBuffer& out, CConversionContext& context, i
     }
     out.Append(opening);
     if (m_content)
-        m_content->Write(out, context, syntax);
+        m_content->Write(out, context, writer);
     out.Append(closing);
 }
 
@@ -481,11 +481,11 @@ void CExprFence::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
         out.Append("\\frac{");
         WriteSide(out, true);
         if (m_content)
-            m_content->Write(out, context, SYNTAX_EDITOR);
+            m_content->Write(out, context, CExprWriter::Editor());
         WriteSide(out, false);
         out.Append("}{");
         if (m_content)
-            m_content->Write(out, context, SYNTAX_EDITOR);
+            m_content->Write(out, context, CExprWriter::Editor());
         out.Append("}");
         return;
     }
@@ -493,7 +493,7 @@ void CExprFence::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
     if (shown)
         WriteSide(out, true);
     if (m_content)
-        m_content->Write(out, context, SYNTAX_EDITOR);
+        m_content->Write(out, context, CExprWriter::Editor());
     if (shown)
         WriteSide(out, false);
 }
@@ -527,8 +527,8 @@ int CExprDisplay::ReadEditorList(CComputation*, CObjectList& list, int& position
     return 0;
 }
 
-void CExprDisplay::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteDisplay(*this, out, context);
+void CExprDisplay::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteDisplay(*this, out, context);
 }
 
 unsigned CExprDisplay::CountLeaves() const {

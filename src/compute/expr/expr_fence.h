@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+class CEngineTextWriter;
 class CExprList;
 class CExprRow;
 
@@ -31,7 +32,7 @@ public:
     // A FENCE or MATRIX item, or the delimiter character that opens the fence.
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     void ForEachA(const CExprNode& variable) override;
     bool ForEachB(bool flag) override;
     unsigned CountLeaves() const override;
@@ -64,8 +65,7 @@ public:
     static void UnwrapPlainFence(CExprRow& row, CComputation* computation);
 
     // The target languages' forms, which their writers call.
-    // `determinantCall` opens the determinant that bars around a matrix stand for.
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const char* determinantCall);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 
@@ -78,7 +78,7 @@ private:
     // The contents' one child when it is a matrix or list node; null otherwise.
     CExprNode* SingleTable() const;
     // The opening, the content and the closing, refused when the two sides do not pair.
-    void WriteDelimited(CByteBuffer& out, CConversionContext& context, int syntax, const char* opening,
+    void WriteDelimited(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, const char* opening,
                         const char* closing);
     bool ShowsDelimiters(CConversionContext& context) const;
     // The operation or the context writes the brackets of a fence that is no absolute value as they stand.
@@ -106,7 +106,7 @@ public:
     CExprNode* Child(unsigned i) const override;
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     unsigned CountLeaves() const override;
 
 private:

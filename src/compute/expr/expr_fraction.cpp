@@ -140,16 +140,13 @@ int CExprFraction::ReadDenominatorAfter(CComputation* computation, CObjectList& 
 }
 
 int CExprFraction::ParseDenominatorAfter(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                                         std::unique_ptr<CExprNode> numerator, CConversionContext& context,
-                                         int syntax) {
+                                         std::unique_ptr<CExprNode> numerator, CConversionContext& context) {
     m_style = STYLE_FRACTION;
     m_numerator->InsertChild(std::move(numerator), 1, computation);
     // Grouping parentheses of the engine's text are the fraction's own.
     CExprFence::UnwrapPlainFence(*m_numerator, computation);
     if (position < end)
         ++position;
-    if (syntax == SYNTAX_EDITOR)
-        return 1;
     const int status =
         m_denominator->ParseAnswerText(computation, text, position, end, context, PARSE_STOP_DENOMINATOR);
     if (status == 0)
@@ -169,7 +166,7 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
             status = STATUS_UNREADABLE;
     };
     // The bracket syntax encloses arguments in square brackets.
-    const bool bracket = context.Reader().AnswerSyntax == SYNTAX_MATHEMATICA;
+    const bool bracket = context.Reader().Answer->Choices().bracketSyntax;
     const char opening = bracket ? '[' : '(';
     const char closing = bracket ? ']' : ')';
     int status = 0;
@@ -217,35 +214,35 @@ bool CExprFraction::IsNumericFraction() const {
            m_style != STYLE_BINOMIAL && m_style != STYLE_DELIMITED;
 }
 
-void CExprFraction::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteFraction(*this, out, context);
+void CExprFraction::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteFraction(*this, out, context);
 }
 
-void CExprFraction::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
-                                    const EngineTextChoices& choices) {
+void CExprFraction::WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     if (IsDerivative()) {
-        WriteDerivative(out, context, syntax, choices);
+        WriteDerivative(out, context, writer);
     } else if (m_style == STYLE_BINOMIAL) {
         out.Append("binomial(");
-        m_numerator->Write(out, context, syntax);
+        m_numerator->Write(out, context, writer);
         out.Append(",");
         if (m_denominator)
-            m_denominator->Write(out, context, syntax);
+            m_denominator->Write(out, context, writer);
         out.Append(")");
     } else {
-        WriteEngineQuotient(out, context, syntax);
+        WriteEngineQuotient(out, context, writer);
     }
 }
 
-void CExprFraction::WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprFraction::WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
     out.Append("(");
-    WritePart(out, context, syntax, m_numerator.get());
+    WritePart(out, context, writer, m_numerator.get());
     out.Append("/");
-    WritePart(out, context, syntax, m_denominator.get());
+    WritePart(out, context, writer, m_denominator.get());
     out.Append(")");
 }
 
-void CExprFraction::WritePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprRow* part) {
+void CExprFraction::WritePart(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer,
+                              CExprRow* part) {
     const unsigned count = part ? part->ChildCount() : 0;
     if (count == 0) {
         out.Append("1");
@@ -253,7 +250,7 @@ void CExprFraction::WritePart(CByteBuffer& out, CConversionContext& context, int
     }
     if (count > 1)
         out.Append("(");
-    part->Write(out, context, syntax);
+    part->Write(out, context, writer);
     if (count > 1)
         out.Append(")");
 }
@@ -265,7 +262,7 @@ void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& contex
     }
     if (!m_denominator) {
         if (m_numerator)
-            m_numerator->Write(out, context, SYNTAX_EDITOR);
+            m_numerator->Write(out, context, CExprWriter::Editor());
         return;
     }
     unsigned keyword =
@@ -291,9 +288,9 @@ void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& contex
         }
     }
     if (m_numerator)
-        m_numerator->Write(out, context, SYNTAX_EDITOR);
+        m_numerator->Write(out, context, CExprWriter::Editor());
     out.Append("}{");
-    m_denominator->Write(out, context, SYNTAX_EDITOR);
+    m_denominator->Write(out, context, CExprWriter::Editor());
     out.Append("}");
 }
 
@@ -302,11 +299,11 @@ void CExprFraction::WritePrimesEditorForm(CByteBuffer& out, CConversionContext& 
     const bool subscripted = m_denominator && !m_denominator->IsEmpty();
     if (subscripted) {
         out.Append("D_{");
-        m_denominator->Write(out, context, SYNTAX_EDITOR);
+        m_denominator->Write(out, context, CExprWriter::Editor());
         out.Append("}");
     }
     if (m_numerator)
-        m_numerator->Write(out, context, SYNTAX_EDITOR);
+        m_numerator->Write(out, context, CExprWriter::Editor());
     if (subscripted)
         return;
     out.Append("^{");

@@ -7,7 +7,7 @@
 #include <memory>
 
 class CExprRow;
-struct EngineTextChoices;
+class CEngineTextWriter;
 
 // A quotient, a binomial coefficient, or a derivative in one of the editor's notations: Leibniz quotients (dy/dx,
 // d/dx before its operand), primes on a name (y'') and the operator D with the variable as its subscript. A
@@ -46,7 +46,7 @@ public:
     // the row parser's answer.
     int ParseEngineFunction(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                             CConversionContext& context, unsigned functionId);
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     void ForEachA(const CExprNode& variable) override;
     bool ForEachB(bool flag) override;
     unsigned CountLeaves() const override;
@@ -54,7 +54,7 @@ public:
     // The parsers met "/" at `position` after the node: it becomes the numerator, the denominator is parsed after
     // the slash (stop mode 13). The row parser's answer.
     int ParseDenominatorAfter(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                              std::unique_ptr<CExprNode> numerator, CConversionContext& context, int syntax);
+                              std::unique_ptr<CExprNode> numerator, CConversionContext& context);
     // The reader met "/" after `numerator` in the editor's math: the denominator is one factor with its scripts.
     int ReadDenominatorAfter(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                              std::unique_ptr<CExprNode> numerator, int stop);
@@ -72,7 +72,7 @@ public:
     static uint16_t DifferentialMark(const CExprNode* node);
 
     // The target languages' forms, which their writers call.
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 
@@ -88,11 +88,11 @@ private:
     bool IsLeibnizDerivative(const CConversionContext& context) const;
     bool IsSubscriptDerivative(const CConversionContext& context) const;
     void ClearImaginaryUnits(CConversionContext& context) const;
-    void WriteDerivative(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
-    void WriteDerivativeVariables(CByteBuffer& out, CConversionContext& context, int syntax);
-    void WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteDerivative(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
+    void WriteDerivativeVariables(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer);
+    void WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer);
     // A numerator or denominator: "1" when empty, in parentheses when it has more than one child.
-    static void WritePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprRow* part);
+    static void WritePart(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, CExprRow* part);
     void WriteMathematicaDerivative(CByteBuffer& out, CConversionContext& context);
     // Primes on the differentiated name, or D with the variables as its subscript before it.
     void WritePrimesEditorForm(CByteBuffer& out, CConversionContext& context);

@@ -43,17 +43,16 @@ void AppendTransformVariable(CByteBuffer& out, const CConversionContext& context
     out.Append(text, std::snprintf(text, sizeof text, "q%d%c", context.Options().DocumentId, letter));
 }
 
-void AppendTransformArgument(CByteBuffer& out, CConversionContext& context, int syntax) {
+void AppendTransformArgument(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
     if (context.Nested().TransformVariable)
-        context.Nested().TransformVariable->Write(out, context, syntax);
+        context.Nested().TransformVariable->Write(out, context, writer);
     else
         AppendTransformVariable(out, context);
 }
 
 } // namespace
 
-void CExprFraction::WriteDerivative(CByteBuffer& out, CConversionContext& context, int syntax,
-                                    const EngineTextChoices& choices) {
+void CExprFraction::WriteDerivative(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     // A solver that takes the unknown with primes: a first derivative is dy/dx, or D with one plain variable as its
     // subscript, which has no mark before its variable.
     const unsigned variables = m_denominator ? m_denominator->ChildCount() : 0;
@@ -61,18 +60,18 @@ void CExprFraction::WriteDerivative(CByteBuffer& out, CConversionContext& contex
     const bool firstDerivative = m_style == STYLE_LEIBNIZ
                                      ? variables == 2 && markedFirst
                                      : variables == 1 && m_denominator->Child(1)->GetKind() == EXPR_SYMBOL;
-    const bool primeForm =
-        context.GetOperationId() == OPERATION_ODE_SOLVE && choices.primedOdeUnknowns && (m_order >= 1 || firstDerivative);
+    const bool primeForm = context.GetOperationId() == OPERATION_ODE_SOLVE && writer.Choices().primedOdeUnknowns &&
+                           (m_order >= 1 || firstDerivative);
     if (!primeForm)
         out.Append("vmrdiff(");
     std::unique_ptr<CExprRow> differentiated(static_cast<CExprRow*>(m_numerator->Clone(context.GetComputation())));
     if (DifferentialMark(differentiated->Child(1)))
         differentiated->RemoveChild(1);
-    differentiated->Write(out, context, syntax);
+    differentiated->Write(out, context, writer);
     if (context.Nested().TransformCode != 0 && differentiated->ChildCount() == 1) {
         CExprRow::LookUpDefinition(*differentiated->Child(1), context);
         out.Append("(");
-        AppendTransformArgument(out, context, syntax);
+        AppendTransformArgument(out, context, writer);
         out.Append(")");
     }
     differentiated.reset();
@@ -81,25 +80,25 @@ void CExprFraction::WriteDerivative(CByteBuffer& out, CConversionContext& contex
             out.Append("'");
         out.Append("(");
         if (context.Ode().Independents)
-            CExprRow::WriteSequence(*context.Ode().Independents, out, context, syntax);
+            CExprRow::WriteSequence(*context.Ode().Independents, out, context, writer);
         out.Append(")");
         return;
     }
     if (m_order < 1) {
-        WriteDerivativeVariables(out, context, syntax);
+        WriteDerivativeVariables(out, context, writer);
         out.Append(")");
         return;
     }
     out.Append(",");
     if (context.Nested().TransformCode != 0)
-        AppendTransformArgument(out, context, syntax);
+        AppendTransformArgument(out, context, writer);
     else
-        context.WriteIndependentVariable(out, syntax);
+        context.WriteIndependentVariable(out, writer);
     char order[16];
     out.Append(order, std::snprintf(order, sizeof order, "$%d)", static_cast<int>(m_order)));
 }
 
-void CExprFraction::WriteDerivativeVariables(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprFraction::WriteDerivativeVariables(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
     const bool ode = context.IsOdeOperation();
     for (unsigned i = 1; m_denominator && i <= m_denominator->ChildCount(); ++i) {
         CExprNode* variable = m_denominator->Child(i);
@@ -110,22 +109,22 @@ void CExprFraction::WriteDerivativeVariables(CByteBuffer& out, CConversionContex
         // A variable with an exponent is differentiated that many times: "$" and the exponent follow it.
         CExprNode* exponent = nullptr;
         if (ode)
-            context.WriteIndependentVariable(out, syntax);
+            context.WriteIndependentVariable(out, writer);
         if (variable->GetKind() == EXPR_SCRIPTED_SYMBOL) {
             auto& scripted = static_cast<CExprScriptedSymbol&>(*variable);
             if (!ode)
-                scripted.WriteBase(out, context, syntax, false);
+                scripted.WriteBase(out, context, writer, false);
             exponent = scripted.GetSuperscript();
         } else if (variable->GetKind() == EXPR_SCRIPT) {
             if (CExprNode* base = variable->Child(3); base && !ode)
-                base->Write(out, context, syntax);
+                base->Write(out, context, writer);
             exponent = variable->Child(2);
         } else if (!ode) {
-            variable->Write(out, context, syntax);
+            variable->Write(out, context, writer);
         }
         if (exponent) {
             out.Append("$");
-            exponent->Write(out, context, syntax);
+            exponent->Write(out, context, writer);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "foundation/byte_buffer.h"
 
 #include <cstdlib>
@@ -37,26 +38,26 @@ void CExprFraction::WriteMathematica(CByteBuffer& out, CConversionContext& conte
     }
     if (m_style == STYLE_BINOMIAL) {
         out.Append("Binomial[");
-        m_numerator->Write(out, context, SYNTAX_MATHEMATICA);
+        m_numerator->Write(out, context, CExprWriter::Mathematica());
         out.Append(",");
         if (m_denominator)
-            m_denominator->Write(out, context, SYNTAX_MATHEMATICA);
+            m_denominator->Write(out, context, CExprWriter::Mathematica());
         out.Append("]");
         return;
     }
     out.Append("(");
-    WritePart(out, context, SYNTAX_MATHEMATICA, m_numerator.get());
+    WritePart(out, context, CExprWriter::Mathematica(), m_numerator.get());
     const CExprNode* divisor = m_denominator ? m_denominator->Child(1) : nullptr;
     // Dividing by a number modulo m is multiplying by its inverse modulo m.
     if (context.Writer().Modulus && divisor && (divisor->GetKind() == EXPR_NUMBER || divisor->IsNumberLike())) {
         out.Append("*PowerMod[");
-        m_denominator->Write(out, context, SYNTAX_MATHEMATICA);
+        m_denominator->Write(out, context, CExprWriter::Mathematica());
         out.Append(",-1,");
-        context.Writer().Modulus->Write(out, context, SYNTAX_MATHEMATICA);
+        context.Writer().Modulus->Write(out, context, CExprWriter::Mathematica());
         out.Append("]");
     } else {
         out.Append("/");
-        WritePart(out, context, SYNTAX_MATHEMATICA, m_denominator.get());
+        WritePart(out, context, CExprWriter::Mathematica(), m_denominator.get());
     }
     out.Append(")");
 }
@@ -71,26 +72,26 @@ void CExprFraction::WriteMathematicaDerivative(CByteBuffer& out, CConversionCont
         const CExprNode* variable =
             variables == 0 ? nullptr : m_denominator->Child(DifferentialMark(m_denominator->Child(1)) ? 2 : 1);
         context.Ode().OdeDerivativeOrder = variable ? ExponentOrder(variable) : (m_order > 0 ? m_order : 1);
-        differentiated->Write(out, context, SYNTAX_MATHEMATICA);
+        differentiated->Write(out, context, CExprWriter::Mathematica());
         return;
     }
     out.Append("D[");
-    differentiated->Write(out, context, SYNTAX_MATHEMATICA);
+    differentiated->Write(out, context, CExprWriter::Mathematica());
     for (unsigned i = 1; i <= variables; ++i) {
         CExprNode* variable = m_denominator->Child(i);
         if (!variable || DifferentialMark(variable))
             continue;
         out.Append(",");
         if (variable->GetKind() != EXPR_SCRIPTED_SYMBOL) {
-            variable->Write(out, context, SYNTAX_MATHEMATICA);
+            variable->Write(out, context, CExprWriter::Mathematica());
             continue;
         }
         auto& scripted = static_cast<CExprScriptedSymbol&>(*variable);
         out.Append("{");
-        scripted.WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+        scripted.WriteBase(out, context, CExprWriter::Mathematica(), false);
         out.Append(",");
         if (CExprRow* exponent = scripted.GetSuperscript())
-            exponent->Write(out, context, SYNTAX_MATHEMATICA);
+            exponent->Write(out, context, CExprWriter::Mathematica());
         else
             out.Append("1");
         out.Append("}");

@@ -43,9 +43,9 @@ bool IsElementEnd(CDocObject* item) {
     }
 }
 
-void WriteElement(CByteBuffer& out, CConversionContext& context, int syntax, CExprNode* element) {
+void WriteElement(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, CExprNode* element) {
     if (IsPresentNode(element))
-        element->Write(out, context, syntax);
+        element->Write(out, context, writer);
 }
 
 } // namespace
@@ -155,15 +155,14 @@ void CExprList::SetHead(std::unique_ptr<CExprNode> head, unsigned count) {
     m_count = count;
 }
 
-void CExprList::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteList(*this, out, context);
+void CExprList::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteList(*this, out, context);
 }
 
-void CExprList::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
-                                const EngineTextChoices& choices) {
+void CExprList::WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     context.NeedPackage(PACKAGE_LISTS);
     if (m_elements) {
-        WriteForEngine(out, context, syntax, choices);
+        WriteForEngine(out, context, writer);
         return;
     }
     if (!m_head)
@@ -172,7 +171,7 @@ void CExprList::WriteEngineForm(CByteBuffer& out, CConversionContext& context, i
     const bool evaluated = context.Nested().DefinitionMode != 2;
     if (evaluated)
         out.Append("eval(");
-    m_head->Write(out, context, syntax);
+    m_head->Write(out, context, writer);
     if (evaluated)
         out.Append(")");
 }
@@ -180,14 +179,14 @@ void CExprList::WriteEngineForm(CByteBuffer& out, CConversionContext& context, i
 void CExprList::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
     if (!m_elements) {
         if (m_head)
-            m_head->Write(out, context, SYNTAX_MATHEMATICA);
+            m_head->Write(out, context, CExprWriter::Mathematica());
         return;
     }
     out.Append("{");
     for (unsigned i = 1; i <= m_count; ++i) {
         if (i > 1)
             out.Append(",");
-        WriteElement(out, context, SYNTAX_MATHEMATICA, Child(i));
+        WriteElement(out, context, CExprWriter::Mathematica(), Child(i));
     }
     out.Append("}");
 }
@@ -196,13 +195,13 @@ void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
     context.NeedPackage(PACKAGE_LISTS);
     if (!m_elements) {
         if (m_head)
-            m_head->Write(out, context, SYNTAX_EDITOR);
+            m_head->Write(out, context, CExprWriter::Editor());
         return;
     }
     if (context.GetOperationId() == OPERATION_CORRESPONDENCE) {
-        WriteElement(out, context, SYNTAX_EDITOR, Child(3));
+        WriteElement(out, context, CExprWriter::Editor(), Child(3));
         out.Append(" \\leftrightarrow ");
-        WriteElement(out, context, SYNTAX_EDITOR, Child(1));
+        WriteElement(out, context, CExprWriter::Editor(), Child(1));
         return;
     }
     CCasSession* session = context.Options().Session;
@@ -215,7 +214,7 @@ void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
     for (unsigned i = 1; i <= m_count; ++i) {
         if (i > 1)
             out.Append(",");
-        WriteElement(out, context, SYNTAX_EDITOR, Child(i));
+        WriteElement(out, context, CExprWriter::Editor(), Child(i));
     }
     if (fenced) {
         TexWriteChar(out, KEYWORD_RIGHT);
@@ -223,20 +222,19 @@ void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
     }
 }
 
-void CExprList::WriteForEngine(CByteBuffer& out, CConversionContext& context, int syntax,
-                               const EngineTextChoices& choices) {
+void CExprList::WriteForEngine(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     const int operation = context.GetOperationId();
     const bool plot = IsPlotOperation(operation);
     const bool wrapped = !plot && context.Nested().TransformCode == 0;
     if (wrapped) {
-        if (choices.vectorAsRowMatrix) {
+        if (writer.Choices().vectorAsRowMatrix) {
             char opening[32];
             out.Append(opening, std::snprintf(opening, sizeof opening, "KZRmatrix(1,%u,", m_count));
         } else {
             out.Append("vector(");
         }
     }
-    const bool bracketed = !(choices.barePlotLists && IsBarePlotListOperation(operation));
+    const bool bracketed = !(writer.Choices().barePlotLists && IsBarePlotListOperation(operation));
     if (bracketed)
         out.Append("[");
     // Points of a plot are grouped: pairs under one operation, triples under another.
@@ -250,7 +248,7 @@ void CExprList::WriteForEngine(CByteBuffer& out, CConversionContext& context, in
     for (unsigned i = 1; i <= m_count; ++i) {
         if (i > 1)
             out.Append(group && (i - 1) % group == 0 ? "],[" : ",");
-        WriteElement(out, context, syntax, Child(i));
+        WriteElement(out, context, writer, Child(i));
     }
     if (group)
         out.Append("]");
@@ -260,11 +258,11 @@ void CExprList::WriteForEngine(CByteBuffer& out, CConversionContext& context, in
         out.Append(")");
 }
 
-void CExprList::WriteAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt) {
+void CExprList::WriteAsSet(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, unsigned braceAt) {
     unsigned first = 1;
     if (context.GetOperationId() == OPERATION_SOLVE_SYSTEM && m_elements) {
         CByteBuffer scratch;
-        WriteElement(scratch, context, syntax, Child(1));
+        WriteElement(scratch, context, writer, Child(1));
         bool equals = false, less = false, greater = false;
         for (uint32_t k = 0; k < scratch.GetLength(); ++k) {
             const unsigned char c = scratch.GetData()[k];
@@ -283,7 +281,7 @@ void CExprList::WriteAsSet(CByteBuffer& out, CConversionContext& context, int sy
     for (unsigned i = first; i <= m_count; ++i) {
         if (i == braceAt)
             out.Append("{");
-        WriteElement(out, context, syntax, Child(i));
+        WriteElement(out, context, writer, Child(i));
         if (i == m_count)
             break;
         bool splitHere = false;

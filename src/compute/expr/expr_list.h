@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+class CAnswerReader;
 class CExprRow;
-struct EngineTextChoices;
+class CEngineTextWriter;
 
 // A list of elements in brackets or parentheses, or the lines of a display, each element a row; or, without a
 // container, a named list standing for its head.
@@ -27,7 +28,7 @@ public:
     // the list).
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     void ForEachA(const CExprNode& variable) override;
     bool ForEachB(bool flag) override;
     unsigned CountLeaves() const override;
@@ -39,16 +40,16 @@ public:
     // the first thing that is no comma; "([" … "])" after a vector keyword, or the elements after an opening "["
     // whose "]" the correspondence operation takes. The last element's status: 0 when read.
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                        CConversionContext& context, int syntax);
+                        CConversionContext& context, const CAnswerReader& answer);
     // The first element when it is a cell row (for the fence a one-element list becomes); otherwise the container.
     std::unique_ptr<CExprNode> TakeSingleElement();
     // Makes the list stand for a named list.
     void SetHead(std::unique_ptr<CExprNode> head, unsigned count);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     // Maple and MuPAD text, as the language's choices have it.
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
     // The elements in braces, as the row writers write sets; "{" goes before element `braceAt`.
-    void WriteAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt);
+    void WriteAsSet(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, unsigned braceAt);
 
     bool IsParenthesized() const { return m_parenthesized; }
     bool HasOnlyNumbers() const { return m_allNumbers; }
@@ -57,7 +58,7 @@ public:
 
 private:
     void AppendElement(std::unique_ptr<CExprRow> element);
-    void WriteForEngine(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WriteForEngine(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
 
     std::unique_ptr<CExprNode> m_head;
     std::unique_ptr<CExprRow> m_elements;

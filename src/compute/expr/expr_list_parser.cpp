@@ -32,7 +32,7 @@ uint32_t FirstDropMarker(const char* text, uint32_t end) {
 } // namespace
 
 int CExprList::ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                               CConversionContext& context, int syntax) {
+                               CConversionContext& context, const CAnswerReader& answer) {
     m_elements = std::make_unique<CExprRow>(ROW_LIST);
     m_count = 0;
     if (!text || position > end)
@@ -41,7 +41,7 @@ int CExprList::ParseEngineText(CComputation* computation, char* text, uint32_t& 
     if (wrapped)
         ListSkip(position, end, 2);
     // What the engine library marks for dropping ends the list, with everything up to its bracket.
-    const uint32_t drop = syntax == SYNTAX_MATHEMATICA ? end : FirstDropMarker(text, end);
+    const uint32_t drop = answer.Choices().bracketSyntax ? end : FirstDropMarker(text, end);
     int status = 0;
     while (position < end) {
         while (position < end && text[position] == ' ')

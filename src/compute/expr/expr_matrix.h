@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+class CAnswerReader;
 class CExprRow;
-struct EngineTextChoices;
+class CEngineTextWriter;
 
 // A matrix or vector: cells in row order (cell (i, j) is child (i - 1) * columns + j); a piecewise function, three
 // columns whose rows read value, "if", condition; or the power form of a matrix-valued name (A^T, A^H, A^n), which
@@ -38,17 +39,17 @@ public:
     // The editor's matrix object at the position.
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
 
-    // Answer text of the syntax (Maple or MuPAD) after the function name; `functionId` 10014 a plain list, 11008 and
+    // Answer text of the dialect after the function name; `functionId` 10014 a plain list, 11008 and
     // 11009 a vector, 11038 a piecewise function, else a matrix. 0 when read; a matrix larger than the settings allow
     // or with a cell outside its declared size is refused.
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                        CConversionContext& context, int functionId, int syntax);
+                        CConversionContext& context, int functionId, const CAnswerReader& answer);
     // The items of the list from the position as the entries of a matrix of the session's reshape column count.
     int ReadLinearList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
     // The cells in braces, as the row writers write sets; "{" goes before cell `braceAt`.
-    void WriteCellsAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt);
+    void WriteCellsAsSet(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, unsigned braceAt);
     std::unique_ptr<CExprRow> TakeCells();
 
     int GetRowCount() const { return m_rows; }
@@ -64,10 +65,10 @@ public:
 
     // The target languages' forms, which their writers call.
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
-    void WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WritePiecewise(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
     void WritePiecewiseMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
 
 private:
     void AppendCell(std::unique_ptr<CExprRow> cell);
@@ -75,19 +76,19 @@ private:
     // Operation 20045: the cells laid out again in the session's reshape column count; false when refused.
     bool Reshape(CConversionContext& context);
     void NoteVectorShape(CConversionContext& context) const;
-    // The engine parsers' shared forms; `syntax` chooses the row parser of the cells.
+    // The engine parsers' shared forms; `answer` is the dialect of the cells.
     int ParseVector(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                    CConversionContext& context, int functionId, int syntax);
+                    CConversionContext& context, int functionId);
     int ParseNestedLists(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                         CConversionContext& context, int syntax, int functionId);
+                         CConversionContext& context, const CAnswerReader& answer, int functionId);
     int ParsePiecewise(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                       CConversionContext& context, int syntax);
+                       CConversionContext& context, const CAnswerReader& answer);
     int ParseArrayForm(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                        CConversionContext& context);
 
-    void WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
-    void WriteCells(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
-    void WriteCell(CByteBuffer& out, CConversionContext& context, int syntax, unsigned k) const;
+    void WritePowerForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
+    void WriteCells(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
+    void WriteCell(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, unsigned k) const;
 
     int m_rows = 0;
     int m_columns = 0;

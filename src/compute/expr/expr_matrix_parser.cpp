@@ -78,22 +78,22 @@ bool MatrixDropMarkerNext(const char* text, uint32_t position, uint32_t end) {
 } // namespace
 
 int CExprMatrix::ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                                 CConversionContext& context, int functionId, int syntax) {
+                                 CConversionContext& context, int functionId, const CAnswerReader& answer) {
     if (!text || position > end)
         return MATRIX_PARSE_UNREADABLE;
     m_cells = std::make_unique<CExprRow>(ROW_MATRIX);
     int status = 0;
-    if (syntax == SYNTAX_MATHEMATICA)
-        status = ParseNestedLists(computation, text, position, end, context, syntax, functionId);
+    if (answer.Choices().bracketSyntax)
+        status = ParseNestedLists(computation, text, position, end, context, answer, functionId);
     else if (functionId == MATRIX_FORM_LIST || functionId == MATRIX_FORM_VECTOR ||
              functionId == MATRIX_FORM_VECTOR_OTHER)
-        status = ParseVector(computation, text, position, end, context, functionId, syntax);
+        status = ParseVector(computation, text, position, end, context, functionId);
     else if (functionId == MATRIX_FORM_PIECEWISE)
-        status = ParsePiecewise(computation, text, position, end, context, syntax);
-    else if (syntax == SYNTAX_MUPAD)
+        status = ParsePiecewise(computation, text, position, end, context, answer);
+    else if (answer.Choices().arrayMatrices)
         status = ParseArrayForm(computation, text, position, end, context);
     else
-        status = ParseNestedLists(computation, text, position, end, context, syntax, functionId);
+        status = ParseNestedLists(computation, text, position, end, context, answer, functionId);
     if (status != 0)
         return status;
     // Every cell has its place: a ragged answer cannot be laid out as a grid.
@@ -103,7 +103,7 @@ int CExprMatrix::ParseEngineText(CComputation* computation, char* text, uint32_t
 }
 
 int CExprMatrix::ParseVector(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                             CConversionContext& context, int functionId, int) {
+                             CConversionContext& context, int functionId) {
     if (functionId != MATRIX_FORM_LIST)
         MatrixSkip(position, end, 2);
     int status = 0;
@@ -132,8 +132,8 @@ int CExprMatrix::ParseVector(CComputation* computation, char* text, uint32_t& po
 
 // Maple's ([[a, b], [c, d]]) and the bracket syntax's {{a, b}, {c, d}} or {a, b}: rows of cells in brackets.
 int CExprMatrix::ParseNestedLists(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                                  CConversionContext& context, int syntax, int functionId) {
-    const bool bracket = syntax == SYNTAX_MATHEMATICA;
+                                  CConversionContext& context, const CAnswerReader& answer, int functionId) {
+    const bool bracket = answer.Choices().bracketSyntax;
     if (bracket) {
         MatrixSkipIf(text, position, end, '{');
         MatrixSkipIf(text, position, end, '{');
@@ -181,17 +181,17 @@ int CExprMatrix::ParseNestedLists(CComputation* computation, char* text, uint32_
 }
 
 int CExprMatrix::ParsePiecewise(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                                CConversionContext& context, int syntax) {
+                                CConversionContext& context, const CAnswerReader& answer) {
     m_piecewise = true;
     m_columns = 3;
     m_rows = 0;
     MatrixSkip(position, end, 2);
-    const bool mupad = syntax == SYNTAX_MUPAD;
+    const bool pairs = answer.Choices().piecewisePairs;
     // After a piece: its closing bracket, the comma (and in MuPAD the blank) after it; a "[" opens a further row.
     const auto nextPiece = [&] {
         MatrixSkipIf(text, position, end, ']');
         MatrixSkipIf(text, position, end, ',');
-        if (mupad)
+        if (pairs)
             MatrixSkipIf(text, position, end, ' ');
         if (MatrixTextAt(text, position, end) == '[') {
             ++position;
@@ -202,7 +202,7 @@ int CExprMatrix::ParsePiecewise(CComputation* computation, char* text, uint32_t&
     unsigned k = 0;
     while (position < end && text[position] != ')') {
         const uint32_t before = position;
-        if (mupad) {
+        if (pairs) {
             // [condition, value] pairs, kept as value, "if", condition.
             std::unique_ptr<CExprRow> condition = MatrixParseCell(computation, text, position, end, context, status);
             if (status != 0)

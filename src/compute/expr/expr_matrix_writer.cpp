@@ -43,41 +43,40 @@ void MatrixAppendSize(CByteBuffer& out, int rows, int columns) {
 
 } // namespace
 
-void CExprMatrix::WriteCell(CByteBuffer& out, CConversionContext& context, int syntax, unsigned k) const {
+void CExprMatrix::WriteCell(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer,
+                            unsigned k) const {
     if (CExprNode* cell = Child(k); IsPresentNode(cell))
-        cell->Write(out, context, syntax);
+        cell->Write(out, context, writer);
 }
 
-void CExprMatrix::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprMatrix::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
     if (m_piecewise)
         context.Writer().PiecewiseMark = true;
-    CExprWriter::ForSyntax(syntax).WriteMatrix(*this, out, context);
+    writer.WriteMatrix(*this, out, context);
 }
 
-void CExprMatrix::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
-                                  const EngineTextChoices& choices) {
+void CExprMatrix::WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     if (m_piecewise) {
-        WritePiecewise(out, context, syntax, choices);
+        WritePiecewise(out, context, writer);
         return;
     }
     context.NeedPackage(PACKAGE_MATRICES);
     if (!m_cells)
-        WritePowerForm(out, context, syntax, choices);
+        WritePowerForm(out, context, writer);
     else
-        WriteCells(out, context, syntax, choices);
+        WriteCells(out, context, writer);
 }
 
-void CExprMatrix::WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax,
-                                 const EngineTextChoices& choices) {
+void CExprMatrix::WritePowerForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     const CExprNode* first = m_power ? m_power->Child(1) : nullptr;
     const uint16_t code =
         first && first->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(first)->GetCode() : 0;
     bool exponent = false;
     if (m_power) {
         if (code == 'T') {
-            out.Append(choices.transposeCall);
+            out.Append(writer.Choices().transposeCall);
         } else if (code == 'H') {
-            out.Append(choices.conjugateTransposeCall);
+            out.Append(writer.Choices().conjugateTransposeCall);
         } else {
             out.Append("vmrpwr(");
             exponent = true;
@@ -88,12 +87,12 @@ void CExprMatrix::WritePowerForm(CByteBuffer& out, CConversionContext& context, 
     if (evaluated)
         out.Append("eval(");
     if (m_head)
-        m_head->Write(out, context, syntax);
+        m_head->Write(out, context, writer);
     if (evaluated)
         out.Append(")");
     if (exponent) {
         out.Append(",");
-        m_power->Write(out, context, syntax);
+        m_power->Write(out, context, writer);
     }
     if (m_power)
         out.Append(")");
@@ -120,7 +119,7 @@ void CExprMatrix::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
         if (m_piecewise && k % 3 == 2)
             out.Append("\\text{if}");
         else
-            WriteCell(out, context, SYNTAX_EDITOR, k);
+            WriteCell(out, context, CExprWriter::Editor(), k);
         out.Append("}");
     }
     if (delimited) {
@@ -129,15 +128,14 @@ void CExprMatrix::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
     }
 }
 
-void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int syntax,
-                             const EngineTextChoices& choices) {
+void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     const int operation = context.GetOperationId();
-    const bool plot = choices.plotPointsAsLists && IsPlotOperation(operation);
-    const bool flat = choices.barePlotLists && MatrixIsFlatPlotOperation(operation);
+    const bool plot = writer.Choices().plotPointsAsLists && IsPlotOperation(operation);
+    const bool flat = writer.Choices().barePlotLists && MatrixIsFlatPlotOperation(operation);
     const bool vector = IsVector() && !context.Nested().PowerArgument;
     const bool block = m_cells->IsMatrixValued();
     if (!plot) {
-        if (!choices.vectorAsRowMatrix && vector && BufferFind(out, "transpose") < 0) {
+        if (!writer.Choices().vectorAsRowMatrix && vector && BufferFind(out, "transpose") < 0) {
             out.Append("vector(");
         } else {
             if (block)
@@ -153,21 +151,21 @@ void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int 
         out.Append("[");
     const bool pairs = operation == OPERATION_PLOT_PAIRS && m_columns == 2 && !flat;
     const bool triples = operation == OPERATION_PLOT_TRIPLES && m_columns == 3 && m_rows >= 2 && !flat;
-    const bool grouped = pairs || triples || choices.cellsInRows;
+    const bool grouped = pairs || triples || writer.Choices().cellsInRows;
     if (grouped)
         out.Append("[");
     const unsigned n = ChildCount();
     for (unsigned k = 1; k <= n; ++k) {
-        WriteCell(out, context, syntax, k);
+        WriteCell(out, context, writer, k);
         if (k == n)
             break;
-        const bool innerEnds =
-            (triples && k % 3 == 0) || (pairs && k % 2 == 0) || (choices.cellsInRows && k % static_cast<unsigned>(m_columns) == 0);
+        const bool innerEnds = (triples && k % 3 == 0) || (pairs && k % 2 == 0) ||
+                               (writer.Choices().cellsInRows && k % static_cast<unsigned>(m_columns) == 0);
         out.Append(innerEnds ? "],[" : ",");
     }
     if (grouped)
         out.Append("]");
-    if (choices.transformVectorMarker && context.Nested().TransformCode != 0) {
+    if (writer.Choices().transformVectorMarker && context.Nested().TransformCode != 0) {
         out.Append(",");
         out.Append(DROP_MARKER);
     }
@@ -181,12 +179,12 @@ void CExprMatrix::WriteMathematica(CByteBuffer& out, CConversionContext& context
     if (!m_cells) {
         if (!m_power) {
             if (m_head)
-                m_head->Write(out, context, SYNTAX_MATHEMATICA);
+                m_head->Write(out, context, CExprWriter::Mathematica());
             return;
         }
         out.Append("vmrpwr[");
         if (m_head)
-            m_head->Write(out, context, SYNTAX_MATHEMATICA);
+            m_head->Write(out, context, CExprWriter::Mathematica());
         out.Append(",");
         const CExprNode* first = m_power->Child(1);
         const uint16_t code =
@@ -196,7 +194,7 @@ void CExprMatrix::WriteMathematica(CByteBuffer& out, CConversionContext& context
         else if (code == '*')
             out.Append("C");
         else
-            m_power->Write(out, context, SYNTAX_MATHEMATICA);
+            m_power->Write(out, context, CExprWriter::Mathematica());
         out.Append("]");
         return;
     }
@@ -204,7 +202,7 @@ void CExprMatrix::WriteMathematica(CByteBuffer& out, CConversionContext& context
     const unsigned n = ChildCount();
     out.Append(vector ? "{" : "{{");
     for (unsigned k = 1; k <= n; ++k) {
-        WriteCell(out, context, SYNTAX_MATHEMATICA, k);
+        WriteCell(out, context, CExprWriter::Mathematica(), k);
         if (k < n)
             out.Append(!vector && k % static_cast<unsigned>(m_columns) == 0 ? "},{" : ",");
     }
@@ -223,15 +221,14 @@ void CExprMatrix::WritePiecewiseMathematica(CByteBuffer& out, CConversionContext
     for (int i = 1; i <= m_rows; ++i) {
         if (i > 1)
             out.Append(",");
-        WriteCell(out, context, SYNTAX_MATHEMATICA, static_cast<unsigned>(3 * i));
+        WriteCell(out, context, CExprWriter::Mathematica(), static_cast<unsigned>(3 * i));
         out.Append(",");
-        WriteCell(out, context, SYNTAX_MATHEMATICA, static_cast<unsigned>(3 * i - 2));
+        WriteCell(out, context, CExprWriter::Mathematica(), static_cast<unsigned>(3 * i - 2));
     }
     out.Append("]");
 }
 
-void CExprMatrix::WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax,
-                                 const EngineTextChoices& choices) {
+void CExprMatrix::WritePiecewise(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     if (!m_cells || m_columns <= 1)
         return;
     out.Append("piecewise(");
@@ -240,34 +237,35 @@ void CExprMatrix::WritePiecewise(CByteBuffer& out, CConversionContext& context, 
         const unsigned condition = static_cast<unsigned>(i * m_columns);
         const bool last = i == m_rows;
         const bool hasCondition = IsPresentNode(Child(condition));
-        if (choices.piecewiseOtherwiseLast) {
+        if (writer.Choices().piecewiseOtherwiseLast) {
             // The last row's value is the otherwise value: its condition is not written.
             if (!last) {
-                WriteCell(out, context, syntax, condition);
+                WriteCell(out, context, writer, condition);
                 if (hasCondition)
                     out.Append(",");
             }
-            WriteCell(out, context, syntax, value);
+            WriteCell(out, context, writer, value);
             if (!last)
                 out.Append(",");
         } else {
             out.Append("[");
             if (hasCondition) {
-                WriteCell(out, context, syntax, condition);
+                WriteCell(out, context, writer, condition);
                 out.Append(",");
             }
-            WriteCell(out, context, syntax, value);
+            WriteCell(out, context, writer, value);
             out.Append(last ? "]" : "],");
         }
     }
     out.Append(")");
 }
 
-void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt) {
+void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer,
+                                  unsigned braceAt) {
     unsigned first = 1;
     if (context.GetOperationId() == OPERATION_SOLVE_SYSTEM) {
         CByteBuffer scratch;
-        WriteCell(scratch, context, syntax, 1);
+        WriteCell(scratch, context, writer, 1);
         if (BufferFindByte(scratch, '=') < 0 && BufferFindByte(scratch, '<') < 0 && BufferFindByte(scratch, '>') < 0) {
             first = 2;
             out.Append("{");
@@ -277,9 +275,9 @@ void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context,
     bool nesting = false;
     bool separated = true;
     // The bracket syntax puts each cell after the split in braces of its own.
-    const bool cellBraces = syntax == SYNTAX_MATHEMATICA && context.GetOperationId() == OPERATION_SET_SPLIT;
+    const bool cellBraces = writer.BracesSplitCells() && context.GetOperationId() == OPERATION_SET_SPLIT;
     // The bracket syntax gives a series solution's conditions on the unknown function as rules, in a set of their own.
-    const bool conditionRules = syntax == SYNTAX_MATHEMATICA && context.GetOperationId() == OPERATION_ODE_SERIES;
+    const bool conditionRules = writer.ConditionsAsRules() && context.GetOperationId() == OPERATION_ODE_SERIES;
     bool conditionsBegun = false;
     for (unsigned k = first; k <= n; ++k) {
         const bool condition = conditionRules && StartsWithOdeUnknown(Child(k));
@@ -297,7 +295,7 @@ void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context,
             out.Append("{");
         if (condition)
             context.Writer().ArrowForEquals = true;
-        WriteCell(out, context, syntax, k);
+        WriteCell(out, context, writer, k);
         if (condition)
             context.Writer().ArrowForEquals = false;
         if (cellBraces && nesting)

@@ -1,5 +1,7 @@
 #include "compute/expr/expr_node.h"
 
+#include "compute/expr/expr_writer.h"
+
 #include <algorithm>
 
 CExprNode::CExprNode(const CExprNode& source, CComputation*) : m_kind(source.m_kind) {}
@@ -55,9 +57,9 @@ int CExprNode::ParseMupad(CComputation*, const char*, int&, int, CConversionCont
     return 0;
 }
 
-void CExprNode::Write(CByteBuffer&, CConversionContext&, int) {}
+void CExprNode::Write(CByteBuffer&, CConversionContext&, const CExprWriter&) {}
 
-void CExprNode::WriteDefinitionName(CByteBuffer&, CConversionContext&, int) {}
+void CExprNode::WriteDefinitionName(CByteBuffer&, CConversionContext&, const CExprWriter&) {}
 
 int CExprNode::FindDefinition(CConversionContext&, const char*) {
     return 0;

@@ -5,11 +5,9 @@
 class CByteBuffer;
 class CComputation;
 class CConversionContext;
+class CExprWriter;
 class CObjectList;
 struct CExprCell;
-
-// Syntaxes of the writers and parsers; the engine ids are the same numbers.
-enum ExprSyntax : int { SYNTAX_EDITOR = 0, SYNTAX_MAPLE = 1, SYNTAX_MATHEMATICA = 2, SYNTAX_MUPAD = 4 };
 
 // Kinds of the nodes other than rows.
 enum ExprNodeKind : int32_t {
@@ -109,8 +107,8 @@ public:
                                  CConversionContext& context, int functionId);
     virtual int ParseMupad(CComputation* computation, const char* text, int& position, int end,
                            CConversionContext& context, int functionId);
-    // Appends the node's text in the syntax.
-    virtual void Write(CByteBuffer& out, CConversionContext& context, int syntax);
+    // Appends the node's text in the writer's language.
+    virtual void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer);
     // Marks the index uses of a variable.
     virtual void ForEachA(const CExprNode& variable) { (void)variable; }
     // Sets the implicit-argument mark; whether this node is a variable character.
@@ -120,7 +118,7 @@ public:
     }
     virtual unsigned CountLeaves() const { return 0; }
     // Appends the engine-side name under which this node is defined.
-    virtual void WriteDefinitionName(CByteBuffer& out, CConversionContext& context, int syntax);
+    virtual void WriteDefinitionName(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer);
     // The kind of the session's definition of this node, 0 when none, 13 when it is the name being defined.
     virtual int FindDefinition(CConversionContext& context, const char* name);
 

@@ -189,8 +189,8 @@ int CExprNumber::ParseMupad(CComputation*, const char* text, int& position, int 
     return ParseEngineText(text, position, end, context);
 }
 
-void CExprNumber::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteNumber(*this, out, context);
+void CExprNumber::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteNumber(*this, out, context);
 }
 
 void CExprNumber::WriteEngineForm(CByteBuffer& out) const {

@@ -30,7 +30,7 @@ public:
                          CConversionContext& context, int functionId) override;
     int ParseMupad(CComputation* computation, const char* text, int& position, int end, CConversionContext& context,
                    int functionId) override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     unsigned CountLeaves() const override;
 
     // For a SCRIPT item without subscript: deletes the leading superscript items that are the character (as math

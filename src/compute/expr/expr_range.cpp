@@ -19,9 +19,9 @@ bool IsIntervalOpening(uint16_t c) {
     return c == '(' || c == '[' || c == '{' || c == CHAR_PAREN_OPEN || c == CHAR_BRACKET_OPEN || c == CHAR_BRACE_OPEN;
 }
 
-void WriteRangePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprNode* part) {
+void WriteRangePart(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, CExprNode* part) {
     if (part)
-        part->Write(out, context, syntax);
+        part->Write(out, context, writer);
 }
 
 } // namespace
@@ -105,16 +105,16 @@ int CExprRange::ReadInterval(CComputation* computation, CObjectList& list, int& 
     return status;
 }
 
-void CExprRange::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteRange(*this, out, context);
+void CExprRange::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteRange(*this, out, context);
 }
 
-void CExprRange::WriteParts(CByteBuffer& out, CConversionContext& context, int syntax, const char* afterVariable,
-                            const char* betweenBounds, const char* closing) {
-    WriteRangePart(out, context, syntax, m_variable.get());
+void CExprRange::WriteParts(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer,
+                            const char* afterVariable, const char* betweenBounds, const char* closing) {
+    WriteRangePart(out, context, writer, m_variable.get());
     out.Append(afterVariable);
-    WriteRangePart(out, context, syntax, m_lowerBound.get());
+    WriteRangePart(out, context, writer, m_lowerBound.get());
     out.Append(betweenBounds);
-    WriteRangePart(out, context, syntax, m_upperBound.get());
+    WriteRangePart(out, context, writer, m_upperBound.get());
     out.Append(closing);
 }

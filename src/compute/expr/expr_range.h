@@ -16,10 +16,10 @@ public:
     CExprNode* Clone(CComputation* computation) const override;
     unsigned ChildCount() const override { return 4; }
     CExprNode* Child(unsigned i) const override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     unsigned CountLeaves() const override;
     // The variable, the bounds and the signs the target language writes after each.
-    void WriteParts(CByteBuffer& out, CConversionContext& context, int syntax, const char* afterVariable,
+    void WriteParts(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, const char* afterVariable,
                     const char* betweenBounds, const char* closing);
 
     // A list of the form lower bound, relation, variable, relation, upper bound, from the position.

@@ -120,8 +120,8 @@ std::unique_ptr<CExprScript> CExprRoot::TakeAsPower(CComputation* computation, C
     return power;
 }
 
-void CExprRoot::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteRoot(*this, out, context);
+void CExprRoot::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteRoot(*this, out, context);
 }
 
 void CExprRoot::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
@@ -129,29 +129,29 @@ void CExprRoot::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
         out.Append("\\sqrt{");
     } else {
         out.Append("\\root{");
-        m_rootIndex->Write(out, context, SYNTAX_EDITOR);
+        m_rootIndex->Write(out, context, CExprWriter::Editor());
         out.Append("}\\of{");
     }
-    m_radicand->Write(out, context, SYNTAX_EDITOR);
+    m_radicand->Write(out, context, CExprWriter::Editor());
     out.Append("}");
 }
 
-void CExprRoot::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprRoot::WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
     if (IsSquareRoot()) {
         out.Append("sqrt(");
-        m_radicand->Write(out, context, syntax);
+        m_radicand->Write(out, context, writer);
         out.Append(")");
     } else if (m_rootIndex->IsNumberLike() && context.GetOperationId() != OPERATION_ROOTS_AS_POWERS) {
         out.Append("surd(");
-        m_radicand->Write(out, context, syntax);
+        m_radicand->Write(out, context, writer);
         out.Append(",");
-        m_rootIndex->Write(out, context, syntax);
+        m_rootIndex->Write(out, context, writer);
         out.Append(")");
     } else {
         out.Append("(");
-        m_radicand->Write(out, context, syntax);
+        m_radicand->Write(out, context, writer);
         out.Append(")^(1/(");
-        m_rootIndex->Write(out, context, syntax);
+        m_rootIndex->Write(out, context, writer);
         out.Append("))");
     }
 }
@@ -159,15 +159,15 @@ void CExprRoot::WriteEngineForm(CByteBuffer& out, CConversionContext& context, i
 void CExprRoot::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
     if (IsSquareRoot()) {
         out.Append("Sqrt[");
-        m_radicand->Write(out, context, SYNTAX_MATHEMATICA);
+        m_radicand->Write(out, context, CExprWriter::Mathematica());
         out.Append("]");
         return;
     }
     const bool compound = m_rootIndex->ChildCount() > 1;
     out.Append("((");
-    m_radicand->Write(out, context, SYNTAX_MATHEMATICA);
+    m_radicand->Write(out, context, CExprWriter::Mathematica());
     out.Append(compound ? ")^(1/(" : ")^(1/");
-    m_rootIndex->Write(out, context, SYNTAX_MATHEMATICA);
+    m_rootIndex->Write(out, context, CExprWriter::Mathematica());
     out.Append(compound ? ")))" : "))");
 }
 

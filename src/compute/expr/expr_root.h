@@ -21,7 +21,7 @@ public:
     // A RADICAL item.
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     void ForEachA(const CExprNode& variable) override;
     unsigned CountLeaves() const override;
 
@@ -36,7 +36,7 @@ public:
 
     // The target languages' forms, which their writers call.
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
 
 private:

@@ -5,7 +5,7 @@
 #include <memory>
 
 class CCasSession;
-struct EngineTextChoices;
+class CEngineTextWriter;
 
 // One link of a row's chain: it owns its node and the links behind it.
 struct CExprCell {
@@ -74,7 +74,8 @@ public:
     static bool NoteComposedFunction(const CExprNode& value, CCasSession& session);
 
     // A top row (role 25) as its children separated by ","; any other node as it writes itself.
-    static void WriteSequence(CExprNode& node, CByteBuffer& out, CConversionContext& context, int syntax);
+    static void WriteSequence(CExprNode& node, CByteBuffer& out, CConversionContext& context,
+                              const CExprWriter& writer);
     // The row in the editor's markup; for the input row (role 40) with the lead-in, the closing and the phrases that
     // join an answer to the document.
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
@@ -89,7 +90,7 @@ public:
     // The same for answer text in the bracket syntax.
     int ParseMathematicaText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                              CConversionContext& context, int stop);
-    // A row inside a node being parsed, in the dialect of the answer (the context's AnswerSyntax).
+    // A row inside a node being parsed, in the dialect of the answer (the context's answer reader).
     int ParseAnswerText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                         CConversionContext& context, int stop);
 
@@ -110,9 +111,9 @@ public:
     // reading from item 1, so it must be a copy of the document's math (ReadEditorMath makes one).
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     // Maple and MuPAD text, as the language's choices have it.
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
 
     // The bracket syntax.
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
@@ -126,15 +127,15 @@ private:
     friend class CMapleTextParser;
 
     // The input row's operation part before the terms; false when nothing is to follow.
-    bool WriteInputPrelude(CByteBuffer& out, CConversionContext& context, int syntax,
-                           const EngineTextChoices& choices, bool bracesOnEntry);
+    bool WriteInputPrelude(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer,
+                           bool bracesOnEntry);
     // The input of the operations that take sets (intervals, the simplex, equations, differential equations): the
     // first term as a set, the unknowns, the other terms; false when nothing is to follow.
-    bool WriteSetFormInput(CByteBuffer& out, CConversionContext& context, int syntax,
-                           const EngineTextChoices& choices, bool bracesOnEntry);
+    bool WriteSetFormInput(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer,
+                           bool bracesOnEntry);
     void NoteDefinitionKind(CConversionContext& context) const;
-    bool WriteUnknownList(CByteBuffer& out, CConversionContext& context, int syntax);
-    void WriteClosingPart(CByteBuffer& out, CConversionContext& context, int syntax);
+    bool WriteUnknownList(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer);
+    void WriteClosingPart(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer);
     unsigned WriteMathematicaPrelude(CByteBuffer& out, CConversionContext& context);
     // The input of the operations that take sets, in the bracket syntax; the child the terms go on with, 0 when the
     // row is written whole.

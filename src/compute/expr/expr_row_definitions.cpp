@@ -2,6 +2,7 @@
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
@@ -34,16 +35,16 @@ bool CExprRow::RememberDefinitionName(CExprNode& node, CConversionContext& conte
     const int32_t kindOfNode = node.GetKind();
     if (kindOfNode != EXPR_SYMBOL && kindOfNode != EXPR_SCRIPTED_SYMBOL && kindOfNode != EXPR_APPLY)
         return false;
-    const int syntax = SyntaxOfEngine(session->GetActiveEngine());
+    const CExprWriter& writer = CExprWriter::ForEngine(session->GetActiveEngine());
     CByteBuffer written;
     if (kindOfNode == EXPR_APPLY)
         static_cast<CExprApply&>(node).WriteQualifiedName(written, context);
     else
-        node.Write(written, context, syntax);
+        node.Write(written, context, writer);
     if (kind == DEFINITION_SUBSCRIPT_CALL && session->GetLastDefinitionKind() == 0)
         session->SetLastDefinitionKind(DEFINITION_KIND_INDEXED);
     std::string name(reinterpret_cast<const char*>(written.GetData()), written.GetLength());
-    const size_t cut = name.find(syntax == SYNTAX_MATHEMATICA ? '[' : ':');
+    const size_t cut = name.find(writer.DefinitionNameEnd());
     if (cut != std::string::npos)
         name.resize(cut);
     session->SetLastDefinitionName(name.c_str());

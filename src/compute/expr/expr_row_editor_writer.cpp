@@ -3,6 +3,7 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/keyword_ids.h"
@@ -131,7 +132,7 @@ bool CExprRow::WriteEditorLeadIn(CByteBuffer& out, CConversionContext& context, 
         case 20116:
             out.Append(",  $");
             if (head)
-                Child(1)->Write(out, context, SYNTAX_EDITOR);
+                Child(1)->Write(out, context, CExprWriter::Editor());
             AppendLeadIn(out, "$", 4395, ": $");
             first = 3;
             break;
@@ -176,7 +177,7 @@ void CExprRow::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
     for (unsigned i = first; i <= count; ++i) {
         CExprNode* current = Child(i);
         if (current)
-            current->Write(out, context, SYNTAX_EDITOR);
+            current->Write(out, context, CExprWriter::Editor());
         const CExprNode* next = i < count ? Child(i + 1) : nullptr;
         if (current && next && current->IsNumberLike() && next->StartsWithNumber())
             out.Append("\\times ");
@@ -207,6 +208,6 @@ void CExprRow::WriteGenericOperandNames(CByteBuffer& out, CConversionContext& co
         out.Append(phrase.GetString());
         out.Append(" $");
         if (CExprNode* operand = operands->Child(k))
-            operand->Write(out, context, SYNTAX_EDITOR);
+            operand->Write(out, context, CExprWriter::Editor());
     }
 }

@@ -58,9 +58,9 @@ constexpr ClosingText kClosingTexts[] = {
 // Writes a row's children from `first` on: the term writer.
 class CTermWriter {
 public:
-    CTermWriter(const CExprRow& row, CByteBuffer& out, CConversionContext& context, int syntax,
-                const EngineTextChoices& choices, bool bracesOnEntry)
-        : m_row(row), m_out(out), m_context(context), m_syntax(syntax), m_choices(choices),
+    CTermWriter(const CExprRow& row, CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer,
+                bool bracesOnEntry)
+        : m_row(row), m_out(out), m_context(context), m_writer(writer), m_choices(writer.Choices()),
           m_bracesOnEntry(bracesOnEntry) {
         for (unsigned i = 1; i <= row.ChildCount(); ++i)
             m_children.push_back(row.Child(i));
@@ -73,7 +73,7 @@ private:
     bool IsInput() const { return m_row.GetKind() == ROW_INPUT; }
     void WriteChild(CExprNode* child) {
         if (child)
-            child->Write(m_out, m_context, m_syntax);
+            child->Write(m_out, m_context, m_writer);
     }
     bool SetDefinitionMode(unsigned i, bool refuse);
     void WriteUnknownArguments(const CExprNode& child);
@@ -83,7 +83,7 @@ private:
     const CExprRow& m_row;
     CByteBuffer& m_out;
     CConversionContext& m_context;
-    int m_syntax;
+    const CEngineTextWriter& m_writer;
     const EngineTextChoices& m_choices;
     bool m_bracesOnEntry;
     std::vector<CExprNode*> m_children;
@@ -138,7 +138,7 @@ void CTermWriter::WriteUnknownArguments(const CExprNode& child) {
         return;
     m_out.Append("(");
     if (m_context.Ode().Independents)
-        CExprRow::WriteSequence(*m_context.Ode().Independents, m_out, m_context, m_syntax);
+        CExprRow::WriteSequence(*m_context.Ode().Independents, m_out, m_context, m_writer);
     m_out.Append(")");
 }
 
@@ -277,18 +277,19 @@ void CTermWriter::RunMatrix(unsigned first, bool listMode) {
 }
 
 // Step "the whole row once more as a cell row" of the set-writing operations.
-void WriteAsCellRow(CExprRow& row, CByteBuffer& out, CConversionContext& context, int syntax) {
+void WriteAsCellRow(CExprRow& row, CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
     const int32_t role = row.GetKind();
     row.SetKind(ROW_CELL);
-    row.Write(out, context, syntax);
+    row.Write(out, context, writer);
     row.SetKind(role);
 }
 
 } // namespace
 
-void CExprRow::WriteSequence(CExprNode& node, CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprRow::WriteSequence(CExprNode& node, CByteBuffer& out, CConversionContext& context,
+                             const CExprWriter& writer) {
     if (node.GetKind() != ROW_TOP) {
-        node.Write(out, context, syntax);
+        node.Write(out, context, writer);
         return;
     }
     const auto& row = static_cast<const CExprRow&>(node);
@@ -298,31 +299,30 @@ void CExprRow::WriteSequence(CExprNode& node, CByteBuffer& out, CConversionConte
             out.Append(",");
         first = false;
         if (cell->node)
-            cell->node->Write(out, context, syntax);
+            cell->node->Write(out, context, writer);
     }
 }
 
-void CExprRow::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteRow(*this, out, context);
+void CExprRow::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteRow(*this, out, context);
 }
 
-void CExprRow::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
-                               const EngineTextChoices& choices) {
+void CExprRow::WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     if (context.IsFailed() || !m_cells)
         return;
     context.Writer().WritingRole = GetKind();
     const bool bracesOnEntry = context.Writer().InBraces;
     if (GetKind() != ROW_INPUT) {
-        CTermWriter(*this, out, context, syntax, choices, bracesOnEntry).Run(1);
+        CTermWriter(*this, out, context, writer, bracesOnEntry).Run(1);
         return;
     }
-    if (WriteInputPrelude(out, context, syntax, choices, bracesOnEntry))
-        WriteClosingPart(out, context, syntax);
+    if (WriteInputPrelude(out, context, writer, bracesOnEntry))
+        WriteClosingPart(out, context, writer);
 }
 
 // The input row's own part before (and instead of) the terms; false when the writing is finished.
-bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, int syntax,
-                                 const EngineTextChoices& choices, bool bracesOnEntry) {
+bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer,
+                                 bool bracesOnEntry) {
     const int operation = context.GetOperationId();
     CExprNode* first = Child(1);
     const unsigned count = ChildCount();
@@ -330,7 +330,7 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
         out.Append(STATUS_NEED_AREA);
         return false;
     }
-    if (NeedsSessionRecords(operation, choices)) {
+    if (NeedsSessionRecords(operation, writer.Choices())) {
         context.Fail(MSG_NOT_COMPUTABLE);
         return false;
     }
@@ -359,7 +359,7 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
         CByteBuffer data;
         for (const CExprCell* cell = m_cells.get(); cell; cell = cell->next.get()) {
             if (cell->node)
-                cell->node->Write(data, context, syntax);
+                cell->node->Write(data, context, writer);
         }
         out.Append(data);
         out.Append(");vmrstatplot(");
@@ -370,25 +370,25 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
         NoteDefinitionKind(context);
     if (operation == OPERATION_POLY_DIVIDE && first && first->GetKind() == EXPR_FRACTION) {
         // A quotient of polynomials: the dividend and the divisor are the command's first arguments.
-        first->Child(1)->Write(out, context, syntax);
+        first->Child(1)->Write(out, context, writer);
         out.Append(",");
-        first->Child(2)->Write(out, context, syntax);
+        first->Child(2)->Write(out, context, writer);
         for (unsigned i = 2; i <= count; ++i) {
             if (CExprNode* child = Child(i))
-                child->Write(out, context, syntax);
+                child->Write(out, context, writer);
         }
         return false;
     }
     if (IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && first &&
         first->IsMatrixValued() && count == 4 && Child(4) && Child(4)->IsMatrixValued()) {
         if (IsSymbolCode(Child(2), '=')) {
-            Child(3)->Write(out, context, syntax);
+            Child(3)->Write(out, context, writer);
             out.Append(",");
-            first->Write(out, context, syntax);
+            first->Write(out, context, writer);
         } else if (IsSymbolCode(Child(3), '=')) {
-            first->Write(out, context, syntax);
+            first->Write(out, context, writer);
             out.Append(",");
-            Child(4)->Write(out, context, syntax);
+            Child(4)->Write(out, context, writer);
         } else {
             context.Fail(MSG_NOT_COMPUTABLE);
         }
@@ -403,14 +403,14 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
         operation == OPERATION_INTERVALS || IsOperationIn(operation, OPERATION_SIMPLEX_DUAL, OPERATION_SIMPLEX_LAST) ||
         IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) || context.Ode().UnknownCount != 0;
     if (!setForm) {
-        CTermWriter(*this, out, context, syntax, choices, bracesOnEntry).Run(1);
+        CTermWriter(*this, out, context, writer, bracesOnEntry).Run(1);
         return true;
     }
-    return WriteSetFormInput(out, context, syntax, choices, bracesOnEntry);
+    return WriteSetFormInput(out, context, writer, bracesOnEntry);
 }
 
-bool CExprRow::WriteSetFormInput(CByteBuffer& out, CConversionContext& context, int syntax,
-                                 const EngineTextChoices& choices, bool bracesOnEntry) {
+bool CExprRow::WriteSetFormInput(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer,
+                                 bool bracesOnEntry) {
     const int operation = context.GetOperationId();
     CExprNode* first = Child(1);
     const unsigned count = ChildCount();
@@ -420,11 +420,11 @@ bool CExprRow::WriteSetFormInput(CByteBuffer& out, CConversionContext& context, 
                                  ? 2
                                  : 1;
     if (first && first->GetKind() == EXPR_MATRIX && first->ChildCount() > 0) {
-        static_cast<CExprMatrix*>(first)->WriteCellsAsSet(out, context, syntax, braceAt);
+        static_cast<CExprMatrix*>(first)->WriteCellsAsSet(out, context, writer, braceAt);
         if (operation == OPERATION_INTERVALS && count > 1)
             out.Append(",");
     } else if (first && first->GetKind() == EXPR_LIST) {
-        static_cast<CExprList*>(first)->WriteAsSet(out, context, syntax, braceAt);
+        static_cast<CExprList*>(first)->WriteAsSet(out, context, writer, braceAt);
         if (operation == OPERATION_INTERVALS && count > 1)
             out.Append(",");
     } else {
@@ -433,7 +433,7 @@ bool CExprRow::WriteSetFormInput(CByteBuffer& out, CConversionContext& context, 
             out.Append("{");
             context.Writer().InBraces = true;
         }
-        WriteAsCellRow(*this, out, context, syntax);
+        WriteAsCellRow(*this, out, context, writer);
         if (braces && context.Writer().InBraces) {
             out.Append("}");
             context.Writer().InBraces = false;
@@ -442,11 +442,11 @@ bool CExprRow::WriteSetFormInput(CByteBuffer& out, CConversionContext& context, 
     }
     if (operation == OPERATION_SIMPLEX_DUAL)
         out.Append(",s");
-    if (context.Ode().UnknownCount != 0 && !WriteUnknownList(out, context, syntax))
+    if (context.Ode().UnknownCount != 0 && !WriteUnknownList(out, context, writer))
         return false;
     if (count == 1 || wroteWhole)
         return false;
-    CTermWriter(*this, out, context, syntax, choices, bracesOnEntry).Run(2);
+    CTermWriter(*this, out, context, writer, bracesOnEntry).Run(2);
     return true;
 }
 
@@ -477,7 +477,7 @@ void CExprRow::NoteDefinitionKind(CConversionContext& context) const {
 }
 
 // The unknown functions of the equations after them; false when the writing is finished.
-bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, int syntax) {
+bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
     const int operation = context.GetOperationId();
     if (IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST)) {
         // Unknowns of recurrences are function applications, which are not read into trees yet.
@@ -491,12 +491,12 @@ bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, i
             continue;
         if (i > 1)
             out.Append(",");
-        WriteSequence(*unknown, out, context, syntax);
+        WriteSequence(*unknown, out, context, writer);
         if (unknown->GetKind() == EXPR_SYMBOL)
             AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
         out.Append("(");
         if (context.Ode().Independents)
-            WriteSequence(*context.Ode().Independents, out, context, syntax);
+            WriteSequence(*context.Ode().Independents, out, context, writer);
         out.Append(")");
     }
     out.Append("}");
@@ -507,7 +507,7 @@ bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, i
     return true;
 }
 
-void CExprRow::WriteClosingPart(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprRow::WriteClosingPart(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
     const int operation = context.GetOperationId();
     for (const ClosingText& entry : kClosingTexts) {
         if (entry.operation == operation) {
@@ -530,7 +530,7 @@ void CExprRow::WriteClosingPart(CByteBuffer& out, CConversionContext& context, i
     case OPERATION_CHOSEN_VARIABLE:
         out.Append(",");
         if (context.Options().ChosenVariable)
-            context.Options().ChosenVariable->Write(out, context, syntax);
+            context.Options().ChosenVariable->Write(out, context, writer);
         out.Append(")");
         break;
     case 20128:

@@ -123,7 +123,7 @@ public:
     CMapleTextParser(CExprRow& row, CComputation* computation, char* text, uint32_t& position, uint32_t end,
                      CConversionContext& context, int stop)
         : m_row(row), m_computation(computation), m_text(text), m_position(position), m_end(end), m_context(context),
-          m_stop(stop), m_syntax(context.Reader().AnswerSyntax) {
+          m_stop(stop), m_answer(*context.Reader().Answer) {
         for (CExprCell* cell = row.m_cells.get(); cell; cell = cell->next.get())
             m_tail = cell;
     }
@@ -142,7 +142,7 @@ private:
     CExprNode* Last() const { return m_tail ? m_tail->node.get() : nullptr; }
     void Advance(uint32_t count) { m_position = count < m_end - m_position ? m_position + count : m_end; }
 
-    bool IsBracket() const { return m_syntax == SYNTAX_MATHEMATICA; }
+    bool IsBracket() const { return m_answer.Choices().bracketSyntax; }
     // The bracket syntax's rewriting of the whole text before the scan, by operation.
     void PrepareBracketText();
     bool Step();
@@ -211,7 +211,7 @@ private:
     uint32_t m_end;
     CConversionContext& m_context;
     int m_stop;
-    const int m_syntax;
+    const CAnswerReader& m_answer;
     int m_status = 0;
     bool m_faulty = false;
     CExprCell* m_tail = nullptr;
@@ -232,38 +232,38 @@ private:
 namespace {
 
 // The dialect of the answer for one parse and the rows inside it; the caller's afterwards.
-class CAnswerDialect {
+class CAnswerScope {
 public:
-    CAnswerDialect(CConversionContext& context, int syntax)
-        : m_context(context), m_previous(context.Reader().AnswerSyntax) {
-        context.Reader().AnswerSyntax = syntax;
+    CAnswerScope(CConversionContext& context, const CAnswerReader& answer)
+        : m_context(context), m_previous(context.Reader().Answer) {
+        context.Reader().Answer = &answer;
     }
-    ~CAnswerDialect() { m_context.Reader().AnswerSyntax = m_previous; }
-    CAnswerDialect(const CAnswerDialect&) = delete;
-    CAnswerDialect& operator=(const CAnswerDialect&) = delete;
+    ~CAnswerScope() { m_context.Reader().Answer = m_previous; }
+    CAnswerScope(const CAnswerScope&) = delete;
+    CAnswerScope& operator=(const CAnswerScope&) = delete;
 
 private:
     CConversionContext& m_context;
-    int m_previous;
+    const CAnswerReader* m_previous;
 };
 
 } // namespace
 
 int CExprRow::ParseMapleText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                              CConversionContext& context, int stop) {
-    const CAnswerDialect dialect(context, SYNTAX_MAPLE);
+    const CAnswerScope dialect(context, CAnswerReader::Maple());
     return ParseAnswerText(computation, text, position, end, context, stop);
 }
 
 int CExprRow::ParseMupadText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                              CConversionContext& context, int stop) {
-    const CAnswerDialect dialect(context, SYNTAX_MUPAD);
+    const CAnswerScope dialect(context, CAnswerReader::Mupad());
     return ParseAnswerText(computation, text, position, end, context, stop);
 }
 
 int CExprRow::ParseMathematicaText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                                    CConversionContext& context, int stop) {
-    const CAnswerDialect dialect(context, SYNTAX_MATHEMATICA);
+    const CAnswerScope dialect(context, CAnswerReader::Mathematica());
     return ParseAnswerText(computation, text, position, end, context, stop);
 }
 
@@ -342,7 +342,7 @@ int CMapleTextParser::Run() {
     // The bracket syntax reports only a cut answer; its other failures go back to the caller unannounced.
     const bool announced = IsBracket() ? m_faulty : m_status != 0;
     if (announced && (IsInput() || g_nesting == 1))
-        ShowMessage(1, m_syntax == SYNTAX_MUPAD ? MSG_MUPAD_ANSWER_UNREADABLE : MSG_ANSWER_UNREADABLE);
+        ShowMessage(1, m_answer.Choices().unreadableMessage);
     return m_status;
 }
 
@@ -419,7 +419,7 @@ bool CMapleTextParser::Step() {
 
 bool CMapleTextParser::StepName() {
     uint32_t n = 0;
-    while (m_position + n < m_end && ContinuesAnswerName(m_text[m_position + n], m_syntax))
+    while (m_position + n < m_end && m_answer.ContinuesName(m_text[m_position + n]))
         ++n;
     const uint32_t prefixLength = static_cast<uint32_t>(m_prefix.GetLength());
     if (prefixLength > 0 && n > prefixLength && StartsWith(m_position, m_prefix.GetText())) {
@@ -496,7 +496,7 @@ bool CMapleTextParser::StepScriptedName(uint32_t length, uint32_t nameLength, ui
         code = static_cast<unsigned char>(first);
         if (IsBracket()) {
             // The bracket syntax's constants are never scripted names.
-        } else if (nameLength == 2 && StartsWith(m_position, m_syntax == SYNTAX_MUPAD ? "PI" : "Pi"))
+        } else if (nameLength == 2 && StartsWith(m_position, m_answer.Choices().piName))
             code = CODE_PI;
         else if (nameLength == 1 && first == 'E')
             code = 'e';
@@ -566,7 +566,7 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
         return *stepped;
     if (const std::optional<bool> stepped = StepEngineFunction(id, length))
         return *stepped;
-    if (m_syntax == SYNTAX_MUPAD && id >= FUNCTION_MUPAD_WORDS_FIRST && id <= FUNCTION_MUPAD_WORDS_LAST) {
+    if (m_answer.Choices().signWords && id >= FUNCTION_MUPAD_WORDS_FIRST && id <= FUNCTION_MUPAD_WORDS_LAST) {
         MakeSymbol(kMupadWordSymbols[id - FUNCTION_MUPAD_WORDS_FIRST], length);
         return FinishStep();
     }
@@ -702,7 +702,7 @@ std::optional<bool> CMapleTextParser::StepEngineFunction(unsigned id, uint32_t l
         Advance(length);
         return StepMatrix(id);
     case FUNCTION_ARRAY:
-        if (m_syntax != SYNTAX_MUPAD)
+        if (!m_answer.Choices().arrayMatrices)
             break;
         [[fallthrough]];
     case 10007:
@@ -738,7 +738,7 @@ template <class Node>
 bool CMapleTextParser::StepEngineNode(unsigned id) {
     auto node = std::make_unique<Node>();
     m_status =
-        node->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, static_cast<int>(id), m_syntax);
+        node->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, static_cast<int>(id), m_answer);
     m_node = std::move(node);
     m_parsed = true;
     return FinishStep();
@@ -746,7 +746,7 @@ bool CMapleTextParser::StepEngineNode(unsigned id) {
 
 bool CMapleTextParser::StepApply(int code) {
     auto apply = std::make_unique<CExprApply>(m_computation);
-    m_status = apply->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, code, m_syntax);
+    m_status = apply->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, code, m_answer);
     m_node = std::move(apply);
     m_parsed = true;
     return FinishStep();
@@ -779,7 +779,7 @@ bool CMapleTextParser::IsListShape() const {
 bool CMapleTextParser::StepList(uint32_t length) {
     Advance(length);
     auto list = std::make_unique<CExprList>();
-    m_status = list->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, m_syntax);
+    m_status = list->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, m_answer);
     m_node = std::move(list);
     m_parsed = true;
     return FinishStep();
@@ -850,11 +850,11 @@ bool CMapleTextParser::StepBracketUndefinedName(uint32_t length) {
 
 bool CMapleTextParser::StepOther(char c) {
     const char next = At(m_position + 1);
-    if (m_syntax == SYNTAX_MUPAD && c == '.' && next == '.' && At(m_position + 2) == '.') {
+    if (m_answer.Choices().threeDotRanges && c == '.' && next == '.' && At(m_position + 2) == '.') {
         MakeSymbol(CExprSymbol::CODE_RANGE_DOTS, 3);
         return FinishStep();
     }
-    if (m_syntax == SYNTAX_MUPAD && c == '|') {
+    if (m_answer.Choices().barDivides && c == '|') {
         MakeSymbol(CODE_DIVIDES, 1);
         return FinishStep();
     }
@@ -1092,9 +1092,7 @@ bool CMapleTextParser::FinishStep() {
         int position = static_cast<int>(m_position);
         const int end = static_cast<int>(m_end);
         const int id = static_cast<int>(m_id);
-        m_status = m_syntax == SYNTAX_MUPAD ? m_node->ParseMupad(m_computation, m_text, position, end, m_context, id)
-                   : IsBracket() ? m_node->ParseMathematica(m_computation, m_text, position, end, m_context, id)
-                                 : m_node->ParseMaple(m_computation, m_text, position, end, m_context, id);
+        m_status = m_answer.ParseNode(*m_node, m_computation, m_text, position, end, m_context, id);
         m_position = static_cast<uint32_t>(position);
     }
     // A matrix of one cell is that cell.
@@ -1127,8 +1125,8 @@ bool CMapleTextParser::EndOfStep() {
 
 bool CMapleTextParser::TakeLastAsNumerator() {
     auto fraction = std::make_unique<CExprFraction>();
-    m_status = fraction->ParseDenominatorAfter(m_computation, m_text, m_position, m_end, std::move(m_tail->node),
-                                               m_context, m_syntax);
+    m_status =
+        fraction->ParseDenominatorAfter(m_computation, m_text, m_position, m_end, std::move(m_tail->node), m_context);
     m_tail->node = std::move(fraction);
     return m_status == 0;
 }

@@ -5,6 +5,7 @@
 #include "compute/expr/expr_list.h"
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
@@ -60,7 +61,7 @@ bool MatrixValued(const CExprNode* node) {
 // A top row as its children separated by ","; any other node as it writes itself.
 void WriteAsSequence(CExprNode* node, CByteBuffer& out, CConversionContext& context) {
     if (node)
-        CExprRow::WriteSequence(*node, out, context, SYNTAX_MATHEMATICA);
+        CExprRow::WriteSequence(*node, out, context, CExprWriter::Mathematica());
 }
 
 void WriteIndependentArguments(CByteBuffer& out, CConversionContext& context) {
@@ -76,7 +77,7 @@ void WriteMatrixAsSet(CExprNode* node, CByteBuffer& out, CConversionContext& con
         node = content && content->GetKind() == ROW_FENCED ? content->Child(1) : content;
     }
     if (node && node->GetKind() == EXPR_MATRIX)
-        static_cast<CExprMatrix*>(node)->WriteCellsAsSet(out, context, SYNTAX_MATHEMATICA, 1);
+        static_cast<CExprMatrix*>(node)->WriteCellsAsSet(out, context, CExprWriter::Mathematica(), 1);
 }
 
 // The value of a definition tells the session what kind of definition is being made.
@@ -150,7 +151,7 @@ unsigned CExprRow::WriteMathematicaPrelude(CByteBuffer& out, CConversionContext&
         if (first && LookUpDefinition(*first, context) == 0)
             ShowMessage(1, MSG_PLOT_FUNCTION_UNDEFINED);
         if (first)
-            first->Write(out, context, SYNTAX_MATHEMATICA);
+            first->Write(out, context, CExprWriter::Mathematica());
         return 0;
     }
     if (operation == OPERATION_DEFINE && count == 3 && !context.Writer().PiecewiseMark && context.Options().Session &&
@@ -159,13 +160,13 @@ unsigned CExprRow::WriteMathematicaPrelude(CByteBuffer& out, CConversionContext&
     if (operation == OPERATION_POLY_DIVIDE && first && first->GetKind() == EXPR_FRACTION) {
         // A quotient of polynomials: the dividend and the divisor are the command's first arguments.
         if (CExprNode* numerator = first->Child(1))
-            numerator->Write(out, context, SYNTAX_MATHEMATICA);
+            numerator->Write(out, context, CExprWriter::Mathematica());
         out.Append(",");
         if (CExprNode* denominator = first->Child(2))
-            denominator->Write(out, context, SYNTAX_MATHEMATICA);
+            denominator->Write(out, context, CExprWriter::Mathematica());
         for (unsigned i = 2; i <= count; ++i) {
             if (CExprNode* child = Child(i))
-                child->Write(out, context, SYNTAX_MATHEMATICA);
+                child->Write(out, context, CExprWriter::Mathematica());
         }
         return 0;
     }
@@ -173,11 +174,11 @@ unsigned CExprRow::WriteMathematicaPrelude(CByteBuffer& out, CConversionContext&
         out.SetLength(0);
         out.Append("LinearSolve[");
         if (IsSymbolCode(Child(2), '=')) {
-            Child(3)->Write(out, context, SYNTAX_MATHEMATICA);
+            Child(3)->Write(out, context, CExprWriter::Mathematica());
             out.Append(",");
             WriteMatrixAsSet(first, out, context);
         } else if (IsSymbolCode(Child(3), '=')) {
-            first->Write(out, context, SYNTAX_MATHEMATICA);
+            first->Write(out, context, CExprWriter::Mathematica());
             out.Append(",");
             WriteMatrixAsSet(Child(4), out, context);
         } else {
@@ -205,9 +206,9 @@ unsigned CExprRow::WriteMathematicaSetForm(CByteBuffer& out, CConversionContext&
             : 1;
     bool wroteWhole = false;
     if (first && first->GetKind() == EXPR_MATRIX) {
-        static_cast<CExprMatrix*>(first)->WriteCellsAsSet(out, context, SYNTAX_MATHEMATICA, braceAt);
+        static_cast<CExprMatrix*>(first)->WriteCellsAsSet(out, context, CExprWriter::Mathematica(), braceAt);
     } else if (first && first->GetKind() == EXPR_LIST) {
-        static_cast<CExprList*>(first)->WriteAsSet(out, context, SYNTAX_MATHEMATICA, braceAt);
+        static_cast<CExprList*>(first)->WriteAsSet(out, context, CExprWriter::Mathematica(), braceAt);
     } else {
         const int32_t role = GetKind();
         SetKind(ROW_CELL);
@@ -281,7 +282,7 @@ bool CExprRow::WriteMathematicaUnknowns(CByteBuffer& out, CConversionContext& co
     if (operation == OPERATION_ODE_SERIES) {
         out.Append(",");
         if (context.Writer().ArgumentRow)
-            context.Writer().ArgumentRow->Write(out, context, SYNTAX_MATHEMATICA);
+            context.Writer().ArgumentRow->Write(out, context, CExprWriter::Mathematica());
         else
             out.Append("0");
         const int order =
@@ -321,20 +322,20 @@ void CExprRow::WriteMathematicaTerms(CByteBuffer& out, CConversionContext& conte
         }
         if (IsIntegerNumber(child) && IsNumericFraction(Child(i + 1))) {
             out.Append("(");
-            child->Write(out, context, SYNTAX_MATHEMATICA);
+            child->Write(out, context, CExprWriter::Mathematica());
             out.Append("+");
-            Child(i + 1)->Write(out, context, SYNTAX_MATHEMATICA);
+            Child(i + 1)->Write(out, context, CExprWriter::Mathematica());
             out.Append(")");
             ++i;
             grouping = 1;
         } else if (child) {
-            child->Write(out, context, SYNTAX_MATHEMATICA);
+            child->Write(out, context, CExprWriter::Mathematica());
         }
         if (concatenate && i < count)
             out.Append(",");
         if (context.Writer().PiecewiseMark && child && IsRelationNode(before) && IsRelationNode(Child(i + 1))) {
             out.Append(" && ");
-            child->Write(out, context, SYNTAX_MATHEMATICA);
+            child->Write(out, context, CExprWriter::Mathematica());
         }
         if (child && context.Ode().UnknownCount != 0 && operation != OPERATION_TRANSFORM_FIRST &&
             context.IsUnknown(*child)) {
@@ -358,7 +359,7 @@ void CExprRow::WriteMathematicaClosing(CByteBuffer& out, CConversionContext& con
     case OPERATION_CHOSEN_VARIABLE:
         out.Append(",");
         if (context.Options().ChosenVariable)
-            context.Options().ChosenVariable->Write(out, context, SYNTAX_MATHEMATICA);
+            context.Options().ChosenVariable->Write(out, context, CExprWriter::Mathematica());
         out.Append("]");
         break;
     default:

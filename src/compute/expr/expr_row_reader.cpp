@@ -160,7 +160,21 @@ private:
     // false when the character is read as any other.
     bool StepSeparator(uint16_t c);
     void StepSpecChar(CDocObject& item);
+    // A run of signs: a plus after an operator, an operator where none may stand, two minus signs, a nabla; false
+    // when the character is read on.
+    bool StepSignRun(uint16_t c);
+    // The element sign of an interval, the slash of a fraction and a bar after the node before them.
+    void StepInterval(CExprNode* previous);
+    void StepSlash();
+    void StepBar(CExprNode* previous, bool afterOperator);
+    // The characters that stand as operands: double bars, digits, the integral sign, closings and symbols.
+    void StepOperandChar(CDocObject& item, uint16_t c);
     void StepOther(CDocObject& item);
+    // The items of those kinds that choose among the nodes they may be read as.
+    void StepFenceItem(CDocObject& item);
+    void StepMatrixItem(CDocObject& item);
+    void StepOperatorItem(CDocObject& item);
+    void StepScriptItem();
     std::unique_ptr<CExprNode> NewSymbolNode(int i) const;
     // A number, or the range dots made of two points.
     void ReadDigitOrPoint(uint16_t c);
@@ -176,6 +190,10 @@ private:
     void ReadNode(std::unique_ptr<CExprNode> node);
     // Definitions and applications headed by the node just read; false when the row ended on it.
     bool TakeHead(std::unique_ptr<CExprNode>& node);
+    // The name at the head of a definition remembered as the name being defined; false when the row ended on it.
+    bool TakeDefinedName(CExprNode& node, bool scripted, bool opening, bool definesValue);
+    // A name the session defines as a matrix power or a named list becomes that node.
+    void WrapValueName(std::unique_ptr<CExprNode>& node, int kind);
     // Whether the stop condition ends the row after a node.
     void CheckStopsAfterNode();
 
@@ -399,35 +417,8 @@ void CRowReader::StepSpecChar(CDocObject& item) {
     }
     if (c == '=' && operation == OPERATION_DEFINE)
         m_context.Nested().DefinitionMode = 0;
-    if (StepSeparator(c))
+    if (StepSeparator(c) || StepSignRun(c))
         return;
-    if (c == '+' && m_previousOperator) {
-        ++m_position;
-        return;
-    }
-    if (IsArithmeticOperator(c) && c != '+' && c != '-' && Count() > 1) {
-        if (m_position == 1) {
-            Refuse(MSG_OPERATOR_FIRST);
-            return;
-        }
-        if (m_previousOperator) {
-            Refuse(MSG_OPERATORS_IN_A_ROW);
-            return;
-        }
-    }
-    if (c == '-' && NextChar() == '-' && ItemIsKind(SPECCHAR, m_list, m_position + 1)) {
-        if (!m_previousOperator) {
-            // Two minus signs are a plus: one symbol for both items.
-            m_row.InsertChild(std::make_unique<CExprSymbol>(u'+'), m_row.ChildCount() + 1, m_computation);
-            m_previousOperator = true;
-        }
-        m_position += 2;
-        return;
-    }
-    if (c == CHAR_NABLA) {
-        ReadNode(std::make_unique<CExprApply>(m_computation));
-        return;
-    }
     const bool afterOperator = m_previousOperator;
     m_previousOperator = IsArithmeticOperator(c);
     if (c == '-' && afterOperator)
@@ -461,32 +452,11 @@ void CRowReader::StepSpecChar(CDocObject& item) {
     if (c == CHAR_ELEMENT &&
         ((m_role == ROW_APPLY_AUX52 && (NextChar() == '[' || OpensWithBracket(Item(m_position + 1)))) ||
          operation == OPERATION_INTERVAL_LAST)) {
-        if (!previous) {
-            ++m_position;
-            return;
-        }
-        // The variable before the sign runs over the interval after it.
-        std::unique_ptr<CExprNode> variable;
-        m_row.RemoveChild(m_row.ChildCount(), &variable);
-        auto range = std::make_unique<CExprRange>();
-        range->ReadInterval(m_computation, m_list, m_position, m_context, std::move(variable));
-        if (!EndOnFailure())
-            m_row.InsertChild(std::move(range), m_row.ChildCount() + 1, m_computation);
+        StepInterval(previous);
         return;
     }
     if ((c == '/' || c == CHAR_DIVIDE) && previous) {
-        // The node before the slash becomes the numerator; the fraction takes its place.
-        std::unique_ptr<CExprNode> numerator;
-        m_row.RemoveChild(m_row.ChildCount(), &numerator);
-        auto fraction = std::make_unique<CExprFraction>();
-        fraction->ReadDenominatorAfter(m_computation, m_list, m_position, m_context, std::move(numerator), m_stop);
-        m_row.InsertChild(std::move(fraction), m_row.ChildCount() + 1, m_computation);
-        // The fraction is an operand: a sign after it is no second operator.
-        m_previousOperator = false;
-        if (m_context.IsFailed()) {
-            m_position = Count() + 1;
-            m_ended = true;
-        }
+        StepSlash();
         return;
     }
     if (c == '^' || c == '/' || c == CHAR_DIVIDE) {
@@ -497,25 +467,93 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (c == '|') {
-        if (m_stop == READ_STOP_BAR) {
-            // The bar that closes an absolute value.
-            m_ended = true;
-            return;
-        }
-        if (!previous || afterOperator || IsOperatorNode(previous)) {
-            ReadNode(std::make_unique<CExprFence>());
-            return;
-        }
-        if (IsInputRow() && ItemIsKind(SCRIPT, m_list, m_position + 1)) {
-            // The row so far is the expression the bar evaluates.
-            auto bar = std::make_unique<CExprApply>(m_computation);
-            bar->ReadEvaluationBar(m_computation, m_list, m_position, m_context, m_row);
-            if (!EndOnFailure())
-                m_row.InsertChild(std::move(bar), m_row.ChildCount() + 1, m_computation);
-        } else
-            Refuse(MSG_BAR_NOT_EVALUATION);
+        StepBar(previous, afterOperator);
         return;
     }
+    StepOperandChar(item, c);
+}
+
+bool CRowReader::StepSignRun(uint16_t c) {
+    if (c == '+' && m_previousOperator) {
+        ++m_position;
+        return true;
+    }
+    if (IsArithmeticOperator(c) && c != '+' && c != '-' && Count() > 1) {
+        if (m_position == 1) {
+            Refuse(MSG_OPERATOR_FIRST);
+            return true;
+        }
+        if (m_previousOperator) {
+            Refuse(MSG_OPERATORS_IN_A_ROW);
+            return true;
+        }
+    }
+    if (c == '-' && NextChar() == '-' && ItemIsKind(SPECCHAR, m_list, m_position + 1)) {
+        if (!m_previousOperator) {
+            // Two minus signs are a plus: one symbol for both items.
+            m_row.InsertChild(std::make_unique<CExprSymbol>(u'+'), m_row.ChildCount() + 1, m_computation);
+            m_previousOperator = true;
+        }
+        m_position += 2;
+        return true;
+    }
+    if (c == CHAR_NABLA) {
+        ReadNode(std::make_unique<CExprApply>(m_computation));
+        return true;
+    }
+    return false;
+}
+
+void CRowReader::StepInterval(CExprNode* previous) {
+    if (!previous) {
+        ++m_position;
+        return;
+    }
+    // The variable before the sign runs over the interval after it.
+    std::unique_ptr<CExprNode> variable;
+    m_row.RemoveChild(m_row.ChildCount(), &variable);
+    auto range = std::make_unique<CExprRange>();
+    range->ReadInterval(m_computation, m_list, m_position, m_context, std::move(variable));
+    if (!EndOnFailure())
+        m_row.InsertChild(std::move(range), m_row.ChildCount() + 1, m_computation);
+}
+
+void CRowReader::StepSlash() {
+    // The node before the slash becomes the numerator; the fraction takes its place.
+    std::unique_ptr<CExprNode> numerator;
+    m_row.RemoveChild(m_row.ChildCount(), &numerator);
+    auto fraction = std::make_unique<CExprFraction>();
+    fraction->ReadDenominatorAfter(m_computation, m_list, m_position, m_context, std::move(numerator), m_stop);
+    m_row.InsertChild(std::move(fraction), m_row.ChildCount() + 1, m_computation);
+    // The fraction is an operand: a sign after it is no second operator.
+    m_previousOperator = false;
+    if (m_context.IsFailed()) {
+        m_position = Count() + 1;
+        m_ended = true;
+    }
+}
+
+void CRowReader::StepBar(CExprNode* previous, bool afterOperator) {
+    if (m_stop == READ_STOP_BAR) {
+        // The bar that closes an absolute value.
+        m_ended = true;
+        return;
+    }
+    if (!previous || afterOperator || IsOperatorNode(previous)) {
+        ReadNode(std::make_unique<CExprFence>());
+        return;
+    }
+    if (IsInputRow() && ItemIsKind(SCRIPT, m_list, m_position + 1)) {
+        // The row so far is the expression the bar evaluates.
+        auto bar = std::make_unique<CExprApply>(m_computation);
+        bar->ReadEvaluationBar(m_computation, m_list, m_position, m_context, m_row);
+        if (!EndOnFailure())
+            m_row.InsertChild(std::move(bar), m_row.ChildCount() + 1, m_computation);
+    } else
+        Refuse(MSG_BAR_NOT_EVALUATION);
+}
+
+void CRowReader::StepOperandChar(CDocObject& item, uint16_t c) {
     if (c == CHAR_DOUBLE_BAR) {
         if (m_stop == READ_STOP_BAR)
             m_ended = true;
@@ -576,7 +614,6 @@ void CRowReader::ReadItemRow(CDocObject& item, int role) {
 }
 
 void CRowReader::StepOther(CDocObject& item) {
-    const int operation = m_context.GetOperationId();
     switch (item.GetKind()) {
     case SPACE:
     case UBSPACE:
@@ -606,94 +643,24 @@ void CRowReader::StepOther(CDocObject& item) {
     case DISPLAYED:
         ReadNode(std::make_unique<CExprList>());
         return;
-    case FENCE: {
-        // A lone \left or \right kept as its markup has the fence's kind without being one: passed over as other
-        // objects the reader does not know.
-        auto* read = dynamic_cast<CFence*>(&item);
-        if (!read) {
-            ++m_position;
-            return;
-        }
-        CFence& fence = *read;
-        CObjectList* body = fence.GetBodyList();
-        const bool singleMatrix = body && body->GetChildCount() == 1 && ItemIsKind(MATRIX, *body, 1);
-        const unsigned left = fence.GetDelimiter(1);
-        const unsigned right = fence.GetDelimiter(2);
-        const bool listSides = (left == GLYPH_LEFT_BRACKET && right == GLYPH_RIGHT_BRACKET) ||
-                               (left == GLYPH_LEFT_PAREN && right == GLYPH_RIGHT_PAREN);
-        if (right == GLYPH_DOUBLE_BAR)
-            ReadNode(std::make_unique<CExprApply>(m_computation));
-        else if (listSides && !singleMatrix &&
-                 !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && m_role != ROW_ARGS &&
-                 !m_context.Nested().PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
-            ReadNode(std::make_unique<CExprList>());
-        else
-            ReadNode(std::make_unique<CExprFence>());
+    case FENCE:
+        StepFenceItem(item);
         return;
-    }
-    case MATRIX: {
-        if (m_list.GetKind() == PASTELIST)
-            m_context.Reader().MatrixBracket = 0;
-        // The size limits are checked on the matrix object, before any of its cells is read. Markup the matrix
-        // could not read stays a placeholder of its kind, which cannot be computed.
-        const auto* matrix = dynamic_cast<const CMatrix*>(&item);
-        if (!matrix) {
-            RefuseKind();
-            return;
-        }
-        if (operation == OPERATION_MATRIX &&
-            !CExprMatrix::CheckSize(matrix->GetRows(), matrix->GetColumns(), m_context)) {
-            EndOnFailure();
-            return;
-        }
-        switch (matrix->GetDelimiterKind()) {
-        case CExprMatrix::DELIMITERS_BARS:
-        case CExprMatrix::DELIMITERS_CASES:
-            ReadNode(std::make_unique<CExprFence>());
-            return;
-        case CExprMatrix::DELIMITERS_DOUBLE_BARS:
-            ReadNode(std::make_unique<CExprApply>(m_computation));
-            return;
-        default:
-            ReadNode(std::make_unique<CExprMatrix>());
-            return;
-        }
-    }
-    case OPERATOR: {
-        // A double or triple integral is read as nested single integrals: the sign one order lower follows it.
-        const unsigned symbol = static_cast<COperator&>(item).GetSymbol();
-        if (symbol == SYMBOL_DOUBLE_INTEGRAL || symbol == SYMBOL_TRIPLE_INTEGRAL) {
-            std::unique_ptr<CDocObject> inner = std::make_unique<COperator>(
-                symbol == SYMBOL_DOUBLE_INTEGRAL ? static_cast<unsigned>(COperator::SYMBOL_INTEGRAL)
-                                                 : static_cast<unsigned>(SYMBOL_DOUBLE_INTEGRAL),
-                0, 0, item.GetMode());
-            m_list.InsertChild(inner, m_position + 1, nullptr);
-        }
-        ReadNode(std::make_unique<CExprBigOp>());
+    case MATRIX:
+        StepMatrixItem(item);
         return;
-    }
+    case OPERATOR:
+        StepOperatorItem(item);
+        return;
     case FRACTION:
         ReadNode(std::make_unique<CExprFraction>());
         return;
     case RADICAL:
         ReadNode(std::make_unique<CExprRoot>());
         return;
-    case SCRIPT: {
-        // Scripts on the node just read: the script takes the node as its base and its place.
-        if (!HasChild()) {
-            RefuseKind();
-            return;
-        }
-        std::unique_ptr<CExprNode> base;
-        m_row.RemoveChild(m_row.ChildCount(), &base);
-        auto script = std::make_unique<CExprScript>();
-        script->ReadAfterBase(m_computation, m_list, m_position, m_context, std::move(base));
-        if (!EndOnFailure()) {
-            m_row.InsertChild(std::move(script), m_row.ChildCount() + 1, m_computation);
-            CheckStopsAfterNode();
-        }
+    case SCRIPT:
+        StepScriptItem();
         return;
-    }
     case FUNCTION:
         if ((static_cast<unsigned>(static_cast<CFunction&>(item).GetKeywordId()) & 0xFFFF) == KEYWORD_LIM)
             ReadNode(std::make_unique<CExprBigOp>());
@@ -712,6 +679,90 @@ void CRowReader::StepOther(CDocObject& item) {
     default:
         ++m_position;
         return;
+    }
+}
+
+void CRowReader::StepFenceItem(CDocObject& item) {
+    const int operation = m_context.GetOperationId();
+    // A lone \left or \right kept as its markup has the fence's kind without being one: passed over as other
+    // objects the reader does not know.
+    auto* read = dynamic_cast<CFence*>(&item);
+    if (!read) {
+        ++m_position;
+        return;
+    }
+    CFence& fence = *read;
+    CObjectList* body = fence.GetBodyList();
+    const bool singleMatrix = body && body->GetChildCount() == 1 && ItemIsKind(MATRIX, *body, 1);
+    const unsigned left = fence.GetDelimiter(1);
+    const unsigned right = fence.GetDelimiter(2);
+    const bool listSides = (left == GLYPH_LEFT_BRACKET && right == GLYPH_RIGHT_BRACKET) ||
+                           (left == GLYPH_LEFT_PAREN && right == GLYPH_RIGHT_PAREN);
+    if (right == GLYPH_DOUBLE_BAR)
+        ReadNode(std::make_unique<CExprApply>(m_computation));
+    else if (listSides && !singleMatrix &&
+             !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && m_role != ROW_ARGS &&
+             !m_context.Nested().PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
+        ReadNode(std::make_unique<CExprList>());
+    else
+        ReadNode(std::make_unique<CExprFence>());
+}
+
+void CRowReader::StepMatrixItem(CDocObject& item) {
+    const int operation = m_context.GetOperationId();
+    if (m_list.GetKind() == PASTELIST)
+        m_context.Reader().MatrixBracket = 0;
+    // The size limits are checked on the matrix object, before any of its cells is read. Markup the matrix
+    // could not read stays a placeholder of its kind, which cannot be computed.
+    const auto* matrix = dynamic_cast<const CMatrix*>(&item);
+    if (!matrix) {
+        RefuseKind();
+        return;
+    }
+    if (operation == OPERATION_MATRIX && !CExprMatrix::CheckSize(matrix->GetRows(), matrix->GetColumns(), m_context)) {
+        EndOnFailure();
+        return;
+    }
+    switch (matrix->GetDelimiterKind()) {
+    case CExprMatrix::DELIMITERS_BARS:
+    case CExprMatrix::DELIMITERS_CASES:
+        ReadNode(std::make_unique<CExprFence>());
+        return;
+    case CExprMatrix::DELIMITERS_DOUBLE_BARS:
+        ReadNode(std::make_unique<CExprApply>(m_computation));
+        return;
+    default:
+        ReadNode(std::make_unique<CExprMatrix>());
+        return;
+    }
+}
+
+void CRowReader::StepOperatorItem(CDocObject& item) {
+    // A double or triple integral is read as nested single integrals: the sign one order lower follows it.
+    const unsigned symbol = static_cast<COperator&>(item).GetSymbol();
+    if (symbol == SYMBOL_DOUBLE_INTEGRAL || symbol == SYMBOL_TRIPLE_INTEGRAL) {
+        std::unique_ptr<CDocObject> inner = std::make_unique<COperator>(
+            symbol == SYMBOL_DOUBLE_INTEGRAL ? static_cast<unsigned>(COperator::SYMBOL_INTEGRAL)
+                                             : static_cast<unsigned>(SYMBOL_DOUBLE_INTEGRAL),
+            0, 0, item.GetMode());
+        m_list.InsertChild(inner, m_position + 1, nullptr);
+    }
+    ReadNode(std::make_unique<CExprBigOp>());
+}
+
+void CRowReader::StepScriptItem() {
+    // Scripts on the node just read: the script takes the node as its base and its place.
+    if (!HasChild()) {
+        RefuseKind();
+        return;
+    }
+    std::unique_ptr<CExprNode> base;
+    m_row.RemoveChild(m_row.ChildCount(), &base);
+    auto script = std::make_unique<CExprScript>();
+    script->ReadAfterBase(m_computation, m_list, m_position, m_context, std::move(base));
+    if (!EndOnFailure()) {
+        m_row.InsertChild(std::move(script), m_row.ChildCount() + 1, m_computation);
+        CheckStopsAfterNode();
     }
 }
 
@@ -797,7 +848,6 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     if (operation == OPERATION_UNDEFINE ||
         !(scripted || userName || (symbol && IsVariableChar(static_cast<CExprSymbol&>(*node).GetCode()))))
         return true;
-    CCasSession* session = m_context.Options().Session;
     const bool defineHead = operation == OPERATION_DEFINE && IsInputRow() && m_position < 4;
     if (defineHead && ItemChar(Item(m_position)) == ':' && ItemIsKind(SPECCHAR, m_list, m_position) &&
         m_position < Count()) {
@@ -808,29 +858,8 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     const bool script = next && next->GetKind() == SCRIPT;
     const bool definesValue = next && ItemChar(next) == '=';
     const bool opening = IsOpeningAt(m_position);
-    if (defineHead) {
-        if (scripted && opening && static_cast<CExprScriptedSymbol&>(*node).GetOrder()) {
-            // A derivative cannot be defined as a function.
-            Refuse(MSG_DEFINITION_FORM);
-            return false;
-        }
-        if (!opening && !definesValue) {
-            if (Count() > 2)
-                Refuse(MSG_NOT_COMPUTABLE);
-            else if (m_position <= Count())
-                Refuse(MSG_DEFINITION_FORM);
-            if (m_ended)
-                return false;
-        }
-        if (definesValue || opening) {
-            const bool remembered =
-                CExprRow::RememberDefinitionName(*node, m_context, definesValue ? KIND_VALUE : KIND_FUNCTION);
-            if (definesValue)
-                m_context.Reader().DefiningName = 1;
-            if (remembered && session)
-                session->SetLastDefinitionValid(true);
-        }
-    }
+    if (defineHead && !TakeDefinedName(*node, scripted, opening, definesValue))
+        return false;
     int kind = 0;
     if (!defineHead) {
         // A derivative of a name is looked up as the name.
@@ -897,23 +926,52 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     }
     if (kind == KIND_NUMBER)
         static_cast<CExprSymbol&>(*node).SetNumberLike(true);
-    if ((kind == KIND_MATRIX_POWER || kind == KIND_MATRIX_VALUE_POWER) && !definesValue) {
+    if (!definesValue)
+        WrapValueName(node, kind);
+    return true;
+}
+
+bool CRowReader::TakeDefinedName(CExprNode& node, bool scripted, bool opening, bool definesValue) {
+    if (scripted && opening && static_cast<CExprScriptedSymbol&>(node).GetOrder()) {
+        // A derivative cannot be defined as a function.
+        Refuse(MSG_DEFINITION_FORM);
+        return false;
+    }
+    if (!opening && !definesValue) {
+        if (Count() > 2)
+            Refuse(MSG_NOT_COMPUTABLE);
+        else if (m_position <= Count())
+            Refuse(MSG_DEFINITION_FORM);
+        if (m_ended)
+            return false;
+    }
+    if (definesValue || opening) {
+        const bool remembered =
+            CExprRow::RememberDefinitionName(node, m_context, definesValue ? KIND_VALUE : KIND_FUNCTION);
+        if (definesValue)
+            m_context.Reader().DefiningName = 1;
+        CCasSession* session = m_context.Options().Session;
+        if (remembered && session)
+            session->SetLastDefinitionValid(true);
+    }
+    return true;
+}
+
+void CRowReader::WrapValueName(std::unique_ptr<CExprNode>& node, int kind) {
+    if (kind == KIND_MATRIX_POWER || kind == KIND_MATRIX_VALUE_POWER) {
         std::unique_ptr<CExprRow> power;
-        if (scripted)
+        if (node->GetKind() == EXPR_SCRIPTED_SYMBOL)
             power = static_cast<CExprScriptedSymbol&>(*node).TakeSuperscript();
-        else if (userName)
+        else if (node->GetKind() == EXPR_APPLY)
             power = static_cast<CExprApply&>(*node).TakeSuperscript();
         auto matrix = std::make_unique<CExprMatrix>();
         matrix->InitPowerForm(std::move(node), 0, kind == KIND_MATRIX_VALUE_POWER ? 1 : 0, std::move(power));
         node = std::move(matrix);
-        return true;
-    }
-    if (kind == KIND_NAMED_LIST && !definesValue) {
+    } else if (kind == KIND_NAMED_LIST) {
         auto list = std::make_unique<CExprList>();
         list->SetHead(std::move(node), 0);
         node = std::move(list);
     }
-    return true;
 }
 
 void CRowReader::CheckStopsAfterNode() {

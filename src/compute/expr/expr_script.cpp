@@ -205,7 +205,7 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         }
         return status;
     }
-    if (c == 'p' && context.Reader().AnswerSyntax == SYNTAX_MATHEMATICA)
+    if (c == 'p' && context.Reader().Answer->Choices().bracketSyntax)
         return ParseBracketPower(computation, text, position, end, context);
     SetBase(std::move(base));
     advance(1);
@@ -238,18 +238,18 @@ int CExprScript::ParseBracketPower(CComputation* computation, char* text, uint32
     return status;
 }
 
-void CExprScript::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteScript(*this, out, context);
+void CExprScript::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteScript(*this, out, context);
 }
 
 void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
     const auto writeBase = [&] {
         if (m_base)
-            m_base->Write(out, context, SYNTAX_MATHEMATICA);
+            m_base->Write(out, context, CExprWriter::Mathematica());
     };
     const auto writeFirstIndependent = [&] {
         if (CExprNode* variable = context.Ode().Independents ? context.Ode().Independents->Child(1) : nullptr)
-            variable->Write(out, context, SYNTAX_MATHEMATICA);
+            variable->Write(out, context, CExprWriter::Mathematica());
     };
     if (m_order > 0) {
         // Primes on a compound base are a derivative only in a differential equation; dropped they would change it.
@@ -276,7 +276,7 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
         const bool modulusOperand = context.Writer().WritingRole == ROW_APPLY_AUX49 && context.Writer().Modulus;
         if (IsSymbolCode(m_base.get(), 'e') && !exponent.IsVector() && context.Reader().EIsEuler && !singleNumber) {
             out.Append(exponent.IsMatrixValued() ? "MatrixExp[" : "Exp[");
-            exponent.Write(out, context, SYNTAX_MATHEMATICA);
+            exponent.Write(out, context, CExprWriter::Mathematica());
             out.Append("]");
             return;
         }
@@ -285,9 +285,9 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
             out.Append("PowerMod[");
             writeBase();
             out.Append(",");
-            exponent.Write(out, context, SYNTAX_MATHEMATICA);
+            exponent.Write(out, context, CExprWriter::Mathematica());
             out.Append(",");
-            context.Writer().Modulus->Write(out, context, SYNTAX_MATHEMATICA);
+            context.Writer().Modulus->Write(out, context, CExprWriter::Mathematica());
             out.Append("]");
             return;
         }
@@ -306,10 +306,10 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
             out.Append("vmrpwr[");
             writeBase();
             out.Append(",");
-            exponent.Write(out, context, SYNTAX_MATHEMATICA);
+            exponent.Write(out, context, CExprWriter::Mathematica());
             if (modulusOperand) {
                 out.Append(",");
-                context.Writer().Modulus->Write(out, context, SYNTAX_MATHEMATICA);
+                context.Writer().Modulus->Write(out, context, CExprWriter::Mathematica());
             }
             out.Append("]");
             return;
@@ -323,7 +323,7 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
             out.Append("]");
         }
         out.Append(compound ? "^(" : "^");
-        exponent.Write(out, context, SYNTAX_MATHEMATICA);
+        exponent.Write(out, context, CExprWriter::Mathematica());
         if (compound)
             out.Append(")");
     } else {
@@ -331,16 +331,15 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
     }
     if (IsPresentRow(m_subscript.get())) {
         out.Append("[");
-        m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
+        m_subscript->Write(out, context, CExprWriter::Mathematica());
         out.Append("]");
     }
 }
 
-void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax,
-                                  const EngineTextChoices& choices) {
+void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     const auto writeBase = [&] {
         if (m_base)
-            m_base->Write(out, context, syntax);
+            m_base->Write(out, context, writer);
     };
     if (m_order > 0 && !context.IsOdeOperation()) {
         // Primes on a compound base are a derivative only in a differential equation; dropped they would change it.
@@ -351,7 +350,7 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         out.Append("vmrdiff(");
         writeBase();
         out.Append(",");
-        context.WriteIndependentVariable(out, syntax);
+        context.WriteIndependentVariable(out, writer);
         char order[16];
         out.Append(order, std::snprintf(order, sizeof order, "$%d)", m_order));
         return;
@@ -367,21 +366,21 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         if (IsSymbolCode(m_base.get(), 'e') && !vector && context.Reader().EIsEuler && !singleNumber) {
             AppendEngineName(out, exponent.IsMatrixValued() ? FUNCTION_MATRIX_EXP : FUNCTION_EXP);
             out.Append("(");
-            exponent.Write(out, context, syntax);
+            exponent.Write(out, context, writer);
             out.Append(")");
             return;
         }
         if (mark == '*' || (matrixBase && (mark == 'T' || mark == 'H'))) {
             out.Append(mark == '*'   ? "conjugate("
-                       : mark == 'T' ? choices.transposeCall
-                                     : choices.conjugateTransposeCall);
+                       : mark == 'T' ? writer.Choices().transposeCall
+                                     : writer.Choices().conjugateTransposeCall);
             writeBase();
             out.Append(")");
             return;
         }
         const bool parenthesised = !singleSymbol && !singleNumber;
         const bool functionPower = matrixBase || vector;
-        if (functionPower && choices.powerModCall && context.Writer().Modulus) {
+        if (functionPower && writer.Choices().powerModCall && context.Writer().Modulus) {
             // The modular power closes only its own parenthesis: the matrix power around it would stay open.
             context.Fail(MSG_NOT_COMPUTABLE);
             return;
@@ -391,16 +390,16 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
             AppendEngineName(out, FUNCTION_MATRIX_POWER);
             out.Append("(");
         }
-        if (choices.powerModCall && context.Writer().Modulus) {
+        if (writer.Choices().powerModCall && context.Writer().Modulus) {
             CExprNode* modulus = context.Writer().Modulus;
             AppendEngineName(out, FUNCTION_POWER_MOD);
             out.Append("(");
             writeBase();
             out.Append(",");
-            exponent.Write(out, context, syntax);
+            exponent.Write(out, context, writer);
             out.Append(",");
             context.Writer().Modulus = nullptr;
-            modulus->Write(out, context, syntax);
+            modulus->Write(out, context, writer);
             context.Writer().Modulus = modulus;
             out.Append(")");
             return;
@@ -410,7 +409,7 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
             if (m_base->GetKind() == EXPR_SYMBOL)
                 AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
             out.Append("(");
-            context.WriteIndependentVariable(out, syntax);
+            context.WriteIndependentVariable(out, writer);
             out.Append(")");
         }
         if (functionPower) {
@@ -424,7 +423,7 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
             if (parenthesised)
                 out.Append("(");
         }
-        exponent.Write(out, context, syntax);
+        exponent.Write(out, context, writer);
         if (functionPower || parenthesised)
             out.Append(")");
     } else {
@@ -432,7 +431,7 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
     }
     if (IsPresentRow(m_subscript.get())) {
         out.Append("[");
-        m_subscript->Write(out, context, syntax);
+        m_subscript->Write(out, context, writer);
         out.Append("]");
     }
 }
@@ -445,7 +444,7 @@ void CExprScript::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
             out.Append("\\sqrt{");
         } else {
             out.Append("\\root{");
-            degree->Write(out, context, SYNTAX_EDITOR);
+            degree->Write(out, context, CExprWriter::Editor());
             out.Append("}\\of{");
         }
     }
@@ -453,9 +452,9 @@ void CExprScript::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
         static_cast<const CExprScriptedSymbol&>(*m_base).GetOrder()) {
         // A power of a derivative: the derivative in parentheses.
         out.Append("(");
-        m_base->Write(out, context, SYNTAX_EDITOR);
+        m_base->Write(out, context, CExprWriter::Editor());
         out.Append(")^{");
-        m_superscript->Write(out, context, SYNTAX_EDITOR);
+        m_superscript->Write(out, context, CExprWriter::Editor());
         out.Append("}");
         return;
     }
@@ -463,19 +462,19 @@ void CExprScript::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
     if (braced)
         out.Append("{");
     if (m_base)
-        m_base->Write(out, context, SYNTAX_EDITOR);
+        m_base->Write(out, context, CExprWriter::Editor());
     if (braced)
         out.Append("}");
     if (IsPresentRow(m_subscript.get())) {
         out.Append("_{");
-        m_subscript->Write(out, context, SYNTAX_EDITOR);
+        m_subscript->Write(out, context, CExprWriter::Editor());
         out.Append("}");
     }
     if (root) {
         out.Append("}");
     } else if (IsPresentRow(m_superscript.get())) {
         out.Append("^{");
-        m_superscript->Write(out, context, SYNTAX_EDITOR);
+        m_superscript->Write(out, context, CExprWriter::Editor());
         out.Append("}");
     }
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 class CExprRow;
-struct EngineTextChoices;
+class CEngineTextWriter;
 
 // A subscript or superscript on a base node: a power, a transpose or conjugate mark, an indexed name. The output
 // parsers make it when "^", "**" or "[" follows a node, the row reader when a SCRIPT item follows a node it built.
@@ -24,7 +24,7 @@ public:
     unsigned ChildCount() const override { return 3; }
     void DropPart(int which) override;
     CExprNode* Child(unsigned i) const override;
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     void ForEachA(const CExprNode& variable) override;
     bool ForEachB(bool flag) override;
     unsigned CountLeaves() const override;
@@ -44,7 +44,7 @@ public:
     int GetOrder() const { return m_order; }
 
     // The target languages' forms, which their writers call.
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax, const EngineTextChoices& choices);
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 

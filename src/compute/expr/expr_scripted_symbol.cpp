@@ -5,6 +5,7 @@
 #include "compute/expr/editor_items.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "compute/expr/row_stops.h"
 #include "document/objects/doc_object.h"
@@ -171,7 +172,7 @@ void CExprScriptedSymbol::ReadSuperscript(CComputation* computation, CObjectList
         if (fence->IsParentheses() && !fence->Keeps() && letter &&
             (letter->GetKind() == EXPR_SYMBOL || letter->GetKind() == EXPR_SCRIPTED_SYMBOL)) {
             CByteBuffer written;
-            content->Child(1)->Write(written, context, SYNTAX_MAPLE);
+            content->Child(1)->Write(written, context, CExprWriter::Maple());
             m_order = CopyOrderText(reinterpret_cast<const char*>(written.GetData()), written.GetLength());
             m_superscript.reset();
             return;
@@ -180,7 +181,8 @@ void CExprScriptedSymbol::ReadSuperscript(CComputation* computation, CObjectList
     if (only && only->GetKind() == EXPR_LIST && context.Options().Session) {
         // A list as the exponent stands for the order, in the active engine's own text.
         CByteBuffer written;
-        m_superscript->Child(1)->Write(written, context, SyntaxOfEngine(context.Options().Session->GetActiveEngine()));
+        m_superscript->Child(1)->Write(written, context,
+                                       CExprWriter::ForEngine(context.Options().Session->GetActiveEngine()));
         m_order = CopyOrderText(reinterpret_cast<const char*>(written.GetData()), written.GetLength());
         m_superscript.reset();
     }
@@ -236,7 +238,7 @@ int CExprScriptedSymbol::FindDefinition(CConversionContext& context, const char*
                                                   static_cast<int>(text.GetLength()), context.Options().DocumentId);
     if (kind == 0) {
         text.SetLength(0);
-        WriteBase(text, context, SyntaxOfEngine(context.Options().Session->GetActiveEngine()), true);
+        WriteBase(text, context, CExprWriter::ForEngine(context.Options().Session->GetActiveEngine()), true);
         kind =
             context.Options().Session->FindDefinition(reinterpret_cast<const char*>(text.GetData()),
                                                       static_cast<int>(text.GetLength()), context.Options().DocumentId);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class CEngineTextWriter;
 class CExprRow;
 
 // A symbol with a subscript, a superscript or a derivative order: x_1, a_i, y', y^(n), x^2 on one character. Its
@@ -23,12 +24,12 @@ public:
     // The character and the SCRIPT item after it; the character's answer.
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) override;
     void ForEachA(const CExprNode& variable) override;
     unsigned CountLeaves() const override { return 2; }
     // The unknown-function name of a differential equation: the symbol's start, then the subscript between its
     // markers or "ODE".
-    void WriteDefinitionName(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void WriteDefinitionName(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     int FindDefinition(CConversionContext& context, const char* name) override;
     void WriteMathematica(CByteBuffer& out, CConversionContext& context) override;
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context) override;
@@ -54,8 +55,12 @@ public:
     bool EqualsBaseAndSubscript(const CExprScriptedSymbol& other) const;
     // "q", the document id and the character's engine form, with "p" and the order for a derivative.
     void WriteBaseName(CByteBuffer& out, CConversionContext& context, bool userPrefix = true) const;
-    // The base and the subscript in the syntax; with `stop` an argument subscript is left out.
-    void WriteBase(CByteBuffer& out, CConversionContext& context, int syntax, bool stop);
+    // The base and the subscript in the writer's language (nothing in the editor's); with `stop` an argument
+    // subscript is left out.
+    void WriteBase(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, bool stop);
+    // The base and the subscript in Maple and MuPAD text and in the bracket syntax, which their writers call.
+    void WriteEngineBase(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer, bool stop);
+    void WriteMathematicaBase(CByteBuffer& out, CConversionContext& context);
 
 private:
     // Session definition kinds: a function, a value, indexed names, a function of its subscript.
@@ -79,10 +84,10 @@ private:
     void ReadSuperscript(CComputation* computation, CObjectList& superscript, CConversionContext& context);
     // The session's kind of the base name, 0 when none.
     int BaseNameKind(CConversionContext& context) const;
-    void WriteSubscriptForm(CByteBuffer& out, CConversionContext& context, int syntax, int kind, bool compound,
-                            bool indexOutsideDefinitions);
-    void WriteWithSuperscript(CByteBuffer& out, CConversionContext& context, int syntax);
-    void WriteWithoutSuperscript(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteSubscriptForm(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, int kind,
+                            bool compound, bool indexOutsideDefinitions);
+    void WriteWithSuperscript(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
+    void WriteWithoutSuperscript(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
     void WriteMathematicaBaseName(CByteBuffer& out, CConversionContext& context);
     // The subscript in the bracket syntax: an index in double brackets when `indexed`.
     void WriteMathematicaSubscript(CByteBuffer& out, CConversionContext& context, bool indexed);

@@ -1,8 +1,10 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
@@ -67,8 +69,8 @@ void CExprScriptedSymbol::WriteBaseName(CByteBuffer& out, CConversionContext& co
 
 // The subscript after the base in Maple and MuPAD: an argument in parentheses (or the left side of a definition of
 // a function of it), an index in brackets, or a part of the name between its markers.
-void CExprScriptedSymbol::WriteSubscriptForm(CByteBuffer& out, CConversionContext& context, int syntax, int kind,
-                                             bool compound, bool indexOutsideDefinitions) {
+void CExprScriptedSymbol::WriteSubscriptForm(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer,
+                                             int kind, bool compound, bool indexOutsideDefinitions) {
     const bool indexed = IsIndexedKind(kind);
     const bool plain = indexed || kind == 0;
     if (m_argumentSubscript) {
@@ -79,11 +81,11 @@ void CExprScriptedSymbol::WriteSubscriptForm(CByteBuffer& out, CConversionContex
                 context.Options().Session->SetPendingDefinitionKind(KIND_SUBSCRIPT_CALL);
             context.Nested().DefinitionMode = 1;
             out.Append(":=");
-            m_subscript->Write(out, context, syntax);
+            m_subscript->Write(out, context, writer);
             out.Append("->");
         } else {
             out.Append("(");
-            m_subscript->Write(out, context, syntax);
+            m_subscript->Write(out, context, writer);
             out.Append(")");
         }
         return;
@@ -93,52 +95,58 @@ void CExprScriptedSymbol::WriteSubscriptForm(CByteBuffer& out, CConversionContex
         if (!plain)
             out.Append("QQ");
         out.Append("[");
-        m_subscript->Write(out, context, syntax);
+        m_subscript->Write(out, context, writer);
         out.Append("]");
         return;
     }
     out.Append("QSUB");
-    m_subscript->Write(out, context, syntax);
+    m_subscript->Write(out, context, writer);
     out.Append("ESUB");
 }
 
-void CExprScriptedSymbol::WriteBase(CByteBuffer& out, CConversionContext& context, int syntax, bool stop) {
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematicaBaseName(out, context);
-        if (m_subscript)
-            WriteMathematicaSubscript(out, context, IsIndexedKind(BaseNameKind(context)));
-        return;
-    }
-    if (syntax != SYNTAX_MAPLE && syntax != SYNTAX_MUPAD)
-        return;
+void CExprScriptedSymbol::WriteBase(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer,
+                                    bool stop) {
+    writer.WriteScriptedBase(*this, out, context, stop);
+}
+
+void CExprScriptedSymbol::WriteMathematicaBase(CByteBuffer& out, CConversionContext& context) {
+    WriteMathematicaBaseName(out, context);
+    if (m_subscript)
+        WriteMathematicaSubscript(out, context, IsIndexedKind(BaseNameKind(context)));
+}
+
+void CExprScriptedSymbol::WriteEngineBase(CByteBuffer& out, CConversionContext& context,
+                                          const CEngineTextWriter& writer, bool stop) {
     if (m_subscript)
         WriteBaseName(out, context);
     else
-        CExprSymbol::WriteEngineForm(out, context, syntax);
+        CExprSymbol::WriteEngineForm(out, context, writer);
     if (!m_subscript)
         return;
     if (m_argumentSubscript && stop)
         return;
     const CExprNode* first = m_subscript->Child(1);
     const bool compound = m_subscript->ChildCount() > 1 || (first && first->GetKind() == EXPR_SCRIPT);
-    WriteSubscriptForm(out, context, syntax, BaseNameKind(context), compound, false);
+    WriteSubscriptForm(out, context, writer, BaseNameKind(context), compound, false);
 }
 
-void CExprScriptedSymbol::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprScriptedSymbol::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
+                                          const CEngineTextWriter& writer) {
     if (m_superscript)
-        WriteWithSuperscript(out, context, syntax);
+        WriteWithSuperscript(out, context, writer);
     else
-        WriteWithoutSuperscript(out, context, syntax);
+        WriteWithoutSuperscript(out, context, writer);
 }
 
-void CExprScriptedSymbol::WriteWithoutSuperscript(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprScriptedSymbol::WriteWithoutSuperscript(CByteBuffer& out, CConversionContext& context,
+                                                  const CEngineTextWriter& writer) {
     if (context.GetOperationId() != OPERATION_TRANSFORM_FIRST && context.Ode().UnknownCount > 0 &&
         !context.Writer().SkipOdeForm) {
         // The derivative of an unknown function in a differential equation.
         const int order = OrderValue();
         for (int i = 0; i < order; ++i)
             out.Append("D(");
-        WriteDefinitionName(out, context, syntax);
+        WriteDefinitionName(out, context, writer);
         for (int i = 0; i < order; ++i)
             out.Append(")");
         return;
@@ -153,10 +161,11 @@ void CExprScriptedSymbol::WriteWithoutSuperscript(CByteBuffer& out, CConversionC
                           firstKind == EXPR_SCRIPTED_SYMBOL || firstKind == EXPR_APPLY;
     if (m_indexSubscript)
         m_indexSubscript = CExprRow::LookUpDefinition(*this, context) != KIND_VALUE;
-    WriteSubscriptForm(out, context, syntax, kind, compound, true);
+    WriteSubscriptForm(out, context, writer, kind, compound, true);
 }
 
-void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionContext& context,
+                                               const CEngineTextWriter& writer) {
     CExprRow& exponent = *m_superscript;
     const CExprNode* only = OnlyChildOfRow(&exponent);
     const uint16_t mark = only && only->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
@@ -164,13 +173,13 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
         !exponent.IsVector()) {
         AppendEngineName(out, exponent.IsMatrixValued() ? FUNCTION_MATRIX_EXP : FUNCTION_EXP);
         out.Append("(");
-        exponent.Write(out, context, syntax);
+        exponent.Write(out, context, writer);
         out.Append(")");
         return;
     }
     if (mark == CODE_DEGREE) {
         out.Append("(");
-        WriteBase(out, context, syntax, false);
+        WriteBase(out, context, writer, false);
         out.Append("*");
         AppendEngineName(out, FUNCTION_PI);
         out.Append("/180)");
@@ -178,26 +187,26 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
     }
     if (mark == '*') {
         out.Append("conjugate(");
-        WriteBase(out, context, syntax, false);
+        WriteBase(out, context, writer, false);
         out.Append(")");
         return;
     }
     if (CExprNode* modulus = context.Writer().Modulus) {
-        if (syntax == SYNTAX_MAPLE) {
-            WriteBase(out, context, syntax, false);
+        if (!writer.Choices().powerModCall) {
+            WriteBase(out, context, writer, false);
             if (IsNumberLike() && context.Writer().WritingRole != ROW_SUPER)
                 out.Append("&");
             out.Append("^(");
-            exponent.Write(out, context, syntax);
+            exponent.Write(out, context, writer);
         } else {
             AppendEngineName(out, FUNCTION_POWER_MOD);
             out.Append("(");
-            WriteBase(out, context, syntax, false);
+            WriteBase(out, context, writer, false);
             out.Append(",");
-            exponent.Write(out, context, syntax);
+            exponent.Write(out, context, writer);
             out.Append(",");
             context.Writer().Modulus = nullptr;
-            modulus->Write(out, context, syntax);
+            modulus->Write(out, context, writer);
             context.Writer().Modulus = modulus;
         }
         out.Append(")");
@@ -206,7 +215,7 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
     if (context.Ode().UnknownCount > 0) {
         // A power of an unknown function: the function at the independent variable, then the exponent; the
         // exponent is written once and goes with it.
-        WriteBase(out, context, syntax, false);
+        WriteBase(out, context, writer, false);
         std::unique_ptr<CExprRow> power = TakeSuperscript();
         bool unknown = false;
         if (m_subscript)
@@ -218,26 +227,26 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
             if (!m_subscript)
                 AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
             out.Append("(");
-            context.WriteIndependentVariable(out, syntax);
+            context.WriteIndependentVariable(out, writer);
             out.Append(")");
         }
         out.Append("^");
-        power->Write(out, context, syntax);
+        power->Write(out, context, writer);
         return;
     }
     if (exponent.IsVector()) {
         context.Nested().PowerArgument = true;
         AppendEngineName(out, FUNCTION_MATRIX_POWER);
         out.Append("(");
-        WriteBase(out, context, syntax, false);
+        WriteBase(out, context, writer, false);
         out.Append(",");
-        exponent.Write(out, context, syntax);
+        exponent.Write(out, context, writer);
         out.Append(")");
         return;
     }
-    WriteBase(out, context, syntax, false);
+    WriteBase(out, context, writer, false);
     out.Append("^(");
-    exponent.Write(out, context, syntax);
+    exponent.Write(out, context, writer);
     out.Append(")");
 }
 
@@ -255,27 +264,27 @@ void CExprScriptedSymbol::WriteMathematicaBaseName(CByteBuffer& out, CConversion
 void CExprScriptedSymbol::WriteMathematicaSubscript(CByteBuffer& out, CConversionContext& context, bool indexed) {
     if (indexed) {
         out.Append("[[");
-        m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
+        m_subscript->Write(out, context, CExprWriter::Mathematica());
         out.Append("]]");
     } else if (m_indexSubscript && !m_argumentSubscript) {
         // The running index of a sum: the term's own index, not a part of the name.
         out.Append("[");
-        m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
+        m_subscript->Write(out, context, CExprWriter::Mathematica());
         out.Append("]");
     } else if (!m_argumentSubscript) {
         out.Append("QSUB");
-        m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
+        m_subscript->Write(out, context, CExprWriter::Mathematica());
         out.Append("ESUB");
     } else if (context.Nested().DefinitionMode != 0) {
         if (context.Options().Session)
             context.Options().Session->SetPendingDefinitionKind(KIND_SUBSCRIPT_CALL);
         out.Append("[");
-        m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
+        m_subscript->Write(out, context, CExprWriter::Mathematica());
         out.Append("_]:");
         context.Nested().DefinitionMode = 0;
     } else {
         out.Append("[");
-        m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
+        m_subscript->Write(out, context, CExprWriter::Mathematica());
         out.Append("]");
     }
 }
@@ -286,7 +295,7 @@ void CExprScriptedSymbol::WriteMathematica(CByteBuffer& out, CConversionContext&
             // The derivative of an unknown function in a differential equation: its name and the primes. The name
             // is the one the row writes for the unknown itself.
             if (m_subscript) {
-                WriteDefinitionName(out, context, SYNTAX_MATHEMATICA);
+                WriteDefinitionName(out, context, CExprWriter::Mathematica());
             } else {
                 CExprSymbol::WriteMathematica(out, context);
                 out.Append("ODE");
@@ -308,19 +317,19 @@ void CExprScriptedSymbol::WriteMathematica(CByteBuffer& out, CConversionContext&
     if (GetCode() == 'e' && context.Reader().EIsEuler && !(only && only->GetKind() == EXPR_NUMBER) &&
         !exponent.IsVector()) {
         out.Append(exponent.IsMatrixValued() ? "MatrixExp[" : "Exp[");
-        exponent.Write(out, context, SYNTAX_MATHEMATICA);
+        exponent.Write(out, context, CExprWriter::Mathematica());
         out.Append("]");
         return;
     }
     if (mark == CODE_DEGREE) {
         out.Append("(");
-        WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+        WriteBase(out, context, CExprWriter::Mathematica(), false);
         out.Append("*Pi/180)");
         return;
     }
     if (mark == '*') {
         out.Append("Conjugate[");
-        WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+        WriteBase(out, context, CExprWriter::Mathematica(), false);
         out.Append("]");
         return;
     }
@@ -328,16 +337,16 @@ void CExprScriptedSymbol::WriteMathematica(CByteBuffer& out, CConversionContext&
         const bool numberLike = IsNumberLike();
         if (numberLike)
             out.Append("PowerMod[");
-        WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+        WriteBase(out, context, CExprWriter::Mathematica(), false);
         if (numberLike) {
             out.Append(",");
-            exponent.Write(out, context, SYNTAX_MATHEMATICA);
+            exponent.Write(out, context, CExprWriter::Mathematica());
             out.Append(",");
-            modulus->Write(out, context, SYNTAX_MATHEMATICA);
+            modulus->Write(out, context, CExprWriter::Mathematica());
             out.Append("]");
         } else {
             out.Append(only ? "^" : "^(");
-            exponent.Write(out, context, SYNTAX_MATHEMATICA);
+            exponent.Write(out, context, CExprWriter::Mathematica());
             if (!only)
                 out.Append(")");
         }
@@ -346,33 +355,33 @@ void CExprScriptedSymbol::WriteMathematica(CByteBuffer& out, CConversionContext&
     if (context.Ode().UnknownCount > 0) {
         // A power of an unknown function: the function at the independent variable, then the exponent; the
         // exponent is written once and goes with it.
-        WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+        WriteBase(out, context, CExprWriter::Mathematica(), false);
         std::unique_ptr<CExprRow> power = TakeSuperscript();
         const bool unknown = m_subscript ? context.IsUnknown(*this) : context.IsUnknown(*PlainCopy());
         if (unknown && context.GetIndependentVariable()) {
             if (!m_subscript)
                 out.Append("ODE");
             out.Append("[");
-            context.WriteIndependentVariable(out, SYNTAX_MATHEMATICA);
+            context.WriteIndependentVariable(out, CExprWriter::Mathematica());
             out.Append("]");
         }
         out.Append("^");
-        power->Write(out, context, SYNTAX_MATHEMATICA);
+        power->Write(out, context, CExprWriter::Mathematica());
         return;
     }
     if (exponent.IsVector()) {
         context.Nested().PowerArgument = true;
         AppendEngineName(out, FUNCTION_MATRIX_POWER);
         out.Append("[");
-        WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+        WriteBase(out, context, CExprWriter::Mathematica(), false);
         out.Append(",");
-        exponent.Write(out, context, SYNTAX_MATHEMATICA);
+        exponent.Write(out, context, CExprWriter::Mathematica());
         out.Append("]");
         return;
     }
-    WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+    WriteBase(out, context, CExprWriter::Mathematica(), false);
     out.Append("^(");
-    exponent.Write(out, context, SYNTAX_MATHEMATICA);
+    exponent.Write(out, context, CExprWriter::Mathematica());
     out.Append(")");
 }
 
@@ -382,7 +391,7 @@ void CExprScriptedSymbol::WriteEditorForm(CByteBuffer& out, CConversionContext& 
         out.Append("_{");
         if (context.GetOperationId() == OPERATION_ODE_SYSTEM)
             context.Nested().InArguments = true;
-        m_subscript->Write(out, context, SYNTAX_EDITOR);
+        m_subscript->Write(out, context, CExprWriter::Editor());
         out.Append("}");
     }
     if (m_order && !m_ignoreOrder) {
@@ -400,12 +409,13 @@ void CExprScriptedSymbol::WriteEditorForm(CByteBuffer& out, CConversionContext& 
         out.Append("}");
     } else if (m_superscript) {
         out.Append("^{");
-        m_superscript->Write(out, context, SYNTAX_EDITOR);
+        m_superscript->Write(out, context, CExprWriter::Editor());
         out.Append("}");
     }
 }
 
-void CExprScriptedSymbol::WriteDefinitionName(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprScriptedSymbol::WriteDefinitionName(CByteBuffer& out, CConversionContext& context,
+                                              const CExprWriter& writer) {
     CEngineName name;
     name.AppendUserPrefix(context.Options().DocumentId);
     name.AppendCharacter(GetCode());
@@ -419,8 +429,8 @@ void CExprScriptedSymbol::WriteDefinitionName(CByteBuffer& out, CConversionConte
     const int operation = context.GetOperationId();
     const bool shortMarks = operation == OPERATION_ODE_SOLVE ||
                             ((operation == OPERATION_PLOT_SOLUTION || operation == OPERATION_PLOT_SOLUTION_FIELD) &&
-                             syntax != SYNTAX_MUPAD);
+                             writer.ShortSolutionPlotMarks());
     out.Append(shortMarks ? "QS" : "QSUB");
-    m_subscript->Write(out, context, syntax);
+    m_subscript->Write(out, context, writer);
     out.Append(shortMarks ? "ES" : "ESUB");
 }

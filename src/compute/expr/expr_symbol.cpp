@@ -5,6 +5,7 @@
 #include "compute/expr/editor_items.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -219,7 +220,7 @@ int CExprSymbol::FindDefinition(CConversionContext& context, const char* name) {
     if (kind == 0) {
         text = CEngineName();
         form.SetLength(0);
-        Write(form, context, SyntaxOfEngine(context.Options().Session->GetActiveEngine()));
+        Write(form, context, CExprWriter::ForEngine(context.Options().Session->GetActiveEngine()));
         text.Append(reinterpret_cast<const char*>(form.GetData()), static_cast<int>(form.GetLength()));
         if (!text.IsTooLong())
             kind = context.Options().Session->FindDefinition(text.GetText(), text.GetLength(),
@@ -230,7 +231,7 @@ int CExprSymbol::FindDefinition(CConversionContext& context, const char* name) {
     return kind;
 }
 
-void CExprSymbol::WriteDefinitionName(CByteBuffer& out, CConversionContext& context, int) {
+void CExprSymbol::WriteDefinitionName(CByteBuffer& out, CConversionContext& context, const CExprWriter&) {
     CEngineName name;
     name.AppendUserPrefix(context.Options().DocumentId);
     name.AppendCharacter(GetCode());

@@ -6,6 +6,7 @@
 
 // One character of the math: a variable letter, a Greek letter, a constant (pi, e, i, infinity), an operator or
 // relation sign, a delimiter.
+class CEngineTextWriter;
 class CExprSymbol : public CExprNode {
 public:
     // Engine keywords that the output parsers make; the range dots are written "..".
@@ -32,11 +33,11 @@ public:
     int ParseMupad(CComputation* computation, const char* text, int& position, int end, CConversionContext& context,
                    int functionId) override;
     // Maple and MuPAD here; Mathematica and the editor's form through their own writers.
-    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     bool ForEachB(bool flag) override;
     unsigned CountLeaves() const override { return 1; }
     // The unknown-function name of a differential equation: "q", the document id, the character, "ODE".
-    void WriteDefinitionName(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void WriteDefinitionName(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) override;
     int FindDefinition(CConversionContext& context, const char* name) override;
 
     virtual uint16_t GetCode() const { return m_code; }
@@ -46,7 +47,7 @@ public:
     virtual void SetNumberLike(bool numberLike) { m_numberLike = numberLike; }
     virtual void SetNoArgument(bool noArgument) { m_noArgument = noArgument; }
     // The target languages' forms, which their writers call; a scripted symbol has its own.
-    virtual void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    virtual void WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer);
     virtual void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     virtual void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 
@@ -62,7 +63,7 @@ private:
     // Takes one character of engine text (Maple and MuPAD mark a character after "_").
     int ParseCharacter(const char* text, int& position, int end, CConversionContext& context, bool underscoreMark);
     // The transform's implicit argument after a symbol written for Maple or MuPAD.
-    void WriteImplicitArgument(CByteBuffer& out, CConversionContext& context, int syntax, bool prefixed);
+    void WriteImplicitArgument(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer, bool prefixed);
     // The Maple and MuPAD text of a symbol without a fixed text.
     void WriteEngineText(CByteBuffer& out, CConversionContext& context, uint16_t code);
 

@@ -1,9 +1,9 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/engine_text_writer.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
-#include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/tex_char_output.h"
@@ -107,11 +107,11 @@ void WriteDefinitionEquals(CByteBuffer& out, CConversionContext& context) {
 
 } // namespace
 
-void CExprSymbol::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    CExprWriter::ForSyntax(syntax).WriteSymbol(*this, out, context);
+void CExprSymbol::Write(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    writer.WriteSymbol(*this, out, context);
 }
 
-void CExprSymbol::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+void CExprSymbol::WriteEngineForm(CByteBuffer& out, CConversionContext& context, const CEngineTextWriter& writer) {
     const uint16_t code = GetCode();
     const bool prefixed = IsVariable(context) && context.GetOperationId() != OPERATION_UNPREFIXED;
     if (prefixed) {
@@ -121,7 +121,7 @@ void CExprSymbol::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
     if (!WriteFixedText(out, code, false) && !WriteImaginaryUnit(out, context, code))
         WriteEngineText(out, context, code);
     if (context.Nested().TransformCode != 0 && m_takesArgument && !m_noArgument)
-        WriteImplicitArgument(out, context, syntax, prefixed);
+        WriteImplicitArgument(out, context, writer, prefixed);
 }
 
 void CExprSymbol::WriteEngineText(CByteBuffer& out, CConversionContext& context, uint16_t code) {
@@ -157,7 +157,8 @@ void CExprSymbol::WriteEngineText(CByteBuffer& out, CConversionContext& context,
     }
 }
 
-void CExprSymbol::WriteImplicitArgument(CByteBuffer& out, CConversionContext& context, int syntax, bool prefixed) {
+void CExprSymbol::WriteImplicitArgument(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer,
+                                        bool prefixed) {
     const char letter = TransformLetter(context.Nested().TransformCode);
     const CExprNode* variable = context.Nested().TransformVariable;
     const bool isTheVariable = variable ? variable->GetKind() == EXPR_SYMBOL &&
@@ -169,7 +170,7 @@ void CExprSymbol::WriteImplicitArgument(CByteBuffer& out, CConversionContext& co
     }
     out.Append("(");
     if (variable) {
-        context.Nested().TransformVariable->Write(out, context, syntax);
+        context.Nested().TransformVariable->Write(out, context, writer);
     } else {
         if (prefixed) {
             char prefix[16];

@@ -21,20 +21,36 @@ constexpr int FIRST_FUNCTION_CODE = 8000;
 
 } // namespace
 
-const CExprWriter& CExprWriter::ForSyntax(int syntax) {
-    static const CMapleWriter maple;
-    static const CMupadWriter mupad;
-    static const CMathematicaWriter mathematica;
-    static const CEditorWriter editor;
-    switch (syntax) {
+const CExprWriter& CExprWriter::Maple() {
+    static const CMapleWriter writer;
+    return writer;
+}
+
+const CExprWriter& CExprWriter::Mupad() {
+    static const CMupadWriter writer;
+    return writer;
+}
+
+const CExprWriter& CExprWriter::Mathematica() {
+    static const CMathematicaWriter writer;
+    return writer;
+}
+
+const CExprWriter& CExprWriter::Editor() {
+    static const CEditorWriter writer;
+    return writer;
+}
+
+const CExprWriter& CExprWriter::ForEngine(int engine) {
+    switch (engine) {
     case SYNTAX_MAPLE:
-        return maple;
+        return Maple();
     case SYNTAX_MUPAD:
-        return mupad;
+        return Mupad();
     case SYNTAX_MATHEMATICA:
-        return mathematica;
+        return Mathematica();
     default:
-        return editor;
+        return Editor();
     }
 }
 
@@ -84,7 +100,7 @@ void CExprWriter::WriteApply(CExprApply& apply, CByteBuffer& out, CConversionCon
 
 void CExprWriter::WritePart(const CExprRow* row, CByteBuffer& out, CConversionContext& context) const {
     if (row)
-        const_cast<CExprRow*>(row)->Write(out, context, m_syntax);
+        const_cast<CExprRow*>(row)->Write(out, context, *this);
 }
 
 void CExprWriter::WriteCatalogName(const CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
@@ -94,7 +110,7 @@ void CExprWriter::WriteCatalogName(const CExprApply& apply, CByteBuffer& out, CC
         out.Append(name);
     } else if (code > 0 && code < FIRST_FUNCTION_CODE) {
         // A letter an answer applied: the user's name of that letter, as the symbol writes it.
-        CExprSymbol(static_cast<uint16_t>(code)).Write(out, context, m_syntax);
+        CExprSymbol(static_cast<uint16_t>(code)).Write(out, context, *this);
     } else {
         out.Append("NoName");
     }
@@ -152,8 +168,10 @@ void CExprWriter::WriteProduct(CExprApply& apply, CByteBuffer& out, CConversionC
 
 void CExprWriter::WriteDisplay(CExprDisplay& node, CByteBuffer& out, CConversionContext& context) const {
     if (CExprNode* content = node.Child(1))
-        content->Write(out, context, m_syntax);
+        content->Write(out, context, *this);
 }
+
+void CExprWriter::WriteScriptedBase(CExprScriptedSymbol&, CByteBuffer&, CConversionContext&, bool) const {}
 
 void CExprWriter::WriteNumber(CExprNumber& node, CByteBuffer& out, CConversionContext&) const {
     node.WriteEngineForm(out);

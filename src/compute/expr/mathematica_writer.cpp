@@ -14,6 +14,7 @@
 #include "compute/expr/expr_root.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_script.h"
+#include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
@@ -32,7 +33,7 @@ bool TakesBracedArguments(int code) {
 
 } // namespace
 
-CMathematicaWriter::CMathematicaWriter() : CExprWriter(SYNTAX_MATHEMATICA) {}
+CMathematicaWriter::CMathematicaWriter() = default;
 
 void CMathematicaWriter::WriteFunctionName(const CExprApply& apply, CByteBuffer& out,
                                            CConversionContext& context) const {
@@ -253,7 +254,7 @@ void CMathematicaWriter::WriteMatrix(CExprMatrix& node, CByteBuffer& out, CConve
 
 void CMathematicaWriter::WriteRange(CExprRange& node, CByteBuffer& out, CConversionContext& context) const {
     // The iterator's three parts.
-    node.WriteParts(out, context, GetSyntax(), ",", ",", "");
+    node.WriteParts(out, context, *this, ",", ",", "");
 }
 
 void CMathematicaWriter::WriteRoot(CExprRoot& node, CByteBuffer& out, CConversionContext& context) const {
@@ -266,6 +267,11 @@ void CMathematicaWriter::WriteRow(CExprRow& node, CByteBuffer& out, CConversionC
 
 void CMathematicaWriter::WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const {
     node.WriteMathematica(out, context);
+}
+
+void CMathematicaWriter::WriteScriptedBase(CExprScriptedSymbol& node, CByteBuffer& out, CConversionContext& context,
+                                           bool) const {
+    node.WriteMathematicaBase(out, context);
 }
 
 void CMathematicaWriter::WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const {

@@ -18,6 +18,11 @@ public:
     void WriteRow(CExprRow& node, CByteBuffer& out, CConversionContext& context) const override;
     void WriteScript(CExprScript& node, CByteBuffer& out, CConversionContext& context) const override;
     void WriteSymbol(CExprSymbol& node, CByteBuffer& out, CConversionContext& context) const override;
+    char DefinitionNameEnd() const override { return '['; }
+    bool BracesSplitCells() const override { return true; }
+    bool ConditionsAsRules() const override { return true; }
+    void WriteScriptedBase(CExprScriptedSymbol& node, CByteBuffer& out, CConversionContext& context,
+                           bool stop) const override;
 
 protected:
     void WriteComposition(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const override;

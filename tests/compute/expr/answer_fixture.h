@@ -5,6 +5,7 @@
 #include "giac_child.h"
 
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_writer.h"
 #include "foundation/byte_buffer.h"
 
 #include <memory>
@@ -43,7 +44,7 @@ protected:
         std::unique_ptr<CObjectList> math = Math(latex);
         std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, *m_context);
         CByteBuffer out;
-        row->Write(out, *m_context, syntax);
+        row->Write(out, *m_context, CExprWriter::ForEngine(syntax));
         return BufferText(out);
     }
     std::string Command(int operation, const std::string& latex, int syntax) {
@@ -74,7 +75,7 @@ protected:
         std::unique_ptr<CExprRow> row = Parse(operation, answer);
         prepare(*m_context);
         CByteBuffer out;
-        row->Write(out, *m_context, SYNTAX_EDITOR);
+        row->Write(out, *m_context, CExprWriter::Editor());
         return BufferText(out);
     }
     std::string Answer(int operation, const std::string& answer) {
@@ -132,7 +133,7 @@ protected:
         std::unique_ptr<CExprRow> row = Parse(0, answer, 0, ROW_INPUT, SYNTAX_MUPAD);
         EXPECT_EQ(m_status, 0) << command << ": " << answer;
         CByteBuffer markup;
-        row->Write(markup, *m_context, SYNTAX_EDITOR);
+        row->Write(markup, *m_context, CExprWriter::Editor());
         ReadBack(BufferText(markup));
         m_session.m_engine = engineBefore;
         EXPECT_EQ(Shown(), std::vector<std::string>{}) << command << ": " << answer;

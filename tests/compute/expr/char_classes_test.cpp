@@ -4,6 +4,7 @@
 #include "compute/expr/editor_items.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_writer.h"
 #include "document/math/fence.h"
 #include "document/objects/space.h"
 #include "support/built_keyword_catalog.h"
@@ -44,8 +45,11 @@ TEST(CharClassesTest, NodeTestsLookAtSymbolCodes) {
 }
 
 TEST(CharClassesTest, EnginesSyntaxesAndFunctionGroups) {
-    for (const int engine : {0, 1, 2, 3, 4, 5})
-        EXPECT_EQ(SyntaxOfEngine(engine), engine == 1 || engine == 2 || engine == 4 ? engine : 0);
+    EXPECT_EQ(&CExprWriter::ForEngine(SYNTAX_MAPLE), &CExprWriter::Maple());
+    EXPECT_EQ(&CExprWriter::ForEngine(SYNTAX_MATHEMATICA), &CExprWriter::Mathematica());
+    EXPECT_EQ(&CExprWriter::ForEngine(SYNTAX_MUPAD), &CExprWriter::Mupad());
+    for (const int engine : {0, 3, 5})
+        EXPECT_EQ(&CExprWriter::ForEngine(engine), &CExprWriter::Editor());
     EXPECT_EQ(FunctionCodeGroup(8000), 1);
     EXPECT_EQ(FunctionCodeGroup(8003), 0);
     EXPECT_EQ(FunctionCodeGroup(8053), 1);

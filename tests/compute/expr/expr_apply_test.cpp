@@ -3,6 +3,7 @@
 
 #include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "document/math/math_function.h"
 
 #include <cstring>
@@ -135,7 +136,7 @@ TEST_F(ApplyTest, NamesThatCouldChangeTheCommandAreRefused) {
     ASSERT_TRUE(name);
     ClearShown();
     CByteBuffer out;
-    name->Write(out, *m_context, SYNTAX_MAPLE);
+    name->Write(out, *m_context, CExprWriter::Maple());
     EXPECT_FALSE(m_context->IsFailed());
     EXPECT_EQ(BufferText(out), "q3g2QVF");
 }
@@ -195,7 +196,7 @@ TEST_F(ApplyTest, FunctionTableNamesAreCalledByTheirEngineNames) {
     std::unique_ptr<CObjectList> math = Math("g(x)");
     std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, NewContext(0));
     CByteBuffer out;
-    row->Write(out, *m_context, SYNTAX_MAPLE);
+    row->Write(out, *m_context, CExprWriter::Maple());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "gamma3(q3x)");
 }
 

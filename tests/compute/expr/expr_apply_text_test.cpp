@@ -1,7 +1,9 @@
 #include "answer_fixture.h"
 
+#include "compute/expr/answer_reader.h"
 #include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "document/math/math_function.h"
 #include "support/fake_app.h"
 
@@ -21,22 +23,22 @@ protected:
     }
 
     // A new application parsed from the text at `start` as the answer parser hands it over for the code.
-    std::unique_ptr<CExprApply> ParseApply(const std::string& text, uint32_t start, int code, int syntax,
-                                           int operation = 0) {
+    std::unique_ptr<CExprApply> ParseApply(const std::string& text, uint32_t start, int code,
+                                           const CAnswerReader& answer, int operation = 0) {
         NewContext(operation);
         m_answer.assign(text.begin(), text.end());
         m_answer.push_back('\0');
         auto apply = std::make_unique<CExprApply>();
         uint32_t position = start;
         m_status = apply->ParseEngineText(nullptr, m_answer.data(), position, static_cast<uint32_t>(text.size()),
-                                          *m_context, code, syntax);
+                                          *m_context, code, answer);
         m_position = position;
         return apply;
     }
 
     std::string Written(CExprNode& node, int syntax) {
         CByteBuffer out;
-        node.Write(out, *m_context, syntax);
+        node.Write(out, *m_context, CExprWriter::ForEngine(syntax));
         return BufferText(out);
     }
 
@@ -47,7 +49,7 @@ protected:
         std::unique_ptr<CExprRow> row = Parse(0, answer);
         const std::string tree = DumpExprTree(row.get());
         CByteBuffer out;
-        row->Write(out, *m_context, SYNTAX_EDITOR);
+        row->Write(out, *m_context, CExprWriter::Editor());
         return {tree, BufferText(out)};
     }
 
@@ -124,23 +126,24 @@ TEST_F(ApplyTextTest, AnswersWithFunctionsBecomeMarkupTheDocumentReads) {
 
 TEST_F(ApplyTextTest, ParsedNamesAreTakenApartByTheirSuffixes) {
     // A user's name in the operator form, the document prefix kept in the name.
-    std::unique_ptr<CExprApply> apply = ParseApply("q12fQLF(x)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE);
+    std::unique_ptr<CExprApply> apply =
+        ParseApply("q12fQLF(x)", 0, CExprApply::CODE_USER_FROM_ENGINE, CAnswerReader::Maple());
     EXPECT_EQ(m_status, 0);
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 63231 \"q12f\" nil nil (row 43 (sym 120)) nil)");
     // A recurrence's a(n) is a with the subscript n.
-    apply = ParseApply("aREC(n)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE);
+    apply = ParseApply("aREC(n)", 0, CExprApply::CODE_USER_FROM_ENGINE, CAnswerReader::Maple());
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 97 (row 28 (sym 110)) nil nil nil)");
     // An implicit argument is dropped; the differential-equation operation reads the name alone.
-    apply = ParseApply("yDIM(x)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE);
+    apply = ParseApply("yDIM(x)", 0, CExprApply::CODE_USER_FROM_ENGINE, CAnswerReader::Maple());
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 121 nil nil nil nil)");
     // A coded letter whose code does not fit a character is no coded letter: the name's first letter stands.
-    apply = ParseApply("v99999999ODE(t)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE);
+    apply = ParseApply("v99999999ODE(t)", 0, CExprApply::CODE_USER_FROM_ENGINE, CAnswerReader::Maple());
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 118 nil nil (row 43 (sym 116)) nil)");
-    apply = ParseApply("foo(x)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE, 20071);
+    apply = ParseApply("foo(x)", 0, CExprApply::CODE_USER_FROM_ENGINE, CAnswerReader::Maple(), 20071);
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 8998 \"foo\" nil nil nil nil)");
     EXPECT_EQ(m_position, 3u);
     // MuPAD nests the differential operator: twice is the second derivative of f at x.
-    apply = ParseApply("D(D(f))(x)", 1, 'D', SYNTAX_MUPAD);
+    apply = ParseApply("D(D(f))(x)", 1, 'D', CAnswerReader::Mupad());
     EXPECT_EQ(m_status, 0);
     EXPECT_EQ(DumpExprTree(apply.get()),
               "(node 11 68 nil nil (row 43 (node 11 102 '2 nil nil (row 43 (sym 120)) nil)) nil)");
@@ -148,13 +151,13 @@ TEST_F(ApplyTextTest, ParsedNamesAreTakenApartByTheirSuffixes) {
     EXPECT_EQ(Written(*apply, SYNTAX_EDITOR), "f^{\\prime \\prime }\\left( x\\right) ");
     m_session.m_engine = CCasSession::ENGINE_MUPAD;
     // MuPAD transforms too give the inner function its argument through the transform's notation.
-    apply = ParseApply("laplace(f(t),t,s)+1", 7, CExprApply::CODE_LAPLACE, SYNTAX_MUPAD);
+    apply = ParseApply("laplace(f(t),t,s)+1", 7, CExprApply::CODE_LAPLACE, CAnswerReader::Mupad());
     EXPECT_EQ(DumpExprTree(apply.get()),
               "(node 11 8514 \"laplace\" nil nil (row 43 (node 11 102 nil nil nil nil)) nil)");
     EXPECT_EQ(m_position, 17u);
     EXPECT_EQ(m_context->Nested().TransformCode, 0);
     // A MuPAD index is written in brackets inside the call's parentheses.
-    apply = ParseApply("besselJ(n,x)", 7, 8504, SYNTAX_MUPAD);
+    apply = ParseApply("besselJ(n,x)", 7, 8504, CAnswerReader::Mupad());
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 8504 \"besselJ\" (row 28 (sym 110)) nil (row 43 (sym 120)) nil)");
     EXPECT_TRUE(Shown().empty());
 }
@@ -180,7 +183,7 @@ TEST_F(ApplyTextTest, BracketCallsAreReadBetweenTheirBrackets) {
         {"g+1", 0, CExprApply::CODE_USER_FROM_ENGINE, "(node 11 103 nil nil nil nil)", 1},
     };
     for (const BracketCase& c : cases) {
-        std::unique_ptr<CExprApply> apply = ParseApply(c.text, c.start, c.code, SYNTAX_MATHEMATICA);
+        std::unique_ptr<CExprApply> apply = ParseApply(c.text, c.start, c.code, CAnswerReader::Mathematica());
         EXPECT_EQ(m_status, 0) << c.text;
         EXPECT_EQ(DumpExprTree(apply.get()), c.tree) << c.text;
         EXPECT_EQ(m_position, c.end) << c.text;
@@ -188,7 +191,7 @@ TEST_F(ApplyTextTest, BracketCallsAreReadBetweenTheirBrackets) {
     // An indexed name of the document takes its index between the brackets.
     m_session.m_definitionKinds["q3a"] = 12;
     std::unique_ptr<CExprApply> indexed =
-        ParseApply("q3a[k]", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MATHEMATICA);
+        ParseApply("q3a[k]", 0, CExprApply::CODE_USER_FROM_ENGINE, CAnswerReader::Mathematica());
     EXPECT_EQ(DumpExprTree(indexed.get()), "(node 11 8998 \"q3a\" (row 28 (sym 107)) nil nil nil)");
     EXPECT_TRUE(Shown().empty());
 }
@@ -201,12 +204,13 @@ TEST_F(ApplyTextTest, CutCallsAreReadWithinTheText) {
         for (size_t cut = 0; cut <= full.size(); ++cut) {
             Parse(0, full.substr(0, cut));
             EXPECT_LE(m_position, cut) << full.substr(0, cut);
-            for (const int syntax : {SYNTAX_MAPLE, SYNTAX_MUPAD, SYNTAX_MATHEMATICA}) {
+            for (const CAnswerReader* answer :
+                 {&CAnswerReader::Maple(), &CAnswerReader::Mupad(), &CAnswerReader::Mathematica()}) {
                 // Each function of the text read from its name on, as the parser hands it over.
                 for (size_t at = 0; at < cut; ++at) {
                     for (const int code : {int('D'), int(CExprApply::CODE_USER_FROM_ENGINE), 8504, 8514, 10017,
                                            int(CExprApply::CODE_BRACKET_NAME)}) {
-                        ParseApply(full.substr(0, cut), static_cast<uint32_t>(at), code, syntax);
+                        ParseApply(full.substr(0, cut), static_cast<uint32_t>(at), code, *answer);
                         EXPECT_LE(m_position, cut) << full.substr(0, cut) << " " << at << " " << code;
                     }
                 }
@@ -318,7 +322,7 @@ TEST_F(ApplyTextTest, BracketSyntaxWritesCallsInBrackets) {
 
     NewContext(0);
     CByteBuffer probe;
-    SymbolRow(u"x", ROW_ARGS)->Write(probe, *m_context, SYNTAX_MATHEMATICA);
+    SymbolRow(u"x", ROW_ARGS)->Write(probe, *m_context, CExprWriter::Mathematica());
     if (m_context->IsFailed())
         GTEST_SKIP() << "rows are not written in the bracket syntax";
     NewContext(0);

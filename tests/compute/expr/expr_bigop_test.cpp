@@ -1,5 +1,7 @@
 #include "answer_fixture.h"
 
+#include "compute/expr/expr_writer.h"
+
 #include <gtest/gtest.h>
 
 namespace {

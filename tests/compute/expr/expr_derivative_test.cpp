@@ -3,6 +3,7 @@
 #include "compute/expr/editor_items.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_scripted_symbol.h"
+#include "compute/expr/expr_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
         m_row = ReadEditorMath(nullptr, *math, *m_context);
         CByteBuffer out;
         if (CExprNode* first = m_row->Child(1))
-            first->Write(out, *m_context, syntax);
+            first->Write(out, *m_context, CExprWriter::ForEngine(syntax));
         return BufferText(out);
     }
 
@@ -100,11 +101,11 @@ TEST_F(DerivativeTest, AnswersComeBackAsTheObjectsTheyWereWrittenFrom) {
         std::unique_ptr<CExprRow> parsed = Parse(0, c.answer);
         ASSERT_EQ(m_status, 0) << c.answer;
         CByteBuffer markup;
-        parsed->Write(markup, *m_context, SYNTAX_EDITOR);
+        parsed->Write(markup, *m_context, CExprWriter::Editor());
         EXPECT_EQ(BufferText(markup), std::string(" : $") + c.markup + " $") << c.answer;
         parsed->SetKind(ROW_CELL);
         CByteBuffer answerText;
-        parsed->Write(answerText, *m_context, SYNTAX_MAPLE);
+        parsed->Write(answerText, *m_context, CExprWriter::Maple());
         EXPECT_EQ(BufferText(answerText), c.maple) << c.answer;
         // The document's reader makes objects of the markup that the tree reader takes to the same engine text.
         NewContext(0);
@@ -199,10 +200,10 @@ TEST_F(DerivativeTest, ScriptedNamesInTheirEngineForms) {
     m_context->Ode().Unknowns = &unknowns;
     m_context->Ode().UnknownCount = 1;
     CByteBuffer out;
-    row->Child(1)->Write(out, *m_context, SYNTAX_MAPLE);
+    row->Child(1)->Write(out, *m_context, CExprWriter::Maple());
     EXPECT_EQ(BufferText(out), "D(q3yODE)");
     out.SetLength(0);
-    row->Child(1)->Write(out, *m_context, SYNTAX_EDITOR);
+    row->Child(1)->Write(out, *m_context, CExprWriter::Editor());
     EXPECT_EQ(BufferText(out), "y^{\\prime }");
 
     // A subscript that is an argument of the application just read indexes the name.
@@ -221,11 +222,11 @@ TEST_F(DerivativeTest, ScriptedNamesInTheirEngineForms) {
     NewContext(0);
     FirstNodeText("y_{1}", SYNTAX_MAPLE);
     out.SetLength(0);
-    m_row->Child(1)->WriteDefinitionName(out, *m_context, SYNTAX_MAPLE);
+    m_row->Child(1)->WriteDefinitionName(out, *m_context, CExprWriter::Maple());
     EXPECT_EQ(BufferText(out), "q3yQSUB1ESUB");
     NewContext(20071);
     out.SetLength(0);
-    m_row->Child(1)->WriteDefinitionName(out, *m_context, SYNTAX_MAPLE);
+    m_row->Child(1)->WriteDefinitionName(out, *m_context, CExprWriter::Maple());
     EXPECT_EQ(BufferText(out), "q3yQS1ES");
 }
 
@@ -297,7 +298,7 @@ TEST_F(DerivativeTest, ASeriesSolutionsConditionsAreRulesInTheBracketSyntax) {
              "\\CELL{y(0)=1}\\CELL{y^{\\prime }(0)=0}");
     m_row = ReadEditorMath(nullptr, *math, *m_context);
     CByteBuffer out;
-    m_row->Write(out, *m_context, SYNTAX_MATHEMATICA);
+    m_row->Write(out, *m_context, CExprWriter::Mathematica());
     EXPECT_EQ(BufferText(out), "{yODE''[x]+yODE[x]==0},{yODE[0]->1,yODE'[0]->0},yODE[x],x,0,0");
     EXPECT_FALSE(m_context->IsFailed());
 }

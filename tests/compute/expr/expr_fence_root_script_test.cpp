@@ -4,6 +4,7 @@
 #include "compute/expr/expr_range.h"
 #include "compute/expr/expr_root.h"
 #include "compute/expr/expr_script.h"
+#include "compute/expr/expr_writer.h"
 #include "document/math/display.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ protected:
     // The node written in the syntax in the current pass.
     std::string Written(CExprNode& node, int syntax) {
         CByteBuffer out;
-        node.Write(out, *m_context, syntax);
+        node.Write(out, *m_context, CExprWriter::ForEngine(syntax));
         return BufferText(out);
     }
 

@@ -1,6 +1,7 @@
 #include "answer_fixture.h"
 
 #include "compute/expr/expr_matrix.h"
+#include "compute/expr/expr_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "editor_math_fixture.h"
 
 #include "compute/expr/expr_number.h"
+#include "compute/expr/expr_writer.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
     }
     std::string Written(CExprNumber& number, int syntax) {
         CByteBuffer out;
-        number.Write(out, *m_context, syntax);
+        number.Write(out, *m_context, CExprWriter::ForEngine(syntax));
         return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
     }
     void ShowDigits(int digits, int threshold) {

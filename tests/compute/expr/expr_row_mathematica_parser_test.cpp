@@ -1,5 +1,7 @@
 #include "answer_fixture.h"
 
+#include "compute/expr/expr_writer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,7 +91,7 @@ TEST_F(MathematicaParserTest, ANumbersPowerByNameIsInsertedAsAPower) {
         std::unique_ptr<CExprRow> row = Parse(0, answer, 0, ROW_INPUT, SYNTAX_MATHEMATICA);
         EXPECT_EQ(m_status, 0) << answer;
         CByteBuffer out;
-        row->Write(out, *m_context, SYNTAX_EDITOR);
+        row->Write(out, *m_context, CExprWriter::Editor());
         EXPECT_EQ(BufferText(out), markup) << answer;
         EXPECT_EQ(ReadBack(markup), WithoutClosingBlanks(markup)) << markup;
     }

@@ -1,5 +1,6 @@
 #include "editor_math_fixture.h"
 
+#include "compute/expr/expr_writer.h"
 #include "document/math/big_operator.h"
 #include "document/math/matrix.h"
 #include "support/settings_fixture.h"
@@ -100,7 +101,7 @@ TEST_F(RowReaderTest, ANameDefinedAsAListStandsForIt) {
     std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, *m_context);
     ASSERT_EQ(DumpExprTree(row.get()), "(row 40 (node 20))");
     CByteBuffer out;
-    row->Child(1)->Write(out, *m_context, SYNTAX_MAPLE);
+    row->Child(1)->Write(out, *m_context, CExprWriter::Maple());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "eval(q3L)");
     EXPECT_TRUE(m_context->IsPackageNeeded(2));
     EXPECT_TRUE(m_context->Reader().BareFunctionName);

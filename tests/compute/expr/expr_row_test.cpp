@@ -3,6 +3,7 @@
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "support/expr_tree_dump.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,13 @@ TEST(ExprRowTest, AnEmptyRowHasNoChildAndWritesNothing) {
     CConversionContext context(nullptr);
     for (const int syntax : {SYNTAX_MAPLE, SYNTAX_MUPAD}) {
         CByteBuffer out;
-        row.Write(out, context, syntax);
+        row.Write(out, context, CExprWriter::ForEngine(syntax));
         EXPECT_EQ(out.GetLength(), 0u) << syntax;
     }
     // In the editor's form only an input row says that the answer was empty.
     CExprRow inner(ROW_CELL);
     CByteBuffer out;
-    inner.Write(out, context, SYNTAX_EDITOR);
+    inner.Write(out, context, CExprWriter::Editor());
     EXPECT_EQ(out.GetLength(), 0u);
 }
 

@@ -1,6 +1,7 @@
 #include "answer_fixture.h"
 
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,7 @@ TEST_F(RowWritersTest, TheBracketSyntaxHasFormsOfItsOwn) {
     for (const auto& [codes, text] : {std::pair{u"(x)", "(x)"}, {u"a+b", "a+b"}, {u"a(b)", "a*(b)"}}) {
         NewContext(0);
         CByteBuffer out;
-        SymbolRow(codes, ROW_CELL)->Write(out, *m_context, SYNTAX_MATHEMATICA);
+        SymbolRow(codes, ROW_CELL)->Write(out, *m_context, CExprWriter::Mathematica());
         EXPECT_EQ(BufferText(out), text);
     }
     // Dividing modulo p multiplies by the inverse.
@@ -250,18 +251,18 @@ TEST_F(RowWritersTest, UnknownFunctionsCarryTheirIndependentVariables) {
     m_context->Ode().Independents = &independents;
     const std::unique_ptr<CExprRow> row = SymbolRow(u"y+x", ROW_CELL);
     CByteBuffer out;
-    row->Write(out, *m_context, SYNTAX_MAPLE);
+    row->Write(out, *m_context, CExprWriter::Maple());
     EXPECT_EQ(BufferText(out), "q3yODE(q3x)+q3x");
 
     // In the input row of an equation the unknowns follow as the set of what is solved for.
     const std::unique_ptr<CExprRow> input = SymbolRow(u"y=x");
     m_context->SetOperationId(20069);
     out.SetLength(0);
-    input->Write(out, *m_context, SYNTAX_MUPAD);
+    input->Write(out, *m_context, CExprWriter::Mupad());
     EXPECT_EQ(BufferText(out), "q3yODE(q3x)=q3x,{q3yODE(q3x)}");
     // The bracket syntax names the unknown and then the independent variable.
     out.SetLength(0);
-    input->Write(out, *m_context, SYNTAX_MATHEMATICA);
+    input->Write(out, *m_context, CExprWriter::Mathematica());
     EXPECT_EQ(BufferText(out), "yODE[x]==x,yODE[x],x");
 }
 
@@ -385,7 +386,7 @@ TEST_F(RowWritersTest, MupadAnswersAreWrittenAsInsertableMarkup) {
         std::unique_ptr<CExprRow> row = Parse(0, c.answer, 0, ROW_INPUT, SYNTAX_MUPAD);
         EXPECT_EQ(m_status, 0) << c.answer;
         CByteBuffer out;
-        row->Write(out, *m_context, SYNTAX_EDITOR);
+        row->Write(out, *m_context, CExprWriter::Editor());
         EXPECT_EQ(BufferText(out), c.markup) << c.answer;
         EXPECT_EQ(ReadBack(c.markup), c.document) << c.markup;
     }
@@ -454,7 +455,7 @@ TEST_F(RowWritersTest, ParsedAnswersAreWrittenBackForTheEngineAsTheyCame) {
         ASSERT_EQ(m_status, 0) << answer;
         row->SetKind(ROW_CELL);
         CByteBuffer out;
-        row->Write(out, *m_context, SYNTAX_MAPLE);
+        row->Write(out, *m_context, CExprWriter::Maple());
         EXPECT_EQ(BufferText(out), command) << answer;
     }
 }

@@ -3,6 +3,7 @@
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 #include "support/built_keyword_catalog.h"
 #include "support/expr_tree_dump.h"
 
@@ -16,7 +17,7 @@ protected:
     std::string Written(uint16_t code, int syntax) {
         CExprSymbol symbol(code);
         CByteBuffer out;
-        symbol.Write(out, m_context, syntax);
+        symbol.Write(out, m_context, CExprWriter::ForEngine(syntax));
         return BufferText(out);
     }
 
@@ -129,13 +130,13 @@ TEST_F(SymbolWriterTest, TheTransformsImplicitArgumentFollowsOtherLetters) {
     CExprSymbol y('y');
     y.ForEachB(true);
     CByteBuffer out;
-    y.Write(out, m_context, SYNTAX_MAPLE);
+    y.Write(out, m_context, CExprWriter::Maple());
     EXPECT_EQ(BufferText(out), "q3y(q3t)");
 
     CExprSymbol t('t');
     t.ForEachB(true);
     out.SetLength(0);
-    t.Write(out, m_context, SYNTAX_MAPLE);
+    t.Write(out, m_context, CExprWriter::Maple());
     EXPECT_EQ(BufferText(out), "q3t");
     EXPECT_FALSE(t.TakesArgument());
 
@@ -149,11 +150,11 @@ TEST_F(SymbolWriterTest, TheTransformsImplicitArgumentFollowsOtherLetters) {
     u.ForEachB(true);
     u.SetNoArgument(true);
     out.SetLength(0);
-    u.Write(out, m_context, SYNTAX_MAPLE);
+    u.Write(out, m_context, CExprWriter::Maple());
     EXPECT_EQ(BufferText(out), "q3u");
     u.SetNoArgument(false);
     out.SetLength(0);
-    u.Write(out, m_context, SYNTAX_MAPLE);
+    u.Write(out, m_context, CExprWriter::Maple());
     EXPECT_EQ(BufferText(out), "q3u(q3s)");
 }
 
@@ -200,8 +201,8 @@ TEST_F(SymbolWriterTest, DefinitionsAreLookedUpUnderTheDocumentsNames) {
     EXPECT_EQ(f.FindDefinition(m_context, "q3g"), 10);
 
     CByteBuffer out;
-    f.WriteDefinitionName(out, m_context, SYNTAX_MAPLE);
-    CExprSymbol(945).WriteDefinitionName(out, m_context, SYNTAX_MAPLE);
+    f.WriteDefinitionName(out, m_context, CExprWriter::Maple());
+    CExprSymbol(945).WriteDefinitionName(out, m_context, CExprWriter::Maple());
     EXPECT_EQ(BufferText(out), "q3fODEq3v945ODE");
 }
 

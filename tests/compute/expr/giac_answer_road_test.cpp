@@ -1,6 +1,7 @@
 #include "answer_fixture.h"
 
 #include "compute/engines/maple/maple_kernel_api.h"
+#include "compute/expr/expr_writer.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/expr_writer.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -461,7 +462,7 @@ protected:
             TakeFindings(*m_findings, *m_context);
         m_session.m_engine = syntax == SYNTAX_MUPAD ? CCasSession::ENGINE_MUPAD : CCasSession::ENGINE_MAPLE;
         CByteBuffer out;
-        tree.Write(out, *m_context, syntax);
+        tree.Write(out, *m_context, CExprWriter::ForEngine(syntax));
         std::string text = Visible(BufferText(out));
         if (m_context->IsFailed())
             text += " [failed]";
@@ -623,7 +624,7 @@ TEST_F(WriterGoldenTest, EveryAnswerIsReadAsBefore) {
             std::unique_ptr<CExprRow> row = Parse(c.operation, c.text, 0, ROW_INPUT, syntax);
             const int status = m_status;
             CByteBuffer markup;
-            row->Write(markup, *m_context, SYNTAX_EDITOR);
+            row->Write(markup, *m_context, CExprWriter::Editor());
             line += "\t" + std::to_string(status) + " " + DumpExprTree(row.get()) + " " + Visible(BufferText(markup));
         }
         m_session.m_engine = CCasSession::ENGINE_MAPLE;
