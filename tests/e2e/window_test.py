@@ -3755,9 +3755,10 @@ def right_drag_drop(choice):
         expected = {"Move": b"A.B\n\n text.\n", "Copy": b"A.B\n\nB text.\n", "Cancel": PARAGRAPHS}[choice]
         check(saved == expected, "%s Here saves %r: %r" % (choice, expected, saved))
         if choice != "Cancel":
-            key("ctrl+z")
+            # Through the menu: Edit > Undo is offered while the dropped text stands selected.
+            menu("eu")
             undone = save_and_read(path, saved)
-            check(undone == PARAGRAPHS, "Undo after %s gives the original back: %r" % (choice, undone))
+            check(undone == PARAGRAPHS, "Edit > Undo after %s gives the original back: %r" % (choice, undone))
     finally:
         program.stop()
 
