@@ -55,7 +55,9 @@ QVariant CTesvikView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImCursorRectangle:
         return m_compositionRect;
     case Qt::ImFont:
-        return m_compositionFont.pixelSize() > 0 ? m_compositionFont : QWidget::inputMethodQuery(query);
+        if (m_compositionFont.pixelSize() > 0)
+            return QVariant::fromValue(m_compositionFont);
+        return QWidget::inputMethodQuery(query);
     default:
         return QWidget::inputMethodQuery(query);
     }
@@ -74,7 +76,8 @@ void CTesvikView::PlaceCompositionWindow(LayoutKey key, DevicePoint point) {
         if (state != nullptr && (state->m_fontDirty || dc->GetFont() == nullptr))
             SelectFont(key);
         if (const QFont* current = dc->GetFont(); current != nullptr && current->pixelSize() > 0) {
-            const int height = std::abs(dc->LPtoDP({0, current->pixelSize()}).y - dc->LPtoDP({0, 0}).y);
+            const DevicePoint top = dc->LPtoDP(DevicePoint{0, current->pixelSize()});
+            const int height = std::abs(top.y - dc->LPtoDP(DevicePoint{0, 0}).y);
             font = *current;
             font.setPixelSize(std::max(1, height));
         }
@@ -88,6 +91,6 @@ void CTesvikView::PlaceCompositionWindow(LayoutKey key, DevicePoint point) {
         changed |= Qt::ImFont;
     m_compositionRect = place;
     m_compositionFont = font;
-    if (changed && hasFocus())
+    if (changed.toInt() != 0 && hasFocus())
         QGuiApplication::inputMethod()->update(changed);
 }

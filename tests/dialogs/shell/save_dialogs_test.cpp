@@ -140,7 +140,8 @@ TEST_F(SaveAsNames, TitleAndReadOnlyBoxAreTheProgramsTexts) {
     EXPECT_EQ(boxes.front()->text().toStdString(), "Read only");
 }
 
-// Choosing another type gives the name typed that type's extension; an empty name stays empty.
+// Choosing another type gives the name typed that type's extension, also a name typed without one; an empty name
+// stays empty.
 TEST_F(SaveAsNames, AnotherTypeGivesTheTypedNameItsExtension) {
     CSaveAsFileDlg dialog(m_types, 0, Path("out").c_str(), "paper.tex");
     auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
@@ -151,10 +152,14 @@ TEST_F(SaveAsNames, AnotherTypeGivesTheTypedNameItsExtension) {
     EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "paper.ltx");
     QTest::keyClick(combo, Qt::Key_Up);
     EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "paper.tex");
+    // A name typed without an extension takes the type's too.
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(edit, nullptr);
-    edit->clear();
+    edit->setText(QStringLiteral("notes"));
     QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "notes.ltx");
+    edit->clear();
+    QTest::keyClick(combo, Qt::Key_Up);
     EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "");
 }
 
