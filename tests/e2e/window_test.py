@@ -3786,7 +3786,8 @@ def fraction_properties():
         if bar is None:
             return
         run("xdotool", "mousemove", str(bar[0]), str(bar[1]), "click", "--repeat", "2", "--delay", "80", "1")
-        dialog = find_window("Fraction Properties", 10, whole=True)
+        # The properties request names no caption: the dialog takes the title's first part.
+        dialog = find_window("Fraction", 10, whole=True)
         check(dialog is not None, "a double click on the fraction opens its properties")
         if dialog is not None:
             screenshot("fraction-properties", dialog)
@@ -3814,10 +3815,10 @@ GROUPS = {
         math_alphabet_letters,
         typed_math,
         symbol_panels,
+        fraction_properties,
     ],
-    # Faults still open, run by hand: a double click on a fraction selects the whole display; undo of a word moved
-    # off a paragraph's start puts it back after the blank.
-    "open-faults": [fraction_properties, lambda: right_drag_drop("Move")],
+    # Faults still open, run by hand: undo of a word moved off a paragraph's start puts it back after the blank.
+    "open-faults": [lambda: right_drag_drop("Move")],
     "paragraphs": [
         lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
         lambda: enter_at_paragraph_start(None),

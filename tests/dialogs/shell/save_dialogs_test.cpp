@@ -10,7 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTest>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -71,6 +72,12 @@ TEST_F(SaveDialogsTest, ReadOnlyChoiceAndCloseQuestionAnswers) {
     CCloseQuestionDlg question("/work/a.tex");
     EXPECT_EQ(question.Ask(), CCloseQuestionDlg::RESULT_YES);
     EXPECT_TRUE(question.IsRewriteTicked());
+}
+
+// A key pressed on the widget, as the keyboard gives it.
+void Press(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
 }
 
 // Save As with the program's strings and its messages recorded.
@@ -147,19 +154,19 @@ TEST_F(SaveAsNames, AnotherTypeGivesTheTypedNameItsExtension) {
     auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "paper.tex");
-    QTest::keyClick(combo, Qt::Key_Down);
+    Press(combo, Qt::Key_Down);
     EXPECT_EQ(dialog.GetFilterIndex(), 1);
     EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "paper.ltx");
-    QTest::keyClick(combo, Qt::Key_Up);
+    Press(combo, Qt::Key_Up);
     EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "paper.tex");
     // A name typed without an extension takes the type's too.
     auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(edit, nullptr);
     edit->setText(QStringLiteral("notes"));
-    QTest::keyClick(combo, Qt::Key_Down);
+    Press(combo, Qt::Key_Down);
     EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "notes.ltx");
     edit->clear();
-    QTest::keyClick(combo, Qt::Key_Up);
+    Press(combo, Qt::Key_Up);
     EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "");
 }
 
