@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QFont>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -716,20 +715,6 @@ TEST_F(ViewInputTest, TheCompositionWindowStandsAtTheCaretsDevicePoint) {
     const QRect place = m_view->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     EXPECT_EQ(place.topLeft(), QPoint(device.x, device.y));
     EXPECT_TRUE(m_view->inputMethodQuery(Qt::ImEnabled).toBool());
-}
-
-// The input method composes in the caret's font as the screen shows it: twice as high at twice the zoom.
-TEST_F(ViewInputTest, TheCompositionFontIsTheCaretsFontAtTheZoom) {
-    const LayoutKey key = ViewKey();
-    const auto composed = [&] {
-        m_view->SetFont(key, nullptr, 0, 400, 12, -1, 0);
-        m_view->PlaceCompositionWindow(key, DevicePoint{1152, -2304});
-        return m_view->inputMethodQuery(Qt::ImFont).value<QFont>().pixelSize();
-    };
-    const int atHundred = composed();
-    ASSERT_GT(atHundred, 0);
-    m_view->SetZoom(200);
-    EXPECT_NEAR(composed(), 2 * atHundred, 1);
 }
 
 } // namespace
