@@ -79,9 +79,13 @@ int16_t CBlockLine::HitTestRange(CEditRange& range, CEditRange& second, CFormatS
                                  bool across) {
     if (!m_start)
         return 0;
-    const int32_t x = across ? point.x : std::clamp(point.x - m_xOffset, 0, std::max(m_width, 0));
+    // The point from the line's baseline, as the caret's hit test takes it.
+    if (across)
+        point.y = std::clamp(point.y, -m_depth, m_height);
+    else
+        point = {std::clamp(point.x - m_xOffset, 0, std::max(m_width, 0)), point.y + m_spaceAbove + m_height};
     state.SetParagraph(m_start->GetParagraph());
-    return m_start->SelectAtPoint(range, second, state, x);
+    return m_start->SelectAtPoint(range, second, state, point);
 }
 
 bool CBlockLine::ContainsPosition(const CEditRange& range, DevicePoint&, bool) {

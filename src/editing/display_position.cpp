@@ -131,10 +131,11 @@ bool CDisplayPosition::HitTestLineAtX(CEditRange& range, const CDisplayPosition&
            m_paragraph->HitTestLineAtX(m_lineStart, LineStartOf(end), state, range.GetMark(), lineBox, x);
 }
 
-int16_t CDisplayPosition::SelectAtPoint(CEditRange& first, CEditRange& second, CFormatState& state, int32_t x) const {
+int16_t CDisplayPosition::SelectAtPoint(CEditRange& first, CEditRange& second, CFormatState& state,
+                                        DevicePoint point) const {
     first.MoveToParagraphOf(*this);
     second.MoveToParagraphOf(*this);
-    return m_paragraph ? m_paragraph->SelectAtPoint(m_lineStart, first.GetMark(), second.GetMark(), state, x) : 0;
+    return m_paragraph ? m_paragraph->SelectAtPoint(m_lineStart, first.GetMark(), second.GetMark(), state, point) : 0;
 }
 
 void CDisplayPosition::PlaceMarkAtLine(CEditRange& range, const CDisplayPosition& end, bool atEnd,

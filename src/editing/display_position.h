@@ -53,7 +53,7 @@ public:
                      DevicePoint& point) const;
     bool HitTestLineAtX(CEditRange& range, const CDisplayPosition& end, CFormatState& state, const CBox& lineBox,
                         int32_t& x) const;
-    int16_t SelectAtPoint(CEditRange& first, CEditRange& second, CFormatState& state, int32_t x) const;
+    int16_t SelectAtPoint(CEditRange& first, CEditRange& second, CFormatState& state, DevicePoint point) const;
     void PlaceMarkAtLine(CEditRange& range, const CDisplayPosition& end, bool atEnd, CFormatState& state) const;
     // The order of this position's record against the cursor's: 1 before, 2 the same, 3 after, 0 unrelated.
     int CompareRecord(const CParaCursor* cursor) const;

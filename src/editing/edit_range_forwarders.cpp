@@ -84,12 +84,16 @@ bool CEditRange::GetInputState(CInputState& input, const CEditRange* end) const 
         input.SetValue(3, INPUT_CARET);
         return true;
     }
+    // The table's pending undo step is offered with a selection as with a caret: an edit that leaves its material
+    // selected (a drop) can be undone from the menu too.
     if (end->m_paragraph == m_paragraph) {
         if (!m_paragraph->GetFormatForMarks(m_mark, end->m_mark, input))
             return false;
+        m_cursor->UpdateInputState(input);
         input.SetValue(3, INPUT_ONE_PARAGRAPH);
         return true;
     }
+    m_cursor->UpdateInputState(input);
     input.SetValue(3, INPUT_PARAGRAPHS);
     input.SetValue(0, 0);
     // The tags name the selection only while each paragraph up to the end keeps the tag or the environment of the

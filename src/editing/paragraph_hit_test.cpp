@@ -102,12 +102,13 @@ bool CTexParagraphImpl::HitTestLineAtX(int lineStart, int nextLineStart, CFormat
     return placed;
 }
 
-int16_t CTexParagraphImpl::SelectAtPoint(int lineStart, int first, int second, CFormatState& state, int32_t x) {
+int16_t CTexParagraphImpl::SelectAtPoint(int lineStart, int first, int second, CFormatState& state,
+                                         DevicePoint point) {
     if (!m_root)
         return 0;
     std::unique_ptr<CPositionPath> from;
     std::unique_ptr<CPositionPath> to;
-    const int answer = m_root->GetItemRangeAt(x, LineStartPath(lineStart), state, m_root->GetMode(), from, to);
+    const int answer = m_root->GetItemRangeAt(point, LineStartPath(lineStart), state, m_root->GetMode(), from, to);
     CPositionMark* a = Mark(first);
     CPositionMark* b = Mark(second);
     if (answer != 0 && from && to && a && b) {

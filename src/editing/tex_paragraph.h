@@ -155,7 +155,7 @@ public:
                      DevicePoint& point) override;
     bool HitTestLineAtX(int lineStart, int nextLineStart, CFormatState& state, int mark, const CBox& lineBox,
                         int32_t& x) override;
-    int16_t SelectAtPoint(int lineStart, int first, int second, CFormatState& state, int32_t x) override;
+    int16_t SelectAtPoint(int lineStart, int first, int second, CFormatState& state, DevicePoint point) override;
     bool FindInLine(int lineStart, int nextLineStart, int mark, CFormatState& state, int value, int32_t& offset,
                     int flags) override;
 

@@ -121,6 +121,7 @@ uint16_t CUnitValue::ParseText(const CCharString& source, int& code, bool unitWo
     int sign = 0;
     bool started = false;
     bool inFraction = false;
+    bool digits = false;
     int64_t whole = 0;
     int32_t fraction = 0;
     int fractionDigits = 0;
@@ -162,7 +163,7 @@ uint16_t CUnitValue::ParseText(const CCharString& source, int& code, bool unitWo
                 flags |= ENTRY_DECIMAL;
             }
         } else if (c >= '0' && c <= '9') {
-            started = true;
+            started = digits = true;
             sign = sign == 0 ? 1 : sign;
             if (!inFraction)
                 whole = std::min<int64_t>(whole * 10 + (c - '0'), std::numeric_limits<int32_t>::max());
@@ -173,6 +174,9 @@ uint16_t CUnitValue::ParseText(const CCharString& source, int& code, bool unitWo
         }
         ++at;
     }
+    // A sign or a point without a digit is no number (an empty text still reads as 0).
+    if (sign != 0 && !digits)
+        flags |= ENTRY_INVALID;
     if (unit != 0)
         code = unit;
     const int32_t factor = code >= UNIT_PLAIN ? kPlainFactor : UnitFactor(code);

@@ -20,6 +20,7 @@
 
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QImage>
 #include <QMargins>
 #include <QPointer>
@@ -803,8 +804,10 @@ private:
     // The key press to come was taken by the key map as a shortcut.
     bool m_keyTakenAsShortcut = false;
     bool m_composing = false;
-    // Device units: where the input method shows its composition.
+    // Device units: where the input method shows its composition, and the caret's font at the view's zoom (no
+    // pixel size until a caret was placed).
     QRect m_compositionRect;
+    QFont m_compositionFont;
     bool m_leftButtonHeld = false;
     bool m_rightButtonHeld = false;
     QTimer* m_autoScrollTimer = nullptr;

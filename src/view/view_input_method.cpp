@@ -5,11 +5,14 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "view/tesvik_view.h"
+#include "view/view_device_context.h"
+#include "view/view_render_state.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -51,6 +54,10 @@ QVariant CTesvikView::inputMethodQuery(Qt::InputMethodQuery query) const {
         return true;
     case Qt::ImCursorRectangle:
         return m_compositionRect;
+    case Qt::ImFont:
+        if (m_compositionFont.pixelSize() > 0)
+            return QVariant::fromValue(m_compositionFont);
+        return QWidget::inputMethodQuery(query);
     default:
         return QWidget::inputMethodQuery(query);
     }
@@ -59,16 +66,31 @@ QVariant CTesvikView::inputMethodQuery(Qt::InputMethodQuery query) const {
 void CTesvikView::PlaceCompositionWindow(LayoutKey key, DevicePoint point) {
     const bool created = BeginDrawing(key, nullptr);
     QRect place = m_compositionRect;
+    QFont font = m_compositionFont;
     if (CViewDeviceContext* dc = GetDrawingDC()) {
         const DevicePoint device = dc->LPtoDP(point);
         const DeviceSize caret = GetCaretSize(key);
         place = QRect(device.x, device.y, std::max(1, caret.width), std::max(1, caret.height));
+        // The caret font's height carried from logical to device units: the composition shows at the zoom.
+        const CViewRenderState* state = GetRenderState(key);
+        if (state != nullptr && (state->m_fontDirty || dc->GetFont() == nullptr))
+            SelectFont(key);
+        if (const QFont* current = dc->GetFont(); current != nullptr && current->pixelSize() > 0) {
+            const DevicePoint top = dc->LPtoDP(DevicePoint{0, current->pixelSize()});
+            const int height = std::abs(top.y - dc->LPtoDP(DevicePoint{0, 0}).y);
+            font = *current;
+            font.setPixelSize(std::max(1, height));
+        }
     }
     if (created)
         EndDrawing(key, nullptr);
-    if (place == m_compositionRect)
-        return;
+    Qt::InputMethodQueries changed;
+    if (place != m_compositionRect)
+        changed |= Qt::ImCursorRectangle;
+    if (font != m_compositionFont || font.pixelSize() != m_compositionFont.pixelSize())
+        changed |= Qt::ImFont;
     m_compositionRect = place;
-    if (hasFocus())
-        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+    m_compositionFont = font;
+    if (changed.toInt() != 0 && hasFocus())
+        QGuiApplication::inputMethod()->update(changed);
 }

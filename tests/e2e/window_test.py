@@ -3755,9 +3755,10 @@ def right_drag_drop(choice):
         expected = {"Move": b"A.B\n\n text.\n", "Copy": b"A.B\n\nB text.\n", "Cancel": PARAGRAPHS}[choice]
         check(saved == expected, "%s Here saves %r: %r" % (choice, expected, saved))
         if choice != "Cancel":
-            key("ctrl+z")
+            # Through the menu: Edit > Undo is offered while the dropped text stands selected.
+            menu("eu")
             undone = save_and_read(path, saved)
-            check(undone == PARAGRAPHS, "Undo after %s gives the original back: %r" % (choice, undone))
+            check(undone == PARAGRAPHS, "Edit > Undo after %s gives the original back: %r" % (choice, undone))
     finally:
         program.stop()
 
@@ -3785,7 +3786,8 @@ def fraction_properties():
         if bar is None:
             return
         run("xdotool", "mousemove", str(bar[0]), str(bar[1]), "click", "--repeat", "2", "--delay", "80", "1")
-        dialog = find_window("Fraction Properties", 10, whole=True)
+        # The properties request names no caption: the dialog takes the title's first part.
+        dialog = find_window("Fraction", 10, whole=True)
         check(dialog is not None, "a double click on the fraction opens its properties")
         if dialog is not None:
             screenshot("fraction-properties", dialog)
@@ -3862,10 +3864,10 @@ GROUPS = {
         math_alphabet_letters,
         typed_math,
         symbol_panels,
+        fraction_properties,
     ],
-    # Faults still open, run by hand: a double click on a fraction selects the whole display; undo of a word moved
-    # off a paragraph's start puts it back after the blank.
-    "open-faults": [fraction_properties, lambda: right_drag_drop("Move")],
+    # Faults still open, run by hand: undo of a word moved off a paragraph's start puts it back after the blank.
+    "open-faults": [lambda: right_drag_drop("Move")],
     "paragraphs": [
         lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
         lambda: enter_at_paragraph_start(None),

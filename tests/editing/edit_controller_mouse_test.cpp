@@ -3,6 +3,7 @@
 #include "document/objects/input_state.h"
 #include "editing/editing_options.h"
 #include "editing/undo_record.h"
+#include "support/fake_app.h"
 
 #include <string>
 #include <vector>
@@ -302,3 +303,53 @@ TEST_F(EditControllerMouse, ARightDragOffersTheDropMenuAndTheEntryChosenDrops) {
         }
     }
 }
+
+namespace {
+
+// Two paragraphs, the second's first word one letter long.
+class EditControllerMouseShortWord : public EditControllerMouse {
+protected:
+    std::vector<std::string> Paragraphs() const override { return {"A.", "B text."}; }
+};
+
+// An application that keeps the undo kind of every input state the editor hands it (which the Edit menu follows).
+class CUndoKindWatch : public CFakeApp {
+public:
+    void PublishInputState(const CInputState* state, bool) override {
+        if (state)
+            m_undoKinds.push_back(state->GetValue(1));
+    }
+    std::vector<int> m_undoKinds;
+};
+
+// "B" dragged with the right button past the end of "A." and moved there: undo gives back every record as it was,
+// "B" before the blank again.
+TEST_F(EditControllerMouseShortWord, UndoOfAMoveOffAParagraphsStartGivesBackTheRecords) {
+    enum : unsigned { RIGHT_PRESS = 0x202, RIGHT_RELEASE = 0x204, MOVE_RIGHT_HELD = 0x201 };
+    const std::vector<std::string> before = Records();
+    // As the keys do it: Down to the second paragraph's start, Shift+Right selects "B" alone.
+    StartAt(1, 0);
+    ASSERT_TRUE(Send(CMD_MOVE_DOWN));
+    ASSERT_TRUE(Send(CMD_EXTEND_SELECTION, {CEditController::MOVE_RIGHT}));
+    ASSERT_EQ(Other(), At(2, "PARA:1"));
+    // Pressed in "B", released past the end of "A." (six letters from its start).
+    const int32_t twoLetters = PointAt(2, 1).x - PointAt(2, 0).x;
+    const DevicePoint from{PointAt(2, 0).x + twoLetters / 4, PointAt(2, 0).y};
+    const DevicePoint to{PointAt(1, 0).x + 3 * twoLetters, PointAt(1, 0).y};
+    Mouse(RIGHT_PRESS, from);
+    Mouse(MOVE_RIGHT_HELD, to);
+    Mouse(RIGHT_RELEASE, to);
+    CUndoKindWatch app;
+    app.m_folders = m_app.m_folders;
+    ASSERT_TRUE(Drop(CEditController::DROP_MOVE));
+    EXPECT_EQ(Text(), "A.B| text.");
+    ASSERT_FALSE(app.m_undoKinds.empty()) << "the application hears of the edit";
+    EXPECT_EQ(app.m_undoKinds.back(), CUndoRecord::UNDO_MOVE) << "Undo is offered";
+    // Saved before the undo, as a user may.
+    const std::vector<std::string> moved = WrittenRecords();
+    EXPECT_TRUE(Send(CMD_UNDO));
+    EXPECT_EQ(Text(), "A.|B text.");
+    EXPECT_EQ(WrittenRecords(), before) << moved[1];
+}
+
+} // namespace

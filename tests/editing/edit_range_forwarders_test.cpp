@@ -39,13 +39,13 @@ TEST_F(EditRangeForwardersTest, TheInputStateTellsHowTheSelectionsEndsRelate) {
         int place;
         int endPlace; // 0: a caret
         int relation; // value 3
-        int undoKind; // value 1
+        int undoKind; // value 1: the table's pending step, with a selection too (the Edit menu offers Undo by it)
         int tagPlace; // the paragraph whose tag is offered, 0 when none is
     } cases[] = {
         {"a caret", 3, 0, 0, CUndoRecord::UNDO_DELETE_RIGHT, 3},
-        {"a selection in one paragraph", 3, 3, 1, 0, 3},
-        {"paragraphs of one tag", 5, 7, 2, 0, 5},
-        {"paragraphs of two tags", 3, 5, 2, 0, 0},
+        {"a selection in one paragraph", 3, 3, 1, CUndoRecord::UNDO_DELETE_RIGHT, 3},
+        {"paragraphs of one tag", 5, 7, 2, CUndoRecord::UNDO_DELETE_RIGHT, 5},
+        {"paragraphs of two tags", 3, 5, 2, CUndoRecord::UNDO_DELETE_RIGHT, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -416,7 +416,7 @@ TEST_F(ParagraphLineLayout, PartOfALineAndTheItemUnderAPoint) {
     // A double click in "bbbb" selects the word.
     const int first = m_paragraph.NewMark();
     const int second = m_paragraph.NewMark();
-    EXPECT_EQ(m_paragraph.SelectAtPoint(m_lines[0].start, first, second, m_state, 5 * LetterWidth()), 1);
+    EXPECT_EQ(m_paragraph.SelectAtPoint(m_lines[0].start, first, second, m_state, {5 * LetterWidth(), 0}), 1);
     EXPECT_EQ(m_paragraph.CompareMarks(first, MarkAt("PARA:2")), 2) << MarkText(first);
     EXPECT_EQ(m_paragraph.CompareMarks(second, MarkAt("PARA:3")), 2) << MarkText(second);
     EXPECT_EQ(Flags(first), 0);
@@ -824,6 +824,76 @@ TEST_F(ParagraphLineLayout, ASelectionAcrossCellsCoversTheirColumns) {
     EXPECT_GT(rect.top, drawn[u"uv"].y);
     EXPECT_LT(rect.bottom, drawn[u"uv"].y);
     EXPECT_GT(rect.bottom, drawn[u"p"].y) << "the row below is not covered";
+}
+
+} // namespace
+
+namespace {
+
+// A double click in a display holding a fraction: over the numerator or the denominator it selects an item there;
+// on the bar it selects the fraction whole (the properties then are the fraction's); beside the fraction, on the
+// words of the paragraph, it selects the word. A script and a radicand take the point by its height alike.
+TEST_F(ParagraphLineLayout, ADoubleClickInAFractionGoesByTheHeightOfThePoint) {
+    Read("aa \\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\frac{p}{r}+s^{t}+\\sqrt{v}}}{1}{}{}{}} bb");
+    LayOut(1000 * LetterWidth());
+    m_device.m_draws.clear();
+    for (size_t n = 0; n < m_lines.size(); ++n)
+        m_paragraph.DrawLine(m_state, {0, 0}, m_lines[n].start, NextStart(n));
+    std::map<std::u16string, DevicePoint> drawn;
+    const CDrawCall* bar = nullptr;
+    for (const CDrawCall& call : m_device.m_draws) {
+        drawn[call.text] = call.position;
+        // The fraction's bar comes first, the radical's after it.
+        if (call.kind == CDrawCall::RULE && bar == nullptr)
+            bar = &call;
+    }
+    ASSERT_NE(bar, nullptr) << "the fraction's bar is drawn";
+    ASSERT_EQ(drawn.count(u"p") + drawn.count(u"r") + drawn.count(u"t") + drawn.count(u"v"), 4u);
+    // The display's line: the one that starts before it.
+    size_t line = 0;
+    while (line < m_lines.size() && Root().GetChildAt(StartPath(line)->GetIndex() + 1)->GetKind() != DISPLAY)
+        ++line;
+    ASSERT_LT(line, m_lines.size()) << "a line holds the display";
+
+    // Each case: the point, and the kind of the list both ends stand in (for the bar: the fraction between them).
+    struct Case {
+        const char* where;
+        DevicePoint point;
+        int32_t list;
+    };
+    const int32_t letter = LetterWidth();
+    const Case cases[] = {
+        {"numerator", {drawn[u"p"].x + letter / 2, drawn[u"p"].y + 1}, NUM},
+        {"denominator", {drawn[u"r"].x + letter / 2, drawn[u"r"].y + 1}, DENOM},
+        {"bar", {bar->position.x + bar->first + bar->second / 2, bar->position.y}, FRACTION},
+        {"superscript", {drawn[u"t"].x + letter / 4, drawn[u"t"].y + 1}, SUPER},
+        {"radicand", {drawn[u"v"].x + letter / 4, drawn[u"v"].y + 1}, RADICAND},
+        {"beside", {drawn[u"bb"].x + letter, drawn[u"bb"].y + 1}, PARA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const int first = m_paragraph.NewMark();
+        const int second = m_paragraph.NewMark();
+        const size_t at = c.list == PARA ? m_lines.size() - 1 : line;
+        EXPECT_EQ(m_paragraph.SelectAtPoint(m_lines[at].start, first, second, m_state, c.point),
+                  c.list == PARA ? 1 : 2);
+        const CPositionPath* from = m_paragraph.GetMarks().Get(first)->GetPath();
+        const CPositionPath* to = m_paragraph.GetMarks().Get(second)->GetPath();
+        while (from->GetDeeper() && to->GetDeeper()) {
+            from = from->GetDeeper();
+            to = to->GetDeeper();
+        }
+        ASSERT_FALSE(from->GetDeeper() || to->GetDeeper()) << MarkText(first) << " " << MarkText(second);
+        ASSERT_EQ(from->GetObject(), to->GetObject()) << MarkText(first) << " " << MarkText(second);
+        EXPECT_EQ(to->GetIndex(), from->GetIndex() + 1) << "one item: " << MarkText(first) << " " << MarkText(second);
+        if (c.list == FRACTION) {
+            CDocObject* item = from->GetObject()->GetChildAt(to->GetIndex());
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->GetKind(), FRACTION) << MarkText(first) << " " << MarkText(second);
+        } else {
+            EXPECT_EQ(from->GetObject()->GetKind(), c.list) << MarkText(first) << " " << MarkText(second);
+        }
+    }
 }
 
 } // namespace

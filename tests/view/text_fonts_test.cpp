@@ -2,6 +2,7 @@
 
 #include "platform/fonts/font_cache.h"
 
+#include <QFont>
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <memory>
@@ -108,6 +109,18 @@ TEST_F(FontParamTest, ZoomMakesTheFontSmallerOnTheDeviceButNotInLogicalUnits) {
     const int32_t atTwoHundred = View().TextExtentW(Key(), u"mmmm", 4);
     // Twice the pixels for half the units per pixel: the logical width stays within rounding.
     EXPECT_NEAR(atTwoHundred, atHundred, 8);
+}
+
+// The input method composes in the caret's font as the screen shows it: twice as high at twice the zoom.
+TEST_F(FontParamTest, TheCompositionFontIsTheCaretsFontAtTheZoom) {
+    const auto composed = [&] {
+        View().PlaceCompositionWindow(Key(), DevicePoint{1152, -2304});
+        return View().inputMethodQuery(Qt::ImFont).value<QFont>().pixelSize();
+    };
+    const int atHundred = composed();
+    ASSERT_GT(atHundred, 0);
+    View().SetMapping(Key(), 200, false, nullptr, 0, nullptr);
+    EXPECT_NEAR(composed(), 2 * atHundred, 1);
 }
 
 TEST_F(FontParamTest, PoppingARequestThatDiffersMarksTheFontForRealising) {

@@ -43,6 +43,11 @@ int CAppFileDlg::DoModal() {
     }
 }
 
+void CAppFileDlg::accept() {
+    if (OnFileNameOK())
+        QFileDialog::accept();
+}
+
 CCharString CAppFileDlg::GetPathName() const {
     const QStringList files = selectedFiles();
     return files.isEmpty() ? CCharString() : FileNameText(files.front());

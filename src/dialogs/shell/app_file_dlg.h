@@ -9,6 +9,8 @@
 // 4946 naming the path; the dialog then stays for another choice.
 class CAppFileDlg : public QFileDialog {
 public:
+    ~CAppFileDlg() override = default;
+
     CAppFileDlg(bool open, const CCharString& defaultExtension, const CCharString& folder, const CCharString& filterText,
                 QWidget* parent = nullptr);
 
@@ -27,8 +29,11 @@ public:
     // Fills the dialog as a user would.
     void Choose(const CCharString& path, int filter);
 
-    // False, after message 4946 naming the path, when the chosen name holds a forbidden character.
-    bool OnFileNameOK();
+    // False, after message 4946 naming the path, when the chosen name holds a forbidden character; a subclass adds
+    // its own checks after this one.
+    virtual bool OnFileNameOK();
+    // A refused name keeps the dialog open for another choice.
+    void accept() override;
     // Whether the path's name holds a character of the string (4043 when that string is missing). The folders on the
     // way were not chosen in the dialog and are not checked.
     static bool HasForbiddenCharacter(const CCharString& path, unsigned stringId);

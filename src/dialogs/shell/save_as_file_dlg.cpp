@@ -1,44 +1,54 @@
 #include "dialogs/shell/save_as_file_dlg.h"
 
+#include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/code_pages/file_name_bytes.h"
-#include "platform/modal/modal_seam.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QLineEdit>
+
+namespace {
+
+// The filter text of the types: "description (*.ext)|*.ext|" each.
+CCharString FilterTextOf(const std::vector<SaveTypeChoice>& types) {
+    CCharString text;
+    for (const SaveTypeChoice& type : types) {
+        text += type.description;
+        text += " (*";
+        text += type.extension;
+        text += ")|*";
+        text += type.extension;
+        text += "|";
+    }
+    return text;
+}
+
+// Qt's own field for the file name.
+QLineEdit* FileNameEdit(const QFileDialog& dialog) {
+    return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+} // namespace
 
 CSaveAsFileDlg::CSaveAsFileDlg(const std::vector<SaveTypeChoice>& types, int startType, const CCharString& folder,
                                const CCharString& fileName, QWidget* parent)
-    : QFileDialog(parent) {
+    : CAppFileDlg(false, CCharString(), folder, FilterTextOf(types), parent) {
+    for (const SaveTypeChoice& type : types)
+        m_extensions.push_back(type.extension);
     // Qt's own dialog, so that the read-only box can join its layout.
     setOption(QFileDialog::DontUseNativeDialog);
-    setAcceptMode(QFileDialog::AcceptSave);
-    setFileMode(QFileDialog::AnyFile);
-    for (const SaveTypeChoice& type : types)
-        m_filters << FromAnsi(type.description) + QStringLiteral(" (*") + FromAnsi(type.extension) + QLatin1Char(')');
-    setNameFilters(m_filters);
-    if (startType >= 0 && startType < m_filters.size())
-        selectNameFilter(m_filters[startType]);
-    if (!folder.IsEmpty())
-        setDirectory(FileNameString(folder));
+    SetForbiddenCharacters(STRING_FRAGMENT_NAME_FORBIDDEN);
+    SetTitle(STRING_SAVE_AS_TITLE);
+    SelectFilter(startType);
     if (!fileName.IsEmpty())
         selectFile(FileNameString(fileName));
-    m_readOnly = new QCheckBox(QStringLiteral("Read only"), this);
+    m_readOnly = new QCheckBox(FromAnsi(ResString(STRING_SAVE_AS_READ_ONLY)), this);
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(m_readOnly, grid->rowCount(), 0, 1, grid->columnCount());
-}
-
-int CSaveAsFileDlg::DoModal() {
-    return RunModal(*this);
-}
-
-CCharString CSaveAsFileDlg::GetPathName() const {
-    const QStringList files = selectedFiles();
-    return files.isEmpty() ? CCharString() : FileNameText(files.front());
-}
-
-int CSaveAsFileDlg::GetFilterIndex() const {
-    return static_cast<int>(m_filters.indexOf(selectedNameFilter()));
+    connect(this, &QFileDialog::filterSelected, this,
+            [this](const QString& filter) { OnTypeChange(static_cast<int>(nameFilters().indexOf(filter))); });
 }
 
 bool CSaveAsFileDlg::IsReadOnlyTicked() const {
@@ -46,9 +56,7 @@ bool CSaveAsFileDlg::IsReadOnlyTicked() const {
 }
 
 void CSaveAsFileDlg::Choose(const CCharString& path, int type, bool readOnly) {
-    if (type >= 0 && type < m_filters.size())
-        selectNameFilter(m_filters[type]);
-    selectFile(FileNameString(path));
+    CAppFileDlg::Choose(path, type);
     m_readOnly->setChecked(readOnly);
 }
 
@@ -56,8 +64,24 @@ void CSaveAsFileDlg::SetNameCheck(std::function<bool(const CCharString& path)> c
     m_nameCheck = std::move(check);
 }
 
-void CSaveAsFileDlg::accept() {
-    if (m_nameCheck && !m_nameCheck(GetPathName()))
+bool CSaveAsFileDlg::OnFileNameOK() {
+    if (!CAppFileDlg::OnFileNameOK())
+        return false;
+    return !m_nameCheck || m_nameCheck(GetPathName());
+}
+
+CCharString CSaveAsFileDlg::GetTypedName() const {
+    const QLineEdit* edit = FileNameEdit(*this);
+    return edit ? FileNameText(edit->text()) : CCharString();
+}
+
+void CSaveAsFileDlg::OnTypeChange(int type) {
+    QLineEdit* edit = FileNameEdit(*this);
+    if (!edit || edit->text().isEmpty() || type < 0 || type >= static_cast<int>(m_extensions.size()))
         return;
-    QFileDialog::accept();
+    QString name = edit->text();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > name.lastIndexOf(QLatin1Char('/')))
+        name.truncate(dot);
+    edit->setText(name + FromAnsi(m_extensions[static_cast<size_t>(type)]));
 }

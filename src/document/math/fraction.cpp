@@ -336,6 +336,19 @@ std::unique_ptr<CPositionPath> CFraction::HitTest(int32_t& x, const CPositionPat
     return WrapChildPath(upper ? 1 : 2, list.HitTest(x, nullptr, state, value - raise, 0, rightX, box));
 }
 
+int CFraction::GetItemRangeAt(DevicePoint point, const CPositionPath*, CFormatState& state, uint16_t style,
+                              std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) {
+    const LayoutKey key = state.GetView();
+    auto* record = static_cast<CFractionBox*>(FindBox(key));
+    if (!record || !List(1) || !List(2))
+        return -1;
+    if (point.y > record->m_numRaise - List(1)->GetCachedBox(key).depth)
+        return ItemRangeInChild(1, point, state, style, outStart, outEnd);
+    if (point.y < record->m_denomRaise + List(2)->GetCachedBox(key).height)
+        return ItemRangeInChild(2, point, state, style, outStart, outEnd);
+    return -1;
+}
+
 std::unique_ptr<CCommandMessage> CFraction::BuildPropertiesMessage(const CPositionPath*, const CPositionPath*) {
     const bool variant = m_keywordId == KEYWORD_FRAC || m_keywordId == KEYWORD_ATOP || m_keywordId == KEYWORD_ABOVE;
     auto message =

@@ -66,6 +66,10 @@ public:
     bool FillMessageValues(CCommandMessage& message) override;
     std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                            int flag, int32_t& rightX, CBox* box) override;
+    // By the point's height: on the numerator an item there, on the denominator one there; between them, on the
+    // bar, nothing, so that the fraction itself is selected.
+    int GetItemRangeAt(DevicePoint point, const CPositionPath* path, CFormatState& state, uint16_t style,
+                       std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) override;
 
 protected:
     int HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,

@@ -70,6 +70,10 @@ protected:
     int ForwardCommand(CCommandMessage& message, CPositionPath* path, uint16_t style, CEditContext& context);
     // A hit in child `index` wrapped in this object's level; null when the child gave no position.
     std::unique_ptr<CPositionPath> WrapChildPath(int index, std::unique_ptr<CPositionPath> childPath);
+    // The item range under the point (from the structure's origin) inside child `index`, wrapped in this object's
+    // level; -1 when that list is missing or empty or finds nothing, so that the structure is selected whole.
+    int ItemRangeInChild(int index, DevicePoint point, CFormatState& state, uint16_t style,
+                         std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd);
     // Moves the caret at the path into child `target` at the same horizontal place: the list's hit test inside its
     // width, its start or end beyond it (its start when no layout is at hand).
     void MoveCaretAcross(CPositionPath& path, int target, CEditContext& context);

@@ -344,6 +344,24 @@ int CRadical::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath
     return answer;
 }
 
+int CRadical::GetItemRangeAt(DevicePoint point, const CPositionPath*, CFormatState& state, uint16_t style,
+                             std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) {
+    const LayoutKey key = state.GetView();
+    auto* record = static_cast<CRadicalBox*>(FindBox(key));
+    if (!record || !List(1))
+        return -1;
+    if (point.x > record->m_radicandX &&
+        point.y - record->m_radicandRaise <= List(1)->GetCachedBox(key).height)
+        return ItemRangeInChild(1, point, state, style, outStart, outEnd);
+    if (List(2)) {
+        const CBox index = List(2)->GetCachedBox(key);
+        if (point.x < record->m_indexX + index.width && point.y >= record->m_indexRaise - index.depth &&
+            point.y <= record->m_indexRaise + index.height)
+            return ItemRangeInChild(2, point, state, style, outStart, outEnd);
+    }
+    return -1;
+}
+
 DevicePoint CRadical::GetChildPlace(LayoutKey key, int index) {
     auto* record = static_cast<CRadicalBox*>(FindBox(key));
     if (!record)

@@ -53,6 +53,9 @@ public:
     bool StepIntoSibling(CPositionPath& path, int direction, int flags) override;
     std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                            int flag, int32_t& rightX, CBox* box) override;
+    // Under the sign's bar an item of the radicand; on the index an item there; elsewhere (the sign) nothing.
+    int GetItemRangeAt(DevicePoint point, const CPositionPath* path, CFormatState& state, uint16_t style,
+                       std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) override;
 
 protected:
     int HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,

@@ -217,6 +217,22 @@ std::unique_ptr<CPositionPath> CScript::HitTest(int32_t& x, const CPositionPath*
     return WrapChildPath(upper ? 1 : 2, list.HitTest(x, nullptr, state, value - raise, 0, rightX, box));
 }
 
+int CScript::GetItemRangeAt(DevicePoint point, const CPositionPath*, CFormatState& state, uint16_t style,
+                            std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) {
+    const LayoutKey key = state.GetView();
+    auto* record = static_cast<CScriptBox*>(FindBox(key));
+    if (!record)
+        return -1;
+    if (List(2) && point.x > record->m_subX && point.y < record->m_subRaise + List(2)->GetCachedBox(key).height) {
+        const int answer = ItemRangeInChild(2, point, state, style, outStart, outEnd);
+        if (answer > 0)
+            return answer;
+    }
+    if (List(1) && point.x > record->m_supX && point.y > record->m_supRaise - List(1)->GetCachedBox(key).depth)
+        return ItemRangeInChild(1, point, state, style, outStart, outEnd);
+    return -1;
+}
+
 bool CScript::FillMessageValues(CCommandMessage& message) {
     if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY || message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
         return false;

@@ -64,6 +64,10 @@ public:
                       CTexParagraph* paragraph);
     std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                            int flag, int32_t& rightX, CBox* box) override;
+    // A point right of a script's x and within its height (below the subscript's top, above the superscript's
+    // bottom) selects in that script; elsewhere nothing.
+    int GetItemRangeAt(DevicePoint point, const CPositionPath* path, CFormatState& state, uint16_t style,
+                       std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) override;
 
 protected:
     int HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,

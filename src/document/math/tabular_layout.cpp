@@ -487,6 +487,38 @@ std::unique_ptr<CPositionPath> CTabularObject::HitTestPoint(DevicePoint point, C
     return path;
 }
 
+int CTabularObject::GetItemRangeAt(DevicePoint point, const CPositionPath*, CFormatState& state, uint16_t style,
+                                   std::unique_ptr<CPositionPath>& outStart,
+                                   std::unique_ptr<CPositionPath>& outEnd) {
+    bool inMargin = false;
+    const int n = FindCellAtPoint(point, state, &inMargin);
+    CTabularBox* record = FindLayout(state.GetView());
+    CGridCell* cell = m_cells.GetAt(n);
+    if (!cell || !record || inMargin || !cell->HasContent())
+        return -1;
+    CDocObject* content = cell->GetContent();
+    if (cell->IsEmpty() && content->GetCachedWidth(state.GetView()) == 0)
+        return -1;
+    const DevicePoint origin = GetCellOrigin(*record, *cell);
+    const DevicePoint offset = GetCellAlignmentOffset(*record, *cell);
+    std::unique_ptr<CPositionPath> start;
+    std::unique_ptr<CPositionPath> end;
+    const int answer = content->GetItemRangeAt({point.x - origin.x - offset.x, point.y - origin.y - offset.y},
+                                               nullptr, state, GetChildStyle(style), start, end);
+    if (answer <= 0)
+        return -1;
+    const auto wrap = [&](std::unique_ptr<CPositionPath> inner) {
+        if (!inner)
+            return inner;
+        auto path = std::make_unique<CPositionPath>(this, n);
+        path->SetDeeper(std::move(inner));
+        return path;
+    };
+    outStart = wrap(std::move(start));
+    outEnd = wrap(std::move(end));
+    return answer;
+}
+
 DevicePoint CTabularObject::GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) {
     CTabularBox* record = FindLayout(state.GetView());
     if (!record)

@@ -172,6 +172,10 @@ public:
     // Inside one cell the content's rectangle; across cells the boundaries of the cells the range covers.
     FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
                            CFormatState& state) override;
+    // The item in the content of the cell under the point; -1 (the object selected whole) in a cell's margins, on
+    // an empty cell without width, or outside every cell.
+    int GetItemRangeAt(DevicePoint point, const CPositionPath* path, CFormatState& state, uint16_t style,
+                       std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) override;
 
 protected:
     // The cells after "\HR": each placed at the first grid position no cell covers yet, its spans fitted to the

@@ -344,8 +344,9 @@ public:
     // the answer says whether a field was reached.
     virtual int FindNextField(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,
                               std::unique_ptr<CPositionPath>& end);
-    // The range around the selectable item under x: 1 a word of several characters, 2 another item, -1 nothing.
-    virtual int GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatState& state, uint16_t style,
+    // The range around the selectable item under the point (x from the object's origin, y up from its baseline):
+    // 1 a word of several characters, 2 another item, -1 nothing.
+    virtual int GetItemRangeAt(DevicePoint point, const CPositionPath* path, CFormatState& state, uint16_t style,
                                std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd);
     // One step of the scan for the word around a position (direction 1 backward, 2 forward).
     virtual void FindWordBounds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,

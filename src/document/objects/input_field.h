@@ -91,7 +91,7 @@ public:
     void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
               int32_t& remainingWidth) override;
     // Inside a text box's frame the item is the content's.
-    int GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatState& state, uint16_t style,
+    int GetItemRangeAt(DevicePoint point, const CPositionPath* path, CFormatState& state, uint16_t style,
                        std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) override;
     // Inside a text box's frame the hit goes into the content.
     std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,

@@ -295,18 +295,18 @@ std::unique_ptr<CPositionPath> CInputField::HitTest(int32_t& x, const CPositionP
     return path;
 }
 
-int CInputField::GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatState& state, uint16_t style,
+int CInputField::GetItemRangeAt(DevicePoint point, const CPositionPath* path, CFormatState& state, uint16_t style,
                                 std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) {
     auto* record = static_cast<CInputFieldBox*>(FindBox(state.GetView()));
     const int32_t e = record ? record->m_inset : 0;
-    if (!record || !m_content || x < e || x >= e + m_content->GetCachedWidth(state.GetView())) {
-        const int answer = CDocObject::GetItemRangeAt(x, path, state, style, outStart, outEnd);
+    if (!record || !m_content || point.x < e || point.x >= e + m_content->GetCachedWidth(state.GetView())) {
+        const int answer = CDocObject::GetItemRangeAt(point, path, state, style, outStart, outEnd);
         return answer == 0 ? -1 : answer;
     }
     std::unique_ptr<CPositionPath> start;
     std::unique_ptr<CPositionPath> end;
     const int answer =
-        m_content->GetItemRangeAt(x - e, path ? path->GetDeeper() : nullptr, state, GetChildStyle(style), start, end);
+        m_content->GetItemRangeAt({point.x - e, point.y}, path ? path->GetDeeper() : nullptr, state, GetChildStyle(style), start, end);
     const auto wrap = [this](std::unique_ptr<CPositionPath> inner) {
         if (!inner)
             return inner;

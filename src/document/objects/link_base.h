@@ -91,7 +91,7 @@ public:
     std::unique_ptr<CDocObject> SplitAt(const CPositionPath& path, CTexParagraph* paragraph, int mode) override;
     bool IsValidPosition(int index) override;
     bool GetFormatForRange(CInputState& input, const CPositionPath* start, const CPositionPath* end) override;
-    int GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatState& state, uint16_t style,
+    int GetItemRangeAt(DevicePoint point, const CPositionPath* path, CFormatState& state, uint16_t style,
                        std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) override;
     // A word scan takes a text link as one word.
     void FindWordBounds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,

@@ -56,7 +56,7 @@ bool CLinkBase::GetFormatForRange(CInputState& input, const CPositionPath* start
     return false;
 }
 
-int CLinkBase::GetItemRangeAt(int32_t, const CPositionPath*, CFormatState&, uint16_t, std::unique_ptr<CPositionPath>&,
+int CLinkBase::GetItemRangeAt(DevicePoint, const CPositionPath*, CFormatState&, uint16_t, std::unique_ptr<CPositionPath>&,
                               std::unique_ptr<CPositionPath>&) {
     return -1;
 }

@@ -220,7 +220,7 @@ bool CObjectList::GetFormatForRange(CInputState& input, const CPositionPath* sta
     return CDocObject::GetFormatForRange(input, nullptr, nullptr);
 }
 
-int CObjectList::GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatState& state, uint16_t style,
+int CObjectList::GetItemRangeAt(DevicePoint point, const CPositionPath* path, CFormatState& state, uint16_t style,
                                 std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) {
     const uint16_t childStyle = GetChildStyle(style);
     // The child's answer lifted to this level; a start that the child leaves open is the position before it.
@@ -236,7 +236,7 @@ int CObjectList::GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatSta
     if (CDocObject* child = ForwardTarget(path)) {
         std::unique_ptr<CPositionPath> start;
         std::unique_ptr<CPositionPath> end;
-        const int answer = child->GetItemRangeAt(x, path->GetDeeper(), state, childStyle, start, end);
+        const int answer = child->GetItemRangeAt(point, path->GetDeeper(), state, childStyle, start, end);
         if (answer > 0) {
             lift(path->GetIndex(), std::move(start), std::move(end));
             return answer;
@@ -245,7 +245,7 @@ int CObjectList::GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatSta
     const LayoutKey key = state.GetView();
     if (GetKind() == PARA) {
         CDocObject* first = GetChildAt(1);
-        if (first && first->GetKind() == LEADIN && x >= 0 && x < first->GetCachedWidth(key)) {
+        if (first && first->GetKind() == LEADIN && point.x >= 0 && point.x < first->GetCachedWidth(key)) {
             outStart = std::make_unique<CPositionPath>(this, 1);
             outEnd = std::make_unique<CPositionPath>(this, 1);
             return 2;
@@ -255,9 +255,9 @@ int CObjectList::GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatSta
     CDocObject* child = nullptr;
     for (; (child = GetChildAt(index)) != nullptr; ++index) {
         const int32_t width = child->GetCachedWidth(key);
-        if (x < width)
+        if (point.x < width)
             break;
-        x -= width;
+        point.x -= width;
     }
     if (!child)
         return -1;
@@ -269,7 +269,7 @@ int CObjectList::GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatSta
         return -1;
     std::unique_ptr<CPositionPath> start;
     std::unique_ptr<CPositionPath> end;
-    const int answer = child->GetItemRangeAt(x, nullptr, state, childStyle, start, end);
+    const int answer = child->GetItemRangeAt(point, nullptr, state, childStyle, start, end);
     if (answer != -1) {
         lift(index, std::move(start), std::move(end));
         return answer;

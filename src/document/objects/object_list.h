@@ -139,7 +139,7 @@ public:
                  std::unique_ptr<CPositionPath>* matchStart, std::unique_ptr<CPositionPath>* matchEnd) override;
     bool GetFormatAtPosition(CInputState& input, const CPositionPath* path) override;
     bool GetFormatForRange(CInputState& input, const CPositionPath* start, const CPositionPath* end) override;
-    int GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatState& state, uint16_t style,
+    int GetItemRangeAt(DevicePoint point, const CPositionPath* path, CFormatState& state, uint16_t style,
                        std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) override;
     void FindWordBounds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,
                         CWordScanState& scan, int direction, uint16_t style) override;

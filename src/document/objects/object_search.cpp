@@ -120,7 +120,7 @@ int CDocObject::FindNextField(CCommandMessage& message, std::unique_ptr<CPositio
     return reached;
 }
 
-int CDocObject::GetItemRangeAt(int32_t, const CPositionPath*, CFormatState&, uint16_t, std::unique_ptr<CPositionPath>&,
+int CDocObject::GetItemRangeAt(DevicePoint, const CPositionPath*, CFormatState&, uint16_t, std::unique_ptr<CPositionPath>&,
                                std::unique_ptr<CPositionPath>&) {
     return -1;
 }

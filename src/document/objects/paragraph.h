@@ -223,9 +223,10 @@ public:
                                 const CBox& /*lineBox*/, int32_t& /*x*/) {
         return false;
     }
-    // The two marks take the ends of the item under x on the line; the objects' answer (0: none).
+    // The two marks take the ends of the item under the point (y up from the line's baseline); the objects' answer
+    // (0: none).
     virtual int16_t SelectAtPoint(int /*lineStart*/, int /*first*/, int /*second*/, CFormatState& /*state*/,
-                                  int32_t /*x*/) {
+                                  DevicePoint /*point*/) {
         return 0;
     }
     // The mark takes the first object between the line starts that the formatting state asks for; `offset` grows

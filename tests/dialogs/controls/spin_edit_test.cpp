@@ -76,6 +76,9 @@ TEST_F(SpinEditTest, TypedTextsAreReadAsTheMaskAllows) {
         {UNIT_TWIPS, 0, "12.5", false, 7, "not whole Width"},
         {UNIT_TWIPS, 0, "-3", false, 7, "range Width 1-10000"},
         {UNIT_TWIPS, 0, "abc", false, 7, "invalid Width"},
+        // A sign alone is no number, even where negative numbers are welcome.
+        {UNIT_TWIPS, ENTRY_NEGATIVE, "-", false, 7, "invalid Width"},
+        {UNIT_INCH, ENTRY_NEGATIVE | ENTRY_DECIMAL, "-", false, 7, "invalid Width"},
         {UNIT_TWIPS, 0, "", false, 0, "range Width 1-10000"},
         {UNIT_TWIPS, 0, "000000000000071234x5", true, 71, ""},
         {UNIT_TWIPS, 0, "00000000000007123456", true, 71, ""},

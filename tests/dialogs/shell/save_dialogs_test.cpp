@@ -1,10 +1,21 @@
 #include "dialogs/shell/close_question_dlg.h"
 #include "dialogs/shell/read_only_choice_dlg.h"
 #include "dialogs/shell/save_as_file_dlg.h"
+#include "foundation/message_service.h"
+#include "foundation/resource_module.h"
 #include "platform/modal/modal_seam.h"
+#include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +72,102 @@ TEST_F(SaveDialogsTest, ReadOnlyChoiceAndCloseQuestionAnswers) {
     CCloseQuestionDlg question("/work/a.tex");
     EXPECT_EQ(question.Ask(), CCloseQuestionDlg::RESULT_YES);
     EXPECT_TRUE(question.IsRewriteTicked());
+}
+
+// A key pressed on the widget, as the keyboard gives it.
+void Press(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+}
+
+// Save As with the program's strings and its messages recorded.
+class SaveAsNames : public SaveDialogsTest {
+protected:
+    void SetUp() override {
+        SaveDialogsTest::SetUp();
+        CCharString error;
+        ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
+        m_previousModule = GetResourceModule();
+        SetResourceModule(&m_module);
+        g_MessageService = std::make_unique<CMessageService>();
+        std::filesystem::create_directories(Path("out"));
+    }
+    void TearDown() override {
+        g_MessageService.reset();
+        SetResourceModule(m_previousModule);
+        SaveDialogsTest::TearDown();
+    }
+    std::vector<std::string> Shown() {
+        g_MessageService->ProcessPendingUpdates(2);
+        std::vector<std::string> texts;
+        for (const CMessageBox& box : m_presenter.m_shown)
+            texts.emplace_back(box.m_text.GetString());
+        return texts;
+    }
+
+    const std::vector<SaveTypeChoice> m_types = {{"LaTeX", ".tex"}, {"Portable LaTeX", ".ltx"}};
+    CResourceModule m_module;
+    const CResourceModule* m_previousModule = nullptr;
+    CScriptedPresenter m_presenter;
+};
+
+// A name holding a character that file names here may not hold is refused, naming it, before the caller's own check
+// sees it; the dialog stays for another choice, and a name with a blank is taken.
+TEST_F(SaveAsNames, ForbiddenCharactersAreRefusedBeforeAnyOtherCheck) {
+    for (const char* bad : {"a%b.tex", "a#b.tex", "a;b.tex", "a,b.tex", "a:b.tex", "a*b.tex"}) {
+        SCOPED_TRACE(bad);
+        m_presenter.m_shown.clear();
+        int runs = 0;
+        SetModalAnswerer([&](QDialog& dialog) {
+            dynamic_cast<CSaveAsFileDlg&>(dialog).Choose(Path(std::string("out/") + (runs++ ? "a b.tex" : bad)).c_str(),
+                                                         0, false);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        std::vector<std::string> checked;
+        CSaveAsFileDlg dialog(m_types, 0, Path("out").c_str(), "a.tex");
+        dialog.SetNameCheck([&](const CCharString& path) {
+            checked.emplace_back(path.GetString());
+            return true;
+        });
+        EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
+        EXPECT_EQ(runs, 2);
+        EXPECT_EQ(Shown(), std::vector<std::string>{"\"" + Path(std::string("out/") + bad) +
+                                                    "\" is not a valid entry here."});
+        EXPECT_EQ(checked, std::vector<std::string>{Path("out/a b.tex")});
+        EXPECT_EQ(std::string(dialog.GetPathName().GetString()), Path("out/a b.tex"));
+    }
+}
+
+// The dialog names itself and its box with the program's strings.
+TEST_F(SaveAsNames, TitleAndReadOnlyBoxAreTheProgramsTexts) {
+    CSaveAsFileDlg dialog(m_types, 0, Path("out").c_str(), "a.tex");
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Save As");
+    const QList<QCheckBox*> boxes = dialog.findChildren<QCheckBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.front()->text().toStdString(), "Read only");
+}
+
+// Choosing another type gives the name typed that type's extension, also a name typed without one; an empty name
+// stays empty.
+TEST_F(SaveAsNames, AnotherTypeGivesTheTypedNameItsExtension) {
+    CSaveAsFileDlg dialog(m_types, 0, Path("out").c_str(), "paper.tex");
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "paper.tex");
+    Press(combo, Qt::Key_Down);
+    EXPECT_EQ(dialog.GetFilterIndex(), 1);
+    EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "paper.ltx");
+    Press(combo, Qt::Key_Up);
+    EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "paper.tex");
+    // A name typed without an extension takes the type's too.
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("notes"));
+    Press(combo, Qt::Key_Down);
+    EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "notes.ltx");
+    edit->clear();
+    Press(combo, Qt::Key_Up);
+    EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "");
 }
 
 } // namespace

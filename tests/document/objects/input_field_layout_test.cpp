@@ -144,14 +144,14 @@ TEST_F(InputFieldLayout, ADoubleClickInATextBoxSelectsAnItemOfItsContent) {
     const int32_t e = Param(33);
     std::unique_ptr<CPositionPath> start;
     std::unique_ptr<CPositionPath> end;
-    EXPECT_EQ(field->GetItemRangeAt(e + 1, nullptr, m_state, MODE_TEXT, start, end), 1) << "the word ab";
+    EXPECT_EQ(field->GetItemRangeAt({e + 1, 0}, nullptr, m_state, MODE_TEXT, start, end), 1) << "the word ab";
     ASSERT_TRUE(start && end && start->GetDeeper() && end->GetDeeper());
     EXPECT_EQ(start->GetObject(), field.get());
     EXPECT_EQ(start->GetDeeper()->GetObject(), field->GetContent());
     EXPECT_EQ(end->GetDeeper()->GetObject(), field->GetContent());
     start.reset();
     end.reset();
-    EXPECT_EQ(field->GetItemRangeAt(e / 2, nullptr, m_state, MODE_TEXT, start, end), -1) << "on the frame";
+    EXPECT_EQ(field->GetItemRangeAt({e / 2, 0}, nullptr, m_state, MODE_TEXT, start, end), -1) << "on the frame";
 
     // The caret enters a text box into its content.
     std::unique_ptr<CPositionPath> edge = field->MakeEdgePath(2);

@@ -165,7 +165,7 @@ TEST_P(ItemRange, TheItemUnderXIsSelectedWhole) {
     std::unique_ptr<CPositionPath> start;
     std::unique_ptr<CPositionPath> end;
     const int32_t x = WordWidth(c.wordLetters) + WordWidth(1) / 2;
-    EXPECT_EQ(paragraph->GetItemRangeAt(x, nullptr, m_state, MODE_TEXT, start, end), c.expected);
+    EXPECT_EQ(paragraph->GetItemRangeAt({x, 0}, nullptr, m_state, MODE_TEXT, start, end), c.expected);
     EXPECT_EQ(PathText(start.get()) + " " + PathText(end.get()), c.range);
 }
 
