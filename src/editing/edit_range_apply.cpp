@@ -27,6 +27,8 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
     int report = 0;
     int extentKind = 0;
     bool handled = false;
+    // An insertion drops the step before it, but not one that a dialog's answer nested in it made.
+    const CUndoStepRecord* stepBefore = m_cursor->GetUndoRecord();
     switch (code) {
     case CODE_APPEND_PARAGRAPH:
         // Answers not handled; the frame still marks the table and redraws the whole of it.
@@ -90,7 +92,8 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
         handled = m_paragraph->EditAtMark(m_mark, message, report, state, nullptr);
         break;
     }
-    if (handled && (code == CMD_INSERT_OBJECT || code == CODE_POP_ENVIRONMENT || code == CODE_PUSH_ENVIRONMENT))
+    if (handled && (code == CMD_INSERT_OBJECT || code == CODE_POP_ENVIRONMENT || code == CODE_PUSH_ENVIRONMENT) &&
+        m_cursor->GetUndoRecord() == stepBefore)
         m_cursor->DiscardUndoStep();
     if (report) {
         m_cursor->SetModified();
