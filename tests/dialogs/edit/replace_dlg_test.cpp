@@ -1,6 +1,7 @@
 #include "../dialogs_fixture.h"
 
 #include "app/tesvik_doc.h"
+#include "dialogs/edit/replace_confirm_panel.h"
 #include "dialogs/edit/replace_dlg.h"
 #include "editing/paragraph_edit_codes.h"
 #include "foundation/command_codes.h"
@@ -199,6 +200,54 @@ TEST_F(ReplaceDlgTest, OneUndoTakesBackAReplaceAll) {
     QApplication::setActiveWindow(m_view->window());
     ASSERT_TRUE(m_app->GetCommandRoute().Execute(ID_EDIT_UNDO));
     EXPECT_EQ(SaveAndRead(), once);
+}
+
+} // namespace
+
+namespace {
+
+// The replacement panel shows the match and the replacement in its panes; Cancel answers 1 with both slots emptied,
+// Ignore 2 and OK 3 with the panes' paragraphs, and the panel goes once its answer is taken. Cancel of the replace
+// dialog's panel ends the replace dialog.
+TEST_F(ReplaceDlgTest, TheReplacementPanelAnswersWithItsPanes) {
+    QPointer<CReplaceDlg> dialog = OpenWith("alpha beta", "beta", "gamma");
+    ASSERT_TRUE(dialog);
+    CCommandMessage request(CSearchState::REQUEST_CONFIRM_REPLACEMENT, nullptr);
+    request.SetString(0, "beta");
+    request.SetString(1, "gamma");
+    for (const int button : {CReplaceConfirmPanel::CONTROL_CANCEL, CReplaceConfirmPanel::CONTROL_SKIP,
+                             CReplaceConfirmPanel::CONTROL_OK}) {
+        int result = 0;
+        int filled = 0;
+        auto receiver = [&](int answered, CCommandMessage& message) {
+            result = answered;
+            for (int n = 0; n < 2; ++n) {
+                CParagraph* pane = nullptr;
+                filled += message.GetPointer(n, pane) && pane != nullptr;
+            }
+            return true;
+        };
+        QPointer<CReplaceConfirmPanel> panel = new CReplaceConfirmPanel(*m_view, request, receiver);
+        ASSERT_TRUE(m_view->ShowModelessDialog(*panel, 0, false));
+        Settle();
+        EXPECT_FALSE(panel->Panes().IsPaneEmpty(0));
+        EXPECT_FALSE(panel->Panes().IsPaneEmpty(1));
+        auto* pressed = panel->findChild<QPushButton*>(QString::number(button));
+        ASSERT_NE(pressed, nullptr) << button;
+        pressed->click();
+        Settle();
+        EXPECT_FALSE(panel) << button;
+        const int expected = button == CReplaceConfirmPanel::CONTROL_CANCEL ? CReplaceConfirmPanel::RESULT_CANCEL
+                             : button == CReplaceConfirmPanel::CONTROL_SKIP ? CReplaceConfirmPanel::RESULT_SKIP
+                                                                             : CReplaceConfirmPanel::RESULT_REPLACE;
+        EXPECT_EQ(result, expected) << button;
+        EXPECT_EQ(filled, button == CReplaceConfirmPanel::CONTROL_CANCEL ? 0 : 2) << button;
+    }
+    CCommandMessage cancel(CSearchState::REQUEST_CONFIRM_REPLACEMENT, nullptr);
+    EXPECT_TRUE(dialog->OnPanelAnswer(CReplaceConfirmPanel::RESULT_CANCEL, cancel));
+    Settle();
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(SaveAndRead(), Latex("", "alpha beta"));
 }
 
 } // namespace
