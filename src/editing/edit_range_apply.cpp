@@ -27,6 +27,9 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
     int report = 0;
     int extentKind = 0;
     bool handled = false;
+    // An insertion drops the step before it, but not one that a dialog's answer nested in it (a request the new
+    // object sent) made.
+    const CUndoStepRecord* stepBefore = m_cursor->GetUndoRecord();
     switch (code) {
     case CODE_APPEND_PARAGRAPH:
         // Answers not handled; the frame still marks the table and redraws the whole of it.
@@ -90,7 +93,9 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
         handled = m_paragraph->EditAtMark(m_mark, message, report, state, nullptr);
         break;
     }
-    if (handled && (code == CMD_INSERT_OBJECT || code == CODE_POP_ENVIRONMENT || code == CODE_PUSH_ENVIRONMENT))
+    const bool answerStep = code == CMD_INSERT_OBJECT && m_cursor->GetUndoRecord() != stepBefore;
+    if (handled && (code == CMD_INSERT_OBJECT || code == CODE_POP_ENVIRONMENT || code == CODE_PUSH_ENVIRONMENT) &&
+        !answerStep)
         m_cursor->DiscardUndoStep();
     if (report) {
         m_cursor->SetModified();

@@ -7,6 +7,8 @@
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/proofing_session.h"
+#include "editing/replace_all_step.h"
+#include "editing/span_step.h"
 #include "editing/tex_paragraph.h"
 #include "editing/undo_record.h"
 #include "editing/undo_span.h"
@@ -17,6 +19,7 @@
 #include "foundation/search_state.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -65,17 +68,28 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
                     search->m_status == CSearchState::STATUS_FOUND && end.m_paragraph == m_paragraph;
     if (keepUndo) {
         m_cursor->DiscardUndoStep();
-        m_paragraph->CaptureUndoSpan(m_mark, end.m_mark, span);
+        CaptureEditSpan(*this, end, span);
         matchStart = GetPositionText();
     }
     bool recorded = false;
+    // Replace All (forwards) is one undo step for the whole pass.
+    std::optional<CReplaceAllStep> all;
+    if (operation == CSearchState::OPERATION_REPLACE_ALL && replacement && forward)
+        all.emplace();
+    bool entered = false;
+    bool paragraphChanged = false;
     int found = CTexParagraphImpl::FIND_NONE;
     for (;;) {
+        if (all && !entered) {
+            all->Enter(*this);
+            entered = true;
+        }
         int changed = 0;
         const bool inLimit = limit.m_paragraph == m_paragraph;
         found = m_paragraph->FindReplaceStep(m_mark, end.m_mark, inLimit ? limit.m_mark : 0, *pattern, replacement,
                                              changed, *search, state);
-        if (changed && !keepUndo && !recorded) {
+        paragraphChanged |= changed != 0;
+        if (changed && !keepUndo && !recorded && !all) {
             // Replace All keeps no step: the earlier one no longer describes the paragraph, so it goes.
             m_cursor->DiscardUndoStep();
             recorded = true;
@@ -83,13 +97,7 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
         if (changed && keepUndo) {
             keepUndo = false;
             recorded = true;
-            CEditMaterial material;
-            if (m_paragraph->KeepSpanRecord(span, material) && !material.text.IsEmpty()) {
-                auto record =
-                    std::make_unique<CUndoRecord>(CUndoRecord::UNDO_REPLACE_OBJECT, material.Clone(), matchStart);
-                record->SetExtentCount(1);
-                m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
-            }
+            KeepSpanStep(*this, span, matchStart);
         }
         if (changed) {
             if (state) {
@@ -101,6 +109,11 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
             m_cursor->SetModified();
         }
         if (found == CTexParagraphImpl::FIND_NONE) {
+            if (all) {
+                all->Leave(*this, paragraphChanged);
+                entered = false;
+                paragraphChanged = false;
+            }
             if (inLimit) {
                 search->m_status =
                     limit.IsAtDocumentEdge(!forward) ? CSearchState::STATUS_TABLE_END : CSearchState::STATUS_ENDED;
@@ -121,6 +134,11 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
             search->m_status = found;
             break;
         }
+    }
+    if (all) {
+        if (entered)
+            all->Leave(*this, paragraphChanged);
+        all->Keep(*m_cursor);
     }
     if (operation == CSearchState::OPERATION_REPLACE_ALL && found != CTexParagraphImpl::FIND_REFUSED) {
         *this = passStart;

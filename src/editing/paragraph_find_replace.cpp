@@ -12,6 +12,7 @@
 #include "document/objects/tree_walker.h"
 #include "editing/mark_fixup.h"
 #include "editing/paragraph_edit_codes.h"
+#include "editing/paragraph_edit_record.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
@@ -297,6 +298,13 @@ int CTexParagraphImpl::ReplaceMatch(int a, int b, int limit, CTexParagraph& patt
         const int inserted = m_root->InsertListAt(start.get(), end.get(), 0, material, this);
         if (inserted == 2) {
             answer = FIND_REFUSED;
+            // Replace All hands the match to the user, who may give it a replacement of its own or pass it over.
+            if (search.m_operation == CSearchState::OPERATION_REPLACE_ALL && replacement.GetContentRoot()) {
+                search.m_message =
+                    std::make_unique<CCommandMessage>(CSearchState::REQUEST_CONFIRM_REPLACEMENT, nullptr);
+                search.m_message->SetString(0, WrittenLatex(*m_root, markA->GetPath(), markB->GetPath()));
+                search.m_message->SetString(1, WrittenLatex(*replacement.GetContentRoot()));
+            }
         } else if (inserted != 0) {
             answer = FIND_REPLACED;
             changed = 1;
@@ -344,13 +352,12 @@ int CTexParagraphImpl::ReplaceMatch(int a, int b, int limit, CTexParagraph& patt
         return answer;
     // The search goes on from the replaced stretch.
     const int32_t operation = search.m_operation;
-    const int32_t replaceMode = search.m_replaceMode;
+    // The user's answer for one match (pass it over, or its own replacement) holds for that match alone.
     search.m_operation = CSearchState::OPERATION_FIND;
     search.m_replaceMode = 0;
     if (answer == FIND_REPLACED)
         search.m_status = CSearchState::STATUS_CHANGED;
     answer = FindMatch(a, b, limit, pattern, search);
-    search.m_replaceMode = replaceMode;
     search.m_operation =
         operation == CSearchState::OPERATION_REPLACE_ALL ? operation : int32_t{CSearchState::OPERATION_FIND};
     return answer;

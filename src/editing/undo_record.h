@@ -23,6 +23,9 @@ public:
         UNDO_MOVE = 7,
         UNDO_COPY_IN = 8,
         UNDO_REPLACE_TEXT = 9,
+        // Every replacement of a Replace All: a record per paragraph from the first changed to the last, each
+        // putting back the paragraph's content as it was (empty for a paragraph left as it was).
+        UNDO_REPLACE_ALL = 10,
     };
 
     CUndoRecord(int32_t kind, std::unique_ptr<CEditMaterial> material, CCharString firstPosition,

@@ -24,12 +24,16 @@ public:
         // The objects refused a replacement: replacing stops.
         STATUS_REFUSED = 5,
     };
+    // The code of the pending request (m_message) by which a Replace All hands the user a match it could not
+    // replace as it stands: slot 0 the match, slot 1 the replacement, as paragraph bodies.
+    enum : int { REQUEST_CONFIRM_REPLACEMENT = 112 };
     // Values of m_operation.
     enum : int32_t { OPERATION_END = 0, OPERATION_FIND = 1, OPERATION_REPLACE = 2, OPERATION_REPLACE_ALL = 3 };
     // Values of m_format: whether this paragraph's format was compared with the pattern's, or replaced.
     enum : int32_t { FORMAT_PENDING = 0, FORMAT_COMPARED = 1, FORMAT_REPLACED = 2 };
-    // m_replaceMode 2: the match is skipped, nothing more of it is replaced.
-    enum : int32_t { REPLACE_MODE_SKIP = 2 };
+    // m_replaceMode for the match at hand, from the user's answer: 2 it is passed over; 3 and 4 it takes the
+    // replacement the user gave (3 the Replace All then goes on, 4 it does not). The format is left as it is.
+    enum : int32_t { REPLACE_MODE_SKIP = 2, REPLACE_MODE_GIVEN = 3, REPLACE_MODE_GIVEN_ONLY = 4 };
     // Option bits: the pattern must match whole (runs, environment stacks entry for entry); search backwards.
     enum : uint16_t { OPTION_WHOLE = 0x2, OPTION_BACKWARD = 0x4 };
 

@@ -2,6 +2,7 @@
 // (request 109, command 6526), each through the dialog the program installed.
 
 #include "view/subdocument_requests.h"
+#include "view/dialog_answer.h"
 
 #include "app/dialog_registry.h"
 #include "app/subdocument_choice.h"
@@ -109,7 +110,7 @@ bool CTesvikView::EditSubdocuments(const CCommandMessage* request) {
             g_App->HandleCommandMessage(EDIT_MESSAGE_NEW_MASTER_LINK, link);
     }
     CCommandMessage answer = MakeSubdocumentAnswer(choice, request != nullptr, GetDocumentEngine());
-    return ExecuteRequest(answer);
+    return ExecuteAnswer(*this, answer);
 }
 
 bool CTesvikView::EditBibliography(const CCommandMessage* request) {
@@ -122,5 +123,5 @@ bool CTesvikView::EditBibliography(const CCommandMessage* request) {
     if (!edit(text, request != nullptr, *this))
         return false;
     CCommandMessage answer = MakeBibliographyAnswer(text, request != nullptr, GetDocumentEngine());
-    return ExecuteRequest(answer);
+    return ExecuteAnswer(*this, answer);
 }

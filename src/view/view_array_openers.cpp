@@ -6,6 +6,7 @@
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/setting_ids.h"
+#include "view/dialog_answer.h"
 #include "view/object_dialog_keys.h"
 #include "view/opener_settings.h"
 #include "view/tesvik_view.h"
@@ -48,7 +49,7 @@ bool InsertArray(CTesvikView& view, const ObjectDialog<ArraySizeDialogData>& dia
     answer.SetUnsigned(2, data.columns);
     answer.SetUnsigned(3, data.third + 1);
     answer.SetUnsigned(4, data.fourth + 1);
-    view.ExecuteRequest(answer);
+    ExecuteAnswer(view, answer);
     return true;
 }
 

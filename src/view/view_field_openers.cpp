@@ -7,6 +7,7 @@
 #include "foundation/message_box.h"
 #include "foundation/view_services.h"
 #include "storage/preamble.h"
+#include "view/dialog_answer.h"
 #include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
 
@@ -43,7 +44,7 @@ bool CTesvikView::EditTexButton(CCommandMessage* request) {
     answer.SetUnsigned(1, data.subtype);
     answer.SetString(2, data.text1);
     answer.SetString(3, data.text2);
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }
 
@@ -92,7 +93,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
     answer.SetUnsigned(1, KEY_PAIR);
     answer.SetString(2, data.text1);
     answer.SetString(3, data.text2);
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }
 
@@ -111,7 +112,7 @@ bool CTesvikView::EditKeyField(CCommandMessage* request) {
     CCommandMessage answer = MakeAnswer(request != nullptr, SELECT_TEXBUTTON);
     answer.SetUnsigned(1, KEY_SINGLE);
     answer.SetString(2, data.text1);
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }
 
@@ -128,7 +129,7 @@ bool CTesvikView::EditKeyOptionField(CCommandMessage* request) {
     CCommandMessage answer = MakeAnswer(request != nullptr, SELECT_TEXBUTTON);
     answer.SetUnsigned(1, data.option ? KEY_OPTION_ON : KEY_OPTION_OFF);
     answer.SetString(2, data.text);
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }
 
@@ -146,6 +147,6 @@ bool CTesvikView::EditInputField(CCommandMessage* request) {
     for (int i = 0; i < 3; ++i)
         answer.SetString(2 + i, data.texts[i]);
     answer.SetUnsigned(5, data.number);
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }

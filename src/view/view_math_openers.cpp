@@ -7,6 +7,7 @@
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/setting_ids.h"
+#include "view/dialog_answer.h"
 #include "view/object_dialog_keys.h"
 #include "view/object_tiles.h"
 #include "view/opener_settings.h"
@@ -64,7 +65,7 @@ bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
         answer.SetUnsigned(3, LeftDelimiterCode(data.leftTile));
         answer.SetUnsigned(4, RightDelimiterCode(data.rightTile));
     }
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }
 
@@ -91,7 +92,7 @@ bool CTesvikView::EditFence(CCommandMessage* request) {
     CCommandMessage answer = MakeAnswer(change, SELECT_FENCE);
     answer.SetUnsigned(1, LeftDelimiterCode(data.leftTile));
     answer.SetUnsigned(2, RightDelimiterCode(data.rightTile));
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }
 
@@ -118,7 +119,7 @@ bool CTesvikView::EditOperator(CCommandMessage* request) {
     answer.SetUnsigned(1, OperatorCode(data.tile));
     answer.SetUnsigned(2, data.option1);
     answer.SetUnsigned(3, data.option2);
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }
 
@@ -140,7 +141,7 @@ bool CTesvikView::EditDecoration(CCommandMessage* request) {
     CCommandMessage answer = MakeAnswer(change, SELECT_DECOR);
     answer.SetUnsigned(1, DecorationKeyword(data.tile));
     answer.SetUnsigned(2, IsDecorationAbove(data.tile) ? 1u : 0u);
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }
 
@@ -159,7 +160,7 @@ bool CTesvikView::EditLabel(CCommandMessage* request) {
     RememberChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, data.choice);
     CCommandMessage answer = MakeAnswer(change, SELECT_LABEL);
     answer.SetUnsigned(1, data.choice != 0 ? 1u : 0u);
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }
 
@@ -179,7 +180,7 @@ bool CTesvikView::EditFraction(CCommandMessage* request) {
     CCommandMessage answer = MakeAnswer(true, SELECT_FRACTION);
     answer.SetUnsigned(1, data.bar);
     answer.SetUnsigned(2, data.size);
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }
 
@@ -197,7 +198,7 @@ bool CTesvikView::EditRadical(CCommandMessage* request) {
         return true;
     CCommandMessage answer = MakeAnswer(true, SELECT_RADICAL);
     answer.SetUnsigned(1, data.choice);
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }
 
@@ -233,7 +234,7 @@ bool CTesvikView::EditCharacter(CCommandMessage* request) {
     answer.SetPair(0, CValuePair(data.base, 0));
     answer.SetWideString(1, text.data(), static_cast<int>(text.size()));
     answer.SetUnsigned(2, static_cast<unsigned>(text.size()));
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }
 
@@ -250,6 +251,6 @@ bool CTesvikView::EditFunction(CCommandMessage* request) {
     answer.SetString(1, data.name);
     answer.SetUnsigned(2, data.number1);
     answer.SetUnsigned(3, data.number2);
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "view/dialog_answer.h"
 #include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
 
@@ -169,7 +170,7 @@ void CTesvikView::SendSpace(CSpaceDescriptor* descriptor, bool change, int type)
     CCommandMessage answer = MakeAnswer(change, SELECT_SPACE);
     answer.SetUnsigned(1, static_cast<unsigned>(type != 0 ? type : descriptor->GetType()));
     answer.SetPointer(2, descriptor);
-    ExecuteRequest(answer);
+    ExecuteAnswer(*this, answer);
     // A space that changes takes the descriptor and clears the slot; an inserted one only reads it.
     void* left = nullptr;
     if (answer.GetPointer(2, left) && left == descriptor)

@@ -747,7 +747,8 @@ def find_session():
 
 
 def replace_session():
-    """Edit > Replace: math x replaced by math y with Replace All; the text x stays, and the file saved holds it."""
+    """Edit > Replace: math x replaced by math y with Replace All; the text x stays, and the file saved holds it; one
+    Ctrl+Z gives the original back."""
     original = b"\\documentclass{article}\n\\begin{document}\nText x and $x+1$ and $2x$.\n\\end{document}\n"
     path = fixture_file("replace", "replace.tex", original)
     program = Program(path)
@@ -783,6 +784,12 @@ def replace_session():
         saved = save_and_read(path, original)
         check(saved == original.replace(b"$x+1$ and $2x$", b"$y+1$ and $2y$"),
               "every math x is y and the text x is kept: %r" % saved)
+        # The Replace All is one undo step: Ctrl+Z gives the file back as it was.
+        key("ctrl+z")
+        time.sleep(0.5)
+        screenshot("replace-undone")
+        undone = save_and_read(path, saved)
+        check(undone == original, "one Ctrl+Z takes back the whole Replace All: %r" % undone)
     finally:
         program.stop()
 

@@ -1,6 +1,7 @@
 #include "dialogs/edit/replace_dlg.h"
 
 #include "app/tesvik_app.h"
+#include "dialogs/edit/replace_confirm_panel.h"
 #include "document/objects/paragraph.h"
 #include "editing/paragraph_edit_codes.h"
 #include "foundation/byte_buffer.h"
@@ -15,7 +16,9 @@
 #include "view/tesvik_view.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -114,22 +117,59 @@ void CReplaceDlg::Step(Mode mode) {
     auto* replacement = dynamic_cast<CTexParagraph*>(Panes().GetPaneContents(1));
     if (!replacement)
         return;
-    Request().SetPointer(1, replacement);
-    Search().SetOptions(TakeOptions());
-    const int kind = ReplacementKind(*replacement);
-    if (kind == 0) {
-        ShowMessage(MSG_INFO, MSG_REPLACEMENT_REFUSED);
-        if (CTesvikView* pane = Panes().GetPaneView(1))
-            pane->setFocus();
+    if (mode <= MODE_REPLACE_ALL) {
+        Request().SetPointer(1, replacement);
+        Search().SetOptions(TakeOptions());
+        const int kind = ReplacementKind(*replacement);
+        if (kind == 0) {
+            ShowMessage(MSG_INFO, MSG_REPLACEMENT_REFUSED);
+            if (CTesvikView* pane = Panes().GetPaneView(1))
+                pane->setFocus();
+            return;
+        }
+        Search().m_replaceKind = kind;
+        static constexpr int32_t kOperations[] = {CSearchState::OPERATION_FIND, CSearchState::OPERATION_REPLACE,
+                                                  CSearchState::OPERATION_REPLACE_ALL};
+        Search().m_operation = kOperations[mode];
+        Search().m_replaceMode = 0;
+    } else {
+        // The panel's answer for the match at hand, which is still selected: the replacement in slot 1 is judged,
+        // and not refused here.
+        Search().m_status = CSearchState::STATUS_FOUND;
+        CTexParagraph* held = nullptr;
+        if (Request().GetPointer(1, held) && held)
+            Search().m_replaceKind = ReplacementKind(*held);
+        Search().m_operation = CSearchState::OPERATION_REPLACE;
+        Search().m_replaceMode = mode == MODE_SKIP_MATCH ? CSearchState::REPLACE_MODE_SKIP
+                                 : mode == MODE_REPLACE_MATCH ? CSearchState::REPLACE_MODE_GIVEN
+                                                              : CSearchState::REPLACE_MODE_GIVEN_ONLY;
+        m_takePaneAgain = mode != MODE_SKIP_MATCH;
+        if (mode == MODE_SKIP_MATCH) {
+            Request().SetPointer(1, replacement);
+            Search().m_operation = CSearchState::OPERATION_REPLACE_ALL;
+        }
+    }
+    for (;;) {
+        if (!Walk({m_replace, m_replaceAll}, MSG_YESNO_DEFNO))
+            return;
+        const int32_t status = Search().m_status;
+        if (!m_takePaneAgain || (status != CSearchState::STATUS_FOUND && status != CSearchState::STATUS_REFUSED))
+            break;
+        // The match took the panel's replacement: the Replace All goes on with the dialog's own.
+        m_takePaneAgain = false;
+        Request().SetPointer(1, replacement);
+        Search().m_replaceKind = ReplacementKind(*replacement);
+        if (status != CSearchState::STATUS_FOUND)
+            break;
+        Request().ClearSlot(3);
+        Search().m_operation = CSearchState::OPERATION_REPLACE_ALL;
+    }
+    if (Search().m_status == CSearchState::STATUS_REFUSED && Search().m_message) {
+        const std::unique_ptr<CCommandMessage> pending = std::move(Search().m_message);
+        if (pending->GetCode() == CSearchState::REQUEST_CONFIRM_REPLACEMENT && !AskAboutMatch(*pending))
+            OnOK();
         return;
     }
-    Search().m_replaceKind = kind;
-    static constexpr int32_t kOperations[] = {CSearchState::OPERATION_FIND, CSearchState::OPERATION_REPLACE,
-                                              CSearchState::OPERATION_REPLACE_ALL};
-    Search().m_operation = kOperations[mode];
-    Search().m_replaceMode = 0;
-    if (!Walk({m_replace, m_replaceAll}, MSG_YESNO_DEFNO))
-        return;
     if (Search().m_status == CSearchState::STATUS_FOUND) {
         m_replace->setEnabled(true);
         m_replaceAll->setEnabled(!Search().IsBackward());
@@ -137,6 +177,42 @@ void CReplaceDlg::Step(Mode mode) {
         return;
     }
     ReportEnd();
+}
+
+bool CReplaceDlg::AskAboutMatch(const CCommandMessage& request) {
+    CTesvikView* pane = Panes().GetPaneView(0);
+    if (!pane)
+        return false;
+    const QPointer<CReplaceDlg> self(this);
+    auto panel = std::make_unique<CReplaceConfirmPanel>(
+        *pane, request, [self](int result, CCommandMessage& message) {
+            return !self || self->OnPanelAnswer(result, message);
+        });
+    if (!pane->ShowModelessDialog(*panel, 0, false))
+        return false;
+    static_cast<void>(panel.release());
+    ShowMatch(true);
+    return true;
+}
+
+bool CReplaceDlg::OnPanelAnswer(int result, CCommandMessage& message) {
+    switch (result) {
+    case CReplaceConfirmPanel::RESULT_SKIP:
+        Step(MODE_SKIP_MATCH);
+        break;
+    case CReplaceConfirmPanel::RESULT_REPLACE:
+    case CReplaceConfirmPanel::RESULT_REPLACE_ONLY: {
+        CParagraph* given = nullptr;
+        message.GetPointer(1, given);
+        Request().SetPointer(1, dynamic_cast<CTexParagraph*>(given));
+        Step(result == CReplaceConfirmPanel::RESULT_REPLACE ? MODE_REPLACE_MATCH : MODE_REPLACE_MATCH_ONLY);
+        break;
+    }
+    default:
+        OnOK();
+        break;
+    }
+    return true;
 }
 
 void CReplaceDlg::RememberPanes() {

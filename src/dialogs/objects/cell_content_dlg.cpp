@@ -7,6 +7,7 @@
 #include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "platform/code_pages/ansi_text.h"
+#include "view/dialog_answer.h"
 #include "view/tesvik_view.h"
 
 #include <QHBoxLayout>
@@ -103,7 +104,7 @@ void CCellContentDlg::OnAccept() {
         answer.SetUnsigned(0, 1);
         CDocObject* given = content.get();
         answer.SetPointer(kContentSlot, given);
-        owner->ExecuteRequest(answer);
+        ExecuteAnswer(*owner, answer);
         // The cell takes the content over and empties the slot; else it is still ours.
         CDocObject* left = nullptr;
         if (!answer.GetPointer(kContentSlot, left) || left != given)

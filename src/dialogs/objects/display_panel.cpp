@@ -13,6 +13,8 @@
 #include "foundation/command_codes.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "foundation/value_pair.h"
@@ -196,7 +198,11 @@ CZJCustomDlg::InitResult CDisplayPanel::OnInitDialog() {
     const InitResult result = CDlgView::OnInitDialog();
     if (result == INIT_FAILED)
         return result;
-    const int unit = UNIT_INCH;
+    int unit = UNIT_INCH;
+    if (g_Settings)
+        g_Settings->GetInt(SECTION_DISPLAY_PANEL, KEY_DISPLAY_PANEL_SPACE_UNIT, unit, SETTINGS_LEVEL_USER_MACHINE);
+    if (unit < UNIT_INCH || unit > UNIT_POINT)
+        unit = UNIT_INCH;
     m_space->SetValues(0, kMaxSpace, 0, false, kAcceptEmpty, unit);
     m_unit->Fill(unit - UNIT_INCH);
     const bool lined = m_record.type < kFirstUnlinedKind;
@@ -392,6 +398,8 @@ void CDisplayPanel::Send() {
     } else {
         m_record.secondKey = CCharString();
     }
+    if (g_Settings)
+        g_Settings->SetInt(SECTION_DISPLAY_PANEL, KEY_DISPLAY_PANEL_SPACE_UNIT, m_unit->GetUnit(), SETTINGS_LEVEL_USER);
     if (!StoreLine())
         return;
     bool numbered = false;

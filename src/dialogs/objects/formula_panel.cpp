@@ -6,6 +6,8 @@
 #include "document/objects/object_list.h"
 #include "foundation/app_accessors.h"
 #include "foundation/command_message.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
@@ -90,7 +92,10 @@ CZJCustomDlg::InitResult CFormulaPanel::OnInitDialog() {
         const int line = m_operations->findText(FromAnsi(chosen), Qt::MatchExactly);
         m_operations->setCurrentIndex(line >= 0 ? line : 0);
     } else {
-        m_operations->setCurrentIndex(0);
+        int line = 0;
+        if (g_Settings)
+            g_Settings->GetInt(SECTION_FORMULA_PANEL, KEY_FORMULA_PANEL_OPERATION, line, SETTINGS_LEVEL_USER_MACHINE);
+        m_operations->setCurrentIndex(line >= 0 && line < m_operations->count() ? line : 0);
     }
     OnPaneChanged(CPaneSet::PANE_CONTROL_FIRST);
     if (CTesvikView* pane = Panes().GetPaneView(0))
@@ -111,6 +116,8 @@ void CFormulaPanel::Send() {
     answer.SetPointer(1, content.get());
     const int line = m_operations->currentIndex();
     answer.SetUnsigned(2, static_cast<unsigned>(line >= 0 ? m_operations->itemData(line).toInt() : FIRST_OPERATION));
+    if (line >= 0 && g_Settings)
+        g_Settings->SetInt(SECTION_FORMULA_PANEL, KEY_FORMULA_PANEL_OPERATION, line, SETTINGS_LEVEL_USER);
     SendPanelAnswer(*this, answer);
     OnOK();
 }

@@ -5,6 +5,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/value_pair.h"
 #include "platform/code_pages/ansi_text.h"
+#include "view/dialog_answer.h"
 #include "view/tesvik_view.h"
 
 #include <QPushButton>
@@ -41,5 +42,5 @@ CCommandMessage MakePanelAnswer(CDlgView& panel, bool editing, int selector) {
 
 bool SendPanelAnswer(CDlgView& panel, CCommandMessage& answer) {
     CTesvikView* owner = panel.GetOwnerView();
-    return owner && owner->ExecuteRequest(answer);
+    return owner && ExecuteAnswer(*owner, answer);
 }

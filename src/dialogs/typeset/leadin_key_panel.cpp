@@ -10,6 +10,7 @@
 #include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "platform/code_pages/ansi_text.h"
+#include "view/dialog_answer.h"
 #include "view/tesvik_view.h"
 #include "view/view_source.h"
 
@@ -123,6 +124,6 @@ void CLeadinKeyPanel::OnAccept() {
     answer.SetString(1, key);
     answer.SetPointer(2, label.get());
     if (owner)
-        owner->ExecuteRequest(answer);
+        ExecuteAnswer(*owner, answer);
     OnOK();
 }

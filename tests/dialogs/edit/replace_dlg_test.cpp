@@ -1,8 +1,10 @@
 #include "../dialogs_fixture.h"
 
 #include "app/tesvik_doc.h"
+#include "dialogs/edit/replace_confirm_panel.h"
 #include "dialogs/edit/replace_dlg.h"
 #include "editing/paragraph_edit_codes.h"
+#include "foundation/command_codes.h"
 #include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/search_state.h"
@@ -36,6 +38,9 @@ protected:
         if (!dialog)
             return nullptr;
         for (const auto& [n, text] : {std::pair{0, pattern}, std::pair{1, replacement}}) {
+            // What the last dialog remembered is typed over.
+            CCommandMessage selectAll = dialog->Panes().MessageFor(n, CMD_SELECT_ALL);
+            dialog->Panes().SendToPane(n, selectAll);
             dialog->Panes().GetPaneView(n)->setFocus();
             QTest::keyClicks(dialog->Panes().GetPaneView(n), text);
         }
@@ -156,20 +161,93 @@ TEST_F(ReplaceDlgTest, AReadOnlyDocumentIsNotReplacedIn) {
     EXPECT_TRUE(OpenFrames().empty());
 }
 
-} // namespace
-
-// Replace All keeps no undo step yet, and an earlier step of the paragraphs it changed no longer describes them: Undo
-// after it changes nothing rather than giving back a text that never stood there.
-TEST_F(ReplaceDlgTest, UndoAfterReplaceAllChangesNothing) {
+// Replace All is one undo step: one Undo gives back every paragraph it changed, byte for byte, whether the matches
+// stand in one paragraph or several with an unchanged one between; a Replace before it stays replaced.
+TEST_F(ReplaceDlgTest, OneUndoTakesBackAReplaceAll) {
+    const struct {
+        const char* body;
+        const char* replaced;
+    } cases[] = {
+        {"a beta b beta c beta", "a gamma b gamma c gamma"},
+        {"one beta\n\nnothing here\n\nbeta and $x$ beta.", "one gamma\n\nnothing here\n\ngamma and $x$ gamma."},
+    };
+    for (const auto& c : cases) {
+        QPointer<CReplaceDlg> dialog = OpenWith(c.body, "beta", "gamma");
+        ASSERT_TRUE(dialog) << c.body;
+        const std::string original = SaveAndRead();
+        dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+        EXPECT_EQ(Shown(), std::vector<std::string>{"3 matches were found and replaced."}) << c.body;
+        m_presenter->m_shown.clear();
+        Close(dialog);
+        EXPECT_EQ(SaveAndRead(), Latex("", c.replaced));
+        QApplication::setActiveWindow(m_view->window());
+        ASSERT_TRUE(m_app->GetCommandRoute().Execute(ID_EDIT_UNDO)) << c.body;
+        EXPECT_EQ(SaveAndRead(), original) << c.body;
+        // The step is used up.
+        m_app->GetCommandRoute().Execute(ID_EDIT_UNDO);
+        EXPECT_EQ(SaveAndRead(), original) << c.body;
+        static_cast<CTesvikDoc*>(m_view->GetSource().owner)->OnCloseDocument();
+        Settle();
+    }
     QPointer<CReplaceDlg> dialog = OpenWith("alpha beta delta beta", "beta", "gamma");
     ASSERT_TRUE(dialog);
     dialog->Step(CReplaceDlg::MODE_FIND);
     dialog->Step(CReplaceDlg::MODE_REPLACE);
+    const std::string once = SaveAndRead();
     dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
     Close(dialog);
-    const std::string replaced = SaveAndRead();
-    EXPECT_EQ(replaced, Latex("", "alpha gamma delta gamma"));
+    EXPECT_EQ(SaveAndRead(), Latex("", "alpha gamma delta gamma"));
     QApplication::setActiveWindow(m_view->window());
-    m_app->GetCommandRoute().Execute(ID_EDIT_UNDO);
-    EXPECT_EQ(SaveAndRead(), replaced);
+    ASSERT_TRUE(m_app->GetCommandRoute().Execute(ID_EDIT_UNDO));
+    EXPECT_EQ(SaveAndRead(), once);
 }
+
+} // namespace
+
+namespace {
+
+// The replacement panel shows the match and the replacement in its panes; Cancel answers 1 with both slots emptied,
+// Ignore 2 and OK 3 with the panes' paragraphs, and the panel goes once its answer is taken. Cancel of the replace
+// dialog's panel ends the replace dialog.
+TEST_F(ReplaceDlgTest, TheReplacementPanelAnswersWithItsPanes) {
+    QPointer<CReplaceDlg> dialog = OpenWith("alpha beta", "beta", "gamma");
+    ASSERT_TRUE(dialog);
+    CCommandMessage request(CSearchState::REQUEST_CONFIRM_REPLACEMENT, nullptr);
+    request.SetString(0, "beta");
+    request.SetString(1, "gamma");
+    for (const int button : {CReplaceConfirmPanel::CONTROL_CANCEL, CReplaceConfirmPanel::CONTROL_SKIP,
+                             CReplaceConfirmPanel::CONTROL_OK}) {
+        int result = 0;
+        int filled = 0;
+        auto receiver = [&](int answered, CCommandMessage& message) {
+            result = answered;
+            for (int n = 0; n < 2; ++n) {
+                CParagraph* pane = nullptr;
+                filled += message.GetPointer(n, pane) && pane != nullptr;
+            }
+            return true;
+        };
+        QPointer<CReplaceConfirmPanel> panel = new CReplaceConfirmPanel(*m_view, request, receiver);
+        ASSERT_TRUE(m_view->ShowModelessDialog(*panel, 0, false));
+        Settle();
+        EXPECT_FALSE(panel->Panes().IsPaneEmpty(0));
+        EXPECT_FALSE(panel->Panes().IsPaneEmpty(1));
+        auto* pressed = panel->findChild<QPushButton*>(QString::number(button));
+        ASSERT_NE(pressed, nullptr) << button;
+        pressed->click();
+        Settle();
+        EXPECT_FALSE(panel) << button;
+        const int expected = button == CReplaceConfirmPanel::CONTROL_CANCEL ? CReplaceConfirmPanel::RESULT_CANCEL
+                             : button == CReplaceConfirmPanel::CONTROL_SKIP ? CReplaceConfirmPanel::RESULT_SKIP
+                                                                             : CReplaceConfirmPanel::RESULT_REPLACE;
+        EXPECT_EQ(result, expected) << button;
+        EXPECT_EQ(filled, button == CReplaceConfirmPanel::CONTROL_CANCEL ? 0 : 2) << button;
+    }
+    CCommandMessage cancel(CSearchState::REQUEST_CONFIRM_REPLACEMENT, nullptr);
+    EXPECT_TRUE(dialog->OnPanelAnswer(CReplaceConfirmPanel::RESULT_CANCEL, cancel));
+    Settle();
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(SaveAndRead(), Latex("", "alpha beta"));
+}
+
+} // namespace

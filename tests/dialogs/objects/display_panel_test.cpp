@@ -5,6 +5,7 @@
 #include "document/math/display.h"
 #include "document/math/display_line.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -79,6 +80,42 @@ TEST_F(DisplayPanelTest, AllLinesUnnumberedAnswerTheUnnumberedKindAndTheLastLine
         EXPECT_EQ(line->m_numbering, CDisplayLine::NUMBER_NONE);
     Settle();
     EXPECT_FALSE(panel);
+}
+
+// The unit of the space after a line is the one chosen at the last OK, in the next panel too.
+TEST_F(DisplayPanelTest, TheSpaceUnitIsRemembered) {
+    m_view = OpenView("Text.");
+    ASSERT_NE(m_view, nullptr);
+    int shown = -1;
+    for (const int chosen : {1, 3, -1}) {
+        CDisplaySnapshot record;
+        record.type = 1;
+        for (int i = 0; i < 2; ++i)
+            record.lines.push_back(std::make_unique<CDisplayLine>());
+        CCommandMessage request = Request(CMD_DISPLAY_PROPERTIES);
+        request.SetPointer(1, &record);
+        request.SetUnsigned(2, 1);
+        request.SetUnsigned(3, 2);
+        QPointer<CDisplayPanel> panel = OpenRequest<CDisplayPanel>(request);
+        ASSERT_TRUE(panel);
+        auto* unit = Item<QComboBox>(*panel, CDisplayPanel::CONTROL_UNIT);
+        ASSERT_NE(unit, nullptr);
+        if (shown >= 0)
+            EXPECT_EQ(unit->currentIndex(), shown);
+        else
+            EXPECT_EQ(unit->currentIndex(), 0) << "inches at first";
+        if (chosen < 0) {
+            Click(*panel, CDisplayPanel::CONTROL_CANCEL);
+            EXPECT_FALSE(panel);
+            break;
+        }
+        unit->setCurrentIndex(chosen);
+        Q_EMIT unit->activated(chosen);
+        panel->Send();
+        Settle();
+        EXPECT_FALSE(panel);
+        shown = chosen;
+    }
 }
 
 } // namespace
