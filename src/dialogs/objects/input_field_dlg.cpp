@@ -218,6 +218,8 @@ void CInputFieldDlg::accept() {
             return RefuseText(MSG_INPUT_FIELD_NO_FILE, m_file, MSG_WARNING);
         if (!IsBitmapName(m_file))
             return RefuseText(MSG_INPUT_FIELD_NOT_BITMAP, m_file, MSG_WARNING);
+        // The next browse starts where the picture is, typed or chosen.
+        m_folder = FolderOf(m_file);
     } else {
         if (m_default.IsEmpty() && m_typeIndex != TYPE_TEXT)
             return;

@@ -43,12 +43,12 @@ TEST_F(GoToApplyTagTest, TheTagListNotesTheLineOfEachFunctionKeyButNeverOfF10) {
     const struct {
         int key;
         const char* line;
-    } bound[] = {{1, "Body Text\tF1"}, {12, "quote\tF12"}};
+    } bound[] = {{1, "Body Text\tF1"}, {12, "Quote\tF12"}};
     for (const auto& b : bound) {
         ASSERT_GE(dialog.GetKeyLine(b.key), 0) << b.key;
         EXPECT_EQ(list.item(dialog.GetKeyLine(b.key))->text().toStdString(), b.line) << b.key;
     }
-    EXPECT_GE(LineStarting(list, "proof\tF10"), 0) << "a tag on F10 is listed";
+    EXPECT_GE(LineStarting(list, "Proof\tF10"), 0) << "a tag on F10 is listed";
     EXPECT_EQ(dialog.GetKeyLine(10), -1);
     for (int key : {5, 6, 7, 8, 9, 11})
         EXPECT_EQ(dialog.GetKeyLine(key), -1) << key;
@@ -74,7 +74,7 @@ TEST_F(GoToApplyTagTest, ALineWithItsFunctionKeyAppliesTheTagItNames) {
         return PressOk(dialog);
     };
     ASSERT_TRUE(Run(ID_APPLY_TAG));
-    EXPECT_EQ(chosen, "section\tF2");
+    EXPECT_EQ(chosen, "Section\tF2");
     CTesvikDoc* document = view->GetSource().owner;
     ASSERT_TRUE(document->OnSaveDocument(PathName("docs/a.tex")));
     EXPECT_EQ(ReadFile("docs/a.tex"), Latex("", "\\section{Some text.}"));

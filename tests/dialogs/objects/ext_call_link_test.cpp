@@ -107,8 +107,9 @@ TEST_F(ExtCallLinkTest, CancelOfTheListManagerAfterAnAddKeepsTheListAndTheSettin
         else
             dialog.reject();
         EXPECT_EQ(GetProgramList().m_lists.count("echo"), ok ? 1u : 0u);
-        if (!ok)
+        if (!ok) {
             EXPECT_EQ(Settings(), before);
+        }
     }
     EXPECT_NE(Settings().find("echo,/bin/echo"), std::string::npos) << Settings();
 }
