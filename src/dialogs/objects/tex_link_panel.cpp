@@ -86,10 +86,14 @@ CZJCustomDlg::InitResult CTexLinkPanel::OnInitDialog() {
     targetLabel->setBuddy(m_target);
     grid->addWidget(targetLabel, 1, 0);
     grid->addWidget(m_target, 1, 1);
-    grid->addWidget(new QLabel(ResText(STRING_TEXLINK_SECOND), this), 2, 0);
-    grid->addWidget(MakePanePlace(this, 1, 280, 30), 2, 1);
-    grid->addWidget(new QLabel(ResText(STRING_TEXLINK_THIRD), this), 3, 0);
-    grid->addWidget(MakePanePlace(this, 2, 280, 30), 3, 1);
+    const unsigned paneLabels[2] = {STRING_TEXLINK_SECOND, STRING_TEXLINK_THIRD};
+    for (int n = 1; n < PANE_COUNT; ++n) {
+        auto* label = new QLabel(ResText(paneLabels[n - 1]), this);
+        QWidget* place = MakePanePlace(this, n, 280, 30);
+        label->setBuddy(place);
+        grid->addWidget(label, n + 1, 0);
+        grid->addWidget(place, n + 1, 1);
+    }
     // The button's picture needs picture holders, which this program does not have yet.
     auto* picture = MakePanelButton(this, STRING_EXTCALL_PICTURE, CONTROL_PICTURE);
     picture->setEnabled(false);
