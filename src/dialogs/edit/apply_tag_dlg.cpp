@@ -32,7 +32,11 @@ void CApplyTagDlg::accept() {
 
 bool CApplyTagDlg::Choose(CTesvikView& view, CCharString& line) {
     CApplyTagDlg dialog(view);
-    if (view.DoModalDialog(dialog) != QDialog::Accepted)
+    const bool accepted = view.DoModalDialog(dialog) == QDialog::Accepted;
+    // The view has the keyboard back, for what its command does next.
+    view.window()->activateWindow();
+    view.setFocus();
+    if (!accepted)
         return false;
     line = dialog.GetLine();
     return true;

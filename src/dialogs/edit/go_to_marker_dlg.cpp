@@ -41,7 +41,11 @@ void CGoToMarkerDlg::accept() {
 
 bool CGoToMarkerDlg::Choose(CTesvikView& view, CCharString& marker) {
     CGoToMarkerDlg dialog(view);
-    if (view.DoModalDialog(dialog) != QDialog::Accepted)
+    const bool accepted = view.DoModalDialog(dialog) == QDialog::Accepted;
+    // The view has the keyboard back, for what its command does next.
+    view.window()->activateWindow();
+    view.setFocus();
+    if (!accepted)
         return false;
     marker = dialog.GetKey();
     return true;

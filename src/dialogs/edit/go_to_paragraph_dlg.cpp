@@ -45,7 +45,11 @@ void CGoToParagraphDlg::accept() {
 
 bool CGoToParagraphDlg::Choose(CTesvikView& view, int& number, int count) {
     CGoToParagraphDlg dialog(number, count, &view);
-    if (view.DoModalDialog(dialog) != QDialog::Accepted)
+    const bool accepted = view.DoModalDialog(dialog) == QDialog::Accepted;
+    // The view has the keyboard back, for what its command does next.
+    view.window()->activateWindow();
+    view.setFocus();
+    if (!accepted)
         return false;
     number = dialog.GetNumber();
     return true;
