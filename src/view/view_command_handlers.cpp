@@ -139,7 +139,7 @@ void CTesvikView::RunHeadingAction(int32_t bit, int action) {
 
 void CTesvikView::ChooseTag() {
     CCharString entry;
-    if (!m_source.styles || !InstalledDialog<TagChooserDialog>()(*m_source.styles, entry))
+    if (!m_source.styles || !InstalledDialog<TagChooserDialog>()(*this, entry))
         return;
     const int tab = entry.Find('\t');
     const CCharString name = tab >= 0 ? entry.Left(tab) : entry;
@@ -159,7 +159,7 @@ void CTesvikView::InsertRowsOrColumns(int mode) {
 
 void CTesvikView::GoToMarker() {
     CCharString marker;
-    if (!InstalledDialog<GoToMarkerDialog>()(marker))
+    if (!InstalledDialog<GoToMarkerDialog>()(*this, marker))
         return;
     CCommandMessage message(CMD_FOLLOW_LINK, GetDocumentEngine());
     marker.TrimLeft();
@@ -173,7 +173,7 @@ void CTesvikView::GoToParagraph() {
     int count = 0;
     if (!m_editor || !m_editor->GetCaretDisplayBlock(number, count))
         return;
-    if (!InstalledDialog<GoToParagraphDialog>()(number, count))
+    if (!InstalledDialog<GoToParagraphDialog>()(*this, number, count))
         return;
     CCommandMessage message(CMD_PARAGRAPH_STEP, GetDocumentEngine());
     message.SetUnsigned(0, 0);

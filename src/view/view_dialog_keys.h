@@ -42,18 +42,18 @@ struct PasteSpecialDialog {
 };
 
 // The View menu: the zoom (starts with the zoom, a sub-document's limits when asked; the zoom chosen), the go-to
-// dialogs (the marker entered; the paragraph number, from the number up to the count).
+// dialogs over the view (the marker entered; the paragraph number, from the number up to the count).
 struct ZoomDialog {
     static constexpr unsigned id = ID_VIEW_ZOOM;
     using Opener = bool(int& zoom, bool subDocument);
 };
 struct GoToMarkerDialog {
     static constexpr unsigned id = ID_GO_TO_MARKER;
-    using Opener = bool(CCharString& marker);
+    using Opener = bool(CTesvikView& view, CCharString& marker);
 };
 struct GoToParagraphDialog {
     static constexpr unsigned id = ID_GO_TO_PARAGRAPH;
-    using Opener = bool(int& number, int count);
+    using Opener = bool(CTesvikView& view, int& number, int count);
 };
 
 // The document information sheet, which hands its changes to the document itself.
@@ -67,15 +67,15 @@ struct PageSetupSheet {
     static constexpr unsigned id = ID_FILE_PAGE_SETUP;
     using Opener = bool(CTesvikView& view);
 };
-// The tags' function keys, bound in the style table; the tag chooser (the chosen entry of its list: a tag's name,
-// perhaps followed by a tab and more).
+// The tags' function keys, bound in the style table; the tag chooser over the view's document (the chosen entry of
+// its list: a tag's name, perhaps followed by a tab and more).
 struct FunctionKeysDialog {
     static constexpr unsigned id = ID_FUNCTION_KEYS;
     using Opener = void(CStyleTable& styles, CTesvikView& view);
 };
 struct TagChooserDialog {
     static constexpr unsigned id = ID_APPLY_TAG;
-    using Opener = bool(CStyleTable& styles, CCharString& entry);
+    using Opener = bool(CTesvikView& view, CCharString& entry);
 };
 // The preamble dialog and the bibliography mode dialog edit the preamble.
 struct PreambleDialog {

@@ -90,7 +90,8 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
     if (IsParentMinimized() || !InstalledDialog<KeyFieldDialog>()(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
-    answer.SetUnsigned(1, KEY_PAIR);
+    // A key listed without a citation stays one: answered as a citation it would be written as one.
+    answer.SetUnsigned(1, request && request->GetUnsignedOr(1) == KEY_PAIR_LIST ? KEY_PAIR_LIST : KEY_PAIR);
     answer.SetString(2, data.text1);
     answer.SetString(3, data.text2);
     ExecuteAnswer(*this, answer);

@@ -97,7 +97,7 @@ TEST(DialogRegistry, EveryFolderRegistersItsDialogsOnceEachUnderItsKey) {
     EXPECT_NE(dialogs.Find<ComputeRequest>(REQUEST_DEFINE), nullptr);
     EXPECT_EQ(dialogs.Find<ComputeRequest>(REQUEST_DEFINE + 1), nullptr);
     // The object dialogs that are not built yet are not there, and an empty opener is not a dialog.
-    EXPECT_EQ(dialogs.Find<TexButtonDialog>(), nullptr);
-    EXPECT_FALSE(dialogs.Register<TexButtonDialog>(ObjectDialog<TexButtonDialogData>()));
-    EXPECT_EQ(dialogs.Find<TexButtonDialog>(), nullptr);
+    EXPECT_EQ(dialogs.Find<TexCommandDialog>(), nullptr);
+    EXPECT_FALSE(dialogs.Register<TexCommandDialog>(ModelessDialogMaker()));
+    EXPECT_EQ(dialogs.Find<TexCommandDialog>(), nullptr);
 }

@@ -50,8 +50,8 @@ caret	&Edit	6493	on
 caret	&Edit	6491	off
 caret	&Edit	57636	on
 caret	&Edit	57641	on
-caret	&Edit	6541	off
-caret	&Edit	6542	off
+caret	&Edit	6541	on
+caret	&Edit	6542	on
 caret	&Edit	6544	off
 caret	&Edit	6545	off
 caret	&Edit	6543	on
@@ -80,10 +80,10 @@ caret	&Insert > &Objects	6515	on
 caret	&Insert > &Objects	6516	on
 caret	&Insert > Fi&elds	6519	on
 caret	&Insert > Fi&elds	6518	off
-caret	&Insert > Fi&elds	6527	off
-caret	&Insert > Fi&elds	6520	off
-caret	&Insert > Fi&elds	6521	off
-caret	&Insert > Fi&elds	6522	off
+caret	&Insert > Fi&elds	6527	on
+caret	&Insert > Fi&elds	6520	on
+caret	&Insert > Fi&elds	6521	on
+caret	&Insert > Fi&elds	6522	on
 caret	&Insert > Fi&elds	6523	on
 caret	&Insert > Fi&elds	6524	on
 caret	&Insert > Fi&elds	6525	on
@@ -118,7 +118,7 @@ caret	&View > S&ymbol Panels	6631	on
 caret	&View > S&ymbol Panels	6633	on
 caret	&View	59393	off
 caret	F&ormat	6546	on
-caret	F&ormat	6548	off
+caret	F&ormat	6548	on
 caret	F&ormat	6547	on
 caret	&Tools	6550	on
 caret	&Tools	6551	on
@@ -211,8 +211,8 @@ selection	&Edit	6493	on
 selection	&Edit	6491	off
 selection	&Edit	57636	on
 selection	&Edit	57641	on
-selection	&Edit	6541	off
-selection	&Edit	6542	off
+selection	&Edit	6541	on
+selection	&Edit	6542	on
 selection	&Edit	6544	off
 selection	&Edit	6545	off
 selection	&Edit	6543	on
@@ -241,10 +241,10 @@ selection	&Insert > &Objects	6515	on
 selection	&Insert > &Objects	6516	on
 selection	&Insert > Fi&elds	6519	on
 selection	&Insert > Fi&elds	6518	off
-selection	&Insert > Fi&elds	6527	off
-selection	&Insert > Fi&elds	6520	off
-selection	&Insert > Fi&elds	6521	off
-selection	&Insert > Fi&elds	6522	off
+selection	&Insert > Fi&elds	6527	on
+selection	&Insert > Fi&elds	6520	on
+selection	&Insert > Fi&elds	6521	on
+selection	&Insert > Fi&elds	6522	on
 selection	&Insert > Fi&elds	6523	on
 selection	&Insert > Fi&elds	6524	on
 selection	&Insert > Fi&elds	6525	on
@@ -279,7 +279,7 @@ selection	&View > S&ymbol Panels	6631	on
 selection	&View > S&ymbol Panels	6633	on
 selection	&View	59393	off
 selection	F&ormat	6546	on
-selection	F&ormat	6548	off
+selection	F&ormat	6548	on
 selection	F&ormat	6547	on
 selection	&Tools	6550	on
 selection	&Tools	6551	on
@@ -372,8 +372,8 @@ every compute command	&Edit	6493	on
 every compute command	&Edit	6491	off
 every compute command	&Edit	57636	on
 every compute command	&Edit	57641	on
-every compute command	&Edit	6541	off
-every compute command	&Edit	6542	off
+every compute command	&Edit	6541	on
+every compute command	&Edit	6542	on
 every compute command	&Edit	6544	off
 every compute command	&Edit	6545	off
 every compute command	&Edit	6543	on
@@ -402,10 +402,10 @@ every compute command	&Insert > &Objects	6515	on
 every compute command	&Insert > &Objects	6516	on
 every compute command	&Insert > Fi&elds	6519	on
 every compute command	&Insert > Fi&elds	6518	off
-every compute command	&Insert > Fi&elds	6527	off
-every compute command	&Insert > Fi&elds	6520	off
-every compute command	&Insert > Fi&elds	6521	off
-every compute command	&Insert > Fi&elds	6522	off
+every compute command	&Insert > Fi&elds	6527	on
+every compute command	&Insert > Fi&elds	6520	on
+every compute command	&Insert > Fi&elds	6521	on
+every compute command	&Insert > Fi&elds	6522	on
 every compute command	&Insert > Fi&elds	6523	on
 every compute command	&Insert > Fi&elds	6524	on
 every compute command	&Insert > Fi&elds	6525	on
@@ -440,7 +440,7 @@ every compute command	&View > S&ymbol Panels	6631	on
 every compute command	&View > S&ymbol Panels	6633	on
 every compute command	&View	59393	off
 every compute command	F&ormat	6546	on
-every compute command	F&ormat	6548	off
+every compute command	F&ormat	6548	on
 every compute command	F&ormat	6547	on
 every compute command	&Tools	6550	on
 every compute command	&Tools	6551	on
@@ -617,8 +617,8 @@ read-only	&Edit	6493	on
 read-only	&Edit	6491	off
 read-only	&Edit	57636	on
 read-only	&Edit	57641	off
-read-only	&Edit	6541	off
-read-only	&Edit	6542	off
+read-only	&Edit	6541	on
+read-only	&Edit	6542	on
 read-only	&Edit	6544	on
 read-only	&Edit	6545	off
 read-only	&Edit	6543	on

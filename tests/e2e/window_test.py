@@ -1086,6 +1086,36 @@ def zoom_dialog():
         program.stop()
 
 
+def go_to_paragraph():
+    """Edit > Go To Paragraph...: the number typed puts the caret into that paragraph, where a typed letter lands,
+    as the saved file shows byte for byte."""
+    body = "One.\n\nTwo.\n\nThree.\n\nFour.\n\nFive.\n"
+    original = ("\\documentclass{article}\n\\begin{document}\n" + body + "\\end{document}\n").encode()
+    path = fixture_file("goto", "goto.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("goto.tex") is None:
+            return
+        time.sleep(1)
+        menu("eg")
+        dialog = find_window("Go To Paragraph", 10, whole=True)
+        check(dialog is not None, "Edit > Go To Paragraph... opens its dialog")
+        if dialog is None:
+            return
+        time.sleep(0.5)
+        key("ctrl+a")
+        type_text("3")
+        key("Return")
+        time.sleep(0.5)
+        check(find_window("Go To Paragraph", 1, whole=True) is None, "3 of 5 is accepted")
+        type_text("X")
+        saved = save_and_read(path, original)
+        wanted = original.replace(b"Three.", b"XThree.")
+        check(saved == wanted, "the letter typed after going to paragraph 3 is saved there: %r" % saved)
+    finally:
+        program.stop()
+
+
 def math_session():
     for name, latex, numbered in MATH_FORMULAS:
         math_formula(name, latex, numbered)
@@ -3890,6 +3920,7 @@ GROUPS = {
         find_session,
         replace_session,
         zoom_dialog,
+        go_to_paragraph,
         saved_edits,
         tool_bars_session,
     ],

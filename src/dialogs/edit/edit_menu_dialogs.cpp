@@ -2,7 +2,10 @@
 
 #include "app/dialog_registry.h"
 #include "app/document_dialog_keys.h"
+#include "dialogs/edit/apply_tag_dlg.h"
 #include "dialogs/edit/find_dlg.h"
+#include "dialogs/edit/go_to_marker_dlg.h"
+#include "dialogs/edit/go_to_paragraph_dlg.h"
 #include "dialogs/edit/keyboard_dlg.h"
 #include "dialogs/edit/paste_special_dlg.h"
 #include "dialogs/edit/replace_dlg.h"
@@ -13,5 +16,8 @@ bool RegisterEditMenuDialogs(CDialogRegistry& dialogs) {
     return dialogs.Register<FindDialog>(CFindDlg::Open) && dialogs.Register<ReplaceDialog>(CReplaceDlg::Open) &&
            dialogs.Register<PasteSpecialDialog>(CPasteSpecialDlg::Choose) &&
            dialogs.Register<FunctionKeysDialog>(CKeyboardDlg::Open) &&
-           dialogs.Register<StyleChooserDialog>(CStyleChooserDlg::Choose);
+           dialogs.Register<StyleChooserDialog>(CStyleChooserDlg::Choose) &&
+           dialogs.Register<TagChooserDialog>(CApplyTagDlg::Choose) &&
+           dialogs.Register<GoToMarkerDialog>(CGoToMarkerDlg::Choose) &&
+           dialogs.Register<GoToParagraphDialog>(CGoToParagraphDlg::Choose);
 }

@@ -8,22 +8,28 @@
 #include "dialogs/objects/cell_content_dlg.h"
 #include "dialogs/objects/decoration_dlg.h"
 #include "dialogs/objects/display_panel.h"
+#include "dialogs/objects/ext_call_panel.h"
 #include "dialogs/objects/fence_dlg.h"
 #include "dialogs/objects/formula_panel.h"
 #include "dialogs/objects/fraction_dlg.h"
 #include "dialogs/objects/gen_fraction_dlg.h"
 #include "dialogs/objects/horizontal_space_dlg.h"
 #include "dialogs/objects/index_entry_panel.h"
+#include "dialogs/objects/input_field_dlg.h"
 #include "dialogs/objects/insert_rows_cols_dlg.h"
+#include "dialogs/objects/key_name_dlg.h"
 #include "dialogs/objects/key_reference_dlg.h"
 #include "dialogs/objects/label_dlg.h"
 #include "dialogs/objects/leadin_panel.h"
+#include "dialogs/objects/list_entry_dlg.h"
 #include "dialogs/objects/math_name_dlg.h"
 #include "dialogs/objects/matrix_dlg.h"
 #include "dialogs/objects/operator_dlg.h"
 #include "dialogs/objects/radical_dlg.h"
 #include "dialogs/objects/rule_dlg.h"
 #include "dialogs/objects/space_defaults_dlg.h"
+#include "dialogs/objects/tex_button_dlg.h"
+#include "dialogs/objects/tex_link_panel.h"
 #include "dialogs/objects/unit_name_dlg.h"
 #include "dialogs/objects/vertical_space_dlg.h"
 #include "view/object_dialog_keys.h"
@@ -68,5 +74,10 @@ bool RegisterObjectMenuDialogs(CDialogRegistry& dialogs) {
            dialogs.Register<IndexEntryDialog>(CIndexEntryPanel::Make) &&
            dialogs.Register<KeyOptionDialog>(CKeyReferenceDlg::Run) &&
            dialogs.Register<FormulaDialog>(CFormulaPanel::Make) && dialogs.Register<LeadinDialog>(CLeadinPanel::Make) &&
-           dialogs.Register<DisplayDialog>(CDisplayPanel::Make);
+           dialogs.Register<DisplayDialog>(CDisplayPanel::Make) &&
+           dialogs.Register<InputFieldDialog>(CInputFieldDlg::Run) &&
+           dialogs.Register<TexButtonDialog>(CTexButtonDlg::Run) && dialogs.Register<KeyFieldDialog>(CKeyNameDlg::Run) &&
+           dialogs.Register<ExtCallDialog>(CExtCallPanel::Make) && dialogs.Register<TexLinkDialog>(CTexLinkPanel::Make) &&
+           dialogs.Register<ProgramEntryDialog>(CProgramEntryDlg::Edit) &&
+           dialogs.Register<LocationEntryDialog>(CLocationEntryDlg::Edit);
 }

@@ -222,7 +222,7 @@ TEST_F(ViewCommandsTest, DisplayOptionsReachTheEditorAndRepaintWhileTheProgramIs
 
 TEST_F(ViewCommandsTest, CommandsWithoutTheirDialogAreDisabledAndAnInstalledOneRunsItsRoad) {
     CDialogRegistry dialogs;
-    dialogs.Register<GoToMarkerDialog>([](CCharString& marker) {
+    dialogs.Register<GoToMarkerDialog>([](CTesvikView&, CCharString& marker) {
         marker = "  sec2 ";
         return true;
     });

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTextDocument>
 #include <memory>
 #include <set>
@@ -75,8 +76,12 @@ TEST_F(DialogLabelsTest, NoDialogOfTheMenusShowsAMnemonicMark) {
         view->setFocus();
         m_app->GetCommandRoute().Execute(command);
         Settle();
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* frame = dynamic_cast<CDialogFrame*>(widget);
+        // Closing a frame deletes the top-level windows it owns (a combo's list among them): each is held weakly.
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            windows.emplace_back(widget);
+        for (const QPointer<QWidget>& widget : windows) {
+            auto* frame = dynamic_cast<CDialogFrame*>(widget.data());
             if (frame == nullptr || !frame->isVisible())
                 continue;
             ++checked;

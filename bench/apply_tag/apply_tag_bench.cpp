@@ -1,0 +1,114 @@
+// The apply-tag dialog as the user opens it, offscreen, over a style of 200 tags more than the article's, each tag
+// bound to no key or to one of the function keys: from the command to the dialog's first paint, against a median of
+// 150 ms. Prints the median.
+
+#include "../window/bench_arguments.h"
+#include "../window/bench_folders.h"
+#include "../window/bench_timing.h"
+#include "../window/first_document_view.h"
+#include "../window/first_paint.h"
+
+#include "app/main_frame.h"
+#include "app/tesvik_app.h"
+#include "dialogs/dialog_folders.h"
+#include "foundation/command_ids.h"
+#include "platform/modal/modal_seam.h"
+#include "view/document_view_factory.h"
+#include "view/tesvik_view.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 20;
+constexpr int kExtraTags = 200;
+constexpr int kWaitLimitMs = 2000;
+constexpr double kOpenLimitMs = 150.0;
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "apply_tag_bench: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchFolders folders("apply_tag_bench");
+    if (!folders.IsReady())
+        return Fail("no temporary folder could be made");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The article's style with many more tags, in a style folder of the run's own.
+    const std::filesystem::path program = std::filesystem::absolute(argc > 0 ? argv[0] : "apply_tag_bench");
+    const std::filesystem::path styles = folders.Path("styles");
+    std::filesystem::create_directories(styles);
+    std::error_code error;
+    std::filesystem::copy_file(program.parent_path() / "resources/ENU/styles/article.cst", styles / "article.cst",
+                               error);
+    if (error)
+        return Fail("the article style was not found beside the program");
+    {
+        std::ofstream style(styles / "article.cst", std::ios::app);
+        for (int i = 0; i < kExtraTags; ++i)
+            style << "\n[bench" << i << "]\nKind=" << (i % 2 ? "Paragraph" : "Text") << "\nSize=" << 9 + i % 4
+                  << "\n";
+    }
+    std::filesystem::create_directories(folders.Path("config/tesvik"));
+    std::ofstream(folders.Path("config/tesvik/settings.conf"))
+        << "[tesvik/Styles]\nStyleFolder=" << styles.string() << "\n";
+    const std::string path = folders.Path("docs/tags.tex").string();
+    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n";
+
+    BenchArguments arguments({program.string(), path});
+    CTesvikApp app(arguments.Count(), arguments.Values());
+    app.SetViewFactory(MakeDocumentViewFactory());
+    RegisterDialogs(app.GetDialogs());
+    if (!app.InitInstance())
+        return Fail("the program did not start");
+    CTesvikView* view = FirstDocumentView(app);
+    if (!view) {
+        app.ExitInstance();
+        return Fail("the document did not open");
+    }
+    app.GetMainFrame()->show();
+    QApplication::setActiveWindow(view->window());
+    view->setFocus();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer clock;
+    std::vector<double> opened;
+    bool timedOut = false;
+    SetModalAnswerer([&](QDialog& dialog) {
+        CFirstPaint paint;
+        dialog.installEventFilter(&paint);
+        dialog.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!paint.painted && waited.elapsed() < kWaitLimitMs)
+            QCoreApplication::processEvents();
+        timedOut = timedOut || !paint.painted;
+        opened.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        dialog.removeEventFilter(&paint);
+        dialog.hide();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    for (int round = 0; round < kRounds; ++round) {
+        clock.start();
+        app.GetCommandRoute().Execute(ID_APPLY_TAG);
+    }
+    SetModalAnswerer(nullptr);
+    app.ExitInstance();
+    if (timedOut || opened.size() != static_cast<size_t>(kRounds))
+        return Fail("the dialog did not paint for every command");
+    const double median = Median(opened);
+    std::printf("apply-tag dialog over %d more tags, command to first paint: median %.1f ms (limit %.0f ms)\n",
+                kExtraTags, median, kOpenLimitMs);
+    return median < kOpenLimitMs ? 0 : 1;
+}
