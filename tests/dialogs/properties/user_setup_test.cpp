@@ -22,6 +22,7 @@
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "graphics/pictures/graphics_manager.h"
+#include "platform/code_pages/ansi_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -362,6 +363,16 @@ TEST_F(UserSetupTest, TheFilesPageStoresTheFileTypesChosen) {
         EXPECT_EQ(Text(SECTION_DOCUMENT_FILES, keys[n]), chosen[n].section('(', 0, 0).trimmed().toStdString());
         EXPECT_EQ(Item<QComboBox>(*sheet, CFilesPage::OPEN_TYPE_ID + n)->currentText(), chosen[n]);
     }
+}
+
+// The folder list has a line for each folder the program keeps, the help index's among them.
+TEST_F(UserSetupTest, TheFilesPageListsEveryFolder) {
+    g_Settings->SetString(SECTION_HELP_FILES, KEY_HELP_FILES_INDEX_FOLDER, CCharString("/usr/share/help"),
+                          SETTINGS_LEVEL_USER);
+    auto sheet = OpenSheet(FILES);
+    const auto* folders = Item<QListWidget>(*sheet, CFilesPage::FOLDERS_ID);
+    ASSERT_EQ(folders->count(), 8);
+    EXPECT_EQ(folders->item(6)->text(), ResText(STRING_FOLDER_HELP_INDEX) + "\t\\usr\\share\\help");
 }
 
 } // namespace
