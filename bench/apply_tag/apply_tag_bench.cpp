@@ -4,6 +4,7 @@
 
 #include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_styles.h"
 #include "../window/bench_timing.h"
 #include "../window/first_document_view.h"
 #include "../window/first_paint.h"
@@ -47,22 +48,10 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The article's style with many more tags, in a style folder of the run's own.
     const std::filesystem::path program = std::filesystem::absolute(argc > 0 ? argv[0] : "apply_tag_bench");
-    const std::filesystem::path styles = folders.Path("styles");
-    std::filesystem::create_directories(styles);
-    std::error_code error;
-    std::filesystem::copy_file(program.parent_path() / "resources/ENU/styles/article.cst", styles / "article.cst",
-                               error);
-    if (error)
+    if (!MakeBenchStyles(folders, program, kExtraTags, [](std::ostream& style, int i) {
+            style << "Kind=" << (i % 2 ? "Paragraph" : "Text") << "\nSize=" << 9 + i % 4 << "\n";
+        }))
         return Fail("the article style was not found beside the program");
-    {
-        std::ofstream style(styles / "article.cst", std::ios::app);
-        for (int i = 0; i < kExtraTags; ++i)
-            style << "\n[bench" << i << "]\nKind=" << (i % 2 ? "Paragraph" : "Text") << "\nSize=" << 9 + i % 4
-                  << "\n";
-    }
-    std::filesystem::create_directories(folders.Path("config/tesvik"));
-    std::ofstream(folders.Path("config/tesvik/settings.conf"))
-        << "[tesvik/Styles]\nStyleFolder=" << styles.string() << "\n";
     const std::string path = folders.Path("docs/tags.tex").string();
     std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n";
 
@@ -85,20 +74,7 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     std::vector<double> opened;
     bool timedOut = false;
-    SetModalAnswerer([&](QDialog& dialog) {
-        CFirstPaint paint;
-        dialog.installEventFilter(&paint);
-        dialog.show();
-        QElapsedTimer waited;
-        waited.start();
-        while (!paint.painted && waited.elapsed() < kWaitLimitMs)
-            QCoreApplication::processEvents();
-        timedOut = timedOut || !paint.painted;
-        opened.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        dialog.removeEventFilter(&paint);
-        dialog.hide();
-        return static_cast<int>(QDialog::Rejected);
-    });
+    CancelModalsAtFirstPaint(clock, opened, timedOut, kWaitLimitMs);
     for (int round = 0; round < kRounds; ++round) {
         clock.start();
         app.GetCommandRoute().Execute(ID_APPLY_TAG);

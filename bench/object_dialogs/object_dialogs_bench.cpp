@@ -64,20 +64,7 @@ int main(int argc, char** argv) {
     std::vector<double> samples;
     bool timedOut = false;
     // The user's first sight of the dialog ends each round; Cancel sends nothing.
-    SetModalAnswerer([&](QDialog& dialog) {
-        CFirstPaint paint;
-        dialog.installEventFilter(&paint);
-        dialog.show();
-        QElapsedTimer waited;
-        waited.start();
-        while (!paint.painted && waited.elapsed() < kWaitLimitMs)
-            QCoreApplication::processEvents();
-        timedOut = timedOut || !paint.painted;
-        samples.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        dialog.removeEventFilter(&paint);
-        dialog.hide();
-        return static_cast<int>(QDialog::Rejected);
-    });
+    CancelModalsAtFirstPaint(clock, samples, timedOut, kWaitLimitMs);
     for (int round = 0; round < kRounds; ++round) {
         // A horizontal space's own request without its descriptor: the dialog of a new space.
         CCommandMessage request(CMD_SPACE_PROPERTIES, nullptr);

@@ -45,15 +45,7 @@ double TimeToPaint(CZJPropertySheet& sheet, const QElapsedTimer& clock) {
     QWidget* page = sheet.GetPage(sheet.GetActiveIndex());
     if (!page)
         return -1;
-    CFirstPaint paint;
-    page->installEventFilter(&paint);
-    sheet.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!paint.painted && waited.elapsed() < kWaitLimitMs)
-        QCoreApplication::processEvents();
-    page->removeEventFilter(&paint);
-    return paint.painted ? static_cast<double>(clock.nsecsElapsed()) / 1e6 : -1;
+    return ShowUntilFirstPaint(sheet, clock, kWaitLimitMs, page);
 }
 
 CPSheetFramed* OpenFramedSheet() {

@@ -83,16 +83,9 @@ int main(int argc, char** argv) {
         QWidget* page = sheet ? sheet->GetPage(0) : nullptr;
         if (!page)
             return static_cast<int>(QDialog::Rejected);
-        CFirstPaint paint;
-        page->installEventFilter(&paint);
-        dialog.show();
-        QElapsedTimer waited;
-        waited.start();
-        while (!paint.painted && waited.elapsed() < kWaitLimitMs)
-            QCoreApplication::processEvents();
-        timedOut = timedOut || !paint.painted;
-        sheetSamples.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        page->removeEventFilter(&paint);
+        const double time = ShowUntilFirstPaint(dialog, clock, kWaitLimitMs, page);
+        timedOut = timedOut || time < 0;
+        sheetSamples.push_back(time < 0 ? static_cast<double>(clock.nsecsElapsed()) / 1e6 : time);
         dialog.hide();
         return static_cast<int>(QDialog::Rejected);
     });

@@ -4,6 +4,7 @@
 
 #include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_styles.h"
 #include "../window/bench_timing.h"
 #include "../window/first_paint.h"
 
@@ -54,21 +55,10 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The article's style with many more tags, in a style folder of the run's own.
     const std::filesystem::path program = std::filesystem::absolute(argc > 0 ? argv[0] : "tag_dialogs_bench");
-    const std::filesystem::path styles = folders.Path("styles");
-    std::filesystem::create_directories(styles);
-    std::error_code error;
-    std::filesystem::copy_file(program.parent_path() / "resources/ENU/styles/article.cst", styles / "article.cst",
-                               error);
-    if (error)
+    if (!MakeBenchStyles(folders, program, kExtraTags, [](std::ostream& style, int i) {
+            style << "Kind=Paragraph\nSize=" << 9 + i % 4 << "\nSpaceBefore=" << i % 7 << "\n";
+        }))
         return Fail("the article style was not found beside the program");
-    {
-        std::ofstream style(styles / "article.cst", std::ios::app);
-        for (int i = 0; i < kExtraTags; ++i)
-            style << "\n[bench" << i << "]\nKind=Paragraph\nSize=" << 9 + i % 4 << "\nSpaceBefore=" << i % 7 << "\n";
-    }
-    std::filesystem::create_directories(folders.Path("config/tesvik"));
-    std::ofstream(folders.Path("config/tesvik/settings.conf"))
-        << "[tesvik/Styles]\nStyleFolder=" << styles.string() << "\n";
     const std::string path = folders.Path("docs/long.tex").string();
     {
         std::ofstream latex(path);
@@ -102,20 +92,7 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     std::vector<double> opened;
     bool timedOut = false;
-    SetModalAnswerer([&](QDialog& dialog) {
-        CFirstPaint paint;
-        dialog.installEventFilter(&paint);
-        dialog.show();
-        QElapsedTimer waited;
-        waited.start();
-        while (!paint.painted && waited.elapsed() < kWaitLimitMs)
-            QCoreApplication::processEvents();
-        timedOut = timedOut || !paint.painted;
-        opened.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        dialog.removeEventFilter(&paint);
-        dialog.hide();
-        return static_cast<int>(QDialog::Rejected);
-    });
+    CancelModalsAtFirstPaint(clock, opened, timedOut, kWaitLimitMs);
     for (int round = 0; round < kOpenRounds; ++round) {
         clock.start();
         document->GetCommands().Run(ID_TAG_APPEARANCE);

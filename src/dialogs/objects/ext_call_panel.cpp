@@ -22,7 +22,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,8 +56,7 @@ CExtCallPanel::CExtCallPanel(CTesvikView& owner, const CCommandMessage* request,
 CExtCallPanel::~CExtCallPanel() = default;
 
 std::unique_ptr<CModelessDialog> CExtCallPanel::Make(CTesvikView& view, ModelessDialogInput& input) {
-    auto panel =
-        std::make_unique<CExtCallPanel>(view, input.request, std::unique_ptr<CDocObject>(input.initialObject));
+    auto panel = std::make_unique<CExtCallPanel>(view, input.request, std::unique_ptr<CDocObject>(input.initialObject));
     input.initialObject = nullptr;
     panel->DeclarePane(0, input.panes.empty() ? kExtCallPaneKind : input.panes[0].kind, nullptr);
     return panel;
@@ -103,17 +101,8 @@ CZJCustomDlg::InitResult CExtCallPanel::OnInitDialog() {
         grid->addWidget(rowButtons[row], row + 1, 2);
     }
     m_browse = rowButtons[2];
-    // The button's picture needs picture holders, which this program does not have yet.
-    auto* picture = MakePanelButton(this, STRING_EXTCALL_PICTURE, CONTROL_PICTURE);
-    picture->setEnabled(false);
-    auto* buttons = new QHBoxLayout;
-    m_ok = MakePanelButton(this, STRING_OK, CONTROL_OK);
-    auto* cancel = MakePanelButton(this, STRING_CANCEL, CONTROL_CANCEL);
-    buttons->addWidget(picture);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    QPushButton* cancel = nullptr;
+    grid->addLayout(MakePictureButtonRow(this, CONTROL_PICTURE, m_ok, cancel), 4, 0, 1, 3);
     connect(m_ok, &QPushButton::clicked, this, [this] { Send(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(rowButtons[0], &QPushButton::clicked, this, [this] { ManagePrograms(); });

@@ -3,16 +3,31 @@
 #include "dialogs/framework/dlg_view.h"
 #include "dialogs/framework/pane_set.h"
 #include "foundation/command_codes.h"
+#include "foundation/string_ids.h"
 #include "foundation/value_pair.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/dialog_answer.h"
 #include "view/tesvik_view.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QWidget>
 
 QPushButton* MakePanelButton(QWidget* parent, unsigned textId, int id) {
     return Identified(new QPushButton(ResText(textId), parent), id);
+}
+
+QHBoxLayout* MakePictureButtonRow(QWidget* parent, int pictureId, QPushButton*& ok, QPushButton*& cancel) {
+    auto* picture = MakePanelButton(parent, STRING_EXTCALL_PICTURE, pictureId);
+    picture->setEnabled(false);
+    ok = MakePanelButton(parent, STRING_OK, 1);
+    cancel = MakePanelButton(parent, STRING_CANCEL, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(picture);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
 }
 
 QWidget* MakePanePlace(QWidget* parent, int pane, int minWidth, int minHeight) {

@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,8 +56,7 @@ CTexLinkPanel::CTexLinkPanel(CTesvikView& owner, const CCommandMessage* request,
 CTexLinkPanel::~CTexLinkPanel() = default;
 
 std::unique_ptr<CModelessDialog> CTexLinkPanel::Make(CTesvikView& view, ModelessDialogInput& input) {
-    auto panel =
-        std::make_unique<CTexLinkPanel>(view, input.request, std::unique_ptr<CDocObject>(input.initialObject));
+    auto panel = std::make_unique<CTexLinkPanel>(view, input.request, std::unique_ptr<CDocObject>(input.initialObject));
     input.initialObject = nullptr;
     for (int n = 0; n < PANE_COUNT; ++n)
         panel->DeclarePane(n, n < static_cast<int>(input.panes.size()) ? input.panes[n].kind : kTexLinkPaneKind,
@@ -94,17 +92,8 @@ CZJCustomDlg::InitResult CTexLinkPanel::OnInitDialog() {
         grid->addWidget(label, n + 1, 0);
         grid->addWidget(place, n + 1, 1);
     }
-    // The button's picture needs picture holders, which this program does not have yet.
-    auto* picture = MakePanelButton(this, STRING_EXTCALL_PICTURE, CONTROL_PICTURE);
-    picture->setEnabled(false);
-    auto* buttons = new QHBoxLayout;
-    m_ok = MakePanelButton(this, STRING_OK, CONTROL_OK);
-    auto* cancel = MakePanelButton(this, STRING_CANCEL, CONTROL_CANCEL);
-    buttons->addWidget(picture);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    grid->addLayout(buttons, 4, 0, 1, 2);
+    QPushButton* cancel = nullptr;
+    grid->addLayout(MakePictureButtonRow(this, CONTROL_PICTURE, m_ok, cancel), 4, 0, 1, 2);
     connect(m_ok, &QPushButton::clicked, this, [this] { Send(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
 
