@@ -372,7 +372,7 @@ TEST_F(UserSetupTest, TheFilesPageListsEveryFolder) {
     auto sheet = OpenSheet(FILES);
     const auto* folders = Item<QListWidget>(*sheet, CFilesPage::FOLDERS_ID);
     ASSERT_EQ(folders->count(), 8);
-    EXPECT_EQ(folders->item(6)->text(), ResText(STRING_FOLDER_HELP_INDEX) + "\t\\usr\\share\\help");
+    EXPECT_EQ(folders->item(6)->text(), ResText(STRING_FOLDER_HELP_INDEX) + "\t/usr/share/help");
 }
 
 } // namespace
