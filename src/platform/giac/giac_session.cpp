@@ -4,6 +4,7 @@
 #include "maple_plot_interpreter.h"
 #include "mupad_answer_printer.h"
 #include "mupad_command_rewrite.h"
+#include "mupad_plot_interpreter.h"
 #include "mupad_series_orders.h"
 #include "read_guard.h"
 
@@ -208,7 +209,7 @@ GiacSession::Outcome GiacSession::Evaluate(const std::string& text) {
 GiacSession::Outcome GiacSession::Compute(const std::string& text) {
     giac::context* context = &m_state->context;
     const bool mupad = m_state->dialect == GiacDialect::Mupad;
-    const std::string command = mupad ? RewriteMupadCommand(text) : text;
+    const std::string command = mupad ? MupadPlotCommandText(RewriteMupadCommand(text)) : text;
     Outcome outcome;
     m_state->log.str(std::string());
     giac::ctrl_c = false;
@@ -233,9 +234,15 @@ GiacSession::Outcome GiacSession::Compute(const std::string& text) {
             if (!outcome.text.empty())
                 return outcome;
         }
-        if (!mupad && !load && IsMaplePlotCommand(parsed)) {
+        const bool plot = !load && (mupad ? IsMupadPlotCommand(parsed) : IsMaplePlotCommand(parsed));
+        if (plot) {
             PlotGeometry geometry;
-            outcome.ok = ComputeMaplePlot(parsed, context, geometry, outcome.text);
+            // A MuPAD plot answers how it is drawn, in the Maple engine's words, as the drawing reads them.
+            std::string drawing;
+            outcome.ok = mupad ? ComputeMupadPlot(parsed, context, geometry, drawing, outcome.text)
+                               : ComputeMaplePlot(parsed, context, geometry, outcome.text);
+            if (outcome.ok)
+                outcome.text = drawing;
             if (giac::ctrl_c || giac::interrupted) {
                 outcome.ok = false;
                 outcome.text = "computation stopped";

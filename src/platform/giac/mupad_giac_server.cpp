@@ -2,10 +2,13 @@
 
 #include "engine_event_waiter.h"
 #include "giac_child.h"
+#include "mupad_plot_viewer.h"
 
 #include "compute/engines/bridge/engine_callback.h"
 #include "compute/engines/bridge/engine_server.h"
+#include "compute/engines/mupad/embedded_object.h"
 #include "compute/engines/mupad/mupad_engine.h"
+#include "compute/engines/mupad/mupad_plot_file.h"
 
 #include <QObject>
 #include <atomic>
@@ -69,6 +72,9 @@ private:
     template <typename Call>
     void Post(Call call);
     void PostOutput(int32_t callId, const char* tag, std::string text);
+    // A plot's file written from the child's geometry record and drawing options; its path goes to the caller as
+    // plain text.
+    void PostPlotFile(int32_t callId, const std::string& drawing, const std::string& record);
 
     std::string m_childProgram;
     bool m_open = false;
@@ -186,6 +192,12 @@ void CGiacMupadServer::Run(const Job& job) {
         PostOutput(job.callId, "_prt", std::string(printed));
     };
     hooks.stopRequested = [this] { return m_interrupt.load(); };
+    std::string record;
+    bool plotted = false;
+    hooks.geometry = [&record, &plotted](std::string_view sent) {
+        record.assign(sent);
+        plotted = true;
+    };
     std::string answer;
     GiacChild::Result result = GiacChild::ANSWERED;
     // A child started anew after a failure loads again what its predecessor had loaded.
@@ -199,7 +211,9 @@ void CGiacMupadServer::Run(const Job& job) {
     case GiacChild::ANSWERED:
         if (job.command.rfind("fread(", 0) == 0)
             m_loads.push_back(job.command);
-        if (job.show)
+        if (plotted)
+            PostPlotFile(job.callId, answer, record);
+        else if (job.show)
             PostOutput(job.callId, "_res", std::move(answer));
         break;
     case GiacChild::ENGINE_ERROR:
@@ -230,13 +244,21 @@ void CGiacMupadServer::PostOutput(int32_t callId, const char* tag, std::string t
     });
 }
 
+void CGiacMupadServer::PostPlotFile(int32_t callId, const std::string& drawing, const std::string& record) {
+    std::string path = WriteMupadPlotFile(EncodeMupadPlotFile(drawing, record));
+    if (path.empty()) {
+        PostOutput(callId, "_err", "The plot file could not be written.");
+        return;
+    }
+    Post([callId, path = std::move(path)](CEngineCallback& target) { target.OnText(callId, path.c_str()); });
+}
+
 } // namespace
 
 void RegisterGiacMupadServer(const std::string& childProgram) {
     RegisterEngineClass(CMupadEngine::kEngineClassIds[0],
                         [childProgram] { return std::make_unique<CGiacMupadServer>(childProgram); });
-    // The viewer draws nothing until the engine makes plots.
-    RegisterEngineClass(CMupadEngine::kViewerClassIds[0]);
+    RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[0], [] { return std::make_unique<CGiacPlotViewer>(); });
     static CEngineEventWaiter waiter;
     SetEngineEventWaiter(&waiter);
 }

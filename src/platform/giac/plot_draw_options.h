@@ -1,5 +1,8 @@
 #pragma once
 
+#include "plots/plot_area_insets.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,6 +59,8 @@ struct PlotDrawOptions {
     int ticks[3] = {};
     bool logX = false;
     bool logY = false;
+    // The fractions of the plot kept for the axes, as the engine whose plot it is keeps them.
+    std::array<int32_t, 4> insets = kMaplePlotAreaInsets;
 
     const PlotItemDrawOptions& ItemOptions(int n) const;
 };

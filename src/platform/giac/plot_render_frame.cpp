@@ -1,7 +1,5 @@
 #include "plot_render_frame.h"
 
-#include "plots/plot_area_insets.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -40,10 +38,10 @@ PlotRenderFrame MakePlotRenderFrame(const PlotGeometry& geometry, const PlotDraw
     PlotRenderFrame frame;
     frame.width = width;
     frame.height = height;
-    frame.left = width * (kMaplePlotAreaInsets[0] / kInsetUnit);
-    frame.right = width * (1 - kMaplePlotAreaInsets[2] / kInsetUnit);
-    frame.bottom = height * (kMaplePlotAreaInsets[3] / kInsetUnit);
-    frame.top = height * (1 - kMaplePlotAreaInsets[1] / kInsetUnit);
+    frame.left = width * (options.insets[0] / kInsetUnit);
+    frame.right = width * (1 - options.insets[2] / kInsetUnit);
+    frame.bottom = height * (options.insets[3] / kInsetUnit);
+    frame.top = height * (1 - options.insets[1] / kInsetUnit);
     for (int axis = 0; axis < 3; ++axis) {
         double low = options.viewSet[axis] ? options.view[2 * axis] : geometry.ranges[2 * axis];
         double high = options.viewSet[axis] ? options.view[2 * axis + 1] : geometry.ranges[2 * axis + 1];

@@ -149,3 +149,7 @@ vmrunitfree:=proc(w) local n,k; begin n:=vmrunitnames(); for k from 1 to nops(n)
 vmrunitpart:=proc(t) local n,k,w,p; begin n:=vmrunitnames(); p:=1; for k from 1 to nops(n) do if has(t,n[k]) then w:=normal(n[k]*diff(t,n[k])/t); if type(w)=DOM_INT then p:=p*n[k]^w end_if end_if end_for; p end_proc:
 vmrpickone:=proc(v,u) local t,p,q; begin t:=expand(u); if type(t)=DOM_SYMBOLIC and sommet(t)='+' then t:=op(t,1) end_if; p:=vmrunitpart(t); if has(v,tmpKQU) then q:=normal(subs(v,KQU=tmpKQU)/tmpKQU); if not vmrunitfree(q) then error("the units of the terms do not match") end_if; if p=tmpCQU then return((q-273.15)*p) end_if; if p=tmpFQU then return((1.8*q-459.67)*p) end_if; if p=KQU then return(q*p) end_if; error("the units of the terms do not match") end_if; q:=normal(v/subs(p,vmrunits)); if not vmrunitfree(q) then error("the units of the terms do not match") end_if; q*p end_proc:
 vmrpickunit:=proc(v,u) local j,k; begin if type(u)<>DOM_LIST then return(vmrpickone(v,u)) end_if; if is_matrix(u) then return(matrix([[vmrpickone(v[j][k],u[j][k]) $ k=1..nops(u[j])] $ j=1..nops(u)])) end_if; [vmrpickone(v[k],u[k]) $ k=1..nops(u)] end_proc:
+// A plot item's description as the program reads it: ["kind", [item names], [default names]], from the item's
+// variables, the axes' names held unevaluated, its expression, the plot's dimension, the object kind and (for a
+// curvilinear system) its word.
+zjPreparePlot:=proc(v,h,e,n,k) begin [string(k),v,h] end_proc:
