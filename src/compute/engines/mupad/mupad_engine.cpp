@@ -1,6 +1,7 @@
 #include "compute/engines/mupad/mupad_engine.h"
 
 #include "compute/engines/engine_connection.h"
+#include "compute/engines/mupad/embedded_object.h"
 #include "foundation/app_accessors.h"
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
@@ -20,9 +21,9 @@ constexpr int32_t kSessionNumbers[] = {2, 1, 4};
 constexpr int32_t kSessionList[] = {5};
 constexpr int32_t kUnlimited = 2147483647;
 
-const char* FirstRegistered(const std::array<const char*, 2>& ids) {
+const char* FirstRegistered(const std::array<const char*, 2>& ids, bool (*registered)(const std::string&)) {
     for (const char* id : ids)
-        if (IsEngineClassRegistered(id))
+        if (registered(id))
             return id;
     return nullptr;
 }
@@ -42,12 +43,12 @@ CMupadEngine::~CMupadEngine() {
 }
 
 bool CMupadEngine::Start(const CCharString& /*enginePath*/) {
-    const char* engineId = FirstRegistered(kEngineClassIds);
+    const char* engineId = FirstRegistered(kEngineClassIds, &IsEngineClassRegistered);
     if (engineId == nullptr) {
         ShowMessage(MSG_WARNING, MSG_MUPAD_NO_SERVER);
         return false;
     }
-    const char* viewerId = FirstRegistered(kViewerClassIds);
+    const char* viewerId = FirstRegistered(kViewerClassIds, &IsEmbeddedClassRegistered);
     if (viewerId == nullptr) {
         ShowMessage(MSG_WARNING, MSG_MUPAD_NO_VIEWER);
         return false;

@@ -44,6 +44,33 @@ public:
     bool IsScalar(CByteBuffer& expression) override;
     int IsMatrix(const CCharString& name) override;
 
+    // Plots: the server's plot file shown by the plot view.
+    void NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view,
+                 const CByteBuffer& items, uint16_t docId) override;
+    void UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view,
+                    const CByteBuffer& items, uint16_t docId) override;
+    // With a picture wanted: the viewer's picture, into the request's picture place when it has one, else played
+    // onto its canvas at its origin.
+    void DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record, CDocObject* frame, const void* view) override;
+    int PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out,
+                       int flag) override;
+    // The handle when its plot has a viewer item in the view's cache; 0 otherwise.
+    int PlotViewItem(int handle) override;
+    void DisposePlot(int handle) override;
+    int PlotViewRanges(CPlotRecord& record, CCharString& ranges) override;
+    bool PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out, CByteBuffer& text, int count,
+                         const CCharString& prefix) override;
+    // Settles item n's style and variables and the record's default names from the library's description of the
+    // item (["kind", [item names], [default names] (, text)]); false, nothing changed, when it does not read.
+    bool ProcessPlotData(CPlotRecord& record, int n, const CByteBuffer& answer, int count, const CCharString& prefix,
+                         CByteBuffer* expression) override;
+    // The MuPAD plot command of the record; false when it cannot be written.
+    bool BuildPlotCommand(const CPlotRecord& record, const CByteBuffer& items, uint16_t docId, CByteBuffer& command);
+    CMupadPlotView* GetPlotView() const { return m_plotView.get(); }
+    // Whether item n is a list of points: by the plot type, or, for the types that can be either, by the item's engine
+    // text beginning with '['.
+    static bool IsListPlotItem(const CPlotRecord& record, int n, const CByteBuffer* expression);
+
     // The program's library, then the plot library's set-up.
     bool LoadProgramLibraryFrom(const CCharString& programFolder);
     CMupadEventSink* GetSink() const { return m_sink.get(); }

@@ -1,4 +1,5 @@
 #include "compute/engines/engine_connection.h"
+#include "compute/engines/mupad/embedded_object.h"
 #include "compute/engines/mupad/mupad_engine.h"
 #include "compute/engines/traffic_log.h"
 #include "foundation/byte_buffer.h"
@@ -46,7 +47,7 @@ protected:
         RegisterEngineClass(CMupadEngine::kEngineClassIds[1], [this] {
             return std::make_unique<CScriptedEngineServer>(m_script, m_calls);
         });
-        RegisterEngineClass(CMupadEngine::kViewerClassIds[1]);
+        RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], {});
         m_connection = std::make_unique<CEngineConnection>(
             kMupadId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                 return std::make_unique<CMupadEngine>(connection);
@@ -61,7 +62,7 @@ protected:
         CScriptedEngineServer::DeliverQueued();
         CScriptedEngineServer::ReleaseKeptCallback();
         UnregisterEngineClass(CMupadEngine::kEngineClassIds[1]);
-        UnregisterEngineClass(CMupadEngine::kViewerClassIds[1]);
+        UnregisterEmbeddedClass(CMupadEngine::kViewerClassIds[1]);
         SetEngineEventWaiter(nullptr);
         SettingsTest::TearDown();
     }
@@ -143,7 +144,7 @@ TEST_F(MupadEngineTest, StartFailuresShowTheirMessages) {
         if (!c.engine)
             UnregisterEngineClass(CMupadEngine::kEngineClassIds[1]);
         if (!c.viewer)
-            UnregisterEngineClass(CMupadEngine::kViewerClassIds[1]);
+            UnregisterEmbeddedClass(CMupadEngine::kViewerClassIds[1]);
         m_script->results = {{"OpenSession", c.open}};
         m_script->onOpen = {};
         if (c.error)
@@ -156,7 +157,7 @@ TEST_F(MupadEngineTest, StartFailuresShowTheirMessages) {
         RegisterEngineClass(CMupadEngine::kEngineClassIds[1], [this] {
             return std::make_unique<CScriptedEngineServer>(m_script, m_calls);
         });
-        RegisterEngineClass(CMupadEngine::kViewerClassIds[1]);
+        RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], {});
     }
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/plot_picture.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class COlePropertyRecord;
+class CPlotCanvas;
+
+// A rectangle of a canvas in its device units.
+struct CItemRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// An object of a class the program serves itself, embedded in a document as an item: loaded from a file, run, drawn
+// into a rectangle of a canvas, recorded as a picture, and asked for its properties by member id.
+class IEmbeddedObject {
+public:
+    virtual ~IEmbeddedObject() = default;
+    virtual bool LoadFile(const std::string& path) = 0;
+    virtual bool IsRunning() const = 0;
+    virtual bool Run() = 0;
+    // Text is measured on `attribute`.
+    virtual bool Draw(CPlotCanvas& target, CPlotCanvas& attribute, const CItemRect& rect) = 0;
+    // A picture of the object at its own size, drawn through a recording canvas measured on `measure`; null when it
+    // has nothing to show.
+    virtual std::unique_ptr<CPlotPictureRecord> Picture(CPlotCanvas& measure) = 0;
+    // The property get, put or method call of the record, its result in the record: 0, else a failure code.
+    virtual int32_t Invoke(COlePropertyRecord& record) = 0;
+};
+
+// The registry of the classes the program serves itself, by class id text.
+using EmbeddedObjectFactory = std::function<std::unique_ptr<IEmbeddedObject>()>;
+void RegisterEmbeddedClass(const std::string& classId, EmbeddedObjectFactory factory);
+void UnregisterEmbeddedClass(const std::string& classId);
+bool IsEmbeddedClassRegistered(const std::string& classId);
+// A new object of the class; null when the class is not registered.
+std::unique_ptr<IEmbeddedObject> CreateEmbeddedObject(const std::string& classId);
+// A new object of the first registered class that loads the file; null when none does.
+std::unique_ptr<IEmbeddedObject> CreateEmbeddedObjectFromFile(const std::string& path);
