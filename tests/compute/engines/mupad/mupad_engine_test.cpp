@@ -1,12 +1,22 @@
 #include "compute/engines/engine_connection.h"
 #include "compute/engines/mupad/embedded_object.h"
 #include "compute/engines/mupad/mupad_engine.h"
+#include "compute/engines/mupad/mupad_plot_file.h"
 #include "compute/engines/traffic_log.h"
 #include "foundation/byte_buffer.h"
+#include "plots/plot_attribute_ids.h"
+#include "plots/plot_item.h"
+#include "plots/plot_record.h"
+#include "plots/plot_value.h"
+#include "plots/plot_types.h"
 #include "support/fake_app.h"
+#include "support/recording_plot_canvas.h"
 #include "support/scripted_engine_server.h"
 #include "support/settings_fixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -324,6 +334,158 @@ TEST_F(MupadEngineTest, LoadsTheProgramLibrary) {
     ASSERT_GE(m_calls->size(), 2u);
     EXPECT_EQ((*m_calls)[0].data, "fread(\"" + Path("tesvik.mu") + "\"):" + std::string(1, '\0'));
     EXPECT_EQ((*m_calls)[1].data, std::string("ZJincludePlotLib();:\0", 21));
+}
+
+// A viewer that loads any file and draws one line across its rectangle.
+class CLineViewer : public IEmbeddedObject {
+public:
+    bool LoadFile(const std::string&) override { return true; }
+    bool IsRunning() const override { return true; }
+    bool Run() override { return true; }
+    bool Draw(CPlotCanvas& target, CPlotCanvas&, const CItemRect& rect) override {
+        target.DrawLine({rect.left, rect.top}, {rect.left + rect.width, rect.top + rect.height});
+        return true;
+    }
+    std::unique_ptr<CPlotPictureRecord> Picture(CPlotCanvas&) override { return nullptr; }
+    int32_t Invoke(COlePropertyRecord&) override { return -1; }
+};
+
+std::unique_ptr<CPlotRecord> SineRecord(int type) {
+    auto record = std::make_unique<CPlotRecord>(nullptr);
+    record->SetPlotType(type);
+    record->AddItemFromLatex(nullptr, "$x$", 3, nullptr);
+    record->SetItemVarName(1, 1, "x");
+    record->SetRangeFromTexts(0, 1, "-5", "5", false);
+    return record;
+}
+
+void NewPlot(CEngineConnection& connection, CPlotRecord& record, const CPlotDrawRecord& request = CPlotDrawRecord()) {
+    CByteBuffer items("sin(q3x)");
+    items.AppendByte(0);
+    connection.NewPlot(nullptr, request, record, nullptr, items, 3);
+}
+
+// A plot file is taken only from the plot folder: an answer naming a file elsewhere, or a link in the folder that
+// leads out of it, fails the plot with 5111 and the file stays; a file of the folder is taken under a handle and
+// deleted when the plot is disposed of.
+TEST_F(MupadEngineTest, PlotFilesAreTakenOnlyFromThePlotFolder) {
+    StartEngine();
+    char outsideFolder[] = "/tmp/tesvik-outside-XXXXXX";
+    ASSERT_NE(::mkdtemp(outsideFolder), nullptr);
+    const std::string outside = std::string(outsideFolder) + "/plot.tpl";
+    std::ofstream(outside) << "plot";
+    const std::string link = MupadPlotFolder() + "/link.tpl";
+    std::filesystem::create_symlink(outside, link);
+    for (const std::string& answer : {outside, link}) {
+        m_script->onSend.push_back({PlainText(answer), Done()});
+        const auto record = SineRecord(PT_RECTANGULAR_2D);
+        NewPlot(*m_connection, *record);
+        EXPECT_EQ(record->GetState(), CPlotRecord::STATE_UNPLOTTABLE) << answer;
+        EXPECT_EQ(record->GetEngineHandle(), -1) << answer;
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"The engine made no plot of these expressions and settings."});
+        EXPECT_TRUE(std::filesystem::exists(outside)) << answer;
+        m_presenter.m_shown.clear();
+    }
+    std::filesystem::remove(link);
+    std::filesystem::remove_all(outsideFolder);
+
+    const std::string inside = WriteMupadPlotFile("plot");
+    ASSERT_FALSE(inside.empty());
+    m_script->onSend.push_back({PlainText(inside), Done()});
+    const auto record = SineRecord(PT_RECTANGULAR_2D);
+    NewPlot(*m_connection, *record);
+    ASSERT_EQ(record->GetState(), CPlotRecord::STATE_ENGINE_PLOT);
+    ASSERT_GE(record->GetEngineHandle(), 1);
+    EXPECT_EQ(LastSend()->data.rfind("KZRplot(Dimension = 2,", 0), 0u) << LastSend()->data;
+    m_connection->DisposePlot(record->GetEngineHandle());
+    EXPECT_FALSE(std::filesystem::exists(inside));
+}
+
+// A record in state 4321 is neither recomputed nor drawn; UpdatePlot of a record that needs no recomputation only
+// prints, at the request's origin.
+TEST_F(MupadEngineTest, PlotsAreRecomputedOnlyWhenTheRecordAsks) {
+    RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], [] { return std::make_unique<CLineViewer>(); });
+    StartEngine();
+    CRecordingPlotCanvas canvas;
+    CPlotDrawRecord request;
+    request.width = 100;
+    request.height = 50;
+    request.secondX = 7;
+    request.secondY = 9;
+    request.flags = CPlotDrawRecord::FLAG_DRAW_AT_ONCE;
+    request.target = request.attribute = &canvas;
+    const auto unplottable = SineRecord(PT_RECTANGULAR_2D);
+    unplottable->SetMustRecompute(1);
+    unplottable->SetState(CPlotRecord::STATE_UNPLOTTABLE);
+    NewPlot(*m_connection, *unplottable, request);
+    EXPECT_EQ(LastSend(), nullptr);
+    EXPECT_TRUE(canvas.calls.empty());
+
+    const std::string file = WriteMupadPlotFile("plot");
+    m_script->onSend.push_back({PlainText(file), Done()});
+    const auto record = SineRecord(PT_RECTANGULAR_2D);
+    NewPlot(*m_connection, *record, request);
+    ASSERT_EQ(record->GetState(), CPlotRecord::STATE_ENGINE_PLOT);
+    EXPECT_EQ(canvas.calls, std::vector<std::string>({"line 0,0 100,50"}));
+    EXPECT_FALSE(record->GetMustRecompute());
+    const size_t sends = m_calls->size();
+    canvas.calls.clear();
+    CByteBuffer items("sin(q3x)");
+    items.AppendByte(0);
+    m_connection->UpdatePlot(nullptr, request, *record, nullptr, items, 3);
+    EXPECT_EQ(m_calls->size(), sends);
+    EXPECT_EQ(canvas.calls, std::vector<std::string>({"line 7,9 107,59"}));
+    m_connection->StopEngine();
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// Which items are point lists: by the plot type, or by the item's text for the types that can be either.
+TEST_F(MupadEngineTest, ListPlotItemsByTypeOrText) {
+    const CByteBuffer list(" [1,2],[3,4]");
+    const struct {
+        int type;
+        const CByteBuffer* text;
+        bool isList;
+    } cases[] = {
+        {13, nullptr, true}, {19, nullptr, true}, {4, nullptr, false}, {4, &list, true},
+        {1, &list, false},   {21, &list, true},   {30, &list, true},   {30, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const auto record = SineRecord(c.type);
+        EXPECT_EQ(CMupadEngine::IsListPlotItem(*record, 1, c.text), c.isList) << c.type;
+    }
+}
+
+// The item's preparation: a 2D type sends n = 2 and two axis names, a polar item puts the first record name on axis 1
+// and a missing one gets a free coordinate name; the answer settles the item's style and names and the record's.
+TEST_F(MupadEngineTest, PlotItemsArePreparedByTheLibrary) {
+    StartEngine();
+    const auto record = SineRecord(PT_RECTANGULAR_2D);
+    record->SetVarName1("x");
+    record->SetVarName2("y");
+    m_script->onSend.push_back({Output("_res", "[\"functionGraph\",[q3t],[q3t,q3r]]"), Done()});
+    CByteBuffer out;
+    CByteBuffer text("sin(q3x)");
+    ASSERT_TRUE(m_connection->PreparePlotData(*record, 1, out, text, 1, CCharString("q3")));
+    EXPECT_EQ(LastSend()->data,
+              std::string("zjPreparePlot([q3x],[hold(q3x),hold(q3y)],sin(q3x),2,functionGraph);") + '\0');
+    EXPECT_STREQ(record->GetItemVarName(1, 1).GetString(), "t");
+    EXPECT_STREQ(record->GetVarName(1), "t");
+    EXPECT_STREQ(record->GetVarName(2), "r");
+
+    CPlotValue polar;
+    polar.SetCoordSystemIndex(1);
+    record->FindItem(1)->attributes[PA_COORDINATE_SYSTEM] = polar;
+    record->SetVarName1("r");
+    record->SetVarName2("");
+    m_script->onSend.push_back({Output("_res", "[\"functionGraph\",[q3t],[q3t,q3r]]"), Done()});
+    ASSERT_TRUE(m_connection->PreparePlotData(*record, 1, out, text, 1, CCharString("q3")));
+    const std::string sent = LastSend()->data;
+    EXPECT_NE(sent.find(",hold(q3r)],sin(q3x),2,functionGraph,polar);"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("[hold(q3r),hold(q3r)]"), std::string::npos) << sent;
+    // The library's default names come back through the inverse order: its first names axis 1.
+    EXPECT_STREQ(record->GetVarName(2), "t");
+    EXPECT_STREQ(record->GetVarName(1), "r");
 }
 
 } // namespace
