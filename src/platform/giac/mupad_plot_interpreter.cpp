@@ -2,6 +2,7 @@
 
 #include "maple_plot_interpreter.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <giac/config.h>

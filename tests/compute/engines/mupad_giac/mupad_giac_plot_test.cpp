@@ -3,6 +3,7 @@
 #include "compute/engines/mupad/mupad_plot_file.h"
 #include "compute/engines/traffic_log.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/plot_picture.h"
 #include "mupad_giac_server.h"
 #include "platform/plot_canvas/qt_plot_canvas.h"
 #include "plots/plot_area_insets.h"
@@ -172,6 +173,18 @@ TEST_F(MupadGiacPlotTest, TheSineIsComputedByGiacAndDrawnByTheViewer) {
     ASSERT_EQ(std::sscanf(point.GetString(), "%lf,%lf", &px, &py), 2) << point.GetString();
     EXPECT_NEAR(px, 0, 0.02);
     EXPECT_NEAR(py, bounds[2], 0.02);
+
+    // A picture of the plot: the viewer's drawing recorded, its size in 0.01 mm.
+    std::unique_ptr<CPlotPictureRecord> picture;
+    CPlotDrawRecord request;
+    request.flags = CPlotDrawRecord::FLAG_PICTURE;
+    request.target = request.attribute = m_canvas.get();
+    request.picture = &picture;
+    m_connection->DrawPlot(request, *record, nullptr, &m_document);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->picture->IsEmpty());
+    EXPECT_EQ(picture->width, std::lround(kWidth * 2540.0 / m_canvas->ResolutionY()));
+    EXPECT_EQ(picture->unitsPerInch, 2540);
 
     record->SetMustRecompute(1);
     Plot(*record, "sin(q7x)");
