@@ -23,8 +23,6 @@ constexpr int32_t kMemberRanges = 1;
 constexpr int32_t kMemberWidth = 2;
 constexpr int32_t kMemberHeight = 3;
 constexpr int32_t kMemberRect = 4;
-// How an entry for a file is made: a new object of the viewer class, rendered by the object.
-constexpr int16_t kRenderByObject = 1;
 
 // The integers or doubles of an array result.
 template <typename T>
@@ -72,7 +70,7 @@ void CMupadPlotView::DestroyItem(void* object) {
 int CMupadPlotView::LoadPlotFile(const std::string& path) {
     m_prepared = std::make_unique<CMupadPlotEntry>();
     m_prepared->spec =
-        std::make_unique<COleItemSpec>(path, COleItemSpec::KIND_CLASS, m_viewerClassId, kRenderByObject, 0);
+        std::make_unique<COleItemSpec>(path, COleItemSpec::KIND_CLASS, m_viewerClassId);
     // A handle that cannot be had releases the entry, which deletes the file.
     const int handle = Add(0);
     m_prepared.reset();

@@ -4,13 +4,13 @@
 #include <string>
 
 // What an embedded item is made from, and then loaded from: a class id (a new object of that class), else by its
-// source kind (8: a file), and the file it loads. The render option and clipboard format travel with it.
+// source kind (8: a file), and the file it loads.
 class COleItemSpec {
 public:
     enum Kind : int32_t { KIND_CLASS = 1, KIND_FILE = 8 };
 
-    COleItemSpec(std::string fileName, int32_t kind, const std::string& classIdText, int16_t render, int32_t format)
-        : m_kind(kind), m_render(render), m_format(format), m_fileName(std::move(fileName)) {
+    COleItemSpec(std::string fileName, int32_t kind, const std::string& classIdText)
+        : m_kind(kind), m_fileName(std::move(fileName)) {
         SetClassIdText(classIdText);
     }
 
@@ -18,15 +18,11 @@ public:
     // The class id; empty when the spec has none.
     const std::string& ClassId() const { return m_classId; }
     int32_t GetKind() const { return m_kind; }
-    int16_t GetRender() const { return m_render; }
-    int32_t GetFormat() const { return m_format; }
     // An empty text clears the class id.
     void SetClassIdText(const std::string& text) { m_classId = text; }
 
 private:
     int32_t m_kind;
-    int16_t m_render;
-    int32_t m_format;
     std::string m_classId;
     std::string m_fileName;
 };

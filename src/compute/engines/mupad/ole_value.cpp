@@ -60,22 +60,8 @@ void COleValue::Destroy() {
 }
 
 void COlePropertyRecord::SetMember(int32_t memberId, int count, int32_t access) {
-    memberName.clear();
     m_hasMemberId = true;
     m_memberId = memberId;
     m_access = access;
     arguments.assign(count > 0 ? static_cast<size_t>(count) : 0, COleValue());
-}
-
-int32_t COlePropertyRecord::DispatchFlags() const {
-    switch (m_access) {
-    case ACCESS_GET:
-        return 2;
-    case ACCESS_PUT:
-        return 4;
-    case ACCESS_PUT_REF:
-        return 8;
-    default:
-        return 1;
-    }
 }

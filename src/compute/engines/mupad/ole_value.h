@@ -7,8 +7,8 @@
 #include <vector>
 
 // A typed value of the property exchange with an embedded object: a scalar or an array of one kind, with the
-// dimensions and lower bounds of the array, and, as a named argument, its name and member id. Its platform form is a
-// variant value (ToVariant and FromVariant, in the platform layer); an array there is nested lists in row-major order.
+// dimensions and lower bounds of the array. Its platform form is a variant value (ToVariant and FromVariant, in the
+// platform layer); an array there is nested lists in row-major order.
 class COleValue {
 public:
     enum Kind : int32_t {
@@ -56,11 +56,6 @@ public:
     // Frees what the value holds; its kind becomes empty.
     void Destroy();
 
-    // As a named argument.
-    std::string name;
-    int32_t memberId = 0;
-    bool memberIdGiven = false;
-
 private:
     Kind m_kind = OV_EMPTY;
     std::vector<int32_t> m_counts;
@@ -68,21 +63,17 @@ private:
     std::vector<Element> m_elements;
 };
 
-// One property get or put, or method call, of an embedded object: the member by id (or by name), its arguments and
-// its result.
+// One property get or put, or method call, of an embedded object: the member by id, its arguments and its result.
 class COlePropertyRecord {
 public:
     enum Access : int32_t { ACCESS_METHOD = 0, ACCESS_GET = 1, ACCESS_PUT = 2, ACCESS_PUT_REF = 3 };
 
-    // The member by id with `count` empty arguments; the name is emptied.
+    // The member by id with `count` empty arguments.
     void SetMember(int32_t memberId, int count, int32_t access);
     bool HasMemberId() const { return m_hasMemberId; }
     int32_t GetMemberId() const { return m_memberId; }
     int32_t GetAccess() const { return m_access; }
-    // The dispatch flags of the access: 2 get, 4 put, 8 put by reference, 1 a method call.
-    int32_t DispatchFlags() const;
 
-    std::string memberName;
     std::vector<COleValue> arguments;
     COleValue result;
 

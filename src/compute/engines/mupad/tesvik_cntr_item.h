@@ -32,7 +32,6 @@ public:
     State GetItemState() const { return m_object ? STATE_LOADED : STATE_EMPTY; }
     // "Embedding n", the item's number among the program's items.
     std::string GetItemName() const;
-    const void* GetDocument() const { return m_document; }
 
 private:
     const void* m_document;

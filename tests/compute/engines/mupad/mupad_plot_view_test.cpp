@@ -249,10 +249,10 @@ TEST_F(MupadPlotViewTest, ItemWrappersAnswerWithoutThrowing) {
     for (int kind = 2; kind <= 10; ++kind) {
         if (kind == COleItemSpec::KIND_FILE)
             continue;
-        const COleItemSpec spec(Path("a.tpl"), kind, "", 1, 0);
+        const COleItemSpec spec(Path("a.tpl"), kind, "");
         EXPECT_FALSE(item.Create(&spec)) << kind;
     }
-    const COleItemSpec byClass("", 7, kViewerId, 1, 0);
+    const COleItemSpec byClass("", 7, kViewerId);
     EXPECT_TRUE(item.Create(&byClass));
     EXPECT_TRUE(item.HasObject());
     m_script.runs = false;
