@@ -2,6 +2,7 @@
 
 #include "maple_plot_interpreter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -60,8 +61,14 @@ bool IsEquation(const gen& g) {
            g._SYMBptr->feuille._VECTptr->size() == 2;
 }
 
+// A name as written; a word Giac knows as a function (polar) prints quoted, and loses its quotes.
 std::string NameOf(const gen& g, giac::context* context) {
-    return g.type == giac::_IDNT ? std::string(g._IDNTptr->id_name) : g.print(context);
+    if (g.type == giac::_IDNT)
+        return g._IDNTptr->id_name;
+    std::string name = g.print(context);
+    if (g.type == giac::_FUNC)
+        name.erase(std::remove(name.begin(), name.end(), '\''), name.end());
+    return name;
 }
 
 double RealOf(const gen& value, giac::context* context) {

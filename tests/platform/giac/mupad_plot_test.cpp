@@ -53,6 +53,10 @@ TEST(GiacMupadPlots, PlotCommandsSendTheirGeometryAndDrawing) {
          "QPLT1:=plot():QPLT2:=plot():display(axes=boxed,scaling=constrained)"},
         {"KZRplot(Dimension = 3, [Mode = Surface, [q7x,q7y,q7x*q7y], q7x = [0,1], q7y = [0,2], Grid = [5,6]])",
          3, 1, GeometryKind::Mesh, {0, 1, 0, 2}, 1e-9, "QPLT1:=plot3d():display()"},
+        {"KZRplot(Dimension = 2, [Mode = Curve, [q7t,1], q7t = [0,2*PI], Coordinates = polar, Grid = [60]])",
+         2, 1, GeometryKind::Curve, {-1, 1, -1, 1}, 0.01, "QPLT1:=polarplot():display()"},
+        {"KZRplot(Dimension = 2, AxesScaling = [Lin,Log], [Mode = Curve, [q7x,exp(q7x)], q7x = [0,2]])",
+         2, 1, GeometryKind::Curve, {0, 2, 1, 7.389}, 0.01, "QPLT1:=logplot():display()"},
         {"riemannPlot := Plot::riemann(q7x^2,q7x=0..1,4,Left): (riemannPlot[1])::Title := \"\": "
          "Plot::show(riemannPlot);",
          2, 5, GeometryKind::Polygon, {0, 1, 0, 1}, 1e-9, "QPLT1:=leftbox():display()"},
