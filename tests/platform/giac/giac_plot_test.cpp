@@ -1,5 +1,5 @@
-#include "giac_child.h"
 #include "maple_giac_forms.h"
+#include "plotted_command.h"
 
 #include "plots/plot_geometry.h"
 
@@ -10,24 +10,6 @@
 #include <vector>
 
 namespace {
-
-struct Plotted {
-    GiacChild::Result result = GiacChild::FAILED;
-    std::string text;
-    int records = 0;
-    std::optional<PlotGeometry> geometry;
-};
-
-Plotted Computed(GiacChild& child, const std::string& command) {
-    Plotted plotted;
-    GiacChild::Hooks hooks;
-    hooks.geometry = [&plotted](std::string_view record) {
-        ++plotted.records;
-        plotted.geometry = DecodeGeometry(record);
-    };
-    plotted.result = child.Evaluate(GiacCommandOf(command), hooks, plotted.text);
-    return plotted;
-}
 
 size_t FinitePoints(const GeometryItem& item) {
     size_t count = 0;
@@ -186,7 +168,7 @@ TEST(GiacPlots, PlotCommandsSendTheirGeometryBeforeTheAnswer) {
          0},
     };
     for (const Case& c : cases) {
-        const Plotted plotted = Computed(child, c.command);
+        const PlottedCommand plotted = ComputePlotCommand(child, GiacCommandOf(c.command));
         ASSERT_EQ(plotted.result, GiacChild::ANSWERED) << c.command << ": " << plotted.text;
         EXPECT_EQ(plotted.text, "") << c.command;
         ASSERT_EQ(plotted.records, 1) << c.command;
@@ -205,8 +187,9 @@ TEST(GiacPlots, PlotCommandsSendTheirGeometryBeforeTheAnswer) {
             EXPECT_NEAR(g.ranges[k], c.ranges[k], c.tolerance) << c.command << " bound " << k;
     }
     // An implicit surface is cut from the tetrahedra of its grid: a plane's pieces lie on it and span the cube.
-    const Plotted plane = Computed(
-        child, "QPLT1:=implicitplot3d({q3x+q3y+q3z=1},q3x=0..1,q3y=0..1,q3z=0..1,grid=[4,4,4]):display([QPLT1])");
+    const PlottedCommand plane = ComputePlotCommand(
+        child, GiacCommandOf(
+                   "QPLT1:=implicitplot3d({q3x+q3y+q3z=1},q3x=0..1,q3y=0..1,q3z=0..1,grid=[4,4,4]):display([QPLT1])"));
     ASSERT_TRUE(plane.geometry.has_value()) << plane.text;
     EXPECT_EQ(plane.geometry->dimension, 3);
     EXPECT_EQ(std::vector<double>(plane.geometry->ranges, plane.geometry->ranges + 6),
@@ -219,7 +202,8 @@ TEST(GiacPlots, PlotCommandsSendTheirGeometryBeforeTheAnswer) {
             EXPECT_NEAR(p.x + p.y + p.z, 1, 1e-12);
     }
     // The number of points a curve asks for is the number of its points.
-    const Plotted sampled = Computed(child, "QPLT1:=plot({q3x^2},q3x=0..1,numpoints=13):display([QPLT1])");
+    const PlottedCommand sampled =
+        ComputePlotCommand(child, GiacCommandOf("QPLT1:=plot({q3x^2},q3x=0..1,numpoints=13):display([QPLT1])"));
     ASSERT_TRUE(sampled.geometry.has_value());
     ASSERT_EQ(sampled.geometry->items.size(), 1u);
     EXPECT_EQ(sampled.geometry->items[0].points.size(), 13u);
@@ -239,7 +223,7 @@ TEST(GiacPlots, PlotsWithoutValuesAreErrors) {
         {"QPLT1:=odeplot(q3p,0..1):display([QPLT1])", "the engine does not compute odeplot plots"},
     };
     for (const Case& c : cases) {
-        const Plotted plotted = Computed(child, c.command);
+        const PlottedCommand plotted = ComputePlotCommand(child, GiacCommandOf(c.command));
         EXPECT_EQ(plotted.result, GiacChild::ENGINE_ERROR) << c.command;
         EXPECT_EQ(plotted.text, c.text) << c.command;
         EXPECT_EQ(plotted.records, 0) << c.command;

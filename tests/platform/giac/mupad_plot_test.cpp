@@ -1,4 +1,4 @@
-#include "giac_child.h"
+#include "plotted_command.h"
 
 #include "plots/plot_geometry.h"
 
@@ -9,24 +9,6 @@
 #include <vector>
 
 namespace {
-
-struct Plotted {
-    GiacChild::Result result = GiacChild::FAILED;
-    std::string text;
-    int records = 0;
-    std::optional<PlotGeometry> geometry;
-};
-
-Plotted Computed(GiacChild& child, const std::string& command) {
-    Plotted plotted;
-    GiacChild::Hooks hooks;
-    hooks.geometry = [&plotted](std::string_view record) {
-        ++plotted.records;
-        plotted.geometry = DecodeGeometry(record);
-    };
-    plotted.result = child.Evaluate(command, hooks, plotted.text);
-    return plotted;
-}
 
 // The MuPAD plot writer's commands computed by the real Giac with the Maple engine's plot functions: the geometry, and
 // as the answer how the plot is drawn, in the words the drawing reads.
@@ -45,24 +27,52 @@ TEST(GiacMupadPlots, PlotCommandsSendTheirGeometryAndDrawing) {
         {"KZRplot(Dimension = 2,Labeling = TRUE, Discont = TRUE, Scaling = UnConstrained,"
          "[Mode = Curve, [q7x,sin(q7x)], q7x = [-5,5], PointStyle = FilledCircles, LineWidth = 6, "
          "LineStyle = SolidLines, Grid = [50], Color = [Flat,[1,0,0]], Style = [Lines]])",
-         2, 1, GeometryKind::Curve, {-5, 5, -1, 1}, 0.01,
+         2,
+         1,
+         GeometryKind::Curve,
+         {-5, 5, -1, 1},
+         0.01,
          "QPLT1:=plot(color=COLOR(RGB,1,0,0),thickness=1,style=line,symbol=circle):display()"},
         {"KZRplot(Dimension = 2, Scaling = Constrained, Axes = Box, [Mode = Curve, [cos(q7t),sin(q7t)], "
          "q7t = [0,2*PI], Grid = [40]], [Mode = Curve, [q7t, q7t/2], q7t = [0,1]])",
-         2, 2, GeometryKind::Curve, {-1, 1, -1, 1}, 0.01,
+         2,
+         2,
+         GeometryKind::Curve,
+         {-1, 1, -1, 1},
+         0.01,
          "QPLT1:=plot():QPLT2:=plot():display(axes=boxed,scaling=constrained)"},
         {"KZRplot(Dimension = 3, [Mode = Surface, [q7x,q7y,q7x*q7y], q7x = [0,1], q7y = [0,2], Grid = [5,6]])",
-         3, 1, GeometryKind::Mesh, {0, 1, 0, 2}, 1e-9, "QPLT1:=plot3d():display()"},
+         3,
+         1,
+         GeometryKind::Mesh,
+         {0, 1, 0, 2},
+         1e-9,
+         "QPLT1:=plot3d():display()"},
         {"KZRplot(Dimension = 2, [Mode = Curve, [q7t,1], q7t = [0,2*PI], Coordinates = polar, Grid = [60]])",
-         2, 1, GeometryKind::Curve, {-1, 1, -1, 1}, 0.01, "QPLT1:=polarplot():display()"},
+         2,
+         1,
+         GeometryKind::Curve,
+         {-1, 1, -1, 1},
+         0.01,
+         "QPLT1:=polarplot():display()"},
         {"KZRplot(Dimension = 2, AxesScaling = [Lin,Log], [Mode = Curve, [q7x,exp(q7x)], q7x = [0,2]])",
-         2, 1, GeometryKind::Curve, {0, 2, 1, 7.389}, 0.01, "QPLT1:=logplot():display()"},
+         2,
+         1,
+         GeometryKind::Curve,
+         {0, 2, 1, 7.389},
+         0.01,
+         "QPLT1:=logplot():display()"},
         {"riemannPlot := Plot::riemann(q7x^2,q7x=0..1,4,Left): (riemannPlot[1])::Title := \"\": "
          "Plot::show(riemannPlot);",
-         2, 5, GeometryKind::Polygon, {0, 1, 0, 1}, 1e-9, "QPLT1:=leftbox():display()"},
+         2,
+         5,
+         GeometryKind::Polygon,
+         {0, 1, 0, 1},
+         1e-9,
+         "QPLT1:=leftbox():display()"},
     };
     for (const Case& c : cases) {
-        const Plotted plotted = Computed(child, c.command);
+        const PlottedCommand plotted = ComputePlotCommand(child, c.command);
         ASSERT_EQ(plotted.result, GiacChild::ANSWERED) << c.command << ": " << plotted.text;
         EXPECT_EQ(plotted.text, c.drawing) << c.command;
         ASSERT_EQ(plotted.records, 1) << c.command;
@@ -76,7 +86,7 @@ TEST(GiacMupadPlots, PlotCommandsSendTheirGeometryAndDrawing) {
             EXPECT_NEAR(g.ranges[k], c.ranges[k], c.tolerance) << c.command << " bound " << k;
     }
     // The curve is sin's: its 50 points lie on it.
-    const Plotted sine = Computed(child, cases[0].command);
+    const PlottedCommand sine = ComputePlotCommand(child, cases[0].command);
     ASSERT_TRUE(sine.geometry.has_value());
     ASSERT_EQ(sine.geometry->items[0].points.size(), 50u);
     for (const PlotPoint3& p : sine.geometry->items[0].points)
@@ -91,12 +101,13 @@ TEST(GiacMupadPlots, PlotsWithoutValuesAreErrorsAndItemsAreDescribed) {
         const char* command;
         const char* text;
     } cases[] = {
-        {"KZRplot(Dimension = 2,[Mode = Curve, [q7x,q7f(q7x)], q7x = [-5,5]])", "the expressions have no value to plot"},
+        {"KZRplot(Dimension = 2,[Mode = Curve, [q7x,q7f(q7x)], q7x = [-5,5]])",
+         "the expressions have no value to plot"},
         {"KZRplot(Dimension = 2,[Mode = curviLinear, [q7x], q7x = [0,1]])",
          "the engine does not compute curviLinear plot objects"},
     };
     for (const auto& c : cases) {
-        const Plotted plotted = Computed(child, c.command);
+        const PlottedCommand plotted = ComputePlotCommand(child, c.command);
         EXPECT_EQ(plotted.result, GiacChild::ENGINE_ERROR) << c.command;
         EXPECT_EQ(plotted.text, c.text) << c.command;
         EXPECT_EQ(plotted.records, 0) << c.command;

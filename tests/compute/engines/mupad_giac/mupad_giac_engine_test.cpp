@@ -1,10 +1,11 @@
+#include "mupad_giac_fixture.h"
+
 #include "compute/engines/engine_connection.h"
 #include "compute/engines/mupad/mupad_engine.h"
 #include "compute/engines/traffic_log.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
-#include "mupad_giac_server.h"
 #include "support/fake_app.h"
 #include "support/settings_fixture.h"
 
@@ -21,42 +22,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMupadEngineId = 4;
-
 std::string GiacBufferString(const CByteBuffer& buffer) {
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
 }
 
-// The MuPAD engine over the program's own server and a real Giac child in MuPAD mode, with the program folder where
-// the build puts the child and the engine library; engine errors shown in boxes.
-class MupadGiacEngineTest : public SettingsTest {
+// The engine's answers with ten digits and series to order six.
+class MupadGiacEngineTest : public MupadGiacTest {
 protected:
-    void SetUp() override {
-        SettingsTest::SetUp();
-        RegisterGiacMupadServer(TESVIK_GIAC_CHILD);
-        m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
-        m_connection = std::make_unique<CEngineConnection>(
-            kMupadEngineId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                return std::make_unique<CMupadEngine>(connection);
-            });
-        m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
-        m_connection->SetOption(CEngineConnection::OPTION_DIGITS, 10);
-        m_connection->SetOption(CEngineConnection::OPTION_SERIES_ORDER, 6);
-        ASSERT_TRUE(m_connection->Start());
-        Engine().LoadProgramLibraryFrom(TESVIK_PROGRAM_DIR);
-        m_presenter.m_shown.clear();
-    }
-    void TearDown() override {
-        m_connection.reset();
-        SettingsTest::TearDown();
-    }
-
-    CMupadEngine& Engine() { return *static_cast<CMupadEngine*>(m_connection->GetEngine()); }
-    std::vector<std::string> Boxes() const {
-        std::vector<std::string> texts;
-        for (const CMessageBox& box : m_presenter.m_shown)
-            texts.emplace_back(box.m_text.GetString());
-        return texts;
+    void SetOptions(CEngineConnection& connection) override {
+        connection.SetOption(CEngineConnection::OPTION_DIGITS, 10);
+        connection.SetOption(CEngineConnection::OPTION_SERIES_ORDER, 6);
     }
     bool Evaluate(const std::string& command, std::string& text) {
         CByteBuffer buffer(command.c_str());
@@ -64,10 +39,6 @@ protected:
         text = GiacBufferString(buffer);
         return ok;
     }
-
-    CFakeApp m_app;
-    CTrafficLog m_log = CTrafficLog::ForProgram();
-    std::unique_ptr<CEngineConnection> m_connection;
 };
 
 // The real engine's answers in MuPAD's forms, the digits option among them.
@@ -159,8 +130,7 @@ TEST_F(MupadGiacEngineTest, StopEndsALongComputation) {
 
 // The time limit of the session ends the wait with its message.
 TEST_F(MupadGiacEngineTest, TimeLimitEndsTheWait) {
-    ASSERT_TRUE(g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, 1,
-                                   SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, 1, SETTINGS_LEVEL_USER));
     const Clock::time_point start = Clock::now();
     std::string text;
     EXPECT_FALSE(Evaluate("expand((q3x+q3y+q3z+1)^60)", text));
@@ -174,7 +144,8 @@ TEST_F(MupadGiacEngineTest, TimeLimitEndsTheWait) {
 // A request to quit that comes during the wait is held back, and made once the call has answered: the event loop
 // run afterwards ends by it at once.
 TEST_F(MupadGiacEngineTest, QuitDuringTheWaitIsKeptUntilItEnds) {
-    QTimer::singleShot(100, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
+    QTimer::singleShot(100,
+                       [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
     std::string text;
     EXPECT_TRUE(Evaluate("expand((q3x+q3y+q3z+1)^40)", text));
     EXPECT_FALSE(text.empty());

@@ -1,10 +1,11 @@
+#include "mupad_giac_fixture.h"
+
 #include "compute/engines/engine_connection.h"
 #include "compute/engines/mupad/mupad_engine.h"
 #include "compute/engines/mupad/mupad_plot_file.h"
 #include "compute/engines/traffic_log.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/plot_picture.h"
-#include "mupad_giac_server.h"
 #include "platform/plot_canvas/qt_plot_canvas.h"
 #include "plots/plot_area_insets.h"
 #include "plots/plot_record.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int kMupadEngineId = 4;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
@@ -56,35 +56,16 @@ std::vector<pid_t> GiacChildren() {
 }
 
 // The MuPAD engine over the program's server and a real Giac child, plots drawn by the program's viewer on an image.
-class MupadGiacPlotTest : public SettingsTest {
+class MupadGiacPlotTest : public MupadGiacTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
-        RegisterGiacMupadServer(TESVIK_GIAC_CHILD);
-        m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
-        m_connection = std::make_unique<CEngineConnection>(
-            kMupadEngineId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                return std::make_unique<CMupadEngine>(connection);
-            });
-        m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
-        ASSERT_TRUE(m_connection->Start());
-        Engine().LoadProgramLibraryFrom(TESVIK_PROGRAM_DIR);
-        m_presenter.m_shown.clear();
+        MupadGiacTest::SetUp();
         m_image.fill(Qt::white);
     }
     void TearDown() override {
         m_canvas.reset();
         m_painter.end();
-        m_connection.reset();
-        SettingsTest::TearDown();
-    }
-
-    CMupadEngine& Engine() { return *static_cast<CMupadEngine*>(m_connection->GetEngine()); }
-    std::vector<std::string> Boxes() const {
-        std::vector<std::string> texts;
-        for (const CMessageBox& box : m_presenter.m_shown)
-            texts.emplace_back(box.m_text.GetString());
-        return texts;
+        MupadGiacTest::TearDown();
     }
     std::unique_ptr<CPlotRecord> Record(const char* variable) {
         auto record = std::make_unique<CPlotRecord>(nullptr);
@@ -116,9 +97,6 @@ protected:
         return rows;
     }
 
-    CFakeApp m_app;
-    CTrafficLog m_log = CTrafficLog::ForProgram();
-    std::unique_ptr<CEngineConnection> m_connection;
     QImage m_image{kWidth, kHeight, QImage::Format_RGB32};
     QPainter m_painter{&m_image};
     std::unique_ptr<CQtPlotCanvas> m_canvas = std::make_unique<CQtPlotCanvas>(m_painter);
@@ -216,8 +194,7 @@ TEST_F(MupadGiacPlotTest, FailedPlotsLeaveNoFileAndTheEngineGoesOn) {
     Plot(*killed, "expand((q7x+q7y+q7z+1)^60)");
     EXPECT_EQ(killed->GetState(), CPlotRecord::STATE_UNPLOTTABLE);
     ASSERT_GE(Boxes().size(), 2u);
-    EXPECT_NE(Boxes().front().find("The engine process failed and starts again"), std::string::npos)
-        << Boxes().front();
+    EXPECT_NE(Boxes().front().find("The engine process failed and starts again"), std::string::npos) << Boxes().front();
     const auto next = Record("x");
     Plot(*next, "sin(q7x)");
     EXPECT_EQ(next->GetState(), CPlotRecord::STATE_ENGINE_PLOT);

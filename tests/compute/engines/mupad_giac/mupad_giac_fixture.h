@@ -1,0 +1,53 @@
+#pragma once
+
+#include "mupad_giac_server.h"
+
+#include "compute/engines/engine_connection.h"
+#include "compute/engines/mupad/mupad_engine.h"
+#include "compute/engines/traffic_log.h"
+#include "support/fake_app.h"
+#include "support/settings_fixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The MuPAD engine over the program's own server and a real Giac child in MuPAD mode, with the program folder where
+// the build puts the child and the engine library; engine errors shown in boxes. A fixture sets its options in
+// `SetOptions`, before the engine starts.
+class MupadGiacTest : public SettingsTest {
+protected:
+    static constexpr int kMupadEngineId = 4;
+
+    void SetUp() override {
+        SettingsTest::SetUp();
+        RegisterGiacMupadServer(TESVIK_GIAC_CHILD);
+        m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
+        m_connection = std::make_unique<CEngineConnection>(
+            kMupadEngineId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                return std::make_unique<CMupadEngine>(connection);
+            });
+        m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
+        SetOptions(*m_connection);
+        ASSERT_TRUE(m_connection->Start());
+        Engine().LoadProgramLibraryFrom(TESVIK_PROGRAM_DIR);
+        m_presenter.m_shown.clear();
+    }
+    void TearDown() override {
+        m_connection.reset();
+        SettingsTest::TearDown();
+    }
+    virtual void SetOptions(CEngineConnection&) {}
+
+    CMupadEngine& Engine() { return *static_cast<CMupadEngine*>(m_connection->GetEngine()); }
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> texts;
+        for (const CMessageBox& box : m_presenter.m_shown)
+            texts.emplace_back(box.m_text.GetString());
+        return texts;
+    }
+
+    CFakeApp m_app;
+    CTrafficLog m_log = CTrafficLog::ForProgram();
+    std::unique_ptr<CEngineConnection> m_connection;
+};
