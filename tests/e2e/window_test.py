@@ -3934,6 +3934,7 @@ def fraction_thick_bar():
         screenshot("thick-chosen", dialog)
         key("Return")
         time.sleep(0.5)
+        screenshot("thick-after")
         changed = save_and_read(path, original)
         check(changed != original and b"\\frac{a+b}{c}" not in changed,
               "OK with the thick bar saves the changed fraction: %r" % changed)
