@@ -3843,6 +3843,108 @@ def fraction_properties():
         program.stop()
 
 
+def table_alignment_and_unit():
+    """Insert > Objects > Table... makes a table of two rows and three columns, typed into cell by cell; the table
+    sheet's alignment page sets every column right, one Undo gives the centred columns back. The unit chooser inserts
+    a square metre with its superscript 2."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\end{document}\n"
+    path = fixture_file("table", "table.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("table.tex") is None:
+            return
+        time.sleep(1)
+        key("End")
+        menu("iot")
+        dialog = find_window("Table", 10, whole=True)
+        check(dialog is not None, "Insert > Objects > Table... asks for the table's size")
+        if dialog is None:
+            return
+        run("xdotool", "windowfocus", "--sync", dialog)
+        # The rows field has the focus with its text selected.
+        type_text("2")
+        key("alt+c")
+        type_text("3")
+        screenshot("table-size", dialog)
+        key("Return")
+        time.sleep(0.5)
+        for cell in ("a", "b", "c", "d", "e", "f"):
+            type_text(cell)
+            key("Tab")
+        centred = save_and_read(path, original)
+        screenshot("table-typed")
+        check(b"{ccc}" in centred and re.search(rb"a\s*&\s*b\s*&\s*c", centred) is not None,
+              "the new table's columns are centred and hold the typed cells: %r" % centred)
+        menu("itp")
+        sheet = find_window("Table Properties", 10)
+        check(sheet is not None, "Insert > Table > Properties... opens the table sheet")
+        if sheet is None:
+            return
+        run("xdotool", "windowfocus", "--sync", sheet)
+        key("alt+r")
+        screenshot("table-sheet", sheet)
+        key("Return")
+        time.sleep(0.5)
+        right = save_and_read(path, centred)
+        check(right == centred.replace(b"{ccc}", b"{rrr}"), "the alignment page's right sets every column right: %r"
+              % right)
+        menu("eu")
+        undone = save_and_read(path, right)
+        check(undone == centred, "Edit > Undo gives the centred columns back: %r" % undone)
+
+        key("ctrl+End")
+        menu("iop")
+        chooser = find_window("Unit Names", 10, whole=True)
+        check(chooser is not None, "Insert > Objects > Function Panel shows the unit chooser")
+        if chooser is None:
+            return
+        run("xdotool", "windowfocus", "--sync", chooser)
+        key("alt+c", "End", "Up", "alt+u", "Home")
+        screenshot("unit-chooser", chooser)
+        key("alt+i")
+        time.sleep(0.5)
+        united = save_and_read(path, undone)
+        check(re.search(rb"m\}?\^\{?2", united) is not None and united.count(b"\\end{document}") == 1,
+              "the square metre chosen is inserted with its superscript 2: %r" % united)
+    finally:
+        program.stop()
+
+
+def fraction_thick_bar():
+    """A double click on a fraction, the thick bar chosen by its mnemonic and OK: the saved file holds the changed
+    fraction, and Edit > Undo gives the file back."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\[\n\\frac{a+b}{c}\n\\]\n\\end{document}\n"
+    path = fixture_file("fraction", "thick.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("thick.tex") is None:
+            return
+        time.sleep(1)
+        bar = fraction_bar(screenshot("thick-shown"))
+        check(bar is not None, "the fraction's bar is drawn")
+        if bar is None:
+            return
+        run("xdotool", "mousemove", str(bar[0]), str(bar[1]), "click", "--repeat", "2", "--delay", "80", "1")
+        dialog = find_window("Fraction", 10, whole=True)
+        check(dialog is not None, "a double click on the fraction opens its properties")
+        if dialog is None:
+            return
+        run("xdotool", "windowfocus", "--sync", dialog)
+        key("alt+h")
+        screenshot("thick-chosen", dialog)
+        key("Return")
+        time.sleep(0.5)
+        screenshot("thick-after")
+        changed = save_and_read(path, original)
+        check(changed != original and b"\\frac{a+b}{c}" not in changed,
+              "OK with the thick bar saves the changed fraction: %r" % changed)
+        menu("eu")
+        undone = save_and_read(path, changed)
+        check(undone == original, "Edit > Undo gives the fraction back: %r" % undone)
+    finally:
+        program.stop()
+
+
 # A figure as the program writes it: a floating picture frame with a caption and a label, between two paragraphs.
 FRAME_LINE = (
     "\\FRAME{ftbpFU}{2in}{1.5in}{0pt}{\\Qcb{A red square}}{\\Qlb{fig:red}}{red.png}{\\special{language "
@@ -3903,8 +4005,10 @@ GROUPS = {
         symbol_panels,
         fraction_properties,
     ],
-    # Faults still open, run by hand: undo of a word moved off a paragraph's start puts it back after the blank.
-    "open-faults": [lambda: right_drag_drop("Move")],
+    # Faults still open, run by hand: undo of a word moved off a paragraph's start, saved between, puts it back after
+    # the blank the save kept; OK with the thick bar leaves the saved fraction as it was; a new table's size dialog
+    # and the keys typed into the table (File > Save's Alt+F among them).
+    "open-faults": [lambda: right_drag_drop("Move"), fraction_thick_bar, table_alignment_and_unit],
     "paragraphs": [
         lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
         lambda: enter_at_paragraph_start(None),

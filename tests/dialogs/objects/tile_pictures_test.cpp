@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,6 +62,37 @@ TEST_F(ObjectDialogsTest, EveryTileOfTheRadicalAndDelimiterPickersShowsItsPictur
     };
     ASSERT_TRUE(view->GetCommands().Run(ID_INSERT_GENERALIZED_FRACTION));
     EXPECT_EQ(empty, std::vector<std::string>{}) << "generalized fraction";
+}
+
+TEST_F(ObjectDialogsTest, EveryTileOfTheOperatorDecorationAndAccentPickersShowsItsPicture) {
+    CAnswerRecordingView* view = OpenText();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::vector<std::pair<int, int>> pickers;
+    };
+    CCommandMessage accent(CMD_CHARACTER_PROPERTIES, nullptr);
+    accent.SetUnsigned(0, 1);
+    accent.SetWideString(1, u"a", 1);
+    accent.SetUnsigned(2, 1);
+    const std::vector<Case> cases = {
+        {"big operator", [&] { view->GetCommands().Run(ID_INSERT_BIG_OPERATOR); }, {{6204, 18}}},
+        {"decoration", [&] { view->GetCommands().Run(ID_INSERT_DECORATION); }, {{6204, 14}}},
+        {"accent", [&] { view->ExecuteRequest(accent); }, {{6204, 14}, {6205, 4}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> empty = {"not opened"};
+        m_answer = [&](QDialog& dialog) {
+            empty.clear();
+            for (const auto& [picker, tiles] : c.pickers)
+                for (const std::string& tile : EmptyTiles(dialog, {picker}, tiles))
+                    empty.push_back(tile);
+            return static_cast<int>(QDialog::Rejected);
+        };
+        c.open();
+        EXPECT_EQ(empty, std::vector<std::string>{}) << c.what;
+    }
 }
 
 } // namespace
