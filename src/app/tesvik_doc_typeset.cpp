@@ -14,6 +14,7 @@
 #include "foundation/string_ids.h"
 #include "foundation/tex_path_check.h"
 #include "storage/doc_content.h"
+#include "storage/graphics_store.h"
 #include "storage/preamble.h"
 #include "typeset/typeset_chain.h"
 #include "typeset/typeset_request.h"
@@ -49,6 +50,9 @@ bool CTesvikDoc::TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& 
     const int flags = preamble->GetFlags();
     const bool compile = job.m_action == TypesetJob::ACTION_COMPILE;
     bool mustExport = m_bUntitled || IsModified() || compile;
+    // A picture whose name TeX cannot read is typeset from a copy, which only an export names.
+    if (const CGraphicsStoreBase* pictures = m_pContent->GetGraphicsStore())
+        mustExport = mustExport || pictures->NamesFilesTexCannotRead();
     const CPathName path = GetPathName();
     // Only the user's Yes typesets such a path: a box closed another way says no more than No.
     if (!m_bUntitled && IsUnsafeTexPath(path.GetOsText().GetString()) &&

@@ -258,7 +258,7 @@ private:
     // Code 38 over a selection and at a caret, and where the copy goes: argument 4, a file or the clipboard.
     bool CopySelection(CEditRange& end, CCommandMessage& message);
     bool CopyAtCaret(CCommandMessage& message, CFormatState* state);
-    void OutputCopy(const CEditRange* end, const CByteBuffer& buffer, uint32_t length, CCommandMessage& message);
+    void OutputCopy(const CEditRange* end, const CByteBuffer& copied, uint32_t length, CCommandMessage& message);
     // Code 17 at a caret: the material from a file, the clipboard or the message, inserted with an undo step.
     bool PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout);
     // The two roads of InsertMaterial, and the new paragraph that plain material continues in.

@@ -10,6 +10,7 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
+#include "storage/doc_content.h"
 
 namespace {
 
@@ -136,8 +137,20 @@ bool CEditRange::CopyAtCaret(CCommandMessage& message, CFormatState* state) {
     return true;
 }
 
-void CEditRange::OutputCopy(const CEditRange* end, const CByteBuffer& buffer, uint32_t length,
+void CEditRange::OutputCopy(const CEditRange* end, const CByteBuffer& copied, uint32_t length,
                             CCommandMessage& message) {
+    // What leaves the document names its pictures by path, which any document can take.
+    CByteBuffer buffer;
+    if (length)
+        buffer.Append(copied.GetData(), static_cast<int>(length));
+    if (CDocContent* content = m_cursor ? m_cursor->GetContent() : nullptr;
+        content && content->ExportPicturesForCopy(buffer)) {
+        length = buffer.GetLength();
+        if (length >= copy_buffer::kLimit) {
+            ShowMessage(MSG_INFO, MSG_COPY_TOO_LONG);
+            return;
+        }
+    }
     const unsigned mode = CopyMode(message) & kModeMask;
     if (mode == kModeIntoMessage || mode == kModeAlsoIntoMessage)
         message.SetBytes(4, buffer.GetData(), static_cast<int>(std::min<uint32_t>(length, UINT16_MAX)));

@@ -1,4 +1,5 @@
 #include "foundation/tex_path_check.h"
+
 #include "foundation/markup_bytes.h"
 
 #include <cstring>
@@ -20,8 +21,13 @@ bool IsUnsafeTexPath(const char* path) {
     if (!path)
         return true;
     const size_t length = std::strlen(path);
-    if (length < 4 || strcasecmp(path + length - 4, ".tex") != 0)
+    return length < 4 || strcasecmp(path + length - 4, ".tex") != 0 || IsUnsafeTexFileName(path);
+}
+
+bool IsUnsafeTexFileName(const char* path) {
+    if (!path || !*path)
         return true;
+    const size_t length = std::strlen(path);
     const char* start = path;
     if (length >= 2 && IsAsciiLetter(path[0]) && path[1] == ':')
         start += 2;

@@ -5,3 +5,6 @@
 // a file name ("-", ".", "_", "+", ",", "=", "@"), with ".." only at its start or between two separators. Blanks,
 // "%", "~", ":" (the search paths' separator) and the other marks stay unsafe.
 bool IsUnsafeTexPath(const char* path);
+// Whether a file name of any extension holds what TeX cannot read in a file name: the same test without the ".tex"
+// ending. Pictures so named are typeset from copies.
+bool IsUnsafeTexFileName(const char* path);

@@ -196,6 +196,9 @@ public:
     // the "Abstract" table. False for a scratch editor, one without a table, or a read-only working file, and when
     // any of it could not be written: then the working file does not hold the document.
     bool WriteDocRecords(int mode, CEditController* editor);
+    // Copied text names its pictures by path, so that it means the same in any document: the frames' aliases become
+    // the pictures' paths and the clipboard holds a use of each picture. Whether the text changed.
+    bool ExportPicturesForCopy(CByteBuffer& text);
     // Writes the modified loaded paragraphs back (with `makeWritable` also in a read-only content) and, in a
     // writable working file, the document-level records, flushes the working file and copies it to the
     // destination, which is replaced only by a complete copy.
@@ -263,6 +266,8 @@ public:
     // The record in the buffer after the handle's record; the handle moves to it. A record whose tags the editor
     // does not take gets a plain header with the editor's default tag (its body stays).
     // With `registerHeading` a written record of the document's body whose tag is a heading gets its outline entry.
+    // Frames of the record that name their pictures by path (pasted from a copy) get entries of the document's
+    // graphics store and name them by alias.
     bool InsertRecordText(int handle, CEditController* editor, CByteBuffer& buffer, bool shortKey,
                           CDocStyleTable* styles, bool registerHeading = false);
     // Deletes the loaded paragraph's record and detaches it: 2 when nothing refers into it any more (it is then

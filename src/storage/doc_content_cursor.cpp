@@ -4,7 +4,9 @@
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "storage/doc_content.h"
+#include "storage/graphics_store.h"
 #include "storage/para_record.h"
+#include "storage/record_ref.h"
 #include "storage/style_table.h"
 
 #include <cstdlib>
@@ -231,6 +233,11 @@ bool CDocContent::InsertRecordText(int handle, CEditController* editor, CByteBuf
     if (!reference->InsertEmptyAfter(shortKey))
         return false;
     NoteInserted(*reference);
+    if (m_graphics) {
+        const uint32_t previous = m_graphics->SetSlotMode(GRAPHICS_MODE_PASTING, FormatRecordRef(*reference).c_str());
+        m_graphics->RewriteFramesInText(buffer, false);
+        m_graphics->SetSlotMode(previous, "");
+    }
     if (!reference->WriteFrom(buffer))
         return false;
     // Headings of a paragraph being loaded are the loader's to report.
@@ -527,4 +534,16 @@ bool CDocContent::UpdateInputState(int handle, CInputState& input, CDocStyleTabl
         input.SetValue(6, 0);
     }
     return true;
+}
+
+bool CDocContent::ExportPicturesForCopy(CByteBuffer& text) {
+    if (!m_graphics)
+        return false;
+    // The clipboard's uses of the pictures are counted while the copy is made, and kept for the pasted copy.
+    const uint32_t previous = m_graphics->SetSlotMode(GRAPHICS_MODE_CLIPBOARD_BEGIN, nullptr);
+    m_graphics->SetSlotMode(GRAPHICS_MODE_CLIPBOARD, nullptr);
+    const bool changed = m_graphics->RewriteFramesInText(text, true);
+    m_graphics->SetSlotMode(previous, nullptr);
+    m_graphics->EndClipboardMode();
+    return changed;
 }

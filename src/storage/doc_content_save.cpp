@@ -105,6 +105,8 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
         if (mode != SAVE_FOR_TYPESETTING) {
             m_graphics->SetDocumentFolders(targetText.GetString(), nullptr);
             m_graphics->SyncForSave();
+        } else {
+            m_graphics->SetTypesetFolder(target.GetFolder().GetOsText().GetString());
         }
         graphics.emplace(*m_graphics, mode == SAVE_FOR_TYPESETTING ? GRAPHICS_MODE_TYPESETTING : GRAPHICS_MODE_SAVING);
     }

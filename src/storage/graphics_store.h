@@ -13,6 +13,7 @@ enum : uint32_t {
     GRAPHICS_MODE_CLIPBOARD = 0x10004,
     GRAPHICS_MODE_SAVING = 0x1FFFF,
     GRAPHICS_MODE_LOADING = 0x20001,
+    GRAPHICS_MODE_PASTING = 0x40001,
     GRAPHICS_MODE_BRING_BACK = 0x60001
 };
 
@@ -46,6 +47,12 @@ public:
     virtual void ReportMissingFiles() = 0;
     // Before the document is saved: brings the pictures kept relative to the document into its folder.
     virtual void SyncForSave() = 0;
+    // The folder a typesetting export is written to: pictures whose names TeX cannot read are typeset from copies
+    // made there under names it can.
+    virtual void SetTypesetFolder(const char* folder) = 0;
+    // Whether a picture of the document has a name TeX cannot read, so that the document's own file cannot be
+    // typeset as it stands.
+    virtual bool NamesFilesTexCannotRead() const = 0;
 };
 
 // Sets a store's mode word for a transfer of paragraph text and gives the previous one back when it ends.
@@ -77,4 +84,6 @@ public:
     void EndClipboardMode() override {}
     void ReportMissingFiles() override {}
     void SyncForSave() override {}
+    void SetTypesetFolder(const char* /*folder*/) override {}
+    bool NamesFilesTexCannotRead() const override { return false; }
 };

@@ -3967,10 +3967,11 @@ def frame_figure():
             return
         time.sleep(1)
         text, words = ocr_words(screenshot("frame-figure"))
-        # Read from the paragraph before it: the frame's name, then its caption under it, then the next paragraph.
+        # Read from the paragraph before it: the frame's name, then its caption under it; the next paragraph. The
+        # frame stands centred on a line of its own, so the reading may take the paragraphs on its left first.
         after = text[text.find("follows"):]
-        places = [after.find(word) for word in ("png", "square", "See")]
-        check({"red", "square", "follows"} <= words and -1 not in places and places == sorted(places),
+        places = [after.find(word) for word in ("png", "square")]
+        check({"red", "square", "follows", "See"} <= words and -1 not in places and places == sorted(places),
               "the figure shows its name in a box and its caption under it: " + text)
         type_text("Zq ")
         saved = save_and_read(path, FRAME_DOCUMENT.encode()).decode(errors="replace")

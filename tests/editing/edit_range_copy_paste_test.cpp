@@ -5,6 +5,8 @@
 #include "editing/paragraph_edit_codes.h"
 #include "editing/undo_record.h"
 #include "foundation/string_ids.h"
+#include "graphics/store/graphics_store.h"
+#include "storage/graphics_store.h"
 #include "support/memory_clipboard.h"
 
 #include <filesystem>
@@ -510,6 +512,100 @@ TEST_F(EditRangeCopyPasteTest, TruncatedAndGarbledMaterialNeverBreaksTheTable) {
         g_MessageService->ProcessPendingUpdates(2);
         m_presenter.m_shown.clear();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A document whose pictures the graphics store keeps, as the program gives each document, in the fixture's folder
+// with a picture below it.
+class EditRangeCopyPicturesTest : public EditRangeCopyPasteTest {
+protected:
+    void SetUp() override {
+        EditRangeCopyPasteTest::SetUp();
+        auto store = std::make_unique<CGraphicsStore>();
+        m_store = store.get();
+        m_content->SetGraphicsStore(std::move(store));
+        m_store->SetDocumentFolders(m_folder.Path("doc.tex").c_str(), nullptr);
+        std::filesystem::create_directories(m_folder.Path("pics"));
+        std::ofstream(m_folder.Path("pics/a.png")) << "picture";
+    }
+    static std::string Frame(const std::string& files) {
+        return "\\FRAME{ftbpF}{1in}{1in}{0pt}{}{}{a}{\\special{language \"Lumetra\";type \"GRAPHIC\";" + files + "}}";
+    }
+    // The LaTeX that saving the document writes for the paragraph at the place.
+    std::string Saved(int place) {
+        CByteBuffer text(Latex(place).c_str());
+        CGraphicsModeScope saving(*m_store, GRAPHICS_MODE_SAVING);
+        m_store->RewriteFramesInText(text, true);
+        return Text(text);
+    }
+    // Copies the paragraphs from the start of the first place to the start of the second.
+    void CopyParagraphs(int from, int to) {
+        CCommandMessage copy(CMD_COPY, nullptr);
+        ASSERT_TRUE(EdgeAt(from, true)->ApplyEditThrough(*EdgeAt(to, true), copy, m_layout));
+    }
+    void PasteAt(int place) {
+        m_clipboard.m_formats.erase(CClipboard::MASK_TEXT);
+        CCommandMessage paste(CMD_PASTE, nullptr);
+        ASSERT_TRUE(EdgeAt(place, true)->ApplyEdit(paste, m_layout));
+    }
+
+    CGraphicsStore* m_store = nullptr;
+};
+
+// Pasted records that name a picture by path take an entry of their own and name it by alias; a copy names the
+// picture by where it lies, so that another document finds it; the pasted frame names the same file as the first
+// one when the document is saved, relative to the document's folder as the first one does.
+TEST_F(EditRangeCopyPicturesTest, ACopiedFrameNamesItsPictureByPathAndItsPasteTakesAnAliasOfItsOwn) {
+    Fill({"one", "two"});
+    ASSERT_TRUE(Insert(*EdgeAt(2, true), kSeparator + Text(Record("x")) + kSeparator +
+                                             Text(Record(Frame("filename 'pics/a.png';"))) + kSeparator +
+                                             Text(Record(""))));
+    ASSERT_EQ(Bodies(), (std::vector<std::string>{"one", "x", Frame("file_alias \"1\";"), "two"}));
+    EXPECT_EQ(Saved(3), Frame("filename 'pics/a.png';"));
+
+    CopyParagraphs(3, 4);
+    const std::string copied = m_clipboard.Held(CClipboard::MASK_OWN);
+    EXPECT_NE(copied.find(Frame("filename '" + m_folder.Path("pics/a.png") + "';")), std::string::npos) << copied;
+    EXPECT_EQ(copied.find("file_alias"), std::string::npos) << copied;
+    // The copy changed nothing in the document.
+    EXPECT_EQ(Latex(3), Frame("file_alias \"1\";"));
+
+    PasteAt(4);
+    const std::vector<std::string> bodies = Bodies();
+    ASSERT_EQ(bodies.size(), 5u);
+    // Each entry takes two aliases, for the file and for its temporary copy.
+    EXPECT_EQ(bodies[3], Frame("file_alias \"3\";"));
+    // Saving keeps the picture once: nothing is copied for the pasted frame.
+    m_store->SyncForSave();
+    EXPECT_EQ(Saved(3), Frame("filename 'pics/a.png';"));
+    EXPECT_EQ(Saved(4), Frame("filename 'pics/a.png';"));
+    size_t pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.Path("")))
+        pictures += entry.path().extension() == ".png";
+    EXPECT_EQ(pictures, 1u);
+}
+
+// Pasted into another document in another folder, the frame finds the picture where the copy said it lies.
+TEST_F(EditRangeCopyPicturesTest, AFramePastedIntoADocumentElsewhereFindsItsPicture) {
+    Fill({"one", "two"});
+    ASSERT_TRUE(Insert(*EdgeAt(2, true), kSeparator + Text(Record("x")) + kSeparator +
+                                             Text(Record(Frame("filename 'pics/a.png';"))) + kSeparator +
+                                             Text(Record(""))));
+    CopyParagraphs(3, 4);
+    // The same content stands for the other document: its folder is elsewhere and its store new.
+    auto other = std::make_unique<CGraphicsStore>();
+    m_store = other.get();
+    m_content->SetGraphicsStore(std::move(other));
+    std::filesystem::create_directories(m_folder.Path("elsewhere"));
+    m_store->SetDocumentFolders(m_folder.Path("elsewhere/other.tex").c_str(), nullptr);
+    Fill({"one", "two"});
+    PasteAt(2);
+    ASSERT_EQ(Latex(2), Frame("file_alias \"1\";"));
+    EXPECT_EQ(Saved(2), Frame("filename '" + m_folder.Path("pics/a.png") + "';"));
+    EXPECT_TRUE(m_store->GetMissingFiles().empty());
 }
 
 } // namespace

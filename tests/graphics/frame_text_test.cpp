@@ -1,6 +1,10 @@
-#include "graphics/pictures/graphics_manager.h"
 #include "store_fixture.h"
 
+#include "graphics/pictures/graphics_manager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -39,10 +43,20 @@ TEST_F(FrameTextTest, TheClipboardGetsPathsAndAUseOfThePictureWithoutASlotRefere
     const int picture = entry->GetSlot(GRAPHIC_SLOT_STORED)->picture;
     ASSERT_NE(picture, 0);
     m_store->SetSlotMode(GRAPHICS_MODE_CLIPBOARD_BEGIN, nullptr);
-    EXPECT_EQ(Rewrite(imported, true, GRAPHICS_MODE_CLIPBOARD), Frame("filename 'pic.png';"));
+    // The copy may go into another document: it names the file where it lies.
+    const std::string copied = Rewrite(imported, true, GRAPHICS_MODE_CLIPBOARD);
+    EXPECT_EQ(copied, Frame("filename '" + Path("doc/pic.png") + "';"));
     EXPECT_EQ(entry->GetSlot(GRAPHIC_SLOT_CLIPBOARD), nullptr);
     EXPECT_EQ(g_GraphicsManager->FindPicture(picture)->GetUses(GRAPHIC_SLOT_CLIPBOARD), 1);
     m_store->EndClipboardMode();
+    // Pasted into another record, the frame gets an entry of its own for the same picture, kept relative to the
+    // document's folder as the first one is.
+    EXPECT_EQ(Rewrite(copied, false, GRAPHICS_MODE_PASTING, RECORD_B), Frame("file_alias \"3\";"));
+    const CGraphicEntry* pasted = m_store->FindByAlias("3");
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->record, RECORD_B);
+    EXPECT_EQ(pasted->GetSlot(GRAPHIC_SLOT_STORED)->picture, picture);
+    EXPECT_EQ(Rewrite(Frame("file_alias \"3\";"), true, GRAPHICS_MODE_SAVING, RECORD_B), Frame("filename 'pic.png';"));
     m_store.reset();
     g_GraphicsManager.reset();
 }
@@ -64,8 +78,9 @@ TEST_F(FrameTextTest, BlocksOfAnotherKindOrLanguageAndUnknownAliasesStayAsTheyAr
                       "\"1\";}}"),
           std::string("\\FRAME{a}{b}{c}{d}{e}{f}{g}{\\special{language \"Lumetra\";type \"TEXT\";filename "
                       "'a.png';}}"),
-          Frame("file_alias \"Q\";"), std::string("\\FRAMEX{a}{b}{c}{d}{e}{f}{g}{\\special{" +
-                                                  std::string("language \"Lumetra\";type \"GRAPHIC\";filename 'a';}}"))}) {
+          Frame("file_alias \"Q\";"),
+          std::string("\\FRAMEX{a}{b}{c}{d}{e}{f}{g}{\\special{" +
+                      std::string("language \"Lumetra\";type \"GRAPHIC\";filename 'a';}}"))}) {
         EXPECT_EQ(Rewrite(text, false, GRAPHICS_MODE_LOADING), text);
         EXPECT_EQ(Rewrite(text, true, GRAPHICS_MODE_SAVING), text);
     }
@@ -76,10 +91,46 @@ TEST_F(FrameTextTest, AnAliasPastedIntoAnotherRecordGetsANewEntryWithNewAliases)
     WriteFile("doc/pic.png");
     const std::string imported = Rewrite(Frame("filename 'pic.png';"), false, GRAPHICS_MODE_LOADING);
     m_store->AttachPendingEntries(RECORD_A);
-    const std::string pasted = Rewrite(imported, false, 0x40001, RECORD_B);
+    const std::string pasted = Rewrite(imported, false, GRAPHICS_MODE_PASTING, RECORD_B);
     EXPECT_EQ(pasted, Frame("file_alias \"3\";"));
     EXPECT_EQ(m_store->FindByAlias("3")->record, RECORD_B);
     EXPECT_EQ(m_store->FindByAlias("3")->GetSlot(GRAPHIC_SLOT_STORED)->file, Path("doc/pic.png"));
 }
 
 } // namespace
+
+namespace {
+
+// The name written between "filename '" and the next quote.
+std::string NameIn(const std::string& text) {
+    const size_t start = text.find("filename '") + 10;
+    return text.substr(start, text.find('\'', start) - start);
+}
+
+} // namespace
+
+// The marks TeX takes for commands in a picture's name (a backslash is a separator of older documents' paths):
+// typesetting names a copy beside the file TeX reads, one
+// copy for the picture however often it is exported; saving keeps the name as the document gave it.
+TEST_F(FrameTextTest, ANameTeXCannotReadIsTypesetFromOneCopy) {
+    std::filesystem::create_directories(Path("typeset"));
+    m_store->SetTypesetFolder(Path("typeset").c_str());
+    for (const std::string name : {"50% done.png", "a#b.png", "a{b}.png", "a^b~c$d&e.png"}) {
+        SCOPED_TRACE(name);
+        WriteFile("doc/" + name, name);
+        const std::string imported = Rewrite(Frame("filename '" + name + "';"), false, GRAPHICS_MODE_LOADING);
+        m_store->AttachPendingEntries(RECORD_A);
+        EXPECT_TRUE(m_store->NamesFilesTexCannotRead());
+        const std::string copy = NameIn(Rewrite(imported, true, GRAPHICS_MODE_TYPESETTING));
+        EXPECT_NE(copy, name);
+        EXPECT_EQ(copy.find_first_of("%#{}\\^~$& /"), std::string::npos) << copy;
+        std::ifstream copied(Path("typeset/" + copy), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), name);
+        EXPECT_EQ(NameIn(Rewrite(imported, true, GRAPHICS_MODE_TYPESETTING)), copy);
+        EXPECT_EQ(NameIn(Rewrite(imported, true, GRAPHICS_MODE_SAVING)), name);
+        m_store = std::make_unique<CGraphicsStore>();
+        m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
+        m_store->SetTypesetFolder(Path("typeset").c_str());
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("typeset")), {}), 4);
+}

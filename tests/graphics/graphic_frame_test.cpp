@@ -1,6 +1,8 @@
 #include "frame_fixture.h"
 
+#include "document/objects/line_spacing_state.h"
 #include "document/objects/markup_placeholder.h"
+#include "document/objects/style_properties.h"
 #include "graphics/frames/graphic_frame.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
@@ -132,8 +134,13 @@ TEST_F(FrameTest, LayoutWithTheTestDevice) {
     CTestOutputDevice device;
     CTestFormatState state(device, m_styles, &device);
     const LayoutKey key = &device;
-    // A frame of known size (a TeX inch is 72.27pt): a box of its size on its baseline (a floating frame has no depth),
-    // the caption below it, centred, 1pt under its bottom.
+    // The tag's factors of the space around objects: 4 device units times 25 above and below, times 50 beside.
+    const uint16_t tag = state.GetCurrentTag();
+    m_styles.m_doubles[{tag, PROP_OBJECT_SCALE_HEIGHT}] = 25;
+    m_styles.m_doubles[{tag, PROP_OBJECT_SCALE_WIDTH}] = 50;
+    const int32_t space = 100, beside = 200;
+    // A frame of known size (a TeX inch is 72.27pt) outside a paragraph's lines: a box of its size on its baseline (a
+    // floating frame has no depth) with the space around it, the caption below it, centred, 1pt under the space.
     std::unique_ptr<CObjectList> paragraph = Read("\\FRAME{ftbpFU}{2in}{1in}{3pt}{\\Qcb{A red square}}{}{}" + kPicture);
     CGraphicFrame* frame = First<CGraphicFrame>(*paragraph);
     ASSERT_NE(frame, nullptr);
@@ -145,16 +152,17 @@ TEST_F(FrameTest, LayoutWithTheTestDevice) {
     EXPECT_EQ(box->m_frameWidth, 14454);
     EXPECT_EQ(box->m_frameHeight, 7227);
     EXPECT_EQ(box->m_frameDepth, 0);
+    EXPECT_EQ(box->m_originX, beside / 2);
     CFrameCaption* caption = frame->GetCaption(false);
     ASSERT_NE(caption, nullptr);
     const CBox captionBox = caption->GetBox(key);
     const CCaptionPosition at = caption->GetPosition(key);
-    EXPECT_EQ(at.x, (14454 - captionBox.width) / 2);
-    EXPECT_EQ(at.y, -(100 + captionBox.height));
+    EXPECT_EQ(at.x, beside / 2 + (14454 - captionBox.width) / 2);
+    EXPECT_EQ(at.y, -(captionBox.height + space + space + 100));
     const CBox whole = frame->GetCachedBox(key);
-    EXPECT_EQ(whole.height, 7227);
+    EXPECT_EQ(whole.height, 7227 + space);
     EXPECT_EQ(whole.depth, -at.y + captionBox.depth);
-    EXPECT_EQ(whole.width, 14454);
+    EXPECT_EQ(whole.width, 14454 + beside);
     EXPECT_TRUE(frame->IsBoxValid(key, true));
     // Drawn on a baseline at y = 0 (y grows upward): the outline from the baseline up to the frame's height, the name
     // inside it, the caption's words under it.
@@ -166,7 +174,8 @@ TEST_F(FrameTest, LayoutWithTheTestDevice) {
     for (const CDrawCall& call : device.m_draws) {
         if (call.kind == CDrawCall::POLYLINE) {
             ++rules;
-            const std::vector<DevicePoint> corners = {{0, 0}, {0, 7227}, {14454, 7227}, {14454, 0}, {0, 0}};
+            const int32_t left = beside / 2, right = left + 14454;
+            const std::vector<DevicePoint> corners = {{left, 0}, {left, 7227}, {right, 7227}, {right, 0}, {left, 0}};
             EXPECT_EQ(call.points, corners);
         } else if (call.kind == CDrawCall::GLYPH) {
             EXPECT_GT(call.position.y, 0);
@@ -190,8 +199,62 @@ TEST_F(FrameTest, LayoutWithTheTestDevice) {
     state.SelectTagFont();
     CBox name;
     device.MeasureNarrowText(name, key, state.GetCurrentFont(), "red.png ", 8);
-    EXPECT_EQ(frame->GetCachedBox(key).width, name.width);
+    EXPECT_EQ(frame->GetCachedBox(key).width, name.width + beside);
     EXPECT_EQ(frame->GetCachedBox(key).depth, name.depth);
+}
+
+// In a paragraph's lines a displayed or floating frame takes the width of its line, centred in it, and follows the line
+// when it changes; the tag's display space stands above and below it when it exceeds the objects' space. In math, or
+// in line, a frame keeps its own width.
+TEST_F(FrameTest, AFrameOnALineOfItsOwnIsAsWideAsTheLine) {
+    CTestOutputDevice device;
+    CTestFormatState state(device, m_styles, &device);
+    const LayoutKey key = &device;
+    const uint16_t tag = state.GetCurrentTag();
+    m_styles.m_doubles[{tag, PROP_OBJECT_SCALE_HEIGHT}] = 25;
+    m_styles.m_doubles[{tag, PROP_OBJECT_SCALE_WIDTH}] = 50;
+    m_styles.m_values[{tag, PROP_DISPLAY_SPACE}] = 600;
+    CLineSpacingState line;
+    line.characterKind = 1;
+    const struct {
+        const char* letters;
+        uint16_t mode;
+        bool ownLine;
+    } cases[] = {{"ftbpFU", MODE_TEXT, true},
+                 {"dF", MODE_TEXT, true},
+                 {"iF", MODE_TEXT, false},
+                 {"dF", static_cast<uint16_t>(MODE_MATH | STYLE_TEXT << 8), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters);
+        std::unique_ptr<CObjectList> paragraph =
+            Read(std::string("\\FRAME{") + c.letters + "}{2in}{1in}{0pt}{}{}{}" + kPicture);
+        CGraphicFrame* frame = First<CGraphicFrame>(*paragraph);
+        ASSERT_NE(frame, nullptr);
+        for (const int32_t limit : {30000, 40000}) {
+            line.lineLimit = limit;
+            frame->Measure(0, state, c.mode, nullptr, &line, nullptr);
+            const auto* box = static_cast<CFrameBox*>(frame->FindBox(key));
+            ASSERT_NE(box, nullptr);
+            const CBox whole = frame->GetCachedBox(key);
+            if (c.ownLine) {
+                EXPECT_EQ(whole.width, limit);
+                EXPECT_EQ(box->m_originX, (limit - 14454) / 2);
+                EXPECT_EQ(whole.height, 7227 + 600);
+                EXPECT_EQ(whole.depth, 600);
+            } else {
+                EXPECT_EQ(whole.width, 14454 + 200);
+                EXPECT_EQ(box->m_originX, 100);
+                EXPECT_EQ(whole.height, 7227 + 100);
+            }
+        }
+    }
+    // Outside a paragraph's lines (a table's cell) a floating frame keeps its width.
+    line.characterKind = 0;
+    std::unique_ptr<CObjectList> paragraph = Read("\\FRAME{ftbpFU}{2in}{1in}{0pt}{}{}{}" + kPicture);
+    CGraphicFrame* frame = First<CGraphicFrame>(*paragraph);
+    ASSERT_NE(frame, nullptr);
+    frame->Measure(0, state, MODE_TEXT, nullptr, &line, nullptr);
+    EXPECT_EQ(frame->GetCachedBox(key).width, 14454 + 200);
 }
 
 } // namespace

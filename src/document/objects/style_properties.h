@@ -65,6 +65,9 @@ enum StyleProperty : int {
     PROP_FIRST_REAL = 5616,
     PROP_MATRIX_MARGIN_FACTORS = 5616, // four reals each: cell margins, then outer margins, vertical and horizontal
     PROP_TABLE_MARGIN_FACTORS = 5620,
+    // Factors of the space around objects such as frames: above and below, and beside.
+    PROP_OBJECT_SCALE_HEIGHT = 5628,
+    PROP_OBJECT_SCALE_WIDTH = 5629,
     PROP_LAST_REAL = 5629,
     PROP_NAME = 5630,
     PROP_KIND = 5631, // the tag class, 1 to 9

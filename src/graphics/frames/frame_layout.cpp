@@ -1,8 +1,11 @@
 #include "document/objects/format_state.h"
 #include "document/objects/leaf_layout.h"
+#include "document/objects/line_spacing_state.h"
 #include "document/objects/math_font.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/output_device.h"
+#include "document/objects/style_properties.h"
+#include "document/objects/style_table.h"
 #include "foundation/resource_strings.h"
 #include "graphics/frames/frame_object.h"
 
@@ -31,17 +34,24 @@ CBox CFrameObject::GetCachedBox(LayoutKey key) {
     return record ? *record->GetBox() : CBox();
 }
 
+bool CFrameObject::TakesLineWidth(const CLineSpacingState* line) const {
+    return m_placement && !m_placement->IsInline() && GetMathStyle(GetMode()) == STYLE_NONE && line &&
+           line->characterKind != 0;
+}
+
 void CFrameObject::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result,
                            CLineSpacingState* lineState, CTexParagraph*) {
     const LayoutKey key = state.GetView();
     auto* box = static_cast<CFrameBox*>(GetOrCreateBox(key));
     if (!box)
         return;
-    if (IsBoxValid(key, true) && style == GetMode()) {
+    // A frame as wide as its line follows the line's width.
+    const bool lineChanged = TakesLineWidth(lineState) && lineState->lineLimit != box->GetBox()->width;
+    if (IsBoxValid(key, true) && style == GetMode() && !lineChanged) {
         AddCachedWidth(lineState, box->GetBox()->width);
     } else {
         SetMode(style);
-        LayoutFrame(state, *box);
+        LayoutFrame(state, *box, lineState);
         SetBoxesValid(key, 1);
         NoteNewLayout(lineState);
     }
@@ -50,14 +60,17 @@ void CFrameObject::Measure(int, CFormatState& state, uint16_t style, CMeasureRes
 }
 
 // The frame's box on one view. Until pictures are drawn a frame shows as a ruled box of its size with its name in
-// it, or as its name alone when its size is not known; its captions stand centred above and below it.
-void CFrameObject::LayoutFrame(CFormatState& state, CFrameBox& box) {
+// it, or as its name alone when its size is not known; its captions stand centred above and below it. The
+// paragraph's tag gives the space around it: beside it, and above and below it (at least the tag's display space
+// for a frame on a line of its own).
+void CFrameObject::LayoutFrame(CFormatState& state, CFrameBox& box, const CLineSpacingState* line) {
     const LayoutKey key = state.GetView();
     COutputDevice* device = Device(state);
     const int32_t margin = device ? device->PointsToDevice(key, 1 << 16) : 0;
     box.m_margin = margin;
     const bool inMath = GetMathStyle(GetMode()) != STYLE_NONE;
     const bool floating = m_placement && m_placement->IsFloating() && !inMath;
+    const bool ownLine = TakesLineWidth(line);
     int32_t width = m_width.GetDeviceLength(&state);
     int32_t height = m_height.GetDeviceLength(&state);
     // A displayed or floating frame stands on its own line, on its baseline.
@@ -89,6 +102,24 @@ void CFrameObject::LayoutFrame(CFormatState& state, CFrameBox& box) {
     box.m_frameHeight = height;
     box.m_frameDepth = depth;
 
+    // Space above and below (s) and beside (vs) the frame, from the tag.
+    CStyleTable* styles = state.GetStyleTable();
+    const uint16_t tag = state.GetCurrentTag();
+    const int32_t unit = device ? device->ScaleToDevice(key, 4) : 0;
+    const int32_t aboveBelow =
+        static_cast<int32_t>(unit * (styles ? styles->GetTagPropertyDouble(tag, PROP_OBJECT_SCALE_HEIGHT) : 1.0));
+    const int32_t beside =
+        static_cast<int32_t>(unit * (styles ? styles->GetTagPropertyDouble(tag, PROP_OBJECT_SCALE_WIDTH) : 1.0));
+    int32_t space = 0;
+    int32_t displaySpace = 0;
+    if (ownLine && styles && device && styles->GetTagProperty(tag, PROP_DISPLAY_SPACE, displaySpace, 0, false))
+        space = device->ScaleToDevice(key, displaySpace);
+    space = std::max(space, aboveBelow);
+    if (box.m_iconMode)
+        space = 0;
+    else
+        width = std::max(width, beside);
+
     // Captions: at least as wide as a line of sample text or the frame, at most the frame when that is wider.
     const int32_t limit = std::max(TextWidth(state, SAMPLE_TEXT, static_cast<int>(sizeof SAMPLE_TEXT - 1)), width);
     int32_t widest = width;
@@ -100,8 +131,14 @@ void CFrameObject::LayoutFrame(CFormatState& state, CFrameBox& box) {
         }
     }
     state.SelectTagFont();
-    const int32_t offset = (widest - width) / 2;
-    CBox whole{height - depth, depth, widest};
+    const int32_t frameTop = height - depth + space;
+    const int32_t frameBottom = depth + space;
+    CBox whole{frameTop, frameBottom, std::max(width + beside, widest)};
+    int32_t offset = widest > width ? (widest - width + beside) / 2 : beside / 2;
+    if (ownLine && whole.width < line->lineLimit) {
+        whole.width = line->lineLimit;
+        offset = (line->lineLimit - width) / 2;
+    }
     const int32_t gap = box.m_iconMode ? 0 : margin;
     for (int side = 0; side < 2; ++side) {
         CFrameCaption* caption = captions[side];
@@ -111,10 +148,10 @@ void CFrameObject::LayoutFrame(CFormatState& state, CFrameBox& box) {
         CCaptionPosition at;
         at.x = offset + (width - captionBox.width) / 2;
         if (side == 0) {
-            at.y = -(depth + gap + captionBox.height);
+            at.y = -(captionBox.height + space + frameBottom + gap);
             whole.depth = -at.y + captionBox.depth;
         } else {
-            at.y = height - depth + gap + captionBox.depth;
+            at.y = captionBox.depth + space + frameTop + gap;
             whole.height = at.y + captionBox.height;
         }
         caption->SetPosition(key, at);

@@ -88,7 +88,11 @@ private:
     void ReadSize(const CCharString& text, int n);
     void ReadCaptions(CParagraph* owner, std::string_view text, CTextScanner& scanner);
     void ReadLabel(CParagraph* owner, const CCharString& text);
-    void LayoutFrame(CFormatState& state, CFrameBox& box);
+    // Lays the frame out for the line being built (none: the frame is taken in line).
+    void LayoutFrame(CFormatState& state, CFrameBox& box, const CLineSpacingState* line);
+    // Whether the frame stands on a line of its own as wide as the line: displayed or floating, outside math, in a
+    // paragraph's lines.
+    bool TakesLineWidth(const CLineSpacingState* line) const;
     void DrawName(CFormatState& state, DevicePoint origin, const CFrameBox& box);
 
     std::unique_ptr<CFramePlacementCode> m_placement;

@@ -265,12 +265,12 @@ bool CGraphicsStore::ExportBlock(const std::string& block, CByteBuffer& out) {
     bool replaced = false;
     if (fileAlias && !reference->file.empty()) {
         scan.Replace(*fileAlias, PROPERTY_FILE_NAME, T_SQSTRING,
-                     WrittenPath(*entry, reference->file, reference->fileWritten, false));
+                     ExportedName(*entry, reference->file, reference->fileWritten, false, static_cast<int>(target)));
         replaced = true;
     }
     if (tempAlias && !reference->temp.empty()) {
         scan.Replace(*tempAlias, PROPERTY_TEMP_FILE_NAME, T_SQSTRING,
-                     WrittenPath(*entry, reference->temp, reference->tempWritten, true));
+                     ExportedName(*entry, reference->temp, reference->tempWritten, true, static_cast<int>(target)));
         replaced = true;
     }
     if (!replaced)

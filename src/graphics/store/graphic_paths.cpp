@@ -4,6 +4,7 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
+#include "foundation/tex_path_check.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "graphics/pictures/picture_paths.h"
 #include "graphics/store/graphics_store.h"
@@ -26,8 +27,7 @@ constexpr long kUniqueLimit = 2147483647;
 
 // The length of a drive prefix ("C:/"), 0 when there is none.
 size_t DrivePrefix(const std::string& path) {
-    return path.size() >= 3 && isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && path[2] == '/' ? 3
-                                                                                                                 : 0;
+    return path.size() >= 3 && isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && path[2] == '/' ? 3 : 0;
 }
 
 // A name of another system read with both separators.
@@ -150,7 +150,8 @@ bool CGraphicsStore::ResolvePath(std::string& path, std::string& written) {
             return true;
         }
     }
-    path = IsAbsoluteName(read) || m_folders[FOLDER_DOCUMENT].empty() ? read : Normal(m_folders[FOLDER_DOCUMENT] + read);
+    path =
+        IsAbsoluteName(read) || m_folders[FOLDER_DOCUMENT].empty() ? read : Normal(m_folders[FOLDER_DOCUMENT] + read);
     return false;
 }
 
@@ -195,8 +196,8 @@ void CGraphicsStore::MakeTempName(std::string& path, const std::string& folder) 
     path = into + name + extension;
 }
 
-std::string CGraphicsStore::WrittenPath(const CGraphicEntry& entry, const std::string& path,
-                                        const std::string& written, bool temp) const {
+std::string CGraphicsStore::WrittenPath(const CGraphicEntry& entry, const std::string& path, const std::string& written,
+                                        bool temp) const {
     const bool relative = (entry.relativeFlags & (temp ? 2 : 1)) != 0;
     if (!written.empty() && (relative || !IsRegularFileAt(path)))
         return written;
@@ -270,4 +271,61 @@ void CGraphicsStore::SyncForSave() {
             }
         }
     }
+}
+
+void CGraphicsStore::SetTypesetFolder(const char* folder) {
+    const std::string given = folder ? folder : "";
+    const std::string into = given.empty() || given.back() == '/' ? given : given + "/";
+    if (into != m_typesetFolder)
+        m_typesetCopies.clear();
+    m_typesetFolder = into;
+}
+
+std::string CGraphicsStore::ExportedName(const CGraphicEntry& entry, const std::string& located,
+                                         const std::string& written, bool temp, int target) {
+    if (target == GRAPHIC_SLOT_CLIPBOARD)
+        return located;
+    const std::string text = WrittenPath(entry, located, written, temp);
+    return target == GRAPHIC_SLOT_TYPESET ? TypesetName(located, text) : text;
+}
+
+std::string CGraphicsStore::TypesetName(const std::string& located, const std::string& text) {
+    if (!IsUnsafeTexFileName(text.c_str()))
+        return text;
+    if (m_typesetFolder.empty() || !IsRegularFileAt(located))
+        return std::string();
+    std::string& copy = m_typesetCopies[located];
+    if (copy.empty()) {
+        std::string made = located;
+        MakeTempName(made, m_typesetFolder);
+        if (IsUnsafeTexFileName(fs::path(made).filename().string().c_str()) || !MakeUniqueName(made))
+            return std::string();
+        copy = made;
+    }
+    // Copied again at every export: the picture may have changed since.
+    std::error_code error;
+    fs::copy_file(located, copy, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        m_typesetCopies.erase(located);
+        return std::string();
+    }
+    // Beside the file TeX reads, which is where it looks first.
+    return fs::path(copy).filename().string();
+}
+
+bool CGraphicsStore::NamesFilesTexCannotRead() const {
+    for (int handle = NextHandle(0); handle; handle = NextHandle(handle)) {
+        const CGraphicEntry* entry = GetEntry(handle);
+        for (const int slot : {GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_STORED}) {
+            const CGraphicFileRef* reference = entry->GetSlot(slot);
+            if (!reference)
+                continue;
+            if ((!reference->file.empty() &&
+                 IsUnsafeTexFileName(WrittenPath(*entry, reference->file, reference->fileWritten, false).c_str())) ||
+                (!reference->temp.empty() &&
+                 IsUnsafeTexFileName(WrittenPath(*entry, reference->temp, reference->tempWritten, true).c_str())))
+                return true;
+        }
+    }
+    return false;
 }

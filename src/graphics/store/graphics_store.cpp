@@ -179,10 +179,17 @@ int CGraphicsStore::AddFilePair(const std::string& file, uint32_t fileStates, co
     if (!entry)
         return 0;
     entry->SetSlotRef(TargetSlot(word), reference);
-    // A kind given relative, or marked so, keeps its path relative to the document's folder.
-    if ((fileStates & FILE_STATE_RELATIVE) || (!reference.fileWritten.empty() && reference.fileWritten[0] != '/'))
+    // A kind given relative, or marked so, keeps its path relative to the document's folder; so does a pasted file
+    // in or below that folder, which the copy named by where it lies.
+    const std::string& folder = m_folders[FOLDER_DOCUMENT];
+    const auto relative = [&](const std::string& located, const std::string& written, uint32_t states) {
+        return (states & FILE_STATE_RELATIVE) || (!written.empty() && written[0] != '/') ||
+               ((word >> 16) == GRAPHIC_SLOT_CLIPBOARD && written.empty() && !folder.empty() &&
+                located.compare(0, folder.size(), folder) == 0);
+    };
+    if (relative(reference.file, reference.fileWritten, fileStates))
         entry->relativeFlags |= 1;
-    if ((tempStates & FILE_STATE_RELATIVE) || (!reference.tempWritten.empty() && reference.tempWritten[0] != '/'))
+    if (relative(reference.temp, reference.tempWritten, tempStates))
         entry->relativeFlags |= 2;
     return handle;
 }
@@ -212,8 +219,8 @@ bool CGraphicsStore::GetFileTexts(int handle, uint32_t word, FileTexts& texts) {
         target = (m_mode & 0xFFFF) == SLOT_NONE ? uint32_t{GRAPHIC_SLOT_CLIPBOARD} : m_mode & 0xFFFF;
     const int from = static_cast<int>(source);
     const int to = static_cast<int>(target);
-    const bool inRecords = to == GRAPHIC_SLOT_LIVE || to == GRAPHIC_SLOT_STORED || to == GRAPHIC_SLOT_PENDING ||
-                           to == GRAPHIC_SLOT_ASIDE;
+    const bool inRecords =
+        to == GRAPHIC_SLOT_LIVE || to == GRAPHIC_SLOT_STORED || to == GRAPHIC_SLOT_PENDING || to == GRAPHIC_SLOT_ASIDE;
     const CGraphicFileRef* reference = entry->GetSlot(from);
     if (!reference && !inRecords)
         reference = entry->GetSlot(GRAPHIC_SLOT_STORED);
@@ -229,8 +236,10 @@ bool CGraphicsStore::GetFileTexts(int handle, uint32_t word, FileTexts& texts) {
             entry->CopySlot(from, to);
         return true;
     }
-    texts.file = reference->file.empty() ? std::string() : WrittenPath(*entry, reference->file, reference->fileWritten, false);
-    texts.temp = reference->temp.empty() ? std::string() : WrittenPath(*entry, reference->temp, reference->tempWritten, true);
+    texts.file = reference->file.empty() ? std::string()
+                                         : ExportedName(*entry, reference->file, reference->fileWritten, false, to);
+    texts.temp = reference->temp.empty() ? std::string()
+                                         : ExportedName(*entry, reference->temp, reference->tempWritten, true, to);
     if (to == GRAPHIC_SLOT_CLIPBOARD) {
         if (reference->picture && g_GraphicsManager)
             g_GraphicsManager->AddUse(reference->picture, GRAPHIC_SLOT_CLIPBOARD);
@@ -242,8 +251,8 @@ bool CGraphicsStore::GetFileTexts(int handle, uint32_t word, FileTexts& texts) {
 
 void CGraphicsStore::AttachPendingEntries(const char* record) {
     const uint32_t target = m_mode & 0xFFFF;
-    const int slot = target == GRAPHIC_SLOT_STORED || target == GRAPHIC_SLOT_ASIDE ? static_cast<int>(target)
-                                                                                     : GRAPHIC_SLOT_STORED;
+    const int slot =
+        target == GRAPHIC_SLOT_STORED || target == GRAPHIC_SLOT_ASIDE ? static_cast<int>(target) : GRAPHIC_SLOT_STORED;
     for (int handle = NextHandle(0); handle; handle = NextHandle(handle)) {
         CGraphicEntry* entry = GetEntry(handle);
         if (entry->pending && entry->GetSlot(slot)) {

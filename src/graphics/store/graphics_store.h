@@ -43,6 +43,8 @@ public:
     // Copies the pictures kept relative to the document that lie outside its folder into the work folder (files the
     // program made there itself are moved), so that the document and its pictures travel together.
     void SyncForSave() override;
+    void SetTypesetFolder(const char* folder) override;
+    bool NamesFilesTexCannotRead() const override;
 
     // Folders: a folder equal to one before it is left empty.
     void SetFolder(int n, const std::string& path);
@@ -120,6 +122,14 @@ private:
     std::string WrittenPath(const CGraphicEntry& entry, const std::string& path, const std::string& written,
                             bool temp) const;
     bool IsRegularFileAt(const std::string& path) const;
+    // The name an export to the target slot writes for a file: where it is for the clipboard, whose copy may go into
+    // another document; a name TeX can read for typesetting; else the path as the document keeps it.
+    std::string ExportedName(const CGraphicEntry& entry, const std::string& located, const std::string& written,
+                             bool temp, int target);
+    // The name a typesetting export writes for a file: the text itself when TeX can read it, else the name of a copy
+    // in the typesetting folder; empty when no copy can be made, so that the frame is typeset as an empty box
+    // rather than stopping TeX.
+    std::string TypesetName(const std::string& located, const std::string& text);
     void NoteMissing(const std::string& path);
     // Says once that the name given for a picture is no file.
     void NoteRefused(const std::string& path);
@@ -138,4 +148,7 @@ private:
     std::vector<std::string> m_refused;
     size_t m_missingReported = 0;
     int m_writeResume = 0;
+    std::string m_typesetFolder;
+    // The copies made for typesetting, by the file they copy.
+    std::map<std::string, std::string> m_typesetCopies;
 };

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <string>
-#include <zlib.h>
 
 namespace {
 
@@ -21,55 +20,7 @@ const std::string kFrame =
     "0pt;original-height 0pt;cropleft \"0\";croptop \"1\";cropright \"1\";cropbottom \"0\";filename 'red.png';}}";
 
 const std::string kFigureDocument = "\\documentclass{article}\n\\begin{document}\nA red square follows.\n\n" + kFrame +
-                              "\n\nSee Figure~\\ref{fig:red}.\n\\end{document}\n";
-
-// A PNG of one colour, width by height pixels, written with zlib's deflate.
-void AppendChunk(std::string& png, const char* type, const std::string& data) {
-    const uint32_t length = static_cast<uint32_t>(data.size());
-    for (int shift = 24; shift >= 0; shift -= 8)
-        png += static_cast<char>((length >> shift) & 0xFF);
-    const std::string typed = std::string(type) + data;
-    png += typed;
-    const uint32_t crc =
-        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
-    for (int shift = 24; shift >= 0; shift -= 8)
-        png += static_cast<char>((crc >> shift) & 0xFF);
-}
-
-std::string RedPng(int width, int height) {
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    for (const int value : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            header += static_cast<char>((value >> shift) & 0xFF);
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    AppendChunk(png, "IHDR", header);
-    std::string rows;
-    for (int y = 0; y < height; ++y) {
-        rows += '\0';
-        for (int x = 0; x < width; ++x)
-            rows += std::string("\xFF\x00\x00", 3);
-    }
-    uLongf size = compressBound(static_cast<uLong>(rows.size()));
-    std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
-             static_cast<uLong>(rows.size()));
-    packed.resize(size);
-    AppendChunk(png, "IDAT", packed);
-    AppendChunk(png, "IEND", "");
-    return png;
-}
-
-std::string CommandOutput(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+                                    "\n\nSee Figure~\\ref{fig:red}.\n\\end{document}\n";
 
 class FrameFiles : public StyleFilterTest {
 protected:
@@ -123,7 +74,7 @@ TEST_F(FrameFiles, GraphicxLoadedByTheDocumentIsNotLoadedAgain) {
 
 // pdflatex sets the saved figure: the picture once, at its own pixel size, and the numbered caption.
 TEST_F(FrameFiles, TheSavedFigureTypesetsWithItsPictureAndCaption) {
-    if (!CanTypeset() || std::system("command -v pdfimages > /dev/null && command -v pdftotext > /dev/null") != 0)
+    if (!CanTypesetAndReadPdf())
         GTEST_SKIP() << "pdflatex or the poppler tools are not installed";
     WriteFile("red.png", RedPng(40, 30));
     WriteFile("doc.tex", kFigureDocument);
@@ -131,17 +82,8 @@ TEST_F(FrameFiles, TheSavedFigureTypesetsWithItsPictureAndCaption) {
     // Twice: the second run resolves the reference to the figure.
     ASSERT_GT(TypesetPages(Path(""), "doc"), 0) << saved << FileBytes(Path("doc.log"));
     ASSERT_GT(TypesetPages(Path(""), "doc"), 0);
-    const std::string images = CommandOutput("pdfimages -list '" + Path("doc.pdf") + "'");
-    // A header of two lines, then one line per image: page, number, type, width, height.
-    int lines = 0;
-    int width = 0, height = 0;
-    for (size_t at = 0, end; (end = images.find('\n', at)) != std::string::npos; at = end + 1, ++lines) {
-        if (lines == 2)
-            std::sscanf(images.c_str() + at, "%*d %*d %*s %d %d", &width, &height);
-    }
-    EXPECT_EQ(lines, 3) << images;
-    EXPECT_EQ(width, 40) << images;
-    EXPECT_EQ(height, 30) << images;
+    const std::vector<std::pair<int, int>> images = PdfImageSizes(Path("doc.pdf"));
+    EXPECT_EQ(images, (std::vector<std::pair<int, int>>{{40, 30}}));
     const std::string text = CommandOutput("pdftotext '" + Path("doc.pdf") + "' -");
     EXPECT_NE(text.find("Figure 1: A red square"), std::string::npos) << text;
     EXPECT_NE(text.find("See Figure 1."), std::string::npos) << text;
