@@ -271,8 +271,15 @@ public:
     // document is not found.
     void OpenLinkTarget(const CPathName& base, const CCharString& target);
     // The document a link names: the file as named (relative to the base's folder), else the first of its name
-    // beside the base, in the resource folder and in the settings folder; null when none is found or opens.
+    // beside the base, of the path in the resource folder (and in the document folders when the base lies in one),
+    // of its name in the resource folder and in the settings folder; null when none is found or opens.
     CTesvikDoc* OpenLinkDocument(const CCharString& text, const CPathName& base);
+    // The document folders are the help folder {643,644} and the help index folder {643,648}; either may be unset.
+    // Whether the path lies inside one of them.
+    bool IsInDocumentFolders(const CPathName& path) const;
+    // The path resolved against the help folder, when that gives a web address or an existing file, opened quietly
+    // with the types; else likewise against the help index folder; null when neither gives one.
+    CTesvikDoc* OpenInDocumentFolders(const CPathName& path, CFileTypeList& types);
     // Back, Forward and the history list: the commands and their states (made at start-up), and the move to a
     // record, which opens its document again when it was closed and has its first view go to the position.
     void CreateHistoryCommands();

@@ -14,12 +14,15 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/file_name_bytes.h"
 #include "platform/resources/resource_pictures.h"
 #include "storage/document_host.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -32,7 +35,43 @@ std::optional<CPathName> FirstExisting(const std::vector<CPathName>& places) {
     return std::nullopt;
 }
 
+// The document folders that are set, the help folder first, each ending in a separator.
+std::vector<CPathName> DocumentFolders() {
+    std::vector<CPathName> folders;
+    for (const int key : {KEY_HELP_FILES_HELP_FOLDER, KEY_HELP_FILES_INDEX_FOLDER}) {
+        CCharString text;
+        if (!g_Settings || !g_Settings->GetString(SECTION_HELP_FILES, key, text, SETTINGS_LEVEL_USER_MACHINE) ||
+            text.IsEmpty())
+            continue;
+        // A help folder may be a web address.
+        CPathName folder = CPathName(text).IsUrl() ? CPathName(text) : CPathName::FromNative(text);
+        folder.AddTrailingSeparator();
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
 } // namespace
+
+bool CTesvikApp::IsInDocumentFolders(const CPathName& path) const {
+    if (path.IsEmpty())
+        return false;
+    for (const CPathName& folder : DocumentFolders()) {
+        CPathName inside = path;
+        if (inside.SetBase(folder) && inside.IsInsideBase())
+            return true;
+    }
+    return false;
+}
+
+CTesvikDoc* CTesvikApp::OpenInDocumentFolders(const CPathName& path, CFileTypeList& types) {
+    for (const CPathName& folder : DocumentFolders()) {
+        const CPathName resolved(folder, path);
+        if (resolved.IsUrl() || PathExists(resolved))
+            return OpenWithType(resolved, types, 0, -1, false);
+    }
+    return nullptr;
+}
 
 bool CTesvikApp::AddToHistory(const CNavRecord& from, const CNavRecord& to, bool suppress) {
     return m_history.Add(from, to, suppress);
@@ -95,12 +134,19 @@ CTesvikDoc* CTesvikApp::OpenLinkDocument(const CCharString& text, const CPathNam
     }
     if (!PathExists(path)) {
         const CPathName resources = CPathName::FromNative(GetFolder(FOLDER_RESOURCES));
-        const std::optional<CPathName> found = FirstExisting({
+        std::optional<CPathName> found = FirstExisting({
             base.IsEmpty() ? CPathName() : CPathName(base.GetFolder(), name),
             given.IsAbsolute() ? CPathName() : CPathName(resources, given),
-            CPathName(resources, name),
-            CPathName(CPathName::FromNative(GetFolder(FOLDER_SETTINGS)), name),
         });
+        // A help document names its neighbours relative to the help folders.
+        if (!found && !given.IsAbsolute() && IsInDocumentFolders(base))
+            if (CTesvikDoc* document = OpenInDocumentFolders(given, GetOpenTypes()))
+                return document;
+        if (!found)
+            found = FirstExisting({
+                CPathName(resources, name),
+                CPathName(CPathName::FromNative(GetFolder(FOLDER_SETTINGS)), name),
+            });
         if (!found)
             return nullptr;
         path = *found;

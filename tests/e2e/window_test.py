@@ -1668,6 +1668,93 @@ def external_call():
                 f.write(kept)
 
 
+def external_call_inserted():
+    """Insert > Fields > External Call: the program "echo" (here a recorder of its arguments, template "%f"), no
+    location and the file "a b.txt" make a call that Save writes and reopening reads back as a call; Ctrl and a click
+    then ask, and Yes runs the program with the one argument "a b.txt"."""
+    folder = os.path.join(WORK, "extcall-panel")
+    record = os.path.join(folder, "arguments.txt")
+    script = fixture_file("extcall-panel", "record-args", ("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\"; done "
+                                                           "> '%s'\n" % record).encode())
+    os.chmod(script, 0o755)
+    original = b"\\documentclass{article}\n\\begin{document}\nPress now.\n\\end{document}\n"
+    path = fixture_file("extcall-panel", "inserted.tex", original)
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    kept = open(settings, "rb").read() if os.path.exists(settings) else None
+    with open(settings, "ab") as f:
+        f.write(("\n[tesvik/ProgramList]\nProgram.0001=echo,%s,%%f\n" % script).encode())
+    program = Program(path)
+    try:
+        if focused_window("inserted.tex") is None:
+            return
+        time.sleep(1)
+        key("End")
+        menu("iex")
+        panel = find_window("Insert External Call", 10)
+        check(panel is not None, "Insert > Fields > External Call... opens its panel")
+        if panel is None:
+            return
+        run("xdotool", "windowfocus", "--sync", panel)
+        time.sleep(0.5)
+        # The face text goes into the panel's pane, which has the keyboard; the one program is chosen already.
+        type_text("Run")
+        # The pane hands Alt and a letter to the menu bar: the file field is clicked, right of its label.
+        label = word_centre(screenshot("extcall-panel-face"), "File:", (0, 0, 1280, 900))
+        check(label is not None, "the panel shows its file field")
+        if label is None:
+            return
+        click((label[0] + 140, label[1]))
+        type_text("a b.txt")
+        # No location is the last entry of the location list.
+        key("alt+l", "End")
+        shot = screenshot("extcall-panel")
+        ok = word_centre(shot, "OK", (0, 0, 1280, 900))
+        check(ok is not None, "the panel shows its OK button")
+        if ok is None:
+            return
+        click(ok)
+        time.sleep(0.5)
+        check(find_window("Insert External Call", 1) is None, "OK closes the panel")
+        saved = save_and_read(path, original)
+        wanted = original.replace(b"Press now.", b"Press now.\\EXTCALL{echo}{Run}{}{a b.txt}{}{}")
+        check(saved == wanted, "the inserted call is saved with its program, no location and its file: %r" % saved)
+    finally:
+        program.stop()
+    program = Program(path)
+    try:
+        if focused_window("inserted.tex") is None:
+            return
+        time.sleep(1)
+        place = word_centre(screenshot("extcall-reopened"), "Run", (0, 0, 1280, 400))
+        check(place is not None, "the reopened document shows the call's face")
+        if place is None:
+            return
+        run("xdotool", "mousemove", str(place[0]), str(place[1]))
+        time.sleep(0.3)
+        run("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
+        time.sleep(1.5)
+        text, _ = ocr_words(screenshot("extcall-reopened-question"))
+        check("record-args" in text, "the call asks whether to run the program: " + text)
+        key("alt+y")
+        deadline = time.time() + 10
+        while not os.path.exists(record) and time.time() < deadline:
+            time.sleep(0.2)
+        time.sleep(0.5)
+        started = open(record).read() if os.path.exists(record) else ""
+        check(started == "a b.txt\n", "Yes runs the program with the one argument a b.txt: " + repr(started))
+        # A second question may follow the first (a known fault, still open): No closes it without a run.
+        key("alt+n")
+        check(read(path) == wanted, "running the call leaves the file as it was")
+    finally:
+        program.stop()
+        if kept is None:
+            os.remove(settings)
+        else:
+            with open(settings, "wb") as f:
+                f.write(kept)
+
+
 def object_dialogs_offered():
     """Insert's object entries are offered now that their dialogs are there, and a double click on a fraction, which
     asks for the fraction's dialog, changes nothing once the dialog is cancelled."""
@@ -4042,6 +4129,7 @@ GROUPS = {
         page_setup_session,
         recent_documents,
         external_call,
+        external_call_inserted,
         object_dialogs_offered,
         workspace_session,
         link_history_and_restart,

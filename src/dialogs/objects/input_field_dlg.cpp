@@ -1,5 +1,6 @@
 #include "dialogs/objects/input_field_dlg.h"
 
+#include "dialogs/controls/key_name_combo.h"
 #include "dialogs/controls/name_checks.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
@@ -64,7 +65,7 @@ bool IsBitmapName(const CCharString& file) {
 } // namespace
 
 CInputFieldDlg::CInputFieldDlg(InputFieldDialogData& data, CTesvikView& view)
-    : CZJCustomDlg(TEMPLATE_ID, &view), m_data(data), m_name(Identified(new QComboBox(this), CONTROL_NAME)),
+    : CZJCustomDlg(TEMPLATE_ID, &view), m_data(data), m_document(view.GetSource().owner), m_name(Identified(new QComboBox(this), CONTROL_NAME)),
       m_type(Identified(new QComboBox(this), CONTROL_TYPE)), m_text(Identified(new QLineEdit(this), CONTROL_TEXT)),
       m_size(Identified(new CSpinEdit(this), CONTROL_SIZE)),
       m_sizeLabel(Identified(new QLabel(ResText(STRING_INPUT_FIELD_SIZE), this), CONTROL_SIZE_LABEL)),
@@ -126,7 +127,6 @@ CInputFieldDlg::CInputFieldDlg(InputFieldDialogData& data, CTesvikView& view)
         m_type->addItem(ResText(CInputField::TYPE_CHECKBOX + type));
     m_type->setCurrentIndex(m_typeIndex >= 0 && m_typeIndex < TYPE_COUNT ? m_typeIndex : -1);
     m_size->SetValues(MIN_SIZE, MAX_SIZE, m_sizeValue, false, 0, 0);
-    m_name->setEditText(FromAnsi(m_fieldName));
     ShowType(m_type->currentIndex());
     connect(m_type, &QComboBox::currentIndexChanged, this, [this](int type) {
         TakeControls();
@@ -149,6 +149,11 @@ void CInputFieldDlg::TakeControls() {
 void CInputFieldDlg::ShowType(int type) {
     m_typeIndex = type;
     m_shownType = type;
+    // The names the document's fields of the type have, the typed name kept.
+    m_name->clear();
+    if (type >= 0)
+        FillFieldNameCombo(m_document, *m_name, CInputField::TYPE_CHECKBOX + type);
+    m_name->setEditText(FromAnsi(m_fieldName));
     const bool sized = type == TYPE_REFUSED || type == TYPE_TEXT;
     m_sizeLabel->setVisible(sized);
     m_size->Show(sized);

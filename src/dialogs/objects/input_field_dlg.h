@@ -5,6 +5,7 @@
 #include "view/object_dialog_records.h"
 
 class CSpinEdit;
+class CTesvikDoc;
 class CTesvikView;
 class QComboBox;
 class QLabel;
@@ -62,6 +63,7 @@ private:
     int m_typeIndex = 0;
     int m_sizeValue = DEFAULT_SIZE;
     int m_shownType = -1;
+    CTesvikDoc* m_document;
     QComboBox* m_name;
     QComboBox* m_type;
     QLineEdit* m_text;

@@ -3,7 +3,9 @@
 #include "dialogs/framework/dlg_view.h"
 #include "dialogs/framework/pane_set.h"
 #include "foundation/command_codes.h"
+#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
+#include "foundation/text_utilities.h"
 #include "foundation/value_pair.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/dialog_answer.h"
@@ -19,6 +21,8 @@ QPushButton* MakePanelButton(QWidget* parent, unsigned textId, int id) {
 
 QHBoxLayout* MakePictureButtonRow(QWidget* parent, int pictureId, QPushButton*& ok, QPushButton*& cancel) {
     auto* picture = MakePanelButton(parent, STRING_EXTCALL_PICTURE, pictureId);
+    // The caption for an object without a picture; the other alternative names a change of one.
+    picture->setText(FromAnsi(PipeField(ResString(STRING_EXTCALL_PICTURE).GetString(), 0)));
     picture->setEnabled(false);
     ok = MakePanelButton(parent, STRING_OK, 1);
     cancel = MakePanelButton(parent, STRING_CANCEL, 2);

@@ -32,7 +32,8 @@ void CCountersPage::OnInitDialog() {
     m_first = MakePageSpin(this, FIRST_PAGE_ID);
     m_label = MakePageLabel(this, STRING_FIRST_PAGE_NUMBER, LABEL_ID);
     layout->addRow(ResText(STRING_PAGE_NUMBER_STYLE), m_styles);
-    layout->addRow(m_label, m_first);
+    m_label->setBuddy(m_first);
+    layout->addRow(m_label, SpinCell(m_first));
     m_first->SetValues(1, FIRST_PAGE_MAX, m_style.m_firstPage, false, 0, UNIT_TWIPS);
     for (int n = 0; n < kStyleNames; ++n) {
         const QString name = ResText(STRING_PAGE_NUMBER_STYLE_FIRST + static_cast<unsigned>(n));

@@ -56,9 +56,9 @@ void CEditPage::OnInitDialog() {
     m_rowsLabel->setBuddy(m_rows);
     m_columnsLabel->setBuddy(m_columns);
     layout->addWidget(m_rowsLabel, 7, 0);
-    layout->addWidget(m_rows, 7, 1);
+    layout->addLayout(SpinCell(m_rows), 7, 1);
     layout->addWidget(m_columnsLabel, 8, 0);
-    layout->addWidget(m_columns, 8, 1);
+    layout->addLayout(SpinCell(m_columns), 8, 1);
     for (int n = 0; n < 3; ++n) {
         QPushButton* button =
             MakePageButton(this, STRING_SPACE_BUTTON_FIRST + static_cast<unsigned>(n), FIRST_SPACE_BUTTON_ID + n);

@@ -84,13 +84,13 @@ void CFilesPage::OnInitDialog() {
     m_folders->setObjectName(QString::number(FOLDERS_ID));
     QPushButton* change = MakePageButton(this, STRING_CHANGE_FOLDER, CHANGE_FOLDER_ID);
     layout->addWidget(m_boxes[0], 0, 0);
-    layout->addWidget(m_fields[0], 0, 1);
+    layout->addLayout(SpinCell(m_fields[0]), 0, 1);
     layout->addWidget(m_labels[0], 0, 2);
     for (int n = 1; n < 4; ++n)
         layout->addWidget(m_boxes[n], n, 0, 1, 3);
     for (int n = 1; n < 3; ++n) {
         layout->addWidget(m_labels[n], 3 + n, 0);
-        layout->addWidget(m_fields[n], 3 + n, 1);
+        layout->addLayout(SpinCell(m_fields[n]), 3 + n, 1);
     }
     QLabel* folders = MakePageLabel(this, STRING_FOLDERS);
     folders->setBuddy(m_folders);

@@ -59,7 +59,7 @@ void CPFramePage::OnInitDialog() {
         m_fields[n] = MakePageSpin(this, SIZE_LIMIT_ID + n);
         m_labels[n] = MakePageLabel(this, labels[n], SIZE_LABEL_ID + n);
         m_labels[n]->setBuddy(m_fields[n]);
-        layout->addRow(m_labels[n], m_fields[n]);
+        layout->addRow(m_labels[n], SpinCell(m_fields[n]));
         if (n == 1)
             layout->addRow(ResText(STRING_PAGE_UNITS), m_unit);
     }

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -67,7 +68,9 @@ void CGeneralPage::OnInitDialog() {
     m_undoLabel->setBuddy(m_undo);
     m_cacheLabel->setBuddy(m_cache);
     layout->addWidget(colourLabel, 0, 0);
-    layout->addWidget(m_colour, 0, 1, 1, 2);
+    layout->addWidget(m_colour, 0, 1);
+    // The colour dialog's button is the combo's, placed by the layout beside it.
+    layout->addWidget(m_colour->GetButton(), 0, 2);
     layout->addWidget(m_keepFindText, 1, 0, 1, 3);
     layout->addWidget(m_fullPath, 2, 0, 1, 3);
     layout->addWidget(m_workspace, 3, 0, 1, 3);
@@ -76,9 +79,9 @@ void CGeneralPage::OnInitDialog() {
     layout->addWidget(m_languageLabel, 6, 0);
     layout->addWidget(m_language, 6, 1, 1, 2);
     layout->addWidget(m_undoLabel, 7, 0);
-    layout->addWidget(m_undo, 7, 1);
+    layout->addLayout(SpinCell(m_undo), 7, 1);
     layout->addWidget(m_cacheLabel, 8, 0);
-    layout->addWidget(m_cache, 8, 1);
+    layout->addLayout(SpinCell(m_cache), 8, 1);
     layout->setRowStretch(9, 1);
 
     m_colour->Init(static_cast<ColorValue>(

@@ -85,7 +85,7 @@ void CHeaderFooterPage::OnInitDialog() {
         QLabel* heightLabel = MakePageLabel(this, heightLabels[n]);
         heightLabel->setBuddy(m_heights[n]);
         layout->addWidget(heightLabel, 4 + 3 * n, 0);
-        layout->addWidget(m_heights[n], 4 + 3 * n, 1);
+        layout->addLayout(SpinCell(m_heights[n]), 4 + 3 * n, 1);
         DeclarePane(n, PANE_FLAGS, nullptr);
         connect(fields[n], &QPushButton::clicked, this, [this, n] { InsertField(n); });
     }

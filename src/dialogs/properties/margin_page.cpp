@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
 
@@ -56,7 +57,9 @@ void CMarginPage::OnInitDialog() {
     const unsigned labels[4] = {STRING_MARGIN_LEFT, STRING_MARGIN_RIGHT, STRING_MARGIN_TOP, STRING_MARGIN_BOTTOM};
     for (int n = 0; n < 4; ++n) {
         m_fields[n] = MakePageSpin(this, LEFT_ID + n);
-        layout->addRow(ResText(labels[n]), m_fields[n]);
+        QLabel* label = MakePageLabel(this, labels[n]);
+        label->setBuddy(m_fields[n]);
+        layout->addRow(label, SpinCell(m_fields[n]));
     }
     m_mirror = MakePageCheck(this, STRING_MIRROR_MARGINS, MIRROR_ID);
     layout->addRow(m_mirror);

@@ -71,7 +71,7 @@ void CMathPage::OnInitDialog() {
     m_unit->setObjectName(QString::number(UNIT_ID));
     layout->addWidget(m_mathEditing, 0, 0, 1, 3);
     layout->addWidget(m_lengthLabel, 1, 0);
-    layout->addWidget(m_length, 1, 1);
+    layout->addLayout(SpinCell(m_length), 1, 1);
     layout->addWidget(m_unit, 1, 2);
     int row = 2;
     for (int group = 0; group < GROUP_COUNT; ++group) {

@@ -3,6 +3,7 @@
 #include "dialogs/controls/spin_edit.h"
 #include "platform/code_pages/ansi_text.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,4 +52,13 @@ QPushButton* MakePageButton(QWidget* page, unsigned textId, int controlId) {
 
 CSpinEdit* MakePageSpin(QWidget* page, int controlId) {
     return Named(new CSpinEdit(page), controlId);
+}
+
+QBoxLayout* SpinCell(CSpinEdit* field) {
+    auto* cell = new QHBoxLayout;
+    cell->setContentsMargins(0, 0, 0, 0);
+    cell->setSpacing(0);
+    cell->addWidget(field);
+    cell->addSpacing(CSpinEdit::BUTTON_GAP + CSpinEdit::BUTTON_WIDTH);
+    return cell;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class CSpinEdit;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -19,3 +20,5 @@ QRadioButton* MakePageRadio(QWidget* page, unsigned textId, int controlId);
 QPushButton* MakePageButton(QWidget* page, unsigned textId, int controlId);
 // A number field with its spin control, named by the field's id.
 CSpinEdit* MakePageSpin(QWidget* page, int controlId);
+// The number field as a layout cell that keeps room at its right for the spin control the field places there.
+QBoxLayout* SpinCell(CSpinEdit* field);

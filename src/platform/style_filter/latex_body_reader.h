@@ -59,8 +59,9 @@ private:
     Reading ReadAtLetter(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     Reading ReadControlSpace(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     Reading ReadLink(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
-    // A frame command of the program's with its eight arguments, handed on as the program writes it.
-    Reading ReadFrame(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    // A command of the program's own, a frame with its eight arguments or an external call with its six, handed on
+    // as the program writes it.
+    Reading ReadOwnCommand(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     Reading ReadTextAccent(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     // The group at the stream as the text of a link's face: false when it does not read whole so.
     bool ReadFace(CLatexStream& stream, std::string& markup);

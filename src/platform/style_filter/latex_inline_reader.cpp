@@ -59,7 +59,7 @@ bool TakesTextOption(std::string_view name) {
 } // namespace
 
 CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_view name) {
-    static const std::array<std::pair<std::string_view, InlineHandler>, 23> handlers = {{
+    static const std::array<std::pair<std::string_view, InlineHandler>, 24> handlers = {{
         {"label", &CLatexBodyReader::ReadField},
         {"ref", &CLatexBodyReader::ReadField},
         {"eqref", &CLatexBodyReader::ReadField},
@@ -67,7 +67,8 @@ CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_vi
         {"cite", &CLatexBodyReader::ReadField},
         {"nocite", &CLatexBodyReader::ReadField},
         {"FORMFIELD", &CLatexBodyReader::ReadField},
-        {"FRAME", &CLatexBodyReader::ReadFrame},
+        {"FRAME", &CLatexBodyReader::ReadOwnCommand},
+        {"EXTCALL", &CLatexBodyReader::ReadOwnCommand},
         {"verb", &CLatexBodyReader::ReadVerb},
         {"lstinline", &CLatexBodyReader::ReadInlineCode},
         {"Verb", &CLatexBodyReader::ReadInlineCode},
@@ -220,12 +221,13 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadField(size_t at, std::string_vie
     return Reading::Pieces;
 }
 
-CLatexBodyReader::Reading CLatexBodyReader::ReadFrame(size_t at, std::string_view, CLatexStream& stream,
-                                                      CBodyBuilder& builder) {
-    // Placement, three sizes, captions, label, name and contents; with fewer it is kept raw, as any command.
-    constexpr int kArguments = 8;
+CLatexBodyReader::Reading CLatexBodyReader::ReadOwnCommand(size_t at, std::string_view name, CLatexStream& stream,
+                                                           CBodyBuilder& builder) {
+    // A frame's placement, three sizes, captions, label, name and contents; an external call's program, face,
+    // location, file and two texts more. With fewer it is kept raw, as any command.
+    const int arguments = name == "FRAME" ? 8 : 6;
     std::string_view argument;
-    for (int n = 0; n < kArguments; ++n) {
+    for (int n = 0; n < arguments; ++n) {
         if (!stream.Group(argument))
             return Reading::General;
     }

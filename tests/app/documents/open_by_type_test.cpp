@@ -347,6 +347,51 @@ TEST_F(DocumentsTest, ALinkThatWentToTheDesktopOrToTheQuizServiceIsNoMissingTarg
     EXPECT_EQ(Documents().GetDocuments()[0]->GetPathName().GetOsText(), CCharString(Path("docs/there.tex").c_str()));
 }
 
+TEST_F(DocumentsTest, AHelpDocumentFindsTheDocumentsItNamesInBothHelpFolders) {
+    WriteFile("help/main/start.tex", Latex("", "Start."));
+    WriteFile("help/index/sub/deep.tex", Latex("", "Deep."));
+    WriteFile("docs/a.tex", Latex("", "Outside."));
+    const auto setFolders = [](const std::string& help, const std::string& index) {
+        g_Settings->SetString(SECTION_HELP_FILES, KEY_HELP_FILES_HELP_FOLDER, help.c_str(), SETTINGS_LEVEL_USER);
+        g_Settings->SetString(SECTION_HELP_FILES, KEY_HELP_FILES_INDEX_FOLDER, index.c_str(), SETTINGS_LEVEL_USER);
+    };
+    setFolders(Path("help/main"), Path("help/index") + "/");
+    const std::pair<std::string, bool> inside[] = {
+        {"help/main/start.tex", true},  {"help/index/sub/deep.tex", true}, {"help/index", true},
+        {"help/indexes/x.tex", false}, {"docs/a.tex", false},
+    };
+    for (const auto& [path, expected] : inside)
+        EXPECT_EQ(m_app->IsInDocumentFolders(CPathName::FromNative(Path(path).c_str())), expected) << path;
+
+    // Each folder is tried in turn: a name under the index folder is found from the help folder and the other way.
+    struct Case {
+        std::string base;
+        std::string target;
+        std::string opened; // empty: none
+    };
+    const Case cases[] = {
+        {"help/main/start.tex", "sub/deep.tex", "help/index/sub/deep.tex"},
+        {"help/index/sub/deep.tex", "start.tex", "help/main/start.tex"},
+        {"docs/a.tex", "start.tex", ""},
+        {"docs/a.tex", "sub/deep.tex", ""},
+    };
+    for (const Case& test : cases) {
+        CTesvikDoc* document =
+            m_app->OpenLinkDocument(test.target.c_str(), CPathName::FromNative(Path(test.base).c_str()));
+        if (test.opened.empty()) {
+            EXPECT_EQ(document, nullptr) << test.base << " -> " << test.target;
+            continue;
+        }
+        ASSERT_NE(document, nullptr) << test.base << " -> " << test.target;
+        EXPECT_EQ(document->GetPathName().GetOsText(), CCharString(Path(test.opened).c_str()));
+    }
+
+    // Without either folder nothing lies in one and nothing is found there.
+    setFolders("", "");
+    EXPECT_FALSE(m_app->IsInDocumentFolders(CPathName::FromNative(Path("help/main/start.tex").c_str())));
+    EXPECT_EQ(m_app->OpenInDocumentFolders(CPathName("start.tex"), m_app->GetOpenTypes()), nullptr);
+}
+
 TEST_F(DocumentsTest, TheConfiguredDocumentOpensHereItsPagesGoToTheDesktopAndUnsetOnesDoNothing) {
     DesktopCatcher desktop;
     for (const unsigned id : {6573u, 6574u, 6575u})

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -41,43 +43,58 @@ protected:
 };
 
 // An entry's name must be a valid key name and no text of it may hold a comma, the settings' separator; OK waits
-// for a name and a path, and a refused entry keeps the editor open on the field.
-TEST_F(ExtCallLinkTest, AProgramEntryRefusesCommasAndWaitsForNameAndPath) {
+// for a name and its first item (a program's path, a location's folder), and a refused entry keeps the editor open
+// on the field. Both lists' editors check alike, each with its own messages.
+TEST_F(ExtCallLinkTest, AListEntryRefusesCommasAndWaitsForNameAndFirstItem) {
+    enum { PROGRAM, LOCATION };
     const struct {
+        int list;
         const char* name;
-        const char* path;
-        const char* arguments;
+        const char* first;
+        const char* second;
         const char* message; // empty when accepted
         int focus;
     } cases[] = {
-        {"a,b", "/bin/echo", "%f", "A program's name cannot hold a comma", CListEntryDlg::CONTROL_NAME},
-        {"a{b", "/bin/echo", "%f", "A program's name cannot hold a comma", CListEntryDlg::CONTROL_NAME},
-        {"echo", "/bin/e,cho", "%f", "A program's path cannot hold a comma", CListEntryDlg::CONTROL_FIRST},
-        {"echo", "/bin/echo", "%f,x", "A program's arguments cannot hold a comma", CListEntryDlg::CONTROL_SECOND},
-        {"echo", "/bin/echo", "%f", "", 0},
+        {PROGRAM, "a,b", "/bin/echo", "%f", "A program's name cannot hold a comma", CListEntryDlg::CONTROL_NAME},
+        {PROGRAM, "a{b", "/bin/echo", "%f", "A program's name cannot hold a comma", CListEntryDlg::CONTROL_NAME},
+        {PROGRAM, "echo", "/bin/e,cho", "%f", "A program's path cannot hold a comma", CListEntryDlg::CONTROL_FIRST},
+        {PROGRAM, "echo", "/bin/echo", "%f,x", "A program's arguments cannot hold a comma",
+         CListEntryDlg::CONTROL_SECOND},
+        {PROGRAM, "echo", "/bin/echo", "%f", "", 0},
+        {LOCATION, "a,b", "/tmp", "txt", "A location's name cannot hold a comma", CListEntryDlg::CONTROL_NAME},
+        {LOCATION, "a{b", "/tmp", "txt", "A location's name cannot hold a comma", CListEntryDlg::CONTROL_NAME},
+        {LOCATION, "notes", "/tmp/a,b", "txt", "A location's folder cannot hold a comma", CListEntryDlg::CONTROL_FIRST},
+        {LOCATION, "notes", "/tmp", "t,xt", "A location's file extension cannot hold a comma",
+         CListEntryDlg::CONTROL_SECOND},
+        {LOCATION, "notes", "/tmp", "txt", "", 0},
     };
     for (const auto& c : cases) {
         CListEntryInput entry;
-        CProgramEntryDlg dialog(entry, nullptr);
-        EXPECT_FALSE(dialog.OkButton()->isEnabled());
-        dialog.GetName().setText(c.name);
-        EXPECT_FALSE(dialog.OkButton()->isEnabled()) << "no path yet";
-        dialog.GetFirst().setText(c.path);
-        EXPECT_TRUE(dialog.OkButton()->isEnabled());
-        dialog.GetSecond().setText(c.arguments);
-        dialog.show();
+        std::unique_ptr<CListEntryDlg> dialog;
+        if (c.list == PROGRAM)
+            dialog = std::make_unique<CProgramEntryDlg>(entry, nullptr);
+        else
+            dialog = std::make_unique<CLocationEntryDlg>(entry, nullptr);
+        EXPECT_FALSE(dialog->OkButton()->isEnabled());
+        dialog->GetName().setText(c.name);
+        EXPECT_FALSE(dialog->OkButton()->isEnabled()) << "no first item yet";
+        dialog->GetFirst().setText(c.first);
+        EXPECT_TRUE(dialog->OkButton()->isEnabled());
+        dialog->GetSecond().setText(c.second);
+        dialog->show();
         m_presenter->m_shown.clear();
-        dialog.accept();
+        dialog->accept();
         const bool accepted = *c.message == 0;
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, accepted) << c.name << c.path << c.arguments;
+        EXPECT_EQ(dialog->result() == QDialog::Accepted, accepted) << c.name << c.first << c.second;
         if (accepted) {
-            EXPECT_STREQ(entry.name.GetString(), "echo");
-            EXPECT_STREQ(entry.second.GetString(), "%f");
+            EXPECT_STREQ(entry.name.GetString(), c.name);
+            EXPECT_STREQ(entry.first.GetString(), c.first);
+            EXPECT_STREQ(entry.second.GetString(), c.second);
             continue;
         }
-        ASSERT_EQ(Shown().size(), 1u);
+        ASSERT_EQ(Shown().size(), 1u) << c.name << c.first << c.second;
         EXPECT_NE(Shown()[0].find(c.message), std::string::npos) << Shown()[0];
-        EXPECT_STREQ(dialog.focusWidget() ? dialog.focusWidget()->objectName().toStdString().c_str() : "",
+        EXPECT_STREQ(dialog->focusWidget() ? dialog->focusWidget()->objectName().toStdString().c_str() : "",
                      std::to_string(c.focus).c_str());
         EXPECT_TRUE(entry.name.IsEmpty()) << "nothing is answered";
     }
@@ -129,6 +146,9 @@ TEST_F(ExtCallLinkTest, AnUnsavedDocumentsPanelStartsOnNoLocation) {
     EXPECT_EQ(panel->Locations()->currentText(), "(No location)");
     EXPECT_TRUE(panel->StoredLocation().IsEmpty());
     EXPECT_FALSE(panel->BrowseButton()->isEnabled());
+    auto* picture = panel->findChild<QPushButton*>(QString::number(CExtCallPanel::CONTROL_PICTURE));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->text(), "P&icture...") << "the caption for an object without a picture";
     Click(*panel, CExtCallPanel::CONTROL_CANCEL);
     EXPECT_FALSE(panel);
 }

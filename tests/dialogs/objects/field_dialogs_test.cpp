@@ -138,6 +138,30 @@ TEST_F(FieldDialogsTest, AnInputFieldsPictureMustBeAnExistingBitmapAndANewFieldI
     EXPECT_EQ(again.GetNameCombo().currentText(), "photo");
 }
 
+// The name list offers the names the document's fields of the chosen type have; what was typed stays.
+TEST_F(FieldDialogsTest, AnInputFieldsNameListHoldsTheDocumentsFieldsOfItsType) {
+    CTesvikView* view = OpenView("Tick \\FORMFIELD{<INPUT TYPE=\"checkbox\" NAME=\"agree\" VALUE=\"\">} or "
+                                 "\\FORMFIELD{<INPUT TYPE=\"radio\" NAME=\"pick\" VALUE=\"\">} and "
+                                 "\\FORMFIELD{<INPUT TYPE=\"checkbox\" NAME=\"also\" VALUE=\"\">}.");
+    ASSERT_NE(view, nullptr);
+    InputFieldDialogData data;
+    CInputFieldDlg dialog(data, *view);
+    const struct {
+        int type;
+        QStringList names;
+    } cases[] = {{0, {"agree", "also"}}, {4, {"pick"}}, {6, {}}, {0, {"agree", "also"}}};
+    for (const auto& c : cases) {
+        dialog.GetNameCombo().setEditText("typed");
+        dialog.GetTypeCombo().setCurrentIndex(c.type);
+        QStringList listed;
+        for (int n = 0; n < dialog.GetNameCombo().count(); ++n)
+            listed << dialog.GetNameCombo().itemText(n);
+        listed.sort();
+        EXPECT_EQ(listed, c.names) << c.type;
+        EXPECT_EQ(dialog.GetNameCombo().currentText(), "typed") << c.type;
+    }
+}
+
 // The TeX button dialog's caption names the kind of text the button holds; OK waits for a text.
 TEST_F(FieldDialogsTest, ATexButtonsCaptionNamesItsKindAndOkWaitsForText) {
     CTesvikView* view = OpenView("Text.");

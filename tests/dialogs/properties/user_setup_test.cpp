@@ -1,4 +1,5 @@
 #include "../dialogs_fixture.h"
+#include "control_places.h"
 
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/spin_edit.h"
@@ -263,6 +264,26 @@ TEST_F(UserSetupShellsTest, TheDefaultShellChosenIsStoredAndShownAgain) {
             sheet->reject();
         EXPECT_EQ(Text(SECTION_SHELLS, KEY_SHELLS_DEFAULT_SHELL), c.ok ? c.after : c.stored) << c.stored;
     }
+}
+
+// Every page's controls lie inside the page and beside each other, a number field's spin control included.
+TEST_F(UserSetupShellsTest, EveryPagesControlsLieInsideThePageAndOverlapNoOther) {
+    g_Settings->SetString(SECTION_SHELLS, KEY_SHELLS_DEFAULT_SHELL, CCharString("top"), SETTINGS_LEVEL_USER);
+    auto sheet = OpenSheet(GENERAL);
+    sheet->show();
+    auto* tabs = sheet->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int page = 0; page < sheet->GetPageCount(); ++page) {
+        tabs->setCurrentIndex(page);
+        // A window system grows the sheet to the page made; the offscreen one leaves that to the test.
+        QCoreApplication::processEvents();
+        sheet->adjustSize();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(sheet->GetActiveIndex(), page);
+        EXPECT_EQ(MisplacedControls(*sheet->GetPage(page)), std::vector<std::string>{})
+            << sheet->GetPage(page)->GetCaption().toStdString();
+    }
+    sheet->reject();
 }
 
 // A shells folder without shells is reported and the sheet ends unapplied; the next sheet opens on its first page.

@@ -174,6 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The program cuts front matter into lines at each line break, a link's face too.
         TextConstructCase{"FootnoteWithALineBreak", kUtf8Head, "Text\\footnote{One\\\\two.}",
                           {"Text\\RAWTEX{20}{\\footnote{One\\\\two.}}"}, ""},
+        // An external call is the program's own command, read as the program writes it.
+        TextConstructCase{"ExternalCall", kUtf8Head, "Press \\EXTCALL{echo}{Run}{}{a b.txt}{}{} now.",
+                          {"Press \\EXTCALL{echo}{Run}{}{a b.txt}{}{} now."}, ""},
         TextConstructCase{"Url", kUtf8Head, "See \\url{https://example.org/a_b~c#d}.",
                           {"See \\LINK{https://example.org/a\\_b\\symbol{126}c\\#d}{url}{}{https://example.org/a_b~c#d}."},
                           ""},
