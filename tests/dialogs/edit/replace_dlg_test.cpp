@@ -35,16 +35,18 @@ protected:
         if (!m_view)
             return nullptr;
         CReplaceDlg* dialog = OpenReplace();
-        if (!dialog)
-            return nullptr;
+        if (dialog)
+            TypeInto(*dialog, pattern, replacement);
+        return dialog;
+    }
+    static void TypeInto(CReplaceDlg& dialog, const char* pattern, const char* replacement) {
         for (const auto& [n, text] : {std::pair{0, pattern}, std::pair{1, replacement}}) {
             // What the last dialog remembered is typed over.
-            CCommandMessage selectAll = dialog->Panes().MessageFor(n, CMD_SELECT_ALL);
-            dialog->Panes().SendToPane(n, selectAll);
-            dialog->Panes().GetPaneView(n)->setFocus();
-            QTest::keyClicks(dialog->Panes().GetPaneView(n), text);
+            CCommandMessage selectAll = dialog.Panes().MessageFor(n, CMD_SELECT_ALL);
+            dialog.Panes().SendToPane(n, selectAll);
+            dialog.Panes().GetPaneView(n)->setFocus();
+            QTest::keyClicks(dialog.Panes().GetPaneView(n), text);
         }
-        return dialog;
     }
     std::string SaveAndRead() {
         static_cast<CTesvikDoc*>(m_view->GetSource().owner)->OnFileSave();
@@ -200,6 +202,31 @@ TEST_F(ReplaceDlgTest, OneUndoTakesBackAReplaceAll) {
     QApplication::setActiveWindow(m_view->window());
     ASSERT_TRUE(m_app->GetCommandRoute().Execute(ID_EDIT_UNDO));
     EXPECT_EQ(SaveAndRead(), once);
+}
+
+// A Replace All begun in the middle of the document and continued from its start after the question is one undo
+// step: one Undo gives back both passes, the paragraph where the walk began (changed by both) included.
+TEST_F(ReplaceDlgTest, OneUndoTakesBackAReplaceAllContinuedFromTheTop) {
+    m_view = OpenView("one beta\n\nbeta mid beta\n\nlast beta");
+    ASSERT_NE(m_view, nullptr);
+    const std::string original = SaveAndRead();
+    QApplication::setActiveWindow(m_view->window());
+    m_view->setFocus();
+    QTest::keyClick(m_view, Qt::Key_Down);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(m_view, Qt::Key_Right);
+    QPointer<CReplaceDlg> dialog = OpenReplace();
+    ASSERT_TRUE(dialog);
+    TypeInto(*dialog, "beta", "gamma");
+    m_presenter->m_answers.push_back(BUTTON_YES);
+    dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown().back(), "4 matches were found and replaced.");
+    Close(dialog);
+    EXPECT_EQ(SaveAndRead(), Latex("", "one gamma\n\ngamma mid gamma\n\nlast gamma"));
+    QApplication::setActiveWindow(m_view->window());
+    ASSERT_TRUE(m_app->GetCommandRoute().Execute(ID_EDIT_UNDO));
+    EXPECT_EQ(SaveAndRead(), original);
 }
 
 } // namespace
