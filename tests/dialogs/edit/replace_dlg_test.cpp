@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -47,6 +48,15 @@ protected:
             dialog.Panes().GetPaneView(n)->setFocus();
             QTest::keyClicks(dialog.Panes().GetPaneView(n), text);
         }
+    }
+    // The LaTeX pasted over the whole of a pane, as a pasted fragment.
+    static void PasteInto(CDlgView& dialog, int n, const char* latex) {
+        CCommandMessage selectAll = dialog.Panes().MessageFor(n, CMD_SELECT_ALL);
+        dialog.Panes().SendToPane(n, selectAll);
+        CCommandMessage paste = dialog.Panes().MessageFor(n, CMD_PASTE);
+        paste.SetInt(3, 1);
+        paste.SetString(4, CCharString(latex));
+        dialog.Panes().SendToPane(n, paste);
     }
     std::string SaveAndRead() {
         static_cast<CTesvikDoc*>(m_view->GetSource().owner)->OnFileSave();
@@ -229,9 +239,121 @@ TEST_F(ReplaceDlgTest, OneUndoTakesBackAReplaceAllContinuedFromTheTop) {
     EXPECT_EQ(SaveAndRead(), original);
 }
 
+// Replace All over random documents: where the text has no markup its result is the plain string replacement, and
+// with or without markup one Undo gives the file back byte for byte.
+TEST_F(ReplaceDlgTest, ReplaceAllIsAStringReplacementAndUndoGivesTheFileBack) {
+    uint32_t seed = 2026;
+    const auto next = [&seed](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    const auto letters = [&next](const char* alphabet, uint32_t count, uint32_t most) {
+        std::string text;
+        for (uint32_t n = 1 + next(most); n > 0; --n)
+            text += alphabet[next(count)];
+        return text;
+    };
+    const char* const markup[] = {"$a+b$", "$\\frac{ab}{c}$", "\\textbf{ba}", "$c_{a}$"};
+    for (int round = 0; round < 24; ++round) {
+        const bool withMarkup = round % 2 == 1;
+        std::string body;
+        for (uint32_t p = 1 + next(3); p > 0; --p) {
+            for (uint32_t w = 1 + next(8); w > 0; --w) {
+                body += withMarkup && next(4) == 0 ? std::string(markup[next(4)]) : letters("abc", 3, 4);
+                body += w > 1 ? " " : "";
+            }
+            body += p > 1 ? "\n\n" : "";
+        }
+        const std::string pattern = letters("abc", 3, 2);
+        const std::string replacement = letters("abcd", 4, 3);
+        SCOPED_TRACE("\"" + body + "\": \"" + pattern + "\" by \"" + replacement + "\"");
+        m_view = OpenView(body);
+        ASSERT_NE(m_view, nullptr);
+        const std::string original = SaveAndRead();
+        QPointer<CReplaceDlg> dialog = OpenReplace();
+        ASSERT_TRUE(dialog);
+        for (const int option : {CReplaceDlg::CONTROL_WHOLE, CReplaceDlg::CONTROL_CASE})
+            dialog->GetOption(option)->setChecked(false);
+        PasteInto(*dialog, 0, pattern.c_str());
+        PasteInto(*dialog, 1, replacement.c_str());
+        dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+        Close(dialog);
+        if (!withMarkup) {
+            std::string expected = body;
+            for (size_t at = expected.find(pattern); at != std::string::npos;
+                 at = expected.find(pattern, at + replacement.size()))
+                expected.replace(at, pattern.size(), replacement);
+            EXPECT_EQ(SaveAndRead(), Latex("", expected));
+        }
+        QApplication::setActiveWindow(m_view->window());
+        m_app->GetCommandRoute().Execute(ID_EDIT_UNDO);
+        EXPECT_EQ(SaveAndRead(), original);
+        m_presenter->m_shown.clear();
+        static_cast<CTesvikDoc*>(m_view->GetSource().owner)->OnCloseDocument();
+        Settle();
+    }
+}
+
 } // namespace
 
 namespace {
+
+// The replacement panel open over the replace dialog, or null.
+CReplaceConfirmPanel* OpenPanel(const std::vector<CDlgFrameWnd*>& frames) {
+    for (CDlgFrameWnd* frame : frames)
+        if (auto* panel = dynamic_cast<CReplaceConfirmPanel*>(frame->GetDialog()))
+            return panel;
+    return nullptr;
+}
+
+// A numerator takes no display: a Replace All whose replacement holds one meets matches the objects refuse, and
+// hands each to the user in the replacement panel. OK puts the panel's own replacement in place of that match only
+// and the Replace All goes on, Ignore passes the match over, Cancel ends the dialog and leaves the match.
+TEST_F(ReplaceDlgTest, AMatchTheObjectsRefuseIsHandedToThePanel) {
+    const std::string body = "$\\frac{x}{2}+\\frac{x}{3}$";
+    const char* const display = "\\[y\\]";
+    m_view = OpenView(body);
+    ASSERT_NE(m_view, nullptr);
+    QPointer<CReplaceDlg> dialog = OpenReplace();
+    ASSERT_TRUE(dialog);
+    PasteInto(*dialog, 0, "$x$");
+    PasteInto(*dialog, 1, display);
+    const std::string original = SaveAndRead();
+    dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+    Settle();
+    QPointer<CReplaceConfirmPanel> panel = OpenPanel(OpenFrames());
+    ASSERT_TRUE(panel) << "the first numerator refuses the display";
+    EXPECT_FALSE(panel->Panes().IsPaneEmpty(0));
+    EXPECT_FALSE(panel->Panes().IsPaneEmpty(1));
+    EXPECT_EQ(SaveAndRead(), original) << "nothing is replaced before the answer";
+    // The user's own replacement for this match.
+    PasteInto(*panel, 1, "$z$");
+    panel->OkButton()->click();
+    Settle();
+    EXPECT_FALSE(panel);
+    panel = OpenPanel(OpenFrames());
+    ASSERT_TRUE(panel) << "the second numerator refuses the dialog's own replacement again";
+    panel->findChild<QPushButton*>(QString::number(CReplaceConfirmPanel::CONTROL_SKIP))->click();
+    Settle();
+    EXPECT_FALSE(OpenPanel(OpenFrames()));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(SaveAndRead(), Latex("", "$\\frac{z}{2}+\\frac{x}{3}$"));
+    Close(dialog);
+
+    // Cancel in the panel ends the replace dialog and changes nothing.
+    dialog = OpenReplace();
+    ASSERT_TRUE(dialog);
+    const std::string before = SaveAndRead();
+    dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+    Settle();
+    panel = OpenPanel(OpenFrames());
+    ASSERT_TRUE(panel);
+    panel->findChild<QPushButton*>(QString::number(CReplaceConfirmPanel::CONTROL_CANCEL))->click();
+    Settle();
+    EXPECT_FALSE(panel);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(SaveAndRead(), before);
+}
 
 // The replacement panel shows the match and the replacement in its panes; Cancel answers 1 with both slots emptied,
 // Ignore 2 and OK 3 with the panes' paragraphs, and the panel goes once its answer is taken. Cancel of the replace
