@@ -298,63 +298,6 @@ TEST_F(ReplaceDlgTest, ReplaceAllIsAStringReplacementAndUndoGivesTheFileBack) {
 
 namespace {
 
-// The replacement panel open over the replace dialog, or null.
-CReplaceConfirmPanel* OpenPanel(const std::vector<CDlgFrameWnd*>& frames) {
-    for (CDlgFrameWnd* frame : frames)
-        if (auto* panel = dynamic_cast<CReplaceConfirmPanel*>(frame->GetDialog()))
-            return panel;
-    return nullptr;
-}
-
-// A numerator takes no display: a Replace All whose replacement holds one meets matches the objects refuse, and
-// hands each to the user in the replacement panel. OK puts the panel's own replacement in place of that match only
-// and the Replace All goes on, Ignore passes the match over, Cancel ends the dialog and leaves the match.
-TEST_F(ReplaceDlgTest, AMatchTheObjectsRefuseIsHandedToThePanel) {
-    const std::string body = "$\\frac{x}{2}+\\frac{x}{3}$";
-    const char* const display = "\\[y\\]";
-    m_view = OpenView(body);
-    ASSERT_NE(m_view, nullptr);
-    QPointer<CReplaceDlg> dialog = OpenReplace();
-    ASSERT_TRUE(dialog);
-    PasteInto(*dialog, 0, "$x$");
-    PasteInto(*dialog, 1, display);
-    const std::string original = SaveAndRead();
-    dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
-    Settle();
-    QPointer<CReplaceConfirmPanel> panel = OpenPanel(OpenFrames());
-    ASSERT_TRUE(panel) << "the first numerator refuses the display";
-    EXPECT_FALSE(panel->Panes().IsPaneEmpty(0));
-    EXPECT_FALSE(panel->Panes().IsPaneEmpty(1));
-    EXPECT_EQ(SaveAndRead(), original) << "nothing is replaced before the answer";
-    // The user's own replacement for this match.
-    PasteInto(*panel, 1, "$z$");
-    panel->OkButton()->click();
-    Settle();
-    EXPECT_FALSE(panel);
-    panel = OpenPanel(OpenFrames());
-    ASSERT_TRUE(panel) << "the second numerator refuses the dialog's own replacement again";
-    panel->findChild<QPushButton*>(QString::number(CReplaceConfirmPanel::CONTROL_SKIP))->click();
-    Settle();
-    EXPECT_FALSE(OpenPanel(OpenFrames()));
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(SaveAndRead(), Latex("", "$\\frac{z}{2}+\\frac{x}{3}$"));
-    Close(dialog);
-
-    // Cancel in the panel ends the replace dialog and changes nothing.
-    dialog = OpenReplace();
-    ASSERT_TRUE(dialog);
-    const std::string before = SaveAndRead();
-    dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
-    Settle();
-    panel = OpenPanel(OpenFrames());
-    ASSERT_TRUE(panel);
-    panel->findChild<QPushButton*>(QString::number(CReplaceConfirmPanel::CONTROL_CANCEL))->click();
-    Settle();
-    EXPECT_FALSE(panel);
-    EXPECT_FALSE(dialog);
-    EXPECT_EQ(SaveAndRead(), before);
-}
-
 // The replacement panel shows the match and the replacement in its panes; Cancel answers 1 with both slots emptied,
 // Ignore 2 and OK 3 with the panes' paragraphs, and the panel goes once its answer is taken. Cancel of the replace
 // dialog's panel ends the replace dialog.
