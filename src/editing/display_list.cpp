@@ -2,6 +2,8 @@
 
 #include "editing/display_item.h"
 
+#include <cstdlib>
+
 CDisplayList::~CDisplayList() {
     Node* node = m_head;
     while (node) {
@@ -13,6 +15,7 @@ CDisplayList::~CDisplayList() {
 
 void CDisplayList::Rewind() {
     m_cursor = m_head;
+    m_cursorIndex = 0;
     m_state = LIST_BEFORE_FIRST;
 }
 
@@ -30,6 +33,7 @@ bool CDisplayList::Next() {
             return false;
         }
         m_cursor = m_cursor->next;
+        ++m_cursorIndex;
         return true;
     case LIST_PAST_END:
         break;
@@ -46,6 +50,7 @@ bool CDisplayList::Previous() {
     }
     if (m_state == LIST_PAST_END) {
         m_cursor = m_tail;
+        m_cursorIndex = m_count - 1;
         m_state = LIST_ON_ITEM;
         return true;
     }
@@ -54,6 +59,7 @@ bool CDisplayList::Previous() {
         return false;
     }
     m_cursor = m_cursor->previous;
+    --m_cursorIndex;
     m_state = LIST_ON_ITEM;
     return true;
 }
@@ -63,21 +69,29 @@ CDisplayItem* CDisplayList::Current() const {
 }
 
 int CDisplayList::GetIndex() const {
-    int index = 0;
-    for (const Node* node = m_head; node && node != m_cursor; node = node->next)
-        ++index;
-    return m_cursor ? index : 0;
+    return m_cursor ? m_cursorIndex : 0;
 }
 
 bool CDisplayList::SeekIndex(int index) {
-    if (index < 0)
+    if (index < 0 || index >= m_count)
         return false;
+    // From the nearest of the head, the cursor and the tail: walks by index cost what they move.
     Node* node = m_head;
-    for (int i = 0; node && i < index; ++i)
+    int at = 0;
+    if (m_cursor && std::abs(index - m_cursorIndex) < index) {
+        node = m_cursor;
+        at = m_cursorIndex;
+    }
+    if (m_count - 1 - index < std::abs(index - at)) {
+        node = m_tail;
+        at = m_count - 1;
+    }
+    for (; at < index; ++at)
         node = node->next;
-    if (node == nullptr)
-        return false;
+    for (; at > index; --at)
+        node = node->previous;
     m_cursor = node;
+    m_cursorIndex = index;
     m_state = LIST_ON_ITEM;
     return true;
 }
@@ -89,6 +103,7 @@ bool CDisplayList::DeleteCurrent() {
     m_state = LIST_AFTER_DELETE;
     if (node == m_head && node == m_tail) {
         m_head = m_tail = m_cursor = nullptr;
+        m_cursorIndex = 0;
         m_state = LIST_BEFORE_FIRST;
     } else if (node == m_head) {
         m_head = m_cursor = node->next;
@@ -96,6 +111,7 @@ bool CDisplayList::DeleteCurrent() {
     } else if (node == m_tail) {
         m_tail = m_cursor = node->previous;
         m_tail->next = nullptr;
+        --m_cursorIndex;
         m_state = LIST_PAST_END;
     } else {
         node->previous->next = node->next;
@@ -112,10 +128,12 @@ void CDisplayList::Insert(std::unique_ptr<CDisplayItem> item) {
     node->item = std::move(item);
     if (m_count == 0 || m_cursor == nullptr) {
         m_head = m_tail = node;
+        m_cursorIndex = 0;
     } else if (m_state == LIST_PAST_END) {
         node->previous = m_tail;
         m_tail->next = node;
         m_tail = node;
+        m_cursorIndex = m_count;
     } else {
         node->next = m_cursor;
         node->previous = m_cursor->previous;
@@ -140,6 +158,7 @@ CDisplayItem* CDisplayList::InsertMade(std::unique_ptr<CDisplayItem> item) {
 CDisplayItem* CDisplayList::AppendNew(int kind) {
     if (m_tail) {
         m_cursor = m_tail;
+        m_cursorIndex = m_count - 1;
         m_state = LIST_PAST_END;
     } else {
         Rewind();

@@ -64,6 +64,8 @@ private:
     Node* m_head = nullptr;
     Node* m_tail = nullptr;
     Node* m_cursor = nullptr;
+    // The 0-based place of m_cursor's node (0 without one), so that seeking by index walks from the nearest node.
+    int m_cursorIndex = 0;
     State m_state = LIST_BEFORE_FIRST;
     int m_count = 0;
 };

@@ -19,7 +19,6 @@
 #include "foundation/search_state.h"
 
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -72,10 +71,13 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
         matchStart = GetPositionText();
     }
     bool recorded = false;
-    // Replace All (forwards) is one undo step for the whole pass.
-    std::optional<CReplaceAllStep> all;
-    if (operation == CSearchState::OPERATION_REPLACE_ALL && replacement && forward)
-        all.emplace();
+    // Replace All (forwards) is one undo step for the whole pass, and for the pass before it when this one goes on
+    // after the user's answer.
+    CReplaceAllStep* all = nullptr;
+    if (operation == CSearchState::OPERATION_REPLACE_ALL && replacement && forward) {
+        unsigned answer = 0;
+        all = &CReplaceAllStep::ForPass(*search, *m_cursor, GetMessageValue(message, 3, answer) && answer != 0);
+    }
     bool entered = false;
     bool paragraphChanged = false;
     int found = CTexParagraphImpl::FIND_NONE;

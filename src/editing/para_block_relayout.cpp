@@ -264,16 +264,16 @@ int CParaBlock::Relayout(CFormatState& state, const CEditRange& start, const CEd
     }
     int index = FindEditedLine(start);
     const bool found = index >= 0;
-    const bool allValid = IsValid();
     const bool keepWindow = flags & RELAYOUT_KEEP_WINDOW;
     if (!found && IsRangeInLaidLines(start)) {
         index = FindLineAroundEdit(start);
         if (index < 0 && keepWindow)
             index = InsertEditedParagraph(state, start);
     }
+    // Whether every line is valid is asked only where it decides: it walks all the lines.
     if (index < 0)
-        return allValid ? RELAYOUT_OUTSIDE : RELAYOUT_REBUILD;
-    if (found && (index < m_firstVisible || index > m_lastVisible) && allValid && !keepWindow) {
+        return IsValid() ? RELAYOUT_OUTSIDE : RELAYOUT_REBUILD;
+    if (found && (index < m_firstVisible || index > m_lastVisible) && !keepWindow && IsValid()) {
         CParaCursor cursor(*start.GetCursor());
         if (RebuildAround(state, cursor, start, origin, 2, REBUILD_MAKE_FIRST))
             return RELAYOUT_NOT_SHOWN;

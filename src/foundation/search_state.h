@@ -2,6 +2,7 @@
 
 #include "foundation/command_message.h"
 #include "foundation/saved_range.h"
+#include "foundation/search_walk_record.h"
 
 #include <cstdint>
 #include <memory>
@@ -84,4 +85,7 @@ public:
     // The selection to bring back when the walk ends: its caret and its other end (none without a selection).
     std::unique_ptr<CSavedRange> m_savedCaret;
     std::unique_ptr<CSavedRange> m_savedOtherEnd;
+    // The undo step of the walk's Replace All, which a pass that goes on after the user's answer (from the other end
+    // of the document, or past the selection) extends, so that one undo gives back every pass.
+    std::unique_ptr<CSearchWalkRecord> m_replaceAllRecord;
 };

@@ -2,6 +2,7 @@
 #include "editing/display_list.h"
 #include "editing/para_block.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -120,4 +121,64 @@ TEST(DisplayItem, ExtentIsTheStackedHeightOrTheWidthAcross) {
     EXPECT_EQ(item.GetExtent(false), 16);
     EXPECT_EQ(item.GetExtent(true), 40);
     EXPECT_EQ(item.GetBox(), (CBox{12, 4, 40}));
+}
+
+// After any mix of walks, insertions and deletions, seeking an index finds the item that walking from the head
+// reaches in as many steps, and the index of the current item is its place.
+TEST(DisplayList, SeekingByIndexAgreesWithWalkingFromTheHead) {
+    CLines lines(5);
+    CDisplayList& list = lines.list;
+    uint32_t seed = 7;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(bound));
+    };
+    // The item that Next reaches after index + 1 steps from the head; the list is left on it.
+    const auto walkTo = [&list](int index) {
+        list.Rewind();
+        for (int i = 0; i <= index; ++i)
+            if (!list.Next())
+                return static_cast<CDisplayItem*>(nullptr);
+        return list.Current();
+    };
+    for (int step = 0; step < 4000; ++step) {
+        switch (next(7)) {
+        case 0:
+            list.Next();
+            break;
+        case 1:
+            list.Previous();
+            break;
+        case 2:
+            list.DeleteCurrent();
+            break;
+        case 3:
+            list.InsertNew(CDisplayList::DISPLAY_LINE);
+            break;
+        case 4:
+            list.AppendNew(CDisplayList::DISPLAY_LINE);
+            break;
+        case 5:
+            list.Rewind();
+            break;
+        default:
+            list.SeekIndex(next(list.GetCount() + 2) - 1);
+            break;
+        }
+        if (CDisplayItem* current = list.Current()) {
+            const int index = list.GetIndex();
+            ASSERT_EQ(walkTo(index), current) << "step " << step;
+        }
+        // Every third step, so that the states a deletion or a walk past the end leaves meet the next operation.
+        if (step % 3 != 0)
+            continue;
+        const int target = next(list.GetCount() + 2) - 1;
+        const bool inside = target >= 0 && target < list.GetCount();
+        CDisplayItem* sought = list.SeekIndex(target) ? list.Current() : nullptr;
+        ASSERT_EQ(sought != nullptr, inside) << "step " << step;
+        if (inside) {
+            ASSERT_EQ(list.GetIndex(), target);
+            ASSERT_EQ(walkTo(target), sought) << "step " << step;
+        }
+    }
 }

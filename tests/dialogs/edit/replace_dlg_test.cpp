@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -35,16 +36,27 @@ protected:
         if (!m_view)
             return nullptr;
         CReplaceDlg* dialog = OpenReplace();
-        if (!dialog)
-            return nullptr;
+        if (dialog)
+            TypeInto(*dialog, pattern, replacement);
+        return dialog;
+    }
+    static void TypeInto(CReplaceDlg& dialog, const char* pattern, const char* replacement) {
         for (const auto& [n, text] : {std::pair{0, pattern}, std::pair{1, replacement}}) {
             // What the last dialog remembered is typed over.
-            CCommandMessage selectAll = dialog->Panes().MessageFor(n, CMD_SELECT_ALL);
-            dialog->Panes().SendToPane(n, selectAll);
-            dialog->Panes().GetPaneView(n)->setFocus();
-            QTest::keyClicks(dialog->Panes().GetPaneView(n), text);
+            CCommandMessage selectAll = dialog.Panes().MessageFor(n, CMD_SELECT_ALL);
+            dialog.Panes().SendToPane(n, selectAll);
+            dialog.Panes().GetPaneView(n)->setFocus();
+            QTest::keyClicks(dialog.Panes().GetPaneView(n), text);
         }
-        return dialog;
+    }
+    // The LaTeX pasted over the whole of a pane, as a pasted fragment.
+    static void PasteInto(CDlgView& dialog, int n, const char* latex) {
+        CCommandMessage selectAll = dialog.Panes().MessageFor(n, CMD_SELECT_ALL);
+        dialog.Panes().SendToPane(n, selectAll);
+        CCommandMessage paste = dialog.Panes().MessageFor(n, CMD_PASTE);
+        paste.SetInt(3, 1);
+        paste.SetString(4, CCharString(latex));
+        dialog.Panes().SendToPane(n, paste);
     }
     std::string SaveAndRead() {
         static_cast<CTesvikDoc*>(m_view->GetSource().owner)->OnFileSave();
@@ -200,6 +212,86 @@ TEST_F(ReplaceDlgTest, OneUndoTakesBackAReplaceAll) {
     QApplication::setActiveWindow(m_view->window());
     ASSERT_TRUE(m_app->GetCommandRoute().Execute(ID_EDIT_UNDO));
     EXPECT_EQ(SaveAndRead(), once);
+}
+
+// A Replace All begun in the middle of the document and continued from its start after the question is one undo
+// step: one Undo gives back both passes, the paragraph where the walk began (changed by both) included.
+TEST_F(ReplaceDlgTest, OneUndoTakesBackAReplaceAllContinuedFromTheTop) {
+    m_view = OpenView("one beta\n\nbeta mid beta\n\nlast beta");
+    ASSERT_NE(m_view, nullptr);
+    const std::string original = SaveAndRead();
+    QApplication::setActiveWindow(m_view->window());
+    m_view->setFocus();
+    QTest::keyClick(m_view, Qt::Key_Down);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(m_view, Qt::Key_Right);
+    QPointer<CReplaceDlg> dialog = OpenReplace();
+    ASSERT_TRUE(dialog);
+    TypeInto(*dialog, "beta", "gamma");
+    m_presenter->m_answers.push_back(BUTTON_YES);
+    dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown().back(), "4 matches were found and replaced.");
+    Close(dialog);
+    EXPECT_EQ(SaveAndRead(), Latex("", "one gamma\n\ngamma mid gamma\n\nlast gamma"));
+    QApplication::setActiveWindow(m_view->window());
+    ASSERT_TRUE(m_app->GetCommandRoute().Execute(ID_EDIT_UNDO));
+    EXPECT_EQ(SaveAndRead(), original);
+}
+
+// Replace All over random documents: where the text has no markup its result is the plain string replacement, and
+// with or without markup one Undo gives the file back byte for byte.
+TEST_F(ReplaceDlgTest, ReplaceAllIsAStringReplacementAndUndoGivesTheFileBack) {
+    uint32_t seed = 2026;
+    const auto next = [&seed](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    const auto letters = [&next](const char* alphabet, uint32_t count, uint32_t most) {
+        std::string text;
+        for (uint32_t n = 1 + next(most); n > 0; --n)
+            text += alphabet[next(count)];
+        return text;
+    };
+    const char* const markup[] = {"$a+b$", "$\\frac{ab}{c}$", "\\textbf{ba}", "$c_{a}$"};
+    for (int round = 0; round < 24; ++round) {
+        const bool withMarkup = round % 2 == 1;
+        std::string body;
+        for (uint32_t p = 1 + next(3); p > 0; --p) {
+            for (uint32_t w = 1 + next(8); w > 0; --w) {
+                body += withMarkup && next(4) == 0 ? std::string(markup[next(4)]) : letters("abc", 3, 4);
+                body += w > 1 ? " " : "";
+            }
+            body += p > 1 ? "\n\n" : "";
+        }
+        const std::string pattern = letters("abc", 3, 2);
+        const std::string replacement = letters("abcd", 4, 3);
+        SCOPED_TRACE("\"" + body + "\": \"" + pattern + "\" by \"" + replacement + "\"");
+        m_view = OpenView(body);
+        ASSERT_NE(m_view, nullptr);
+        const std::string original = SaveAndRead();
+        QPointer<CReplaceDlg> dialog = OpenReplace();
+        ASSERT_TRUE(dialog);
+        for (const int option : {CReplaceDlg::CONTROL_WHOLE, CReplaceDlg::CONTROL_CASE})
+            dialog->GetOption(option)->setChecked(false);
+        PasteInto(*dialog, 0, pattern.c_str());
+        PasteInto(*dialog, 1, replacement.c_str());
+        dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+        Close(dialog);
+        if (!withMarkup) {
+            std::string expected = body;
+            for (size_t at = expected.find(pattern); at != std::string::npos;
+                 at = expected.find(pattern, at + replacement.size()))
+                expected.replace(at, pattern.size(), replacement);
+            EXPECT_EQ(SaveAndRead(), Latex("", expected));
+        }
+        QApplication::setActiveWindow(m_view->window());
+        m_app->GetCommandRoute().Execute(ID_EDIT_UNDO);
+        EXPECT_EQ(SaveAndRead(), original);
+        m_presenter->m_shown.clear();
+        static_cast<CTesvikDoc*>(m_view->GetSource().owner)->OnCloseDocument();
+        Settle();
+    }
 }
 
 } // namespace
