@@ -100,3 +100,12 @@ unsigned short ResIdFromName(unsigned tableId, const char* name) {
     });
     return result;
 }
+
+std::vector<std::pair<CCharString, unsigned short>> ResIdNameEntries(unsigned tableId) {
+    std::vector<std::pair<CCharString, unsigned short>> entries;
+    WalkIdNameTable(tableId, [&](const char* entry, size_t length, unsigned short entryId) {
+        entries.emplace_back(CCharString(entry, static_cast<int>(length)), entryId);
+        return false;
+    });
+    return entries;
+}
