@@ -2,6 +2,7 @@
 
 #include "foundation/format_string.h"
 #include "foundation/resource_module.h"
+#include "foundation/resource_table_entries.h"
 
 #include <cstdarg>
 #include <cstring>

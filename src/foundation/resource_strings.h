@@ -2,9 +2,6 @@
 
 #include "foundation/char_string.h"
 
-#include <utility>
-#include <vector>
-
 class CResourceModule;
 
 // String resources and id/name tables of the resource module (GetResourceModule unless one is given).
@@ -23,5 +20,3 @@ CCharString FormatResString(unsigned id, ...);
 void ResNameFromId(unsigned tableId, unsigned short id, CCharString& name);
 // The id of a name (exact comparison); 0 when absent.
 unsigned short ResIdFromName(unsigned tableId, const char* name);
-// Every record of a table, in its order: what a chooser lists.
-std::vector<std::pair<CCharString, unsigned short>> ResIdNameEntries(unsigned tableId);

@@ -3,6 +3,7 @@
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/plots/plot_range_dlg.h"
 #include "foundation/resource_strings.h"
+#include "foundation/resource_table_entries.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
