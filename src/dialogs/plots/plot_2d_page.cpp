@@ -71,6 +71,7 @@ void CPlot2DPage::MakeValueControls(QGridLayout& grid, int& row) {
         AddValueControl(c.combo);
     }
     m_color = new CColorCombo(this, COLOR_ID, 24, 4);
+    m_color->setObjectName(QString::number(COLOR_ID));
     auto* colorLabel = new QLabel(ResText(STRING_PLOT_CURVE_COLOR_LABEL), this);
     colorLabel->setBuddy(m_color);
     grid.addWidget(colorLabel, row, 0);

@@ -68,6 +68,7 @@ void CPlot3DPage::MakeValueControls(QGridLayout& grid, int& row) {
     const unsigned labels[] = {STRING_PLOT_COLOR_FROM_LABEL, STRING_PLOT_COLOR_TO_LABEL};
     for (int i = 0; i < 2; ++i) {
         m_colors[i] = new CColorCombo(this, FIRST_COLOR_ID + i, 24, 4);
+        m_colors[i]->setObjectName(QString::number(FIRST_COLOR_ID + i));
         AddValueControl(AddRow(this, grid, row, labels[i], m_colors[i]));
         m_colors[i]->Init(0);
         AddValueControl(m_colors[i]);

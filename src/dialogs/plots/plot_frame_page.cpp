@@ -154,8 +154,8 @@ void CPlotFramePage::ShowValues(const CCharString& values) {
     }
     const int fields[] = {FIELD_WIDTH, FIELD_HEIGHT, FIELD_OFFSET};
     for (int i = 0; i < 3; ++i)
-        m_lengths[i]->SetValues(i == 2 ? -MAX_LENGTH : MIN_LENGTH, MAX_LENGTH, Number(values, fields[i]), false, 0,
-                                UNIT_TWIPS);
+        m_lengths[i]->SetValues(i == 2 ? -MAX_LENGTH : MIN_LENGTH, MAX_LENGTH, Number(values, fields[i]), false,
+                                ENTRY_DECIMAL | ENTRY_NEGATIVE, UNIT_TWIPS);
     SetLengthMode(unit >= UNIT_INCH && unit <= UNIT_POINT ? unit : UNIT_INCH);
     CheckId(m_display, IdOfField(values, FIELD_DISPLAY, MODE_NAMES));
     CheckId(m_caption, IdOfField(values, FIELD_CAPTION, MODE_NAMES));

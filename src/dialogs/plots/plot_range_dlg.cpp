@@ -140,7 +140,7 @@ void CPlotRangeDlg::MakeControls() {
         row.high = new QLineEdit(this);
         row.high->setObjectName(QString::number(LOW_FIRST_ID + offset + 1));
         row.points = MakeSettingsSpinEdit(this, LOW_FIRST_ID + offset + 2, SPIN_FIRST_ID + v, MIN_POINTS, MAX_POINTS,
-                                          MIN_POINTS, 3);
+                                          MIN_POINTS, 4);
         QWidget* controls[] = {row.name, row.from, row.low, row.to, row.high, row.points};
         for (int c = 0; c < 6; ++c)
             grid->addWidget(controls[c], v, c);

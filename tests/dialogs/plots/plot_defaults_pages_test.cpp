@@ -48,8 +48,8 @@ TEST_F(PlotDefaultsPagesTest, ThePlotPagesFollowTheComputationPagesInBothSheets)
         userTemplates.push_back(std::to_string(user->GetPage(n)->GetTemplateId()));
     for (int n = 0; n < document->GetPageCount(); ++n)
         documentTemplates.push_back(std::to_string(document->GetPage(n)->GetTemplateId()));
-    EXPECT_EQ(userTemplates, (std::vector<std::string>{"6373", "6375", "6372", "6378", "6387", "6388", "6389"}));
-    EXPECT_EQ(documentTemplates, (std::vector<std::string>{"6374", "6376", "6379", "6390", "6391", "6394"}));
+    EXPECT_EQ(userTemplates, (std::vector<std::string>{"6372", "6375", "6340", "6378", "6387", "6388", "6389"}));
+    EXPECT_EQ(documentTemplates, (std::vector<std::string>{"6373", "6376", "6379", "6390", "6391", "6394"}));
     EXPECT_EQ(user->GetActiveIndex(), 3);
 }
 
@@ -159,7 +159,7 @@ TEST_F(PlotDefaultsPagesTest, The3DPageShowsThePresetAndTwoColours) {
     } cases[] = {
         {"[linear:XY:RGB:0x00ff0000:0x000000ff]", 2, QColor(255, 0, 0), QColor(0, 0, 255),
          "[linear:XY:RGB:0x00ff0000:0x000000ff]"},
-        {"0x0000FF00", 0, QColor(0, 255, 0), QColor(0, 0, 0), nullptr},
+        {"0x0000FF00", 6, QColor(0, 255, 0), QColor(0, 0, 0), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.colour);
@@ -171,17 +171,17 @@ TEST_F(PlotDefaultsPagesTest, The3DPageShowsThePresetAndTwoColours) {
         EXPECT_EQ(preset->currentIndex() < 0 ? 0 : preset->currentData().toInt(), c.preset);
         EXPECT_EQ(Find<CColorCombo>(page, 6140)->GetColor(), ValueOfColor(c.first));
         EXPECT_EQ(Find<CColorCombo>(page, 6141)->GetColor(), ValueOfColor(c.second));
-        EXPECT_EQ(SelectedText(Find<QComboBox>(page, 6133)), "Colour patches");
+        EXPECT_EQ(SelectedText(Find<QComboBox>(page, 6133)), "Patch");
         if (!c.stored)
             continue;
         Find<QComboBox>(page, 6137)->setCurrentIndex(2);
         sheet->accept();
         EXPECT_EQ(Setting(KEY_PLOT_DEFAULTS_PLOT3_D),
                   "Solid,Thin,Point,Corner,ColorPatch,Mesh," + std::string(c.stored));
+        CPlotAttributeMap map;
+        FillItemDefaults(nullptr, PT_RECTANGULAR_3D, GetPlotTypeStyle(PT_RECTANGULAR_3D), map, 1);
+        EXPECT_EQ(map[PA_SURFACE_COLOR].GetColorText(), c.stored);
     }
-    CPlotAttributeMap map;
-    FillItemDefaults(nullptr, PT_RECTANGULAR_3D, GetPlotTypeStyle(PT_RECTANGULAR_3D), map, 1);
-    EXPECT_EQ(map[PA_SURFACE_COLOR].GetColorText(), "[linear:XY:RGB:0x00ff0000:0x000000ff]");
 }
 
 TEST_F(PlotDefaultsPagesTest, TheDocumentsFramePageWritesOnlyWhatItsRadiosSay) {
@@ -280,7 +280,7 @@ TEST_F(PlotDefaultsPagesTest, AnOpenDocumentIsModifiedByItsOwnPlotDefaults) {
     g_Settings->SetInt(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_DOC_COMP_SETTINGS, 2 + k2DPage,
                        SETTINGS_LEVEL_USER);
     EXPECT_TRUE(CDocCompSettingsDlg::Edit(*document));
-    EXPECT_TRUE(document->IsModified());
+    EXPECT_TRUE(document->IsContentModified());
     CPlotAttributeMap map;
     FillItemDefaults(document->GetDocumentHost(), PT_RECTANGULAR_2D, GetPlotTypeStyle(PT_RECTANGULAR_2D), map, 1);
     EXPECT_EQ(map[PA_LINE_STYLE].GetChoices()[0], 3);

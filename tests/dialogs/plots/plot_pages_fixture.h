@@ -4,6 +4,7 @@
 
 #include "compute/engines/computation_session.h"
 #include "dialogs/controls/color_combo.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "platform/modal/modal_seam.h"

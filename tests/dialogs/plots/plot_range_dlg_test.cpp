@@ -91,7 +91,7 @@ TEST_F(PlotRangeDlgTest, ImplicitSpacePlotsHaveThreeVariablesWithEveryEngine) {
         EXPECT_EQ(Row(dialog, 1)[0], Find<QLabel>(dialog, 6175)->text().toStdString());
         EXPECT_EQ(Row(dialog, 2)[0], Find<QLabel>(dialog, 6176)->text().toStdString());
         Type(Find<QLineEdit>(dialog, 6035), "-1");
-        Type(Find<QLineEdit>(dialog, 6039), "-3");
+        Type(Find<QLineEdit>(dialog, 6038), "-3");
         Type(Find<QLineEdit>(dialog, 6043), "7");
         dialog.accept();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
