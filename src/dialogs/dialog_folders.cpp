@@ -5,6 +5,7 @@
 #include "dialogs/file/file_menu_dialogs.h"
 #include "dialogs/help/help_menu_dialogs.h"
 #include "dialogs/objects/object_menu_dialogs.h"
+#include "dialogs/plots/plot_menu_dialogs.h"
 #include "dialogs/properties/properties_menu_dialogs.h"
 #include "dialogs/tools/tools_menu_dialogs.h"
 #include "dialogs/typeset/typeset_menu_dialogs.h"
@@ -21,5 +22,6 @@ bool RegisterDialogs(CDialogRegistry& dialogs) {
     registered = RegisterViewMenuDialogs(dialogs) && registered;
     registered = RegisterObjectMenuDialogs(dialogs) && registered;
     registered = RegisterPropertiesMenuDialogs(dialogs) && registered;
+    registered = RegisterPlotMenuDialogs(dialogs) && registered;
     return registered;
 }

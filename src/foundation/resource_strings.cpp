@@ -2,6 +2,7 @@
 
 #include "foundation/format_string.h"
 #include "foundation/resource_module.h"
+#include "foundation/resource_table_entries.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -99,4 +100,13 @@ unsigned short ResIdFromName(unsigned tableId, const char* name) {
         return true;
     });
     return result;
+}
+
+std::vector<std::pair<CCharString, unsigned short>> ResIdNameEntries(unsigned tableId) {
+    std::vector<std::pair<CCharString, unsigned short>> entries;
+    WalkIdNameTable(tableId, [&](const char* entry, size_t length, unsigned short entryId) {
+        entries.emplace_back(CCharString(entry, static_cast<int>(length)), entryId);
+        return false;
+    });
+    return entries;
 }

@@ -40,13 +40,7 @@ constexpr DefaultField k3DFields[] = {
     {PLOT_3D_SURFACE_MESH, 6, RCDATA_SURFACE_MESH_NAMES},
 };
 
-// The range keys of the plot types' variables and the document property of each group.
-struct RangeGroup {
-    std::array<int, 3> keys;
-    int property;
-};
-
-constexpr RangeGroup kRangeGroups[] = {
+constexpr PlotRangeKind kRangeGroups[PLOT_RANGE_KIND_COUNT] = {
     {{988}, 47},
     {{989}, 48},
     {{990, 991}, 49},
@@ -62,7 +56,7 @@ constexpr RangeGroup kRangeGroups[] = {
 };
 
 // The group of the type's variables; null for a type without range keys.
-const RangeGroup* FindRangeGroup(int type) {
+const PlotRangeKind* FindRangeGroup(int type) {
     switch (type) {
     case PT_BOXES_LEFT:
     case PT_BOXES_MIDDLE:
@@ -100,8 +94,8 @@ const RangeGroup* FindRangeGroup(int type) {
     }
 }
 
-const RangeGroup* FindRangeGroupOfKey(int key) {
-    for (const RangeGroup& group : kRangeGroups) {
+const PlotRangeKind* FindRangeGroupOfKey(int key) {
+    for (const PlotRangeKind& group : kRangeGroups) {
         for (int k : group.keys) {
             if (k == key)
                 return &group;
@@ -237,6 +231,10 @@ void Fill3DItemDefaults(CDocumentHost* document, int type, const PlotObjectStyle
 
 } // namespace
 
+const PlotRangeKind* GetPlotRangeKind(int kind) {
+    return kind >= 0 && kind < PLOT_RANGE_KIND_COUNT ? &kRangeGroups[kind] : nullptr;
+}
+
 int ReadPlotDefaultsText(CDocumentHost* document, int property, int key, CCharString& text) {
     if (ReadDocumentDefaults(document, property, text))
         return 1;
@@ -290,7 +288,7 @@ void FillRangeDefaults(CDocumentHost* document, CPlotAttributeMap& map, const Pl
     if (type == PT_ODE || type == PT_ODE_NUMERIC) {
         ranges.assign(1, CDecimalRange(CDecimal("0"), CDecimal("5")));
         grids.assign(1, 25);
-    } else if (const RangeGroup* group = FindRangeGroup(type)) {
+    } else if (const PlotRangeKind* group = FindRangeGroup(type)) {
         for (size_t v = 0; v < ranges.size(); ++v) {
             if (group->keys[v])
                 ReadRangeDefault(document, SECTION_PLOT_DEFAULTS, group->keys[v], static_cast<int>(v), ranges[v],
@@ -315,7 +313,7 @@ void ReadRangeDefault(CDocumentHost* document, int section, int key, int variabl
                       bool logarithmic) {
     CCharString text;
     int first = 1;
-    const RangeGroup* group = FindRangeGroupOfKey(key);
+    const PlotRangeKind* group = FindRangeGroupOfKey(key);
     if (group && ReadDocumentDefaults(document, group->property, text)) {
         first = 2 + 3 * variable;
     } else {

@@ -5,6 +5,8 @@
 #include "plots/plot_attribute_map.h"
 #include "plots/plot_object_kinds.h"
 
+#include <array>
+
 class CDocumentHost;
 
 // The plot defaults: the user's settings (section 982) or, when a document carries its own (first field 0), the
@@ -33,8 +35,19 @@ enum : int {
 // Fields of the general plot defaults, each on (non-zero) or off: new frames keep a snapshot, a plot whose items
 // claim no dependency is recomputed as well, a new plot opens its properties sheet.
 enum : int { PLOT_GENERAL_SNAPSHOT = 1, PLOT_GENERAL_RECOMPUTE = 2, PLOT_GENERAL_OPEN_SHEET = 3 };
-// The document properties of the 2D, 3D and general defaults (the range groups have 47-58).
-enum : int { PROPERTY_PLOT_2D = 44, PROPERTY_PLOT_3D = 45, PROPERTY_PLOT_GENERAL = 46 };
+// The document properties of the frame, 2D, 3D and general defaults (the range groups have 47-58).
+enum : int { PROPERTY_PLOT_FRAME = 43, PROPERTY_PLOT_2D = 44, PROPERTY_PLOT_3D = 45, PROPERTY_PLOT_GENERAL = 46 };
+
+// The default ranges of one kind of plot: the settings keys of its one to three variables in section 982 (0 past
+// the last) and the document property that holds all of them behind its flag. Every engine reads the same keys.
+struct PlotRangeKind {
+    std::array<int, 3> keys;
+    int property;
+};
+enum : int { PLOT_RANGE_KIND_COUNT = 12 };
+// Kinds 0-5 are the 2D plots' (rectangular, parametric, implicit, polar, fields, conformal), 6-11 the 3D plots'
+// (rectangular, spherical, implicit, cylindrical, fields, tube); null for a number that is none.
+const PlotRangeKind* GetPlotRangeKind(int kind);
 
 // The text of one value of section 982 and the offset of its fields: the document's own value of the property (offset
 // 1) when its first field reads 0, else the user's settings (offset 0).

@@ -5,25 +5,35 @@
 #include "dialogs/compute/def_opts_page.h"
 #include "dialogs/compute/def_vars_page.h"
 #include "dialogs/compute/engine_choice_page.h"
+#include "dialogs/plots/plot_2d_page.h"
+#include "dialogs/plots/plot_3d_page.h"
+#include "dialogs/plots/plot_frame_page.h"
+#include "dialogs/plots/plot_general_page.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "storage/preamble.h"
 
 #include <QApplication>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// The texts of the document's computation properties, to tell a change.
+// The document's properties that the sheet and the range dialogs of its plot pages edit: the computation options
+// and the plot defaults with their ranges.
+enum : int { FIRST_SHEET_PROPERTY = CDocumentOptions::PROPERTY_DISPLAY, LAST_SHEET_PROPERTY = 58 };
+
+// The texts of those properties, to tell a change.
 struct CPropertyTexts {
-    CCharString display;
-    CCharString definitions;
+    std::vector<std::pair<bool, CCharString>> texts;
     explicit CPropertyTexts(const CPreamble& properties) {
-        properties.GetSlotRawText(CDocumentOptions::PROPERTY_DISPLAY, display);
-        properties.GetSlotRawText(CDocumentOptions::PROPERTY_DEFINITIONS, definitions);
+        for (int property = FIRST_SHEET_PROPERTY; property <= LAST_SHEET_PROPERTY; ++property) {
+            CCharString text;
+            const bool present = properties.GetSlotRawText(property, text);
+            texts.emplace_back(present, text);
+        }
     }
-    bool operator==(const CPropertyTexts& other) const {
-        return display == other.display && definitions == other.definitions;
-    }
+    bool operator==(const CPropertyTexts& other) const = default;
 };
 
 } // namespace
@@ -41,6 +51,10 @@ CUserCompSettingsDlg::CUserCompSettingsDlg(unsigned captionId, QWidget* parent)
     AddPage(new CDefVarsPage);
     AddPage(new CDefOptsPage);
     AddPage(new CMapleEnginePage);
+    AddPage(new CPlotFramePage);
+    AddPage(new CPlot2DPage);
+    AddPage(new CPlot3DPage);
+    AddPage(new CPlotGeneralPage);
 }
 
 int CUserCompSettingsDlg::Run() {
@@ -54,6 +68,10 @@ CDocCompSettingsDlg::CDocCompSettingsDlg(CPreamble& properties, QWidget* parent)
     SetSettingsPair(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_DOC_COMP_SETTINGS);
     AddPage(new CDefVarsPage(properties));
     AddPage(new CDefOptsPage(properties));
+    AddPage(new CPlotFramePage(properties));
+    AddPage(new CPlot2DPage(properties));
+    AddPage(new CPlot3DPage(properties));
+    AddPage(new CPlotGeneralPage(properties));
 }
 
 bool CDocCompSettingsDlg::Edit(CTesvikDoc& document) {
@@ -63,7 +81,9 @@ bool CDocCompSettingsDlg::Edit(CTesvikDoc& document) {
     const CPropertyTexts before(*properties);
     QWidget* owner = QApplication::activeWindow();
     CDocCompSettingsDlg sheet(*properties, owner);
-    if (RunSettingsSheet(sheet, owner) != QDialog::Accepted || CPropertyTexts(*properties) == before)
+    // A range dialog writes on its own OK, so a sheet cancelled afterwards may still have changed the document.
+    RunSettingsSheet(sheet, owner);
+    if (CPropertyTexts(*properties) == before)
         return false;
     document.MarkContentModified();
     return true;

@@ -1,6 +1,6 @@
 #include "dialogs/compute/def_opts_page.h"
 
-#include "dialogs/compute/settings_controls.h"
+#include "dialogs/controls/settings_controls.h"
 #include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"
 #include "foundation/setting_ids.h"

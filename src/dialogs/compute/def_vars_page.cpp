@@ -1,6 +1,6 @@
 #include "dialogs/compute/def_vars_page.h"
 
-#include "dialogs/compute/settings_controls.h"
+#include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
 #include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"

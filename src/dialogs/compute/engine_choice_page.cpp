@@ -1,7 +1,7 @@
 #include "dialogs/compute/engine_choice_page.h"
 
 #include "app/tesvik_app.h"
-#include "dialogs/compute/settings_controls.h"
+#include "dialogs/controls/settings_controls.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"

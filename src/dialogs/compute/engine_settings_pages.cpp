@@ -2,7 +2,7 @@
 
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
-#include "dialogs/compute/settings_controls.h"
+#include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
 #include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"

@@ -9,7 +9,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-// The controls of the computation settings pages, each named by its control id, and the settings they show.
+// The controls of the settings pages, each named by its control id, and the settings they show.
 QLabel* MakeSettingsLabel(QWidget* page, unsigned textId, int controlId);
 QRadioButton* MakeSettingsRadio(QWidget* page, unsigned textId, int controlId);
 QCheckBox* MakeSettingsCheck(QWidget* page, unsigned textId, int controlId);

@@ -1,4 +1,4 @@
-#include "dialogs/compute/settings_controls.h"
+#include "dialogs/controls/settings_controls.h"
 
 #include "dialogs/controls/spin_edit.h"
 #include "foundation/settings_store.h"
