@@ -491,6 +491,8 @@ private:
     int32_t MeasureSymbolWidth(LayoutKey key, char16_t code);
 
     CDeviceFontTable m_deviceFonts;
+    // Set while the session makes a plot: a drawing the engine's messages bring about meanwhile draws no plot.
+    bool m_makingPlot = false;
 
 public:
     // ---- Shape services (view_shape_services.cpp and view_shapes*.cpp) ----

@@ -39,10 +39,13 @@ bool CTesvikView::DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord&
     CQtPlotCanvas canvas(*painter);
     record.target = record.attribute = &canvas;
     record.host = GetDocumentEngine();
-    if (g_CasSession == nullptr)
+    if (g_CasSession == nullptr || m_makingPlot)
         return true;
-    if (plot.GetMustRecompute() && plot.GetState() != CPlotRecord::STATE_UNPLOTTABLE)
+    if (plot.GetMustRecompute() && plot.GetState() != CPlotRecord::STATE_UNPLOTTABLE) {
+        m_makingPlot = true;
         g_CasSession->NewPlot(frame, record, plot, key);
+        m_makingPlot = false;
+    }
     g_CasSession->DrawPlot(record, plot, frame, key);
     return true;
 }

@@ -79,9 +79,11 @@ bool TakeSpecialGroup(const std::string& argument, std::string& block) {
     return true;
 }
 
-CDimension DefaultSize(int32_t twentieths) {
-    return CDimension(UNIT_PT, static_cast<int32_t>(static_cast<int64_t>(twentieths) * 65536 / 20),
-                      DIMENSION_ABSOLUTE);
+// A size of the frame defaults, in twentieths of a point, written in the defaults' unit (1 in, 2 cm, 3 pc, 4 pt).
+CDimension DefaultSize(int32_t twentieths, int unit) {
+    constexpr uint32_t units[] = {UNIT_PT, UNIT_IN, UNIT_CM, UNIT_PC, UNIT_PT};
+    const uint32_t word = unit >= 1 && unit <= 4 ? units[unit] : UNIT_PT;
+    return CDimension(word, static_cast<int32_t>(static_cast<int64_t>(twentieths) * 65536 / 20), DIMENSION_ABSOLUTE);
 }
 
 } // namespace
@@ -100,9 +102,9 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert) : CFrameObject(GEOS
     int32_t depth = 0;
     int unit = 0;
     defaults.GetSizes(document, width, height, depth, unit);
-    m_width = DefaultSize(width);
-    m_height = DefaultSize(height);
-    m_depth = DefaultSize(depth);
+    m_width = DefaultSize(width, unit);
+    m_height = DefaultSize(height, unit);
+    m_depth = DefaultSize(depth, unit);
 
     unsigned type = 0;
     insert.GetUnsigned(4, type);

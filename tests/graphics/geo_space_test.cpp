@@ -1,0 +1,158 @@
+#include "frame_fixture.h"
+
+#include "foundation/decimal_range.h"
+#include "graphics/frames/geo_space.h"
+#include "graphics/frames/plot_block.h"
+#include "plots/plot_record.h"
+#include "plots/plot_types.h"
+
+#include <string>
+
+namespace {
+
+const std::string kFrameHead = "\\FRAME{itbpF}{3in}{2in}{0pt}{}{}{}";
+
+std::string PlotFrame(const std::string& keys) {
+    return kFrameHead + "{\\special{language \"Lumetra\";type \"MAPLEPLOT\";" + keys + "}}";
+}
+
+std::string Settings(const CPlotRecord& record) {
+    CByteBuffer out;
+    WritePlotSettings(record, out);
+    return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
+}
+
+// A record of the type for Maple, its item the expression without attribute values of its own.
+std::unique_ptr<CPlotRecord> BareRecord(int type, const char* latex = "$x^{2}$") {
+    auto record = std::make_unique<CPlotRecord>(nullptr);
+    record->SetPlotType(type);
+    record->SetEngineId(PLOT_ENGINE_MAPLE);
+    record->SetMustRecompute(0);
+    record->AddItemFromLatex(nullptr, latex, static_cast<uint16_t>(std::string(latex).size()), nullptr);
+    record->FindItem(1)->attributes.clear();
+    return record;
+}
+
+class GeoSpaceTest : public FrameTest {
+protected:
+    void TearDown() override {
+        SetObjectConstructor(GEOSPACE, nullptr);
+        FrameTest::TearDown();
+    }
+
+    // The plot frame of a body read; null when the body made none.
+    CGeoSpace* ReadPlot(const std::string& body) {
+        m_read = Read(body);
+        return First<CGeoSpace>(*m_read);
+    }
+
+    std::unique_ptr<CObjectList> m_read;
+};
+
+TEST_F(GeoSpaceTest, TheMinimalPlaneRecordWritesItsFiveKeysAndNothingElse) {
+    EXPECT_EQ(Settings(*BareRecord(PT_RECTANGULAR_2D)),
+              "mustRecompute FALSE;lastEngine \"Maple\";plottype 4;function \\TEXUX{$x^{2}$};linestyle 1;");
+}
+
+TEST_F(GeoSpaceTest, OnlyASpacePlotWritesItsAnglesShadingAndLight) {
+    const std::string plane = Settings(*BareRecord(PT_RECTANGULAR_2D));
+    for (const char* key : {"phi", "theta", "plotshading", "lighting"})
+        EXPECT_EQ(plane.find(key), std::string::npos) << key;
+    const std::string space = Settings(*BareRecord(PT_RECTANGULAR_3D, "$xy$"));
+    EXPECT_NE(space.find("phi 45;theta 45;plottype 5;"), std::string::npos) << space;
+}
+
+TEST_F(GeoSpaceTest, AGridOfOneCountIsWrittenAsItsNumberOfPoints) {
+    const struct {
+        std::vector<int32_t> grid;
+        const char* written;
+    } cases[] = {{{30}, "numpoints 30;"}, {{25, 0}, "numpoints 25;"}};
+    for (const auto& c : cases) {
+        auto record = BareRecord(PT_RECTANGULAR_2D);
+        record->SetGridSizes(0, c.grid);
+        const std::string text = Settings(*record);
+        EXPECT_NE(text.find(c.written), std::string::npos) << text;
+        EXPECT_EQ(text.find("gridlines"), std::string::npos) << text;
+    }
+}
+
+TEST_F(GeoSpaceTest, TheViewSetLettersSetTheirBitsAndClearTheOthers) {
+    CGeoSpace* frame = ReadPlot(PlotFrame("viewset\"Y\";viewset\"xz\";plottype 4;function \\TEXUX{$x$};"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetPlotRecord(), nullptr);
+    EXPECT_EQ(frame->GetPlotRecord()->optionBits & CPlotRecord::VIEW_SET_BITS,
+              CPlotRecord::VIEW_SET_X | CPlotRecord::VIEW_SET_Z);
+}
+
+// A bound read before any item is the scene's alone; read after two items it is the scene's and both items'.
+TEST_F(GeoSpaceTest, ABoundKeyAppliesToTheSceneAndTheItemsReadBeforeIt) {
+    CGeoSpace* frame = ReadPlot(PlotFrame("plottype 4;xmin \"-2\";function \\TEXUX{$x$};function \\TEXUX{$x^{2}$};"
+                                          "xmax \"7\";"));
+    ASSERT_NE(frame, nullptr);
+    const CPlotRecord& record = *frame->GetPlotRecord();
+    ASSERT_EQ(record.GetItemCount(), 2);
+    EXPECT_EQ(record.GetRangeLowText(0, 0, 0, false), "-2");
+    for (int n : {0, 1, 2})
+        EXPECT_EQ(record.GetRangeHighText(0, n, 0, false), "7") << n;
+    // The items' own ranges never had the low bound.
+    for (int n : {1, 2}) {
+        const CDecimalRange* own = record.FindRange(0, n);
+        ASSERT_NE(own, nullptr) << n;
+        EXPECT_FALSE(own->GetLow().IsSet()) << n;
+    }
+}
+
+// The view bounds of a logarithmic axis are written as stored, logarithms, and come back as written.
+TEST_F(GeoSpaceTest, LogarithmicViewBoundsReadBackAsTheyWereWritten) {
+    CGeoSpace* frame = ReadPlot(PlotFrame("xviewmin \"0\";xviewmax \"2\";yviewmin \"-1\";yviewmax \"3\";"
+                                          "plottype 21;function \\TEXUX{$x$};"));
+    ASSERT_NE(frame, nullptr);
+    const CPlotRecord& record = *frame->GetPlotRecord();
+    EXPECT_EQ(record.GetRangeHighText(CPlotRecord::AXIS_VIEW_X, 0, 0, true), "2");
+    EXPECT_EQ(record.GetRangeHighText(CPlotRecord::AXIS_VIEW_X, 0, 0, false), "100");
+    EXPECT_EQ(record.GetRangeLowText(CPlotRecord::AXIS_VIEW_X + 1, 0, 0, true), "-1");
+    const std::string text = Settings(record);
+    EXPECT_NE(text.find("xviewmin \"0\";xviewmax \"2\";yviewmin \"-1\";yviewmax \"3\";"), std::string::npos) << text;
+}
+
+// The conformal plot's grid and points per image curve keep their keys through a save and a reload.
+TEST_F(GeoSpaceTest, AConformalPlotKeepsItsGridAndItsPointsApart) {
+    CGeoSpace* frame = ReadPlot(PlotFrame("plottype 9;num-x-gridlines 11;num-y-gridlines 12;numpts-xgridline 15;"
+                                          "numpts-ygridline 20;function \\TEXUX{$z$};"));
+    ASSERT_NE(frame, nullptr);
+    const std::string text = Settings(*frame->GetPlotRecord());
+    EXPECT_NE(text.find("num-x-gridlines 11;num-y-gridlines 12;numpts-xgridline 15;numpts-ygridline 20;"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(GeoSpaceTest, AFrameWithAnEnginePlotBlockIsAPlotFrame) {
+    CGeoSpace* frame = ReadPlot(PlotFrame("plottype 4;function \\TEXUX{$x^{2}$};linestyle 1;"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsVisible());
+    EXPECT_EQ(frame->GetPlotRecord()->GetPlotType(), PT_RECTANGULAR_2D);
+    EXPECT_EQ(frame->GetPlotRecord()->GetItemCount(), 1);
+    // A picture block stays a picture frame.
+    EXPECT_EQ(ReadPlot(kFrameHead + "{\\special{language \"Lumetra\";type \"GRAPHIC\";}}"), nullptr);
+}
+
+// A block the frame cannot read, and one whose plot was never made, are written back as they were read.
+TEST_F(GeoSpaceTest, BlocksThatWereNotPlottedAreSavedByteForByte) {
+    const struct {
+        std::string body;
+        bool visible;
+    } cases[] = {
+        {PlotFrame("plottype \"abc\";function \\TEXUX{$x$};"), false},
+        {PlotFrame("mustRecompute TRUE;plottype 4;function \\TEXUX{$x$};linesty"), false},
+        {PlotFrame("xmin \"5\";xmax \"-5\";plottype  4;function \\TEXUX{$x$};"), true},
+        {PlotFrame("plottype 4; function \\TEXUX{$\\sin x$} ;  linestyle 1;"), true},
+    };
+    for (const auto& c : cases) {
+        CGeoSpace* frame = ReadPlot(c.body);
+        ASSERT_NE(frame, nullptr) << c.body;
+        EXPECT_EQ(frame->IsVisible(), c.visible) << c.body;
+        EXPECT_EQ(Write(*m_read), c.body);
+    }
+}
+
+} // namespace
