@@ -155,4 +155,42 @@ TEST_F(GeoSpaceTest, BlocksThatWereNotPlottedAreSavedByteForByte) {
     }
 }
 
+// Dragging the plot area up by a tenth of its height moves the y view by a tenth of its width and leaves x alone.
+TEST_F(GeoSpaceTest, AVerticalDragShiftsOnlyTheYView) {
+    CGeoSpace* frame = ReadPlot(PlotFrame("xviewmin \"-5\";xviewmax \"5\";yviewmin \"0\";yviewmax \"25\";plottype 4;"
+                                          "function \\TEXUX{$x^{2}$};"));
+    ASSERT_NE(frame, nullptr);
+    const FixRect area{0, 100 * FIX_ONE, 200 * FIX_ONE, 0};
+    const FixRect moved{0, 110 * FIX_ONE, 200 * FIX_ONE, 10 * FIX_ONE};
+    EXPECT_EQ(frame->ApplyContentRect(area, moved), uint32_t{CGeoSpace::VIEW_CHANGED});
+    const CPlotRecord& record = *frame->GetPlotRecord();
+    EXPECT_EQ(record.GetRangeText(CPlotRecord::AXIS_VIEW_X + 1, 0, 1, false), "2.5..27.5");
+    EXPECT_EQ(record.GetRangeText(CPlotRecord::AXIS_VIEW_X, 0, 1, false), "-5..5");
+    EXPECT_EQ(record.optionBits & CPlotRecord::VIEW_SET_BITS, CPlotRecord::VIEW_SET_Y);
+    EXPECT_TRUE(record.GetMustRecompute());
+    // The area left where it was changes nothing.
+    EXPECT_EQ(frame->ApplyContentRect(area, area), 0u);
+}
+
+// The rotate tool's whole degrees are stored as they are; a surface gets no pan limits, a curve is held at the area's
+// edges along the axes whose views it may not pan.
+TEST_F(GeoSpaceTest, AnglesAreStoredAsTurnedAndOnlyCurvesArePanned) {
+    CGeoSpace* surface = ReadPlot(PlotFrame("phi 45;theta 45;plottype 5;function \\TEXUX{$xy$};"));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->ApplyViewAngles(30 * FIX_ONE, 60 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
+    EXPECT_EQ(surface->GetPlotRecord()->phi, 30);
+    EXPECT_EQ(surface->GetPlotRecord()->theta, 60);
+    EXPECT_EQ(surface->ApplyViewAngles(30 * FIX_ONE, 60 * FIX_ONE), 0u);
+    EXPECT_EQ(surface->ApplyViewAngles(30 * FIX_ONE - 3, 60 * FIX_ONE + 3), 0u);
+    FixRect limits;
+    const FixRect area{FIX_ONE, 90 * FIX_ONE, 190 * FIX_ONE, 10 * FIX_ONE};
+    EXPECT_FALSE(surface->GetPanLimits(area, limits));
+
+    CGeoSpace* curve = ReadPlot(PlotFrame("plottype 4;function \\TEXUX{$x$};"));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_TRUE(curve->GetPanLimits(area, limits));
+    EXPECT_EQ(limits.top, area.bottom);
+    EXPECT_EQ(limits.bottom, area.bottom);
+}
+
 } // namespace

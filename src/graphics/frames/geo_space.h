@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/fix_geometry.h"
 #include "graphics/frames/frame_object.h"
 
 #include <memory>
@@ -42,6 +43,21 @@ public:
     bool ReadProperty(const CPropertyValue& value);
     // Reads a block's text into a new record; 0 when it was read without error.
     int ReadPropertyBlock(const std::string& block);
+
+    // View control (the frame's tools hand over what the mouse did). The answer of a change that makes the plot
+    // again.
+    enum : uint32_t { VIEW_CHANGED = 0x100000 };
+    // The plot area inside the frame's rectangle (y up): shrunk by the insets the active engine keeps for its axes.
+    FixRect GetPlotArea(const FixRect& frame) const;
+    // The bounds a pan may move the plot area within: unbounded along an axis whose view may be panned (x when the
+    // plot has an x range, y when its y view was set), else held at the area's left or bottom edge. False for a
+    // surface plot, which is turned, not panned.
+    bool GetPanLimits(const FixRect& area, FixRect& limits) const;
+    // The rotate tool's angles in 16.16 degrees, the polar angle first: stored rounded to whole degrees.
+    uint32_t ApplyViewAngles(int32_t polar, int32_t azimuth);
+    // A pan or zoom moved the plot area of the frame's rectangle to `moved`: each view range moves by its edges'
+    // moves as fractions of the area.
+    uint32_t ApplyContentRect(const FixRect& frame, const FixRect& moved);
 
 protected:
     bool ShowsName() const override { return !m_visible; }
