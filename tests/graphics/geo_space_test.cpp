@@ -1,12 +1,15 @@
 #include "frame_fixture.h"
 
 #include "foundation/decimal_range.h"
+#include "foundation/fix_geometry.h"
+#include "foundation/fixed_point.h"
 #include "graphics/frames/geo_space.h"
 #include "graphics/frames/plot_block.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -155,16 +158,16 @@ TEST_F(GeoSpaceTest, BlocksThatWereNotPlottedAreSavedByteForByte) {
     }
 }
 
-// Dragging the plot area up by a tenth of its height moves the y view by a tenth of its width and leaves x alone.
+// Dragging the plot area up by a quarter of its height moves the y view by a quarter of its width and leaves x alone.
 TEST_F(GeoSpaceTest, AVerticalDragShiftsOnlyTheYView) {
     CGeoSpace* frame = ReadPlot(PlotFrame("xviewmin \"-5\";xviewmax \"5\";yviewmin \"0\";yviewmax \"25\";plottype 4;"
                                           "function \\TEXUX{$x^{2}$};"));
     ASSERT_NE(frame, nullptr);
     const FixRect area{0, 100 * FIX_ONE, 200 * FIX_ONE, 0};
-    const FixRect moved{0, 110 * FIX_ONE, 200 * FIX_ONE, 10 * FIX_ONE};
+    const FixRect moved{0, 125 * FIX_ONE, 200 * FIX_ONE, 25 * FIX_ONE};
     EXPECT_EQ(frame->ApplyContentRect(area, moved), uint32_t{CGeoSpace::VIEW_CHANGED});
     const CPlotRecord& record = *frame->GetPlotRecord();
-    EXPECT_EQ(record.GetRangeText(CPlotRecord::AXIS_VIEW_X + 1, 0, 1, false), "2.5..27.5");
+    EXPECT_EQ(record.GetRangeText(CPlotRecord::AXIS_VIEW_X + 1, 0, 1, false), "6.25..31.25");
     EXPECT_EQ(record.GetRangeText(CPlotRecord::AXIS_VIEW_X, 0, 1, false), "-5..5");
     EXPECT_EQ(record.optionBits & CPlotRecord::VIEW_SET_BITS, CPlotRecord::VIEW_SET_Y);
     EXPECT_TRUE(record.GetMustRecompute());

@@ -227,7 +227,6 @@ uint16_t CGeoSpace::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& s
     std::string block;
     if (TakeSpecialGroup(*m_keptArgument, block))
         ReadPropertyBlock(block);
-    InvalidateLayout(0, 0, false);
     return READ_OK;
 }
 
