@@ -1,5 +1,6 @@
 // Plot frames: the computation session makes their plots when the record asks for it and draws them on a canvas
 // over the drawing's painter.
+#include "app/tesvik_app.h"
 #include "document/objects/doc_object.h"
 #include "foundation/cas_session.h"
 #include "foundation/plot_draw_record.h"
@@ -7,6 +8,25 @@
 #include "plots/plot_record.h"
 #include "view/tesvik_view.h"
 #include "view/view_shape_drawing.h"
+
+#include <QTimer>
+
+namespace {
+
+// The chosen engine is started once for the plots of a document opened without one running: after the drawing, so
+// that its start and its messages never run inside a paint; the views are then drawn again with the plots.
+void StartEngineForPlots(CTesvikView& view) {
+    static bool posted = false;
+    if (posted || g_App == nullptr)
+        return;
+    posted = true;
+    QTimer::singleShot(0, &view, [&view] {
+        if (g_App && g_App->StartChosenEngine())
+            view.InvalidateAll();
+    });
+}
+
+} // namespace
 
 bool CTesvikView::DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord& plot, CDocObject* frame) {
     CViewRenderState* state = GetRenderState(key);
@@ -41,6 +61,10 @@ bool CTesvikView::DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord&
     record.host = GetDocumentEngine();
     if (g_CasSession == nullptr || m_makingPlot)
         return true;
+    if (!g_CasSession->IsEngineRunning()) {
+        StartEngineForPlots(*this);
+        return true;
+    }
     if (plot.GetMustRecompute() && plot.GetState() != CPlotRecord::STATE_UNPLOTTABLE) {
         m_makingPlot = true;
         g_CasSession->NewPlot(frame, record, plot, key);

@@ -281,8 +281,7 @@ void CGeoSpace::DrawContent(CFormatState& state, DevicePoint origin) {
     const LayoutKey key = state.GetView();
     const auto* box = static_cast<const CFrameBox*>(FindBox(key));
     COutputDevice* device = state.GetOutputDevice();
-    if (!box || box->m_iconMode || !device || !g_CasSession ||
-        g_CasSession->GetActiveEngine() == CCasSession::ENGINE_NONE)
+    if (!box || box->m_iconMode || !device || !g_CasSession)
         return;
     // Another engine than the one that made the plot makes it again; a record without a plot that has not failed
     // is made now.
@@ -296,7 +295,8 @@ void CGeoSpace::DrawContent(CFormatState& state, DevicePoint origin) {
     state.SelectTagFont();
     device->DrawPlotFrame(key, area, *m_record, this);
     // Once the engine made the plot, the block is the record's.
-    if (m_record->GetState() == CPlotRecord::STATE_ENGINE_PLOT && !m_record->GetMustRecompute()) {
+    if (g_CasSession->IsEngineRunning() && m_record->GetState() == CPlotRecord::STATE_ENGINE_PLOT &&
+        !m_record->GetMustRecompute()) {
         m_keptArgument.reset();
         m_record->SetEngineId(g_CasSession->GetActiveEngine());
     }
