@@ -29,18 +29,29 @@ void StartEngineForPlots(CTesvikView& view) {
 } // namespace
 
 bool CTesvikView::DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord& plot, CDocObject* frame) {
-    CViewRenderState* state = GetRenderState(key);
-    if (state == nullptr || frame == nullptr)
+    if (GetRenderState(key) == nullptr || frame == nullptr)
         return false;
     const DevicePoint top{area.left, area.top};
     const DevicePoint right{area.right, area.bottom};
     if (!IsSegmentVisible(key, top, right))
         return false;
+    if (g_CasSession == nullptr || m_makingPlot)
+        return true;
+    if (!g_CasSession->IsEngineRunning()) {
+        StartEngineForPlots(*this);
+        return true;
+    }
+    // The plot is made before the drawing takes the painter: the engine's wait lets other drawing run meanwhile.
+    if (plot.GetMustRecompute() && plot.GetState() != CPlotRecord::STATE_UNPLOTTABLE) {
+        CPlotDrawRecord making;
+        making.host = GetDocumentEngine();
+        m_makingPlot = true;
+        g_CasSession->NewPlot(frame, making, plot, key);
+        m_makingPlot = false;
+    }
     CShapeScope scope(*this, key);
     CViewDeviceContext* dc = scope.GetDC();
-    if (dc == nullptr)
-        return false;
-    QPainter* painter = dc->GetPainter();
+    QPainter* painter = dc ? dc->GetPainter() : nullptr;
     if (painter == nullptr)
         return false;
     const ViewRect pixels = dc->LPtoDP(ViewRect{top.x, top.y, right.x, right.y}).Normalized();
@@ -59,17 +70,6 @@ bool CTesvikView::DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord&
     CQtPlotCanvas canvas(*painter);
     record.target = record.attribute = &canvas;
     record.host = GetDocumentEngine();
-    if (g_CasSession == nullptr || m_makingPlot)
-        return true;
-    if (!g_CasSession->IsEngineRunning()) {
-        StartEngineForPlots(*this);
-        return true;
-    }
-    if (plot.GetMustRecompute() && plot.GetState() != CPlotRecord::STATE_UNPLOTTABLE) {
-        m_makingPlot = true;
-        g_CasSession->NewPlot(frame, record, plot, key);
-        m_makingPlot = false;
-    }
     g_CasSession->DrawPlot(record, plot, frame, key);
     return true;
 }

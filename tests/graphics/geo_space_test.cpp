@@ -3,6 +3,7 @@
 #include "foundation/decimal_range.h"
 #include "foundation/fix_geometry.h"
 #include "foundation/fixed_point.h"
+#include "foundation/resource_module.h"
 #include "graphics/frames/geo_space.h"
 #include "graphics/frames/plot_block.h"
 #include "plots/plot_record.h"
@@ -36,9 +37,18 @@ std::unique_ptr<CPlotRecord> BareRecord(int type, const char* latex = "$x^{2}$")
     return record;
 }
 
+// With the resource library, which names the engines.
 class GeoSpaceTest : public FrameTest {
 protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        CCharString error;
+        ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
+        m_previousModule = GetResourceModule();
+        SetResourceModule(&m_module);
+    }
     void TearDown() override {
+        SetResourceModule(m_previousModule);
         SetObjectConstructor(GEOSPACE, nullptr);
         FrameTest::TearDown();
     }
@@ -50,6 +60,8 @@ protected:
     }
 
     std::unique_ptr<CObjectList> m_read;
+    CResourceModule m_module;
+    const CResourceModule* m_previousModule = nullptr;
 };
 
 TEST_F(GeoSpaceTest, TheMinimalPlaneRecordWritesItsFiveKeysAndNothingElse) {

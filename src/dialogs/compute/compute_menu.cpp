@@ -6,8 +6,6 @@
 #include "dialogs/compute/compute_settings.h"
 #include "dialogs/compute/matrix_dlgs.h"
 #include "dialogs/compute/statistics_dlgs.h"
-#include "document/objects/doc_object_kind.h"
-#include "document/objects/object_constructors.h"
 #include "editing/range_compute.h"
 #include "foundation/app_services.h"
 #include "foundation/cas_session.h"
@@ -197,9 +195,7 @@ bool SendComputeMessage(CTesvikView& view, CCommandMessage& message) {
 }
 
 bool ServesComputeCommand(unsigned command) {
-    // The plot commands wait for the plot frames, which insert their plots.
-    if (command <= COMPUTE_SETTINGS_COMMAND || command > COMPUTE_COMMAND_LAST ||
-        (IsPlotCommand(command) && !HasObjectConstructor(GEOSPACE)))
+    if (command <= COMPUTE_SETTINGS_COMMAND || command > COMPUTE_COMMAND_LAST)
         return false;
     CCommandMessage probe;
     return MakeComputeCommandMessage(command, probe) || command == ID_COMPUTE_RESHAPE ||
