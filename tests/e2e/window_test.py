@@ -3896,11 +3896,11 @@ PLOT_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nThe square $x^{2}
 
 
 def plot_curve(shot):
-    """The widest mark of coloured ink on the screenshot (below the menus and bars): the plotted curve, as the mean
-    row of its pixels in each of its columns."""
+    """The widest mark of coloured ink in the document's area (below the window's title bar): the plotted curve, as
+    the mean row of its pixels in each of its columns."""
     rows = colour_rows(shot)
     coloured = lambda p: max(p) - min(p) > 90 and max(p) > 120
-    marks = ink_marks(rows, coloured, 90, len(rows) - 40, 10, len(rows[0]) - 10)
+    marks = ink_marks(rows, coloured, 145, len(rows) - 90, 14, len(rows[0]) - 30)
     if not marks:
         return {}
     curve = max(marks, key=lambda m: box_of(m)[2] - box_of(m)[0])
@@ -3950,13 +3950,20 @@ def plot_rectangular():
             shot = screenshot("plot-rectangular")
             first = check_parabola(shot, "Compute > Plot 2D > Rectangular")
             saved = save_and_read(path, PLOT_DOCUMENT).decode(errors="replace")
-            head, _, rest = saved.partition("$x^{2}$")
-            check(head == "\\documentclass{article}\n\\begin{document}\nThe square " and
+            # The frames' definitions join the preamble as with any frame.
+            frames = re.search(r"%tesvik-frames\n.*%end tesvik-frames\n", saved, re.S)
+            head, _, rest = saved.replace(frames.group(0) if frames else "", "").partition("$x^{2}$")
+            check(frames is not None and head == "\\documentclass{article}\n\\begin{document}\nThe square " and
                   rest.startswith("\\FRAME{") and rest.endswith(" here.\n\\end{document}\n"),
                   "the frame is saved after the math and nothing else changed: %r" % saved)
             block = rest[rest.find("\\special{"):]
             for part in ('language "Lumetra";type "MAPLEPLOT";', "plottype 4;", "function \\TEXUX{$x^{2}$};"):
                 check(part in block, "the saved block holds %s: %r" % (part, block))
+            folder = os.path.dirname(path)
+            typeset = subprocess.run(["pdflatex", "-interaction=nonstopmode", "-no-shell-escape", "-output-directory",
+                                      folder, path], capture_output=True, cwd=folder)
+            check(typeset.returncode == 0 and os.path.exists(os.path.join(folder, "square.pdf")),
+                  "pdflatex typesets the saved document: %s" % typeset.stdout[-400:])
         finally:
             program.stop()
     with maple_chosen():

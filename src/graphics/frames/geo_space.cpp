@@ -21,6 +21,7 @@
 #include "graphics/frames/plot_block.h"
 #include "graphics/frames/property_block_reader.h"
 #include "graphics/frames/property_keys.h"
+#include "plots/plot_lists.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 
@@ -79,11 +80,14 @@ bool TakeSpecialGroup(const std::string& argument, std::string& block) {
     return true;
 }
 
-// A size of the frame defaults, in twentieths of a point, written in the defaults' unit (1 in, 2 cm, 3 pc, 4 pt).
+// A size of the frame defaults, in twentieths of a big point (1440 an inch), written in the defaults' unit (1 in,
+// 2 cm, 3 pc, 4 pt).
 CDimension DefaultSize(int32_t twentieths, int unit) {
     constexpr uint32_t units[] = {UNIT_PT, UNIT_IN, UNIT_CM, UNIT_PC, UNIT_PT};
     const uint32_t word = unit >= 1 && unit <= 4 ? units[unit] : UNIT_PT;
-    return CDimension(word, static_cast<int32_t>(static_cast<int64_t>(twentieths) * 65536 / 20), DIMENSION_ABSOLUTE);
+    // 72.27 TeX points to the inch.
+    const int64_t points = static_cast<int64_t>(twentieths) * 65536 * 7227 / (20 * 7200);
+    return CDimension(word, static_cast<int32_t>(points), DIMENSION_ABSOLUTE);
 }
 
 } // namespace
@@ -110,10 +114,13 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert) : CFrameObject(GEOS
     insert.GetUnsigned(4, type);
     m_record = std::make_unique<CPlotRecord>(nullptr);
     m_record->SetPlotType(static_cast<int>(type));
+    // The selection's math becomes the item as a block reads it back: a formula in text.
     CDocObject* math = nullptr;
     if (insert.GetPointer(3, math) && math)
-        if (const auto* list = dynamic_cast<const CObjectList*>(math))
-            m_record->AddItemFromObject(document, list);
+        if (auto* list = dynamic_cast<CObjectList*>(math)) {
+            const std::string latex = "$" + PlotListLatex(*list) + "$";
+            m_record->AddItemFromLatex(document, latex.c_str(), static_cast<uint16_t>(latex.size()), nullptr);
+        }
     m_record->InitDefaults(document, static_cast<int>(type));
     m_visible = true;
     // The plot is computed when it is first drawn; no dialog was opened.
