@@ -1,5 +1,5 @@
 // Compute > Plot 2D > Rectangular in the program's real window on an X server, with the Maple engine over Giac beside
-// the program: a document holding $\sin x$, the formula selected with the keyboard and plotted through the menu's
+// the program: a document holding $x^{2}$, the formula selected with the keyboard and plotted through the menu's
 // command, again and again (each plot frame taken out again with Undo). Prints the time from the command to the
 // frame that shows the plot (median and 95th percentile), after one plot that starts the engine.
 
@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -40,9 +41,9 @@ using Clock = CFrameClock::Clock;
 constexpr int kPlots = 50;
 constexpr auto kFrameLimit = 10s;
 constexpr unsigned kPlotCommand = 7078;
-// "Sine " before the formula, and the steps over it: the function and its argument.
-constexpr int kCharactersBefore = 5;
-constexpr int kFormulaSteps = 2;
+// "The square " before the formula, and the steps over it: x, into the superscript and past its 2.
+constexpr int kCharactersBefore = 11;
+constexpr int kFormulaSteps = 3;
 // The plot frame's block in the saved document.
 const char kPlotBlock[] = "type \"MAPLEPLOT\";";
 
@@ -77,8 +78,11 @@ double TimePlot(CTesvikApp& app, CTesvikDoc& document, CFrameClock& clock, const
     const auto since = Clock::now();
     app.GetCommandRoute().Execute(kPlotCommand);
     const auto shown = clock.WaitForFrame(since, kFrameLimit);
-    if (!shown || messageShown || !document.IsContentModified())
+    if (!shown || messageShown || !document.IsContentModified()) {
+        std::fprintf(stderr, "plot_bench: frame %d, message %d, changed %d\n", shown ? 1 : 0, messageShown ? 1 : 0,
+                     document.IsContentModified() ? 1 : 0);
         return -1;
+    }
     return std::chrono::duration<double, std::milli>(*shown - since).count();
 }
 
@@ -91,8 +95,8 @@ int main(int argc, char** argv) {
     BenchFolders folders("plot_bench");
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
-    const std::string path = folders.Path("docs/sine.tex");
-    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nSine $\\sin x$ here.\n\\end{document}\n";
+    const std::string path = folders.Path("docs/square.tex");
+    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nThe square $x^{2}$ here.\n\\end{document}\n";
 
     // Started as `tesvik FILE.tex`, beside the program's resources, filters, kernel library and Giac child; the
     // engine is the one of the settings' default.
@@ -104,7 +108,9 @@ int main(int argc, char** argv) {
         return Fail("the program did not start");
     // A message box is a failed plot: it is noted and closed.
     bool messageShown = false;
-    SetModalAnswerer([&messageShown](QDialog&) {
+    SetModalAnswerer([&messageShown](QDialog& dialog) {
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            std::fprintf(stderr, "plot_bench: message %s\n", label->text().toUtf8().constData());
         messageShown = true;
         return static_cast<int>(QDialog::Rejected);
     });
