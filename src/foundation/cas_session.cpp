@@ -2,4 +2,4 @@
 
 CCasSession* g_CasSession = nullptr;
 
-void CCasSession::DrawPlotInto(const void*, const CPlotDrawRecord&, CDocObject*) {}
+

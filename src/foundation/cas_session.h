@@ -206,10 +206,6 @@ public:
     // The visible ranges of the record's plot, "low,high" for x, y and z in turn (at most 255 characters); -1 without
     // an engine or when the record holds no plot.
     virtual int PlotViewRanges(CPlotRecord& /*record*/, CCharString& /*ranges*/) { return -1; }
-
-    // Draws the plot of the frame, laid out for the render key, into the painter that the record carries. The
-    // engines' plot drawing is not there yet: nothing is drawn.
-    virtual void DrawPlotInto(const void* key, const CPlotDrawRecord& record, CDocObject* frame);
 };
 
 // The session, or null while there is none.

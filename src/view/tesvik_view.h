@@ -491,6 +491,8 @@ private:
     int32_t MeasureSymbolWidth(LayoutKey key, char16_t code);
 
     CDeviceFontTable m_deviceFonts;
+    // Set while the session makes a plot: a drawing the engine's messages bring about meanwhile draws no plot.
+    bool m_makingPlot = false;
 
 public:
     // ---- Shape services (view_shape_services.cpp and view_shapes*.cpp) ----
@@ -509,11 +511,9 @@ public:
     void StopAutoScroll();
     // The symbol painter's drawing of a composite symbol over the box.
     void DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box);
-    // The flag of DrawPlotFrame that asks the session for a picture of the plot; the engine's frames pass it.
-    enum : int { PLOT_AS_PICTURE = 0x2 };
-    // Has the computation session draw the frame's plot into the drawing's painter: the frame's cached box stands on
-    // the position. False when the frame is not visible.
-    bool DrawPlotFrame(LayoutKey key, DevicePoint position, CDocObject* frame, int flags);
+    // Has the computation session make the plot of the frame's record when the record asks for it, then draw it into
+    // the drawing's painter over the area (y up). False when the area is not visible.
+    bool DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord& record, CDocObject* frame);
     // The pen of a pen description (none: solid black, one pixel) as the display flags and colour mode draw it.
     QPen MakeShapePen(LayoutKey key, const COutputDevice::PenRecord* pen);
 

@@ -260,6 +260,6 @@ FixRect CViewOutputDevice::ClipToRect(LayoutKey view, const FixRect& clip) {
     return FixRect{previous.left, previous.top, previous.right, previous.bottom};
 }
 
-bool CViewOutputDevice::DrawPlotFrame(LayoutKey view, DevicePoint position, CDocObject* frame) {
-    return m_view.DrawPlotFrame(view, position, frame, CTesvikView::PLOT_AS_PICTURE);
+bool CViewOutputDevice::DrawPlotFrame(LayoutKey view, const FixRect& area, CPlotRecord& record, CDocObject* frame) {
+    return m_view.DrawPlotFrame(view, area, record, frame);
 }

@@ -90,7 +90,7 @@ public:
     // The editor's entry leaves its render state, which goes when no editor is left in it.
     void ReleaseEditor(LayoutKey view) override;
     FixRect ClipToRect(LayoutKey view, const FixRect& clip) override;
-    bool DrawPlotFrame(LayoutKey view, DevicePoint position, CDocObject* frame) override;
+    bool DrawPlotFrame(LayoutKey view, const FixRect& area, CPlotRecord& record, CDocObject* frame) override;
 
 private:
     CTesvikView& m_view;

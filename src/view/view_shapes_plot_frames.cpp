@@ -1,44 +1,75 @@
-// Plot frames: the computation session draws their plots on a canvas over the drawing's painter.
+// Plot frames: the computation session makes their plots when the record asks for it and draws them on a canvas
+// over the drawing's painter.
+#include "app/tesvik_app.h"
 #include "document/objects/doc_object.h"
 #include "foundation/cas_session.h"
+#include "foundation/plot_draw_record.h"
 #include "platform/plot_canvas/qt_plot_canvas.h"
+#include "plots/plot_record.h"
 #include "view/tesvik_view.h"
 #include "view/view_shape_drawing.h"
 
-bool CTesvikView::DrawPlotFrame(LayoutKey key, DevicePoint position, CDocObject* frame, int flags) {
-    CViewRenderState* state = GetRenderState(key);
-    if (state == nullptr || frame == nullptr)
+#include <QTimer>
+
+namespace {
+
+// The chosen engine is started once for the plots of a document opened without one running: after the drawing, so
+// that its start and its messages never run inside a paint; the views are then drawn again with the plots.
+void StartEngineForPlots(CTesvikView& view) {
+    static bool posted = false;
+    if (posted || g_App == nullptr)
+        return;
+    posted = true;
+    QTimer::singleShot(0, &view, [&view] {
+        if (g_App && g_App->StartChosenEngine())
+            view.InvalidateAll();
+    });
+}
+
+} // namespace
+
+bool CTesvikView::DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord& plot, CDocObject* frame) {
+    if (GetRenderState(key) == nullptr || frame == nullptr)
         return false;
-    const DevicePoint top{position.x, position.y + frame->GetCachedBox(key).height};
-    const DevicePoint right{position.x + frame->GetCachedWidth(key), position.y};
+    const DevicePoint top{area.left, area.top};
+    const DevicePoint right{area.right, area.bottom};
     if (!IsSegmentVisible(key, top, right))
         return false;
+    if (g_CasSession == nullptr || m_makingPlot)
+        return true;
+    if (!g_CasSession->IsEngineRunning()) {
+        StartEngineForPlots(*this);
+        return true;
+    }
+    // The plot is made before the drawing takes the painter: the engine's wait lets other drawing run meanwhile.
+    if (plot.GetMustRecompute() && plot.GetState() != CPlotRecord::STATE_UNPLOTTABLE) {
+        CPlotDrawRecord making;
+        making.host = GetDocumentEngine();
+        m_makingPlot = true;
+        g_CasSession->NewPlot(frame, making, plot, key);
+        m_makingPlot = false;
+    }
     CShapeScope scope(*this, key);
     CViewDeviceContext* dc = scope.GetDC();
-    if (dc == nullptr)
-        return false;
-    QPainter* painter = dc->GetPainter();
+    QPainter* painter = dc ? dc->GetPainter() : nullptr;
     if (painter == nullptr)
         return false;
-    const ViewRect area = dc->LPtoDP(ViewRect{top.x, top.y, right.x, right.y}).Normalized();
+    const ViewRect pixels = dc->LPtoDP(ViewRect{top.x, top.y, right.x, right.y}).Normalized();
 
     // The area in the pixels of the painter's surface, which already show the zoom: the plot is drawn 1:1 on them.
     CPlotDrawRecord record;
-    record.left = area.left;
-    record.top = area.top;
-    record.width = area.right - area.left;
-    record.height = area.bottom - area.top;
+    record.left = pixels.left;
+    record.top = pixels.top;
+    record.width = pixels.right - pixels.left;
+    record.height = pixels.bottom - pixels.top;
     record.secondX = record.left;
     record.secondY = record.top;
-    record.flags = static_cast<uint16_t>(flags);
-    if (flags & PLOT_AS_PICTURE)
-        record.flags |= CPlotDrawRecord::FLAG_PICTURE;
+    record.flags = CPlotDrawRecord::FLAG_PICTURE;
     record.zoom = 100;
     // One canvas over the drawing's painter stands in for both device contexts.
     CQtPlotCanvas canvas(*painter);
     record.target = record.attribute = &canvas;
     record.host = GetDocumentEngine();
-    if (g_CasSession)
-        g_CasSession->DrawPlotInto(key, record, frame);
+    g_CasSession->DrawPlot(record, plot, frame, key);
     return true;
 }

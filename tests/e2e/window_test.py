@@ -4082,6 +4082,98 @@ def frame_figure():
         program.stop()
 
 
+PLOT_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nThe square $x^{2}$ here.\n\\end{document}\n"
+
+
+def plot_curve(shot):
+    """The widest mark of coloured ink in the document's area (below the window's title bar): the plotted curve, as
+    the mean row of its pixels in each of its columns."""
+    rows = colour_rows(shot)
+    coloured = lambda p: max(p) - min(p) > 90 and max(p) > 120
+    marks = ink_marks(rows, coloured, 145, len(rows) - 90, 14, len(rows[0]) - 30)
+    if not marks:
+        return {}
+    curve = max(marks, key=lambda m: box_of(m)[2] - box_of(m)[0])
+    columns = {}
+    for x, y in curve:
+        columns.setdefault(x, []).append(y)
+    return {x: sum(ys) / len(ys) for x, ys in columns.items()}
+
+
+def check_parabola(shot, what):
+    """The curve of x^2 on -5..5: at x = -4, -3, -2, 2, 3, 4 its pixels lie within 3 px of the parabola through its
+    lowest point (x = 0, y = 0) and its ends (x = -5 and 5, y = 25)."""
+    curve = plot_curve(shot)
+    if len(curve) < 100:
+        check(False, "%s: a curve is drawn (see %s)" % (what, shot))
+        return None
+    left, right = min(curve), max(curve)
+    bottom = max(curve.values())
+    top = (curve[left] + curve[right]) / 2
+    misses = []
+    for x in (-4, -3, -2, 2, 3, 4):
+        column = round(left + (x + 5) / 10 * (right - left))
+        wanted = bottom - x * x / 25 * (bottom - top)
+        near = [curve[c] for c in range(column - 1, column + 2) if c in curve]
+        if not near or min(abs(y - wanted) for y in near) > 3:
+            misses.append((x, column, wanted, near))
+    check(right - left > 100 and bottom - top > 60 and not misses,
+          "%s: the curve lies on x^2 across %d..%d, rows %d..%d; misses %s (see %s)"
+          % (what, left, right, top, bottom, misses, shot))
+    return left, right, top, bottom
+
+
+def plot_rectangular():
+    """With Maple running, $x^{2}$ selected with real keys and Compute > Plot 2D > Rectangular: a plot frame after the
+    math shows Giac's curve of x^2; the saved file holds the frame with the plot's block and no other change; opened
+    again the same curve is drawn, and the file saved again is byte for byte the same."""
+    path = fixture_file("plots", "square.tex", PLOT_DOCUMENT)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            select_math(11, 3)
+            key("alt+c", "2", "r")
+            time.sleep(6)
+            shot = screenshot("plot-rectangular")
+            first = check_parabola(shot, "Compute > Plot 2D > Rectangular")
+            saved = save_and_read(path, PLOT_DOCUMENT).decode(errors="replace")
+            # The frames' definitions join the preamble as with any frame.
+            frames = re.search(r"%tesvik-frames\n.*%end tesvik-frames\n", saved, re.S)
+            head, _, rest = saved.replace(frames.group(0) if frames else "", "").partition("$x^{2}$")
+            check(frames is not None and head == "\\documentclass{article}\n\\begin{document}\nThe square " and
+                  rest.startswith("\\FRAME{") and rest.endswith(" here.\n\\end{document}\n"),
+                  "the frame is saved after the math and nothing else changed: %r" % saved)
+            block = rest[rest.find("\\special{"):]
+            for part in ('language "Lumetra";type "MAPLEPLOT";', "plottype 4;", "function \\TEXUX{$x^{2}$};"):
+                check(part in block, "the saved block holds %s: %r" % (part, block))
+            folder = os.path.dirname(path)
+            typeset = subprocess.run(["pdflatex", "-interaction=nonstopmode", "-no-shell-escape", "-output-directory",
+                                      folder, path], capture_output=True, cwd=folder)
+            check(typeset.returncode == 0 and os.path.exists(os.path.join(folder, "square.pdf")),
+                  "pdflatex typesets the saved document: %s" % typeset.stdout[-400:])
+        finally:
+            program.stop()
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(6)
+            shot = screenshot("plot-reopened")
+            again = check_parabola(shot, "the reopened plot")
+            check(first is None or again is None or all(abs(a - b) <= 2 for a, b in zip(first, again)),
+                  "the reopened plot stands where it stood: %s, %s" % (first, again))
+            type_text("x")
+            key("BackSpace")
+            check(save_and_read(path, saved.encode()).decode(errors="replace") == saved,
+                  "the reopened plot is saved byte for byte as it was read")
+        finally:
+            program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -4173,6 +4265,9 @@ GROUPS = {
     ],
     "automation": [
         automation_gdbus,
+    ],
+    "plots": [
+        plot_rectangular,
     ],
 }
 

@@ -3,6 +3,8 @@
 #include "document/objects/doc_object.h"
 #include "document/objects/doc_object_kind.h"
 #include "foundation/plot_canvas.h"
+#include "foundation/plot_draw_record.h"
+#include "plots/plot_record.h"
 #include "support/scripted_cas_session.h"
 
 #include <QPainter>
@@ -12,11 +14,15 @@ namespace {
 
 constexpr uint32_t kPlotRed = 0xff0000;
 
-// Keeps what the view hands over to draw a plot; the canvas lives only while the call lasts, so the session fills
-// the record's area on it in red, to be found on the surface afterwards.
+// Keeps what the view hands over to make and draw a plot; the canvas lives only while the call lasts, so the session
+// fills the record's area on it in red, to be found on the surface afterwards.
 class CPlotRecordingSession : public CScriptedCasSession {
 public:
-    void DrawPlotInto(const void* key, const CPlotDrawRecord& record, CDocObject* frame) override {
+    void NewPlot(CDocObject*, const CPlotDrawRecord&, CPlotRecord& plot, const void*) override {
+        plot.SetMustRecompute(0);
+        ++m_made;
+    }
+    void DrawPlot(const CPlotDrawRecord& record, CPlotRecord&, CDocObject* frame, const void* key) override {
         m_key = key;
         m_record = record;
         m_frame = frame;
@@ -36,6 +42,7 @@ public:
     std::optional<CPlotDrawRecord> m_record;
     CDocObject* m_frame = nullptr;
     int m_calls = 0;
+    int m_made = 0;
 };
 
 bool IsPlotRed(const QImage& image, int x, int y) {
@@ -54,25 +61,27 @@ protected:
         EngineViewFixture::TearDown();
     }
 
-    // A frame whose box for the view is the size in pixels.
-    void SizeFrame(int width, int height) {
+    // The area of the size in pixels whose lower left corner is at the pixel point.
+    FixRect Area(int x, int y, int width, int height) {
         const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
-        m_frame.GetOrCreateBox(ViewKey())->SetBox(CBox{height * u, 0, width * u}, 1);
+        return FixRect{x * u, (y + height) * u, (x + width) * u, y * u};
     }
+    bool Draw(const FixRect& area) { return m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), area, m_plot, &m_frame); }
 
     CPlotRecordingSession m_session;
     CCasSession* m_previous = nullptr;
-    CDocObject m_frame{FRAME, 0};
+    CDocObject m_frame{GEOSPACE, 0};
+    CPlotRecord m_plot{nullptr};
 };
 
 // The record gives the frame's area on the view's image in its pixels (y downward), its corner again as the second
-// point, the picture flag, zoom 100, one canvas over the view's image as both contexts and the document.
+// point, the picture flag, zoom 100, one canvas over the view's image as both contexts and the document. The plot
+// is made first while the record asks for it, and only then.
 TEST_F(ViewPlotFrameTest, TheSessionDrawsAVisibleFrameIntoThePainterOfTheViewsImage) {
-    const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
-    SizeFrame(120, 60);
     // The lower left corner 24 pixels from the left and 48 above the client area's bottom.
-    ASSERT_TRUE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), DevicePoint{24 * u, 48 * u}, &m_frame));
+    ASSERT_TRUE(Draw(Area(24, 48, 120, 60)));
     ASSERT_EQ(m_session.m_calls, 1);
+    EXPECT_EQ(m_session.m_made, 1);
     ASSERT_TRUE(m_session.m_record);
     const CPlotDrawRecord& record = *m_session.m_record;
     const int top = m_view->GetClientRect().bottom - 48 - 60;
@@ -82,22 +91,28 @@ TEST_F(ViewPlotFrameTest, TheSessionDrawsAVisibleFrameIntoThePainterOfTheViewsIm
     EXPECT_EQ(record.height, 60);
     EXPECT_EQ(record.secondX, record.left);
     EXPECT_EQ(record.secondY, record.top);
-    EXPECT_EQ(record.flags, int{CTesvikView::PLOT_AS_PICTURE} | int{CPlotDrawRecord::FLAG_PICTURE});
+    EXPECT_EQ(record.flags, int{CPlotDrawRecord::FLAG_PICTURE});
     EXPECT_EQ(record.zoom, 100);
     EXPECT_EQ(record.attribute, record.target);
     EXPECT_TRUE(IsPlotRed(m_view->GetBackingImage(), 24 + 60, top + 30));
     EXPECT_EQ(record.host, m_view->GetDocumentEngine());
     EXPECT_EQ(m_session.m_key, ViewKey());
     EXPECT_EQ(m_session.m_frame, &m_frame);
+    ASSERT_TRUE(Draw(Area(24, 48, 120, 60)));
+    EXPECT_EQ(m_session.m_calls, 2);
+    EXPECT_EQ(m_session.m_made, 1);
+    // A plot the engine could not make is not asked for again.
+    m_plot.SetMustRecompute(1);
+    m_plot.SetState(CPlotRecord::STATE_UNPLOTTABLE);
+    ASSERT_TRUE(Draw(Area(24, 48, 120, 60)));
+    EXPECT_EQ(m_session.m_made, 1);
 }
 
 // On the zoomed screen the plot is measured in the image's pixels, which show the zoom, and drawn 1:1 on them.
 TEST_F(ViewPlotFrameTest, OnAZoomedScreenThePlotIsMeasuredInTheImagesPixels) {
     m_view->SetZoom(200);
-    const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
-    ASSERT_EQ(u, 6);
-    SizeFrame(100, 50);
-    ASSERT_TRUE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), DevicePoint{10 * u, 20 * u}, &m_frame));
+    ASSERT_EQ(m_view->GetUnitsPerPixel(ViewKey()), 6);
+    ASSERT_TRUE(Draw(Area(10, 20, 100, 50)));
     ASSERT_TRUE(m_session.m_record);
     EXPECT_EQ(m_session.m_record->zoom, 100);
     EXPECT_EQ(m_session.m_record->left, 10);
@@ -106,10 +121,8 @@ TEST_F(ViewPlotFrameTest, OnAZoomedScreenThePlotIsMeasuredInTheImagesPixels) {
 
 // A frame below the view's area or left of it is not drawn, and the session is not asked.
 TEST_F(ViewPlotFrameTest, AFrameOutsideTheAreaIsNotDrawn) {
-    const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
-    SizeFrame(40, 30);
-    for (const DevicePoint position : {DevicePoint{0, -31 * u}, DevicePoint{-41 * u, 10 * u}})
-        EXPECT_FALSE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), position, &m_frame));
+    for (const FixRect& area : {Area(0, -31, 40, 30), Area(-41, 10, 40, 30)})
+        EXPECT_FALSE(Draw(area));
     EXPECT_EQ(m_session.m_calls, 0);
 }
 
@@ -123,9 +136,7 @@ TEST_F(ViewPlotFrameTest, APictureDrawsThePlotIntoItsOwnPainterAtFullSize) {
     lent.SetDpi(m_view->logicalDpiX(), m_view->logicalDpiY());
     m_view->BeginDrawing(ViewKey(), &lent);
     m_view->SetMapping(ViewKey(), 100, false, nullptr, 0, nullptr);
-    SizeFrame(100, 50);
-    const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
-    EXPECT_TRUE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), DevicePoint{10 * u, 150 * u}, &m_frame));
+    EXPECT_TRUE(Draw(Area(10, 150, 100, 50)));
     m_view->EndDrawing(ViewKey(), &lent);
     ASSERT_TRUE(m_session.m_record);
     painter.end();

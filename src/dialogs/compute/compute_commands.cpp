@@ -63,10 +63,6 @@ const Row* Find(const Row (&rows)[N], unsigned command) {
 
 } // namespace
 
-bool IsPlotCommand(unsigned command) {
-    return Find(kPlots, command) != nullptr;
-}
-
 bool MakeComputeCommandMessage(unsigned command, CCommandMessage& message) {
     if (const CommandOperation* row = Find(kComputations, command)) {
         message.SetCode(command == kCollectCommand ? static_cast<int>(REQUEST_POLYNOMIAL_VARIABLES)

@@ -13,5 +13,3 @@ enum : unsigned {
 
 // Fills the message's code and slots for the command; false for a command with a dialog or panel of its own.
 bool MakeComputeCommandMessage(unsigned command, CCommandMessage& message);
-// The plot commands: they insert a plot frame for the selection.
-bool IsPlotCommand(unsigned command);

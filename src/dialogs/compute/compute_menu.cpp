@@ -195,7 +195,7 @@ bool SendComputeMessage(CTesvikView& view, CCommandMessage& message) {
 }
 
 bool ServesComputeCommand(unsigned command) {
-    if (command <= COMPUTE_SETTINGS_COMMAND || command > COMPUTE_COMMAND_LAST || IsPlotCommand(command))
+    if (command <= COMPUTE_SETTINGS_COMMAND || command > COMPUTE_COMMAND_LAST)
         return false;
     CCommandMessage probe;
     return MakeComputeCommandMessage(command, probe) || command == ID_COMPUTE_RESHAPE ||

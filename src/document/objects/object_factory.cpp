@@ -264,6 +264,7 @@ std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, ui
         break;
     default:
         // The classes of higher layers; the other structures, frames and fields have none yet.
+        request.message = &message;
         object = ConstructObject(request.kind, style, &request);
         if (!object)
             return nullptr;

@@ -58,6 +58,8 @@ struct CObjectRequest {
     std::string name;
     // FORMULA: the source to compute (slot 1), borrowed from the message.
     CDocObject* source = nullptr;
+    // GEOSPACE: the insert message itself, whose slots the plot frame reads and answers; null for the reader.
+    CCommandMessage* message = nullptr;
 };
 
 // The request behind an object selector; false when slot 0 holds no selector pair or the selector makes no object

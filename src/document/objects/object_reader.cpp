@@ -1,6 +1,7 @@
 #include "document/objects/object_reader.h"
 
 #include "document/objects/atom_spacing.h"
+#include "document/objects/button_text.h"
 #include "document/objects/button_construction.h"
 #include "document/objects/delimiter_reader.h"
 #include "document/objects/ext_call.h"
@@ -14,6 +15,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/run.h"
 #include "document/objects/space.h"
+#include "document/objects/special_keywords.h"
 #include "document/objects/spec_char.h"
 #include "document/objects/tex_link.h"
 #include "document/objects/word.h"
@@ -23,6 +25,7 @@
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -155,6 +158,21 @@ struct CFound {
     uint32_t start = 0;
 };
 
+// Whether the frame command that starts at the scanner's position keeps a plot in its eighth argument: a special
+// command whose block names the engine plot type.
+bool FrameHoldsPlot(const CTextScanner& scanner) {
+    uint32_t position = scanner.GetPosition();
+    CCharString group;
+    for (int n = 0; n < 8; ++n)
+        if (!TakeBracedArgument(scanner, position, group))
+            return false;
+    const std::string_view text(group.GetString(), static_cast<size_t>(group.GetLength()));
+    const size_t special = text.find("\\special");
+    const size_t open = special == std::string_view::npos ? special : text.find('{', special);
+    return open != std::string_view::npos &&
+           MatchSpecialKeywords(text.data() + open + 1, static_cast<int>(text.size() - open - 1));
+}
+
 // Buttons, input fields, links and lead-ins of this layer; the other kinds from their installed constructors.
 std::unique_ptr<CDocObject> CreateFieldForKeyword(int32_t kind, unsigned id, uint16_t style,
                                                   const CTextScanner& scanner) {
@@ -236,9 +254,11 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
         return true;
     }
     bool read = false;
-    const int32_t kind = KindOfKeyword(id, read);
+    int32_t kind = KindOfKeyword(id, read);
     if (kind == NONE)
         return false;
+    if (kind == FRAME && FrameHoldsPlot(scanner))
+        kind = GEOSPACE;
     // A lead-in's markup that cannot be read as one (nested in another object) is kept like any command: copied
     // with its list, where a lead-in would be left out.
     found.object =

@@ -122,7 +122,7 @@ void COutputDevice::ReleaseEditor(LayoutKey view) {
         state->RemoveEditor(view);
 }
 
-bool COutputDevice::DrawPlotFrame(LayoutKey, DevicePoint, CDocObject*) {
+bool COutputDevice::DrawPlotFrame(LayoutKey, const FixRect&, CPlotRecord&, CDocObject*) {
     return false;
 }
 

@@ -13,6 +13,7 @@ class CDocumentAdaptor;
 class CEditController;
 class CLayoutManager;
 class CPageContext;
+class CPlotRecord;
 class CRenderState;
 
 // How objects measure text and draw: the editing engine's output device, implemented over a view's display services.
@@ -214,10 +215,10 @@ public:
                                        CPageContext* page);
     // Forgets the editor: its entry leaves the render state.
     virtual void ReleaseEditor(LayoutKey view);
-    // Has the computation session draw the plot of a plot frame whose lower left corner is at the position, over
-    // the frame's cached box; whether it was drawn (false when the frame is not visible). A device without plots
-    // draws nothing.
-    virtual bool DrawPlotFrame(LayoutKey view, DevicePoint position, CDocObject* frame);
+    // Has the computation session make, when the record asks for it, and draw the plot of a plot frame's record into
+    // the area (y up); whether it was drawn (false when the area is not visible). A device without plots draws
+    // nothing.
+    virtual bool DrawPlotFrame(LayoutKey view, const FixRect& area, CPlotRecord& record, CDocObject* frame);
     // Clips the editor's drawing to the rectangle (y up); answers the clip that was in force. A device that clips
     // nothing answers the rectangle.
     virtual FixRect ClipToRect(LayoutKey view, const FixRect& clip);

@@ -202,6 +202,8 @@ void CFrameObject::DrawName(CFormatState& state, DevicePoint origin, const CFram
     COutputDevice::PenRecord pen;
     pen.colour = device->GetDefaultTextColor();
     device->DrawPolyline(key, 4, corners, pen, COutputDevice::RASTER_COPY_PEN, true);
+    if (!ShowsName())
+        return;
     CBox text;
     device->MeasureNarrowText(text, key, state.GetCurrentFont(), name.GetString(), name.GetLength());
     device->DrawGlyph(key, state.GetCurrentFont(), name.GetString(), name.GetLength(),

@@ -76,6 +76,9 @@ protected:
     // "{letters}{w}{h}{d}{captions}{label}{name}" after the kind's command.
     void WriteFrameArguments(CByteBuffer& buffer, CTexWriterState& state);
     bool IsPlot() const { return GetKind() == GEOSPACE; }
+    void SetPlacementCode(std::unique_ptr<CFramePlacementCode> placement) { m_placement = std::move(placement); }
+    // Whether the frame's name stands inside its outline: a frame whose contents are drawn shows them instead.
+    virtual bool ShowsName() const { return true; }
 
     CDimension m_width;
     CDimension m_height;

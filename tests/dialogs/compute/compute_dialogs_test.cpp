@@ -338,14 +338,13 @@ TEST_F(ComputeDialogsTest, RandomMatrixBoundsThatAreNotNumbersAreRefusedNotDropp
     }
 }
 
-TEST_F(ComputeDialogsTest, ThePlotCommandsStayDisabledAndTheOthersHaveHandlers) {
+// The plot commands among them: they insert plot frames.
+TEST_F(ComputeDialogsTest, EveryComputeCommandHasAHandler) {
     CTesvikView* view = OpenView("$x$");
     ASSERT_NE(view, nullptr);
     CCommandTarget& commands = view->GetCommands();
-    for (unsigned command = 7001; command <= 7117; ++command) {
-        const bool built = !IsPlotCommand(command);
-        EXPECT_EQ(commands.HasHandler(command), built) << command;
-    }
+    for (unsigned command = 7001; command <= 7117; ++command)
+        EXPECT_TRUE(commands.HasHandler(command)) << command;
 }
 
 TEST_F(ComputeDialogsTest, TheVariablesPanelAnswersItsRequestOnceWithTheRequestsSlots) {

@@ -3,7 +3,6 @@
 #include "compute/engines/maple/maple_plot_driver.h"
 
 #include "compute/engines/maple/maple_plot_entry.h"
-#include "foundation/app_accessors.h"
 #include "foundation/fixed_point.h"
 
 #include <algorithm>
@@ -330,8 +329,10 @@ int OnDeviceQuery(void* handle, int, int, int code) {
     }
 }
 
+// A drawing is never stopped: it draws geometry already received, and polling for the user's stop would run the
+// event loop, whose painting ends the painter the plot is drawn with.
 int OnInterruptQuery(void*, int, int) {
-    return PollUserStop() ? 1 : 0;
+    return 0;
 }
 
 } // namespace

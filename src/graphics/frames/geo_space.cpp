@@ -1,0 +1,310 @@
+#include "graphics/frames/geo_space.h"
+
+#include "document/objects/button_text.h"
+#include "document/objects/format_state.h"
+#include "document/objects/object_factory.h"
+#include "document/objects/object_list.h"
+#include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
+#include "document/objects/read_codes.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/cas_session.h"
+#include "foundation/command_message.h"
+#include "foundation/fix_geometry.h"
+#include "foundation/frame_defaults_record.h"
+#include "foundation/keyword_ids.h"
+#include "foundation/markup_bytes.h"
+#include "foundation/tex_char_output.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+#include "graphics/frames/frame_defaults.h"
+#include "graphics/frames/plot_block.h"
+#include "graphics/frames/property_block_reader.h"
+#include "graphics/frames/property_keys.h"
+#include "plots/plot_lists.h"
+#include "plots/plot_record.h"
+#include "plots/plot_types.h"
+
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+enum : int32_t { PROPERTY_DISPLAY = 75, PROPERTY_KEEP_ASPECT = 77 };
+// The display values by mode; a value none of them names reads as full.
+struct DisplayName {
+    const char* name;
+    uint32_t mode;
+};
+constexpr DisplayName kDisplayNames[] = {{"ICON", 0}, {"FRAME", 1}, {"PICT", 2}, {"FULL", 3}};
+constexpr char USE_DEFAULT_DISPLAY[] = "USEDEF";
+// The plot types a block may name.
+constexpr int kLastPlotType = PT_PARAMETRIC_SURFACE;
+
+bool ReadEntry(void* context, const CPropertyValue* value) {
+    return static_cast<CGeoSpace*>(context)->ReadProperty(*value);
+}
+
+void AppendEntry(CByteBuffer& buffer, const char* key, const char* value, bool quoted) {
+    buffer.Append(key);
+    buffer.Append(quoted ? " \"" : " ");
+    buffer.Append(value);
+    buffer.Append(quoted ? "\";" : ";");
+}
+
+void AppendDimension(CByteBuffer& buffer, const char* key, const CDimension& dimension) {
+    char text[DIMENSION_TEXT + 1];
+    dimension.FormatToBuffer(text, sizeof text, false);
+    AppendEntry(buffer, key, text, false);
+}
+
+// Whether the block's last entry is closed: a block cut off in an entry is no block that was read whole.
+bool EndsWithEntry(const std::string& block) {
+    const size_t last = block.find_last_not_of(" \t\r\n");
+    return last != std::string::npos && block[last] == ';';
+}
+
+// The text of "\special{...}" at the start of the argument (blanks skipped); false when the argument holds none.
+bool TakeSpecialGroup(const std::string& argument, std::string& block) {
+    size_t at = SkipBlanks(argument, 0, Blanks::C_SPACE);
+    constexpr char special[] = "\\special";
+    if (argument.size() - at < sizeof special - 1 || strncasecmp(argument.c_str() + at, special, sizeof special - 1))
+        return false;
+    at = SkipBlanks(argument, at + sizeof special - 1, Blanks::C_SPACE);
+    CCharString group;
+    if (at >= argument.size() || argument[at] != '{' ||
+        TakeClosedGroup(argument.data() + at, static_cast<uint32_t>(argument.size() - at), group) < 0)
+        return false;
+    block.assign(group.GetString(), static_cast<size_t>(group.GetLength()));
+    return true;
+}
+
+// A size of the frame defaults, in twentieths of a big point (1440 an inch), written in the defaults' unit (1 in,
+// 2 cm, 3 pc, 4 pt).
+CDimension DefaultSize(int32_t twentieths, int unit) {
+    constexpr uint32_t units[] = {UNIT_PT, UNIT_IN, UNIT_CM, UNIT_PC, UNIT_PT};
+    const uint32_t word = unit >= 1 && unit <= 4 ? units[unit] : UNIT_PT;
+    // 72.27 TeX points to the inch.
+    const int64_t points = static_cast<int64_t>(twentieths) * 65536 * 7227 / (20 * 7200);
+    return CDimension(word, static_cast<int32_t>(points), DIMENSION_ABSOLUTE);
+}
+
+} // namespace
+
+CGeoSpace::CGeoSpace(uint16_t mode) : CFrameObject(GEOSPACE, mode) {}
+
+CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert) : CFrameObject(GEOSPACE, mode) {
+    CDocumentHost* document = insert.GetTarget();
+    CFrameDefaults defaults;
+    m_flags = defaults.LoadFor(document);
+    const bool inMath = GetMathStyle(mode) != STYLE_NONE;
+    SetPlacementCode(std::make_unique<CFramePlacementCode>(defaults.GetPlacementLetters(document).c_str(), true,
+                                                           inMath));
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t depth = 0;
+    int unit = 0;
+    defaults.GetSizes(document, width, height, depth, unit);
+    m_width = DefaultSize(width, unit);
+    m_height = DefaultSize(height, unit);
+    m_depth = DefaultSize(depth, unit);
+
+    unsigned type = 0;
+    insert.GetUnsigned(4, type);
+    m_record = std::make_unique<CPlotRecord>(nullptr);
+    m_record->SetPlotType(static_cast<int>(type));
+    // The selection's math becomes the item as a block reads it back: a formula in text.
+    CDocObject* math = nullptr;
+    if (insert.GetPointer(3, math) && math)
+        if (auto* list = dynamic_cast<CObjectList*>(math)) {
+            const std::string latex = "$" + PlotListLatex(*list) + "$";
+            m_record->AddItemFromLatex(document, latex.c_str(), static_cast<uint16_t>(latex.size()), nullptr);
+        }
+    m_record->InitDefaults(document, static_cast<int>(type));
+    m_visible = true;
+    // The plot is computed when it is first drawn; no dialog was opened.
+    insert.SetUnsigned(1, 0);
+}
+
+CGeoSpace::CGeoSpace(const CGeoSpace& source, CTexParagraph* paragraph)
+    : CFrameObject(source, paragraph),
+      m_record(source.m_record ? std::make_unique<CPlotRecord>(*source.m_record, paragraph) : nullptr),
+      m_visible(source.m_visible),
+      m_keptArgument(source.m_keptArgument ? std::make_unique<std::string>(*source.m_keptArgument) : nullptr) {}
+
+CGeoSpace::~CGeoSpace() = default;
+
+std::unique_ptr<CDocObject> CGeoSpace::Construct(int32_t, uint16_t mode, const CObjectRequest* request) {
+    if (request == nullptr)
+        return std::make_unique<CGeoSpace>(mode);
+    if (request->message == nullptr)
+        return nullptr;
+    return std::make_unique<CGeoSpace>(mode, *request->message);
+}
+
+std::unique_ptr<CDocObject> CGeoSpace::Clone(CTexParagraph* paragraph) const {
+    return std::make_unique<CGeoSpace>(*this, paragraph);
+}
+
+uint32_t CGeoSpace::GetDisplayFlags(bool resolve) const {
+    uint32_t flags = m_flags;
+    if (resolve && (flags & FRAME_USE_DEFAULT_DISPLAY))
+        flags = (flags & ~FRAME_DISPLAY_MODE) | (static_cast<uint32_t>(ReadGraphicsOptionFlags()) & FRAME_DISPLAY_MODE);
+    flags |= FRAME_SIZES_KNOWN;
+    if (g_CasSession && g_CasSession->GetActiveEngine() != CCasSession::ENGINE_NONE)
+        flags |= FRAME_PICTURE_AVAILABLE;
+    return flags;
+}
+
+// --- Reading --------------------------------------------------------------------------------------------------------
+
+bool CGeoSpace::ReadProperty(const CPropertyValue& value) {
+    const char* text = value.GetText() ? value.GetText() : "";
+    switch (value.GetId()) {
+    case PROPERTY_DUMMY:
+    case PROPERTY_TYPE:
+    case PROPERTY_LANGUAGE:
+        return false;
+    case PROPERTY_WIDTH:
+    case PROPERTY_WIDTH + 1:
+    case PROPERTY_WIDTH + 2: {
+        CDimension* sizes[] = {&m_width, &m_height, &m_depth};
+        sizes[value.GetId() - PROPERTY_WIDTH]->ParseString(value.GetDimension(), 0);
+        return true;
+    }
+    case PROPERTY_DISPLAY:
+        if (strncasecmp(text, USE_DEFAULT_DISPLAY, sizeof USE_DEFAULT_DISPLAY - 1) == 0) {
+            m_flags = (m_flags & ~FRAME_DISPLAY_MODE) | FRAME_USE_DEFAULT_DISPLAY;
+        } else {
+            uint32_t mode = 3;
+            for (const DisplayName& name : kDisplayNames)
+                if (strcasecmp(text, name.name) == 0)
+                    mode = name.mode;
+            m_flags = (m_flags & ~(FRAME_DISPLAY_MODE | FRAME_USE_DEFAULT_DISPLAY)) | mode;
+        }
+        return true;
+    case PROPERTY_KEEP_ASPECT:
+        m_flags = value.GetBoolean() ? m_flags | FRAME_KEEP_ASPECT : m_flags & ~FRAME_KEEP_ASPECT;
+        return true;
+    case PROPERTY_PLOT_SNAPSHOTS:
+    case PROPERTY_PLOT_SNAPSHOTS_OLD:
+        m_flags = value.GetBoolean() ? m_flags | FRAME_SNAPSHOTS : m_flags & ~FRAME_SNAPSHOTS;
+        return true;
+    default:
+        break;
+    }
+    if (ReadPlotSetting(*m_record, value))
+        return true;
+    // The snapshot's file keys and the frame keys plots do not use are passed over.
+    return true;
+}
+
+int CGeoSpace::ReadPropertyBlock(const std::string& block) {
+    m_record = std::make_unique<CPlotRecord>(nullptr);
+    CPropertyBlockReader reader(block.data(), block.size(), 0, 0, this, ReadEntry);
+    CPropertyValue type;
+    const bool typed = reader.FindKey(PROPERTY_PLOT_TYPE, type) && type.GetNumber() > PT_NONE &&
+                       type.GetNumber() <= kLastPlotType;
+    if (typed)
+        m_record->SetPlotType(type.GetNumber());
+    reader.Rewind();
+    m_flags &= ~FRAME_SNAPSHOTS;
+    reader.Parse();
+    const int status = typed && EndsWithEntry(block) && m_record->GetPlotType() == type.GetNumber() ? 0 : 1;
+    m_visible = status == 0;
+    if (m_visible)
+        m_record->InitDefaults(nullptr, m_record->GetPlotType());
+    return status;
+}
+
+uint16_t CGeoSpace::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
+    const uint16_t code = CFrameObject::ReadLatex(owner, style, scanner);
+    if (code != READ_OK)
+        return code;
+    uint32_t position = scanner.GetPosition();
+    CCharString group;
+    if (!TakeBracedArgument(scanner, position, group))
+        return READ_LIST_END;
+    scanner.SetPosition(position);
+    scanner.Token().m_consumed = 1;
+    m_keptArgument = std::make_unique<std::string>(group.GetString(), static_cast<size_t>(group.GetLength()));
+    m_record.reset();
+    m_visible = false;
+    std::string block;
+    if (TakeSpecialGroup(*m_keptArgument, block))
+        ReadPropertyBlock(block);
+    return READ_OK;
+}
+
+// --- Writing --------------------------------------------------------------------------------------------------------
+
+void CGeoSpace::WritePropertyBlock(CByteBuffer& buffer) {
+    TexWriteChar(buffer, KEYWORD_SPECIAL);
+    buffer.Append("{");
+    AppendEntry(buffer, "language", PROPERTY_LANGUAGE_OURS, true);
+    AppendEntry(buffer, "type", "MAPLEPLOT", true);
+    AppendDimension(buffer, "width", m_width);
+    AppendDimension(buffer, "height", m_height);
+    AppendDimension(buffer, "depth", m_depth);
+    const char* display = USE_DEFAULT_DISPLAY;
+    if (!(m_flags & FRAME_USE_DEFAULT_DISPLAY)) {
+        for (const DisplayName& name : kDisplayNames)
+            if (name.mode == (m_flags & FRAME_DISPLAY_MODE))
+                display = name.name;
+    }
+    AppendEntry(buffer, "display", display, true);
+    if (m_flags & FRAME_KEEP_ASPECT)
+        AppendEntry(buffer, "maintain-aspect-ratio", "TRUE", false);
+    AppendEntry(buffer, "plot_snapshots", (m_flags & FRAME_SNAPSHOTS) ? "TRUE" : "FALSE", false);
+    WritePlotSettings(*m_record, buffer);
+    buffer.Append("}");
+}
+
+int CGeoSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
+    const uint32_t before = buffer.GetLength();
+    TexWriteChar(buffer, KEYWORD_FRAME);
+    WriteFrameArguments(buffer, state);
+    buffer.Append("{");
+    if (m_keptArgument)
+        buffer.Append(m_keptArgument->data(), static_cast<int>(m_keptArgument->size()));
+    else if (m_record)
+        WritePropertyBlock(buffer);
+    buffer.Append("}");
+    state.m_controlWordMark = 0;
+    return static_cast<int>(buffer.GetLength() - before);
+}
+
+// --- Drawing --------------------------------------------------------------------------------------------------------
+
+void CGeoSpace::Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
+                     int32_t& remainingWidth) {
+    if (m_visible && m_record)
+        DrawContent(state, position);
+    CFrameObject::Draw(state, position, start, skipWidth, remainingWidth);
+}
+
+void CGeoSpace::DrawContent(CFormatState& state, DevicePoint origin) {
+    const LayoutKey key = state.GetView();
+    const auto* box = static_cast<const CFrameBox*>(FindBox(key));
+    COutputDevice* device = state.GetOutputDevice();
+    if (!box || box->m_iconMode || !device || !g_CasSession)
+        return;
+    // Another engine than the one that made the plot makes it again; a record without a plot that has not failed
+    // is made now.
+    m_record->CheckEngineChanged();
+    if (m_record->GetEngineHandle() == -1 && m_record->GetState() != CPlotRecord::STATE_UNPLOTTABLE)
+        m_record->SetMustRecompute(1);
+    const FixRect area{origin.x + box->m_left, origin.y + box->m_top, origin.x + box->m_right,
+                       origin.y + box->m_bottom};
+    m_record->SetCachedWidth(key, area.right - area.left);
+    m_record->SetCachedHeight(key, area.top - area.bottom);
+    state.SelectTagFont();
+    device->DrawPlotFrame(key, area, *m_record, this);
+    // Once the engine made the plot, the block is the record's.
+    if (g_CasSession->IsEngineRunning() && m_record->GetState() == CPlotRecord::STATE_ENGINE_PLOT &&
+        !m_record->GetMustRecompute()) {
+        m_keptArgument.reset();
+        m_record->SetEngineId(g_CasSession->GetActiveEngine());
+    }
+}

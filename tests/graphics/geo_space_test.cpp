@@ -1,0 +1,211 @@
+#include "frame_fixture.h"
+
+#include "foundation/decimal_range.h"
+#include "foundation/fix_geometry.h"
+#include "foundation/fixed_point.h"
+#include "foundation/resource_module.h"
+#include "graphics/frames/geo_space.h"
+#include "graphics/frames/plot_block.h"
+#include "plots/plot_record.h"
+#include "plots/plot_types.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kFrameHead = "\\FRAME{itbpF}{3in}{2in}{0pt}{}{}{}";
+
+std::string PlotFrame(const std::string& keys) {
+    return kFrameHead + "{\\special{language \"Lumetra\";type \"MAPLEPLOT\";" + keys + "}}";
+}
+
+std::string Settings(const CPlotRecord& record) {
+    CByteBuffer out;
+    WritePlotSettings(record, out);
+    return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
+}
+
+// A record of the type for Maple, its item the expression without attribute values of its own.
+std::unique_ptr<CPlotRecord> BareRecord(int type, const char* latex = "$x^{2}$") {
+    auto record = std::make_unique<CPlotRecord>(nullptr);
+    record->SetPlotType(type);
+    record->SetEngineId(PLOT_ENGINE_MAPLE);
+    record->SetMustRecompute(0);
+    record->AddItemFromLatex(nullptr, latex, static_cast<uint16_t>(std::string(latex).size()), nullptr);
+    record->FindItem(1)->attributes.clear();
+    return record;
+}
+
+// With the resource library, which names the engines.
+class GeoSpaceTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        CCharString error;
+        ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
+        m_previousModule = GetResourceModule();
+        SetResourceModule(&m_module);
+    }
+    void TearDown() override {
+        SetResourceModule(m_previousModule);
+        SetObjectConstructor(GEOSPACE, nullptr);
+        FrameTest::TearDown();
+    }
+
+    // The plot frame of a body read; null when the body made none.
+    CGeoSpace* ReadPlot(const std::string& body) {
+        m_read = Read(body);
+        return First<CGeoSpace>(*m_read);
+    }
+
+    std::unique_ptr<CObjectList> m_read;
+    CResourceModule m_module;
+    const CResourceModule* m_previousModule = nullptr;
+};
+
+TEST_F(GeoSpaceTest, TheMinimalPlaneRecordWritesItsFiveKeysAndNothingElse) {
+    EXPECT_EQ(Settings(*BareRecord(PT_RECTANGULAR_2D)),
+              "mustRecompute FALSE;lastEngine \"Maple\";plottype 4;function \\TEXUX{$x^{2}$};linestyle 1;");
+}
+
+TEST_F(GeoSpaceTest, OnlyASpacePlotWritesItsAnglesShadingAndLight) {
+    const std::string plane = Settings(*BareRecord(PT_RECTANGULAR_2D));
+    for (const char* key : {"phi", "theta", "plotshading", "lighting"})
+        EXPECT_EQ(plane.find(key), std::string::npos) << key;
+    const std::string space = Settings(*BareRecord(PT_RECTANGULAR_3D, "$xy$"));
+    EXPECT_NE(space.find("phi 45;theta 45;plottype 5;"), std::string::npos) << space;
+}
+
+TEST_F(GeoSpaceTest, AGridOfOneCountIsWrittenAsItsNumberOfPoints) {
+    const struct {
+        std::vector<int32_t> grid;
+        const char* written;
+    } cases[] = {{{30}, "numpoints 30;"}, {{25, 0}, "numpoints 25;"}};
+    for (const auto& c : cases) {
+        auto record = BareRecord(PT_RECTANGULAR_2D);
+        record->SetGridSizes(0, c.grid);
+        const std::string text = Settings(*record);
+        EXPECT_NE(text.find(c.written), std::string::npos) << text;
+        EXPECT_EQ(text.find("gridlines"), std::string::npos) << text;
+    }
+}
+
+TEST_F(GeoSpaceTest, TheViewSetLettersSetTheirBitsAndClearTheOthers) {
+    CGeoSpace* frame = ReadPlot(PlotFrame("viewset\"Y\";viewset\"xz\";plottype 4;function \\TEXUX{$x$};"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetPlotRecord(), nullptr);
+    EXPECT_EQ(frame->GetPlotRecord()->optionBits & CPlotRecord::VIEW_SET_BITS,
+              CPlotRecord::VIEW_SET_X | CPlotRecord::VIEW_SET_Z);
+}
+
+// A bound read before any item is the scene's alone; read after two items it is the scene's and both items'.
+TEST_F(GeoSpaceTest, ABoundKeyAppliesToTheSceneAndTheItemsReadBeforeIt) {
+    CGeoSpace* frame = ReadPlot(PlotFrame("plottype 4;xmin \"-2\";function \\TEXUX{$x$};function \\TEXUX{$x^{2}$};"
+                                          "xmax \"7\";"));
+    ASSERT_NE(frame, nullptr);
+    const CPlotRecord& record = *frame->GetPlotRecord();
+    ASSERT_EQ(record.GetItemCount(), 2);
+    EXPECT_EQ(record.GetRangeLowText(0, 0, 0, false), "-2");
+    for (int n : {0, 1, 2})
+        EXPECT_EQ(record.GetRangeHighText(0, n, 0, false), "7") << n;
+    // The items' own ranges never had the low bound.
+    for (int n : {1, 2}) {
+        const CDecimalRange* own = record.FindRange(0, n);
+        ASSERT_NE(own, nullptr) << n;
+        EXPECT_FALSE(own->GetLow().IsSet()) << n;
+    }
+}
+
+// The view bounds of a logarithmic axis are written as stored, logarithms, and come back as written.
+TEST_F(GeoSpaceTest, LogarithmicViewBoundsReadBackAsTheyWereWritten) {
+    CGeoSpace* frame = ReadPlot(PlotFrame("xviewmin \"0\";xviewmax \"2\";yviewmin \"-1\";yviewmax \"3\";"
+                                          "plottype 21;function \\TEXUX{$x$};"));
+    ASSERT_NE(frame, nullptr);
+    const CPlotRecord& record = *frame->GetPlotRecord();
+    EXPECT_EQ(record.GetRangeHighText(CPlotRecord::AXIS_VIEW_X, 0, 0, true), "2");
+    EXPECT_EQ(record.GetRangeHighText(CPlotRecord::AXIS_VIEW_X, 0, 0, false), "100");
+    EXPECT_EQ(record.GetRangeLowText(CPlotRecord::AXIS_VIEW_X + 1, 0, 0, true), "-1");
+    const std::string text = Settings(record);
+    EXPECT_NE(text.find("xviewmin \"0\";xviewmax \"2\";yviewmin \"-1\";yviewmax \"3\";"), std::string::npos) << text;
+}
+
+// The conformal plot's grid and points per image curve keep their keys through a save and a reload.
+TEST_F(GeoSpaceTest, AConformalPlotKeepsItsGridAndItsPointsApart) {
+    CGeoSpace* frame = ReadPlot(PlotFrame("plottype 9;num-x-gridlines 11;num-y-gridlines 12;numpts-xgridline 15;"
+                                          "numpts-ygridline 20;function \\TEXUX{$z$};"));
+    ASSERT_NE(frame, nullptr);
+    const std::string text = Settings(*frame->GetPlotRecord());
+    EXPECT_NE(text.find("num-x-gridlines 11;num-y-gridlines 12;numpts-xgridline 15;numpts-ygridline 20;"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(GeoSpaceTest, AFrameWithAnEnginePlotBlockIsAPlotFrame) {
+    CGeoSpace* frame = ReadPlot(PlotFrame("plottype 4;function \\TEXUX{$x^{2}$};linestyle 1;"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsVisible());
+    EXPECT_EQ(frame->GetPlotRecord()->GetPlotType(), PT_RECTANGULAR_2D);
+    EXPECT_EQ(frame->GetPlotRecord()->GetItemCount(), 1);
+    // A picture block stays a picture frame.
+    EXPECT_EQ(ReadPlot(kFrameHead + "{\\special{language \"Lumetra\";type \"GRAPHIC\";}}"), nullptr);
+}
+
+// A block the frame cannot read, and one whose plot was never made, are written back as they were read.
+TEST_F(GeoSpaceTest, BlocksThatWereNotPlottedAreSavedByteForByte) {
+    const struct {
+        std::string body;
+        bool visible;
+    } cases[] = {
+        {PlotFrame("plottype \"abc\";function \\TEXUX{$x$};"), false},
+        {PlotFrame("mustRecompute TRUE;plottype 4;function \\TEXUX{$x$};linesty"), false},
+        {PlotFrame("xmin \"5\";xmax \"-5\";plottype  4;function \\TEXUX{$x$};"), true},
+        {PlotFrame("plottype 4; function \\TEXUX{$\\sin x$} ;  linestyle 1;"), true},
+    };
+    for (const auto& c : cases) {
+        CGeoSpace* frame = ReadPlot(c.body);
+        ASSERT_NE(frame, nullptr) << c.body;
+        EXPECT_EQ(frame->IsVisible(), c.visible) << c.body;
+        EXPECT_EQ(Write(*m_read), c.body);
+    }
+}
+
+// Dragging the plot area up by a quarter of its height moves the y view by a quarter of its width and leaves x alone.
+TEST_F(GeoSpaceTest, AVerticalDragShiftsOnlyTheYView) {
+    CGeoSpace* frame = ReadPlot(PlotFrame("xviewmin \"-5\";xviewmax \"5\";yviewmin \"0\";yviewmax \"25\";plottype 4;"
+                                          "function \\TEXUX{$x^{2}$};"));
+    ASSERT_NE(frame, nullptr);
+    const FixRect area{0, 100 * FIX_ONE, 200 * FIX_ONE, 0};
+    const FixRect moved{0, 125 * FIX_ONE, 200 * FIX_ONE, 25 * FIX_ONE};
+    EXPECT_EQ(frame->ApplyContentRect(area, moved), uint32_t{CGeoSpace::VIEW_CHANGED});
+    const CPlotRecord& record = *frame->GetPlotRecord();
+    EXPECT_EQ(record.GetRangeText(CPlotRecord::AXIS_VIEW_X + 1, 0, 1, false), "6.25..31.25");
+    EXPECT_EQ(record.GetRangeText(CPlotRecord::AXIS_VIEW_X, 0, 1, false), "-5..5");
+    EXPECT_EQ(record.optionBits & CPlotRecord::VIEW_SET_BITS, CPlotRecord::VIEW_SET_Y);
+    EXPECT_TRUE(record.GetMustRecompute());
+    // The area left where it was changes nothing.
+    EXPECT_EQ(frame->ApplyContentRect(area, area), 0u);
+}
+
+// The rotate tool's whole degrees are stored as they are; a surface gets no pan limits, a curve is held at the area's
+// edges along the axes whose views it may not pan.
+TEST_F(GeoSpaceTest, AnglesAreStoredAsTurnedAndOnlyCurvesArePanned) {
+    CGeoSpace* surface = ReadPlot(PlotFrame("phi 45;theta 45;plottype 5;function \\TEXUX{$xy$};"));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->ApplyViewAngles(30 * FIX_ONE, 60 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
+    EXPECT_EQ(surface->GetPlotRecord()->phi, 30);
+    EXPECT_EQ(surface->GetPlotRecord()->theta, 60);
+    EXPECT_EQ(surface->ApplyViewAngles(30 * FIX_ONE, 60 * FIX_ONE), 0u);
+    EXPECT_EQ(surface->ApplyViewAngles(30 * FIX_ONE - 3, 60 * FIX_ONE + 3), 0u);
+    FixRect limits;
+    const FixRect area{FIX_ONE, 90 * FIX_ONE, 190 * FIX_ONE, 10 * FIX_ONE};
+    EXPECT_FALSE(surface->GetPanLimits(area, limits));
+
+    CGeoSpace* curve = ReadPlot(PlotFrame("plottype 4;function \\TEXUX{$x$};"));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_TRUE(curve->GetPanLimits(area, limits));
+    EXPECT_EQ(limits.top, area.bottom);
+    EXPECT_EQ(limits.bottom, area.bottom);
+}
+
+} // namespace
