@@ -263,3 +263,7 @@ FixRect CViewOutputDevice::ClipToRect(LayoutKey view, const FixRect& clip) {
 bool CViewOutputDevice::DrawPlotFrame(LayoutKey view, DevicePoint position, CDocObject* frame) {
     return m_view.DrawPlotFrame(view, position, frame, CTesvikView::PLOT_AS_PICTURE);
 }
+
+bool CViewOutputDevice::DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size) {
+    return m_view.DrawFramePicture(view, picture, position, size);
+}

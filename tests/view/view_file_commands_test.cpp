@@ -1,6 +1,6 @@
 #include "view_engine_fixture.h"
 
-#include "app/image_picture_filter.h"
+#include "platform/picture_filters/image_picture_filter.h"
 #include "document/objects/object_factory.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"

@@ -134,7 +134,8 @@ void CFrameObject::Draw(CFormatState& state, DevicePoint& position, const CPosit
     auto* box = static_cast<CFrameBox*>(FindBox(key));
     if (!box)
         return;
-    DrawName(state, position, *box);
+    if (box->m_iconMode || !DrawContents(state, position, *box))
+        DrawName(state, position, *box);
     for (CFrameCaption* caption : {GetCaption(false), GetCaption(true)}) {
         if (caption)
             caption->Draw(state, position);

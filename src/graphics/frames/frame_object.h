@@ -76,6 +76,8 @@ protected:
     // "{letters}{w}{h}{d}{captions}{label}{name}" after the kind's command.
     void WriteFrameArguments(CByteBuffer& buffer, CTexWriterState& state);
     bool IsPlot() const { return GetKind() == GEOSPACE; }
+    // Draws what the frame holds inside its box; false leaves the frame drawn as a ruled box with its name.
+    virtual bool DrawContents(CFormatState&, DevicePoint, const CFrameBox&) { return false; }
 
     CDimension m_width;
     CDimension m_height;
