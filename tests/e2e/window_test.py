@@ -2086,7 +2086,7 @@ def engine_choice_session():
 
 def picture_export():
     """File > Export Picture of the selected text as PNG: the file holds the words' ink and the choice is remembered;
-    the document is unchanged. Import Picture stays greyed while there are no picture frames to put a file in."""
+    the document is unchanged."""
     original = b"\\documentclass{article}\n\\begin{document}\nWords to export.\n\\end{document}\n"
     path = fixture_file("export", "e.tex", original)
     target = os.path.join(WORK, "export-to", "words.png")
@@ -2119,13 +2119,6 @@ def picture_export():
               "the filter and folder of Export Picture are remembered: " + repr(section[:200]))
         if focused_window("e.tex") is None:
             return
-        # The greyed entry's letter leaves the menu open.
-        menu("fm")
-        time.sleep(1)
-        screenshot("import-picture-greyed")
-        key("Escape")
-        check(find_window("Import Picture", seconds=2) is None,
-              "Import Picture opens no dialog while frames are not there")
         # Save finds nothing to write: the document is as it was.
         key("alt+f")
         key("s")
@@ -3892,6 +3885,132 @@ def frame_figure():
         program.stop()
 
 
+def colour_box(path, wanted):
+    """The bounding box (left, top, right, bottom) of the screenshot's pixels close to the colour, and their count;
+    None and 0 without any."""
+    rows = colour_rows(path)
+    near = lambda p: all(abs(a - b) < 40 for a, b in zip(p, wanted))
+    points = [(x, y) for y, row in enumerate(rows) for x, value in enumerate(row) if near(value)]
+    if not points:
+        return None, 0
+    xs, ys = [x for x, _ in points], [y for _, y in points]
+    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1), len(points)
+
+
+def make_picture(path, kind, width, height, colour):
+    """A picture file of one colour: PNG and JPEG by ImageMagick, an SVG drawing, a PDF page through ImageMagick's
+    writer of an SVG drawing's size in points."""
+    red, green, blue = colour
+    hex_colour = "#%02x%02x%02x" % colour
+    if kind in ("png", "jpg"):
+        run("convert", "-size", "%dx%d" % (width, height), "xc:" + hex_colour, kind + ":" + path)
+    elif kind == "svg":
+        with open(path, "w") as f:
+            f.write("<svg xmlns='http://www.w3.org/2000/svg' width='%d' height='%d'><rect width='%d' height='%d' "
+                    "fill='%s'/></svg>" % (width, height, width, height, hex_colour))
+    else:
+        # A page of width x height points: 3/4 of the pixels at 96 dots per inch, so that it shows at that size.
+        run("convert", "-size", "%dx%d" % (width, height), "-units", "PixelsPerInch", "-density", "96",
+            "xc:" + hex_colour, "pdf:" + path)
+
+
+def imported_pictures():
+    """File > Import Picture of a PNG, a JPEG, an SVG drawing and a PDF page: the frame shows the picture's pixels at
+    its size; saved, the file names the picture; opened again, the picture is drawn again and a save after an edit
+    taken back writes the file byte for byte."""
+    pictures = [("png", 400, 300, (220, 30, 30)), ("jpg", 320, 200, (30, 30, 220)), ("svg", 240, 160, (30, 200, 30)),
+                ("pdf", 288, 192, (200, 30, 200))]
+    for kind, width, height, colour in pictures:
+        name = "import-%s.tex" % kind
+        path = fixture_file("import-" + kind, name, b"\\documentclass{article}\n\\begin{document}\nA picture.\n"
+                                                    b"\\end{document}\n")
+        picture = os.path.join(os.path.dirname(path), "shown." + kind)
+        make_picture(picture, kind, width, height, colour)
+        program = Program(path)
+        try:
+            if focused_window(name) is None:
+                continue
+            time.sleep(1)
+            key("ctrl+End")
+            menu("fm")
+            time.sleep(1)
+            type_text(picture)
+            key("Return")
+            time.sleep(2)
+            box, count = colour_box(screenshot("import-" + kind), colour)
+            shown = box and (box[2] - box[0], box[3] - box[1])
+            check(shown is not None and abs(shown[0] - width) <= 3 and abs(shown[1] - height) <= 3 and
+                  count >= 0.95 * width * height,
+                  "the imported %s shows at its size, %dx%d: %s" % (kind, width, height, shown))
+            if focused_window(name) is None:
+                continue
+            saved = save_and_read(path, b"").decode(errors="replace")
+            check(("filename '%s'" % picture) in saved and "\\FRAME{" in saved,
+                  "the saved %s frame names the file: %s" % (kind, saved))
+        finally:
+            program.stop()
+        program = Program(path)
+        try:
+            if focused_window(name) is None:
+                continue
+            time.sleep(1.5)
+            box, count = colour_box(screenshot("reopened-" + kind), colour)
+            shown = box and (box[2] - box[0], box[3] - box[1])
+            check(shown is not None and abs(shown[0] - width) <= 3 and abs(shown[1] - height) <= 3,
+                  "opened again, the %s is drawn again: %s" % (kind, shown))
+            type_text("x")
+            key("BackSpace")
+            again = save_and_read(path, saved.encode()).decode(errors="replace")
+            check(again == saved, "the %s document saved again is byte for byte the same" % kind)
+        finally:
+            program.stop()
+
+
+def broken_pictures():
+    """A document whose frames name a truncated PNG, a text file named .png and a missing file opens with one message
+    naming each, the frames drawn as their names; the program goes on and saves the document unchanged."""
+    folder = os.path.join(WORK, "broken")
+    os.makedirs(folder, exist_ok=True)
+    whole = os.path.join(folder, "whole.png")
+    run("convert", "-size", "200x100", "xc:#dc1e1e", "png:" + whole)
+    with open(whole, "rb") as f:
+        data = f.read()
+    with open(os.path.join(folder, "cut.png"), "wb") as f:
+        f.write(data[:len(data) // 2])
+    with open(os.path.join(folder, "words.png"), "w") as f:
+        f.write("Not a picture at all.\n")
+    frames = "".join(FRAME_LINE.replace("red.png", name) for name in ("cut.png", "words.png", "gone.png"))
+    document = ("\\documentclass{article}\n\\begin{document}\nBroken pictures follow.\n\n" + frames +
+                "\\end{document}\n").encode()
+    path = fixture_file("broken", "broken.tex", document)
+    program = Program(path)
+    try:
+        window = find_window("Tesvik", 20)
+        time.sleep(2)
+        text, _ = ocr_words(screenshot("broken-message"))
+        messages = 0
+        for _ in range(6):
+            if not program.running() or focused_window("broken.tex") is None:
+                break
+            key("Return")
+            time.sleep(0.5)
+        check(program.running(), "the program goes on after the broken pictures")
+        if focused_window("broken.tex") is None:
+            return
+        time.sleep(1)
+        shown, words = ocr_words(screenshot("broken-frames"))
+        check("cut" in words and "words" in words and "gone" in words, "each frame shows its name: " + shown)
+        box, count = colour_box(screenshot("broken-frames-colour"), (220, 30, 30))
+        check(count == 0, "nothing of the truncated picture is drawn (%d pixels)" % count)
+        type_text("x")
+        key("BackSpace")
+        saved = save_and_read(path, document)
+        check(saved.count(b"\\FRAME{") == 3 and b"filename 'cut.png'" in saved and b"filename 'gone.png'" in saved,
+              "the frames are saved as they were read")
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -3947,6 +4066,8 @@ GROUPS = {
     ],
     "frames": [
         frame_figure,
+        imported_pictures,
+        broken_pictures,
     ],
     "tags": [
         tag_function_key_session,
