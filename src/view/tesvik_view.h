@@ -39,7 +39,6 @@ class CCharString;
 struct CGlyphChoice;
 class CCommandMessage;
 class CDocContent;
-class CDevicePicture;
 class CDocObject;
 class CDocServices;
 class CDocumentAdaptor;
@@ -515,9 +514,6 @@ public:
     // Has the computation session draw the frame's plot into the drawing's painter: the frame's cached box stands on
     // the position. False when the frame is not visible.
     bool DrawPlotFrame(LayoutKey key, DevicePoint position, CDocObject* frame, int flags);
-    // Draws a picture frame's picture over the rectangle that stands on the position, clipped to it; false when it
-    // is not visible or the picture is not one of the Qt filters'.
-    bool DrawFramePicture(LayoutKey key, CDevicePicture& picture, DevicePoint position, DeviceSize size);
     // The pen of a pen description (none: solid black, one pixel) as the display flags and colour mode draw it.
     QPen MakeShapePen(LayoutKey key, const COutputDevice::PenRecord* pen);
 

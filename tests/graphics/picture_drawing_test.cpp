@@ -143,7 +143,7 @@ TEST(ImageStreamErrorTest, FilterCodesMapToTheirMessages) {
 
 TEST(ImageStreamErrorTest, BudgetCountsKilobytesAsRoundedHalves) {
     const std::pair<size_t, uint32_t> cases[] = {{0, 0}, {511, 0}, {512, 1}, {1023, 1}, {1024, 1}, {1536, 2},
-                                                 {24000000, 23437}};
+                                                 {24000000, 23438}};
     for (const auto& [bytes, kilobytes] : cases)
         EXPECT_EQ(BudgetKilobytes(bytes), kilobytes) << bytes;
 }

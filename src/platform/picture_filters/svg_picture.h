@@ -28,4 +28,6 @@ private:
     CSvgPicture() = default;
 
     QSvgRenderer m_renderer;
+    // Whether the drawing's root gives a width, a height or a view box.
+    bool m_hasExtent = false;
 };
