@@ -3847,7 +3847,7 @@ FRAME_DOCUMENT = ("\\documentclass{article}\n\\begin{document}\nA red square fol
 
 
 def frame_figure():
-    """A document with a figure opens with the frame shown as a ruled box with its name and its caption under it; a
+    """A document with a figure opens with the frame showing its picture and its caption under it; a
     word typed before it is saved with the frame as it was and the frames' definitions added once; opened again and
     saved after an edit that is taken back, the file stays byte for byte what it was."""
     path = fixture_file("frames", "figure.tex", FRAME_DOCUMENT.encode())
@@ -3857,12 +3857,17 @@ def frame_figure():
         if focused_window("figure.tex") is None:
             return
         time.sleep(1)
-        text, words = ocr_words(screenshot("frame-figure"))
-        # Read from the paragraph before it: the frame's name, then its caption under it, then the next paragraph.
+        shot = screenshot("frame-figure")
+        text, words = ocr_words(shot)
+        # Read from the paragraph before it: the caption under the picture, then the next paragraph.
         after = text[text.find("follows"):]
-        places = [after.find(word) for word in ("png", "square", "See")]
-        check({"red", "square", "follows"} <= words and -1 not in places and places == sorted(places),
-              "the figure shows its name in a box and its caption under it: " + text)
+        places = [after.find(word) for word in ("square", "See")]
+        check({"square", "follows"} <= words and -1 not in places and places == sorted(places),
+              "the figure's caption stands under it: " + text)
+        # The picture, 40 x 30 pixels, fills the frame of 2 by 1.5 inches inside its margins.
+        box, _ = colour_box(shot, (255, 0, 0))
+        check(box is not None and box[2] - box[0] > 150 and box[3] - box[1] > 110,
+              "the figure shows its picture across the frame: %s" % (box,))
         type_text("Zq ")
         saved = save_and_read(path, FRAME_DOCUMENT.encode()).decode(errors="replace")
         check("\nZq A red square follows.\n" in saved and ("\n" + FRAME_LINE) in saved,
@@ -3980,20 +3985,26 @@ def broken_pictures():
     with open(os.path.join(folder, "words.png"), "w") as f:
         f.write("Not a picture at all.\n")
     frames = "".join(FRAME_LINE.replace("red.png", name) for name in ("cut.png", "words.png", "gone.png"))
-    document = ("\\documentclass{article}\n\\begin{document}\nBroken pictures follow.\n\n" + frames +
+    document = ("\\documentclass{article}\n\\begin{document}\nBroken ones follow.\n\n" + frames +
                 "\\end{document}\n").encode()
     path = fixture_file("broken", "broken.tex", document)
     program = Program(path)
     try:
-        window = find_window("Tesvik", 20)
+        if find_window("broken.tex") is None:
+            check(False, "a window shows broken.tex")
+            return
         time.sleep(2)
-        text, _ = ocr_words(screenshot("broken-message"))
-        messages = 0
-        for _ in range(6):
-            if not program.running() or focused_window("broken.tex") is None:
+        # Each message is answered as it shows; the texts read name the files.
+        told = ""
+        for turn in range(8):
+            text, _ = ocr_words(screenshot("broken-message-%d" % turn))
+            if "frame shows" not in text and "does not exist" not in text and "not found" not in text:
                 break
+            told += " " + text
             key("Return")
-            time.sleep(0.5)
+            time.sleep(1)
+        check("cut.png" in told and "words.png" in told and "gone.png" in told,
+              "messages name the truncated, the false and the missing picture: " + told)
         check(program.running(), "the program goes on after the broken pictures")
         if focused_window("broken.tex") is None:
             return

@@ -17,6 +17,7 @@
 #include "graphics/frames/property_keys.h"
 #include "graphics/pictures/graphics_manager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string_view>
@@ -126,6 +127,7 @@ CGraphicFrame::PictureLocator g_PictureLocator = nullptr;
 constexpr int kLiveSlot = 0;
 // Points (16.16) per logical unit of the view: 16 units to the point.
 constexpr int32_t kPointsPerViewUnit = 0x10000 / 16;
+constexpr int64_t kLargestLength = int64_t{16383} << 16;
 
 // The markup after the frame command that Import Picture's frame is read from: floating, its size the picture's.
 std::string ImportedFrameMarkup(const std::string& name, const std::string& path) {
@@ -203,7 +205,10 @@ void CGraphicFrame::DetachPicture() {
 
 bool CGraphicFrame::DrawContents(CFormatState& state, DevicePoint origin, const CFrameBox& box) {
     COutputDevice* device = state.GetOutputDevice();
-    if (!device || !m_picture || !g_GraphicsManager || !(GetDisplayFlags(false) & FRAME_PICTURE_AVAILABLE))
+    // The display modes "icon" and "frame" show the name; "picture" and "full" the picture.
+    const uint32_t flags = GetDisplayFlags(true);
+    if (!device || !m_picture || !g_GraphicsManager || !(flags & FRAME_PICTURE_AVAILABLE) ||
+        (flags & FRAME_DISPLAY_MODE) < 2)
         return false;
     const DevicePoint corner{origin.x + box.m_left, origin.y + box.m_bottom};
     const DeviceSize size{box.m_right - box.m_left, box.m_top - box.m_bottom};
@@ -237,8 +242,12 @@ bool CGraphicFrame::GetContentSize(CFormatState& state, int32_t& width, int32_t&
     if (m_picture && g_GraphicsManager) {
         const DeviceSize natural = g_GraphicsManager->GetNaturalSize(m_picture, DeviceSize{}, false);
         COutputDevice* device = state.GetOutputDevice();
-        m_pictureWidth = device ? device->PointsToDevice(state.GetView(), natural.width * kPointsPerViewUnit) : 0;
-        m_pictureHeight = device ? device->PointsToDevice(state.GetView(), natural.height * kPointsPerViewUnit) : 0;
+        // In points, at most the largest length TeX takes.
+        const auto points = [](int32_t units) {
+            return static_cast<int32_t>(std::min<int64_t>(int64_t{units} * kPointsPerViewUnit, kLargestLength));
+        };
+        m_pictureWidth = device ? device->PointsToDevice(state.GetView(), points(natural.width)) : 0;
+        m_pictureHeight = device ? device->PointsToDevice(state.GetView(), points(natural.height)) : 0;
     }
     width = m_pictureWidth;
     height = m_pictureHeight;
