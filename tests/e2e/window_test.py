@@ -3903,8 +3903,7 @@ def colour_box(path, wanted):
 
 
 def make_picture(path, kind, width, height, colour):
-    """A picture file of one colour: PNG and JPEG by ImageMagick, an SVG drawing, a PDF page through ImageMagick's
-    writer of an SVG drawing's size in points."""
+    """A picture file of one colour: PNG and JPEG by ImageMagick, an SVG drawing and a PDF page written here."""
     red, green, blue = colour
     hex_colour = "#%02x%02x%02x" % colour
     if kind in ("png", "jpg"):
@@ -3914,9 +3913,23 @@ def make_picture(path, kind, width, height, colour):
             f.write("<svg xmlns='http://www.w3.org/2000/svg' width='%d' height='%d'><rect width='%d' height='%d' "
                     "fill='%s'/></svg>" % (width, height, width, height, hex_colour))
     else:
-        # A page of width x height points: 3/4 of the pixels at 96 dots per inch, so that it shows at that size.
-        run("convert", "-size", "%dx%d" % (width, height), "-units", "PixelsPerInch", "-density", "96",
-            "xc:" + hex_colour, "pdf:" + path)
+        # One page filled with the colour, 3/4 of a point per pixel: it shows at the pixels' size at 96 per inch.
+        points = (width * 3 / 4, height * 3 / 4)
+        content = b"%.3f %.3f %.3f rg 0 0 %.2f %.2f re f" % (red / 255, green / 255, blue / 255, *points)
+        objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                   b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.2f %.2f] /Contents 4 0 R >>" % points,
+                   b"<< /Length %d >>\nstream\n%s\nendstream" % (len(content), content)]
+        data = b"%PDF-1.4\n"
+        offsets = []
+        for number, body in enumerate(objects, 1):
+            offsets.append(len(data))
+            data += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+        start = len(data)
+        data += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+        data += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+        data += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, start)
+        with open(path, "wb") as f:
+            f.write(data)
 
 
 def imported_pictures():
