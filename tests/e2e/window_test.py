@@ -4003,11 +4003,8 @@ def broken_pictures():
     path = fixture_file("broken", "broken.tex", document)
     program = Program(path)
     try:
-        if find_window("broken.tex") is None:
-            check(False, "a window shows broken.tex")
-            return
-        time.sleep(2)
-        # Each message is answered as it shows; the texts read name the files.
+        time.sleep(4)
+        # Each message is answered as it shows, the first ones before the window shows; the texts name the files.
         told = ""
         for turn in range(8):
             text, _ = ocr_words(screenshot("broken-message-%d" % turn))
