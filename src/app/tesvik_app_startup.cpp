@@ -2,7 +2,9 @@
 #include "app/app_document_opener.h"
 #include "app/app_palette.h"
 #include "app/desktop_registration.h"
-#include "app/image_picture_filter.h"
+#include "graphics/frames/graphic_frame.h"
+#include "graphics/store/frame_picture_locator.h"
+#include "platform/picture_filters/image_picture_filter.h"
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
 #include "app/menu_keys.h"
@@ -277,6 +279,7 @@ void CTesvikApp::CreateServices() {
     graphics.download = DownloadUrlToFile;
     g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName::FromNative(GetFolder(FOLDER_PROGRAM)),
                                                            GetFolder(FOLDER_TEMP).GetString(), graphics);
+    CGraphicFrame::SetPictureLocator(LocateFramePicture);
     m_inputState = std::make_unique<CInputState>();
     m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS);
     g_KeywordCatalog = m_keywordCatalog->Get();

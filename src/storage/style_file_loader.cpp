@@ -112,7 +112,7 @@ bool CDocStyleTable::LocateStyleFile(StyleFileSlots& slots, bool force) {
         return Ask(MSG_YESNO, MSG_STYLE_FILE_ELSEWHERE, expected) && LoadStyleFile(CPathName(candidate));
     }
     if (!PathExists(CPathName(candidate))) {
-        ShowMessage(MSG_ERROR, MSG_STYLE_FILE_MISSING, candidate.GetString());
+        ShowMessage(MSG_ERROR, MSG_FILE_MISSING, candidate.GetString());
         return false;
     }
     return LoadStyleFile(CPathName(candidate));

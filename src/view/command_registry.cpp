@@ -11,7 +11,6 @@
 #include "document/objects/doc_object.h"
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/object_constructors.h"
-#include "document/objects/object_factory.h"
 #include "foundation/command_ids.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "storage/style_table.h"
@@ -22,15 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-// Whether the frame class makes a frame for a picture to insert, not only for the reader: until pictures are drawn in
-// frames it makes none, and Import Picture stays greyed.
-bool MakesFramesForPictures() {
-    CObjectRequest request;
-    request.selector = SELECT_FRAME;
-    request.kind = FRAME;
-    return ConstructObject(FRAME, MODE_TEXT, &request) != nullptr;
-}
 
 using Handler = void (*)(CTesvikView& view, unsigned id);
 using Available = bool (*)(const CTesvikView& view, unsigned id);
@@ -123,7 +113,7 @@ std::span<const CCommandRow> CommandRows() {
         View(ID_SAVE_FRAGMENT, CommandRule::RELATION, RunSaveFragment),
         View(ID_INSERT_FRAGMENT, CommandRule::WRITABLE, RunInsertFragment),
         View(ID_IMPORT_PICTURE, CommandRule::WRITABLE, RunImportPicture,
-             [](const CTesvikView&, unsigned) { return bool(g_GraphicsManager) && MakesFramesForPictures(); }),
+             [](const CTesvikView&, unsigned) { return bool(g_GraphicsManager) && HasObjectConstructor(FRAME); }),
         View(ID_INSERT_FILE, CommandRule::PLAIN_DOCUMENT, RunInsertFile),
         Elsewhere(ID_OPEN_DOCUMENT_STORE, CommandRule::NONE, CCommandRoute::STOP_APPLICATION),
         View(ID_DOCUMENT_INFO, CommandRule::ALWAYS, RunDocumentInfo,

@@ -24,6 +24,8 @@
 #include "view/tesvik_view.h"
 #include "view/view_picture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -206,11 +208,30 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         ShowMessage(MSG_WARNING, MSG_NO_PICTURE_FILTER, extension.GetString());
         return false;
     }
+    // A picture larger than the view is given a frame of 80 per cent of it; any other takes its own size. One that
+    // cannot be read is refused, its failure told once.
+    std::string sizes[3] = {"0in", "0in", "0in"};
+    const int picture = g_GraphicsManager->AcquirePicture(std::string(), 0, path.GetOsText().GetString(), 0, 0);
+    const int64_t perInch = CGraphicsManager::VIEW_UNITS_PER_INCH;
+    const DeviceSize area{static_cast<int32_t>(width() * perInch / std::max(1, logicalDpiX())),
+                          static_cast<int32_t>(height() * perInch / std::max(1, logicalDpiY()))};
+    const DeviceSize natural = g_GraphicsManager->GetNaturalSize(picture, area, false);
+    const DeviceSize fitted = g_GraphicsManager->GetNaturalSize(picture, area, true);
+    g_GraphicsManager->ReleaseUse(picture, 0, false, false);
+    if (natural == DeviceSize{})
+        return false;
+    if (fitted != natural) {
+        for (const int side : {0, 1}) {
+            char text[32];
+            snprintf(text, sizeof text, "%.4fin", static_cast<double>(side ? fitted.height : fitted.width) / perInch);
+            sizes[side] = text;
+        }
+    }
     message = CCommandMessage(CMD_INSERT_OBJECT, GetDocumentEngine());
     message.SetPair(0, CValuePair(SELECT_FRAME, 1));
     message.SetPointer(1, nullptr);
     for (int slot = 2; slot <= 4; ++slot)
-        message.SetString(slot, "0in");
+        message.SetString(slot, sizes[slot - 2].c_str());
     std::string name = path.GetFileName(false).GetText().GetString();
     LowerCaseInPlace(name.data());
     message.SetString(7, CCharString(name.c_str()));

@@ -1,7 +1,13 @@
 #include "view/view_output_device.h"
 
 #include "foundation/char_string.h"
+#include "platform/picture_filters/qt_picture.h"
 #include "view/tesvik_view.h"
+#include "view/view_device_context.h"
+#include "view/view_shape_drawing.h"
+
+#include <QPainter>
+#include <QRect>
 
 // The font argument is the engine's handle of the font it selected last; the view's services draw with the render
 // state's current font request, which that selection set.
@@ -262,4 +268,22 @@ FixRect CViewOutputDevice::ClipToRect(LayoutKey view, const FixRect& clip) {
 
 bool CViewOutputDevice::DrawPlotFrame(LayoutKey view, const FixRect& area, CPlotRecord& record, CDocObject* frame) {
     return m_view.DrawPlotFrame(view, area, record, frame);
+}
+
+// A picture frame's picture is drawn on the drawing's painter over the frame's rectangle, clipped to it.
+bool CViewOutputDevice::DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size) {
+    auto* drawable = dynamic_cast<CQtPicture*>(&picture);
+    if (drawable == nullptr || m_view.GetRenderState(view) == nullptr || size.width <= 0 || size.height <= 0)
+        return false;
+    const DevicePoint top{position.x, position.y + size.height};
+    const DevicePoint right{position.x + size.width, position.y};
+    if (!m_view.IsSegmentVisible(view, top, right))
+        return false;
+    CShapeScope scope(m_view, view);
+    CViewDeviceContext* dc = scope.GetDC();
+    QPainter* painter = dc ? dc->GetPainter() : nullptr;
+    if (painter == nullptr)
+        return false;
+    const ViewRect area = dc->LPtoDP(ViewRect{top.x, top.y, right.x, right.y}).Normalized();
+    return drawable->Paint(*painter, QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
 }

@@ -91,6 +91,7 @@ public:
     void ReleaseEditor(LayoutKey view) override;
     FixRect ClipToRect(LayoutKey view, const FixRect& clip) override;
     bool DrawPlotFrame(LayoutKey view, const FixRect& area, CPlotRecord& record, CDocObject* frame) override;
+    bool DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size) override;
 
 private:
     CTesvikView& m_view;

@@ -2,7 +2,7 @@
 // and drawn through the view's drawing services into an SVG drawing (the vector picture of the program), sized in
 // 0.01 mm against the view's screen. Copy as Picture puts the drawing on the clipboard with a PNG rendered from it.
 
-#include "app/image_picture_filter.h"
+#include "platform/picture_filters/image_picture_filter.h"
 #include "editing/layout_manager.h"
 #include "editing/page_context.h"
 #include "editing/page_style.h"

@@ -2173,7 +2173,7 @@ def engine_choice_session():
 
 def picture_export():
     """File > Export Picture of the selected text as PNG: the file holds the words' ink and the choice is remembered;
-    the document is unchanged. Import Picture stays greyed while there are no picture frames to put a file in."""
+    the document is unchanged."""
     original = b"\\documentclass{article}\n\\begin{document}\nWords to export.\n\\end{document}\n"
     path = fixture_file("export", "e.tex", original)
     target = os.path.join(WORK, "export-to", "words.png")
@@ -2206,13 +2206,6 @@ def picture_export():
               "the filter and folder of Export Picture are remembered: " + repr(section[:200]))
         if focused_window("e.tex") is None:
             return
-        # The greyed entry's letter leaves the menu open.
-        menu("fm")
-        time.sleep(1)
-        screenshot("import-picture-greyed")
-        key("Escape")
-        check(find_window("Import Picture", seconds=2) is None,
-              "Import Picture opens no dialog while frames are not there")
         # Save finds nothing to write: the document is as it was.
         key("alt+f")
         key("s")
@@ -4043,7 +4036,7 @@ FRAME_DOCUMENT = ("\\documentclass{article}\n\\begin{document}\nA red square fol
 
 
 def frame_figure():
-    """A document with a figure opens with the frame shown as a ruled box with its name and its caption under it; a
+    """A document with a figure opens with the frame showing its picture and its caption under it; a
     word typed before it is saved with the frame as it was and the frames' definitions added once; opened again and
     saved after an edit that is taken back, the file stays byte for byte what it was."""
     path = fixture_file("frames", "figure.tex", FRAME_DOCUMENT.encode())
@@ -4053,13 +4046,18 @@ def frame_figure():
         if focused_window("figure.tex") is None:
             return
         time.sleep(1)
-        text, words = ocr_words(screenshot("frame-figure"))
-        # Read from the paragraph before it: the frame's name, then its caption under it; the next paragraph. The
-        # frame stands centred on a line of its own, so the reading may take the paragraphs on its left first.
+        shot = screenshot("frame-figure")
+        text, words = ocr_words(shot)
+        # Read from the paragraph before it: the caption under the picture, then the next paragraph (the frame stands
+        # centred on a line of its own, so the reading may take the paragraphs on its left first).
         after = text[text.find("follows"):]
-        places = [after.find(word) for word in ("png", "square")]
-        check({"red", "square", "follows", "See"} <= words and -1 not in places and places == sorted(places),
-              "the figure shows its name in a box and its caption under it: " + text)
+        places = [after.find(word) for word in ("square", "See")]
+        check({"square", "follows"} <= words and -1 not in places and places == sorted(places),
+              "the figure's caption stands under it: " + text)
+        # The picture, 40 x 30 pixels, fills the frame of 2 by 1.5 inches inside its margins.
+        box, _ = colour_box(shot, (255, 0, 0))
+        check(box is not None and box[2] - box[0] > 150 and box[3] - box[1] > 110,
+              "the figure shows its picture across the frame: %s" % (box,))
         type_text("Zq ")
         saved = save_and_read(path, FRAME_DOCUMENT.encode()).decode(errors="replace")
         check("\nZq A red square follows.\n" in saved and ("\n" + FRAME_LINE) in saved,
@@ -4174,6 +4172,148 @@ def plot_rectangular():
             program.stop()
 
 
+def colour_box(path, wanted):
+    """The bounding box (left, top, right, bottom) of the screenshot's pixels close to the colour, and their count;
+    None and 0 without any."""
+    rows = colour_rows(path)
+    near = lambda p: all(abs(a - b) < 40 for a, b in zip(p, wanted))
+    points = [(x, y) for y, row in enumerate(rows) for x, value in enumerate(row) if near(value)]
+    if not points:
+        return None, 0
+    xs, ys = [x for x, _ in points], [y for _, y in points]
+    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1), len(points)
+
+
+def make_picture(path, kind, width, height, colour):
+    """A picture file of one colour: PNG and JPEG by ImageMagick, an SVG drawing and a PDF page written here."""
+    red, green, blue = colour
+    hex_colour = "#%02x%02x%02x" % colour
+    if kind in ("png", "jpg"):
+        run("convert", "-size", "%dx%d" % (width, height), "xc:" + hex_colour, kind + ":" + path)
+    elif kind == "svg":
+        with open(path, "w") as f:
+            f.write("<svg xmlns='http://www.w3.org/2000/svg' width='%d' height='%d'><rect width='%d' height='%d' "
+                    "fill='%s'/></svg>" % (width, height, width, height, hex_colour))
+    else:
+        # One page filled with the colour, 3/4 of a point per pixel: it shows at the pixels' size at 96 per inch.
+        points = (width * 3 / 4, height * 3 / 4)
+        content = b"%.3f %.3f %.3f rg 0 0 %.2f %.2f re f" % (red / 255, green / 255, blue / 255, *points)
+        objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                   b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.2f %.2f] /Contents 4 0 R >>" % points,
+                   b"<< /Length %d >>\nstream\n%s\nendstream" % (len(content), content)]
+        data = b"%PDF-1.4\n"
+        offsets = []
+        for number, body in enumerate(objects, 1):
+            offsets.append(len(data))
+            data += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+        start = len(data)
+        data += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+        data += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+        data += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, start)
+        with open(path, "wb") as f:
+            f.write(data)
+
+
+def imported_pictures():
+    """File > Import Picture of a PNG, a JPEG, an SVG drawing and a PDF page: the frame shows the picture's pixels at
+    its size; saved, the file names the picture; opened again, the picture is drawn again and a save after an edit
+    taken back writes the file byte for byte."""
+    pictures = [("png", 400, 300, (220, 30, 30)), ("jpg", 320, 200, (30, 30, 220)), ("svg", 240, 160, (30, 200, 30)),
+                ("pdf", 288, 192, (200, 30, 200))]
+    for kind, width, height, colour in pictures:
+        name = "import-%s.tex" % kind
+        path = fixture_file("import-" + kind, name, b"\\documentclass{article}\n\\begin{document}\nA picture.\n"
+                                                    b"\\end{document}\n")
+        picture = os.path.join(os.path.dirname(path), "shown." + kind)
+        make_picture(picture, kind, width, height, colour)
+        program = Program(path)
+        try:
+            if focused_window(name) is None:
+                continue
+            time.sleep(1)
+            key("ctrl+End")
+            menu("fm")
+            time.sleep(1)
+            type_text(picture)
+            key("Return")
+            time.sleep(2)
+            box, count = colour_box(screenshot("import-" + kind), colour)
+            shown = box and (box[2] - box[0], box[3] - box[1])
+            check(shown is not None and abs(shown[0] - width) <= 3 and abs(shown[1] - height) <= 3 and
+                  count >= 0.95 * width * height,
+                  "the imported %s shows at its size, %dx%d: %s" % (kind, width, height, shown))
+            if focused_window(name) is None:
+                continue
+            saved = save_and_read(path, b"").decode(errors="replace")
+            check(("filename '%s'" % picture) in saved and "\\FRAME{" in saved,
+                  "the saved %s frame names the file: %s" % (kind, saved))
+        finally:
+            program.stop()
+        program = Program(path)
+        try:
+            if focused_window(name) is None:
+                continue
+            time.sleep(1.5)
+            box, count = colour_box(screenshot("reopened-" + kind), colour)
+            shown = box and (box[2] - box[0], box[3] - box[1])
+            check(shown is not None and abs(shown[0] - width) <= 3 and abs(shown[1] - height) <= 3,
+                  "opened again, the %s is drawn again: %s" % (kind, shown))
+            type_text("x")
+            key("BackSpace")
+            again = save_and_read(path, saved.encode()).decode(errors="replace")
+            check(again == saved, "the %s document saved again is byte for byte the same" % kind)
+        finally:
+            program.stop()
+
+
+def broken_pictures():
+    """A document whose frames name a truncated PNG, a text file named .png and a missing file opens with one message
+    naming each, the frames drawn as their names; the program goes on and saves the document unchanged."""
+    folder = os.path.join(WORK, "broken")
+    os.makedirs(folder, exist_ok=True)
+    whole = os.path.join(folder, "whole.png")
+    run("convert", "-size", "200x100", "xc:#dc1e1e", "png:" + whole)
+    with open(whole, "rb") as f:
+        data = f.read()
+    with open(os.path.join(folder, "cut.png"), "wb") as f:
+        f.write(data[:len(data) // 2])
+    with open(os.path.join(folder, "words.png"), "w") as f:
+        f.write("Not a picture at all.\n")
+    frames = "".join(FRAME_LINE.replace("red.png", name) for name in ("cut.png", "words.png", "gone.png"))
+    document = ("\\documentclass{article}\n\\begin{document}\nBroken ones follow.\n\n" + frames +
+                "\\end{document}\n").encode()
+    path = fixture_file("broken", "broken.tex", document)
+    program = Program(path)
+    try:
+        time.sleep(4)
+        # Each message is answered as it shows, the first ones before the window shows; the texts name the files.
+        told = ""
+        for turn in range(8):
+            text, _ = ocr_words(screenshot("broken-message-%d" % turn))
+            if "frame shows" not in text and "does not exist" not in text and "not found" not in text:
+                break
+            told += " " + text
+            key("Return")
+            time.sleep(1)
+        check("cut.png" in told and "words.png" in told and "gone.png" in told,
+              "messages name the truncated, the false and the missing picture: " + told)
+        check(program.running(), "the program goes on after the broken pictures")
+        if focused_window("broken.tex") is None:
+            return
+        time.sleep(1)
+        shown, words = ocr_words(screenshot("broken-frames"))
+        check("cut" in words and "words" in words and "gone" in words, "each frame shows its name: " + shown)
+        box, count = colour_box(screenshot("broken-frames-colour"), (220, 30, 30))
+        check(count == 0, "nothing of the truncated picture is drawn (%d pixels)" % count)
+        type_text("x")
+        key("BackSpace")
+        saved = save_and_read(path, document)
+        check(saved.count(b"\\FRAME{") == 3 and b"filename 'cut.png'" in saved and b"filename 'gone.png'" in saved,
+              "the frames are saved as they were read")
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -4232,6 +4372,8 @@ GROUPS = {
     ],
     "frames": [
         frame_figure,
+        imported_pictures,
+        broken_pictures,
     ],
     "tags": [
         tag_function_key_session,

@@ -2,6 +2,7 @@
 
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/markup_placeholder.h"
+#include "document/objects/object_factory.h"
 #include "document/objects/style_properties.h"
 #include "graphics/frames/graphic_frame.h"
 #include "support/test_format_state.h"
@@ -255,6 +256,32 @@ TEST_F(FrameTest, AFrameOnALineOfItsOwnIsAsWideAsTheLine) {
     ASSERT_NE(frame, nullptr);
     frame->Measure(0, state, MODE_TEXT, nullptr, &line, nullptr);
     EXPECT_EQ(frame->GetCachedBox(key).width, 14454 + 200);
+}
+
+} // namespace
+
+namespace {
+
+// Import Picture's request makes a floating frame of the picture's size that names the file by path; a path the
+// block cannot quote, and a request without a file, make none.
+TEST_F(FrameTest, ImportPictureRequestMakesAFrameNamingTheFile) {
+    CObjectRequest request;
+    request.selector = SELECT_FRAME;
+    request.kind = FRAME;
+    request.name = "photo.png";
+    request.path = "/home/u/pictures/Photo.PNG";
+    std::unique_ptr<CDocObject> frame = CGraphicFrame::Construct(FRAME, MODE_TEXT, &request);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Write(*frame), "\\FRAME{ftbpF}{0in}{0in}{0in}{}{}{photo.png}" +
+                                 std::string("{\\special{language \"Lumetra\";type \"GRAPHIC\";display \"USEDEF\";"
+                                             "valid_file \"F\";width 0in;height 0in;depth 0in;original-width 0pt;"
+                                             "original-height 0pt;cropleft \"0\";croptop \"1\";cropright \"1\";"
+                                             "cropbottom \"0\";filename '/home/u/pictures/Photo.PNG';}}"));
+    EXPECT_EQ(static_cast<CGraphicFrame&>(*frame).GetPicturePath(), "/home/u/pictures/Photo.PNG");
+    request.path = "/home/u/it's.png";
+    EXPECT_EQ(CGraphicFrame::Construct(FRAME, MODE_TEXT, &request), nullptr);
+    request.path.clear();
+    EXPECT_EQ(CGraphicFrame::Construct(FRAME, MODE_TEXT, &request), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "view_engine_fixture.h"
 
-#include "app/image_picture_filter.h"
+#include "platform/picture_filters/image_picture_filter.h"
 #include "document/objects/object_factory.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
@@ -207,11 +207,6 @@ TEST_F(FileCommandsViewTest, APictureThatCannotBeWrittenIsReported) {
 class ListedPictureFilter : public CImagePictureFilter {
 public:
     using CImagePictureFilter::CImagePictureFilter;
-    // The test's picture files hold the word "picture".
-    bool CheckFileType(const CPathName& path, bool& vector) const override {
-        vector = false;
-        return ReadWhole(path.GetOsText().GetString()) == "picture";
-    }
     bool IsExportTarget(const CCharString& extension) const override { return extension != "xyz"; }
     int GetExportSourceForm(const CCharString& extension) const override {
         for (const auto& [name, kind] :
@@ -258,8 +253,12 @@ protected:
         platform.makeFilter = MakeListedFilter;
         g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName(), Path("temp"), platform);
         std::filesystem::create_directories(Path("pictures"));
-        for (const char* name : {"pictures/Photo.PNG", "pictures/photo.jpg", "pictures/notes.xyz"})
-            std::ofstream(Path(name)) << "picture";
+        // Pictures of 4 by 3 pixels, and a file of another type.
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(QString::fromStdString(Path("pictures/Photo.PNG")), "PNG"));
+        ASSERT_TRUE(picture.save(QString::fromStdString(Path("pictures/photo.jpg")), "JPEG"));
+        std::ofstream(Path("pictures/notes.xyz")) << "picture";
         std::ofstream(Path("pictures/words.png")) << "words";
     }
     void TearDown() override {

@@ -186,6 +186,11 @@ bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request
     case SELECT_FRAME:
     case SELECT_FRAME_FROM_MESSAGE:
         request.kind = FRAME;
+        if (CCharString text; selector.m_first == SELECT_FRAME && message.GetString(8, text)) {
+            request.path.assign(text.GetString(), static_cast<size_t>(text.GetLength()));
+            if (message.GetString(7, text))
+                request.name.assign(text.GetString(), static_cast<size_t>(text.GetLength()));
+        }
         return true;
     case SELECT_DISPLAY:
         request.kind = DISPLAY;

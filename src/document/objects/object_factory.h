@@ -54,8 +54,10 @@ struct CObjectRequest {
     int32_t listKind = 0;
     // TEXBUTTON: which class the button type makes.
     int buttonClass = BUTTON_PLAIN;
-    // FUNCTION: the name's markup (slot 1).
+    // FUNCTION: the name's markup (slot 1); FRAME: the frame's name (slot 7).
     std::string name;
+    // FRAME: the picture file to show (slot 8); empty for a frame of the clipboard's picture.
+    std::string path;
     // FORMULA: the source to compute (slot 1), borrowed from the message.
     CDocObject* source = nullptr;
     // GEOSPACE: the insert message itself, whose slots the plot frame reads and answers; null for the reader.

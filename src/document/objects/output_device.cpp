@@ -126,6 +126,10 @@ bool COutputDevice::DrawPlotFrame(LayoutKey, const FixRect&, CPlotRecord&, CDocO
     return false;
 }
 
+bool COutputDevice::DrawPicture(LayoutKey, CDevicePicture&, DevicePoint, DeviceSize) {
+    return false;
+}
+
 FixRect COutputDevice::ClipToRect(LayoutKey, const FixRect& clip) {
     return clip;
 }

@@ -9,6 +9,7 @@
 
 class CCharString;
 class CDocObject;
+class CDevicePicture;
 class CDocumentAdaptor;
 class CEditController;
 class CLayoutManager;
@@ -219,6 +220,9 @@ public:
     // the area (y up); whether it was drawn (false when the area is not visible). A device without plots draws
     // nothing.
     virtual bool DrawPlotFrame(LayoutKey view, const FixRect& area, CPlotRecord& record, CDocObject* frame);
+    // Draws the picture over the rectangle whose lower left corner is the position, clipped to it; whether it was
+    // drawn. A device that draws no pictures draws nothing.
+    virtual bool DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size);
     // Clips the editor's drawing to the rectangle (y up); answers the clip that was in force. A device that clips
     // nothing answers the rectangle.
     virtual FixRect ClipToRect(LayoutKey view, const FixRect& clip);

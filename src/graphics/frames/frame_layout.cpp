@@ -171,7 +171,8 @@ void CFrameObject::Draw(CFormatState& state, DevicePoint& position, const CPosit
     auto* box = static_cast<CFrameBox*>(FindBox(key));
     if (!box)
         return;
-    DrawName(state, position, *box);
+    if (box->m_iconMode || !DrawContents(state, position, *box))
+        DrawName(state, position, *box);
     for (CFrameCaption* caption : {GetCaption(false), GetCaption(true)}) {
         if (caption)
             caption->Draw(state, position);
@@ -195,17 +196,24 @@ void CFrameObject::DrawName(CFormatState& state, DevicePoint origin, const CFram
         return;
     }
     // The frame's outline, then the name inside its top-left corner.
+    DrawOutline(state, origin, box);
+    const int32_t top = origin.y + box.m_frameHeight - box.m_frameDepth;
+    CBox text;
+    device->MeasureNarrowText(text, key, state.GetCurrentFont(), name.GetString(), name.GetLength());
+    device->DrawGlyph(key, state.GetCurrentFont(), name.GetString(), name.GetLength(),
+                      DevicePoint{x + 2 * box.m_margin, top - 2 * box.m_margin - text.height});
+}
+
+void CFrameObject::DrawOutline(CFormatState& state, DevicePoint origin, const CFrameBox& box) {
+    COutputDevice* device = Device(state);
+    if (!device)
+        return;
+    const int32_t x = origin.x + box.m_originX;
     const int32_t top = origin.y + box.m_frameHeight - box.m_frameDepth;
     const int32_t bottom = origin.y - box.m_frameDepth;
     const int32_t right = x + box.m_frameWidth;
     const DevicePoint corners[] = {{x, bottom}, {x, top}, {right, top}, {right, bottom}, {x, bottom}};
     COutputDevice::PenRecord pen;
     pen.colour = device->GetDefaultTextColor();
-    device->DrawPolyline(key, 4, corners, pen, COutputDevice::RASTER_COPY_PEN, true);
-    if (!ShowsName())
-        return;
-    CBox text;
-    device->MeasureNarrowText(text, key, state.GetCurrentFont(), name.GetString(), name.GetLength());
-    device->DrawGlyph(key, state.GetCurrentFont(), name.GetString(), name.GetLength(),
-                      DevicePoint{x + 2 * box.m_margin, top - 2 * box.m_margin - text.height});
+    device->DrawPolyline(state.GetView(), 4, corners, pen, COutputDevice::RASTER_COPY_PEN, true);
 }

@@ -77,8 +77,8 @@ protected:
     void WriteFrameArguments(CByteBuffer& buffer, CTexWriterState& state);
     bool IsPlot() const { return GetKind() == GEOSPACE; }
     void SetPlacementCode(std::unique_ptr<CFramePlacementCode> placement) { m_placement = std::move(placement); }
-    // Whether the frame's name stands inside its outline: a frame whose contents are drawn shows them instead.
-    virtual bool ShowsName() const { return true; }
+    // Draws what the frame holds inside its box; false leaves the frame drawn as a ruled box with its name.
+    virtual bool DrawContents(CFormatState&, DevicePoint, const CFrameBox&) { return false; }
 
     CDimension m_width;
     CDimension m_height;
@@ -97,6 +97,8 @@ private:
     // paragraph's lines.
     bool TakesLineWidth(const CLineSpacingState* line) const;
     void DrawName(CFormatState& state, DevicePoint origin, const CFrameBox& box);
+    // The frame's ruled outline.
+    void DrawOutline(CFormatState& state, DevicePoint origin, const CFrameBox& box);
 
     std::unique_ptr<CFramePlacementCode> m_placement;
     std::unique_ptr<CFrameCaption> m_above;

@@ -277,26 +277,26 @@ int CGeoSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
 
 // --- Drawing --------------------------------------------------------------------------------------------------------
 
-void CGeoSpace::Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
-                     int32_t& remainingWidth) {
+bool CGeoSpace::DrawContents(CFormatState& state, DevicePoint origin, const CFrameBox& box) {
     if (m_visible && m_record)
-        DrawContent(state, position);
-    CFrameObject::Draw(state, position, start, skipWidth, remainingWidth);
+        DrawPlot(state, origin, box);
+    if (!m_visible)
+        return false;
+    DrawOutline(state, origin, box);
+    return true;
 }
 
-void CGeoSpace::DrawContent(CFormatState& state, DevicePoint origin) {
+void CGeoSpace::DrawPlot(CFormatState& state, DevicePoint origin, const CFrameBox& box) {
     const LayoutKey key = state.GetView();
-    const auto* box = static_cast<const CFrameBox*>(FindBox(key));
     COutputDevice* device = state.GetOutputDevice();
-    if (!box || box->m_iconMode || !device || !g_CasSession)
+    if (!device || !g_CasSession)
         return;
     // Another engine than the one that made the plot makes it again; a record without a plot that has not failed
     // is made now.
     m_record->CheckEngineChanged();
     if (m_record->GetEngineHandle() == -1 && m_record->GetState() != CPlotRecord::STATE_UNPLOTTABLE)
         m_record->SetMustRecompute(1);
-    const FixRect area{origin.x + box->m_left, origin.y + box->m_top, origin.x + box->m_right,
-                       origin.y + box->m_bottom};
+    const FixRect area{origin.x + box.m_left, origin.y + box.m_top, origin.x + box.m_right, origin.y + box.m_bottom};
     m_record->SetCachedWidth(key, area.right - area.left);
     m_record->SetCachedHeight(key, area.top - area.bottom);
     state.SelectTagFont();

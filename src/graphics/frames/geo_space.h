@@ -31,8 +31,6 @@ public:
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                    const CPositionPath* end) override;
-    void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
-              int32_t& remainingWidth) override;
     uint32_t GetDisplayFlags(bool resolve) const override;
 
     // Null until a block was read or the plot was made from a command.
@@ -60,12 +58,13 @@ public:
     uint32_t ApplyContentRect(const FixRect& frame, const FixRect& moved);
 
 protected:
-    bool ShowsName() const override { return !m_visible; }
+    // The plot within the frame's outline; false (the name shown) when the block did not read or the plot failed.
+    bool DrawContents(CFormatState& state, DevicePoint origin, const CFrameBox& box) override;
 
 private:
     void WritePropertyBlock(CByteBuffer& buffer);
     // The plot's area inside the frame on the view, made by the engine when the record asks for it, and drawn.
-    void DrawContent(CFormatState& state, DevicePoint origin);
+    void DrawPlot(CFormatState& state, DevicePoint origin, const CFrameBox& box);
 
     std::unique_ptr<CPlotRecord> m_record;
     bool m_visible = false;

@@ -1,7 +1,9 @@
 #include "graphics/frames/graphic_frame.h"
 
 #include "document/objects/button_text.h"
+#include "document/objects/format_state.h"
 #include "document/objects/object_factory.h"
+#include "document/objects/output_device.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/fixed_point.h"
@@ -13,7 +15,9 @@
 #include "foundation/text_scanner.h"
 #include "graphics/frames/property_block_reader.h"
 #include "graphics/frames/property_keys.h"
+#include "graphics/pictures/graphics_manager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string_view>
@@ -117,7 +121,27 @@ int32_t FixedOf(const CDecimal& value) {
     return fixed;
 }
 
+CGraphicFrame::PictureLocator g_PictureLocator = nullptr;
+
+// The live slot of the graphics manager's use counts: the frame in the document.
+constexpr int kLiveSlot = 0;
+// Points (16.16) per logical unit of the view: 16 units to the point.
+constexpr int32_t kPointsPerViewUnit = 0x10000 / 16;
+constexpr int64_t kLargestLength = int64_t{16383} << 16;
+
+// The markup after the frame command that Import Picture's frame is read from: floating, its size the picture's.
+std::string ImportedFrameMarkup(const std::string& name, const std::string& path) {
+    return "{ftbpF}{0in}{0in}{0in}{}{}{" + name + "}{\\special{language \"" + std::string(PROPERTY_LANGUAGE_OURS) +
+           "\";type \"GRAPHIC\";display \"USEDEF\";valid_file \"F\";width 0in;height 0in;depth 0in;"
+           "original-width 0pt;original-height 0pt;cropleft \"0\";croptop \"1\";cropright \"1\";cropbottom \"0\";"
+           "filename '" + path + "';}}";
+}
+
 } // namespace
+
+void CGraphicFrame::SetPictureLocator(PictureLocator locator) {
+    g_PictureLocator = locator;
+}
 
 CGraphicFrame::CGraphicFrame(uint16_t mode) : CFrameObject(FRAME, mode) {
     m_cropX.Set(CDecimal("0"), CDecimal("1"));
@@ -128,15 +152,67 @@ CGraphicFrame::CGraphicFrame(const CGraphicFrame& source, CTexParagraph* paragra
     : CFrameObject(source, paragraph),
       m_legacy(source.m_legacy ? std::make_unique<std::string>(*source.m_legacy) : nullptr),
       m_hasFile(source.m_hasFile), m_fileEntries(source.m_fileEntries), m_cropX(source.m_cropX),
-      m_cropY(source.m_cropY), m_pictureWidth(source.m_pictureWidth), m_pictureHeight(source.m_pictureHeight) {}
+      m_cropY(source.m_cropY), m_pictureWidth(source.m_pictureWidth), m_pictureHeight(source.m_pictureHeight),
+      m_picturePath(source.m_picturePath) {
+    if (g_GraphicsManager && source.m_picture)
+        m_picture = g_GraphicsManager->AddUse(source.m_picture, kLiveSlot);
+}
 
-CGraphicFrame::~CGraphicFrame() = default;
+CGraphicFrame::~CGraphicFrame() {
+    DetachPicture();
+}
 
 std::unique_ptr<CDocObject> CGraphicFrame::Construct(int32_t, uint16_t mode, const CObjectRequest* request) {
-    // A frame for a picture to insert needs the pictures' layer, which does not draw yet: nothing is made for it.
-    if (request)
+    auto frame = std::make_unique<CGraphicFrame>(mode);
+    if (!request)
+        return frame;
+    // A picture file chosen to insert: the frame is read from the markup the program writes for it. A frame of the
+    // clipboard's picture is not made here.
+    if (request->path.empty() || request->path.find('\'') != std::string::npos)
         return nullptr;
-    return std::make_unique<CGraphicFrame>(mode);
+    const std::string markup = ImportedFrameMarkup(request->name, request->path);
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    if (frame->ReadLatex(nullptr, mode, scanner) != READ_OK || !frame->m_hasFile)
+        return nullptr;
+    return frame;
+}
+
+void CGraphicFrame::AttachPicture(CParagraph* owner) {
+    DetachPicture();
+    const bool temp = (m_flags & FRAME_TEMP_FILE_VALID) != 0;
+    for (const CPropertyValue& entry : m_fileEntries) {
+        const int32_t id = entry.GetId();
+        const bool alias = id == (temp ? PROPERTY_TEMP_ALIAS : PROPERTY_FILE_ALIAS) ||
+                           id == (temp ? PROPERTY_TEMP_ALIAS_OLD : PROPERTY_FILE_ALIAS_OLD);
+        if (!entry.GetText() || (!alias && id != (temp ? PROPERTY_TEMP_FILE_NAME : PROPERTY_FILE_NAME)))
+            continue;
+        const std::string text = entry.GetText();
+        m_picturePath = g_PictureLocator ? g_PictureLocator(owner, text, alias) : std::string();
+        if (m_picturePath.empty() && !alias)
+            m_picturePath = text;
+        break;
+    }
+    if (!m_picturePath.empty() && g_GraphicsManager)
+        m_picture = g_GraphicsManager->AcquirePicture(std::string(), 0, m_picturePath, 0, kLiveSlot);
+}
+
+void CGraphicFrame::DetachPicture() {
+    if (m_picture && g_GraphicsManager)
+        g_GraphicsManager->ReleaseUse(m_picture, kLiveSlot, false, false);
+    m_picture = 0;
+    m_picturePath.clear();
+}
+
+bool CGraphicFrame::DrawContents(CFormatState& state, DevicePoint origin, const CFrameBox& box) {
+    COutputDevice* device = state.GetOutputDevice();
+    // The display modes "icon" and "frame" show the name; "picture" and "full" the picture.
+    const uint32_t flags = GetDisplayFlags(true);
+    if (!device || !m_picture || !g_GraphicsManager || !(flags & FRAME_PICTURE_AVAILABLE) ||
+        (flags & FRAME_DISPLAY_MODE) < 2)
+        return false;
+    const DevicePoint corner{origin.x + box.m_left, origin.y + box.m_bottom};
+    const DeviceSize size{box.m_right - box.m_left, box.m_top - box.m_bottom};
+    return g_GraphicsManager->DrawPicture(m_picture, *device, state.GetView(), corner, size);
 }
 
 std::unique_ptr<CDocObject> CGraphicFrame::Clone(CTexParagraph* paragraph) const {
@@ -161,7 +237,18 @@ int CGraphicFrame::GetPositionTraits() const {
     return (GetDisplayFlags(false) & FRAME_PICTURE_AVAILABLE) ? TRAITS_PICTURE : TRAITS_NO_PICTURE;
 }
 
-bool CGraphicFrame::GetContentSize(CFormatState&, int32_t& width, int32_t& height) {
+bool CGraphicFrame::GetContentSize(CFormatState& state, int32_t& width, int32_t& height) {
+    // The picture's natural size, as read now: a picture that cannot be read has none.
+    if (m_picture && g_GraphicsManager) {
+        const DeviceSize natural = g_GraphicsManager->GetNaturalSize(m_picture, DeviceSize{}, false);
+        COutputDevice* device = state.GetOutputDevice();
+        // In points, at most the largest length TeX takes.
+        const auto points = [](int32_t units) {
+            return static_cast<int32_t>(std::min<int64_t>(int64_t{units} * kPointsPerViewUnit, kLargestLength));
+        };
+        m_pictureWidth = device ? device->PointsToDevice(state.GetView(), points(natural.width)) : 0;
+        m_pictureHeight = device ? device->PointsToDevice(state.GetView(), points(natural.height)) : 0;
+    }
     width = m_pictureWidth;
     height = m_pictureHeight;
     if (width <= 0 || height <= 0)
@@ -301,6 +388,10 @@ uint16_t CGraphicFrame::ReadLatex(CParagraph* owner, uint16_t style, CTextScanne
     }
     if (special && IsOurPictureBlock(block))
         ReadPropertyBlock(block);
+    if (m_hasFile)
+        AttachPicture(owner);
+    else
+        DetachPicture();
     if (!m_hasFile) {
         m_fileEntries.clear();
         m_legacy = std::make_unique<std::string>(text);

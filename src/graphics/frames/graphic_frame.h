@@ -16,11 +16,17 @@ struct CObjectRequest;
 // picture is kept verbatim and written back unchanged.
 class CGraphicFrame : public CFrameObject {
 public:
+    // Finds the file a frame's entry names for the document of the paragraph: by alias in the document's graphics
+    // store, or a file name resolved against the document's folders; empty when it finds none. Installed by the
+    // layer that keeps the stores.
+    using PictureLocator = std::string (*)(CParagraph* owner, const std::string& text, bool alias);
+    static void SetPictureLocator(PictureLocator locator);
+
     explicit CGraphicFrame(uint16_t mode);
     CGraphicFrame(const CGraphicFrame& source, CTexParagraph* paragraph);
     ~CGraphicFrame() override;
 
-    // The constructor installed for FRAME.
+    // The constructor installed for FRAME: the reader's, and Import Picture's frame for the request's file.
     static std::unique_ptr<CDocObject> Construct(int32_t kind, uint16_t mode, const CObjectRequest* request);
 
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
@@ -46,8 +52,17 @@ public:
     }
     // One entry of the property block; false for the keys the frame does not take.
     bool ReadProperty(const CPropertyValue& value);
+    // The picture file the frame shows, and its picture in the graphics manager (0 without one).
+    const std::string& GetPicturePath() const { return m_picturePath; }
+    int GetPictureHandle() const { return m_picture; }
+
+protected:
+    bool DrawContents(CFormatState& state, DevicePoint origin, const CFrameBox& box) override;
 
 private:
+    // Takes the file of the block's entries, with one use of its picture.
+    void AttachPicture(CParagraph* owner);
+    void DetachPicture();
     void ReadPropertyBlock(const std::string& block);
     void WritePropertyBlock(CByteBuffer& buffer) const;
     // \GRAPHICSPS{...\FILENAME{name}...}: the named file becomes the frame's file.
@@ -60,4 +75,6 @@ private:
     CDecimalRange m_cropY;
     int32_t m_pictureWidth = 0;
     int32_t m_pictureHeight = 0;
+    std::string m_picturePath;
+    int m_picture = 0;
 };

@@ -5,6 +5,7 @@
 #include "foundation/settings_store.h"
 #include "graphics/pictures/picture_paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -117,6 +118,11 @@ CGraphicsManager::CGraphicsManager(const CPathName& programFolder, const std::st
         g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_IDLE_LIMIT, idleLimit,
                            SETTINGS_LEVEL_USER_MACHINE);
     g_GraphicCacheIdleLimit = static_cast<int16_t>(idleLimit);
+    // An empty value reads as 0: every registration then trims all but the picture being drawn.
+    int budget = 0;
+    if (g_Settings)
+        g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, budget, SETTINGS_LEVEL_USER_MACHINE);
+    m_budget = static_cast<uint32_t>(std::max(budget, 0));
     // Without a stored value the schema gives the letters "fbcm".
     g_GraphicsOptionFlags = ReadGraphicsOptionFlags();
     LoadFilterLists(programFolder);
@@ -125,6 +131,8 @@ CGraphicsManager::CGraphicsManager(const CPathName& programFolder, const std::st
 }
 
 CGraphicsManager::~CGraphicsManager() {
+    while (!m_resources.empty())
+        FreeResource(m_resources.begin(), true);
     while (!m_pictures.empty())
         DeletePicture(m_pictures.begin()->first);
     m_filters.clear();
@@ -291,6 +299,7 @@ void CGraphicsManager::DeletePicture(int handle) {
     const auto found = m_pictures.find(handle);
     if (found == m_pictures.end())
         return;
+    ReleaseResource(handle);
     found->second->DropUses();
     m_pictures.erase(found);
 }

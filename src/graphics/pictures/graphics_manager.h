@@ -1,12 +1,15 @@
 #pragma once
 
+#include "document/objects/device_types.h"
 #include "foundation/file_type_list.h"
 #include "foundation/path_name.h"
+#include "graphics/pictures/gdi_resource.h"
 #include "graphics/pictures/graphic_file_entry.h"
 #include "graphics/pictures/picture_entry.h"
 #include "graphics/pictures/picture_filter.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,8 +27,13 @@ struct CGraphicsPlatform {
 // The one application-wide owner of what turns picture files into pictures: the filter lists and filter objects,
 // the picture entries under their handles, the cache of picture files they link to, and the memory of unreachable
 // locations. Paths are Unix paths or web addresses, as text.
+class COutputDevice;
+
 class CGraphicsManager {
 public:
+    // Logical units of the view per inch: sizes of pictures for frames are given in them.
+    enum : int { VIEW_UNITS_PER_INCH = 1152 };
+
     // Seconds a location stays remembered as unreachable before it is probed again; a web address is given this
     // long to answer.
     enum : int { RECHECK_SECONDS = 300, DOWNLOAD_SECONDS = 10, PURGE_SECONDS = 200 };
@@ -71,6 +79,33 @@ public:
     const CPictureEntry* FindPicture(int handle) const;
     CGraphicFileEntry* FindFile(const std::string& path) const { return m_fileCache.Find(path); }
 
+    // Reading and drawing.
+    // Reads the picture through the import filter of its source file's extension, unless it is read and its file
+    // unchanged; whether it is read. A failure is kept as the picture's import error and reported once, naming the
+    // file, when it differs from the error before.
+    bool LoadForDisplay(int handle);
+    // Draws the picture over the rectangle (lower left corner and size in device units), clipped to it, and
+    // counts what it holds against the budget; whether it was drawn.
+    bool DrawPicture(int handle, COutputDevice& device, LayoutKey view, DevicePoint position, DeviceSize size);
+    // The size a new frame gives the picture, in view units: its extent at its resolution; a drawing without an
+    // extent a square of a quarter of the view's smaller side; with `limitToView` a picture larger than the view
+    // scaled to fit 80 per cent of it. (0, 0) when the picture cannot be read.
+    DeviceSize GetNaturalSize(int handle, DeviceSize viewArea, bool limitToView);
+    // Says that the picture could not be read: its import error, naming its file.
+    void ReportPictureError(int handle);
+
+    // The budget of held pictures, in kilobytes (setting {682,685}).
+    uint32_t GetBudget() const { return m_budget; }
+    void SetBudget(uint32_t kilobytes) { m_budget = kilobytes; }
+    uint32_t GetHeldKilobytes() const { return m_heldKilobytes; }
+    // Counts the pixels the picture holds now (the record moves to the front, most recently drawn); over the budget
+    // the least recently drawn others are let go of.
+    void RegisterResource(int handle);
+    // Lets go of the picture's held pixels and their record; whether there was one.
+    bool ReleaseResource(int handle);
+    // Frees every record but the front one, the picture's own and those that fit below the budget.
+    void TrimResources(int handle);
+
     // Location memory.
     // 0 when the path is reachable, else its path status; inside a remembered location the remembered status is
     // answered for 300 seconds without touching the file system. A web address is fetched into `localCopy` (a new
@@ -109,7 +144,17 @@ private:
     // Whether the user lets pictures be fetched from the host; asked once per host.
     bool MayFetchFrom(const std::string& host);
 
+    CPictureEntry* FindEntry(int handle) const;
+    std::list<CGdiResource>::iterator FindResource(const CDevicePicture* picture);
+    // Frees a record: its picture lets go of the pixels; unforced, a record still used is kept.
+    bool FreeResource(std::list<CGdiResource>::iterator record, bool force);
+    // The read path of the picture's source file, else of its output file; empty without either.
+    static std::string ReadPathOf(const CPictureEntry& picture);
+
     std::map<int, std::unique_ptr<CPictureEntry>> m_pictures;
+    std::list<CGdiResource> m_resources;
+    uint32_t m_heldKilobytes = 0;
+    uint32_t m_budget = 0;
     int m_nextHandle = 1;
     uint16_t m_idleCount = 0;
     int64_t m_lastPurge;

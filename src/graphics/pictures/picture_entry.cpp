@@ -1,5 +1,7 @@
 #include "graphics/pictures/picture_entry.h"
 
+#include "document/objects/device_picture.h"
+
 #include <algorithm>
 
 CPictureEntry::CPictureEntry(int handle, CGraphicFileEntry* output, CGraphicFileEntry* source)
@@ -11,6 +13,12 @@ CPictureEntry::CPictureEntry(int handle, CGraphicFileEntry* output, CGraphicFile
         const size_t slash = path.find_last_of('/');
         m_name = slash == std::string::npos ? path : path.substr(slash + 1);
     }
+}
+
+CPictureEntry::~CPictureEntry() = default;
+
+void CPictureEntry::SetLoaded(std::unique_ptr<CDevicePicture> loaded) {
+    m_loaded = std::move(loaded);
 }
 
 void CPictureEntry::CountOnLinks(int slot, int delta) {

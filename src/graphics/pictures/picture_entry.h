@@ -4,13 +4,19 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class CDevicePicture;
 
 // One picture of the manager under its handle: the file it is read from (source link) and the file it is written
 // to (output link), both file-cache entries, and its uses per usage slot, which are counted on both links too.
 class CPictureEntry {
 public:
     CPictureEntry(int handle, CGraphicFileEntry* output, CGraphicFileEntry* source);
+    ~CPictureEntry();
+    CPictureEntry(const CPictureEntry&) = delete;
+    CPictureEntry& operator=(const CPictureEntry&) = delete;
 
     int GetHandle() const { return m_handle; }
     CGraphicFileEntry* GetOutputLink() const { return m_output; }
@@ -28,6 +34,13 @@ public:
     // Takes the picture's counts off both links, as its deletion does.
     void DropUses();
 
+    // The picture as its filter read it, null until it is read or after reading failed.
+    CDevicePicture* GetLoaded() const { return m_loaded.get(); }
+    void SetLoaded(std::unique_ptr<CDevicePicture> loaded);
+    // The message id of the last failure to read the picture, 0 when none.
+    int GetImportError() const { return m_importError; }
+    void SetImportError(int error) { m_importError = error; }
+
 private:
     void CountOnLinks(int slot, int delta);
 
@@ -36,4 +49,6 @@ private:
     std::string m_name;
     CGraphicFileEntry* m_output;
     CGraphicFileEntry* m_source;
+    std::unique_ptr<CDevicePicture> m_loaded;
+    int m_importError = 0;
 };

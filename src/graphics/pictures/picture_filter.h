@@ -3,7 +3,9 @@
 #include "foundation/char_string.h"
 
 #include <memory>
+#include <string>
 
+class CDevicePicture;
 class CFileTypeEntry;
 class CPathName;
 
@@ -29,6 +31,9 @@ public:
     // Whether pictures can be written with the extension (without its dot), and how they are made (EXPORT_*).
     virtual bool IsExportTarget(const CCharString& extension) const = 0;
     virtual int GetExportSourceForm(const CCharString& extension) const = 0;
+    // Reads the picture of the file; false with the filter's failure code (image_stream_errors.h) when it cannot.
+    // A filter that reads no files answers PICTURE_CODE_NO_READER.
+    virtual bool ImportFile(const std::string& path, std::unique_ptr<CDevicePicture>& picture, int& code) const;
 
 private:
     CCharString m_libraryName;

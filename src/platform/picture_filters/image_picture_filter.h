@@ -17,12 +17,14 @@ public:
     bool CheckFileType(const CPathName& path, bool& vector) const override;
     bool IsExportTarget(const CCharString& extension) const override;
     int GetExportSourceForm(const CCharString& extension) const override;
+    // Raster files through Qt's image readers, SVG drawings through QtSvg.
+    bool ImportFile(const std::string& path, std::unique_ptr<CDevicePicture>& picture, int& code) const override;
     // Writes the image to the file in the format that the path's extension names; false when nothing was written.
     virtual bool WriteImage(const QImage& image, const CPathName& path) const;
 };
 
-// The graphics manager's factory of the platform's picture filters: the Qt filter for the native entries that name
-// it, none for the rest.
+// The graphics manager's factory of the platform's picture filters: for the native entries, the Qt filter for those
+// that name it, Poppler's for PDF and Ghostscript's for EPS and PostScript; none for the rest.
 std::unique_ptr<CPictureFilter> MakeImagePictureFilter(const CFileTypeEntry& entry, int kind, int direction);
 
 // Writes the image through the export filter of the path's extension; false without one or when nothing was

@@ -1,9 +1,14 @@
-#include "app/image_picture_filter.h"
+#include "platform/picture_filters/image_picture_filter.h"
 
 #include "foundation/atomic_file.h"
 #include "foundation/file_type_list.h"
 #include "foundation/path_name.h"
 #include "graphics/pictures/graphics_manager.h"
+#include "platform/picture_filters/document_picture_filters.h"
+#include "platform/picture_filters/raster_picture.h"
+#include "platform/picture_filters/svg_picture.h"
+
+#include "document/objects/device_picture.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -16,7 +21,10 @@ namespace {
 // The format of the program's vector drawing.
 constexpr char kDrawingFormat[] = "svg";
 // The filter libraries of the lists that this filter is.
-constexpr const char* kLibraries[] = {"QtImage", "QtSvg"};
+constexpr char kSvgLibrary[] = "QtSvg";
+constexpr const char* kLibraries[] = {"QtImage", kSvgLibrary};
+constexpr char kPdfLibrary[] = "Poppler";
+constexpr char kPostScriptLibrary[] = "Ghostscript";
 constexpr int kNativeKind = 5;
 
 // The format a path's extension names, lower case, without the dot; empty without one.
@@ -55,9 +63,23 @@ bool CImagePictureFilter::WriteImage(const QImage& image, const CPathName& path)
     return ReplaceFileContents(path.GetOsText(), bytes.constData(), static_cast<size_t>(bytes.size()), 0666);
 }
 
+bool CImagePictureFilter::ImportFile(const std::string& path, std::unique_ptr<CDevicePicture>& picture,
+                                     int& code) const {
+    const QString file = QString::fromStdString(path);
+    if (GetLibraryName().CompareNoCase(kSvgLibrary) == 0)
+        picture = CSvgPicture::Read(file, code);
+    else
+        picture = CRasterPicture::Read(file, code);
+    return picture != nullptr;
+}
+
 std::unique_ptr<CPictureFilter> MakeImagePictureFilter(const CFileTypeEntry& entry, int kind, int direction) {
     CCharString library;
     entry.GetField(2, library);
+    if (kind == kNativeKind && strcasecmp(library.GetString(), kPdfLibrary) == 0)
+        return std::make_unique<CPdfPictureFilter>(library, direction);
+    if (kind == kNativeKind && strcasecmp(library.GetString(), kPostScriptLibrary) == 0)
+        return std::make_unique<CPostScriptPictureFilter>(library, direction);
     for (const char* name : kLibraries) {
         if (kind == kNativeKind && strcasecmp(library.GetString(), name) == 0)
             return std::make_unique<CImagePictureFilter>(library, direction);

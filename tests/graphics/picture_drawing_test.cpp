@@ -1,0 +1,258 @@
+#include "document/objects/device_picture.h"
+#include "foundation/message_service.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_key.h"
+#include "foundation/string_ids.h"
+#include "graphics/pictures/gdi_resource.h"
+#include "graphics/pictures/graphics_manager.h"
+#include "graphics/pictures/image_stream_errors.h"
+#include "support/settings_fixture.h"
+#include "support/test_output_device.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <utime.h>
+#include <vector>
+
+namespace {
+
+// A picture of the test: its extent from the file's first line ("width height units-per-inch"), holding the
+// file's remaining bytes times a thousand once drawn.
+class HeldPicture : public CDevicePicture {
+public:
+    HeldPicture(int32_t width, int32_t height, int32_t unitsPerInch, size_t bytes)
+        : m_width(width), m_height(height), m_unitsPerInch(unitsPerInch), m_bytes(bytes) {}
+    int32_t GetWidth() const override { return m_width; }
+    int32_t GetHeight() const override { return m_height; }
+    int32_t GetUnitsPerInch() const override { return m_unitsPerInch; }
+    bool IsVector() const override { return m_bytes == 0; }
+    size_t GetHeldBytes() const override { return m_held ? m_bytes : 0; }
+    void ReleaseHeld() override { m_held = false; }
+    void Hold() { m_held = true; }
+
+private:
+    int32_t m_width;
+    int32_t m_height;
+    int32_t m_unitsPerInch;
+    size_t m_bytes;
+    bool m_held = false;
+};
+
+int g_Imports = 0;
+
+// Reads "width height unitsPerInch heldBytes" or answers the code written after "fail".
+class TextPictureFilter : public CPictureFilter {
+public:
+    using CPictureFilter::CPictureFilter;
+    bool CheckFileType(const CPathName&, bool& vector) const override {
+        vector = false;
+        return true;
+    }
+    bool IsExportTarget(const CCharString&) const override { return false; }
+    int GetExportSourceForm(const CCharString&) const override { return 0; }
+    bool ImportFile(const std::string& path, std::unique_ptr<CDevicePicture>& picture, int& code) const override {
+        ++g_Imports;
+        std::ifstream in(path);
+        std::string word;
+        in >> word;
+        if (word == "fail") {
+            in >> code;
+            return false;
+        }
+        int32_t width = std::stoi(word);
+        int32_t height = 0;
+        int32_t unitsPerInch = 0;
+        size_t bytes = 0;
+        in >> height >> unitsPerInch >> bytes;
+        picture = std::make_unique<HeldPicture>(width, height, unitsPerInch, bytes);
+        return true;
+    }
+};
+
+std::unique_ptr<CPictureFilter> MakeTextFilter(const CFileTypeEntry& entry, int, int direction) {
+    CCharString library;
+    entry.GetField(2, library);
+    return std::make_unique<TextPictureFilter>(library, direction);
+}
+
+// The device of the test draws a picture by holding its pixels.
+class HoldingDevice : public CTestOutputDevice {
+public:
+    bool DrawPicture(LayoutKey, CDevicePicture& picture, DevicePoint, DeviceSize) override {
+        static_cast<HeldPicture&>(picture).Hold();
+        ++m_drawn;
+        return true;
+    }
+    int m_drawn = 0;
+};
+
+class PictureDrawingTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        std::filesystem::create_directories(Path("temp"));
+        g_MessageService = std::make_unique<CMessageService>();
+        CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
+        key.SetKeyName("T");
+        ASSERT_TRUE(g_Settings->WriteValue(key, CCharString("Test,G,Text,I,Native,.pic"), SETTINGS_LEVEL_USER));
+        g_Imports = 0;
+    }
+    void TearDown() override {
+        m_manager.reset();
+        g_MessageService.reset();
+        SettingsTest::TearDown();
+    }
+    CGraphicsManager& Manager() {
+        if (!m_manager) {
+            CGraphicsPlatform platform;
+            platform.makeFilter = MakeTextFilter;
+            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform);
+        }
+        return *m_manager;
+    }
+    std::string Picture(const std::string& name, const std::string& text) {
+        const std::string path = Path(name);
+        std::ofstream(path) << text;
+        return path;
+    }
+    int Acquire(const std::string& path) { return Manager().AcquirePicture("", 0, path, 0, 0); }
+    bool Draw(int handle) { return Manager().DrawPicture(handle, m_device, nullptr, DevicePoint{}, {10, 10}); }
+    std::vector<std::string> Messages() {
+        g_MessageService->ProcessPendingUpdates(2);
+        std::vector<std::string> texts;
+        for (const CMessageBox& box : m_presenter.m_shown)
+            texts.emplace_back(box.m_text.GetString());
+        return texts;
+    }
+
+    HoldingDevice m_device;
+    std::unique_ptr<CGraphicsManager> m_manager;
+};
+
+TEST(ImageStreamErrorTest, FilterCodesMapToTheirMessages) {
+    const std::pair<int, int> cases[] = {{5300, 5400}, {5318, 5418}, {5341, 5441}, {5344, 5444}, {5350, 5448},
+                                         {5353, 5451}, {5381, 5449}, {5383, 5451}, {5319, 5401}, {5345, 5401},
+                                         {0, 5401},    {5299, 5401}, {5384, 5401}};
+    for (const auto& [code, id] : cases)
+        EXPECT_EQ(MapImageStreamError(code), id) << code;
+}
+
+TEST(ImageStreamErrorTest, BudgetCountsKilobytesAsRoundedHalves) {
+    const std::pair<size_t, uint32_t> cases[] = {{0, 0}, {511, 0}, {512, 1}, {1023, 1}, {1024, 1}, {1536, 2},
+                                                 {24000000, 23438}};
+    for (const auto& [bytes, kilobytes] : cases)
+        EXPECT_EQ(BudgetKilobytes(bytes), kilobytes) << bytes;
+}
+
+TEST_F(PictureDrawingTest, NaturalSizesFollowTheResolutionAndTheView) {
+    const int photo = Acquire(Picture("photo.pic", "400 300 96 0"));
+    EXPECT_EQ(Manager().GetNaturalSize(photo, {20000, 10000}, true), (DeviceSize{4800, 3600}));
+    // A drawing without an extent: a square of a quarter of the view's smaller side.
+    const int drawing = Acquire(Picture("drawing.pic", "0 0 96 0"));
+    EXPECT_EQ(Manager().GetNaturalSize(drawing, {8000, 6000}, true), (DeviceSize{1500, 1500}));
+    // The view counts as a centimetre at least.
+    EXPECT_EQ(Manager().GetNaturalSize(drawing, {0, 0}, false), (DeviceSize{113, 113}));
+    // Limited to the view, the larger relative side fills 80 per cent of it.
+    const int large = Acquire(Picture("large.pic", "6000 4000 96 0"));
+    EXPECT_EQ(Manager().GetNaturalSize(large, {20000, 20000}, false), (DeviceSize{72000, 48000}));
+    EXPECT_EQ(Manager().GetNaturalSize(large, {10000, 10000}, true), (DeviceSize{8000, 5333}));
+}
+
+TEST_F(PictureDrawingTest, BadPicturesAreReportedOnceNamingTheFileAndReadAgainOnlyWhenChanged) {
+    const std::string damaged = Picture("damaged.pic", "fail 5300");
+    const std::string missing = Path("missing.pic");
+    const std::string other = Picture("other.xyz", "1 1 96 0");
+    const int handles[] = {Acquire(damaged), Acquire(missing), Acquire(other)};
+    for (int repaint = 0; repaint < 3; ++repaint) {
+        for (const int handle : handles)
+            EXPECT_FALSE(Draw(handle));
+    }
+    EXPECT_EQ(g_Imports, 1);
+    EXPECT_EQ(m_device.m_drawn, 0);
+    EXPECT_EQ(Manager().FindPicture(handles[0])->GetImportError(), MSG_PICTURE_DAMAGED);
+    EXPECT_EQ(Manager().FindPicture(handles[1])->GetImportError(), MSG_FILE_MISSING);
+    EXPECT_EQ(Manager().FindPicture(handles[2])->GetImportError(), MSG_NO_PICTURE_FILTER);
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_NE(messages[0].find(damaged), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find(missing), std::string::npos) << messages[1];
+    EXPECT_NE(messages[2].find(".xyz"), std::string::npos) << messages[2];
+
+    // Mended on disk, the picture is read again and drawn at the next redraw.
+    std::ofstream(damaged) << "10 10 96 100";
+    const utimbuf later{1000000000, 1000000000};
+    ASSERT_EQ(utime(damaged.c_str(), &later), 0);
+    EXPECT_TRUE(Draw(handles[0]));
+    EXPECT_EQ(g_Imports, 2);
+    EXPECT_EQ(Manager().FindPicture(handles[0])->GetImportError(), 0);
+}
+
+TEST_F(PictureDrawingTest, APictureChangedOnDiskIsReadAgainAtTheNextRedraw) {
+    const std::string path = Picture("changing.pic", "10 10 96 2048");
+    const int handle = Acquire(path);
+    EXPECT_TRUE(Draw(handle));
+    EXPECT_TRUE(Draw(handle));
+    EXPECT_EQ(g_Imports, 1);
+    std::ofstream(path) << "20 10 96 2048";
+    const utimbuf later{1000000000, 1000000000};
+    ASSERT_EQ(utime(path.c_str(), &later), 0);
+    EXPECT_TRUE(Draw(handle));
+    EXPECT_EQ(g_Imports, 2);
+    EXPECT_EQ(Manager().FindPicture(handle)->GetLoaded()->GetWidth(), 20);
+    EXPECT_EQ(Manager().GetHeldKilobytes(), 2u);
+}
+
+TEST_F(PictureDrawingTest, OverTheBudgetTheLeastRecentlyDrawnPicturesGoButNeverTheOneDrawn) {
+    Manager().SetBudget(5);
+    std::vector<int> handles;
+    for (const char* name : {"a.pic", "b.pic", "c.pic"})
+        handles.push_back(Acquire(Picture(name, "10 10 96 2048")));
+    for (const int handle : handles)
+        EXPECT_TRUE(Draw(handle));
+    // Two kilobytes each: a went when c came.
+    const auto held = [&](int handle) { return Manager().FindPicture(handle)->GetLoaded()->GetHeldBytes() != 0; };
+    EXPECT_FALSE(held(handles[0]));
+    EXPECT_TRUE(held(handles[1]));
+    EXPECT_TRUE(held(handles[2]));
+    EXPECT_EQ(Manager().GetHeldKilobytes(), 4u);
+    // Drawn again, a comes back and b, now the least recently drawn, goes; the pictures stay read.
+    EXPECT_TRUE(Draw(handles[0]));
+    EXPECT_FALSE(held(handles[1]));
+    EXPECT_TRUE(held(handles[0]));
+    EXPECT_EQ(g_Imports, 3);
+
+    // A picture alone above the budget keeps what it holds while it is drawn.
+    const int huge = Acquire(Picture("huge.pic", "10 10 96 40960"));
+    EXPECT_TRUE(Draw(huge));
+    EXPECT_TRUE(held(huge));
+    EXPECT_FALSE(held(handles[0]));
+    EXPECT_FALSE(held(handles[2]));
+    EXPECT_EQ(Manager().GetHeldKilobytes(), 40u);
+
+    // Released, a picture's record goes with it.
+    Manager().ReleaseUse(huge, 0, false, false);
+    EXPECT_EQ(Manager().GetHeldKilobytes(), 0u);
+}
+
+TEST_F(PictureDrawingTest, TheBudgetComesFromTheSettingsAndAnEmptyValueIsNone) {
+    ASSERT_TRUE(g_Settings->SetString(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, CCharString("262144"),
+                                      SETTINGS_LEVEL_USER));
+    EXPECT_EQ(Manager().GetBudget(), 262144u);
+    m_manager.reset();
+    ASSERT_TRUE(g_Settings->SetString(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, CCharString(""),
+                                      SETTINGS_LEVEL_USER));
+    EXPECT_EQ(Manager().GetBudget(), 0u);
+    // Budget 0: every draw keeps only the picture drawn.
+    const int first = Acquire(Picture("first.pic", "10 10 96 2048"));
+    const int second = Acquire(Picture("second.pic", "10 10 96 2048"));
+    EXPECT_TRUE(Draw(first));
+    EXPECT_TRUE(Draw(second));
+    EXPECT_EQ(Manager().FindPicture(first)->GetLoaded()->GetHeldBytes(), 0u);
+    EXPECT_EQ(Manager().GetHeldKilobytes(), 2u);
+}
+
+} // namespace

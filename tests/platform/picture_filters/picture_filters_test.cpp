@@ -1,0 +1,190 @@
+#include "document/objects/device_picture.h"
+#include "foundation/char_string.h"
+#include "graphics/pictures/image_stream_errors.h"
+#include "platform/picture_filters/document_picture_filters.h"
+#include "platform/picture_filters/image_picture_filter.h"
+#include "platform/picture_filters/qt_picture.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The CRC of a PNG chunk (its type and data).
+quint32 Crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+class PictureFilterTest : public ::testing::Test {
+protected:
+    std::string Path(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)).toStdString(); }
+    std::string Write(const char* name, const QByteArray& bytes) const {
+        QFile file(QString::fromStdString(Path(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return Path(name);
+    }
+    std::string SaveImage(const char* name, const QImage& image, const char* format) const {
+        EXPECT_TRUE(image.save(QString::fromStdString(Path(name)), format));
+        return Path(name);
+    }
+    static QImage Filled(int width, int height, QColor colour) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    }
+    // The picture drawn onto a white image of the size: the colour at its centre.
+    static QColor PaintedCentre(CDevicePicture& picture, QSize size) {
+        QImage target(size, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        QPainter painter(&target);
+        EXPECT_TRUE(dynamic_cast<CQtPicture&>(picture).Paint(painter, QRect(QPoint(0, 0), size)));
+        painter.end();
+        return target.pixelColor(size.width() / 2, size.height() / 2);
+    }
+
+    QTemporaryDir m_folder;
+    CImagePictureFilter m_raster{CCharString("QtImage"), CPictureFilter::DIRECTION_IMPORT};
+    CImagePictureFilter m_svg{CCharString("QtSvg"), CPictureFilter::DIRECTION_IMPORT};
+    CPdfPictureFilter m_pdf{CCharString("Poppler"), CPictureFilter::DIRECTION_IMPORT};
+};
+
+TEST_F(PictureFilterTest, RasterPicturesReadAtTheirPixelSizeAndDrawTheirPixels) {
+    const std::string files[] = {SaveImage("red.png", Filled(400, 300, Qt::red), "PNG"),
+                                 SaveImage("red.jpg", Filled(400, 300, Qt::red), "JPEG")};
+    for (const std::string& file : files) {
+        std::unique_ptr<CDevicePicture> picture;
+        int code = -1;
+        ASSERT_TRUE(m_raster.ImportFile(file, picture, code)) << file;
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(picture->GetWidth(), 400);
+        EXPECT_EQ(picture->GetHeight(), 300);
+        EXPECT_EQ(picture->GetUnitsPerInch(), 96);
+        EXPECT_FALSE(picture->IsVector());
+        const QColor centre = PaintedCentre(*picture, QSize(200, 150));
+        EXPECT_GT(centre.red(), 240) << file;
+        EXPECT_LT(centre.green(), 20) << file;
+        // Decoded at the size drawn, and let go of on request.
+        EXPECT_EQ(picture->GetHeldBytes(), size_t{200} * 150 * 4);
+        picture->ReleaseHeld();
+        EXPECT_EQ(picture->GetHeldBytes(), 0u);
+    }
+}
+
+TEST_F(PictureFilterTest, BadFilesAreRefusedWithTheirCode) {
+    QFile whole(QString::fromStdString(SaveImage("whole.png", Filled(300, 300, Qt::blue), "PNG")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    // A PNG that says it has 30,000 by 30,000 pixels: its header is all a reader looks at before refusing it.
+    QByteArray huge = bytes;
+    const char side[4] = {0, 0, 0x75, 0x30};
+    huge.replace(16, 4, QByteArray(side, 4));
+    huge.replace(20, 4, QByteArray(side, 4));
+    const quint32 crc = Crc32(huge.mid(12, 17));
+    const char crcBytes[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
+    huge.replace(29, 4, QByteArray(crcBytes, 4));
+    const struct {
+        std::string file;
+        int code;
+        // A second code taken as well: the huge picture is refused before it is decoded, whichever way.
+        int alsoTaken = 0;
+    } cases[] = {
+        {Write("truncated.png", bytes.left(bytes.size() / 2)), PICTURE_CODE_BAD_DATA},
+        {Write("text.png", "This is a text file, not a picture.\n"), PICTURE_CODE_BAD_DATA},
+        {Write("empty.png", ""), PICTURE_CODE_BAD_DATA},
+        {Write("huge.png", huge), PICTURE_CODE_TOO_LARGE, PICTURE_CODE_BAD_DATA},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CDevicePicture> picture;
+        int code = 0;
+        EXPECT_FALSE(m_raster.ImportFile(c.file, picture, code)) << c.file;
+        EXPECT_TRUE(code == c.code || (c.alsoTaken != 0 && code == c.alsoTaken)) << c.file << " " << code;
+        EXPECT_EQ(picture, nullptr);
+    }
+    std::unique_ptr<CDevicePicture> picture;
+    int code = 0;
+    EXPECT_FALSE(m_svg.ImportFile(Write("bad.svg", "<svg"), picture, code));
+    EXPECT_EQ(code, PICTURE_CODE_BAD_DATA);
+    EXPECT_FALSE(m_pdf.ImportFile(Write("bad.pdf", "%PDF-1.4 nothing"), picture, code));
+    EXPECT_EQ(code, PICTURE_CODE_BAD_DATA);
+}
+
+TEST_F(PictureFilterTest, DrawingsAreDrawnAsVectorsAtTheirExtent) {
+    std::unique_ptr<CDevicePicture> picture;
+    int code = -1;
+    ASSERT_TRUE(m_svg.ImportFile(Write("green.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='80'>"
+                                                    "<rect width='120' height='80' fill='#00ff00'/></svg>"),
+                                 picture, code));
+    EXPECT_EQ(picture->GetWidth(), 120);
+    EXPECT_EQ(picture->GetHeight(), 80);
+    EXPECT_TRUE(picture->IsVector());
+    EXPECT_EQ(PaintedCentre(*picture, QSize(600, 400)), QColor(0, 255, 0));
+    EXPECT_EQ(picture->GetHeldBytes(), 0u);
+    // Without a size or a view box the extent is 0 by 0.
+    ASSERT_TRUE(m_svg.ImportFile(Write("bare.svg", "<svg xmlns='http://www.w3.org/2000/svg'><circle r='5'/></svg>"),
+                                 picture, code));
+    EXPECT_EQ(picture->GetWidth(), 0);
+    EXPECT_EQ(picture->GetHeight(), 0);
+}
+
+TEST_F(PictureFilterTest, APdfShowsItsFirstPageAtThePagesSize) {
+    const QString file = QString::fromStdString(Path("page.pdf"));
+    {
+        QPdfWriter writer(file);
+        writer.setPageSize(QPageSize(QSizeF(144, 72), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        painter.fillRect(QRect(QPoint(0, 0), QSize(writer.width(), writer.height())), Qt::blue);
+    }
+    std::unique_ptr<CDevicePicture> picture;
+    int code = -1;
+    ASSERT_TRUE(m_pdf.ImportFile(file.toStdString(), picture, code));
+    // Two inches by one, in hundredths of a point.
+    EXPECT_EQ(picture->GetWidth() / picture->GetUnitsPerInch(), 2);
+    EXPECT_EQ(picture->GetHeight() / picture->GetUnitsPerInch(), 1);
+    const QColor centre = PaintedCentre(*picture, QSize(192, 96));
+    EXPECT_LT(centre.red(), 20);
+    EXPECT_GT(centre.blue(), 240);
+}
+
+TEST_F(PictureFilterTest, PostScriptIsConvertedSafelyAndStoppedAtItsTimeLimit) {
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    CPostScriptPictureFilter postscript(CCharString("Ghostscript"), CPictureFilter::DIRECTION_IMPORT, 3000);
+    std::unique_ptr<CDevicePicture> picture;
+    int code = -1;
+    ASSERT_TRUE(postscript.ImportFile(Write("box.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 36\n"
+                                                       "1 0 0 setrgbcolor 0 0 72 36 rectfill showpage\n"),
+                                      picture, code));
+    EXPECT_EQ(picture->GetWidth(), 7200);
+    EXPECT_EQ(picture->GetHeight(), 3600);
+    EXPECT_GT(PaintedCentre(*picture, QSize(96, 48)).red(), 240);
+
+    // A file that never ends is stopped; one that reads other files is refused.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(postscript.ImportFile(Write("loop.ps", "%!PS\n{ } loop\n"), picture, code));
+    EXPECT_EQ(code, PICTURE_CODE_TOO_SLOW);
+    EXPECT_LT(timer.elapsed(), 10000);
+    // The temporary folder is Ghostscript's own to read; a file elsewhere is not.
+    EXPECT_FALSE(postscript.ImportFile(
+        Write("reads.ps", "%!PS\n(/etc/passwd) (r) file 100 string readstring pop pop showpage\n"), picture, code));
+    EXPECT_EQ(code, PICTURE_CODE_BAD_DATA);
+}
+
+} // namespace
