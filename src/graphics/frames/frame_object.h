@@ -79,6 +79,8 @@ protected:
     void SetPlacementCode(std::unique_ptr<CFramePlacementCode> placement) { m_placement = std::move(placement); }
     // Draws what the frame holds inside its box; false leaves the frame drawn as a ruled box with its name.
     virtual bool DrawContents(CFormatState&, DevicePoint, const CFrameBox&) { return false; }
+    // The frame's ruled outline.
+    void DrawOutline(CFormatState& state, DevicePoint origin, const CFrameBox& box);
 
     CDimension m_width;
     CDimension m_height;
@@ -97,8 +99,6 @@ private:
     // paragraph's lines.
     bool TakesLineWidth(const CLineSpacingState* line) const;
     void DrawName(CFormatState& state, DevicePoint origin, const CFrameBox& box);
-    // The frame's ruled outline.
-    void DrawOutline(CFormatState& state, DevicePoint origin, const CFrameBox& box);
 
     std::unique_ptr<CFramePlacementCode> m_placement;
     std::unique_ptr<CFrameCaption> m_above;
