@@ -65,6 +65,11 @@ std::optional<std::string> WithOldPieces(std::string_view text, CSourceSpan span
             ++cutBegin;
         cutEnd = cutBegin;
     }
+    // A change that reaches the record's start replaces the blanks its span opens with (the indentation of its line):
+    // the new body's own blanks, or none, stand there instead.
+    if (kept == 0 && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(span.begin),
+                                 text.begin() + static_cast<std::ptrdiff_t>(cutBegin), IsBlank))
+        cutBegin = span.begin;
     std::string middle = MarkupToLatex(now.substr(head, now.size() - head - tail), encoding);
     // A blank the old bytes beside it already give is not doubled.
     if (cutEnd < span.end && IsBlank(text[cutEnd])) {

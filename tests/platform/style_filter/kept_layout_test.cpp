@@ -194,6 +194,19 @@ TEST_F(KeptLayout, AnInsertedOrDeletedRecordChangesOnlyItsPlace) {
     EXPECT_EQ(ReadBack().records, deleted.records);
 }
 
+// A change saved and then undone gives the file back byte for byte: the blank a paragraph's moved word left at its
+// start, written as the paragraph's own, goes with the paragraph when the word comes back.
+TEST_F(KeptLayout, AnUndoneChangeAtAParagraphsStartGivesTheFileBack) {
+    const std::string source = "A.\n\nB text.\n";
+    const CFilterOutput read = Read(source);
+    ASSERT_EQ(read.records.size(), 2u);
+    CFilterOutput moved = read;
+    moved.records[1] = Header(read.records[1]) + " text.";
+    EXPECT_EQ(SaveOver(moved), "A.\n\n text.\n");
+    EXPECT_EQ(SaveOver(read), source);
+    EXPECT_EQ(ReadBack().records, read.records);
+}
+
 // Without a file to replace, or over an empty file or another document, the file is written as the filter lays it
 // out; over a file of no LaTeX it still reads back as saved.
 TEST_F(KeptLayout, WithoutAnOldDocumentTheFileIsLaidOutAnew) {
