@@ -4325,14 +4325,14 @@ GROUPS = {
         symbol_panels,
         fraction_properties,
     ],
-    # Faults still open, run by hand: undo of a word moved off a paragraph's start, saved between, puts it back after
-    # the blank the save kept; OK with the thick bar leaves the saved fraction as it was; a new table's size dialog
-    # and the keys typed into the table (File > Save's Alt+F among them).
-    "open-faults": [lambda: right_drag_drop("Move"), fraction_thick_bar, table_alignment_and_unit],
+    # Faults still open, run by hand: OK with the thick bar leaves the saved fraction as it was; a new table's size
+    # dialog and the keys typed into the table (File > Save's Alt+F among them).
+    "open-faults": [fraction_thick_bar, table_alignment_and_unit],
     "paragraphs": [
         lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
         lambda: enter_at_paragraph_start(None),
         lambda: enter_at_paragraph_start(b"garbage"),
+        lambda: right_drag_drop("Move"),
         lambda: right_drag_drop("Copy"),
         lambda: right_drag_drop("Cancel"),
     ],

@@ -65,10 +65,18 @@ std::optional<std::string> WithOldPieces(std::string_view text, CSourceSpan span
             ++cutBegin;
         cutEnd = cutBegin;
     }
+    // A change that reaches the record's start replaces the blanks its span opens with (the indentation of its line):
+    // the new body's own blanks, or none, stand there instead.
+    if (kept == 0 && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(span.begin),
+                                 text.begin() + static_cast<std::ptrdiff_t>(cutBegin), IsBlank))
+        cutBegin = span.begin;
     std::string middle = MarkupToLatex(now.substr(head, now.size() - head - tail), encoding);
-    // A blank the old bytes beside it already give is not doubled.
+    // A blank the old bytes beside it already give is not doubled; the blanks a body opens with are its own.
+    const size_t opening = kept == 0 ? static_cast<size_t>(std::find_if_not(middle.begin(), middle.end(), IsBlank) -
+                                                           middle.begin())
+                                     : 0;
     if (cutEnd < span.end && IsBlank(text[cutEnd])) {
-        while (!middle.empty() && IsBlank(middle.back()))
+        while (middle.size() > opening && IsBlank(middle.back()))
             middle.pop_back();
     }
     if (cutBegin > span.begin && IsBlank(text[cutBegin - 1]))

@@ -22,6 +22,14 @@ bool OpensFrame(TagKind kind) {
            kind == TagKind::Environment;
 }
 
+// Where the line of the record read from `at` begins, when only blanks after `floor` stand before it there; else `at`.
+size_t IndentedLineStart(std::string_view source, size_t at, size_t floor) {
+    size_t start = at;
+    while (start > floor && (source[start - 1] == ' ' || source[start - 1] == '\t'))
+        --start;
+    return start == 0 || source[start - 1] == '\n' ? start : at;
+}
+
 } // namespace
 
 CLatexBodyReader::BodyHandler CLatexBodyReader::BodyHandlerOf(std::string_view name) {
@@ -330,12 +338,17 @@ void CLatexBodyReader::AddRecords(const std::string& tag, std::vector<CBodyPiece
         return;
     m_closed.clear();
     const size_t first = m_document.spans.size();
+    const size_t previous = first == 0 ? m_bodyBegin : m_document.spans.back().end;
     for (CPackedRecord& record : PackRecords(RecordHeader(tag, EnvironmentNames()), pieces, m_limit))
         AddRecord(std::move(record.text), record.source, record.pieces);
     if (!whole.empty()) {
         m_document.spans[first].begin = static_cast<size_t>(whole.data() - m_source.data());
         m_document.spans.back().end = m_document.spans[first].begin + whole.size();
     }
+    // The blanks that indent the first record's line are its own, though its body drops them: a save that changes
+    // its start writes them anew, as the blanks the new body begins with, and one that does not keeps them.
+    if (first < m_document.spans.size())
+        m_document.spans[first].begin = IndentedLineStart(m_source, m_document.spans[first].begin, previous);
 }
 
 void CLatexBodyReader::AddRecord(std::string record, std::string_view source,

@@ -1,6 +1,7 @@
 #include "filter_fixture.h"
 #include "filter_writing.h"
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -192,6 +193,78 @@ TEST_F(KeptLayout, AnInsertedOrDeletedRecordChangesOnlyItsPlace) {
     deleted.records.erase(deleted.records.begin() + 1);
     EXPECT_EQ(SaveOver(deleted), head + "A\n a.\n\nC\n c.\n\\end{document}\n");
     EXPECT_EQ(ReadBack().records, deleted.records);
+}
+
+// A change saved and then undone gives the file back byte for byte: the blank a paragraph's moved word left at its
+// start, written as the paragraph's own, goes with the paragraph when the word comes back.
+TEST_F(KeptLayout, AnUndoneChangeAtAParagraphsStartGivesTheFileBack) {
+    const std::string source = "A.\n\nB text.\n";
+    const CFilterOutput read = Read(source);
+    ASSERT_EQ(read.records.size(), 2u);
+    CFilterOutput moved = read;
+    moved.records[1] = Header(read.records[1]) + " text.";
+    EXPECT_EQ(SaveOver(moved), "A.\n\n text.\n");
+    EXPECT_EQ(SaveOver(read), source);
+    EXPECT_EQ(ReadBack().records, read.records);
+}
+
+// Bodies that begin with blanks or not, each saved, changed at its start, middle or end and saved, then undone and
+// saved again: the last save writes the file of the first.
+TEST_F(KeptLayout, SavingAnUndoneChangeGivesTheFileOfTheSaveBefore) {
+    const std::string source = "A.\n\nStart of words.\n\nZ.\n";
+    const CFilterOutput read = Read(source);
+    ASSERT_EQ(read.records.size(), 3u);
+    const std::string header = Header(read.records[1]);
+    const std::vector<std::string> vocabulary = {"B", "text.", "of", "Words", "x,", "long"};
+    std::mt19937 random(153);
+    const auto pick = [&random](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
+    const auto words = [&] {
+        std::vector<std::string> chosen(1 + pick(4));
+        for (std::string& word : chosen)
+            word = vocabulary[pick(vocabulary.size())];
+        return chosen;
+    };
+    const auto body = [](size_t blanks, const std::vector<std::string>& chosen) {
+        std::string text(blanks, ' ');
+        for (size_t k = 0; k < chosen.size(); ++k)
+            text += (k == 0 ? "" : " ") + chosen[k];
+        return text;
+    };
+    for (int round = 0; round < 60; ++round) {
+        const size_t blanks = pick(4);
+        std::vector<std::string> chosen = words();
+        const std::string first = body(blanks, chosen);
+        size_t changedBlanks = blanks;
+        switch (pick(5)) {
+        case 0:
+            chosen.insert(chosen.begin(), vocabulary[pick(vocabulary.size())]);
+            break;
+        case 1:
+            if (chosen.size() > 1)
+                chosen.erase(chosen.begin());
+            else
+                chosen.push_back("more");
+            break;
+        case 2:
+            chosen[pick(chosen.size())] = "changed";
+            break;
+        case 3:
+            chosen.push_back("end.");
+            break;
+        default:
+            changedBlanks = blanks == 0 ? 1 + pick(3) : 0;
+            break;
+        }
+        const std::string second = body(changedBlanks, chosen);
+        WriteFile("doc.tex", source);
+        CFilterOutput saved = read;
+        saved.records[1] = header + first;
+        const std::string firstFile = SaveOver(saved);
+        CFilterOutput changed = read;
+        changed.records[1] = header + second;
+        const std::string secondFile = SaveOver(changed);
+        EXPECT_EQ(SaveOver(saved), firstFile) << "\"" << first << "\" then \"" << second << "\" wrote\n" << secondFile;
+    }
 }
 
 // Without a file to replace, or over an empty file or another document, the file is written as the filter lays it
