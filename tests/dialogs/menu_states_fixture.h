@@ -31,7 +31,7 @@ caret	&File	6480	off
 caret	&File	6485	on
 caret	&File	6483	on
 caret	&File	6482	off
-caret	&File	6484	off
+caret	&File	6484	on
 caret	&File	6481	off
 caret	&File	57605	on
 caret	&File	57609	on
@@ -165,8 +165,8 @@ caret	&Compute > S&tatistics	7013	on
 caret	&Compute > S&tatistics	7014	on
 caret	&Compute > S&tatistics	7015	on
 caret	&Compute > S&tatistics	7016	on
-caret	&Compute > Plot &2D	7078	off
-caret	&Compute > Plot &3D	7084	off
+caret	&Compute > Plot &2D	7078	on
+caret	&Compute > Plot &3D	7084	on
 caret	&Compute > &Definitions	7042	on
 caret	&Compute > &Definitions	7043	on
 caret	&Compute > &Definitions	7007	on
@@ -192,7 +192,7 @@ selection	&File	6480	off
 selection	&File	6485	on
 selection	&File	6483	on
 selection	&File	6482	on
-selection	&File	6484	off
+selection	&File	6484	on
 selection	&File	6481	on
 selection	&File	57605	on
 selection	&File	57609	on
@@ -326,8 +326,8 @@ selection	&Compute > S&tatistics	7013	on
 selection	&Compute > S&tatistics	7014	on
 selection	&Compute > S&tatistics	7015	on
 selection	&Compute > S&tatistics	7016	on
-selection	&Compute > Plot &2D	7078	off
-selection	&Compute > Plot &3D	7084	off
+selection	&Compute > Plot &2D	7078	on
+selection	&Compute > Plot &3D	7084	on
 selection	&Compute > &Definitions	7042	on
 selection	&Compute > &Definitions	7043	on
 selection	&Compute > &Definitions	7007	on
@@ -353,7 +353,7 @@ every compute command	&File	6480	off
 every compute command	&File	6485	on
 every compute command	&File	6483	on
 every compute command	&File	6482	on
-every compute command	&File	6484	off
+every compute command	&File	6484	on
 every compute command	&File	6481	on
 every compute command	&File	57605	on
 every compute command	&File	57609	on
@@ -552,23 +552,23 @@ every compute command	&Compute > S&tatistics	7013	on
 every compute command	&Compute > S&tatistics	7014	on
 every compute command	&Compute > S&tatistics	7015	on
 every compute command	&Compute > S&tatistics	7016	on
-every compute command	&Compute > Plot &2D	7078	off
-every compute command	&Compute > Plot &2D	7082	off
-every compute command	&Compute > Plot &2D	7081	off
-every compute command	&Compute > Plot &2D	7080	off
-every compute command	&Compute > Plot &2D	7079	off
-every compute command	&Compute > Plot &2D	7083	off
-every compute command	&Compute > Plot &2D	7110	off
-every compute command	&Compute > Plot &2D	7116	off
-every compute command	&Compute > Plot &2D	7117	off
-every compute command	&Compute > Plot &3D	7084	off
-every compute command	&Compute > Plot &3D	7085	off
-every compute command	&Compute > Plot &3D	7086	off
-every compute command	&Compute > Plot &3D	7111	off
-every compute command	&Compute > Plot &3D	7113	off
-every compute command	&Compute > Plot &3D	7112	off
-every compute command	&Compute > Plot &3D	7114	off
-every compute command	&Compute > Plot &3D	7115	off
+every compute command	&Compute > Plot &2D	7078	on
+every compute command	&Compute > Plot &2D	7082	on
+every compute command	&Compute > Plot &2D	7081	on
+every compute command	&Compute > Plot &2D	7080	on
+every compute command	&Compute > Plot &2D	7079	on
+every compute command	&Compute > Plot &2D	7083	on
+every compute command	&Compute > Plot &2D	7110	on
+every compute command	&Compute > Plot &2D	7116	on
+every compute command	&Compute > Plot &2D	7117	on
+every compute command	&Compute > Plot &3D	7084	on
+every compute command	&Compute > Plot &3D	7085	on
+every compute command	&Compute > Plot &3D	7086	on
+every compute command	&Compute > Plot &3D	7111	on
+every compute command	&Compute > Plot &3D	7113	on
+every compute command	&Compute > Plot &3D	7112	on
+every compute command	&Compute > Plot &3D	7114	on
+every compute command	&Compute > Plot &3D	7115	on
 every compute command	&Compute > &Definitions	7042	on
 every compute command	&Compute > &Definitions	7043	on
 every compute command	&Compute > &Definitions	7007	on
