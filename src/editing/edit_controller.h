@@ -322,6 +322,9 @@ private:
     int HoverPlacement(const CMouseEvent& event);
     // The hover position lies inside the selection.
     bool IsInsideSelection(const CMouseEvent& event);
+    // A double click at the pointer would select what is selected: a whole object under the pointer, which the hover
+    // position (beside the object) does not tell.
+    bool SelectsAgainAtPointer(const CMouseEvent& event);
     // Hides the caret or highlight once per event; drops the selection after hiding it.
     void HideForMouse(CMouseEvent& event);
     void DropSelectionForMouse(CMouseEvent& event);
