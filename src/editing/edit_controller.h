@@ -130,6 +130,9 @@ public:
     void OrderSelectionEnds();
     void SetDisplayState(uint16_t word, bool takeGoal, const CEditRange* range = nullptr);
     void UpdateHighlight(const CEditRange& fixed, const CEditRange& oldEnd, const CEditRange& newEnd);
+    // Tells the application the state at the caret or selection again: an undo step begun after the command that
+    // made the change (a dialog's answer) is offered only then.
+    void PublishInputState();
     // The range's point on its line's baseline, in view coordinates, and the line's box.
     uint16_t GetCaretPoint(CEditRange& range, DevicePoint& point, CBox& box);
     // Where a caret (or the drop mark) of the line's full height stands, as the device draws it upwards from its

@@ -590,9 +590,11 @@ TEST_F(RequestOpenersTest, ADoubleClickOnADisplayedObjectsRuleOpensItsDialogWhos
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, rule);
         QCoreApplication::processEvents();
         EXPECT_EQ(runs, 1) << "the double click opens the dialog";
+        EXPECT_TRUE(m_document->IsContentModified()) << "the change is for Save to write";
         m_document->OnFileSave();
         const std::string saved = ReadFile("docs/a.tex");
         EXPECT_EQ(saved, Latex("", std::string("Some words.\n\\[\n") + c.after + "\n\\]"));
+        EXPECT_TRUE(Enabled(57643)) << "Edit > Undo is offered";
         Run(57643);
         m_document->OnFileSave();
         EXPECT_EQ(ReadFile("docs/a.tex"), original) << "Undo gives the file back";
