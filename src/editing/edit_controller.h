@@ -130,6 +130,9 @@ public:
     void OrderSelectionEnds();
     void SetDisplayState(uint16_t word, bool takeGoal, const CEditRange* range = nullptr);
     void UpdateHighlight(const CEditRange& fixed, const CEditRange& oldEnd, const CEditRange& newEnd);
+    // Tells the application the state at the caret or selection again: an undo step begun after the command that
+    // made the change (a dialog's answer) is offered only then.
+    void PublishInputState();
     // The range's point on its line's baseline, in view coordinates, and the line's box.
     uint16_t GetCaretPoint(CEditRange& range, DevicePoint& point, CBox& box);
     // Where a caret (or the drop mark) of the line's full height stands, as the device draws it upwards from its
@@ -322,6 +325,9 @@ private:
     int HoverPlacement(const CMouseEvent& event);
     // The hover position lies inside the selection.
     bool IsInsideSelection(const CMouseEvent& event);
+    // A double click at the pointer would select what is selected: a whole object under the pointer, which the hover
+    // position (beside the object) does not tell.
+    bool SelectsAgainAtPointer(const CMouseEvent& event);
     // Hides the caret or highlight once per event; drops the selection after hiding it.
     void HideForMouse(CMouseEvent& event);
     void DropSelectionForMouse(CMouseEvent& event);

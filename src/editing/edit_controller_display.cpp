@@ -7,6 +7,8 @@
 #include "foundation/app_accessors.h"
 #include "foundation/message_service.h"
 
+#include <utility>
+
 namespace {
 
 // Whether the caret of a display word (no selection) is drawn: active or composing, unless suppressed.
@@ -72,6 +74,18 @@ void CEditController::UpdateHighlight(const CEditRange& fixed, const CEditRange&
         if ((backward ? newEnd : fixed).GetInputState(input, backward ? &fixed : &newEnd))
             AppSetCurrentStyle(&input, false);
     }
+}
+
+void CEditController::PublishInputState() {
+    if (m_noDisplay)
+        return;
+    const CEditRange* first = m_caret.get();
+    const CEditRange* last = HasSelection() ? m_other.get() : nullptr;
+    if (last && CEditRange::IsBefore(*last, *first))
+        std::swap(first, last);
+    CInputState input(this);
+    if (first->GetInputState(input, last))
+        AppSetCurrentStyle(&input, false);
 }
 
 void CEditController::SetCompositionState(int kind) {

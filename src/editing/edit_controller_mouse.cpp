@@ -279,6 +279,15 @@ bool CEditController::IsInsideSelection(const CMouseEvent& event) {
     return place == 0 || (place > 0 && (place & kInsideSpan));
 }
 
+bool CEditController::SelectsAgainAtPointer(const CMouseEvent& event) {
+    if (!HasSelection())
+        return false;
+    CEditRange first(*m_caret);
+    CEditRange second(*m_other);
+    return m_layout->HitTestRange(first, second, {event.point.x, event.point.y - event.area.height}) != 0 &&
+           first.SamePosition(*m_caret) && second.SamePosition(*m_other);
+}
+
 void CEditController::HideForMouse(CMouseEvent& event) {
     if (event.hidden)
         return;
@@ -294,10 +303,11 @@ void CEditController::DropSelectionForMouse(CMouseEvent& event) {
 
 void CEditController::RunMouseEvent(CMouseEvent& event) {
     if (m_flags & EDIT_WORD_SELECTED) {
-        // Released over the word a double click selected: the word stays selected.
+        // Released over the word or object a double click selected: it stays selected, for the properties that
+        // double click may have asked for.
         if (event.word & EVENT_RELEASE) {
             m_flags &= ~(EDIT_TRACK_LEFT | EDIT_TRACK_RIGHT | EDIT_WORD_SELECTED);
-            if (IsInsideSelection(event))
+            if (IsInsideSelection(event) || SelectsAgainAtPointer(event))
                 return;
         }
     }

@@ -10,7 +10,7 @@
 #include "view/tesvik_view.h"
 
 bool ExecuteAnswer(CTesvikView& view, CCommandMessage& answer) {
-    const CEditController* editor = view.GetEditor();
+    CEditController* editor = view.GetEditor();
     const CEditRange* caret = editor ? editor->GetCaret() : nullptr;
     if (!caret || !caret->GetCursor())
         return view.ExecuteRequest(answer) != 0;
@@ -29,7 +29,7 @@ bool ExecuteAnswer(CTesvikView& view, CCommandMessage& answer) {
     const bool ran = view.ExecuteRequest(answer) != 0;
     // An object over a selection leaves a step of its own, which stays.
     const CUndoStepRecord* after = start.GetCursor()->GetUndoRecord();
-    if (ran && captured && (after == nullptr || after == before))
-        KeepSpanStep(start, span, at);
+    if (ran && captured && (after == nullptr || after == before) && KeepSpanStep(start, span, at))
+        editor->PublishInputState();
     return ran;
 }

@@ -4015,9 +4015,11 @@ def fraction_thick_bar():
         key("Return")
         time.sleep(0.5)
         screenshot("thick-after")
+        # The closed dialog leaves the keyboard to no window.
+        focused_window("thick.tex")
+        thick = original.replace(b"\\frac{a+b}{c}", b"\\genfrac{}{}{1pt}{}{a+b}{c}")
         changed = save_and_read(path, original)
-        check(changed != original and b"\\frac{a+b}{c}" not in changed,
-              "OK with the thick bar saves the changed fraction: %r" % changed)
+        check(changed == thick, "OK with the thick bar saves the changed fraction: %r" % changed)
         menu("eu")
         undone = save_and_read(path, changed)
         check(undone == original, "Edit > Undo gives the fraction back: %r" % undone)
@@ -4324,10 +4326,11 @@ GROUPS = {
         typed_math,
         symbol_panels,
         fraction_properties,
+        fraction_thick_bar,
     ],
-    # Faults still open, run by hand: OK with the thick bar leaves the saved fraction as it was; a new table's size
-    # dialog and the keys typed into the table (File > Save's Alt+F among them).
-    "open-faults": [fraction_thick_bar, table_alignment_and_unit],
+    # Faults still open, run by hand: a new table's size dialog and the keys typed into the table (File > Save's Alt+F
+    # among them).
+    "open-faults": [table_alignment_and_unit],
     "paragraphs": [
         lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
         lambda: enter_at_paragraph_start(None),

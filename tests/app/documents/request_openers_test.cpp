@@ -13,7 +13,11 @@
 #include "view/object_dialog_keys.h"
 #include "view/object_tiles.h"
 
+#include <QImage>
+#include <QPoint>
+#include <QTest>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 
@@ -520,4 +524,81 @@ TEST_F(RequestOpenersTest, ASelectedFractionsPropertiesReachItsDialogAndTheAnswe
     const std::string saved = ReadFile("docs/a.tex");
     EXPECT_EQ(saved.find("\\frac"), std::string::npos) << saved;
     EXPECT_NE(saved.find("{a}{b}$ here."), std::string::npos) << saved;
+}
+
+namespace {
+
+// The middle of the longest horizontal run of dark pixels the view paints: the first fraction bar or radical rule.
+QPoint LongestDarkRun(QWidget& view) {
+    const QImage image = view.grab().toImage();
+    QPoint middle;
+    int longest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x <= image.width(); ++x) {
+            if (x < image.width() && qGray(image.pixel(x, y)) < 128) {
+                ++run;
+                continue;
+            }
+            if (run > longest) {
+                longest = run;
+                middle = QPoint(x - run / 2, y);
+            }
+            run = 0;
+        }
+    }
+    return middle;
+}
+
+} // namespace
+
+// A double click on a displayed fraction's bar (or a radical's rule) selects it and opens its dialog; the dialog's
+// answer changes that object, though the button's release over the bar lies beside what it selected; Undo gives the
+// file back.
+TEST_F(RequestOpenersTest, ADoubleClickOnADisplayedObjectsRuleOpensItsDialogWhoseAnswerChangesIt) {
+    struct Case {
+        const char* object;
+        unsigned choice;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"\\frac{a+b}{c}", 2, "\\genfrac{}{}{1pt}{}{a+b}{c}"},
+        {"\\frac{a+b}{c}", 0, "\\genfrac{}{}{0pt}{}{a+b}{c}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.object) + " " + std::to_string(c.choice));
+        int runs = 0;
+        CDialogRegistry dialogs;
+        dialogs.Register<FractionDialog>([&](CDocumentView&, FractionDialogData& data) {
+            ++runs;
+            data.bar = c.choice;
+            return true;
+        });
+        dialogs.Register<RadicalDialog>([&](CDocumentView&, RadicalDialogData& data) {
+            ++runs;
+            data.choice = c.choice;
+            return true;
+        });
+        const std::string original = Latex("", std::string("Some words.\n\\[\n") + c.object + "\n\\]");
+        CAnswerRecordingView* view = OpenWith(dialogs, std::string("Some words.\n\\[\n") + c.object + "\n\\]");
+        ASSERT_NE(view, nullptr);
+        const QPoint rule = LongestDarkRun(*view);
+        // The pointer comes to the rule first, as a hand brings it there.
+        QTest::mouseMove(view, rule);
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, rule);
+        // The test's double click leaves the button down; the hand lets it go over the rule.
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, rule);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runs, 1) << "the double click opens the dialog";
+        EXPECT_TRUE(m_document->IsContentModified()) << "the change is for Save to write";
+        m_document->OnFileSave();
+        const std::string saved = ReadFile("docs/a.tex");
+        EXPECT_EQ(saved, Latex("", std::string("Some words.\n\\[\n") + c.after + "\n\\]"));
+        EXPECT_TRUE(Enabled(57643)) << "Edit > Undo is offered";
+        Run(57643);
+        m_document->OnFileSave();
+        EXPECT_EQ(ReadFile("docs/a.tex"), original) << "Undo gives the file back";
+        m_document->OnCloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
