@@ -1250,14 +1250,15 @@ def word_centre(shot, word, region):
         cells = line.split("\t")
         if len(cells) != 12:
             continue
-        # Shown blank marks join a line's words into one text: the word's share of it places the word.
+        # Shown blank marks join a line's words into one text, and so does an object's face set right after a
+        # sentence's point: the word's share of the text places the word.
         text = cells[11].strip()
-        parts = text.split("_")
-        if word not in parts:
+        starts = [m.start() for pattern in (r"[^_]+", r"[^_.,;:]+") for m in re.finditer(pattern, text)
+                  if m.group() == word]
+        if not starts:
             continue
         x, y, w, h = (int(cells[i]) // 2 for i in (6, 7, 8, 9))
-        start = len("_".join(parts[:parts.index(word)])) + (1 if parts.index(word) else 0)
-        middle = (start + len(word) / 2) / len(text)
+        middle = (starts[0] + len(word) / 2) / len(text)
         return left + x + int(w * middle), top + y + h // 2
     return None
 

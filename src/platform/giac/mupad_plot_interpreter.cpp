@@ -116,7 +116,9 @@ MupadObject SortedObject(const vecteur& entries, giac::context* context) {
     return object;
 }
 
-gen Name(const char* text) {
+// Giac keeps a bare character pointer as the name's text: the string form has it copy the text, which may be a
+// temporary's.
+gen Name(const std::string& text) {
     return gen(giac::identificateur(text));
 }
 
@@ -268,7 +270,8 @@ bool PlotCallOf(const MupadObject& object, const MupadScene& scene, int dimensio
         AddGrid(object, false, arguments, context);
     } else if (object.mode == "Surface" && isList && object.ranges.size() >= 2) {
         function = coords == "cylindrical" ? "cylinderplot" : coords == "spherical" ? "sphereplot" : "plot3d";
-        arguments = giac::makevecteur(isGraph(2) ? components[2] : list, Range(object.ranges[0]), Range(object.ranges[1]));
+        arguments =
+            giac::makevecteur(isGraph(2) ? components[2] : list, Range(object.ranges[0]), Range(object.ranges[1]));
         AddGrid(object, true, arguments, context);
     } else if (object.mode == "equalityPlot" && !object.elements.empty() && object.ranges.size() >= 2) {
         function = dimension == 3 && object.ranges.size() >= 3 ? "implicitplot3d" : "implicitplot";
@@ -332,8 +335,9 @@ bool ComputeMupadPlot(const gen& parsed, giac::context* context, PlotGeometry& g
         const gen& kind = boxArguments[3];
         const char* function = kind == gen(-1) ? "leftbox" : kind == gen(1) ? "rightbox" : "middlebox";
         statements.push_back(giac::symbolic(
-            giac::at_sto, giac::makesequence(Call(function, giac::makevecteur(boxArguments[0], boxArguments[1], boxArguments[2])),
-                                             Name("QPLT1"))));
+            giac::at_sto,
+            giac::makesequence(Call(function, giac::makevecteur(boxArguments[0], boxArguments[1], boxArguments[2])),
+                               Name("QPLT1"))));
         names.push_back(Name("QPLT1"));
         drawing = "QPLT1:=" + std::string(function) + "():";
     } else {
@@ -360,8 +364,8 @@ bool ComputeMupadPlot(const gen& parsed, giac::context* context, PlotGeometry& g
             if (!PlotCallOf(objects[k], scene, dimension, call, function, error, context))
                 return false;
             const std::string item = "QPLT" + std::to_string(k + 1);
-            statements.push_back(giac::symbolic(giac::at_sto, giac::makesequence(call, Name(item.c_str()))));
-            names.push_back(Name(item.c_str()));
+            statements.push_back(giac::symbolic(giac::at_sto, giac::makesequence(call, Name(item))));
+            names.push_back(Name(item));
             drawing += item + ":=" + function + "(" + ItemDrawing(objects[k], context) + "):";
         }
         if (objects.empty()) {
