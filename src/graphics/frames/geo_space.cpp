@@ -18,8 +18,10 @@
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 #include "graphics/frames/frame_defaults.h"
+#include "graphics/frames/frame_display_word.h"
 #include "graphics/frames/plot_block.h"
 #include "graphics/frames/property_block_reader.h"
+#include "graphics/frames/property_block_writing.h"
 #include "graphics/frames/property_keys.h"
 #include "plots/plot_lists.h"
 #include "plots/plot_record.h"
@@ -31,32 +33,11 @@
 
 namespace {
 
-enum : int32_t { PROPERTY_DISPLAY = 75, PROPERTY_KEEP_ASPECT = 77 };
-// The display values by mode; a value none of them names reads as full.
-struct DisplayName {
-    const char* name;
-    uint32_t mode;
-};
-constexpr DisplayName kDisplayNames[] = {{"ICON", 0}, {"FRAME", 1}, {"PICT", 2}, {"FULL", 3}};
-constexpr char USE_DEFAULT_DISPLAY[] = "USEDEF";
 // The plot types a block may name.
 constexpr int kLastPlotType = PT_PARAMETRIC_SURFACE;
 
-bool ReadEntry(void* context, const CPropertyValue* value) {
+bool ReadPlotBlockEntry(void* context, const CPropertyValue* value) {
     return static_cast<CGeoSpace*>(context)->ReadProperty(*value);
-}
-
-void AppendEntry(CByteBuffer& buffer, const char* key, const char* value, bool quoted) {
-    buffer.Append(key);
-    buffer.Append(quoted ? " \"" : " ");
-    buffer.Append(value);
-    buffer.Append(quoted ? "\";" : ";");
-}
-
-void AppendDimension(CByteBuffer& buffer, const char* key, const CDimension& dimension) {
-    char text[DIMENSION_TEXT + 1];
-    dimension.FormatToBuffer(text, sizeof text, false);
-    AppendEntry(buffer, key, text, false);
 }
 
 // Whether the block's last entry is closed: a block cut off in an entry is no block that was read whole.
@@ -99,8 +80,8 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert) : CFrameObject(GEOS
     CFrameDefaults defaults;
     m_flags = defaults.LoadFor(document);
     const bool inMath = GetMathStyle(mode) != STYLE_NONE;
-    SetPlacementCode(std::make_unique<CFramePlacementCode>(defaults.GetPlacementLetters(document).c_str(), true,
-                                                           inMath));
+    SetPlacementCode(
+        std::make_unique<CFramePlacementCode>(defaults.GetPlacementLetters(document).c_str(), true, inMath));
     int32_t width = 0;
     int32_t height = 0;
     int32_t depth = 0;
@@ -174,15 +155,7 @@ bool CGeoSpace::ReadProperty(const CPropertyValue& value) {
         return true;
     }
     case PROPERTY_DISPLAY:
-        if (strncasecmp(text, USE_DEFAULT_DISPLAY, sizeof USE_DEFAULT_DISPLAY - 1) == 0) {
-            m_flags = (m_flags & ~FRAME_DISPLAY_MODE) | FRAME_USE_DEFAULT_DISPLAY;
-        } else {
-            uint32_t mode = 3;
-            for (const DisplayName& name : kDisplayNames)
-                if (strcasecmp(text, name.name) == 0)
-                    mode = name.mode;
-            m_flags = (m_flags & ~(FRAME_DISPLAY_MODE | FRAME_USE_DEFAULT_DISPLAY)) | mode;
-        }
+        m_flags = WithFrameDisplayWord(m_flags, text, 0);
         return true;
     case PROPERTY_KEEP_ASPECT:
         m_flags = value.GetBoolean() ? m_flags | FRAME_KEEP_ASPECT : m_flags & ~FRAME_KEEP_ASPECT;
@@ -202,10 +175,10 @@ bool CGeoSpace::ReadProperty(const CPropertyValue& value) {
 
 int CGeoSpace::ReadPropertyBlock(const std::string& block) {
     m_record = std::make_unique<CPlotRecord>(nullptr);
-    CPropertyBlockReader reader(block.data(), block.size(), 0, 0, this, ReadEntry);
+    CPropertyBlockReader reader(block.data(), block.size(), 0, 0, this, ReadPlotBlockEntry);
     CPropertyValue type;
-    const bool typed = reader.FindKey(PROPERTY_PLOT_TYPE, type) && type.GetNumber() > PT_NONE &&
-                       type.GetNumber() <= kLastPlotType;
+    const bool typed =
+        reader.FindKey(PROPERTY_PLOT_TYPE, type) && type.GetNumber() > PT_NONE && type.GetNumber() <= kLastPlotType;
     if (typed)
         m_record->SetPlotType(type.GetNumber());
     reader.Rewind();
@@ -242,21 +215,15 @@ uint16_t CGeoSpace::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& s
 void CGeoSpace::WritePropertyBlock(CByteBuffer& buffer) {
     TexWriteChar(buffer, KEYWORD_SPECIAL);
     buffer.Append("{");
-    AppendEntry(buffer, "language", PROPERTY_LANGUAGE_OURS, true);
-    AppendEntry(buffer, "type", "MAPLEPLOT", true);
-    AppendDimension(buffer, "width", m_width);
-    AppendDimension(buffer, "height", m_height);
-    AppendDimension(buffer, "depth", m_depth);
-    const char* display = USE_DEFAULT_DISPLAY;
-    if (!(m_flags & FRAME_USE_DEFAULT_DISPLAY)) {
-        for (const DisplayName& name : kDisplayNames)
-            if (name.mode == (m_flags & FRAME_DISPLAY_MODE))
-                display = name.name;
-    }
-    AppendEntry(buffer, "display", display, true);
+    AppendPropertyEntry(buffer, "language", PROPERTY_LANGUAGE_OURS, true);
+    AppendPropertyEntry(buffer, "type", "MAPLEPLOT", true);
+    AppendPropertyDimension(buffer, "width", m_width);
+    AppendPropertyDimension(buffer, "height", m_height);
+    AppendPropertyDimension(buffer, "depth", m_depth);
+    AppendPropertyEntry(buffer, "display", FrameDisplayWord(m_flags), true);
     if (m_flags & FRAME_KEEP_ASPECT)
-        AppendEntry(buffer, "maintain-aspect-ratio", "TRUE", false);
-    AppendEntry(buffer, "plot_snapshots", (m_flags & FRAME_SNAPSHOTS) ? "TRUE" : "FALSE", false);
+        AppendPropertyEntry(buffer, "maintain-aspect-ratio", "TRUE", false);
+    AppendPropertyEntry(buffer, "plot_snapshots", (m_flags & FRAME_SNAPSHOTS) ? "TRUE" : "FALSE", false);
     WritePlotSettings(*m_record, buffer);
     buffer.Append("}");
 }

@@ -13,7 +13,9 @@
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
+#include "graphics/frames/frame_display_word.h"
 #include "graphics/frames/property_block_reader.h"
+#include "graphics/frames/property_block_writing.h"
 #include "graphics/frames/property_keys.h"
 #include "graphics/pictures/graphics_manager.h"
 
@@ -28,8 +30,6 @@ namespace {
 enum : int { TRAITS_PICTURE = 13, TRAITS_NO_PICTURE = 0x800D };
 // The property ids a picture frame reads by name.
 enum : int32_t {
-    PROPERTY_DISPLAY = 75,
-    PROPERTY_KEEP_ASPECT = 77,
     PROPERTY_CROP_LEFT = 82,
     PROPERTY_CROP_TOP = 83,
     PROPERTY_CROP_RIGHT = 84,
@@ -37,14 +37,6 @@ enum : int32_t {
     PROPERTY_ORIGINAL_WIDTH = 94,
     PROPERTY_ORIGINAL_HEIGHT = 95,
 };
-
-struct DisplayName {
-    const char* name;
-    uint32_t mode;
-};
-// The display values by mode; a value none of them names reads as full.
-constexpr DisplayName kDisplayNames[] = {{"ICON", 0}, {"FRAME", 1}, {"PICT", 2}, {"FULL", 3}};
-constexpr char USE_DEFAULT_DISPLAY[] = "USEDEF";
 
 bool IsFileEntry(int32_t id) {
     return (id >= PROPERTY_FILE_NAME && id <= PROPERTY_TEMP_FILE_PROPERTIES) ||
@@ -81,7 +73,7 @@ std::string_view View(const CCharString& text) {
     return {text.GetString(), static_cast<size_t>(text.GetLength())};
 }
 
-bool ReadEntry(void* context, const CPropertyValue* value) {
+bool ReadPictureBlockEntry(void* context, const CPropertyValue* value) {
     return static_cast<CGraphicFrame*>(context)->ReadProperty(*value);
 }
 
@@ -96,23 +88,10 @@ bool IsOurPictureBlock(const std::string& block) {
     return reader.FindKey(PROPERTY_TYPE, value) && value.GetText() && strcasecmp(value.GetText(), "GRAPHIC") == 0;
 }
 
-void AppendEntry(CByteBuffer& buffer, const char* key, const char* value, bool quoted) {
-    buffer.Append(key);
-    buffer.Append(quoted ? " \"" : " ");
-    buffer.Append(value);
-    buffer.Append(quoted ? "\";" : ";");
-}
-
-void AppendDimension(CByteBuffer& buffer, const char* key, const CDimension& dimension) {
-    char text[DIMENSION_TEXT + 1];
-    dimension.FormatToBuffer(text, sizeof text, false);
-    AppendEntry(buffer, key, text, false);
-}
-
 void AppendDecimal(CByteBuffer& buffer, const char* key, const CDecimal& value) {
     CCharString text;
     value.ToText(text, 0, true);
-    AppendEntry(buffer, key, text.GetString(), true);
+    AppendPropertyEntry(buffer, key, text.GetString(), true);
 }
 
 int32_t FixedOf(const CDecimal& value) {
@@ -134,7 +113,8 @@ std::string ImportedFrameMarkup(const std::string& name, const std::string& path
     return "{ftbpF}{0in}{0in}{0in}{}{}{" + name + "}{\\special{language \"" + std::string(PROPERTY_LANGUAGE_OURS) +
            "\";type \"GRAPHIC\";display \"USEDEF\";valid_file \"F\";width 0in;height 0in;depth 0in;"
            "original-width 0pt;original-height 0pt;cropleft \"0\";croptop \"1\";cropright \"1\";cropbottom \"0\";"
-           "filename '" + path + "';}}";
+           "filename '" +
+           path + "';}}";
 }
 
 } // namespace
@@ -296,17 +276,7 @@ bool CGraphicFrame::ReadProperty(const CPropertyValue& value) {
     case PROPERTY_LANGUAGE:
         return false;
     case PROPERTY_DISPLAY:
-        if (strncasecmp(text, USE_DEFAULT_DISPLAY, sizeof USE_DEFAULT_DISPLAY - 1) == 0) {
-            m_flags = (m_flags & ~FRAME_DISPLAY_MODE) | FRAME_USE_DEFAULT_DISPLAY |
-                      (static_cast<uint32_t>(ReadGraphicsOptionFlags()) & FRAME_DISPLAY_MODE);
-        } else {
-            uint32_t mode = 3;
-            for (const DisplayName& name : kDisplayNames) {
-                if (strcasecmp(text, name.name) == 0)
-                    mode = name.mode;
-            }
-            m_flags = (m_flags & ~(FRAME_DISPLAY_MODE | FRAME_USE_DEFAULT_DISPLAY)) | mode;
-        }
+        m_flags = WithFrameDisplayWord(m_flags, text, static_cast<uint32_t>(ReadGraphicsOptionFlags()));
         return true;
     case PROPERTY_KEEP_ASPECT:
         m_flags = value.GetBoolean() ? m_flags | FRAME_KEEP_ASPECT : m_flags & ~FRAME_KEEP_ASPECT;
@@ -353,7 +323,7 @@ bool CGraphicFrame::ReadProperty(const CPropertyValue& value) {
 
 void CGraphicFrame::ReadPropertyBlock(const std::string& block) {
     m_hasFile = true;
-    CPropertyBlockReader reader(block.data(), block.size(), 0, 0, this, ReadEntry);
+    CPropertyBlockReader reader(block.data(), block.size(), 0, 0, this, ReadPictureBlockEntry);
     reader.Parse();
 }
 
@@ -405,27 +375,20 @@ uint16_t CGraphicFrame::ReadLatex(CParagraph* owner, uint16_t style, CTextScanne
 void CGraphicFrame::WritePropertyBlock(CByteBuffer& buffer) const {
     TexWriteChar(buffer, KEYWORD_SPECIAL);
     buffer.Append("{");
-    AppendEntry(buffer, "language", PROPERTY_LANGUAGE_OURS, true);
-    AppendEntry(buffer, "type", "GRAPHIC", true);
+    AppendPropertyEntry(buffer, "language", PROPERTY_LANGUAGE_OURS, true);
+    AppendPropertyEntry(buffer, "type", "GRAPHIC", true);
     if (m_flags & FRAME_KEEP_ASPECT)
-        AppendEntry(buffer, "maintain-aspect-ratio", "TRUE", false);
-    const char* display = USE_DEFAULT_DISPLAY;
-    if (!(m_flags & FRAME_USE_DEFAULT_DISPLAY)) {
-        for (const DisplayName& name : kDisplayNames) {
-            if (name.mode == (m_flags & FRAME_DISPLAY_MODE))
-                display = name.name;
-        }
-    }
-    AppendEntry(buffer, "display", display, true);
+        AppendPropertyEntry(buffer, "maintain-aspect-ratio", "TRUE", false);
+    AppendPropertyEntry(buffer, "display", FrameDisplayWord(m_flags), true);
     if (m_flags & FRAME_TEMP_FILE_VALID)
-        AppendEntry(buffer, "valid_file", "T", true);
+        AppendPropertyEntry(buffer, "valid_file", "T", true);
     else if (m_flags & FRAME_FILE_VALID)
-        AppendEntry(buffer, "valid_file", "F", true);
-    AppendDimension(buffer, "width", m_width);
-    AppendDimension(buffer, "height", m_height);
-    AppendDimension(buffer, "depth", m_depth);
-    AppendDimension(buffer, "original-width", m_contentWidth);
-    AppendDimension(buffer, "original-height", m_contentHeight);
+        AppendPropertyEntry(buffer, "valid_file", "F", true);
+    AppendPropertyDimension(buffer, "width", m_width);
+    AppendPropertyDimension(buffer, "height", m_height);
+    AppendPropertyDimension(buffer, "depth", m_depth);
+    AppendPropertyDimension(buffer, "original-width", m_contentWidth);
+    AppendPropertyDimension(buffer, "original-height", m_contentHeight);
     AppendDecimal(buffer, "cropleft", m_cropX.GetLow());
     AppendDecimal(buffer, "croptop", m_cropY.GetHigh());
     AppendDecimal(buffer, "cropright", m_cropX.GetHigh());

@@ -162,15 +162,6 @@ std::string OptionName(const gen& side, giac::context* context) {
     return name;
 }
 
-double RealValue(const gen& value, giac::context* context) {
-    const gen number = giac::evalf_double(giac::eval(value, 1, context), 1, context);
-    if (number.type == giac::_DOUBLE_)
-        return number._DOUBLE_val;
-    if (number.type == giac::_INT_)
-        return number.val;
-    return std::numeric_limits<double>::quiet_NaN();
-}
-
 struct ParameterRange {
     gen variable; // undef when the range names none
     gen low, high;
@@ -188,7 +179,7 @@ struct MaplePlotCall {
         const auto found = options.find(option);
         if (found == options.end())
             return otherwise;
-        const double value = RealValue(found->second, context);
+        const double value = PlotRealValue(found->second, context);
         return std::isfinite(value) && value >= 2 ? static_cast<int>(std::min(value, 1e4)) : otherwise;
     }
     // The grid's counts along the two ranges: grid=[m,n], else the square root of numpoints, else the default.
@@ -197,7 +188,7 @@ struct MaplePlotCall {
         if (grid != options.end() && grid->second.type == giac::_VECT && grid->second._VECTptr->size() >= 2) {
             std::array<int, 2> counts{};
             for (size_t k = 0; k < 2; ++k) {
-                const double value = RealValue(grid->second[static_cast<int>(k)], context);
+                const double value = PlotRealValue(grid->second[static_cast<int>(k)], context);
                 counts[k] = std::isfinite(value) && value >= 2 ? static_cast<int>(std::min(value, 1e3)) : otherwise;
             }
             return counts;
@@ -437,9 +428,9 @@ private:
             vecteur components = point.type == giac::_VECT ? *point._VECTptr : vecteur(1, point);
             components = Cartesian(components, coords);
             PlotPoint3 p;
-            p.x = components.size() > 0 ? RealValue(components[0], m_context) : 0;
-            p.y = components.size() > 1 ? RealValue(components[1], m_context) : 0;
-            p.z = components.size() > 2 ? RealValue(components[2], m_context) : 0;
+            p.x = components.size() > 0 ? PlotRealValue(components[0], m_context) : 0;
+            p.y = components.size() > 1 ? PlotRealValue(components[1], m_context) : 0;
+            p.z = components.size() > 2 ? PlotRealValue(components[2], m_context) : 0;
             made.points.push_back(p);
         }
         m_out.push_back(std::move(made));
@@ -480,8 +471,8 @@ private:
         const int points = call.Count("numpoints", kCurvePoints, m_context);
         const std::string coords = call.Word("coords", m_context);
         const ParameterRange& range = call.ranges[0];
-        const double low = RealValue(range.low, m_context);
-        const double high = RealValue(range.high, m_context);
+        const double low = PlotRealValue(range.low, m_context);
+        const double high = PlotRealValue(range.high, m_context);
         if (!std::isfinite(low) || !std::isfinite(high))
             return Fail("the space curve needs finite bounds");
         for (const gen& member : SetMembers(call.expressions.empty() ? giac::undef : call.expressions[0])) {
@@ -496,7 +487,7 @@ private:
                 double xyz[3];
                 for (int axis = 0; axis < 3; ++axis)
                     xyz[axis] =
-                        RealValue(giac::subst(components[axis], range.variable, t, false, m_context), m_context);
+                        PlotRealValue(giac::subst(components[axis], range.variable, t, false, m_context), m_context);
                 curve.points.push_back({xyz[0], xyz[1], xyz[2]});
             }
             m_out.push_back(std::move(curve));
@@ -531,9 +522,9 @@ private:
             return Fail("the boxes need a function, a range and a count");
         const gen& function = call.expressions[0];
         const ParameterRange& range = call.ranges[0];
-        const double low = RealValue(range.low, m_context);
-        const double high = RealValue(range.high, m_context);
-        const double count = RealValue(call.expressions[1], m_context);
+        const double low = PlotRealValue(range.low, m_context);
+        const double high = PlotRealValue(range.high, m_context);
+        const double count = PlotRealValue(call.expressions[1], m_context);
         if (!std::isfinite(low) || !std::isfinite(high) || !(count >= 1 && count <= 1e4))
             return Fail("the boxes need finite bounds and a count");
         const int boxes = static_cast<int>(count);
@@ -546,7 +537,7 @@ private:
                 giac::is_undef(range.variable)
                     ? gen(giac::symbolic(giac::at_of, gen(giac::makevecteur(function, x), giac::_SEQ__VECT)))
                     : giac::subst(function, range.variable, x, false, m_context);
-            const double height = RealValue(value, m_context);
+            const double height = PlotRealValue(value, m_context);
             GeometryItem box;
             box.kind = GeometryKind::Polygon;
             box.item = call.item;
@@ -561,7 +552,7 @@ private:
     std::vector<double> ValuesAt(const vecteur& expressions, const gen& variable, double t) {
         std::vector<double> values;
         for (const gen& expression : expressions)
-            values.push_back(RealValue(giac::subst(expression, variable, gen(t), false, m_context), m_context));
+            values.push_back(PlotRealValue(giac::subst(expression, variable, gen(t), false, m_context), m_context));
         return values;
     }
 
@@ -577,8 +568,8 @@ private:
         if (components.size() != 3 || tube.ranges.empty() || giac::is_undef(tube.ranges[0].variable))
             return Fail("the tube needs a curve of three components and its parameter's range");
         const ParameterRange& range = tube.ranges[0];
-        const double low = RealValue(range.low, m_context);
-        const double high = RealValue(range.high, m_context);
+        const double low = PlotRealValue(range.low, m_context);
+        const double high = PlotRealValue(range.high, m_context);
         if (!std::isfinite(low) || !std::isfinite(high))
             return Fail("the tube needs finite bounds");
         const int points = tube.Count("numpoints", kCurvePoints / 4, m_context);
@@ -629,10 +620,10 @@ private:
         const ParameterRange& range = call.ranges[0];
         const gen low = giac::evalf_double(giac::eval(range.low, 1, m_context), 1, m_context);
         const gen high = giac::evalf_double(giac::eval(range.high, 1, m_context), 1, m_context);
-        const double x0 = RealValue(giac::re(low, m_context), m_context);
-        const double y0 = RealValue(giac::im(low, m_context), m_context);
-        const double x1 = RealValue(giac::re(high, m_context), m_context);
-        const double y1 = RealValue(giac::im(high, m_context), m_context);
+        const double x0 = PlotRealValue(giac::re(low, m_context), m_context);
+        const double y0 = PlotRealValue(giac::im(low, m_context), m_context);
+        const double x1 = PlotRealValue(giac::re(high, m_context), m_context);
+        const double y1 = PlotRealValue(giac::im(high, m_context), m_context);
         if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
             return Fail("the conformal plot needs finite corners");
         const std::array<int, 2> lines = call.Grid(kConformalLines, m_context);
@@ -640,7 +631,7 @@ private:
         const auto numxy = call.options.find("numxy");
         if (numxy != call.options.end() && numxy->second.type == giac::_VECT && numxy->second._VECTptr->size() >= 2)
             for (int k = 0; k < 2; ++k) {
-                const double value = RealValue(numxy->second[k], m_context);
+                const double value = PlotRealValue(numxy->second[k], m_context);
                 if (std::isfinite(value) && value >= 2)
                     along[static_cast<size_t>(k)] = static_cast<int>(std::min(value, 1e3));
             }
@@ -662,8 +653,8 @@ private:
                     const gen w = giac::evalf_double(
                         giac::eval(giac::subst(function, range.variable, z, false, m_context), 1, m_context), 1,
                         m_context);
-                    curve.points.push_back({RealValue(giac::re(w, m_context), m_context),
-                                            RealValue(giac::im(w, m_context), m_context), 0});
+                    curve.points.push_back({PlotRealValue(giac::re(w, m_context), m_context),
+                                            PlotRealValue(giac::im(w, m_context), m_context), 0});
                 }
                 m_out.push_back(std::move(curve));
             }
@@ -744,8 +735,8 @@ private:
         for (size_t axis = 0; axis < 3; ++axis) {
             const ParameterRange& range = call.ranges[axis];
             grid.variables[axis] = range.variable;
-            grid.low[axis] = RealValue(range.low, m_context);
-            const double high = RealValue(range.high, m_context);
+            grid.low[axis] = PlotRealValue(range.low, m_context);
+            const double high = PlotRealValue(range.high, m_context);
             if (giac::is_undef(range.variable) || !std::isfinite(grid.low[axis]) || !std::isfinite(high)) {
                 Fail("the plot needs its three variables over finite ranges");
                 return false;
@@ -753,7 +744,7 @@ private:
             grid.counts[axis] = otherwise;
             if (counts != call.options.end() && counts->second.type == giac::_VECT &&
                 counts->second._VECTptr->size() >= 3) {
-                const double value = RealValue(counts->second[static_cast<int>(axis)], m_context);
+                const double value = PlotRealValue(counts->second[static_cast<int>(axis)], m_context);
                 if (std::isfinite(value) && value >= 2)
                     grid.counts[axis] = static_cast<int>(std::min(value, 50.0));
             }
@@ -767,7 +758,7 @@ private:
         gen value = expression;
         for (size_t axis = 0; axis < 3; ++axis)
             value = giac::subst(value, variables[axis], gen(coordinates[axis]), false, m_context);
-        return RealValue(value, m_context);
+        return PlotRealValue(value, m_context);
     }
 
     // The surface where the equation holds (or the expression is 0) as polygons: each cell of the grid cut into six
@@ -872,8 +863,8 @@ void ApplyView(const vecteur& displayArguments, PlotGeometry& geometry, giac::co
         for (size_t axis = 0; axis < std::min<size_t>(view.size(), 3); ++axis) {
             if (!IsRange(view[axis]))
                 continue;
-            const double low = RealValue(view[axis]._SYMBptr->feuille[0], context);
-            const double high = RealValue(view[axis]._SYMBptr->feuille[1], context);
+            const double low = PlotRealValue(view[axis]._SYMBptr->feuille[0], context);
+            const double high = PlotRealValue(view[axis]._SYMBptr->feuille[1], context);
             if (std::isfinite(low) && std::isfinite(high) && low <= high) {
                 geometry.ranges[2 * axis] = low;
                 geometry.ranges[2 * axis + 1] = high;
@@ -943,4 +934,13 @@ bool ComputeMaplePlot(const gen& parsed, giac::context* context, PlotGeometry& g
     }
     ApplyView(displayArguments, geometry, context);
     return true;
+}
+
+double PlotRealValue(const gen& value, giac::context* context) {
+    const gen number = giac::evalf_double(giac::eval(value, 1, context), 1, context);
+    if (number.type == giac::_DOUBLE_)
+        return number._DOUBLE_val;
+    if (number.type == giac::_INT_)
+        return number.val;
+    return std::numeric_limits<double>::quiet_NaN();
 }

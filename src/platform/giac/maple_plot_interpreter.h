@@ -18,3 +18,5 @@ class gen;
 bool IsMaplePlotCommand(const giac::gen& parsed);
 // The geometry of such a command; false with the reason when a call fails or nothing in it can be drawn.
 bool ComputeMaplePlot(const giac::gen& parsed, giac::context* context, PlotGeometry& geometry, std::string& error);
+// A value evaluated by Giac as a double; NaN when it is no real number.
+double PlotRealValue(const giac::gen& value, giac::context* context);

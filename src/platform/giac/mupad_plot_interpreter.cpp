@@ -71,15 +71,6 @@ std::string NameOf(const gen& g, giac::context* context) {
     return name;
 }
 
-double RealOf(const gen& value, giac::context* context) {
-    const gen number = giac::evalf_double(giac::eval(value, 1, context), 1, context);
-    if (number.type == giac::_DOUBLE_)
-        return number._DOUBLE_val;
-    if (number.type == giac::_INT_)
-        return number.val;
-    return std::numeric_limits<double>::quiet_NaN();
-}
-
 std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.10g", value);
@@ -151,12 +142,12 @@ std::string ItemDrawing(const MupadObject& object, giac::context* context) {
         NameOf(color->second[0], context) == "Flat" && color->second[1].type == giac::_VECT &&
         color->second[1]._VECTptr->size() == 3) {
         const gen& rgb = color->second[1];
-        add("color=COLOR(RGB," + Number(RealOf(rgb[0], context)) + "," + Number(RealOf(rgb[1], context)) + "," +
-            Number(RealOf(rgb[2], context)) + ")");
+        add("color=COLOR(RGB," + Number(PlotRealValue(rgb[0], context)) + "," + Number(PlotRealValue(rgb[1], context)) +
+            "," + Number(PlotRealValue(rgb[2], context)) + ")");
     }
     const auto width = object.options.find("LineWidth");
     if (width != object.options.end()) {
-        const double sixths = RealOf(width->second, context);
+        const double sixths = PlotRealValue(width->second, context);
         if (std::isfinite(sixths))
             add("thickness=" + std::to_string(std::max(0L, std::lround(sixths / 6))));
     }
@@ -218,7 +209,8 @@ void ReadScene(const std::map<std::string, gen>& options, MupadScene& scene, gia
                 const gen low = value[static_cast<int>(2 * axis)];
                 const gen high = value[static_cast<int>(2 * axis + 1)];
                 scene.view.push_back(giac::symb_interval(low, high));
-                view += (axis ? "," : "") + Number(RealOf(low, context)) + ".." + Number(RealOf(high, context));
+                view += (axis ? "," : "") + Number(PlotRealValue(low, context)) + ".." +
+                        Number(PlotRealValue(high, context));
             }
             add("view=[" + view + "]");
         }
@@ -232,7 +224,7 @@ void AddGrid(const MupadObject& object, bool surface, vecteur& arguments, giac::
         return;
     if (surface && grid->second._VECTptr->size() >= 2)
         arguments.push_back(Equation("grid", giac::makevecteur(grid->second[0], grid->second[1])));
-    else if (!surface && std::isfinite(RealOf(grid->second[0], context)))
+    else if (!surface && std::isfinite(PlotRealValue(grid->second[0], context)))
         arguments.push_back(Equation("numpoints", grid->second[0]));
 }
 
@@ -354,7 +346,7 @@ bool ComputeMupadPlot(const gen& parsed, giac::context* context, PlotGeometry& g
                 sceneOptions[NameOf(argument._SYMBptr->feuille[0], context)] = argument._SYMBptr->feuille[1];
         }
         const auto declared = sceneOptions.find("Dimension");
-        if (declared != sceneOptions.end() && RealOf(declared->second, context) == 3)
+        if (declared != sceneOptions.end() && PlotRealValue(declared->second, context) == 3)
             dimension = 3;
         ReadScene(sceneOptions, scene, context);
         drawing.clear();
