@@ -3,9 +3,12 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
 #include "foundation/format_string.h"
+#include "plots/plot_types.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
+#include <cstdio>
 
 std::string TrimmedPlotText(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
@@ -46,4 +49,21 @@ std::string PlotFormatted(const char* format, ...) {
     const CCharString text = FormatStringV(format, arguments);
     va_end(arguments);
     return text.GetString();
+}
+
+void SetPlotPointText(double x, double y, int plotType, bool polar, CCharString* out) {
+    if (plotType == PT_LOG_LOG)
+        x = std::pow(10.0, x);
+    if (plotType == PT_LOG || plotType == PT_LOG_LOG)
+        y = std::pow(10.0, y);
+    if (polar) {
+        const double radius = std::hypot(x, y);
+        y = std::atan2(y, x);
+        x = radius;
+    }
+    if (out) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.7g,%.7g", x, y);
+        *out = text;
+    }
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 class CByteBuffer;
+class CCharString;
 
 // Texts of the plot command writers and the plot translation.
 
@@ -17,3 +18,6 @@ std::string EngineStringLiteral(std::string_view text);
 bool IsPlainEngineName(std::string_view name);
 // printf-style formatting.
 std::string PlotFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The text a plot's point query answers, "x,y" to seven digits, from the values on the drawn axes: a logarithmic
+// axis's value raised to its power of ten, a polar plot's point as its radius and angle.
+void SetPlotPointText(double x, double y, int plotType, bool polar, CCharString* out);

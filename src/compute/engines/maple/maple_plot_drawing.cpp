@@ -4,6 +4,7 @@
 #include "compute/engines/maple/maple_engine.h"
 #include "compute/engines/maple/maple_plot_driver.h"
 #include "compute/engines/maple/maple_plot_entry.h"
+#include "compute/engines/plot_texts.h"
 #include "foundation/app_accessors.h"
 #include "foundation/fixed_point.h"
 #include "foundation/plot_canvas.h"
@@ -159,19 +160,6 @@ int CMapleEngine::PlotPointQuery(CPlotRecord& record, int x, int y, int width, i
     }
     double px = xl + (xh - xl) * (x - width * insets[0]) / (width * (1 - insets[2] - insets[0]));
     double py = yl + (yh - yl) * (y - height * insets[3]) / (height * (1 - insets[1] - insets[3]));
-    if (type == PT_LOG_LOG)
-        px = std::pow(10.0, px);
-    if (type == PT_LOG || type == PT_LOG_LOG)
-        py = std::pow(10.0, py);
-    if (polar) {
-        const double radius = std::hypot(px, py);
-        py = std::atan2(py, px);
-        px = radius;
-    }
-    if (out) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.7g,%.7g", px, py);
-        *out = text;
-    }
+    SetPlotPointText(px, py, type, polar, out);
     return 0;
 }

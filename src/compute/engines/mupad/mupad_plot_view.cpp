@@ -1,8 +1,9 @@
 #include "compute/engines/mupad/mupad_plot_view.h"
 
 #include "compute/engines/mupad/ole_value.h"
-#include "foundation/fixed_point.h"
+#include "compute/engines/plot_texts.h"
 #include "foundation/app_accessors.h"
+#include "foundation/fixed_point.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 
@@ -69,8 +70,7 @@ void CMupadPlotView::DestroyItem(void* object) {
 
 int CMupadPlotView::LoadPlotFile(const std::string& path) {
     m_prepared = std::make_unique<CMupadPlotEntry>();
-    m_prepared->spec =
-        std::make_unique<COleItemSpec>(path, COleItemSpec::KIND_CLASS, m_viewerClassId);
+    m_prepared->spec = std::make_unique<COleItemSpec>(path, COleItemSpec::KIND_CLASS, m_viewerClassId);
     // A handle that cannot be had releases the entry, which deletes the file.
     const int handle = Add(0);
     m_prepared.reset();
@@ -225,8 +225,7 @@ int CMupadPlotView::PointQuery(const CPlotRecord& record, int x, int y, int widt
     const CMupadPlotGeometry& geometry = entry->geometry;
     const uint32_t needed = CMupadPlotGeometry::VALID_SIZE | CMupadPlotGeometry::VALID_RECT;
     // A plot or a frame without area has no point: its scale would divide by zero.
-    if ((geometry.valid & needed) != needed || width <= 0 || height <= 0 || geometry.width <= 0 ||
-        geometry.height <= 0)
+    if ((geometry.valid & needed) != needed || width <= 0 || height <= 0 || geometry.width <= 0 || geometry.height <= 0)
         return -1;
     double xmin = geometry.ranges[0], xmax = geometry.ranges[1];
     double ymin = geometry.ranges[2], ymax = geometry.ranges[3];
@@ -254,20 +253,6 @@ int CMupadPlotView::PointQuery(const CPlotRecord& record, int x, int y, int widt
     const double ty1 = (geometry.rect[3] + oy) / sy;
     double px = xmin + (xmax - xmin) * (x - width * tx0) / (width * (tx1 - tx0));
     double py = ymin + (ymax - ymin) * (y - height * ty1) / (height * (ty0 - ty1));
-    const int type = record.GetPlotType();
-    if (type == PT_LOG_LOG)
-        px = std::pow(10.0, px);
-    if (type == PT_LOG || type == PT_LOG_LOG)
-        py = std::pow(10.0, py);
-    if (polar) {
-        const double radius = std::hypot(px, py);
-        py = std::atan2(py, px);
-        px = radius;
-    }
-    if (out) {
-        char text[256];
-        std::snprintf(text, sizeof text, "%.7g,%.7g", px, py);
-        *out = text;
-    }
+    SetPlotPointText(px, py, record.GetPlotType(), polar, out);
     return 0;
 }
