@@ -3,7 +3,7 @@
 // command, again and again (each answer taken back with Undo). Prints the time from the command to the frame that
 // shows the answer (median and 95th percentile), after one evaluation that starts the engine.
 
-#include "../window/formula_command_bench.h"
+#include "../formula_command/formula_command_bench.h"
 
 int main(int argc, char** argv) {
     // "Square " before the formula, and the steps over it: (, x, +, 1, ), into the superscript and past its 2; the

@@ -3,7 +3,7 @@
 // command, again and again (each plot frame taken out again with Undo). Prints the time from the command to the
 // frame that shows the plot (median and 95th percentile), after one plot that starts the engine.
 
-#include "../window/formula_command_bench.h"
+#include "../formula_command/formula_command_bench.h"
 
 int main(int argc, char** argv) {
     // "The square " before the formula, and the steps over it: x, into the superscript and past its 2; the plot

@@ -1,9 +1,9 @@
 #include "formula_command_bench.h"
 
-#include "bench_arguments.h"
-#include "bench_display.h"
-#include "bench_folders.h"
-#include "frame_clock.h"
+#include "../window/bench_arguments.h"
+#include "../window/bench_display.h"
+#include "../window/bench_folders.h"
+#include "../window/frame_clock.h"
 
 #include "app/command_route.h"
 #include "app/tesvik_app.h"
