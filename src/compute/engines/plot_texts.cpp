@@ -67,3 +67,10 @@ void SetPlotPointText(double x, double y, int plotType, bool polar, CCharString*
         *out = text;
     }
 }
+
+std::string PlotRangesText(const double* bounds) {
+    char text[200];
+    std::snprintf(text, sizeof text, "%.15g, %.15g, %.15g, %.15g, %.15g, %.15g", bounds[0], bounds[1], bounds[2],
+                  bounds[3], bounds[4], bounds[5]);
+    return text;
+}

@@ -21,3 +21,5 @@ std::string PlotFormatted(const char* format, ...) __attribute__((format(printf,
 // The text a plot's point query answers, "x,y" to seven digits, from the values on the drawn axes: a logarithmic
 // axis's value raised to its power of ten, a polar plot's point as its radius and angle.
 void SetPlotPointText(double x, double y, int plotType, bool polar, CCharString* out);
+// The six axis bounds as an engine's plot ranges answer them: "xmin, xmax, ymin, ymax, zmin, zmax" to 15 digits.
+std::string PlotRangesText(const double* bounds);

@@ -202,6 +202,19 @@ uint16_t CFrameObject::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner
     return READ_OK;
 }
 
+uint16_t CFrameObject::ReadFrameWithContents(CParagraph* owner, uint16_t style, CTextScanner& scanner,
+                                             CCharString& contents) {
+    const uint16_t code = CFrameObject::ReadLatex(owner, style, scanner);
+    if (code != READ_OK)
+        return code;
+    uint32_t position = scanner.GetPosition();
+    if (!TakeBracedArgument(scanner, position, contents))
+        return READ_LIST_END;
+    scanner.SetPosition(position);
+    scanner.Token().m_consumed = 1;
+    return READ_OK;
+}
+
 void CFrameObject::WriteFrameArguments(CByteBuffer& buffer, CTexWriterState& state) {
     buffer.Append("{");
     buffer.Append(m_placement ? m_placement->ToLetters().c_str() : "");

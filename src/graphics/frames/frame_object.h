@@ -79,6 +79,9 @@ protected:
     void SetPlacementCode(std::unique_ptr<CFramePlacementCode> placement) { m_placement = std::move(placement); }
     // Draws what the frame holds inside its box; false leaves the frame drawn as a ruled box with its name.
     virtual bool DrawContents(CFormatState&, DevicePoint, const CFrameBox&) { return false; }
+    // The seven frame arguments, then the eighth, what the frame holds, into `contents`: READ_OK, or the code that
+    // refuses the frame.
+    uint16_t ReadFrameWithContents(CParagraph* owner, uint16_t style, CTextScanner& scanner, CCharString& contents);
     // The frame's ruled outline.
     void DrawOutline(CFormatState& state, DevicePoint origin, const CFrameBox& box);
 

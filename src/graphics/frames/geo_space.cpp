@@ -192,15 +192,10 @@ int CGeoSpace::ReadPropertyBlock(const std::string& block) {
 }
 
 uint16_t CGeoSpace::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
-    const uint16_t code = CFrameObject::ReadLatex(owner, style, scanner);
+    CCharString group;
+    const uint16_t code = ReadFrameWithContents(owner, style, scanner, group);
     if (code != READ_OK)
         return code;
-    uint32_t position = scanner.GetPosition();
-    CCharString group;
-    if (!TakeBracedArgument(scanner, position, group))
-        return READ_LIST_END;
-    scanner.SetPosition(position);
-    scanner.Token().m_consumed = 1;
     m_keptArgument = std::make_unique<std::string>(group.GetString(), static_cast<size_t>(group.GetLength()));
     m_record.reset();
     m_visible = false;

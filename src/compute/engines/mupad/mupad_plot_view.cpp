@@ -210,10 +210,7 @@ int CMupadPlotView::GetViewRanges(const CPlotRecord& record, CCharString& ranges
             bounds[2 * axis] -= kFlatRangeWidening;
             bounds[2 * axis + 1] += kFlatRangeWidening;
         }
-    char text[200];
-    std::snprintf(text, sizeof text, "%.15g, %.15g, %.15g, %.15g, %.15g, %.15g", bounds[0], bounds[1], bounds[2],
-                  bounds[3], bounds[4], bounds[5]);
-    ranges = text;
+    ranges = PlotRangesText(bounds.data()).c_str();
     return 1;
 }
 
