@@ -1,4 +1,4 @@
-#include "../dialogs_fixture.h"
+#include "../scripted_session_fixture.h"
 
 #include "compute/engines/computation_session.h"
 #include "dialogs/compute/compute_settings_sheets.h"
@@ -30,20 +30,8 @@ namespace {
 
 // The settings sheets over the program's computation session whose engines are scripted: Maple (1) and MuPAD (4)
 // start unless the script says otherwise.
-class ComputeSettingsTest : public DialogsTest {
+class ComputeSettingsTest : public ScriptedSessionDialogsTest {
 protected:
-    void SetUp() override {
-        DialogsTest::SetUp();
-        m_programSession = g_CasSession;
-        m_session = std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), m_script.Factory());
-        g_CasSession = m_session.get();
-    }
-    void TearDown() override {
-        SetModalAnswerer({});
-        g_CasSession = m_programSession;
-        m_session.reset();
-        DialogsTest::TearDown();
-    }
     static void SetSetting(int section, int key, int value) {
         g_Settings->SetInt(section, key, value, SETTINGS_LEVEL_USER);
     }
@@ -93,9 +81,6 @@ protected:
         return ids;
     }
 
-    CEngineScript m_script;
-    std::unique_ptr<CComputationSession> m_session;
-    CCasSession* m_programSession = nullptr;
     CPreamble m_properties;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../dialogs_fixture.h"
+#include "../scripted_session_fixture.h"
 
 #include "compute/engines/computation_session.h"
 #include "dialogs/controls/color_combo.h"
@@ -22,20 +22,8 @@
 
 // The plot defaults pages and dialogs over the program's computation session with scripted engines; no engine runs
 // until a test selects one.
-class PlotPagesTest : public DialogsTest {
+class PlotPagesTest : public ScriptedSessionDialogsTest {
 protected:
-    void SetUp() override {
-        DialogsTest::SetUp();
-        m_programSession = g_CasSession;
-        m_session = std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), m_script.Factory());
-        g_CasSession = m_session.get();
-    }
-    void TearDown() override {
-        SetModalAnswerer({});
-        g_CasSession = m_programSession;
-        m_session.reset();
-        DialogsTest::TearDown();
-    }
     template <class Control>
     static Control* Find(const QWidget& parent, int id) {
         auto* control = parent.findChild<Control*>(QString::number(id));
@@ -66,8 +54,5 @@ protected:
     }
     static std::string SelectedText(const QComboBox* combo) { return combo->currentText().toStdString(); }
 
-    CEngineScript m_script;
-    std::unique_ptr<CComputationSession> m_session;
-    CCasSession* m_programSession = nullptr;
     CPreamble m_properties;
 };

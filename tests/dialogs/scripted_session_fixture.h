@@ -1,0 +1,32 @@
+#pragma once
+
+#include "dialogs_fixture.h"
+
+#include "compute/engines/computation_session.h"
+#include "foundation/cas_session.h"
+#include "platform/modal/modal_seam.h"
+#include "support/scripted_cas_engine.h"
+
+#include <memory>
+
+// Dialogs over a computation session of their own whose engines are scripted, standing for the program's session
+// while a test runs.
+class ScriptedSessionDialogsTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        m_programSession = g_CasSession;
+        m_session = std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), m_script.Factory());
+        g_CasSession = m_session.get();
+    }
+    void TearDown() override {
+        SetModalAnswerer({});
+        g_CasSession = m_programSession;
+        m_session.reset();
+        DialogsTest::TearDown();
+    }
+
+    CEngineScript m_script;
+    std::unique_ptr<CComputationSession> m_session;
+    CCasSession* m_programSession = nullptr;
+};
