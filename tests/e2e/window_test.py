@@ -3168,7 +3168,14 @@ def message_box(kind, seconds=10):
     if box is None:
         return None, ""
     run("xdotool", "windowfocus", "--sync", box)
-    return box, ocr_words(screenshot("box-" + kind.lower(), box))[0]
+    # On a loaded machine the box may be mapped before its words are painted: they are read again until they show.
+    text = ""
+    for _ in range(6):
+        text = ocr_words(screenshot("box-" + kind.lower(), box))[0]
+        if text.strip():
+            break
+        time.sleep(0.5)
+    return box, text
 
 
 def compute_evaluate(engine=1):
