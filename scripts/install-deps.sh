@@ -10,8 +10,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev libcurl4-openssl-dev
     qt6-base-dev qt6-svg-dev libx11-dev libxcb1-dev zlib1g-dev
-    # Pictures: the readers of TIFF, WebP and more for Qt, PDF pages, and Ghostscript for EPS and PostScript.
-    qt6-image-formats-plugins libpoppler-qt6-dev ghostscript
+    # Pictures: the readers of TIFF, WebP and more for Qt, PDF pages, Ghostscript for EPS and PostScript, and the
+    # converters of old Windows and enhanced metafiles into SVG.
+    qt6-image-formats-plugins libpoppler-qt6-dev ghostscript libwmf-dev libemf2svg-dev
     # The window's end-to-end test: an X server, real key events, the clipboard read by another program, screenshots
     # read by OCR.
     xvfb xdotool xclip imagemagick tesseract-ocr tesseract-ocr-eng python3

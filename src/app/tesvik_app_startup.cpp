@@ -2,7 +2,7 @@
 #include "app/app_document_opener.h"
 #include "app/app_palette.h"
 #include "app/desktop_registration.h"
-#include "graphics/frames/graphic_frame.h"
+#include "graphics/frames/frame_object.h"
 #include "graphics/store/frame_picture_locator.h"
 #include "platform/picture_filters/image_picture_filter.h"
 #include "app/main_frame.h"
@@ -35,6 +35,7 @@
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/code_pages/file_name_bytes.h"
 #include "platform/code_pages/input_locale.h"
+#include "platform/embedded_file/file_icon.h"
 #include "platform/fonts/char_map_tables.h"
 #include "platform/fonts/font_cache.h"
 #include "platform/url_retrieval/inet_request_table.h"
@@ -44,9 +45,11 @@
 #include "storage/record_store.h"
 #include "storage/tag_key_table.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -158,6 +161,13 @@ bool CTesvikApp::InitInstance() {
     else
         new CAfterFirstPaint(*m_mainFrame, [this] { RegisterDesktop(); });
     m_clipboard = std::make_unique<CQtClipboard>();
+    // Another program taking the clipboard destroys what this one put there: the uses that pictures copied with it
+    // kept end.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [clipboard] {
+        if (g_GraphicsManager && !clipboard->ownsClipboard())
+            g_GraphicsManager->EndTemporaryUsage();
+    });
     int engine = 0;
     if (g_Settings)
         g_Settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, engine, SETTINGS_LEVEL_USER_MACHINE);
@@ -277,9 +287,10 @@ void CTesvikApp::CreateServices() {
     CGraphicsPlatform graphics;
     graphics.makeFilter = MakeImagePictureFilter;
     graphics.download = DownloadUrlToFile;
+    graphics.makeFilePicture = MakeFileIconPicture;
     g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName::FromNative(GetFolder(FOLDER_PROGRAM)),
                                                            GetFolder(FOLDER_TEMP).GetString(), graphics);
-    CGraphicFrame::SetPictureLocator(LocateFramePicture);
+    CFrameObject::SetPictureLocator(LocateFramePicture);
     m_inputState = std::make_unique<CInputState>();
     m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS);
     g_KeywordCatalog = m_keywordCatalog->Get();

@@ -15,6 +15,7 @@
 #include "foundation/string_ids.h"
 #include "foundation/time_value.h"
 #include "storage/doc_content.h"
+#include "storage/graphics_store.h"
 #include "storage/preamble.h"
 #include "storage/style_filter_dll.h"
 #include "typeset/typeset_chain.h"
@@ -94,6 +95,7 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
         CTimeValue::Now().Format(stamp, "%c");
         GetPreamble()->SetSlot(SLOT_SAVED, stamp.GetString(), stamp.GetLength(), CPreamble::TYPE_TEXT);
         StoreActiveViewDisplay();
+        m_pContent->SyncGraphicsStore(target, mode);
         // The file is written from the working file: one that does not hold every change would save without them.
         // (A read-only working file, which takes no change, is written from as it is.)
         if (!m_pContent->WriteDocRecords(mode, EditorKey()) && m_pContent->IsStoreWritable()) {
@@ -151,6 +153,15 @@ bool CTesvikDoc::OnSaveDocument(const CPathName& path) {
         g_CasSession->StoreDocumentDefinitions(m_pHost.get(), *GetPreamble()))
         MarkContentModified();
 
+    // Under a new name the pictures are found from the new folder; those outside it go along when the user says so.
+    const bool renamed = newName && mode == CDocContent::SAVE_AS;
+    if (renamed) {
+        int travel = PICTURES_TRAVEL_UNASKED;
+        if (m_pContent->HasPlacedGraphics(path))
+            travel = ShowMessage(MSG_YESNO, MSG_PICTURES_TRAVEL) == ANSWER_YES ? PICTURES_TRAVEL : PICTURES_STAY;
+        m_pContent->SaveGraphics(path, travel);
+    }
+
     const bool folderWritable = CanCreateFilesIn(path, true);
     const bool keptReadOnly =
         (GetInfoFlags() & INFO_KEEPS_WORK_FILE) && IsReadOnlyFile(CompanionBeside(path, STRING_KEPT_WORK_FILE_EXT));
@@ -161,8 +172,11 @@ bool CTesvikDoc::OnSaveDocument(const CPathName& path) {
         saved = SaveOverReadOnly(path, mode);
     else
         ShowMessage(MSG_INFO, MSG_FOLDER_NOT_WRITABLE, path.GetOsText().GetString());
-    if (!saved)
+    if (!saved) {
+        if (renamed)
+            m_pContent->SaveGraphics(oldPath, PICTURES_TRAVEL_UNASKED);
         return false;
+    }
 
     if (!newName) {
         m_timeOnDisk = timeOnDisk;

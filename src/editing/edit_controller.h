@@ -317,6 +317,9 @@ private:
     struct CMouseEvent;
     // The active object sees the event first (PointerMessage); its answer may take it.
     void OfferToActiveObject(CMouseEvent& event);
+    // A left press offered to the frame under the pointer: whether it built its controls (the frame is then the
+    // active object).
+    bool OfferPressToFrame(CMouseEvent& event);
     void TrackPointer(CMouseEvent& event);
     void RunMouseEvent(CMouseEvent& event);
     void FinishMouseEvent(CMouseEvent& event);

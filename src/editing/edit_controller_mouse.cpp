@@ -14,6 +14,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
+#include "foundation/value_pair.h"
 
 namespace {
 
@@ -48,7 +49,13 @@ enum : int {
     POINTER_OBJECT_CHANGED = 0x20000,
     POINTER_HINT = 0x10000,
     POINTER_TAKEN = 0x8000,
+    // A frame built its on-screen controls, or removed them.
+    POINTER_ITEMS_MADE = 0x1000,
+    POINTER_ITEMS_GONE = 0x2000,
 };
+
+// The slot of the mouse message that carries the mouse point itself past the objects' position points.
+constexpr int kSlotMouse = 10;
 
 // Cursor shapes of the device: moving and copying drags, the right-button drag that asks, the pointer over text.
 enum : int { SHAPE_DRAG_MOVE = 4, SHAPE_DRAG_COPY = 5, SHAPE_DRAG_MENU = 13, SHAPE_PROBE = 14 };
@@ -152,6 +159,7 @@ bool CEditController::HandleMouse(CCommandMessage& message) {
         event.kind = event.word & 0x1fff;
     GetMessageValue(message, 1, event.point.x);
     GetMessageValue(message, 2, event.point.y);
+    message.SetPair(kSlotMouse, CValuePair(event.point.x, event.point.y));
     event.options = EditingOptions();
     event.area = {m_device->GetSecondaryPoint(this), m_layout->GetLastBox().width, m_layout->GetLastBox().height};
     event.startWord = m_displayState;
@@ -206,7 +214,8 @@ void CEditController::TrackPointer(CMouseEvent& event) {
     const bool plainMove = event.kind == EVENT_MOVE;
     const bool cancelled = (event.word & EVENT_CANCEL) != 0;
     const bool menu = (event.answer & POINTER_CONTEXT_MENU) && event.options.contextMenu;
-    if ((m_flags & EDIT_OBJECT_ACTIVE) && !plainMove && event.kind != KIND_RIGHT_PRESS && !cancelled && !menu) {
+    if ((m_flags & EDIT_OBJECT_ACTIVE) && !event.taken && !plainMove && event.kind != KIND_RIGHT_PRESS &&
+        !cancelled && !menu) {
         // The pointer went elsewhere: the object lets go and the caret follows the pointer.
         CCommandMessage none(0, event.message.GetTarget());
         const int answer = m_caret->ObjectMessage(this, none);
@@ -222,6 +231,8 @@ void CEditController::TrackPointer(CMouseEvent& event) {
         event.message.SetInt(1, point.x);
         event.message.SetInt(2, point.y);
     }
+    if (!(m_flags & EDIT_OBJECT_ACTIVE) && !event.taken && event.kind == KIND_LEFT_PRESS && OfferPressToFrame(event))
+        return;
     const bool idle = !HasSelection() && !(m_flags & (EDIT_DRAG_SELECTING | EDIT_DRAGGING | EDIT_OBJECT_ACTIVE));
     if (plainMove || cancelled || idle) {
         int result = 0;
@@ -237,9 +248,13 @@ void CEditController::TrackPointer(CMouseEvent& event) {
 }
 
 void CEditController::OfferToActiveObject(CMouseEvent& event) {
+    // The active object stands beside the caret, wherever the mouse is.
+    DevicePoint at;
+    CBox box;
+    GetCaretPoint(*m_caret, at, box);
     const CEditRange* start = HasSelection() ? m_other.get() : nullptr;
     int result = 0;
-    const int answer = m_hoverRange->PointerMessage(m_caret.get(), m_caret.get(), start, event.message, result);
+    const int answer = m_caret->PointerMessage(m_caret.get(), m_caret.get(), start, event.message, result);
     event.answer |= answer;
     if (answer & POINTER_PROPERTIES) {
         CCommandMessage properties(CMD_PROPERTIES, event.message.GetTarget());
@@ -255,11 +270,38 @@ void CEditController::OfferToActiveObject(CMouseEvent& event) {
     if (answer & POINTER_TAKEN) {
         event.message.SetUnsigned(4, ANSWER_TAKEN_BY_OBJECT);
         event.taken = true;
+        // The release that ends what the object took comes back to it.
+        const unsigned track = (event.word & EVENT_LEFT) ? EDIT_TRACK_LEFT : EDIT_TRACK_RIGHT;
+        if (event.word & EVENT_PRESS)
+            m_flags |= track;
+        else if (event.word & EVENT_RELEASE)
+            m_flags &= ~track;
     }
+    if ((answer & POINTER_ITEMS_GONE) && !(answer & POINTER_TAKEN))
+        m_flags &= ~EDIT_OBJECT_ACTIVE;
     if (answer & POINTER_SET_SHAPE)
         GetMessageValue(event.message, 6, event.shape);
     if ((answer & POINTER_CONTEXT_MENU) && event.options.contextMenu)
         event.message.SetUnsigned(4, ANSWER_CONTEXT_MENU);
+}
+
+bool CEditController::OfferPressToFrame(CMouseEvent& event) {
+    int result = 0;
+    const int answer =
+        m_hoverRange->PointerAction(m_caret.get(), m_caret.get(), m_other.get(), event.message, result);
+    if ((answer & (POINTER_TAKEN | POINTER_ITEMS_MADE)) != (POINTER_TAKEN | POINTER_ITEMS_MADE))
+        return false;
+    // The frame keeps the mouse until a release outside it; the caret stands beside it.
+    event.answer |= answer;
+    event.taken = true;
+    event.caretFollows = true;
+    DropSelectionForMouse(event);
+    m_flags |= EDIT_OBJECT_ACTIVE | EDIT_TRACK_LEFT;
+    if (answer & POINTER_SET_SHAPE)
+        GetMessageValue(event.message, 6, event.shape);
+    if (answer & POINTER_REDRAW)
+        m_layout->UpdateAfterEdit(*m_hoverRange, *m_hoverRange, kUpdateRangeLine, 0, nullptr);
+    return true;
 }
 
 int CEditController::HoverPlacement(const CMouseEvent& event) {

@@ -80,6 +80,14 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
     }
     bool entered = false;
     bool paragraphChanged = false;
+    // The paragraph is laid out again whole once the walk is done with it, not after each of its replacements.
+    bool unlaid = false;
+    const auto layOut = [&] {
+        if (!unlaid)
+            return;
+        unlaid = false;
+        layout.UpdateAfterEdit(redrawStart, end, REPORT_PARAGRAPH_FORMAT, 0, nullptr);
+    };
     int found = CTexParagraphImpl::FIND_NONE;
     for (;;) {
         if (all && !entered) {
@@ -106,11 +114,11 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
                 state->SetParagraph(nullptr);
                 state->SetParagraph(m_paragraph);
             }
-            // The paragraph is laid out again whole.
-            layout.UpdateAfterEdit(redrawStart, end, REPORT_PARAGRAPH_FORMAT, 0, nullptr);
+            unlaid = true;
             m_cursor->SetModified();
         }
         if (found == CTexParagraphImpl::FIND_NONE) {
+            layOut();
             if (all) {
                 all->Leave(*this, paragraphChanged);
                 entered = false;
@@ -133,6 +141,7 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
             continue;
         }
         if (operation != CSearchState::OPERATION_REPLACE_ALL || found == CTexParagraphImpl::FIND_REFUSED) {
+            layOut();
             search->m_status = found;
             break;
         }

@@ -106,10 +106,10 @@ bool CEditRange::EditSelection(CEditRange& end, CCommandMessage& message, CLayou
             return m_paragraph->EditBetweenMarks(m_mark, end.m_mark, message, report, state, nullptr);
         // Each end is normalized in its own paragraph, argument 0 saying which end it is.
         int changed = 0;
-        message.SetInt(0, 0);
+        message.SetUnsigned(0, 0);
         bool handled = m_paragraph->EditAtMark(m_mark, message, changed, state, nullptr);
         report |= changed;
-        message.SetInt(0, 1);
+        message.SetUnsigned(0, 1);
         handled = end.m_paragraph->EditAtMark(end.m_mark, message, changed, state, nullptr) || handled;
         report |= changed;
         return handled;

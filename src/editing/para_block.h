@@ -280,6 +280,8 @@ private:
     bool m_across = true;
     CDisplayList m_lines;
     int m_firstVisible = -1;
+    // The line the last edit was found on: the next edit (a Replace All's, say) is most often on or after it.
+    int m_lastEditedLine = 0;
     int m_lastVisible = -1;
     int m_paragraphsBefore = 0;
     int m_paragraphsAfter = 0;

@@ -57,15 +57,19 @@ int32_t CParaBlock::InsertLineAfter(CFormatState& state, int index) {
 }
 
 int CParaBlock::FindEditedLine(const CEditRange& range) {
-    for (int index = 0; index < m_lines.GetCount(); ++index) {
+    const int count = m_lines.GetCount();
+    const int first = m_lastEditedLine > 0 && m_lastEditedLine < count ? m_lastEditedLine : 0;
+    // From the last edited line to the end, then from the start up to it.
+    for (int passed = 0; passed < count; ++passed) {
+        const int index = (first + passed) % count;
         CBlockLine& line = *LineAt(index);
         DevicePoint unused;
         if (!line.ContainsPosition(range, unused, false))
             continue;
         // A position at a line start counts to the line before's end: an edit there may pull words up into it.
         if (index > 0 && !line.IsParagraphStart() && range.SamePosition(CEditRange(*line.GetStartPosition())))
-            return index - 1;
-        return index;
+            return m_lastEditedLine = index - 1;
+        return m_lastEditedLine = index;
     }
     return -1;
 }

@@ -1,6 +1,8 @@
 #include "editing/tex_paragraph.h"
 #include "foundation/command_message.h"
 
+#include <utility>
+
 int CTexParagraphImpl::ObjectMessageAtMark(LayoutKey view, int mark, CCommandMessage& message) {
     const CPositionMark* at = Mark(mark);
     return m_root && at ? m_root->ViewMessage(view, at->GetPath(), message) : 0;
@@ -17,6 +19,20 @@ int16_t CTexParagraphImpl::QueryObjectAtMark(int mark, int second) {
     if (!end || m_root->CountPositions(at->GetPath(), end->GetPath()) > 1)
         return 0;
     return m_root->QueryRange(at->GetPath(), end->GetPath());
+}
+
+CDocObject* CTexParagraphImpl::SingleObjectBetween(int mark, int second) const {
+    const CPositionMark* at = Mark(mark);
+    const CPositionMark* end = Mark(second);
+    if (!m_root || !at || !end)
+        return nullptr;
+    const CPositionPath* first = at->GetPath();
+    const CPositionPath* last = end->GetPath();
+    if (!first || !last)
+        return nullptr;
+    if (last->IsBefore(*first))
+        std::swap(first, last);
+    return m_root->CountPositions(first, last) == 1 ? first->GetObjectAfter() : nullptr;
 }
 
 bool CTexParagraphImpl::HasViewStateAtMark(int mark, LayoutKey view) {

@@ -180,6 +180,8 @@ public:
     // The object under a mark (paragraph_objects_at_mark.cpp).
     int ObjectMessageAtMark(LayoutKey view, int mark, CCommandMessage& message) override;
     int16_t QueryObjectAtMark(int mark, int second) override;
+    // The one object that stands between the two marks, in either order; null when there is not exactly one.
+    CDocObject* SingleObjectBetween(int mark, int second) const;
     bool HasViewStateAtMark(int mark, LayoutKey view) override;
     bool QueryObjectRange(int mark, int second, int value) override;
     void DropViewStateAtMark(int mark, LayoutKey view) override;

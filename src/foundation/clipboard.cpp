@@ -17,6 +17,10 @@ CClipboard* g_clipboard = nullptr;
 
 } // namespace
 
+bool CClipboard::ReadPicture(int, std::string&) {
+    return false;
+}
+
 bool CClipboard::IsFormatAvailable(int format) {
     switch (format) {
     case FORMAT_OWN:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CByteBuffer;
 
@@ -27,6 +28,8 @@ public:
         MASK_ALL = 0x3FF,
         MASK_PICTURES = 0x1F8,
     };
+    // The picture forms: a drawing, and a bitmap of another program or of a device.
+    enum : int { FORM_METAFILE_PICTURE = 5, FORM_BITMAP = 6, FORM_DIB = 7 };
     // What BestAvailableKind answers.
     enum : int { KIND_NOTHING = 0, KIND_PICTURE = 1, KIND_TEXT = 2, KIND_OWN = 3 };
 
@@ -58,6 +61,9 @@ public:
     virtual bool ReadText(int format, CByteBuffer& buffer, bool widen) = 0;
     // The MASK_ bits of the formats the clipboard holds.
     virtual uint32_t AvailableFormats() = 0;
+    // The bytes of a picture form as a file holds them: FORM_METAFILE_PICTURE an SVG drawing, the bitmaps a PNG
+    // picture. False when the form is not there or the clipboard holds no pictures.
+    virtual bool ReadPicture(int form, std::string& bytes);
 
     bool IsFormatAvailable(int format);
     // Puts the buffer's bytes from the start offset on, in the own format and as plain text, opening the clipboard

@@ -263,6 +263,28 @@ void CUnitValue::SnapToStep(const CUnitValue& step, int direction) {
     m_value = Saturate(negative ? -snapped : snapped);
 }
 
+namespace {
+
+// One 16.16 TeX point is 144000 / 7227 / 65536 twips: 144000 / 1850112 of the 1/256-twip scale.
+constexpr int64_t kFinePerPointNumerator = 144000;
+constexpr int64_t kFinePerPointDenominator = int64_t{7227} * 256;
+
+int32_t ScaleRounded(int64_t value, int64_t numerator, int64_t denominator) {
+    const int64_t product = value * numerator;
+    const int64_t half = denominator / 2;
+    return Saturate((product < 0 ? product - half : product + half) / denominator);
+}
+
+} // namespace
+
+int32_t TexPointsToFineTwips(int32_t points) {
+    return ScaleRounded(points, kFinePerPointNumerator, kFinePerPointDenominator);
+}
+
+int32_t FineTwipsToTexPoints(int32_t fine) {
+    return ScaleRounded(fine, kFinePerPointDenominator, kFinePerPointNumerator);
+}
+
 int TwipsPerUnit(int unit) {
     constexpr int kPerUnit[] = {1440, 567, 240, 20};
     return unit >= UNIT_INCH && unit <= UNIT_POINT ? kPerUnit[unit - 1] : 1;

@@ -69,6 +69,11 @@ private:
     uint16_t ParseText(const CCharString& text, int& code, bool unitWords);
 };
 
+// Lengths as TeX keeps them (16.16 points, 72.27 to the inch) and in the lengths' scale of CUnitValue (1/256 twip,
+// 1440 twips to the inch), each to the nearest.
+int32_t TexPointsToFineTwips(int32_t points);
+int32_t FineTwipsToTexPoints(int32_t fine);
+
 // Whole-twips lengths as the settings keep them, in unit code 1-4 (1440, 567, 240, 20 twips per unit; any other
 // code counts single twips).
 enum : int { TWIPS_ERROR = 65535, TWIPS_NEGATIVE_ERROR = -32768, TWIPS_LIMIT = 31681 };

@@ -199,6 +199,15 @@ public:
     // Copied text names its pictures by path, so that it means the same in any document: the frames' aliases become
     // the pictures' paths and the clipboard holds a use of each picture. Whether the text changed.
     bool ExportPicturesForCopy(CByteBuffer& text);
+    // Before a save under a new name: the pictures are found from the new path's folder, and the save does with those
+    // outside it what `travel` says (PICTURES_*). On a failed save the old path is given back, with nothing asked.
+    void SaveGraphics(const CPathName& path, int travel);
+    // Whether pictures of the document lie outside the target's folder, so that the document saved there depends
+    // on where they are.
+    bool HasPlacedGraphics(const CPathName& target) const;
+    // Before a save in the mode writes the document's records and its file at the target: the pictures are brought
+    // where that save puts them, so that both name them there. A typesetting copy moves nothing.
+    void SyncGraphicsStore(const CPathName& target, int mode);
     // Writes the modified loaded paragraphs back (with `makeWritable` also in a read-only content) and, in a
     // writable working file, the document-level records, flushes the working file and copies it to the
     // destination, which is replaced only by a complete copy.

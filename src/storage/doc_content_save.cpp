@@ -6,6 +6,7 @@
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 #include "storage/doc_content.h"
+#include "storage/graphics_store.h"
 #include "storage/preamble_text.h"
 #include "storage/style_filter_dll.h"
 #include "storage/style_folder.h"
@@ -102,12 +103,10 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
     // pictures kept relative to the document are first brought into.
     std::optional<CGraphicsModeScope> graphics;
     if (m_graphics) {
-        if (mode != SAVE_FOR_TYPESETTING) {
-            m_graphics->SetDocumentFolders(targetText.GetString(), nullptr);
-            m_graphics->SyncForSave();
-        } else {
+        if (mode != SAVE_FOR_TYPESETTING)
+            SyncGraphicsStore(target, mode);
+        else
             m_graphics->SetTypesetFolder(target.GetFolder().GetOsText().GetString());
-        }
         graphics.emplace(*m_graphics, mode == SAVE_FOR_TYPESETTING ? GRAPHICS_MODE_TYPESETTING : GRAPHICS_MODE_SAVING);
     }
     CPreambleText text;
@@ -234,6 +233,24 @@ bool CDocContent::KeepWorkingCopy(const CPathName& kept, const CPathName& workin
     if (!(m_preamble.GetFlags() & CPreamble::FLAG_KEEP_WORKING_COPY))
         return DeletePathItem(kept);
     return m_store && m_store->Flush() && TouchFile(working, false) && CopyPathItem(working, kept);
+}
+
+void CDocContent::SaveGraphics(const CPathName& path, int travel) {
+    if (!m_graphics)
+        return;
+    m_graphics->SetDocumentFolders(path.GetOsText().GetString(), nullptr);
+    m_graphics->SetPicturesTravel(travel);
+}
+
+void CDocContent::SyncGraphicsStore(const CPathName& target, int mode) {
+    if (!m_graphics || mode == SAVE_FOR_TYPESETTING || mode == SAVE_STORE_ONLY)
+        return;
+    m_graphics->SetDocumentFolders(target.GetOsText().GetString(), nullptr);
+    m_graphics->SyncForSave();
+}
+
+bool CDocContent::HasPlacedGraphics(const CPathName& target) const {
+    return m_graphics && !target.IsUrl() && m_graphics->HasPicturesOutside(target.GetFolder().GetOsText().GetString());
 }
 
 bool CDocContent::ExportCopy(const CPathName& target, const CPathName& document, const CCharString& style,

@@ -17,6 +17,11 @@ enum : uint32_t {
     GRAPHICS_MODE_BRING_BACK = 0x60001
 };
 
+// What a save under a new name does with pictures that lie outside the new folder: nothing was asked (those kept
+// relative to the document are brought along), they travel (copied beside the new file), or they stay where they are
+// (named by paths that still find them).
+enum : int { PICTURES_TRAVEL_UNASKED = 0, PICTURES_TRAVEL = 1, PICTURES_STAY = 2 };
+
 // The pictures of one document, as the content sees them. The frames and graphics layer keeps them; the document's
 // record file holds them as a stream of typed records of type 6, index 0, 1, 2, ..., which the content hands over
 // chunk by chunk. In the records, frames name their files by alias; in LaTeX, on the clipboard and for typesetting
@@ -47,6 +52,11 @@ public:
     virtual void ReportMissingFiles() = 0;
     // Before the document is saved: brings the pictures kept relative to the document into its folder.
     virtual void SyncForSave() = 0;
+    // What the next SyncForSave does with pictures outside the document's folder (PICTURES_*); it applies once.
+    virtual void SetPicturesTravel(int travel) = 0;
+    // Whether a picture file of the document lies outside the folder: the document saved there would not find it
+    // beside itself. Files the program made itself always go along and do not count.
+    virtual bool HasPicturesOutside(const char* folder) const = 0;
     // The folder a typesetting export is written to: pictures whose names TeX cannot read are typeset from copies
     // made there under names it can.
     virtual void SetTypesetFolder(const char* folder) = 0;
@@ -84,6 +94,8 @@ public:
     void EndClipboardMode() override {}
     void ReportMissingFiles() override {}
     void SyncForSave() override {}
+    void SetPicturesTravel(int /*travel*/) override {}
+    bool HasPicturesOutside(const char* /*folder*/) const override { return false; }
     void SetTypesetFolder(const char* /*folder*/) override {}
     bool NamesFilesTexCannotRead() const override { return false; }
 };

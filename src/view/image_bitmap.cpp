@@ -3,10 +3,15 @@
 #include "platform/resources/resource_pictures.h"
 #include "view/dib_view.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <cstdlib>
 
 namespace {
+
+// The most pixels a picture file may have: a button or field image is small.
+constexpr qint64 kLargestPixels = qint64{4096} * 4096;
 
 // The one-pass operations: how the image meets what is there.
 bool ImageComposition(int operation, QPainter::CompositionMode& mode) {
@@ -81,9 +86,16 @@ CImageBitmap CImageBitmap::FromResource(unsigned id) {
 }
 
 CImageBitmap CImageBitmap::FromFile(const QString& path) {
-    QImage image;
-    if (!LoadDibFile(path, &image, nullptr))
+    // Only a regular file is read: a device or a pipe named by a document would never end.
+    if (!QFileInfo(path).isFile())
         return CImageBitmap();
+    QImage image;
+    if (!LoadDibFile(path, &image, nullptr)) {
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        if (!size.isValid() || qint64{size.width()} * size.height() > kLargestPixels || !reader.read(&image))
+            return CImageBitmap();
+    }
     return CImageBitmap(std::move(image));
 }
 

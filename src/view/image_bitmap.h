@@ -38,7 +38,7 @@ public:
     static CImageBitmap FromScreen(CViewDeviceContext& dc, const ViewRect& rect);
     // A picture of the bitmap resource library; the extent its size.
     static CImageBitmap FromResource(unsigned id);
-    // A ".bmp" file; the extent its size.
+    // A regular file: a ".bmp" or any picture Qt reads of at most 4096 x 4096 pixels; the extent its size.
     static CImageBitmap FromFile(const QString& path);
 
     bool HasBitmap() const { return !m_bitmap.isNull(); }

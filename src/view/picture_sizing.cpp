@@ -1,13 +1,12 @@
 #include "view/picture_sizing.h"
 
 #include "foundation/fixed_point.h"
+#include "foundation/himetric.h"
 
 #include <algorithm>
 
 namespace {
 
-// 0.01 mm per inch.
-constexpr int32_t kHimetricPerInch = 2540;
 constexpr int32_t kPointsPerInch = 72;
 
 // Logical size in 0.01 mm, corrected from the device's logical to its physical resolution.
@@ -20,8 +19,8 @@ int32_t ToReference(int32_t himetric, int dpi, int pixels, int millimetres) {
 
 DeviceSize PictureSizeHimetric(DeviceSize logical, int32_t scale, const PictureReference& reference, int zoom) {
     const int32_t unitsPerInchTimes100 = FixMulDiv(scale, kPointsPerInch, FIX_ONE) * 100;
-    const int32_t width = FixMulDiv(logical.width, zoom * kHimetricPerInch, unitsPerInchTimes100);
-    const int32_t height = FixMulDiv(logical.height, zoom * kHimetricPerInch, unitsPerInchTimes100);
+    const int32_t width = FixMulDiv(logical.width, zoom * HIMETRIC_PER_INCH, unitsPerInchTimes100);
+    const int32_t height = FixMulDiv(logical.height, zoom * HIMETRIC_PER_INCH, unitsPerInchTimes100);
     return DeviceSize{ToReference(width, reference.dpiX, reference.pixelsX, reference.millimetresX),
                       ToReference(height, reference.dpiY, reference.pixelsY, reference.millimetresY)};
 }

@@ -4,6 +4,7 @@
 #include "app/master_document.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_sub_doc.h"
+#include "document/objects/object_factory.h"
 #include "editing/edit_controller.h"
 #include "editing/range_compute.h"
 #include "foundation/app_services.h"
@@ -15,6 +16,7 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
+#include "foundation/value_pair.h"
 #include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
 #include "view/view_dialog_keys.h"
@@ -123,6 +125,20 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
     if (bool ran = false; RunRequestOpener(request, ran))
         return ran;
     switch (code) {
+    case CMD_INSERT_OBJECT:
+        if (CValuePair selector; request.GetPair(0, selector) && selector.m_first == SELECT_FRAME_FROM_MESSAGE)
+            return PasteClipboardPicture(request);
+        break;
+    case CMD_COPY:
+        // A copy of the selection to the clipboard (no file, no mode) also offers a lone picture as a picture.
+        if (request.GetSlotType(0) == CCommandMessage::SLOT_EMPTY &&
+            request.GetSlotType(3) == CCommandMessage::SLOT_EMPTY) {
+            const bool copied = RunOnEditor(request);
+            if (copied)
+                OfferCopiedPicture();
+            return copied;
+        }
+        break;
     case CMD_APPLY_FKEY_TAG:
         ApplyFunctionKeyTag(request);
         return true;

@@ -48,6 +48,7 @@ class CLayoutManager;
 class CMainFrame;
 class CModelessDialog;
 class CPageContext;
+class CPathName;
 class CPictureDriver;
 class CPrintPreview;
 class CSpaceDescriptor;
@@ -320,6 +321,16 @@ public:
     // dialog was cancelled or no filter takes the file). Export Picture (6481): the selection's picture written to
     // a file of an export filter. Neither is offered without a graphics manager.
     bool ChooseImportedPicture(CCommandMessage& message);
+    // The request of a picture frame for the picture, sized as its natural size or fitted to the view; false for a
+    // picture that cannot be read.
+    bool MakePictureFrameMessage(const CPathName& path, int picture, CCommandMessage& message);
+    // The request of the clipboard's picture frame: the picture of another program is written into a file of the
+    // document's and inserted in a picture frame as an imported one is; the request becomes the edit done. False
+    // (with the reason told) when nothing was inserted.
+    bool PasteClipboardPicture(CCommandMessage& request);
+    // After a copy to the clipboard of a selection that is one picture frame: the picture joins what was copied as
+    // "image/png", and as "image/svg+xml" too when it is a drawing, for other programs.
+    void OfferCopiedPicture();
     void OnImportPicture();
     void OnExportPicture();
 

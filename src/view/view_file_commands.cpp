@@ -8,6 +8,7 @@
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/doc_services.h"
 #include "foundation/file_type_list.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -168,6 +170,36 @@ void CTesvikView::OnSaveFragment() {
     ExecuteRequest(message);
 }
 
+bool CTesvikView::MakePictureFrameMessage(const CPathName& path, int picture, CCommandMessage& message) {
+    // A picture larger than the view is given a frame of 80 per cent of it; any other takes its own size. One that
+    // cannot be read is refused, its failure told once.
+    std::string sizes[3] = {"0in", "0in", "0in"};
+    const int64_t perInch = CGraphicsManager::VIEW_UNITS_PER_INCH;
+    const DeviceSize area{static_cast<int32_t>(width() * perInch / std::max(1, logicalDpiX())),
+                          static_cast<int32_t>(height() * perInch / std::max(1, logicalDpiY()))};
+    const DeviceSize natural = g_GraphicsManager->GetNaturalSize(picture, area, false);
+    const DeviceSize fitted = g_GraphicsManager->GetNaturalSize(picture, area, true);
+    if (natural == DeviceSize{})
+        return false;
+    if (fitted != natural) {
+        for (const int side : {0, 1}) {
+            char text[32];
+            snprintf(text, sizeof text, "%.4fin", static_cast<double>(side ? fitted.height : fitted.width) / perInch);
+            sizes[side] = text;
+        }
+    }
+    message = CCommandMessage(CMD_INSERT_OBJECT, GetDocumentEngine());
+    message.SetPair(0, CValuePair(SELECT_FRAME, 1));
+    message.SetPointer(1, nullptr);
+    for (int slot = 2; slot <= 4; ++slot)
+        message.SetString(slot, sizes[slot - 2].c_str());
+    std::string name = path.GetFileName(false).GetText().GetString();
+    LowerCaseInPlace(name.data());
+    message.SetString(7, CCharString(name.c_str()));
+    message.SetString(8, path.GetOsText());
+    return true;
+}
+
 bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
     if (!g_GraphicsManager)
         return false;
@@ -190,7 +222,12 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
     CCharString patterns;
     filters.BuildPatternList(patterns);
     int position = 0;
-    const CCharString filterText = allPictures + "|" + patterns + "|" + TypeFilterText(filters, id, position);
+    const CCharString typeText = TypeFilterText(filters, id, position);
+    // Last, every file: a frame may hold a file of another program, drawn as its icon and opened with its program.
+    const int allFilesIndex =
+        1 + static_cast<int>(std::count(typeText.GetString(), typeText.GetString() + typeText.GetLength(), '|')) / 2;
+    const CCharString filterText =
+        allPictures + "|" + patterns + "|" + typeText + ResString(STRING_TYPESET_ALL_FILES_FILTER) + "|";
     CAppFileDlg dialog(true, ExtensionOf(current), PictureFolder(folder), filterText, this);
     dialog.SetTitle(STRING_IMPORT_PICTURE_TITLE);
     dialog.SelectFilter(startWithAll ? 0 : position + 1);
@@ -204,44 +241,22 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
     bool vector = false;
     const CCharString extension = DottedExtension(path);
     int found = -1;
-    if (!g_GraphicsManager->CheckFileType(path, vector) || !filters.FindByField(extension, 5, found)) {
+    const bool anyFile = dialog.GetFilterIndex() == allFilesIndex;
+    if ((!g_GraphicsManager->CheckFileType(path, vector) || !filters.FindByField(extension, 5, found)) && !anyFile) {
         ShowMessage(MSG_WARNING, MSG_NO_PICTURE_FILTER, extension.GetString());
         return false;
     }
-    // A picture larger than the view is given a frame of 80 per cent of it; any other takes its own size. One that
-    // cannot be read is refused, its failure told once.
-    std::string sizes[3] = {"0in", "0in", "0in"};
     const int picture = g_GraphicsManager->AcquirePicture(std::string(), 0, path.GetOsText().GetString(), 0, 0);
-    const int64_t perInch = CGraphicsManager::VIEW_UNITS_PER_INCH;
-    const DeviceSize area{static_cast<int32_t>(width() * perInch / std::max(1, logicalDpiX())),
-                          static_cast<int32_t>(height() * perInch / std::max(1, logicalDpiY()))};
-    const DeviceSize natural = g_GraphicsManager->GetNaturalSize(picture, area, false);
-    const DeviceSize fitted = g_GraphicsManager->GetNaturalSize(picture, area, true);
+    const bool made = MakePictureFrameMessage(path, picture, message);
     g_GraphicsManager->ReleaseUse(picture, 0, false, false);
-    if (natural == DeviceSize{})
+    if (!made)
         return false;
-    if (fitted != natural) {
-        for (const int side : {0, 1}) {
-            char text[32];
-            snprintf(text, sizeof text, "%.4fin", static_cast<double>(side ? fitted.height : fitted.width) / perInch);
-            sizes[side] = text;
-        }
-    }
-    message = CCommandMessage(CMD_INSERT_OBJECT, GetDocumentEngine());
-    message.SetPair(0, CValuePair(SELECT_FRAME, 1));
-    message.SetPointer(1, nullptr);
-    for (int slot = 2; slot <= 4; ++slot)
-        message.SetString(slot, sizes[slot - 2].c_str());
-    std::string name = path.GetFileName(false).GetText().GetString();
-    LowerCaseInPlace(name.data());
-    message.SetString(7, CCharString(name.c_str()));
-    message.SetString(8, path.GetOsText());
 
     // The choice remembered is the dialog's filter: the all-pictures entry, or the filter that takes the file.
     const bool usedAll = dialog.GetFilterIndex() == 0;
     CCharString choice = allPictures;
     CCharString choiceName = allPictures;
-    if (!usedAll) {
+    if (!usedAll && filters.FindById(found)) {
         filters.FindById(found)->GetField(5, choice);
         filters.FindById(found)->GetField(1, choiceName);
     }
@@ -257,6 +272,32 @@ void CTesvikView::OnImportPicture() {
         return;
     UpdateViewWindow();
     ExecuteRequest(message);
+}
+
+bool CTesvikView::PasteClipboardPicture(CCommandMessage& request) {
+    if (!g_GraphicsManager)
+        return false;
+    // The picture's file goes where the document keeps its pictures' copies: its own folder when files can be made
+    // there, else the program's temporary folder.
+    std::string folder;
+    if (const CDocServices* document = GetDocument(); document && !document->GetPathName().IsEmpty()) {
+        folder = document->GetPathName().GetOsText().GetString();
+        folder = folder.substr(0, folder.find_last_of('/') + 1);
+        if (access(folder.c_str(), W_OK) != 0)
+            folder.clear();
+    }
+    std::string made;
+    const int picture = g_GraphicsManager->PasteClipboardPicture(folder, made);
+    if (!picture)
+        return false;
+    CCommandMessage message(GetDocumentEngine());
+    const bool inserted = MakePictureFrameMessage(CPathName::FromNative(CCharString(made.c_str())), picture, message) &&
+                          RunOnEditor(message);
+    g_GraphicsManager->ReleaseUse(picture, 0, false, false);
+    if (!inserted)
+        unlink(made.c_str());
+    request.SetCode(message.GetCode());
+    return inserted;
 }
 
 void CTesvikView::OnExportPicture() {

@@ -73,6 +73,9 @@ int CTesvikView::DoModalDialog(QDialog& dialog) {
     if (IsParentMinimized())
         return QDialog::Rejected;
     const int result = RunModal(dialog);
+    // Nothing else gives the frame the keyboard back when the dialog goes (no window manager, say): without it the
+    // menus would not answer their mnemonics.
+    window()->activateWindow();
     update();
     return result;
 }

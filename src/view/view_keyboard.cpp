@@ -7,7 +7,6 @@
 #include "editing/mouse_event_word.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/edit_dispatch.h"
 #include "view/mouse_event_words.h"
 #include "view/tesvik_view.h"
 #include "view/typed_characters.h"
@@ -136,6 +135,7 @@ bool CTesvikView::SendTypedText(const QKeyEvent& event) {
 void CTesvikView::CancelDrag() {
     const unsigned word = (m_leftButtonHeld ? EVENT_LEFT : EVENT_RIGHT) |
                           ModifierEventBits(QGuiApplication::keyboardModifiers()) | EVENT_CANCEL;
+    // The frame under a drag hears it as the mouse's own events do: the release that follows changes nothing.
     CCommandMessage message = MouseMessage(mapFromGlobal(QCursor::pos()), word);
-    DispatchEditMessage(message, false);
+    ExecuteRequest(message);
 }

@@ -8,7 +8,12 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
+#include "foundation/file_type_list.h"
 #include "foundation/message_box.h"
+#include "foundation/path_name.h"
+#include "graphics/frames/frame_placement.h"
+#include "graphics/pictures/graphics_manager.h"
+#include "view/frame_file_items.h"
 #include "view/modeless_dialog.h"
 #include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
@@ -81,6 +86,20 @@ bool CTesvikView::OpenModeless(const ModelessDialogMaker& maker, ModelessDialogI
     return true;
 }
 
+namespace {
+
+// A file whose kind no picture filter reads, found by its extension: a missing picture keeps its sheet, where it can
+// be named anew.
+bool IsOtherProgramsFile(const std::string& path) {
+    if (path.empty() || !g_GraphicsManager)
+        return false;
+    const CPathName name = CPathName::FromNative(CCharString(path.c_str()));
+    int found = -1;
+    return !g_GraphicsManager->GetImportFilters().FindByField(name.GetExtension().GetText(), 5, found);
+}
+
+} // namespace
+
 bool CTesvikView::EditFrameProperties(CCommandMessage* request) {
     if (!request || (GetDocument() && GetDocument()->IsReadOnly()))
         return false;
@@ -89,6 +108,9 @@ bool CTesvikView::EditFrameProperties(CCommandMessage* request) {
     int16_t kind = 0;
     if (record)
         std::memcpy(&kind, record, sizeof(kind));
+    // A frame of another program's file opens it with that program instead.
+    if (kind == FRAME_KIND_PICTURE && IsOtherProgramsFile(static_cast<const CFramePlacement*>(record)->GetFilePath()))
+        return FrameFileItems::Open(static_cast<const CFramePlacement*>(record)->GetFilePath());
     const auto& sheet =
         kind == FRAME_KIND_PLOT ? InstalledDialog<PlotPropertiesSheet>() : InstalledDialog<FramePropertiesSheet>();
     if (!sheet) {

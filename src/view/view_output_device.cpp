@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QRect>
 
+#include <vector>
+
 // The font argument is the engine's handle of the font it selected last; the view's services draw with the render
 // state's current font request, which that selection set.
 
@@ -156,6 +158,14 @@ void CViewOutputDevice::DrawPolyline(LayoutKey view, int count, const DevicePoin
     m_view.DrawPolyline(view, count, points, pen, rasterCode, joined);
 }
 
+void CViewOutputDevice::DrawRectangles(LayoutKey view, int count, const DevicePoint* corners, const PenRecord& pen,
+                                       int32_t brush, int rasterCode) {
+    std::vector<ViewRect> rects;
+    for (int i = 0; i < count; ++i)
+        rects.push_back({corners[2 * i].x, corners[2 * i].y, corners[2 * i + 1].x, corners[2 * i + 1].y});
+    m_view.DrawRectangles(view, count, rects.data(), &pen, brush, rasterCode);
+}
+
 void CViewOutputDevice::InvertArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2) {
     m_view.InvertBox(view, corner1, corner2);
 }
@@ -270,20 +280,26 @@ bool CViewOutputDevice::DrawPlotFrame(LayoutKey view, const FixRect& area, CPlot
     return m_view.DrawPlotFrame(view, area, record, frame);
 }
 
-// A picture frame's picture is drawn on the drawing's painter over the frame's rectangle, clipped to it.
-bool CViewOutputDevice::DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size) {
+// A picture frame's picture is drawn on the drawing's painter over the picture's rectangle, clipped to the part
+// its frame shows.
+bool CViewOutputDevice::DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size,
+                                    const FixRect& shown) {
     auto* drawable = dynamic_cast<CQtPicture*>(&picture);
-    if (drawable == nullptr || m_view.GetRenderState(view) == nullptr || size.width <= 0 || size.height <= 0)
+    if (drawable == nullptr || m_view.GetRenderState(view) == nullptr || size.width <= 0 || size.height <= 0 ||
+        shown.right <= shown.left || shown.top <= shown.bottom)
         return false;
-    const DevicePoint top{position.x, position.y + size.height};
-    const DevicePoint right{position.x + size.width, position.y};
-    if (!m_view.IsSegmentVisible(view, top, right))
+    if (!m_view.IsSegmentVisible(view, DevicePoint{shown.left, shown.top}, DevicePoint{shown.right, shown.bottom}))
         return false;
     CShapeScope scope(m_view, view);
     CViewDeviceContext* dc = scope.GetDC();
     QPainter* painter = dc ? dc->GetPainter() : nullptr;
     if (painter == nullptr)
         return false;
-    const ViewRect area = dc->LPtoDP(ViewRect{top.x, top.y, right.x, right.y}).Normalized();
-    return drawable->Paint(*painter, QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+    const auto pixels = [dc](const ViewRect& logical) {
+        const ViewRect area = dc->LPtoDP(logical).Normalized();
+        return QRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    };
+    painter->setClipRect(pixels(ViewRect{shown.left, shown.top, shown.right, shown.bottom}), Qt::IntersectClip);
+    return drawable->Paint(*painter, pixels(ViewRect{position.x, position.y + size.height, position.x + size.width,
+                                                     position.y}));
 }

@@ -58,6 +58,8 @@ public:
     void AccessDisplayFlags(LayoutKey view, bool get, uint32_t& flags) override;
     void DrawPolyline(LayoutKey view, int count, const DevicePoint* points, const PenRecord& pen, int rasterCode,
                       bool joined) override;
+    void DrawRectangles(LayoutKey view, int count, const DevicePoint* corners, const PenRecord& pen, int32_t brush,
+                        int rasterCode) override;
 
     void InvertArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2) override;
     void ScrollArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2, int32_t dx, int32_t dy,
@@ -91,7 +93,8 @@ public:
     void ReleaseEditor(LayoutKey view) override;
     FixRect ClipToRect(LayoutKey view, const FixRect& clip) override;
     bool DrawPlotFrame(LayoutKey view, const FixRect& area, CPlotRecord& record, CDocObject* frame) override;
-    bool DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size) override;
+    bool DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size,
+                     const FixRect& shown) override;
 
 private:
     CTesvikView& m_view;

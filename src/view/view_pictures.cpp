@@ -2,27 +2,35 @@
 // and drawn through the view's drawing services into an SVG drawing (the vector picture of the program), sized in
 // 0.01 mm against the view's screen. Copy as Picture puts the drawing on the clipboard with a PNG rendered from it.
 
-#include "platform/picture_filters/image_picture_filter.h"
+#include "editing/edit_controller.h"
+#include "editing/edit_range.h"
 #include "editing/layout_manager.h"
 #include "editing/page_context.h"
 #include "editing/page_style.h"
 #include "editing/para_block.h"
 #include "editing/picture_driver.h"
+#include "editing/tex_paragraph.h"
 #include "foundation/atomic_file.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/fixed_point.h"
+#include "foundation/himetric.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
 #include "foundation/string_ids.h"
 #include "foundation/wait_cursor.h"
+#include "graphics/frames/graphic_frame.h"
 #include "graphics/pictures/graphics_manager.h"
+#include "platform/picture_filters/clipboard_picture.h"
+#include "platform/picture_filters/image_picture_filter.h"
 #include "view/tesvik_view.h"
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
@@ -35,8 +43,6 @@ namespace {
 constexpr uint32_t kPictureHiddenMarks = 0x1F;
 // Argument 3 of the copy that hands the selection back: the record form, into the message only.
 constexpr unsigned kCopyRecordsIntoMessage = 11;
-// The drawing's resolution: one SVG size unit is 0.01 mm, so that its millimetres are the picture's size exactly.
-constexpr int kHimetricPerInch = 2540;
 
 int CeilDiv(int32_t a, int32_t b) {
     return static_cast<int>((a + b - 1) / std::max(1, b));
@@ -101,6 +107,35 @@ void CTesvikView::OnCopyPicture() {
     if (!image.isNull() && pngBuffer.open(QIODevice::WriteOnly) && image.save(&pngBuffer, "PNG"))
         data->setData(QStringLiteral("image/png"), png);
     QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+void CTesvikView::OfferCopiedPicture() {
+    if (!m_editor || !g_GraphicsManager || !m_editor->HasSelection())
+        return;
+    const CEditRange* caret = m_editor->GetCaret();
+    const CEditRange* other = m_editor->GetOther();
+    if (!caret || !other || !caret->GetParagraph() || caret->GetParagraph() != other->GetParagraph())
+        return;
+    const auto* frame = dynamic_cast<const CGraphicFrame*>(
+        caret->GetParagraph()->SingleObjectBetween(caret->GetMark(), other->GetMark()));
+    const int handle = frame ? frame->GetPictureHandle() : 0;
+    if (!handle || !g_GraphicsManager->LoadForDisplay(handle))
+        return;
+    const CClipboardPicture picture =
+        MakeClipboardPicture(frame->GetPicturePath(), g_GraphicsManager->FindPicture(handle)->GetLoaded());
+    if (picture.png.isEmpty())
+        return;
+    // What the copy put there stays, the pictures beside it.
+    auto data = std::make_unique<QMimeData>();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (const QMimeData* held = clipboard->mimeData(); held && clipboard->ownsClipboard()) {
+        for (const QString& type : held->formats())
+            data->setData(type, held->data(type));
+    }
+    data->setData(QStringLiteral("image/png"), picture.png);
+    if (!picture.svg.isEmpty())
+        data->setData(QStringLiteral("image/svg+xml"), picture.svg);
+    clipboard->setMimeData(data.release());
 }
 
 std::unique_ptr<CViewPicture> CTesvikView::CopySelectionAsPicture(int kind, const CCharString& path) {
@@ -234,7 +269,7 @@ bool CTesvikView::DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setResolution(kHimetricPerInch);
+    generator.setResolution(HIMETRIC_PER_INCH);
     generator.setSize(QSize(himetric.width, himetric.height));
     generator.setViewBox(viewBox);
     return DrawPicturePage(driver, state, page, generator, QSize(viewBox.right() + 1, viewBox.bottom() + 1));

@@ -4,12 +4,15 @@
 #include "document/objects/doc_object.h"
 #include "foundation/cas_session.h"
 #include "foundation/plot_draw_record.h"
+#include "graphics/frames/geo_space.h"
 #include "platform/plot_canvas/qt_plot_canvas.h"
 #include "plots/plot_record.h"
+#include "view/plot_snapshot_writer.h"
 #include "view/tesvik_view.h"
 #include "view/view_shape_drawing.h"
 
 #include <QTimer>
+#include <string>
 
 namespace {
 
@@ -71,5 +74,11 @@ bool CTesvikView::DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord&
     record.target = record.attribute = &canvas;
     record.host = GetDocumentEngine();
     g_CasSession->DrawPlot(record, plot, frame, key);
+    // The plot the engine made is kept as the frame's snapshot when the frame keeps one.
+    auto* plotFrame = dynamic_cast<CGeoSpace*>(frame);
+    std::string snapshot;
+    if (plotFrame && plot.GetState() == CPlotRecord::STATE_ENGINE_PLOT && !plot.GetMustRecompute() &&
+        plotFrame->WantsSnapshot(snapshot) && WritePlotSnapshot(key, area, plot, frame, GetDocumentEngine(), snapshot))
+        plotFrame->KeepSnapshot(snapshot);
     return true;
 }

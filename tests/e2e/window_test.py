@@ -15,6 +15,7 @@ import struct
 import subprocess
 import sys
 import time
+import urllib.parse
 
 PROGRAM = os.path.abspath(sys.argv[1])
 WORK = os.path.abspath(sys.argv[2])
@@ -1675,8 +1676,9 @@ def external_call_inserted():
     then ask, and Yes runs the program with the one argument "a b.txt"."""
     folder = os.path.join(WORK, "extcall-panel")
     record = os.path.join(folder, "arguments.txt")
+    # Each run appends its arguments: two runs would leave them twice.
     script = fixture_file("extcall-panel", "record-args", ("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\"; done "
-                                                           "> '%s'\n" % record).encode())
+                                                           ">> '%s'\n" % record).encode())
     os.chmod(script, 0o755)
     original = b"\\documentclass{article}\n\\begin{document}\nPress now.\n\\end{document}\n"
     path = fixture_file("extcall-panel", "inserted.tex", original)
@@ -1744,8 +1746,11 @@ def external_call_inserted():
         time.sleep(0.5)
         started = open(record).read() if os.path.exists(record) else ""
         check(started == "a b.txt\n", "Yes runs the program with the one argument a b.txt: " + repr(started))
-        # A second question may follow the first (a known fault, still open): No closes it without a run.
-        key("alt+n")
+        time.sleep(1.5)
+        text, _ = ocr_words(screenshot("extcall-reopened-after-yes"))
+        check("record-args" not in text, "the question is asked once: " + text)
+        started = open(record).read() if os.path.exists(record) else ""
+        check(started == "a b.txt\n", "the program runs once: " + repr(started))
         check(read(path) == wanted, "running the call leaves the file as it was")
     finally:
         program.stop()
@@ -2964,7 +2969,6 @@ def maple_chosen(extra=b"", engine=1):
             os.remove(install_copy)
 
 
-
 def compute_settings_session():
     """Compute > Settings... in the real window with Maple running: the variables page gives the document display
     digits 4 of its own; the saved file carries them as the document's options, and the user's settings keep their
@@ -4090,6 +4094,366 @@ def frame_figure():
         program.stop()
 
 
+def frame_sheet():
+    """A double click on a picture frame opens its properties sheet; a new caption typed on the caption page and, on
+    the picture page with the aspect ratio kept, a width of 5cm taken with OK are saved in the frame (the height in
+    proportion); Ctrl+Z gives the frame back byte for byte, and opened again the file is saved the same."""
+    path = fixture_file("frame-sheet", "sheet.tex", FRAME_DOCUMENT.encode())
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    program = Program(path)
+    try:
+        if focused_window("sheet.tex") is None:
+            return
+        time.sleep(1)
+        box, _ = colour_box(screenshot("frame-sheet"), (255, 0, 0))
+        check(box is not None, "the frame shows its picture")
+        if box is None:
+            return
+        run("xdotool", "mousemove", str((box[0] + box[2]) // 2), str((box[1] + box[3]) // 2), "click", "--repeat",
+            "2", "--delay", "80", "1")
+        sheet = find_window("Picture Properties", seconds=10)
+        check(sheet is not None, "a double click on the picture frame opens its properties sheet")
+        if sheet is None:
+            return
+        time.sleep(0.5)
+        # The caption page is the second: its pane takes the new caption over the old one.
+        key("ctrl+Tab")
+        time.sleep(0.5)
+        place = re.search(r"Position: (\d+),(\d+)", run("xdotool", "getwindowgeometry", sheet))
+        if place:
+            run("xdotool", "mousemove", str(int(place.group(1)) + 260), str(int(place.group(2)) + 200), "click", "1")
+            time.sleep(0.3)
+            key("End")
+            for _ in range(len("A red square")):
+                key("BackSpace")
+            type_text("New caption")
+        # The picture page is the third; its keep-aspect box and its width field by their mnemonics.
+        key("ctrl+Tab")
+        time.sleep(0.3)
+        key("alt+k")
+        key("alt+d")
+        key("ctrl+a")
+        type_text("5cm")
+        screenshot("frame-sheet-picture-page")
+        key("Return")
+        time.sleep(1)
+        check(find_window("Picture Properties", seconds=1) is None, "OK closes the sheet")
+        saved = save_and_read(path, FRAME_DOCUMENT.encode()).decode(errors="replace")
+        sizes = re.search(r"\\FRAME\{[^}]*\}\{([0-9.]+)in\}\{([0-9.]+)in\}", saved)
+        width, height = (float(sizes.group(1)), float(sizes.group(2))) if sizes else (0, 0)
+        check(abs(width * 25.4 - 50) < 0.05 and abs(height / width - 0.75) < 0.01,
+              "the frame is saved 50 mm wide with the height in proportion: %s" % (sizes and sizes.group(0)))
+        check("\\Qcb{New caption}}" in saved and "\\Qcb{A red square}" not in saved,
+              "the caption typed in the sheet is saved: %s" % saved[saved.find("\\FRAME{"):][:120])
+        # The sheet's answer is one undo step: the frame as it was, byte for byte.
+        key("ctrl+z")
+        time.sleep(0.5)
+        undone = save_and_read(path, saved.encode()).decode(errors="replace")
+        body = FRAME_DOCUMENT[FRAME_DOCUMENT.index("\\begin{document}"):]
+        check(undone.endswith(body), "Ctrl+Z gives the frame back as it was: %s" %
+              undone[undone.find("\\FRAME{"):][:120])
+        saved = undone
+    finally:
+        program.stop()
+    program = Program(path)
+    try:
+        if focused_window("sheet.tex") is None:
+            return
+        type_text("x")
+        key("BackSpace")
+        again = save_and_read(path, saved.encode()).decode(errors="replace")
+        check(again == saved, "opened again, the resized frame is saved byte for byte the same")
+    finally:
+        program.stop()
+
+
+OTHER_FILE = '-a "b" c.odg'
+OTHER_FRAME_DOCUMENT = FRAME_DOCUMENT.replace("red.png", OTHER_FILE).replace("A red square", "Slides")
+
+
+def frame_other_file():
+    """A frame of another program's file shows its name; a double click opens it with the desktop's opener, run
+    once with the file's URL as its only argument."""
+    path = fixture_file("frame-file", "other.tex", OTHER_FRAME_DOCUMENT.encode())
+    folder = os.path.dirname(path)
+    with open(os.path.join(folder, OTHER_FILE), "wb") as other:
+        other.write(b"PK\x03\x04")
+    # The opener found first on the program's path records its arguments, one a line.
+    bin_folder = os.path.join(folder, "bin")
+    os.makedirs(bin_folder, exist_ok=True)
+    record = os.path.join(folder, "opened.txt")
+    opener = os.path.join(bin_folder, "xdg-open")
+    with open(opener, "w") as script:
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % record)
+    os.chmod(opener, 0o755)
+    old_path = os.environ["PATH"]
+    os.environ["PATH"] = bin_folder + ":" + old_path
+    try:
+        program = Program(path)
+    finally:
+        os.environ["PATH"] = old_path
+    try:
+        if focused_window("other.tex") is None:
+            return
+        time.sleep(1)
+        shot = screenshot("frame-file")
+        text, words = ocr_words(shot)
+        check("c.odg" in text, "the frame shows the file's name: " + text)
+        # The name stands inside the frame, under the icon.
+        name = word_centre(shot, "c.odg", (0, 100, 1280, 700))
+        check(name is not None, "the file's name is found in the frame")
+        if name is None:
+            return
+        run("xdotool", "mousemove", str(name[0]), str(name[1]), "click", "--repeat", "2", "--delay", "80", "1")
+        deadline = time.time() + 5
+        while time.time() < deadline and not os.path.exists(record):
+            time.sleep(0.1)
+        time.sleep(0.5)
+        opened = read(record).decode(errors="replace") if os.path.exists(record) else ""
+        url = "file://" + urllib.parse.quote(os.path.join(folder, OTHER_FILE))
+        check(opened == url + "\n", "a double click runs the opener once with the file's URL: %r" % opened)
+        check(find_window("Picture Properties", seconds=1) is None, "no properties sheet opens for the file")
+    finally:
+        program.stop()
+
+
+def frame_picture_rewritten():
+    """A picture that another program saves by renaming a new file over it is redrawn within two seconds, without
+    input."""
+    path = fixture_file("frame-rewrite", "rewrite.tex", FRAME_DOCUMENT.encode())
+    folder = os.path.dirname(path)
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(folder, "red.png"))
+    program = Program(path)
+    try:
+        if focused_window("rewrite.tex") is None:
+            return
+        time.sleep(1.5)
+        box, _ = colour_box(screenshot("frame-rewrite-red"), (255, 0, 0))
+        check(box is not None, "the frame shows its red picture")
+        run("convert", "-size", "40x30", "xc:blue", "png:" + os.path.join(folder, "saving.png"))
+        os.rename(os.path.join(folder, "saving.png"), os.path.join(folder, "red.png"))
+        time.sleep(2)
+        shot = screenshot("frame-rewrite-blue")
+        blue, _ = colour_box(shot, (0, 0, 255))
+        red, _ = colour_box(shot, (255, 0, 0))
+        check(blue is not None and red is None, "the picture renamed over is drawn within 2 s: %s" % (blue,))
+    finally:
+        program.stop()
+
+
+def frame_pasted_elsewhere():
+    """A document with a floating picture frame: Select All and Copy; a new document, Paste, and Save As into another
+    folder, answering Yes to whether the pictures travel; the first document's folder deleted, the new file opened
+    again draws the picture. Copied again and its folder deleted before the paste, the frame still pastes whole and
+    Save As brings the picture along without asking."""
+    first = fixture_file("clip-first", "first.tex", FRAME_DOCUMENT.encode())
+    first_folder = os.path.dirname(first)
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(first_folder, "red.png"))
+    second_folder, third_folder = os.path.join(WORK, "clip-second"), os.path.join(WORK, "clip-third")
+    for folder in (second_folder, third_folder):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+    targets = [os.path.join(second_folder, "pasted.tex"), os.path.join(third_folder, "again.tex")]
+
+    def paste_and_save_as(target, asked):
+        menu("fn")
+        # The kinds of document and their shells: the first of each, a blank standard document.
+        time.sleep(1)
+        key("Return")
+        if find_window("Document", 20) is None:
+            check(False, "File > New opens a document")
+            return False
+        time.sleep(1)
+        key("ctrl+v")
+        time.sleep(1)
+        menu("fa")
+        time.sleep(1.5)
+        type_text(target)
+        key("Return")
+        box, text = message_box("Warning", 10 if asked else 3)
+        if asked:
+            check(box is not None and "outside the folder" in text, "Save As asks whether the pictures travel: " + text)
+        else:
+            check(box is None, "Save As of the program's own copy asks nothing: " + text)
+        if box is not None:
+            key("Return")
+        deadline = time.time() + 15
+        while not os.path.exists(target) and time.time() < deadline:
+            time.sleep(0.2)
+        return os.path.exists(target)
+
+    program = Program(first)
+    try:
+        if focused_window("first.tex") is None:
+            return
+        time.sleep(1)
+        menu("ea")
+        key("ctrl+c")
+        time.sleep(0.5)
+        saved = paste_and_save_as(targets[0], True)
+        check(saved, "Save As writes the pasted document")
+        if saved:
+            text = read(targets[0]).decode(errors="replace")
+            check("filename 'red.png';" in text and os.path.exists(os.path.join(second_folder, "red.png")),
+                  "the picture lies beside the new file, which names it there: " + text)
+        check(os.path.exists(os.path.join(first_folder, "red.png")), "the user's picture stays where it was")
+        # Copied again, the first document's folder gone before the paste.
+        check(close_active_window("clip-closing-pasted"), "the pasted document's window has a close button")
+        if focused_window("first.tex") is None:
+            return
+        menu("ea")
+        key("ctrl+c")
+        time.sleep(0.5)
+        shutil.rmtree(first_folder)
+        # The frame's file is watched: its picture gone, the first document says so once; the message is answered
+        # and the document's window takes the keyboard back.
+        text = ""
+        for turn in range(8):
+            time.sleep(0.5)
+            text = ocr_words(screenshot("clip-picture-gone-%d" % turn))[0]
+            if "does not exist" in text:
+                break
+        check("red.png" in text, "the message names the picture that went away: " + text)
+        message_box("Warning", 2)
+        key("Return")
+        time.sleep(1)
+        if focused_window("first.tex") is None:
+            return
+        saved = paste_and_save_as(targets[1], False)
+        check(saved and "filename 'red.png';" in read(targets[1]).decode(errors="replace") and
+              os.path.exists(os.path.join(third_folder, "red.png")),
+              "the frame copied before its folder went away pastes with its picture, saved beside the new file")
+    finally:
+        program.stop()
+    shutil.rmtree(first_folder, ignore_errors=True)
+    for number, target in enumerate(targets):
+        if not os.path.exists(target):
+            continue
+        program = Program(target)
+        try:
+            if focused_window(os.path.basename(target)) is None:
+                continue
+            time.sleep(1.5)
+            box, count = colour_box(screenshot("pasted-reopened-%d" % number), (255, 0, 0))
+            check(box is not None and box[2] - box[0] > 150 and box[3] - box[1] > 110,
+                  "%s opened again draws the picture: %s" % (os.path.basename(target), box))
+        finally:
+            program.stop()
+
+
+def changed_squares(before, after, area):
+    """The small marks of pixels that differ between two screenshots inside the area (left, top, right, bottom):
+    squares of 3 to 14 pixels a side, as boxes."""
+    old, new = colour_rows(before), colour_rows(after)
+    left, top, right, bottom = area
+    diff = [[old[y][x] != new[y][x] if left <= x < right and top <= y < bottom else False
+             for x in range(len(new[0]))] for y in range(len(new))]
+    marks = ink_marks(diff, lambda changed: changed, top, bottom, left, right)
+    boxes = [box_of(mark) for mark in marks]
+    return [b for b in boxes if 3 <= b[2] - b[0] <= 14 and 3 <= b[3] - b[1] <= 14]
+
+
+def frame_height_in(saved):
+    """The height of the figure's frame in the saved text, in points (the frame keeps its unit, inches)."""
+    found = re.search(r"\\FRAME\{ftbpFU\}\{([0-9.]+)in\}\{([0-9.]+)in\}", saved)
+    return (float(found.group(1)) * 72.27, float(found.group(2)) * 72.27) if found else (None, None)
+
+
+def frame_handles():
+    """A click on a picture frame shows its eight grab handles around it; Escape during a drag leaves its size; the
+    bottom-middle handle dragged 10pt down makes the frame 10pt taller, its width and the text above unchanged, and
+    the saved file holds the new height, which the frame has when the file is opened again; a click outside takes
+    the handles away and the frame is drawn clean."""
+    path = fixture_file("frame-handles", "handles.tex", FRAME_DOCUMENT.encode())
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    program = Program(path)
+    new_box = away = None
+    try:
+        if focused_window("handles.tex") is None:
+            return
+        time.sleep(1)
+        clean = screenshot("frame-handles-clean")
+        box, _ = colour_box(clean, (255, 0, 0))
+        check(box is not None, "the figure's picture shows")
+        if box is None:
+            return
+        middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+        click(middle)
+        time.sleep(0.5)
+        shown = screenshot("frame-handles-shown")
+        area = (box[0] - 30, box[1] - 30, box[2] + 30, box[3] + 30)
+        squares = changed_squares(clean, shown, area)
+        check(len(squares) == 8, "a click on the frame shows 8 grab handles: %s" % squares)
+        if len(squares) != 8:
+            return
+        # The handles by place: the bottom-middle one has the largest y of the three in the middle column.
+        centre = lambda b: ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2)
+        middle_column = [b for b in squares if abs(centre(b)[0] - middle[0]) < 6]
+        check(len(middle_column) == 2 and all(abs(centre(b)[1] - middle[1]) > (box[3] - box[1]) // 2
+                                              for b in middle_column),
+              "the handles stand at the corners and edge middles, outside the picture: %s" % squares)
+        grab = centre(max(middle_column, key=lambda b: b[3]))
+        # The frame is 2in wide inside its 1pt margins: the screen's pixels per point.
+        per_point = (box[2] - box[0]) / (144.54 - 2)
+        down = round(10 * per_point)
+        # Escape during a drag: the frame keeps its size.
+        run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
+        for step in range(1, 6):
+            run("xdotool", "mousemove", str(grab[0]), str(grab[1] + 6 * step))
+            time.sleep(0.05)
+        key("Escape")
+        run("xdotool", "mouseup", "1")
+        time.sleep(0.3)
+        run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
+        for step in range(1, 6):
+            run("xdotool", "mousemove", str(grab[0]), str(grab[1] + down * step // 5))
+            time.sleep(0.05)
+        run("xdotool", "mouseup", "1")
+        time.sleep(0.5)
+        resized = screenshot("frame-handles-resized")
+        new_box, _ = colour_box(resized, (255, 0, 0))
+        check(new_box is not None and new_box[0] == box[0] and new_box[2] == box[2] and
+              abs((new_box[3] - new_box[1]) - (box[3] - box[1]) - down) <= 2,
+              "the picture grows %d pixels taller, its width kept: %s -> %s" % (down, box, new_box))
+        # The document's first line, above the frame, left of it.
+        rows_before, rows_after = colour_rows(clean), colour_rows(resized)
+        above = lambda rows: [row[40:box[0] - 20] for row in rows[145:box[1] - 10]]
+        check(above(rows_before) == above(rows_after) and any(min(p) < 128 for row in above(rows_after) for p in row),
+              "the text above the frame stays in place")
+        saved = save_and_read(path, FRAME_DOCUMENT.encode()).decode(errors="replace")
+        width, height = frame_height_in(saved)
+        check(width is not None and abs(width - 144.54) < 0.01 and abs(height - (108.405 + 10)) < 1,
+              "the saved frame is 10pt taller, as wide as it was: %s x %s" % (width, height))
+        check("\\begin{document}\nA red square follows.\n\n\\FRAME{ftbpFU}{2in}{" in saved,
+              "the text before the frame is saved as it was")
+        # Below the last line of the document.
+        click((box[0] - 300 if box[0] > 350 else box[2] + 200, new_box[3] + 120 if new_box else box[3] + 120))
+        time.sleep(0.5)
+        away = screenshot("frame-handles-away")
+        after_box, _ = colour_box(away, (255, 0, 0))
+        grown_area = (box[0] - 30, box[1] - 30, box[2] + 30, new_box[3] + 30) if new_box else area
+        check(after_box == new_box and len(changed_squares(resized, away, grown_area)) == 8,
+              "a click outside takes the 8 handles away: %s" % (after_box,))
+    finally:
+        program.stop()
+    if away is None:
+        return
+    program = Program(path)
+    try:
+        if focused_window("handles.tex") is None:
+            return
+        time.sleep(1)
+        reopened = screenshot("frame-handles-reopened")
+        again, _ = colour_box(reopened, (255, 0, 0))
+        check(again is not None and new_box is not None and
+              abs((again[3] - again[1]) - (new_box[3] - new_box[1])) <= 1,
+              "opened again the frame has the new size: %s" % (again,))
+        leftover = changed_squares(away, reopened, grown_area)
+        check(leftover == [], "the frame was drawn clean when the handles went: %s" % leftover)
+    finally:
+        program.stop()
+
+
 PLOT_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nThe square $x^{2}$ here.\n\\end{document}\n"
 
 
@@ -4108,9 +4472,9 @@ def plot_curve(shot):
     return {x: sum(ys) / len(ys) for x, ys in columns.items()}
 
 
-def check_parabola(shot, what):
-    """The curve of x^2 on -5..5: at x = -4, -3, -2, 2, 3, 4 its pixels lie within 3 px of the parabola through its
-    lowest point (x = 0, y = 0) and its ends (x = -5 and 5, y = 25)."""
+def check_parabola(shot, what, end=5):
+    """The curve of x^2 on -end..end: at 0.4, 0.6 and 0.8 of the way from its middle to either end its pixels lie
+    within 3 px of the parabola through its lowest point (x = 0, y = 0) and its ends (x = -end and end)."""
     curve = plot_curve(shot)
     if len(curve) < 100:
         check(False, "%s: a curve is drawn (see %s)" % (what, shot))
@@ -4119,9 +4483,9 @@ def check_parabola(shot, what):
     bottom = max(curve.values())
     top = (curve[left] + curve[right]) / 2
     misses = []
-    for x in (-4, -3, -2, 2, 3, 4):
-        column = round(left + (x + 5) / 10 * (right - left))
-        wanted = bottom - x * x / 25 * (bottom - top)
+    for x in (f * end for f in (-0.8, -0.6, -0.4, 0.4, 0.6, 0.8)):
+        column = round(left + (x + end) / (2 * end) * (right - left))
+        wanted = bottom - x * x / (end * end) * (bottom - top)
         near = [curve[c] for c in range(column - 1, column + 2) if c in curve]
         if not near or min(abs(y - wanted) for y in near) > 3:
             misses.append((x, column, wanted, near))
@@ -4129,6 +4493,18 @@ def check_parabola(shot, what):
           "%s: the curve lies on x^2 across %d..%d, rows %d..%d; misses %s (see %s)"
           % (what, left, right, top, bottom, misses, shot))
     return left, right, top, bottom
+
+
+def page_ink_height(pdf):
+    """The height in pixels, at 72 dpi, of the tallest unbroken band of inked rows on the PDF's first page: a line of
+    text is a dozen rows, a plot's axis runs the height of its frame."""
+    stem = pdf[:-4] + "-page"
+    run("pdftoppm", "-r", "72", "-gray", "-singlefile", "-f", "1", "-l", "1", pdf, stem)
+    tallest = band = 0
+    for row in gray_rows(stem + ".pgm"):
+        band = band + 1 if min(row) < 160 else 0
+        tallest = max(tallest, band)
+    return tallest
 
 
 def plot_rectangular():
@@ -4162,6 +4538,22 @@ def plot_rectangular():
                                       folder, path], capture_output=True, cwd=folder)
             check(typeset.returncode == 0 and os.path.exists(os.path.join(folder, "square.pdf")),
                   "pdflatex typesets the saved document: %s" % typeset.stdout[-400:])
+            check("tempfilename '" in block, "the saved block names the plot's snapshot: %r" % block)
+            height = page_ink_height(os.path.join(folder, "square.pdf"))
+            check(height > 80, "pdflatex sets the snapshot in the frame: a band of ink %d px high on the page" % height)
+        finally:
+            program.stop()
+    # Without an engine the snapshot stands for the plot, where the plot stood.
+    with maple_chosen(engine=0):
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            shot = screenshot("plot-snapshot")
+            drawn = check_parabola(shot, "the snapshot without an engine")
+            check(first is None or drawn is None or all(abs(a - b) <= 3 for a, b in zip(first, drawn)),
+                  "the snapshot stands where the plot stood: %s, %s" % (first, drawn))
         finally:
             program.stop()
     with maple_chosen():
@@ -4178,6 +4570,191 @@ def plot_rectangular():
             key("BackSpace")
             check(save_and_read(path, saved.encode()).decode(errors="replace") == saved,
                   "the reopened plot is saved byte for byte as it was read")
+        finally:
+            program.stop()
+
+
+def plot_with_mupad():
+    """With MuPAD chosen, $x^{2}$ selected and Compute > Plot 2D > Rectangular: the same curve as with Maple."""
+    path = fixture_file("plots-mupad", "square.tex", PLOT_DOCUMENT)
+    with maple_chosen(engine=4):
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            select_math(11, 3)
+            key("alt+c", "2", "r")
+            time.sleep(6)
+            check_parabola(screenshot("plot-mupad"), "Compute > Plot 2D > Rectangular with MuPAD")
+        finally:
+            program.stop()
+
+
+def warnings_shown(seconds):
+    """The program's warning boxes that show within the seconds, each answered with Return; their words."""
+    texts = []
+    box, text = message_box("Warning", seconds)
+    while box is not None:
+        texts.append(text)
+        key("Return")
+        box, text = message_box("Warning", 2)
+    return texts
+
+
+# A plot frame whose bounds run backwards, as a document may hold it.
+BACKWARD_PLOT = (b"\\documentclass{article}\n\\begin{document}\nBackward\n\n\\FRAME{dtbpF}{3in}{2in}{0pt}{}{}{}"
+                 b"{\\special{language \"Lumetra\";type \"MAPLEPLOT\";width 3in;height 2in;depth 0pt;"
+                 b"display \"USEDEF\";plot_snapshots FALSE;xmin \"5\";xmax \"-5\";plottype  4;"
+                 b"function \\TEXUX{$x$};}}\n\nhere.\n\\end{document}\n")
+
+
+def plot_bad_input():
+    """With Maple chosen: $f(x)$ with f undefined plotted says once that no plot is made and leaves an empty frame;
+    a document holding a block with xmin 5 and xmax -5 opens without a crash and with at most one message (Giac
+    draws the range either way), and is saved with its bounds as they were read."""
+    document = b"\\documentclass{article}\n\\begin{document}\nUndefined $f(x)$ here.\n\\end{document}\n"
+    path = fixture_file("plots-undefined", "undefined.tex", document)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("undefined.tex") is None:
+                return
+            time.sleep(3)
+            select_math(10, 4)
+            key("alt+c", "2", "r")
+            texts = warnings_shown(15)
+            # The engine finds f a second variable before it would plot: that is the one message.
+            check(len(texts) == 1 and ("no plot" in texts[0] or "more variables" in texts[0]),
+                  "one message says no plot is made of f(x): %s" % texts)
+            check(program.running(), "the program runs after the failed plot")
+            # Of coloured ink only the selected formula, far narrower than a curve across the frame.
+            check(len(plot_curve(screenshot("plot-undefined"))) < 60, "the failed plot's frame is empty")
+        finally:
+            program.stop()
+    path = fixture_file("plots-backward", "backward.tex", BACKWARD_PLOT)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("backward.tex") is None:
+                return
+            texts = warnings_shown(12)
+            check(program.running() and len(texts) <= 1,
+                  "the backward bounds are drawn or said once, and the program runs: %s (see %s)"
+                  % (texts, screenshot("plot-backward")))
+            type_text("x")
+            key("BackSpace")
+            saved = save_and_read(path, BACKWARD_PLOT)
+            check(b'xmin "5";xmax "-5";' in saved and b"function \\TEXUX{$x$};" in saved,
+                  "the backward block is saved with its bounds as read: %r" % saved[saved.find(b"\\begin{document}"):])
+        finally:
+            program.stop()
+
+
+def plot_engine_killed():
+    """With Maple chosen, the engine child held still while Compute > Plot 2D > Rectangular waits for it and then
+    killed: a message says the engine failed, the program and its document go on, and the next plot is drawn."""
+    path = fixture_file("plots-killed", "square.tex", PLOT_DOCUMENT)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            # The engine starts with the first computation: an evaluation of the formula, taken back.
+            select_math(11, 3)
+            key("alt+c", "e")
+            time.sleep(4)
+            key("ctrl+z")
+            children = subprocess.run(["pgrep", "-P", str(program.process.pid), "tesvik-giac"],
+                                      capture_output=True, text=True).stdout.split()
+            check(len(children) == 1, "the engine child runs: %s" % children)
+            if len(children) != 1:
+                return
+            os.kill(int(children[0]), signal.SIGSTOP)
+            select_math(11, 3)
+            run("xdotool", "key", "alt+c", "2", "r")
+            time.sleep(1)
+            os.kill(int(children[0]), signal.SIGKILL)
+            texts = warnings_shown(15)
+            check(texts and program.running(), "a message says the engine failed and the program runs: %s" % texts)
+            focused_window("square.tex")
+            key("ctrl+End")
+            type_text("Z")
+            saved = save_and_read(path, PLOT_DOCUMENT)
+            check(b" here.Z\n" in saved, "the document is saved: %r" % saved[saved.find(b"\\begin{document}"):])
+            select_math(11, 3)
+            key("alt+c", "2", "r")
+            time.sleep(8)
+            check(warnings_shown(1) == [], "the next plot says nothing")
+            check_parabola(screenshot("plot-after-kill"), "the plot after the engine was killed")
+        finally:
+            program.stop()
+
+
+def plot_properties_intervals():
+    """A double click on the plot of x^2 opens its properties; on the items page the intervals dialog takes the x
+    range -3 to 3 and OK redraws the plot over -3..3, which the saved block holds. Cancel after a change leaves the
+    saved file byte for byte as it was."""
+    path = fixture_file("plots", "intervals.tex", PLOT_DOCUMENT)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("intervals.tex") is None:
+                return
+            time.sleep(3)
+            select_math(11, 3)
+            key("alt+c", "2", "r")
+            time.sleep(6)
+            plotted = save_and_read(path, PLOT_DOCUMENT)
+            curve = plot_curve(screenshot("plot-before-properties"))
+            check(bool(curve), "a plot is drawn to double click")
+            if not curve:
+                return
+            middle = (min(curve) + max(curve)) // 2
+            where = (middle, round(curve.get(middle, min(curve.values()))) - 20)
+            run("xdotool", "mousemove", str(where[0]), str(where[1]), "click", "--repeat", "2", "--delay", "80", "1")
+            sheet = find_window("Plot Properties", seconds=10)
+            check(sheet is not None, "the double click opens the plot's properties")
+            if sheet is None:
+                return
+            key("ctrl+Tab", "ctrl+Tab")
+            time.sleep(0.5)
+            # The items page gives the keyboard to its expression pane, which hands Alt and a letter to the menu
+            # bar: the intervals button is clicked.
+            button = word_centre(screenshot("plot-items-page"), "Intervals", (0, 0, 1280, 900))
+            check(button is not None, "the items page shows its intervals button")
+            if button is None:
+                return
+            click(button)
+            dialog = find_window("Plot Intervals", seconds=10)
+            check(dialog is not None, "the intervals button opens the intervals dialog")
+            if dialog is None:
+                return
+            key("ctrl+a", "minus", "3")
+            key("Tab", "ctrl+a")
+            type_text("3")
+            key("Return")
+            time.sleep(0.5)
+            key("Return")
+            time.sleep(6)
+            check_parabola(screenshot("plot-after-intervals"), "the plot after the intervals changed", end=3)
+            saved = save_and_read(path, plotted).decode(errors="replace")
+            block = saved[saved.find("\\special{"):]
+            for part in ('xmin "-3";', 'xmax "3";'):
+                check(part in block, "the saved block holds %s: %r" % (part, block))
+
+            run("xdotool", "mousemove", str(where[0]), str(where[1]), "click", "--repeat", "2", "--delay", "80", "1")
+            check(find_window("Plot Properties", seconds=10) is not None, "the properties open again")
+            key("ctrl+Tab", "ctrl+Tab", "ctrl+Tab")
+            time.sleep(0.5)
+            key("alt+o")
+            key("Escape")
+            time.sleep(2)
+            type_text("x")
+            key("BackSpace")
+            check(save_and_read(path, saved.encode()).decode(errors="replace") == saved,
+                  "Cancel after a change leaves the saved file byte for byte as it was")
         finally:
             program.stop()
 
@@ -4274,6 +4851,105 @@ def imported_pictures():
             check(again == saved, "the %s document saved again is byte for byte the same" % kind)
         finally:
             program.stop()
+
+
+def cropped_picture():
+    """A saved frame whose crop window is the right half of its picture (red on the left, blue on the right) opens
+    showing the blue half across the frame and nothing of the red; an edit taken back saves the frame as it was read."""
+    line = FRAME_LINE.replace("red.png", "halves.png").replace('cropleft \"0\"', 'cropleft \"0.5\"')
+    document = ("\\documentclass{article}\n\\begin{document}\nThe right half follows.\n\n" + line +
+                "\\end{document}\n").encode()
+    path = fixture_file("cropped", "cropped.tex", document)
+    run("convert", "-size", "100x100", "xc:#dc1e1e", "-size", "100x100", "xc:#1e1edc", "+append",
+        "png:" + os.path.join(os.path.dirname(path), "halves.png"))
+    program = Program(path)
+    try:
+        if focused_window("cropped.tex") is None:
+            return
+        time.sleep(1.5)
+        shot = screenshot("cropped-picture")
+        blue, _ = colour_box(shot, (30, 30, 220))
+        _, red = colour_box(shot, (220, 30, 30))
+        check(blue is not None and blue[2] - blue[0] > 150 and blue[3] - blue[1] > 110,
+              "the right half fills the frame of 2 by 1.5 inches: %s" % (blue,))
+        check(red == 0, "nothing of the cropped left half is drawn (%d pixels)" % red)
+        type_text("x")
+        key("BackSpace")
+        saved = save_and_read(path, document).decode(errors="replace")
+        check(("\n" + line) in saved, "the cropped frame is saved as it was read: %s" % saved)
+    finally:
+        program.stop()
+
+
+def clipboard_pictures():
+    """A PNG put on the clipboard by another program is pasted as a picture frame showing its pixels; saved, the
+    document names a file beside it that holds those very bytes; the frame selected and copied gives another program
+    that PNG, the document unchanged. Bytes that are no picture under "image/png" paste nothing and leave no file
+    behind, with a message saying so."""
+    document = b"\\documentclass{article}\n\\begin{document}\nA pasted picture.\n\\end{document}\n"
+    path = fixture_file("clipboard-pictures", "pasted.tex", document)
+    folder = os.path.dirname(path)
+    given = os.path.join(WORK, "clipboard-given.png")
+    run("convert", "-size", "300x200", "xc:#c828a0", "png:" + given)
+
+    def offer(data, target):
+        # xclip keeps serving the bytes from the background until another program takes the clipboard.
+        subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-i"], input=data,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+
+    program = Program(path)
+    try:
+        if focused_window("pasted.tex") is None:
+            return
+        time.sleep(1)
+        offer(read(given), "image/png")
+        key("ctrl+End")
+        key("ctrl+v")
+        time.sleep(2)
+        box, count = colour_box(screenshot("clipboard-pasted"), (200, 40, 160))
+        shown = box and (box[2] - box[0], box[3] - box[1])
+        check(shown is not None and abs(shown[0] - 300) <= 3 and abs(shown[1] - 200) <= 3 and count >= 0.95 * 60000,
+              "the pasted PNG shows its pixels at its size: %s" % (shown,))
+        saved = save_and_read(path, document).decode(errors="replace")
+        named = re.findall(r"filename '([^']*)'", saved[saved.find("\\begin{document}"):])
+        file = named and os.path.join(folder, named[0])
+        check(len(named) == 1 and os.path.dirname(file) == folder and os.path.isfile(file) and
+              read(file) == read(given), "the saved frame names a file beside the document holding the pasted "
+                                         "picture: %s" % named)
+        # The frame just pasted, selected alone and copied: another program reads its pixels; nothing changed.
+        key("shift+Left")
+        key("ctrl+c")
+        time.sleep(1)
+        copied = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], capture_output=True,
+                                timeout=10).stdout
+        check(copied == read(given), "the copied picture frame offers its PNG (%d bytes)" % len(copied))
+        # Save has nothing to write: the menu stays open on its disabled item.
+        key("alt+f")
+        key("s")
+        time.sleep(1)
+        key("Escape")
+        key("Escape")
+        check(read(path).decode(errors="replace") == saved, "the document is unchanged by the copy")
+        if focused_window("pasted.tex") is None:
+            return
+        key("End")
+        before = sorted(os.listdir(folder))
+        offer(b"\x89PNG but not a picture at all", "image/png")
+        key("ctrl+v")
+        time.sleep(2)
+        text, _ = ocr_words(screenshot("clipboard-garbage"))
+        check("damaged" in text or "could not" in text, "pasting bytes that are no picture says so: " + text)
+        key("Return")
+        time.sleep(0.5)
+        check(sorted(os.listdir(folder)) == before, "no file is left behind: %s" % sorted(os.listdir(folder)))
+        if focused_window("pasted.tex") is None:
+            return
+        type_text("x")
+        key("BackSpace")
+        again = save_and_read(path, saved.encode()).decode(errors="replace")
+        check(again.count("\\FRAME{") == 1, "nothing was inserted for the bytes that are no picture: " + again)
+    finally:
+        program.stop()
 
 
 def broken_pictures():
@@ -4383,8 +5059,15 @@ GROUPS = {
     ],
     "frames": [
         frame_figure,
+        frame_sheet,
+        frame_pasted_elsewhere,
+        frame_handles,
         imported_pictures,
         broken_pictures,
+        cropped_picture,
+        clipboard_pictures,
+        frame_other_file,
+        frame_picture_rewritten,
     ],
     "tags": [
         tag_function_key_session,
@@ -4421,6 +5104,10 @@ GROUPS = {
     ],
     "plots": [
         plot_rectangular,
+        plot_with_mupad,
+        plot_bad_input,
+        plot_engine_killed,
+        plot_properties_intervals,
     ],
 }
 

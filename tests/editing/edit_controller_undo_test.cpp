@@ -1,8 +1,17 @@
 #include "edit_controller_fixture.h"
 
 #include "foundation/command_codes.h"
+#include "foundation/byte_buffer.h"
+#include "graphics/store/graphics_store.h"
+#include "storage/doc_content.h"
+#include "storage/graphics_store.h"
+#include "storage/record_ref.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
+#include <stdlib.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -73,3 +82,67 @@ INSTANTIATE_TEST_SUITE_P(
                       JoiningDeletion{"OverThreeParagraphsCaretLast", CMD_DELETE_RIGHT, 3, 1, 1, 3, 2},
                       JoiningDeletion{"OverThreeWholeParagraphs", CMD_DELETE_LEFT, 2, 0, 4, -1, 2}),
     [](const ::testing::TestParamInfo<JoiningDeletion>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A document whose second paragraph is a picture frame, its picture in the document's graphics store.
+class FrameDeletionUndo : public EditControllerFixture {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/tesvik-undo-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        m_folder = name;
+        std::ofstream(m_folder + "/pic.png") << "picture";
+        EditControllerFixture::SetUp();
+        auto store = std::make_unique<CGraphicsStore>();
+        m_store = store.get();
+        m_store->SetDocumentFolders((m_folder + "/doc.tex").c_str(), nullptr);
+        m_content->SetGraphicsStore(std::move(store));
+        // The frame's paragraph as a loaded document holds it: its file named by alias, bound to its record.
+        m_store->SetSlotMode(GRAPHICS_MODE_LOADING, nullptr);
+        CByteBuffer loaded(Frame("filename 'pic.png';").c_str());
+        m_store->RewriteFramesInText(loaded, false);
+        m_store->AttachPendingEntries(FormatRecordRef(*CursorAt(2).GetReference()).c_str());
+        m_store->SetSlotMode(GRAPHICS_MODE_NONE, nullptr);
+    }
+    void TearDown() override {
+        EditControllerFixture::TearDown();
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
+    }
+    static std::string Frame(const std::string& files) {
+        return "\\FRAME{ftbpF}{1in}{1in}{0pt}{}{}{a}{\\special{language \"Lumetra\";type \"GRAPHIC\";" + files +
+               "}}";
+    }
+    std::vector<std::string> Paragraphs() const override {
+        return {"alpha beta gamma", Frame("file_alias \"1\";"), "zeta eta theta"};
+    }
+    // The LaTeX a save writes of the paragraph at the place.
+    std::string Saved(int place) {
+        CByteBuffer text;
+        CursorAt(place).GetRecordText(text);
+        CGraphicsModeScope saving(*m_store, GRAPHICS_MODE_SAVING);
+        m_store->RewriteFramesInText(text, true);
+        const std::string record(reinterpret_cast<const char*>(text.GetData()), text.GetLength());
+        return record.substr(record.find("\\FRAME"));
+    }
+
+    std::string m_folder;
+    CGraphicsStore* m_store = nullptr;
+};
+
+// The frame's paragraph deleted whole and the deletion undone: the frame names its picture again, and a save writes
+// the file's name as before.
+TEST_F(FrameDeletionUndo, UndoGivesADeletedFrameItsPictureBack) {
+    const std::vector<std::string> before = Records();
+    ASSERT_EQ(Saved(2), Frame("filename 'pic.png';"));
+    Select(2, 0, 3, 0);
+    ASSERT_TRUE(Send(CMD_DELETE_LEFT));
+    ASSERT_EQ(Records().size(), 2u);
+    ASSERT_TRUE(Send(CMD_UNDO));
+    EXPECT_EQ(Records(), before);
+    EXPECT_EQ(Saved(2), Frame("filename 'pic.png';"));
+    EXPECT_TRUE(m_store->GetMissingFiles().empty());
+}
+
+} // namespace

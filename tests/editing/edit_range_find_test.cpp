@@ -176,11 +176,11 @@ TEST_F(EditRangeFindTest, ReplaceAllReplacesEveryMatchAndComesBackToWhereThePass
     const CRecordingLayout::Redraw& last = m_layout.m_redraws.back();
     EXPECT_EQ(last.report, REPORT_WHOLE_TABLE);
     EXPECT_EQ(last.start, start);
-    // Each changed paragraph was redrawn as it changed.
+    // Each changed paragraph was laid out again once, however many of its matches changed ("miDDle" two).
     int changedRedraws = 0;
     for (const CRecordingLayout::Redraw& redraw : m_layout.m_redraws)
         changedRedraws += redraw.report == REPORT_PARAGRAPH_FORMAT;
-    EXPECT_EQ(changedRedraws, 3);
+    EXPECT_EQ(changedRedraws, 2);
 }
 
 TEST_F(EditRangeFindTest, AReplaceStepThatFindsNothingMoreGoesBackToWhereItStarted) {

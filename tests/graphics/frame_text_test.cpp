@@ -34,31 +34,90 @@ TEST_F(FrameTextTest, AnAbsolutePathGoesBackWhole) {
     EXPECT_EQ(Rewrite(imported, true, GRAPHICS_MODE_TYPESETTING), given);
 }
 
-TEST_F(FrameTextTest, TheClipboardGetsPathsAndAUseOfThePictureWithoutASlotReference) {
-    WriteFile("doc/pic.png");
-    g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName(Path("").c_str()), Path(""), CGraphicsPlatform{});
+// The clipboard's text of a frame, as one copy gives it, and the path of the file the copy names.
+struct CopiedFrame {
+    std::string text;
+    std::string file;
+};
+
+class FrameClipboardTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        std::filesystem::create_directories(Path("temp"));
+        g_GraphicsManager =
+            std::make_unique<CGraphicsManager>(CPathName(Path("").c_str()), Path("temp"), CGraphicsPlatform{});
+    }
+    void TearDown() override {
+        m_store.reset();
+        g_GraphicsManager.reset();
+        StoreFixture::TearDown();
+    }
+    CopiedFrame Copy(const std::string& imported) {
+        m_store->SetSlotMode(GRAPHICS_MODE_CLIPBOARD_BEGIN, nullptr);
+        CopiedFrame copied{Rewrite(imported, true, GRAPHICS_MODE_CLIPBOARD), std::string()};
+        m_store->EndClipboardMode();
+        const size_t start = copied.text.find("filename '");
+        if (start != std::string::npos) {
+            const size_t from = start + 10;
+            copied.file = copied.text.substr(from, copied.text.find('\'', from) - from);
+        }
+        return copied;
+    }
+    static std::string Bytes(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(FrameClipboardTest, TheClipboardGetsACopyOfThePictureAndAUseOfItWithoutASlotReference) {
+    WriteFile("doc/pic.png", "the picture");
     const std::string imported = Rewrite(Frame("filename 'pic.png';"), false, GRAPHICS_MODE_LOADING);
     m_store->AttachPendingEntries(RECORD_A);
     const CGraphicEntry* entry = m_store->FindByAlias("1");
     const int picture = entry->GetSlot(GRAPHIC_SLOT_STORED)->picture;
     ASSERT_NE(picture, 0);
-    m_store->SetSlotMode(GRAPHICS_MODE_CLIPBOARD_BEGIN, nullptr);
-    // The copy may go into another document: it names the file where it lies.
-    const std::string copied = Rewrite(imported, true, GRAPHICS_MODE_CLIPBOARD);
-    EXPECT_EQ(copied, Frame("filename '" + Path("doc/pic.png") + "';"));
+    // The copy may go into another document and outlive this one: it names a copy of the file, under its name, in
+    // the program's temporary folder.
+    const CopiedFrame copied = Copy(imported);
+    EXPECT_EQ(copied.text, Frame("filename '" + copied.file + "';"));
+    EXPECT_EQ(copied.file.rfind(Path("temp/"), 0), 0u) << copied.file;
+    EXPECT_EQ(std::filesystem::path(copied.file).filename(), "pic.png");
+    EXPECT_EQ(Bytes(copied.file), "the picture");
     EXPECT_EQ(entry->GetSlot(GRAPHIC_SLOT_CLIPBOARD), nullptr);
     EXPECT_EQ(g_GraphicsManager->FindPicture(picture)->GetUses(GRAPHIC_SLOT_CLIPBOARD), 1);
-    m_store->EndClipboardMode();
+    // A second copy of the unchanged file names the same copy.
+    EXPECT_EQ(Copy(imported).file, copied.file);
     // Pasted into another record, the frame gets an entry of its own for the same picture, kept relative to the
     // document's folder as the first one is.
-    EXPECT_EQ(Rewrite(copied, false, GRAPHICS_MODE_PASTING, RECORD_B), Frame("file_alias \"3\";"));
+    EXPECT_EQ(Rewrite(copied.text, false, GRAPHICS_MODE_PASTING, RECORD_B), Frame("file_alias \"3\";"));
     const CGraphicEntry* pasted = m_store->FindByAlias("3");
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->record, RECORD_B);
     EXPECT_EQ(pasted->GetSlot(GRAPHIC_SLOT_STORED)->picture, picture);
     EXPECT_EQ(Rewrite(Frame("file_alias \"3\";"), true, GRAPHICS_MODE_SAVING, RECORD_B), Frame("filename 'pic.png';"));
+}
+
+// The document copied from is deleted, folder and all, before the paste: the pasted frame shows the clipboard's copy,
+// which saving brings into the other document's folder; the clipboard's copy stays for the next paste.
+TEST_F(FrameClipboardTest, AFramePastesWholeAfterItsDocumentsFolderIsDeleted) {
+    WriteFile("doc/pics/pic.png", "the picture");
+    const std::string imported = Rewrite(Frame("filename 'pics/pic.png';"), false, GRAPHICS_MODE_LOADING);
+    m_store->AttachPendingEntries(RECORD_A);
+    const CopiedFrame copied = Copy(imported);
     m_store.reset();
-    g_GraphicsManager.reset();
+    std::filesystem::remove_all(Path("doc"));
+
+    m_store = std::make_unique<CGraphicsStore>();
+    std::filesystem::create_directories(Path("other"));
+    m_store->SetDocumentFolders(Path("other/new.tex").c_str(), nullptr);
+    const std::string pasted = Rewrite(copied.text, false, GRAPHICS_MODE_PASTING, RECORD_B);
+    EXPECT_EQ(pasted, Frame("file_alias \"1\";"));
+    EXPECT_TRUE(m_store->GetMissingFiles().empty());
+    m_store->SyncForSave();
+    EXPECT_EQ(Rewrite(pasted, true, GRAPHICS_MODE_SAVING, RECORD_B), Frame("filename 'pic.png';"));
+    EXPECT_EQ(Bytes(Path("other/pic.png")), "the picture");
+    EXPECT_EQ(Bytes(copied.file), "the picture");
 }
 
 TEST_F(FrameTextTest, OfAFileNameAndAnAliasImportKeepsTheNameAndExportTheAlias) {

@@ -1,5 +1,7 @@
 #include "frame_fixture.h"
 
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
 #include "foundation/decimal_range.h"
 #include "foundation/fix_geometry.h"
 #include "foundation/fixed_point.h"
@@ -206,6 +208,38 @@ TEST_F(GeoSpaceTest, AnglesAreStoredAsTurnedAndOnlyCurvesArePanned) {
     ASSERT_TRUE(curve->GetPanLimits(area, limits));
     EXPECT_EQ(limits.top, area.bottom);
     EXPECT_EQ(limits.bottom, area.bottom);
+}
+
+// A plot of a whole selected formula takes the formula as it is: wrapped in a second pair of dollars it was display
+// math, whose item the engine could not read (no plot, message 5111).
+TEST_F(GeoSpaceTest, APlotOfAWholeSelectedFormulaTakesTheFormula) {
+    std::unique_ptr<CObjectList> selection = Read("$\\sin x$");
+    ASSERT_EQ(selection->GetChildCount(), 1);
+    CCommandMessage insert(CMD_INSERT_OBJECT, nullptr);
+    insert.SetPointer(3, static_cast<CDocObject*>(selection.get()));
+    insert.SetUnsigned(4, PT_RECTANGULAR_2D);
+    CGeoSpace frame(MODE_TEXT, insert);
+    const std::string written = Write(frame);
+    EXPECT_NE(written.find("function \\TEXUX{$\\sin x$};"), std::string::npos) << written;
+}
+
+// The snapshot's file entries are read with the block and written after the plot's own keys, also once the plot
+// changed and the block is written from the record.
+TEST_F(GeoSpaceTest, TheSnapshotIsNamedAndKeptThroughAChange) {
+    const std::string keys = "plot_snapshots TRUE;phi 45;theta 45;plottype 5;function \\TEXUX{$xy$};";
+    const std::string snapshot = "valid_file \"T\";tempfilename '/no/such/folder/plot.pdf';";
+    CGeoSpace* frame = ReadPlot(PlotFrame(keys + snapshot));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsVisible());
+    EXPECT_EQ(frame->GetSnapshotPath(), "/no/such/folder/plot.pdf");
+    ASSERT_EQ(frame->ApplyViewAngles(30 * FIX_ONE, 60 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
+    const std::string written = Write(*m_read);
+    EXPECT_NE(written.find("plot_snapshots TRUE;"), std::string::npos) << written;
+    EXPECT_EQ(written.substr(written.size() - snapshot.size() - 2), snapshot + "}}") << written;
+    // A plot without a snapshot writes no file entries.
+    ASSERT_NE(ReadPlot(PlotFrame(keys)), nullptr);
+    ASSERT_NE(First<CGeoSpace>(*m_read)->ApplyViewAngles(30 * FIX_ONE, 60 * FIX_ONE), 0u);
+    EXPECT_EQ(Write(*m_read).find("valid_file"), std::string::npos);
 }
 
 } // namespace

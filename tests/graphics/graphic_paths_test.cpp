@@ -107,6 +107,55 @@ TEST_F(GraphicPathsTest, SavingCopiesUsersPicturesIntoTheDocumentsFolderAndLeave
     EXPECT_FALSE(std::filesystem::exists(Path("doc/pics/a0.png")));
 }
 
+// Saved under a new name in another folder: a picture kept relative to the document and one named by its whole path
+// in a third folder. Asked, the pictures travel (copied beside the new file) or stay (named by paths that find them
+// from there); unasked, only the relative one is brought along. The users' files stay where they were in every case.
+TEST_F(GraphicPathsTest, SavingUnderANewNameTakesThePicturesAlongOrNamesThemWhereTheyStay) {
+    const struct {
+        int travel;
+        std::string relative;
+        std::string whole;
+    } cases[] = {
+        {PICTURES_TRAVEL, "pics/a.png", "b.png"},
+        {PICTURES_STAY, "doc/pics/a.png", "third/b.png"},
+        {PICTURES_TRAVEL_UNASKED, "pics/a.png", "third/b.png"},
+    };
+    for (const auto& test : cases) {
+        std::filesystem::remove_all(Path("moved"));
+        std::filesystem::create_directories(Path("moved"));
+        WriteFile("doc/pics/a.png", "picture a");
+        WriteFile("third/b.png", "picture b");
+        m_store = std::make_unique<CGraphicsStore>();
+        m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
+        const std::string given = Frame("filename 'pics/a.png';") + Frame("filename '" + Path("third/b.png") + "';");
+        const std::string imported = Rewrite(given, false, GRAPHICS_MODE_LOADING);
+        m_store->AttachPendingEntries(RECORD_A);
+        EXPECT_FALSE(m_store->HasPicturesOutside(m_root.string().c_str()));
+        ASSERT_TRUE(m_store->HasPicturesOutside(Path("moved").c_str()));
+
+        m_store->SetDocumentFolders(Path("moved/paper.tex").c_str(), nullptr);
+        m_store->SetPicturesTravel(test.travel);
+        m_store->SyncForSave();
+        const auto named = [&](const std::string& name) {
+            return name.find('/') == std::string::npos || name.rfind("pics/", 0) == 0 ? name : Path(name);
+        };
+        EXPECT_EQ(Rewrite(imported, true, GRAPHICS_MODE_SAVING),
+                  Frame("filename '" + named(test.relative) + "';") + Frame("filename '" + named(test.whole) + "';"))
+            << test.travel;
+        EXPECT_TRUE(std::filesystem::exists(Path("doc/pics/a.png")));
+        EXPECT_TRUE(std::filesystem::exists(Path("third/b.png")));
+        EXPECT_EQ(std::filesystem::exists(Path("moved/b.png")), test.travel == PICTURES_TRAVEL);
+        // Opened from where it was saved, every picture is found.
+        auto reopened = std::make_unique<CGraphicsStore>();
+        reopened->SetDocumentFolders(Path("moved/paper.tex").c_str(), nullptr);
+        const std::string saved = Rewrite(imported, true, GRAPHICS_MODE_SAVING);
+        m_store.swap(reopened);
+        Rewrite(saved, false, GRAPHICS_MODE_LOADING);
+        EXPECT_TRUE(m_store->GetMissingFiles().empty()) << test.travel;
+        EXPECT_EQ(m_store->HasPicturesOutside(Path("moved").c_str()), test.travel != PICTURES_TRAVEL) << test.travel;
+    }
+}
+
 TEST_F(GraphicPathsTest, AMovedDocumentFindsItsPicturesOrKeepsTheirPathsAndSaysWhichAreMissing) {
     WriteFile("doc/pics/a.png");
     const std::string given = Frame("filename 'pics/a.png';");

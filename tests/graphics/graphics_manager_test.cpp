@@ -246,6 +246,86 @@ TEST_F(GraphicsManagerTest, PurgeDeletesOnlyFilesTheProgramMadeInItsFolders) {
     }
 }
 
+TEST_F(GraphicsManagerTest, RepointingMovesOnlyFilesTheProgramMadeAndCopiesTheRest) {
+    struct Case {
+        const char* file;
+        uint32_t flags;
+        bool copy;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"temp/made.png", 0, false, true},
+        // The user's file may be another document's picture too: it stays where it is.
+        {"docs/users.png", 0, false, false},
+        {"temp/kept.png", FILE_PROTECTED_MOVE, false, false},
+        {"temp/asked.png", 0, true, false},
+    };
+    for (const Case& c : cases) {
+        WriteFile(c.file, c.file);
+        int handle = Manager().AcquirePicture("", 0, Path(c.file), c.flags, 0);
+        const std::string relative = "docs/new-" + std::filesystem::path(c.file).filename().string();
+        const std::string target = Path(relative);
+        ASSERT_TRUE(Manager().SetSourceFile(handle, target, 0, 0, c.copy)) << c.file;
+        EXPECT_EQ(Manager().FindPicture(handle)->GetSourceLink()->GetSource(), target);
+        EXPECT_EQ(Manager().FindPicture(handle)->GetName(), std::filesystem::path(target).filename().string());
+        EXPECT_EQ(ReadFile(relative), c.file) << c.file;
+        EXPECT_EQ(!Exists(c.file), c.moved) << c.file;
+        Manager().ReleaseUse(handle, 0, false, false);
+    }
+}
+
+TEST_F(GraphicsManagerTest, RepointingOneOfTwoFramesLeavesTheOthersPictureAlone) {
+    WriteFile("docs/shared.png", "shared");
+    int first = Manager().AcquirePicture("", 0, Path("docs/shared.png"), 0, 0);
+    const int second = Manager().AcquirePicture("", 0, Path("docs/shared.png"), 0, 0);
+    ASSERT_EQ(first, second);
+    ASSERT_TRUE(Manager().SetSourceFile(first, Path("docs/mine.png"), 0, 0, false));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Manager().FindPicture(second)->GetSourceLink()->GetSource(), Path("docs/shared.png"));
+    EXPECT_EQ(Manager().FindPicture(second)->GetUses(0), 1);
+    EXPECT_EQ(Manager().FindPicture(first)->GetSourceLink()->GetSource(), Path("docs/mine.png"));
+    EXPECT_EQ(Manager().FindPicture(first)->GetUses(0), 1);
+    EXPECT_EQ(ReadFile("docs/shared.png"), "shared");
+    EXPECT_EQ(ReadFile("docs/mine.png"), "shared");
+    // Pointed back, the frame shares the other's picture again.
+    ASSERT_TRUE(Manager().SetSourceFile(first, Path("docs/shared.png"), 0, 0, false));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(Manager().FindPicture(second)->GetUses(0), 2);
+}
+
+TEST_F(GraphicsManagerTest, CommittingCopiesOverAProtectedSourceOrAdoptsTheOutput) {
+    struct Case {
+        uint32_t sourceFlags;
+        bool sharedSource;
+        int outcome;
+    };
+    const Case cases[] = {
+        {FILE_PROTECTED_MOVE, false, CGraphicsManager::COMMIT_COPIED},
+        // A source file another picture uses, or one fully protected, is never written over.
+        {FILE_PROTECTED_MOVE, true, CGraphicsManager::COMMIT_ADOPTED},
+        {FILE_PROTECTED_MOVE | FILE_PROTECTED, false, CGraphicsManager::COMMIT_ADOPTED},
+    };
+    for (const Case& c : cases) {
+        m_manager.reset();
+        WriteFile("docs/source.png", "old");
+        WriteFile("temp/written.png", "new");
+        int handle = Manager().AcquirePicture(Path("temp/written.png"), 0, Path("docs/source.png"), c.sourceFlags, 0);
+        const int other = c.sharedSource ? Manager().AcquirePicture("", 0, Path("docs/source.png"), 0, 1) : 0;
+        int outcome = 0;
+        Manager().CommitPicture(handle, 0, outcome);
+        EXPECT_EQ(outcome, c.outcome) << c.sourceFlags << " " << c.sharedSource;
+        const CPictureEntry* picture = Manager().FindPicture(handle);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetOutputLink(), nullptr);
+        const bool copied = c.outcome == CGraphicsManager::COMMIT_COPIED;
+        EXPECT_EQ(picture->GetSourceLink()->GetSource(), Path(copied ? "docs/source.png" : "temp/written.png"));
+        EXPECT_EQ(ReadFile("docs/source.png"), copied ? "new" : "old");
+        if (other) {
+            EXPECT_EQ(Manager().FindPicture(other)->GetSourceLink()->GetSource(), Path("docs/source.png"));
+        }
+    }
+}
+
 TEST_F(GraphicsManagerTest, AFailedShareIsAnsweredFromMemoryFor300Seconds) {
     WriteFile("docs/a.png", "a");
     WriteFile("docs/b.png", "b");

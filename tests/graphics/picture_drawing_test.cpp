@@ -6,6 +6,8 @@
 #include "graphics/pictures/gdi_resource.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "graphics/pictures/image_stream_errors.h"
+#include "graphics/pictures/kit_errors.h"
+#include "support/memory_clipboard.h"
 #include "support/settings_fixture.h"
 #include "support/test_output_device.h"
 
@@ -79,10 +81,15 @@ std::unique_ptr<CPictureFilter> MakeTextFilter(const CFileTypeEntry& entry, int,
     return std::make_unique<TextPictureFilter>(library, direction);
 }
 
+// A file of another program stands as a picture of 64 by 48 at 96 per inch.
+std::unique_ptr<CDevicePicture> MakeFilePicture(const std::string& path) {
+    return std::filesystem::is_regular_file(path) ? std::make_unique<HeldPicture>(64, 48, 96, 0) : nullptr;
+}
+
 // The device of the test draws a picture by holding its pixels.
 class HoldingDevice : public CTestOutputDevice {
 public:
-    bool DrawPicture(LayoutKey, CDevicePicture& picture, DevicePoint, DeviceSize) override {
+    bool DrawPicture(LayoutKey, CDevicePicture& picture, DevicePoint, DeviceSize, const FixRect&) override {
         static_cast<HeldPicture&>(picture).Hold();
         ++m_drawn;
         return true;
@@ -99,6 +106,11 @@ protected:
         CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
         key.SetKeyName("T");
         ASSERT_TRUE(g_Settings->WriteValue(key, CCharString("Test,G,Text,I,Native,.pic"), SETTINGS_LEVEL_USER));
+        // The clipboard's pictures become files of these two kinds.
+        for (const char* entry : {"Png,G,Text,I,Native,.png", "Svg,G,Text,I,Native,.svg"}) {
+            key.SetKeyName(entry);
+            ASSERT_TRUE(g_Settings->WriteValue(key, CCharString(entry), SETTINGS_LEVEL_USER));
+        }
         g_Imports = 0;
     }
     void TearDown() override {
@@ -106,10 +118,12 @@ protected:
         g_MessageService.reset();
         SettingsTest::TearDown();
     }
-    CGraphicsManager& Manager() {
+    CGraphicsManager& Manager(bool filePictures = false) {
         if (!m_manager) {
             CGraphicsPlatform platform;
             platform.makeFilter = MakeTextFilter;
+            if (filePictures)
+                platform.makeFilePicture = MakeFilePicture;
             m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform);
         }
         return *m_manager;
@@ -120,7 +134,7 @@ protected:
         return path;
     }
     int Acquire(const std::string& path) { return Manager().AcquirePicture("", 0, path, 0, 0); }
-    bool Draw(int handle) { return Manager().DrawPicture(handle, m_device, nullptr, DevicePoint{}, {10, 10}); }
+    bool Draw(int handle) { return Manager().DrawPicture(handle, m_device, nullptr, DevicePoint{}, {10, 10}, FixRect{0, 10, 10, 0}); }
     std::vector<std::string> Messages() {
         g_MessageService->ProcessPendingUpdates(2);
         std::vector<std::string> texts;
@@ -133,6 +147,69 @@ protected:
     std::unique_ptr<CGraphicsManager> m_manager;
 };
 
+// A picture of another program becomes a new file of the folder, a drawing before a bitmap; nothing on the
+// clipboard, or bytes the reader refuses, give a message and leave no file.
+TEST_F(PictureDrawingTest, ClipboardPicturesBecomeFilesOfTheFolder) {
+    std::filesystem::create_directories(Path("docs"));
+    CMemoryClipboard clipboard;
+    struct Case {
+        std::string drawing;
+        std::string bitmap;
+        const char* extension;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"", "", nullptr, "The clipboard holds nothing that can be pasted."},
+        {"", "40 30 96 0", ".png", nullptr},
+        {"20 10 96 0", "40 30 96 0", ".svg", nullptr},
+        {"", "fail 5300", nullptr, "damaged"},
+    };
+    for (const Case& c : cases) {
+        clipboard.Empty();
+        m_presenter.m_shown.clear();
+        if (!c.drawing.empty())
+            clipboard.PutForeign(CClipboard::MASK_METAFILE_PICTURE, c.drawing);
+        if (!c.bitmap.empty())
+            clipboard.PutForeign(CClipboard::MASK_BITMAP, c.bitmap);
+        std::string path;
+        const int handle = Manager().PasteClipboardPicture(Path("docs"), path);
+        const std::vector<std::string> told = Messages();
+        if (!c.extension) {
+            EXPECT_EQ(handle, 0) << c.bitmap;
+            EXPECT_TRUE(path.empty());
+            EXPECT_TRUE(Entries("docs").empty()) << c.bitmap;
+            ASSERT_EQ(told.size(), 1u) << c.bitmap;
+            EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+            continue;
+        }
+        ASSERT_NE(handle, 0) << c.bitmap;
+        EXPECT_TRUE(told.empty());
+        EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(Path("docs")));
+        EXPECT_EQ(std::filesystem::path(path).extension(), c.extension);
+        EXPECT_EQ(ReadFile("docs/" + std::filesystem::path(path).filename().string()),
+                  c.drawing.empty() ? c.bitmap : c.drawing);
+        EXPECT_EQ(Manager().FindPicture(handle)->GetUses(0), 1);
+        Manager().ReleaseUse(handle, 0, false, false);
+        std::filesystem::remove(path);
+    }
+}
+
+// A document without a folder gets the picture in the temporary folder, where the program's unused files are
+// deleted: the pasted one stays, for the document may be saved naming it.
+TEST_F(PictureDrawingTest, AClipboardPictureInTheTemporaryFolderOutlivesItsUses) {
+    CMemoryClipboard clipboard;
+    clipboard.PutForeign(CClipboard::MASK_BITMAP, "40 30 96 0");
+    std::string path;
+    const int handle = Manager().PasteClipboardPicture(std::string(), path);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(Path("temp")));
+    // Seen there, as the program's checks of its files see it.
+    Manager().FindFile(path)->RefreshExists(Manager());
+    Manager().ReleaseUse(handle, 0, false, false);
+    Manager().PurgeFileCache(true);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
 TEST(ImageStreamErrorTest, FilterCodesMapToTheirMessages) {
     const std::pair<int, int> cases[] = {{5300, 5400}, {5318, 5418}, {5341, 5441}, {5344, 5444}, {5350, 5448},
                                          {5353, 5451}, {5381, 5449}, {5383, 5451}, {5319, 5401}, {5345, 5401},
@@ -141,9 +218,18 @@ TEST(ImageStreamErrorTest, FilterCodesMapToTheirMessages) {
         EXPECT_EQ(MapImageStreamError(code), id) << code;
 }
 
+TEST(ImageStreamErrorTest, KitCodesMapToTheirPlaceInTheKitsTable) {
+    // The first of two equal entries answers; the last entry is the 143rd; a code the table lacks has no message.
+    const std::pair<int, int> cases[] = {{-1, 5700},    {-1007, 5713}, {-1016, 5722}, {-2073, 5747},
+                                         {-3350, 5831}, {-3360, 5833}, {-7000, 5842}, {-9, 0},
+                                         {0, 0},        {-2080, 5746}, {-3443, 5837}, {-2029, 0}};
+    for (const auto& [code, id] : cases)
+        EXPECT_EQ(KitErrorMessage(code), id) << code;
+}
+
 TEST(ImageStreamErrorTest, BudgetCountsKilobytesAsRoundedHalves) {
-    const std::pair<size_t, uint32_t> cases[] = {{0, 0}, {511, 0}, {512, 1}, {1023, 1}, {1024, 1}, {1536, 2},
-                                                 {24000000, 23438}};
+    const std::pair<size_t, uint32_t> cases[] = {{0, 0},    {511, 0},  {512, 1},         {1023, 1},
+                                                 {1024, 1}, {1536, 2}, {24000000, 23438}};
     for (const auto& [bytes, kilobytes] : cases)
         EXPECT_EQ(BudgetKilobytes(bytes), kilobytes) << bytes;
 }
@@ -189,6 +275,24 @@ TEST_F(PictureDrawingTest, BadPicturesAreReportedOnceNamingTheFileAndReadAgainOn
     EXPECT_TRUE(Draw(handles[0]));
     EXPECT_EQ(g_Imports, 2);
     EXPECT_EQ(Manager().FindPicture(handles[0])->GetImportError(), 0);
+}
+
+TEST_F(PictureDrawingTest, AFileNoFilterReadsIsDrawnAsThePlatformsFilePicture) {
+    Manager(true);
+    const std::string other = Picture("-a \"b\" c.odg", "PK");
+    const int handle = Acquire(other);
+    EXPECT_TRUE(Draw(handle));
+    EXPECT_EQ(Manager().FindPicture(handle)->GetImportError(), 0);
+    EXPECT_EQ(Manager().GetNaturalSize(handle, {20000, 20000}, false), (DeviceSize{768, 576}));
+    // Gone, it is told once, naming it.
+    std::filesystem::remove(other);
+    const int gone = Acquire(other);
+    EXPECT_FALSE(Draw(gone));
+    EXPECT_FALSE(Draw(gone));
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(other), std::string::npos) << messages[0];
+    EXPECT_EQ(g_Imports, 0);
 }
 
 TEST_F(PictureDrawingTest, APictureChangedOnDiskIsReadAgainAtTheNextRedraw) {

@@ -271,7 +271,9 @@ TEST_F(PlotRecordTest, ANewUsersFrameAndGeneralDefaultsReadThroughTheirTables) {
         EXPECT_EQ(value, c.expected) << "item " << c.item << " " << text.GetString();
     }
     EXPECT_TRUE(item(13).IsEmpty()) << "twelve items";
-    for (int field = PLOT_GENERAL_SNAPSHOT; field <= PLOT_GENERAL_OPEN_SHEET; ++field)
+    // New plots keep a snapshot; they are neither recomputed on opening nor given their sheet.
+    EXPECT_TRUE(GetPlotGeneralDefault(nullptr, PLOT_GENERAL_SNAPSHOT));
+    for (int field = PLOT_GENERAL_SNAPSHOT + 1; field <= PLOT_GENERAL_OPEN_SHEET; ++field)
         EXPECT_FALSE(GetPlotGeneralDefault(nullptr, field)) << field;
 }
 

@@ -56,6 +56,17 @@ public:
         return mask;
     }
 
+    bool ReadPicture(int form, std::string& bytes) override {
+        const uint32_t mask = form == FORM_METAFILE_PICTURE ? MASK_METAFILE_PICTURE
+                              : form == FORM_BITMAP         ? MASK_BITMAP
+                                                            : MASK_DEVICE_BITMAP;
+        const auto found = m_formats.find(mask);
+        if (found == m_formats.end())
+            return false;
+        bytes = found->second;
+        return true;
+    }
+
     // What another program put there: the bytes under one format bit, the others kept.
     void PutForeign(uint32_t mask, const std::string& bytes) { m_formats[mask] = bytes; }
     void PutUnicode(const std::u16string& text) {

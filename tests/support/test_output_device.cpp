@@ -487,6 +487,15 @@ void CTestOutputDevice::DrawPolyline(LayoutKey, int count, const DevicePoint* po
     call.mode = RasterOperation(rasterCode);
 }
 
+void CTestOutputDevice::DrawRectangles(LayoutKey, int count, const DevicePoint* corners, const PenRecord& pen,
+                                       int32_t brush, int rasterCode) {
+    CDrawCall& call = Record(CDrawCall::RECTANGLES, 0);
+    call.first = brush;
+    call.points.assign(corners, corners + (count <= 0 ? 0 : 2 * count));
+    call.pen = ResolvePen(pen, m_displayFlags);
+    call.mode = RasterOperation(rasterCode);
+}
+
 int32_t CTestOutputDevice::PointsToDevice(LayoutKey, int32_t points) {
     return FixMulDiv(points, 100, FIX_ONE);
 }

@@ -28,6 +28,7 @@ struct CDrawCall {
         MOVE_TO,
         LINE_TO,
         POLYLINE,
+        RECTANGLES,
         // The window operations.
         INVERT_AREA,
         SCROLL_AREA,
@@ -160,6 +161,9 @@ public:
     CRenderState* FindRenderState(LayoutKey) override { return &m_renderState; }
     void DrawPolyline(LayoutKey view, int count, const DevicePoint* points, const PenRecord& pen, int rasterCode,
                       bool joined) override;
+    // The corners go to points (two a rectangle), the brush to `first`, the raster operation to `mode`.
+    void DrawRectangles(LayoutKey view, int count, const DevicePoint* corners, const PenRecord& pen, int32_t brush,
+                        int rasterCode) override;
 
     // The window operations are recorded in m_draws with the other calls, in order; the queries answer from the
     // fields below.

@@ -1,29 +1,16 @@
 #include "support/temp_folder.h"
 #include "view/image_bitmap.h"
+#include "view/image_target.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A context over an image of one colour, logical units its pixels.
-struct Target {
-    explicit Target(QRgb colour, int width = 20, int height = 20)
-        : image(width, height, QImage::Format_RGB32), dc(&image) {
-        image.fill(colour);
-    }
-    QRgb At(int x, int y) {
-        dc.End();
-        return image.pixel(x, y);
-    }
-    QImage image;
-    CViewDeviceContext dc;
-};
-
 CImageBitmap BitmapOf(QRgb colour, int width = 4, int height = 4) {
     QImage source(width, height, QImage::Format_RGB32);
     source.fill(colour);
-    Target screen(qRgb(0, 0, 0), width, height);
+    ImageTarget screen(qRgb(0, 0, 0), width, height);
     QPainter(&screen.image).drawImage(0, 0, source);
     return CImageBitmap::FromScreen(screen.dc, {0, 0, width, height});
 }
@@ -41,7 +28,7 @@ TEST(ImageBitmapTest, RasterOperationsCombineImagePatternAndTarget) {
     CImageBitmap bitmap = BitmapOf(Grey(0xCC));
     ASSERT_TRUE(bitmap.HasBitmap());
     for (const auto& [operation, value] : cases) {
-        Target target(Grey(0xAA));
+        ImageTarget target(Grey(0xAA));
         target.dc.SetBrush(QBrush(QColor(Grey(0xF0))));
         EXPECT_TRUE(bitmap.Draw(&target.dc, {2, 2, 10, 10}, operation)) << operation;
         EXPECT_EQ(target.At(5, 5), Grey(value)) << operation;
@@ -54,7 +41,7 @@ TEST(ImageBitmapTest, RasterOperationsCombineImagePatternAndTarget) {
 
 TEST(ImageBitmapTest, BlacknessBlackensWhateverTheImageHolds) {
     for (QRgb colour : {Grey(255), qRgb(255, 0, 0), Grey(0)}) {
-        Target target(Grey(200));
+        ImageTarget target(Grey(200));
         EXPECT_TRUE(BitmapOf(colour).Draw(&target.dc, {0, 0, 20, 20}, CImageBitmap::ROP_BLACKNESS));
         EXPECT_EQ(target.At(0, 0), Grey(0));
         EXPECT_EQ(target.At(19, 19), Grey(0));
@@ -63,7 +50,7 @@ TEST(ImageBitmapTest, BlacknessBlackensWhateverTheImageHolds) {
 
 TEST(ImageBitmapTest, NoImageNoContextOrUnknownOperationDrawNothing) {
     CImageBitmap empty;
-    Target target(Grey(0xAA));
+    ImageTarget target(Grey(0xAA));
     EXPECT_FALSE(empty.Draw(&target.dc, {0, 0, 5, 5}, CImageBitmap::ROP_BLACKNESS));
     CImageBitmap bitmap = BitmapOf(Grey(0));
     EXPECT_FALSE(bitmap.Draw(nullptr, {0, 0, 5, 5}, CImageBitmap::ROP_SOURCE_COPY));
@@ -76,12 +63,12 @@ TEST(ImageBitmapTest, NoImageNoContextOrUnknownOperationDrawNothing) {
 }
 
 TEST(ImageBitmapTest, CapturedPixelsDrawBackStretched) {
-    Target screen(Grey(255));
+    ImageTarget screen(Grey(255));
     QPainter(&screen.image).fillRect(4, 4, 2, 2, Qt::red);
     CImageBitmap bitmap = CImageBitmap::FromScreen(screen.dc, {4, 4, 6, 6});
     ASSERT_TRUE(bitmap.HasBitmap());
     EXPECT_EQ(bitmap.GetExtent(), (ViewRect{0, 0, 2, 2}));
-    Target target(Grey(255));
+    ImageTarget target(Grey(255));
     EXPECT_TRUE(bitmap.Draw(&target.dc, {10, 10, 14, 14}, CImageBitmap::ROP_SOURCE_COPY));
     EXPECT_EQ(target.At(10, 10), qRgb(255, 0, 0));
     EXPECT_EQ(target.At(13, 13), qRgb(255, 0, 0));
@@ -95,7 +82,7 @@ TEST(ImageBitmapTest, SizesInPixelsTwipsAndLogicalUnits) {
     QSize size;
     ASSERT_TRUE(bitmap.GetExtentSize(nullptr, size, false));
     EXPECT_EQ(size, QSize(96, 48));
-    Target target(Grey(0));
+    ImageTarget target(Grey(0));
     target.dc.SetDpi(96, 96);
     ASSERT_TRUE(bitmap.GetSize(&target.dc, size, true));
     EXPECT_EQ(size, QSize(1440, 720));
@@ -112,7 +99,7 @@ TEST(ImageBitmapTest, PaletteIsBorrowedAndMarkedChanged) {
     bitmap.SetPalette(&palette);
     EXPECT_EQ(bitmap.GetPalette(), &palette);
     EXPECT_TRUE(bitmap.IsPaletteChanged());
-    Target target(Grey(0));
+    ImageTarget target(Grey(0));
     bitmap.Draw(&target.dc, {0, 0, 4, 4}, CImageBitmap::ROP_SOURCE_COPY);
     EXPECT_FALSE(bitmap.IsPaletteChanged());
     bitmap.Release();

@@ -1,6 +1,5 @@
 #include "view_engine_fixture.h"
 
-#include "platform/picture_filters/image_picture_filter.h"
 #include "document/objects/object_factory.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
@@ -12,8 +11,11 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/value_pair.h"
+#include "graphics/frames/frame_placement.h"
 #include "graphics/pictures/graphics_manager.h"
+#include "platform/embedded_file/file_icon.h"
 #include "platform/modal/modal_seam.h"
+#include "platform/picture_filters/image_picture_filter.h"
 #include "support/scripted_presenter.h"
 
 #include <QClipboard>
@@ -24,6 +26,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QTest>
+#include <QUrl>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -251,6 +255,7 @@ protected:
             AddFilter(SECTION_PICTURE_EXPORT_FILTERS, n++, text);
         CGraphicsPlatform platform;
         platform.makeFilter = MakeListedFilter;
+        platform.makeFilePicture = MakeFileIconPicture;
         g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName(), Path("temp"), platform);
         std::filesystem::create_directories(Path("pictures"));
         // Pictures of 4 by 3 pixels, and a file of another type.
@@ -357,6 +362,68 @@ TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheF
     EXPECT_FALSE(m_view->ChooseImportedPicture(message));
     EXPECT_EQ(Remembered(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER), "");
     EXPECT_EQ(ImportFolder("PNG picture"), "");
+}
+
+// Import Picture's last filter is every file: a file no picture filter reads becomes a frame of its own, its name
+// kept as it stands.
+TEST_F(PictureFilesViewTest, ImportPictureTakesAnyFileThroughItsAllFilesFilter) {
+    const std::string file = Path("pictures/Slides -a.odg");
+    std::ofstream(file) << "PK";
+    SetModalAnswerer([&file](QDialog& dialog) {
+        auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+        EXPECT_EQ(chooser.nameFilters().back(), QStringLiteral("All files (*)"));
+        chooser.selectNameFilter(chooser.nameFilters().back());
+        chooser.selectFile(QString::fromStdString(file));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    m_presenter.m_shown.clear();
+    CCommandMessage message(CMD_COPY, nullptr);
+    ASSERT_TRUE(m_view->ChooseImportedPicture(message));
+    EXPECT_TRUE(ShownTexts().empty());
+    EXPECT_EQ(message.GetCode(), CMD_INSERT_OBJECT);
+    CCharString name;
+    CCharString path;
+    EXPECT_TRUE(message.GetString(7, name));
+    EXPECT_TRUE(message.GetString(8, path));
+    EXPECT_STREQ(name.GetString(), "slides -a.odg");
+    EXPECT_EQ(std::string(path.GetString()), file);
+}
+
+// A double click on the frame of another program's file opens it with the desktop's opener, given the file's URL
+// alone, instead of the frame's sheet; a file gone is told once, naming it, and the frame's record is left as it was.
+TEST_F(PictureFilesViewTest, AFrameOfAnotherProgramsFileOpensItWithItsProgram) {
+    const std::string bin = Path("bin");
+    std::filesystem::create_directories(bin);
+    const std::string record = Path("opened.txt");
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record
+                                     << "'; done\n";
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    const std::string file = Path("pictures/-a \"b\" c.odg");
+    std::ofstream(file) << "PK";
+    struct Case {
+        std::string path;
+        bool opened;
+    } const cases[] = {{file, true}, {Path("pictures/gone.odg"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        m_presenter.m_shown.clear();
+        CFramePlacement placement(nullptr, CFramePlacement::KIND_PICTURE, nullptr);
+        placement.SetFilePath(c.path);
+        CCommandMessage request(CMD_FRAME_PROPERTIES, nullptr);
+        request.SetPointer(1, &placement);
+        EXPECT_EQ(m_view->EditFrameProperties(&request), c.opened);
+        EXPECT_EQ(placement.GetFilePath(), c.path);
+        EXPECT_EQ(ShownTexts(),
+                  c.opened ? std::vector<std::string>{}
+                           : std::vector<std::string>{FormatResString(MSG_FILE_MISSING, c.path.c_str()).GetString()});
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    for (int wait = 0; wait < 50 && !std::filesystem::exists(record); ++wait)
+        QTest::qWait(100);
+    QTest::qWait(200);
+    EXPECT_EQ(ReadWhole(record), QUrl::fromLocalFile(QString::fromStdString(file)).toEncoded().toStdString() + "\n");
 }
 
 // Export Picture writes the selection's picture by the filter's kind: kinds 1 and 2 as the vector drawing, kinds 3

@@ -2,6 +2,7 @@
 
 #include "foundation/char_string.h"
 #include "foundation/fixed_point.h"
+#include "foundation/himetric.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
@@ -15,7 +16,6 @@ namespace {
 
 // Twips per inch, and hundredths of a millimetre per inch.
 constexpr int kTwipsPerInch = 1440;
-constexpr int kHimetricPerInch = 2540;
 
 template <typename Change>
 void ForItems(QWidget* dialog, const int* items, Change change) {
@@ -72,9 +72,10 @@ bool PixelsToTwips(const QWidget* window, QSize& size) {
     const int dpiX = window->logicalDpiX() > 0 ? window->logicalDpiX() : 96;
     const int dpiY = window->logicalDpiY() > 0 ? window->logicalDpiY() : 96;
     // Through hundredths of a millimetre, as the platform's conversion goes, then to twips.
-    const int32_t himetricX = FixMulDiv(size.width(), kHimetricPerInch, dpiX);
-    const int32_t himetricY = FixMulDiv(size.height(), kHimetricPerInch, dpiY);
-    size = QSize(FixMulDiv(himetricX, kTwipsPerInch, kHimetricPerInch), FixMulDiv(himetricY, kTwipsPerInch, kHimetricPerInch));
+    const int32_t himetricX = FixMulDiv(size.width(), HIMETRIC_PER_INCH, dpiX);
+    const int32_t himetricY = FixMulDiv(size.height(), HIMETRIC_PER_INCH, dpiY);
+    size = QSize(FixMulDiv(himetricX, kTwipsPerInch, HIMETRIC_PER_INCH),
+                 FixMulDiv(himetricY, kTwipsPerInch, HIMETRIC_PER_INCH));
     return true;
 }
 

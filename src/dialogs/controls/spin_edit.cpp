@@ -161,6 +161,22 @@ bool CSpinEdit::GetValueInMode(int32_t& value, int mode) {
     return IsAcceptable();
 }
 
+bool CSpinEdit::GetFineValue(int32_t& value) {
+    ReadIfModified();
+    value = m_value.m_value;
+    CheckRange();
+    return IsAcceptable();
+}
+
+void CSpinEdit::SetFineValue(int32_t value, bool redisplay) {
+    m_value.m_value = value;
+    m_value.m_plain = 0;
+    if (redisplay) {
+        UpdateButtons();
+        ShowValue();
+    }
+}
+
 bool CSpinEdit::GetValueText(CCharString& text, int decimals) {
     ReadIfModified();
     m_value.Format(text, m_mode, decimals < 0 ? UnitDefaultDecimals(m_mode) : decimals);
@@ -177,7 +193,10 @@ bool CSpinEdit::GetValueTextEx(CCharString& text, int decimals) {
 
 bool CSpinEdit::ReadText() {
     CUnitValue read;
-    m_entryFlags = read.ParseNumber(ToAnsi(text().left(READ_LENGTH)), m_mode);
+    // A length may be typed with its own unit ("5cm"); the field goes on showing its unit.
+    int unit = m_mode;
+    const CCharString typed = ToAnsi(text().left(READ_LENGTH));
+    m_entryFlags = m_mode >= UNIT_INCH && m_mode <= UNIT_POINT ? read.Parse(typed, unit) : read.ParseNumber(typed, m_mode);
     const bool acceptable = IsAcceptable();
     if (!acceptable)
         UpdateButtons();

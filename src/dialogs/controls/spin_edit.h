@@ -51,6 +51,9 @@ public:
     // The value in the field's integer scale; false when the entry is not acceptable or out of range.
     bool GetValue(int32_t& value);
     bool GetValueInMode(int32_t& value, int mode);
+    // A length's value in its own scale (1/256 twip), without rounding to whole units.
+    bool GetFineValue(int32_t& value);
+    void SetFineValue(int32_t value, bool redisplay);
     // The value as text in the mode, without (GetValueText) or with (GetValueTextEx) the unit word.
     bool GetValueText(CCharString& text, int decimals);
     bool GetValueTextEx(CCharString& text, int decimals);

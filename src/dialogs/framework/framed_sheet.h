@@ -61,9 +61,11 @@ public:
     bool ApplyAll() override;
     void CancelAll() override;
 
-private:
+protected:
+    // Hides the frame and lets it go with the sheet.
     void Close();
 
+private:
     QPointer<CTesvikView> m_owner;
     QPointer<CPSFrameWnd> m_frame;
     bool m_closing = false;

@@ -89,13 +89,13 @@ void CGeneralPage::OnInitDialog() {
     m_keepFindText->setChecked(ReadSettingInt(SECTION_APPLICATION, KEY_APPLICATION_KEEP_FIND_TEXT, 0) != 0);
     m_fullPath->setChecked(ReadSettingInt(SECTION_APPLICATION, KEY_APPLICATION_FULL_PATH_IN_TITLE, 0) != 0);
     m_workspace->setChecked(ReadSettingInt(SECTION_WORKSPACE_OPTIONS, KEY_WORKSPACE_OPTIONS_KEEP_WORKSPACE, 0) != 0);
-    const bool everyDocument =
-        ReadSettingInt(SECTION_WORKSPACE_OPTIONS, KEY_WORKSPACE_OPTIONS_EVERY_DOCUMENT, 0) != 0;
+    const bool everyDocument = ReadSettingInt(SECTION_WORKSPACE_OPTIONS, KEY_WORKSPACE_OPTIONS_EVERY_DOCUMENT, 0) != 0;
     const bool everyWindow = ReadSettingInt(SECTION_WORKSPACE_OPTIONS, KEY_WORKSPACE_OPTIONS_EVERY_WINDOW, 0) != 0;
     m_radios[everyDocument ? 1 : 0]->setChecked(true);
     m_radios[everyWindow ? 3 : 2]->setChecked(true);
 
-    const CCharString chosen = ReadSettingText(SECTION_USER_INTERFACE_LANGUAGE, KEY_USER_INTERFACE_LANGUAGE_UI_LANGUAGE_ID);
+    const CCharString chosen =
+        ReadSettingText(SECTION_USER_INTERFACE_LANGUAGE, KEY_USER_INTERFACE_LANGUAGE_UI_LANGUAGE_ID);
     for (const CResourceLanguage& language : ListResourceLanguages(ProgramFolder())) {
         m_language->addItem(FromAnsi(language.name), FromAnsi(language.code));
         if (language.code.CompareNoCase(chosen.GetString()) == 0)
@@ -152,7 +152,8 @@ void CGeneralPage::OnOK() {
     if (m_workspace->isChecked()) {
         WriteSettingInt(SECTION_WORKSPACE_OPTIONS, KEY_WORKSPACE_OPTIONS_EVERY_DOCUMENT,
                         m_radios[1]->isChecked() ? 1 : 0);
-        WriteSettingInt(SECTION_WORKSPACE_OPTIONS, KEY_WORKSPACE_OPTIONS_EVERY_WINDOW, m_radios[3]->isChecked() ? 1 : 0);
+        WriteSettingInt(SECTION_WORKSPACE_OPTIONS, KEY_WORKSPACE_OPTIONS_EVERY_WINDOW,
+                        m_radios[3]->isChecked() ? 1 : 0);
     }
     int32_t value = 0;
     if (m_undo->GetValue(value))

@@ -46,10 +46,9 @@ bool HoldsOnlyEmptyParagraphs(const CByteBuffer& records) {
 
 } // namespace
 
-CHeaderFooterPage::CHeaderFooterPage(CPageStyle& style, CPreamble& preamble, CTesvikView& owner,
-                                     CMarginPage& margins)
-    : CPPageView(6457, STRING_HEADER_FOOTER_PAGE, owner, 2), m_style(style), m_preamble(preamble),
-      m_margins(margins), m_owner(&owner) {}
+CHeaderFooterPage::CHeaderFooterPage(CPageStyle& style, CPreamble& preamble, CTesvikView& owner, CMarginPage& margins)
+    : CPPageView(6457, STRING_HEADER_FOOTER_PAGE, owner, 2), m_style(style), m_preamble(preamble), m_margins(margins),
+      m_owner(&owner) {}
 
 void CHeaderFooterPage::OnInitDialog() {
     auto* layout = new QGridLayout(this);
@@ -91,7 +90,8 @@ void CHeaderFooterPage::OnInitDialog() {
     }
     CPPageView::OnInitDialog();
 
-    const int unit = m_style.m_option >= UNIT_INCH && m_style.m_option <= UNIT_POINT ? int{m_style.m_option} : int{UNIT_INCH};
+    const int unit =
+        m_style.m_option >= UNIT_INCH && m_style.m_option <= UNIT_POINT ? int{m_style.m_option} : int{UNIT_INCH};
     m_unit->Fill(unit - 1);
     for (int kind = 0; kind < CPageStyle::KIND_COUNT; ++kind) {
         m_headers[kind] = m_style.m_headers[kind];
@@ -151,8 +151,8 @@ void CHeaderFooterPage::ShowKind(int kind) {
         Panes().ResetPane(n);
         const CByteBuffer& text = n == HEADER_PANE ? m_headers[kind] : m_footers[kind];
         if (text.GetLength() > 0)
-            Panes().PutPaneText(n, CCharString(reinterpret_cast<const char*>(text.GetData()),
-                                               static_cast<int>(text.GetLength())));
+            Panes().PutPaneText(
+                n, CCharString(reinterpret_cast<const char*>(text.GetData()), static_cast<int>(text.GetLength())));
     }
     m_heights[0]->SetValue(m_headerHeights[kind] * CMarginPage::TWIPS_PER_POINT, true, UNIT_TWIPS);
     m_heights[1]->SetValue(m_footerHeights[kind] * CMarginPage::TWIPS_PER_POINT, true, UNIT_TWIPS);

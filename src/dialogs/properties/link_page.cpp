@@ -147,8 +147,8 @@ bool CLinkPage::SetLinkEntry(const CCharString& reference, const QString* displa
         ShowMessageFor(this, check == MSG_INVALID_KEY ? MSG_INFO : MSG_WARNING, check);
         return false;
     }
-    const QString entry = DisplayPart(displayName ? *displayName : item->text()) + QLatin1Char('\t') +
-                          FromAnsi(reference);
+    const QString entry =
+        DisplayPart(displayName ? *displayName : item->text()) + QLatin1Char('\t') + FromAnsi(reference);
     if (m_filling)
         m_list->addItem(entry);
     else

@@ -42,7 +42,9 @@ void CMarginPage::SetUpLengthField(CSpinEdit& field, int points, int unit) {
 }
 
 void CMarginPage::ShowInUnit(CSpinEdit& field, int unit) {
-    field.ReadText();
+    // Only a typed entry is read: the shown text is rounded, and reading it back would change a value nobody touched.
+    if (field.isModified())
+        field.ReadText();
     if (unit == UNIT_POINT)
         field.SetModeAndStepText(unit, "1.0", -1);
     else
@@ -64,7 +66,8 @@ void CMarginPage::OnInitDialog() {
     m_mirror = MakePageCheck(this, STRING_MIRROR_MARGINS, MIRROR_ID);
     layout->addRow(m_mirror);
 
-    const int unit = m_style.m_option >= UNIT_INCH && m_style.m_option <= UNIT_POINT ? int{m_style.m_option} : int{UNIT_INCH};
+    const int unit =
+        m_style.m_option >= UNIT_INCH && m_style.m_option <= UNIT_POINT ? int{m_style.m_option} : int{UNIT_INCH};
     m_style.m_option = static_cast<uint8_t>(unit);
     m_unit->Fill(unit - 1);
     m_mirror->setChecked(m_style.m_mirrored);
@@ -92,8 +95,7 @@ void CMarginPage::ReportRangeError(CSpinEdit& field, unsigned rangeText) {
     int mode = 0;
     field.GetRangeTexts(minimum, maximum, mode);
     const CCharString unitName = ToAnsi(m_unit->itemText(m_style.m_option - 1));
-    const CCharString text =
-        FormatResString(rangeText, minimum.GetString(), maximum.GetString(), unitName.GetString());
+    const CCharString text = FormatResString(rangeText, minimum.GetString(), maximum.GetString(), unitName.GetString());
     ShowMessageFor(this, MSG_WARNING, MSG_TEXT, text.GetString());
     field.FocusAndSelect();
 }

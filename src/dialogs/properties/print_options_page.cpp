@@ -118,6 +118,5 @@ void CPrintOptionsPage::SaveAsDefault() {
 
 void CPrintOptionsPage::OnOK() {
     if (m_record)
-        m_record->SetSlot(SLOT_PRINT_OPTIONS, nullptr, static_cast<int>(ReadPrintFlags(false)),
-                          CPreamble::TYPE_LENGTH);
+        m_record->SetSlot(SLOT_PRINT_OPTIONS, nullptr, static_cast<int>(ReadPrintFlags(false)), CPreamble::TYPE_LENGTH);
 }

@@ -4,6 +4,7 @@
 #include "app/dialog_registry.h"
 #include "app/document_dialog_keys.h"
 #include "dialogs/properties/doc_info_dlg.h"
+#include "dialogs/properties/frame_prop_sheet.h"
 #include "dialogs/properties/page_setup_sheet.h"
 #include "dialogs/properties/table_sheet.h"
 #include "dialogs/properties/tag_properties_dlg.h"
@@ -18,5 +19,6 @@ bool RegisterPropertiesMenuDialogs(CDialogRegistry& dialogs) {
     registered = dialogs.Register<UserSetupDialog>(CUserSetupDlg::Run) && registered;
     registered = dialogs.Register<TagAppearanceDialog>(CTagPropertiesDlg::Open) && registered;
     registered = dialogs.Register<TablePropertiesSheet>(CRevTable::Run) && registered;
+    registered = dialogs.Register<FramePropertiesSheet>(CFramePropSheet::Open) && registered;
     return registered;
 }

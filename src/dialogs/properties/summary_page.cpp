@@ -34,8 +34,8 @@ CSummaryPage::CSummaryPage(CTesvikDoc& document, CTesvikView* view)
 void CSummaryPage::OnInitDialog() {
     auto* layout = new QFormLayout(this);
     QLabel* values[6] = {};
-    const unsigned labels[6] = {STRING_DOC_INFO_FILE,     STRING_DOC_INFO_FOLDER,   STRING_DOC_INFO_CREATED,
-                                STRING_DOC_INFO_SAVED,    STRING_DOC_INFO_LANGUAGE, STRING_DOC_INFO_SHELL};
+    const unsigned labels[6] = {STRING_DOC_INFO_FILE,  STRING_DOC_INFO_FOLDER,   STRING_DOC_INFO_CREATED,
+                                STRING_DOC_INFO_SAVED, STRING_DOC_INFO_LANGUAGE, STRING_DOC_INFO_SHELL};
     for (int i = 0; i < 6; ++i) {
         values[i] = MakePageValue(this, FILE_ID + i);
         layout->addRow(ResText(labels[i]), values[i]);

@@ -674,8 +674,11 @@ int CObjectList::HandleRangeCommand(CCommandMessage& message, CPositionPath* sta
         result = valid ? EDIT_HANDLED : EDIT_HANDLED | (last == 1 ? EDIT_CARET_BEFORE : EDIT_CARET_AT);
     } else if (result & EDIT_HANDLED) {
         if ((result & EDIT_NEW_PATH) && end) {
+            // The object names where the caret goes (a radical's new index): the range closes there.
             end->SetIndex(last);
             end->SetDeeper(std::move(context.outPath));
+            if (start)
+                start->Assign(*end);
         }
         if (result & (EDIT_CARET_BEFORE | EDIT_CARET_AT)) {
             CPositionPath* keep = (result & EDIT_CARET_BEFORE) ? start : end;

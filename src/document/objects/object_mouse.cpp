@@ -16,6 +16,24 @@ void NoteMode(CCommandMessage& message, uint16_t childStyle) {
         message.SetUnsigned(6, (childStyle & MODE_MATH) ? MOUSE_OVER_MATH : MOUSE_OVER_TEXT);
 }
 
+// A position beside a frame may stand before it as well as after it: the frame after a list's position sees the
+// mouse too, with the point of the position after it, as the object before a position has it.
+int OfferToFrameAfter(CDocObject& list, const CPositionPath* path, CCommandMessage& message, uint16_t childStyle,
+                      bool track) {
+    if (!path || path->GetDeeper() || !list.IsList())
+        return 0;
+    CDocObject* after = list.GetChildAt(path->GetIndex() + 1);
+    CFormatState* state = nullptr;
+    int x = 0;
+    if (!after || !after->IsFrame() || !message.GetPointer(5, state) || !state || !message.GetInt(1, x))
+        return 0;
+    message.SetInt(1, x + after->GetCachedWidth(state->GetView()));
+    const int result = track ? after->TrackMouse(nullptr, nullptr, nullptr, nullptr, message, childStyle)
+                             : after->HandleMouse(nullptr, nullptr, nullptr, nullptr, message, childStyle);
+    message.SetInt(1, x);
+    return result;
+}
+
 } // namespace
 
 int CDocObject::HandleMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
@@ -25,10 +43,12 @@ int CDocObject::HandleMouse(const CPositionPath* path, const CPositionPath* star
     if (CDocObject* child = path ? GetChildAt(path->GetIndex()) : nullptr) {
         result = child->HandleMouse(path->GetDeeper(), LevelIn(start, child), LevelIn(end, child),
                                     LevelIn(anchor, child), message, childStyle);
-        if (result & MOUSE_INVALIDATE)
-            InvalidateLayout(nullptr, 0, false);
     }
-    if (path && !path->GetDeeper())
+    result |= OfferToFrameAfter(*this, path, message, childStyle, false);
+    if (result & MOUSE_INVALIDATE)
+        InvalidateLayout(nullptr, 0, false);
+    // A frame that chose the cursor keeps it.
+    if (path && !path->GetDeeper() && !(result & MOUSE_NOTED))
         NoteMode(message, childStyle);
     return result;
 }
@@ -56,6 +76,7 @@ int CDocObject::TrackMouse(const CPositionPath* path, const CPositionPath* start
             result = last->TrackMouse(nullptr, nullptr, nullptr, nullptr, message, childStyle);
         }
     }
+    result |= OfferToFrameAfter(*this, path, message, childStyle, true);
     if (!(result & MOUSE_NOTED)) {
         NoteMode(message, childStyle);
         result |= MOUSE_NOTED;

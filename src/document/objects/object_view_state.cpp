@@ -2,9 +2,27 @@
 #include "document/objects/format_state.h"
 #include "document/objects/position_path.h"
 
+namespace {
+
+// The frames on either side of a list's position keep the state of a view while they are worked with the mouse.
+template <class Call>
+int ForFramesBeside(CDocObject& list, const CPositionPath* path, Call call) {
+    if (!path || path->GetDeeper() || !list.IsList())
+        return 0;
+    int result = 0;
+    for (const int index : {path->GetIndex(), path->GetIndex() + 1})
+        if (CDocObject* frame = list.GetChildAt(index); frame && frame->IsFrame())
+            result |= call(*frame);
+    return result;
+}
+
+} // namespace
+
 int CDocObject::ViewMessage(LayoutKey view, const CPositionPath* path, CCommandMessage& message) {
-    CDocObject* child = ForwardTarget(path);
-    return child ? child->ViewMessage(view, path->GetDeeper(), message) : 0;
+    if (CDocObject* child = ForwardTarget(path))
+        return child->ViewMessage(view, path->GetDeeper(), message);
+    return ForFramesBeside(*this, path,
+                           [&](CDocObject& frame) { return frame.ViewMessage(view, nullptr, message); });
 }
 
 int16_t CDocObject::QueryBefore(const CPositionPath* path) {
@@ -29,8 +47,14 @@ bool CDocObject::HasViewState(LayoutKey view, const CPositionPath* path) {
 }
 
 void CDocObject::DropViewState(LayoutKey view, const CPositionPath* path) {
-    if (CDocObject* child = ForwardTarget(path))
+    if (CDocObject* child = ForwardTarget(path)) {
         child->DropViewState(view, path->GetDeeper());
+        return;
+    }
+    ForFramesBeside(*this, path, [&](CDocObject& frame) {
+        frame.DropViewState(view, nullptr);
+        return 0;
+    });
 }
 
 void CDocObject::RefreshViewState(LayoutKey view, const CPositionPath* path) {

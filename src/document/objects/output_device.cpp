@@ -126,7 +126,7 @@ bool COutputDevice::DrawPlotFrame(LayoutKey, const FixRect&, CPlotRecord&, CDocO
     return false;
 }
 
-bool COutputDevice::DrawPicture(LayoutKey, CDevicePicture&, DevicePoint, DeviceSize) {
+bool COutputDevice::DrawPicture(LayoutKey, CDevicePicture&, DevicePoint, DeviceSize, const FixRect&) {
     return false;
 }
 

@@ -163,6 +163,10 @@ public:
     // Count segments: two points each, or with `joined` the points i and i + 1 for segment i.
     virtual void DrawPolyline(LayoutKey view, int count, const DevicePoint* points, const PenRecord& pen,
                               int rasterCode, bool joined) = 0;
+    // Count rectangles, each given by two opposite corners, outlined with the pen and filled with the brush (a brush
+    // kind or an explicit colour, as ResolveBrush takes it).
+    virtual void DrawRectangles(LayoutKey view, int count, const DevicePoint* corners, const PenRecord& pen,
+                                int32_t brush, int rasterCode) = 0;
 
     // The window of the view the editor draws in. Corners are two opposite corners of a rectangle in device units.
     // InvertArea inverts the rectangle (a selection's highlight); ScrollArea moves what the rectangle shows by dx, dy
@@ -220,9 +224,11 @@ public:
     // the area (y up); whether it was drawn (false when the area is not visible). A device without plots draws
     // nothing.
     virtual bool DrawPlotFrame(LayoutKey view, const FixRect& area, CPlotRecord& record, CDocObject* frame);
-    // Draws the picture over the rectangle whose lower left corner is the position, clipped to it; whether it was
-    // drawn. A device that draws no pictures draws nothing.
-    virtual bool DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size);
+    // Draws the picture over the rectangle whose lower left corner is the position, clipped to it and to the shown
+    // part (y up: a cropped picture reaches beyond its frame); whether it was drawn. A device that draws no pictures
+    // draws nothing.
+    virtual bool DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size,
+                             const FixRect& shown);
     // Clips the editor's drawing to the rectangle (y up); answers the clip that was in force. A device that clips
     // nothing answers the rectangle.
     virtual FixRect ClipToRect(LayoutKey view, const FixRect& clip);

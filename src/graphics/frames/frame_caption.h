@@ -52,6 +52,10 @@ public:
     void SetPosition(LayoutKey key, CCaptionPosition position);
 
     CObjectList* GetList(bool shortList) const { return shortList ? m_short.get() : m_main.get(); }
+    // Null removes the list.
+    void SetList(bool shortList, std::unique_ptr<CObjectList> list) {
+        (shortList ? m_short : m_main) = std::move(list);
+    }
     int CollectDependents(int mode, CParagraph* paragraph);
     void InvalidateLayout(LayoutKey key, uint8_t valid, bool deep);
     bool IsBoxValid(LayoutKey key);

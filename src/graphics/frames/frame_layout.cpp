@@ -177,6 +177,7 @@ void CFrameObject::Draw(CFormatState& state, DevicePoint& position, const CPosit
         if (caption)
             caption->Draw(state, position);
     }
+    DrawViewItems(state, position);
     const int32_t width = box->GetBox()->width;
     remainingWidth += skipWidth - width;
     skipWidth = 0;

@@ -8,7 +8,9 @@
 #include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
+#include "graphics/frames/frame_controls.h"
 #include "graphics/frames/frame_placement.h"
+#include "graphics/frames/property_keys.h"
 
 #include <cstring>
 
@@ -38,7 +40,29 @@ bool KeyRefused(CParagraph* owner, int kind, const CCharString& key) {
     return !key.IsEmpty() && InvokeOptional(owner, NOTICE_CHANNEL_KEYS, kind, COwnerNotice(key)) == 1;
 }
 
+CFrameObject::PictureLocator g_PictureLocator = nullptr;
+
 } // namespace
+
+void CFrameObject::SetPictureLocator(PictureLocator locator) {
+    g_PictureLocator = locator;
+}
+
+std::string CFrameObject::LocateEntryFile(CParagraph* owner, const std::vector<CPropertyValue>& entries, bool temp) {
+    for (const CPropertyValue& entry : entries) {
+        const int32_t id = entry.GetId();
+        const bool alias = id == (temp ? PROPERTY_TEMP_ALIAS : PROPERTY_FILE_ALIAS) ||
+                           id == (temp ? PROPERTY_TEMP_ALIAS_OLD : PROPERTY_FILE_ALIAS_OLD);
+        if (!entry.GetText() || (!alias && id != (temp ? PROPERTY_TEMP_FILE_NAME : PROPERTY_FILE_NAME)))
+            continue;
+        const std::string text = entry.GetText();
+        std::string path = g_PictureLocator ? g_PictureLocator(owner, text, alias) : std::string();
+        if (path.empty() && !alias)
+            path = text;
+        return path;
+    }
+    return {};
+}
 
 CFrameObject::CFrameObject(int32_t kind, uint16_t mode)
     : CDocObject(kind, mode), m_width(UNIT_PT, 0, DIMENSION_UNSET), m_height(UNIT_PT, 0, DIMENSION_UNSET),

@@ -5,11 +5,20 @@
 #include "graphics/frames/frame_box.h"
 #include "graphics/frames/frame_caption.h"
 #include "graphics/frames/frame_placement_code.h"
+#include "graphics/frames/property_value.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class CControlDesc;
+class CControlRoot;
+class CParamRecord;
+struct CParamRect;
+
+class CFramePlacement;
 
 // Display flags of frames.
 enum : uint32_t {
@@ -29,6 +38,12 @@ enum : uint32_t {
 // argument. Sizes that the frame command gives outside what TeX takes are kept as the text read and stand unset.
 class CFrameObject : public CDocObject {
 public:
+    // Finds the file a frame's entry names for the document of the paragraph: by alias in the document's graphics
+    // store, or a file name resolved against the document's folders; empty when it finds none. Installed by the
+    // layer that keeps the stores.
+    using PictureLocator = std::string (*)(CParagraph* owner, const std::string& text, bool alias);
+    static void SetPictureLocator(PictureLocator locator);
+
     CFrameObject(int32_t kind, uint16_t mode);
     CFrameObject(const CFrameObject& source, CTexParagraph* paragraph);
     ~CFrameObject() override;
@@ -71,6 +86,35 @@ public:
     virtual bool GetContentSize(CFormatState& state, int32_t& width, int32_t& height);
     // The string id of the name a frame without one shows.
     int GetDefaultNameId() const;
+    // The frame's placement letters, sizes (16.16 TeX points) with the unit they are written in, stored display
+    // flags, captions (copied for the paragraph), key and name, into the record its pages edit.
+    void FillPlacement(CFramePlacement& record, CTexParagraph* paragraph) const;
+    // Takes from the record what differs (placement, sizes, key, name, display) and the captions when the change
+    // bits name them; each size keeps its own unit unless the record's unit was changed. Whether the frame changed.
+    bool ApplyPlacement(const CFramePlacement& record, uint16_t changes, CTexParagraph* paragraph);
+
+    // The mouse over the frame (frame_view_item.cpp). The object beside a position of the list under the mouse gets
+    // the message with no path: slots 1 and 2 the point of the position after the frame, 10 the mouse point (a pair),
+    // 3 the event word, 5 the formatting state, 6 the cursor, 7 the owner's key, 8 the read-only flag. A press builds
+    // the frame's on-screen controls for the view; while they exist every event goes through them. The answer's low 16
+    // bits are the controls' status, the higher ones the frame's.
+    int HandleMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
+                    const CPositionPath* anchor, CCommandMessage& message, uint16_t style) override;
+    int TrackMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
+                   const CPositionPath* anchor, CCommandMessage& message, uint16_t style) override;
+    int StartPointerEvent(CCommandMessage& message, uint16_t style);
+    int HandlePointerEvent(CCommandMessage& message, uint16_t style);
+    // The controls of the view whose editor has the key; null when the frame is not active there.
+    CControlRoot* FindViewItem(uint32_t key) const;
+    // Removes the controls of the view; the answer tells the caller to repaint the frame's line and that the caret
+    // leaves the frame.
+    int DropActiveItem(LayoutKey view);
+    // A command while the controls exist ends them (the frame beside the caret gets it with no path).
+    int ViewMessage(LayoutKey view, const CPositionPath* path, CCommandMessage& message) override;
+    void DropViewState(LayoutKey view, const CPositionPath* path) override;
+    // The controls exist in some view.
+    bool HasViewItems() const { return !m_roots.empty(); }
+    uint16_t GetInteractionState() const { return m_interaction; }
 
 protected:
     // "{letters}{w}{h}{d}{captions}{label}{name}" after the kind's command.
@@ -82,8 +126,13 @@ protected:
     // The seven frame arguments, then the eighth, what the frame holds, into `contents`: READ_OK, or the code that
     // refuses the frame.
     uint16_t ReadFrameWithContents(CParagraph* owner, uint16_t style, CTextScanner& scanner, CCharString& contents);
+    // The file that the block's file entries name for the paragraph's document: the temporary copy's entries when
+    // `temp`, else the file's; a file name that is not found is taken as written, an alias not found gives nothing.
+    static std::string LocateEntryFile(CParagraph* owner, const std::vector<CPropertyValue>& entries, bool temp);
     // The frame's ruled outline.
     void DrawOutline(CFormatState& state, DevicePoint origin, const CFrameBox& box);
+    // Option bits the frame's controls take: 1 the frame keeps its proportions.
+    virtual uint16_t GetPlacementTraits() const;
 
     CDimension m_width;
     CDimension m_height;
@@ -102,6 +151,22 @@ private:
     // paragraph's lines.
     bool TakesLineWidth(const CLineSpacingState* line) const;
     void DrawName(CFormatState& state, DevicePoint origin, const CFrameBox& box);
+    // The controls of one view (frame_view_item.cpp).
+    std::unique_ptr<CParamRecord> MakeItemEvent(CCommandMessage& message);
+    void CreateViewItem(CParamRecord& event, uint32_t& result);
+    std::unique_ptr<CControlDesc> BuildLayoutTree(CParamRecord& event);
+    void FinishItemEvent(CControlRoot*& root, CParamRecord& event, uint32_t& result);
+    uint32_t ApplyItemResize(CParamRecord& event);
+    // The contents rectangle from the frame's box, relative to its origin on the baseline.
+    static CParamRect ContentsRect(const CFrameBox& box);
+    // Appends the bounds a drag may not leave.
+    void AddClipRect(CParamRecord& event, const CFrameBox& box);
+    // Destroys the view's controls; the view repaints without them.
+    void RemoveViewItem(CControlRoot* root);
+    static void RepaintView(const CControlRoot& root);
+    // Draws the controls of the view over the frame just drawn.
+    void DrawViewItems(CFormatState& state, DevicePoint origin);
+    bool ShowsBorderAndContents() const { return (GetDisplayFlags(true) & FRAME_DISPLAY_MODE) == FRAME_DISPLAY_MODE; }
 
     std::unique_ptr<CFramePlacementCode> m_placement;
     std::unique_ptr<CFrameCaption> m_above;
@@ -110,4 +175,10 @@ private:
     CCharString m_name;
     // The text of a size argument that TeX could not take, written back in its place while that size stays unset.
     std::string m_sizeTexts[3];
+    // The on-screen controls, one root for each view in which the frame is active.
+    std::vector<std::unique_ptr<CControlRoot>> m_roots;
+    // 0x8000 and 0x0400 while controls exist, 0x0800 while a drag hides the frame's own drawing.
+    uint16_t m_interaction = 0;
+    // The event state word carried from one mouse event to the next.
+    uint16_t m_eventState = 0;
 };

@@ -76,6 +76,27 @@ bool CFramePlacement::SetShownHeight(int32_t height) {
     return ResizeCrop(m_cropBottom, m_cropTop, m_shownHeight, height);
 }
 
+namespace {
+
+bool MoveInner(int32_t& outer, int32_t& inner, int32_t extent) {
+    const int32_t difference = extent - outer;
+    outer = extent;
+    if (difference == 0 || inner == 0)
+        return false;
+    inner += difference;
+    return true;
+}
+
+} // namespace
+
+bool CFramePlacement::SetWidthScaled(int32_t width) {
+    return MoveInner(m_width, m_shownWidth, width);
+}
+
+bool CFramePlacement::SetHeightScaled(int32_t height) {
+    return MoveInner(m_height, m_shownHeight, height);
+}
+
 bool CFramePlacement::SetKey(const CCharString& key) {
     if (key == m_key)
         return false;

@@ -2,6 +2,7 @@
 
 #include "foundation/char_string.h"
 #include "graphics/frames/frame_caption.h"
+#include "plots/plot_record.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,12 @@ public:
     enum : uint16_t {
         CHANGE_CANCEL = 1,
         CHANGE_APPLY = 2,
+        // The placement letters, a size or the offset (the frame page), or the key or label (the caption page).
+        CHANGE_PLACEMENT = 4,
+        // What the frame shows must be made again: the plot's settings, or the inner extent the size moved.
+        CHANGE_CONTENTS = 8,
+        // The display mode or the default-display flag.
+        CHANGE_DISPLAY = 0x10,
         CHANGE_CAPTIONS = 0x20,
         CHANGE_LEGACY = 0x40,
         CHANGE_FILE = 0x80,
@@ -53,6 +60,9 @@ public:
     // whether the crop window changed.
     bool SetShownWidth(int32_t width);
     bool SetShownHeight(int32_t height);
+    // A new width (height) moves the inner extent of a frame that has one by the same difference; whether it moved.
+    bool SetWidthScaled(int32_t width);
+    bool SetHeightScaled(int32_t height);
 
     CFrameCaption* GetCaption(bool above) const { return (above ? m_above : m_below).get(); }
     void SetCaption(std::unique_ptr<CFrameCaption> caption, bool above) {
@@ -85,10 +95,14 @@ public:
     CCharString m_name;
     std::unique_ptr<std::string> m_legacyText;
     uint32_t m_fileFlags = 0;
+    // The extension a new picture file name must have (".png"), or empty for any.
+    std::string m_requiredExtension;
     CTexParagraph* m_owner;
     uint16_t m_startPage = 0;
     uint16_t m_changeMask = 0;
     void* m_target;
+    // A plot frame's copy of its plot, which the plot pages edit; null for other frames.
+    std::unique_ptr<CPlotRecord> m_plot;
 
 private:
     std::string m_letters;

@@ -1,6 +1,7 @@
 #include "graphics/frames/geo_space.h"
 
 #include "document/objects/button_text.h"
+#include "document/objects/doc_object_kind.h"
 #include "document/objects/format_state.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
@@ -23,6 +24,7 @@
 #include "graphics/frames/property_block_reader.h"
 #include "graphics/frames/property_block_writing.h"
 #include "graphics/frames/property_keys.h"
+#include "graphics/pictures/graphics_manager.h"
 #include "plots/plot_lists.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
@@ -30,11 +32,17 @@
 #include <cctype>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace {
 
 // The plot types a block may name.
 constexpr int kLastPlotType = PT_PARAMETRIC_SURFACE;
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
 
 bool ReadPlotBlockEntry(void* context, const CPropertyValue* value) {
     return static_cast<CGeoSpace*>(context)->ReadProperty(*value);
@@ -95,11 +103,13 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert) : CFrameObject(GEOS
     insert.GetUnsigned(4, type);
     m_record = std::make_unique<CPlotRecord>(nullptr);
     m_record->SetPlotType(static_cast<int>(type));
-    // The selection's math becomes the item as a block reads it back: a formula in text.
+    // The selection's math becomes the item as a block reads it back: a formula in text. A selection of a whole
+    // formula is that formula already.
     CDocObject* math = nullptr;
     if (insert.GetPointer(3, math) && math)
         if (auto* list = dynamic_cast<CObjectList*>(math)) {
-            const std::string latex = "$" + PlotListLatex(*list) + "$";
+            const bool formula = list->GetChildCount() == 1 && list->GetChild(1)->GetKind() == MATH;
+            const std::string latex = formula ? PlotListLatex(*list) : "$" + PlotListLatex(*list) + "$";
             m_record->AddItemFromLatex(document, latex.c_str(), static_cast<uint16_t>(latex.size()), nullptr);
         }
     m_record->InitDefaults(document, static_cast<int>(type));
@@ -112,9 +122,23 @@ CGeoSpace::CGeoSpace(const CGeoSpace& source, CTexParagraph* paragraph)
     : CFrameObject(source, paragraph),
       m_record(source.m_record ? std::make_unique<CPlotRecord>(*source.m_record, paragraph) : nullptr),
       m_visible(source.m_visible),
-      m_keptArgument(source.m_keptArgument ? std::make_unique<std::string>(*source.m_keptArgument) : nullptr) {}
+      m_keptArgument(source.m_keptArgument ? std::make_unique<std::string>(*source.m_keptArgument) : nullptr),
+      m_snapshotEntries(source.m_snapshotEntries), m_snapshotPath(source.m_snapshotPath),
+      m_snapshotCurrent(source.m_snapshotCurrent) {
+    if (g_GraphicsManager && source.m_snapshotPicture)
+        m_snapshotPicture = g_GraphicsManager->AddUse(source.m_snapshotPicture, PICTURE_LIVE_SLOT);
+}
 
-CGeoSpace::~CGeoSpace() = default;
+CGeoSpace::~CGeoSpace() {
+    SetSnapshotPath(std::string());
+}
+
+void CGeoSpace::SetSnapshotPath(const std::string& path) {
+    if (m_snapshotPicture && g_GraphicsManager)
+        g_GraphicsManager->ReleaseUse(m_snapshotPicture, PICTURE_LIVE_SLOT, false, false);
+    m_snapshotPicture = 0;
+    m_snapshotPath = path;
+}
 
 std::unique_ptr<CDocObject> CGeoSpace::Construct(int32_t, uint16_t mode, const CObjectRequest* request) {
     if (request == nullptr)
@@ -133,7 +157,7 @@ uint32_t CGeoSpace::GetDisplayFlags(bool resolve) const {
     if (resolve && (flags & FRAME_USE_DEFAULT_DISPLAY))
         flags = (flags & ~FRAME_DISPLAY_MODE) | (static_cast<uint32_t>(ReadGraphicsOptionFlags()) & FRAME_DISPLAY_MODE);
     flags |= FRAME_SIZES_KNOWN;
-    if (g_CasSession && g_CasSession->GetActiveEngine() != CCasSession::ENGINE_NONE)
+    if ((g_CasSession && g_CasSession->GetActiveEngine() != CCasSession::ENGINE_NONE) || !m_snapshotPath.empty())
         flags |= FRAME_PICTURE_AVAILABLE;
     return flags;
 }
@@ -164,12 +188,24 @@ bool CGeoSpace::ReadProperty(const CPropertyValue& value) {
     case PROPERTY_PLOT_SNAPSHOTS_OLD:
         m_flags = value.GetBoolean() ? m_flags | FRAME_SNAPSHOTS : m_flags & ~FRAME_SNAPSHOTS;
         return true;
+    case PROPERTY_VALID_FILE:
+    case PROPERTY_VALID_FILE_OLD:
+        if (std::strchr(text, 'F') || std::strchr(text, 'P'))
+            m_flags |= FRAME_FILE_VALID;
+        else if (std::strchr(text, 'T'))
+            m_flags |= FRAME_TEMP_FILE_VALID;
+        return true;
     default:
         break;
     }
+    if (IsFileEntryKey(value.GetId())) {
+        m_snapshotEntries.push_back(value);
+        m_snapshotEntries.back().CopyFrom(value, true);
+        return true;
+    }
     if (ReadPlotSetting(*m_record, value))
         return true;
-    // The snapshot's file keys and the frame keys plots do not use are passed over.
+    // The frame keys plots do not use are passed over.
     return true;
 }
 
@@ -182,7 +218,8 @@ int CGeoSpace::ReadPropertyBlock(const std::string& block) {
     if (typed)
         m_record->SetPlotType(type.GetNumber());
     reader.Rewind();
-    m_flags &= ~FRAME_SNAPSHOTS;
+    m_flags &= ~(FRAME_SNAPSHOTS | FRAME_FILE_VALID | FRAME_TEMP_FILE_VALID);
+    m_snapshotEntries.clear();
     reader.Parse();
     const int status = typed && EndsWithEntry(block) && m_record->GetPlotType() == type.GetNumber() ? 0 : 1;
     m_visible = status == 0;
@@ -202,6 +239,9 @@ uint16_t CGeoSpace::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& s
     std::string block;
     if (TakeSpecialGroup(*m_keptArgument, block))
         ReadPropertyBlock(block);
+    SetSnapshotPath(LocateEntryFile(owner, m_snapshotEntries, (m_flags & FRAME_TEMP_FILE_VALID) != 0));
+    // A snapshot that was kept shows the plot its block describes.
+    m_snapshotCurrent = IsRegularFile(m_snapshotPath);
     return READ_OK;
 }
 
@@ -220,6 +260,14 @@ void CGeoSpace::WritePropertyBlock(CByteBuffer& buffer) {
         AppendPropertyEntry(buffer, "maintain-aspect-ratio", "TRUE", false);
     AppendPropertyEntry(buffer, "plot_snapshots", (m_flags & FRAME_SNAPSHOTS) ? "TRUE" : "FALSE", false);
     WritePlotSettings(*m_record, buffer);
+    if (!m_snapshotEntries.empty()) {
+        if (m_flags & FRAME_TEMP_FILE_VALID)
+            AppendPropertyEntry(buffer, "valid_file", "T", true);
+        else if (m_flags & FRAME_FILE_VALID)
+            AppendPropertyEntry(buffer, "valid_file", "P", true);
+        for (const CPropertyValue& entry : m_snapshotEntries)
+            CPropertyBlockReader::WriteEntry(buffer, entry);
+    }
     buffer.Append("}");
 }
 
@@ -251,6 +299,10 @@ bool CGeoSpace::DrawContents(CFormatState& state, DevicePoint origin, const CFra
 void CGeoSpace::DrawPlot(CFormatState& state, DevicePoint origin, const CFrameBox& box) {
     const LayoutKey key = state.GetView();
     COutputDevice* device = state.GetOutputDevice();
+    const FixRect area{origin.x + box.m_left, origin.y + box.m_top, origin.x + box.m_right, origin.y + box.m_bottom};
+    // Until an engine runs (none chosen, or the chosen one still starting) the snapshot stands for the plot.
+    if (!g_CasSession || !g_CasSession->IsEngineRunning())
+        DrawSnapshot(state, area);
     if (!device || !g_CasSession)
         return;
     // Another engine than the one that made the plot makes it again; a record without a plot that has not failed
@@ -258,7 +310,6 @@ void CGeoSpace::DrawPlot(CFormatState& state, DevicePoint origin, const CFrameBo
     m_record->CheckEngineChanged();
     if (m_record->GetEngineHandle() == -1 && m_record->GetState() != CPlotRecord::STATE_UNPLOTTABLE)
         m_record->SetMustRecompute(1);
-    const FixRect area{origin.x + box.m_left, origin.y + box.m_top, origin.x + box.m_right, origin.y + box.m_bottom};
     m_record->SetCachedWidth(key, area.right - area.left);
     m_record->SetCachedHeight(key, area.top - area.bottom);
     state.SelectTagFont();
@@ -269,4 +320,40 @@ void CGeoSpace::DrawPlot(CFormatState& state, DevicePoint origin, const CFrameBo
         m_keptArgument.reset();
         m_record->SetEngineId(g_CasSession->GetActiveEngine());
     }
+}
+
+void CGeoSpace::DrawSnapshot(CFormatState& state, const FixRect& area) {
+    COutputDevice* device = state.GetOutputDevice();
+    if (!device || !g_GraphicsManager || m_snapshotPath.empty())
+        return;
+    if (!m_snapshotPicture)
+        m_snapshotPicture = g_GraphicsManager->AcquirePicture(std::string(), 0, m_snapshotPath, 0, PICTURE_LIVE_SLOT);
+    if (m_snapshotPicture)
+        g_GraphicsManager->DrawPicture(m_snapshotPicture, *device, state.GetView(), DevicePoint{area.left, area.bottom},
+                                       DeviceSize{area.right - area.left, area.top - area.bottom}, area);
+}
+
+bool CGeoSpace::WantsSnapshot(std::string& path) const {
+    if (!(m_flags & FRAME_SNAPSHOTS) || (m_snapshotCurrent && IsRegularFile(m_snapshotPath)))
+        return false;
+    // Only the program's own file is written again in its place.
+    path = (m_flags & FRAME_TEMP_FILE_VALID) ? m_snapshotPath : std::string();
+    return true;
+}
+
+void CGeoSpace::KeepSnapshot(const std::string& path) {
+    CPropertyValue entry;
+    entry.Init(PROPERTY_TEMP_FILE_NAME, T_SQSTRING, static_cast<uint16_t>(path.size() + 1), 0, 0, true);
+    entry.SetText(path.c_str());
+    m_snapshotEntries.assign(1, entry);
+    m_flags = (m_flags & ~FRAME_FILE_VALID) | FRAME_TEMP_FILE_VALID;
+    SetSnapshotPath(path);
+    m_snapshotCurrent = true;
+    m_keptArgument.reset();
+}
+
+void CGeoSpace::MarkForRecompute() {
+    m_record->SetMustRecompute(1);
+    m_keptArgument.reset();
+    m_snapshotCurrent = false;
 }

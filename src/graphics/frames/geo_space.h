@@ -2,13 +2,14 @@
 
 #include "foundation/fix_geometry.h"
 #include "graphics/frames/frame_object.h"
+#include "graphics/frames/property_value.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CCommandMessage;
 class CPlotRecord;
-class CPropertyValue;
 struct CObjectRequest;
 
 // The plot frame (kind GEOSPACE): a frame whose contents are a plot of the active engine, described by a plot record
@@ -32,7 +33,18 @@ public:
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                    const CPositionPath* end) override;
     uint32_t GetDisplayFlags(bool resolve) const override;
+    // The properties request opens the plot's sheet; its answer (command 13) applies the sheet's record.
+    int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                      CEditContext& context) override;
 
+    // The snapshot: a PDF page of the plot as the engine last drew it, named by the block's file entries, drawn where
+    // no engine draws and included by TeX. Empty without one.
+    const std::string& GetSnapshotPath() const { return m_snapshotPath; }
+    // Whether the plot the engine just made is to be kept as the snapshot: the frame keeps snapshots and its own is
+    // missing or shows the plot before a change. `path` receives the file to write again, empty for a new one.
+    bool WantsSnapshot(std::string& path) const;
+    // The snapshot was written to the path: the block names it as the frame's own temporary file.
+    void KeepSnapshot(const std::string& path);
     // Null until a block was read or the plot was made from a command.
     CPlotRecord* GetPlotRecord() const { return m_record.get(); }
     // Whether the frame shows its plot: a block read without error, or a plot made from a command.
@@ -63,6 +75,15 @@ protected:
 
 private:
     void WritePropertyBlock(CByteBuffer& buffer);
+    // The record changed: the plot is made again, the block written from the record and the snapshot renewed.
+    void MarkForRecompute();
+    // The snapshot over the area (y up), where no engine draws.
+    void DrawSnapshot(CFormatState& state, const FixRect& area);
+    void SetSnapshotPath(const std::string& path);
+    // Sends the properties request with a record of the frame and a copy of its plot.
+    int OpenProperties(const CCommandMessage& message, const CPositionPath* path, CEditContext& context);
+    // Takes the sheet's answer: applies the record when it says so, then deletes it.
+    int ApplyProperties(CCommandMessage& message, CEditContext& context);
     // The plot's area inside the frame on the view, made by the engine when the record asks for it, and drawn.
     void DrawPlot(CFormatState& state, DevicePoint origin, const CFrameBox& box);
 
@@ -70,4 +91,10 @@ private:
     bool m_visible = false;
     // The eighth argument as read, written back unchanged while the plot was not made since.
     std::unique_ptr<std::string> m_keptArgument;
+    // The snapshot's file entries as read or made, the file they name, its picture in the graphics manager, and
+    // whether it shows the plot as the record now describes it.
+    std::vector<CPropertyValue> m_snapshotEntries;
+    std::string m_snapshotPath;
+    int m_snapshotPicture = 0;
+    bool m_snapshotCurrent = false;
 };

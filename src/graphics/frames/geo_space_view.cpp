@@ -77,8 +77,7 @@ uint32_t CGeoSpace::ApplyViewAngles(int32_t polar, int32_t azimuth) {
     m_record->theta = theta;
     if (!changed)
         return 0;
-    m_record->SetMustRecompute(1);
-    m_keptArgument.reset();
+    MarkForRecompute();
     return VIEW_CHANGED;
 }
 
@@ -106,9 +105,7 @@ uint32_t CGeoSpace::ApplyContentRect(const FixRect& frame, const FixRect& moved)
             m_record->optionBits &= ~2;
         answer = VIEW_CHANGED;
     }
-    if (answer) {
-        m_record->SetMustRecompute(1);
-        m_keptArgument.reset();
-    }
+    if (answer)
+        MarkForRecompute();
     return answer;
 }

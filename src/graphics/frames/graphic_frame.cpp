@@ -38,11 +38,6 @@ enum : int32_t {
     PROPERTY_ORIGINAL_HEIGHT = 95,
 };
 
-bool IsFileEntry(int32_t id) {
-    return (id >= PROPERTY_FILE_NAME && id <= PROPERTY_TEMP_FILE_PROPERTIES) ||
-           (id >= PROPERTY_FILE_ALIAS_OLD && id <= PROPERTY_TEMP_ALIAS);
-}
-
 // The control word at the position (after its backslash), the position moved past it.
 std::string_view ControlWord(std::string_view text, size_t& at) {
     if (at >= text.size() || text[at] != '\\')
@@ -100,10 +95,6 @@ int32_t FixedOf(const CDecimal& value) {
     return fixed;
 }
 
-CGraphicFrame::PictureLocator g_PictureLocator = nullptr;
-
-// The live slot of the graphics manager's use counts: the frame in the document.
-constexpr int kLiveSlot = 0;
 // Points (16.16) per logical unit of the view: 16 units to the point.
 constexpr int32_t kPointsPerViewUnit = 0x10000 / 16;
 constexpr int64_t kLargestLength = int64_t{16383} << 16;
@@ -119,10 +110,6 @@ std::string ImportedFrameMarkup(const std::string& name, const std::string& path
 
 } // namespace
 
-void CGraphicFrame::SetPictureLocator(PictureLocator locator) {
-    g_PictureLocator = locator;
-}
-
 CGraphicFrame::CGraphicFrame(uint16_t mode) : CFrameObject(FRAME, mode) {
     m_cropX.Set(CDecimal("0"), CDecimal("1"));
     m_cropY.Set(CDecimal("0"), CDecimal("1"));
@@ -135,7 +122,7 @@ CGraphicFrame::CGraphicFrame(const CGraphicFrame& source, CTexParagraph* paragra
       m_cropY(source.m_cropY), m_pictureWidth(source.m_pictureWidth), m_pictureHeight(source.m_pictureHeight),
       m_picturePath(source.m_picturePath) {
     if (g_GraphicsManager && source.m_picture)
-        m_picture = g_GraphicsManager->AddUse(source.m_picture, kLiveSlot);
+        m_picture = g_GraphicsManager->AddUse(source.m_picture, PICTURE_LIVE_SLOT);
 }
 
 CGraphicFrame::~CGraphicFrame() {
@@ -159,26 +146,14 @@ std::unique_ptr<CDocObject> CGraphicFrame::Construct(int32_t, uint16_t mode, con
 
 void CGraphicFrame::AttachPicture(CParagraph* owner) {
     DetachPicture();
-    const bool temp = (m_flags & FRAME_TEMP_FILE_VALID) != 0;
-    for (const CPropertyValue& entry : m_fileEntries) {
-        const int32_t id = entry.GetId();
-        const bool alias = id == (temp ? PROPERTY_TEMP_ALIAS : PROPERTY_FILE_ALIAS) ||
-                           id == (temp ? PROPERTY_TEMP_ALIAS_OLD : PROPERTY_FILE_ALIAS_OLD);
-        if (!entry.GetText() || (!alias && id != (temp ? PROPERTY_TEMP_FILE_NAME : PROPERTY_FILE_NAME)))
-            continue;
-        const std::string text = entry.GetText();
-        m_picturePath = g_PictureLocator ? g_PictureLocator(owner, text, alias) : std::string();
-        if (m_picturePath.empty() && !alias)
-            m_picturePath = text;
-        break;
-    }
+    m_picturePath = LocateEntryFile(owner, m_fileEntries, (m_flags & FRAME_TEMP_FILE_VALID) != 0);
     if (!m_picturePath.empty() && g_GraphicsManager)
-        m_picture = g_GraphicsManager->AcquirePicture(std::string(), 0, m_picturePath, 0, kLiveSlot);
+        m_picture = g_GraphicsManager->AcquirePicture(std::string(), 0, m_picturePath, 0, PICTURE_LIVE_SLOT);
 }
 
 void CGraphicFrame::DetachPicture() {
     if (m_picture && g_GraphicsManager)
-        g_GraphicsManager->ReleaseUse(m_picture, kLiveSlot, false, false);
+        g_GraphicsManager->ReleaseUse(m_picture, PICTURE_LIVE_SLOT, false, false);
     m_picture = 0;
     m_picturePath.clear();
 }
@@ -190,9 +165,22 @@ bool CGraphicFrame::DrawContents(CFormatState& state, DevicePoint origin, const 
     if (!device || !m_picture || !g_GraphicsManager || !(flags & FRAME_PICTURE_AVAILABLE) ||
         (flags & FRAME_DISPLAY_MODE) < 2)
         return false;
-    const DevicePoint corner{origin.x + box.m_left, origin.y + box.m_bottom};
-    const DeviceSize size{box.m_right - box.m_left, box.m_top - box.m_bottom};
-    return g_GraphicsManager->DrawPicture(m_picture, *device, state.GetView(), corner, size);
+    const FixRect shown{origin.x + box.m_left, origin.y + box.m_top, origin.x + box.m_right, origin.y + box.m_bottom};
+    const FixRect whole = WholePictureRect(shown);
+    return g_GraphicsManager->DrawPicture(m_picture, *device, state.GetView(), DevicePoint{whole.left, whole.bottom},
+                                          DeviceSize{whole.right - whole.left, whole.top - whole.bottom}, shown);
+}
+
+FixRect CGraphicFrame::WholePictureRect(const FixRect& shown) const {
+    // The crop window (l, r) by (b, t) fills the shown rectangle: the whole picture reaches l / (r - l) of its width
+    // beyond the left edge, and so on.
+    const int32_t l = FixedOf(m_cropX.GetLow()), r = FixedOf(m_cropX.GetHigh());
+    const int32_t b = FixedOf(m_cropY.GetLow()), t = FixedOf(m_cropY.GetHigh());
+    if (r <= l || t <= b)
+        return shown;
+    const int32_t width = shown.right - shown.left, height = shown.top - shown.bottom;
+    return FixRect{shown.left - FixMulDiv(l, width, r - l), shown.bottom + FixMulDiv(0x10000 - b, height, t - b),
+                   shown.left + FixMulDiv(0x10000 - l, width, r - l), shown.bottom - FixMulDiv(b, height, t - b)};
 }
 
 std::unique_ptr<CDocObject> CGraphicFrame::Clone(CTexParagraph* paragraph) const {
@@ -312,7 +300,7 @@ bool CGraphicFrame::ReadProperty(const CPropertyValue& value) {
         break;
     }
     // The file entries count once the block has said which file is valid; those before it are not taken.
-    if (IsFileEntry(id)) {
+    if (IsFileEntryKey(id)) {
         if (!(m_flags & (FRAME_FILE_VALID | FRAME_TEMP_FILE_VALID)))
             return false;
         m_fileEntries.push_back(value);

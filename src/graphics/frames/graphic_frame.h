@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/decimal_range.h"
+#include "foundation/fix_geometry.h"
 #include "graphics/frames/frame_object.h"
 #include "graphics/frames/property_value.h"
 
@@ -16,12 +17,6 @@ struct CObjectRequest;
 // picture is kept verbatim and written back unchanged.
 class CGraphicFrame : public CFrameObject {
 public:
-    // Finds the file a frame's entry names for the document of the paragraph: by alias in the document's graphics
-    // store, or a file name resolved against the document's folders; empty when it finds none. Installed by the
-    // layer that keeps the stores.
-    using PictureLocator = std::string (*)(CParagraph* owner, const std::string& text, bool alias);
-    static void SetPictureLocator(PictureLocator locator);
-
     explicit CGraphicFrame(uint16_t mode);
     CGraphicFrame(const CGraphicFrame& source, CTexParagraph* paragraph);
     ~CGraphicFrame() override;
@@ -35,6 +30,9 @@ public:
                    const CPositionPath* end) override;
     uint32_t GetDisplayFlags(bool resolve) const override;
     bool GetContentSize(CFormatState& state, int32_t& width, int32_t& height) override;
+    // Properties: the frame's record goes out with request 59; command 13 brings it back to apply.
+    int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                      CEditContext& context) override;
 
     // 13 while the picture is available, else 0x800D.
     int GetPositionTraits() const;
@@ -63,7 +61,12 @@ private:
     // Takes the file of the block's entries, with one use of its picture.
     void AttachPicture(CParagraph* owner);
     void DetachPicture();
+    // Where the whole picture lies when its crop window fills the shown rectangle (y up).
+    FixRect WholePictureRect(const FixRect& shown) const;
     void ReadPropertyBlock(const std::string& block);
+    // The picture's part of the properties record: natural size, crop, file, or the verbatim contents.
+    void FillPicturePlacement(CFramePlacement& record) const;
+    bool ApplyPicturePlacement(const CFramePlacement& record, CParagraph* owner);
     void WritePropertyBlock(CByteBuffer& buffer) const;
     // \GRAPHICSPS{...\FILENAME{name}...}: the named file becomes the frame's file.
     bool ReadOlderPicture(const CCharString& group);

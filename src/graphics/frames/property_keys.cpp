@@ -125,3 +125,8 @@ int FindPropertyKeyRowById(int32_t id) {
     }
     return -1;
 }
+
+bool IsFileEntryKey(int32_t id) {
+    return (id >= PROPERTY_FILE_NAME && id <= PROPERTY_TEMP_FILE_PROPERTIES) ||
+           (id >= PROPERTY_FILE_ALIAS_OLD && id <= PROPERTY_TEMP_ALIAS);
+}

@@ -41,6 +41,9 @@ enum PropertyKeyId : int32_t {
     PROPERTY_TEMP_ALIAS = 99
 };
 
+// Whether the key names a frame's file or its temporary copy (a file name, an alias or their states).
+bool IsFileEntryKey(int32_t id);
+
 // The language of the blocks this program writes; a block whose language begins with it is ours.
 inline constexpr char PROPERTY_LANGUAGE_OURS[] = "Lumetra";
 

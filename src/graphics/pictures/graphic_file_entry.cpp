@@ -1,9 +1,15 @@
 #include "graphics/pictures/graphic_file_entry.h"
 
+#include "foundation/atomic_file.h"
+#include "foundation/char_string.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "graphics/pictures/picture_paths.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 
 CGraphicFileEntry::CGraphicFileEntry(const std::string& source, uint32_t flags) : m_source(source), m_flags(flags) {
     if (IsUrlText(source) || IsRemoteFile(source))
@@ -54,6 +60,30 @@ int CGraphicFileEntry::TotalUses(bool skipSlotZero) const {
     for (size_t slot = skipSlotZero ? 1 : 0; slot < m_uses.size(); ++slot)
         total += std::max<int>(m_uses[slot], 0);
     return total;
+}
+
+bool CGraphicFileEntry::MoveTo(const CGraphicFileEntry& other, bool force) {
+    if (!force && (m_flags & (FILE_PROTECTED_MOVE | FILE_PROTECTED)))
+        return false;
+    if (IsUrlText(m_source) || IsUrlText(other.m_source))
+        return false;
+    return std::rename(other.GetReadPath().c_str(), m_source.c_str()) == 0;
+}
+
+bool CGraphicFileEntry::CopyFrom(const CGraphicFileEntry& other, bool force) {
+    if (IsUrlText(m_source))
+        return false;
+    struct stat status;
+    if (!force && stat(m_source.c_str(), &status) == 0)
+        return false;
+    std::ifstream in(other.GetReadPath(), std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    // The copy replaces a file only once it is whole.
+    return ReplaceFileContents(CCharString(m_source.c_str()), bytes.data(), bytes.size(), 0666);
 }
 
 uint32_t CGraphicFileEntry::ChangeFlags(uint32_t set, uint32_t clear) {

@@ -8,8 +8,8 @@
 
 class CGraphicsManager;
 
-// Usage slots of pictures and their files; slot 4 is the clipboard's.
-enum : int { PICTURE_USAGE_SLOTS = 7, PICTURE_CLIPBOARD_SLOT = 4 };
+// Usage slots of pictures and their files: 0 the frame in the document, 4 the clipboard.
+enum : int { PICTURE_USAGE_SLOTS = 7, PICTURE_LIVE_SLOT = 0, PICTURE_CLIPBOARD_SLOT = 4 };
 
 // File-entry flags: reachable at the last check, the callers' protections, non-exclusive use, an output written
 // but not committed, and a remote file or URL.
@@ -49,6 +49,11 @@ public:
     bool IsExclusive() const;
     // Non-negative uses of every slot, or of slots 1 to 6.
     int TotalUses(bool skipSlotZero) const;
+    // Carries the other entry's file to this entry's path: moved on disk (refused unforced when this entry is
+    // protected, FILE_PROTECTED_MOVE or FILE_PROTECTED), or copied (unforced, refused when this path has a file);
+    // the other's file stays where it was when either fails. Whether the file is now at this path.
+    bool MoveTo(const CGraphicFileEntry& other, bool force);
+    bool CopyFrom(const CGraphicFileEntry& other, bool force);
     // Sets and clears flags (the protection 0x4 stays while slots 2 or 3 are used or 0x2 or 0x8 is set); the old
     // flags.
     uint32_t ChangeFlags(uint32_t set, uint32_t clear);

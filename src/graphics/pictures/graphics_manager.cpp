@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -121,7 +122,8 @@ CGraphicsManager::CGraphicsManager(const CPathName& programFolder, const std::st
     // An empty value reads as 0: every registration then trims all but the picture being drawn.
     int budget = 0;
     if (g_Settings)
-        g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, budget, SETTINGS_LEVEL_USER_MACHINE);
+        g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, budget,
+                           SETTINGS_LEVEL_USER_MACHINE);
     m_budget = static_cast<uint32_t>(std::max(budget, 0));
     // Without a stored value the schema gives the letters "fbcm".
     g_GraphicsOptionFlags = ReadGraphicsOptionFlags();
@@ -209,15 +211,32 @@ std::string CGraphicsManager::MakeTempName() {
     return name;
 }
 
-bool CGraphicsManager::MakeTempPath(const std::string& extension, std::string& path) {
-    if (m_tempFolder.empty())
+bool CGraphicsManager::MakeTempPath(const std::string& extension, std::string& path, const std::string& into) {
+    const std::string& chosen = into.empty() ? m_tempFolder : into;
+    if (chosen.empty())
         return false;
-    const std::string folder = m_tempFolder.back() == '/' ? m_tempFolder : m_tempFolder + "/";
+    const std::string folder = chosen.back() == '/' ? chosen : chosen + "/";
     for (int tries = 0; tries < kNameCounterLimit; ++tries) {
         const std::string candidate = folder + MakeTempName() + extension;
         const int handle = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (handle >= 0) {
             close(handle);
+            path = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+bool CGraphicsManager::MakeTempFolder(std::string& path) {
+    if (m_tempFolder.empty())
+        return false;
+    const std::string folder = m_tempFolder.back() == '/' ? m_tempFolder : m_tempFolder + "/";
+    for (int tries = 0; tries < kNameCounterLimit; ++tries) {
+        const std::string candidate = folder + MakeTempName();
+        if (mkdir(candidate.c_str(), 0700) == 0) {
             path = candidate;
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "document/objects/device_types.h"
 #include "foundation/file_type_list.h"
+#include "foundation/fix_geometry.h"
 #include "foundation/path_name.h"
 #include "graphics/pictures/gdi_resource.h"
 #include "graphics/pictures/graphic_file_entry.h"
@@ -22,6 +23,8 @@ struct CGraphicsPlatform {
     bool (*download)(const char* url, const char* path, long timeoutSeconds) = nullptr;
     // Seconds since the epoch; the system clock when null.
     int64_t (*clock)() = nullptr;
+    // The picture of a file of another program that no filter reads (its icon and name); null when not given.
+    std::unique_ptr<CDevicePicture> (*makeFilePicture)(const std::string& path) = nullptr;
 };
 
 // The one application-wide owner of what turns picture files into pictures: the filter lists and filter objects,
@@ -45,6 +48,10 @@ public:
     CGraphicsManager(const CGraphicsManager&) = delete;
     CGraphicsManager& operator=(const CGraphicsManager&) = delete;
 
+    // Who is given the path of every picture file read for display, to watch it so that a rewrite redraws the views
+    // without input; set once by the program, none when null.
+    static void SetFileWatch(void (*watch)(const std::string& path));
+
     // Filters.
     const CFileTypeList& GetImportFilters() const;
     const CFileTypeList& GetExportFilters() const;
@@ -58,9 +65,13 @@ public:
 
     // Six base-36 digits of the time and two of a counter that wraps after ZZ.
     std::string MakeTempName();
-    // A new empty file in the temporary folder named MakeTempName and the extension: a name is taken only by
-    // creating its file, so two programs never get the same one. False when none could be made.
-    bool MakeTempPath(const std::string& extension, std::string& path);
+    // A new empty file in the folder (the temporary folder when empty) named MakeTempName and the extension: a name
+    // is taken only by creating its file, so two programs never get the same one. False when none could be made.
+    bool MakeTempPath(const std::string& extension, std::string& path, const std::string& folder = std::string());
+    // A new empty folder in the temporary folder, named as MakeTempPath names files.
+    bool MakeTempFolder(std::string& path);
+    // Whether the path lies in the temporary folder, where the program makes its own files.
+    bool IsOwnFile(const std::string& path) const;
 
     // Picture entries.
     // The entry of the two files (an entry already in use for both is shared), with a use in the slot; 0 without
@@ -79,14 +90,36 @@ public:
     const CPictureEntry* FindPicture(int handle) const;
     CGraphicFileEntry* FindFile(const std::string& path) const { return m_fileCache.Find(path); }
 
+    // Pictures of other programs (graphics_manager_clipboard.cpp).
+    // The clipboard's picture (a drawing before a bitmap) written into a new file of the folder (the temporary
+    // folder when empty) named by MakeTempName, ".svg" or ".png": its picture with a use in slot 0, read once to
+    // show that it is whole; a file of the temporary folder is protected from deletion. 0 when there is none
+    // (message 4982) or it cannot be read (the reader's message), with no file left behind.
+    int PasteClipboardPicture(const std::string& folder, std::string& path);
+
+    // Re-pointing and committing picture files (graphics_manager_links.cpp). Each acts on the caller's use in the
+    // slot alone: a picture others use too is first copied into an entry of the caller's, and the handle changes.
+    // Points the source link at the path, carrying its file along: a file the program made in its temporary folder
+    // and nobody else uses is moved, any other (a user's, one shared or protected, or with `copy`) is copied.
+    bool SetSourceFile(int& handle, const std::string& path, uint32_t flags, int slot, bool copy);
+    // Points the output link at the path; an existing output file is moved or copied as for the source unless
+    // `keep`, which always copies.
+    bool SetOutputFile(int& handle, const std::string& path, uint32_t flags, int slot, bool keep);
+    // Makes a written output file the picture's: copied over a source file the callers protected from moves
+    // (FILE_PROTECTED_MOVE without FILE_PROTECTED) that nobody else uses (outcome COMMIT_COPIED), else adopted as
+    // the source (COMMIT_ADOPTED). Bit 0 of the answer: the source may be written, bit 1 the output.
+    enum : int { COMMIT_COPIED = 1, COMMIT_ADOPTED = 2 };
+    int CommitPicture(int& handle, int slot, int& outcome);
+
     // Reading and drawing.
     // Reads the picture through the import filter of its source file's extension, unless it is read and its file
     // unchanged; whether it is read. A failure is kept as the picture's import error and reported once, naming the
     // file, when it differs from the error before.
     bool LoadForDisplay(int handle);
-    // Draws the picture over the rectangle (lower left corner and size in device units), clipped to it, and
-    // counts what it holds against the budget; whether it was drawn.
-    bool DrawPicture(int handle, COutputDevice& device, LayoutKey view, DevicePoint position, DeviceSize size);
+    // Draws the picture over the rectangle (lower left corner and size in device units), clipped to it and to the
+    // shown part, and counts what it holds against the budget; whether it was drawn.
+    bool DrawPicture(int handle, COutputDevice& device, LayoutKey view, DevicePoint position, DeviceSize size,
+                     const FixRect& shown);
     // The size a new frame gives the picture, in view units: its extent at its resolution; a drawing without an
     // extent a square of a quarter of the view's smaller side; with `limitToView` a picture larger than the view
     // scaled to fit 80 per cent of it. (0, 0) when the picture cannot be read.
@@ -135,7 +168,6 @@ private:
     void CreateFilters();
     void DeletePicture(int handle);
     void DeleteFiles(CGraphicFileEntry& entry) const;
-    bool IsOwnFile(const std::string& path) const;
     // The status of the remembered locations holding the path, each probed again once its time is up (and
     // forgotten when it answers); 0 when none holds it.
     int RecheckLocations(const std::string& path);
@@ -145,6 +177,12 @@ private:
     bool MayFetchFrom(const std::string& host);
 
     CPictureEntry* FindEntry(int handle) const;
+    bool Relink(int& handle, const std::string& path, uint32_t flags, int slot, bool source, bool extra);
+    // The caller's use in the slot moved from the picture to another (a new copy of it when `to` is 0); the other's
+    // handle.
+    int MoveUse(int handle, int slot, int to);
+    // Carries the old link's file to the new entry's path; whether the file is there now.
+    bool CarryFile(const CGraphicFileEntry& old, CGraphicFileEntry& file, bool copy);
     std::list<CGdiResource>::iterator FindResource(const CDevicePicture* picture);
     // Frees a record: its picture lets go of the pixels; unforced, a record still used is kept.
     bool FreeResource(std::list<CGdiResource>::iterator record, bool force);

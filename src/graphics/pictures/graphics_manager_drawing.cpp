@@ -1,6 +1,7 @@
 // Reading pictures through their filters, drawing them, their natural size, and the budget of what they hold.
 #include "document/objects/device_picture.h"
 #include "document/objects/output_device.h"
+#include "foundation/himetric.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
@@ -29,9 +30,14 @@ bool IsRegularFile(const std::string& path) {
 
 // Hundredths of a millimetre in one centimetre, and in an inch.
 constexpr int64_t kCentimetre = 1000;
-constexpr int64_t kHimetricPerInch = 2540;
+
+void (*g_FileWatch)(const std::string& path) = nullptr;
 
 } // namespace
+
+void CGraphicsManager::SetFileWatch(void (*watch)(const std::string& path)) {
+    g_FileWatch = watch;
+}
 
 CPictureEntry* CGraphicsManager::FindEntry(int handle) const {
     const auto found = m_pictures.find(handle);
@@ -67,13 +73,19 @@ bool CGraphicsManager::LoadForDisplay(int handle) {
         error = MSG_FILE_MISSING;
     else if (!g_ImportFilterList ||
              !g_ImportFilterList->FindByField(CCharString(DottedExtensionOf(path).c_str()), 5, id) ||
-             !(filter = FindFilter(*g_ImportFilterList->FindById(id), nullptr)))
-        error = MSG_NO_PICTURE_FILTER;
-    else if (int code = 0; !filter->ImportFile(path, loaded, code) || !loaded)
+             !(filter = FindFilter(*g_ImportFilterList->FindById(id), nullptr))) {
+        // A frame may hold a file of another program: it stands as its icon and name.
+        if (m_platform.makeFilePicture)
+            loaded = m_platform.makeFilePicture(path);
+        if (!loaded)
+            error = MSG_NO_PICTURE_FILTER;
+    } else if (int code = 0; !filter->ImportFile(path, loaded, code) || !loaded)
         error = MapImageStreamError(code);
     link->RefreshTime(*this);
     picture->SetLoaded(std::move(loaded));
     picture->SetImportError(error);
+    if (error == 0 && g_FileWatch)
+        g_FileWatch(path);
     if (error != 0 && error != before)
         ReportPictureError(handle);
     return error == 0;
@@ -90,11 +102,11 @@ void CGraphicsManager::ReportPictureError(int handle) {
 }
 
 bool CGraphicsManager::DrawPicture(int handle, COutputDevice& device, LayoutKey view, DevicePoint position,
-                                   DeviceSize size) {
+                                   DeviceSize size, const FixRect& shown) {
     if (!LoadForDisplay(handle))
         return false;
     CDevicePicture* loaded = FindEntry(handle)->GetLoaded();
-    const bool drawn = device.DrawPicture(view, *loaded, position, size);
+    const bool drawn = device.DrawPicture(view, *loaded, position, size, shown);
     RegisterResource(handle);
     return drawn;
 }
@@ -104,7 +116,7 @@ DeviceSize CGraphicsManager::GetNaturalSize(int handle, DeviceSize viewArea, boo
         return {};
     const CDevicePicture& loaded = *FindEntry(handle)->GetLoaded();
     // The view counts as at least a centimetre each way.
-    const auto centimetre = static_cast<int32_t>(kCentimetre * VIEW_UNITS_PER_INCH / kHimetricPerInch);
+    const auto centimetre = static_cast<int32_t>(kCentimetre * VIEW_UNITS_PER_INCH / HIMETRIC_PER_INCH);
     const DeviceSize area{std::max(viewArea.width, centimetre), std::max(viewArea.height, centimetre)};
     if (loaded.GetWidth() <= 0 || loaded.GetHeight() <= 0) {
         const int32_t side = std::min(area.width, area.height) / 4;

@@ -7,6 +7,8 @@ enum : int {
     PICTURE_CODE_NO_READER = 5318,  // the library or program that reads the kind is missing
     PICTURE_CODE_TOO_LARGE = 5341,  // decoding would take more memory than a picture may
     PICTURE_CODE_TOO_SLOW = 5342,   // the program converting the file was stopped at its time limit
+    // A file of no kind the filter knows, or whose data gives no picture: the general message names it.
+    PICTURE_CODE_NOT_RECOGNISED = 5401,
 };
 
 // Message ids: 5300 to 5318 and 5341 to 5344 give code + 100, 5350 to 5353 code + 98, 5381 to 5383 code + 68;

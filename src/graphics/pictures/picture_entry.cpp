@@ -7,12 +7,28 @@
 CPictureEntry::CPictureEntry(int handle, CGraphicFileEntry* output, CGraphicFileEntry* source)
     : m_handle(handle), m_output(output), m_source(source) {
     // The name shown is the file name of the output, else of the source.
-    const CGraphicFileEntry* named = output ? output : source;
-    if (named) {
-        const std::string& path = named->GetSource();
-        const size_t slash = path.find_last_of('/');
-        m_name = slash == std::string::npos ? path : path.substr(slash + 1);
+    TakeNameOf(output ? output : source);
+}
+
+void CPictureEntry::TakeNameOf(const CGraphicFileEntry* file) {
+    if (!file)
+        return;
+    const std::string& path = file->GetSource();
+    const size_t slash = path.find_last_of('/');
+    m_name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void CPictureEntry::ReplaceLink(bool source, CGraphicFileEntry* file) {
+    CGraphicFileEntry*& link = source ? m_source : m_output;
+    for (int slot = 0; slot < PICTURE_USAGE_SLOTS; ++slot) {
+        const int uses = m_uses[static_cast<size_t>(slot)];
+        if (link)
+            link->AddUses(slot, -uses);
+        if (file)
+            file->AddUses(slot, uses);
     }
+    link = file;
+    TakeNameOf(m_output ? m_output : m_source);
 }
 
 CPictureEntry::~CPictureEntry() = default;

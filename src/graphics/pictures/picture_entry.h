@@ -34,6 +34,10 @@ public:
     // Takes the picture's counts off both links, as its deletion does.
     void DropUses();
 
+    // Points a link at another file entry: the picture's counts leave the old one and join the new one, and the
+    // name shown follows.
+    void ReplaceLink(bool source, CGraphicFileEntry* file);
+
     // The picture as its filter read it, null until it is read or after reading failed.
     CDevicePicture* GetLoaded() const { return m_loaded.get(); }
     void SetLoaded(std::unique_ptr<CDevicePicture> loaded);
@@ -43,6 +47,7 @@ public:
 
 private:
     void CountOnLinks(int slot, int delta);
+    void TakeNameOf(const CGraphicFileEntry* file);
 
     int m_handle;
     std::array<int16_t, PICTURE_USAGE_SLOTS> m_uses{};

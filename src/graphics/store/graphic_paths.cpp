@@ -54,17 +54,6 @@ int NameStatus(const std::string& path) {
     return stat(ContainingFolder(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? 1 : 2;
 }
 
-// Whether two regular files hold the same bytes: a picture brought in before is not copied again.
-bool SameContents(const std::string& a, const std::string& b) {
-    std::error_code error;
-    if (!fs::is_regular_file(b, error) || fs::file_size(a, error) != fs::file_size(b, error) || error)
-        return false;
-    std::ifstream first(a, std::ios::binary);
-    std::ifstream second(b, std::ios::binary);
-    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
-                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
-}
-
 std::string ToBase62(long number) {
     std::string digits;
     do {
@@ -75,6 +64,17 @@ std::string ToBase62(long number) {
 }
 
 } // namespace
+
+// Whether two regular files hold the same bytes: a picture brought in before is not copied again.
+bool CGraphicsStore::SameContents(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (!fs::is_regular_file(b, error) || fs::file_size(a, error) != fs::file_size(b, error) || error)
+        return false;
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+}
 
 bool CGraphicsStore::IsRegularFileAt(const std::string& path) const {
     struct stat status;
@@ -242,8 +242,11 @@ std::string CGraphicsStore::BringIntoWorkFolder(const std::string& path, const s
 }
 
 void CGraphicsStore::SyncForSave() {
+    const int travel = m_travel;
+    m_travel = PICTURES_TRAVEL_UNASKED;
     if (m_folders[FOLDER_WORK].empty())
         return;
+    const std::string& folder = m_folders[FOLDER_DOCUMENT];
     for (int handle = NextHandle(0); handle; handle = NextHandle(handle)) {
         CGraphicEntry& entry = *GetEntry(handle);
         for (int slot : {GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_STORED}) {
@@ -255,14 +258,27 @@ void CGraphicsStore::SyncForSave() {
             for (const bool temp : {false, true}) {
                 std::string& path = temp ? moved.temp : moved.file;
                 std::string& written = temp ? moved.tempWritten : moved.fileWritten;
-                const bool relative = (entry.relativeFlags & (temp ? 2 : 1)) != 0;
-                if (!relative || !IsRegularFileAt(path) || IsInsideLocation(path, m_folders[FOLDER_DOCUMENT]))
+                const uint16_t kind = temp ? 2 : 1;
+                const bool relative = (entry.relativeFlags & kind) != 0;
+                if (!IsRegularFileAt(path) || IsInsideLocation(path, folder))
+                    continue;
+                // The program's own files (clipboard copies, temporary pictures) go along whatever was answered.
+                const bool own = g_GraphicsManager && g_GraphicsManager->IsOwnFile(path);
+                if (travel == PICTURES_STAY && relative && !own) {
+                    // Left where it is, named by its whole path, which finds it from the new folder too.
+                    entry.relativeFlags = static_cast<uint16_t>(entry.relativeFlags & ~kind);
+                    written.clear();
+                    m_modified = true;
+                    continue;
+                }
+                if (!relative && !own && travel != PICTURES_TRAVEL)
                     continue;
                 const std::string target = BringIntoWorkFolder(path, written, temp);
                 if (target.empty() || target == path)
                     continue;
                 path = target;
-                written = fs::path(target).lexically_relative(m_folders[FOLDER_DOCUMENT]).string();
+                written = fs::path(target).lexically_relative(folder).string();
+                entry.relativeFlags |= kind;
                 changed = true;
             }
             if (changed) {
@@ -271,6 +287,24 @@ void CGraphicsStore::SyncForSave() {
             }
         }
     }
+}
+
+bool CGraphicsStore::HasPicturesOutside(const char* folder) const {
+    const std::string location = folder ? folder : "";
+    for (int handle = NextHandle(0); handle; handle = NextHandle(handle)) {
+        const CGraphicEntry* entry = GetEntry(handle);
+        for (const int slot : {GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_STORED}) {
+            const CGraphicFileRef* reference = entry->GetSlot(slot);
+            if (!reference)
+                continue;
+            for (const std::string* path : {&reference->file, &reference->temp}) {
+                if (IsRegularFileAt(*path) && !IsInsideLocation(*path, location) &&
+                    !(g_GraphicsManager && g_GraphicsManager->IsOwnFile(*path)))
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 void CGraphicsStore::SetTypesetFolder(const char* folder) {
@@ -284,7 +318,7 @@ void CGraphicsStore::SetTypesetFolder(const char* folder) {
 std::string CGraphicsStore::ExportedName(const CGraphicEntry& entry, const std::string& located,
                                          const std::string& written, bool temp, int target) {
     if (target == GRAPHIC_SLOT_CLIPBOARD)
-        return located;
+        return ClipboardCopy(located);
     const std::string text = WrittenPath(entry, located, written, temp);
     return target == GRAPHIC_SLOT_TYPESET ? TypesetName(located, text) : text;
 }

@@ -170,6 +170,13 @@ int CGraphicsStore::AddFilePair(const std::string& file, uint32_t fileStates, co
     reference.temp = temp;
     reference.fileStates = fileStates;
     reference.tempStates = tempStates;
+    // A pasted frame names the file its copy was made from while that holds the same picture, else the clipboard's
+    // copy, which the document keeps relative so that saving brings it into the document's folder.
+    const bool pasted = (word >> 16) == GRAPHIC_SLOT_CLIPBOARD;
+    const bool fileCopied = pasted && TakeClipboardOriginal(reference.file) && IsRegularFileAt(reference.file) &&
+                            g_GraphicsManager && g_GraphicsManager->IsOwnFile(reference.file);
+    const bool tempCopied = pasted && TakeClipboardOriginal(reference.temp) && IsRegularFileAt(reference.temp) &&
+                            g_GraphicsManager && g_GraphicsManager->IsOwnFile(reference.temp);
     if (!reference.file.empty() && !ResolvePath(reference.file, reference.fileWritten))
         NoteMissing(reference.FileText());
     if (!reference.temp.empty() && !ResolvePath(reference.temp, reference.tempWritten))
@@ -184,12 +191,11 @@ int CGraphicsStore::AddFilePair(const std::string& file, uint32_t fileStates, co
     const std::string& folder = m_folders[FOLDER_DOCUMENT];
     const auto relative = [&](const std::string& located, const std::string& written, uint32_t states) {
         return (states & FILE_STATE_RELATIVE) || (!written.empty() && written[0] != '/') ||
-               ((word >> 16) == GRAPHIC_SLOT_CLIPBOARD && written.empty() && !folder.empty() &&
-                located.compare(0, folder.size(), folder) == 0);
+               (pasted && written.empty() && !folder.empty() && located.compare(0, folder.size(), folder) == 0);
     };
-    if (relative(reference.file, reference.fileWritten, fileStates))
+    if (fileCopied || relative(reference.file, reference.fileWritten, fileStates))
         entry->relativeFlags |= 1;
-    if (relative(reference.temp, reference.tempWritten, tempStates))
+    if (tempCopied || relative(reference.temp, reference.tempWritten, tempStates))
         entry->relativeFlags |= 2;
     return handle;
 }

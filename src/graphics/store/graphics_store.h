@@ -43,6 +43,8 @@ public:
     // Copies the pictures kept relative to the document that lie outside its folder into the work folder (files the
     // program made there itself are moved), so that the document and its pictures travel together.
     void SyncForSave() override;
+    void SetPicturesTravel(int travel) override { m_travel = travel; }
+    bool HasPicturesOutside(const char* folder) const override;
     void SetTypesetFolder(const char* folder) override;
     bool NamesFilesTexCannotRead() const override;
 
@@ -133,6 +135,14 @@ private:
     void NoteMissing(const std::string& path);
     // Says once that the name given for a picture is no file.
     void NoteRefused(const std::string& path);
+    // Pictures leave a document over the clipboard as copies in the program's temporary folder, so that a paste
+    // finds them after their document or its folder went away. The copy of a located file (made once per file and
+    // contents; the file itself when no copy can be made).
+    std::string ClipboardCopy(const std::string& located);
+    // Whether the path names a clipboard copy; when the file it was made from still holds the same bytes, the path
+    // becomes that file's.
+    static bool TakeClipboardOriginal(std::string& path);
+    static bool SameContents(const std::string& a, const std::string& b);
     // Copies (or, for a file the program made, moves) one file into the work folder, under its written path when
     // that stays inside; the new path, or empty on failure.
     std::string BringIntoWorkFolder(const std::string& path, const std::string& written, bool madeHere);
@@ -149,6 +159,7 @@ private:
     size_t m_missingReported = 0;
     int m_writeResume = 0;
     std::string m_typesetFolder;
+    int m_travel = PICTURES_TRAVEL_UNASKED;
     // The copies made for typesetting, by the file they copy.
     std::map<std::string, std::string> m_typesetCopies;
 };

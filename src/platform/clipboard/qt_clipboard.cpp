@@ -4,14 +4,32 @@
 #include "foundation/byte_buffer.h"
 #include "platform/code_pages/ansi_text.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 namespace {
 
 const QMimeData* Held() {
     return QGuiApplication::clipboard()->mimeData();
+}
+
+const QString kSvgType = QStringLiteral("image/svg+xml");
+const QString kPngType = QStringLiteral("image/png");
+// Bitmaps of other kinds, made into PNG when pasted.
+const QString kOtherBitmapTypes[] = {QStringLiteral("image/bmp"), QStringLiteral("image/jpeg"),
+                                     QStringLiteral("image/gif")};
+
+bool HasBitmap(const QMimeData& data) {
+    if (data.hasFormat(kPngType) || data.hasImage())
+        return true;
+    for (const QString& type : kOtherBitmapTypes) {
+        if (data.hasFormat(type))
+            return true;
+    }
+    return false;
 }
 
 void PutUnits(const QString& text, CByteBuffer& buffer) {
@@ -88,7 +106,36 @@ uint32_t CQtClipboard::AvailableFormats() {
         mask |= MASK_OWN;
     if (data->hasText())
         mask |= MASK_TEXT | MASK_UNICODE;
-    if (data->hasImage())
-        mask |= MASK_DEVICE_BITMAP;
+    if (data->hasFormat(kSvgType))
+        mask |= MASK_METAFILE_PICTURE;
+    if (HasBitmap(*data))
+        mask |= MASK_BITMAP | MASK_DEVICE_BITMAP;
     return mask;
+}
+
+bool CQtClipboard::ReadPicture(int form, std::string& bytes) {
+    const QMimeData* data = Held();
+    if (!data)
+        return false;
+    QByteArray read;
+    if (form == FORM_METAFILE_PICTURE) {
+        read = data->data(kSvgType);
+    } else if (form == FORM_BITMAP || form == FORM_DIB) {
+        // PNG as the other program gave it: its pixels are not decoded here, and the reader judges them.
+        read = data->data(kPngType);
+        QImage image;
+        for (const QString& type : kOtherBitmapTypes) {
+            if (read.isEmpty() && data->hasFormat(type))
+                image.loadFromData(data->data(type));
+        }
+        if (read.isEmpty() && image.isNull() && data->hasImage())
+            image = qvariant_cast<QImage>(data->imageData());
+        QBuffer buffer(&read);
+        if (read.isEmpty() && !image.isNull() && buffer.open(QIODevice::WriteOnly))
+            image.save(&buffer, "PNG");
+    }
+    if (read.isEmpty())
+        return false;
+    bytes.assign(read.constData(), static_cast<size_t>(read.size()));
+    return true;
 }

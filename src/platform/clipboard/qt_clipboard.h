@@ -3,8 +3,9 @@
 #include "foundation/clipboard.h"
 
 // The core's clipboard over Qt's. The program's own format is the MIME type OWN_MIME_TYPE beside text/plain (UTF-8)
-// with the same text; plain text is read in the input code page ("?" for what it lacks), Unicode text as UTF-16; an
-// image counts as a picture. It installs itself for its lifetime.
+// with the same text; plain text is read in the input code page ("?" for what it lacks), Unicode text as UTF-16. A
+// drawing is "image/svg+xml", a bitmap "image/png" (also taken as "image/bmp", "image/jpeg" or "image/gif"). It
+// installs itself for its lifetime.
 class CQtClipboard : public CClipboard {
 public:
     static constexpr const char* OWN_MIME_TYPE = "application/x-vmrtex";
@@ -19,6 +20,7 @@ public:
     bool PutMaterial(const CByteBuffer& buffer, uint32_t length) override;
     bool ReadText(int format, CByteBuffer& buffer, bool widen) override;
     uint32_t AvailableFormats() override;
+    bool ReadPicture(int form, std::string& bytes) override;
 
 private:
     bool m_open = false;

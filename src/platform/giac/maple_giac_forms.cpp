@@ -1,5 +1,7 @@
 #include "maple_giac_forms.h"
 
+#include "ode_numeric_name.h"
+
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -196,6 +198,14 @@ bool RewriteCall(const std::string& name, const std::vector<std::string>& argume
             return false;
         out = name + "(" + arguments[0] + "," + arguments[1] + "," +
               (IsInteger(order) ? std::to_string(value - 1) : "(" + order + ")-1") + ")";
+        return true;
+    }
+    if (name == "dsolve" && arguments.size() == 3) {
+        // A numeric solution is kept unsolved under the name it is assigned to; a plot of it integrates it.
+        const std::string kind = Trimmed(arguments[2]);
+        if (kind != "numeric" && kind != "type=numeric")
+            return false;
+        out = std::string(kOdeNumericName) + "(" + arguments[0] + "," + arguments[1] + ")";
         return true;
     }
     if (name == "unassign") {

@@ -14,6 +14,7 @@
 // - htranspose(m): unknown to Giac; here its conjugate transpose trn(m);
 // - type(e,matrix), type(e,scalar): a type name from Giac; here true or false;
 // - unassign('x'): unknown to Giac; here its purge of x;
+// - dsolve(equations, unknowns, numeric) (or type=numeric): kept as the numeric solution a plot integrates;
 // - series(f,p,n), taylor(f,p,n): Giac keeps the terms up to the n-th power; here those below it, as with the order
 //   that an assignment to Order sets for the series that name none (a taylor without an order is such a series).
 // - style=LINE, symbol=CROSS, shading=ZHUE: words Giac reserves, or may, and a name it reads as a type; here

@@ -1,6 +1,7 @@
 #include "maple_plot_interpreter.h"
 
 #include "giac_plot_objects.h"
+#include "ode_numeric_solution.h"
 
 #include <algorithm>
 #include <array>
@@ -52,6 +53,7 @@ enum class PlotKind {
     Gradient3D,  // gradplot3d
     Field3D,     // fieldplot3d
     Implicit3D,  // implicitplot3d
+    Ode,         // odeplot: a numeric solution of differential equations
 };
 
 const std::map<std::string, PlotKind>& PlotKinds() {
@@ -75,7 +77,8 @@ const std::map<std::string, PlotKind>& PlotKinds() {
                                                           {"conformal", PlotKind::Conformal},
                                                           {"gradplot3d", PlotKind::Gradient3D},
                                                           {"fieldplot3d", PlotKind::Field3D},
-                                                          {"implicitplot3d", PlotKind::Implicit3D}};
+                                                          {"implicitplot3d", PlotKind::Implicit3D},
+                                                          {"odeplot", PlotKind::Ode}};
     return kinds;
 }
 
@@ -83,12 +86,6 @@ bool IsSpaceKind(PlotKind kind) {
     return kind == PlotKind::Surface || kind == PlotKind::Cylinder || kind == PlotKind::Sphere ||
            kind == PlotKind::SpaceCurve || kind == PlotKind::Points3D || kind == PlotKind::Tube ||
            kind == PlotKind::Gradient3D || kind == PlotKind::Field3D || kind == PlotKind::Implicit3D;
-}
-
-// The plot functions the writer calls but Giac cannot compute here.
-bool IsOtherPlotName(const std::string& name) {
-    static const std::array<const char*, 1> others = {"odeplot"};
-    return std::any_of(others.begin(), others.end(), [&name](const char* other) { return name == other; });
 }
 
 vecteur CallArguments(const gen& arguments) {
@@ -117,7 +114,7 @@ bool CallOf(const gen& g, std::string& name, vecteur& arguments) {
 bool IsPlotCall(const gen& g) {
     std::string name;
     vecteur arguments;
-    return CallOf(g, name, arguments) && (PlotKinds().count(name) > 0 || IsOtherPlotName(name));
+    return CallOf(g, name, arguments) && PlotKinds().count(name) > 0;
 }
 
 gen WithoutNodisp(const gen& statement) {
@@ -329,6 +326,8 @@ public:
             return SpaceField(call);
         case PlotKind::Implicit3D:
             return ImplicitSurface(call);
+        case PlotKind::Ode:
+            return OdeCurve(call);
         }
     }
 
@@ -832,6 +831,26 @@ private:
             return;
         }
         m_out.push_back(std::move(polygon));
+    }
+
+    // The curve of the numeric solution named first, over the range of its independent variable; the coordinates
+    // that a list after the name gives, else the first unknown against the variable.
+    void OdeCurve(const MaplePlotCall& call) {
+        if (call.expressions.empty() || call.ranges.empty())
+            return Fail("the plot needs a solution and a range");
+        const double low = PlotRealValue(call.ranges[0].low, m_context);
+        const double high = PlotRealValue(call.ranges[0].high, m_context);
+        if (!std::isfinite(low) || !std::isfinite(high) || low > high)
+            return Fail("the plot needs a finite range");
+        GeometryItem curve;
+        curve.kind = GeometryKind::Curve;
+        curve.item = call.item;
+        std::string error;
+        if (!OdeSolutionCurve(giac::eval(call.expressions[0], 1, m_context),
+                              call.expressions.size() > 1 ? call.expressions[1] : giac::undef, low, high,
+                              call.Count("numpoints", kCurvePoints, m_context), m_context, curve.points, error))
+            return Fail(error);
+        m_out.push_back(std::move(curve));
     }
 
     giac::context* m_context;

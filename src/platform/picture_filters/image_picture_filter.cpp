@@ -5,6 +5,7 @@
 #include "foundation/path_name.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "platform/picture_filters/document_picture_filters.h"
+#include "platform/picture_filters/metafile_picture_filter.h"
 #include "platform/picture_filters/raster_picture.h"
 #include "platform/picture_filters/svg_picture.h"
 
@@ -25,6 +26,7 @@ constexpr char kSvgLibrary[] = "QtSvg";
 constexpr const char* kLibraries[] = {"QtImage", kSvgLibrary};
 constexpr char kPdfLibrary[] = "Poppler";
 constexpr char kPostScriptLibrary[] = "Ghostscript";
+constexpr char kMetafileLibrary[] = "WMFInternal";
 constexpr int kNativeKind = 5;
 
 // The format a path's extension names, lower case, without the dot; empty without one.
@@ -80,6 +82,8 @@ std::unique_ptr<CPictureFilter> MakeImagePictureFilter(const CFileTypeEntry& ent
         return std::make_unique<CPdfPictureFilter>(library, direction);
     if (kind == kNativeKind && strcasecmp(library.GetString(), kPostScriptLibrary) == 0)
         return std::make_unique<CPostScriptPictureFilter>(library, direction);
+    if (kind == kNativeKind && strcasecmp(library.GetString(), kMetafileLibrary) == 0)
+        return std::make_unique<CNativeMetafileFilter>(library, direction);
     for (const char* name : kLibraries) {
         if (kind == kNativeKind && strcasecmp(library.GetString(), name) == 0)
             return std::make_unique<CImagePictureFilter>(library, direction);

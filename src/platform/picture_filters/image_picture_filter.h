@@ -24,7 +24,8 @@ public:
 };
 
 // The graphics manager's factory of the platform's picture filters: for the native entries, the Qt filter for those
-// that name it, Poppler's for PDF and Ghostscript's for EPS and PostScript; none for the rest.
+// that name it, Poppler's for PDF, Ghostscript's for EPS and PostScript and the metafile filter for old metafiles;
+// none for the rest.
 std::unique_ptr<CPictureFilter> MakeImagePictureFilter(const CFileTypeEntry& entry, int kind, int direction);
 
 // Writes the image through the export filter of the path's extension; false without one or when nothing was

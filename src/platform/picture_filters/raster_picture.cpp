@@ -10,8 +10,9 @@
 
 namespace {
 
-// The side of the decoding that proves a file whole when it is read.
-constexpr int kProofSide = 256;
+// The decoding that proves a file whole when it is read is at most this large on a side: as large as a picture
+// inserted in a view is shown at first, so that its first draw scales that decoding instead of decoding again.
+constexpr int kProofSide = 1600;
 constexpr qint64 kBytesPerPixel = 4;
 
 qint64 BytesOf(QSize size) {
@@ -70,8 +71,11 @@ bool CRasterPicture::Paint(QPainter& painter, const QRect& target) {
         return false;
     const QSize wanted = DecodeSizeFor(target.size());
     if (m_held.size() != wanted) {
-        // Decoded again at the size drawn; the decoding held serves every redraw at that size.
-        QImage decoded = Decode(wanted);
+        // A larger decoding held is scaled down to the size drawn, which costs far less than decoding the file
+        // again; a smaller one is decoded again at that size. Either serves every redraw at that size.
+        QImage decoded = m_held.width() >= wanted.width() && m_held.height() >= wanted.height()
+                             ? m_held.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             : Decode(wanted);
         if (decoded.isNull())
             return false;
         m_held = std::move(decoded);

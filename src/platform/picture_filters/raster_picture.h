@@ -8,7 +8,8 @@
 #include <memory>
 
 // A raster picture file (PNG, JPEG, TIFF, ...) read through Qt's image readers. It is decoded at the size it is
-// drawn, never larger than its own, and holds that decoding until it is drawn at another size or let go of.
+// drawn, never larger than its own, and holds that decoding until it is drawn at another size or let go of; a
+// smaller size is scaled from the decoding held.
 class CRasterPicture : public CQtPicture {
 public:
     // A screen pixel is the picture's unit: a picture shows pixel for pixel at 100 per cent.
@@ -16,7 +17,8 @@ public:
     // The most bytes one decoding may take.
     static constexpr qint64 DECODE_LIMIT_BYTES = qint64{256} << 20;
 
-    // The picture of the file, decoded once at a small size to show that it is whole; null with the failure code.
+    // The picture of the file, decoded once at the size it is first shown to prove that it is whole; null with the
+    // failure code.
     static std::unique_ptr<CRasterPicture> Read(const QString& path, int& code);
 
     int32_t GetWidth() const override { return m_size.width(); }

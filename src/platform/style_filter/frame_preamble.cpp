@@ -7,15 +7,18 @@ namespace {
 // A frame command "\FRAME{letters}{width}{height}{depth}{captions}{label}{name}{contents}" set by \includegraphics:
 // letters "f" a figure ("*" figure*) at the positions t, b, p, h, "d" centred on a line of its own, "i" in line
 // raised by its depth; "w" an empty box of the size, "X" a ruled border. The contents' block names the file and the
-// crop fractions; the picture is cropped to them and scaled to width by height. \Qct and \Qcb give the captions
-// above and below ("[short]" optional), \Qlb and \Qlt the label that goes with the caption below or above.
+// crop fractions (a plot's block names its snapshot, the program's own copy, as the temporary file); the picture is
+// cropped to them and scaled to width by height. \Qct and \Qcb give the captions above and below ("[short]"
+// optional), \Qlb and \Qlt the label that goes with the caption below or above.
 constexpr std::string_view kDefinitions = R"(\makeatletter
 \def\tsvk@findfile#1;filename '#2'#3\tsvk@nil{\gdef\tsvk@file{#2}}
 \def\tsvk@findcl#1;cropleft "#2"#3\tsvk@nil{\gdef\tsvk@cl{#2}}
 \def\tsvk@findcr#1;cropright "#2"#3\tsvk@nil{\gdef\tsvk@cr{#2}}
 \def\tsvk@findcb#1;cropbottom "#2"#3\tsvk@nil{\gdef\tsvk@cb{#2}}
 \def\tsvk@findct#1;croptop "#2"#3\tsvk@nil{\gdef\tsvk@ct{#2}}
-\def\tsvk@block#1{\tsvk@findfile;#1;filename ''\tsvk@nil\tsvk@findcl;#1;cropleft "0"\tsvk@nil
+\def\tsvk@findtemp#1;tempfilename '#2'#3\tsvk@nil{\gdef\tsvk@file{#2}}
+\def\tsvk@block#1{\tsvk@findfile;#1;filename ''\tsvk@nil
+ \ifx\tsvk@file\@empty\tsvk@findtemp;#1;tempfilename ''\tsvk@nil\fi\tsvk@findcl;#1;cropleft "0"\tsvk@nil
  \tsvk@findcr;#1;cropright "1"\tsvk@nil\tsvk@findcb;#1;cropbottom "0"\tsvk@nil\tsvk@findct;#1;croptop "1"\tsvk@nil}
 \def\tsvk@letter{\if i\tsvk@l\def\tsvk@place{i}\fi\if d\tsvk@l\def\tsvk@place{d}\fi\if f\tsvk@l\def\tsvk@place{f}\fi
  \if t\tsvk@l\edef\tsvk@pos{\tsvk@pos t}\fi\if b\tsvk@l\edef\tsvk@pos{\tsvk@pos b}\fi

@@ -251,6 +251,41 @@ TEST_F(DocumentSaveTest, SaveAsGivesTheDocumentItsNewFileAndCancelLeavesItAsItWa
     EXPECT_EQ(std::string(folder.GetString()), Path("docs") + "/");
 }
 
+// Save As of a document with a picture into another folder asks whether the pictures travel: Yes copies the
+// picture beside the new file, which names it there; No names it where it stays. The user's file stays either way,
+// and the new file opened again finds its picture.
+TEST_F(DocumentSaveTest, SaveAsAsksWhetherThePicturesTravelWithTheDocument) {
+    for (const MessageButton answer : {BUTTON_YES, BUTTON_NO}) {
+        std::filesystem::remove_all(Path("docs"));
+        std::filesystem::remove_all(Path("other"));
+        std::filesystem::create_directories(Path("other"));
+        WriteFile("docs/pics/a.png", "picture");
+        WriteFile("docs/a.tex",
+                  Latex("", "A figure.\\FRAME{ftbpF}{1in}{1in}{0pt}{}{}{a.png}{\\special{language \"Lumetra\";type "
+                            "\"GRAPHIC\";filename 'pics/a.png';}}"));
+        CTesvikDoc* document = OpenChanged("docs/a.tex");
+        ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
+        m_presenter->m_shown.clear();
+        m_presenter->m_answers = {answer};
+        ChooseInSaveAs(Path("other/b.tex"));
+        document->OnFileSaveAs();
+        ASSERT_EQ(Shown().size(), 1u) << answer;
+        EXPECT_NE(Shown()[0].find("outside the folder"), std::string::npos) << Shown()[0];
+        const std::string saved = ReadFile("other/b.tex");
+        const std::string named = answer == BUTTON_YES ? "pics/a.png" : Path("docs/pics/a.png");
+        EXPECT_NE(saved.find("filename '" + named + "';"), std::string::npos) << saved;
+        EXPECT_EQ(Exists("other/pics/a.png"), answer == BUTTON_YES);
+        EXPECT_EQ(ReadFile("docs/pics/a.png"), "picture");
+        document->OnCloseDocument();
+
+        m_presenter->m_shown.clear();
+        CTesvikDoc* reopened = Open("other/b.tex");
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+        reopened->OnCloseDocument();
+    }
+}
+
 TEST_F(DocumentSaveTest, SaveAsNeverOverwritesAnotherOpenDocument) {
     WriteFile("docs/a.tex", Latex("", "First."));
     WriteFile("docs/b.tex", Latex("", "Second."));

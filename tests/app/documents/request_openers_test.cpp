@@ -602,3 +602,23 @@ TEST_F(RequestOpenersTest, ADoubleClickOnADisplayedObjectsRuleOpensItsDialogWhos
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// The radical dialog's index added to a double-clicked radical takes the caret: what is typed next is the index.
+TEST_F(RequestOpenersTest, AnIndexAddedByTheRadicalDialogTakesTheCaret) {
+    CDialogRegistry dialogs;
+    dialogs.Register<RadicalDialog>([&](CDocumentView&, RadicalDialogData& data) {
+        data.choice = 1;
+        return true;
+    });
+    CAnswerRecordingView* view = OpenWith(dialogs, "Some words.\n\\[\n\\sqrt{a+b}\n\\]");
+    ASSERT_NE(view, nullptr);
+    const QPoint rule = LongestDarkRun(*view);
+    QTest::mouseMove(view, rule);
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, rule);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, rule);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(view, "3");
+    QCoreApplication::processEvents();
+    m_document->OnFileSave();
+    EXPECT_EQ(ReadFile("docs/a.tex"), Latex("", "Some words.\n\\[\n\\sqrt[3]{a+b}\n\\]"));
+}

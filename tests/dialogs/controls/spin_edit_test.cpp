@@ -1,4 +1,5 @@
 #include "controls_fixture.h"
+
 #include "dialogs/controls/spin_edit.h"
 
 #include <QLabel>
@@ -32,8 +33,11 @@ TEST_F(SpinEditTest, StepsMoveToTheStepGrid) {
         bool down;
         const char* shown;
     };
-    const Case cases[] = {{"1.23", false, "1.25"}, {"1.23", true, "1.20"}, {"1.25", false, "1.30"},
-                          {"1.25", true, "1.20"},  {"0.05", true, "0.00"}};
+    const Case cases[] = {{"1.23", false, "1.25"},
+                          {"1.23", true, "1.20"},
+                          {"1.25", false, "1.30"},
+                          {"1.25", true, "1.20"},
+                          {"0.05", true, "0.00"}};
     for (const Case& c : cases) {
         m_field->SetValues(0, 31680, 0, false, ENTRY_DECIMAL, UNIT_CENTIMETRE);
         m_field->SetValueText(CCharString(c.start), true);
@@ -82,7 +86,9 @@ TEST_F(SpinEditTest, TypedTextsAreReadAsTheMaskAllows) {
         {UNIT_TWIPS, 0, "", false, 0, "range Width 1-10000"},
         {UNIT_TWIPS, 0, "000000000000071234x5", true, 71, ""},
         {UNIT_TWIPS, 0, "00000000000007123456", true, 71, ""},
-        {UNIT_CENTIMETRE, ENTRY_DECIMAL, "2cm", false, 7, "invalid Width"},
+        // A length may name its unit.
+        {UNIT_CENTIMETRE, ENTRY_DECIMAL, "2cm", true, 1134, ""},
+        {UNIT_CENTIMETRE, ENTRY_DECIMAL, "2in", true, 2880, ""},
         {UNIT_CENTIMETRE, ENTRY_DECIMAL, "2", true, 1134, ""},
         // Below the range by less than the last digit shown.
         {UNIT_CENTIMETRE, ENTRY_DECIMAL, "0.001", true, 1, ""},

@@ -175,7 +175,7 @@ TEST_F(FindDlgTest, TheFindRequestOpensAndUnbuiltDialogRequestsAreRefused) {
     OpenFrames()[0]->GetDialog()->reject();
     Settle();
 
-    for (const int code : {59, 169}) {
+    for (const int code : {169}) {
         const int beeps = m_presenter->m_beeps;
         CCommandMessage request(code, view->GetDocumentEngine());
         request.SetUnsigned(0, 1);

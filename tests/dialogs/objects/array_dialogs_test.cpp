@@ -7,10 +7,13 @@
 #include "foundation/settings_store.h"
 #include "view/view_dialog_keys.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace {
@@ -57,6 +60,34 @@ TEST_F(ArrayDialogsTest, ANewMatrixTakesTheRememberedSizeAndChoiceAndStartsCentr
     EXPECT_EQ(Slot(answer, 2), 5u);
     EXPECT_EQ(Slot(answer, 3), 3u);
     EXPECT_EQ(Slot(answer, 4), 2u);
+}
+
+// The matrix and table size dialogs: no two of their labels and buttons share a mnemonic, so that Alt with a letter
+// reaches one control.
+TEST_F(ArrayDialogsTest, TheSizeDialogsGiveEachControlAMnemonicOfItsOwn) {
+    for (const int command : {ID_INSERT_MATRIX, ID_INSERT_TABLE}) {
+        std::map<QChar, QString> mnemonics;
+        int seen = 0;
+        m_answer = [&](QDialog& dialog) {
+            QStringList texts;
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                texts << label->text();
+            for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+                texts << button->text();
+            for (const QString& text : texts) {
+                const qsizetype at = QString(text).replace("&&", "").indexOf('&');
+                if (at < 0 || at + 1 >= text.size())
+                    continue;
+                ++seen;
+                const QChar letter = QString(text).replace("&&", "").at(at + 1).toLower();
+                EXPECT_TRUE(mnemonics.emplace(letter, text).second)
+                    << command << ": " << text.toStdString() << " and " << mnemonics[letter].toStdString();
+            }
+            return QDialog::Rejected;
+        };
+        m_view->GetCommands().Run(command);
+        EXPECT_GE(seen, 8) << command;
+    }
 }
 
 TEST_F(ArrayDialogsTest, ACountOutOfRangeIsReportedNamingItsLabelAndTheDialogStays) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -220,7 +221,7 @@ TEST(GiacPlots, PlotsWithoutValuesAreErrors) {
     const std::vector<Case> cases = {
         {"QPLT1:=plot({q3f(q3x)},q3x=-5..5):display([QPLT1])", "the expressions have no value to plot"},
         {"QPLT1:=plot({1/0},q3x=-5..5):display([QPLT1])", "the expressions have no value to plot"},
-        {"QPLT1:=odeplot(q3p,0..1):display([QPLT1])", "the engine does not compute odeplot plots"},
+        {"QPLT1:=odeplot(q3p,0..1):display([QPLT1])", "the plot needs a numeric solution of differential equations"},
     };
     for (const Case& c : cases) {
         const PlottedCommand plotted = ComputePlotCommand(child, GiacCommandOf(c.command));
@@ -231,6 +232,68 @@ TEST(GiacPlots, PlotsWithoutValuesAreErrors) {
     std::string text;
     EXPECT_EQ(child.Evaluate("2+2", {}, text), GiacChild::ANSWERED);
     EXPECT_EQ(text, "4");
+}
+
+// A numeric solution assigned to a name stays in the child; its plot is the solver's curve over the range, both ways
+// from the initial point, in the coordinates asked for. Equations the solver cannot take, or a solution that does
+// not reach the range's end, are engine errors without geometry.
+TEST(GiacPlots, ANumericSolutionIsPlottedFromTheEnginesIntegration) {
+    GiacChild child(TESVIK_GIAC_CHILD, GiacChild::kDefaultMemoryCap);
+    std::string text;
+    ASSERT_EQ(child.Evaluate(GiacCommandOf("q3p:=dsolve({diff(q3y(q3t),q3t)=q3y(q3t),q3y(0)=1},{q3y(q3t)},numeric)"),
+                             {}, text),
+              GiacChild::ANSWERED)
+        << text;
+    ASSERT_EQ(child.Evaluate(GiacCommandOf("q3r:=dsolve({diff(q3u(q3t),q3t)=q3v(q3t),diff(q3v(q3t),q3t)=-q3u(q3t),"
+                                           "q3u(0)=0,q3v(0)=1},{q3u(q3t),q3v(q3t)},type=numeric)"),
+                             {}, text),
+              GiacChild::ANSWERED)
+        << text;
+    struct Case {
+        const char* command;
+        double low, high;
+        // The curve's y at each point's x.
+        double (*y)(double);
+    };
+    const std::vector<Case> cases = {
+        {"QPLT1:=odeplot(q3p,0..1):display([QPLT1])", 0, 1, [](double t) { return std::exp(t); }},
+        {"QPLT1:=odeplot(q3p,[q3t,q3y(q3t)],-1..1,numpoints=50):display([QPLT1])", -1, 1,
+         [](double t) { return std::exp(t); }},
+        // The initial point outside the range.
+        {"QPLT1:=odeplot(q3p,[q3t,q3y(q3t)],1..2):display([QPLT1])", 1, 2, [](double t) { return std::exp(t); }},
+        {"QPLT1:=odeplot(q3p,-2..-1):display([QPLT1])", -2, -1, [](double t) { return std::exp(t); }},
+        // u = sin t, v = cos t: the circle's upper half as v over u.
+        {"QPLT1:=odeplot(q3r,[q3u(q3t),q3v(q3t)],-Pi/2..Pi/2):display([QPLT1])", -1, 1,
+         [](double u) { return std::sqrt(std::max(0.0, 1 - u * u)); }},
+    };
+    for (const Case& c : cases) {
+        const PlottedCommand plotted = ComputePlotCommand(child, GiacCommandOf(c.command));
+        ASSERT_EQ(plotted.result, GiacChild::ANSWERED) << c.command << ": " << plotted.text;
+        ASSERT_TRUE(plotted.geometry.has_value()) << c.command;
+        ASSERT_EQ(plotted.geometry->items.size(), 1u) << c.command;
+        const GeometryItem& curve = plotted.geometry->items[0];
+        EXPECT_EQ(curve.kind, GeometryKind::Curve);
+        ASSERT_GE(curve.points.size(), 10u) << c.command;
+        EXPECT_NEAR(plotted.geometry->ranges[0], c.low, 1e-6) << c.command;
+        EXPECT_NEAR(plotted.geometry->ranges[1], c.high, 1e-6) << c.command;
+        for (const PlotPoint3& p : curve.points)
+            EXPECT_NEAR(p.y, c.y(p.x), 1e-3) << c.command << " at " << p.x;
+    }
+    // Each solution kept, then plotted.
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        // Not explicit in the derivative, and no value at a point.
+        {"dsolve({diff(q3y(q3t),q3t)^2=q3y(q3t),q3y(0)=1},{q3y(q3t)},numeric)", "0..1"},
+        {"dsolve({diff(q3y(q3t),q3t)=q3y(q3t)},{q3y(q3t)},numeric)", "0..1"},
+        // y' = y^2, y(0) = 1 has no value from t = 1 on.
+        {"dsolve({diff(q3y(q3t),q3t)=q3y(q3t)^2,q3y(0)=1},{q3y(q3t)},numeric)", "0..2"},
+    };
+    for (const auto& [solve, range] : refused) {
+        ASSERT_EQ(child.Evaluate(GiacCommandOf("q3s:=" + solve), {}, text), GiacChild::ANSWERED) << solve;
+        const PlottedCommand plotted =
+            ComputePlotCommand(child, GiacCommandOf("QPLT1:=odeplot(q3s," + range + "):display([QPLT1])"));
+        EXPECT_EQ(plotted.result, GiacChild::ENGINE_ERROR) << solve << ": " << plotted.text;
+        EXPECT_EQ(plotted.records, 0) << solve;
+    }
 }
 
 } // namespace

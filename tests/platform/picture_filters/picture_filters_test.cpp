@@ -86,6 +86,22 @@ TEST_F(PictureFilterTest, RasterPicturesReadAtTheirPixelSizeAndDrawTheirPixels) 
     }
 }
 
+TEST_F(PictureFilterTest, TheFirstDrawAtTheShownSizeOrSmallerTakesTheDecodingThatProvedTheFileWhole) {
+    // The file is overwritten after it is read: a draw that decodes it again would show the new colour.
+    for (const QSize shown : {QSize(400, 300), QSize(200, 150)}) {
+        const std::string file = SaveImage("photo.png", Filled(400, 300, Qt::red), "PNG");
+        std::unique_ptr<CDevicePicture> picture;
+        int code = -1;
+        ASSERT_TRUE(m_raster.ImportFile(file, picture, code));
+        SaveImage("photo.png", Filled(400, 300, Qt::blue), "PNG");
+        EXPECT_EQ(PaintedCentre(*picture, shown).red(), 255) << shown.width();
+        EXPECT_EQ(picture->GetHeldBytes(), size_t(shown.width()) * shown.height() * 4);
+        // Once let go of, the next draw decodes the file again.
+        picture->ReleaseHeld();
+        EXPECT_EQ(PaintedCentre(*picture, shown).blue(), 255);
+    }
+}
+
 TEST_F(PictureFilterTest, BadFilesAreRefusedWithTheirCode) {
     QFile whole(QString::fromStdString(SaveImage("whole.png", Filled(300, 300, Qt::blue), "PNG")));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));

@@ -30,6 +30,7 @@ protected:
     }
     void TearDown() override {
         SetObjectConstructor(FRAME, nullptr);
+        SetObjectConstructor(GEOSPACE, nullptr);
         StyleFilterTest::TearDown();
     }
 
@@ -87,6 +88,27 @@ TEST_F(FrameFiles, TheSavedFigureTypesetsWithItsPictureAndCaption) {
     const std::string text = CommandOutput("pdftotext '" + Path("doc.pdf") + "' -");
     EXPECT_NE(text.find("Figure 1: A red square"), std::string::npos) << text;
     EXPECT_NE(text.find("See Figure 1."), std::string::npos) << text;
+}
+
+// A plot frame names its snapshot, the program's own file, as its temporary file: pdflatex sets the snapshot in the
+// frame.
+TEST_F(FrameFiles, APlotTypesetsItsSnapshot) {
+    if (!CanTypesetAndReadPdf())
+        GTEST_SKIP() << "pdflatex or the poppler tools are not installed";
+    WriteFile("snap.tex",
+              "\\documentclass{article}\n\\pagestyle{empty}\n\\begin{document}\nSNAPSHOT\n\\end{document}\n");
+    ASSERT_GT(TypesetPages(Path(""), "snap"), 0);
+    const std::string plot =
+        "\\FRAME{dtbpF}{3in}{2in}{0pt}{}{}{}{\\special{language \"Lumetra\";type \"MAPLEPLOT\";width 3in;height 2in;"
+        "depth 0pt;display \"USEDEF\";plot_snapshots TRUE;mustRecompute FALSE;lastEngine \"Maple\";plottype 4;"
+        "function \\TEXUX{$x^{2}$};linestyle 1;valid_file \"T\";tempfilename 'snap.pdf';}}";
+    WriteFile("doc.tex",
+              "\\documentclass{article}\n\\begin{document}\nA plot follows.\n\n" + plot + "\n\n\\end{document}\n");
+    const std::string saved = OpenAndSave();
+    EXPECT_NE(saved.find(plot), std::string::npos) << saved;
+    ASSERT_GT(TypesetPages(Path(""), "doc"), 0) << saved << FileBytes(Path("doc.log"));
+    const std::string text = CommandOutput("pdftotext '" + Path("doc.pdf") + "' -");
+    EXPECT_NE(text.find("SNAPSHOT"), std::string::npos) << text;
 }
 
 } // namespace

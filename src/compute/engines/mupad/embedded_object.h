@@ -2,9 +2,11 @@
 
 #include "foundation/plot_picture.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class COlePropertyRecord;
 class CPlotCanvas;
@@ -15,6 +17,12 @@ struct CItemRect {
     int32_t top = 0;
     int32_t width = 0;
     int32_t height = 0;
+};
+
+// The change codes an object reports to its item.
+enum EmbeddedChange : uint16_t {
+    EMBEDDED_CHANGED = 0,
+    EMBEDDED_CLOSED = 2,
 };
 
 // An object of a class the program serves itself, embedded in a document as an item: loaded from a file, run, drawn
@@ -32,6 +40,19 @@ public:
     virtual std::unique_ptr<CPlotPictureRecord> Picture(CPlotCanvas& measure) = 0;
     // The property get, put or method call of the record, its result in the record: 0, else a failure code.
     virtual int32_t Invoke(COlePropertyRecord& record) = 0;
+
+    // Whom the object tells that it changed (one of `EmbeddedChange`, and a parameter of the change).
+    using ChangeHandler = std::function<void(uint16_t change, int32_t parameter)>;
+    void SetChangeHandler(ChangeHandler handler) { m_changed = std::move(handler); }
+
+protected:
+    void NotifyChanged(uint16_t change, int32_t parameter) const {
+        if (m_changed)
+            m_changed(change, parameter);
+    }
+
+private:
+    ChangeHandler m_changed;
 };
 
 // The registry of the classes the program serves itself, by class id text.

@@ -3,6 +3,7 @@
 #include "compute/engines/mupad/ole_value.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -17,13 +18,53 @@ CTesvikCntrItem::CTesvikCntrItem(const void* document) : m_document(document) {
 }
 
 bool CTesvikCntrItem::CreateNewItem(const std::string& classId) {
-    m_object = CreateEmbeddedObject(classId);
+    Adopt(CreateEmbeddedObject(classId));
     return m_object != nullptr;
 }
 
 bool CTesvikCntrItem::CreateFromFile(const std::string& path) {
-    m_object = CreateEmbeddedObjectFromFile(path);
+    Adopt(CreateEmbeddedObjectFromFile(path));
     return m_object != nullptr;
+}
+
+bool CTesvikCntrItem::HoldObject(std::unique_ptr<IEmbeddedObject> object, const std::string& path) {
+    Adopt(object && object->LoadFile(path) ? std::move(object) : nullptr);
+    return m_object != nullptr;
+}
+
+void CTesvikCntrItem::Adopt(std::unique_ptr<IEmbeddedObject> object) {
+    m_object = std::move(object);
+    if (m_object)
+        m_object->SetChangeHandler([this](uint16_t change, int32_t parameter) { OnChange(change, parameter); });
+}
+
+void CTesvikCntrItem::Send(CItemNotification& notification) const {
+    if (m_target)
+        m_target(GetItemName(), notification);
+}
+
+bool CTesvikCntrItem::DoVerb(int /*verb*/, int32_t message) {
+    CItemNotification notification;
+    notification.code = CItemNotification::DO_VERB;
+    notification.value2 = message;
+    Send(notification);
+    return notification.result != 0;
+}
+
+void CTesvikCntrItem::OnChange(uint16_t change, int32_t parameter) {
+    CItemNotification notification;
+    notification.code = CItemNotification::CHANGED;
+    notification.flag = change;
+    notification.value1 = parameter;
+    Send(notification);
+}
+
+bool CTesvikCntrItem::SetData(const std::string& /*format*/, const std::string& /*data*/) {
+    return false;
+}
+
+bool CTesvikCntrItem::SetDataFrom(const std::string& /*format*/, const std::string& /*data*/) {
+    return false;
 }
 
 bool CTesvikCntrItem::LoadFile(const std::string& path) {

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -648,6 +649,36 @@ TEST_F(MapleEngineTest, PlotsWithoutValuesAreNotMade) {
         ASSERT_FALSE(boxes.empty()) << expression;
         EXPECT_EQ(boxes.back(), "The engine made no plot of these expressions and settings.") << expression;
     }
+}
+
+// A numeric solution of y' = y, y(0) = 1 kept by the engine is plotted over 0..1 from Giac's integration: the curve
+// rises from 1 to e. A solution that does not reach the range's end makes no plot: message 5111.
+TEST_F(MapleEngineTest, ANumericSolutionIsPlottedFromTheEngine) {
+    ASSERT_TRUE(m_connection->Start());
+    std::string text;
+    ASSERT_TRUE(Evaluate("q3p:=dsolve({diff(q3y(q3t),q3t)=q3y(q3t),q3y(0)=1},{q3y(q3t)},numeric)", text)) << text;
+    ASSERT_TRUE(Evaluate("q3s:=dsolve({diff(q3y(q3t),q3t)=q3y(q3t)^2,q3y(0)=1},{q3y(q3t)},numeric)", text)) << text;
+    const auto record = PlotRecord(PT_ODE_NUMERIC, {"t"});
+    record->SetRangeFromTexts(0, 1, "0", "1", false);
+    Plot(*record, "q3p");
+    ASSERT_EQ(record->GetState(), CPlotRecord::STATE_ENGINE_PLOT) << testing::PrintToString(Boxes());
+    const KernelPlots kernel;
+    double ranges[6] = {};
+    ASSERT_TRUE(kernel.Ranges(record->GetEngineHandle(), ranges));
+    EXPECT_NEAR(ranges[0], 0, 1e-9);
+    EXPECT_NEAR(ranges[1], 1, 1e-9);
+    EXPECT_NEAR(ranges[2], 1, 1e-3);
+    EXPECT_NEAR(ranges[3], std::exp(1.0), 1e-3);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+
+    const auto blowingUp = PlotRecord(PT_ODE_NUMERIC, {"t"});
+    blowingUp->SetRangeFromTexts(0, 1, "0", "2", false);
+    Plot(*blowingUp, "q3s");
+    EXPECT_EQ(blowingUp->GetState(), CPlotRecord::STATE_UNPLOTTABLE);
+    EXPECT_EQ(blowingUp->GetEngineHandle(), -1);
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "The engine made no plot of these expressions and settings.");
 }
 
 // A plot command the user evaluates as an expression makes no plot that the table keeps.

@@ -1,0 +1,117 @@
+// The plot properties sheet as a plot frame's properties request opens it, offscreen: from the request to the first
+// paint of its first page, against a median of 200 ms; Cancel ends each round. Prints the median and the 95th
+// percentile.
+
+#include "../window/bench_arguments.h"
+#include "../window/bench_folders.h"
+#include "../window/bench_timing.h"
+#include "../window/first_document_view.h"
+#include "../window/first_paint.h"
+
+#include "app/tesvik_app.h"
+#include "dialogs/dialog_folders.h"
+#include "dialogs/framework/framed_sheet.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "graphics/frames/frame_placement.h"
+#include "plots/plot_record.h"
+#include "plots/plot_types.h"
+#include "view/document_view_factory.h"
+#include "view/tesvik_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 40;
+constexpr int kWaitLimitMs = 2000;
+constexpr double kSheetLimitMs = 200.0;
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "plot_sheet_bench: %s\n", what);
+    return 1;
+}
+
+// The frame record a plot frame of x^2 hands over with its request.
+std::unique_ptr<CFramePlacement> MakeRecord(CTesvikView& view) {
+    auto record = std::make_unique<CFramePlacement>(nullptr, CFramePlacement::KIND_PLOT, nullptr);
+    record->SetPlacementLetters("i");
+    record->m_width = 216 << 16;
+    record->m_height = 144 << 16;
+    record->m_unit = 1;
+    record->m_plot = std::make_unique<CPlotRecord>(nullptr);
+    record->m_plot->SetPlotType(PT_RECTANGULAR_2D);
+    record->m_plot->AddItemFromLatex(view.GetDocumentEngine(), "$x^{2}$", 7, nullptr);
+    record->m_plot->InitDefaults(view.GetDocumentEngine(), PT_RECTANGULAR_2D);
+    return record;
+}
+
+CPSheetFramed* OpenSheet() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* frame = dynamic_cast<CPSFrameWnd*>(widget); frame && frame->IsLive())
+            return frame->GetSheet();
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchFolders folders("plot_sheet_bench");
+    if (!folders.IsReady())
+        return Fail("no temporary folder could be made");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string path = folders.Path("docs/plot.tex").string();
+    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nThe square $x^{2}$ here.\n\\end{document}\n";
+
+    BenchArguments arguments({argc > 0 ? argv[0] : "plot_sheet_bench", path});
+    CTesvikApp app(arguments.Count(), arguments.Values());
+    app.SetViewFactory(MakeDocumentViewFactory());
+    RegisterDialogs(app.GetDialogs());
+    if (!app.InitInstance())
+        return Fail("the program did not start");
+    CTesvikView* view = FirstDocumentView(app);
+    if (!view) {
+        app.ExitInstance();
+        return Fail("the document did not open");
+    }
+
+    QElapsedTimer clock;
+    std::vector<double> samples;
+    bool missed = false;
+    // The answers go to a document without the frame: the records stay the benchmark's.
+    std::vector<std::unique_ptr<CFramePlacement>> records;
+    for (int round = 0; round < kRounds && !missed; ++round) {
+        records.push_back(MakeRecord(*view));
+        CCommandMessage request(CMD_FRAME_PROPERTIES, nullptr);
+        request.SetPointer(1, records.back().get());
+        clock.start();
+        view->ExecuteRequest(request);
+        CPSheetFramed* sheet = OpenSheet();
+        QWidget* page = sheet ? sheet->GetPage(sheet->GetActiveIndex()) : nullptr;
+        if (!page || !sheet->GetHostFrame()) {
+            missed = true;
+            break;
+        }
+        const double time = ShowUntilFirstPaint(*sheet->GetHostFrame(), clock, kWaitLimitMs, page);
+        missed = time < 0;
+        samples.push_back(time);
+        sheet->CancelAll();
+        QCoreApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    app.ExitInstance();
+    if (missed || samples.size() != static_cast<size_t>(kRounds))
+        return Fail("the sheet did not paint for every request");
+    const double median = Median(samples);
+    std::printf("plot properties sheet, request to first page painted: median %.2f ms, 95th percentile %.2f ms "
+                "(limit: median %.0f ms)\n",
+                median, Percentile95(samples), kSheetLimitMs);
+    return median < kSheetLimitMs ? 0 : 1;
+}

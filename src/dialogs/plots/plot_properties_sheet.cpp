@@ -1,0 +1,83 @@
+#include "dialogs/plots/plot_properties_sheet.h"
+
+#include "dialogs/plots/plot_axes_page.h"
+#include "dialogs/plots/plot_item_page_2d.h"
+#include "dialogs/plots/plot_item_page_3d.h"
+#include "dialogs/plots/plot_view_page.h"
+#include "dialogs/properties/frame_caption_page.h"
+#include "dialogs/properties/plot_obj_frame_page.h"
+#include "document/objects/object_factory.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/edit_dispatch.h"
+#include "foundation/value_pair.h"
+#include "graphics/frames/frame_placement.h"
+#include "plots/plot_record.h"
+#include "view/dialog_answer.h"
+#include "view/tesvik_view.h"
+
+CPlotPropertiesSheet::CPlotPropertiesSheet(CTesvikView& owner, CFramePlacement& frame, const CCommandMessage& request,
+                                           unsigned caption)
+    : CPSheetFramed(caption, owner, 0), m_frame(frame) {
+    request.GetPointer(7, m_snapshotLink);
+    unsigned justInserted = 0;
+    request.GetUnsigned(2, justInserted);
+    auto* framePage = new CPlotObjFramePage;
+    framePage->SetFrame(&frame);
+    AddPage(framePage);
+    AddPage(new CFrameCaptionPage(owner, frame));
+    if (frame.m_plot->IsPlotType2D())
+        AddPage(new CPlotItemPage2D(owner, frame));
+    else
+        AddPage(new CPlotItemPage3D(owner, frame));
+    AddPage(new CPlotAxesPage(frame));
+    AddPage(new CPlotViewPage(frame, justInserted != 0));
+}
+
+bool CPlotPropertiesSheet::Open(CTesvikView& view, void* record, CCommandMessage& request, int caption) {
+    auto* frame = static_cast<CFramePlacement*>(record);
+    if (!frame || frame->m_recordKind != CFramePlacement::KIND_PLOT || !frame->m_plot)
+        return false;
+    auto* sheet = new CPlotPropertiesSheet(view, *frame, request, static_cast<unsigned>(caption));
+    if (!sheet->CreateFramed(1, nullptr)) {
+        delete sheet;
+        return false;
+    }
+    return true;
+}
+
+CCommandMessage CPlotPropertiesSheet::MakeAnswer() const {
+    CTesvikView* view = GetOwnerView();
+    CCommandMessage answer(CMD_DECORATE, view ? view->GetDocumentEngine() : nullptr);
+    answer.SetPair(0, CValuePair(SELECT_GEOSPACE, 1));
+    answer.SetPointer(1, &m_frame);
+    answer.SetPointer(7, m_snapshotLink);
+    return answer;
+}
+
+bool CPlotPropertiesSheet::ApplyAll() {
+    if (m_answered || !CZJPropertySheet::ApplyAll())
+        return false;
+    m_answered = true;
+    m_frame.m_changeMask |= CFramePlacement::CHANGE_CANCEL | CFramePlacement::CHANGE_APPLY;
+    CCommandMessage answer = MakeAnswer();
+    // The frame's change is one undo step.
+    if (CTesvikView* view = GetOwnerView())
+        ExecuteAnswer(*view, answer);
+    Close();
+    return true;
+}
+
+void CPlotPropertiesSheet::CancelAll() {
+    if (m_answered)
+        return;
+    m_answered = true;
+    m_frame.m_changeMask = CFramePlacement::CHANGE_CANCEL;
+    CCommandMessage answer = MakeAnswer();
+    CTesvikView* view = GetOwnerView();
+    CPSheetFramed::CancelAll();
+    if (view)
+        ExecuteAnswer(*view, answer);
+    else
+        DispatchEditMessage(answer, false);
+}

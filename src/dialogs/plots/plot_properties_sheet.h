@@ -1,0 +1,34 @@
+#pragma once
+
+#include "dialogs/framework/framed_sheet.h"
+
+class CCommandMessage;
+class CFramePlacement;
+
+// The modeless sheet in which the user edits one plot frame: where it stands and how large it is, its caption, the
+// items plotted, the axes and the view. Its pages edit the frame record's copy of the plot and mark what they
+// changed; OK hands the record back to the frame in one change of the document, Cancel hands it back marked as
+// answered alone, so that nothing of the copy reaches the document.
+class CPlotPropertiesSheet : public CPSheetFramed {
+public:
+    enum : int { FRAME_PAGE = 0, CAPTION_PAGE = 1, ITEM_PAGE = 2, AXES_PAGE = 3, VIEW_PAGE = 4 };
+
+    // The request's slot 2 is set when the sheet opens right after the plot was inserted; slot 7 carries the
+    // snapshot link, which travels back in the answer.
+    CPlotPropertiesSheet(CTesvikView& owner, CFramePlacement& frame, const CCommandMessage& request, unsigned caption);
+
+    // The opener registered for the plot frame's properties request; whether the sheet opened.
+    static bool Open(CTesvikView& view, void* record, CCommandMessage& request, int caption);
+
+    bool ApplyAll() override;
+    void CancelAll() override;
+
+private:
+    // The change message that hands the record back.
+    CCommandMessage MakeAnswer() const;
+
+    CFramePlacement& m_frame;
+    void* m_snapshotLink = nullptr;
+    // The record goes back once: the frame deletes it with the answer.
+    bool m_answered = false;
+};

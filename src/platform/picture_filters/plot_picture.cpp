@@ -1,0 +1,47 @@
+#include "platform/picture_filters/plot_picture.h"
+
+#include "foundation/himetric.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr int64_t kViewUnitsPerInch = 1152;
+
+} // namespace
+
+CPlotPictureSize PlotPictureSize(int viewWidth, int viewHeight, int zoom) {
+    CPlotPictureSize size;
+    size.width = static_cast<int>(int64_t{std::max(viewWidth, 0)} * HIMETRIC_PER_INCH / kViewUnitsPerInch);
+    size.height = static_cast<int>(int64_t{std::max(viewHeight, 0)} * HIMETRIC_PER_INCH / kViewUnitsPerInch);
+    // The view draws the plot at its zoom: nothing is scaled at 100.
+    const int64_t percent = std::max(zoom, 1);
+    size.drawnWidth = static_cast<int>(size.width * int64_t{100} / percent);
+    size.drawnHeight = static_cast<int>(size.height * int64_t{100} / percent);
+    return size;
+}
+
+QByteArray RecordPlotPicture(int viewWidth, int viewHeight, int zoom, const std::function<void(QPainter&)>& draw) {
+    const CPlotPictureSize size = PlotPictureSize(viewWidth, viewHeight, zoom);
+    if (size.drawnWidth <= 0 || size.drawnHeight <= 0)
+        return {};
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(static_cast<int>(HIMETRIC_PER_INCH));
+    generator.setSize(QSize(size.width, size.height));
+    generator.setViewBox(QRect(0, 0, size.drawnWidth, size.drawnHeight));
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return {};
+    painter.setBackgroundMode(Qt::TransparentMode);
+    draw(painter);
+    return painter.end() ? svg : QByteArray();
+}

@@ -1,0 +1,93 @@
+#include "view/plot_snapshot_writer.h"
+
+#include "foundation/cas_session.h"
+#include "foundation/path_name.h"
+#include "foundation/plot_draw_record.h"
+#include "graphics/pictures/graphics_manager.h"
+#include "platform/plot_canvas/qt_plot_canvas.h"
+#include "plots/plot_record.h"
+#include "storage/document_host.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <cstdio>
+
+namespace {
+
+// Points per logical unit of the view: 16 units to the point.
+constexpr double kPointsPerUnit = 72.0 / static_cast<int>(CGraphicsManager::VIEW_UNITS_PER_INCH);
+// The page's resolution: the view's at 100 per cent, so that the engine's lines and text keep the weight they have on
+// the screen (its pens are given in device pixels).
+constexpr int kSnapshotDpi = 96;
+
+// A new snapshot's name: beside the document when it has a folder the program can write in, so that the two travel
+// together; else in the graphics manager's temporary folder. The file is made with the name, so that no other takes it.
+bool NewSnapshotPath(CDocumentHost* host, std::string& path) {
+    if (g_GraphicsManager == nullptr)
+        return false;
+    const CPathName document = host ? host->GetPathName() : CPathName();
+    const QFileInfo folder(
+        QString::fromStdString(document.IsEmpty() ? std::string() : document.GetFolder().GetOsText().GetString()));
+    // A quote would end the name in the frame's block.
+    if (!document.IsEmpty() && folder.isDir() && folder.isWritable() && !folder.absoluteFilePath().contains('\'')) {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QString made =
+                QDir(folder.absoluteFilePath())
+                    .filePath(QString::fromStdString(g_GraphicsManager->MakeTempName()) + QStringLiteral(".pdf"));
+            QFile file(made);
+            // The name is taken only by making its file, as the temporary folder's names are.
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                path = made.toStdString();
+                return true;
+            }
+        }
+    }
+    return g_GraphicsManager->MakeTempPath(".pdf", path);
+}
+
+} // namespace
+
+bool WritePlotSnapshot(const void* view, const FixRect& area, CPlotRecord& plot, CDocObject* frame, CDocumentHost* host,
+                       std::string& path) {
+    if (g_CasSession == nullptr || frame == nullptr || !g_CasSession->IsEngineRunning() ||
+        plot.GetState() != CPlotRecord::STATE_ENGINE_PLOT || plot.GetMustRecompute())
+        return false;
+    const double width = (area.right - area.left) * kPointsPerUnit;
+    const double height = (area.top - area.bottom) * kPointsPerUnit;
+    if (width < 1 || height < 1)
+        return false;
+    if (path.empty() && !NewSnapshotPath(host, path))
+        return false;
+    // Written beside the snapshot and put in its place only when complete: a failed write keeps the one before.
+    const QString part = QString::fromStdString(path + ".part");
+    {
+        QPdfWriter writer(part);
+        writer.setResolution(kSnapshotDpi);
+        writer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setCreator(QStringLiteral("tesvik"));
+        QPainter painter;
+        bool drawn = painter.begin(&writer);
+        if (drawn) {
+            CPlotDrawRecord record;
+            record.width = writer.width();
+            record.height = writer.height();
+            record.flags = CPlotDrawRecord::FLAG_PICTURE;
+            record.zoom = 100;
+            CQtPlotCanvas canvas(painter);
+            record.target = record.attribute = &canvas;
+            record.host = host;
+            g_CasSession->DrawPlot(record, plot, frame, view);
+        }
+        if (!drawn || !painter.end()) {
+            QFile::remove(part);
+            return false;
+        }
+    }
+    return std::rename(part.toStdString().c_str(), path.c_str()) == 0;
+}

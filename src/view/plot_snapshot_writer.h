@@ -1,0 +1,16 @@
+#pragma once
+
+#include "foundation/fix_geometry.h"
+
+#include <string>
+
+class CDocObject;
+class CDocumentHost;
+class CPlotRecord;
+
+// Writes the plot that the computation session made of a plot frame's record into a PDF page of the area's size
+// (view units, y up): the frame's snapshot, shown where no engine draws and set by TeX. The file is replaced only
+// when the new one is complete; an empty path becomes a new file beside the document, or in the temporary folder
+// for a document without a folder the program can write in. Whether the file was written.
+bool WritePlotSnapshot(const void* view, const FixRect& area, CPlotRecord& record, CDocObject* frame,
+                       CDocumentHost* host, std::string& path);

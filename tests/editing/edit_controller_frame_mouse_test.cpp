@@ -1,0 +1,122 @@
+#include "edit_controller_caret_fixture.h"
+
+#include "document/objects/object_constructors.h"
+#include "editing/mouse_event_word.h"
+#include "graphics/frames/frame_box.h"
+#include "graphics/frames/frame_objects.h"
+#include "graphics/frames/graphic_frame.h"
+
+#include <string>
+
+namespace {
+
+// An in-line picture frame at the start of the middle paragraph, worked with mouse events as the view sends them.
+class FrameMouseEditingTest : public EditControllerCaretFixture {
+protected:
+    void SetUp() override {
+        RegisterFrameObjects();
+        EditControllerCaretFixture::SetUp();
+        StartAt(1, 0);
+    }
+    void TearDown() override {
+        EditControllerCaretFixture::TearDown();
+        // The frame kinds go back to what the other tests of the program meet.
+        SetObjectConstructor(FRAME, nullptr);
+        SetObjectConstructor(GEOSPACE, nullptr);
+    }
+    std::vector<std::string> Paragraphs() const override {
+        return {"Words before the frame.", "\\FRAME{ihF}{1in}{0.5in}{0pt}{}{}{picture}{} and words after it.",
+                "The last paragraph."};
+    }
+    CGraphicFrame* Frame() {
+        CParaCursor cursor = CursorAt(2);
+        auto* paragraph = static_cast<CTexParagraphImpl*>(cursor.GetParagraph());
+        CObjectList* root = paragraph ? paragraph->GetContentRoot() : nullptr;
+        CGraphicFrame* frame = nullptr;
+        for (int i = 1; root && !frame && i <= root->GetChildCount(); ++i)
+            frame = dynamic_cast<CGraphicFrame*>(root->GetChildAt(i));
+        cursor.ReleaseParagraph();
+        return frame;
+    }
+    // The frame's box in the view and its origin: the view point of the position before it.
+    const CFrameBox* Box() { return static_cast<const CFrameBox*>(Frame()->FindBox(m_controller.get())); }
+    DevicePoint Origin() {
+        auto before = RangeAtOffset(2, 0);
+        DevicePoint point;
+        CBox box;
+        m_controller->GetCaretPoint(*before, point, box);
+        return point;
+    }
+    DevicePoint Inside() {
+        const DevicePoint origin = Origin();
+        const CFrameBox* box = Box();
+        return {origin.x + box->m_originX + box->m_frameWidth / 2,
+                origin.y - box->m_frameDepth + box->m_frameHeight / 2};
+    }
+    // The middle of the bottom-middle grab handle, just under the frame.
+    DevicePoint BottomHandle() {
+        const DevicePoint origin = Origin();
+        const CFrameBox* box = Box();
+        return {origin.x + box->m_originX + box->m_frameWidth / 2, origin.y - box->m_frameDepth - 2};
+    }
+};
+
+TEST_F(FrameMouseEditingTest, AClickShowsTheHandlesAndADragOfTheBottomHandleMakesTheFrameTaller) {
+    ASSERT_NE(Frame(), nullptr);
+    const int32_t height = Box()->m_frameHeight;
+    const int32_t width = Box()->m_frameWidth;
+    Mouse(EVENT_PRESS | EVENT_LEFT, Inside());
+    Mouse(EVENT_RELEASE | EVENT_LEFT, Inside());
+    ASSERT_TRUE(Frame()->HasViewItems());
+    EXPECT_GE(Recorded(CDrawCall::RECTANGLES), 1);
+    // The handle pulled down by 10 points of the view.
+    const DevicePoint grab = BottomHandle();
+    const int32_t down = m_device.PointsToDevice(Editor(), 10 << 16);
+    Mouse(EVENT_PRESS | EVENT_LEFT, grab);
+    for (int step = 1; step <= 5; ++step)
+        Mouse(EVENT_MOVE | EVENT_LEFT, {grab.x + step, grab.y - down * step / 5});
+    Mouse(EVENT_RELEASE | EVENT_LEFT, {grab.x + 5, grab.y - down});
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Box()->m_frameHeight, height + down);
+    EXPECT_EQ(Box()->m_frameWidth, width);
+    EXPECT_EQ(Body(1), "Words before the frame.");
+    EXPECT_EQ(Body(3), "The last paragraph.");
+    const std::vector<std::string> records = WrittenRecords();
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_NE(records[1].find("\\FRAME{ihF}{1in}{"), std::string::npos) << records[1];
+    EXPECT_EQ(records[1].find("{0.5in}"), std::string::npos) << records[1];
+    // The controls stay until a click outside, which takes them away; the caret goes there.
+    EXPECT_TRUE(Frame()->HasViewItems());
+    Mouse(EVENT_PRESS | EVENT_LEFT, PointAt(3, 4));
+    Mouse(EVENT_RELEASE | EVENT_LEFT, PointAt(3, 4));
+    EXPECT_FALSE(Frame()->HasViewItems());
+    EXPECT_EQ(Place(*m_controller->GetCaret()), 3);
+}
+
+TEST_F(FrameMouseEditingTest, TypingWhileTheHandlesShowTakesThemAwayAndTypesBesideTheFrame) {
+    ASSERT_NE(Frame(), nullptr);
+    Mouse(EVENT_PRESS | EVENT_LEFT, Inside());
+    Mouse(EVENT_RELEASE | EVENT_LEFT, Inside());
+    ASSERT_TRUE(Frame()->HasViewItems());
+    Type(u"Q");
+    EXPECT_FALSE(Frame()->HasViewItems());
+    EXPECT_EQ(Place(*m_controller->GetCaret()), 2);
+}
+
+TEST_F(FrameMouseEditingTest, APressInAReadOnlyDocumentMakesNoControls) {
+    ASSERT_NE(Frame(), nullptr);
+    Mouse(EVENT_PRESS | EVENT_LEFT, Inside(), true);
+    Mouse(EVENT_RELEASE | EVENT_LEFT, Inside(), true);
+    EXPECT_FALSE(Frame()->HasViewItems());
+    EXPECT_EQ(Recorded(CDrawCall::RECTANGLES), 0);
+}
+
+// A press inside a selection across paragraphs asks each end's paragraph where it lies.
+TEST_F(FrameMouseEditingTest, APressInsideASelectionAcrossParagraphsIsTakenAsItStands) {
+    StartAt(1, 3, 3, 3);
+    Mouse(EVENT_PRESS | EVENT_LEFT, PointAt(2, 8));
+    Mouse(EVENT_RELEASE | EVENT_LEFT, PointAt(2, 8));
+    EXPECT_EQ(Place(*m_controller->GetCaret()), 2);
+}
+
+} // namespace
