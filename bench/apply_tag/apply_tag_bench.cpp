@@ -2,11 +2,10 @@
 // bound to no key or to one of the function keys: from the command to the dialog's first paint, against a median of
 // 150 ms. Prints the median.
 
-#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_program.h"
 #include "../window/bench_styles.h"
 #include "../window/bench_timing.h"
-#include "../window/first_document_view.h"
 #include "../window/first_paint.h"
 
 #include "app/main_frame.h"
@@ -14,7 +13,6 @@
 #include "dialogs/dialog_folders.h"
 #include "foundation/command_ids.h"
 #include "platform/modal/modal_seam.h"
-#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -47,26 +45,20 @@ int main(int argc, char** argv) {
         return Fail("no temporary folder could be made");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The article's style with many more tags, in a style folder of the run's own.
-    const std::filesystem::path program = std::filesystem::absolute(argc > 0 ? argv[0] : "apply_tag_bench");
-    if (!MakeBenchStyles(folders, program, kExtraTags, [](std::ostream& style, int i) {
+    const std::filesystem::path programPath = std::filesystem::absolute(argc > 0 ? argv[0] : "apply_tag_bench");
+    if (!MakeBenchStyles(folders, programPath, kExtraTags, [](std::ostream& style, int i) {
             style << "Kind=" << (i % 2 ? "Paragraph" : "Text") << "\nSize=" << 9 + i % 4 << "\n";
         }))
         return Fail("the article style was not found beside the program");
-    const std::string path = folders.Path("docs/tags.tex").string();
-    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n";
-
-    BenchArguments arguments({program.string(), path});
-    CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
-    RegisterDialogs(app.GetDialogs());
-    if (!app.InitInstance())
-        return Fail("the program did not start");
-    CTesvikView* view = FirstDocumentView(app);
-    if (!view) {
-        app.ExitInstance();
-        return Fail("the document did not open");
-    }
-    app.GetMainFrame()->show();
+    BenchProgram program(
+        programPath.string(),
+        folders.WriteDocument("tags.tex",
+                              "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n"),
+        RegisterDialogs);
+    if (program.Failure())
+        return Fail(program.Failure());
+    CTesvikView* view = &program.View();
+    program.App().GetMainFrame()->show();
     QApplication::setActiveWindow(view->window());
     view->setFocus();
     QCoreApplication::processEvents();
@@ -77,10 +69,9 @@ int main(int argc, char** argv) {
     CancelModalsAtFirstPaint(clock, opened, timedOut, kWaitLimitMs);
     for (int round = 0; round < kRounds; ++round) {
         clock.start();
-        app.GetCommandRoute().Execute(ID_APPLY_TAG);
+        program.App().GetCommandRoute().Execute(ID_APPLY_TAG);
     }
     SetModalAnswerer(nullptr);
-    app.ExitInstance();
     if (timedOut || opened.size() != static_cast<size_t>(kRounds))
         return Fail("the dialog did not paint for every command");
     const double median = Median(opened);

@@ -2,10 +2,9 @@
 // from the menu command (or the compute road's request) to the panel shown with its math pane holding the keyboard,
 // against a 95th percentile of 100 ms. Prints the median and the 95th percentile of each panel and of all.
 
-#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_program.h"
 #include "../window/bench_timing.h"
-#include "../window/first_document_view.h"
 
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
@@ -17,7 +16,6 @@
 #include "foundation/command_message.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
-#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -89,22 +87,18 @@ int main(int argc, char** argv) {
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string path = folders.Path("docs/panels.tex").string();
-    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\n$x^{2}y+xy+x$\n\\end{document}\n";
-
-    BenchArguments arguments({argc > 0 ? argv[0] : "compute_panels_bench", path});
     qInstallMessageHandler(DropRaiseNotices);
-    CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
-    RegisterDialogs(app.GetDialogs());
-    if (!app.InitInstance())
-        return Fail("the program did not start");
+    BenchProgram program(
+        argc > 0 ? argv[0] : "compute_panels_bench",
+        folders.WriteDocument("panels.tex",
+                              "\\documentclass{article}\n\\begin{document}\n$x^{2}y+xy+x$\n\\end{document}\n"),
+        RegisterDialogs);
+    if (program.Failure())
+        return Fail(program.Failure());
     int status = 0;
-    CTesvikView* view = FirstDocumentView(app);
+    CTesvikView* view = &program.View();
     g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, CCasSession::ENGINE_MAPLE, SETTINGS_LEVEL_USER);
-    if (!view) {
-        status = Fail("the document did not open");
-    } else if (!app.SelectEngine(CCasSession::ENGINE_MAPLE)) {
+    if (!program.App().SelectEngine(CCasSession::ENGINE_MAPLE)) {
         status = Fail("the Maple engine did not start");
     } else {
         const Opening openings[] = {
@@ -143,8 +137,7 @@ int main(int argc, char** argv) {
         if (status == 0)
             std::printf("command to panel with its pane focused: median %.1f ms, p95 %.1f ms (target p95 100 ms)\n",
                         Median(all), Percentile95(all));
-        app.SelectEngine(CCasSession::ENGINE_NONE);
+        program.App().SelectEngine(CCasSession::ENGINE_NONE);
     }
-    app.ExitInstance();
     return status;
 }

@@ -1,9 +1,10 @@
 #include "formula_command_bench.h"
 
-#include "../window/bench_arguments.h"
 #include "../window/bench_display.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_program.h"
 #include "../window/frame_clock.h"
+#include "../window/message_boxes.h"
 
 #include "app/command_route.h"
 #include "app/tesvik_app.h"
@@ -13,7 +14,6 @@
 #include "foundation/command_ids.h"
 #include "foundation/path_name.h"
 #include "platform/modal/modal_seam.h"
-#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -89,31 +89,18 @@ int RunFormulaCommandBench(int argc, char** argv, const FormulaCommandBench& ben
     BenchFolders folders(bench.name);
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
-    const std::string path = folders.Path((std::string("docs/") + bench.file).c_str());
-    std::ofstream(path) << bench.document;
-
     // Started as `tesvik FILE.tex`, beside the program's resources, filters, kernel library and Giac child; the
     // engine is the one of the settings' default.
-    BenchArguments arguments({argc > 0 ? argv[0] : bench.name, path});
-    CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
-    RegisterDialogs(app.GetDialogs());
-    if (!app.InitInstance())
-        return Fail("the program did not start");
+    const std::string path = folders.WriteDocument(bench.file, bench.document);
+    BenchProgram program(argc > 0 ? argv[0] : bench.name, path, RegisterDialogs);
+    if (program.Failure())
+        return Fail(program.Failure());
     // A message box is a failed run: its text is printed and it is closed.
     bool messageShown = false;
-    SetModalAnswerer([&messageShown](QDialog& dialog) {
-        for (const QLabel* label : dialog.findChildren<QLabel*>())
-            std::fprintf(stderr, "%s: message %s\n", g_name, label->text().toUtf8().constData());
-        messageShown = true;
-        return static_cast<int>(QDialog::Rejected);
-    });
-    const auto& documents = app.GetDocTemplate()->GetDocuments();
-    CTesvikDoc* document = documents.empty() ? nullptr : documents.front();
-    CDocumentView* documentView = document ? document->FirstView() : nullptr;
-    auto* view = documentView ? dynamic_cast<CTesvikView*>(documentView->GetWidget()) : nullptr;
-    if (!view)
-        return Fail("the document did not open in a view");
+    ReportMessageBoxes(g_name, messageShown);
+    CTesvikView* view = &program.View();
+    CTesvikApp& app = program.App();
+    CTesvikDoc* document = app.GetDocTemplate()->GetDocuments().front();
     int status = 0;
     {
         CFrameClock clock(*view);
@@ -144,6 +131,5 @@ int RunFormulaCommandBench(int argc, char** argv, const FormulaCommandBench& ben
         }
     }
     SetModalAnswerer(nullptr);
-    app.ExitInstance();
     return status;
 }

@@ -1,10 +1,9 @@
 // The horizontal space dialog as the user opens it, offscreen: from the view's request to the dialog's first paint,
 // against a median of 150 ms. Prints the median and the 95th percentile.
 
-#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_program.h"
 #include "../window/bench_timing.h"
-#include "../window/first_document_view.h"
 #include "../window/first_paint.h"
 
 #include "app/tesvik_app.h"
@@ -14,7 +13,6 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "platform/modal/modal_seam.h"
-#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -45,20 +43,14 @@ int main(int argc, char** argv) {
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string path = folders.Path("docs/spaces.tex").string();
-    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n";
-
-    BenchArguments arguments({argc > 0 ? argv[0] : "object_dialogs_bench", path});
-    CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
-    RegisterDialogs(app.GetDialogs());
-    if (!app.InitInstance())
-        return Fail("the program did not start");
-    CTesvikView* view = FirstDocumentView(app);
-    if (!view) {
-        app.ExitInstance();
-        return Fail("the document did not open");
-    }
+    BenchProgram program(
+        argc > 0 ? argv[0] : "object_dialogs_bench",
+        folders.WriteDocument("spaces.tex",
+                              "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n"),
+        RegisterDialogs);
+    if (program.Failure())
+        return Fail(program.Failure());
+    CTesvikView* view = &program.View();
 
     QElapsedTimer clock;
     std::vector<double> samples;
@@ -73,7 +65,6 @@ int main(int argc, char** argv) {
         view->ExecuteRequest(request);
     }
     SetModalAnswerer(nullptr);
-    app.ExitInstance();
     if (timedOut || samples.size() != static_cast<size_t>(kRounds))
         return Fail("the dialog did not paint for every request");
     const double median = Median(samples);

@@ -4,15 +4,13 @@
 // repeats, down to the end and up again. Prints the time from each line's scroll to the frame that shows it (median
 // and 95th percentile).
 
-#include "../window/bench_arguments.h"
 #include "../window/bench_display.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_program.h"
 #include "../window/bench_timing.h"
-#include "../window/first_document_view.h"
 #include "../window/frame_clock.h"
 
 #include "app/tesvik_app.h"
-#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QEventLoop>
@@ -93,17 +91,11 @@ int main(int argc, char** argv) {
         if (!WritePhoto(folders.Path(name.c_str()), i + 1))
             return Fail("a picture could not be written");
     }
-    const std::string path = folders.Path("docs/pictures.tex").string();
-    std::ofstream(path) << PictureDocument();
-
-    BenchArguments arguments({argc > 0 ? argv[0] : "picture_scroll_bench", path});
-    CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
-    if (!app.InitInstance())
-        return Fail("the program did not start");
-    CTesvikView* view = FirstDocumentView(app);
-    if (!view)
-        return Fail("the document did not open in a view");
+    BenchProgram program(argc > 0 ? argv[0] : "picture_scroll_bench",
+                         folders.WriteDocument("pictures.tex", PictureDocument()), nullptr);
+    if (program.Failure())
+        return Fail(program.Failure());
+    CTesvikView* view = &program.View();
     int status = 0;
     {
         CFrameClock clock(*view);
@@ -134,6 +126,5 @@ int main(int argc, char** argv) {
                             samples.size(), kPictures, Median(samples), Percentile95(samples));
         }
     }
-    app.ExitInstance();
     return status;
 }

@@ -2,10 +2,9 @@
 // coordinates, from the request to the window painted with them (median under 5 ms). Prints the median and the 95th
 // percentile.
 
-#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_program.h"
 #include "../window/bench_timing.h"
-#include "../window/first_document_view.h"
 #include "../window/first_paint.h"
 
 #include "app/tesvik_app.h"
@@ -14,7 +13,6 @@
 #include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -68,20 +66,14 @@ int main(int argc, char** argv) {
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string path = folders.Path("docs/points.tex").string();
-    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nPoints of a plot.\n\\end{document}\n";
-
-    BenchArguments arguments({argc > 0 ? argv[0] : "plot_points_bench", path});
-    CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
-    RegisterDialogs(app.GetDialogs());
-    if (!app.InitInstance())
-        return Fail("the program did not start");
-    CTesvikView* view = FirstDocumentView(app);
-    if (!view) {
-        app.ExitInstance();
-        return Fail("the document did not open");
-    }
+    BenchProgram program(
+        argc > 0 ? argv[0] : "plot_points_bench",
+        folders.WriteDocument("points.tex",
+                              "\\documentclass{article}\n\\begin{document}\nPoints of a plot.\n\\end{document}\n"),
+        RegisterDialogs);
+    if (program.Failure())
+        return Fail(program.Failure());
+    CTesvikView* view = &program.View();
     CCommandMessage show(CMD_SHOW_PLOT_POINTS, view->GetDocumentEngine());
     view->ExecuteRequest(show);
     QCoreApplication::processEvents();
@@ -93,7 +85,6 @@ int main(int argc, char** argv) {
         painted = taken >= 0;
         samples.push_back(taken);
     }
-    app.ExitInstance();
     if (!window)
         return Fail("the plot coordinates window did not show");
     if (!painted)

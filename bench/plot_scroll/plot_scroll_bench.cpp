@@ -2,18 +2,18 @@
 // program: once every plot is made, the view scrolled down line by line as the scroll bar's arrow does it. Prints the
 // time from each step to the frame that shows it (median and 95th percentile; goal: 95th percentile under 16 ms).
 
-#include "../window/bench_arguments.h"
 #include "../window/bench_display.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_program.h"
 #include "../window/bench_timing.h"
 #include "../window/frame_clock.h"
+#include "../window/message_boxes.h"
 
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
 #include "dialogs/dialog_folders.h"
 #include "platform/modal/modal_seam.h"
-#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QAbstractSlider>
@@ -80,30 +80,16 @@ int main(int argc, char** argv) {
     BenchFolders folders("plot_scroll_bench");
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
-    const std::string path = folders.Path("docs/plots.tex");
-    std::ofstream(path) << PlotsDocument();
-
     // Started as `tesvik FILE.tex`, beside the program's resources, filters, kernel library and Giac child; the
     // engine is the one of the settings' default.
-    BenchArguments arguments({argc > 0 ? argv[0] : "plot_scroll_bench", path});
-    CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
-    RegisterDialogs(app.GetDialogs());
-    if (!app.InitInstance())
-        return Fail("the program did not start");
+    BenchProgram program(argc > 0 ? argv[0] : "plot_scroll_bench", folders.WriteDocument("plots.tex", PlotsDocument()),
+                         RegisterDialogs);
+    if (program.Failure())
+        return Fail(program.Failure());
+    // A message box is a failed run: its text is printed and it is closed.
     bool messageShown = false;
-    SetModalAnswerer([&messageShown](QDialog& dialog) {
-        for (const QLabel* label : dialog.findChildren<QLabel*>())
-            std::fprintf(stderr, "plot_scroll_bench: message %s\n", label->text().toUtf8().constData());
-        messageShown = true;
-        return static_cast<int>(QDialog::Rejected);
-    });
-    const auto& documents = app.GetDocTemplate()->GetDocuments();
-    CTesvikDoc* document = documents.empty() ? nullptr : documents.front();
-    CDocumentView* documentView = document ? document->FirstView() : nullptr;
-    auto* view = documentView ? dynamic_cast<CTesvikView*>(documentView->GetWidget()) : nullptr;
-    if (!view)
-        return Fail("the document did not open in a view");
+    ReportMessageBoxes("plot_scroll_bench", messageShown);
+    CTesvikView* view = &program.View();
     int status = 0;
     {
         CFrameClock clock(*view);
@@ -145,6 +131,5 @@ int main(int argc, char** argv) {
         }
     }
     SetModalAnswerer(nullptr);
-    app.ExitInstance();
     return status;
 }

@@ -2,10 +2,9 @@
 // paint of its first page, against a median of 200 ms; Cancel ends each round. Prints the median and the 95th
 // percentile.
 
-#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_program.h"
 #include "../window/bench_timing.h"
-#include "../window/first_document_view.h"
 #include "../window/first_paint.h"
 
 #include "app/tesvik_app.h"
@@ -16,7 +15,6 @@
 #include "graphics/frames/frame_placement.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
-#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -67,20 +65,14 @@ int main(int argc, char** argv) {
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string path = folders.Path("docs/plot.tex").string();
-    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nThe square $x^{2}$ here.\n\\end{document}\n";
-
-    BenchArguments arguments({argc > 0 ? argv[0] : "plot_sheet_bench", path});
-    CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
-    RegisterDialogs(app.GetDialogs());
-    if (!app.InitInstance())
-        return Fail("the program did not start");
-    CTesvikView* view = FirstDocumentView(app);
-    if (!view) {
-        app.ExitInstance();
-        return Fail("the document did not open");
-    }
+    BenchProgram program(
+        argc > 0 ? argv[0] : "plot_sheet_bench",
+        folders.WriteDocument(
+            "plot.tex", "\\documentclass{article}\n\\begin{document}\nThe square $x^{2}$ here.\n\\end{document}\n"),
+        RegisterDialogs);
+    if (program.Failure())
+        return Fail(program.Failure());
+    CTesvikView* view = &program.View();
 
     QElapsedTimer clock;
     std::vector<double> samples;
@@ -106,7 +98,6 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    app.ExitInstance();
     if (missed || samples.size() != static_cast<size_t>(kRounds))
         return Fail("the sheet did not paint for every request");
     const double median = Median(samples);

@@ -2,10 +2,9 @@
 // each from its command to the first paint of its first page, against a median of 150 ms. Prints the median and the
 // 95th percentile of each.
 
-#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_program.h"
 #include "../window/bench_timing.h"
-#include "../window/first_document_view.h"
 #include "../window/first_paint.h"
 
 #include "app/command_route.h"
@@ -16,7 +15,6 @@
 #include "dialogs/framework/framed_sheet.h"
 #include "foundation/command_ids.h"
 #include "platform/modal/modal_seam.h"
-#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -62,20 +60,14 @@ int main(int argc, char** argv) {
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string path = folders.Path("docs/sheets.tex").string();
-    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n";
-
-    BenchArguments arguments({argc > 0 ? argv[0] : "property_sheets_bench", path});
-    CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
-    RegisterDialogs(app.GetDialogs());
-    if (!app.InitInstance())
-        return Fail("the program did not start");
-    CTesvikView* view = FirstDocumentView(app);
-    if (!view) {
-        app.ExitInstance();
-        return Fail("the document did not open");
-    }
+    BenchProgram program(
+        argc > 0 ? argv[0] : "property_sheets_bench",
+        folders.WriteDocument("sheets.tex",
+                              "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n"),
+        RegisterDialogs);
+    if (program.Failure())
+        return Fail(program.Failure());
+    CTesvikView* view = &program.View();
     view->setFocus();
     QCoreApplication::processEvents();
 
@@ -102,7 +94,7 @@ int main(int argc, char** argv) {
         samples.clear();
         for (int round = 0; round < kRounds; ++round) {
             clock.start();
-            if (!app.GetCommandRoute().Execute(each.command)) {
+            if (!program.App().GetCommandRoute().Execute(each.command)) {
                 failed = true;
                 break;
             }
@@ -117,7 +109,6 @@ int main(int argc, char** argv) {
         }
         if (failed || samples.size() != static_cast<size_t>(kRounds)) {
             SetModalAnswerer(nullptr);
-            app.ExitInstance();
             return Fail(each.name);
         }
         const double median = Median(samples);
@@ -127,6 +118,5 @@ int main(int argc, char** argv) {
         fast = fast && median < kMedianLimitMs;
     }
     SetModalAnswerer(nullptr);
-    app.ExitInstance();
     return fast ? 0 : 1;
 }

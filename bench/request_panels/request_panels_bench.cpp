@@ -2,11 +2,10 @@
 // index entry panel from its request to its first paint (median under 150 ms), and Replace All of a one-letter
 // pattern from the button to the report (under 2 s). Prints the medians, the 95th percentile and the matches.
 
-#include "../window/bench_arguments.h"
 #include "../window/bench_document.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_program.h"
 #include "../window/bench_timing.h"
-#include "../window/first_document_view.h"
 #include "../window/first_paint.h"
 
 #include "app/tesvik_app.h"
@@ -18,7 +17,6 @@
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/search_state.h"
-#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -101,20 +99,11 @@ int main(int argc, char** argv) {
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string path = folders.Path("docs/pages.tex").string();
-    std::ofstream(path) << MakeBenchDocument(kPages);
-
-    BenchArguments arguments({argc > 0 ? argv[0] : "request_panels_bench", path});
-    CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
-    RegisterDialogs(app.GetDialogs());
-    if (!app.InitInstance())
-        return Fail("the program did not start");
-    CTesvikView* view = FirstDocumentView(app);
-    if (!view) {
-        app.ExitInstance();
-        return Fail("the document did not open");
-    }
+    BenchProgram program(argc > 0 ? argv[0] : "request_panels_bench",
+                         folders.WriteDocument("pages.tex", MakeBenchDocument(kPages)), RegisterDialogs);
+    if (program.Failure())
+        return Fail(program.Failure());
+    CTesvikView* view = &program.View();
     CQuietPresenter presenter;
     CMessageBoxPresenter* previous = GetMessageBoxPresenter();
     SetMessageBoxPresenter(&presenter);
@@ -144,7 +133,6 @@ int main(int argc, char** argv) {
         LetClosedGo();
     }
     SetMessageBoxPresenter(previous);
-    app.ExitInstance();
     if (!panelsPainted || panel.size() != static_cast<size_t>(kRounds))
         return Fail("the panel did not paint for every request");
     if (!dialog)

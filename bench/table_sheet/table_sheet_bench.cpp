@@ -2,10 +2,9 @@
 // page, against a median of 150 ms; and the size preview of a 100 x 100 grid repainted, against a median of 16 ms.
 // Prints the medians and the 95th percentiles.
 
-#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_program.h"
 #include "../window/bench_timing.h"
-#include "../window/first_document_view.h"
 #include "../window/first_paint.h"
 
 #include "app/tesvik_app.h"
@@ -17,7 +16,6 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "platform/modal/modal_seam.h"
-#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -59,20 +57,14 @@ int main(int argc, char** argv) {
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string path = folders.Path("docs/table.tex").string();
-    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n";
-
-    BenchArguments arguments({argc > 0 ? argv[0] : "table_sheet_bench", path});
-    CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
-    RegisterDialogs(app.GetDialogs());
-    if (!app.InitInstance())
-        return Fail("the program did not start");
-    CTesvikView* view = FirstDocumentView(app);
-    if (!view) {
-        app.ExitInstance();
-        return Fail("the document did not open");
-    }
+    BenchProgram program(
+        argc > 0 ? argv[0] : "table_sheet_bench",
+        folders.WriteDocument("table.tex",
+                              "\\documentclass{article}\n\\begin{document}\nA line of text.\n\\end{document}\n"),
+        RegisterDialogs);
+    if (program.Failure())
+        return Fail(program.Failure());
+    CTesvikView* view = &program.View();
 
     QElapsedTimer clock;
     std::vector<double> sheetSamples;
@@ -119,7 +111,6 @@ int main(int argc, char** argv) {
             previewSamples.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         }
     }
-    app.ExitInstance();
     if (timedOut || sheetSamples.size() != static_cast<size_t>(kRounds))
         return Fail("the sheet did not paint for every request");
     const bool sheetFast = Report("table sheet, request to first page painted", sheetSamples, kSheetLimitMs);

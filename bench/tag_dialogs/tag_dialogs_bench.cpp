@@ -2,8 +2,8 @@
 // the command to the dialog's first paint, against a median of 150 ms; then OK with a changed tag over a document of
 // about 100 pages: the change applied and every view laid out again, against 1 s. Prints the medians.
 
-#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_program.h"
 #include "../window/bench_styles.h"
 #include "../window/bench_timing.h"
 #include "../window/first_paint.h"
@@ -16,7 +16,6 @@
 #include "dialogs/properties/tag_properties_dlg.h"
 #include "foundation/command_ids.h"
 #include "platform/modal/modal_seam.h"
-#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -54,37 +53,24 @@ int main(int argc, char** argv) {
         return Fail("no temporary folder could be made");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The article's style with many more tags, in a style folder of the run's own.
-    const std::filesystem::path program = std::filesystem::absolute(argc > 0 ? argv[0] : "tag_dialogs_bench");
-    if (!MakeBenchStyles(folders, program, kExtraTags, [](std::ostream& style, int i) {
+    const std::filesystem::path programPath = std::filesystem::absolute(argc > 0 ? argv[0] : "tag_dialogs_bench");
+    if (!MakeBenchStyles(folders, programPath, kExtraTags, [](std::ostream& style, int i) {
             style << "Kind=Paragraph\nSize=" << 9 + i % 4 << "\nSpaceBefore=" << i % 7 << "\n";
         }))
         return Fail("the article style was not found beside the program");
-    const std::string path = folders.Path("docs/long.tex").string();
-    {
-        std::ofstream latex(path);
-        latex << "\\documentclass{article}\n\\begin{document}\n";
-        for (int i = 0; i < kParagraphs; ++i)
-            latex << "\nParagraph " << i
-                  << " tells how the quiet river carries small boats past the old harbour every morning, while the "
-                     "fishermen mend their nets and the gulls circle above the market square by the water.\n";
-        latex << "\n\\end{document}\n";
-    }
-
-    BenchArguments arguments({program.string(), path});
-    CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
-    RegisterDialogs(app.GetDialogs());
-    if (!app.InitInstance())
-        return Fail("the program did not start");
-    CTesvikDoc* document =
-        app.GetDocTemplate()->GetDocuments().empty() ? nullptr : app.GetDocTemplate()->GetDocuments().front();
-    if (!document || !document->FirstView()) {
-        app.ExitInstance();
-        return Fail("the document did not open");
-    }
+    std::string text = "\\documentclass{article}\n\\begin{document}\n";
+    for (int i = 0; i < kParagraphs; ++i)
+        text += "\nParagraph " + std::to_string(i) +
+                " tells how the quiet river carries small boats past the old harbour every morning, while the "
+                "fishermen mend their nets and the gulls circle above the market square by the water.\n";
+    text += "\n\\end{document}\n";
+    BenchProgram program(programPath.string(), folders.WriteDocument("long.tex", text), RegisterDialogs);
+    if (program.Failure())
+        return Fail(program.Failure());
     // The command runs over the active view, as after a click into the document's window.
-    auto* view = static_cast<CTesvikView*>(document->FirstView()->GetWidget());
-    app.GetMainFrame()->show();
+    CTesvikView* view = &program.View();
+    CTesvikDoc* document = program.App().GetDocTemplate()->GetDocuments().front();
+    program.App().GetMainFrame()->show();
     QApplication::setActiveWindow(view->window());
     view->setFocus();
     QCoreApplication::processEvents();
@@ -123,7 +109,6 @@ int main(int argc, char** argv) {
         applied.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
     SetModalAnswerer(nullptr);
-    app.ExitInstance();
     if (timedOut || opened.size() != static_cast<size_t>(kOpenRounds))
         return Fail("the dialog did not paint for every command");
     const double openMedian = Median(opened);

@@ -1,6 +1,7 @@
 #include "bench_folders.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -24,4 +25,10 @@ BenchFolders::~BenchFolders() {
     std::error_code ignored;
     if (!m_root.empty())
         std::filesystem::remove_all(m_root, ignored);
+}
+
+std::string BenchFolders::WriteDocument(const char* name, const std::string& text) const {
+    const std::filesystem::path path = m_root / "docs" / name;
+    std::ofstream(path) << text;
+    return path.string();
 }

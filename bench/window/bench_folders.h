@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 // A home, a temporary folder and XDG folders of the run's own (with "docs" for its documents): the program's
 // settings, desktop entries and single instance stay apart from the user's. Removed at the end.
@@ -13,6 +14,8 @@ public:
     ~BenchFolders();
     bool IsReady() const { return !m_root.empty(); }
     std::filesystem::path Path(const char* relative) const { return m_root / relative; }
+    // Writes the text as the document `name` in "docs"; its path.
+    std::string WriteDocument(const char* name, const std::string& text) const;
 
 private:
     std::filesystem::path m_root;

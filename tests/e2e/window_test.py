@@ -288,6 +288,24 @@ def save_and_read(path, previous):
     return read(path)
 
 
+def touch_and_save(path, previous):
+    """A letter typed and taken back, so that the document is changed, then saved: the file once written again."""
+    type_text("x")
+    key("BackSpace")
+    return save_and_read(path, previous)
+
+
+def reopened_saves_the_same(path, title, saved, what):
+    """Opened again and saved after a letter typed and taken back, the file is `saved` byte for byte."""
+    program = Program(path)
+    try:
+        if focused_window(title) is None:
+            return
+        check(touch_and_save(path, saved.encode()).decode(errors="replace") == saved, what)
+    finally:
+        program.stop()
+
+
 def edit_session():
     folder = os.path.join(WORK, "documents")
     os.makedirs(folder)
@@ -4080,18 +4098,7 @@ def frame_figure():
               "the frames' definitions are added once")
     finally:
         program.stop()
-    program = Program(path)
-    try:
-        if focused_window("figure.tex") is None:
-            return
-        type_text("x")
-        key("BackSpace")
-        again = save_and_read(path, saved.encode()).decode(errors="replace")
-        check(again == saved, "the figure saved again is byte for byte the same")
-        if again != saved:
-            print(again)
-    finally:
-        program.stop()
+    reopened_saves_the_same(path, "figure.tex", saved, "the figure saved again is byte for byte the same")
 
 
 def frame_sheet():
@@ -4155,16 +4162,8 @@ def frame_sheet():
         saved = undone
     finally:
         program.stop()
-    program = Program(path)
-    try:
-        if focused_window("sheet.tex") is None:
-            return
-        type_text("x")
-        key("BackSpace")
-        again = save_and_read(path, saved.encode()).decode(errors="replace")
-        check(again == saved, "opened again, the resized frame is saved byte for byte the same")
-    finally:
-        program.stop()
+    reopened_saves_the_same(path, "sheet.tex", saved,
+                            "opened again, the resized frame is saved byte for byte the same")
 
 
 OTHER_FILE = '-a "b" c.odg'
@@ -4566,9 +4565,7 @@ def plot_rectangular():
             again = check_parabola(shot, "the reopened plot")
             check(first is None or again is None or all(abs(a - b) <= 2 for a, b in zip(first, again)),
                   "the reopened plot stands where it stood: %s, %s" % (first, again))
-            type_text("x")
-            key("BackSpace")
-            check(save_and_read(path, saved.encode()).decode(errors="replace") == saved,
+            check(touch_and_save(path, saved.encode()).decode(errors="replace") == saved,
                   "the reopened plot is saved byte for byte as it was read")
         finally:
             program.stop()
@@ -4642,9 +4639,7 @@ def plot_bad_input():
             check(program.running() and len(texts) <= 1,
                   "the backward bounds are drawn or said once, and the program runs: %s (see %s)"
                   % (texts, screenshot("plot-backward")))
-            type_text("x")
-            key("BackSpace")
-            saved = save_and_read(path, BACKWARD_PLOT)
+            saved = touch_and_save(path, BACKWARD_PLOT)
             check(b'xmin "5";xmax "-5";' in saved and b"function \\TEXUX{$x$};" in saved,
                   "the backward block is saved with its bounds as read: %r" % saved[saved.find(b"\\begin{document}"):])
         finally:
@@ -4751,9 +4746,7 @@ def plot_properties_intervals():
             key("alt+o")
             key("Escape")
             time.sleep(2)
-            type_text("x")
-            key("BackSpace")
-            check(save_and_read(path, saved.encode()).decode(errors="replace") == saved,
+            check(touch_and_save(path, saved.encode()).decode(errors="replace") == saved,
                   "Cancel after a change leaves the saved file byte for byte as it was")
         finally:
             program.stop()
@@ -4845,9 +4838,7 @@ def imported_pictures():
             shown = box and (box[2] - box[0], box[3] - box[1])
             check(shown is not None and abs(shown[0] - width) <= 3 and abs(shown[1] - height) <= 3,
                   "opened again, the %s is drawn again: %s" % (kind, shown))
-            type_text("x")
-            key("BackSpace")
-            again = save_and_read(path, saved.encode()).decode(errors="replace")
+            again = touch_and_save(path, saved.encode()).decode(errors="replace")
             check(again == saved, "the %s document saved again is byte for byte the same" % kind)
         finally:
             program.stop()
@@ -4873,9 +4864,7 @@ def cropped_picture():
         check(blue is not None and blue[2] - blue[0] > 150 and blue[3] - blue[1] > 110,
               "the right half fills the frame of 2 by 1.5 inches: %s" % (blue,))
         check(red == 0, "nothing of the cropped left half is drawn (%d pixels)" % red)
-        type_text("x")
-        key("BackSpace")
-        saved = save_and_read(path, document).decode(errors="replace")
+        saved = touch_and_save(path, document).decode(errors="replace")
         check(("\n" + line) in saved, "the cropped frame is saved as it was read: %s" % saved)
     finally:
         program.stop()
@@ -4944,9 +4933,7 @@ def clipboard_pictures():
         check(sorted(os.listdir(folder)) == before, "no file is left behind: %s" % sorted(os.listdir(folder)))
         if focused_window("pasted.tex") is None:
             return
-        type_text("x")
-        key("BackSpace")
-        again = save_and_read(path, saved.encode()).decode(errors="replace")
+        again = touch_and_save(path, saved.encode()).decode(errors="replace")
         check(again.count("\\FRAME{") == 1, "nothing was inserted for the bytes that are no picture: " + again)
     finally:
         program.stop()
@@ -4991,9 +4978,7 @@ def broken_pictures():
         check("cut" in words and "words" in words and "gone" in words, "each frame shows its name: " + shown)
         box, count = colour_box(screenshot("broken-frames-colour"), (220, 30, 30))
         check(count == 0, "nothing of the truncated picture is drawn (%d pixels)" % count)
-        type_text("x")
-        key("BackSpace")
-        saved = save_and_read(path, document)
+        saved = touch_and_save(path, document)
         check(saved.count(b"\\FRAME{") == 3 and b"filename 'cut.png'" in saved and b"filename 'gone.png'" in saved,
               "the frames are saved as they were read")
     finally:
