@@ -550,6 +550,16 @@ QPoint LongestDarkRun(QWidget& view) {
     return middle;
 }
 
+// A double click on the longest dark run as a hand makes it: the pointer comes there first, and the button is let
+// go over it (the test's double click leaves it down).
+void DoubleClickTheLongestDarkRun(QWidget& view) {
+    const QPoint rule = LongestDarkRun(view);
+    QTest::mouseMove(&view, rule);
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, rule);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, rule);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 // A double click on a displayed fraction's bar (or a radical's rule) selects it and opens its dialog; the dialog's
@@ -582,13 +592,7 @@ TEST_F(RequestOpenersTest, ADoubleClickOnADisplayedObjectsRuleOpensItsDialogWhos
         const std::string original = Latex("", std::string("Some words.\n\\[\n") + c.object + "\n\\]");
         CAnswerRecordingView* view = OpenWith(dialogs, std::string("Some words.\n\\[\n") + c.object + "\n\\]");
         ASSERT_NE(view, nullptr);
-        const QPoint rule = LongestDarkRun(*view);
-        // The pointer comes to the rule first, as a hand brings it there.
-        QTest::mouseMove(view, rule);
-        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, rule);
-        // The test's double click leaves the button down; the hand lets it go over the rule.
-        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, rule);
-        QCoreApplication::processEvents();
+        DoubleClickTheLongestDarkRun(*view);
         EXPECT_EQ(runs, 1) << "the double click opens the dialog";
         EXPECT_TRUE(m_document->IsContentModified()) << "the change is for Save to write";
         m_document->OnFileSave();
@@ -612,11 +616,7 @@ TEST_F(RequestOpenersTest, AnIndexAddedByTheRadicalDialogTakesTheCaret) {
     });
     CAnswerRecordingView* view = OpenWith(dialogs, "Some words.\n\\[\n\\sqrt{a+b}\n\\]");
     ASSERT_NE(view, nullptr);
-    const QPoint rule = LongestDarkRun(*view);
-    QTest::mouseMove(view, rule);
-    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, rule);
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, rule);
-    QCoreApplication::processEvents();
+    DoubleClickTheLongestDarkRun(*view);
     QTest::keyClicks(view, "3");
     QCoreApplication::processEvents();
     m_document->OnFileSave();
