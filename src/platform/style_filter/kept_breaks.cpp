@@ -94,6 +94,12 @@ std::string KeepLineBreaks(std::string_view before, std::string_view now, size_t
         if (gap.find('\n') != std::string_view::npos)
             indentation = gap.substr(gap.rfind('\n') + 1);
     }
+    // What comes first: the old text's leading blanks where they are its author's indentation of the first line and
+    // the new text brings none of its own. A single blank is what this program writes for a record's own leading
+    // blank (a word moved away from its start): that one goes when the record no longer has it.
+    const bool authorsIndentation = !old.gaps.front().empty() && old.gaps.front() != " ";
+    const std::string_view lead =
+        authorsIndentation && fresh.gaps.front().empty() ? old.gaps.front() : fresh.gaps.front();
     const std::vector<size_t> match = LineUp(old.words, fresh.words);
     CLines lines(column, width, indentation);
     // Between two words that line up (or an end), the new words and the old ones in their place.
@@ -117,11 +123,13 @@ std::string KeepLineBreaks(std::string_view before, std::string_view now, size_t
             for (size_t n = i; n < k; ++n) {
                 if (n == i && putBefore)
                     lines.Gap(old.gaps[anchor]);
+                else if (n == 0)
+                    lines.Gap(lead);
                 else
                     lines.NewGap(fresh.gaps[n], fresh.words[n]);
                 lines.Word(fresh.words[n]);
             }
-            lines.Gap(lineStart && !putBefore ? old.gaps[anchor] : fresh.gaps[k]);
+            lines.Gap(k == 0 ? lead : lineStart && !putBefore ? old.gaps[anchor] : fresh.gaps[k]);
         }
         if (k < fresh.words.size())
             lines.Word(fresh.words[k]);

@@ -7,6 +7,6 @@
 // which began at `column` of its line) was: where its words are unchanged, with the old bytes between them, line
 // breaks and indentation too; a word that began a line still begins one, or the new words put before it alone do; a
 // run of words whose old text differs from it in blanks alone (math written with other spacing) keeps its old bytes;
-// new text breaks where it would run past the old text's longest line. Whether that reads back as `now` does is for
-// the caller to check.
+// new text breaks where it would run past the old text's longest line; the first line keeps its indentation. Whether
+// that reads back as `now` does is for the caller to check.
 std::string KeepLineBreaks(std::string_view before, std::string_view now, size_t column);

@@ -166,17 +166,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "Zq We have\n\\begin{align*}\n  a^2 &= b_i + c \\\\\n      &= \\frac12\n\\end{align*}\nand so on.\n" +
                 kTypedTail},
         EditCase{"GatheredDisplay",
-                 kTypedHead + "Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" + kTypedTail,
+                 kTypedHead + "Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" +
+                     kTypedTail,
                  "Both", "Zq Both",
-                 kTypedHead + "Zq Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" + kTypedTail},
+                 kTypedHead + "Zq Both\n\\begin{gather*}\n    x = 1, \\\\\n    y^2 = 2\n\\end{gather*}\nhold.\n" +
+                     kTypedTail},
         EditCase{"CommandsBeforeALine",
                  kTypedHead + "\\maketitle\\noindent\nFirst line\nand the second.\n\nNext.\n" + kTypedTail, "First",
-                 "Zq First", kTypedHead + "\\maketitle\\noindent\nZq First line\nand the second.\n\nNext.\n" + kTypedTail},
+                 "Zq First",
+                 kTypedHead + "\\maketitle\\noindent\nZq First line\nand the second.\n\nNext.\n" + kTypedTail},
         // A word changed between formulas: they and the line breaks around them stay.
-        EditCase{"WordBetweenFormulas", kTypedHead + "Half $\\frac12$\n  of one\n  and $a^2$.\n" + kTypedTail, "one", "two",
-                 kTypedHead + "Half $\\frac12$\n  of two\n  and $a^2$.\n" + kTypedTail},
+        EditCase{"WordBetweenFormulas", kTypedHead + "Half $\\frac12$\n  of one\n  and $a^2$.\n" + kTypedTail, "one",
+                 "two", kTypedHead + "Half $\\frac12$\n  of two\n  and $a^2$.\n" + kTypedTail},
         EditCase{"HeadingWithAFormula", kTypedHead + "\\section{On $\\frac12$}\n\nText.\n" + kTypedTail, "On", "Zq On",
-                 kTypedHead + "\\section{Zq On $\\frac12$}\n\nText.\n" + kTypedTail}),
+                 kTypedHead + "\\section{Zq On $\\frac12$}\n\nText.\n" + kTypedTail},
+        // A word typed at the start of an indented first line goes in behind the indentation.
+        EditCase{"IndentedFirstLine", kTypedHead + "Before.\n\n  Indented words\n  go on here.\n" + kTypedTail,
+                 "Indented", "Zq Indented",
+                 kTypedHead + "Before.\n\n  Zq Indented words\n  go on here.\n" + kTypedTail},
+        EditCase{"IndentedFirstWordReplaced", kTypedHead + "Before.\n\n\tIndented words\n\tgo on here.\n" + kTypedTail,
+                 "Indented words", "Its words", kTypedHead + "Before.\n\n\tIts words\n\tgo on here.\n" + kTypedTail}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 // A record inserted or deleted changes the lines where it goes or went; the records around keep their bytes.
