@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstring>
+#include <set>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -299,6 +301,30 @@ bool CGraphicsStore::ExportBlock(const std::string& block, CByteBuffer& out) {
         entry->CopySlot(source, static_cast<int>(target));
     }
     return true;
+}
+
+std::set<std::string> CGraphicsStore::NamedAliases(const CByteBuffer& text) const {
+    std::set<std::string> named;
+    const char* data = reinterpret_cast<const char*>(text.GetData());
+    if (!data)
+        return named;
+    CSpecialScanner scanner(data, text.GetLength());
+    while (scanner.FindCommand(CSpecialScanner::FRAME_NAMES)) {
+        if (scanner.FindSpecial() != CSpecialScanner::FOUND_SPECIAL)
+            continue;
+        std::string block;
+        if (!scanner.ExtractGroup(block))
+            break;
+        CFrameBlockScan scan;
+        if (!ScanBlock(block, scan))
+            continue;
+        for (const CFrameBlockScan::Entry& entry : scan.kept) {
+            const int32_t id = entry.value.GetId();
+            if ((IsAlias(id, false) || IsAlias(id, true)) && entry.value.GetText())
+                named.insert(entry.value.GetText());
+        }
+    }
+    return named;
 }
 
 bool CGraphicsStore::RewriteFramesInText(CByteBuffer& text, bool exportDirection) {

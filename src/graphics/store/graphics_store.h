@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     uint32_t SetSlotMode(uint32_t word, const char* record) override;
     bool RewriteFramesInText(CByteBuffer& text, bool exportDirection) override;
     void AttachPendingEntries(const char* record) override;
+    void FollowRecordText(const char* record, const CByteBuffer& text) override;
+    bool HasSetAside() const override;
+    void DropSetAside(const char* table) override;
     void SetDocumentFolders(const char* documentPath, const char* previousPath) override;
     void EndClipboardMode() override;
     void ReportMissingFiles() override;
@@ -120,6 +124,8 @@ private:
     // Whether the block was understood (a GRAPHIC or MAPLEPLOT block of our language) and its file entries.
     bool ScanBlock(const std::string& block, CFrameBlockScan& scan) const;
     void WriteBlock(const std::string& block, const CFrameBlockScan& scan, CByteBuffer& out) const;
+    // The aliases the frames of a paragraph's text name their files by.
+    std::set<std::string> NamedAliases(const CByteBuffer& text) const;
     // The path as the document keeps it for the slot: relative to the document's folder when the kind is kept so.
     std::string WrittenPath(const CGraphicEntry& entry, const std::string& path, const std::string& written,
                             bool temp) const;
