@@ -26,8 +26,13 @@ CGraphicRef::CGraphicRef(CGraphicsStore* store) : m_store(store) {
 }
 
 bool CGraphicRef::SetFile(const std::string& text, bool isAlias, bool isTemp) {
-    if (!m_store || m_handle)
-        return m_handle != 0;
+    if (!m_store)
+        return false;
+    if (m_handle) {
+        if (!isAlias)
+            m_store->ReplaceFile(m_handle, text, 0, SlotWord(), isTemp);
+        return true;
+    }
     const std::string file = isTemp ? std::string() : text;
     const std::string temp = isTemp ? text : std::string();
     m_handle = isAlias ? m_store->AddByAlias(file, 0, temp, 0, SlotWord())

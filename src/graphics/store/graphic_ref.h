@@ -15,7 +15,8 @@ public:
     explicit CGraphicRef(CGraphicsStore* store);
 
     // The file (or temporary copy) that a frame's block names by path or by alias, taken into the store when the
-    // reference has no entry yet; whether it has one.
+    // reference has no entry yet; a path given to a reference that has one re-points its entry at that file.
+    // Whether it has an entry.
     bool SetFile(const std::string& text, bool isAlias, bool isTemp);
     // The pending reference becomes the frame's live one.
     void Commit();

@@ -75,6 +75,10 @@ public:
                     uint32_t word, const char* fileAlias, const char* tempAlias, bool pending);
     // Drops the slot's reference and removes the entry when it is left empty; whether it went away.
     bool DropReference(int handle, uint32_t word);
+    // Points the word's target slot of the entry at another file (temporary copy with `temp`), located as
+    // AddFilePair locates it; the entry keeps its aliases and the file named before is left as it is. Whether the
+    // slot held a reference to re-point.
+    bool ReplaceFile(int handle, const std::string& path, uint32_t states, uint32_t word, bool temp);
     // A frame's pending replacement: CommitPending makes the pending reference the live one (and drops the
     // set-aside one), SetAsidePending makes the live one pending; whether the entry had the reference to move.
     bool CommitPending(int handle);
