@@ -475,7 +475,8 @@ private:
     // The pictures of the frames of a record that left the document are set aside while an undo may bring them
     // back.
     void SetAsidePictures(const std::string& record);
-    // No undo can bring back the frames set aside from the table's records (every table's when null).
+    // No undo can bring back the frames set aside from the table's records (every table's when null): their
+    // pictures are dropped.
     void DropSetAsidePictures(const char* table);
     void NoteInserted(const CRecordRef& reference);
     void NoteDeleted(const CRecordRef& reference);

@@ -382,9 +382,17 @@ void CDocContent::SetAsidePictures(const std::string& record) {
 void CDocContent::DropSetAsidePictures(const char* table) {
     if (!m_graphics || !m_graphics->HasSetAside())
         return;
-    // A frame that an undo brought back names its picture again once its paragraph is written.
-    WriteModifiedParagraphs();
-    m_graphics->DropSetAside(table);
+    // A frame that an undo brought back into a paragraph not yet written keeps its picture, which comes back when
+    // the paragraph is written; a frame deleted since is set aside only then, with the step that can undo it.
+    CByteBuffer unwritten;
+    int counter = 0;
+    CRecordRef reference;
+    while (CParagraph* paragraph = m_cache.NextEntry(counter, reference)) {
+        CByteBuffer text;
+        if (paragraph->IsModified() && !paragraph->IsDetached() && BuildRecordText(reference, *paragraph, text))
+            unwritten.Append(text);
+    }
+    m_graphics->DropSetAside(table, unwritten);
 }
 
 void CDocContent::NoteInserted(const CRecordRef& reference) {

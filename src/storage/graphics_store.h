@@ -52,8 +52,9 @@ public:
     // Whether pictures are set aside.
     virtual bool HasSetAside() const = 0;
     // No undo can bring back the frames set aside from the table's records (every table's when null): their
-    // pictures are dropped.
-    virtual void DropSetAside(const char* table) = 0;
+    // pictures are dropped, but for those of frames that the paragraphs not yet written back (their texts in
+    // `unwritten`) hold again.
+    virtual void DropSetAside(const char* table, const CByteBuffer& unwritten) = 0;
     // The document's folder, and the one it was in before (when none is given, the folder it had until now).
     virtual void SetDocumentFolders(const char* documentPath, const char* previousPath) = 0;
     // Ends a copy to the clipboard: the clipboard's uses of pictures are kept for the pasted copy.
@@ -102,7 +103,7 @@ public:
     void AttachPendingEntries(const char* /*record*/) override {}
     void FollowRecordText(const char* /*record*/, const CByteBuffer& /*text*/) override {}
     bool HasSetAside() const override { return false; }
-    void DropSetAside(const char* /*table*/) override {}
+    void DropSetAside(const char* /*table*/, const CByteBuffer& /*unwritten*/) override {}
     void SetDocumentFolders(const char* /*documentPath*/, const char* /*previousPath*/) override {}
     void EndClipboardMode() override {}
     void ReportMissingFiles() override {}

@@ -70,11 +70,14 @@ TEST_F(SetAsideEntriesTest, ASaveIntoAnotherFolderDoesNotAskAboutASetAsidePictur
     EXPECT_FALSE(m_store->NamesFilesTexCannotRead());
 }
 
-TEST_F(SetAsideEntriesTest, SetAsidePicturesAreDroppedWithTheirTablesUndo) {
+TEST_F(SetAsideEntriesTest, SetAsidePicturesAreDroppedWithTheirTablesUndoUnlessAParagraphHoldsThemAgain) {
     m_store->FollowRecordText(RECORD_A, Text(""));
-    m_store->DropSetAside("ABSTRACT");
+    m_store->DropSetAside("ABSTRACT", Text(""));
     EXPECT_TRUE(m_store->HasSetAside());
-    m_store->DropSetAside("MAIN");
+    // A paragraph not yet written holds the frame again.
+    m_store->DropSetAside("MAIN", Text("before " + m_named));
+    EXPECT_TRUE(m_store->HasSetAside());
+    m_store->DropSetAside(nullptr, Text("before after"));
     EXPECT_FALSE(m_store->HasSetAside());
     EXPECT_EQ(Entry(), nullptr);
     // A text that names the dropped alias finds nothing to bring back.

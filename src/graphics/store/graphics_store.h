@@ -43,7 +43,7 @@ public:
     void AttachPendingEntries(const char* record) override;
     void FollowRecordText(const char* record, const CByteBuffer& text) override;
     bool HasSetAside() const override;
-    void DropSetAside(const char* table) override;
+    void DropSetAside(const char* table, const CByteBuffer& unwritten) override;
     void SetDocumentFolders(const char* documentPath, const char* previousPath) override;
     void EndClipboardMode() override;
     void ReportMissingFiles() override;

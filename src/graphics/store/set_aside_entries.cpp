@@ -59,15 +59,17 @@ bool CGraphicsStore::HasSetAside() const {
     return false;
 }
 
-void CGraphicsStore::DropSetAside(const char* table) {
+void CGraphicsStore::DropSetAside(const char* table, const CByteBuffer& unwritten) {
     // A record's reference text begins with its table's name.
     const std::string prefix = table ? std::string(table) + ";" : std::string();
+    const std::set<std::string> named = NamedAliases(unwritten);
     const uint32_t previous = m_mode;
     m_mode = GRAPHICS_MODE_SET_ASIDE;
     for (int handle = NextHandle(0); handle;) {
         const int next = NextHandle(handle);
         CGraphicEntry& entry = *GetEntry(handle);
-        if (IsSetAside(entry) && entry.record.compare(0, prefix.size(), prefix) == 0) {
+        if (IsSetAside(entry) && entry.record.compare(0, prefix.size(), prefix) == 0 &&
+            named.count(entry.fileAlias) == 0 && named.count(entry.tempAlias) == 0) {
             // The copies made for typesetting and for the written records go with it.
             for (const int slot : {GRAPHIC_SLOT_ASIDE, GRAPHIC_SLOT_TYPESET, GRAPHIC_SLOT_WRITTEN})
                 entry.ClearSlot(slot);
