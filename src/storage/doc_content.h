@@ -471,13 +471,13 @@ private:
     uint32_t BuildRecordText(CRecordRef& reference, CParagraph& paragraph, CByteBuffer& record);
     // The record's text as it stands now: a modified loaded paragraph written out, else the record as stored.
     uint32_t ReadCurrentText(CRecordRef& reference, CByteBuffer& buffer);
-    // The remembered ordinal follows inserts and deletes made through the content.
     // The pictures of the frames of a record that left the document are set aside while an undo may bring them
     // back.
     void SetAsidePictures(const std::string& record);
     // No undo can bring back the frames set aside from the table's records (every table's when null): their
     // pictures are dropped.
     void DropSetAsidePictures(const char* table);
+    // The remembered ordinal follows inserts and deletes made through the content.
     void NoteInserted(const CRecordRef& reference);
     void NoteDeleted(const CRecordRef& reference);
     int HeadingDepth(CDocStyleTable* styles) const;
