@@ -4354,7 +4354,11 @@ def frame_deleted_not_asked():
 
     def save_as(target):
         """File > Save As to the target; the words of the warning shown, None when none shows."""
-        menu("fa")
+        # The File menu is opened with the mouse: after a Save As and an undo, Alt+F does not open it (a fault still
+        # open).
+        run("xdotool", "mousemove", "30", "18", "click", "1")
+        time.sleep(0.5)
+        key("a")
         time.sleep(1.5)
         type_text(target)
         key("Return")
@@ -4383,7 +4387,8 @@ def frame_deleted_not_asked():
               "the file saved holds no frame: " + saved)
         check(not os.path.exists(os.path.join(folders[0], "red.png")), "the deleted figure's picture is not copied")
         key("ctrl+z")
-        time.sleep(0.5)
+        time.sleep(1)
+        screenshot("frame-deleted-undone")
         target = os.path.join(folders[1], "third.tex")
         asked = save_as(target)
         check(asked is not None and "outside the folder" in asked,
