@@ -4,6 +4,9 @@
 
 namespace {
 
+// A record of another table.
+constexpr const char* kAbstractRecord = "ABSTRACT;2;ab;5;0;";
+
 // A frame's picture whose record holds it by alias, as a loaded document keeps it.
 class SetAsideEntriesTest : public StoreFixture {
 protected:
@@ -52,6 +55,9 @@ TEST_F(SetAsideEntriesTest, AFrameLeavingItsRecordIsSetAsideAndComesBackUnderIts
         {"the paragraph brought back as another record", RECORD_B, m_named, false, RECORD_B},
         {"the frame moved on by a split", RECORD_A, m_named, false, RECORD_A},
         {"the paragraph it left written", RECORD_B, "after", false, RECORD_A},
+        {"a copy in another table's record", kAbstractRecord, m_named, false, RECORD_A},
+        {"the frame deleted again", RECORD_A, "", true, ""},
+        {"a set-aside frame in another table's record", kAbstractRecord, m_named, true, ""},
     };
     for (const auto& step : steps) {
         m_store->FollowRecordText(step.record, Text(step.text));

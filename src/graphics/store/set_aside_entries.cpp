@@ -9,8 +9,13 @@
 
 namespace {
 
-bool IsSetAside(const CGraphicEntry& entry) {
+bool EntryIsSetAside(const CGraphicEntry& entry) {
     return entry.GetSlot(GRAPHIC_SLOT_ASIDE) && !entry.GetSlot(GRAPHIC_SLOT_STORED);
+}
+
+// A record's reference text begins with its table's name.
+std::string TableOfRecordText(const std::string& record) {
+    return record.substr(0, record.find(';'));
 }
 
 } // namespace
@@ -33,11 +38,14 @@ void CGraphicsStore::FollowRecordText(const char* record, const CByteBuffer& tex
         MarkModified();
     }
     m_mode = GRAPHICS_MODE_BRING_BACK;
+    // Only a record of the frame's own table takes it over: a copy in another table (an editor's scratch copy of
+    // the abstract) leaves the entry where it is.
+    const std::string table = TableOfRecordText(record);
     for (const std::string& alias : named) {
         CGraphicEntry* entry = FindByAlias(alias);
-        if (!entry)
+        if (!entry || TableOfRecordText(entry->record) != table)
             continue;
-        if (IsSetAside(*entry)) {
+        if (EntryIsSetAside(*entry)) {
             entry->CopySlot(GRAPHIC_SLOT_ASIDE, GRAPHIC_SLOT_STORED);
             entry->ClearSlot(GRAPHIC_SLOT_ASIDE);
         } else if (!entry->GetSlot(GRAPHIC_SLOT_STORED) || entry->record == record) {
@@ -53,22 +61,20 @@ void CGraphicsStore::FollowRecordText(const char* record, const CByteBuffer& tex
 
 bool CGraphicsStore::HasSetAside() const {
     for (int handle = NextHandle(0); handle; handle = NextHandle(handle)) {
-        if (IsSetAside(*GetEntry(handle)))
+        if (EntryIsSetAside(*GetEntry(handle)))
             return true;
     }
     return false;
 }
 
 void CGraphicsStore::DropSetAside(const char* table, const CByteBuffer& unwritten) {
-    // A record's reference text begins with its table's name.
-    const std::string prefix = table ? std::string(table) + ";" : std::string();
     const std::set<std::string> named = NamedAliases(unwritten);
     const uint32_t previous = m_mode;
     m_mode = GRAPHICS_MODE_SET_ASIDE;
     for (int handle = NextHandle(0); handle;) {
         const int next = NextHandle(handle);
         CGraphicEntry& entry = *GetEntry(handle);
-        if (IsSetAside(entry) && entry.record.compare(0, prefix.size(), prefix) == 0 &&
+        if (EntryIsSetAside(entry) && (!table || TableOfRecordText(entry.record) == table) &&
             named.count(entry.fileAlias) == 0 && named.count(entry.tempAlias) == 0) {
             // The copies made for typesetting and for the written records go with it.
             for (const int slot : {GRAPHIC_SLOT_ASIDE, GRAPHIC_SLOT_TYPESET, GRAPHIC_SLOT_WRITTEN})
