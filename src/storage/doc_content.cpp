@@ -9,7 +9,9 @@
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
+#include "storage/graphics_store.h"
 #include "storage/para_record.h"
+#include "storage/record_ref.h"
 #include "storage/style_table.h"
 
 #include <cstdio>
@@ -249,6 +251,8 @@ bool CDocContent::WriteParagraphRecord(CParagraph& paragraph) {
     // A paragraph longer than a record goes on in parts of it (CRecordTable::WriteData).
     if (!reference.WriteFrom(record))
         return false;
+    if (m_graphics)
+        m_graphics->FollowRecordText(FormatRecordRef(reference).c_str(), record);
     paragraph.SetModified(false);
     return true;
 }

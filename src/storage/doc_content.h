@@ -204,7 +204,7 @@ public:
     void SaveGraphics(const CPathName& path, int travel);
     // Whether pictures of the document lie outside the target's folder, so that the document saved there depends
     // on where they are.
-    bool HasPlacedGraphics(const CPathName& target) const;
+    bool HasPlacedGraphics(const CPathName& target);
     // Before a save in the mode writes the document's records and its file at the target: the pictures are brought
     // where that save puts them, so that both name them there. A typesetting copy moves nothing.
     void SyncGraphicsStore(const CPathName& target, int mode);
@@ -471,6 +471,12 @@ private:
     uint32_t BuildRecordText(CRecordRef& reference, CParagraph& paragraph, CByteBuffer& record);
     // The record's text as it stands now: a modified loaded paragraph written out, else the record as stored.
     uint32_t ReadCurrentText(CRecordRef& reference, CByteBuffer& buffer);
+    // The pictures of the frames of a record that left the document are set aside while an undo may bring them
+    // back.
+    void SetAsidePictures(const std::string& record);
+    // No undo can bring back the frames set aside from the table's records (every table's when null): their
+    // pictures are dropped.
+    void DropSetAsidePictures(const char* table);
     // The remembered ordinal follows inserts and deletes made through the content.
     void NoteInserted(const CRecordRef& reference);
     void NoteDeleted(const CRecordRef& reference);

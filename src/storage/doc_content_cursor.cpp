@@ -252,9 +252,11 @@ int CDocContent::DeleteParagraph(int handle, CParagraph* paragraph) {
         !found.Find())
         return 0;
     NoteDeleted(found);
+    const std::string deleted = FormatRecordRef(found);
     // The record goes first: a paragraph whose record stays is not detached.
     if (!found.Delete())
         return 0;
+    SetAsidePictures(deleted);
     paragraph->Detach();
     if (paragraph->HasPositions())
         return 1;
@@ -270,7 +272,9 @@ bool CDocContent::DeleteAndMove(int handle, bool forward) {
     if (!(forward ? reference->MoveNext() : reference->MovePrevious()))
         return false;
     NoteDeleted(left);
-    left.Delete();
+    const std::string deleted = FormatRecordRef(left);
+    if (left.Delete())
+        SetAsidePictures(deleted);
     return true;
 }
 
@@ -370,6 +374,27 @@ bool CDocContent::GetOrdinal(int handle, int& ordinal, int& count) {
     return true;
 }
 
+void CDocContent::SetAsidePictures(const std::string& record) {
+    if (m_graphics)
+        m_graphics->FollowRecordText(record.c_str(), CByteBuffer());
+}
+
+void CDocContent::DropSetAsidePictures(const char* table) {
+    if (!m_graphics || !m_graphics->HasSetAside())
+        return;
+    // A frame that an undo brought back into a paragraph not yet written keeps its picture, which comes back when
+    // the paragraph is written; a frame deleted since is set aside only then, with the step that can undo it.
+    CByteBuffer unwritten;
+    int counter = 0;
+    CRecordRef reference;
+    while (CParagraph* paragraph = m_cache.NextEntry(counter, reference)) {
+        CByteBuffer text;
+        if (paragraph->IsModified() && !paragraph->IsDetached() && BuildRecordText(reference, *paragraph, text))
+            unwritten.Append(text);
+    }
+    m_graphics->DropSetAside(table, unwritten);
+}
+
 void CDocContent::NoteInserted(const CRecordRef& reference) {
     if (m_ordinal > 0 && reference.Compare(m_ordinalRef) == CRecordTable::ORDER_BEFORE)
         ++m_ordinal;
@@ -426,6 +451,7 @@ bool CDocContent::DiscardUndoStep(int handle) {
     m_undoSteps.erase(table);
     if (table->HasUndoState())
         table->DropUndo();
+    DropSetAsidePictures(table->GetName().GetString());
     return true;
 }
 
@@ -436,6 +462,7 @@ void CDocContent::DropUndoSteps(CEditController* editor, bool drop) {
             table->DropUndo();
     }
     m_undoSteps.clear();
+    DropSetAsidePictures(nullptr);
     if (!drop)
         m_cache.ForEach([editor](CParagraph& paragraph) { paragraph.ResetMarkStates(editor); });
 }
@@ -482,7 +509,9 @@ bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoStepRecord> rec
             }
             if (kept) {
                 NoteDeleted(walker);
-                walker.Delete();
+                const std::string deleted = FormatRecordRef(walker);
+                if (walker.Delete())
+                    SetAsidePictures(deleted);
             }
             more = !atLast && walker.MoveNext();
         }
@@ -513,6 +542,8 @@ bool CDocContent::RestoreUndoStep(int handle, CDocStyleTable* styles) {
         if (!reference->InsertWithData(text, false, false))
             return false;
         NoteInserted(*reference);
+        if (m_graphics)
+            m_graphics->FollowRecordText(FormatRecordRef(*reference).c_str(), text);
         if (step)
             RestoreKeysOfRecord(kept, *reference, *step);
         AddHeadingEntry(*reference, styles);

@@ -245,12 +245,18 @@ void CDocContent::SaveGraphics(const CPathName& path, int travel) {
 void CDocContent::SyncGraphicsStore(const CPathName& target, int mode) {
     if (!m_graphics || mode == SAVE_FOR_TYPESETTING || mode == SAVE_STORE_ONLY)
         return;
+    // Frames deleted since their paragraphs were last written take their pictures out of what is brought along.
+    WriteModifiedParagraphs();
     m_graphics->SetDocumentFolders(target.GetOsText().GetString(), nullptr);
     m_graphics->SyncForSave();
 }
 
-bool CDocContent::HasPlacedGraphics(const CPathName& target) const {
-    return m_graphics && !target.IsUrl() && m_graphics->HasPicturesOutside(target.GetFolder().GetOsText().GetString());
+bool CDocContent::HasPlacedGraphics(const CPathName& target) {
+    if (!m_graphics || target.IsUrl())
+        return false;
+    // Only the frames the document holds now are asked about.
+    WriteModifiedParagraphs();
+    return m_graphics->HasPicturesOutside(target.GetFolder().GetOsText().GetString());
 }
 
 bool CDocContent::ExportCopy(const CPathName& target, const CPathName& document, const CCharString& style,

@@ -8,6 +8,7 @@ class CByteBuffer;
 // it writes (0xFFFF none). The content sets one around every transfer of paragraph text.
 enum : uint32_t {
     GRAPHICS_MODE_NONE = 0xFFFFFFFF,
+    GRAPHICS_MODE_SET_ASIDE = 6,
     GRAPHICS_MODE_CLIPBOARD_BEGIN = 0x8004,
     GRAPHICS_MODE_TYPESETTING = 0x10002,
     GRAPHICS_MODE_CLIPBOARD = 0x10004,
@@ -44,6 +45,16 @@ public:
     virtual bool RewriteFramesInText(CByteBuffer& text, bool exportDirection) = 0;
     // Binds the entries made for a record that did not exist yet to it, once it does.
     virtual void AttachPendingEntries(const char* record) = 0;
+    // The record's text was written (empty: the record left the document): the pictures of frames it no longer
+    // holds are set aside, out of the records a save writes, while an undo may bring them back; those of set-aside
+    // frames it holds again come back under their own aliases, bound to the record.
+    virtual void FollowRecordText(const char* record, const CByteBuffer& text) = 0;
+    // Whether pictures are set aside.
+    virtual bool HasSetAside() const = 0;
+    // No undo can bring back the frames set aside from the table's records (every table's when null): their
+    // pictures are dropped, but for those of frames that the paragraphs not yet written back (their texts in
+    // `unwritten`) hold again.
+    virtual void DropSetAside(const char* table, const CByteBuffer& unwritten) = 0;
     // The document's folder, and the one it was in before (when none is given, the folder it had until now).
     virtual void SetDocumentFolders(const char* documentPath, const char* previousPath) = 0;
     // Ends a copy to the clipboard: the clipboard's uses of pictures are kept for the pasted copy.
@@ -90,6 +101,9 @@ public:
     uint32_t SetSlotMode(uint32_t /*word*/, const char* /*record*/) override { return GRAPHICS_MODE_NONE; }
     bool RewriteFramesInText(CByteBuffer& /*text*/, bool /*exportDirection*/) override { return false; }
     void AttachPendingEntries(const char* /*record*/) override {}
+    void FollowRecordText(const char* /*record*/, const CByteBuffer& /*text*/) override {}
+    bool HasSetAside() const override { return false; }
+    void DropSetAside(const char* /*table*/, const CByteBuffer& /*unwritten*/) override {}
     void SetDocumentFolders(const char* /*documentPath*/, const char* /*previousPath*/) override {}
     void EndClipboardMode() override {}
     void ReportMissingFiles() override {}

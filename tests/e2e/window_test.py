@@ -4340,6 +4340,65 @@ def frame_pasted_elsewhere():
             program.stop()
 
 
+def frame_deleted_not_asked():
+    """A document with a figure, everything selected and deleted, then Save As into another folder: nothing is asked
+    about the deleted figure's picture and the file holds no frame; the deletion undone, Save As into a third folder
+    asks whether the picture travels and the file names it beside itself."""
+    path = fixture_file("deleted-first", "deleted.tex", FRAME_DOCUMENT.encode())
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    folders = [os.path.join(WORK, "deleted-second"), os.path.join(WORK, "deleted-third")]
+    for folder in folders:
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+
+    def save_as(target):
+        """File > Save As to the target; the words of the warning shown, None when none shows."""
+        # The File menu is opened with the mouse: after a Save As and an undo, Alt+F does not open it (a fault still
+        # open).
+        run("xdotool", "mousemove", "30", "18", "click", "1")
+        time.sleep(0.5)
+        key("a")
+        time.sleep(1.5)
+        type_text(target)
+        key("Return")
+        box, text = message_box("Warning", 5)
+        if box is not None:
+            key("Return")
+        deadline = time.time() + 15
+        while not os.path.exists(target) and time.time() < deadline:
+            time.sleep(0.2)
+        time.sleep(0.5)
+        return None if box is None else text
+
+    program = Program(path)
+    try:
+        if focused_window("deleted.tex") is None:
+            return
+        time.sleep(1)
+        menu("ea")
+        key("Delete")
+        time.sleep(0.5)
+        target = os.path.join(folders[0], "second.tex")
+        asked = save_as(target)
+        check(asked is None, "Save As asks nothing about the deleted figure's picture: %s" % asked)
+        saved = read(target).decode(errors="replace") if os.path.exists(target) else ""
+        check(os.path.exists(target) and "\\FRAME{" not in saved and "red.png" not in saved,
+              "the file saved holds no frame: " + saved)
+        check(not os.path.exists(os.path.join(folders[0], "red.png")), "the deleted figure's picture is not copied")
+        key("ctrl+z")
+        time.sleep(1)
+        screenshot("frame-deleted-undone")
+        target = os.path.join(folders[1], "third.tex")
+        asked = save_as(target)
+        check(asked is not None and "outside the folder" in asked,
+              "with the deletion undone Save As asks whether the picture travels: %s" % asked)
+        saved = read(target).decode(errors="replace") if os.path.exists(target) else ""
+        check("filename 'red.png';" in saved and os.path.exists(os.path.join(folders[1], "red.png")),
+              "the figure brought back is saved naming its picture beside the file: " + saved)
+    finally:
+        program.stop()
+
+
 def changed_squares(before, after, area):
     """The small marks of pixels that differ between two screenshots inside the area (left, top, right, bottom):
     squares of 3 to 14 pixels a side, as boxes."""
@@ -5046,6 +5105,7 @@ GROUPS = {
         frame_figure,
         frame_sheet,
         frame_pasted_elsewhere,
+        frame_deleted_not_asked,
         frame_handles,
         imported_pictures,
         broken_pictures,

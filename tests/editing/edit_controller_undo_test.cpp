@@ -1,18 +1,21 @@
 #include "edit_controller_fixture.h"
 
-#include "foundation/command_codes.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
+#include "foundation/command_codes.h"
+#include "foundation/path_name.h"
 #include "graphics/store/graphics_store.h"
 #include "storage/doc_content.h"
 #include "storage/graphics_store.h"
 #include "storage/record_ref.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
-#include <stdlib.h>
 #include <ostream>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -111,8 +114,7 @@ protected:
         std::filesystem::remove_all(m_folder, error);
     }
     static std::string Frame(const std::string& files) {
-        return "\\FRAME{ftbpF}{1in}{1in}{0pt}{}{}{a}{\\special{language \"Lumetra\";type \"GRAPHIC\";" + files +
-               "}}";
+        return "\\FRAME{ftbpF}{1in}{1in}{0pt}{}{}{a}{\\special{language \"Lumetra\";type \"GRAPHIC\";" + files + "}}";
     }
     std::vector<std::string> Paragraphs() const override {
         return {"alpha beta gamma", Frame("file_alias \"1\";"), "zeta eta theta"};
@@ -125,6 +127,22 @@ protected:
         m_store->RewriteFramesInText(text, true);
         const std::string record(reinterpret_cast<const char*>(text.GetData()), text.GetLength());
         return record.substr(record.find("\\FRAME"));
+    }
+
+    // The file alias of the first item of the graphics records a save writes, once the paragraphs are written;
+    // empty when there is none.
+    std::string WrittenAlias() {
+        WrittenRecords();
+        CByteBuffer chunk;
+        if (!m_store->WriteChunk(chunk, 0, CGraphicsStore::RECORD_VERSION, false) || chunk.GetLength() < 6)
+            return std::string();
+        const unsigned char* data = chunk.GetData();
+        const size_t length = data[4] | data[5] << 8;
+        return std::string(reinterpret_cast<const char*>(data) + 6, std::min<size_t>(length, chunk.GetLength() - 6));
+    }
+    // Whether a save into another folder asks about the document's pictures.
+    bool AskedElsewhere() {
+        return m_content->HasPlacedGraphics(CPathName::FromNative(CCharString("/nonexistent/elsewhere/doc.tex")));
     }
 
     std::string m_folder;
@@ -144,5 +162,59 @@ TEST_F(FrameDeletionUndo, UndoGivesADeletedFrameItsPictureBack) {
     EXPECT_EQ(Saved(2), Frame("filename 'pic.png';"));
     EXPECT_TRUE(m_store->GetMissingFiles().empty());
 }
+
+// A deletion of the frame through the controller: the caret and the selection's other end (as in JoiningDeletion),
+// the key and the records left.
+struct FrameDeletion {
+    const char* name;
+    int caretPlace;
+    int caretOffset;
+    int otherPlace;
+    int otherOffset;
+    int code;
+    size_t recordsAfter;
+};
+
+void PrintTo(const FrameDeletion& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FrameSetAside : public FrameDeletionUndo, public ::testing::WithParamInterface<FrameDeletion> {};
+
+// A deleted frame's picture is neither written with the graphics records nor asked about by a save into another
+// folder; the deletion undone, the frame has its picture under the same alias again, and the save writes it.
+TEST_P(FrameSetAside, ADeletedFramesPictureIsLeftOutUntilUndoBringsItBack) {
+    const FrameDeletion& c = GetParam();
+    ASSERT_EQ(WrittenAlias(), "1");
+    ASSERT_TRUE(AskedElsewhere());
+    Select(c.caretPlace, c.caretOffset, c.otherPlace, c.otherOffset);
+    ASSERT_TRUE(Send(c.code));
+    ASSERT_EQ(Records().size(), c.recordsAfter);
+    EXPECT_FALSE(AskedElsewhere());
+    EXPECT_EQ(WrittenAlias(), "");
+    ASSERT_TRUE(Send(CMD_UNDO));
+    EXPECT_TRUE(AskedElsewhere());
+    EXPECT_EQ(WrittenAlias(), "1");
+    EXPECT_EQ(Saved(2), Frame("filename 'pic.png';"));
+}
+
+// Once no undo can bring the frame back, its picture leaves the store.
+TEST_P(FrameSetAside, APictureNoUndoCanBringBackIsDropped) {
+    const FrameDeletion& c = GetParam();
+    Select(c.caretPlace, c.caretOffset, c.otherPlace, c.otherOffset);
+    ASSERT_TRUE(Send(c.code));
+    EXPECT_EQ(WrittenAlias(), "");
+    ASSERT_NE(m_store->FindByAlias("1"), nullptr);
+    Select(1, 0, 1, 0);
+    Type(u"x");
+    EXPECT_EQ(m_store->FindByAlias("1"), nullptr);
+    EXPECT_FALSE(m_store->HasSetAside());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletions, FrameSetAside,
+    ::testing::Values(FrameDeletion{"TheFramesParagraphWhole", 2, 0, 3, 0, CMD_DELETE_LEFT, 2},
+                      FrameDeletion{"TheFrameWithinItsParagraph", 2, 0, 2, -1, CMD_DELETE_RIGHT, 3}),
+    [](const ::testing::TestParamInfo<FrameDeletion>& info) { return std::string(info.param.name); });
 
 } // namespace

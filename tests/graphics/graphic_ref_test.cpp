@@ -1,5 +1,6 @@
-#include "graphics/store/graphic_ref.h"
 #include "store_fixture.h"
+
+#include "graphics/store/graphic_ref.h"
 
 #include <string>
 
@@ -19,7 +20,7 @@ TEST_F(GraphicRefTest, FileEntriesAreAliasesInTheRecordsAndWholePathsForTypesett
     name += "/picture.png";
     WriteFile(name);
     CGraphicRef reference(m_store.get());
-    ASSERT_TRUE(reference.SetFile(Path(name), false));
+    ASSERT_TRUE(reference.SetFile(Path(name), false, false));
     const struct {
         uint32_t word;
         std::string entries;

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstring>
+#include <set>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -301,12 +303,12 @@ bool CGraphicsStore::ExportBlock(const std::string& block, CByteBuffer& out) {
     return true;
 }
 
-bool CGraphicsStore::RewriteFramesInText(CByteBuffer& text, bool exportDirection) {
+bool CGraphicsStore::RewriteFrameBlocks(const CByteBuffer& text, CByteBuffer& out, const BlockRewriter& rewrite) const {
     const char* data = reinterpret_cast<const char*>(text.GetData());
     if (!data)
         return false;
     CSpecialScanner scanner(data, text.GetLength());
-    CByteBuffer out;
+    out.SetLength(0);
     size_t resume = 0;
     bool changed = false;
     while (scanner.FindCommand(CSpecialScanner::FRAME_NAMES)) {
@@ -318,7 +320,7 @@ bool CGraphicsStore::RewriteFramesInText(CByteBuffer& text, bool exportDirection
         if (!scanner.ExtractGroup(block))
             break;
         CByteBuffer rewritten;
-        if (exportDirection ? ExportBlock(block, rewritten) : ImportBlock(block, rewritten)) {
+        if (rewrite(block, rewritten)) {
             out.Append(data + resume, static_cast<int>(blockStart - resume));
             out.Append(rewritten);
             resume = scanner.GetPosition();
@@ -328,6 +330,58 @@ bool CGraphicsStore::RewriteFramesInText(CByteBuffer& text, bool exportDirection
     if (!changed)
         return false;
     out.Append(data + resume, static_cast<int>(text.GetLength() - resume));
+    return true;
+}
+
+bool CGraphicsStore::RewriteFramesInText(CByteBuffer& text, bool exportDirection) {
+    CByteBuffer out;
+    if (!RewriteFrameBlocks(text, out, [this, exportDirection](const std::string& block, CByteBuffer& rewritten) {
+            return exportDirection ? ExportBlock(block, rewritten) : ImportBlock(block, rewritten);
+        }))
+        return false;
     text = out;
     return true;
+}
+
+std::set<std::string> CGraphicsStore::NamedAliases(const CByteBuffer& text) const {
+    std::set<std::string> named;
+    CByteBuffer unused;
+    RewriteFrameBlocks(text, unused, [this, &named](const std::string& block, CByteBuffer& /*out*/) {
+        CFrameBlockScan scan;
+        if (ScanBlock(block, scan)) {
+            for (const CFrameBlockScan::Entry& entry : scan.kept) {
+                const int32_t id = entry.value.GetId();
+                if ((IsAlias(id, false) || IsAlias(id, true)) && entry.value.GetText())
+                    named.insert(entry.value.GetText());
+            }
+        }
+        return false;
+    });
+    return named;
+}
+
+bool CGraphicsStore::RenameBlockAliases(const std::string& block, CByteBuffer& out, const AliasRenames& renames) const {
+    CFrameBlockScan scan;
+    if (!ScanBlock(block, scan))
+        return false;
+    scan.KeepOnly(true, false);
+    scan.KeepOnly(true, true);
+    bool renamed = false;
+    for (const bool temp : {false, true}) {
+        CFrameBlockScan::Entry* alias = scan.Find(IsAlias, temp);
+        const auto found = alias && alias->value.GetText() ? renames.find(alias->value.GetText()) : renames.end();
+        if (found == renames.end())
+            continue;
+        scan.Replace(*alias, alias->value.GetId(), T_STRING, found->second);
+        renamed = true;
+    }
+    if (renamed)
+        WriteBlock(block, scan, out);
+    return renamed;
+}
+
+bool CGraphicsStore::RenameAliasesInText(const CByteBuffer& text, CByteBuffer& out, const AliasRenames& renames) const {
+    return RewriteFrameBlocks(text, out, [this, &renames](const std::string& block, CByteBuffer& rewritten) {
+        return RenameBlockAliases(block, rewritten, renames);
+    });
 }

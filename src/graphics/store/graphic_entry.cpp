@@ -64,5 +64,5 @@ int CGraphicEntry::FirstFilledSlot() const {
         if (GetSlot(slot))
             return slot;
     }
-    return -1;
+    return GetSlot(GRAPHIC_SLOT_ASIDE) ? GRAPHIC_SLOT_ASIDE : -1;
 }

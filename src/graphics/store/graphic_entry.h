@@ -58,7 +58,8 @@ public:
     // Copies the reference of one slot into another; an empty source fails, equal slots succeed.
     bool CopySlot(int from, int to);
     bool IsEmpty() const;
-    // The first of the slots 0 to 3 that holds a reference; -1 when none does.
+    // The first of the slots 0 to 3 that holds a reference, else the set-aside slot (a deleted frame that an undo
+    // brought back before its record was written again); -1 when none does.
     int FirstFilledSlot() const;
 
     std::string record;

@@ -25,12 +25,36 @@ CGraphicRef::CGraphicRef(CGraphicsStore* store) : m_store(store) {
         m_privateSlot = GRAPHIC_SLOT_PENDING;
 }
 
-bool CGraphicRef::SetFile(const std::string& path, bool isTemp) {
-    if (!m_store || m_handle)
-        return m_handle != 0;
-    m_handle = m_store->AddFilePair(isTemp ? std::string() : path, 0, isTemp ? path : std::string(), 0, SlotWord(),
-                                    nullptr, nullptr, false);
+bool CGraphicRef::SetFile(const std::string& text, bool isAlias, bool isTemp) {
+    if (!m_store)
+        return false;
+    if (m_handle) {
+        if (!isAlias)
+            m_store->ReplaceFile(m_handle, text, 0, SlotWord(), isTemp);
+        return true;
+    }
+    const std::string file = isTemp ? std::string() : text;
+    const std::string temp = isTemp ? text : std::string();
+    m_handle = isAlias ? m_store->AddByAlias(file, 0, temp, 0, SlotWord())
+                       : m_store->AddFilePair(file, 0, temp, 0, SlotWord(), nullptr, nullptr, false);
     return m_handle != 0;
+}
+
+void CGraphicRef::Commit() {
+    if (m_store && m_handle)
+        m_store->CommitPending(m_handle);
+    m_privateSlot = GRAPHIC_SLOT_LIVE;
+}
+
+void CGraphicRef::SetAside() {
+    if (m_store && m_handle) {
+        if (m_store->GetSlotMode() == GRAPHICS_MODE_SET_ASIDE) {
+            Reset();
+        } else {
+            m_store->SetAsidePending(m_handle);
+        }
+    }
+    m_privateSlot = GRAPHIC_SLOT_PENDING;
 }
 
 void CGraphicRef::Release() {

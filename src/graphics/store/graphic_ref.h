@@ -14,9 +14,15 @@ class CGraphicRef {
 public:
     explicit CGraphicRef(CGraphicsStore* store);
 
-    // The file (or temporary copy) that a frame's block names by path, added to the store when the reference has no
-    // entry yet; whether it has one.
-    bool SetFile(const std::string& path, bool isTemp);
+    // The file (or temporary copy) that a frame's block names by path or by alias, taken into the store when the
+    // reference has no entry yet; a path given to a reference that has one re-points its entry at that file.
+    // Whether it has an entry.
+    bool SetFile(const std::string& text, bool isAlias, bool isTemp);
+    // The pending reference becomes the frame's live one.
+    void Commit();
+    // The live reference becomes pending while the frame's replacement is made; while the store sets records aside
+    // it is dropped instead.
+    void SetAside();
     // Drops the reference from its slot; Reset also forgets the handle.
     void Release();
     void Reset();

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
     enum : uint32_t { RECORD_CAPACITY = 29999, RECORD_VERSION = 0x20008, RECORD_OLDEST_REFUSED = 0x10000 };
     enum : uint16_t { SLOT_NONE = 0xFFFF };
     enum : int { FOLDER_DOCUMENT = 0, FOLDER_PREVIOUS = 1, FOLDER_PROGRAM = 2, FOLDER_WORK = 3, FOLDERS = 4 };
+    // The old alias of each renamed entry and its new one.
+    using AliasRenames = std::map<std::string, std::string>;
 
     // The temporary extension comes from the settings, the program's picture folder from its folder 10008.
     CGraphicsStore();
@@ -37,6 +41,9 @@ public:
     uint32_t SetSlotMode(uint32_t word, const char* record) override;
     bool RewriteFramesInText(CByteBuffer& text, bool exportDirection) override;
     void AttachPendingEntries(const char* record) override;
+    void FollowRecordText(const char* record, const CByteBuffer& text) override;
+    bool HasSetAside() const override;
+    void DropSetAside(const char* table, const CByteBuffer& unwritten) override;
     void SetDocumentFolders(const char* documentPath, const char* previousPath) override;
     void EndClipboardMode() override;
     void ReportMissingFiles() override;
@@ -68,6 +75,26 @@ public:
                     uint32_t word, const char* fileAlias, const char* tempAlias, bool pending);
     // Drops the slot's reference and removes the entry when it is left empty; whether it went away.
     bool DropReference(int handle, uint32_t word);
+    // Points the word's target slot of the entry at another file (temporary copy with `temp`), located as
+    // AddFilePair locates it; the entry keeps its aliases and the file named before is left as it is. Whether the
+    // slot held a reference to re-point.
+    bool ReplaceFile(int handle, const std::string& path, uint32_t states, uint32_t word, bool temp);
+    // A frame's pending replacement: CommitPending makes the pending reference the live one (and drops the
+    // set-aside one), SetAsidePending makes the live one pending; whether the entry had the reference to move.
+    bool CommitPending(int handle);
+    bool SetAsidePending(int handle);
+    // A reference to the entry a frame's block names by alias (by the temporary alias when one is given): the word's
+    // source slot is copied into its target slot of that entry when the entry is the current record's and the
+    // transfer stays within one frame's text, else into a new entry made from it. The handle; 0 when no entry has
+    // the alias.
+    int AddByAlias(const std::string& fileAlias, uint32_t fileStates, const std::string& tempAlias, uint32_t tempStates,
+                   uint32_t word);
+    // For the text of a record being copied: the record's stored references (its live ones too with copyLive) go
+    // to new pending entries, in the mode word's target slot when that is 1 or 6 (else 1), and the text's frames
+    // are renamed to them into out. Whether out holds the renamed text.
+    bool CopyRecordReferences(const char* record, const CByteBuffer& text, CByteBuffer& out, bool copyLive);
+    // The text with its frames' aliases renamed into out; whether any was.
+    bool RenameAliasesInText(const CByteBuffer& text, CByteBuffer& out, const AliasRenames& renames) const;
     // The texts that name an entry's files in a frame's block: its aliases while the text stays in the document's
     // records (target slot 0, 1, 5 or 6), else the paths as the document keeps them.
     struct FileTexts {
@@ -120,6 +147,12 @@ private:
     // Whether the block was understood (a GRAPHIC or MAPLEPLOT block of our language) and its file entries.
     bool ScanBlock(const std::string& block, CFrameBlockScan& scan) const;
     void WriteBlock(const std::string& block, const CFrameBlockScan& scan, CByteBuffer& out) const;
+    // Rewrites each frame's property block of the text that the rewriter takes into out; whether any was.
+    using BlockRewriter = std::function<bool(const std::string& block, CByteBuffer& out)>;
+    bool RewriteFrameBlocks(const CByteBuffer& text, CByteBuffer& out, const BlockRewriter& rewrite) const;
+    bool RenameBlockAliases(const std::string& block, CByteBuffer& out, const AliasRenames& renames) const;
+    // The aliases the frames of a paragraph's text name their files by.
+    std::set<std::string> NamedAliases(const CByteBuffer& text) const;
     // The path as the document keeps it for the slot: relative to the document's folder when the kind is kept so.
     std::string WrittenPath(const CGraphicEntry& entry, const std::string& path, const std::string& written,
                             bool temp) const;
