@@ -3967,6 +3967,8 @@ def table_alignment_and_unit():
         screenshot("table-typed")
         check(b"{ccc}" in centred and re.search(rb"a\s*&\s*b\s*&\s*c", centred) is not None,
               "the new table's columns are centred and hold the typed cells: %r" % centred)
+        # The caret after the table: its properties are the whole table's.
+        key("ctrl+End")
         menu("itp")
         sheet = find_window("Table Properties", 10)
         check(sheet is not None, "Insert > Table > Properties... opens the table sheet")

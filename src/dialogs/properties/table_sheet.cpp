@@ -17,5 +17,7 @@ CRevTable::CRevTable(const CCommandMessage& request, CTesvikView& view)
 
 void CRevTable::Run(CTesvikView& view, CCommandMessage& request) {
     CRevTable sheet(request, view);
-    sheet.DoModal();
+    sheet.Create();
+    // Through the view, which gives its window the keyboard back when the sheet goes.
+    view.DoModalDialog(sheet);
 }
