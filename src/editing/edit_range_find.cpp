@@ -60,10 +60,13 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
         end = *this;
     const CEditRange passStart(*this);
     CEditRange redrawStart(*this);
+    // The user's answer for one match of a Replace All (pass it over, or take a replacement of its own) is part of
+    // that Replace All.
+    const bool answering = search->m_replaceMode != 0;
     // Replacing the match at hand is an edit the user can undo: what stood there comes back.
     CUndoSpan span;
     CCharString matchStart;
-    bool keepUndo = operation == CSearchState::OPERATION_REPLACE && replacement &&
+    bool keepUndo = operation == CSearchState::OPERATION_REPLACE && !answering && replacement &&
                     search->m_status == CSearchState::STATUS_FOUND && end.m_paragraph == m_paragraph;
     if (keepUndo) {
         m_cursor->DiscardUndoStep();
@@ -71,13 +74,11 @@ void CEditRange::FindReplacePass(CEditRange& end, const CEditRange& limit, CComm
         matchStart = GetPositionText();
     }
     bool recorded = false;
-    // Replace All (forwards) is one undo step for the whole pass, and for the pass before it when this one goes on
-    // after the user's answer.
+    // Replace All (forwards) is one undo step for all its passes: those after the user's answers, at the end of the
+    // document or of the selection and for a match it could not replace, extend the step of the pass before.
     CReplaceAllStep* all = nullptr;
-    if (operation == CSearchState::OPERATION_REPLACE_ALL && replacement && forward) {
-        unsigned answer = 0;
-        all = &CReplaceAllStep::ForPass(*search, *m_cursor, GetMessageValue(message, 3, answer) && answer != 0);
-    }
+    if ((operation == CSearchState::OPERATION_REPLACE_ALL || answering) && replacement && forward)
+        all = &CReplaceAllStep::ForPass(*search, *m_cursor);
     bool entered = false;
     bool paragraphChanged = false;
     // The paragraph is laid out again whole once the walk is done with it, not after each of its replacements.

@@ -298,8 +298,11 @@ int CTexParagraphImpl::ReplaceMatch(int a, int b, int limit, CTexParagraph& patt
         const int inserted = m_root->InsertListAt(start.get(), end.get(), 0, material, this);
         if (inserted == 2) {
             answer = FIND_REFUSED;
-            // Replace All hands the match to the user, who may give it a replacement of its own or pass it over.
-            if (search.m_operation == CSearchState::OPERATION_REPLACE_ALL && replacement.GetContentRoot()) {
+            // Replace All hands the match to the user, who may give it a replacement of its own or pass it over; a
+            // replacement the user gave that is refused too comes back the same way.
+            if ((search.m_operation == CSearchState::OPERATION_REPLACE_ALL ||
+                 search.m_replaceMode == CSearchState::REPLACE_MODE_GIVEN) &&
+                replacement.GetContentRoot()) {
                 search.m_message =
                     std::make_unique<CCommandMessage>(CSearchState::REQUEST_CONFIRM_REPLACEMENT, nullptr);
                 search.m_message->SetString(0, WrittenLatex(*m_root, markA->GetPath(), markB->GetPath()));

@@ -21,10 +21,10 @@ int OrdinalOf(const CEditRange& at) {
 
 } // namespace
 
-CReplaceAllStep& CReplaceAllStep::ForPass(CSearchState& search, const CParaCursor& cursor, bool goesOn) {
+CReplaceAllStep& CReplaceAllStep::ForPass(CSearchState& search, const CParaCursor& cursor) {
     auto* held = dynamic_cast<CReplaceAllStep*>(search.m_replaceAllRecord.get());
     // Anything that replaced or took the step meanwhile ends the Replace All it recorded.
-    if (!goesOn || !held || held->m_failed || held->m_kept != cursor.GetUndoRecord()) {
+    if (!held || held->m_failed || held->m_kept != cursor.GetUndoRecord()) {
         search.m_replaceAllRecord = std::make_unique<CReplaceAllStep>();
         held = static_cast<CReplaceAllStep*>(search.m_replaceAllRecord.get());
     }

@@ -16,13 +16,13 @@ class CUndoStepRecord;
 // The one undo step of a Replace All: each paragraph it changes keeps a record that puts back its content (and its
 // format, when that changed) as it was before the Replace All first touched it, and the paragraphs between the first
 // and the last changed keep empty records, so that undo replays the chain a record per paragraph. A pass that goes
-// on after the user's answer (from the other end of the document, or past the selection) extends the step of the
-// pass before it, so that one undo gives back both.
+// on after the user's answer (from the other end of the document, past the selection, or for a match it could not
+// replace) extends the step of the pass before it, so that one undo gives back all.
 class CReplaceAllStep : public CSearchWalkRecord {
 public:
-    // The step a Replace All pass records into: the search state's own when the pass goes on from the one before it
-    // and that pass's step is still the table's; else a new one, which the state keeps for the pass after.
-    static CReplaceAllStep& ForPass(CSearchState& search, const CParaCursor& cursor, bool goesOn);
+    // The step a Replace All pass records into: the search state's own while that is still the table's step (the
+    // sender drops it when a new Replace All begins); else a new one, which the state keeps for the pass after.
+    static CReplaceAllStep& ForPass(CSearchState& search, const CParaCursor& cursor);
 
     // Before the pass's first step in the range's paragraph.
     void Enter(const CEditRange& at);

@@ -3953,10 +3953,9 @@ def fraction_properties():
         program.stop()
 
 
-def table_alignment_and_unit():
+def table_alignment():
     """Insert > Objects > Table... makes a table of two rows and three columns, typed into cell by cell; the table
-    sheet's alignment page sets every column right, one Undo gives the centred columns back. The unit chooser inserts
-    a square metre with its superscript 2."""
+    sheet's alignment page sets every column right, one Undo gives the centred columns back."""
     original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\end{document}\n"
     path = fixture_file("table", "table.tex", original)
     program = Program(path)
@@ -3985,6 +3984,8 @@ def table_alignment_and_unit():
         screenshot("table-typed")
         check(b"{ccc}" in centred and re.search(rb"a\s*&\s*b\s*&\s*c", centred) is not None,
               "the new table's columns are centred and hold the typed cells: %r" % centred)
+        # The caret after the table: its properties are the whole table's.
+        key("ctrl+End")
         menu("itp")
         sheet = find_window("Table Properties", 10)
         check(sheet is not None, "Insert > Table > Properties... opens the table sheet")
@@ -4001,7 +4002,19 @@ def table_alignment_and_unit():
         menu("eu")
         undone = save_and_read(path, right)
         check(undone == centred, "Edit > Undo gives the centred columns back: %r" % undone)
+    finally:
+        program.stop()
 
+
+def unit_square_metre():
+    """The unit chooser inserts a square metre with its superscript 2."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\end{document}\n"
+    path = fixture_file("unit", "unit.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("unit.tex") is None:
+            return
+        time.sleep(1)
         key("ctrl+End")
         menu("iop")
         chooser = find_window("Unit Names", 10, whole=True)
@@ -4013,7 +4026,7 @@ def table_alignment_and_unit():
         screenshot("unit-chooser", chooser)
         key("alt+i")
         time.sleep(0.5)
-        united = save_and_read(path, undone)
+        united = save_and_read(path, original)
         check(re.search(rb"m\}?\^\{?2", united) is not None and united.count(b"\\end{document}") == 1,
               "the square metre chosen is inserted with its superscript 2: %r" % united)
     finally:
@@ -5056,9 +5069,8 @@ GROUPS = {
         fraction_properties,
         fraction_thick_bar,
     ],
-    # Faults still open, run by hand: a new table's size dialog and the keys typed into the table (File > Save's Alt+F
-    # among them).
-    "open-faults": [table_alignment_and_unit],
+    # Faults still open, run by hand: the keys typed into the unit chooser under Xvfb change nothing there.
+    "open-faults": [unit_square_metre],
     "paragraphs": [
         lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
         lambda: enter_at_paragraph_start(None),
@@ -5074,6 +5086,7 @@ GROUPS = {
         read_only_session,
         find_session,
         replace_session,
+        table_alignment,
         zoom_dialog,
         go_to_paragraph,
         saved_edits,

@@ -74,8 +74,13 @@ void CReplaceConfirmPanel::Answer(int result) {
     if (IsClosing())
         return;
     hide();
-    if (CDlgFrameWnd* frame = GetHostFrame())
+    // The frame lets go of the replace dialog's frame before the answer runs on: the walk may open the next panel
+    // there at once, which takes the place above it.
+    CDlgFrameWnd* frame = GetHostFrame();
+    if (frame) {
         frame->hide();
+        frame->NotifyHostFrame(false);
+    }
     if (CTesvikView* owner = GetOwnerView())
         owner->setFocus();
     CCommandMessage answer(m_request);
@@ -84,6 +89,14 @@ void CReplaceConfirmPanel::Answer(int result) {
         if (result != RESULT_CANCEL)
             answer.SetPointer(n, Panes().GetPaneContents(n));
     }
-    if (m_receiver && m_receiver(result, answer))
+    if (m_receiver && m_receiver(result, answer)) {
         CDlgView::OnOK();
+        return;
+    }
+    // Not taken: the panel stays, over its owner again.
+    if (frame) {
+        frame->NotifyHostFrame(true);
+        frame->show();
+    }
+    show();
 }

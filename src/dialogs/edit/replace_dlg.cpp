@@ -132,6 +132,9 @@ void CReplaceDlg::Step(Mode mode) {
                                                   CSearchState::OPERATION_REPLACE_ALL};
         Search().m_operation = kOperations[mode];
         Search().m_replaceMode = 0;
+        // A new Replace All is an undo step of its own; its passes after the user's answers extend it.
+        if (mode == MODE_REPLACE_ALL)
+            Search().m_replaceAllRecord.reset();
     } else {
         // The panel's answer for the match at hand, which is still selected: the replacement in slot 1 is judged,
         // and not refused here.

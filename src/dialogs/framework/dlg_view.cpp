@@ -117,6 +117,11 @@ void CDlgView::Close(bool destroy) {
         return;
     }
     m_closing = true;
+    // A dialog opened over one of the panes goes first: its pane documents hang on that pane's document.
+    if (frame)
+        for (QObject* child : frame->children())
+            if (auto* above = dynamic_cast<CDlgFrameWnd*>(child); above && above->GetDialog())
+                above->GetDialog()->Close(true);
     m_panes.ClosePanes();
     if (frame) {
         frame->hide();

@@ -22,8 +22,8 @@ int AlignmentChoice(unsigned alignment) {
 
 } // namespace
 
-CTableAlignPg::CTableAlignPg(const CCommandMessage& request)
-    : CZJPropertyPage(TEMPLATE_ID, STRING_TABLE_ALIGN_PAGE), m_request(request) {}
+CTableAlignPg::CTableAlignPg(const CCommandMessage& request, CTesvikView& view)
+    : CZJPropertyPage(TEMPLATE_ID, STRING_TABLE_ALIGN_PAGE), m_request(request), m_view(view) {}
 
 CTableAlignPg::~CTableAlignPg() = default;
 
@@ -57,5 +57,5 @@ void CTableAlignPg::OnOK() {
     CCommandMessage answer = MakeTableAnswer(m_request, kTableAlignmentChange);
     answer.SetUnsigned(TABLE_VALUE_SLOT, (static_cast<unsigned>(m_cells->GetIndex() + 1) << 16) |
                                              static_cast<unsigned>(m_table->GetIndex() + 1));
-    SendTableAnswer(answer);
+    SendTableAnswer(m_view, answer);
 }

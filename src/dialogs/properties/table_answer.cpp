@@ -2,7 +2,7 @@
 
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
-#include "foundation/edit_dispatch.h"
+#include "view/dialog_answer.h"
 
 CCommandMessage MakeTableAnswer(const CCommandMessage& request, unsigned change) {
     CCommandMessage answer(request);
@@ -13,6 +13,6 @@ CCommandMessage MakeTableAnswer(const CCommandMessage& request, unsigned change)
     return answer;
 }
 
-void SendTableAnswer(CCommandMessage& answer) {
-    DispatchEditMessage(answer, false);
+void SendTableAnswer(CTesvikView& view, CCommandMessage& answer) {
+    ExecuteAnswer(view, answer);
 }

@@ -2,12 +2,14 @@
 
 #include "foundation/command_message.h"
 
+class CTesvikView;
+
 // The answer of one page of the table sheet: the table's request turned into the change of the table at the
 // selection, carrying the request's selection flags, its rectangle and line records, and the kind of change in
 // slot 7. The page adds its own values and sends it at once.
 CCommandMessage MakeTableAnswer(const CCommandMessage& request, unsigned change);
-// Sends the answer through the normal editing road, so that it is one undo step.
-void SendTableAnswer(CCommandMessage& answer);
+// Sends the answer through the normal editing road of the view the request came from, so that it is one undo step.
+void SendTableAnswer(CTesvikView& view, CCommandMessage& answer);
 
 // The table request's slots that the pages read.
 enum : int {

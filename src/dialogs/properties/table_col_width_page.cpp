@@ -40,8 +40,8 @@ int StoredUnit() {
 
 } // namespace
 
-CTableColWidthPg::CTableColWidthPg(const CCommandMessage& request)
-    : CZJPropertyPage(TEMPLATE_ID, STRING_TABLE_WIDTH_PAGE), m_request(request) {}
+CTableColWidthPg::CTableColWidthPg(const CCommandMessage& request, CTesvikView& view)
+    : CZJPropertyPage(TEMPLATE_ID, STRING_TABLE_WIDTH_PAGE), m_request(request), m_view(view) {}
 
 CTableColWidthPg::~CTableColWidthPg() = default;
 
@@ -127,5 +127,5 @@ void CTableColWidthPg::OnOK() {
         answer.SetString(TABLE_VALUE_SLOT, CCharString(spec));
         answer.SetUnsigned(TABLE_WIDTH_SLOT, static_cast<unsigned>(Rounded(twips, kSixteenths, kTwips)));
     }
-    SendTableAnswer(answer);
+    SendTableAnswer(m_view, answer);
 }

@@ -6,6 +6,7 @@
 
 class CChoiceGroup;
 class CCommandMessage;
+class CTesvikView;
 class CSpinEdit;
 class CUnitCombo;
 class QCheckBox;
@@ -18,7 +19,8 @@ public:
     enum : int { TEMPLATE_ID = 6274, AUTOMATIC_ID = 6106, KIND_FIRST_ID = 6080, WIDTH_ID = 6036, SPIN_ID = 6207 };
     enum : int { UNIT_ID = 6132, WIDTH_LABEL_ID = 6174, UNIT_LABEL_ID = 6013, KIND_LABEL_ID = 6144 };
 
-    explicit CTableColWidthPg(const CCommandMessage& request);
+    // The view the table's request came from executes the page's answer.
+    CTableColWidthPg(const CCommandMessage& request, CTesvikView& view);
     ~CTableColWidthPg() override;
 
     bool OnKillActive() override;
@@ -31,6 +33,7 @@ private:
     void EnableWidth(bool enabled);
 
     const CCommandMessage& m_request;
+    CTesvikView& m_view;
     bool m_changed = false;
     QCheckBox* m_automatic = nullptr;
     std::unique_ptr<CChoiceGroup> m_kinds;

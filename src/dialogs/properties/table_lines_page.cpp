@@ -70,8 +70,8 @@ private:
 
 } // namespace
 
-CTableLinesPg::CTableLinesPg(const CCommandMessage& request)
-    : CZJPropertyPage(TEMPLATE_ID, STRING_TABLE_LINES_PAGE), m_request(request) {}
+CTableLinesPg::CTableLinesPg(const CCommandMessage& request, CTesvikView& view)
+    : CZJPropertyPage(TEMPLATE_ID, STRING_TABLE_LINES_PAGE), m_request(request), m_view(view) {}
 
 CTableLinesPg::~CTableLinesPg() = default;
 
@@ -249,5 +249,5 @@ void CTableLinesPg::OnOK() {
     answer.SetUnsigned(9, m_inner >= 0 ? 1u : 0u);
     if (m_inner >= 0)
         answer.SetUnsigned(10, static_cast<unsigned>(m_inner));
-    SendTableAnswer(answer);
+    SendTableAnswer(m_view, answer);
 }

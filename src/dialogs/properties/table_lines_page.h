@@ -8,6 +8,7 @@
 
 class CChoiceGroup;
 class CCommandMessage;
+class CTesvikView;
 class QCheckBox;
 
 // The ruling lines of the selected cells: a style (none, single, double) and, for it, which sides carry it, shown
@@ -20,7 +21,8 @@ public:
     // A side the new record leaves as it is.
     static constexpr uint16_t UNCHANGED = 255;
 
-    explicit CTableLinesPg(const CCommandMessage& request);
+    // The view the table's request came from executes the page's answer.
+    CTableLinesPg(const CCommandMessage& request, CTesvikView& view);
     ~CTableLinesPg() override;
 
     void OnOK() override;
@@ -43,6 +45,7 @@ private:
     static int RecordIndex(int side);
 
     const CCommandMessage& m_request;
+    CTesvikView& m_view;
     // Left, top, right, bottom, as the table's record.
     std::array<uint16_t, 4> m_current{};
     std::array<uint16_t, 4> m_new{UNCHANGED, UNCHANGED, UNCHANGED, UNCHANGED};

@@ -10,12 +10,14 @@
 CRevTable::CRevTable(const CCommandMessage& request, CTesvikView& view)
     : CZJPropertySheet(STRING_TABLE_PROPERTIES_TITLE, &view, 0) {
     SetSettingsPair(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_TABLE_PROPERTIES);
-    AddPage(new CTableAlignPg(request));
-    AddPage(new CTableLinesPg(request));
-    AddPage(new CTableColWidthPg(request));
+    AddPage(new CTableAlignPg(request, view));
+    AddPage(new CTableLinesPg(request, view));
+    AddPage(new CTableColWidthPg(request, view));
 }
 
 void CRevTable::Run(CTesvikView& view, CCommandMessage& request) {
     CRevTable sheet(request, view);
-    sheet.DoModal();
+    sheet.Create();
+    // Through the view, which gives its window the keyboard back when the sheet goes.
+    view.DoModalDialog(sheet);
 }

@@ -343,3 +343,146 @@ TEST_F(ReplaceDlgTest, TheReplacementPanelAnswersWithItsPanes) {
 }
 
 } // namespace
+
+namespace {
+
+// Replace All with a display for a replacement: a match inside mathematics cannot take it, and the user answers for
+// that match alone.
+class ReplaceAllPanelTest : public ReplaceDlgTest {
+protected:
+    // The document open with a Replace dialog for "b" by a display holding "z".
+    CReplaceDlg* OpenWithDisplay(const char* body) {
+        m_view = OpenView(body);
+        if (!m_view)
+            return nullptr;
+        CReplaceDlg* dialog = OpenReplace();
+        if (!dialog)
+            return nullptr;
+        PasteInto(*dialog, 0, "b");
+        PasteInto(*dialog, 1, "");
+        CTesvikView* pane = dialog->Panes().GetPaneView(1);
+        pane->setFocus();
+        if (!pane->GetCommands().Run(ID_INSERT_DISPLAY))
+            return nullptr;
+        QTest::keyClicks(pane, "z");
+        return dialog;
+    }
+    static CReplaceConfirmPanel* OpenPanel() {
+        Settle();
+        for (CDlgFrameWnd* frame : OpenFrames())
+            if (auto* panel = dynamic_cast<CReplaceConfirmPanel*>(frame->GetDialog()))
+                return panel;
+        return nullptr;
+    }
+    // Answers the panels in turn (OK with its replacement typed over when a text is given); false when a panel was
+    // missing or stayed.
+    bool Answer(CReplaceDlg& dialog, const std::vector<std::pair<int, const char*>>& answers) {
+        for (const auto& [answer, text] : answers) {
+            QPointer<CReplaceConfirmPanel> panel = OpenPanel();
+            if (!panel)
+                return false;
+            // The replace dialog waits for the panel.
+            EXPECT_FALSE(dialog.GetHostFrame()->isEnabled());
+            if (text)
+                PasteInto(*panel, 1, text);
+            panel->Answer(answer);
+            Settle();
+            if (panel)
+                return false;
+        }
+        return true;
+    }
+    void CloseDocument() {
+        m_presenter->m_shown.clear();
+        static_cast<CTesvikDoc*>(m_view->GetSource().owner)->OnCloseDocument();
+        Settle();
+    }
+};
+
+constexpr int kSkip = CReplaceConfirmPanel::RESULT_SKIP;
+constexpr int kReplace = CReplaceConfirmPanel::RESULT_REPLACE;
+
+// A panel opens for each match whose replacement is refused, and only there; Ignore passes the match over, OK puts
+// the panel's replacement there (asking again when that is refused too). The whole Replace All, answers included, is
+// one undo step, and the dialog takes input again at its end.
+TEST_F(ReplaceAllPanelTest, ThePanelAsksOnlyWhereTheReplacementIsRefused) {
+    const char* body = "a $\\frac{b}{2}$ c\n\n$\\frac{b}{3}$ d";
+    const struct {
+        std::vector<std::pair<int, const char*>> answers;
+        const char* saved;
+        const char* report;
+    } cases[] = {
+        {{{kSkip, nullptr}, {kSkip, nullptr}},
+         "a $\\frac{b}{2}$ c\n\n$\\frac{b}{3}$ d",
+         "2 matches were found; 0 of them were replaced."},
+        {{{kReplace, "w"}, {kReplace, "v"}},
+         "a $\\frac{w}{2}$ c\n\n$\\frac{v}{3}$ d",
+         "2 matches were found and replaced."},
+        // The panel's own replacement refused as well: the same match is asked about again.
+        {{{kReplace, nullptr}, {kSkip, nullptr}, {kReplace, "v"}},
+         "a $\\frac{b}{2}$ c\n\n$\\frac{v}{3}$ d",
+         "2 matches were found; 1 of them were replaced."},
+        {{{kSkip, nullptr}, {kReplace, "v"}},
+         "a $\\frac{b}{2}$ c\n\n$\\frac{v}{3}$ d",
+         "2 matches were found; 1 of them were replaced."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        QPointer<CReplaceDlg> dialog = OpenWithDisplay(body);
+        ASSERT_TRUE(dialog);
+        const std::string original = SaveAndRead();
+        dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+        ASSERT_TRUE(Answer(*dialog, c.answers));
+        EXPECT_EQ(OpenPanel(), nullptr) << "a panel after the last refused match";
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->GetHostFrame()->isEnabled());
+        EXPECT_EQ(dialog->GetHostFrame()->GetFramesAboveCount(), 0);
+        ASSERT_FALSE(Shown().empty());
+        EXPECT_EQ(Shown().back(), c.report);
+        Close(dialog);
+        const std::string replaced = SaveAndRead();
+        EXPECT_EQ(replaced, Latex("", c.saved));
+        if (replaced != original) {
+            QApplication::setActiveWindow(m_view->window());
+            ASSERT_TRUE(m_app->GetCommandRoute().Execute(ID_EDIT_UNDO));
+            EXPECT_EQ(SaveAndRead(), original) << "one undo takes back the whole Replace All";
+        }
+        CloseDocument();
+    }
+    // Matches the display can take are replaced without a question.
+    QPointer<CReplaceDlg> dialog = OpenWithDisplay("b $\\frac{b}{2}$ b\n\n$\\frac{b}{3}$ b\n\nb");
+    ASSERT_TRUE(dialog);
+    dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+    ASSERT_TRUE(Answer(*dialog, {{kSkip, nullptr}, {kSkip, nullptr}}));
+    EXPECT_EQ(OpenPanel(), nullptr);
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().back(), "6 matches were found; 4 of them were replaced.");
+    Close(dialog);
+    CloseDocument();
+}
+
+// Closing the Replace dialog while its panel asks (by its close box, or by the panel's Cancel) closes both; the
+// document stays as it was.
+TEST_F(ReplaceAllPanelTest, ClosingTheDialogUnderItsPanelClosesBoth) {
+    for (const bool byCloseBox : {true, false}) {
+        SCOPED_TRACE(byCloseBox);
+        QPointer<CReplaceDlg> dialog = OpenWithDisplay("a $\\frac{b}{2}$ c");
+        ASSERT_TRUE(dialog);
+        const std::string original = SaveAndRead();
+        dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+        QPointer<CReplaceConfirmPanel> panel = OpenPanel();
+        ASSERT_TRUE(panel);
+        if (byCloseBox)
+            dialog->GetHostFrame()->close();
+        else
+            panel->Answer(CReplaceConfirmPanel::RESULT_CANCEL);
+        Settle();
+        EXPECT_FALSE(panel);
+        EXPECT_FALSE(dialog);
+        EXPECT_TRUE(OpenFrames().empty());
+        EXPECT_EQ(SaveAndRead(), original);
+        CloseDocument();
+    }
+}
+
+} // namespace

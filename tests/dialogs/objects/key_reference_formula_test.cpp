@@ -60,6 +60,38 @@ TEST_F(KeyReferenceFormulaTest, AFormulaIsInsertedWithoutAnOperationChosen) {
     const std::string after = SavedBody();
     EXPECT_NE(after.find("1+1"), std::string::npos) << after;
     EXPECT_NE(after.find("\\FORMULA{1+1}"), std::string::npos) << after;
+    EXPECT_NE(after.find("}{evaluate}"), std::string::npos) << "the first operation: " << after;
+}
+
+// The panel lists the five operations of the catalogue; the chosen one is saved by its name and offered first to the
+// next new formula.
+TEST_F(KeyReferenceFormulaTest, TheOperationIsChosenFromTheCatalogue) {
+    m_view = OpenView("Text $x$.");
+    ASSERT_NE(m_view, nullptr);
+    QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(Run(ID_INSERT_FORMULA));
+    QPointer<CFormulaPanel> panel = OpenPanel<CFormulaPanel>();
+    ASSERT_TRUE(panel);
+    QStringList names;
+    for (int line = 0; line < panel->Operations()->count(); ++line)
+        names << panel->Operations()->itemText(line);
+    EXPECT_EQ(names, QStringList({"evaluate", "evaluate numerically", "simplify", "expand", "factor"}));
+    CTesvikView* pane = panel->Panes().GetPaneView(0);
+    ASSERT_NE(pane, nullptr);
+    pane->setFocus();
+    QTest::keyClicks(pane, "2x");
+    panel->Operations()->setCurrentIndex(4);
+    Click(*panel, CFormulaPanel::CONTROL_OK);
+    EXPECT_FALSE(panel);
+    const std::string after = SavedBody();
+    EXPECT_NE(after.find("\\FORMULA{2x}"), std::string::npos) << after;
+    EXPECT_NE(after.find("}{factor}"), std::string::npos) << after;
+    QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(Run(ID_INSERT_FORMULA));
+    panel = OpenPanel<CFormulaPanel>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->Operations()->currentText(), "factor");
+    Click(*panel, CFormulaPanel::CONTROL_CANCEL);
 }
 
 } // namespace
