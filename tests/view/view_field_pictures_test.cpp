@@ -37,6 +37,10 @@ protected:
         QImage image(400, 300, QImage::Format_RGB32);
         image.fill(kPictureColour);
         ASSERT_TRUE(image.save(QString::fromStdString(m_folder + "/pic.png")));
+        // A picture field shows its picture at its own size: a small one fits the view.
+        QImage small(60, 40, QImage::Format_RGB32);
+        small.fill(kPictureColour);
+        ASSERT_TRUE(small.save(QString::fromStdString(m_folder + "/small.png")));
     }
     void TearDown() override {
         m_view.reset();
@@ -92,8 +96,8 @@ TEST_F(ViewFieldPicturesTest, APictureLinkDrawsItsImage) {
 }
 
 TEST_F(ViewFieldPicturesTest, APictureFieldDrawsItsSource) {
-    Add("Body Text", "a \\FORMFIELD{<INPUT TYPE=\"image\" NAME=\"p\" SRC=\"" + m_folder + "/pic.png\">} b");
-    EXPECT_GT(PicturePixels(), 100 * 100);
+    Add("Body Text", "a \\FORMFIELD{<INPUT TYPE=\"image\" NAME=\"p\" SRC=\"" + m_folder + "/small.png\">} b");
+    EXPECT_GT(PicturePixels(), 50 * 30);
 }
 
 TEST_F(ViewFieldPicturesTest, AMissingPictureDrawsNoImage) {

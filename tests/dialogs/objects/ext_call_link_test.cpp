@@ -10,6 +10,7 @@
 #include "dialogs/objects/list_entry_dlg.h"
 #include "dialogs/objects/list_manager_dlg.h"
 #include "dialogs/objects/object_menu_dialogs.h"
+#include "dialogs/objects/request_panel_parts.h"
 #include "dialogs/objects/tex_link_panel.h"
 #include "foundation/list_settings.h"
 #include "foundation/settings_store.h"
@@ -279,7 +280,7 @@ TEST_F(ExtCallLinkTest, APictureChosenForANewLinkBecomesItsFace) {
     Click(*panel, CTexLinkPanel::CONTROL_OK);
     EXPECT_FALSE(panel);
     const std::string body = SavedBody();
-    EXPECT_NE(body.find(R"(\LINK{\PICTURE{file:button}{72pt}{)"), std::string::npos) << body;
+    EXPECT_NE(body.find(R"(\href{t}{\PICTURE{file:button}{72pt}{)"), std::string::npos) << body;
 }
 
 // A link's properties show its picture in place of its text; No Picture in the picture dialog takes it away.
@@ -301,6 +302,8 @@ TEST_F(ExtCallLinkTest, NoPictureTakesTheLinksPictureAway) {
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->text(), "Change P&icture...");
     EXPECT_TRUE(panel->OkButton()->isEnabled());
+    ASSERT_NE(PanePlace(*panel, 0), nullptr);
+    EXPECT_TRUE(PanePlace(*panel, 0)->isHidden()) << "the picture shows in place of the face text";
     m_answer = [](QDialog& dialog) {
         auto& pictures = dynamic_cast<CButtonPictureDlg&>(dialog);
         EXPECT_EQ(pictures.Pictures()->GetSelected(), 1) << "the holder's picture is the built-in toggle";
@@ -310,7 +313,11 @@ TEST_F(ExtCallLinkTest, NoPictureTakesTheLinksPictureAway) {
     Click(*panel, CTexLinkPanel::CONTROL_PICTURE);
     EXPECT_FALSE(panel->FacePicture().HasPicture());
     EXPECT_EQ(picture->text(), "P&icture...");
-    EXPECT_FALSE(panel->OkButton()->isEnabled()) << "neither text nor picture";
+    auto* shown = panel->findChild<CDisplayIconCtrl*>(QString::number(CTexLinkPanel::CONTROL_PICTURE_SHOWN));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isHidden()) << "the face text shows again";
+    ASSERT_NE(PanePlace(*panel, 0), nullptr);
+    EXPECT_FALSE(PanePlace(*panel, 0)->isHidden());
     Click(*panel, CTexLinkPanel::CONTROL_CANCEL);
 }
 
