@@ -5030,7 +5030,7 @@ def picture_faces():
         check(shown is not None and abs(shown[0] - 100) <= 3 and abs(shown[1] - 50) <= 3,
               "the field's picture is drawn at its own size: %s" % (shown,))
         words = ocr_words(shot)[0]
-        check("missing.png" in words, "a missing picture shows its name: " + words)
+        check("missing" in words and "faces" in words, "a missing picture shows its name: " + words)
         type_text("x")
         key("BackSpace")
         saved = save_and_read(path, text.encode())

@@ -52,16 +52,21 @@ protected:
         TextEngineViewFixture::TearDown();
     }
 
-    // The pixels of the picture's colour once the view has drawn the document.
-    int PicturePixels() {
+    // The pixels of the picture's colour once the view has drawn the document, and the rectangle around them.
+    int PicturePixels(QRect* around = nullptr) {
         m_view = MakeView();
         m_view->OnDraw(ViewRect{0, 0, 420, 320});
         const QImage& image = m_view->GetBackingImage();
         int count = 0;
+        QRect bounds;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) == kPictureColour)
+                if (image.pixel(x, y) == kPictureColour) {
                     ++count;
+                    bounds |= QRect(x, y, 1, 1);
+                }
+        if (around)
+            *around = bounds;
         return count;
     }
 
@@ -92,7 +97,12 @@ TEST_F(ViewFieldPicturesTest, APictureFileGivesItsNaturalSizeInBigPoints) {
 
 TEST_F(ViewFieldPicturesTest, APictureLinkDrawsItsImage) {
     Add("Body Text", "a \\LINK{\\PICTURE{file:" + m_folder + "/pic.png}{60pt}{30pt}{0pt}}{}{}{t} b");
-    EXPECT_GT(PicturePixels(), 60 * 30);
+    QRect around;
+    const int count = PicturePixels(&around);
+    // The whole picture shows, twice as wide as high: nothing of it lies where the line's neighbours are drawn.
+    EXPECT_GT(count, 60 * 30);
+    EXPECT_GE(count, around.width() * around.height() * 95 / 100);
+    EXPECT_NEAR(around.width(), 2 * around.height(), 3);
 }
 
 TEST_F(ViewFieldPicturesTest, APictureFieldDrawsItsSource) {

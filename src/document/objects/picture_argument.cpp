@@ -183,8 +183,8 @@ void CPictureArgument::Draw(CFormatState& state, DevicePoint position, const CBo
     if (!m_picture || box.width <= 2 * margin)
         return;
     if (ShowsImage()) {
-        // The picture's rectangle runs up from its lower left corner.
-        m_picture->Draw(state, DevicePoint{position.x + margin, position.y + box.depth},
+        // Device y grows upwards: the picture's rectangle runs down from its top left corner to the depth.
+        m_picture->Draw(state, DevicePoint{position.x + margin, position.y + box.height},
                         DevicePoint{box.width - 2 * margin, -(box.height + box.depth)}, true);
         return;
     }

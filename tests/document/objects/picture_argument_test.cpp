@@ -221,7 +221,7 @@ TEST_F(PictureArguments, APictureLinkDrawsItsPictureInsideItsMargins) {
     int32_t remaining = 100000;
     link->Draw(m_state, position, nullptr, skip, remaining);
     ASSERT_EQ(CSizedPicture::s_draws.size(), 1u);
-    EXPECT_EQ(CSizedPicture::s_draws[0].position, (DevicePoint{1000 + margin, 5100}));
+    EXPECT_EQ(CSizedPicture::s_draws[0].position, (DevicePoint{1000 + margin, 5300}));
     EXPECT_EQ(CSizedPicture::s_draws[0].size, (DevicePoint{200, -400}));
     EXPECT_EQ(position.x, 1000 + 200 + 2 * margin);
 }
