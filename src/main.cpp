@@ -5,6 +5,7 @@
 #include "automation/automation_server.h"
 #include "dialogs/dialog_folders.h"
 #include "graphics/pictures/graphics_manager.h"
+#include "view/cached_picture.h"
 #include "view/document_view_factory.h"
 #include "view/frame_file_items.h"
 #include "view/image_cache.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     CTesvikApp app(argc, argv);
     // The pictures of buttons, links and fields share their images through the cache while the program runs.
     g_ImageCache = std::make_unique<CImageCache>();
+    SetPictureMaker(&CCachedPicture::Make);
     app.SetViewFactory(MakeDocumentViewFactory());
     // Pictures and other programs' files in frames are redrawn when rewritten.
     CGraphicsManager::SetFileWatch(FrameFileItems::Watch);

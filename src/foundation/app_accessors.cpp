@@ -136,6 +136,17 @@ CCharString AppPathSetting(int id) {
     return app ? app->GetFolder(id) : CCharString();
 }
 
+CCharString ResolveResourcePath(const CCharString& file) {
+    if (file.IsEmpty() || file[0] == '/')
+        return file;
+    CCharString folder = AppPathSetting(CAppServices::FOLDER_RESOURCES);
+    if (folder.IsEmpty())
+        return file;
+    if (folder[folder.GetLength() - 1] != '/')
+        folder += "/";
+    return folder + file;
+}
+
 CCharString AppDefaultPath() {
     CAppServices* app = GetAppServices();
     return app ? app->GetUserStateFile() : CCharString();

@@ -46,6 +46,9 @@ CPathName ActiveDocumentPathName();
 // A folder of the application by id (see CAppServices::GetFolder), and the per-user state file.
 CCharString AppPathSetting(int id);
 CCharString AppDefaultPath();
+// A relative file path taken from the application's resource folder (CAppServices::FOLDER_RESOURCES); an absolute
+// path, or any path while there is no such folder, as it is.
+CCharString ResolveResourcePath(const CCharString& file);
 // An application operation on a ".tex" path.
 int AppDocumentOp(const CCharString& path, int flag);
 // The path, or for a sub-document its master document's path (URLs stay as they are); whether it is not empty.

@@ -30,6 +30,10 @@ CCachedPicture::CCachedPicture(const std::string& name) : m_sourceName(name) {
         m_handles.push_back(AcquireKey(key));
 }
 
+std::unique_ptr<CPicture> CCachedPicture::Make(const std::string& name) {
+    return std::make_unique<CCachedPicture>(name);
+}
+
 CCachedPicture::CCachedPicture(const std::vector<CImageKeyPart>& keys, int current) : m_current(current) {
     for (const CImageKeyPart& key : keys)
         m_handles.push_back(AcquireKey(key));

@@ -5057,6 +5057,45 @@ def broken_pictures():
         program.stop()
 
 
+def picture_faces():
+    """An external call whose face is a picture file, and a picture form field: the window draws each picture at its
+    size (the call's 60pt by 30pt, the field's own 100 by 50 pixels); a call naming a missing file shows its name.
+    An edit taken back saves the file byte for byte."""
+    folder = os.path.join(WORK, "faces")
+    os.makedirs(folder, exist_ok=True)
+    face = os.path.join(folder, "face.png")
+    field = os.path.join(folder, "field.png")
+    make_picture(face, "png", 40, 20, (30, 30, 220))
+    make_picture(field, "png", 100, 50, (220, 30, 30))
+    text = ("\\documentclass{article}\n\\begin{document}\nPress \\EXTCALL{echo}{\\PICTURE{file:%s}{60pt}{30pt}{0pt}}"
+            "{}{a.txt}{}{} now.\n\nField \\FORMFIELD{<INPUT TYPE=\"image\" NAME=\"p\" SRC=\"%s\">} here.\n\n"
+            "Gone \\EXTCALL{echo}{\\PICTURE{file:%s/missing.png}}{}{a.txt}{}{} too.\n\\end{document}\n"
+            % (face, field, folder))
+    path = fixture_file("faces", "faces.tex", text.encode())
+    program = Program(path)
+    try:
+        if focused_window("faces.tex") is None:
+            return
+        time.sleep(1.5)
+        shot = screenshot("picture-faces")
+        box, count = colour_box(shot, (30, 30, 220))
+        shown = box and (box[2] - box[0], box[3] - box[1])
+        check(shown is not None and abs(shown[0] - 80) <= 3 and abs(shown[1] - 40) <= 3,
+              "the call's picture is drawn at 60pt by 30pt: %s" % (shown,))
+        box, count = colour_box(shot, (220, 30, 30))
+        shown = box and (box[2] - box[0], box[3] - box[1])
+        check(shown is not None and abs(shown[0] - 100) <= 3 and abs(shown[1] - 50) <= 3,
+              "the field's picture is drawn at its own size: %s" % (shown,))
+        words = ocr_words(shot)[0]
+        check("missing" in words and "faces" in words, "a missing picture shows its name: " + words)
+        type_text("x")
+        key("BackSpace")
+        saved = save_and_read(path, text.encode())
+        check(saved == text.encode(), "saved after an edit taken back, the file is byte for byte the same: %r" % saved)
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -5126,6 +5165,7 @@ GROUPS = {
         clipboard_pictures,
         frame_other_file,
         frame_picture_rewritten,
+        picture_faces,
     ],
     "tags": [
         tag_function_key_session,

@@ -2,11 +2,13 @@
 
 #include "app/program_lists.h"
 #include "app/tesvik_doc.h"
+#include "dialogs/controls/display_icon_ctrl.h"
 #include "dialogs/objects/list_entry_dlg.h"
 #include "dialogs/objects/list_manager_dlg.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "dialogs/objects/request_panel_parts.h"
 #include "dialogs/shell/app_file_dlg.h"
+#include "document/objects/link_base.h"
 #include "document/objects/object_list.h"
 #include "foundation/list_settings.h"
 #include "foundation/message_box.h"
@@ -80,6 +82,10 @@ CZJCustomDlg::InitResult CExtCallPanel::OnInitDialog() {
     SetPipeCaption(*this, STRING_EXTCALL_TITLE, m_editing ? 1 : 0, kExtCallCaptionLimit);
     auto* grid = new QGridLayout(this);
     grid->addWidget(MakePanePlace(this, 0, 280, 40), 0, 0, 1, 3);
+    // The picture takes the text's place while the call shows one.
+    auto* display = Identified(new CDisplayIconCtrl(this), CONTROL_PICTURE_SHOWN);
+    display->setMinimumSize(280, 40);
+    grid->addWidget(display, 0, 0, 1, 3);
     m_programs = Identified(new QComboBox(this), CONTROL_PROGRAM);
     m_locations = Identified(new QComboBox(this), CONTROL_LOCATION);
     m_file = Identified(new QLineEdit(this), CONTROL_FILE);
@@ -102,7 +108,13 @@ CZJCustomDlg::InitResult CExtCallPanel::OnInitDialog() {
     }
     m_browse = rowButtons[2];
     QPushButton* cancel = nullptr;
-    grid->addLayout(MakePictureButtonRow(this, CONTROL_PICTURE, m_ok, cancel), 4, 0, 1, 3);
+    QPushButton* picture = nullptr;
+    grid->addLayout(MakePictureButtonRow(this, CONTROL_PICTURE, picture, m_ok, cancel), 4, 0, 1, 3);
+    m_picture.Attach(*this, picture, display);
+    connect(picture, &QPushButton::clicked, this, [this] {
+        m_picture.Choose();
+        UpdateOk();
+    });
     connect(m_ok, &QPushButton::clicked, this, [this] { Send(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(rowButtons[0], &QPushButton::clicked, this, [this] { ManagePrograms(); });
@@ -124,6 +136,7 @@ CZJCustomDlg::InitResult CExtCallPanel::OnInitDialog() {
         m_locations->setCurrentIndex(
             m_locations->findText(ResText(HasDocumentPath() ? STRING_DOCUMENT_FOLDER_SHOWN : STRING_NO_LOCATION)));
     }
+    m_picture.Show();
     connect(m_programs, &QComboBox::currentIndexChanged, this, [this] { UpdateOk(); });
     connect(m_locations, &QComboBox::currentIndexChanged, this, [this] { UpdateBrowse(); });
     UpdateOk();
@@ -187,6 +200,8 @@ bool CExtCallPanel::LoadRequest() {
     // The request's face is the object's until the panel is made, which is while the request is being answered.
     Panes().PutPaneList(0, face);
     m_request.ClearSlot(2);
+    m_picture.Load(m_request, CLinkBase::PICTURE_SLOT);
+    m_request.ClearSlot(CLinkBase::PICTURE_SLOT);
     if (location == ResString(STRING_DOCUMENT_FOLDER_LOCATION)) {
         // The document's folder, whether or not the document has one yet.
         const QString shown = ResText(STRING_DOCUMENT_FOLDER_SHOWN);
@@ -222,7 +237,7 @@ void CExtCallPanel::OnPaneChanged(int) {
 
 void CExtCallPanel::UpdateOk() {
     if (m_ok && m_programs)
-        m_ok->setEnabled(!Panes().IsPaneEmpty(0) && !m_programs->currentText().isEmpty());
+        m_ok->setEnabled((m_picture.HasPicture() || !Panes().IsPaneEmpty(0)) && !m_programs->currentText().isEmpty());
 }
 
 void CExtCallPanel::UpdateBrowse() {
@@ -298,6 +313,7 @@ void CExtCallPanel::Send() {
     answer.SetPointer(2, face.get());
     answer.SetString(3, StoredLocation());
     answer.SetString(4, ToAnsi(m_file->text()));
+    m_picture.PutInto(answer, CLinkBase::PICTURE_SLOT);
     SendPanelAnswer(*this, answer);
     OnOK();
 }

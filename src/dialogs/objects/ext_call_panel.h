@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/framework/dlg_view.h"
+#include "dialogs/objects/face_picture.h"
 #include "document/objects/doc_object.h"
 #include "foundation/command_message.h"
 #include "view/object_dialog_records.h"
@@ -27,6 +28,8 @@ public:
         CONTROL_LOCATIONS = 6065,
         CONTROL_BROWSE = 6066,
         CONTROL_PICTURE = 6067,
+        // The control that shows the picture in place of the face text.
+        CONTROL_PICTURE_SHOWN = 6055,
         CONTROL_PROGRAM = 6132,
         CONTROL_LOCATION = 6133,
     };
@@ -43,6 +46,8 @@ public:
     QLineEdit* File() const { return m_file; }
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* BrowseButton() const { return m_browse; }
+    // The picture the call shows in place of its text.
+    CFacePicture& FacePicture() { return m_picture; }
     // The location as the document stores it: empty for none, string 4238 for the document's folder.
     CCharString StoredLocation() const;
     void Send();
@@ -75,4 +80,5 @@ private:
     QLineEdit* m_file = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_browse = nullptr;
+    CFacePicture m_picture;
 };

@@ -8,6 +8,7 @@
 #include "dialogs/objects/request_panel_parts.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/input_field.h"
+#include "foundation/app_accessors.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -65,16 +66,15 @@ bool IsBitmapName(const CCharString& file) {
 } // namespace
 
 CInputFieldDlg::CInputFieldDlg(InputFieldDialogData& data, CTesvikView& view)
-    : CZJCustomDlg(TEMPLATE_ID, &view), m_data(data), m_document(view.GetSource().owner), m_name(Identified(new QComboBox(this), CONTROL_NAME)),
-      m_type(Identified(new QComboBox(this), CONTROL_TYPE)), m_text(Identified(new QLineEdit(this), CONTROL_TEXT)),
-      m_size(Identified(new CSpinEdit(this), CONTROL_SIZE)),
+    : CZJCustomDlg(TEMPLATE_ID, &view), m_data(data), m_document(view.GetSource().owner),
+      m_name(Identified(new QComboBox(this), CONTROL_NAME)), m_type(Identified(new QComboBox(this), CONTROL_TYPE)),
+      m_text(Identified(new QLineEdit(this), CONTROL_TEXT)), m_size(Identified(new CSpinEdit(this), CONTROL_SIZE)),
       m_sizeLabel(Identified(new QLabel(ResText(STRING_INPUT_FIELD_SIZE), this), CONTROL_SIZE_LABEL)),
       m_browse(Identified(new QPushButton(ResText(STRING_INPUT_FIELD_BROWSE), this), CONTROL_BROWSE)) {
     setObjectName(QString::number(TEMPLATE_ID));
     SetPipeCaption(*this, STRING_INPUT_FIELD_TITLE, data.request ? 1 : 0, kInputFieldCaptionLimit);
     m_size->GetButton().setObjectName(QString::number(CONTROL_SIZE_SPIN));
-    const unsigned labelTexts[3] = {STRING_INPUT_FIELD_DEFAULT_TEXT, STRING_INPUT_FIELD_FILE,
-                                    STRING_INPUT_FIELD_VALUE};
+    const unsigned labelTexts[3] = {STRING_INPUT_FIELD_DEFAULT_TEXT, STRING_INPUT_FIELD_FILE, STRING_INPUT_FIELD_VALUE};
     for (int n = 0; n < 3; ++n) {
         m_labels[n] = Identified(new QLabel(ResText(labelTexts[n]), this), CONTROL_TEXT_LABEL + n);
         m_labels[n]->setBuddy(m_text);
@@ -113,7 +113,8 @@ CInputFieldDlg::CInputFieldDlg(InputFieldDialogData& data, CTesvikView& view)
         m_file = record->source;
         m_sizeValue = record->size != 0 ? record->size : RememberedInt(KEY_INPUT_FIELD_DEFAULTS_SIZE, DEFAULT_SIZE);
         m_typeIndex = record->type - CInputField::TYPE_CHECKBOX;
-        m_folder = !m_file.IsEmpty() ? FolderOf(m_file) : Remembered(KEY_INPUT_FIELD_DEFAULTS_FOLDER);
+        m_folder =
+            !m_file.IsEmpty() ? FolderOf(ResolveResourcePath(m_file)) : Remembered(KEY_INPUT_FIELD_DEFAULTS_FOLDER);
     } else {
         m_typeIndex = RememberedInt(KEY_INPUT_FIELD_DEFAULTS_TYPE, 0);
         m_sizeValue = RememberedInt(KEY_INPUT_FIELD_DEFAULTS_SIZE, DEFAULT_SIZE);
@@ -218,13 +219,15 @@ void CInputFieldDlg::accept() {
             return;
         if (!IsValidLinkName(m_file))
             return RefuseText(MSG_INVALID_KEY);
+        // A relative name is one of the program's own pictures; it is written as typed.
+        const CCharString resolved = ResolveResourcePath(m_file);
         std::error_code error;
-        if (!std::filesystem::is_regular_file(m_file.GetString(), error))
-            return RefuseText(MSG_INPUT_FIELD_NO_FILE, m_file, MSG_WARNING);
+        if (!std::filesystem::is_regular_file(resolved.GetString(), error))
+            return RefuseText(MSG_INPUT_FIELD_NO_FILE, resolved, MSG_WARNING);
         if (!IsBitmapName(m_file))
             return RefuseText(MSG_INPUT_FIELD_NOT_BITMAP, m_file, MSG_WARNING);
         // The next browse starts where the picture is, typed or chosen.
-        m_folder = FolderOf(m_file);
+        m_folder = FolderOf(resolved);
     } else {
         if (m_default.IsEmpty() && m_typeIndex != TYPE_TEXT)
             return;

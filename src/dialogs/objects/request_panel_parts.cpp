@@ -19,11 +19,11 @@ QPushButton* MakePanelButton(QWidget* parent, unsigned textId, int id) {
     return Identified(new QPushButton(ResText(textId), parent), id);
 }
 
-QHBoxLayout* MakePictureButtonRow(QWidget* parent, int pictureId, QPushButton*& ok, QPushButton*& cancel) {
-    auto* picture = MakePanelButton(parent, STRING_EXTCALL_PICTURE, pictureId);
+QHBoxLayout* MakePictureButtonRow(QWidget* parent, int pictureId, QPushButton*& picture, QPushButton*& ok,
+                                  QPushButton*& cancel) {
+    picture = MakePanelButton(parent, STRING_EXTCALL_PICTURE, pictureId);
     // The caption for an object without a picture; the other alternative names a change of one.
     picture->setText(FromAnsi(PipeField(ResString(STRING_EXTCALL_PICTURE).GetString(), 0)));
-    picture->setEnabled(false);
     ok = MakePanelButton(parent, STRING_OK, 1);
     cancel = MakePanelButton(parent, STRING_CANCEL, 2);
     auto* buttons = new QHBoxLayout;

@@ -20,9 +20,10 @@ Widget* Identified(Widget* widget, int id) {
 }
 
 QPushButton* MakePanelButton(QWidget* parent, unsigned textId, int id);
-// The bottom row of a panel whose object may show a picture: the picture button (greyed: buttons and links show no
-// picture until the program holds pictures), then OK (items 1) and Cancel (2) at the right.
-QHBoxLayout* MakePictureButtonRow(QWidget* parent, int pictureId, QPushButton*& ok, QPushButton*& cancel);
+// The bottom row of a panel whose object may show a picture: the picture button, then OK (items 1) and Cancel (2) at
+// the right.
+QHBoxLayout* MakePictureButtonRow(QWidget* parent, int pictureId, QPushButton*& picture, QPushButton*& ok,
+                                  QPushButton*& cancel);
 // The placeholder in which the dialog framework makes pane n's view.
 QWidget* MakePanePlace(QWidget* parent, int pane, int minWidth, int minHeight);
 // The placeholder of pane n, or null.

@@ -1,9 +1,11 @@
 #include "dialogs/objects/tex_link_panel.h"
 
 #include "app/tesvik_doc.h"
+#include "dialogs/controls/display_icon_ctrl.h"
 #include "dialogs/controls/key_name_combo.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "dialogs/objects/request_panel_parts.h"
+#include "document/objects/link_base.h"
 #include "document/objects/object_list.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
@@ -76,6 +78,10 @@ CZJCustomDlg::InitResult CTexLinkPanel::OnInitDialog() {
     SetPipeCaption(*this, STRING_TEXLINK_TITLE, m_editing ? 1 : 0, kTexLinkCaptionLimit);
     auto* grid = new QGridLayout(this);
     grid->addWidget(MakePanePlace(this, 0, 280, 40), 0, 0, 1, 2);
+    // The picture takes the text's place while the link shows one.
+    auto* display = Identified(new CDisplayIconCtrl(this), CONTROL_PICTURE_SHOWN);
+    display->setMinimumSize(280, 40);
+    grid->addWidget(display, 0, 0, 1, 2);
     m_target = Identified(new CLinkTargetCombo(this, [this] { PrepareTargets(); }), CONTROL_TARGET);
     m_target->setEditable(true);
     m_target->setInsertPolicy(QComboBox::NoInsert);
@@ -93,7 +99,13 @@ CZJCustomDlg::InitResult CTexLinkPanel::OnInitDialog() {
         grid->addWidget(place, n + 1, 1);
     }
     QPushButton* cancel = nullptr;
-    grid->addLayout(MakePictureButtonRow(this, CONTROL_PICTURE, m_ok, cancel), 4, 0, 1, 2);
+    QPushButton* picture = nullptr;
+    grid->addLayout(MakePictureButtonRow(this, CONTROL_PICTURE, picture, m_ok, cancel), 4, 0, 1, 2);
+    m_picture.Attach(*this, picture, display);
+    connect(picture, &QPushButton::clicked, this, [this] {
+        m_picture.Choose();
+        OnPaneChanged(0);
+    });
     connect(m_ok, &QPushButton::clicked, this, [this] { Send(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
 
@@ -109,10 +121,13 @@ CZJCustomDlg::InitResult CTexLinkPanel::OnInitDialog() {
         CCharString target;
         m_request.GetString(4, target);
         m_target->setEditText(FromAnsi(target));
+        m_picture.Load(m_request, CLinkBase::PICTURE_SLOT);
+        m_request.ClearSlot(CLinkBase::PICTURE_SLOT);
     } else if (m_initial) {
         Panes().PutPaneList(0, dynamic_cast<CObjectList*>(m_initial.get()));
     }
     m_initial.reset();
+    m_picture.Show();
     OnPaneChanged(0);
     if (CTesvikView* pane = Panes().GetPaneView(0))
         pane->setFocus();
@@ -137,7 +152,7 @@ void CTexLinkPanel::PrepareTargets() {
 
 void CTexLinkPanel::OnPaneChanged(int) {
     if (m_ok)
-        m_ok->setEnabled(!Panes().IsPaneEmpty(0));
+        m_ok->setEnabled(m_picture.HasPicture() || !Panes().IsPaneEmpty(0));
 }
 
 void CTexLinkPanel::Cancel() {
@@ -146,7 +161,7 @@ void CTexLinkPanel::Cancel() {
 }
 
 void CTexLinkPanel::Send() {
-    if (IsClosing() || Panes().IsPaneEmpty(0))
+    if (IsClosing() || !m_ok->isEnabled())
         return;
     SavePlacement(SECTION);
     std::unique_ptr<CObjectList> texts[PANE_COUNT];
@@ -160,6 +175,7 @@ void CTexLinkPanel::Send() {
     const CCharString target = ToAnsi(m_target->currentText().left(TARGET_LIMIT));
     if (!target.IsEmpty())
         answer.SetString(4, target);
+    m_picture.PutInto(answer, CLinkBase::PICTURE_SLOT);
     SendPanelAnswer(*this, answer);
     OnOK();
 }

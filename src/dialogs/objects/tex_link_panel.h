@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/framework/dlg_view.h"
+#include "dialogs/objects/face_picture.h"
 #include "document/objects/doc_object.h"
 #include "foundation/command_message.h"
 #include "view/object_dialog_records.h"
@@ -21,6 +22,8 @@ public:
         CONTROL_OK = 1,
         CONTROL_CANCEL = 2,
         CONTROL_PICTURE = 6064,
+        // The control that shows the picture in place of the face text.
+        CONTROL_PICTURE_SHOWN = 6055,
         CONTROL_TARGET = 6132,
         TARGET_LIMIT = 199,
     };
@@ -34,6 +37,8 @@ public:
     bool CreateFramed(int showFlag, const CCharString* caption) override;
     QComboBox* Target() const { return m_target; }
     QPushButton* OkButton() const { return m_ok; }
+    // The picture the link shows in place of its text.
+    CFacePicture& FacePicture() { return m_picture; }
     // The list of the target's combo as it drops down: the document's keys the first time, then the entry that is
     // the typed text, letter case counting, selected.
     void PrepareTargets();
@@ -51,4 +56,5 @@ private:
     std::unique_ptr<CDocObject> m_initial;
     QComboBox* m_target = nullptr;
     QPushButton* m_ok = nullptr;
+    CFacePicture m_picture;
 };

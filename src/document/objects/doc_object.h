@@ -10,14 +10,17 @@
 
 class CByteBuffer;
 class CCommandMessage;
+class CDimensionBox;
 class CFormatState;
 class CGlueComponent;
+class CGraphicHolder;
 class CInputState;
 class CLineSpacingState;
 class CObjectList;
 class ObjectMatcher;
 class CParagraph;
 class CPicture;
+class CPictureArgument;
 class CPositionPath;
 class CTagHandle;
 class CTexParagraph;
@@ -138,8 +141,24 @@ public:
     virtual std::unique_ptr<CPositionPath> MakeLastInnerPosition(int flag);
     // The frame code of the object at the path (the last child without a path); 0 for objects without children.
     virtual int GetObjectCodeAt(const CPositionPath* path);
-    // The picture argument of buttons, links and input fields (borrowed); null for the rest.
-    virtual CPicture* GetFirstArgument() { return nullptr; }
+    // The picture arguments of buttons, links and input fields (borrowed); null for the rest.
+    virtual CPictureArgument* GetPictureArgument() { return nullptr; }
+    // The picture (first argument) and its size (second argument); null when the object has none.
+    CPicture* GetFirstArgument();
+    const CDimensionBox* GetSecondArgument();
+    // Replace the picture or the size; null lets it go. Nothing for objects without picture arguments.
+    void SetFirstArgument(std::unique_ptr<CPicture> picture);
+    void SetSecondArgument(const CDimensionBox* size);
+    // Reads the picture command's arguments from the text after its keyword; the number of bytes they took.
+    int ReadPictureArguments(const char* data, int length);
+    // Appends the picture command with its arguments; the number of bytes appended (0 without a picture).
+    int WriteAsCommand(CByteBuffer& buffer);
+    // The box the picture takes for the formatting state: its size's, else its natural size's; false (zero box)
+    // without a picture.
+    bool GetFirstArgumentBox(CBox& box, CFormatState* state);
+    // Takes the holder's picture and extents as the picture arguments (a holder without a picture, or none, lets
+    // them go); whether they changed.
+    bool CopyArgumentsFrom(const CGraphicHolder* holder);
     virtual int32_t GetFirstArgumentWidth(LayoutKey key);
     // Child access by 1-based index: GetChild leaves a list's cursor alone, GetChildAt moves it.
     virtual CDocObject* GetChild(int index);

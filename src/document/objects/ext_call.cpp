@@ -123,6 +123,7 @@ bool CExtCall::ApplyMessage(const CCommandMessage& message, CTexParagraph* parag
     CObjectList* list = nullptr;
     if (message.GetPointer(2, list) && list)
         AdoptContent(list->Clone(paragraph), paragraph);
+    TakeMessagePicture(message);
     if (message.GetString(3, text))
         m_strings[STRING_SECOND] = text;
     if (message.GetString(4, text))

@@ -55,7 +55,8 @@ CInputField::CInputField(CTexParagraph* paragraph, uint16_t mode, const CCommand
     ApplyMessage(message, paragraph);
 }
 
-CInputField::CInputField(const CInputField& source, CTexParagraph* paragraph) : CDocObject(source, paragraph) {
+CInputField::CInputField(const CInputField& source, CTexParagraph* paragraph)
+    : CDocObject(source, paragraph), m_picture(source.m_picture) {
     if (source.m_attributes)
         m_attributes = std::make_unique<CFieldAttributes>(*source.m_attributes);
     if (source.m_content)
@@ -79,7 +80,7 @@ CDocObject* CInputField::GetChildAt(int index) {
 }
 
 bool CInputField::IsEmpty() {
-    return !m_content || m_content->GetChildCount() == 0;
+    return m_picture.GetPicture() != nullptr || !m_content || m_content->GetChildCount() == 0;
 }
 
 uint16_t CInputField::GetChildStyle(uint16_t style) {
@@ -158,6 +159,8 @@ void CInputField::ApplyMessage(const CCommandMessage& message, CParagraph* parag
         break;
     }
     const int kind = m_attributes ? NOTICE_CHANGED : NOTICE_ADDED;
+    // The picture follows the new type and source when the field is next laid out.
+    m_picture.Clear();
     std::unique_ptr<CFieldAttributes> before = std::move(m_attributes);
     m_attributes = std::make_unique<CFieldAttributes>(record);
     if (IsTextBox())

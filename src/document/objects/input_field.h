@@ -2,6 +2,7 @@
 
 #include "document/objects/cached_box_record.h"
 #include "document/objects/doc_object.h"
+#include "document/objects/picture_argument.h"
 #include "foundation/char_string.h"
 
 #include <cstdint>
@@ -77,6 +78,8 @@ public:
     bool ContainsPoint(DevicePoint point, CFormatState& state, const CPositionPath* path) override;
     int GetNestingDepth(const CPositionPath* start, const CPositionPath* end) override;
     int32_t GetFirstArgumentWidth(LayoutKey key) override;
+    // Check boxes, radio buttons and picture fields: the image they show.
+    CPictureArgument* GetPictureArgument() override { return &m_picture; }
     DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
     // A range inside the content is the content's; any other covers the field.
     FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
@@ -143,6 +146,9 @@ private:
                         CTexParagraph* paragraph);
     void MeasureButton(CFormatState& state, CInputFieldBox& record, CLineSpacingState* lineState,
                        CTexParagraph* paragraph);
+    // Check boxes, radio buttons and pictures: the picture of the type (made when there is none yet) with the image
+    // of the CHECKED state, inset by the picture margin.
+    void MeasurePicture(CFormatState& state, CInputFieldBox& record, CLineSpacingState* lineState);
     void DrawTextBox(CFormatState& state, const DevicePoint& position, CInputFieldBox& record);
     void DrawButton(CFormatState& state, const DevicePoint& position, CInputFieldBox& record);
     // The answer text of a graded field, from the value read as markup.
@@ -150,4 +156,5 @@ private:
 
     std::unique_ptr<CFieldAttributes> m_attributes;
     std::unique_ptr<CObjectList> m_content;
+    CPictureArgument m_picture;
 };

@@ -9,7 +9,9 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/style_table.h"
+#include "foundation/app_accessors.h"
 #include "foundation/command_message.h"
+#include "foundation/resource_strings.h"
 
 #include <algorithm>
 #include <string>
@@ -19,6 +21,8 @@ namespace {
 // Font parameters of the frames and faces: the rule thickness, and the inset of a caption or a frame.
 constexpr int PARAM_RULE = 13;
 constexpr int PARAM_INSET = 33;
+// The margin on each side of a picture.
+constexpr int PARAM_PICTURE_MARGIN = 30;
 
 int32_t FontParam(CFormatState& state, int n) {
     COutputDevice* device = state.GetOutputDevice();
@@ -178,6 +182,32 @@ void CInputField::MeasureButton(CFormatState& state, CInputFieldBox& record, CLi
     NoteNewLayout(lineState);
 }
 
+void CInputField::MeasurePicture(CFormatState& state, CInputFieldBox& record, CLineSpacingState* lineState) {
+    if (!m_picture.GetPicture()) {
+        // A picture field shows its source; check boxes and radio buttons the built-in pair of their type, the
+        // unchecked image first.
+        // A relative source is one of the program's own pictures.
+        const CCharString name = m_attributes->type == TYPE_IMAGE
+                                     ? ResolveResourcePath(m_attributes->source)
+                                     : ResString(static_cast<unsigned>(m_attributes->type));
+        if (!name.IsEmpty())
+            m_picture.SetPicture(MakePicture(std::string(name.GetString(), static_cast<size_t>(name.GetLength()))));
+    }
+    CBox box;
+    record.m_margin = 0;
+    if (CPicture* picture = m_picture.GetPicture()) {
+        const int wanted = m_attributes->checked ? 1 : 0;
+        if (wanted < picture->GetImageCount())
+            picture->SetImageIndex(wanted);
+        m_picture.Measure(state, box);
+        state.SelectTagFont();
+        record.m_margin = FontParam(state, PARAM_PICTURE_MARGIN);
+        box.width += 2 * record.m_margin;
+    }
+    record.SetBox(box, 1);
+    NoteNewLayout(lineState);
+}
+
 void CInputField::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result,
                           CLineSpacingState* lineState, CTexParagraph* paragraph) {
     auto* record = static_cast<CInputFieldBox*>(GetOrCreateBox(state.GetView()));
@@ -192,9 +222,7 @@ void CInputField::Measure(int, CFormatState& state, uint16_t style, CMeasureResu
         } else if (IsButton()) {
             MeasureButton(state, *record, lineState, paragraph);
         } else {
-            // Check boxes, radio buttons and pictures show images, which the graphics layer measures.
-            record->SetBox(CBox(), 1);
-            NoteNewLayout(lineState);
+            MeasurePicture(state, *record, lineState);
         }
     }
     if (result)
@@ -256,6 +284,8 @@ void CInputField::Draw(CFormatState& state, DevicePoint& position, const CPositi
         DrawButton(state, position, *record);
     else if (IsTextBox())
         DrawTextBox(state, position, *record);
+    else
+        m_picture.Draw(state, position, *record->GetBox(), record->m_margin);
     const int32_t width = record->GetBox()->width;
     remainingWidth += skipWidth - width;
     skipWidth = 0;
@@ -305,8 +335,8 @@ int CInputField::GetItemRangeAt(DevicePoint point, const CPositionPath* path, CF
     }
     std::unique_ptr<CPositionPath> start;
     std::unique_ptr<CPositionPath> end;
-    const int answer =
-        m_content->GetItemRangeAt({point.x - e, point.y}, path ? path->GetDeeper() : nullptr, state, GetChildStyle(style), start, end);
+    const int answer = m_content->GetItemRangeAt({point.x - e, point.y}, path ? path->GetDeeper() : nullptr, state,
+                                                 GetChildStyle(style), start, end);
     const auto wrap = [this](std::unique_ptr<CPositionPath> inner) {
         if (!inner)
             return inner;

@@ -3,6 +3,7 @@
 #include "document/objects/button_text.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
+#include "document/objects/graphic_holder.h"
 #include "document/objects/leaf_layout.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/measure_result.h"
@@ -28,8 +29,9 @@
 
 namespace {
 
-// Whether the text from the scanner's position opens with the picture command.
-bool OpensWithPicture(const CTextScanner& scanner) {
+// Whether the text from the scanner's position opens with the picture command; `arguments` receives the position
+// after its name.
+bool OpensWithPicture(const CTextScanner& scanner, uint32_t& arguments) {
     CCharString name;
     KeywordIdToString(KEYWORD_PICTURE, name);
     const char* data = scanner.GetData();
@@ -39,24 +41,8 @@ bool OpensWithPicture(const CTextScanner& scanner) {
     if (nameLength == 0 || length - p < nameLength + 1 || data[p] != '\\' ||
         std::memcmp(data + p + 1, name.GetString(), nameLength) != 0)
         return false;
-    return p + 1 + nameLength == length || !IsAsciiLetter(data[p + 1 + nameLength]);
-}
-
-// The size that a picture command gives after the picture's path: three braced lengths (width, height, depth);
-// null unless all three are there.
-std::unique_ptr<CDimensionBox> ReadPictureSize(const std::string& markup) {
-    CCharString groups[4];
-    int count = 0;
-    size_t p = markup.find('{');
-    while (count < 4 && p < markup.size()) {
-        const int taken = TakeClosedGroup(markup.data() + p, static_cast<uint32_t>(markup.size() - p), groups[count]);
-        if (taken < 0 || markup[p] != '{')
-            break;
-        p += static_cast<size_t>(taken);
-        ++count;
-        p = SkipBlanks(markup.data(), static_cast<uint32_t>(markup.size()), static_cast<uint32_t>(p), Blanks::SPACE);
-    }
-    return count == 4 ? std::make_unique<CDimensionBox>(groups[1], groups[2], groups[3]) : nullptr;
+    arguments = p + 1 + nameLength;
+    return arguments == length || !IsAsciiLetter(data[arguments]);
 }
 
 } // namespace
@@ -64,11 +50,9 @@ std::unique_ptr<CDimensionBox> ReadPictureSize(const std::string& markup) {
 CLinkBase::CLinkBase(int32_t kind, uint16_t mode) : CObjectList(kind, mode) {}
 
 CLinkBase::CLinkBase(const CLinkBase& source, CTexParagraph* paragraph)
-    : CObjectList(source, paragraph), m_pictureMarkup(source.m_pictureMarkup) {
+    : CObjectList(source, paragraph), m_picture(source.m_picture) {
     if (source.m_tag)
         m_tag = std::make_unique<CTagHandle>(*source.m_tag);
-    if (source.m_pictureSize)
-        m_pictureSize = std::make_unique<CDimensionBox>(*source.m_pictureSize);
     if (source.m_description)
         m_description = std::make_unique<CCharString>(*source.m_description);
 }
@@ -110,9 +94,16 @@ std::unique_ptr<CTagHandle> CLinkBase::SetTag(std::unique_ptr<CTagHandle> tag) {
     return previous;
 }
 
-int CLinkBase::HandleLinkCommand(CCommandMessage& message, CPositionPath* path, CEditContext& context) {
+int CLinkBase::HandleLinkCommand(CCommandMessage& message, CPositionPath* path, CEditContext& context,
+                                 bool withPicture) {
     if (message.GetCode() == CMD_PROPERTIES) {
         std::unique_ptr<CCommandMessage> properties = BuildPropertiesMessage(path, path);
+        // The dialog is answered before the request returns: the holder is the sender's.
+        CGraphicHolder holder;
+        if (properties && withPicture) {
+            m_picture.FillHolder(holder);
+            properties->SetPointer(PICTURE_SLOT, &holder);
+        }
         if (properties) {
             // A receiver takes the lists the request holds; when there is none they go with the request.
             if (DispatchEditMessage(*properties, false) == 0)
@@ -133,7 +124,7 @@ int CLinkBase::HandleLinkCommand(CCommandMessage& message, CPositionPath* path, 
 
 int CLinkBase::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
                              CEditContext& context) {
-    if ((mode == 2 || (IsPictureLink() && mode == 3)) && HandleLinkCommand(message, path, context))
+    if ((mode == 2 || (IsPictureLink() && mode == 3)) && HandleLinkCommand(message, path, context, true))
         return 1;
     if (IsPictureLink())
         return mode == 3 && (message.GetCode() == CMD_INSERT_OBJECT || message.GetCode() == CMD_PASTE) ? 1 : 0;
@@ -146,7 +137,7 @@ int CLinkBase::HandleCommand(CCommandMessage& message, int mode, CPositionPath* 
 
 int CLinkBase::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t style,
                                   CEditContext& context) {
-    if (!start && !end && HandleLinkCommand(message, nullptr, context))
+    if (!start && !end && HandleLinkCommand(message, nullptr, context, false))
         return 1;
     if (IsPictureLink())
         return message.GetCode() == CMD_INSERT_OBJECT || message.GetCode() == CMD_PASTE ? 1 : 0;
@@ -174,10 +165,12 @@ int CLinkBase::FindNextField(CCommandMessage& message, std::unique_ptr<CPosition
 
 uint16_t CLinkBase::ReadVisiblePart(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
     scanner.Token().m_consumed = 1;
-    if (OpensWithPicture(scanner)) {
-        // The picture command and its arguments are kept as written, for the graphics layer to show.
-        m_pictureMarkup.assign(scanner.GetData() + scanner.GetPosition(), scanner.GetLength() - scanner.GetPosition());
-        m_pictureSize = ReadPictureSize(m_pictureMarkup);
+    uint32_t arguments = 0;
+    if (OpensWithPicture(scanner, arguments)) {
+        // The rest of the group is the picture's: what follows its arguments is written back with them.
+        ReadPictureArguments(scanner.GetData() + arguments, static_cast<int>(scanner.GetLength() - arguments));
+        m_picture.KeepCommandAsRead(scanner.GetData() + scanner.GetPosition(),
+                                    scanner.GetLength() - scanner.GetPosition());
         scanner.SetPosition(scanner.GetLength());
         return READ_OK;
     }
@@ -190,9 +183,17 @@ uint16_t CLinkBase::ReadVisiblePart(CParagraph* owner, uint16_t style, CTextScan
 
 void CLinkBase::WriteVisiblePart(CByteBuffer& buffer, CTexWriterState& state) {
     if (IsPictureLink())
-        buffer.Append(m_pictureMarkup.data(), static_cast<int>(m_pictureMarkup.size()));
+        WriteAsCommand(buffer);
     else if (CObjectList::GetChildCount() > 0) // an empty list would write a group of its own
         CObjectList::WriteLatex(buffer, state, nullptr, nullptr);
+}
+
+bool CLinkBase::TakeMessagePicture(const CCommandMessage& message) {
+    if (message.GetSlotType(PICTURE_SLOT) != CCommandMessage::SLOT_POINTER)
+        return false;
+    CGraphicHolder* holder = nullptr;
+    message.GetPointer(PICTURE_SLOT, holder);
+    return CopyArgumentsFrom(holder);
 }
 
 std::unique_ptr<CObjectList> CLinkBase::MakePlainCopy() const {
@@ -302,8 +303,8 @@ void CLinkBase::Measure(int argument, CFormatState& state, uint16_t style, CMeas
         AddCachedWidth(lineState, record->GetBox()->width);
     } else {
         SetMode(style);
-        // Without a size the picture's own size is the graphics layer's to give.
-        CBox box = m_pictureSize ? m_pictureSize->GetBox(&state) : CBox();
+        CBox box;
+        m_picture.Measure(state, box);
         box.width += 2 * MeasureFirstArgument(state, *record);
         record->SetBox(box, 1);
         NoteNewLayout(lineState);
@@ -318,8 +319,12 @@ void CLinkBase::Draw(CFormatState& state, DevicePoint& position, const CPosition
         CObjectList::Draw(state, position, start, skipWidth, remainingWidth);
         return;
     }
-    // The picture itself is drawn by the graphics layer; here the link takes its place on the line.
-    const int32_t width = GetCachedWidth(state.GetView());
+    const LayoutKey key = state.GetView();
+    auto* record = static_cast<CLinkBox*>(FindBox(key));
+    if (!record)
+        return;
+    m_picture.Draw(state, position, *record->GetBox(), record->m_margin);
+    const int32_t width = record->GetBox()->width;
     remainingWidth += skipWidth - width;
     skipWidth = 0;
     position.x += width;

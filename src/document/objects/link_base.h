@@ -3,6 +3,7 @@
 #include "document/objects/dimension_box.h"
 #include "document/objects/list_box.h"
 #include "document/objects/object_list.h"
+#include "document/objects/picture_argument.h"
 #include "foundation/char_string.h"
 
 #include <memory>
@@ -21,13 +22,15 @@ using CLinkBox = CLayoutRecord<CLinkBoxValues, CListBox>;
 // link, a picture shown in their place. A picture link is one indivisible item: the list behaviour is suspended.
 class CLinkBase : public CObjectList {
 public:
+    // The message slot of the picture holder (a CGraphicHolder the sender keeps) in requests and answers.
+    enum : int { PICTURE_SLOT = 5 };
+
     CLinkBase(int32_t kind, uint16_t mode);
     CLinkBase(const CLinkBase& source, CTexParagraph* paragraph);
     ~CLinkBase() override;
 
-    bool IsPictureLink() const { return !m_pictureMarkup.empty(); }
-    // The picture command the link shows, as it was written.
-    const std::string& GetPictureMarkup() const { return m_pictureMarkup; }
+    bool IsPictureLink() const { return m_picture.GetPicture() != nullptr; }
+    CPictureArgument* GetPictureArgument() override { return &m_picture; }
 
     CCachedBox* GetOrCreateBox(LayoutKey key) override;
     int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
@@ -105,7 +108,7 @@ public:
     // The source's copy becomes the whole text; whether there was a source.
     bool CopyContentFrom(const CDocObject* source, CTexParagraph* paragraph) override;
     // The size the picture command gives (width, height, depth); null when it gives none.
-    const CDimensionBox* GetPictureSize() const { return m_pictureSize.get(); }
+    const CDimensionBox* GetPictureSize() const { return m_picture.GetSize(); }
 
     // Takes the values of an insert, properties or decorate message; false when it cannot.
     virtual bool ApplyMessage(const CCommandMessage& message, CTexParagraph* paragraph) = 0;
@@ -122,8 +125,12 @@ protected:
     virtual unsigned GetSelector() const = 0;
     // The string resource naming the style of the link's text.
     virtual unsigned GetStyleNameString() const = 0;
-    // The properties request and the dialog's answer, which apply to the whole link; 0 for other commands.
-    int HandleLinkCommand(CCommandMessage& message, CPositionPath* path, CEditContext& context);
+    // The properties request (carrying the picture with `withPicture`) and the dialog's answer, which apply to the
+    // whole link; 0 for other commands.
+    int HandleLinkCommand(CCommandMessage& message, CPositionPath* path, CEditContext& context, bool withPicture);
+    // Takes the picture holder of an answer (a holder without a picture makes a text link); an answer without the
+    // slot leaves the picture alone. Whether the picture changed.
+    bool TakeMessagePicture(const CCommandMessage& message);
     // Whether a click at the message's point (slots 0 and 1) lies off the link; a click without a point or a
     // formatting state is on it.
     bool IsClickOutside(const CCommandMessage& message, CFormatState* state, const CPositionPath* path);
@@ -137,7 +144,6 @@ private:
     int32_t MeasureFirstArgument(CFormatState& state, CLinkBox& record);
 
     std::unique_ptr<CTagHandle> m_tag;
-    std::string m_pictureMarkup;
-    std::unique_ptr<CDimensionBox> m_pictureSize;
+    CPictureArgument m_picture;
     std::unique_ptr<CCharString> m_description;
 };

@@ -56,8 +56,8 @@ bool CLinkBase::GetFormatForRange(CInputState& input, const CPositionPath* start
     return false;
 }
 
-int CLinkBase::GetItemRangeAt(DevicePoint, const CPositionPath*, CFormatState&, uint16_t, std::unique_ptr<CPositionPath>&,
-                              std::unique_ptr<CPositionPath>&) {
+int CLinkBase::GetItemRangeAt(DevicePoint, const CPositionPath*, CFormatState&, uint16_t,
+                              std::unique_ptr<CPositionPath>&, std::unique_ptr<CPositionPath>&) {
     return -1;
 }
 
@@ -88,9 +88,8 @@ int CLinkBase::FindText(CDocObject& target, int constraint, int flags, const CPo
         return 0;
     if (!IsPictureLink())
         return CObjectList::FindText(target, constraint, flags, start, limit, matchStart, matchEnd);
-    // Until pictures are objects of their own, the same picture is the same picture command.
-    const auto* other = dynamic_cast<const CLinkBase*>(&target);
-    return other && other->m_pictureMarkup == m_pictureMarkup ? 2 : 0;
+    const CPicture* picture = target.GetFirstArgument();
+    return picture && GetFirstArgument()->SameImages(*picture) ? 2 : 0;
 }
 
 bool CLinkBase::ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,

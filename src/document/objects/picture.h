@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CByteBuffer;
 class CFormatState;
@@ -36,3 +37,10 @@ public:
     // The number of image handles whose image-cache entry is in state 2.
     virtual int GetImageStateCount() const = 0;
 };
+
+// Makes the picture a document names: a built-in image set's name or a file path. The image layer installs its maker
+// at start-up; until then (and in programs without images) a picture keeps only its name, so that what a document
+// names is written back unchanged.
+using PictureMaker = std::unique_ptr<CPicture> (*)(const std::string& name);
+void SetPictureMaker(PictureMaker maker);
+std::unique_ptr<CPicture> MakePicture(const std::string& name);

@@ -3,6 +3,7 @@
 #include "document/objects/button_text.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
+#include "document/objects/graphic_holder.h"
 #include "document/objects/leaf_layout.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/measure_result.h"
@@ -155,12 +156,32 @@ CTexButton::CTexButton(const CCommandMessage& message, uint16_t mode, CParagraph
         m_content = MessageString(message, 3);
         message.GetString(8, m_fileName);
     }
+    bool pictureChanged = false;
+    m_hasPicture = TakeMessagePicture(message, pictureChanged);
+}
+
+bool CTexButton::TakeMessagePicture(const CCommandMessage& message, bool& changed) {
+    CGraphicHolder* holder = nullptr;
+    changed = false;
+    if (!message.GetPointer(PICTURE_SLOT, holder) || holder == nullptr)
+        return false;
+    changed = CopyArgumentsFrom(holder);
+    return true;
+}
+
+int32_t CTexButton::PictureMargin(CFormatState& state) const {
+    COutputDevice* device = state.GetOutputDevice();
+    if (!device)
+        return 0;
+    state.SelectTagFont();
+    return device->GetFontParam(state.GetView(), state.GetCurrentFont(), 30);
 }
 
 CTexButton::CTexButton(const CTexButton& source, CTexParagraph* paragraph)
     : CDocObject(source, paragraph), m_caption(source.m_caption), m_extraText(source.m_extraText),
       m_content(source.m_content), m_keywordId(source.m_keywordId), m_captionId(source.m_captionId),
-      m_number(source.m_number), m_fileName(source.m_fileName), m_displayText(source.m_displayText) {
+      m_number(source.m_number), m_fileName(source.m_fileName), m_displayText(source.m_displayText),
+      m_picture(source.m_picture), m_hasPicture(source.m_hasPicture) {
     // The argument list is part of what the field writes: a copy without it would lose it.
     if (source.m_argumentList)
         m_argumentList = std::make_unique<CObjectList>(*source.m_argumentList, paragraph);
@@ -558,6 +579,15 @@ int CTexButton::ApplyValues(const CCommandMessage& message, CEditContext& contex
                 m_content.Empty();
         }
     }
+    // The dialog hands back the picture it showed, changed or not; without one a changed button loses its picture.
+    bool pictureChanged = false;
+    if (TakeMessagePicture(message, pictureChanged)) {
+        changed = changed || pictureChanged || !m_hasPicture;
+        m_hasPicture = true;
+    } else if (changed) {
+        m_hasPicture = false;
+        CopyArgumentsFrom(nullptr);
+    }
     if (changed) {
         InvalidateLayout(nullptr, 0, true);
         context.changed = 1;
@@ -580,6 +610,12 @@ int CTexButton::HandleCommand(CCommandMessage& message, int mode, CPositionPath*
         std::unique_ptr<CCommandMessage> request = BuildPropertiesMessage(nullptr, nullptr);
         if (!request)
             return 0;
+        // The dialog is answered before the request returns: the holder is the sender's.
+        CGraphicHolder holder;
+        if (m_hasPicture && m_picture.GetPicture()) {
+            m_picture.FillHolder(holder);
+            request->SetPointer(PICTURE_SLOT, &holder);
+        }
         // A receiver takes the lists the request holds; when there is none they go with the request.
         if (DispatchEditMessage(*request, false) == 0)
             DeleteMessageLists(*request);
@@ -691,6 +727,12 @@ void CTexButton::Measure(int, CFormatState& state, uint16_t style, CMeasureResul
 
 void CTexButton::MeasureCaption(CFormatState& state, CCachedBox& record) {
     const LayoutKey key = state.GetView();
+    CBox pictureBox;
+    if (m_picture.Measure(state, pictureBox)) {
+        pictureBox.width += 2 * PictureMargin(state);
+        record.SetBox(pictureBox, 1);
+        return;
+    }
     if (m_keywordId == KEYWORD_COMMANDFIELD && m_argumentList) {
         m_argumentList->Measure(0, state, GetMode(), nullptr, nullptr, nullptr);
         record.SetBox(m_argumentList->GetCachedBox(key), 1);
@@ -755,7 +797,9 @@ void CTexButton::Draw(CFormatState& state, DevicePoint& position, const CPositio
     if (!record)
         return;
     const CBox box = *record->GetBox();
-    if (box.width > 0) {
+    if (m_picture.GetPicture()) {
+        m_picture.Draw(state, position, box, PictureMargin(state));
+    } else if (box.width > 0) {
         state.SelectTagFont();
         CCharString pageText;
         if (m_argumentList) {

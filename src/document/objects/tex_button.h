@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/doc_object.h"
+#include "document/objects/picture_argument.h"
 #include "foundation/char_string.h"
 #include "foundation/keyword_ids.h"
 
@@ -34,6 +35,9 @@ public:
         CAPTION_EMPTY = 4293,
     };
 
+    // The message slot of the picture holder (a CGraphicHolder the sender keeps) in requests and answers.
+    enum : int { PICTURE_SLOT = 9 };
+
     // A button of the keyword with empty texts; page fields take their caption string.
     CTexButton(unsigned keywordId, uint16_t mode);
     // A button from an insert or apply-values message (slot 1 the button type); a new label's key is offered to the
@@ -51,6 +55,10 @@ public:
     int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
                       CEditContext& context) override;
     bool GetDescriptionText(CCharString& text) override;
+    // The picture shown in place of the caption.
+    CPictureArgument* GetPictureArgument() override { return &m_picture; }
+    // Whether the picture came with a creating or changing message (the properties request then carries it).
+    bool HasMessagePicture() const { return m_hasPicture; }
     int GetSubtype() const override { return static_cast<int>(m_keywordId); }
     bool IsStandaloneItem() const override;
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
@@ -126,8 +134,15 @@ protected:
     CCharString m_fileName;
     CCharString m_displayText;
     std::unique_ptr<CObjectList> m_argumentList;
+    CPictureArgument m_picture;
+    bool m_hasPicture = false;
 
 private:
+    // The picture's margin on each side: font parameter 30 of the tag font.
+    int32_t PictureMargin(CFormatState& state) const;
+    // Takes the picture and size of the holder in the message's picture slot; whether there was one. Whether the
+    // picture changed goes to `changed`.
+    bool TakeMessagePicture(const CCommandMessage& message, bool& changed);
     uint16_t ReadArguments(CParagraph* owner, uint16_t style, CTextScanner& scanner);
     void TakeFileName();
     int ApplyValues(const CCommandMessage& message, CEditContext& context);

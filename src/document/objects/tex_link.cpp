@@ -187,6 +187,7 @@ bool CTexLink::ApplyMessage(const CCommandMessage& message, CTexParagraph* parag
     CObjectList* list = nullptr;
     if (message.GetPointer(1, list) && list)
         AdoptContent(list->Clone(paragraph), paragraph);
+    TakeMessagePicture(message);
     CObjectList* second = nullptr;
     m_second = message.GetPointer(2, second) && second ? CopyList(second, paragraph) : nullptr;
     CObjectList* third = nullptr;

@@ -33,8 +33,8 @@ public:
 
     void UpdateDescription();
     const CCharString& GetTarget() const { return m_target; }
-    CObjectList* GetSecondArgument() const { return m_second.get(); }
-    CObjectList* GetThirdArgument() const { return m_third.get(); }
+    CObjectList* GetSecondText() const { return m_second.get(); }
+    CObjectList* GetThirdText() const { return m_third.get(); }
 
 protected:
     unsigned GetSelector() const override { return SELECTOR; }

@@ -1,15 +1,21 @@
+#include "../../app/documents/answer_recording_view.h"
 #include "request_panels_fixture.h"
 
-#include "../../app/documents/answer_recording_view.h"
-
 #include "app/program_lists.h"
+#include "dialogs/controls/display_icon_ctrl.h"
+#include "dialogs/controls/select_icon_ctrl.h"
+#include "dialogs/controls/spin_edit.h"
+#include "dialogs/objects/button_picture_dlg.h"
 #include "dialogs/objects/ext_call_panel.h"
 #include "dialogs/objects/list_entry_dlg.h"
 #include "dialogs/objects/list_manager_dlg.h"
 #include "dialogs/objects/object_menu_dialogs.h"
+#include "dialogs/objects/request_panel_parts.h"
 #include "dialogs/objects/tex_link_panel.h"
 #include "foundation/list_settings.h"
 #include "foundation/settings_store.h"
+#include "foundation/unit_value.h"
+#include "view/cached_picture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -228,6 +234,91 @@ TEST_F(ExtCallLinkTest, ALinkWithAnEmptyTargetIsAnsweredWithoutOne) {
         EXPECT_EQ(recording->m_answers.front().GetString(4, sent), *target != 0) << target;
         EXPECT_STREQ(sent.GetString(), target);
     }
+}
+
+// The picture button opens the picture dialog on the panel's holder: a built-in picture chosen there, one inch wide,
+// becomes the new link's face without any text; the link is written with the picture's name and sizes.
+TEST_F(ExtCallLinkTest, APictureChosenForANewLinkBecomesItsFace) {
+    m_view = OpenView("Text.");
+    ASSERT_NE(m_view, nullptr);
+    QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(Run(ID_INSERT_LINK));
+    QPointer<CTexLinkPanel> panel = OpenPanel<CTexLinkPanel>();
+    ASSERT_TRUE(panel);
+    auto* picture = panel->findChild<QPushButton*>(QString::number(CTexLinkPanel::CONTROL_PICTURE));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isEnabled());
+    EXPECT_FALSE(panel->OkButton()->isEnabled());
+
+    // Cancel keeps the link without a picture.
+    Click(*panel, CTexLinkPanel::CONTROL_PICTURE);
+    EXPECT_EQ(m_runs, 1);
+    EXPECT_FALSE(panel->FacePicture().HasPicture());
+    EXPECT_FALSE(panel->OkButton()->isEnabled());
+
+    int32_t height = 0;
+    m_answer = [&height](QDialog& dialog) {
+        auto& pictures = dynamic_cast<CButtonPictureDlg&>(dialog);
+        EXPECT_EQ(pictures.GetChoiceCount(), 31) << "the built-in pictures";
+        EXPECT_EQ(pictures.Pictures()->GetSelected(), 0);
+        pictures.WidthEdit()->SetValue(1440, true, UNIT_TWIPS);
+        // The height followed the width in the picture's proportions.
+        EXPECT_TRUE(pictures.HeightEdit()->GetValueInMode(height, UNIT_TWIPS));
+        return PressOk(dialog);
+    };
+    Click(*panel, CTexLinkPanel::CONTROL_PICTURE);
+    EXPECT_EQ(m_runs, 2);
+    ASSERT_TRUE(panel->FacePicture().HasPicture());
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(panel->FacePicture().GetHolder().GetWidth(), 72 << 16) << "points again";
+    EXPECT_EQ(picture->text(), "Change P&icture...");
+    auto* shown = panel->findChild<CDisplayIconCtrl*>(QString::number(CTexLinkPanel::CONTROL_PICTURE_SHOWN));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isHidden());
+    EXPECT_TRUE(panel->OkButton()->isEnabled()) << "a picture is a face";
+    panel->Target()->setEditText("t");
+    Click(*panel, CTexLinkPanel::CONTROL_OK);
+    EXPECT_FALSE(panel);
+    const std::string body = SavedBody();
+    EXPECT_NE(body.find(R"(\href{t}{\PICTURE{file:button}{72pt}{)"), std::string::npos) << body;
+}
+
+// A link's properties show its picture in place of its text; No Picture in the picture dialog takes it away.
+TEST_F(ExtCallLinkTest, NoPictureTakesTheLinksPictureAway) {
+    m_view = OpenView("Text.");
+    ASSERT_NE(m_view, nullptr);
+    CGraphicHolder holder;
+    const CCachedPicture face("toggle");
+    holder.SetPicture(&face);
+    holder.SetExtents(20 << 16, 10 << 16, 0);
+    CCommandMessage request = Request(CMD_TEXLINK_PROPERTIES);
+    request.SetString(4, CCharString("t"));
+    request.SetPointer(5, &holder);
+    QPointer<CTexLinkPanel> panel = OpenRequest<CTexLinkPanel>(request);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->FacePicture().HasPicture());
+    EXPECT_EQ(panel->FacePicture().GetHolder().GetWidth(), 20 << 16);
+    auto* picture = panel->findChild<QPushButton*>(QString::number(CTexLinkPanel::CONTROL_PICTURE));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->text(), "Change P&icture...");
+    EXPECT_TRUE(panel->OkButton()->isEnabled());
+    ASSERT_NE(PanePlace(*panel, 0), nullptr);
+    EXPECT_TRUE(PanePlace(*panel, 0)->isHidden()) << "the picture shows in place of the face text";
+    m_answer = [](QDialog& dialog) {
+        auto& pictures = dynamic_cast<CButtonPictureDlg&>(dialog);
+        EXPECT_EQ(pictures.Pictures()->GetSelected(), 1) << "the holder's picture is the built-in toggle";
+        pictures.ChooseNoPicture();
+        return dialog.result();
+    };
+    Click(*panel, CTexLinkPanel::CONTROL_PICTURE);
+    EXPECT_FALSE(panel->FacePicture().HasPicture());
+    EXPECT_EQ(picture->text(), "P&icture...");
+    auto* shown = panel->findChild<CDisplayIconCtrl*>(QString::number(CTexLinkPanel::CONTROL_PICTURE_SHOWN));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isHidden()) << "the face text shows again";
+    ASSERT_NE(PanePlace(*panel, 0), nullptr);
+    EXPECT_FALSE(PanePlace(*panel, 0)->isHidden());
+    Click(*panel, CTexLinkPanel::CONTROL_CANCEL);
 }
 
 } // namespace

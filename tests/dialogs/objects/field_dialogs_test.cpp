@@ -4,6 +4,8 @@
 #include "dialogs/objects/input_field_dlg.h"
 #include "dialogs/objects/key_name_dlg.h"
 #include "dialogs/objects/tex_button_dlg.h"
+#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/setting_ids.h"
@@ -11,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <filesystem>
 
 namespace {
 
@@ -136,6 +139,26 @@ TEST_F(FieldDialogsTest, AnInputFieldsPictureMustBeAnExistingBitmapAndANewFieldI
     CInputFieldDlg again(next, *view);
     EXPECT_EQ(again.GetTypeCombo().currentIndex(), CInputFieldDlg::TYPE_PICTURE) << "a new field starts as the last";
     EXPECT_EQ(again.GetNameCombo().currentText(), "photo");
+}
+
+// A relative picture name is one of the program's own files, found in its resource folder; it is answered as typed.
+// One there that is no bitmap is refused as such, not as missing.
+TEST_F(FieldDialogsTest, ARelativePictureNameIsFoundInTheProgramsResourceFolder) {
+    CTesvikView* view = OpenView("Text.");
+    ASSERT_NE(view, nullptr);
+    const std::string folder = AppPathSetting(CAppServices::FOLDER_RESOURCES).GetString();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(std::filesystem::is_regular_file(folder + "/strings.txt"));
+    InputFieldDialogData data;
+    CInputFieldDlg dialog(data, *view);
+    dialog.GetTypeCombo().setCurrentIndex(CInputFieldDlg::TYPE_PICTURE);
+    dialog.GetNameCombo().setEditText("photo");
+    dialog.GetText().setText("strings.txt");
+    m_presenter->m_shown.clear();
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("is not a bitmap file"), std::string::npos) << Shown()[0];
 }
 
 // The name list offers the names the document's fields of the chosen type have; what was typed stays.

@@ -6,13 +6,14 @@
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
 
-// The resource strings of links, external calls and input fields (the type names), installed for the lifetime of
-// the object.
+// The resource strings of links, external calls and input fields (the type names and the picture path prefix),
+// installed for the lifetime of the object.
 class CFieldStrings {
 public:
     CFieldStrings() : m_previous(GetResourceModule()) {
         m_module.SetString(STRING_DESCRIPTION_PREFIX, "Link to: ");
         m_module.SetString(MSG_CONFIRM_EXTERNAL_CALL, "Run %s?");
+        m_module.SetString(STRING_PICTURE_PATH_PREFIX, "file:");
         const char* names[] = {"checkbox", "submit", "image", "password", "radio", "reset", "text"};
         for (unsigned id = CInputField::TYPE_CHECKBOX; id <= CInputField::TYPE_TEXT; ++id)
             m_module.SetString(id, names[id - CInputField::TYPE_CHECKBOX]);

@@ -191,14 +191,16 @@ TEST_F(LinkLayout, APictureLinkIsItsSizeWithAThinSpaceOnEachSide) {
     EXPECT_EQ(link->GetFirstArgumentWidth(KEY), margin);
     EXPECT_EQ(link->GetCachedBox(KEY), (CBox{300, 100, 200 + 2 * margin}));
 
-    // Drawing takes the link's place on the line.
+    // Drawing takes the link's place on the line; a picture that shows no image shows its name.
     DevicePoint position{0, 0};
     int32_t skip = 0;
     int32_t remaining = 100000;
     m_paragraph->Draw(m_state, position, nullptr, skip, remaining);
-    ASSERT_EQ(m_device.m_draws.size(), 2u);
-    EXPECT_EQ(m_device.m_draws[1].text, u"b");
-    EXPECT_EQ(m_device.m_draws[1].position.x, WordWidth(1) + 200 + 2 * margin);
+    ASSERT_EQ(m_device.m_draws.size(), 3u);
+    EXPECT_EQ(m_device.m_draws[1].text, u"figs/p.png");
+    EXPECT_EQ(m_device.m_draws[1].position.x, WordWidth(1) + margin);
+    EXPECT_EQ(m_device.m_draws[2].text, u"b");
+    EXPECT_EQ(m_device.m_draws[2].position.x, WordWidth(1) + 200 + 2 * margin);
 
     // A hit in the left margin falls before the link, any other after it; the margins take no clicks.
     struct Case {
@@ -252,12 +254,14 @@ TEST_F(LinkLayout, ARangeInALinkCoversWhatTheLinkShows) {
     }
 }
 
-TEST_F(LinkLayout, APictureWithoutASizeKeepsItsMarkupAndMeasuresItsMargins) {
+TEST_F(LinkLayout, APictureWithoutASizeOrAnImageShowsItsNameAndKeepsItsMarkup) {
     const char* body = R"(\LINK{\PICTURE{figs/p.png}}{}{}{t})";
     CLinkBase* link = LayOut(body);
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->GetPictureSize(), nullptr);
-    EXPECT_EQ(link->GetCachedWidth(KEY), 2 * 167);
+    CBox name;
+    m_device.MeasureObject(name, KEY, CTestOutputDevice::MakeFont(1, 10), "figs/p.png", 10, nullptr, 0, 0);
+    EXPECT_EQ(link->GetCachedWidth(KEY), name.width + 2 * 167);
     m_paragraph->DeleteChild(m_paragraph->GetChildCount(), false, nullptr);
     EXPECT_EQ(Write(*m_paragraph), body);
 }

@@ -1,0 +1,49 @@
+#include "document/objects/picture.h"
+
+#include "foundation/byte_buffer.h"
+
+namespace {
+
+// The picture of a name while no image layer is there: no images, no size, the name kept for writing.
+class CNameOnlyPicture final : public CPicture {
+public:
+    explicit CNameOnlyPicture(std::string name) : m_name(std::move(name)) {}
+
+    std::unique_ptr<CPicture> Clone() const override { return std::make_unique<CNameOnlyPicture>(m_name); }
+    void Assign(const CPicture& other) override {
+        if (const auto* picture = dynamic_cast<const CNameOnlyPicture*>(&other))
+            m_name = picture->m_name;
+    }
+    void WritePath(CByteBuffer& buffer) const override {
+        buffer.Append(m_name.data(), static_cast<int>(m_name.size()));
+    }
+    int32_t GetNaturalWidth() const override { return 0; }
+    int32_t GetNaturalHeight() const override { return 0; }
+    int GetImageCount() const override { return 0; }
+    void SetImageCount(int) override {}
+    int GetImageIndex() const override { return 0; }
+    void SetImageIndex(int) override {}
+    void Draw(CFormatState&, DevicePoint, DevicePoint, bool) override {}
+    bool SameImages(const CPicture& other) const override {
+        const auto* picture = dynamic_cast<const CNameOnlyPicture*>(&other);
+        return picture && picture->m_name == m_name;
+    }
+    int GetImageStateCount() const override { return 0; }
+
+private:
+    std::string m_name;
+};
+
+PictureMaker g_PictureMaker = nullptr;
+
+} // namespace
+
+void SetPictureMaker(PictureMaker maker) {
+    g_PictureMaker = maker;
+}
+
+std::unique_ptr<CPicture> MakePicture(const std::string& name) {
+    if (g_PictureMaker)
+        return g_PictureMaker(name);
+    return std::make_unique<CNameOnlyPicture>(name);
+}
