@@ -246,6 +246,52 @@ TEST_F(DocumentFrameSheetTest, OkIsOneUndoStepThatGivesTheFileBackByteForByte) {
     EXPECT_EQ(Saved(), original) << "Undo gives the frame back";
 }
 
+// The sheet answers the frame it was opened for, wherever the caret went meanwhile: a letter typed before the frame
+// and the caret at the document's end leave OK changing that frame in one undo step.
+TEST_F(DocumentFrameSheetTest, OkAfterTheCaretLeftTheFrameChangesThatFrame) {
+    QTest::keyClick(m_view, Qt::Key_X);
+    QTest::keyClick(m_view, Qt::Key_Backspace);
+    CFramePropSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClick(m_view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(m_view, Qt::Key_A);
+    QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
+    const std::string typed = Saved();
+    ASSERT_NE(typed.find("A\\FRAME{ftbpFU}{2in}"), std::string::npos);
+    CSpinEdit* width = Field(*sheet->GetPage(0), CPlotObjFramePage::WIDTH_ID);
+    ASSERT_NE(width, nullptr);
+    width->setText("3in");
+    width->setModified(true);
+    ASSERT_TRUE(sheet->ApplyAll());
+    Settle();
+    const std::string changed = Saved();
+    EXPECT_NE(changed.find("A\\FRAME{ftbpFU}{3in}{1.5in}{0pt}"), std::string::npos) << changed;
+    EXPECT_NE(changed.find("See the square."), std::string::npos);
+    Undo();
+    EXPECT_EQ(Saved(), typed) << "the change was one undo step";
+}
+
+// A frame deleted while its sheet is open takes nothing: OK says so, and the document stays as the deletion left it.
+TEST_F(DocumentFrameSheetTest, OkForAFrameThatIsGoneChangesNothingAndSaysSo) {
+    CFramePropSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClick(m_view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(m_view, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    const std::string deleted = Saved();
+    ASSERT_EQ(deleted.find("\\FRAME{"), std::string::npos);
+    CSpinEdit* width = Field(*sheet->GetPage(0), CPlotObjFramePage::WIDTH_ID);
+    width->setText("3in");
+    width->setModified(true);
+    const size_t before = Shown().size();
+    ASSERT_TRUE(sheet->ApplyAll());
+    Settle();
+    ASSERT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(Shown().back(), ResText(MSG_FRAME_GONE).toStdString());
+    EXPECT_EQ(Saved(), deleted);
+}
+
 TEST_F(DocumentFrameSheetTest, TheFramePageWritesOnlyWhatWasTypedAndInTexPoints) {
     QTest::keyClick(m_view, Qt::Key_X);
     QTest::keyClick(m_view, Qt::Key_Backspace);
