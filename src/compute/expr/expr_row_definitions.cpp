@@ -68,9 +68,11 @@ void CExprRow::StoreOdeSolution(CExprNode& node, CConversionContext& context) {
     if (editorContext.IsFailed() || mapleContext.IsFailed() || maple.GetLength() == 0)
         return;
     const std::string text = "$" + std::string(reinterpret_cast<const char*>(editor.GetData()), editor.GetLength()) +
-                             "$, " + FormatResString(IDS_NUMERIC_SOLUTION_NUMBER, session->GetSolutionCounter()).GetString();
-    session->StoreSolutionDefinition(std::string_view(reinterpret_cast<const char*>(maple.GetData()), maple.GetLength()),
-                                     text, context.Options().DocumentId);
+                             "$, " +
+                             FormatResString(IDS_NUMERIC_SOLUTION_NUMBER, session->GetSolutionCounter()).GetString();
+    session->StoreSolutionDefinition(
+        std::string_view(reinterpret_cast<const char*>(maple.GetData()), maple.GetLength()), text,
+        context.Options().DocumentId);
 }
 
 bool CExprRow::NoteComposedFunction(const CExprNode& value, CCasSession& session) {

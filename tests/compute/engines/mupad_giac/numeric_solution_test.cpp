@@ -87,8 +87,7 @@ TEST_F(NumericSolutionTest, TheSolutionIsTheEnginesOwnAndItsPlotFollowsIt) {
     CCharString ranges;
     ASSERT_EQ(m_session->PlotViewRanges(record, ranges), 1);
     double bounds[6] = {};
-    ASSERT_GE(std::sscanf(ranges.GetString(), "%lf, %lf, %lf, %lf", &bounds[0], &bounds[1], &bounds[2], &bounds[3]),
-              4)
+    ASSERT_GE(std::sscanf(ranges.GetString(), "%lf, %lf, %lf, %lf", &bounds[0], &bounds[1], &bounds[2], &bounds[3]), 4)
         << ranges.GetString();
     EXPECT_NEAR(bounds[0], 0, 1e-9);
     EXPECT_NEAR(bounds[1], 1, 1e-9);
