@@ -559,12 +559,13 @@ void CExprRow::WriteSolutionPlot(CByteBuffer& out, CConversionContext& context, 
     CCasSession* session = context.Options().Session;
     CExprNode* first = Child(1);
     const int documentId = context.Options().DocumentId;
-    const int counter = session && first ? session->GetDefinitionCounter(WrittenText(*first, context, writer)) : 0;
+    const std::string name = session && first ? WrittenText(*first, context, writer) : std::string();
+    const int counter = name.empty() ? 0 : session->GetDefinitionCounter(name);
     if (counter == 0) {
         context.Fail(MSG_NO_STORED_SOLUTION);
         return;
     }
-    const int code = session->GetDefinitionVariable(WrittenText(*first, context, writer));
+    const int code = session->GetDefinitionVariable(name);
     const std::string variable =
         "q" + std::to_string(documentId) +
         (code > 0 && code < 256 ? std::string(1, static_cast<char>(code)) : "v" + std::to_string(code));
