@@ -8,6 +8,8 @@
 #include "graphics/frames/frame_placement.h"
 #include "view/tesvik_view.h"
 
+#include <QObject>
+
 namespace {
 
 // Whether the editor's selection holds the frame alone.
@@ -21,7 +23,9 @@ bool SelectionHoldsFrame(const CEditController& editor, const void* frame) {
 } // namespace
 
 CFrameSheetTarget::CFrameSheetTarget() = default;
-CFrameSheetTarget::~CFrameSheetTarget() = default;
+CFrameSheetTarget::~CFrameSheetTarget() {
+    QObject::disconnect(m_viewGone);
+}
 
 void CFrameSheetTarget::Keep(CTesvikView& view, const void* frame) {
     const CEditController* editor = view.GetEditor();
@@ -29,6 +33,11 @@ void CFrameSheetTarget::Keep(CTesvikView& view, const void* frame) {
         return;
     m_first = std::make_unique<CEditRange>(*editor->GetOther());
     m_last = std::make_unique<CEditRange>(*editor->GetCaret());
+    QObject::disconnect(m_viewGone);
+    m_viewGone = QObject::connect(&view, &QObject::destroyed, [this] {
+        m_first.reset();
+        m_last.reset();
+    });
 }
 
 bool CFrameSheetTarget::Reach(CTesvikView& view, const void* frame) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaObject>
 #include <memory>
 
 class CEditRange;
@@ -15,7 +16,7 @@ public:
     CFrameSheetTarget& operator=(const CFrameSheetTarget&) = delete;
     ~CFrameSheetTarget();
 
-    // Keeps the view's selection when the frame stands alone in it.
+    // Keeps the view's selection when the frame stands alone in it, for as long as the view lives.
     void Keep(CTesvikView& view, const void* frame);
     // Selects the frame for the answer (already selected, or between the kept ends); false when it is no longer in
     // the document where the sheet can reach it.
@@ -27,4 +28,6 @@ public:
 private:
     std::unique_ptr<CEditRange> m_first;
     std::unique_ptr<CEditRange> m_last;
+    // The ranges go with the view, before its document's content.
+    QMetaObject::Connection m_viewGone;
 };

@@ -11,6 +11,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
+#include "foundation/value_pair.h"
 #include "graphics/frames/frame_placement.h"
 #include "platform/code_pages/ansi_text.h"
 
@@ -219,6 +220,16 @@ protected:
         QCoreApplication::processEvents();
     }
     static CSpinEdit* Field(QWidget& page, int id) { return page.findChild<CSpinEdit*>(QString::number(id)); }
+    // The document edited while the sheet stays open (the sheet holds the keyboard: the edits come as commands).
+    void Run(CCommandMessage message) {
+        m_view->ExecuteRequest(message);
+        QCoreApplication::processEvents();
+    }
+    void ToDocumentEdge(bool start) {
+        CCommandMessage edge(CMD_DOCUMENT_END, m_document->GetDocumentHost());
+        edge.SetUnsigned(0, start ? 1 : 2);
+        Run(edge);
+    }
 
     CTesvikView* m_view = nullptr;
     CTesvikDoc* m_document = nullptr;
@@ -253,11 +264,13 @@ TEST_F(DocumentFrameSheetTest, OkAfterTheCaretLeftTheFrameChangesThatFrame) {
     QTest::keyClick(m_view, Qt::Key_Backspace);
     CFramePropSheet* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
-    QTest::keyClick(m_view, Qt::Key_Home, Qt::ControlModifier);
-    QTest::keyClick(m_view, Qt::Key_A);
-    QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
+    ToDocumentEdge(true);
+    CCommandMessage letter(CMD_INSERT_OBJECT, m_document->GetDocumentHost());
+    letter.SetPair(0, CValuePair(u'A', 0));
+    Run(letter);
+    ToDocumentEdge(false);
     const std::string typed = Saved();
-    ASSERT_NE(typed.find("A\\FRAME{ftbpFU}{2in}"), std::string::npos);
+    ASSERT_NE(typed.find("A\\FRAME{ftbpFU}{2in}"), std::string::npos) << typed;
     CSpinEdit* width = Field(*sheet->GetPage(0), CPlotObjFramePage::WIDTH_ID);
     ASSERT_NE(width, nullptr);
     width->setText("3in");
@@ -275,12 +288,10 @@ TEST_F(DocumentFrameSheetTest, OkAfterTheCaretLeftTheFrameChangesThatFrame) {
 TEST_F(DocumentFrameSheetTest, OkForAFrameThatIsGoneChangesNothingAndSaysSo) {
     CFramePropSheet* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
-    QTest::keyClick(m_view, Qt::Key_Home, Qt::ControlModifier);
-    QTest::keyClick(m_view, Qt::Key_Right, Qt::ShiftModifier);
-    QTest::keyClick(m_view, Qt::Key_Delete);
-    QCoreApplication::processEvents();
+    ToDocumentEdge(true);
+    Run(CCommandMessage(CMD_DELETE_RIGHT, m_document->GetDocumentHost()));
     const std::string deleted = Saved();
-    ASSERT_EQ(deleted.find("\\FRAME{"), std::string::npos);
+    ASSERT_EQ(deleted.find("\\FRAME{"), std::string::npos) << deleted;
     CSpinEdit* width = Field(*sheet->GetPage(0), CPlotObjFramePage::WIDTH_ID);
     width->setText("3in");
     width->setModified(true);
