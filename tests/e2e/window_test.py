@@ -3361,9 +3361,10 @@ NUMERIC_ODE_DOCUMENT = (b"\\documentclass{article}\n\\begin{document}\n$y'=y,y\\
 
 
 def compute_numeric_ode_plot():
-    """Differential Equations > Numeric with the caret in $y'=y, y(0)=1$, x given as the variable: the answer after
-    the equations names y, the unknown whose solution the engine now keeps; then Plot 2D > ODE on the y of the next
-    paragraph draws that solution, e^x on -5..5: within 3 px of it at x = 2, 3 and 4 on the curve's own span."""
+    """Differential Equations > Numeric with the caret in $y'=y, y(0)=1$ (primes name no variable: the solution is in
+    t): the answer after the equations names y, the unknown whose solution the engine now keeps; then Plot 2D > ODE
+    on the y of the next paragraph draws that solution, e^t on 0..5: within 3 px of it at t = 2, 3 and 4 on the
+    curve's own span."""
     path = fixture_file("compute-ode-numeric", "numeric.tex", NUMERIC_ODE_DOCUMENT)
     with maple_chosen(b"[tesvik/Maple]\nExtraCommands=1\n"):
         program = Program(path)
@@ -3373,14 +3374,7 @@ def compute_numeric_ode_plot():
             time.sleep(3)
             key("ctrl+Home", "Right")
             key("alt+c", "u", "n")
-            panel = find_window("Variables", 10, whole=True)
-            check(panel is not None, "Differential Equations > Numeric asks for the independent variable")
-            if panel is None:
-                return
-            time.sleep(0.5)
-            type_text("x")
-            key("Return")
-            time.sleep(3)
+            time.sleep(4)
             shot = screenshot("compute-ode-numeric")
             saved = save_and_read(path, NUMERIC_ODE_DOCUMENT) or b""
             answered = b"$y'=y,y\\left( 0\\right) =1$, numeric solution: $y$\n"
@@ -3397,16 +3391,17 @@ def compute_numeric_ode_plot():
                 return
             left, right = min(curve), max(curve)
             bottom, top = curve[left], curve[right]
-            low, high = math.exp(-5), math.exp(5)
+            # The plot of a solution spans the ODE plots' default range, 0..5.
+            low, high = 1, math.exp(5)
             misses = []
             for x in (2, 3, 4):
-                column = round(left + (x + 5) / 10 * (right - left))
+                column = round(left + x / 5 * (right - left))
                 wanted = bottom - (math.exp(x) - low) / (high - low) * (bottom - top)
                 near = [curve[c] for c in range(column - 1, column + 2) if c in curve]
                 if not near or min(abs(y - wanted) for y in near) > 3:
                     misses.append((x, column, wanted, near))
             check(right - left > 100 and bottom - top > 60 and not misses,
-                  "Plot 2D > ODE draws e^x across %d..%d, rows %d..%d; misses %s (see %s)"
+                  "Plot 2D > ODE draws e^t across %d..%d, rows %d..%d; misses %s (see %s)"
                   % (left, right, top, bottom, misses, shot))
         finally:
             program.stop()
