@@ -106,6 +106,9 @@ public:
     bool ProcessMessage(CCommandMessage& message);
 
     // What the view reads.
+    // Selects the object when it stands alone between the two ranges (kept by a dialog around the object it edits,
+    // they follow the edits made since); false, the selection left as it was, when it does not stand there.
+    bool SelectObjectBetween(const CEditRange& first, const CEditRange& last, const void* object);
     const CEditRange* GetCaret() const { return m_caret.get(); }
     const CEditRange* GetOther() const { return m_other.get(); }
     int32_t GetSelectionState() const { return m_selectionState; }

@@ -4,6 +4,7 @@
 #include "editing/layout_manager.h"
 #include "editing/message_bits.h"
 #include "editing/para_block.h"
+#include "editing/tex_paragraph.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/value_pair.h"
@@ -48,6 +49,23 @@ void CEditController::SetStateByParagraphs() {
     else
         m_selectionState =
             m_other->GetParagraph() == m_caret->GetParagraph() ? SELECTION_IN_PARAGRAPH : SELECTION_ACROSS;
+}
+
+bool CEditController::SelectObjectBetween(const CEditRange& first, const CEditRange& last, const void* object) {
+    CTexParagraphImpl* paragraph = first.GetParagraph();
+    if (!object || !paragraph || paragraph != last.GetParagraph() ||
+        paragraph->SingleObjectBetween(first.GetMark(), last.GetMark()) != object)
+        return false;
+    const uint16_t shown = m_displayState;
+    SetDisplayState(m_displayState & ~DISPLAY_SHOWN_MASK, false);
+    *m_caret = last;
+    if (m_other)
+        *m_other = first;
+    else
+        m_other = std::make_unique<CEditRange>(first);
+    SetStateByParagraphs();
+    SetDisplayState(shown, true);
+    return true;
 }
 
 bool CEditController::StartSelectionAtCaret() {

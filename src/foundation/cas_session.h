@@ -183,6 +183,16 @@ public:
     // How the last vector sent to the engine was shaped: 0 one column, 1 one row, 2 round list, 3 square list.
     virtual int GetVectorShape() const = 0;
     virtual void SetVectorShape(int shape) = 0;
+    // Numeric solutions of differential equations: each solve raises the counter, the engine keeps the solution
+    // under its number, and each unknown is stored as a procedure definition holding that number and the character
+    // code of the independent variable, which a plot of the unknown reads back (0 for a name without one).
+    virtual int GetSolutionCounter() const = 0;
+    virtual void SetSolutionCounter(int counter) = 0;
+    virtual int GetIndependentVariableCode() const = 0;
+    virtual void SetIndependentVariableCode(int code) = 0;
+    virtual void StoreSolutionDefinition(std::string_view engineName, std::string_view editorText, int documentId) = 0;
+    virtual int GetDefinitionCounter(std::string_view engineName) const = 0;
+    virtual int GetDefinitionVariable(std::string_view engineName) const = 0;
 
     // The active engine's plots of plot records. A new plot of the frame's record (its items translated first when
     // it must be computed again), the same for printing, and a plot made before drawn into the request's painters;

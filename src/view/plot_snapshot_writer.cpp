@@ -52,14 +52,29 @@ bool NewSnapshotPath(CDocumentHost* host, std::string& path) {
 
 } // namespace
 
+bool DrawMadePlot(const void* view, QPainter& painter, int width, int height, CPlotRecord& record, CDocObject* frame,
+                  CDocumentHost* host) {
+    if (g_CasSession == nullptr || frame == nullptr || !g_CasSession->IsEngineRunning() ||
+        record.GetState() != CPlotRecord::STATE_ENGINE_PLOT || record.GetMustRecompute() || width < 1 || height < 1)
+        return false;
+    CPlotDrawRecord drawing;
+    drawing.width = width;
+    drawing.height = height;
+    drawing.flags = CPlotDrawRecord::FLAG_PICTURE;
+    drawing.zoom = 100;
+    CQtPlotCanvas canvas(painter);
+    drawing.target = drawing.attribute = &canvas;
+    drawing.host = host;
+    g_CasSession->DrawPlot(drawing, record, frame, view);
+    return true;
+}
+
 bool WritePlotSnapshot(const void* view, const FixRect& area, CPlotRecord& plot, CDocObject* frame, CDocumentHost* host,
                        std::string& path) {
-    if (g_CasSession == nullptr || frame == nullptr || !g_CasSession->IsEngineRunning() ||
-        plot.GetState() != CPlotRecord::STATE_ENGINE_PLOT || plot.GetMustRecompute())
-        return false;
     const double width = (area.right - area.left) * kPointsPerUnit;
     const double height = (area.top - area.bottom) * kPointsPerUnit;
-    if (width < 1 || height < 1)
+    if (g_CasSession == nullptr || frame == nullptr || !g_CasSession->IsEngineRunning() ||
+        plot.GetState() != CPlotRecord::STATE_ENGINE_PLOT || plot.GetMustRecompute() || width < 1 || height < 1)
         return false;
     if (path.empty() && !NewSnapshotPath(host, path))
         return false;
@@ -72,19 +87,10 @@ bool WritePlotSnapshot(const void* view, const FixRect& area, CPlotRecord& plot,
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setCreator(QStringLiteral("tesvik"));
         QPainter painter;
-        bool drawn = painter.begin(&writer);
-        if (drawn) {
-            CPlotDrawRecord record;
-            record.width = writer.width();
-            record.height = writer.height();
-            record.flags = CPlotDrawRecord::FLAG_PICTURE;
-            record.zoom = 100;
-            CQtPlotCanvas canvas(painter);
-            record.target = record.attribute = &canvas;
-            record.host = host;
-            g_CasSession->DrawPlot(record, plot, frame, view);
-        }
-        if (!drawn || !painter.end()) {
+        const bool begun = painter.begin(&writer);
+        const bool drawn = begun && DrawMadePlot(view, painter, writer.width(), writer.height(), plot, frame, host);
+        const bool ended = begun && painter.end();
+        if (!drawn || !ended) {
             QFile::remove(part);
             return false;
         }

@@ -2,6 +2,7 @@
 // and drawn through the view's drawing services into an SVG drawing (the vector picture of the program), sized in
 // 0.01 mm against the view's screen. Copy as Picture puts the drawing on the clipboard with a PNG rendered from it.
 
+#include "document/objects/dimension.h"
 #include "editing/edit_controller.h"
 #include "editing/edit_range.h"
 #include "editing/layout_manager.h"
@@ -20,10 +21,14 @@
 #include "foundation/path_name.h"
 #include "foundation/string_ids.h"
 #include "foundation/wait_cursor.h"
+#include "graphics/frames/geo_space.h"
 #include "graphics/frames/graphic_frame.h"
+#include "graphics/pictures/graphic_file_entry.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "platform/picture_filters/clipboard_picture.h"
 #include "platform/picture_filters/image_picture_filter.h"
+#include "plots/plot_record.h"
+#include "view/plot_snapshot_writer.h"
 #include "view/tesvik_view.h"
 
 #include <QBuffer>
@@ -109,6 +114,41 @@ void CTesvikView::OnCopyPicture() {
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
+namespace {
+
+// Screen pixels of a 16.16 TeX point length on a screen of 96 to the inch.
+int ScreenPixelsOf(int32_t length) {
+    return static_cast<int>(static_cast<int64_t>(length) * 96 * 100 / 7227 / 65536);
+}
+
+// A lone plot frame's picture: its plot as the engine draws it now, at the frame's size; without one, the snapshot it
+// keeps. Empty PNG bytes when it has neither.
+CClipboardPicture PlotClipboardPicture(const void* view, CGeoSpace& frame, CDocumentHost* host) {
+    CClipboardPicture made;
+    const int width = std::clamp(ScreenPixelsOf(frame.GetWidth().GetValue()), 1, int{CClipboardPicture::MAX_SIDE});
+    const int height = std::clamp(ScreenPixelsOf(frame.GetHeight().GetValue()), 1, int{CClipboardPicture::MAX_SIDE});
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const bool drawn =
+        frame.GetPlotRecord() && DrawMadePlot(view, painter, width, height, *frame.GetPlotRecord(), &frame, host);
+    painter.end();
+    QBuffer buffer(&made.png);
+    if (drawn && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"))
+        return made;
+    made.png.clear();
+    const std::string& snapshot = frame.GetSnapshotPath();
+    const int handle =
+        snapshot.empty() ? 0 : g_GraphicsManager->AcquirePicture(std::string(), 0, snapshot, 0, PICTURE_CLIPBOARD_SLOT);
+    if (handle && g_GraphicsManager->LoadForDisplay(handle))
+        made = MakeClipboardPicture(snapshot, g_GraphicsManager->FindPicture(handle)->GetLoaded());
+    if (handle)
+        g_GraphicsManager->ReleaseUse(handle, PICTURE_CLIPBOARD_SLOT, false, false);
+    return made;
+}
+
+} // namespace
+
 void CTesvikView::OfferCopiedPicture() {
     if (!m_editor || !g_GraphicsManager || !m_editor->HasSelection())
         return;
@@ -116,13 +156,16 @@ void CTesvikView::OfferCopiedPicture() {
     const CEditRange* other = m_editor->GetOther();
     if (!caret || !other || !caret->GetParagraph() || caret->GetParagraph() != other->GetParagraph())
         return;
-    const auto* frame = dynamic_cast<const CGraphicFrame*>(
-        caret->GetParagraph()->SingleObjectBetween(caret->GetMark(), other->GetMark()));
-    const int handle = frame ? frame->GetPictureHandle() : 0;
-    if (!handle || !g_GraphicsManager->LoadForDisplay(handle))
-        return;
-    const CClipboardPicture picture =
-        MakeClipboardPicture(frame->GetPicturePath(), g_GraphicsManager->FindPicture(handle)->GetLoaded());
+    CDocObject* object = caret->GetParagraph()->SingleObjectBetween(caret->GetMark(), other->GetMark());
+    CClipboardPicture picture;
+    if (auto* plot = dynamic_cast<CGeoSpace*>(object)) {
+        picture = PlotClipboardPicture(m_editor.get(), *plot, GetDocumentEngine());
+    } else if (const auto* frame = dynamic_cast<const CGraphicFrame*>(object)) {
+        const int handle = frame->GetPictureHandle();
+        if (!handle || !g_GraphicsManager->LoadForDisplay(handle))
+            return;
+        picture = MakeClipboardPicture(frame->GetPicturePath(), g_GraphicsManager->FindPicture(handle)->GetLoaded());
+    }
     if (picture.png.isEmpty())
         return;
     // What the copy put there stays, the pictures beside it.

@@ -6,6 +6,7 @@ Usage: window_test.py PROGRAM WORK_FOLDER [GROUP...] (every group without one). 
 and tesseract. The screenshots stay in the work folder."""
 
 import contextlib
+import math
 import os
 import re
 import shutil
@@ -3373,6 +3374,57 @@ def compute_solve_ode():
     check_giac_ode_solution(inserted.group(2) if inserted else None)
 
 
+NUMERIC_ODE_DOCUMENT = (b"\\documentclass{article}\n\\begin{document}\n$y'=y,y\\left( 0\\right) =1$\n\nPlot $y$ here.\n"
+                        b"\\end{document}\n")
+
+
+def compute_numeric_ode_plot():
+    """Differential Equations > Numeric with the caret in $y'=y, y(0)=1$ (primes name no variable: the solution is in
+    t): the answer after the equations names y, the unknown whose solution the engine now keeps; then Plot 2D > ODE
+    on the y of the next paragraph draws that solution, e^t on 0..5: within 3 px of it at t = 2, 3 and 4 on the
+    curve's own span."""
+    path = fixture_file("compute-ode-numeric", "numeric.tex", NUMERIC_ODE_DOCUMENT)
+    with maple_chosen(b"[tesvik/Maple]\nExtraCommands=1\n"):
+        program = Program(path)
+        try:
+            if focused_window("numeric.tex") is None:
+                return
+            time.sleep(3)
+            key("ctrl+Home", "Right")
+            key("alt+c", "u", "n")
+            time.sleep(4)
+            shot = screenshot("compute-ode-numeric")
+            saved = save_and_read(path, NUMERIC_ODE_DOCUMENT) or b""
+            answered = b"$y'=y,y\\left( 0\\right) =1$, numeric solution: $y$\n"
+            check(saved == NUMERIC_ODE_DOCUMENT.replace(b"$y'=y,y\\left( 0\\right) =1$\n", answered),
+                  "Solve ODE Numeric names the solved unknown after the equations and changes nothing else: %r (see %s)"
+                  % (saved, shot))
+            select_math(5, 1, line=1)
+            key("alt+c", "2", "o")
+            time.sleep(6)
+            shot = screenshot("compute-ode-numeric-plot")
+            curve = plot_curve(shot)
+            if len(curve) < 100:
+                check(False, "Plot 2D > ODE draws the solution (see %s)" % shot)
+                return
+            left, right = min(curve), max(curve)
+            bottom, top = curve[left], curve[right]
+            # The plot of a solution spans the ODE plots' default range, 0..5.
+            low, high = 1, math.exp(5)
+            misses = []
+            for x in (2, 3, 4):
+                column = round(left + x / 5 * (right - left))
+                wanted = bottom - (math.exp(x) - low) / (high - low) * (bottom - top)
+                near = [curve[c] for c in range(column - 1, column + 2) if c in curve]
+                if not near or min(abs(y - wanted) for y in near) > 3:
+                    misses.append((x, column, wanted, near))
+            check(right - left > 100 and bottom - top > 60 and not misses,
+                  "Plot 2D > ODE draws e^t across %d..%d, rows %d..%d; misses %s (see %s)"
+                  % (left, right, top, bottom, misses, shot))
+        finally:
+            program.stop()
+
+
 def compute_solve_typed_ode():
     """y'=y typed into math in a new paragraph after the document's text, the apostrophe typed right after y:
     Differential Equations > Exact on it inserts Giac's own solution as for a file's y'=y, and the typed equation is
@@ -4643,6 +4695,45 @@ def plot_rectangular():
             program.stop()
 
 
+def plot_copied_as_picture():
+    """With Maple running, the plot of $x^{2}$ made, the frame selected and Edit > Copy: another program reads a PNG of
+    the plot from the clipboard, the frame's size and with the curve's coloured ink in it."""
+    path = fixture_file("plots-copy", "square.tex", PLOT_DOCUMENT)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            select_math(11, 3)
+            key("alt+c", "2", "r")
+            time.sleep(6)
+            # The frame stands after the math, before " here.".
+            key("End")
+            for _ in range(len(" here.")):
+                key("Left")
+            key("shift+Left")
+            shot = screenshot("plot-copy-selected")
+            key("ctrl+c")
+            time.sleep(1)
+            done = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], capture_output=True,
+                                  timeout=10)
+            png = os.path.join(WORK, "plot-copied.png")
+            with open(png, "wb") as f:
+                f.write(done.stdout if done.returncode == 0 else b"")
+            ok = done.returncode == 0 and done.stdout.startswith(b"\x89PNG")
+            check(ok, "Copy of a selected plot frame offers a PNG (see %s)" % shot)
+            if not ok:
+                return
+            rows = colour_rows(png)
+            coloured = sum(1 for row in rows for p in row if max(p) - min(p) > 90 and max(p) > 120)
+            check(len(rows) > 100 and len(rows[0]) > 100 and coloured > 100,
+                  "the copied picture is the plot: %dx%d with %d coloured pixels (see %s)"
+                  % (len(rows[0]) if rows else 0, len(rows), coloured, png))
+        finally:
+            program.stop()
+
+
 def plot_with_mupad():
     """With MuPAD chosen, $x^{2}$ selected and Compute > Plot 2D > Rectangular: the same curve as with Maple."""
     path = fixture_file("plots-mupad", "square.tex", PLOT_DOCUMENT)
@@ -5190,6 +5281,7 @@ GROUPS = {
         compute_solve_single_roots,
         compute_solve_ode,
         compute_solve_typed_ode,
+        compute_numeric_ode_plot,
         compute_stop,
         compute_stop_then_save,
         lambda: compute_stop_then_save(kill=True),
@@ -5203,6 +5295,7 @@ GROUPS = {
     "plots": [
         plot_rectangular,
         plot_with_mupad,
+        plot_copied_as_picture,
         plot_bad_input,
         plot_engine_killed,
         plot_properties_intervals,

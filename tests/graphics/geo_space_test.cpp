@@ -242,4 +242,34 @@ TEST_F(GeoSpaceTest, TheSnapshotIsNamedAndKeptThroughAChange) {
     EXPECT_EQ(Write(*m_read).find("valid_file"), std::string::npos);
 }
 
+// A plot frame writes again only a snapshot file it wrote itself: one read with the block, or shared with the frame it
+// was copied from, is left to the saved document and the other frame, and a new file is made in its place.
+TEST_F(GeoSpaceTest, ACopiedPlotWritesASnapshotFileOfItsOwn) {
+    const std::string keys = "plot_snapshots TRUE;phi 45;theta 45;plottype 5;function \\TEXUX{$xy$};";
+    CGeoSpace* frame = ReadPlot(PlotFrame(keys + "valid_file \"T\";tempfilename '/no/such/folder/read.pdf';"));
+    ASSERT_NE(frame, nullptr);
+    std::string path = "unset";
+    ASSERT_EQ(frame->ApplyViewAngles(30 * FIX_ONE, 60 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
+    ASSERT_TRUE(frame->WantsSnapshot(path));
+    EXPECT_EQ(path, "") << "the file the block named";
+    frame->KeepSnapshot("/no/such/folder/first.pdf");
+
+    const std::unique_ptr<CDocObject> clone = frame->Clone(nullptr);
+    auto* copy = dynamic_cast<CGeoSpace*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetSnapshotPath(), "/no/such/folder/first.pdf") << "the copy shows the picture it was copied with";
+    ASSERT_EQ(copy->ApplyViewAngles(45 * FIX_ONE, 45 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
+    path = "unset";
+    ASSERT_TRUE(copy->WantsSnapshot(path));
+    EXPECT_EQ(path, "") << "the copy's own file is a new one";
+    copy->KeepSnapshot("/no/such/folder/second.pdf");
+
+    ASSERT_EQ(frame->ApplyViewAngles(60 * FIX_ONE, 30 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
+    ASSERT_TRUE(frame->WantsSnapshot(path));
+    EXPECT_EQ(path, "/no/such/folder/first.pdf") << "the frame's own file is written again in its place";
+    ASSERT_EQ(copy->ApplyViewAngles(30 * FIX_ONE, 30 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
+    ASSERT_TRUE(copy->WantsSnapshot(path));
+    EXPECT_EQ(path, "/no/such/folder/second.pdf");
+}
+
 } // namespace

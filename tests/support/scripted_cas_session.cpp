@@ -104,6 +104,22 @@ void CScriptedCasSession::StoreDefinition(const CCasDefinition& definition, CDoc
         DocumentName(document));
 }
 
+void CScriptedCasSession::StoreSolutionDefinition(std::string_view engineName, std::string_view editorText,
+                                                  int documentId) {
+    Log("solution " + std::string(engineName) + " " + std::string(editorText) + " " + std::to_string(documentId));
+    m_solutions[std::string(engineName)] = {m_solutionCounter, m_independentCode};
+}
+
+int CScriptedCasSession::GetDefinitionCounter(std::string_view engineName) const {
+    const auto found = m_solutions.find(std::string(engineName));
+    return found == m_solutions.end() ? 0 : found->second.first;
+}
+
+int CScriptedCasSession::GetDefinitionVariable(std::string_view engineName) const {
+    const auto found = m_solutions.find(std::string(engineName));
+    return found == m_solutions.end() ? 0 : found->second.second;
+}
+
 void CScriptedCasSession::ClearDefinitions(CDocumentHost* document) {
     Log("clear " + DocumentName(document));
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A computation session that answers scripted texts and records every call, in order, as a short line of its log:
@@ -65,6 +66,14 @@ public:
     void SetPendingDefinitionKind(int kind) override { m_pendingKind = kind; }
     int GetVectorShape() const override { return m_vectorShape; }
     void SetVectorShape(int shape) override { m_vectorShape = shape; }
+    int GetSolutionCounter() const override { return m_solutionCounter; }
+    void SetSolutionCounter(int counter) override { m_solutionCounter = counter; }
+    int GetIndependentVariableCode() const override { return m_independentCode; }
+    void SetIndependentVariableCode(int code) override { m_independentCode = code; }
+    // Logs "solution <name> <text> <document id>" and keeps the counter and variable under the name.
+    void StoreSolutionDefinition(std::string_view engineName, std::string_view editorText, int documentId) override;
+    int GetDefinitionCounter(std::string_view engineName) const override;
+    int GetDefinitionVariable(std::string_view engineName) const override;
 
     // Logs "release plot".
     void ReleasePlot(CPlotRecord& record) override;
@@ -104,6 +113,10 @@ public:
     int m_lastKind = 0;
     int m_pendingKind = 0;
     int m_vectorShape = 0;
+    int m_solutionCounter = 0;
+    int m_independentCode = 0;
+    // The stored solutions: counter and variable code by engine name.
+    std::map<std::string, std::pair<int, int>> m_solutions;
     int m_reshapeColumns = 0;
 
 private:

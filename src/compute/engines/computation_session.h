@@ -175,6 +175,13 @@ public:
     void SetPendingDefinitionKind(int kind) override { m_pendingDefinitionKind = kind; }
     int GetVectorShape() const override { return m_vectorShape; }
     void SetVectorShape(int shape) override { m_vectorShape = shape; }
+    int GetSolutionCounter() const override { return m_solutionCounter; }
+    void SetSolutionCounter(int counter) override { m_solutionCounter = counter; }
+    int GetIndependentVariableCode() const override { return m_independentVariableCode; }
+    void SetIndependentVariableCode(int code) override { m_independentVariableCode = code; }
+    void StoreSolutionDefinition(std::string_view engineName, std::string_view editorText, int documentId) override;
+    int GetDefinitionCounter(std::string_view engineName) const override { return GetDefinitionProcValue(engineName); }
+    int GetDefinitionVariable(std::string_view engineName) const override { return GetDefinitionAuxValue(engineName); }
     // The vector basis of the vector operations, a bracketed list of names as the engine writes it.
     const std::string& GetVectorBasis() const { return m_vectorBasis; }
     void SetVectorBasis(std::string basis) { m_vectorBasis = std::move(basis); }
@@ -243,6 +250,8 @@ private:
     int m_lastDefinitionKind = 0;
     int m_pendingDefinitionKind = 0;
     int m_vectorShape = 0;
+    int m_solutionCounter = 0;
+    int m_independentVariableCode = 0;
     int m_reshapeColumns = 0;
     std::string m_vectorBasis = "[x,y,z]";
     std::string m_basisPanelText;

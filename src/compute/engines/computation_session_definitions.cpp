@@ -79,6 +79,12 @@ void CComputationSession::StoreDefinition(std::string_view name, int kind, std::
         m_counters.Increment(docId, fromDocument);
 }
 
+void CComputationSession::StoreSolutionDefinition(std::string_view engineName, std::string_view editorText,
+                                                  int documentId) {
+    StoreDefinition(engineName, DEFINITION_KIND_PROCEDURE, editorText, m_lastDefinitionKind, m_solutionCounter,
+                    m_independentVariableCode, static_cast<uint16_t>(documentId), false);
+}
+
 int CComputationSession::FindDefinition(const char* name, int length, int documentId) {
     if (!name || length < 0)
         return 0;

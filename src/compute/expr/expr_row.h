@@ -72,6 +72,9 @@ public:
     // A value that composes functions makes the name it defines a function: the session is told so; false for any
     // other value.
     static bool NoteComposedFunction(const CExprNode& value, CCasSession& session);
+    // A name in the answer of a numeric solve becomes a stored solution of the session, under its Maple name, with
+    // its editor form and the solution's number as the text that lists it.
+    static void StoreOdeSolution(CExprNode& node, CConversionContext& context);
 
     // A top row (role 25) as its children separated by ","; any other node as it writes itself.
     static void WriteSequence(CExprNode& node, CByteBuffer& out, CConversionContext& context,
@@ -135,6 +138,7 @@ private:
                            bool bracesOnEntry);
     void NoteDefinitionKind(CConversionContext& context) const;
     bool WriteUnknownList(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer);
+    void WriteSolutionPlot(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer);
     void WriteClosingPart(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer);
     unsigned WriteMathematicaPrelude(CByteBuffer& out, CConversionContext& context);
     // The input of the operations that take sets, in the bracket syntax; the child the terms go on with, 0 when the

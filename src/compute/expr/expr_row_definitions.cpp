@@ -6,8 +6,11 @@
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
+#include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -49,6 +52,27 @@ bool CExprRow::RememberDefinitionName(CExprNode& node, CConversionContext& conte
         name.resize(cut);
     session->SetLastDefinitionName(name.c_str());
     return true;
+}
+
+void CExprRow::StoreOdeSolution(CExprNode& node, CConversionContext& context) {
+    CCasSession* session = context.Options().Session;
+    if (!session)
+        return;
+    // Written in contexts of their own: the parse's context goes on reading the answer.
+    CConversionContext editorContext(context.GetComputation(), context.Options());
+    CByteBuffer editor;
+    node.Write(editor, editorContext, CExprWriter::Editor());
+    CConversionContext mapleContext(context.GetComputation(), context.Options());
+    CByteBuffer maple;
+    node.Write(maple, mapleContext, CExprWriter::Maple());
+    if (editorContext.IsFailed() || mapleContext.IsFailed() || maple.GetLength() == 0)
+        return;
+    const std::string text = "$" + std::string(reinterpret_cast<const char*>(editor.GetData()), editor.GetLength()) +
+                             "$, " +
+                             FormatResString(IDS_NUMERIC_SOLUTION_NUMBER, session->GetSolutionCounter()).GetString();
+    session->StoreSolutionDefinition(
+        std::string_view(reinterpret_cast<const char*>(maple.GetData()), maple.GetLength()), text,
+        context.Options().DocumentId);
 }
 
 bool CExprRow::NoteComposedFunction(const CExprNode& value, CCasSession& session) {

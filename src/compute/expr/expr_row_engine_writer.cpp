@@ -15,6 +15,7 @@
 #include "foundation/cas_session.h"
 #include "foundation/string_ids.h"
 
+#include <string>
 #include <vector>
 
 // The Maple and MuPAD row writer: implicit products, mixed numbers, the unknown functions of differential
@@ -24,6 +25,7 @@
 namespace {
 
 enum : unsigned {
+    FUNCTION_ASSIGN_BEGIN = 11029,
     FUNCTION_MATRIX_SUM = 11001,
     FUNCTION_MATRIX_PRODUCT = 11002,
     FUNCTION_LAPLACE_SUFFIX = 11020,
@@ -38,12 +40,26 @@ bool IsDefinitionOperation(int operation) {
     return operation == OPERATION_DEFINE || operation == OPERATION_DEFINE_FUNCTION;
 }
 
-// The operations whose engine text needs what the session keeps of earlier answers (solutions stored for plots,
-// definitions to undo, numeric solutions of differential equations), which it does not keep yet: they are refused.
-bool NeedsSessionRecords(int operation, const EngineTextChoices& choices) {
-    return operation == OPERATION_UNDEFINE || operation == OPERATION_ODE_SOLVE ||
-           (choices.solutionPlotsFromRecords &&
-            (operation == OPERATION_PLOT_SOLUTION || operation == OPERATION_PLOT_SOLUTION_FIELD));
+// Undefining needs the session's record of the definition, which the writer is not given yet: it is refused.
+bool NeedsSessionRecords(int operation) {
+    return operation == OPERATION_UNDEFINE;
+}
+
+bool IsSolutionPlot(int operation) {
+    return operation == OPERATION_PLOT_SOLUTION || operation == OPERATION_PLOT_SOLUTION_FIELD;
+}
+
+// The character code of a name node; 0 for any other node.
+int NameCode(const CExprNode* node) {
+    const bool name = node && (node->GetKind() == EXPR_SYMBOL || node->GetKind() == EXPR_SCRIPTED_SYMBOL);
+    return name ? static_cast<const CExprSymbol*>(node)->GetCode() : 0;
+}
+
+// A node written alone, as text.
+std::string WrittenText(CExprNode& node, CConversionContext& context, const CExprWriter& writer) {
+    CByteBuffer out;
+    node.Write(out, context, writer);
+    return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
 }
 
 struct ClosingText {
@@ -330,8 +346,12 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
         out.Append(STATUS_NEED_AREA);
         return false;
     }
-    if (NeedsSessionRecords(operation, writer.Choices())) {
+    if (NeedsSessionRecords(operation)) {
         context.Fail(MSG_NOT_COMPUTABLE);
+        return false;
+    }
+    if (IsSolutionPlot(operation) && writer.Choices().solutionPlotsFromRecords) {
+        WriteSolutionPlot(out, context, writer);
         return false;
     }
     bool neighbouringMatrices = false;
@@ -484,7 +504,12 @@ bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, c
         context.Fail(MSG_NOT_COMPUTABLE);
         return false;
     }
-    out.Append(",{");
+    // A numeric solution lists its unknowns, and names them once more for the engine to keep the solution under.
+    const bool numeric = operation == OPERATION_ODE_SOLVE;
+    CCasSession* session = context.Options().Session;
+    if (numeric && session)
+        session->SetIndependentVariableCode(NameCode(context.GetIndependentVariable()));
+    out.Append(numeric ? ",[" : ",{");
     for (unsigned i = 1; i <= context.Ode().UnknownCount; ++i) {
         CExprNode* unknown = context.GetUnknown(i);
         if (!unknown)
@@ -492,19 +517,81 @@ bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, c
         if (i > 1)
             out.Append(",");
         WriteSequence(*unknown, out, context, writer);
-        if (unknown->GetKind() == EXPR_SYMBOL)
+        if (numeric && unknown->GetKind() == EXPR_APPLY && out.GetLength() > 0)
+            out.SetLength(out.GetLength() - 1);
+        if (unknown->GetKind() == EXPR_SYMBOL || (numeric && unknown->GetKind() == EXPR_APPLY))
             AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
         out.Append("(");
         if (context.Ode().Independents)
             WriteSequence(*context.Ode().Independents, out, context, writer);
         out.Append(")");
     }
-    out.Append("}");
+    out.Append(numeric ? "]" : "}");
+    if (numeric) {
+        context.Writer().SkipOdeForm = true;
+        out.Append(",[");
+        for (unsigned i = 1; i <= context.Ode().UnknownCount; ++i) {
+            CExprNode* unknown = context.GetUnknown(i);
+            if (!unknown)
+                continue;
+            if (i > 1)
+                out.Append(",");
+            AppendEngineName(out, FUNCTION_ASSIGN_BEGIN);
+            WriteSequence(*unknown, out, context, writer);
+            AppendEngineName(out, FUNCTION_ASSIGN_END);
+        }
+        out.Append("]");
+        const int counter = session ? session->GetSolutionCounter() + 1 : 1;
+        if (session)
+            session->SetSolutionCounter(counter);
+        out.Append(("," + std::to_string(counter)).c_str());
+    }
     if (operation == OPERATION_ODE_LAPLACE)
         AppendEngineName(out, FUNCTION_LAPLACE_SUFFIX);
     if (operation == OPERATION_ODE_SERIES)
         AppendEngineName(out, FUNCTION_SERIES_SUFFIX);
     return true;
+}
+
+// A plot of stored numeric solutions: the engine's number of the first one's solution, then each plotted unknown
+// applied to the independent variable it was solved in (against that variable for the plot of the solution).
+void CExprRow::WriteSolutionPlot(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {
+    CCasSession* session = context.Options().Session;
+    CExprNode* first = Child(1);
+    const int documentId = context.Options().DocumentId;
+    const std::string name = session && first ? WrittenText(*first, context, writer) : std::string();
+    const int counter = name.empty() ? 0 : session->GetDefinitionCounter(name);
+    if (counter == 0) {
+        context.Fail(MSG_NO_STORED_SOLUTION);
+        return;
+    }
+    const int code = session->GetDefinitionVariable(name);
+    const std::string variable =
+        "q" + std::to_string(documentId) +
+        (code > 0 && code < 256 ? std::string(1, static_cast<char>(code)) : "v" + std::to_string(code));
+    const bool againstVariable = context.GetOperationId() == OPERATION_PLOT_SOLUTION;
+    out.Append(("ftp" + std::to_string(counter) + ",[").c_str());
+    for (unsigned i = 1; i <= ChildCount(); i += 2) {
+        CExprNode* child = Child(i);
+        if (!child)
+            continue;
+        if (i > 1)
+            out.Append(",");
+        if (againstVariable)
+            out.Append(("[" + variable + ",").c_str());
+        if (child->GetKind() == EXPR_SCRIPTED_SYMBOL) {
+            child->WriteDefinitionName(out, context, writer);
+        } else {
+            child->Write(out, context, writer);
+            if (child->GetKind() == EXPR_APPLY && out.GetLength() > 0)
+                out.SetLength(out.GetLength() - 1);
+            out.Append("ODE");
+        }
+        out.Append(("(" + variable + ")").c_str());
+        if (againstVariable)
+            out.Append("]");
+    }
+    out.Append("]");
 }
 
 void CExprRow::WriteClosingPart(CByteBuffer& out, CConversionContext& context, const CExprWriter& writer) {

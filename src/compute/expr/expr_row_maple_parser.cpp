@@ -143,6 +143,8 @@ private:
     void Advance(uint32_t count) { m_position = count < m_end - m_position ? m_position + count : m_end; }
 
     bool IsBracket() const { return m_answer.Choices().bracketSyntax; }
+    // A name that a numeric solve's answer gives: a scripted symbol, a variable or a function application.
+    bool IsSolvedName(const CExprNode& node) const;
     // The bracket syntax's rewriting of the whole text before the scan, by operation.
     void PrepareBracketText();
     bool Step();
@@ -1086,6 +1088,12 @@ bool CMapleTextParser::StepBracketOther(char c) {
     }
 }
 
+bool CMapleTextParser::IsSolvedName(const CExprNode& node) const {
+    const int32_t kind = node.GetKind();
+    return kind == EXPR_SCRIPTED_SYMBOL || kind == EXPR_APPLY ||
+           (kind == EXPR_SYMBOL && static_cast<const CExprSymbol&>(node).IsVariable(m_context));
+}
+
 // The end of a step that made a node; false when the loop ends.
 bool CMapleTextParser::FinishStep() {
     if (!m_parsed) {
@@ -1100,6 +1108,10 @@ bool CMapleTextParser::FinishStep() {
         if (std::unique_ptr<CExprRow> cells = static_cast<CExprMatrix&>(*m_node).TakeCells())
             m_node = std::move(cells);
     }
+    // The names a numeric solve answers are the unknowns whose solution the engine now keeps.
+    if (m_context.GetOperationId() == OPERATION_ODE_SOLVE && !IsBracket() && m_end > 0 && m_text[0] != 't' &&
+        IsSolvedName(*m_node))
+        CExprRow::StoreOdeSolution(*m_node, m_context);
     Append(std::move(m_node));
     return EndOfStep();
 }

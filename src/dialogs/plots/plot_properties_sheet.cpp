@@ -11,6 +11,7 @@
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/value_pair.h"
+#include "foundation/view_services.h"
 #include "graphics/frames/frame_placement.h"
 #include "plots/plot_record.h"
 #include "view/dialog_answer.h"
@@ -32,6 +33,7 @@ CPlotPropertiesSheet::CPlotPropertiesSheet(CTesvikView& owner, CFramePlacement& 
         AddPage(new CPlotItemPage3D(owner, frame));
     AddPage(new CPlotAxesPage(frame));
     AddPage(new CPlotViewPage(frame, justInserted != 0));
+    SetSettingsPair(SECTION_PAGES, KEY_PAGE);
 }
 
 bool CPlotPropertiesSheet::Open(CTesvikView& view, void* record, CCommandMessage& request, int caption) {
@@ -39,6 +41,7 @@ bool CPlotPropertiesSheet::Open(CTesvikView& view, void* record, CCommandMessage
     if (!frame || frame->m_recordKind != CFramePlacement::KIND_PLOT || !frame->m_plot)
         return false;
     auto* sheet = new CPlotPropertiesSheet(view, *frame, request, static_cast<unsigned>(caption));
+    sheet->m_target.Keep(view, frame->m_target);
     if (!sheet->CreateFramed(1, nullptr)) {
         delete sheet;
         return false;
@@ -55,16 +58,37 @@ CCommandMessage CPlotPropertiesSheet::MakeAnswer() const {
     return answer;
 }
 
+bool CPlotPropertiesSheet::Deliver(CCommandMessage& answer) {
+    CTesvikView* view = GetOwnerView();
+    // The same message, emptied, tells the frame afterwards that its sheet is gone.
+    CCommandMessage closed(CMD_PROPERTIES_CLOSED, answer.GetTarget());
+    closed.SetUnsigned(1, 1);
+    if (!view) {
+        DispatchEditMessage(answer, false);
+        DispatchEditMessage(closed, true);
+        return true;
+    }
+    // A record that names no frame has none to reach.
+    if (m_frame.m_target && !m_target.Reach(*view, m_frame.m_target)) {
+        CFramePlacement* record = &m_frame;
+        Close();
+        CFrameSheetTarget::DropUnreached(record);
+        return false;
+    }
+    // The frame's change is one undo step.
+    ExecuteAnswer(*view, answer);
+    view->PostRequest(closed, CViewServices::POST_UPDATE_IDLE);
+    return true;
+}
+
 bool CPlotPropertiesSheet::ApplyAll() {
     if (m_answered || !CZJPropertySheet::ApplyAll())
         return false;
     m_answered = true;
     m_frame.m_changeMask |= CFramePlacement::CHANGE_CANCEL | CFramePlacement::CHANGE_APPLY;
     CCommandMessage answer = MakeAnswer();
-    // The frame's change is one undo step.
-    if (CTesvikView* view = GetOwnerView())
-        ExecuteAnswer(*view, answer);
-    Close();
+    if (Deliver(answer))
+        Close();
     return true;
 }
 
@@ -74,10 +98,6 @@ void CPlotPropertiesSheet::CancelAll() {
     m_answered = true;
     m_frame.m_changeMask = CFramePlacement::CHANGE_CANCEL;
     CCommandMessage answer = MakeAnswer();
-    CTesvikView* view = GetOwnerView();
     CPSheetFramed::CancelAll();
-    if (view)
-        ExecuteAnswer(*view, answer);
-    else
-        DispatchEditMessage(answer, false);
+    Deliver(answer);
 }

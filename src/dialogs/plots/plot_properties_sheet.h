@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/framework/framed_sheet.h"
+#include "dialogs/properties/frame_sheet_target.h"
 
 class CCommandMessage;
 class CFramePlacement;
@@ -12,6 +13,8 @@ class CFramePlacement;
 class CPlotPropertiesSheet : public CPSheetFramed {
 public:
     enum : int { FRAME_PAGE = 0, CAPTION_PAGE = 1, ITEM_PAGE = 2, AXES_PAGE = 3, VIEW_PAGE = 4 };
+    // The settings pair of the page last shown.
+    enum : int { SECTION_PAGES = 1010, KEY_PAGE = 1018 };
 
     // The request's slot 2 is set when the sheet opens right after the plot was inserted; slot 7 carries the
     // snapshot link, which travels back in the answer.
@@ -26,8 +29,12 @@ public:
 private:
     // The change message that hands the record back.
     CCommandMessage MakeAnswer() const;
+    // Hands the answer to the frame the sheet was opened for, wherever the caret went since; false, the record
+    // dropped, when that frame is gone.
+    bool Deliver(CCommandMessage& answer);
 
     CFramePlacement& m_frame;
+    CFrameSheetTarget m_target;
     void* m_snapshotLink = nullptr;
     // The record goes back once: the frame deletes it with the answer.
     bool m_answered = false;

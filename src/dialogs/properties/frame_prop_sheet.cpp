@@ -35,6 +35,7 @@ bool CFramePropSheet::Open(CTesvikView& view, void* record, CCommandMessage& req
         sheet->AddPage(new CPictPropPage(*placement, picture));
     else
         sheet->AddPage(new CFrameCntsPage(view, *placement));
+    sheet->m_target.Keep(view, placement->m_target);
     if (!sheet->CreateFramed(1, nullptr)) {
         delete sheet;
         return false;
@@ -62,6 +63,13 @@ void CFramePropSheet::CancelAll() {
 void CFramePropSheet::Answer(bool closeFirst) {
     m_answered = true;
     CTesvikView* view = GetOwnerView();
+    // A record that names no frame has none to reach.
+    if (view && m_record.m_target && !m_target.Reach(*view, m_record.m_target)) {
+        CFramePlacement* record = &m_record;
+        Close();
+        CFrameSheetTarget::DropUnreached(record);
+        return;
+    }
     CCommandMessage answer(CMD_DECORATE, view ? view->GetDocumentEngine() : nullptr);
     answer.SetPair(0, CValuePair(SELECT_FRAME, 1));
     answer.SetPointer(1, &m_record);

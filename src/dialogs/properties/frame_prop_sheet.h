@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/framework/framed_sheet.h"
+#include "dialogs/properties/frame_sheet_target.h"
 
 class CCommandMessage;
 class CFramePlacement;
@@ -24,11 +25,13 @@ public:
     static bool Open(CTesvikView& view, void* record, CCommandMessage& request, int caption);
 
 private:
-    // Command 13 with the record and the picture, executed now by the view (dispatched without one), after the
-    // sheet closed or before; then command 120 posted.
+    // Command 13 with the record and the picture, executed now by the view (dispatched without one) on the frame
+    // the sheet was opened for, after the sheet closed or before; then command 120 posted. A frame that is gone
+    // takes nothing: the record is dropped, and an OK says so.
     void Answer(bool closeFirst);
 
     CFramePlacement& m_record;
+    CFrameSheetTarget m_target;
     void* m_picture;
     bool m_answered = false;
 };

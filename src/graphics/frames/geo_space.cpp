@@ -220,6 +220,7 @@ int CGeoSpace::ReadPropertyBlock(const std::string& block) {
     reader.Rewind();
     m_flags &= ~(FRAME_SNAPSHOTS | FRAME_FILE_VALID | FRAME_TEMP_FILE_VALID);
     m_snapshotEntries.clear();
+    m_snapshotWritten = false;
     reader.Parse();
     const int status = typed && EndsWithEntry(block) && m_record->GetPlotType() == type.GetNumber() ? 0 : 1;
     m_visible = status == 0;
@@ -336,8 +337,7 @@ void CGeoSpace::DrawSnapshot(CFormatState& state, const FixRect& area) {
 bool CGeoSpace::WantsSnapshot(std::string& path) const {
     if (!(m_flags & FRAME_SNAPSHOTS) || (m_snapshotCurrent && IsRegularFile(m_snapshotPath)))
         return false;
-    // Only the program's own file is written again in its place.
-    path = (m_flags & FRAME_TEMP_FILE_VALID) ? m_snapshotPath : std::string();
+    path = (m_flags & FRAME_TEMP_FILE_VALID) && m_snapshotWritten ? m_snapshotPath : std::string();
     return true;
 }
 
@@ -349,6 +349,7 @@ void CGeoSpace::KeepSnapshot(const std::string& path) {
     m_flags = (m_flags & ~FRAME_FILE_VALID) | FRAME_TEMP_FILE_VALID;
     SetSnapshotPath(path);
     m_snapshotCurrent = true;
+    m_snapshotWritten = true;
     m_keptArgument.reset();
 }
 

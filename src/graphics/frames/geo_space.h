@@ -41,7 +41,9 @@ public:
     // no engine draws and included by TeX. Empty without one.
     const std::string& GetSnapshotPath() const { return m_snapshotPath; }
     // Whether the plot the engine just made is to be kept as the snapshot: the frame keeps snapshots and its own is
-    // missing or shows the plot before a change. `path` receives the file to write again, empty for a new one.
+    // missing or shows the plot before a change. `path` receives the file to write again, empty for a new one: only
+    // a file this frame wrote is written again, never one it was read or copied with (another frame, or the saved
+    // document, may show it).
     bool WantsSnapshot(std::string& path) const;
     // The snapshot was written to the path: the block names it as the frame's own temporary file.
     void KeepSnapshot(const std::string& path);
@@ -97,4 +99,6 @@ private:
     std::string m_snapshotPath;
     int m_snapshotPicture = 0;
     bool m_snapshotCurrent = false;
+    // The frame wrote the snapshot's file itself since it was read or copied.
+    bool m_snapshotWritten = false;
 };

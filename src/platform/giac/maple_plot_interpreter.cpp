@@ -833,8 +833,9 @@ private:
         m_out.push_back(std::move(polygon));
     }
 
-    // The curve of the numeric solution named first, over the range of its independent variable; the coordinates
-    // that a list after the name gives, else the first unknown against the variable.
+    // The curves of the numeric solution named first, over the range of its independent variable: the coordinates
+    // that a list after the name gives (a list of such lists draws one curve each), else the first unknown against
+    // the variable.
     void OdeCurve(const MaplePlotCall& call) {
         if (call.expressions.empty() || call.ranges.empty())
             return Fail("the plot needs a solution and a range");
@@ -842,15 +843,22 @@ private:
         const double high = PlotRealValue(call.ranges[0].high, m_context);
         if (!std::isfinite(low) || !std::isfinite(high) || low > high)
             return Fail("the plot needs a finite range");
-        GeometryItem curve;
-        curve.kind = GeometryKind::Curve;
-        curve.item = call.item;
-        std::string error;
-        if (!OdeSolutionCurve(giac::eval(call.expressions[0], 1, m_context),
-                              call.expressions.size() > 1 ? call.expressions[1] : giac::undef, low, high,
-                              call.Count("numpoints", kCurvePoints, m_context), m_context, curve.points, error))
-            return Fail(error);
-        m_out.push_back(std::move(curve));
+        const gen axes = call.expressions.size() > 1 ? call.expressions[1] : giac::undef;
+        const bool severalCurves = axes.type == giac::_VECT && !axes._VECTptr->empty() &&
+                                   std::all_of(axes._VECTptr->begin(), axes._VECTptr->end(),
+                                               [](const gen& each) { return each.type == giac::_VECT; });
+        const vecteur curves = severalCurves ? *axes._VECTptr : vecteur(1, axes);
+        const gen solution = giac::eval(call.expressions[0], 1, m_context);
+        for (const gen& coordinates : curves) {
+            GeometryItem curve;
+            curve.kind = GeometryKind::Curve;
+            curve.item = call.item;
+            std::string error;
+            if (!OdeSolutionCurve(solution, coordinates, low, high, call.Count("numpoints", kCurvePoints, m_context),
+                                  m_context, curve.points, error))
+                return Fail(error);
+            m_out.push_back(std::move(curve));
+        }
     }
 
     giac::context* m_context;

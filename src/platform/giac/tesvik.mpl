@@ -59,8 +59,14 @@ vmrsetassigns := proc(t) local c, k, p; c := asc(t); p := 0; for k from 1 to nop
 # solve answers NoSol: the question sent back would read as a solution. Giac's constants c_0, c_1, ... answer as c0,
 # c1, ..., which the answer reader takes as c with its index.
 vmrdsolve := proc() local a, u, s; a := args; u := a[nops(a)]; if nops(u) = 1 then u := u[1] else u := [op(u)] fi; s := eval(subs(vmrU = u, vmrW = [op(2 .. nops(a) - 1, a)], 'desolve(vmrW, vmrU)')); if type(s) = DOM_LIST then if nops(s) = 0 then return NoSol fi; if nops(s) = 1 then s := s[1] fi fi; if has(s, desolve) then return NoSol fi; subs(c_0 = c0, c_1 = c1, c_2 = c2, c_3 = c3, s) end:
-vmrindets := proc(e) local s; s := indets(e); if type(s, list) then s := set[op(s)] fi; s end:
-vmrdelodeproc := proc(n) NULL end:
+# A numeric solution: kept as ftp<n> (n its number, the last argument), which a plot of it integrates; the answer
+# names the unknowns. Removing the solution purges ftp<n>; 0 when there was none.
+vmrdelodeproc := proc(n) if type(expr(cat("ftp", n))) = DOM_IDENT then return 0 fi; expr(cat("purge(ftp", n, ")")); 1 end:
+vmrdsolvenum := proc() local a, k, s, w; a := args; k := nops(a); s := [op(2 .. k - 3, a)]; if nops(s) = 1 then s := s[1] fi; w := a[k - 1]; vmrdelodeproc(a[k]); assign(expr(cat("ftp", a[k])), vmrodenumeric(s, a[k - 2])); if nops(w) = 1 then return w[1] fi; w end:
+# The unknown functions of differential equations (the names ending in ODE that are applied) and the numeric
+# solution's own call are no free names of a plot of a solution.
+vmrodeheads := proc(e) local v, h; h := [vmrodenumeric]; for v in lvar(e) do if type(v) <> DOM_IDENT and type(feuille(v)) = DOM_LIST and nops(feuille(v)) = 2 and type(feuille(v)[1]) = DOM_IDENT and right(string(feuille(v)[1]), 3) = "ODE" then h := [op(h), feuille(v)[1]] fi od; set[op(h)] end:
+vmrindets := proc(e) local s; s := indets(e); if type(s, list) then s := set[op(s)] fi; s minus vmrodeheads(e) end:
 # A logarithm to a base, simplified (its own name: the catalogue's simplify is the Simplify command's).
 vmrsimplifylog := proc(e) simplify(e) end:
 # Giac's args is the list of the function and its arguments.

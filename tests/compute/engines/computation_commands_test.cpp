@@ -4,6 +4,8 @@
 #include "document/math/display.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/edit_session.h"
+#include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 
 #include <cctype>
 #include <functional>
@@ -506,3 +508,57 @@ TEST_F(ComputationCommandTest, SavedDefinitionsAreReplayedAsTheSameCommand) {
 }
 
 } // namespace
+
+namespace {
+
+// A plot item's math as the plot translation writes it for the operation.
+CCommandMessage PlotItemMessage(CDocumentHost* host, int operation, CObjectList* math) {
+    CCommandMessage message(CMD_ENGINE_TEXT, host);
+    message.SetUnsigned(0, 1);
+    message.SetUnsigned(2, 2);
+    message.SetPointer(3, math);
+    message.SetUnsigned(4, static_cast<unsigned>(operation));
+    return message;
+}
+
+} // namespace
+
+// A numeric solve names its unknowns for the engine to keep the solution under the next number, and remembers the
+// independent variable; each solve takes a number of its own.
+TEST_F(ComputationCommandTest, ANumericSolveNumbersItsSolution) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    std::unique_ptr<CObjectList> equations = Math("y^{\\prime }=y,y\\left( 0\\right) =1");
+    std::unique_ptr<CObjectList> variable = Math("t");
+    CCommandMessage message = Message(CMD_SOLVE_ODE, 20071, equations.get());
+    message.SetPointer(6, variable.get());
+    EXPECT_EQ(Written(message),
+              "vmrdsolvenum(vmrdiff(q3yODE(q3t),q3t$1)=q3yODE(q3t),q3yODE(0)=1,[q3yODE(q3t)],[vmrassign(q3y)],1)");
+    EXPECT_EQ(m_session->GetIndependentVariableCode(), 't');
+    EXPECT_NE(Written(message).find("[vmrassign(q3y)],2"), std::string::npos);
+    EXPECT_EQ(m_session->GetSolutionCounter(), 2);
+    // The answer's names become the solution's procedures: number and variable kept for the plots of them.
+    EXPECT_EQ(AnswerMarkup("q3y", 20071), ", numeric solution: $y $");
+    const CDefinitionRecord* stored = m_session->GetDefinition("q3y");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->kind, DEFINITION_KIND_PROCEDURE);
+    EXPECT_EQ(stored->procValue, 2);
+    EXPECT_EQ(stored->auxValue, 't');
+    EXPECT_EQ(stored->text, "$y$, numeric solution 2");
+}
+
+// A plot of stored solutions names the solution's number and each unknown in its variable: against the variable for
+// a plot of the solution, as the coordinates themselves for the phase plot. A name without a solution is refused.
+TEST_F(ComputationCommandTest, APlotOfAStoredSolutionNamesItsNumber) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_session->StoreDefinition("q3y", DEFINITION_KIND_PROCEDURE, "$y$", 0, 5, 'x', 3, false);
+    std::unique_ptr<CObjectList> one = Math("y");
+    EXPECT_EQ(Written(PlotItemMessage(&m_host, 20144, one.get())), "ftp5,[[q3x,q3yODE(q3x)]]");
+    m_session->StoreDefinition("q3z", DEFINITION_KIND_PROCEDURE, "$z$", 0, 5, 'x', 3, false);
+    std::unique_ptr<CObjectList> two = Math("y,z");
+    EXPECT_EQ(Written(PlotItemMessage(&m_host, 20145, two.get())), "ftp5,[q3yODE(q3x),q3zODE(q3x)]");
+    std::unique_ptr<CObjectList> none = Math("w");
+    const std::string refused = Written(PlotItemMessage(&m_host, 20144, none.get()));
+    EXPECT_EQ(refused.find("ftp"), std::string::npos) << refused;
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back(), ResString(MSG_NO_STORED_SOLUTION).GetString());
+}

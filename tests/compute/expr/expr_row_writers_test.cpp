@@ -280,8 +280,9 @@ TEST_F(RowWritersTest, ADefinitionsValueTellsTheSessionItsKind) {
 }
 
 TEST_F(RowWritersTest, CommandsThatCannotBeWrittenYetAreRefused) {
-    // The operations that need solutions or definitions the session does not keep yet.
-    for (const int operation : {20071, 20079, 20144}) {
+    // Undefining needs the session's record of the definition; a plot of a name that holds no stored solution has
+    // nothing to plot.
+    for (const int operation : {20079, 20144}) {
         EXPECT_EQ(Command(operation, "x", SYNTAX_MAPLE), "") << operation;
         EXPECT_TRUE(m_context->IsFailed()) << operation;
     }

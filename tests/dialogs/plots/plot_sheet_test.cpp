@@ -133,6 +133,28 @@ TEST_F(PlotSheetTest, AnswersCarryTheChangeWordOfWhatThePagesSet) {
     }
 }
 
+// The sheet opens on the page it showed when it was last closed, by OK or by Cancel.
+TEST_F(PlotSheetTest, TheSheetReopensOnThePageLastShown) {
+    MakeFrame(PT_RECTANGULAR_2D);
+    const auto reopened = [this]() {
+        CCommandMessage request(CMD_FRAME_PROPERTIES, nullptr);
+        request.SetPointer(1, m_frame.get());
+        EXPECT_TRUE(InstalledDialog<PlotPropertiesSheet>()(*m_view, m_frame.get(), request, 4169));
+        Settle();
+        return Sheet();
+    };
+    ASSERT_TRUE(PressOk(Open(CPlotPropertiesSheet::AXES_PAGE)));
+    CPlotPropertiesSheet* sheet = reopened();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetActiveIndex(), CPlotPropertiesSheet::AXES_PAGE);
+    sheet->findChild<QTabWidget*>()->setCurrentIndex(CPlotPropertiesSheet::VIEW_PAGE);
+    sheet->CancelAll();
+    Settle();
+    sheet = reopened();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetActiveIndex(), CPlotPropertiesSheet::VIEW_PAGE);
+}
+
 TEST_F(PlotSheetTest, TheAxesPageStoresScalingStyleAndTicks) {
     {
         SCOPED_TRACE("OK without a change writes nothing");

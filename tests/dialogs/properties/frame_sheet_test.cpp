@@ -11,6 +11,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
+#include "foundation/value_pair.h"
 #include "graphics/frames/frame_placement.h"
 #include "platform/code_pages/ansi_text.h"
 
@@ -219,6 +220,16 @@ protected:
         QCoreApplication::processEvents();
     }
     static CSpinEdit* Field(QWidget& page, int id) { return page.findChild<CSpinEdit*>(QString::number(id)); }
+    // The document edited while the sheet stays open (the sheet holds the keyboard: the edits come as commands).
+    void Run(CCommandMessage message) {
+        m_view->ExecuteRequest(message);
+        QCoreApplication::processEvents();
+    }
+    void ToDocumentEdge(bool start) {
+        CCommandMessage edge(CMD_DOCUMENT_END, m_document->GetDocumentHost());
+        edge.SetUnsigned(0, start ? 1 : 2);
+        Run(edge);
+    }
 
     CTesvikView* m_view = nullptr;
     CTesvikDoc* m_document = nullptr;
@@ -244,6 +255,52 @@ TEST_F(DocumentFrameSheetTest, OkIsOneUndoStepThatGivesTheFileBackByteForByte) {
     EXPECT_NE(changed, original);
     Undo();
     EXPECT_EQ(Saved(), original) << "Undo gives the frame back";
+}
+
+// The sheet answers the frame it was opened for, wherever the caret went meanwhile: a letter typed before the frame
+// and the caret at the document's end leave OK changing that frame in one undo step.
+TEST_F(DocumentFrameSheetTest, OkAfterTheCaretLeftTheFrameChangesThatFrame) {
+    QTest::keyClick(m_view, Qt::Key_X);
+    QTest::keyClick(m_view, Qt::Key_Backspace);
+    CFramePropSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    ToDocumentEdge(true);
+    CCommandMessage letter(CMD_INSERT_OBJECT, m_document->GetDocumentHost());
+    letter.SetPair(0, CValuePair(u'A', 0));
+    Run(letter);
+    ToDocumentEdge(false);
+    const std::string typed = Saved();
+    ASSERT_NE(typed.find("A\\FRAME{ftbpFU}{2in}"), std::string::npos) << typed;
+    CSpinEdit* width = Field(*sheet->GetPage(0), CPlotObjFramePage::WIDTH_ID);
+    ASSERT_NE(width, nullptr);
+    width->setText("3in");
+    width->setModified(true);
+    ASSERT_TRUE(sheet->ApplyAll());
+    Settle();
+    const std::string changed = Saved();
+    EXPECT_NE(changed.find("A\\FRAME{ftbpFU}{3in}{1.5in}{0pt}"), std::string::npos) << changed;
+    EXPECT_NE(changed.find("See the square."), std::string::npos);
+    Undo();
+    EXPECT_EQ(Saved(), typed) << "the change was one undo step";
+}
+
+// A frame deleted while its sheet is open takes nothing: OK says so, and the document stays as the deletion left it.
+TEST_F(DocumentFrameSheetTest, OkForAFrameThatIsGoneChangesNothingAndSaysSo) {
+    CFramePropSheet* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    ToDocumentEdge(true);
+    Run(CCommandMessage(CMD_DELETE_RIGHT, m_document->GetDocumentHost()));
+    const std::string deleted = Saved();
+    ASSERT_EQ(deleted.find("\\FRAME{"), std::string::npos) << deleted;
+    CSpinEdit* width = Field(*sheet->GetPage(0), CPlotObjFramePage::WIDTH_ID);
+    width->setText("3in");
+    width->setModified(true);
+    const size_t before = Shown().size();
+    ASSERT_TRUE(sheet->ApplyAll());
+    Settle();
+    ASSERT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(Shown().back(), ResText(MSG_FRAME_GONE).toStdString());
+    EXPECT_EQ(Saved(), deleted);
 }
 
 TEST_F(DocumentFrameSheetTest, TheFramePageWritesOnlyWhatWasTypedAndInTexPoints) {
