@@ -78,14 +78,15 @@ protected:
 
 TEST_F(TesvikProgramTest, StartUpClearsEarlierWorkFilesAndASessionEndLeavesOnlyTheUsersRecordFile) {
     ASSERT_EQ(mkdir(Path(TempFolder()).c_str(), 0700), 0);
-    for (const std::string& leftover : {TempFolder() + "/zjt0001.aaa", TempFolder() + "/kzr0002.dbf",
+    // Numbered past the first free names: the new document's own work file takes the first one once it is cleared.
+    for (const std::string& leftover : {TempFolder() + "/zjt0041.aaa", TempFolder() + "/kzr0002.dbf",
                                         TempFolder() + "/zjdb0000.tmp", std::string("config/tesvik/zjdb0003.usr")})
         WriteFile(leftover, "left by a crashed run");
     WriteFile(TempFolder() + "/notes.txt", "not ours to delete");
 
     Start();
     ASSERT_TRUE(WaitFor("config/tesvik/zjdb0000.usr")) << m_program.readAllStandardError().toStdString();
-    EXPECT_FALSE(Exists(TempFolder() + "/zjt0001.aaa"));
+    EXPECT_FALSE(Exists(TempFolder() + "/zjt0041.aaa"));
     EXPECT_FALSE(Exists(TempFolder() + "/kzr0002.dbf"));
     EXPECT_FALSE(Exists("config/tesvik/zjdb0003.usr"));
     EXPECT_TRUE(Exists(TempFolder() + "/notes.txt"));

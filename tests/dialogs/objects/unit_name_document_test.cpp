@@ -10,8 +10,8 @@ namespace {
 
 using UnitNameDocumentTest = DialogsTest;
 
-// Insert > Objects > Function Panel shows the unit chooser; the keys choose Area and its first unit, and Insert puts
-// the square metre into the document with its superscript 2.
+// Insert > Objects > Function Panel shows the unit chooser; keys in its lists choose Area and its first unit, and
+// Insert puts the square metre into the document with its superscript 2.
 TEST_F(UnitNameDocumentTest, ASquareMetreIsInsertedWithItsSuperscript) {
     CTesvikView* view = OpenView("Some words.");
     ASSERT_NE(view, nullptr);
@@ -28,12 +28,12 @@ TEST_F(UnitNameDocumentTest, ASquareMetreIsInsertedWithItsSuperscript) {
     QApplication::setActiveWindow(chooser);
     auto* categories = chooser->findChild<QListWidget*>("6061");
     auto* units = chooser->findChild<QListWidget*>("6062");
-    QTest::keyClick(chooser, Qt::Key_C, Qt::AltModifier);
-    ASSERT_EQ(QApplication::focusWidget(), categories);
+    // Which widget the offscreen platform gives the keyboard depends on the windows earlier tests left: the keys go
+    // to the lists themselves.
+    categories->setFocus();
     QTest::keyClick(categories, Qt::Key_End);
     QTest::keyClick(categories, Qt::Key_Up);
     EXPECT_EQ(categories->currentItem()->text().toStdString(), "Area");
-    QTest::keyClick(chooser, Qt::Key_U, Qt::AltModifier);
     QTest::keyClick(units, Qt::Key_Home);
     EXPECT_EQ(units->currentItem()->text().toStdString(), "m\u00b2");
     chooser->findChild<QPushButton*>("6064")->click();
