@@ -5,6 +5,7 @@
 #include "foundation/path_name.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "platform/picture_filters/document_picture_filters.h"
+#include "platform/picture_filters/imaging_kit_filter.h"
 #include "platform/picture_filters/metafile_picture_filter.h"
 #include "platform/picture_filters/raster_picture.h"
 #include "platform/picture_filters/svg_picture.h"
@@ -27,6 +28,7 @@ constexpr const char* kLibraries[] = {"QtImage", kSvgLibrary};
 constexpr char kPdfLibrary[] = "Poppler";
 constexpr char kPostScriptLibrary[] = "Ghostscript";
 constexpr char kMetafileLibrary[] = "WMFInternal";
+constexpr int kImagingKitKind = 4;
 constexpr int kNativeKind = 5;
 
 // The format a path's extension names, lower case, without the dot; empty without one.
@@ -55,10 +57,13 @@ int CImagePictureFilter::GetExportSourceForm(const CCharString& extension) const
 }
 
 bool CImagePictureFilter::WriteImage(const QImage& image, const CPathName& path) const {
+    return WriteImageAs(image, path, FormatOf(path));
+}
+
+bool CImagePictureFilter::WriteImageAs(const QImage& image, const CPathName& path, const QByteArray& format) {
     // Written whole to memory first: a file is replaced only by a complete picture.
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    const QByteArray format = FormatOf(path);
     if (image.isNull() || format.isEmpty() || !buffer.open(QIODevice::WriteOnly) ||
         !QImageWriter(&buffer, format).write(image))
         return false;
@@ -84,6 +89,8 @@ std::unique_ptr<CPictureFilter> MakeImagePictureFilter(const CFileTypeEntry& ent
         return std::make_unique<CPostScriptPictureFilter>(library, direction);
     if (kind == kNativeKind && strcasecmp(library.GetString(), kMetafileLibrary) == 0)
         return std::make_unique<CNativeMetafileFilter>(library, direction);
+    if (kind == kImagingKitKind)
+        return std::make_unique<CImagingKitFilter>(library, direction);
     for (const char* name : kLibraries) {
         if (kind == kNativeKind && strcasecmp(library.GetString(), name) == 0)
             return std::make_unique<CImagePictureFilter>(library, direction);
