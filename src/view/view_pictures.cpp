@@ -23,6 +23,7 @@
 #include "graphics/frames/graphic_frame.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "platform/picture_filters/clipboard_picture.h"
+#include "platform/picture_filters/drawing_pdf.h"
 #include "platform/picture_filters/image_picture_filter.h"
 #include "view/tesvik_view.h"
 
@@ -255,8 +256,12 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
         message = MSG_PICTURE_NOT_CREATED;
         return nullptr;
     }
+    // Exported as a PDF page when the path asks for one, else as the drawing itself.
+    const bool page = CPathName::FromNative(path).GetExtension().GetText().CompareNoCase(".pdf") == 0;
     if (!path.IsEmpty() &&
-        !ReplaceFileContents(path, picture->svg.constData(), static_cast<size_t>(picture->svg.size()), 0666)) {
+        !(page ? WriteDrawingPdf(picture->svg, picture->himetric.width, picture->himetric.height, path.GetString())
+               : ReplaceFileContents(path, picture->svg.constData(), static_cast<size_t>(picture->svg.size()),
+                                     0666))) {
         message = MSG_PICTURE_NOT_CREATED;
         return nullptr;
     }

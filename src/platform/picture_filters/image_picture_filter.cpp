@@ -20,8 +20,9 @@
 
 namespace {
 
-// The format of the program's vector drawing.
+// The format of the program's vector drawing, and the one it is exported in besides (QtSvg's entries).
 constexpr char kDrawingFormat[] = "svg";
+constexpr char kDrawingPageFormat[] = "pdf";
 // The filter libraries of the lists that this filter is.
 constexpr char kSvgLibrary[] = "QtSvg";
 constexpr const char* kLibraries[] = {"QtImage", kSvgLibrary};
@@ -49,11 +50,14 @@ bool CImagePictureFilter::CheckFileType(const CPathName& path, bool& vector) con
 
 bool CImagePictureFilter::IsExportTarget(const CCharString& extension) const {
     const QByteArray format = QByteArray(extension.GetString()).toLower();
+    if (format == kDrawingPageFormat)
+        return GetLibraryName().CompareNoCase(kSvgLibrary) == 0;
     return format == kDrawingFormat || QImageWriter::supportedImageFormats().contains(format);
 }
 
 int CImagePictureFilter::GetExportSourceForm(const CCharString& extension) const {
-    return QByteArray(extension.GetString()).toLower() == kDrawingFormat ? EXPORT_ENHANCED_METAFILE : EXPORT_HELD;
+    const QByteArray format = QByteArray(extension.GetString()).toLower();
+    return format == kDrawingFormat || format == kDrawingPageFormat ? EXPORT_ENHANCED_METAFILE : EXPORT_HELD;
 }
 
 bool CImagePictureFilter::WriteImage(const QImage& image, const CPathName& path) const {

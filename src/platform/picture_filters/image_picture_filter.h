@@ -15,6 +15,7 @@ public:
     using CPictureFilter::CPictureFilter;
 
     bool CheckFileType(const CPathName& path, bool& vector) const override;
+    // The formats Qt's image writers write, SVG, and for the drawing's entries PDF (drawing_pdf.h).
     bool IsExportTarget(const CCharString& extension) const override;
     int GetExportSourceForm(const CCharString& extension) const override;
     // Raster files through Qt's image readers, SVG drawings through QtSvg.
