@@ -2,6 +2,7 @@
 // and drawn through the view's drawing services into an SVG drawing (the vector picture of the program), sized in
 // 0.01 mm against the view's screen. Copy as Picture puts the drawing on the clipboard with a PNG rendered from it.
 
+#include "document/objects/cached_box.h"
 #include "editing/edit_controller.h"
 #include "editing/edit_range.h"
 #include "editing/layout_manager.h"
@@ -11,6 +12,7 @@
 #include "editing/picture_driver.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/atomic_file.h"
+#include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/fixed_point.h"
@@ -18,13 +20,18 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
+#include "foundation/plot_draw_record.h"
 #include "foundation/string_ids.h"
 #include "foundation/wait_cursor.h"
+#include "graphics/frames/geo_space.h"
 #include "graphics/frames/graphic_frame.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "platform/picture_filters/clipboard_picture.h"
 #include "platform/picture_filters/drawing_pdf.h"
 #include "platform/picture_filters/image_picture_filter.h"
+#include "platform/picture_filters/plot_picture.h"
+#include "platform/plot_canvas/qt_plot_canvas.h"
+#include "plots/plot_record.h"
 #include "view/tesvik_view.h"
 
 #include <QBuffer>
@@ -36,6 +43,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <algorithm>
 
 namespace {
@@ -117,13 +125,24 @@ void CTesvikView::OfferCopiedPicture() {
     const CEditRange* other = m_editor->GetOther();
     if (!caret || !other || !caret->GetParagraph() || caret->GetParagraph() != other->GetParagraph())
         return;
-    const auto* frame = dynamic_cast<const CGraphicFrame*>(
-        caret->GetParagraph()->SingleObjectBetween(caret->GetMark(), other->GetMark()));
-    const int handle = frame ? frame->GetPictureHandle() : 0;
-    if (!handle || !g_GraphicsManager->LoadForDisplay(handle))
-        return;
-    const CClipboardPicture picture =
-        MakeClipboardPicture(frame->GetPicturePath(), g_GraphicsManager->FindPicture(handle)->GetLoaded());
+    CDocObject* single = caret->GetParagraph()->SingleObjectBetween(caret->GetMark(), other->GetMark());
+    CClipboardPicture picture;
+    if (auto* plot = dynamic_cast<CGeoSpace*>(single)) {
+        CViewPicture drawing;
+        drawing.svg = RecordPlotFramePicture(*plot, m_editor.get());
+        drawing.pixels = QSvgRenderer(drawing.svg).defaultSize();
+        QBuffer buffer(&picture.png);
+        const QImage image = drawing.Render();
+        if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+            return;
+        picture.svg = drawing.svg;
+    } else {
+        const auto* frame = dynamic_cast<const CGraphicFrame*>(single);
+        const int handle = frame ? frame->GetPictureHandle() : 0;
+        if (!handle || !g_GraphicsManager->LoadForDisplay(handle))
+            return;
+        picture = MakeClipboardPicture(frame->GetPicturePath(), g_GraphicsManager->FindPicture(handle)->GetLoaded());
+    }
     if (picture.png.isEmpty())
         return;
     // What the copy put there stays, the pictures beside it.
@@ -137,6 +156,36 @@ void CTesvikView::OfferCopiedPicture() {
     if (!picture.svg.isEmpty())
         data->setData(QStringLiteral("image/svg+xml"), picture.svg);
     clipboard->setMimeData(data.release());
+}
+
+QByteArray CTesvikView::RecordPlotFramePicture(CGeoSpace& frame, LayoutKey key) {
+    CPlotRecord* plot = frame.GetPlotRecord();
+    CCachedBox* box = plot ? plot->FindBox(key) : nullptr;
+    if (!box || !g_CasSession || !g_CasSession->IsEngineRunning() ||
+        plot->GetState() != CPlotRecord::STATE_ENGINE_PLOT || plot->GetMustRecompute())
+        return {};
+    const int32_t width = box->GetBox()->width;
+    const int32_t height = box->GetBox()->height;
+    const int zoom = GetObjectZoom(key);
+    const int32_t unitsPerPixel = std::max(1, GetUnitsPerPixel(key));
+    return RecordPlotPicture(width, height, zoom, [&](QPainter& painter) {
+        // The engine draws in the view's pixels at its zoom, as on the screen; the recording's coordinates cover
+        // the same plot.
+        const CPlotPictureSize size = PlotPictureSize(width, height, zoom);
+        const int pixelsWide = std::max(1, CeilDiv(width, unitsPerPixel));
+        const int pixelsHigh = std::max(1, CeilDiv(height, unitsPerPixel));
+        painter.scale(static_cast<qreal>(size.drawnWidth) / pixelsWide,
+                      static_cast<qreal>(size.drawnHeight) / pixelsHigh);
+        CPlotDrawRecord record;
+        record.width = pixelsWide;
+        record.height = pixelsHigh;
+        record.flags = CPlotDrawRecord::FLAG_PICTURE;
+        record.zoom = 100;
+        CQtPlotCanvas canvas(painter);
+        record.target = record.attribute = &canvas;
+        record.host = GetDocumentEngine();
+        g_CasSession->DrawPlot(record, *plot, &frame, key);
+    });
 }
 
 std::unique_ptr<CViewPicture> CTesvikView::CopySelectionAsPicture(int kind, const CCharString& path) {
@@ -260,8 +309,7 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
     const bool page = CPathName::FromNative(path).GetExtension().GetText().CompareNoCase(".pdf") == 0;
     if (!path.IsEmpty() &&
         !(page ? WriteDrawingPdf(picture->svg, picture->himetric.width, picture->himetric.height, path.GetString())
-               : ReplaceFileContents(path, picture->svg.constData(), static_cast<size_t>(picture->svg.size()),
-                                     0666))) {
+               : ReplaceFileContents(path, picture->svg.constData(), static_cast<size_t>(picture->svg.size()), 0666))) {
         message = MSG_PICTURE_NOT_CREATED;
         return nullptr;
     }

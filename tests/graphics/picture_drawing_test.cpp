@@ -57,7 +57,9 @@ public:
     bool IsExportTarget(const CCharString&) const override { return false; }
     int GetExportSourceForm(const CCharString&) const override { return 0; }
     // Negative codes are the imaging kit's.
-    int MessageOf(int code) const override { return code < 0 ? KitErrorMessage(code) : CPictureFilter::MessageOf(code); }
+    int MessageOf(int code) const override {
+        return code < 0 ? KitErrorMessage(code) : CPictureFilter::MessageOf(code);
+    }
     bool ImportFile(const std::string& path, std::unique_ptr<CDevicePicture>& picture, int& code) const override {
         ++g_Imports;
         std::ifstream in(path);
@@ -136,7 +138,9 @@ protected:
         return path;
     }
     int Acquire(const std::string& path) { return Manager().AcquirePicture("", 0, path, 0, 0); }
-    bool Draw(int handle) { return Manager().DrawPicture(handle, m_device, nullptr, DevicePoint{}, {10, 10}, FixRect{0, 10, 10, 0}); }
+    bool Draw(int handle) {
+        return Manager().DrawPicture(handle, m_device, nullptr, DevicePoint{}, {10, 10}, FixRect{0, 10, 10, 0});
+    }
     std::vector<std::string> Messages() {
         g_MessageService->ProcessPendingUpdates(2);
         std::vector<std::string> texts;
@@ -328,11 +332,15 @@ TEST_F(PictureDrawingTest, CheckingFilesTellsWhichIsThereAndWhetherItChangedSinc
     EXPECT_EQ(Manager().CheckPictureFiles(handle), CGraphicsManager::FILES_SOURCE);
 
     // Missing when read, then there: newer.
-    const std::string later_file = Path("later.pic");
-    const int missing = Acquire(later_file);
+    const std::string laterFile = Path("later.pic");
+    const int missing = Acquire(laterFile);
     EXPECT_FALSE(Draw(missing));
     EXPECT_EQ(Manager().CheckPictureFiles(missing), 0);
     Picture("later.pic", "5 5 96 0");
+    // The missing file is remembered as unreachable and answered from memory until it is forgotten (as choosing it
+    // again does) or its time is up.
+    EXPECT_EQ(Manager().CheckPictureFiles(missing), 0);
+    Manager().ForgetUnreachable(laterFile);
     EXPECT_EQ(Manager().CheckPictureFiles(missing), CGraphicsManager::FILES_SOURCE | CGraphicsManager::FILES_NEWER);
 
     // A written output file comes before the source.

@@ -1,5 +1,6 @@
 #include "platform/picture_filters/image_picture_filter.h"
 
+#include "document/objects/device_picture.h"
 #include "foundation/atomic_file.h"
 #include "foundation/file_type_list.h"
 #include "foundation/path_name.h"
@@ -9,8 +10,6 @@
 #include "platform/picture_filters/metafile_picture_filter.h"
 #include "platform/picture_filters/raster_picture.h"
 #include "platform/picture_filters/svg_picture.h"
-
-#include "document/objects/device_picture.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -7,9 +7,9 @@
 #include "platform/picture_filters/raster_picture.h"
 
 #include <QByteArray>
-#include <cstdint>
 #include <QImageWriter>
 #include <QString>
+#include <cstdint>
 
 namespace {
 
@@ -73,8 +73,7 @@ int CImagingKitFilter::GetExportSourceForm(const CCharString&) const {
     return EXPORT_HELD;
 }
 
-bool CImagingKitFilter::ImportFile(const std::string& path, std::unique_ptr<CDevicePicture>& picture,
-                                   int& code) const {
+bool CImagingKitFilter::ImportFile(const std::string& path, std::unique_ptr<CDevicePicture>& picture, int& code) const {
     picture.reset();
     const QString file = QString::fromStdString(path);
     QImageReader reader(file);

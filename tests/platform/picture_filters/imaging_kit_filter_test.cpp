@@ -35,8 +35,8 @@ protected:
         g_MessageService = std::make_unique<CMessageService>();
         CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
         key.SetKeyName("KitPicture");
-        ASSERT_TRUE(g_Settings->WriteValue(key, CCharString("Kit picture,G,kit.so,I,AccuSoft,.kit"),
-                                           SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(
+            g_Settings->WriteValue(key, CCharString("Kit picture,G,kit.so,I,AccuSoft,.kit"), SETTINGS_LEVEL_USER));
     }
     void TearDown() override {
         m_manager.reset();
@@ -98,8 +98,10 @@ TEST(KitErrorTest, TheReadersFailuresAreKitCodesWithMessagesOfTheTable) {
 }
 
 TEST(KitErrorTest, ResolutionsPerMetreBecomeUnitsPerInchAsTheKitConvertsThem) {
-    const std::pair<QSize, int> cases[] = {{QSize(11811, 11811), 300}, {QSize(0, 11811), 300},
-                                           {QSize(3780, 0), 96},        {QSize(0, 0), 96},
+    const std::pair<QSize, int> cases[] = {{QSize(11811, 11811), 300},
+                                           {QSize(0, 11811), 300},
+                                           {QSize(3780, 0), 96},
+                                           {QSize(0, 0), 96},
                                            {QSize(2835, 2835), 72}};
     for (const auto& [perMetre, perInch] : cases)
         EXPECT_EQ(KitUnitsPerInch(perMetre), perInch) << perMetre.width() << " " << perMetre.height();
