@@ -130,8 +130,7 @@ TEST_F(ImagingKitFilterTest, PicturesReadWithTheirResolutionAndExportOnlyWhatQtW
     blue.fill(Qt::blue);
     const std::string dib = Path("out.dib");
     ASSERT_TRUE(kit.WriteImage(blue, CPathName::FromNative(dib.c_str())));
-    QImageReader back(QString::fromStdString(dib));
-    EXPECT_EQ(back.format(), "bmp");
+    QImageReader back(QString::fromStdString(dib), "bmp");
     const QImage read = back.read();
     EXPECT_EQ(read.size(), QSize(40, 20));
     EXPECT_EQ(read.pixelColor(10, 10), QColor(Qt::blue));

@@ -204,9 +204,9 @@ TEST_F(PictureFilterTest, ADrawingIsExportedAsAPdfPageOfItsExtent) {
     std::unique_ptr<CDevicePicture> picture;
     int code = -1;
     ASSERT_TRUE(m_pdf.ImportFile(file, picture, code));
-    // Hundredths of a point: 5 cm is 141.73 points, 2 cm 56.69.
-    EXPECT_NEAR(picture->GetWidth(), 14173, 3);
-    EXPECT_NEAR(picture->GetHeight(), 5669, 3);
+    // Hundredths of a point: 5 cm is 141.73 points, 2 cm 56.69; the page is given in whole points.
+    EXPECT_NEAR(picture->GetWidth(), 14173, 50);
+    EXPECT_NEAR(picture->GetHeight(), 5669, 50);
     QImage target(QSize(500, 200), QImage::Format_RGB32);
     target.fill(Qt::white);
     {
