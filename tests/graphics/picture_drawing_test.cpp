@@ -287,12 +287,13 @@ TEST_F(PictureDrawingTest, AFilterFailureIsShownWithTheFiltersMessageAndNeverAsA
     const struct {
         const char* code;
         int error;
-        std::string told;
+        const char* before;
+        const char* after;
     } cases[] = {
-        {"-3350", 5831, " (its error -3350)."},
-        {"-2100", MSG_KIT_BAD_DATA, " is damaged: its data ends early or holds no picture."},
+        {"-3350", 5831, "The imaging library failed on the picture ", " (its error -3350)."},
+        {"-2100", MSG_KIT_BAD_DATA, "The picture ", " is damaged: its data ends early or holds no picture."},
         // A code the kit's table lacks has no message of its own: the picture is still not read.
-        {"-9", MSG_PICTURE_UNREADABLE, " could not be read. Its frame shows the picture's name."},
+        {"-9", MSG_PICTURE_UNREADABLE, "The picture ", " could not be read. Its frame shows the picture's name."},
     };
     for (const auto& c : cases) {
         const std::string path = Picture(std::string("kit") + c.code + ".pic", std::string("fail ") + c.code);
@@ -303,8 +304,7 @@ TEST_F(PictureDrawingTest, AFilterFailureIsShownWithTheFiltersMessageAndNeverAsA
         const std::vector<std::string> messages = Messages();
         m_presenter.m_shown.clear();
         ASSERT_EQ(messages.size(), 1u) << c.code;
-        EXPECT_EQ(messages[0].find("The picture " + path), 0u) << messages[0];
-        EXPECT_EQ(messages[0].substr(messages[0].size() - c.told.size()), c.told) << messages[0];
+        EXPECT_EQ(messages[0], c.before + path + c.after);
     }
 }
 
