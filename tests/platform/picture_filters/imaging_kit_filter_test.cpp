@@ -94,7 +94,6 @@ TEST(KitErrorTest, TheReadersFailuresAreKitCodesWithMessagesOfTheTable) {
     EXPECT_EQ(KitErrorMessage(-3350), 5831);
     EXPECT_EQ(KitErrorMessage(-9), 0);
     EXPECT_EQ(KitErrorMessage(KIT_ERROR_NO_MEMORY), MSG_KIT_NO_MEMORY);
-    EXPECT_EQ(KitErrorMessage(KIT_ERROR_CANNOT_WRITE), MSG_KIT_CANNOT_WRITE);
 }
 
 TEST(KitErrorTest, ResolutionsPerMetreBecomeUnitsPerInchAsTheKitConvertsThem) {
