@@ -306,10 +306,11 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
         return nullptr;
     }
     // Exported as a PDF page when the path asks for one, else as the drawing itself.
-    const bool page = CPathName::FromNative(path).GetExtension().GetText().CompareNoCase(".pdf") == 0;
+    const bool asPdf = CPathName::FromNative(path).GetExtension().GetText().CompareNoCase(".pdf") == 0;
     if (!path.IsEmpty() &&
-        !(page ? WriteDrawingPdf(picture->svg, picture->himetric.width, picture->himetric.height, path.GetString())
-               : ReplaceFileContents(path, picture->svg.constData(), static_cast<size_t>(picture->svg.size()), 0666))) {
+        !(asPdf
+              ? WriteDrawingPdf(picture->svg, picture->himetric.width, picture->himetric.height, path.GetString())
+              : ReplaceFileContents(path, picture->svg.constData(), static_cast<size_t>(picture->svg.size()), 0666))) {
         message = MSG_PICTURE_NOT_CREATED;
         return nullptr;
     }
