@@ -18,6 +18,7 @@
 #include "view/view_render_state.h"
 #include "view/view_source.h"
 
+#include <QByteArray>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFont>
@@ -44,6 +45,7 @@ class CDocServices;
 class CDocumentAdaptor;
 class CDocumentHost;
 class CEditController;
+class CGeoSpace;
 class CLayoutManager;
 class CMainFrame;
 class CModelessDialog;
@@ -328,9 +330,13 @@ public:
     // document's and inserted in a picture frame as an imported one is; the request becomes the edit done. False
     // (with the reason told) when nothing was inserted.
     bool PasteClipboardPicture(CCommandMessage& request);
-    // After a copy to the clipboard of a selection that is one picture frame: the picture joins what was copied as
-    // "image/png", and as "image/svg+xml" too when it is a drawing, for other programs.
+    // After a copy to the clipboard of a selection that is one picture or plot frame: the picture joins what was
+    // copied as "image/png", and as "image/svg+xml" too when it is a drawing (a plot's always is), for other
+    // programs.
     void OfferCopiedPicture();
+    // A plot frame's picture for other programs: the engine's drawing of its plot recorded as an SVG drawing whose
+    // extent is the plot's size on the view whatever the zoom; empty when no engine holds the plot.
+    QByteArray RecordPlotFramePicture(CGeoSpace& frame, LayoutKey key);
     void OnImportPicture();
     void OnExportPicture();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -156,12 +157,22 @@ void CViewDeviceContext::ScrollDevicePixels(const ViewRect& deviceRect, const Vi
     const QRect target = source.translated(px, py).intersected(clip);
     if (target.isEmpty())
         return;
-    // A copy of the source first: the target may overlap it.
-    const QImage moved = m_image->copy(target.translated(-px, -py));
-    for (int y = 0; y < target.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(moved.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(m_image->scanLine(target.top() + y));
-        std::copy(from, from + target.width(), to + target.left());
+    // Moved in place, row by row in the order that reads each row before it is overwritten (a row's own overlap is
+    // memmove's): one pass over the pixels, with no copy of the window between.
+    const QRect from = target.translated(-px, -py);
+    uchar* bits = m_image->bits();
+    const qsizetype stride = m_image->bytesPerLine();
+    const size_t rowBytes = static_cast<size_t>(target.width()) * sizeof(QRgb);
+    const auto moveRow = [&](int y) {
+        std::memmove(bits + (target.top() + y) * stride + target.left() * qsizetype{sizeof(QRgb)},
+                     bits + (from.top() + y) * stride + from.left() * qsizetype{sizeof(QRgb)}, rowBytes);
+    };
+    if (py > 0) {
+        for (int y = target.height() - 1; y >= 0; --y)
+            moveRow(y);
+    } else {
+        for (int y = 0; y < target.height(); ++y)
+            moveRow(y);
     }
 }
 

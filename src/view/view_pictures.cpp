@@ -2,6 +2,7 @@
 // and drawn through the view's drawing services into an SVG drawing (the vector picture of the program), sized in
 // 0.01 mm against the view's screen. Copy as Picture puts the drawing on the clipboard with a PNG rendered from it.
 
+#include "document/objects/cached_box.h"
 #include "document/objects/dimension.h"
 #include "editing/edit_controller.h"
 #include "editing/edit_range.h"
@@ -12,6 +13,7 @@
 #include "editing/picture_driver.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/atomic_file.h"
+#include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/fixed_point.h"
@@ -19,6 +21,7 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
+#include "foundation/plot_draw_record.h"
 #include "foundation/string_ids.h"
 #include "foundation/wait_cursor.h"
 #include "graphics/frames/geo_space.h"
@@ -26,7 +29,9 @@
 #include "graphics/pictures/graphic_file_entry.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "platform/picture_filters/clipboard_picture.h"
+#include "platform/picture_filters/drawing_pdf.h"
 #include "platform/picture_filters/image_picture_filter.h"
+#include "platform/picture_filters/plot_picture.h"
 #include "plots/plot_record.h"
 #include "view/plot_snapshot_writer.h"
 #include "view/tesvik_view.h"
@@ -40,6 +45,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <algorithm>
 
 namespace {
@@ -160,6 +166,8 @@ void CTesvikView::OfferCopiedPicture() {
     CClipboardPicture picture;
     if (auto* plot = dynamic_cast<CGeoSpace*>(object)) {
         picture = PlotClipboardPicture(m_editor.get(), *plot, GetDocumentEngine());
+        // A plot the engine holds is a drawing too.
+        picture.svg = RecordPlotFramePicture(*plot, m_editor.get());
     } else if (const auto* frame = dynamic_cast<const CGraphicFrame*>(object)) {
         const int handle = frame->GetPictureHandle();
         if (!handle || !g_GraphicsManager->LoadForDisplay(handle))
@@ -179,6 +187,28 @@ void CTesvikView::OfferCopiedPicture() {
     if (!picture.svg.isEmpty())
         data->setData(QStringLiteral("image/svg+xml"), picture.svg);
     clipboard->setMimeData(data.release());
+}
+
+QByteArray CTesvikView::RecordPlotFramePicture(CGeoSpace& frame, LayoutKey key) {
+    CPlotRecord* plot = frame.GetPlotRecord();
+    CCachedBox* box = plot ? plot->FindBox(key) : nullptr;
+    if (!box || !g_CasSession || !g_CasSession->IsEngineRunning() ||
+        plot->GetState() != CPlotRecord::STATE_ENGINE_PLOT || plot->GetMustRecompute())
+        return {};
+    const int32_t width = box->GetBox()->width;
+    const int32_t height = box->GetBox()->height;
+    const int zoom = GetObjectZoom(key);
+    const int32_t unitsPerPixel = std::max(1, GetUnitsPerPixel(key));
+    return RecordPlotPicture(width, height, zoom, [&](QPainter& painter) {
+        // The engine draws in the view's pixels at its zoom, as on the screen; the recording's coordinates cover
+        // the same plot.
+        const CPlotPictureSize size = PlotPictureSize(width, height, zoom);
+        const int pixelsWide = std::max(1, CeilDiv(width, unitsPerPixel));
+        const int pixelsHigh = std::max(1, CeilDiv(height, unitsPerPixel));
+        painter.scale(static_cast<qreal>(size.drawnWidth) / pixelsWide,
+                      static_cast<qreal>(size.drawnHeight) / pixelsHigh);
+        DrawMadePlot(key, painter, pixelsWide, pixelsHigh, *plot, &frame, GetDocumentEngine());
+    });
 }
 
 std::unique_ptr<CViewPicture> CTesvikView::CopySelectionAsPicture(int kind, const CCharString& path) {
@@ -298,8 +328,12 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
         message = MSG_PICTURE_NOT_CREATED;
         return nullptr;
     }
+    // Exported as a PDF page when the path asks for one, else as the drawing itself.
+    const bool asPdf = CPathName::FromNative(path).GetExtension().GetText().CompareNoCase(".pdf") == 0;
     if (!path.IsEmpty() &&
-        !ReplaceFileContents(path, picture->svg.constData(), static_cast<size_t>(picture->svg.size()), 0666)) {
+        !(asPdf
+              ? WriteDrawingPdf(picture->svg, picture->himetric.width, picture->himetric.height, path.GetString())
+              : ReplaceFileContents(path, picture->svg.constData(), static_cast<size_t>(picture->svg.size()), 0666))) {
         message = MSG_PICTURE_NOT_CREATED;
         return nullptr;
     }

@@ -56,6 +56,10 @@ public:
     }
     bool IsExportTarget(const CCharString&) const override { return false; }
     int GetExportSourceForm(const CCharString&) const override { return 0; }
+    // Negative codes are the imaging kit's.
+    int MessageOf(int code) const override {
+        return code < 0 ? KitErrorMessage(code) : CPictureFilter::MessageOf(code);
+    }
     bool ImportFile(const std::string& path, std::unique_ptr<CDevicePicture>& picture, int& code) const override {
         ++g_Imports;
         std::ifstream in(path);
@@ -134,7 +138,9 @@ protected:
         return path;
     }
     int Acquire(const std::string& path) { return Manager().AcquirePicture("", 0, path, 0, 0); }
-    bool Draw(int handle) { return Manager().DrawPicture(handle, m_device, nullptr, DevicePoint{}, {10, 10}, FixRect{0, 10, 10, 0}); }
+    bool Draw(int handle) {
+        return Manager().DrawPicture(handle, m_device, nullptr, DevicePoint{}, {10, 10}, FixRect{0, 10, 10, 0});
+    }
     std::vector<std::string> Messages() {
         g_MessageService->ProcessPendingUpdates(2);
         std::vector<std::string> texts;
@@ -275,6 +281,74 @@ TEST_F(PictureDrawingTest, BadPicturesAreReportedOnceNamingTheFileAndReadAgainOn
     EXPECT_TRUE(Draw(handles[0]));
     EXPECT_EQ(g_Imports, 2);
     EXPECT_EQ(Manager().FindPicture(handles[0])->GetImportError(), 0);
+}
+
+TEST_F(PictureDrawingTest, AFilterFailureIsShownWithTheFiltersMessageAndNeverAsARead) {
+    const struct {
+        const char* code;
+        int error;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"-3350", 5831, "The imaging library failed on the picture ", " (its error -3350)."},
+        {"-2100", MSG_KIT_BAD_DATA, "The picture ", " is damaged: its data ends early or holds no picture."},
+        // A code the kit's table lacks has no message of its own: the picture is still not read.
+        {"-9", MSG_PICTURE_UNREADABLE, "The picture ", " could not be read. Its frame shows the picture's name."},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Picture(std::string("kit") + c.code + ".pic", std::string("fail ") + c.code);
+        const int handle = Acquire(path);
+        EXPECT_FALSE(Draw(handle));
+        EXPECT_FALSE(Draw(handle));
+        EXPECT_EQ(Manager().FindPicture(handle)->GetImportError(), c.error) << c.code;
+        const std::vector<std::string> messages = Messages();
+        m_presenter.m_shown.clear();
+        ASSERT_EQ(messages.size(), 1u) << c.code;
+        EXPECT_EQ(messages[0], c.before + path + c.after);
+    }
+}
+
+TEST_F(PictureDrawingTest, CheckingFilesTellsWhichIsThereAndWhetherItChangedSinceItWasRead) {
+    const std::string path = Picture("checked.pic", "10 10 96 0");
+    const utimbuf early{1000000000, 1000000000};
+    ASSERT_EQ(utime(path.c_str(), &early), 0);
+    const int handle = Acquire(path);
+    ASSERT_TRUE(Draw(handle));
+    EXPECT_EQ(Manager().CheckPictureFiles(handle), CGraphicsManager::FILES_SOURCE);
+
+    // Damaged on disk and read again: the file is there and not newer than that reading.
+    std::ofstream(path) << "fail 5300";
+    const utimbuf later{1100000000, 1100000000};
+    ASSERT_EQ(utime(path.c_str(), &later), 0);
+    EXPECT_FALSE(Draw(handle));
+    EXPECT_EQ(Manager().CheckPictureFiles(handle), CGraphicsManager::FILES_SOURCE);
+    // Rewritten, it is newer, and stays so until it is read again.
+    std::ofstream(path) << "12 12 96 0";
+    const utimbuf mended{1200000000, 1200000000};
+    ASSERT_EQ(utime(path.c_str(), &mended), 0);
+    for (int check = 0; check < 2; ++check)
+        EXPECT_EQ(Manager().CheckPictureFiles(handle), CGraphicsManager::FILES_SOURCE | CGraphicsManager::FILES_NEWER);
+    EXPECT_TRUE(Draw(handle));
+    EXPECT_EQ(Manager().CheckPictureFiles(handle), CGraphicsManager::FILES_SOURCE);
+
+    // Missing when read, then there: newer.
+    const std::string laterFile = Path("later.pic");
+    const int missing = Acquire(laterFile);
+    EXPECT_FALSE(Draw(missing));
+    EXPECT_EQ(Manager().CheckPictureFiles(missing), 0);
+    Picture("later.pic", "5 5 96 0");
+    // The missing file is remembered as unreachable and answered from memory until it is forgotten (as choosing it
+    // again does) or its time is up.
+    EXPECT_EQ(Manager().CheckPictureFiles(missing), 0);
+    Manager().ForgetUnreachable(laterFile);
+    EXPECT_EQ(Manager().CheckPictureFiles(missing), CGraphicsManager::FILES_SOURCE | CGraphicsManager::FILES_NEWER);
+
+    // A written output file comes before the source.
+    int output = handle;
+    Picture("written.pic", "7 7 96 0");
+    ASSERT_TRUE(Manager().SetOutputFile(output, Path("written.pic"), 0, 0, true));
+    EXPECT_EQ(Manager().CheckPictureFiles(output), CGraphicsManager::FILES_OUTPUT);
+    EXPECT_EQ(Manager().CheckPictureFiles(0), 0);
 }
 
 TEST_F(PictureDrawingTest, AFileNoFilterReadsIsDrawnAsThePlatformsFilePicture) {

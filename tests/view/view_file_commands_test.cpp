@@ -1,5 +1,6 @@
 #include "view_engine_fixture.h"
 
+#include "document/objects/device_picture.h"
 #include "document/objects/object_factory.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
@@ -15,7 +16,9 @@
 #include "graphics/pictures/graphics_manager.h"
 #include "platform/embedded_file/file_icon.h"
 #include "platform/modal/modal_seam.h"
+#include "platform/picture_filters/document_picture_filters.h"
 #include "platform/picture_filters/image_picture_filter.h"
+#include "platform/picture_filters/qt_picture.h"
 #include "support/scripted_presenter.h"
 
 #include <QClipboard>
@@ -512,6 +515,26 @@ TEST_F(PictureFilesViewTest, TheProgramsFilterListsReadAndWriteQtsImages) {
     QImage written;
     ASSERT_TRUE(written.load(QString::fromStdString(Path("out/selection.png")), "PNG"));
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), bitmap->bitmap.convertToFormat(QImage::Format_RGB32));
+
+    // As PDF, the selection's drawing is a page of its extent, read back through Poppler with the words' ink.
+    const std::unique_ptr<CViewPicture> drawing = m_view->CopySelectionAsPicture(CViewPicture::KIND_ENHANCED, {});
+    ASSERT_NE(drawing, nullptr);
+    SetModalAnswerer(ChoosePaths({Path("out/selection.pdf")}));
+    m_view->OnExportPicture();
+    const CPdfPictureFilter poppler(CCharString("Poppler"), CPictureFilter::DIRECTION_IMPORT);
+    std::unique_ptr<CDevicePicture> page;
+    int code = -1;
+    ASSERT_TRUE(poppler.ImportFile(Path("out/selection.pdf"), page, code));
+    // Both in hundredths of a point; the page is given in whole points.
+    EXPECT_NEAR(page->GetWidth(), drawing->himetric.width * 7200 / 2540, 100);
+    EXPECT_NEAR(page->GetHeight(), drawing->himetric.height * 7200 / 2540, 100);
+    QImage shown(drawing->pixels * 2, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        ASSERT_TRUE(dynamic_cast<CQtPicture&>(*page).Paint(painter, shown.rect()));
+    }
+    EXPECT_GT(InkOf(shown), 40);
 
     bool vector = true;
     EXPECT_TRUE(g_GraphicsManager->CheckFileType(PathName("out/selection.png"), vector));

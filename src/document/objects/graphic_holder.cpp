@@ -1,5 +1,8 @@
 #include "document/objects/graphic_holder.h"
 
+#include "document/objects/box_cache_owner.h"
+#include "document/objects/cached_box.h"
+
 namespace {
 
 constexpr int64_t kTwipsPerPoint = 20;
@@ -22,6 +25,7 @@ CGraphicHolder::CGraphicHolder(const CPicture* picture) {
 void CGraphicHolder::Clear() {
     m_picture.reset();
     m_width = m_height = m_depth = 0;
+    m_owner = nullptr;
     m_scaled = false;
 }
 
@@ -43,14 +47,31 @@ bool CGraphicHolder::SetPicture(const CPicture* picture) {
 
 bool CGraphicHolder::SetPictureAndMeasure(const CPicture* picture, bool& changed) {
     changed = SetPicture(picture);
+    m_owner = nullptr;
     if (m_picture == nullptr) {
         changed = SetExtents(0, 0, 0) || changed;
         return false;
     }
-    changed = SetExtents(TwipsToPoints(m_picture->GetNaturalWidth()), TwipsToPoints(m_picture->GetNaturalHeight()), 0) ||
-              changed || m_scaled;
+    changed =
+        SetExtents(TwipsToPoints(m_picture->GetNaturalWidth()), TwipsToPoints(m_picture->GetNaturalHeight()), 0) ||
+        changed || m_scaled;
     m_scaled = false;
     return m_width > 0 && m_height > 0;
+}
+
+bool CGraphicHolder::SetPictureAndMeasure(const CPicture* picture, const CBoxCacheOwner& source, LayoutKey owner,
+                                          bool& changed) {
+    changed = SetPicture(picture);
+    m_owner = owner;
+    if (m_picture == nullptr) {
+        changed = SetExtents(0, 0, 0) || changed;
+        return false;
+    }
+    CCachedBox* record = source.FindBox(owner);
+    const CBox box = record ? *record->GetBox() : CBox();
+    changed = SetExtents(box.width, box.height, box.depth) || changed || m_scaled;
+    m_scaled = false;
+    return m_width != 0 && m_height != 0;
 }
 
 bool CGraphicHolder::SetExtents(int32_t width, int32_t height, int32_t depth) {

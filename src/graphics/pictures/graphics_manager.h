@@ -110,6 +110,11 @@ public:
     // the source (COMMIT_ADOPTED). Bit 0 of the answer: the source may be written, bit 1 the output.
     enum : int { COMMIT_COPIED = 1, COMMIT_ADOPTED = 2 };
     int CommitPicture(int& handle, int slot, int& outcome);
+    // Which of the picture's files is there now, the output before the source, and whether it is newer than when
+    // the picture was last read (FILES_*). After reading failed because the file was missing, a file there now
+    // counts as newer. 0 when neither is there.
+    enum : int { FILES_NEWER = 0x200, FILES_SOURCE = 0x400, FILES_OUTPUT = 0x800 };
+    int CheckPictureFiles(int handle);
 
     // Reading and drawing.
     // Reads the picture through the import filter of its source file's extension, unless it is read and its file

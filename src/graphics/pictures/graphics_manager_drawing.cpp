@@ -7,7 +7,6 @@
 #include "foundation/path_name.h"
 #include "foundation/string_ids.h"
 #include "graphics/pictures/graphics_manager.h"
-#include "graphics/pictures/image_stream_errors.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -79,8 +78,12 @@ bool CGraphicsManager::LoadForDisplay(int handle) {
             loaded = m_platform.makeFilePicture(path);
         if (!loaded)
             error = MSG_NO_PICTURE_FILTER;
-    } else if (int code = 0; !filter->ImportFile(path, loaded, code) || !loaded)
-        error = MapImageStreamError(code);
+    } else if (int code = 0; !filter->ImportFile(path, loaded, code) || !loaded) {
+        // A failure whose code has no message still fails: the picture is not shown as read.
+        error = filter->MessageOf(code);
+        if (error == 0)
+            error = MSG_PICTURE_UNREADABLE;
+    }
     link->RefreshTime(*this);
     picture->SetLoaded(std::move(loaded));
     picture->SetImportError(error);

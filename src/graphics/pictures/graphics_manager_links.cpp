@@ -1,5 +1,7 @@
-// Re-pointing a picture's source and output links at other files, and committing a written output file.
+// Re-pointing a picture's source and output links at other files, committing a written output file, and checking
+// which of the files is there.
 #include "document/objects/device_picture.h"
+#include "foundation/string_ids.h"
 #include "graphics/pictures/graphics_manager.h"
 
 #include <sys/stat.h>
@@ -124,4 +126,34 @@ int CGraphicsManager::CommitPicture(int& handle, int slot, int& outcome) {
         return link && !(link->GetFlags() & (FILE_PROTECTED_MOVE | FILE_PROTECTED));
     };
     return (writable(picture->GetSourceLink()) ? 1 : 0) | (writable(picture->GetOutputLink()) ? 2 : 0);
+}
+
+int CGraphicsManager::CheckPictureFiles(int handle) {
+    const CPictureEntry* picture = FindEntry(handle);
+    if (!picture)
+        return 0;
+    CGraphicFileEntry* output = picture->GetOutputLink();
+    CGraphicFileEntry* source = picture->GetSourceLink();
+    const auto there = [this](CGraphicFileEntry* link) {
+        return link && (link->RefreshExists(*this) & FILE_REACHABLE) != 0;
+    };
+    const int error = picture->GetImportError();
+    if (error == MSG_FILE_MISSING) {
+        if (there(output))
+            return FILES_OUTPUT | FILES_NEWER;
+        return there(source) ? FILES_SOURCE | FILES_NEWER : 0;
+    }
+    if (error != 0) {
+        // The times the links keep stay those of the last reading, so that a change stays visible until the
+        // picture is read again.
+        for (const auto& [link, flag] : {std::pair{output, FILES_OUTPUT}, std::pair{source, FILES_SOURCE}}) {
+            const int64_t time = link ? GetFileTime(link->GetReadPath()) : 0;
+            if (time != 0)
+                return flag | (time > link->GetFileTime() ? FILES_NEWER : 0);
+        }
+        return 0;
+    }
+    if (there(output))
+        return FILES_OUTPUT;
+    return there(source) ? FILES_SOURCE : 0;
 }

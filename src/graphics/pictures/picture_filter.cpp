@@ -8,3 +8,7 @@ bool CPictureFilter::ImportFile(const std::string&, std::unique_ptr<CDevicePictu
     code = PICTURE_CODE_NO_READER;
     return false;
 }
+
+int CPictureFilter::MessageOf(int code) const {
+    return MapImageStreamError(code);
+}

@@ -34,6 +34,8 @@ public:
     // Reads the picture of the file; false with the filter's failure code (image_stream_errors.h) when it cannot.
     // A filter that reads no files answers PICTURE_CODE_NO_READER.
     virtual bool ImportFile(const std::string& path, std::unique_ptr<CDevicePicture>& picture, int& code) const;
+    // The message shown for a failure code of this filter; 0 for a code that has none.
+    virtual int MessageOf(int code) const;
 
 private:
     CCharString m_libraryName;

@@ -43,6 +43,7 @@ std::unique_ptr<CRasterPicture> CRasterPicture::Read(const QString& path, int& c
         code = PICTURE_CODE_BAD_DATA;
         return nullptr;
     }
+    picture->m_dotsPerMetre = QSize(picture->m_held.dotsPerMeterX(), picture->m_held.dotsPerMeterY());
     code = 0;
     return picture;
 }

@@ -23,7 +23,11 @@ public:
 
     int32_t GetWidth() const override { return m_size.width(); }
     int32_t GetHeight() const override { return m_size.height(); }
-    int32_t GetUnitsPerInch() const override { return UNITS_PER_INCH; }
+    int32_t GetUnitsPerInch() const override { return m_unitsPerInch; }
+    // The resolution the file gives, per metre on each axis (Qt's screen resolution when it gives none).
+    QSize GetDotsPerMetre() const { return m_dotsPerMetre; }
+    // A filter that takes the file's resolution as the picture's sets it here.
+    void SetUnitsPerInch(int32_t units) { m_unitsPerInch = units; }
     bool IsVector() const override { return false; }
     size_t GetHeldBytes() const override { return static_cast<size_t>(m_held.sizeInBytes()); }
     void ReleaseHeld() override { m_held = QImage(); }
@@ -38,6 +42,8 @@ private:
 
     QString m_path;
     QSize m_size;
+    QSize m_dotsPerMetre;
+    int32_t m_unitsPerInch = UNITS_PER_INCH;
     // Whether the reader decodes at a smaller size without decoding the whole picture first.
     bool m_scalable;
     QImage m_held;

@@ -2,9 +2,11 @@
 #include "foundation/char_string.h"
 #include "graphics/pictures/image_stream_errors.h"
 #include "platform/picture_filters/document_picture_filters.h"
+#include "platform/picture_filters/drawing_pdf.h"
 #include "platform/picture_filters/image_picture_filter.h"
 #include "platform/picture_filters/qt_picture.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
+#include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -176,6 +179,51 @@ TEST_F(PictureFilterTest, APdfShowsItsFirstPageAtThePagesSize) {
     const QColor centre = PaintedCentre(*picture, QSize(192, 96));
     EXPECT_LT(centre.red(), 20);
     EXPECT_GT(centre.blue(), 240);
+}
+
+TEST_F(PictureFilterTest, ADrawingIsExportedAsAPdfPageOfItsExtent) {
+    EXPECT_TRUE(m_svg.IsExportTarget(CCharString("pdf")));
+    EXPECT_EQ(m_svg.GetExportSourceForm(CCharString("PDF")), CPictureFilter::EXPORT_ENHANCED_METAFILE);
+    EXPECT_FALSE(m_raster.IsExportTarget(CCharString("pdf")));
+    // Five centimetres by two, red on its left half and blue on its right.
+    QByteArray svg;
+    {
+        QBuffer buffer(&svg);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setResolution(2540);
+        generator.setSize(QSize(5000, 2000));
+        generator.setViewBox(QRect(0, 0, 500, 200));
+        QPainter painter(&generator);
+        painter.fillRect(QRect(0, 0, 250, 200), Qt::red);
+        painter.fillRect(QRect(250, 0, 250, 200), Qt::blue);
+    }
+    const std::string file = Path("drawing.pdf");
+    ASSERT_TRUE(WriteDrawingPdf(svg, 5000, 2000, file));
+    std::unique_ptr<CDevicePicture> picture;
+    int code = -1;
+    ASSERT_TRUE(m_pdf.ImportFile(file, picture, code));
+    // Hundredths of a point: 5 cm is 141.73 points, 2 cm 56.69; the page is given in whole points.
+    EXPECT_NEAR(picture->GetWidth(), 14173, 50);
+    EXPECT_NEAR(picture->GetHeight(), 5669, 50);
+    QImage target(QSize(500, 200), QImage::Format_RGB32);
+    target.fill(Qt::white);
+    {
+        QPainter painter(&target);
+        ASSERT_TRUE(dynamic_cast<CQtPicture&>(*picture).Paint(painter, target.rect()));
+    }
+    EXPECT_EQ(target.pixelColor(100, 100), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(400, 100), QColor(Qt::blue));
+
+    // A drawing that is none, or an empty extent, writes nothing and leaves the file there as it was.
+    const std::string kept = Write("kept.pdf", "the file before");
+    EXPECT_FALSE(WriteDrawingPdf(QByteArray("<svg"), 5000, 2000, kept));
+    EXPECT_FALSE(WriteDrawingPdf(svg, 0, 2000, kept));
+    QFile before(QString::fromStdString(kept));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    EXPECT_EQ(before.readAll(), QByteArray("the file before"));
+    EXPECT_FALSE(WriteDrawingPdf(svg, 5000, 2000, Path("no-such-folder/drawing.pdf")));
 }
 
 TEST_F(PictureFilterTest, PostScriptIsConvertedSafelyAndStoppedAtItsTimeLimit) {
