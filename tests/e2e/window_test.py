@@ -4454,6 +4454,60 @@ def frame_handles():
         program.stop()
 
 
+def frame_resize_undone():
+    """A picture frame made taller with its bottom handle is one undo step: Ctrl+Z gives back its size, and the file
+    saved then is byte for byte the file saved before the drag; Ctrl+Y makes it taller again."""
+    path = fixture_file("frame-undo", "undo.tex", FRAME_DOCUMENT.encode())
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    program = Program(path)
+    try:
+        if focused_window("undo.tex") is None:
+            return
+        time.sleep(1)
+        # The first save adds the frames' definitions: the file to come back to is the one saved before the drag.
+        type_text("x")
+        key("BackSpace")
+        before = save_and_read(path, FRAME_DOCUMENT.encode())
+        clean = screenshot("frame-undo-clean")
+        box, _ = colour_box(clean, (255, 0, 0))
+        check(box is not None, "the figure's picture shows")
+        if box is None:
+            return
+        middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+        click(middle)
+        time.sleep(0.5)
+        squares = changed_squares(clean, screenshot("frame-undo-shown"), (box[0] - 30, box[1] - 30, box[2] + 30,
+                                                                           box[3] + 30))
+        centre = lambda b: ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2)
+        below = [b for b in squares if abs(centre(b)[0] - middle[0]) < 6 and centre(b)[1] > middle[1]]
+        check(len(below) == 1, "the bottom-middle handle shows: %s" % squares)
+        if len(below) != 1:
+            return
+        grab = centre(below[0])
+        run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
+        for step in range(1, 6):
+            run("xdotool", "mousemove", str(grab[0]), str(grab[1] + 6 * step))
+            time.sleep(0.05)
+        run("xdotool", "mouseup", "1")
+        time.sleep(0.8)
+        taller, _ = colour_box(screenshot("frame-undo-taller"), (255, 0, 0))
+        check(taller is not None and taller[3] - taller[1] > box[3] - box[1] + 20,
+              "the drag makes the picture taller: %s -> %s" % (box, taller))
+        key("ctrl+z")
+        time.sleep(0.8)
+        undone, _ = colour_box(screenshot("frame-undo-undone"), (255, 0, 0))
+        check(undone == box, "Ctrl+Z gives the frame its size back: %s -> %s" % (box, undone))
+        saved = save_and_read(path, before)
+        check(saved == before, "saved after the undo, the file is byte for byte as before the drag: %r" %
+              saved.decode(errors="replace"))
+        key("ctrl+y")
+        time.sleep(0.8)
+        again, _ = colour_box(screenshot("frame-undo-redone"), (255, 0, 0))
+        check(again == taller, "Ctrl+Y makes it taller again: %s" % (again,))
+    finally:
+        program.stop()
+
+
 PLOT_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nThe square $x^{2}$ here.\n\\end{document}\n"
 
 
@@ -5062,6 +5116,7 @@ GROUPS = {
         frame_sheet,
         frame_pasted_elsewhere,
         frame_handles,
+        frame_resize_undone,
         imported_pictures,
         broken_pictures,
         cropped_picture,

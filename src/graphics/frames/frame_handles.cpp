@@ -429,7 +429,8 @@ void CDragFrame::UpdateFromChain(CParamRecord& event) {
 }
 
 int CDragFrame::HitTest(CParamRecord& event, int32_t& cursor, uint32_t&) {
-    if (!IsSelected() || !Contains(m_frame, EventPointOf(event)))
+    // The pan outline is grabbed through its tool area, which places it under the mouse first.
+    if (!IsSelected() || !Contains(m_frame, EventPointOf(event)) || (m_kind == CONTROL_PAN && !IsActive()))
         return 0;
     cursor = m_kind == CONTROL_PAN ? CURSOR_PAN : CURSOR_ARROW;
     return 1;
