@@ -4935,6 +4935,48 @@ def cropped_picture():
         program.stop()
 
 
+def picture_panned():
+    """A double click on a picture frame shows its tools with the pan chosen; dragging the picture 40 pixels to the
+    right shifts the crop window (the saved block's crop entries change), the frame keeps its size, and Ctrl+Z gives
+    the crop back."""
+    document = ("\\documentclass{article}\n\\begin{document}\nA red square follows.\n\n" + FRAME_LINE +
+                "\\end{document}\n").encode()
+    path = fixture_file("picture-pan", "pan.tex", document)
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    program = Program(path)
+    try:
+        if focused_window("pan.tex") is None:
+            return
+        time.sleep(1)
+        type_text("x")
+        key("BackSpace")
+        before = save_and_read(path, document)
+        box, _ = colour_box(screenshot("picture-pan-clean"), (255, 0, 0))
+        check(box is not None, "the picture shows")
+        if box is None:
+            return
+        middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+        run("xdotool", "mousemove", str(middle[0]), str(middle[1]), "click", "--repeat", "2", "--delay", "120", "1")
+        time.sleep(0.5)
+        run("xdotool", "mousemove", str(middle[0]), str(middle[1]), "mousedown", "1")
+        for step in range(1, 9):
+            run("xdotool", "mousemove", str(middle[0] + 5 * step), str(middle[1]))
+            time.sleep(0.05)
+        run("xdotool", "mouseup", "1")
+        time.sleep(0.8)
+        screenshot("picture-pan-panned")
+        saved = save_and_read(path, before).decode(errors="replace")
+        crop = re.search(r'cropleft "([^"]*)";croptop "([^"]*)";cropright "([^"]*)";cropbottom "([^"]*)"', saved)
+        check(crop is not None and crop.group(1) != "0" and crop.group(3) != "1" and crop.group(2) == "1" and
+              crop.group(4) == "0", "the pan moves the crop window sideways only: %s" % (crop.groups() if crop else saved))
+        check("\\FRAME{ftbpFU}{2in}{1.5in}{0pt}" in saved, "the frame keeps its size: %r" % saved)
+        key("ctrl+z")
+        time.sleep(0.5)
+        check(save_and_read(path, saved.encode()) == before, "Ctrl+Z gives the crop window back")
+    finally:
+        program.stop()
+
+
 def clipboard_pictures():
     """A PNG put on the clipboard by another program is pasted as a picture frame showing its pixels; saved, the
     document names a file beside it that holds those very bytes; the frame selected and copied gives another program
@@ -5117,6 +5159,7 @@ GROUPS = {
         frame_pasted_elsewhere,
         frame_handles,
         frame_resize_undone,
+        picture_panned,
         imported_pictures,
         broken_pictures,
         cropped_picture,

@@ -82,6 +82,9 @@ protected:
     bool MoveContents(const CFrameBox& box, const CParamRect& moved, CFramePlacement& record) const override;
     // The engine's point under the mouse goes to the view as request 160.
     void HandleContentClick(const CFrameBox& box, CParamRecord& event, uint8_t flag) override;
+    // Choosing the point tool shows the plot points window (request 159).
+    int HandleMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
+                    const CPositionPath* anchor, CCommandMessage& message, uint16_t style) override;
 
 private:
     // Moves the record's view ranges by the edges' moves as fractions of the area; whether a range moved.

@@ -159,3 +159,14 @@ void CGeoSpace::HandleContentClick(const CFrameBox& box, CParamRecord& event, ui
     request.SetString(1, text);
     DispatchEditMessage(request, false);
 }
+
+int CGeoSpace::HandleMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
+                           const CPositionPath* anchor, CCommandMessage& message, uint16_t style) {
+    int result = CFrameObject::HandleMouse(path, start, end, anchor, message, style);
+    if (!path && (result & STATUS_POINT_TOOL)) {
+        CCommandMessage request(CMD_SHOW_PLOT_POINTS, nullptr);
+        DispatchEditMessage(request, false);
+        result = (result & ~static_cast<int>(STATUS_CHANGED)) | static_cast<int>(STATUS_DONE);
+    }
+    return result;
+}
