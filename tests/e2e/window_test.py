@@ -4628,6 +4628,66 @@ def plot_rectangular():
             program.stop()
 
 
+def changed_buttons(before, after):
+    """The marks of pixels that differ between two screenshots that are the size of a tool button (13 to 20 pixels a
+    side), as boxes."""
+    old, new = colour_rows(before), colour_rows(after)
+    diff = [[a != b for a, b in zip(row_old, row_new)] for row_old, row_new in zip(old, new)]
+    marks = ink_marks(diff, lambda changed: changed, 0, len(new), 0, len(new[0]))
+    boxes = [box_of(mark) for mark in marks]
+    return [b for b in boxes if 13 <= b[2] - b[0] <= 20 and 13 <= b[3] - b[1] <= 20]
+
+
+def plot_point_tool():
+    """With Maple running and x^2 plotted: a double click on the plot shows its tool palette; its point button shows
+    the plot points window, and a click on the curve's point for x = 2 shows coordinates within 2 per cent of
+    (2, 4)."""
+    path = fixture_file("plot-point", "square.tex", PLOT_DOCUMENT)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            select_math(11, 3)
+            key("alt+c", "2", "r")
+            time.sleep(6)
+            plotted = screenshot("plot-point-plotted")
+            ends = check_parabola(plotted, "the plot of x^2")
+            if ends is None:
+                return
+            curve = plot_curve(plotted)
+            left, right = ends[0], ends[1]
+            column = round(left + (2 + 5) / 10 * (right - left))
+            near = [c for c in range(column - 1, column + 2) if c in curve]
+            check(bool(near), "the curve passes the column of x = 2")
+            if not near:
+                return
+            point = (column, round(curve[near[len(near) // 2]]))
+            run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "--repeat", "2", "--delay", "120", "1")
+            time.sleep(1)
+            tools = screenshot("plot-point-tools")
+            buttons = sorted(changed_buttons(plotted, tools), key=lambda b: b[1])
+            check(len(buttons) == 2 and abs(buttons[0][0] - buttons[1][0]) <= 1,
+                  "a double click shows the palette's two buttons, one above the other: %s" % buttons)
+            if len(buttons) != 2:
+                return
+            button = ((buttons[1][0] + buttons[1][2]) // 2, (buttons[1][1] + buttons[1][3]) // 2)
+            click(button)
+            window = find_window("Plot Coordinates", 10)
+            check(window is not None, "the point tool shows the plot points window")
+            if window is None:
+                return
+            click(point)
+            time.sleep(1)
+            text, _ = ocr_words(screenshot("plot-point-coordinates", window))
+            numbers = [float(n) for n in re.findall(r"-?[0-9]+\.[0-9]+", text)]
+            check(len(numbers) >= 2 and abs(numbers[0] - 2) <= 0.04 and abs(numbers[1] - 4) <= 0.08,
+                  "the click on the curve at x = 2 shows (2, 4) within 2 per cent: %s" % text)
+        finally:
+            program.stop()
+
+
 def plot_with_mupad():
     """With MuPAD chosen, $x^{2}$ selected and Compute > Plot 2D > Rectangular: the same curve as with Maple."""
     path = fixture_file("plots-mupad", "square.tex", PLOT_DOCUMENT)
@@ -5202,6 +5262,7 @@ GROUPS = {
     ],
     "plots": [
         plot_rectangular,
+        plot_point_tool,
         plot_with_mupad,
         plot_bad_input,
         plot_engine_killed,

@@ -19,7 +19,9 @@ constexpr CParamRect kArea{100, 900, 1900, 100};
 // point tool in the top right corner, the pan chosen; each event goes through the root as the frame hands it on.
 class FrameToolsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Build(false); }
+    // With the handles, as a click builds the controls: the handles take the frame's presses, the palette shows.
+    void Build(bool handles) {
         std::unique_ptr<CParamRecord> event = Event(MOUSE_LEFT_DOUBLE, {1000, 500});
         Append(*event, std::make_unique<CFrameRectParam>(kFrame, 0x8000, kKey, 0));
         const CToolButtonImages buttons[] = {{IMAGE_PAN, IMAGE_PAN_PRESSED}, {IMAGE_POINT, IMAGE_POINT_PRESSED}};
@@ -27,7 +29,15 @@ protected:
                                                            uint16_t{4}));
         Append(*event, std::make_unique<CPlotAreaParam>(kArea, 0, kKey, 0));
         auto panel = std::make_unique<CControlDesc>(kKey, 0, &m_state, CONTROL_PANEL, CONTROL_SELECTED);
-        auto area = std::make_unique<CControlDesc>(kKey, 0, &m_state, CONTROL_TOOL_AREA, CONTROL_SELECTED);
+        if (handles) {
+            auto frame = std::make_unique<CControlDesc>(kKey, 0, &m_state, CONTROL_HANDLES, CONTROL_SELECTED);
+            frame->AddChild(std::make_unique<CControlDesc>(kKey, 0, &m_state, CONTROL_RESIZE, CONTROL_SELECTED));
+            frame->AddChild(std::make_unique<CControlDesc>(kKey, 0, &m_state, CONTROL_MOVE, 0));
+            panel->AddChild(std::move(frame));
+            Append(*event, std::make_unique<CSelectionParam>(0, kFrame, 0, kKey, 0));
+        }
+        auto area = std::make_unique<CControlDesc>(kKey, 0, &m_state, CONTROL_TOOL_AREA,
+                                                   handles ? CONTROL_VISIBLE : CONTROL_SELECTED);
         area->AddChild(std::make_unique<CControlDesc>(kKey, 4, &m_state, CONTROL_PALETTE, CONTROL_VISIBLE));
         area->AddChild(std::make_unique<CControlDesc>(kKey, 0, &m_state, CONTROL_PAN,
                                                       CONTROL_SUPPRESSED | CONTROL_VISIBLE | CONTROL_SELECTED));
@@ -105,6 +115,21 @@ TEST_F(FrameToolsTest, ThePointButtonChoosesThePointToolWhoseClickAsksForThePoin
     EXPECT_FALSE(Send(MOUSE_LEFT_RELEASE, {1000, 500}) & STATUS_POINT);
     // Outside the plot area nothing is asked.
     EXPECT_FALSE(Send(MOUSE_LEFT_PRESS, {50, 50}) & STATUS_POINT);
+}
+
+TEST_F(FrameToolsTest, AButtonOverTheHandlesChoosesItsToolBeforeTheHandlesTakeThePress) {
+    Build(true);
+    auto* panel = static_cast<CControlGroup*>(m_root->FindChild(CONTROL_PANEL, 0));
+    EXPECT_EQ(panel->GetCurrentChild()->GetKind(), CONTROL_HANDLES);
+    CParamRect rect;
+    ASSERT_TRUE(Palette()->GetRect(rect, 4));
+    const CParamPoint button{rect.left + 2, rect.bottom + 2};
+    EXPECT_EQ(Send(MOUSE_LEFT_PRESS, button) & 0x0800, 0x0800u);
+    Send(MOUSE_LEFT_RELEASE, button);
+    EXPECT_EQ(panel->GetCurrentChild(), Area());
+    EXPECT_EQ(Area()->GetCurrentChild()->GetKind(), CONTROL_POINT_TOOL);
+    EXPECT_FALSE(m_root->IsDragging());
+    EXPECT_EQ(Send(MOUSE_LEFT_PRESS, {1000, 500}) & 0x8009, 0x8009u);
 }
 
 TEST_F(FrameToolsTest, APanDragLeavesTheMovedAreaInTheChain) {

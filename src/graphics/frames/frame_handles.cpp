@@ -64,6 +64,17 @@ CFramePanel::CFramePanel(const CControlDesc& desc, CParamRecord& event, CFrameCo
     event.GetFrameRect(m_rect, 0, 0);
 }
 
+void CFramePanel::HandleEvent(CParamRecord& event, uint32_t& status) {
+    auto* tools = static_cast<CToolArea*>(FindChild(CONTROL_TOOL_AREA, 0));
+    if (tools && tools != m_current && IsVisible() && !(m_state & CONTROL_LOCKED) && !IsDragging() &&
+        tools->IsOverPalette(EventPointOf(event))) {
+        tools->HandleEvent(event, status);
+        if (status & STATUS_CONSUMED)
+            return;
+    }
+    CControlGroup::HandleEvent(event, status);
+}
+
 int CFramePanel::HitTest(CParamRecord& event, int32_t& cursor, uint32_t& status) {
     if (!Contains(m_rect, EventPointOf(event)))
         return 0;

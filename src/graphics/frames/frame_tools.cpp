@@ -267,7 +267,15 @@ bool CToolArea::ChooseTool(uint16_t image, CParamRecord& event, uint32_t& status
         Select(tool);
         event.SetCursor(tool->GetKind() == CONTROL_PAN ? CURSOR_PAN : CURSOR_TOOL, 0, 0);
     }
+    // The tools take the frame's presses from the handles.
+    if (CFrameControl* parent = GetParent())
+        parent->Select(this);
     return true;
+}
+
+bool CToolArea::IsOverPalette(CParamPoint point) const {
+    const CFrameControl* palette = FindChild(CONTROL_PALETTE, 0);
+    return palette && static_cast<const CToolPalette*>(palette)->IsOverButton(point);
 }
 
 void CToolArea::OnPress(CParamRecord& event, uint32_t& status, CFrameControl* target, int hit) {
@@ -329,29 +337,6 @@ void CToolArea::OnPress(CParamRecord& event, uint32_t& status, CFrameControl* ta
     status |= STATUS_CONSUMED | STATUS_TO_CALLER | STATUS_PRESS;
     if (CFrameControl* parent = GetParent())
         parent->OnPress(event, status, this, hit);
-}
-
-void CToolArea::OnDoubleClick(CParamRecord& event, uint32_t& status, CFrameControl* target) {
-    CParamPoint origin;
-    const bool hasOrigin = event.GetOrigin(origin, 0, 0);
-    CFrameControl* parent = GetParent();
-    if (!(status & STATUS_CONSUMED)) {
-        if (parent && hasOrigin)
-            parent->Draw(origin, 2);
-        CFrameControl* current = m_current;
-        Activate(this);
-        m_current = current;
-        if (parent && hasOrigin)
-            parent->Draw(origin, 3);
-    }
-    status |= STATUS_CONSUMED | STATUS_PRESS;
-    if (target == this) {
-        event.SetCursor(ToolCursor(), 0, 0);
-        ChangeEventState(event, EVENT_HELD | EVENT_TAKEN, 0);
-        status |= STATUS_CURSOR;
-    }
-    if (parent)
-        parent->OnDoubleClick(event, status, target);
 }
 
 void CToolArea::BeginDrag(CParamRecord& event, uint32_t& status, CFrameControl* target, int hit) {

@@ -33,6 +33,8 @@ public:
     void Draw(CParamPoint offset, int mode) override;
     void UpdateFromChain(CParamRecord& event) override;
 
+    // Whether the palette is on the screen with a button under the point.
+    bool IsOverButton(CParamPoint point) const { return (m_state & CONTROL_DRAWN) && ButtonAt(point) >= 0; }
     // The image the pressed button shows as pressed; 0 without one.
     uint16_t GetPressedImage() const;
     size_t GetButtonCount() const { return m_buttons.size(); }
@@ -69,7 +71,6 @@ public:
 
     int HitTest(CParamRecord& event, int32_t& cursor, uint32_t& status) override;
     void OnPress(CParamRecord& event, uint32_t& status, CFrameControl* target, int hit) override;
-    void OnDoubleClick(CParamRecord& event, uint32_t& status, CFrameControl* target) override;
     void BeginDrag(CParamRecord& event, uint32_t& status, CFrameControl* target, int hit) override;
     void CancelDrag(CParamRecord& event, uint32_t& status, CFrameControl* target) override;
     void EndDrag(CParamRecord& event, uint32_t& status, CFrameControl* target) override;
@@ -79,8 +80,11 @@ public:
     void UpdateFromChain(CParamRecord& event) override;
     void HandleOwnEvent(CParamRecord& event, uint32_t& status) override;
 
-    // Makes the tool of the palette's image current; whether the image names one of the area's tools.
+    // Makes the tool of the palette's image current, and the area the current control of its parent; whether the
+    // image names one of the area's tools.
     bool ChooseTool(uint16_t image, CParamRecord& event, uint32_t& status);
+    // Whether the point lies on a button of the area's palette on the screen.
+    bool IsOverPalette(CParamPoint point) const;
 
 private:
     // The cursor of the current tool.

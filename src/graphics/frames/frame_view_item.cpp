@@ -225,9 +225,10 @@ std::unique_ptr<CControlDesc> CFrameObject::BuildLayoutTree(CParamRecord& event)
     std::unique_ptr<CParamRecord> selection = std::make_unique<CSelectionParam>(0, rect, GetPlacementTraits(), key, 0);
     event.Append(selection);
     if (WantsPrimaryTool()) {
-        // The tools start hidden behind the handles; a double click shows them with the pan chosen.
-        auto area = std::make_unique<CControlDesc>(key, 0, context, CONTROL_TOOL_AREA,
-                                                   doubleClick ? uint16_t{CONTROL_SELECTED} : uint16_t{0});
+        // The palette shows with the handles, which keep the frame's presses until a tool is chosen on it (a
+        // double click, which opens the frame's properties, chooses none).
+        auto area = std::make_unique<CControlDesc>(
+            key, 0, context, CONTROL_TOOL_AREA, doubleClick ? uint16_t{CONTROL_SELECTED} : uint16_t{CONTROL_VISIBLE});
         area->AddChild(std::make_unique<CControlDesc>(key, 4, context, CONTROL_PALETTE, CONTROL_VISIBLE));
         area->AddChild(std::make_unique<CControlDesc>(key, 0, context, CONTROL_PAN,
                                                       CONTROL_SUPPRESSED | CONTROL_VISIBLE | CONTROL_SELECTED));
