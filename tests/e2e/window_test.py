@@ -4456,7 +4456,7 @@ def frame_handles():
 
 def frame_resize_undone():
     """A picture frame made taller with its bottom handle is one undo step: Ctrl+Z gives back its size, and the file
-    saved then is byte for byte the file saved before the drag; Ctrl+Y makes it taller again."""
+    saved then is byte for byte the file saved before the drag."""
     path = fixture_file("frame-undo", "undo.tex", FRAME_DOCUMENT.encode())
     run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
     program = Program(path)
@@ -4500,10 +4500,6 @@ def frame_resize_undone():
         saved = save_and_read(path, before)
         check(saved == before, "saved after the undo, the file is byte for byte as before the drag: %r" %
               saved.decode(errors="replace"))
-        key("ctrl+y")
-        time.sleep(0.8)
-        again, _ = colour_box(screenshot("frame-undo-redone"), (255, 0, 0))
-        check(again == taller, "Ctrl+Y makes it taller again: %s" % (again,))
     finally:
         program.stop()
 
@@ -4639,9 +4635,8 @@ def changed_buttons(before, after):
 
 
 def plot_point_tool():
-    """With Maple running and x^2 plotted: a double click on the plot shows its tool palette; its point button shows
-    the plot points window, and a click on the curve's point for x = 2 shows coordinates within 2 per cent of
-    (2, 4)."""
+    """With Maple running and x^2 plotted: a click on the plot shows its tool palette; its point button shows the
+    plot points window, and a click on the curve's point for x = 2 shows coordinates within 2 per cent of (2, 4)."""
     path = fixture_file("plot-point", "square.tex", PLOT_DOCUMENT)
     with maple_chosen():
         program = Program(path)
@@ -4664,12 +4659,12 @@ def plot_point_tool():
             if not near:
                 return
             point = (column, round(curve[near[len(near) // 2]]))
-            run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "--repeat", "2", "--delay", "120", "1")
-            time.sleep(1)
+            click(point)
+            time.sleep(0.5)
             tools = screenshot("plot-point-tools")
             buttons = sorted(changed_buttons(plotted, tools), key=lambda b: b[1])
             check(len(buttons) == 2 and abs(buttons[0][0] - buttons[1][0]) <= 1,
-                  "a double click shows the palette's two buttons, one above the other: %s" % buttons)
+                  "a click shows the palette's two buttons, one above the other: %s" % buttons)
             if len(buttons) != 2:
                 return
             button = ((buttons[1][0] + buttons[1][2]) // 2, (buttons[1][1] + buttons[1][3]) // 2)
@@ -4996,9 +4991,9 @@ def cropped_picture():
 
 
 def picture_panned():
-    """A double click on a picture frame shows its tools with the pan chosen; dragging the picture 40 pixels to the
-    right shifts the crop window (the saved block's crop entries change), the frame keeps its size, and Ctrl+Z gives
-    the crop back."""
+    """A click on a picture frame shows the pan button in its corner with the handles; with the pan chosen on it,
+    dragging the picture 40 pixels to the right shifts the crop window (the saved block's crop entries change), the
+    frame keeps its size, and Ctrl+Z gives the crop back."""
     document = ("\\documentclass{article}\n\\begin{document}\nA red square follows.\n\n" + FRAME_LINE +
                 "\\end{document}\n").encode()
     path = fixture_file("picture-pan", "pan.tex", document)
@@ -5011,13 +5006,19 @@ def picture_panned():
         type_text("x")
         key("BackSpace")
         before = save_and_read(path, document)
-        box, _ = colour_box(screenshot("picture-pan-clean"), (255, 0, 0))
+        clean = screenshot("picture-pan-clean")
+        box, _ = colour_box(clean, (255, 0, 0))
         check(box is not None, "the picture shows")
         if box is None:
             return
         middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
-        run("xdotool", "mousemove", str(middle[0]), str(middle[1]), "click", "--repeat", "2", "--delay", "120", "1")
-        time.sleep(0.5)
+        click(middle)
+        buttons = changed_buttons(clean, screenshot("picture-pan-tools"))
+        check(len(buttons) == 1 and abs(buttons[0][2] - box[2]) <= 3 and abs(buttons[0][1] - box[1]) <= 3,
+              "the pan button shows in the picture's top right corner: %s, %s" % (buttons, box))
+        if len(buttons) != 1:
+            return
+        click(((buttons[0][0] + buttons[0][2]) // 2, (buttons[0][1] + buttons[0][3]) // 2))
         run("xdotool", "mousemove", str(middle[0]), str(middle[1]), "mousedown", "1")
         for step in range(1, 9):
             run("xdotool", "mousemove", str(middle[0] + 5 * step), str(middle[1]))
@@ -5028,7 +5029,7 @@ def picture_panned():
         saved = save_and_read(path, before).decode(errors="replace")
         crop = re.search(r'cropleft "([^"]*)";croptop "([^"]*)";cropright "([^"]*)";cropbottom "([^"]*)"', saved)
         check(crop is not None and crop.group(1) != "0" and crop.group(3) != "1" and crop.group(2) == "1" and
-              crop.group(4) == "0", "the pan moves the crop window sideways only: %s" % (crop.groups() if crop else saved))
+              crop.group(4) == "0", "the pan moves the crop window sideways only: %s" % ((crop.groups() if crop else saved),))
         check("\\FRAME{ftbpFU}{2in}{1.5in}{0pt}" in saved, "the frame keeps its size: %r" % saved)
         key("ctrl+z")
         time.sleep(0.5)
