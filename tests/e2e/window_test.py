@@ -4625,13 +4625,13 @@ def plot_rectangular():
 
 
 def changed_buttons(before, after):
-    """The marks of pixels that differ between two screenshots that are the size of a tool button (13 to 20 pixels a
-    side), as boxes."""
+    """The marks of pixels that differ between two screenshots that are the size of a tool button (13 to 50 pixels a
+    side, zoomed), as boxes."""
     old, new = colour_rows(before), colour_rows(after)
     diff = [[a != b for a, b in zip(row_old, row_new)] for row_old, row_new in zip(old, new)]
     marks = ink_marks(diff, lambda changed: changed, 0, len(new), 0, len(new[0]))
     boxes = [box_of(mark) for mark in marks]
-    return [b for b in boxes if 13 <= b[2] - b[0] <= 20 and 13 <= b[3] - b[1] <= 20]
+    return [b for b in boxes if 13 <= b[2] - b[0] <= 50 and 13 <= b[3] - b[1] <= 50]
 
 
 def plot_point_tool():
@@ -4644,6 +4644,15 @@ def plot_point_tool():
             if focused_window("square.tex") is None:
                 return
             time.sleep(3)
+            # Zoomed to 250 per cent a pixel of the plot is a fiftieth of its y unit: a click can be that close.
+            menu("vz")
+            if find_window("Zoom", 10, whole=True) is None:
+                return
+            time.sleep(0.5)
+            key("ctrl+a")
+            type_text("250")
+            key("Return")
+            time.sleep(1)
             select_math(11, 3)
             key("alt+c", "2", "r")
             time.sleep(6)
@@ -4659,10 +4668,13 @@ def plot_point_tool():
             if not near:
                 return
             point = (column, round(curve[near[len(near) // 2]]))
-            click(point)
+            # A click in the plot's upper part: lower down the pointer lies over the next line's position.
+            click((left + 50, ends[2] + 30))
             time.sleep(0.5)
             tools = screenshot("plot-point-tools")
-            buttons = sorted(changed_buttons(plotted, tools), key=lambda b: b[1])
+            # The handles change too: the buttons are the two largest marks.
+            marks = sorted(changed_buttons(plotted, tools), key=lambda b: (b[2] - b[0]) * (b[3] - b[1]))
+            buttons = sorted(marks[-2:], key=lambda b: b[1])
             check(len(buttons) == 2 and abs(buttons[0][0] - buttons[1][0]) <= 1,
                   "a click shows the palette's two buttons, one above the other: %s" % buttons)
             if len(buttons) != 2:
@@ -4673,6 +4685,9 @@ def plot_point_tool():
             check(window is not None, "the point tool shows the plot points window")
             if window is None:
                 return
+            # Away from the plot, which the window may cover.
+            run("xdotool", "windowmove", "--sync", window, "900", "450")
+            time.sleep(0.5)
             click(point)
             time.sleep(1)
             text, _ = ocr_words(screenshot("plot-point-coordinates", window))
