@@ -23,10 +23,6 @@ struct CFrameBoxValues {
     int32_t m_frameHeight = 0;
     int32_t m_frameDepth = 0;
     bool m_iconMode = false;
-    // Where the frame was last drawn on the view: its origin on the baseline.
-    bool m_drawn = false;
-    int32_t m_drawnX = 0;
-    int32_t m_drawnY = 0;
 };
 class CFrameBox : public CLayoutRecord<CFrameBoxValues, CCachedBox, CFrameBox> {
 public:

@@ -171,9 +171,6 @@ void CFrameObject::Draw(CFormatState& state, DevicePoint& position, const CPosit
     auto* box = static_cast<CFrameBox*>(FindBox(key));
     if (!box)
         return;
-    box->m_drawn = true;
-    box->m_drawnX = position.x;
-    box->m_drawnY = position.y;
     if (box->m_iconMode || !DrawContents(state, position, *box))
         DrawName(state, position, *box);
     for (CFrameCaption* caption : {GetCaption(false), GetCaption(true)}) {

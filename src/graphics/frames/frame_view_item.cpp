@@ -89,11 +89,9 @@ std::unique_ptr<CParamRecord> CFrameObject::MakeItemEvent(CCommandMessage& messa
     int y = 0;
     message.GetInt(SLOT_X, x);
     message.GetInt(SLOT_Y, y);
-    // The frame stands where it was drawn; before that, the position after it stands its width to the right of its
-    // origin (a position before a frame on a line of its own lies on the line before).
+    // The position after the frame stands its width to the right of the frame's origin.
     const int32_t width = values.context ? GetCachedWidth(values.context->GetView()) : 0;
-    const auto* drawn = values.context ? static_cast<const CFrameBox*>(FindBox(values.context->GetView())) : nullptr;
-    values.origin = drawn && drawn->m_drawn ? CParamPoint{drawn->m_drawnX, drawn->m_drawnY} : CParamPoint{x - width, y};
+    values.origin = {x - width, y};
     CValuePair mouse(x, y);
     message.GetPair(SLOT_MOUSE, mouse);
     values.point = {mouse.m_first - values.origin.x, mouse.m_second - values.origin.y};
