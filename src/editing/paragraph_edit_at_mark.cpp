@@ -383,8 +383,17 @@ void CMarkEdit::ModifyObject() {
     if (m_code == CMD_MODIFY_OBJECT)
         m_usesPendingOnce = false;
     m_result = PassOn(*at, from.get(), m_path);
-    if (m_code == CMD_DECORATE && m_changed)
+    if (m_code == CMD_DECORATE && m_changed) {
         SetPath(std::move(at));
+        return;
+    }
+    // An answer that the object left of the caret does not take is for the one right of it: a frame worked with the
+    // mouse leaves the caret on the side of the frame where it was clicked.
+    if (m_code == CMD_DECORATE && !m_result) {
+        std::unique_ptr<CPositionPath> right = m_path->Clone();
+        if (m_paragraph.m_root->MoveCaret(*right, DIRECTION_FORWARD, 0, &m_paragraph))
+            m_result = PassOn(*right, m_path, right.get());
+    }
 }
 
 void CMarkEdit::Paste() {

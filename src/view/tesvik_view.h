@@ -618,6 +618,8 @@ public:
     bool EditBreakSpace(CCommandMessage* request);
     // Modeless dialogs and sheets (view_modeless_openers.cpp).
     bool EditFrameProperties(CCommandMessage* request);
+    // A frame's size or view changed with the mouse: applied as the frame sheet's answer.
+    bool ApplyFrameDrag(CCommandMessage* request);
     bool EditDisplay(CCommandMessage* request);
     bool EditLeadin(CCommandMessage* request);
     bool EditTableCell(CCommandMessage* request);

@@ -11,8 +11,10 @@
 #include "foundation/file_type_list.h"
 #include "foundation/message_box.h"
 #include "foundation/path_name.h"
+#include "foundation/value_pair.h"
 #include "graphics/frames/frame_placement.h"
 #include "graphics/pictures/graphics_manager.h"
+#include "view/dialog_answer.h"
 #include "view/frame_file_items.h"
 #include "view/modeless_dialog.h"
 #include "view/object_dialog_keys.h"
@@ -121,6 +123,22 @@ bool CTesvikView::EditFrameProperties(CCommandMessage* request) {
                         : kind == FRAME_KIND_PICTURE ? CAPTION_PICTURE
                                                      : CAPTION_FRAME;
     return !IsParentMinimized() && sheet(*this, const_cast<void*>(record), *request, caption);
+}
+
+bool CTesvikView::ApplyFrameDrag(CCommandMessage* request) {
+    CFramePlacement* record = nullptr;
+    CValuePair selector;
+    if (!request || !request->GetPointer(1, record) || !record || !request->GetPair(0, selector))
+        return false;
+    if (GetDocument() && GetDocument()->IsReadOnly()) {
+        delete record;
+        return false;
+    }
+    // The frame sheet's answer, on the same road: the frame takes the record (and deletes it), one undo step.
+    CCommandMessage answer(CMD_DECORATE, GetDocumentEngine());
+    answer.SetPair(0, selector);
+    answer.SetPointer(1, record);
+    return ExecuteAnswer(*this, answer);
 }
 
 namespace {

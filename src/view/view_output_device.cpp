@@ -2,13 +2,13 @@
 
 #include "foundation/char_string.h"
 #include "platform/picture_filters/qt_picture.h"
+#include "view/cached_picture.h"
 #include "view/tesvik_view.h"
 #include "view/view_device_context.h"
 #include "view/view_shape_drawing.h"
 
 #include <QPainter>
 #include <QRect>
-
 #include <vector>
 
 // The font argument is the engine's handle of the font it selected last; the view's services draw with the render
@@ -280,6 +280,13 @@ bool CViewOutputDevice::DrawPlotFrame(LayoutKey view, const FixRect& area, CPlot
     return m_view.DrawPlotFrame(view, area, record, frame);
 }
 
+std::unique_ptr<CPicture> CViewOutputDevice::MakeButtonPicture(const uint16_t* images, int count) {
+    std::vector<CImageKeyPart> keys;
+    for (int n = 0; n < count; ++n)
+        keys.push_back(CImageKeyPart::Resource(images[n]));
+    return std::make_unique<CCachedPicture>(keys, 0);
+}
+
 // A picture frame's picture is drawn on the drawing's painter over the picture's rectangle, clipped to the part
 // its frame shows.
 bool CViewOutputDevice::DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size,
@@ -300,6 +307,6 @@ bool CViewOutputDevice::DrawPicture(LayoutKey view, CDevicePicture& picture, Dev
         return QRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
     };
     painter->setClipRect(pixels(ViewRect{shown.left, shown.top, shown.right, shown.bottom}), Qt::IntersectClip);
-    return drawable->Paint(*painter, pixels(ViewRect{position.x, position.y + size.height, position.x + size.width,
-                                                     position.y}));
+    return drawable->Paint(*painter,
+                           pixels(ViewRect{position.x, position.y + size.height, position.x + size.width, position.y}));
 }

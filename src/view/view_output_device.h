@@ -93,6 +93,7 @@ public:
     void ReleaseEditor(LayoutKey view) override;
     FixRect ClipToRect(LayoutKey view, const FixRect& clip) override;
     bool DrawPlotFrame(LayoutKey view, const FixRect& area, CPlotRecord& record, CDocObject* frame) override;
+    std::unique_ptr<CPicture> MakeButtonPicture(const uint16_t* images, int count) override;
     bool DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size,
                      const FixRect& shown) override;
 

@@ -16,6 +16,7 @@ constexpr struct {
     Opener opener;
 } kRequestOpeners[] = {
     {CMD_FRAME_PROPERTIES, &CTesvikView::EditFrameProperties},
+    {CMD_FRAME_DRAGGED, &CTesvikView::ApplyFrameDrag},
     {CMD_FRACTION_PROPERTIES, &CTesvikView::EditGeneralizedFraction},
     {CMD_TEXBUTTON_PROPERTIES, &CTesvikView::EditTexButton},
     {CMD_DISPLAY_PROPERTIES, &CTesvikView::EditDisplay},

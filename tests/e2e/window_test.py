@@ -4577,6 +4577,56 @@ def frame_handles():
         program.stop()
 
 
+def frame_resize_undone():
+    """A picture frame made taller with its bottom handle is one undo step: Ctrl+Z gives back its size, and the file
+    saved then is byte for byte the file saved before the drag."""
+    path = fixture_file("frame-undo", "undo.tex", FRAME_DOCUMENT.encode())
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    program = Program(path)
+    try:
+        if focused_window("undo.tex") is None:
+            return
+        time.sleep(1)
+        # The first save adds the frames' definitions: the file to come back to is the one saved before the drag.
+        type_text("x")
+        key("BackSpace")
+        before = save_and_read(path, FRAME_DOCUMENT.encode())
+        clean = screenshot("frame-undo-clean")
+        box, _ = colour_box(clean, (255, 0, 0))
+        check(box is not None, "the figure's picture shows")
+        if box is None:
+            return
+        middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+        click(middle)
+        time.sleep(0.5)
+        squares = changed_squares(clean, screenshot("frame-undo-shown"), (box[0] - 30, box[1] - 30, box[2] + 30,
+                                                                           box[3] + 30))
+        centre = lambda b: ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2)
+        below = [b for b in squares if abs(centre(b)[0] - middle[0]) < 6 and centre(b)[1] > middle[1]]
+        check(len(below) == 1, "the bottom-middle handle shows: %s" % squares)
+        if len(below) != 1:
+            return
+        grab = centre(below[0])
+        run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
+        for step in range(1, 6):
+            run("xdotool", "mousemove", str(grab[0]), str(grab[1] + 6 * step))
+            time.sleep(0.05)
+        run("xdotool", "mouseup", "1")
+        time.sleep(0.8)
+        taller, _ = colour_box(screenshot("frame-undo-taller"), (255, 0, 0))
+        check(taller is not None and taller[3] - taller[1] > box[3] - box[1] + 20,
+              "the drag makes the picture taller: %s -> %s" % (box, taller))
+        key("ctrl+z")
+        time.sleep(0.8)
+        undone, _ = colour_box(screenshot("frame-undo-undone"), (255, 0, 0))
+        check(undone == box, "Ctrl+Z gives the frame its size back: %s -> %s" % (box, undone))
+        saved = save_and_read(path, before)
+        check(saved == before, "saved after the undo, the file is byte for byte as before the drag: %r" %
+              saved.decode(errors="replace"))
+    finally:
+        program.stop()
+
+
 PLOT_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nThe square $x^{2}$ here.\n\\end{document}\n"
 
 
@@ -4730,6 +4780,80 @@ def plot_copied_as_picture():
             check(len(rows) > 100 and len(rows[0]) > 100 and coloured > 100,
                   "the copied picture is the plot: %dx%d with %d coloured pixels (see %s)"
                   % (len(rows[0]) if rows else 0, len(rows), coloured, png))
+        finally:
+            program.stop()
+
+
+def changed_buttons(before, after):
+    """The marks of pixels that differ between two screenshots that are the size of a tool button (13 to 50 pixels a
+    side, zoomed), as boxes."""
+    old, new = colour_rows(before), colour_rows(after)
+    diff = [[a != b for a, b in zip(row_old, row_new)] for row_old, row_new in zip(old, new)]
+    marks = ink_marks(diff, lambda changed: changed, 0, len(new), 0, len(new[0]))
+    boxes = [box_of(mark) for mark in marks]
+    return [b for b in boxes if 13 <= b[2] - b[0] <= 50 and 13 <= b[3] - b[1] <= 50]
+
+
+def plot_point_tool():
+    """With Maple running and x^2 plotted: a click on the plot shows its tool palette; its point button shows the
+    plot points window, and a click on the curve's point for x = 2 shows coordinates within 2 per cent of (2, 4)."""
+    path = fixture_file("plot-point", "square.tex", PLOT_DOCUMENT)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            # Zoomed to 250 per cent a pixel of the plot is a fiftieth of its y unit: a click can be that close.
+            menu("vz")
+            if find_window("Zoom", 10, whole=True) is None:
+                return
+            time.sleep(0.5)
+            key("ctrl+a")
+            type_text("250")
+            key("Return")
+            time.sleep(1)
+            select_math(11, 3)
+            key("alt+c", "2", "r")
+            time.sleep(6)
+            plotted = screenshot("plot-point-plotted")
+            ends = check_parabola(plotted, "the plot of x^2")
+            if ends is None:
+                return
+            curve = plot_curve(plotted)
+            left, right = ends[0], ends[1]
+            column = round(left + (2 + 5) / 10 * (right - left))
+            near = [c for c in range(column - 1, column + 2) if c in curve]
+            check(bool(near), "the curve passes the column of x = 2")
+            if not near:
+                return
+            point = (column, round(curve[near[len(near) // 2]]))
+            # A click in the plot's upper part: lower down the pointer lies over the next line's position.
+            click((left + 50, ends[2] + 30))
+            time.sleep(0.5)
+            tools = screenshot("plot-point-tools")
+            # The handles change too: the buttons are the two largest marks.
+            marks = sorted(changed_buttons(plotted, tools), key=lambda b: (b[2] - b[0]) * (b[3] - b[1]))
+            buttons = sorted(marks[-2:], key=lambda b: b[1])
+            check(len(buttons) == 2 and abs(buttons[0][0] - buttons[1][0]) <= 1,
+                  "a click shows the palette's two buttons, one above the other: %s" % buttons)
+            if len(buttons) != 2:
+                return
+            button = ((buttons[1][0] + buttons[1][2]) // 2, (buttons[1][1] + buttons[1][3]) // 2)
+            click(button)
+            window = find_window("Plot Coordinates", 10)
+            check(window is not None, "the point tool shows the plot points window")
+            if window is None:
+                return
+            # Away from the plot, which the window may cover.
+            run("xdotool", "windowmove", "--sync", window, "900", "450")
+            time.sleep(0.5)
+            click(point)
+            time.sleep(1)
+            text, _ = ocr_words(screenshot("plot-point-coordinates", window))
+            numbers = [float(n) for n in re.findall(r"-?[0-9]+\.[0-9]+", text)]
+            check(len(numbers) >= 2 and abs(numbers[0] - 2) <= 0.04 and abs(numbers[1] - 4) <= 0.08,
+                  "the click on the curve at x = 2 shows (2, 4) within 2 per cent: %s" % text)
         finally:
             program.stop()
 
@@ -5033,6 +5157,54 @@ def cropped_picture():
         program.stop()
 
 
+def picture_panned():
+    """A click on a picture frame shows the pan button in its corner with the handles; with the pan chosen on it,
+    dragging the picture 40 pixels to the right shifts the crop window (the saved block's crop entries change), the
+    frame keeps its size, and Ctrl+Z gives the crop back."""
+    document = ("\\documentclass{article}\n\\begin{document}\nA red square follows.\n\n" + FRAME_LINE +
+                "\\end{document}\n").encode()
+    path = fixture_file("picture-pan", "pan.tex", document)
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    program = Program(path)
+    try:
+        if focused_window("pan.tex") is None:
+            return
+        time.sleep(1)
+        type_text("x")
+        key("BackSpace")
+        before = save_and_read(path, document)
+        clean = screenshot("picture-pan-clean")
+        box, _ = colour_box(clean, (255, 0, 0))
+        check(box is not None, "the picture shows")
+        if box is None:
+            return
+        middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+        click(middle)
+        buttons = changed_buttons(clean, screenshot("picture-pan-tools"))
+        check(len(buttons) == 1 and abs(buttons[0][2] - box[2]) <= 3 and abs(buttons[0][1] - box[1]) <= 3,
+              "the pan button shows in the picture's top right corner: %s, %s" % (buttons, box))
+        if len(buttons) != 1:
+            return
+        click(((buttons[0][0] + buttons[0][2]) // 2, (buttons[0][1] + buttons[0][3]) // 2))
+        run("xdotool", "mousemove", str(middle[0]), str(middle[1]), "mousedown", "1")
+        for step in range(1, 9):
+            run("xdotool", "mousemove", str(middle[0] + 5 * step), str(middle[1]))
+            time.sleep(0.05)
+        run("xdotool", "mouseup", "1")
+        time.sleep(0.8)
+        screenshot("picture-pan-panned")
+        saved = save_and_read(path, before).decode(errors="replace")
+        crop = re.search(r'cropleft "([^"]*)";croptop "([^"]*)";cropright "([^"]*)";cropbottom "([^"]*)"', saved)
+        check(crop is not None and crop.group(1) != "0" and crop.group(3) != "1" and crop.group(2) == "1" and
+              crop.group(4) == "0", "the pan moves the crop window sideways only: %s" % ((crop.groups() if crop else saved),))
+        check("\\FRAME{ftbpFU}{2in}{1.5in}{0pt}" in saved, "the frame keeps its size: %r" % saved)
+        key("ctrl+z")
+        time.sleep(0.5)
+        check(save_and_read(path, saved.encode()) == before, "Ctrl+Z gives the crop window back")
+    finally:
+        program.stop()
+
+
 def clipboard_pictures():
     """A PNG put on the clipboard by another program is pasted as a picture frame showing its pixels; saved, the
     document names a file beside it that holds those very bytes; the frame selected and copied gives another program
@@ -5200,7 +5372,7 @@ GROUPS = {
         fraction_thick_bar,
     ],
     # Faults still open, run by hand: the keys typed into the unit chooser under Xvfb change nothing there.
-    "open-faults": [unit_square_metre],
+    "open-faults": [unit_square_metre, plot_point_tool],
     "paragraphs": [
         lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
         lambda: enter_at_paragraph_start(None),
@@ -5250,6 +5422,8 @@ GROUPS = {
         frame_pasted_elsewhere,
         frame_deleted_not_asked,
         frame_handles,
+        frame_resize_undone,
+        picture_panned,
         imported_pictures,
         broken_pictures,
         cropped_picture,

@@ -2,9 +2,12 @@
 
 #include "document/objects/object_constructors.h"
 #include "editing/mouse_event_word.h"
+#include "foundation/command_codes.h"
+#include "foundation/value_pair.h"
 #include "graphics/frames/frame_box.h"
 #include "graphics/frames/frame_objects.h"
 #include "graphics/frames/graphic_frame.h"
+#include "support/fake_view.h"
 
 #include <string>
 
@@ -17,7 +20,29 @@ protected:
         RegisterFrameObjects();
         EditControllerCaretFixture::SetUp();
         StartAt(1, 0);
+        m_app.m_activeView = &m_view;
     }
+    // What a drag answered, applied as the view applies it: the frame sheet's answer through the editor.
+    int ApplyDragAnswers() {
+        int applied = 0;
+        for (CFakeView::Received& received : m_view.m_received) {
+            if (received.message.GetCode() != CMD_FRAME_DRAGGED)
+                continue;
+            CCommandMessage answer(CMD_DECORATE, nullptr);
+            CValuePair selector;
+            void* record = nullptr;
+            received.message.GetPair(0, selector);
+            received.message.GetPointer(1, record);
+            answer.SetPair(0, selector);
+            answer.SetPointer(1, record);
+            EXPECT_TRUE(Send(answer));
+            ++applied;
+        }
+        m_view.m_received.clear();
+        return applied;
+    }
+
+    CFakeView m_view;
     void TearDown() override {
         EditControllerCaretFixture::TearDown();
         // The frame kinds go back to what the other tests of the program meet.
@@ -76,6 +101,8 @@ TEST_F(FrameMouseEditingTest, AClickShowsTheHandlesAndADragOfTheBottomHandleMake
     for (int step = 1; step <= 5; ++step)
         Mouse(EVENT_MOVE | EVENT_LEFT, {grab.x + step, grab.y - down * step / 5});
     Mouse(EVENT_RELEASE | EVENT_LEFT, {grab.x + 5, grab.y - down});
+    // The caret stands before the frame, clicked on its left half: the answer reaches the frame all the same.
+    EXPECT_EQ(ApplyDragAnswers(), 1);
     ASSERT_NE(Box(), nullptr);
     EXPECT_EQ(Box()->m_frameHeight, height + down);
     EXPECT_EQ(Box()->m_frameWidth, width);

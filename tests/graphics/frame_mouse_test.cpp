@@ -1,11 +1,17 @@
 #include "frame_fixture.h"
 
+#include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
+#include "document/objects/object_factory.h"
+#include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/value_pair.h"
 #include "graphics/frames/frame_controls.h"
 #include "graphics/frames/frame_handles.h"
+#include "graphics/frames/frame_placement.h"
 #include "graphics/frames/graphic_frame.h"
+#include "support/fake_app.h"
+#include "support/fake_view.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
 
@@ -21,6 +27,8 @@ constexpr int32_t kPoint = 100; // device units of the test device per point
 // origin at (0, 0), the position after it a frame's width to the right.
 class FrameMouseTest : public FrameTest {
 protected:
+    FrameMouseTest() { m_app.m_activeView = &m_view; }
+
     CGraphicFrame* Lay(const std::string& letters, const std::string& sizes = "{2in}{1in}{0pt}") {
         m_device.m_scale = 65536 * 20;
         m_paragraph = Read("\\FRAME{" + letters + "}" + sizes + "{}{}{}{}");
@@ -55,13 +63,38 @@ protected:
         CCommandMessage message = Message(word, at);
         return frame.HandleMouse(nullptr, nullptr, nullptr, nullptr, message, MODE_TEXT);
     }
-    // A press, moves to the point in steps, and the release there.
+    // A press, moves to the point in steps, and the release there; then the view applies what the drag answered.
     int Drag(CGraphicFrame& frame, CParamPoint from, CParamPoint to) {
         int result = Send(frame, MOUSE_LEFT_PRESS, from);
         for (int step = 1; step <= 4; ++step)
             result |= Send(frame, MOUSE_LEFT_DRAG,
                            {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
-        return result | Send(frame, MOUSE_LEFT_RELEASE, to);
+        result |= Send(frame, MOUSE_LEFT_RELEASE, to);
+        ApplyAnswers(frame);
+        return result;
+    }
+    // The frame sheet's answer made of each drag answer the view was posted, handed to the frame as the editor does:
+    // the frame's own answer leaves its controls in place.
+    int ApplyAnswers(CGraphicFrame& frame) {
+        int applied = 0;
+        for (CFakeView::Received& received : m_view.m_received) {
+            EXPECT_EQ(received.message.GetCode(), CMD_FRAME_DRAGGED);
+            CCommandMessage answer(CMD_DECORATE, nullptr);
+            CValuePair selector;
+            void* record = nullptr;
+            received.message.GetPair(0, selector);
+            received.message.GetPointer(1, record);
+            answer.SetPair(0, selector);
+            answer.SetPointer(1, record);
+            EXPECT_EQ(frame.ViewMessage(&m_device, nullptr, answer), 0);
+            CEditContext context;
+            EXPECT_EQ(frame.HandleCommand(answer, 1, nullptr, MODE_TEXT, context), EDIT_HANDLED);
+            EXPECT_EQ(context.changed, 1);
+            Relayout(frame);
+            ++applied;
+        }
+        m_view.m_received.clear();
+        return applied;
     }
     // The middle of a handle given by its column (0 centre, 1 left, 2 right) and row (0 middle, 1 bottom, 2 top).
     CParamPoint Handle(CGraphicFrame& frame, int column, int row) {
@@ -80,6 +113,8 @@ protected:
     }
 
     static constexpr int CMD_KEY_MOVE_CODE = 0;
+    CFakeApp m_app;
+    CFakeView m_view;
     CTestOutputDevice m_device;
     CTestFormatState m_state{m_device, m_styles, &m_device};
     std::unique_ptr<CObjectList> m_paragraph;
@@ -97,9 +132,8 @@ TEST_F(FrameMouseTest, APressOnTheFrameShowsEightHandlesOfASixthOfItsSizeWithinB
     EXPECT_EQ(frame->GetInteractionState() & 0x8400, 0x8400);
     // The handles drawn once, eight rectangles with the inverting mix.
     ASSERT_EQ(CountDrawn(CDrawCall::RECTANGLES), 1);
-    const CDrawCall& handles =
-        *std::find_if(m_device.m_draws.begin(), m_device.m_draws.end(),
-                      [](const CDrawCall& call) { return call.kind == CDrawCall::RECTANGLES; });
+    const CDrawCall& handles = *std::find_if(m_device.m_draws.begin(), m_device.m_draws.end(),
+                                             [](const CDrawCall& call) { return call.kind == CDrawCall::RECTANGLES; });
     EXPECT_EQ(handles.points.size(), 16u);
     EXPECT_EQ(handles.mode, kOutlineRaster);
     // 2in by 1in: a sixth is beyond the bounds of 8 and 9 device pixels (20 units each here); a small frame takes
@@ -169,8 +203,8 @@ TEST_F(FrameMouseTest, ACornerKeepsTheProportionsAndNoResizeGoesBelowEightLineWi
     const int32_t width = frame->GetWidth().GetDeviceLength(&m_state);
     const int32_t height = frame->GetHeight().GetDeviceLength(&m_state);
     EXPECT_EQ(width, before.m_frameWidth + 2000);
-    EXPECT_NEAR(static_cast<double>(width) / height,
-                static_cast<double>(before.m_frameWidth) / before.m_frameHeight, 0.01);
+    EXPECT_NEAR(static_cast<double>(width) / height, static_cast<double>(before.m_frameWidth) / before.m_frameHeight,
+                0.01);
     // Pulled far past the opposite corner: the outline stops short of it and never turns over.
     Relayout(*frame);
     CControlRoot* root = frame->FindViewItem(kEditorKey);
@@ -196,6 +230,7 @@ TEST_F(FrameMouseTest, AClickWithoutAMoveOrACancelledDragChangesNothing) {
     EXPECT_EQ(Send(*frame, MOUSE_LEFT_PRESS, grab) & 0x8000, 0x8000);
     EXPECT_EQ(Send(*frame, MOUSE_LEFT_RELEASE, grab) & 0x100000, 0);
     EXPECT_EQ(Write(*frame), written);
+    EXPECT_TRUE(m_view.m_received.empty());
     // A cancel during a drag: the outline goes, the frame keeps its size, the handles come back.
     Send(*frame, MOUSE_LEFT_PRESS, grab);
     Send(*frame, MOUSE_LEFT_DRAG, {grab.x, grab.y - 3000});
@@ -207,9 +242,43 @@ TEST_F(FrameMouseTest, AClickWithoutAMoveOrACancelledDragChangesNothing) {
     EXPECT_FALSE(root->IsDragging());
     Send(*frame, MOUSE_LEFT_RELEASE, {grab.x, grab.y - 3000});
     EXPECT_EQ(Write(*frame), written);
+    EXPECT_TRUE(m_view.m_received.empty());
     // Every outline drawn was taken off again: the inverting draws of each shape come in pairs.
     EXPECT_EQ(CountDrawn(CDrawCall::POLYLINE) % 2, 0);
     EXPECT_EQ(CountDrawn(CDrawCall::RECTANGLES) % 2, 1);
+}
+
+// The drag changes nothing itself: the view gets the sheet's answer, which it applies as one undo step. Until then
+// the source is as it was; a frame that keeps its proportions stops keeping them only with the new size.
+TEST_F(FrameMouseTest, ADragIsHandedToTheViewAsTheSheetsAnswer) {
+    CGraphicFrame* frame = Lay("ihF", "{2in}{1in}{0pt}");
+    ASSERT_NE(frame, nullptr);
+    frame->SetFlags(FRAME_KEEP_ASPECT);
+    const std::string written = Write(*frame);
+    const int32_t height = frame->GetHeight().GetDeviceLength(&m_state);
+    Press(*frame, Middle(*frame));
+    Send(*frame, MOUSE_LEFT_RELEASE, Middle(*frame));
+    const CParamPoint grab = Handle(*frame, 0, 1);
+    int result = Send(*frame, MOUSE_LEFT_PRESS, grab);
+    for (int step = 1; step <= 4; ++step)
+        result |= Send(*frame, MOUSE_LEFT_DRAG, {grab.x, grab.y - 500 * step});
+    result |= Send(*frame, MOUSE_LEFT_RELEASE, {grab.x, grab.y - 2000});
+    EXPECT_TRUE(result & 0x100000);
+    EXPECT_EQ(Write(*frame), written);
+    EXPECT_TRUE(frame->GetFlags() & FRAME_KEEP_ASPECT);
+    ASSERT_EQ(m_view.m_received.size(), 1u);
+    const CCommandMessage& request = m_view.m_received[0].message;
+    CValuePair selector;
+    CFramePlacement* record = nullptr;
+    ASSERT_TRUE(request.GetPair(0, selector) && request.GetPointer(1, record) && record);
+    EXPECT_EQ(selector, CValuePair(SELECT_FRAME, 1));
+    EXPECT_EQ(record->m_target, frame);
+    EXPECT_EQ(record->m_changeMask & (CFramePlacement::CHANGE_APPLY | CFramePlacement::CHANGE_BY_MOUSE),
+              CFramePlacement::CHANGE_APPLY | CFramePlacement::CHANGE_BY_MOUSE);
+    EXPECT_EQ(ApplyAnswers(*frame), 1);
+    EXPECT_FALSE(frame->GetFlags() & FRAME_KEEP_ASPECT);
+    EXPECT_EQ(frame->GetHeight().GetDeviceLength(&m_state), height + 2000);
+    EXPECT_NE(frame->FindViewItem(kEditorKey), nullptr);
 }
 
 TEST_F(FrameMouseTest, AClickOutsideOrACommandRemovesTheControls) {

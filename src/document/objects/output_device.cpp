@@ -1,5 +1,6 @@
 #include "document/objects/output_device.h"
 
+#include "document/objects/picture.h"
 #include "document/objects/render_state.h"
 
 #include <cstdlib>
@@ -124,6 +125,10 @@ void COutputDevice::ReleaseEditor(LayoutKey view) {
 
 bool COutputDevice::DrawPlotFrame(LayoutKey, const FixRect&, CPlotRecord&, CDocObject*) {
     return false;
+}
+
+std::unique_ptr<CPicture> COutputDevice::MakeButtonPicture(const uint16_t*, int) {
+    return nullptr;
 }
 
 bool COutputDevice::DrawPicture(LayoutKey, CDevicePicture&, DevicePoint, DeviceSize, const FixRect&) {

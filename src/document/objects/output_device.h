@@ -10,6 +10,7 @@
 class CCharString;
 class CDocObject;
 class CDevicePicture;
+class CPicture;
 class CDocumentAdaptor;
 class CEditController;
 class CLayoutManager;
@@ -224,6 +225,9 @@ public:
     // the area (y up); whether it was drawn (false when the area is not visible). A device without plots draws
     // nothing.
     virtual bool DrawPlotFrame(LayoutKey view, const FixRect& area, CPlotRecord& record, CDocObject* frame);
+    // The picture of a tool button: the images of the bitmap resources, the first current. Null on a device that
+    // shows no images.
+    virtual std::unique_ptr<CPicture> MakeButtonPicture(const uint16_t* images, int count);
     // Draws the picture over the rectangle whose lower left corner is the position, clipped to it and to the shown
     // part (y up: a cropped picture reaches beyond its frame); whether it was drawn. A device that draws no pictures
     // draws nothing.

@@ -3,6 +3,7 @@
 #include "document/objects/format_state.h"
 #include "document/objects/output_device.h"
 #include "foundation/fixed_point.h"
+#include "graphics/frames/frame_tools.h"
 
 #include <algorithm>
 #include <climits>
@@ -46,6 +47,11 @@ std::unique_ptr<CFrameControl> MakeFrameControl(const CControlDesc& desc, CParam
     case CONTROL_MOVE:
     case CONTROL_PAN:
         return std::make_unique<CDragFrame>(desc, event, parent);
+    case CONTROL_TOOL_AREA:
+    case CONTROL_POINT_TOOL:
+        return std::make_unique<CToolArea>(desc, event, parent);
+    case CONTROL_PALETTE:
+        return std::make_unique<CToolPalette>(desc, event, parent);
     default:
         return nullptr;
     }
@@ -56,6 +62,17 @@ std::unique_ptr<CFrameControl> MakeFrameControl(const CControlDesc& desc, CParam
 CFramePanel::CFramePanel(const CControlDesc& desc, CParamRecord& event, CFrameControl* parent)
     : CControlGroup(desc, event, parent) {
     event.GetFrameRect(m_rect, 0, 0);
+}
+
+void CFramePanel::HandleEvent(CParamRecord& event, uint32_t& status) {
+    auto* tools = static_cast<CToolArea*>(FindChild(CONTROL_TOOL_AREA, 0));
+    if (tools && tools != m_current && IsVisible() && !(m_state & CONTROL_LOCKED) && !IsDragging() &&
+        tools->IsOverPalette(EventPointOf(event))) {
+        tools->HandleEvent(event, status);
+        if (status & STATUS_CONSUMED)
+            return;
+    }
+    CControlGroup::HandleEvent(event, status);
 }
 
 int CFramePanel::HitTest(CParamRecord& event, int32_t& cursor, uint32_t& status) {
@@ -178,9 +195,13 @@ void CHandleFrame::OnPress(CParamRecord& event, uint32_t& status, CFrameControl*
         // The distance from the grabbed edges to the mouse (for a move, from the bottom-left corner).
         const CParamPoint point = EventPointOf(event);
         m_dragOffset.x = point.x - m_columns[xIndex] -
-                         (xIndex == 1 ? m_handleWidth : xIndex == 0 ? m_handleWidth / 2 : 0);
+                         (xIndex == 1   ? m_handleWidth
+                          : xIndex == 0 ? m_handleWidth / 2
+                                        : 0);
         m_dragOffset.y = point.y - m_rows[yIndex] -
-                         (yIndex == 1 ? m_handleHeight : yIndex == 0 ? m_handleHeight / 2 : 0);
+                         (yIndex == 1   ? m_handleHeight
+                          : yIndex == 0 ? m_handleHeight / 2
+                                        : 0);
         CParamPoint lower{INT32_MIN, INT32_MAX};
         CParamPoint upper{INT32_MAX, INT32_MIN};
         GetDragLimits(dragKind, code, lower, upper);
@@ -419,7 +440,8 @@ void CDragFrame::UpdateFromChain(CParamRecord& event) {
 }
 
 int CDragFrame::HitTest(CParamRecord& event, int32_t& cursor, uint32_t&) {
-    if (!IsSelected() || !Contains(m_frame, EventPointOf(event)))
+    // The pan outline is grabbed through its tool area, which places it under the mouse first.
+    if (!IsSelected() || !Contains(m_frame, EventPointOf(event)) || (m_kind == CONTROL_PAN && !IsActive()))
         return 0;
     cursor = m_kind == CONTROL_PAN ? CURSOR_PAN : CURSOR_ARROW;
     return 1;
@@ -553,8 +575,8 @@ void CDragFrame::Draw(CParamPoint offset, int mode) {
         const int32_t top = offset.y + m_outline.top;
         const int32_t bottom = offset.y + m_outline.bottom;
         const DevicePoint corners[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-        device->DrawPolyline(m_context->GetView(), 4, corners, OutlinePen(*this, m_kind == CONTROL_PAN),
-                             kOutlineRaster, true);
+        device->DrawPolyline(m_context->GetView(), 4, corners, OutlinePen(*this, m_kind == CONTROL_PAN), kOutlineRaster,
+                             true);
     }
     m_state ^= CONTROL_DRAWN;
 }

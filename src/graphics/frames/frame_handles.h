@@ -10,6 +10,8 @@ class CFramePanel final : public CControlGroup {
 public:
     CFramePanel(const CControlDesc& desc, CParamRecord& event, CFrameControl* parent);
 
+    // The tool buttons stand over the frame, where the handles take every press: the tools see events there first.
+    void HandleEvent(CParamRecord& event, uint32_t& status) override;
     int HitTest(CParamRecord& event, int32_t& cursor, uint32_t& status) override;
     bool GetDragLimits(int32_t dragKind, uint16_t handle, CParamPoint& lower, CParamPoint& upper) override;
     void UpdateFromChain(CParamRecord& event) override;

@@ -133,6 +133,20 @@ protected:
     void DrawOutline(CFormatState& state, DevicePoint origin, const CFrameBox& box);
     // Option bits the frame's controls take: 1 the frame keeps its proportions.
     virtual uint16_t GetPlacementTraits() const;
+    // The record the frame's properties sheet answers with, filled as the sheet found it, for a change made with the
+    // mouse; the kinds add what their pages edit. The object selector of that answer.
+    virtual std::unique_ptr<CFramePlacement> MakeAnswerRecord() const;
+    virtual int32_t GetAnswerSelector() const;
+    // The frame's tools over its contents: whether it offers the pan of its contents; the records its controls read
+    // of the contents (the base: the inner rectangle as the area panned); what a pan of that area to `moved` makes of
+    // the sheet's record (false: nothing changed); the point tool's click (flag 1 to keep the point).
+    virtual bool WantsPrimaryTool() const { return false; }
+    virtual void AddContentRecords(CParamRecord& event, const CFrameBox& box);
+    virtual bool MoveContents(const CFrameBox&, const CParamRect&, CFramePlacement&) const { return false; }
+    virtual void HandleContentClick(const CFrameBox&, CParamRecord&, uint8_t) {}
+    // Hands the view a change made with the mouse as the sheet's answer, so that it is one undo step: the record
+    // applies (command 13) once the mouse event is over. False, the record dropped, when no view takes it.
+    static bool SendDragAnswer(std::unique_ptr<CFramePlacement> record, int32_t selector);
 
     CDimension m_width;
     CDimension m_height;
@@ -181,4 +195,6 @@ private:
     uint16_t m_interaction = 0;
     // The event state word carried from one mouse event to the next.
     uint16_t m_eventState = 0;
+    // A side handle was grabbed: the frame stops keeping its proportions with the size the drag gives.
+    bool m_dropsAspect = false;
 };

@@ -29,7 +29,9 @@ public:
         CHANGE_CAPTIONS = 0x20,
         CHANGE_LEGACY = 0x40,
         CHANGE_FILE = 0x80,
-        CHANGE_PARTS = 0x7FFC
+        CHANGE_PARTS = 0x7FFC,
+        // The answer of a drag with the mouse: the frame's controls stay for the next one.
+        CHANGE_BY_MOUSE = 0x8000
     };
     // The size limits offered for editing.
     enum : int32_t { LEAST_SIZE = 20, GREATEST_SIZE = 31680 };

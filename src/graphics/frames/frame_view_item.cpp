@@ -2,12 +2,16 @@
 // through them, and what the frame does with their results (a new size).
 #include "document/objects/format_state.h"
 #include "document/objects/output_device.h"
+#include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/value_pair.h"
 #include "graphics/frames/frame_controls.h"
 #include "graphics/frames/frame_object.h"
+#include "graphics/frames/frame_placement.h"
+#include "graphics/frames/frame_tools.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -218,10 +222,37 @@ std::unique_ptr<CControlDesc> CFrameObject::BuildLayoutTree(CParamRecord& event)
         if (box)
             rect = ContentsRect(*box);
     }
-    std::unique_ptr<CParamRecord> selection =
-        std::make_unique<CSelectionParam>(0, rect, GetPlacementTraits(), key, 0);
+    std::unique_ptr<CParamRecord> selection = std::make_unique<CSelectionParam>(0, rect, GetPlacementTraits(), key, 0);
     event.Append(selection);
+    if (WantsPrimaryTool()) {
+        // The palette shows with the handles, which keep the frame's presses until a tool is chosen on it (a
+        // double click, which opens the frame's properties, chooses none).
+        auto area = std::make_unique<CControlDesc>(
+            key, 0, context, CONTROL_TOOL_AREA, doubleClick ? uint16_t{CONTROL_SELECTED} : uint16_t{CONTROL_VISIBLE});
+        area->AddChild(std::make_unique<CControlDesc>(key, 4, context, CONTROL_PALETTE, CONTROL_VISIBLE));
+        area->AddChild(std::make_unique<CControlDesc>(key, 0, context, CONTROL_PAN,
+                                                      CONTROL_SUPPRESSED | CONTROL_VISIBLE | CONTROL_SELECTED));
+        std::vector<CToolButtonImages> buttons{{IMAGE_PAN, IMAGE_PAN_PRESSED}};
+        if (IsPlot()) {
+            area->AddChild(std::make_unique<CControlDesc>(key, 0, context, CONTROL_POINT_TOOL, CONTROL_SUPPRESSED));
+            buttons.push_back({IMAGE_POINT, IMAGE_POINT_PRESSED});
+        }
+        std::unique_ptr<CParamRecord> palette = std::make_unique<CToolPaletteParam>(
+            static_cast<uint16_t>(buttons.size()), buttons.data(), CParamRect{}, int16_t{IMAGE_PAN_PRESSED}, key, 4);
+        event.Append(palette);
+        panel->AddChild(std::move(area));
+    }
+    const auto* box = context ? static_cast<const CFrameBox*>(FindBox(context->GetView())) : nullptr;
+    if (box)
+        AddContentRecords(event, *box);
     return panel;
+}
+
+void CFrameObject::AddContentRecords(CParamRecord& event, const CFrameBox& box) {
+    const CParamRect inner{box.m_left, box.m_top, box.m_right, box.m_bottom};
+    std::unique_ptr<CParamRecord> area =
+        std::make_unique<CPlotAreaParam>(inner, GetPlacementTraits(), event.GetKey(), 0);
+    event.Append(area);
 }
 
 int CFrameObject::HandlePointerEvent(CCommandMessage& message, uint16_t) {
@@ -237,14 +268,18 @@ int CFrameObject::HandlePointerEvent(CCommandMessage& message, uint16_t) {
     if (!wasDragging && root->IsDragging()) {
         // A side handle stretches a frame that keeps its proportions in one direction only: it stops keeping them.
         const uint16_t handle = root->GetGrabbedHandle();
+        // The flag itself goes with the size the drag gives, in the same undo step.
+        m_dropsAspect = false;
         if (handle != 0 && (handle < 0x100 || (handle & 0xff) == 0) && (m_flags & FRAME_KEEP_ASPECT)) {
-            m_flags &= ~FRAME_KEEP_ASPECT;
+            m_dropsAspect = true;
             root->SetOptions(0, 0x1, false);
             result |= RESULT_SIZE_CHANGED;
         }
     }
     FinishItemEvent(root, *event, result);
     const auto* box = context ? static_cast<const CFrameBox*>(FindBox(context->GetView())) : nullptr;
+    if ((result & STATUS_POINT) && box)
+        HandleContentClick(*box, *event, 1);
     const CParamPoint point = EventPointOf(*event);
     const bool inside = box && Inside(ContentsRect(*box), point);
     if (box && (result & STATUS_DONE) != STATUS_DONE && !(result & STATUS_CONSUMED)) {
@@ -290,8 +325,9 @@ int CFrameObject::HandlePointerEvent(CCommandMessage& message, uint16_t) {
             }
             if (!ShowsBorderAndContents()) {
                 InvalidateLayout(nullptr, 0, false);
-                result |= (GetDisplayFlags(true) & FRAME_DISPLAY_MODE) == 0 ? uint32_t{STATUS_CHANGED} | RESULT_ICON_RELAYOUT
-                                                                            : uint32_t{STATUS_CHANGED};
+                result |= (GetDisplayFlags(true) & FRAME_DISPLAY_MODE) == 0
+                              ? uint32_t{STATUS_CHANGED} | RESULT_ICON_RELAYOUT
+                              : uint32_t{STATUS_CHANGED};
             }
             result |= STATUS_ITEMS_CHANGED;
             break;
@@ -361,21 +397,44 @@ uint32_t CFrameObject::ApplyItemResize(CParamRecord& event) {
     event.GetReadOnly(readOnly, 0, 0);
     CFormatState* context = nullptr;
     event.GetContext(context, 0, 0);
-    CParamRect rect;
-    if (readOnly || !context || !event.GetFrameRect(rect, 0, 0))
+    if (readOnly || !context)
         return 0;
-    uint32_t result = 0;
+    // A pan of the contents moves what the frame shows, not the frame.
+    CParamRect rect;
+    const auto* box = static_cast<const CFrameBox*>(FindBox(context->GetView()));
+    if (box && event.GetPlotArea(rect, 0, 0)) {
+        std::unique_ptr<CFramePlacement> record = MakeAnswerRecord();
+        if (!MoveContents(*box, rect, *record))
+            return 0;
+        record->m_changeMask =
+            CFramePlacement::CHANGE_APPLY | CFramePlacement::CHANGE_CONTENTS | CFramePlacement::CHANGE_BY_MOUSE;
+        return SendDragAnswer(std::move(record), GetAnswerSelector()) ? RESULT_SIZE_CHANGED : 0;
+    }
+    if (!event.GetFrameRect(rect, 0, 0))
+        return 0;
     const int32_t values[3] = {rect.right - rect.left, rect.top - rect.bottom, -rect.bottom};
-    CDimension* sizes[3] = {&m_width, &m_height, &m_depth};
+    const CDimension* sizes[3] = {&m_width, &m_height, &m_depth};
+    int32_t points[3] = {};
+    bool changed = false;
     for (int n = 0; n < 3; ++n) {
+        points[n] = sizes[n]->GetValue();
         if (sizes[n]->GetDeviceLength(context) == values[n])
             continue;
-        sizes[n]->SetFromDevice(values[n], sizes[n]->GetUnitWord(), *context);
-        m_sizeTexts[n].clear();
-        result |= RESULT_SIZE_CHANGED;
+        points[n] = CDimension(values[n], sizes[n]->GetUnitWord(), *context).GetValue();
+        changed = true;
     }
-    InvalidateLayout(nullptr, 0, false);
-    return result;
+    if (!changed)
+        return 0;
+    // The frame changes when the view applies the record, as it applies the frame sheet's answer.
+    std::unique_ptr<CFramePlacement> record = MakeAnswerRecord();
+    record->m_width = points[0];
+    record->m_height = points[1];
+    record->m_depth = points[2];
+    if (m_dropsAspect)
+        record->m_displayFlags &= ~FRAME_KEEP_ASPECT;
+    record->m_changeMask =
+        CFramePlacement::CHANGE_APPLY | CFramePlacement::CHANGE_PLACEMENT | CFramePlacement::CHANGE_BY_MOUSE;
+    return SendDragAnswer(std::move(record), GetAnswerSelector()) ? RESULT_SIZE_CHANGED : 0;
 }
 
 int CFrameObject::DropActiveItem(LayoutKey view) {
@@ -397,7 +456,14 @@ int CFrameObject::DropActiveItem(LayoutKey view) {
 }
 
 int CFrameObject::ViewMessage(LayoutKey view, const CPositionPath* path, CCommandMessage& message) {
-    return path ? CDocObject::ViewMessage(view, path, message) : DropActiveItem(view);
+    if (path)
+        return CDocObject::ViewMessage(view, path, message);
+    // The answer of the frame's own drag changes it under its controls, which already show the new size.
+    const CFramePlacement* answer = nullptr;
+    if (message.GetCode() == CMD_DECORATE && message.GetPointer(1, answer) && answer && answer->m_target == this &&
+        (answer->m_changeMask & CFramePlacement::CHANGE_BY_MOUSE))
+        return 0;
+    return DropActiveItem(view);
 }
 
 void CFrameObject::DropViewState(LayoutKey view, const CPositionPath* path) {

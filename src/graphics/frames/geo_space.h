@@ -74,8 +74,23 @@ public:
 protected:
     // The plot within the frame's outline; false (the name shown) when the block did not read or the plot failed.
     bool DrawContents(CFormatState& state, DevicePoint origin, const CFrameBox& box) override;
+    // The plot sheet's record, with a copy of the plot.
+    std::unique_ptr<CFramePlacement> MakeAnswerRecord() const override;
+    int32_t GetAnswerSelector() const override;
+    // While an engine draws a plane plot: the pan of its view and the point tool, over the plot area inside the
+    // engine's axes, panned within the plot's limits.
+    bool WantsPrimaryTool() const override;
+    void AddContentRecords(CParamRecord& event, const CFrameBox& box) override;
+    bool MoveContents(const CFrameBox& box, const CParamRect& moved, CFramePlacement& record) const override;
+    // The engine's point under the mouse goes to the view as request 160.
+    void HandleContentClick(const CFrameBox& box, CParamRecord& event, uint8_t flag) override;
+    // Choosing the point tool shows the plot points window (request 159).
+    int HandleMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
+                    const CPositionPath* anchor, CCommandMessage& message, uint16_t style) override;
 
 private:
+    // Moves the record's view ranges by the edges' moves as fractions of the area; whether a range moved.
+    static bool ShiftViewRanges(CPlotRecord& record, const FixRect& area, const FixRect& moved);
     void WritePropertyBlock(CByteBuffer& buffer);
     // The record changed: the plot is made again, the block written from the record and the snapshot renewed.
     void MarkForRecompute();

@@ -55,26 +55,39 @@ int CGeoSpace::OpenProperties(const CCommandMessage& message, const CPositionPat
     return EDIT_HANDLED;
 }
 
+std::unique_ptr<CFramePlacement> CGeoSpace::MakeAnswerRecord() const {
+    auto record = std::make_unique<CFramePlacement>(const_cast<CGeoSpace*>(this), CFramePlacement::KIND_PLOT, nullptr);
+    FillPlacement(*record, nullptr);
+    if (m_record)
+        record->m_plot = std::make_unique<CPlotRecord>(*m_record, nullptr);
+    return record;
+}
+
+int32_t CGeoSpace::GetAnswerSelector() const {
+    return SELECT_GEOSPACE;
+}
+
 int CGeoSpace::ApplyProperties(CCommandMessage& message, CEditContext& context) {
     CFramePlacement* answer = nullptr;
     if (FrameSelector(message) != SELECT_GEOSPACE || !message.GetPointer(1, answer) || !answer ||
         answer->m_target != this)
         return 0;
     const std::unique_ptr<CFramePlacement> record(answer);
-    const uint16_t changes =
-        (record->m_changeMask & CFramePlacement::CHANGE_APPLY) ? record->m_changeMask & CFramePlacement::CHANGE_PARTS
-                                                               : 0;
+    const uint16_t changes = (record->m_changeMask & CFramePlacement::CHANGE_APPLY)
+                                 ? record->m_changeMask & CFramePlacement::CHANGE_PARTS
+                                 : 0;
     if ((changes & ~CFramePlacement::CHANGE_FILE) == 0)
         return EDIT_HANDLED;
     ApplyPlacement(*record, changes, context.paragraph);
+    // A frame whose block did not read keeps it as read: only its placement changed.
     if (record->m_plot) {
         m_record = std::move(record->m_plot);
         if (changes & (CFramePlacement::CHANGE_PARTS & ~CFramePlacement::CHANGE_FILE))
             m_record->SetMustRecompute(1);
+        // The block is now the edited record's, and the plot is made again from it.
+        m_keptArgument.reset();
+        m_visible = true;
     }
-    // The block is now the edited record's, and the plot is made again from it.
-    m_keptArgument.reset();
-    m_visible = m_record != nullptr;
     InvalidateLayout(nullptr, 0, true);
     context.changed = 1;
     return EDIT_HANDLED;

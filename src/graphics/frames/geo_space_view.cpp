@@ -1,7 +1,15 @@
-// The plot frame's view control: pans and zooms move its view ranges, the rotate tool turns it.
+// The plot frame's view control: pans and zooms move its view ranges, the rotate tool turns it, the point tool
+// reads the point under the mouse.
 #include "foundation/cas_session.h"
+#include "foundation/char_string.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
 #include "foundation/decimal_range.h"
+#include "foundation/edit_dispatch.h"
 #include "foundation/fixed_point.h"
+#include "graphics/frames/frame_box.h"
+#include "graphics/frames/frame_controls.h"
+#include "graphics/frames/frame_placement.h"
 #include "graphics/frames/geo_space.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_record.h"
@@ -82,30 +90,83 @@ uint32_t CGeoSpace::ApplyViewAngles(int32_t polar, int32_t azimuth) {
 }
 
 uint32_t CGeoSpace::ApplyContentRect(const FixRect& frame, const FixRect& moved) {
-    if (!m_record)
+    if (!m_record || !ShiftViewRanges(*m_record, GetPlotArea(frame), moved))
         return 0;
-    const FixRect area = GetPlotArea(frame);
-    const int type = m_record->GetPlotType();
+    MarkForRecompute();
+    return VIEW_CHANGED;
+}
+
+bool CGeoSpace::ShiftViewRanges(CPlotRecord& record, const FixRect& area, const FixRect& moved) {
+    const int type = record.GetPlotType();
     const bool logX = type == PT_LOG_LOG;
     const bool logY = type == PT_LOG || type == PT_LOG_LOG;
-    uint32_t answer = 0;
+    bool shifted = false;
     const int32_t width = area.right - area.left;
     if ((moved.left != area.left || moved.right != area.right) &&
-        ShiftView(*m_record, CPlotRecord::AXIS_VIEW_X, logX, Fraction(moved.left - area.left, width),
+        ShiftView(record, CPlotRecord::AXIS_VIEW_X, logX, Fraction(moved.left - area.left, width),
                   Fraction(moved.right - area.right, width))) {
-        m_record->optionBits |= CPlotRecord::VIEW_SET_X;
-        answer = VIEW_CHANGED;
+        record.optionBits |= CPlotRecord::VIEW_SET_X;
+        shifted = true;
     }
     const int32_t height = area.top - area.bottom;
     if ((moved.bottom != area.bottom || moved.top != area.top) &&
-        ShiftView(*m_record, CPlotRecord::AXIS_VIEW_X + 1, logY, Fraction(moved.bottom - area.bottom, height),
+        ShiftView(record, CPlotRecord::AXIS_VIEW_X + 1, logY, Fraction(moved.bottom - area.bottom, height),
                   Fraction(moved.top - area.top, height))) {
-        m_record->optionBits |= CPlotRecord::VIEW_SET_Y;
-        if (m_record->IsPlotTypeCartesian())
-            m_record->optionBits &= ~2;
-        answer = VIEW_CHANGED;
+        record.optionBits |= CPlotRecord::VIEW_SET_Y;
+        if (record.IsPlotTypeCartesian())
+            record.optionBits &= ~2;
+        shifted = true;
     }
-    if (answer)
-        MarkForRecompute();
-    return answer;
+    return shifted;
+}
+
+bool CGeoSpace::WantsPrimaryTool() const {
+    return m_record && m_visible && g_CasSession && g_CasSession->IsEngineRunning() && m_record->IsPlotType2D();
+}
+
+void CGeoSpace::AddContentRecords(CParamRecord& event, const CFrameBox& box) {
+    const FixRect inner{box.m_left, box.m_top, box.m_right, box.m_bottom};
+    const FixRect area = GetPlotArea(inner);
+    std::unique_ptr<CParamRecord> record = std::make_unique<CPlotAreaParam>(
+        CParamRect{area.left, area.top, area.right, area.bottom}, GetPlacementTraits(), event.GetKey(), 0);
+    event.Append(record);
+    FixRect limits;
+    if (GetPanLimits(area, limits)) {
+        std::unique_ptr<CParamRecord> pan = std::make_unique<CPanLimitParam>(
+            CParamRect{limits.left, limits.top, limits.right, limits.bottom}, event.GetKey(), 0);
+        event.Append(pan);
+    }
+}
+
+bool CGeoSpace::MoveContents(const CFrameBox& box, const CParamRect& moved, CFramePlacement& record) const {
+    const FixRect inner{box.m_left, box.m_top, box.m_right, box.m_bottom};
+    return record.m_plot && ShiftViewRanges(*record.m_plot, GetPlotArea(inner),
+                                            FixRect{moved.left, moved.top, moved.right, moved.bottom});
+}
+
+void CGeoSpace::HandleContentClick(const CFrameBox& box, CParamRecord& event, uint8_t flag) {
+    if (!m_record || !m_record->IsPlotType2D() || !g_CasSession)
+        return;
+    const CParamPoint point = EventPointOf(event);
+    CCharString text;
+    // The point from the plot's lower left corner, in the plot's size on this view.
+    if (g_CasSession->PlotPointQuery(*m_record, point.x - box.m_left, point.y - box.m_bottom, box.m_right - box.m_left,
+                                     box.m_top - box.m_bottom, &text, 0) != 0 ||
+        text.IsEmpty())
+        return;
+    CCommandMessage request(CMD_PLOT_POINT, nullptr);
+    request.SetUnsigned(0, flag);
+    request.SetString(1, text);
+    DispatchEditMessage(request, false);
+}
+
+int CGeoSpace::HandleMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
+                           const CPositionPath* anchor, CCommandMessage& message, uint16_t style) {
+    int result = CFrameObject::HandleMouse(path, start, end, anchor, message, style);
+    if (!path && (result & STATUS_POINT_TOOL)) {
+        CCommandMessage request(CMD_SHOW_PLOT_POINTS, nullptr);
+        DispatchEditMessage(request, false);
+        result = (result & ~static_cast<int>(STATUS_CHANGED)) | static_cast<int>(STATUS_DONE);
+    }
+    return result;
 }

@@ -56,6 +56,11 @@ public:
 
 protected:
     bool DrawContents(CFormatState& state, DevicePoint origin, const CFrameBox& box) override;
+    std::unique_ptr<CFramePlacement> MakeAnswerRecord() const override;
+    // The pan tool is offered while the picture is available; a pan moves the crop window by the drag's share of the
+    // frame.
+    bool WantsPrimaryTool() const override;
+    bool MoveContents(const CFrameBox& box, const CParamRect& moved, CFramePlacement& record) const override;
 
 private:
     // Takes the file of the block's entries, with one use of its picture.

@@ -4,7 +4,9 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
+#include "foundation/fixed_point.h"
 #include "foundation/value_pair.h"
+#include "graphics/frames/frame_param_chain.h"
 #include "graphics/frames/frame_placement.h"
 #include "graphics/frames/graphic_frame.h"
 #include "graphics/frames/property_keys.h"
@@ -71,6 +73,41 @@ bool CGraphicFrame::ApplyPicturePlacement(const CFramePlacement& record, CParagr
         changed = true;
     }
     return changed;
+}
+
+std::unique_ptr<CFramePlacement> CGraphicFrame::MakeAnswerRecord() const {
+    auto record = std::make_unique<CFramePlacement>(
+        const_cast<CGraphicFrame*>(this), m_hasFile ? CFramePlacement::KIND_PICTURE : CFramePlacement::KIND_NO_PICTURE,
+        nullptr);
+    FillPlacement(*record, nullptr);
+    FillPicturePlacement(*record);
+    return record;
+}
+
+bool CGraphicFrame::WantsPrimaryTool() const {
+    return m_hasFile && (GetDisplayFlags(false) & FRAME_PICTURE_AVAILABLE);
+}
+
+bool CGraphicFrame::MoveContents(const CFrameBox& box, const CParamRect& moved, CFramePlacement& record) const {
+    const int32_t width = box.m_right - box.m_left;
+    const int32_t height = box.m_top - box.m_bottom;
+    if (!m_hasFile || width <= 0 || height <= 0)
+        return false;
+    CDecimalRange x(m_cropX);
+    CDecimalRange y(m_cropY);
+    bool moves = false;
+    if (moved.left != box.m_left || moved.right != box.m_right) {
+        x.Shift(FixMulDiv(moved.left - box.m_left, FIX_ONE, width),
+                FixMulDiv(moved.right - box.m_right, FIX_ONE, width), 3);
+        moves = true;
+    }
+    if (moved.bottom != box.m_bottom || moved.top != box.m_top) {
+        y.Shift(FixMulDiv(moved.bottom - box.m_bottom, FIX_ONE, height),
+                FixMulDiv(moved.top - box.m_top, FIX_ONE, height), 3);
+        moves = true;
+    }
+    return moves && record.SetCropRect(FixedBound(x.GetLow()), FixedBound(y.GetHigh()), FixedBound(x.GetHigh()),
+                                       FixedBound(y.GetLow()));
 }
 
 int CGraphicFrame::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,

@@ -23,11 +23,12 @@ constexpr double kInsetUnit = 65536.0;
 // Flat ranges are widened by this much each way so that the axis has a length.
 constexpr double kFlatRangeWidening = 5e-16;
 
-// A bound of the record's view range as a number; 0 when it is not set.
-double ViewBound(const CPlotRecord& record, int axis, bool high) {
+// A bound of the record's view range as a number; `drawn` (the bound of the axis as the plot was drawn) when the
+// view range is not set.
+double ViewBound(const CPlotRecord& record, int axis, bool high, double drawn) {
     const CCharString text =
         high ? record.GetRangeHighText(axis, 0, 16, false) : record.GetRangeLowText(axis, 0, 16, false);
-    return std::strtod(text.GetString(), nullptr);
+    return text.IsEmpty() ? drawn : std::strtod(text.GetString(), nullptr);
 }
 
 } // namespace
@@ -112,7 +113,8 @@ int CMapleEngine::PlotViewRanges(CPlotRecord& record, CCharString& ranges) {
 
 int CMapleEngine::PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out,
                                  int polar) {
-    if (MaplePlotEntryAt(record.GetEngineHandle()) == nullptr)
+    MaplePlotEntry* entry = MaplePlotEntryAt(record.GetEngineHandle());
+    if (entry == nullptr)
         return -1;
     // A frame without area has no point of the plot: its scale would divide by zero.
     if (width <= 0 || height <= 0) {
@@ -130,10 +132,14 @@ int CMapleEngine::PlotPointQuery(CPlotRecord& record, int x, int y, int width, i
         return 0;
     }
     const int type = record.GetPlotType();
-    double xl = ViewBound(record, CPlotRecord::AXIS_VIEW_X, false);
-    double xh = ViewBound(record, CPlotRecord::AXIS_VIEW_X, true);
-    double yl = ViewBound(record, CPlotRecord::AXIS_VIEW_X + 1, false);
-    double yh = ViewBound(record, CPlotRecord::AXIS_VIEW_X + 1, true);
+    // An axis without a view range shows what the plot spans.
+    double drawn[6] = {};
+    if (!m_kernelFailed && m_binding.plotGetAxisRanges)
+        m_binding.plotGetAxisRanges(entry->kernelPlot, drawn);
+    double xl = ViewBound(record, CPlotRecord::AXIS_VIEW_X, false, drawn[0]);
+    double xh = ViewBound(record, CPlotRecord::AXIS_VIEW_X, true, drawn[1]);
+    double yl = ViewBound(record, CPlotRecord::AXIS_VIEW_X + 1, false, drawn[2]);
+    double yh = ViewBound(record, CPlotRecord::AXIS_VIEW_X + 1, true, drawn[3]);
     if (type == PT_LOG || type == PT_LOG_LOG) {
         yl = std::log10(yl);
         yh = std::log10(yh);
