@@ -1,12 +1,15 @@
 #include "dialogs/controls/settings_controls.h"
 
 #include "dialogs/controls/spin_edit.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
 #include "foundation/settings_store.h"
 #include "foundation/unit_value.h"
 #include "platform/code_pages/ansi_text.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -85,4 +88,12 @@ int ReadUserInt(int section, int key) {
 void WriteUserInt(int section, int key, int value) {
     if (g_Settings)
         g_Settings->SetInt(section, key, value, SETTINGS_LEVEL_USER);
+}
+
+bool RefuseField(QWidget* page, int textId, QLineEdit* field) {
+    ShowMessageFor(page, MSG_WARNING, MSG_TEXT,
+                   ToAnsi(page->findChild<QLabel*>(QString::number(textId))->text()).GetString());
+    field->setFocus();
+    field->selectAll();
+    return false;
 }

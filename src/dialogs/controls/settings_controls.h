@@ -5,6 +5,7 @@
 class CSpinEdit;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -25,6 +26,9 @@ int CheckedIndex(const std::vector<QRadioButton*>& group);
 // Checks the button of the index (clamped into the group).
 void CheckIndex(const std::vector<QRadioButton*>& group, int index);
 void EnableAll(const std::vector<QWidget*>& controls, bool enable);
+// A field refused: the page's hidden text label `textId` shown as a warning, then the field's text selected with the
+// keyboard in it. False, for the check that refuses.
+bool RefuseField(QWidget* page, int textId, QLineEdit* field);
 
 // A setting of the user's (read through every level), 0 when absent; and written at the user's level.
 int ReadUserInt(int section, int key);

@@ -295,13 +295,7 @@ bool CPlotIntervalsDlg::CheckInterval(int v) {
         wrong = row.low;
         refusal = REVERSED_TEXT_ID;
     }
-    if (!wrong)
-        return true;
-    ShowMessageFor(this, MSG_WARNING, MSG_TEXT,
-                   ToAnsi(findChild<QLabel*>(QString::number(refusal))->text()).GetString());
-    wrong->setFocus();
-    wrong->selectAll();
-    return false;
+    return !wrong || RefuseField(this, refusal, wrong);
 }
 
 bool CPlotIntervalsDlg::CheckSpin(CSpinEdit* spin) {

@@ -2,6 +2,7 @@
 
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
+#include "dialogs/plots/plot_defaults_page.h"
 #include "dialogs/plots/plot_intervals_dlg.h"
 #include "foundation/cas_session.h"
 #include "foundation/message_box.h"
@@ -16,6 +17,7 @@
 #include "plots/plot_types.h"
 #include "view/tesvik_view.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +129,16 @@ void CPlotItemPage::LoadAndShow(int n) {
     LoadValues(n);
     ShowValues();
     LayOut();
+}
+
+void CPlotItemPage::AddNameCombos(QGridLayout& grid, int& row, std::initializer_list<CNameComboRow> rows) {
+    for (const CNameComboRow& each : rows) {
+        each.combo = MakeNameCombo(this, each.id, each.table);
+        QLabel* label = MakeSettingsLabel(this, each.label, each.labelId);
+        label->setBuddy(each.combo);
+        grid.addWidget(label, row, 0);
+        grid.addWidget(each.combo, row++, 1, 1, 3);
+    }
 }
 
 void CPlotItemPage::EnableForBrowsing() {

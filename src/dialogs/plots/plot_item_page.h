@@ -2,9 +2,12 @@
 
 #include "dialogs/framework/framed_sheet.h"
 
+#include <initializer_list>
+
 class CFramePlacement;
 class CPlotRecord;
 class CSpinEdit;
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -73,6 +76,15 @@ protected:
     QPushButton* IntervalsButton() const { return m_intervals; }
     // Disables what an engine is needed for; with more than one item the selector stays, to step through them.
     void EnableForBrowsing();
+    // A row of the grid a name table's choice takes, with its label: the combo is made into `combo`.
+    struct CNameComboRow {
+        unsigned label;
+        int labelId;
+        QComboBox*& combo;
+        int id;
+        unsigned table;
+    };
+    void AddNameCombos(QGridLayout& grid, int& row, std::initializer_list<CNameComboRow> rows);
 
 private:
     void LoadAndShow(int n);

@@ -70,24 +70,12 @@ void CPlotItemPage2D::MakeValueControls(QGridLayout& grid, int& row) {
     grid.addWidget(m_points, row++, 2);
     connect(m_line, &QRadioButton::clicked, this, [this] { OnLineOrPoints(false); });
     connect(m_points, &QRadioButton::clicked, this, [this] { OnLineOrPoints(true); });
-    const struct {
-        unsigned label;
-        int labelId;
-        QComboBox*& combo;
-        int id;
-        unsigned table;
-    } combos[] = {
-        {STRING_PLOT_ITEM_LINE_STYLE, 6013, m_lineStyle, LINE_STYLE_ID, RCDATA_LINE_STYLE_DISPLAY},
-        {STRING_PLOT_ITEM_LINE_WIDTH, 6012, m_lineWidth, LINE_WIDTH_ID, RCDATA_LINE_WIDTH_DISPLAY},
-        {STRING_PLOT_ITEM_POINT_STYLE, 6014, m_pointStyle, POINT_STYLE_ID, RCDATA_POINT_STYLE_DISPLAY},
-    };
-    for (const auto& c : combos) {
-        c.combo = MakeNameCombo(this, c.id, c.table);
-        QLabel* label = MakeSettingsLabel(this, c.label, c.labelId);
-        label->setBuddy(c.combo);
-        grid.addWidget(label, row, 0);
-        grid.addWidget(c.combo, row++, 1, 1, 3);
-    }
+    AddNameCombos(grid, row,
+                  {
+                      {STRING_PLOT_ITEM_LINE_STYLE, 6013, m_lineStyle, LINE_STYLE_ID, RCDATA_LINE_STYLE_DISPLAY},
+                      {STRING_PLOT_ITEM_LINE_WIDTH, 6012, m_lineWidth, LINE_WIDTH_ID, RCDATA_LINE_WIDTH_DISPLAY},
+                      {STRING_PLOT_ITEM_POINT_STYLE, 6014, m_pointStyle, POINT_STYLE_ID, RCDATA_POINT_STYLE_DISPLAY},
+                  });
     m_color = new CColorCombo(this, COLOR_ID, 24, 4);
     m_color->setObjectName(QString::number(COLOR_ID));
     m_color->Init(0);

@@ -49,28 +49,17 @@ void CPlotItemPage3D::MakeValueControls(QGridLayout& grid, int& row) {
     CPaneSet::SetControlId(*m_radius, int{CPaneSet::PANE_CONTROL_FIRST} + int{RADIUS_PANE});
     m_radius->setMinimumSize(360, 40);
     grid.addWidget(m_radius, row++, 0, 1, 4);
-    const struct {
-        unsigned label;
-        int labelId;
-        QComboBox*& combo;
-        int id;
-        unsigned table;
-    } combos[] = {
-        {STRING_PLOT_ITEM_PRESET, 6011, m_preset, PRESET_ID, RCDATA_SURFACE_COLOR_DISPLAY},
-        {STRING_PLOT_ITEM_LINE_STYLE, 6014, m_lineStyle, LINE_STYLE_ID, RCDATA_LINE_STYLE_DISPLAY},
-        {STRING_PLOT_ITEM_LINE_WIDTH, 6015, m_lineWidth, LINE_WIDTH_ID, RCDATA_LINE_WIDTH_DISPLAY},
-        {STRING_PLOT_ITEM_POINT_STYLE, 6016, m_pointStyle, POINT_STYLE_ID, RCDATA_POINT_STYLE_DISPLAY},
-        {STRING_PLOT_ITEM_SURFACE_STYLE, 6017, m_surfaceStyle, SURFACE_STYLE_ID, RCDATA_SURFACE_STYLE_DISPLAY},
-        {STRING_PLOT_ITEM_MESH, 6018, m_mesh, MESH_ID, RCDATA_SURFACE_MESH_DISPLAY},
-        {STRING_PLOT_ITEM_CURVE_STYLE, 6019, m_curveStyle, CURVE_STYLE_ID, RCDATA_CURVE_STYLE_DISPLAY},
-    };
-    for (const auto& c : combos) {
-        c.combo = MakeNameCombo(this, c.id, c.table);
-        QLabel* label = MakeSettingsLabel(this, c.label, c.labelId);
-        label->setBuddy(c.combo);
-        grid.addWidget(label, row, 0);
-        grid.addWidget(c.combo, row++, 1, 1, 3);
-    }
+    AddNameCombos(
+        grid, row,
+        {
+            {STRING_PLOT_ITEM_PRESET, 6011, m_preset, PRESET_ID, RCDATA_SURFACE_COLOR_DISPLAY},
+            {STRING_PLOT_ITEM_LINE_STYLE, 6014, m_lineStyle, LINE_STYLE_ID, RCDATA_LINE_STYLE_DISPLAY},
+            {STRING_PLOT_ITEM_LINE_WIDTH, 6015, m_lineWidth, LINE_WIDTH_ID, RCDATA_LINE_WIDTH_DISPLAY},
+            {STRING_PLOT_ITEM_POINT_STYLE, 6016, m_pointStyle, POINT_STYLE_ID, RCDATA_POINT_STYLE_DISPLAY},
+            {STRING_PLOT_ITEM_SURFACE_STYLE, 6017, m_surfaceStyle, SURFACE_STYLE_ID, RCDATA_SURFACE_STYLE_DISPLAY},
+            {STRING_PLOT_ITEM_MESH, 6018, m_mesh, MESH_ID, RCDATA_SURFACE_MESH_DISPLAY},
+            {STRING_PLOT_ITEM_CURVE_STYLE, 6019, m_curveStyle, CURVE_STYLE_ID, RCDATA_CURVE_STYLE_DISPLAY},
+        });
     if (ActiveEngine() == PLOT_ENGINE_MAPLE)
         for (int id : kMapleLacksMeshes)
             if (const int index = m_mesh->findData(id); index >= 0)

@@ -223,13 +223,7 @@ bool CPlotViewPage::CheckRange(int axis) {
         wrong = low;
         refusal = LOG_BOUND_TEXT_ID;
     }
-    if (!wrong)
-        return true;
-    ShowMessageFor(this, MSG_WARNING, MSG_TEXT,
-                   ToAnsi(findChild<QLabel*>(QString::number(refusal))->text()).GetString());
-    wrong->setFocus();
-    wrong->selectAll();
-    return false;
+    return !wrong || RefuseField(this, refusal, wrong);
 }
 
 bool CPlotViewPage::OnKillActive() {

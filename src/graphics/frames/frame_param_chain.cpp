@@ -129,88 +129,47 @@ TESVIK_FORWARD(SetZoomBox,
 // The mouse event.
 
 bool CMouseEventParam::GetCursor(int32_t& cursor, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::GetCursor(cursor, key, subtype);
-    cursor = m_values.cursor;
-    return true;
+    return AssignIfMine(key, subtype, cursor, m_values.cursor) || CParamRecord::GetCursor(cursor, key, subtype);
 }
 bool CMouseEventParam::GetEvent(CMouseEventValues& values, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::GetEvent(values, key, subtype);
-    values = m_values;
-    return true;
+    return AssignIfMine(key, subtype, values, m_values) || CParamRecord::GetEvent(values, key, subtype);
 }
 bool CMouseEventParam::GetPoint(CParamPoint& point, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::GetPoint(point, key, subtype);
-    point = m_values.point;
-    return true;
+    return AssignIfMine(key, subtype, point, m_values.point) || CParamRecord::GetPoint(point, key, subtype);
 }
 bool CMouseEventParam::GetEventCode(uint32_t& code, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::GetEventCode(code, key, subtype);
-    code = m_values.code;
-    return true;
+    return AssignIfMine(key, subtype, code, m_values.code) || CParamRecord::GetEventCode(code, key, subtype);
 }
 bool CMouseEventParam::GetEventState(uint16_t& state, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::GetEventState(state, key, subtype);
-    state = static_cast<uint16_t>(m_values.state);
-    return true;
+    return AssignIfMine(key, subtype, state, static_cast<uint16_t>(m_values.state)) ||
+           CParamRecord::GetEventState(state, key, subtype);
 }
 bool CMouseEventParam::GetReadOnly(uint8_t& readOnly, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::GetReadOnly(readOnly, key, subtype);
-    readOnly = m_values.readOnly;
-    return true;
+    return AssignIfMine(key, subtype, readOnly, m_values.readOnly) || CParamRecord::GetReadOnly(readOnly, key, subtype);
 }
 bool CMouseEventParam::GetOrigin(CParamPoint& origin, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::GetOrigin(origin, key, subtype);
-    origin = m_values.origin;
-    return true;
+    return AssignIfMine(key, subtype, origin, m_values.origin) || CParamRecord::GetOrigin(origin, key, subtype);
 }
 bool CMouseEventParam::GetContext(CFormatState*& context, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::GetContext(context, key, subtype);
-    context = m_values.context;
-    return true;
+    return AssignIfMine(key, subtype, context, m_values.context) || CParamRecord::GetContext(context, key, subtype);
 }
 bool CMouseEventParam::SetCursor(int32_t cursor, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::SetCursor(cursor, key, subtype);
-    m_values.cursor = cursor;
-    return true;
+    return AssignIfMine(key, subtype, m_values.cursor, cursor) || CParamRecord::SetCursor(cursor, key, subtype);
 }
 bool CMouseEventParam::SetEventState(uint16_t state, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::SetEventState(state, key, subtype);
-    m_values.state = state;
-    return true;
+    return AssignIfMine(key, subtype, m_values.state, state) || CParamRecord::SetEventState(state, key, subtype);
 }
 bool CMouseEventParam::SetReadOnly(uint8_t readOnly, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::SetReadOnly(readOnly, key, subtype);
-    m_values.readOnly = readOnly;
-    return true;
+    return AssignIfMine(key, subtype, m_values.readOnly, readOnly) || CParamRecord::SetReadOnly(readOnly, key, subtype);
 }
 bool CMouseEventParam::SetOrigin(const CParamPoint& origin, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::SetOrigin(origin, key, subtype);
-    m_values.origin = origin;
-    return true;
+    return AssignIfMine(key, subtype, m_values.origin, origin) || CParamRecord::SetOrigin(origin, key, subtype);
 }
 bool CMouseEventParam::SetPoint(const CParamPoint& point, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::SetPoint(point, key, subtype);
-    m_values.point = point;
-    return true;
+    return AssignIfMine(key, subtype, m_values.point, point) || CParamRecord::SetPoint(point, key, subtype);
 }
 bool CMouseEventParam::SetContext(CFormatState* context, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::SetContext(context, key, subtype);
-    m_values.context = context;
-    return true;
+    return AssignIfMine(key, subtype, m_values.context, context) || CParamRecord::SetContext(context, key, subtype);
 }
 
 // Rectangles.
@@ -261,29 +220,17 @@ bool CPlotAreaParam::SetPlotArea(const CParamRect& rect, uint32_t key, uint16_t 
     return Take(Matches(key, subtype), rect) || CParamRecord::SetPlotArea(rect, key, subtype);
 }
 bool CPlotAreaParam::GetAreaFlags(uint16_t& flags, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::GetAreaFlags(flags, key, subtype);
-    flags = m_flags;
-    return true;
+    return AssignIfMine(key, subtype, flags, m_flags) || CParamRecord::GetAreaFlags(flags, key, subtype);
 }
 bool CPlotAreaParam::SetAreaFlags(uint16_t flags, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::SetAreaFlags(flags, key, subtype);
-    m_flags = flags;
-    return true;
+    return AssignIfMine(key, subtype, m_flags, flags) || CParamRecord::SetAreaFlags(flags, key, subtype);
 }
 
 bool CSelectionParam::GetHandleCode(uint16_t& code, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::GetHandleCode(code, key, subtype);
-    code = m_handle;
-    return true;
+    return AssignIfMine(key, subtype, code, m_handle) || CParamRecord::GetHandleCode(code, key, subtype);
 }
 bool CSelectionParam::SetHandleCode(uint16_t code, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::SetHandleCode(code, key, subtype);
-    m_handle = code;
-    return true;
+    return AssignIfMine(key, subtype, m_handle, code) || CParamRecord::SetHandleCode(code, key, subtype);
 }
 bool CSelectionParam::GetSelection(CParamRect& rect, uint32_t key, uint16_t subtype) {
     return Answer(Matches(key, subtype), rect) || CParamRecord::GetSelection(rect, key, subtype);
@@ -292,16 +239,10 @@ bool CSelectionParam::SetSelection(const CParamRect& rect, uint32_t key, uint16_
     return Take(Matches(key, subtype), rect) || CParamRecord::SetSelection(rect, key, subtype);
 }
 bool CSelectionParam::GetSelectionFlags(uint16_t& flags, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::GetSelectionFlags(flags, key, subtype);
-    flags = m_flags;
-    return true;
+    return AssignIfMine(key, subtype, flags, m_flags) || CParamRecord::GetSelectionFlags(flags, key, subtype);
 }
 bool CSelectionParam::SetSelectionFlags(uint16_t flags, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::SetSelectionFlags(flags, key, subtype);
-    m_flags = flags;
-    return true;
+    return AssignIfMine(key, subtype, m_flags, flags) || CParamRecord::SetSelectionFlags(flags, key, subtype);
 }
 
 bool CPanLimitParam::GetPanLimit(CParamRect& rect, uint32_t key, uint16_t subtype) {
@@ -373,16 +314,10 @@ bool CZoomBoxParam::SetZoomBox(const CParamPoint* first, const CParamPoint* seco
     return true;
 }
 bool CZoomBoxParam::GetAreaFlags(uint16_t& flags, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::GetAreaFlags(flags, key, subtype);
-    flags = m_flags;
-    return true;
+    return AssignIfMine(key, subtype, flags, m_flags) || CParamRecord::GetAreaFlags(flags, key, subtype);
 }
 bool CZoomBoxParam::SetAreaFlags(uint16_t flags, uint32_t key, uint16_t subtype) {
-    if (!Matches(key, subtype))
-        return CParamRecord::SetAreaFlags(flags, key, subtype);
-    m_flags = flags;
-    return true;
+    return AssignIfMine(key, subtype, m_flags, flags) || CParamRecord::SetAreaFlags(flags, key, subtype);
 }
 
 // View angles.

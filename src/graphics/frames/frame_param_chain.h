@@ -129,6 +129,15 @@ protected:
     bool Matches(uint32_t key, uint16_t subtype) const {
         return (key == 0 || key == m_key) && (subtype == 0 || subtype == m_subtype);
     }
+    // For a record of the key and subtype: the value put in the target (a caller's out-value, or this record's own
+    // for a setter), and true; else false, for the chain to go on.
+    template <class Target, class Value>
+    bool AssignIfMine(uint32_t key, uint16_t subtype, Target& target, const Value& value) const {
+        if (!Matches(key, subtype))
+            return false;
+        target = value;
+        return true;
+    }
 
 private:
     bool Remove(RecordClass recordClass, CParamRecord*& found, uint32_t key, uint16_t subtype);
