@@ -1,5 +1,7 @@
 #include "platform/picture_filters/metafile_picture.h"
 
+#include "platform/picture_filters/svg_picture.h"
+
 #include <QPainter>
 #include <QRect>
 
@@ -16,11 +18,5 @@ std::unique_ptr<CMetafilePicture> CMetafilePicture::FromSvg(const QByteArray& sv
 }
 
 bool CMetafilePicture::Paint(QPainter& painter, const QRect& target) {
-    if (target.isEmpty())
-        return false;
-    painter.save();
-    painter.setClipRect(target, Qt::IntersectClip);
-    m_renderer.render(&painter, QRectF(target));
-    painter.restore();
-    return true;
+    return PaintDrawing(m_renderer, painter, target);
 }

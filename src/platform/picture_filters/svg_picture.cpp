@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QXmlStreamReader>
 #include <QRect>
+#include <QXmlStreamReader>
 #include <algorithm>
 
 namespace {
@@ -44,12 +44,16 @@ int32_t CSvgPicture::GetHeight() const {
     return m_hasExtent ? std::max(m_renderer.defaultSize().height(), 0) : 0;
 }
 
-bool CSvgPicture::Paint(QPainter& painter, const QRect& target) {
+bool PaintDrawing(QSvgRenderer& renderer, QPainter& painter, const QRect& target) {
     if (target.isEmpty())
         return false;
     painter.save();
     painter.setClipRect(target, Qt::IntersectClip);
-    m_renderer.render(&painter, QRectF(target));
+    renderer.render(&painter, QRectF(target));
     painter.restore();
     return true;
+}
+
+bool CSvgPicture::Paint(QPainter& painter, const QRect& target) {
+    return PaintDrawing(m_renderer, painter, target);
 }

@@ -2,9 +2,12 @@
 
 #include "platform/picture_filters/qt_picture.h"
 
-#include <QSvgRenderer>
 #include <QString>
+#include <QSvgRenderer>
 #include <memory>
+
+// A drawing painted into the target rectangle, clipped to it; false for an empty target.
+bool PaintDrawing(QSvgRenderer& renderer, QPainter& painter, const QRect& target);
 
 // An SVG drawing, the program's vector picture: drawn as vectors at any size, holding no pixels.
 class CSvgPicture : public CQtPicture {
