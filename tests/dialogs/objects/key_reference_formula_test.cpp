@@ -8,7 +8,24 @@
 
 namespace {
 
-using KeyReferenceFormulaTest = RequestPanelsTest;
+class KeyReferenceFormulaTest : public RequestPanelsTest {
+protected:
+    // The formula panel of Insert > Formula at the end of a line with math, and its expression pane given the
+    // keyboard and the text typed; null when either does not open.
+    QPointer<CFormulaPanel> TypeNewFormula(const char* text) {
+        m_view = OpenView("Text $x$.");
+        if (!m_view)
+            return nullptr;
+        QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
+        QPointer<CFormulaPanel> panel = Run(ID_INSERT_FORMULA) ? OpenPanel<CFormulaPanel>() : nullptr;
+        CTesvikView* pane = panel ? panel->Panes().GetPaneView(0) : nullptr;
+        if (!pane)
+            return nullptr;
+        pane->setFocus();
+        QTest::keyClicks(pane, text);
+        return panel;
+    }
+};
 
 // A reference key with a brace, a hash sign, a dollar sign, a per-cent sign, a tilde or a backslash is refused with
 // the key message and nothing is inserted; a valid one inserts the reference.
@@ -42,17 +59,10 @@ TEST_F(KeyReferenceFormulaTest, AReferenceKeyMustBeAValidKeyName) {
 
 // A formula is answered even without an operation chosen (the first is sent then); OK waits for content.
 TEST_F(KeyReferenceFormulaTest, AFormulaIsInsertedWithoutAnOperationChosen) {
-    m_view = OpenView("Text $x$.");
-    ASSERT_NE(m_view, nullptr);
-    QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
-    ASSERT_TRUE(Run(ID_INSERT_FORMULA));
-    QPointer<CFormulaPanel> panel = OpenPanel<CFormulaPanel>();
+    QPointer<CFormulaPanel> panel = TypeNewFormula("");
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->OkButton()->isEnabled());
-    CTesvikView* pane = panel->Panes().GetPaneView(0);
-    ASSERT_NE(pane, nullptr);
-    pane->setFocus();
-    QTest::keyClicks(pane, "1+1");
+    QTest::keyClicks(panel->Panes().GetPaneView(0), "1+1");
     EXPECT_TRUE(panel->OkButton()->isEnabled());
     panel->Operations()->setCurrentIndex(-1);
     Click(*panel, CFormulaPanel::CONTROL_OK);
@@ -66,20 +76,12 @@ TEST_F(KeyReferenceFormulaTest, AFormulaIsInsertedWithoutAnOperationChosen) {
 // The panel lists the five operations of the catalogue; the chosen one is saved by its name and offered first to the
 // next new formula.
 TEST_F(KeyReferenceFormulaTest, TheOperationIsChosenFromTheCatalogue) {
-    m_view = OpenView("Text $x$.");
-    ASSERT_NE(m_view, nullptr);
-    QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
-    ASSERT_TRUE(Run(ID_INSERT_FORMULA));
-    QPointer<CFormulaPanel> panel = OpenPanel<CFormulaPanel>();
+    QPointer<CFormulaPanel> panel = TypeNewFormula("2x");
     ASSERT_TRUE(panel);
     QStringList names;
     for (int line = 0; line < panel->Operations()->count(); ++line)
         names << panel->Operations()->itemText(line);
     EXPECT_EQ(names, QStringList({"evaluate", "evaluate numerically", "simplify", "expand", "factor"}));
-    CTesvikView* pane = panel->Panes().GetPaneView(0);
-    ASSERT_NE(pane, nullptr);
-    pane->setFocus();
-    QTest::keyClicks(pane, "2x");
     panel->Operations()->setCurrentIndex(4);
     Click(*panel, CFormulaPanel::CONTROL_OK);
     EXPECT_FALSE(panel);

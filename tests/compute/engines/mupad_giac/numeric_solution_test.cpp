@@ -39,6 +39,21 @@ protected:
         return Text(command);
     }
 
+    // The record's plot made by the session and drawn at once, on a picture of 600 by 400.
+    void NewPlot(CPlotRecord& record) {
+        QImage image(600, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CQtPlotCanvas canvas(painter);
+        CPlotDrawRecord request;
+        request.host = &m_host;
+        request.width = image.width();
+        request.height = image.height();
+        request.flags = CPlotDrawRecord::FLAG_DRAW_AT_ONCE;
+        request.target = request.attribute = &canvas;
+        m_session->NewPlot(nullptr, request, record, nullptr);
+    }
+
     std::unique_ptr<CObjectList> m_selection;
     std::unique_ptr<CObjectList> m_variable;
 };
@@ -71,17 +86,7 @@ TEST_F(NumericSolutionTest, TheSolutionIsTheEnginesOwnAndItsPlotFollowsIt) {
     record.SetPlotType(PT_ODE);
     record.AddItemFromLatex(&m_host, "$y$", 3, nullptr);
     record.SetRangeFromTexts(0, 1, "0", "1", false);
-    QImage image(600, 400, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CQtPlotCanvas canvas(painter);
-    CPlotDrawRecord request;
-    request.host = &m_host;
-    request.width = image.width();
-    request.height = image.height();
-    request.flags = CPlotDrawRecord::FLAG_DRAW_AT_ONCE;
-    request.target = request.attribute = &canvas;
-    m_session->NewPlot(nullptr, request, record, nullptr);
+    NewPlot(record);
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
     ASSERT_EQ(record.GetState(), CPlotRecord::STATE_ENGINE_PLOT);
     CCharString ranges;
@@ -101,16 +106,7 @@ TEST_F(NumericSolutionTest, APlotOfANameWithoutASolutionIsRefused) {
     record.SetPlotType(PT_ODE);
     record.AddItemFromLatex(&m_host, "$w$", 3, nullptr);
     record.SetRangeFromTexts(0, 1, "0", "1", false);
-    QImage image(300, 200, QImage::Format_RGB32);
-    QPainter painter(&image);
-    CQtPlotCanvas canvas(painter);
-    CPlotDrawRecord request;
-    request.host = &m_host;
-    request.width = image.width();
-    request.height = image.height();
-    request.flags = CPlotDrawRecord::FLAG_DRAW_AT_ONCE;
-    request.target = request.attribute = &canvas;
-    m_session->NewPlot(nullptr, request, record, nullptr);
+    NewPlot(record);
     EXPECT_NE(record.GetState(), CPlotRecord::STATE_ENGINE_PLOT);
     EXPECT_FALSE(Boxes().empty());
 }
