@@ -60,7 +60,6 @@ QPushButton* MakeUnitButton(QWidget* parent, unsigned textId, int id) {
 CUnitNameDlg::CUnitNameDlg(QWidget* frame)
     : CZJCustomDlg(TEMPLATE_ID, frame), m_categories(MakeUnitList(this, CATEGORIES_ID)), m_units(MakeUnitList(this, UNITS_ID)) {
     setWindowTitle(ResText(STRING_UNIT_NAMES_TITLE));
-    setWindowFlag(Qt::Tool);
     auto* categoriesLabel = new QLabel(ResText(STRING_UNIT_CATEGORIES_LABEL), this);
     auto* unitsLabel = new QLabel(ResText(STRING_UNIT_UNITS_LABEL), this);
     categoriesLabel->setBuddy(m_categories);
