@@ -4719,33 +4719,24 @@ def plot_rectangular():
             check(height > 80, "pdflatex sets the snapshot in the frame: a band of ink %d px high on the page" % height)
         finally:
             program.stop()
-    # Without an engine the snapshot stands for the plot, where the plot stood.
-    with maple_chosen(engine=0):
-        program = Program(path)
-        try:
-            if focused_window("square.tex") is None:
-                return
-            time.sleep(3)
-            shot = screenshot("plot-snapshot")
-            drawn = check_parabola(shot, "the snapshot without an engine")
-            check(first is None or drawn is None or all(abs(a - b) <= 3 for a, b in zip(first, drawn)),
-                  "the snapshot stands where the plot stood: %s, %s" % (first, drawn))
-        finally:
-            program.stop()
-    with maple_chosen():
-        program = Program(path)
-        try:
-            if focused_window("square.tex") is None:
-                return
-            time.sleep(6)
-            shot = screenshot("plot-reopened")
-            again = check_parabola(shot, "the reopened plot")
-            check(first is None or again is None or all(abs(a - b) <= 2 for a, b in zip(first, again)),
-                  "the reopened plot stands where it stood: %s, %s" % (first, again))
-            check(touch_and_save(path, saved.encode()).decode(errors="replace") == saved,
-                  "the reopened plot is saved byte for byte as it was read")
-        finally:
-            program.stop()
+    # Opened again without an engine the snapshot stands for the plot, and with Maple the plot is made again, each
+    # where the plot stood; the reopened plot is saved as it was read.
+    for engine, wait, name, what, pixels in ((0, 3, "plot-snapshot", "the snapshot without an engine", 3),
+                                             (1, 6, "plot-reopened", "the reopened plot", 2)):
+        with maple_chosen(engine=engine):
+            program = Program(path)
+            try:
+                if focused_window("square.tex") is None:
+                    return
+                time.sleep(wait)
+                drawn = check_parabola(screenshot(name), what)
+                check(first is None or drawn is None or all(abs(a - b) <= pixels for a, b in zip(first, drawn)),
+                      "%s stands where the plot stood: %s, %s" % (what, first, drawn))
+                if engine:
+                    check(touch_and_save(path, saved.encode()).decode(errors="replace") == saved,
+                          "the reopened plot is saved byte for byte as it was read")
+            finally:
+                program.stop()
 
 
 def plot_copied_as_picture():
