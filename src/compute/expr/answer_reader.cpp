@@ -7,83 +7,68 @@
 
 namespace {
 
-class CMapleAnswerReader : public CAnswerReader {
+// The readers differ only in their choices and in which of the node's parsers reads a subexpression.
+using NodeParser = int (CExprNode::*)(CComputation*, const char*, int&, int, CConversionContext&, int);
+
+class CLanguageAnswerReader : public CAnswerReader {
 public:
-    CMapleAnswerReader()
-        : CAnswerReader(AnswerChoices{.bracketSyntax = false,
-                                      .libraryNames = false,
-                                      .piName = "Pi",
-                                      .unreadableMessage = MSG_ANSWER_UNREADABLE,
-                                      .signWords = false,
-                                      .arrayMatrices = false,
-                                      .threeDotRanges = false,
-                                      .barDivides = false,
-                                      .spacedLimitSides = false,
-                                      .piecewisePairs = false,
-                                      .bracketedIndexCalls = false}) {}
+    CLanguageAnswerReader(const AnswerChoices& choices, NodeParser parser) : CAnswerReader(choices), m_parser(parser) {}
 
     int ParseNode(CExprNode& node, CComputation* computation, const char* text, int& position, int end,
                   CConversionContext& context, int functionId) const override {
-        return node.ParseMaple(computation, text, position, end, context, functionId);
+        return (node.*m_parser)(computation, text, position, end, context, functionId);
     }
+
+private:
+    NodeParser m_parser;
 };
 
-class CMupadAnswerReader : public CAnswerReader {
-public:
-    CMupadAnswerReader()
-        : CAnswerReader(AnswerChoices{.bracketSyntax = false,
-                                      .libraryNames = true,
-                                      .piName = "PI",
-                                      .unreadableMessage = MSG_MUPAD_ANSWER_UNREADABLE,
-                                      .signWords = true,
-                                      .arrayMatrices = true,
-                                      .threeDotRanges = true,
-                                      .barDivides = true,
-                                      .spacedLimitSides = true,
-                                      .piecewisePairs = true,
-                                      .bracketedIndexCalls = true}) {}
-
-    int ParseNode(CExprNode& node, CComputation* computation, const char* text, int& position, int end,
-                  CConversionContext& context, int functionId) const override {
-        return node.ParseMupad(computation, text, position, end, context, functionId);
-    }
-};
-
-class CMathematicaAnswerReader : public CAnswerReader {
-public:
-    CMathematicaAnswerReader()
-        : CAnswerReader(AnswerChoices{.bracketSyntax = true,
-                                      .libraryNames = false,
-                                      .piName = "Pi",
-                                      .unreadableMessage = MSG_ANSWER_UNREADABLE,
-                                      .signWords = false,
-                                      .arrayMatrices = false,
-                                      .threeDotRanges = false,
-                                      .barDivides = false,
-                                      .spacedLimitSides = false,
-                                      .piecewisePairs = false,
-                                      .bracketedIndexCalls = false}) {}
-
-    int ParseNode(CExprNode& node, CComputation* computation, const char* text, int& position, int end,
-                  CConversionContext& context, int functionId) const override {
-        return node.ParseMathematica(computation, text, position, end, context, functionId);
-    }
-};
+AnswerChoices MapleAnswerChoices() {
+    return AnswerChoices{.bracketSyntax = false,
+                         .libraryNames = false,
+                         .piName = "Pi",
+                         .unreadableMessage = MSG_ANSWER_UNREADABLE,
+                         .signWords = false,
+                         .arrayMatrices = false,
+                         .threeDotRanges = false,
+                         .barDivides = false,
+                         .spacedLimitSides = false,
+                         .piecewisePairs = false,
+                         .bracketedIndexCalls = false};
+}
 
 } // namespace
 
 const CAnswerReader& CAnswerReader::Maple() {
-    static const CMapleAnswerReader reader;
+    static const CLanguageAnswerReader reader(MapleAnswerChoices(), &CExprNode::ParseMaple);
     return reader;
 }
 
 const CAnswerReader& CAnswerReader::Mupad() {
-    static const CMupadAnswerReader reader;
+    static const CLanguageAnswerReader reader(AnswerChoices{.bracketSyntax = false,
+                                                            .libraryNames = true,
+                                                            .piName = "PI",
+                                                            .unreadableMessage = MSG_MUPAD_ANSWER_UNREADABLE,
+                                                            .signWords = true,
+                                                            .arrayMatrices = true,
+                                                            .threeDotRanges = true,
+                                                            .barDivides = true,
+                                                            .spacedLimitSides = true,
+                                                            .piecewisePairs = true,
+                                                            .bracketedIndexCalls = true},
+                                              &CExprNode::ParseMupad);
     return reader;
 }
 
 const CAnswerReader& CAnswerReader::Mathematica() {
-    static const CMathematicaAnswerReader reader;
+    // Mathematica's answers read as Maple's but for their bracketed calls.
+    static const CLanguageAnswerReader reader(
+        [] {
+            AnswerChoices choices = MapleAnswerChoices();
+            choices.bracketSyntax = true;
+            return choices;
+        }(),
+        &CExprNode::ParseMathematica);
     return reader;
 }
 
