@@ -2,6 +2,7 @@
 // bound to no key or to one of the function keys: from the command to the dialog's first paint, against a median of
 // 150 ms. Prints the median.
 
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_program.h"
 #include "../window/bench_styles.h"
@@ -31,11 +32,6 @@ constexpr int kRounds = 20;
 constexpr int kExtraTags = 200;
 constexpr int kWaitLimitMs = 2000;
 constexpr double kOpenLimitMs = 150.0;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "apply_tag_bench: %s\n", what);
-    return 1;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // from the menu command (or the compute road's request) to the panel shown with its math pane holding the keyboard,
 // against a 95th percentile of 100 ms. Prints the median and the 95th percentile of each panel and of all.
 
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_program.h"
 #include "../window/bench_timing.h"
@@ -31,11 +32,6 @@ namespace {
 
 constexpr int kRounds = 40;
 constexpr int kWaitLimitMs = 2000;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "compute_panels_bench: %s\n", what);
-    return 1;
-}
 
 // The framed panel that is open, or null.
 CDlgView* OpenPanel() {

@@ -4,6 +4,7 @@
 // against 150 ms. Prints the medians of some rounds.
 
 #include "../window/bench_arguments.h"
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_timing.h"
 
@@ -44,11 +45,6 @@ constexpr int kMapleEntry = 1;
 constexpr int kEnginePage = 2;
 // A definition of a value.
 constexpr int kValueKind = 1;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "compute_settings_bench: %s\n", what);
-    return 1;
-}
 
 // The engine page of the user's sheet chooses the entry, and OK.
 void ChooseEngine(int entry) {

@@ -1,6 +1,7 @@
 // The horizontal space dialog as the user opens it, offscreen: from the view's request to the dialog's first paint,
 // against a median of 150 ms. Prints the median and the 95th percentile.
 
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_program.h"
 #include "../window/bench_timing.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr int kRounds = 40;
 constexpr int kWaitLimitMs = 2000;
 constexpr double kMedianLimitMs = 150.0;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "object_dialogs_bench: %s\n", what);
-    return 1;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // coordinates, from the request to the window painted with them (median under 5 ms). Prints the median and the 95th
 // percentile.
 
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_program.h"
 #include "../window/bench_timing.h"
@@ -28,11 +29,6 @@ namespace {
 constexpr int kMoves = 400;
 constexpr int kWaitLimitMs = 2000;
 constexpr double kMedianLimitMs = 5.0;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "plot_points_bench: %s\n", what);
-    return 1;
-}
 
 CPlotPointsDlg* PointsWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets())

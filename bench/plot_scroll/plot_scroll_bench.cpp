@@ -3,6 +3,7 @@
 // time from each step to the frame that shows it (median and 95th percentile; goal: 95th percentile under 16 ms).
 
 #include "../window/bench_display.h"
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_program.h"
 #include "../window/bench_timing.h"
@@ -40,11 +41,6 @@ constexpr int kSteps = 200;
 constexpr auto kFrameLimit = 10s;
 constexpr auto kEndLimit = 2s;
 constexpr double kStepLimitMs = 16.0;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "plot_scroll_bench: %s\n", what);
-    return 1;
-}
 
 // Ten displayed plot frames of x, x^2, ..., each after a paragraph, as the program saves them.
 std::string PlotsDocument() {

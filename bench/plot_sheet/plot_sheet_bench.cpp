@@ -2,6 +2,7 @@
 // paint of its first page, against a median of 200 ms; Cancel ends each round. Prints the median and the 95th
 // percentile.
 
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_program.h"
 #include "../window/bench_timing.h"
@@ -31,11 +32,6 @@ namespace {
 constexpr int kRounds = 40;
 constexpr int kWaitLimitMs = 2000;
 constexpr double kSheetLimitMs = 200.0;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "plot_sheet_bench: %s\n", what);
-    return 1;
-}
 
 // The frame record a plot frame of x^2 hands over with its request.
 std::unique_ptr<CFramePlacement> MakeRecord(CTesvikView& view) {

@@ -2,6 +2,7 @@
 // each from its command to the first paint of its first page, against a median of 150 ms. Prints the median and the
 // 95th percentile of each.
 
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_program.h"
 #include "../window/bench_timing.h"
@@ -32,11 +33,6 @@ namespace {
 constexpr int kRounds = 30;
 constexpr int kWaitLimitMs = 2000;
 constexpr double kMedianLimitMs = 150.0;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "property_sheets_bench: %s\n", what);
-    return 1;
-}
 
 // Waits for the first paint of the sheet's first page; the time since the clock started, or -1.
 double TimeToPaint(CZJPropertySheet& sheet, const QElapsedTimer& clock) {

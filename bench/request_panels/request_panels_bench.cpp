@@ -3,6 +3,7 @@
 // pattern from the button to the report (under 2 s). Prints the medians, the 95th percentile and the matches.
 
 #include "../window/bench_document.h"
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_program.h"
 #include "../window/bench_timing.h"
@@ -34,11 +35,6 @@ constexpr int kRounds = 40;
 constexpr int kWaitLimitMs = 2000;
 constexpr double kPanelMedianLimitMs = 150.0;
 constexpr double kReplaceAllLimitMs = 2000.0;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "request_panels_bench: %s\n", what);
-    return 1;
-}
 
 // The message boxes of the run answered at once: No to a question, the report kept.
 class CQuietPresenter : public CMessageBoxPresenter {

@@ -2,6 +2,7 @@
 // page, against a median of 150 ms; and the size preview of a 100 x 100 grid repainted, against a median of 16 ms.
 // Prints the medians and the 95th percentiles.
 
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_program.h"
 #include "../window/bench_timing.h"
@@ -37,11 +38,6 @@ constexpr int kWaitLimitMs = 2000;
 constexpr double kSheetLimitMs = 150.0;
 constexpr double kPreviewLimitMs = 16.0;
 constexpr int kPreviewCount = 100;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "table_sheet_bench: %s\n", what);
-    return 1;
-}
 
 bool Report(const char* what, const std::vector<double>& samples, double limit) {
     const double median = Median(samples);

@@ -2,6 +2,7 @@
 // the command to the dialog's first paint, against a median of 150 ms; then OK with a changed tag over a document of
 // about 100 pages: the change applied and every view laid out again, against 1 s. Prints the medians.
 
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_program.h"
 #include "../window/bench_styles.h"
@@ -39,11 +40,6 @@ constexpr int kParagraphs = 800; // about eight paragraphs of this length fill a
 constexpr int kWaitLimitMs = 2000;
 constexpr double kOpenLimitMs = 150.0;
 constexpr double kOkLimitMs = 1000.0;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "tag_dialogs_bench: %s\n", what);
-    return 1;
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "../window/bench_arguments.h"
 #include "../window/bench_document.h"
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_timing.h"
 
@@ -37,11 +38,6 @@ namespace {
 constexpr int kPages = 20;
 // Rounds of a typed word, a preview and the passes by hand; the medians are compared.
 constexpr int kRounds = 5;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "typeset_bench: %s\n", what);
-    return 1;
-}
 
 } // namespace
 

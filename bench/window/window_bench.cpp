@@ -11,6 +11,7 @@
 #include "bench_arguments.h"
 #include "bench_display.h"
 #include "bench_document.h"
+#include "bench_failure.h"
 #include "bench_folders.h"
 #include "bench_timing.h"
 #include "frame_clock.h"
@@ -62,11 +63,6 @@ constexpr int kMathPages = 20;
 constexpr int kDraws = 50;
 // File > Insert File.
 constexpr unsigned kInsertFileCommand = 6485;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "window_bench: %s\n", what);
-    return 1;
-}
 
 // The value below which the fraction of the sorted samples lies (nearest rank).
 double Percentile(const std::vector<double>& sorted, double fraction) {
