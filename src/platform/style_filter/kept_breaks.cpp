@@ -84,9 +84,18 @@ private:
 
 } // namespace
 
-std::string KeepLineBreaks(std::string_view before, std::string_view now, size_t column) {
+std::string KeepLineBreaks(std::string_view before, std::string_view now, size_t column,
+                           const std::vector<CSourceSpan>& laidOut) {
     const CWords old = Words(before);
     const CWords fresh = Words(now);
+    // Whether the gap of `now` stands where it was laid out anew: it meets such a stretch, or an empty gap touches one.
+    const auto isLaidOut = [&laidOut, now](std::string_view gap) {
+        const size_t begin = static_cast<size_t>(gap.data() - now.data());
+        const size_t end = begin + gap.size();
+        return std::any_of(laidOut.begin(), laidOut.end(), [begin, end](const CSourceSpan& span) {
+            return begin == end ? span.begin <= begin && begin <= span.end : begin < span.end && span.begin < end;
+        });
+    };
     // The old text's width, its longest line (none for text of one line), and the indentation of its lines after
     // the first.
     size_t width = before.find('\n') == std::string_view::npos ? std::string_view::npos : 0;
@@ -129,7 +138,9 @@ std::string KeepLineBreaks(std::string_view before, std::string_view now, size_t
             // its own for a word still stands where the word stood.
             const bool replacing = j < anchor && i < k;
             for (size_t n = i; n < k; ++n) {
-                if (n == i && putBefore)
+                if (!isLaidOut(fresh.gaps[n]))
+                    lines.Gap(fresh.gaps[n]);
+                else if (n == i && putBefore)
                     lines.Gap(old.gaps[anchor]);
                 else if (n == 0)
                     lines.Gap(lead);
@@ -139,7 +150,9 @@ std::string KeepLineBreaks(std::string_view before, std::string_view now, size_t
                     lines.NewGap(fresh.gaps[n], fresh.words[n]);
                 lines.Word(fresh.words[n]);
             }
-            if (k == 0)
+            if (!isLaidOut(fresh.gaps[k]))
+                lines.Gap(fresh.gaps[k]);
+            else if (k == 0)
                 lines.Gap(lead);
             else if (replacing && anchor < old.words.size())
                 lines.OldGap(old.gaps[anchor], fresh.gaps[k]);

@@ -84,15 +84,16 @@ std::vector<CKeptPiece> KeptPieces(const std::vector<CPieceSpan>& pieces, std::s
 
 } // namespace
 
-std::optional<std::string> WithOldPieces(std::string_view text, CSourceSpan span, const std::vector<CPieceSpan>& pieces,
-                                         std::string_view before, std::string_view now, std::string_view encoding) {
+std::optional<CKeptPiecesText> WithOldPieces(std::string_view text, CSourceSpan span,
+                                             const std::vector<CPieceSpan>& pieces, std::string_view before,
+                                             std::string_view now, std::string_view encoding) {
     if (span.end > text.size() || span.begin > span.end || !InOrder(pieces, span, before.size()))
         return std::nullopt;
     const std::vector<CKeptPiece> kept = KeptPieces(pieces, before, now);
     if (kept.empty())
         return std::nullopt;
     const size_t count = pieces.size();
-    std::string result;
+    CKeptPiecesText result;
     size_t copied = span.begin;
     // Between two kept pieces (or an end of the body), the new markup in place of the old pieces there.
     for (size_t n = 0; n <= kept.size(); ++n) {
@@ -136,10 +137,11 @@ std::optional<std::string> WithOldPieces(std::string_view text, CSourceSpan span
         if (cutBegin > span.begin && IsBlank(text[cutBegin - 1]))
             middle.erase(0,
                          static_cast<size_t>(std::find_if_not(middle.begin(), middle.end(), IsBlank) - middle.begin()));
-        result += text.substr(copied, cutBegin - copied);
-        result += middle;
+        result.text += text.substr(copied, cutBegin - copied);
+        result.laidOut.push_back({result.text.size(), result.text.size() + middle.size()});
+        result.text += middle;
         copied = cutEnd;
     }
-    result += text.substr(copied, span.end - copied);
+    result.text += text.substr(copied, span.end - copied);
     return result;
 }
