@@ -355,8 +355,8 @@ private:
     // marks, and their keys, tags and numbers.
     bool Display(size_t& at, size_t end, std::string& out) const {
         std::string_view type, columns, unused, lines;
-        if (!Group(at, end, type) || !Group(at, end, columns) || !Group(at, end, unused) || !Group(at, end, unused) ||
-            !Group(at, end, lines))
+        if (!Group(at, end, type) || !Group(at, end, columns) || !Group(at, end, unused) ||
+            !Group(at, end, unused) || !Group(at, end, lines))
             return false;
         // The type text outlives the parse: the end pointer points into it.
         const std::string typeText(type);

@@ -341,10 +341,6 @@ TEST_F(KeptLayout, ChangesTheOldSurroundingsWouldReadOtherwiseAreLaidOut) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // Replace All of the word "q" by a display holding "z": the display as the program writes it, and its markup.
 const std::string kDisplayLatex = "\\[\nz\n\\]";
 const std::string kDisplayMarkup = "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{z}}{1}{}{}{}}";
