@@ -307,8 +307,8 @@ TEST_F(ReplaceDlgTest, TheReplacementPanelAnswersWithItsPanes) {
     CCommandMessage request(CSearchState::REQUEST_CONFIRM_REPLACEMENT, nullptr);
     request.SetString(0, "beta");
     request.SetString(1, "gamma");
-    for (const int button : {CReplaceConfirmPanel::CONTROL_CANCEL, CReplaceConfirmPanel::CONTROL_SKIP,
-                             CReplaceConfirmPanel::CONTROL_OK}) {
+    for (const int button :
+         {CReplaceConfirmPanel::CONTROL_CANCEL, CReplaceConfirmPanel::CONTROL_SKIP, CReplaceConfirmPanel::CONTROL_OK}) {
         int result = 0;
         int filled = 0;
         auto receiver = [&](int answered, CCommandMessage& message) {
@@ -331,7 +331,7 @@ TEST_F(ReplaceDlgTest, TheReplacementPanelAnswersWithItsPanes) {
         EXPECT_FALSE(panel) << button;
         const int expected = button == CReplaceConfirmPanel::CONTROL_CANCEL ? CReplaceConfirmPanel::RESULT_CANCEL
                              : button == CReplaceConfirmPanel::CONTROL_SKIP ? CReplaceConfirmPanel::RESULT_SKIP
-                                                                             : CReplaceConfirmPanel::RESULT_REPLACE;
+                                                                            : CReplaceConfirmPanel::RESULT_REPLACE;
         EXPECT_EQ(result, expected) << button;
         EXPECT_EQ(filled, button == CReplaceConfirmPanel::CONTROL_CANCEL ? 0 : 2) << button;
     }
@@ -483,6 +483,27 @@ TEST_F(ReplaceAllPanelTest, ClosingTheDialogUnderItsPanelClosesBoth) {
         EXPECT_EQ(SaveAndRead(), original);
         CloseDocument();
     }
+}
+
+// Replace All of words by a display, saved: the file changes in the words' places alone, the blanks and line breaks
+// beside and between them stay; one Undo and a save give the file back byte for byte.
+TEST_F(ReplaceAllPanelTest, WordsReplacedByADisplayChangeTheirPlacesAloneAndUndoGivesTheFileBack) {
+    const std::string body = "a b c b d\nz b\n\nb e  f b";
+    QPointer<CReplaceDlg> dialog = OpenWithDisplay(body.c_str());
+    ASSERT_TRUE(dialog);
+    const std::string original = SaveAndRead();
+    ASSERT_EQ(original, Latex("", body));
+    dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+    EXPECT_EQ(OpenPanel(), nullptr);
+    Close(dialog);
+    std::string replaced = body;
+    for (size_t at = replaced.find('b'); at != std::string::npos; at = replaced.find('b', at))
+        replaced.replace(at, 1, "\\[\nz\n\\]");
+    EXPECT_EQ(SaveAndRead(), Latex("", replaced));
+    QApplication::setActiveWindow(m_view->window());
+    ASSERT_TRUE(m_app->GetCommandRoute().Execute(ID_EDIT_UNDO));
+    EXPECT_EQ(SaveAndRead(), original);
+    CloseDocument();
 }
 
 } // namespace
