@@ -814,6 +814,51 @@ def replace_session():
         program.stop()
 
 
+def replace_by_display_session():
+    """Edit > Replace: the text b replaced by a display of z with Replace All; the file saved changes in the places of
+    the b's alone, the blanks and line breaks beside them stay; one Ctrl+Z and a save give the file back."""
+    original = b"\\documentclass{article}\n\\begin{document}\nText b and b\nor b.\n\\end{document}\n"
+    path = fixture_file("replace-display", "display.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("display.tex") is None:
+            return
+        key("alt+e")
+        key("e")
+        dialog = find_window("Replace", 10, whole=True)
+        check(dialog is not None, "Edit > Replace opens the replace dialog")
+        if dialog is None:
+            return
+        time.sleep(0.5)
+        key("b")
+        geometry = run("xdotool", "getwindowgeometry", dialog)
+        x, y = (int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
+        pane = re.search(r"Geometry: (\d+)x(\d+)", geometry)
+        run("xdotool", "mousemove", str(x + 100), str(y + int(pane.group(2)) * 45 // 100), "click", "1")
+        time.sleep(0.5)
+        key("alt+i")
+        key("d")
+        time.sleep(0.5)
+        key("z")
+        screenshot("replace-display-typed")
+        key("alt+a")
+        time.sleep(1)
+        screenshot("replace-display-report")
+        key("Return")
+        time.sleep(0.5)
+        key("Escape")
+        time.sleep(0.5)
+        saved = save_and_read(path, original)
+        check(saved == original.replace(b"b a", b"\\[\nz\n\\] a").replace(b" b\n", b" \\[\nz\n\\]\n")
+              .replace(b" b.", b" \\[\nz\n\\]."), "each b is the display, the blanks beside it as they were: %r" % saved)
+        key("ctrl+z")
+        time.sleep(0.5)
+        undone = save_and_read(path, saved)
+        check(undone == original, "one Ctrl+Z and a save give the file back byte for byte: %r" % undone)
+    finally:
+        program.stop()
+
+
 def refused_file(name, make):
     """A file the program cannot open: a message names it, nothing is written, the program goes on."""
     folder = os.path.join(WORK, "refused-" + name.replace(".", "-"))
@@ -5382,6 +5427,7 @@ GROUPS = {
         read_only_session,
         find_session,
         replace_session,
+        replace_by_display_session,
         table_alignment,
         unit_square_metre,
         zoom_dialog,

@@ -67,6 +67,11 @@ public:
         else
             Gap(gap);
     }
+    // The old gap beside words that replaced old ones, which only they changed; out of a comment that the new
+    // words opened, whose line end the new gap brings.
+    void OldGap(std::string_view gap, std::string_view fresh) {
+        Gap(m_comment && gap.find('\n') == std::string_view::npos ? fresh : gap);
+    }
     std::string Take() { return std::move(m_text); }
 
 private:
@@ -79,9 +84,18 @@ private:
 
 } // namespace
 
-std::string KeepLineBreaks(std::string_view before, std::string_view now, size_t column) {
+std::string KeepLineBreaks(std::string_view before, std::string_view now, size_t column,
+                           const std::vector<CSourceSpan>& laidOut) {
     const CWords old = Words(before);
     const CWords fresh = Words(now);
+    // Whether the gap of `now` stands where it was laid out anew: it meets such a stretch, or an empty gap touches one.
+    const auto isLaidOut = [&laidOut, now](std::string_view gap) {
+        const size_t begin = static_cast<size_t>(gap.data() - now.data());
+        const size_t end = begin + gap.size();
+        return std::any_of(laidOut.begin(), laidOut.end(), [begin, end](const CSourceSpan& span) {
+            return begin == end ? span.begin <= begin && begin <= span.end : begin < span.end && span.begin < end;
+        });
+    };
     // The old text's width, its longest line (none for text of one line), and the indentation of its lines after
     // the first.
     size_t width = before.find('\n') == std::string_view::npos ? std::string_view::npos : 0;
@@ -120,16 +134,30 @@ std::string KeepLineBreaks(std::string_view before, std::string_view now, size_t
             const bool lineStart =
                 anchor > 0 && anchor < old.words.size() && old.gaps[anchor].find('\n') != std::string_view::npos;
             const bool putBefore = lineStart && j == anchor && fresh.gaps[k].find('\n') == std::string_view::npos;
+            // Words in the place of old ones have the old ones' gaps around them: a display laid out on lines of
+            // its own for a word still stands where the word stood.
+            const bool replacing = j < anchor && i < k;
             for (size_t n = i; n < k; ++n) {
-                if (n == i && putBefore)
+                if (!isLaidOut(fresh.gaps[n]))
+                    lines.Gap(fresh.gaps[n]);
+                else if (n == i && putBefore)
                     lines.Gap(old.gaps[anchor]);
                 else if (n == 0)
                     lines.Gap(lead);
+                else if (n == i && replacing)
+                    lines.OldGap(old.gaps[j], fresh.gaps[n]);
                 else
                     lines.NewGap(fresh.gaps[n], fresh.words[n]);
                 lines.Word(fresh.words[n]);
             }
-            lines.Gap(k == 0 ? lead : lineStart && !putBefore ? old.gaps[anchor] : fresh.gaps[k]);
+            if (!isLaidOut(fresh.gaps[k]))
+                lines.Gap(fresh.gaps[k]);
+            else if (k == 0)
+                lines.Gap(lead);
+            else if (replacing && anchor < old.words.size())
+                lines.OldGap(old.gaps[anchor], fresh.gaps[k]);
+            else
+                lines.Gap(lineStart && !putBefore ? old.gaps[anchor] : fresh.gaps[k]);
         }
         if (k < fresh.words.size())
             lines.Word(fresh.words[k]);

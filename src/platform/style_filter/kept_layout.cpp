@@ -96,11 +96,13 @@ std::string ChangedText(const CLaidOutText& before, const CLaidOutText& now, siz
     const size_t line = begin == 0 ? std::string::npos : before.text.rfind('\n', begin - 1);
     const CRecordParts was = SplitRecord(before.records[old]);
     const CRecordParts is = SplitRecord(now.records[k]);
-    std::optional<std::string> pieces;
+    std::optional<CKeptPiecesText> pieces;
     if (oldPieces && old < before.pieces.size() && was.tag == is.tag && was.environments == is.environments)
         pieces = WithOldPieces(before.text, before.spans[old], before.pieces[old], was.body, is.body, before.encoding);
-    return KeepLineBreaks(OwnText(before, old), pieces ? *pieces : OwnText(now, k),
-                          line == std::string::npos ? begin : begin - line - 1);
+    const std::string_view own = OwnText(now, k);
+    return KeepLineBreaks(OwnText(before, old), pieces ? pieces->text : own,
+                          line == std::string::npos ? begin : begin - line - 1,
+                          pieces ? pieces->laidOut : std::vector<CSourceSpan>{{0, own.size()}});
 }
 
 std::string Compose(const CLaidOutText& before, const CLaidOutText& now, const CPlan& plan) {

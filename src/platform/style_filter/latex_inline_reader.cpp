@@ -512,6 +512,9 @@ bool CLatexBodyReader::HoldsStructure(size_t begin, size_t end, bool inGroups) c
             i = CommentEnd(m_source, i);
             continue;
         }
+        // An empty line ends a paragraph as "\\par" does, and a paragraph that "\\par" ends is saved with one.
+        if (c == '\n' && HasEmptyLine(m_source.substr(i, std::min(BlanksEnd(m_source, i), end) - i)))
+            return true;
         if (c == '{' && !inGroups) {
             // A group is read whole, whatever it holds.
             i = GroupEnd(m_source, i);

@@ -8,6 +8,7 @@
 #include "foundation/accented_letters.h"
 #include "foundation/tex_lexer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <vector>
@@ -533,18 +534,26 @@ bool CountedField(std::string_view markup, size_t at, std::string_view& bytes, s
     return true;
 }
 
+namespace {
+
+// From a "\\": past the raw or verbatim field by its count, or else past the control sequence.
+size_t MarkupSequenceEnd(std::string_view markup, size_t at) {
+    std::string_view bytes;
+    size_t next = 0;
+    if ((StartsControlWord(markup, at, "\\RAWTEX") || StartsControlWord(markup, at, "\\VERBATIM")) &&
+        CountedField(markup, at, bytes, next))
+        return next;
+    return ControlSequenceEnd(markup, at);
+}
+
+} // namespace
+
 size_t MarkupGroupEnd(std::string_view markup, size_t at) {
     int depth = 0;
     for (size_t i = at; i < markup.size();) {
         const char c = markup[i];
         if (c == '\\') {
-            std::string_view bytes;
-            size_t next = 0;
-            if ((StartsControlWord(markup, i, "\\RAWTEX") || StartsControlWord(markup, i, "\\VERBATIM")) &&
-                CountedField(markup, i, bytes, next))
-                i = next;
-            else
-                i = ControlSequenceEnd(markup, i);
+            i = MarkupSequenceEnd(markup, i);
             continue;
         }
         if (c == '{')
@@ -554,6 +563,37 @@ size_t MarkupGroupEnd(std::string_view markup, size_t at) {
         ++i;
     }
     return npos;
+}
+
+size_t MarkupElementEnd(std::string_view markup, size_t at) {
+    const size_t size = markup.size();
+    if (at >= size)
+        return size;
+    const auto groupEnd = [markup, size](size_t i) { return std::min(MarkupGroupEnd(markup, i), size); };
+    switch (markup[at]) {
+    case '\\': {
+        size_t i = MarkupSequenceEnd(markup, at);
+        if (StartsControlWord(markup, at, "\\RAWTEX") || StartsControlWord(markup, at, "\\VERBATIM"))
+            return i;
+        while (i < size && markup[i] == '{')
+            i = groupEnd(i);
+        return i;
+    }
+    case '{':
+        return groupEnd(at);
+    case '$':
+        for (size_t i = at + 1; i < size;) {
+            if (markup[i] == '$')
+                return i + 1;
+            i = markup[i] == '\\' ? MarkupSequenceEnd(markup, i) : markup[i] == '{' ? groupEnd(i) : i + 1;
+        }
+        return size;
+    case ' ':
+    case '}':
+        return at + 1;
+    default:
+        return std::min(markup.find_first_of(" \\${}", at), size);
+    }
 }
 
 bool TakeMarkupGroup(std::string_view markup, size_t& at, std::string_view& inside) {

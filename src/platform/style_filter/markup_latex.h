@@ -12,6 +12,9 @@ std::string MarkupToLatex(std::string_view body, std::string_view encoding);
 // Past the group of markup that opens at `at` ("{"), raw and verbatim fields stepped over by their counts; npos when
 // it does not close.
 size_t MarkupGroupEnd(std::string_view markup, size_t at);
+// Past the element of markup at `at`, never past its end: a blank, a run of other characters, a control sequence with
+// the groups right after it (a counted field by its count), a group, or a math run up to its closing "$".
+size_t MarkupElementEnd(std::string_view markup, size_t at);
 // The group of markup at `at`: its inside, `at` moved past it; false when none opens there or it does not close.
 bool TakeMarkupGroup(std::string_view markup, size_t& at, std::string_view& inside);
 

@@ -485,4 +485,25 @@ TEST_F(ReplaceAllPanelTest, ClosingTheDialogUnderItsPanelClosesBoth) {
     }
 }
 
+// Replace All of words by a display, saved: the file changes in the words' places alone, the blanks and line breaks
+// beside and between them stay; one Undo and a save give the file back byte for byte.
+TEST_F(ReplaceAllPanelTest, WordsReplacedByADisplayChangeTheirPlacesAloneAndUndoGivesTheFileBack) {
+    const std::string body = "a b c b d\nz b\n\nb e  f b";
+    QPointer<CReplaceDlg> dialog = OpenWithDisplay(body.c_str());
+    ASSERT_TRUE(dialog);
+    const std::string original = SaveAndRead();
+    ASSERT_EQ(original, Latex("", body));
+    dialog->Step(CReplaceDlg::MODE_REPLACE_ALL);
+    EXPECT_EQ(OpenPanel(), nullptr);
+    Close(dialog);
+    std::string replaced = body;
+    for (size_t at = replaced.find('b'); at != std::string::npos; at = replaced.find('b', at))
+        replaced.replace(at, 1, "\\[\nz\n\\]");
+    EXPECT_EQ(SaveAndRead(), Latex("", replaced));
+    QApplication::setActiveWindow(m_view->window());
+    ASSERT_TRUE(m_app->GetCommandRoute().Execute(ID_EDIT_UNDO));
+    EXPECT_EQ(SaveAndRead(), original);
+    CloseDocument();
+}
+
 } // namespace

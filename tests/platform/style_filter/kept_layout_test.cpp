@@ -341,4 +341,77 @@ TEST_F(KeptLayout, ChangesTheOldSurroundingsWouldReadOtherwiseAreLaidOut) {
     }
 }
 
+// Replace All of the word "q" by a display holding "z": the display as the program writes it, and its markup.
+const std::string kDisplayLatex = "\\[\nz\n\\]";
+const std::string kDisplayMarkup = "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{z}}{1}{}{}{}}";
+
+class DisplaysForWords : public KeptLayout {
+protected:
+    // Every "q" of the file read replaced by the display, saved over it: the file changes in the places of the
+    // words alone, and reads back as edited; the records as read, saved then, give the file back byte for byte.
+    void ExpectOnlyTheWordsChange(const std::string& source) {
+        WriteFile("doc.tex", source);
+        const CFilterOutput read = Read(source);
+        ASSERT_GT(read.open, 0);
+        CFilterOutput replaced = read;
+        for (std::string& record : replaced.records) {
+            for (size_t at = record.find('q', Header(record).size()); at != std::string::npos;
+                 at = record.find('q', at + kDisplayMarkup.size()))
+                record.replace(at, 1, kDisplayMarkup);
+        }
+        std::string expected = source;
+        for (size_t at = expected.find('q'); at != std::string::npos;
+             at = expected.find('q', at + kDisplayLatex.size()))
+            expected.replace(at, 1, kDisplayLatex);
+        const std::string saved = SaveOver(replaced);
+        EXPECT_EQ(saved, expected);
+        EXPECT_EQ(ReadBack().records, replaced.records) << saved;
+        EXPECT_EQ(SaveOver(read), source) << "after\n" << saved;
+    }
+};
+
+// The blanks and line breaks beside each display are the word's, and between two of them in one paragraph the
+// author's text stays as it was.
+TEST_F(DisplaysForWords, ChangeTheWordsAloneAndComeBackByteForByte) {
+    const std::string head = "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n";
+    const std::string tail = "\\end{document}\n";
+    for (const std::string& body : {
+             std::string("Take a q b here.\n"),
+             std::string("Take a q b q here.\n"),
+             std::string("q a\nb q c q\n"),
+             std::string("a q q  b\n\nc q d q\n"),
+             std::string("  q\n  b q\n"),
+             std::string("A $a+b$ q $y$ q \\textbf{q}.\n"),
+             std::string("A q% note\nb q c\n"),
+             std::string("\\begin{itemize}\n\\item a q b q c\n\\end{itemize}\n"),
+             std::string("\\begin{flushleft}\n  a q b\n  q c\n\\end{flushleft}\n"),
+         }) {
+        SCOPED_TRACE(body);
+        ExpectOnlyTheWordsChange(head + body + tail);
+    }
+}
+
+// Random paragraphs of words, formulas, text commands and blanks of every kind.
+TEST_F(DisplaysForWords, InRandomParagraphsChangeTheWordsAloneAndComeBackByteForByte) {
+    const std::vector<std::string> words = {"a",           "bc",        "q", "q", "de,", "$a+b$", "$\\frac{a}{b}$",
+                                            "\\textbf{q}", "\\emph{bc}"};
+    const std::vector<std::string> gaps = {" ", " ", "\n", "  ", "\n  ", "\t"};
+    std::mt19937 random(150);
+    const auto pick = [&random](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+    };
+    const auto count = [&random](size_t most) { return std::uniform_int_distribution<size_t>(1, most)(random); };
+    for (int round = 0; round < 40; ++round) {
+        std::string body;
+        for (size_t paragraphs = count(3); paragraphs > 0; --paragraphs) {
+            body += count(3) == 1 ? "  " : "";
+            for (size_t n = count(9); n > 0; --n)
+                body += pick(words) + (n > 1 ? pick(gaps) : "");
+            body += paragraphs > 1 ? "\n\n" : "\n";
+        }
+        SCOPED_TRACE(body);
+        ExpectOnlyTheWordsChange("\\documentclass{article}\n\\begin{document}\n" + body + "\\end{document}\n");
+    }
+}
+
 } // namespace

@@ -112,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\documentclass{article}\n\\begin{document}\n\\section{Introduction}\\label{sec:intro}\n"
                       "Some text on Section~\\ref{sec:intro}.\n\\end{document}\n",
                       "Some text"},
+        // A "\\par" in a command's option ends the paragraph there, as the empty line a save writes for it does.
+        SavedEditCase{"ParInAnOption",
+                      "\\documentclass{article}\n\\begin{document}\n\\twocolumn[\\vspace*{20pt} \\centering \\huge "
+                      "\\filename.idx \\par\n\\vspace*{20pt}]\nText.\n\\end{document}\n",
+                      "\\twocolumn"},
         // Math read as objects (a decoration over a letter, a symbol's alias) keeps its bytes beside the edit.
         SavedEditCase{"MathReadAsObjectsBesideTheEdit",
                       "\\documentclass{article}\n\\begin{document}\nFirst $\\bar{x}\\ge 0$ and $\\hat y$.\n\n"
