@@ -4908,10 +4908,71 @@ def plot_zoomed():
             low = re.search(r'xviewmin "?([-0-9.e]+)', saved)
             high = re.search(r'xviewmax "?([-0-9.e]+)', saved)
             check(low is not None and high is not None and abs(float(low.group(1)) + 2.5) < 0.3 and
-                  abs(float(high.group(1)) - 2.5) < 0.3, "the x view is the box's: %r" % saved[saved.find("\\FRAME"):])
+                  abs(float(high.group(1)) - 2.5) < 0.3, "the x view is the box's: %r" % saved[saved.find("\\special{"):])
             key("ctrl+z")
             time.sleep(1)
             check(save_and_read(path, saved.encode()) == before, "Ctrl+Z gives the plot's block back")
+        finally:
+            program.stop()
+
+
+def plot_turned():
+    """With Maple running and x^2 plotted in 3D: a click on the plot shows its rotate button above the button that
+    hides the controls; with the rotation chosen, a drag to the left across half the surface's width turns the saved
+    block's azimuth (theta) by 20 to 70 degrees and leaves its polar angle (phi), and Ctrl+Z gives the block back."""
+    path = fixture_file("plot-turn", "square.tex", PLOT_DOCUMENT)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            select_math(11, 3)
+            key("alt+c", "3", "r")
+            time.sleep(6)
+            plotted = screenshot("plot-turn-plotted")
+            before = save_and_read(path, PLOT_DOCUMENT)
+            angles = lambda text: dict(re.findall(rb"(phi|theta) (-?[0-9]+);", text))
+            first = angles(before)
+            check(set(first) == {b"phi", b"theta"}, "the plot in space is saved with its angles: %r" % first)
+            rows = colour_rows(plotted)
+            # The surface is blue; the math before it is red.
+            coloured = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row)
+                        if p[2] - max(p[0], p[1]) > 90 and y > 145]
+            check(len(coloured) > 100, "the surface is drawn (see %s)" % plotted)
+            if len(coloured) <= 100:
+                return
+            left, right = min(x for x, _ in coloured), max(x for x, _ in coloured)
+            top, bottom = min(y for _, y in coloured), max(y for _, y in coloured)
+            # In the frame's left half: a click on its right half places the caret after it.
+            grab = ((left + right) // 2 - 30, (top + bottom) // 2)
+            time.sleep(1)
+            click(grab)
+            time.sleep(1.5)
+            marks = changed_buttons(plotted, screenshot("plot-turn-tools"))
+            widest = max([b[2] - b[0] for b in marks] or [0])
+            buttons = sorted([b for b in marks if b[2] - b[0] >= 0.8 * widest], key=lambda b: b[1])
+            check(len(buttons) == 2 and abs(buttons[0][2] - buttons[1][2]) <= 1,
+                  "a click shows the rotate button above the hide button: %s" % buttons)
+            if len(buttons) != 2:
+                return
+            click(((buttons[0][0] + buttons[0][2]) // 2, (buttons[0][1] + buttons[0][3]) // 2))
+            width = right - left
+            run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
+            for step in range(1, 9):
+                run("xdotool", "mousemove", str(grab[0] - width * step // 16), str(grab[1]))
+                time.sleep(0.05)
+            run("xdotool", "mouseup", "1")
+            time.sleep(4)
+            screenshot("plot-turn-turned")
+            saved = save_and_read(path, before)
+            turned = angles(saved)
+            check(turned.get(b"phi") == first.get(b"phi") and b"theta" in turned and b"theta" in first and
+                  20 <= int(turned[b"theta"]) - int(first[b"theta"]) <= 70,
+                  "the drag turns the azimuth only: %r, %r" % (first, turned))
+            key("ctrl+z")
+            time.sleep(1)
+            check(save_and_read(path, saved) == before, "Ctrl+Z gives the plot's block back")
         finally:
             program.stop()
 
@@ -5535,6 +5596,7 @@ GROUPS = {
         plot_properties_intervals,
         plot_point_tool,
         plot_zoomed,
+        plot_turned,
     ],
 }
 
