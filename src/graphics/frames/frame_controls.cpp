@@ -494,24 +494,31 @@ uint16_t CControlGroup::ModifyState(uint16_t set, uint16_t clear, bool recurse) 
 void CControlGroup::OnPress(CParamRecord& event, uint32_t& status, CFrameControl* target, int hit) {
     if (target && target != this && target->GetKind() == CONTROL_PALETTE && target->GetParent() == this && hit != 0) {
         const auto image = static_cast<uint16_t>(hit);
-        uint16_t mode = 0;
-        const int32_t kind = ToolKindOfImage(image, mode);
-        if (image == IMAGE_HIDE || image == IMAGE_HIDE_PRESSED) {
+        if (image == IMAGE_HIDE || image == IMAGE_HIDE_PRESSED)
             status |= STATUS_SUPPRESS_ALL;
-        } else if (CFrameControl* tool = kind != 0 ? FindChild(kind, 0) : nullptr) {
-            if (mode != 0)
-                tool->SetMode(mode);
-            if (tool != m_current) {
-                tool->Select(tool);
-                Select(tool);
-                event.SetCursor(ToolCursorOfKind(kind), 0, 0);
-            }
-        }
+        else
+            SelectToolOfImage(image, event);
         // The choice is the whole of the press.
         status |= STATUS_DONE;
         return;
     }
     CFrameControl::OnPress(event, status, target, hit);
+}
+
+CFrameControl* CControlGroup::SelectToolOfImage(uint16_t image, CParamRecord& event) {
+    uint16_t mode = 0;
+    const int32_t kind = ToolKindOfImage(image, mode);
+    CFrameControl* tool = kind != 0 ? FindChild(kind, 0) : nullptr;
+    if (!tool)
+        return nullptr;
+    if (mode != 0)
+        tool->SetMode(mode);
+    if (tool != m_current) {
+        tool->Select(tool);
+        Select(tool);
+        event.SetCursor(ToolCursorOfKind(kind), 0, 0);
+    }
+    return tool;
 }
 
 bool CControlGroup::AddChild(std::unique_ptr<CFrameControl> child) {

@@ -222,6 +222,9 @@ public:
     // A press on a palette of this group chooses the tool its image names; the corner-2 palette's button hides the
     // controls.
     void OnPress(CParamRecord& event, uint32_t& status, CFrameControl* target, int hit) override;
+    // Makes the child tool that a palette image names (either of its pair) the current one, in the zoom's direction
+    // for a zoom button, with its cursor in the event; null when the group holds no such tool.
+    CFrameControl* SelectToolOfImage(uint16_t image, CParamRecord& event);
     bool AddChild(std::unique_ptr<CFrameControl> child);
     size_t GetChildCount() const { return m_children.size(); }
     CFrameControl* GetCurrentChild() const { return m_current; }

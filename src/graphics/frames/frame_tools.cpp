@@ -278,21 +278,12 @@ void CToolArea::HandleOwnEvent(CParamRecord& event, uint32_t& status) {
 }
 
 bool CToolArea::ChooseTool(uint16_t image, CParamRecord& event, uint32_t& status) {
-    uint16_t mode = 0;
-    const int32_t kind = ToolKindOfImage(image, mode);
-    CFrameControl* tool = kind != 0 ? FindChild(kind, 0) : nullptr;
+    CFrameControl* tool = SelectToolOfImage(image, event);
     if (!tool)
         return false;
-    if (kind == CONTROL_POINT_TOOL)
+    if (tool->GetKind() == CONTROL_POINT_TOOL)
         status |= STATUS_POINT_TOOL;
-    if (mode != 0)
-        tool->SetMode(mode);
     status |= STATUS_DONE;
-    if (tool != m_current) {
-        tool->Select(tool);
-        Select(tool);
-        event.SetCursor(ToolCursorOfKind(kind), 0, 0);
-    }
     // The tools take the frame's presses from the handles.
     if (CFrameControl* parent = GetParent())
         parent->Select(this);
