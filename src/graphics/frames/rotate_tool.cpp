@@ -19,7 +19,7 @@ bool InsideRotateRect(const CParamRect& rect, CParamPoint point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.bottom && point.y < rect.top;
 }
 
-int32_t Component(const FixVector& v, int axis) {
+int32_t AxisComponent(const FixVector& v, int axis) {
     return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
 }
 
@@ -71,10 +71,10 @@ void CRotateTool::ComputeCorners() {
     CParamPoint halfAxes[3];
     for (int axis = 0; axis < 3; ++axis) {
         const int32_t extent = kBoxSevenths[axis] * m_half;
-        CParamPoint half{FixMulDiv(Component(m_right, axis), extent, 7 * FIX_ONE),
-                         FixMulDiv(Component(m_up, axis), extent, 7 * FIX_ONE)};
+        CParamPoint half{FixMulDiv(AxisComponent(m_right, axis), extent, 7 * FIX_ONE),
+                         FixMulDiv(AxisComponent(m_up, axis), extent, 7 * FIX_ONE)};
         // The positive end of each axis lies toward the viewer.
-        if (Component(m_view, axis) < -least)
+        if (AxisComponent(m_view, axis) < -least)
             half = {-half.x, -half.y};
         halfAxes[axis] = half;
     }
@@ -213,7 +213,7 @@ void CRotateTool::DrawBox(CParamPoint offset) const {
     const int32_t least = 2 * GetLineWidth();
     std::vector<int> faces;
     for (int axis : {2, 0, 1})
-        if (std::abs(Component(m_view, axis)) > least)
+        if (std::abs(AxisComponent(m_view, axis)) > least)
             faces.push_back(axis);
     if (faces.empty())
         faces.push_back(0);

@@ -11,12 +11,12 @@ namespace {
 // A box smaller than this many line widths either way is a click, not a zoom.
 constexpr int32_t kLeastZoomLines = 4;
 
-bool InsideRect(const CParamRect& rect, CParamPoint point) {
+bool InsideZoomFrame(const CParamRect& rect, CParamPoint point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.bottom && point.y < rect.top;
 }
 
 // Whether the rectangle has edges on both axes (not the unbounded reference of a frame without an area).
-bool IsBounded(const CParamRect& rect) {
+bool IsBoundedReference(const CParamRect& rect) {
     return rect.left != INT32_MIN && rect.right != INT32_MAX && rect.bottom != INT32_MIN && rect.top != INT32_MAX &&
            rect.right > rect.left && rect.top > rect.bottom;
 }
@@ -50,7 +50,7 @@ void CZoomTool::UpdateFromChain(CParamRecord& event) {
 
 int CZoomTool::HitTest(CParamRecord& event, int32_t& cursor, uint32_t& status) {
     // Only the tool chosen takes the frame's presses.
-    if (!IsSelected() || !InsideRect(m_frame, EventPointOf(event)))
+    if (!IsSelected() || !InsideZoomFrame(m_frame, EventPointOf(event)))
         return 0;
     if (!(status & STATUS_CURSOR))
         cursor = CURSOR_TOOL;
@@ -83,7 +83,7 @@ void CZoomTool::FollowPoint(CParamPoint point) {
     const bool pinX = (m_options & 0x2) != 0;
     const bool pinY = (m_options & 0x4) != 0;
     CParamPoint end = point;
-    if (!pinX && !pinY && (m_options & 0x1) && IsBounded(m_reference)) {
+    if (!pinX && !pinY && (m_options & 0x1) && IsBoundedReference(m_reference)) {
         // The box keeps the reference's proportions, on the side the mouse went.
         const int32_t width = m_reference.right - m_reference.left;
         const int32_t height = m_reference.top - m_reference.bottom;
@@ -150,7 +150,7 @@ bool CZoomTool::GetRect(CParamRect& rect, uint16_t place) {
     const CParamPoint end = m_end ? *m_end : *m_start;
     rect = {std::min(m_start->x, end.x), std::max(m_start->y, end.y), std::max(m_start->x, end.x),
             std::min(m_start->y, end.y)};
-    if (!IsBounded(m_reference))
+    if (!IsBoundedReference(m_reference))
         return true;
     const int32_t refWidth = m_reference.right - m_reference.left;
     const int32_t refHeight = m_reference.top - m_reference.bottom;
