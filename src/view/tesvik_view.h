@@ -749,6 +749,8 @@ private:
     DevicePoint DeviceToLogical(const QPoint& point);
     CCommandMessage MouseMessage(const QPoint& point, unsigned word);
     void NoteInputTime(const QInputEvent& event);
+    // Moves without a button reach the editor while an object (a frame's tools) follows the mouse.
+    void FollowActiveObject();
     bool IsFlushedClick(const QMouseEvent& event) const;
     void StartAutoScroll(int interval);
     void OnAutoScrollTick();

@@ -67,6 +67,10 @@ void CTesvikView::NoteInputTime(const QInputEvent& event) {
     m_sinceLastInput.start();
 }
 
+void CTesvikView::FollowActiveObject() {
+    setMouseTracking(m_editor && (m_editor->GetFlags() & CEditController::EDIT_OBJECT_ACTIVE));
+}
+
 void CTesvikView::FlushMouseClicks() {
     // Presses queued so far carry earlier times than now, on the clock of the events.
     const qint64 elapsed = m_sinceLastInput.isValid() ? m_sinceLastInput.elapsed() : 0;
@@ -90,6 +94,7 @@ void CTesvikView::mousePressEvent(QMouseEvent* event) {
     CCommandMessage message = MouseMessage(event->position().toPoint(), word);
     message.SetUnsigned(4, 0);
     ExecuteRequest(message);
+    FollowActiveObject();
     if (message.GetUnsignedOr(4) != 0)
         StartAutoScroll(kPressInterval);
 }
@@ -118,6 +123,7 @@ void CTesvikView::mouseReleaseEvent(QMouseEvent* event) {
         m_leftButtonHeld = false;
         CCommandMessage message = MouseMessage(event->position().toPoint(), word);
         ExecuteRequest(message);
+        FollowActiveObject();
         return;
     }
     m_rightButtonHeld = false;
@@ -151,6 +157,7 @@ void CTesvikView::mouseMoveEvent(QMouseEvent* event) {
         m_autoScrollArmed = true;
     }
     ExecuteRequest(message);
+    FollowActiveObject();
 }
 
 void CTesvikView::StartAutoScroll(int interval) {

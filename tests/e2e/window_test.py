@@ -4833,6 +4833,21 @@ def changed_buttons(before, after):
     return [b for b in boxes if 13 <= b[2] - b[0] <= 50 and 13 <= b[3] - b[1] <= 50]
 
 
+def plot_tool_buttons(before, after):
+    """The buttons a click on a plot frame shows: a column of pan, zoom in, zoom out and point buttons in its top
+    right corner and the button that hides the controls in its bottom right corner, all right-aligned; the column's
+    four, top to bottom, or None."""
+    # The handles change too: they are narrower than a button.
+    marks = changed_buttons(before, after)
+    widest = max([b[2] - b[0] for b in marks] or [0])
+    buttons = sorted([b for b in marks if b[2] - b[0] >= 0.8 * widest], key=lambda b: b[1])
+    column = buttons[:4]
+    ok = (len(buttons) == 5 and all(abs(b[2] - buttons[0][2]) <= 1 for b in buttons) and
+          buttons[4][1] - column[3][3] > 2 * (column[3][3] - column[3][1]))
+    check(ok, "a click shows a column of four tool buttons and the hide button below them: %s" % buttons)
+    return column if ok else None
+
+
 def plot_point_tool():
     """With Maple running and x^2 plotted: a click on the plot shows its tool palette; its point button shows the
     plot points window, and a click on the curve's point for x = 2 shows coordinates within 2 per cent of (2, 4)."""
@@ -4871,14 +4886,11 @@ def plot_point_tool():
             click((left + 50, ends[2] + 30))
             time.sleep(0.5)
             tools = screenshot("plot-point-tools")
-            # The handles change too: the buttons are the two largest marks.
-            marks = sorted(changed_buttons(plotted, tools), key=lambda b: (b[2] - b[0]) * (b[3] - b[1]))
-            buttons = sorted(marks[-2:], key=lambda b: b[1])
-            check(len(buttons) == 2 and abs(buttons[0][0] - buttons[1][0]) <= 1,
-                  "a click shows the palette's two buttons, one above the other: %s" % buttons)
-            if len(buttons) != 2:
+            buttons = plot_tool_buttons(plotted, tools)
+            if buttons is None:
                 return
-            button = ((buttons[1][0] + buttons[1][2]) // 2, (buttons[1][1] + buttons[1][3]) // 2)
+            # Pan, zoom in, zoom out, then the point tool.
+            button = ((buttons[3][0] + buttons[3][2]) // 2, (buttons[3][1] + buttons[3][3]) // 2)
             click(button)
             window = find_window("Plot Coordinates", 10)
             check(window is not None, "the point tool shows the plot points window")
@@ -4893,6 +4905,119 @@ def plot_point_tool():
             numbers = [float(n) for n in re.findall(r"-?[0-9]+\.[0-9]+", text)]
             check(len(numbers) >= 2 and abs(numbers[0] - 2) <= 0.04 and abs(numbers[1] - 4) <= 0.08,
                   "the click on the curve at x = 2 shows (2, 4) within 2 per cent: %s" % text)
+        finally:
+            program.stop()
+
+
+def plot_zoomed():
+    """With Maple running and x^2 plotted: the zoom-in button, then a box dragged over the middle half of the plot's
+    width, narrows its x view to about -2.5..2.5 (the saved block's view bounds), the curve is drawn again wider than
+    the box, and Ctrl+Z gives the plot's block back."""
+    path = fixture_file("plot-zoom", "square.tex", PLOT_DOCUMENT)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            select_math(11, 3)
+            key("alt+c", "2", "r")
+            time.sleep(6)
+            plotted = screenshot("plot-zoom-plotted")
+            ends = check_parabola(plotted, "the plot of x^2")
+            if ends is None:
+                return
+            before = save_and_read(path, PLOT_DOCUMENT)
+            left, right, top, bottom = ends
+            click((left + 50, top + 30))
+            time.sleep(0.5)
+            buttons = plot_tool_buttons(plotted, screenshot("plot-zoom-tools"))
+            if buttons is None:
+                return
+            click(((buttons[1][0] + buttons[1][2]) // 2, (buttons[1][1] + buttons[1][3]) // 2))
+            start = (round(left + 0.25 * (right - left)), round(top + 0.2 * (bottom - top)))
+            end = (round(left + 0.75 * (right - left)), round(top + 0.8 * (bottom - top)))
+            run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+            for step in range(1, 9):
+                run("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * step // 8),
+                    str(start[1] + (end[1] - start[1]) * step // 8))
+                time.sleep(0.05)
+            run("xdotool", "mouseup", "1")
+            time.sleep(4)
+            zoomed = screenshot("plot-zoom-zoomed")
+            curve = plot_curve(zoomed)
+            check(len(curve) > 100 and max(curve) - min(curve) > (end[0] - start[0]) * 1.5,
+                  "the zoomed curve is drawn across the plot again: %d..%d (see %s)"
+                  % (min(curve or [0]), max(curve or [0]), zoomed))
+            saved = save_and_read(path, before).decode(errors="replace")
+            low = re.search(r'xviewmin "?([-0-9.e]+)', saved)
+            high = re.search(r'xviewmax "?([-0-9.e]+)', saved)
+            check(low is not None and high is not None and abs(float(low.group(1)) + 2.5) < 0.3 and
+                  abs(float(high.group(1)) - 2.5) < 0.3, "the x view is the box's: %r" % saved[saved.find("\\special{"):])
+            key("ctrl+z")
+            time.sleep(1)
+            check(save_and_read(path, saved.encode()) == before, "Ctrl+Z gives the plot's block back")
+        finally:
+            program.stop()
+
+
+def plot_turned():
+    """With Maple running and x^2 plotted in 3D: a click on the plot shows its rotate button above the button that
+    hides the controls; with the rotation chosen, a drag to the left across half the surface's width turns the saved
+    block's azimuth (theta) by 20 to 70 degrees and leaves its polar angle (phi), and Ctrl+Z gives the block back."""
+    path = fixture_file("plot-turn", "square.tex", PLOT_DOCUMENT)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            select_math(11, 3)
+            key("alt+c", "3", "r")
+            time.sleep(6)
+            plotted = screenshot("plot-turn-plotted")
+            before = save_and_read(path, PLOT_DOCUMENT)
+            angles = lambda text: dict(re.findall(rb"(phi|theta) (-?[0-9]+);", text))
+            first = angles(before)
+            check(set(first) == {b"phi", b"theta"}, "the plot in space is saved with its angles: %r" % first)
+            rows = colour_rows(plotted)
+            # The surface is blue; the math before it is red.
+            coloured = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row)
+                        if p[2] - max(p[0], p[1]) > 90 and y > 145]
+            check(len(coloured) > 100, "the surface is drawn (see %s)" % plotted)
+            if len(coloured) <= 100:
+                return
+            left, right = min(x for x, _ in coloured), max(x for x, _ in coloured)
+            top, bottom = min(y for _, y in coloured), max(y for _, y in coloured)
+            # In the frame's left half: a click on its right half places the caret after it.
+            grab = ((left + right) // 2 - 30, (top + bottom) // 2)
+            time.sleep(1)
+            click(grab)
+            time.sleep(1.5)
+            marks = changed_buttons(plotted, screenshot("plot-turn-tools"))
+            widest = max([b[2] - b[0] for b in marks] or [0])
+            buttons = sorted([b for b in marks if b[2] - b[0] >= 0.8 * widest], key=lambda b: b[1])
+            check(len(buttons) == 2 and abs(buttons[0][2] - buttons[1][2]) <= 1,
+                  "a click shows the rotate button above the hide button: %s" % buttons)
+            if len(buttons) != 2:
+                return
+            click(((buttons[0][0] + buttons[0][2]) // 2, (buttons[0][1] + buttons[0][3]) // 2))
+            width = right - left
+            run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
+            for step in range(1, 9):
+                run("xdotool", "mousemove", str(grab[0] - width * step // 16), str(grab[1]))
+                time.sleep(0.05)
+            run("xdotool", "mouseup", "1")
+            time.sleep(4)
+            screenshot("plot-turn-turned")
+            saved = save_and_read(path, before)
+            turned = angles(saved)
+            check(turned.get(b"phi") == first.get(b"phi") and b"theta" in turned and b"theta" in first and
+                  20 <= int(turned[b"theta"]) - int(first[b"theta"]) <= 70,
+                  "the drag turns the azimuth only: %r, %r" % (first, turned))
+            key("ctrl+z")
+            time.sleep(1)
+            check(save_and_read(path, saved) == before, "Ctrl+Z gives the plot's block back")
         finally:
             program.stop()
 
@@ -5219,10 +5344,12 @@ def picture_panned():
             return
         middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
         click(middle)
-        buttons = changed_buttons(clean, screenshot("picture-pan-tools"))
-        check(len(buttons) == 1 and abs(buttons[0][2] - box[2]) <= 3 and abs(buttons[0][1] - box[1]) <= 3,
-              "the pan button shows in the picture's top right corner: %s, %s" % (buttons, box))
-        if len(buttons) != 1:
+        buttons = sorted(changed_buttons(clean, screenshot("picture-pan-tools")), key=lambda b: b[1])
+        check(len(buttons) == 2 and abs(buttons[0][2] - box[2]) <= 3 and abs(buttons[0][1] - box[1]) <= 3 and
+              abs(buttons[1][2] - box[2]) <= 3 and abs(buttons[1][3] - box[3]) <= 3,
+              "the pan button shows in the picture's top right corner and the hide button in its bottom right "
+              "corner: %s, %s" % (buttons, box))
+        if len(buttons) != 2:
             return
         click(((buttons[0][0] + buttons[0][2]) // 2, (buttons[0][1] + buttons[0][3]) // 2))
         run("xdotool", "mousemove", str(middle[0]), str(middle[1]), "mousedown", "1")
@@ -5411,7 +5538,6 @@ GROUPS = {
         fraction_thick_bar,
     ],
     # Faults still open, run by hand: the keys typed into the unit chooser under Xvfb change nothing there.
-    "open-faults": [plot_point_tool],
     "paragraphs": [
         lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
         lambda: enter_at_paragraph_start(None),
@@ -5514,6 +5640,9 @@ GROUPS = {
         plot_bad_input,
         plot_engine_killed,
         plot_properties_intervals,
+        plot_point_tool,
+        plot_zoomed,
+        plot_turned,
     ],
 }
 

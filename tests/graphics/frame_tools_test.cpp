@@ -113,8 +113,15 @@ TEST_F(FrameToolsTest, ThePointButtonChoosesThePointToolWhoseClickAsksForThePoin
     m_last->GetCursor(cursor, 0, 0);
     EXPECT_EQ(cursor, CURSOR_TOOL);
     EXPECT_FALSE(Send(MOUSE_LEFT_RELEASE, {1000, 500}) & STATUS_POINT);
+    // A move over the plot asks for the point too, to be shown.
+    EXPECT_EQ(Send(MOUSE_MOVE, {1200, 300}) & 0x8008, 0x8008u);
     // Outside the plot area nothing is asked.
+    EXPECT_FALSE(Send(MOUSE_MOVE, {50, 50}) & STATUS_POINT);
     EXPECT_FALSE(Send(MOUSE_LEFT_PRESS, {50, 50}) & STATUS_POINT);
+}
+
+TEST_F(FrameToolsTest, MovesAskForNoPointWhileThePanIsChosen) {
+    EXPECT_FALSE(Send(MOUSE_MOVE, {1200, 300}) & STATUS_POINT);
 }
 
 TEST_F(FrameToolsTest, AButtonOverTheHandlesChoosesItsToolBeforeTheHandlesTakeThePress) {

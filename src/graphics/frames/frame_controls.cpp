@@ -3,8 +3,10 @@
 #include "document/objects/format_state.h"
 #include "document/objects/output_device.h"
 #include "graphics/frames/frame_handles.h"
+#include "graphics/frames/frame_tools.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,35 @@ COutputDevice* CFrameControl::Device() const {
     return m_context ? m_context->GetOutputDevice() : nullptr;
 }
 
+COutputDevice::PenRecord CFrameControl::OutlinePen(bool dotted) const {
+    COutputDevice::PenRecord pen;
+    pen.width = 1;
+    pen.style = dotted ? COutputDevice::PEN_DOTTED : COutputDevice::PEN_SOLID;
+    pen.colour = GetColour();
+    return pen;
+}
+
+void CFrameControl::DrawOutline(CParamPoint offset, const CParamPoint* points, int count, bool dotted,
+                                bool closed) const {
+    COutputDevice* device = Device();
+    if (!device || count < 2)
+        return;
+    std::vector<DevicePoint> shifted;
+    shifted.reserve(static_cast<size_t>(count) + 1);
+    for (int n = 0; n < count; ++n)
+        shifted.push_back({offset.x + points[n].x, offset.y + points[n].y});
+    if (closed)
+        shifted.push_back(shifted.front());
+    device->DrawPolyline(m_context->GetView(), closed ? count : count / 2, shifted.data(), OutlinePen(dotted),
+                         kOutlineRaster, closed);
+}
+
+void CFrameControl::DrawAtOrigin(CParamRecord& event, int mode) {
+    CParamPoint origin;
+    if (event.GetOrigin(origin, 0, 0))
+        Draw(origin, mode);
+}
+
 void CFrameControl::HandleEvent(CParamRecord& event, uint32_t& status) {
     DispatchOwn(event, status);
 }
@@ -100,8 +131,8 @@ void CFrameControl::DispatchOwn(CParamRecord& event, uint32_t& status) {
     } else if (plain & 0x400) {
         CancelDrag(event, status, this);
         status |= STATUS_DRAG_END;
-    } else if (plain != 0 && plain != MOUSE_LEFT_DRAG && plain != MOUSE_LEFT_RELEASE &&
-               plain != MOUSE_LEFT_DRAG_MOVE && plain != MOUSE_LEFT_DRAG_RELEASE) {
+    } else if (plain != 0 && plain != MOUSE_LEFT_DRAG && plain != MOUSE_LEFT_RELEASE && plain != MOUSE_LEFT_DRAG_MOVE &&
+               plain != MOUSE_LEFT_DRAG_RELEASE) {
         EndDrag(event, status, this);
     }
     // An active control that sees no button any more takes the event as the end of its drag.
@@ -330,13 +361,19 @@ void CControlGroup::HandleEvent(CParamRecord& event, uint32_t& status) {
             first = m_current;
             offer(m_current);
         }
-        if (!IsFinished(status) && m_current != this && m_current && m_current != first) {
+        // The palettes stand over the frame, where the tools take every press: they see the event before the others.
+        for (size_t i = 0; i < m_children.size() && !(status & STATUS_CONSUMED) && !IsFinished(status); ++i) {
+            if (m_children[i].get() != first && m_children[i]->GetKind() == CONTROL_PALETTE)
+                offer(m_children[i].get());
+        }
+        if (!IsFinished(status) && m_current != this && m_current && m_current != first &&
+            m_current->GetKind() != CONTROL_PALETTE) {
             first = m_current;
             offer(m_current);
         }
         // A child may be removed while it handles the event: walk by index.
         for (size_t i = 0; i < m_children.size() && !(status & STATUS_CONSUMED) && !IsFinished(status); ++i) {
-            if (m_children[i].get() != first)
+            if (m_children[i].get() != first && m_children[i]->GetKind() != CONTROL_PALETTE)
                 offer(m_children[i].get());
         }
     }
@@ -454,6 +491,36 @@ uint16_t CControlGroup::ModifyState(uint16_t set, uint16_t clear, bool recurse) 
     return CFrameControl::ModifyState(set, clear, recurse);
 }
 
+void CControlGroup::OnPress(CParamRecord& event, uint32_t& status, CFrameControl* target, int hit) {
+    if (target && target != this && target->GetKind() == CONTROL_PALETTE && target->GetParent() == this && hit != 0) {
+        const auto image = static_cast<uint16_t>(hit);
+        if (image == IMAGE_HIDE || image == IMAGE_HIDE_PRESSED)
+            status |= STATUS_SUPPRESS_ALL;
+        else
+            SelectToolOfImage(image, event);
+        // The choice is the whole of the press.
+        status |= STATUS_DONE;
+        return;
+    }
+    CFrameControl::OnPress(event, status, target, hit);
+}
+
+CFrameControl* CControlGroup::SelectToolOfImage(uint16_t image, CParamRecord& event) {
+    uint16_t mode = 0;
+    const int32_t kind = ToolKindOfImage(image, mode);
+    CFrameControl* tool = kind != 0 ? FindChild(kind, 0) : nullptr;
+    if (!tool)
+        return nullptr;
+    if (mode != 0)
+        tool->SetMode(mode);
+    if (tool != m_current) {
+        tool->Select(tool);
+        Select(tool);
+        event.SetCursor(ToolCursorOfKind(kind), 0, 0);
+    }
+    return tool;
+}
+
 bool CControlGroup::AddChild(std::unique_ptr<CFrameControl> child) {
     if (!child)
         return false;
@@ -514,8 +581,8 @@ void CControlRoot::ReadLineWidth() {
     if (!device)
         return;
     m_context->SelectTagFont();
-    m_lineWidth = std::max(1, device->GetFontParam(m_context->GetView(), m_context->GetCurrentFont(),
-                                                   kRuleThicknessParam));
+    m_lineWidth =
+        std::max(1, device->GetFontParam(m_context->GetView(), m_context->GetCurrentFont(), kRuleThicknessParam));
 }
 
 void CControlRoot::Select(CFrameControl* target) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/objects/output_device.h"
 #include "graphics/frames/frame_param_chain.h"
 
 #include <cstdint>
@@ -7,7 +8,6 @@
 #include <vector>
 
 class CFormatState;
-class COutputDevice;
 
 // Control kinds: the kind decides the class a descriptor builds.
 enum : int32_t {
@@ -154,6 +154,8 @@ public:
     virtual bool IsDragging() const { return (m_state & CONTROL_DRAGGING) != 0; }
     virtual void SetOptions(uint16_t set, uint16_t clear, bool recurse);
     virtual uint16_t ModifyState(uint16_t set, uint16_t clear, bool recurse);
+    // The zoom tool's direction: 1 in, 2 out.
+    virtual void SetMode(uint16_t) {}
 
     int32_t GetKind() const { return m_kind; }
     uint16_t GetState() const { return m_state; }
@@ -176,6 +178,13 @@ protected:
     COutputDevice* Device() const;
     // Takes the options from the chain's selection flags when they carry some.
     void ReadOptions(CParamRecord& event);
+    // The pen of the controls' outlines: one pixel wide in the tree's colour.
+    COutputDevice::PenRecord OutlinePen(bool dotted) const;
+    // An outline shifted by the offset, in the controls' pen and pixel mix, so that a second drawing takes it off:
+    // closed through the points, else the points taken in pairs as separate segments.
+    void DrawOutline(CParamPoint offset, const CParamPoint* points, int count, bool dotted, bool closed) const;
+    // Draws at the event's frame origin, when the event has one.
+    void DrawAtOrigin(CParamRecord& event, int mode);
 
     int32_t m_kind;
     uint16_t m_state = 0;
@@ -210,6 +219,12 @@ public:
     // Builds the children the descriptors name, skipping the kinds this group does not make.
     bool BuildChildren(const CControlDesc* first, CParamRecord& event);
     CFrameControl* FindChild(int32_t kind, uint16_t place) const;
+    // A press on a palette of this group chooses the tool its image names; the corner-2 palette's button hides the
+    // controls.
+    void OnPress(CParamRecord& event, uint32_t& status, CFrameControl* target, int hit) override;
+    // Makes the child tool that a palette image names (either of its pair) the current one, in the zoom's direction
+    // for a zoom button, with its cursor in the event; null when the group holds no such tool.
+    CFrameControl* SelectToolOfImage(uint16_t image, CParamRecord& event);
     bool AddChild(std::unique_ptr<CFrameControl> child);
     size_t GetChildCount() const { return m_children.size(); }
     CFrameControl* GetCurrentChild() const { return m_current; }

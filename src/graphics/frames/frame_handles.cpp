@@ -4,6 +4,8 @@
 #include "document/objects/output_device.h"
 #include "foundation/fixed_point.h"
 #include "graphics/frames/frame_tools.h"
+#include "graphics/frames/rotate_tool.h"
+#include "graphics/frames/zoom_tool.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,14 +29,6 @@ uint16_t EdgeIndex(unsigned byte) {
     return byte > 2 ? 1 : static_cast<uint16_t>(byte);
 }
 
-COutputDevice::PenRecord OutlinePen(const CFrameControl& control, bool dotted) {
-    COutputDevice::PenRecord pen;
-    pen.width = 1;
-    pen.style = dotted ? COutputDevice::PEN_DOTTED : COutputDevice::PEN_SOLID;
-    pen.colour = control.GetColour();
-    return pen;
-}
-
 } // namespace
 
 std::unique_ptr<CFrameControl> MakeFrameControl(const CControlDesc& desc, CParamRecord& event, CControlGroup* parent) {
@@ -52,6 +46,10 @@ std::unique_ptr<CFrameControl> MakeFrameControl(const CControlDesc& desc, CParam
         return std::make_unique<CToolArea>(desc, event, parent);
     case CONTROL_PALETTE:
         return std::make_unique<CToolPalette>(desc, event, parent);
+    case CONTROL_ZOOM:
+        return std::make_unique<CZoomTool>(desc, event, parent);
+    case CONTROL_ROTATE:
+        return std::make_unique<CRotateTool>(desc, event, parent);
     default:
         return nullptr;
     }
@@ -394,7 +392,7 @@ void CHandleFrame::DrawHandles(CParamPoint offset) {
             corners[n++] = {x + m_handleWidth, y};
         }
     }
-    COutputDevice::PenRecord pen = OutlinePen(*this, false);
+    COutputDevice::PenRecord pen = OutlinePen(false);
     const int32_t brush = IsSelected() ? COutputDevice::BRUSH_DARK_GREY : COutputDevice::BRUSH_LIGHT_GREY;
     device->DrawRectangles(m_context->GetView(), 8, corners, pen, brush, kOutlineRaster);
 }
@@ -445,12 +443,6 @@ int CDragFrame::HitTest(CParamRecord& event, int32_t& cursor, uint32_t&) {
         return 0;
     cursor = m_kind == CONTROL_PAN ? CURSOR_PAN : CURSOR_ARROW;
     return 1;
-}
-
-void CDragFrame::DrawAtOrigin(CParamRecord& event, int mode) {
-    CParamPoint origin;
-    if (event.GetOrigin(origin, 0, 0))
-        Draw(origin, mode);
 }
 
 void CDragFrame::MarkFirstStep(CParamRecord& event, uint32_t& status) {
@@ -569,14 +561,10 @@ void CDragFrame::Draw(CParamPoint offset, int mode) {
     const bool want = (mode & 1) && IsActive() && !IsSuppressed();
     if (!NeedsDrawing(want, mode))
         return;
-    if (COutputDevice* device = Device()) {
-        const int32_t left = offset.x + m_outline.left;
-        const int32_t right = offset.x + m_outline.right;
-        const int32_t top = offset.y + m_outline.top;
-        const int32_t bottom = offset.y + m_outline.bottom;
-        const DevicePoint corners[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-        device->DrawPolyline(m_context->GetView(), 4, corners, OutlinePen(*this, m_kind == CONTROL_PAN), kOutlineRaster,
-                             true);
-    }
+    const CParamPoint corners[] = {{m_outline.left, m_outline.top},
+                                   {m_outline.right, m_outline.top},
+                                   {m_outline.right, m_outline.bottom},
+                                   {m_outline.left, m_outline.bottom}};
+    DrawOutline(offset, corners, 4, m_kind == CONTROL_PAN, true);
     m_state ^= CONTROL_DRAWN;
 }

@@ -93,7 +93,6 @@ private:
     // Moves the grabbed edges to the point, keeping the outline at least the least size and, when asked, its
     // proportions.
     void Resize(CParamPoint point);
-    void DrawAtOrigin(CParamRecord& event, int mode);
 
     CParamRect m_outline;
     // Lower and upper limits of the point: x from left to right, y from bottom to top.

@@ -137,12 +137,17 @@ protected:
     // mouse; the kinds add what their pages edit. The object selector of that answer.
     virtual std::unique_ptr<CFramePlacement> MakeAnswerRecord() const;
     virtual int32_t GetAnswerSelector() const;
-    // The frame's tools over its contents: whether it offers the pan of its contents; the records its controls read
-    // of the contents (the base: the inner rectangle as the area panned); what a pan of that area to `moved` makes of
-    // the sheet's record (false: nothing changed); the point tool's click (flag 1 to keep the point).
+    // The frame's tools over its contents: whether it offers the pan of its contents, the rotation of a space and
+    // the zoom of a plane; the records its controls read of the contents (the base: the inner rectangle as the area
+    // panned); what a pan or zoom of that area to `moved`, or a turn to the view angles (16.16 degrees, the polar
+    // angle first), makes of the sheet's record (false: nothing changed); the point tool's click or move over the
+    // contents (flag 1 to keep the point).
     virtual bool WantsPrimaryTool() const { return false; }
+    virtual bool WantsSpaceTool() const { return false; }
+    virtual bool WantsPlaneTools() const { return false; }
     virtual void AddContentRecords(CParamRecord& event, const CFrameBox& box);
     virtual bool MoveContents(const CFrameBox&, const CParamRect&, CFramePlacement&) const { return false; }
+    virtual bool TurnContents(int32_t, int32_t, CFramePlacement&) const { return false; }
     virtual void HandleContentClick(const CFrameBox&, CParamRecord&, uint8_t) {}
     // Hands the view a change made with the mouse as the sheet's answer, so that it is one undo step: the record
     // applies (command 13) once the mouse event is over. False, the record dropped, when no view takes it.

@@ -23,6 +23,35 @@ bool PointInside(const CParamRect& rect, CParamPoint point) {
 
 } // namespace
 
+int32_t ToolKindOfImage(uint16_t image, uint16_t& mode) {
+    mode = 0;
+    switch (image) {
+    case IMAGE_ZOOM_IN:
+    case IMAGE_ZOOM_IN_PRESSED:
+        mode = 1;
+        return CONTROL_ZOOM;
+    case IMAGE_ZOOM_OUT:
+    case IMAGE_ZOOM_OUT_PRESSED:
+        mode = 2;
+        return CONTROL_ZOOM;
+    case IMAGE_ROTATE:
+    case IMAGE_ROTATE_PRESSED:
+        return CONTROL_ROTATE;
+    case IMAGE_PAN:
+    case IMAGE_PAN_PRESSED:
+        return CONTROL_PAN;
+    case IMAGE_POINT:
+    case IMAGE_POINT_PRESSED:
+        return CONTROL_POINT_TOOL;
+    default:
+        return 0;
+    }
+}
+
+int32_t ToolCursorOfKind(int32_t kind) {
+    return kind == CONTROL_ZOOM || kind == CONTROL_POINT_TOOL ? CURSOR_TOOL : CURSOR_PAN;
+}
+
 // The palette.
 
 CToolPalette::CToolPalette(const CControlDesc& desc, CParamRecord& event, CFrameControl* parent)
@@ -228,6 +257,10 @@ int CToolArea::HitTest(CParamRecord& event, int32_t& cursor, uint32_t& status) {
         return 0;
     if (!PointInside(m_rect, EventPointOf(event)))
         return 0;
+    // The point tool reads the point under the mouse as it moves, for the frame to show (status 8).
+    uint32_t code = 0;
+    if (m_kind == CONTROL_POINT_TOOL && event.GetEventCode(code, 0, 0) && (code & 0xfff) == MOUSE_MOVE)
+        status |= STATUS_POINT;
     if (IsVisible() && !(status & STATUS_CURSOR)) {
         cursor = ToolCursor();
         event.SetCursor(cursor, 0, 0);
@@ -245,28 +278,12 @@ void CToolArea::HandleOwnEvent(CParamRecord& event, uint32_t& status) {
 }
 
 bool CToolArea::ChooseTool(uint16_t image, CParamRecord& event, uint32_t& status) {
-    CFrameControl* tool = nullptr;
-    switch (image) {
-    case IMAGE_PAN:
-    case IMAGE_PAN_PRESSED:
-        tool = FindChild(CONTROL_PAN, 0);
-        break;
-    case IMAGE_POINT:
-    case IMAGE_POINT_PRESSED:
-        tool = FindChild(CONTROL_POINT_TOOL, 0);
-        status |= STATUS_POINT_TOOL;
-        break;
-    default:
-        break;
-    }
+    CFrameControl* tool = SelectToolOfImage(image, event);
     if (!tool)
         return false;
+    if (tool->GetKind() == CONTROL_POINT_TOOL)
+        status |= STATUS_POINT_TOOL;
     status |= STATUS_DONE;
-    if (tool != m_current) {
-        tool->Select(tool);
-        Select(tool);
-        event.SetCursor(tool->GetKind() == CONTROL_PAN ? CURSOR_PAN : CURSOR_TOOL, 0, 0);
-    }
     // The tools take the frame's presses from the handles.
     if (CFrameControl* parent = GetParent())
         parent->Select(this);

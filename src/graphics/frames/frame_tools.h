@@ -7,8 +7,22 @@
 
 class CPicture;
 
+// The tool control a button's image (either of its pair) chooses, with the zoom's direction for the zoom buttons
+// (else 0); 0 for an image that names no tool.
+int32_t ToolKindOfImage(uint16_t image, uint16_t& mode);
+// The cursor over the tool of the kind.
+int32_t ToolCursorOfKind(int32_t kind);
+
 // The images of the tool buttons, normal and pressed.
 enum : uint16_t {
+    IMAGE_ZOOM_IN = 11501,
+    IMAGE_ZOOM_IN_PRESSED = 11502,
+    IMAGE_ZOOM_OUT = 11503,
+    IMAGE_ZOOM_OUT_PRESSED = 11504,
+    IMAGE_HIDE = 11505,
+    IMAGE_HIDE_PRESSED = 11506,
+    IMAGE_ROTATE = 11507,
+    IMAGE_ROTATE_PRESSED = 11508,
     IMAGE_PAN = 11509,
     IMAGE_PAN_PRESSED = 11510,
     IMAGE_POINT = 11514,
@@ -63,8 +77,8 @@ private:
 
 // The tools over a frame's contents (kind 6) and the point tool of plots (kind 15). The area holds the palette of its
 // corner and the tools; a press in the area with the pan tool current starts a drag of the pan outline over the
-// contents, whose end leaves the moved area in the chain. A press with the point tool tells the frame to read the
-// point (status 8).
+// contents, whose end leaves the moved area in the chain. A press or a move over the contents with the point tool
+// tells the frame to read the point (status 8).
 class CToolArea final : public CControlGroup {
 public:
     CToolArea(const CControlDesc& desc, CParamRecord& event, CFrameControl* parent);

@@ -11,6 +11,7 @@
 #include "graphics/frames/frame_tools.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -224,24 +225,45 @@ std::unique_ptr<CControlDesc> CFrameObject::BuildLayoutTree(CParamRecord& event)
     }
     std::unique_ptr<CParamRecord> selection = std::make_unique<CSelectionParam>(0, rect, GetPlacementTraits(), key, 0);
     event.Append(selection);
-    if (WantsPrimaryTool()) {
+    const bool pan = WantsPrimaryTool();
+    const bool rotate = WantsSpaceTool();
+    const bool zoom = WantsPlaneTools();
+    if (pan || rotate || zoom) {
         // The palette shows with the handles, which keep the frame's presses until a tool is chosen on it (a
         // double click, which opens the frame's properties, chooses none).
         auto area = std::make_unique<CControlDesc>(
             key, 0, context, CONTROL_TOOL_AREA, doubleClick ? uint16_t{CONTROL_SELECTED} : uint16_t{CONTROL_VISIBLE});
         area->AddChild(std::make_unique<CControlDesc>(key, 4, context, CONTROL_PALETTE, CONTROL_VISIBLE));
-        area->AddChild(std::make_unique<CControlDesc>(key, 0, context, CONTROL_PAN,
-                                                      CONTROL_SUPPRESSED | CONTROL_VISIBLE | CONTROL_SELECTED));
-        std::vector<CToolButtonImages> buttons{{IMAGE_PAN, IMAGE_PAN_PRESSED}};
-        if (IsPlot()) {
-            area->AddChild(std::make_unique<CControlDesc>(key, 0, context, CONTROL_POINT_TOOL, CONTROL_SUPPRESSED));
-            buttons.push_back({IMAGE_POINT, IMAGE_POINT_PRESSED});
-        }
+        std::vector<CToolButtonImages> buttons;
+        int16_t selected = 0;
+        // The first tool offered starts chosen, its button pressed.
+        const auto addTool = [&](bool offered, int32_t kind, std::initializer_list<CToolButtonImages> images) {
+            if (!offered)
+                return;
+            const bool first = selected == 0;
+            area->AddChild(
+                std::make_unique<CControlDesc>(key, 0, context, kind,
+                                               first ? uint16_t{CONTROL_SUPPRESSED | CONTROL_VISIBLE | CONTROL_SELECTED}
+                                                     : uint16_t{CONTROL_SUPPRESSED}));
+            if (first)
+                selected = static_cast<int16_t>(images.begin()->pressed);
+            buttons.insert(buttons.end(), images);
+        };
+        addTool(pan, CONTROL_PAN, {{IMAGE_PAN, IMAGE_PAN_PRESSED}});
+        addTool(rotate, CONTROL_ROTATE, {{IMAGE_ROTATE, IMAGE_ROTATE_PRESSED}});
+        addTool(zoom, CONTROL_ZOOM, {{IMAGE_ZOOM_IN, IMAGE_ZOOM_IN_PRESSED}, {IMAGE_ZOOM_OUT, IMAGE_ZOOM_OUT_PRESSED}});
+        addTool(pan && IsPlot(), CONTROL_POINT_TOOL, {{IMAGE_POINT, IMAGE_POINT_PRESSED}});
         std::unique_ptr<CParamRecord> palette = std::make_unique<CToolPaletteParam>(
-            static_cast<uint16_t>(buttons.size()), buttons.data(), CParamRect{}, int16_t{IMAGE_PAN_PRESSED}, key, 4);
+            static_cast<uint16_t>(buttons.size()), buttons.data(), CParamRect{}, selected, key, 4);
         event.Append(palette);
         panel->AddChild(std::move(area));
     }
+    // Every frame has the button that takes its controls off the screen.
+    panel->AddChild(std::make_unique<CControlDesc>(key, 2, context, CONTROL_PALETTE, CONTROL_VISIBLE));
+    const CToolButtonImages hide{IMAGE_HIDE, IMAGE_HIDE_PRESSED};
+    std::unique_ptr<CParamRecord> corner =
+        std::make_unique<CToolPaletteParam>(1, &hide, CParamRect{}, int16_t{IMAGE_HIDE_PRESSED}, key, 2);
+    event.Append(corner);
     const auto* box = context ? static_cast<const CFrameBox*>(FindBox(context->GetView())) : nullptr;
     if (box)
         AddContentRecords(event, *box);
@@ -278,8 +300,9 @@ int CFrameObject::HandlePointerEvent(CCommandMessage& message, uint16_t) {
     }
     FinishItemEvent(root, *event, result);
     const auto* box = context ? static_cast<const CFrameBox*>(FindBox(context->GetView())) : nullptr;
+    // A press keeps the point; a move only shows it.
     if ((result & STATUS_POINT) && box)
-        HandleContentClick(*box, *event, 1);
+        HandleContentClick(*box, *event, CodeOf(*event) == MOUSE_MOVE ? 0 : 1);
     const CParamPoint point = EventPointOf(*event);
     const bool inside = box && Inside(ContentsRect(*box), point);
     if (box && (result & STATUS_DONE) != STATUS_DONE && !(result & STATUS_CONSUMED)) {
@@ -399,12 +422,23 @@ uint32_t CFrameObject::ApplyItemResize(CParamRecord& event) {
     event.GetContext(context, 0, 0);
     if (readOnly || !context)
         return 0;
-    // A pan of the contents moves what the frame shows, not the frame.
+    // A zoom or pan of the contents, or a turn, changes what the frame shows, not the frame.
     CParamRect rect;
     const auto* box = static_cast<const CFrameBox*>(FindBox(context->GetView()));
-    if (box && event.GetPlotArea(rect, 0, 0)) {
+    const CParamPoint* first = nullptr;
+    const CParamPoint* second = nullptr;
+    uint16_t mode = 0;
+    uint16_t flags = 0;
+    const bool zoomed = event.GetZoomBox(first, second, mode, flags, 0, 0) && first && second;
+    if (zoomed)
+        rect = {std::min(first->x, second->x), std::max(first->y, second->y), std::max(first->x, second->x),
+                std::min(first->y, second->y)};
+    int32_t polar = 0;
+    int32_t azimuth = 0;
+    const bool turned = !zoomed && WantsSpaceTool() && event.GetViewAngles(polar, azimuth, 0, 0);
+    if (box && (zoomed || turned || event.GetPlotArea(rect, 0, 0))) {
         std::unique_ptr<CFramePlacement> record = MakeAnswerRecord();
-        if (!MoveContents(*box, rect, *record))
+        if (turned ? !TurnContents(polar, azimuth, *record) : !MoveContents(*box, rect, *record))
             return 0;
         record->m_changeMask =
             CFramePlacement::CHANGE_APPLY | CFramePlacement::CHANGE_CONTENTS | CFramePlacement::CHANGE_BY_MOUSE;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CCommandMessage;
+class COutputDevice;
 class CPlotRecord;
 struct CObjectRequest;
 
@@ -65,6 +66,16 @@ public:
     // plot has an x range, y when its y view was set), else held at the area's left or bottom edge. False for a
     // surface plot, which is turned, not panned.
     bool GetPanLimits(const FixRect& area, FixRect& limits) const;
+    // A point of the plot as the view drew it, in half pixels of the device from the drawn plot's lower left corner,
+    // with the drawn plot's size in them: the plot fills the area (logical units, y up) rounded to whole pixels, and
+    // the pointer's logical point stands for the centre of its pixel.
+    struct CPlotPixelPoint {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    static CPlotPixelPoint MapPlotPoint(COutputDevice& device, LayoutKey view, const FixRect& area, DevicePoint point);
     // The rotate tool's angles in 16.16 degrees, the polar angle first: stored rounded to whole degrees.
     uint32_t ApplyViewAngles(int32_t polar, int32_t azimuth);
     // A pan or zoom moved the plot area of the frame's rectangle to `moved`: each view range moves by its edges'
@@ -80,8 +91,12 @@ protected:
     // While an engine draws a plane plot: the pan of its view and the point tool, over the plot area inside the
     // engine's axes, panned within the plot's limits.
     bool WantsPrimaryTool() const override;
+    // While an engine draws: the zoom of a plane plot, the rotation of a plot in space.
+    bool WantsPlaneTools() const override { return WantsPrimaryTool(); }
+    bool WantsSpaceTool() const override;
     void AddContentRecords(CParamRecord& event, const CFrameBox& box) override;
     bool MoveContents(const CFrameBox& box, const CParamRect& moved, CFramePlacement& record) const override;
+    bool TurnContents(int32_t polar, int32_t azimuth, CFramePlacement& record) const override;
     // The engine's point under the mouse goes to the view as request 160.
     void HandleContentClick(const CFrameBox& box, CParamRecord& event, uint8_t flag) override;
     // Choosing the point tool shows the plot points window (request 159).
@@ -91,6 +106,8 @@ protected:
 private:
     // Moves the record's view ranges by the edges' moves as fractions of the area; whether a range moved.
     static bool ShiftViewRanges(CPlotRecord& record, const FixRect& area, const FixRect& moved);
+    // Gives the record the view angles (16.16 degrees) rounded to whole degrees; whether they changed.
+    static bool TurnView(CPlotRecord& record, int32_t polar, int32_t azimuth);
     void WritePropertyBlock(CByteBuffer& buffer);
     // The record changed: the plot is made again, the block written from the record and the snapshot renewed.
     void MarkForRecompute();

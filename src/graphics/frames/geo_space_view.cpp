@@ -1,5 +1,7 @@
 // The plot frame's view control: pans and zooms move its view ranges, the rotate tool turns it, the point tool
 // reads the point under the mouse.
+#include "document/objects/format_state.h"
+#include "document/objects/output_device.h"
 #include "foundation/cas_session.h"
 #include "foundation/char_string.h"
 #include "foundation/command_codes.h"
@@ -15,8 +17,10 @@
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -76,17 +80,19 @@ bool CGeoSpace::GetPanLimits(const FixRect& area, FixRect& limits) const {
 }
 
 uint32_t CGeoSpace::ApplyViewAngles(int32_t polar, int32_t azimuth) {
-    if (!m_record)
-        return 0;
-    const int16_t phi = WholeDegrees(polar);
-    const int16_t theta = WholeDegrees(azimuth);
-    const bool changed = phi != m_record->phi || theta != m_record->theta;
-    m_record->phi = phi;
-    m_record->theta = theta;
-    if (!changed)
+    if (!m_record || !TurnView(*m_record, polar, azimuth))
         return 0;
     MarkForRecompute();
     return VIEW_CHANGED;
+}
+
+bool CGeoSpace::TurnView(CPlotRecord& record, int32_t polar, int32_t azimuth) {
+    const int16_t phi = WholeDegrees(polar);
+    const int16_t theta = WholeDegrees(azimuth);
+    const bool changed = phi != record.phi || theta != record.theta;
+    record.phi = phi;
+    record.theta = theta;
+    return changed;
 }
 
 uint32_t CGeoSpace::ApplyContentRect(const FixRect& frame, const FixRect& moved) {
@@ -124,6 +130,11 @@ bool CGeoSpace::WantsPrimaryTool() const {
     return m_record && m_visible && g_CasSession && g_CasSession->IsEngineRunning() && m_record->IsPlotType2D();
 }
 
+bool CGeoSpace::WantsSpaceTool() const {
+    return m_record && m_visible && g_CasSession && g_CasSession->IsEngineRunning() &&
+           m_record->GetPlotType() != PT_NONE && !m_record->IsPlotType2D();
+}
+
 void CGeoSpace::AddContentRecords(CParamRecord& event, const CFrameBox& box) {
     const FixRect inner{box.m_left, box.m_top, box.m_right, box.m_bottom};
     const FixRect area = GetPlotArea(inner);
@@ -136,6 +147,11 @@ void CGeoSpace::AddContentRecords(CParamRecord& event, const CFrameBox& box) {
             CParamRect{limits.left, limits.top, limits.right, limits.bottom}, event.GetKey(), 0);
         event.Append(pan);
     }
+    if (WantsSpaceTool()) {
+        std::unique_ptr<CParamRecord> angles = std::make_unique<CViewAnglesParam>(event.GetKey(), 0);
+        angles->SetViewAngles(m_record->phi * FIX_ONE, m_record->theta * FIX_ONE, 0, 0);
+        event.Append(angles);
+    }
 }
 
 bool CGeoSpace::MoveContents(const CFrameBox& box, const CParamRect& moved, CFramePlacement& record) const {
@@ -144,14 +160,41 @@ bool CGeoSpace::MoveContents(const CFrameBox& box, const CParamRect& moved, CFra
                                             FixRect{moved.left, moved.top, moved.right, moved.bottom});
 }
 
+bool CGeoSpace::TurnContents(int32_t polar, int32_t azimuth, CFramePlacement& record) const {
+    return record.m_plot && TurnView(*record.m_plot, polar, azimuth);
+}
+
+CGeoSpace::CPlotPixelPoint CGeoSpace::MapPlotPoint(COutputDevice& device, LayoutKey view, const FixRect& area,
+                                                   DevicePoint point) {
+    const DevicePoint corner = device.LogicalToDevice(view, {area.left, area.top});
+    const DevicePoint opposite = device.LogicalToDevice(view, {area.right, area.bottom});
+    const DevicePoint pixel = device.LogicalToDevice(view, point);
+    // A pixel covers [p, p + 1) along each device axis; its centre is half a pixel further on.
+    const int left = std::min(corner.x, opposite.x);
+    const bool downward = corner.y < opposite.y;
+    CPlotPixelPoint mapped;
+    mapped.x = 2 * (pixel.x - left) + 1;
+    mapped.y = downward ? 2 * (opposite.y - pixel.y) - 1 : 2 * (pixel.y - opposite.y) + 1;
+    mapped.width = 2 * std::abs(opposite.x - corner.x);
+    mapped.height = 2 * std::abs(opposite.y - corner.y);
+    return mapped;
+}
+
 void CGeoSpace::HandleContentClick(const CFrameBox& box, CParamRecord& event, uint8_t flag) {
-    if (!m_record || !m_record->IsPlotType2D() || !g_CasSession)
+    CFormatState* context = nullptr;
+    event.GetContext(context, 0, 0);
+    COutputDevice* device = context ? context->GetOutputDevice() : nullptr;
+    if (!m_record || !m_record->IsPlotType2D() || !g_CasSession || !device)
         return;
+    // The engine reads the point off the plot as the view drew it (DrawPlot's area), in the pixels it was drawn in.
+    CParamPoint origin;
+    event.GetOrigin(origin, 0, 0);
     const CParamPoint point = EventPointOf(event);
+    const FixRect area{origin.x + box.m_left, origin.y + box.m_top, origin.x + box.m_right, origin.y + box.m_bottom};
+    const CPlotPixelPoint mapped =
+        MapPlotPoint(*device, context->GetView(), area, {origin.x + point.x, origin.y + point.y});
     CCharString text;
-    // The point from the plot's lower left corner, in the plot's size on this view.
-    if (g_CasSession->PlotPointQuery(*m_record, point.x - box.m_left, point.y - box.m_bottom, box.m_right - box.m_left,
-                                     box.m_top - box.m_bottom, &text, 0) != 0 ||
+    if (g_CasSession->PlotPointQuery(*m_record, mapped.x, mapped.y, mapped.width, mapped.height, &text, 0) != 0 ||
         text.IsEmpty())
         return;
     CCommandMessage request(CMD_PLOT_POINT, nullptr);
