@@ -6,7 +6,7 @@
 namespace {
 
 // The copy's extents are in points, whatever the source's.
-void CopyHolder(const CGraphicHolder& from, CGraphicHolder& to) {
+void CopyChoiceHolder(const CGraphicHolder& from, CGraphicHolder& to) {
     bool changed = false;
     to.UndoUnitScale();
     to.SetPictureAndMeasure(from.GetPicture(), changed);
@@ -21,12 +21,12 @@ void ButtonPictureChoice::Load(const CCommandMessage& request, int slot) {
     if (request.GetSlotType(slot) != CCommandMessage::SLOT_POINTER || !request.GetPointer(slot, from) || !from)
         return;
     known = true;
-    CopyHolder(*from, holder);
+    CopyChoiceHolder(*from, holder);
 }
 
 void ButtonPictureChoice::CopyFrom(const ButtonPictureChoice& other) {
     known = other.known;
-    CopyHolder(other.holder, holder);
+    CopyChoiceHolder(other.holder, holder);
 }
 
 void ButtonPictureChoice::PutInto(CCommandMessage& answer, int slot) {

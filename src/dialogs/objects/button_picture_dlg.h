@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/char_string.h"
+
 #include <QDialog>
 #include <QImage>
 #include <cstdint>

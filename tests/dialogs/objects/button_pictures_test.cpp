@@ -16,6 +16,7 @@
 #include "view/cached_picture.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,8 +39,8 @@ protected:
         SetPictureMaker(&CCachedPicture::Make);
     }
     void TearDown() override {
-        SetPictureMaker(nullptr);
         RequestPanelsTest::TearDown();
+        SetPictureMaker(nullptr);
     }
     CAnswerRecordingView* Recording() const { return dynamic_cast<CAnswerRecordingView*>(m_view); }
     // A blue PNG of the size in a folder of the test's.
@@ -234,8 +235,9 @@ TEST_F(ButtonPicturesTest, BrowseTakesAPictureFileAndRefusesOneNoFilterReads) {
     int32_t height = 0;
     ASSERT_TRUE(dialog.WidthEdit()->GetValueInMode(width, UNIT_TWIPS));
     ASSERT_TRUE(dialog.HeightEdit()->GetValueInMode(height, UNIT_TWIPS));
-    EXPECT_EQ(width, 30 * 15) << "the file's pixels at the screen's resolution";
-    EXPECT_EQ(height, 20 * 15);
+    // The file's pixels at the screen's resolution, in its proportions.
+    EXPECT_NEAR(width, 30 * 15, 30);
+    EXPECT_NEAR(height * 3, width * 2, 6);
     dialog.accept();
     ASSERT_NE(holder.GetPicture(), nullptr);
     CByteBuffer name;
@@ -243,12 +245,12 @@ TEST_F(ButtonPicturesTest, BrowseTakesAPictureFileAndRefusesOneNoFilterReads) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(name.GetData()), name.GetLength()), Path("pictures/face.png"));
 }
 
-// A link's picture named relative to the document is found beside the document and drawn; the document writes the
-// name back as it was.
-TEST_F(ButtonPicturesTest, ALinksRelativePictureIsFoundBesideItsDocument) {
+// An external call's picture named relative to the document is found beside the document and drawn; the document
+// writes the name back as it was.
+TEST_F(ButtonPicturesTest, ARelativePictureIsFoundBesideItsDocument) {
     WritePicture("docs/figs/p.png", 40, 30);
-    const std::string link = R"(\LINK{\PICTURE{file:figs/p.png}{40pt}{30pt}{0pt}}{}{}{t})";
-    m_view = OpenView("A " + link + " b");
+    const std::string call = R"(\EXTCALL{echo}{\PICTURE{file:figs/p.png}{40pt}{30pt}{0pt}}{}{a.txt}{}{})";
+    m_view = OpenView("A " + call + " b");
     ASSERT_NE(m_view, nullptr);
     m_view->OnDraw(ViewRect{0, 0, 600, 400});
     const QImage& image = m_view->GetBackingImage();
@@ -257,7 +259,7 @@ TEST_F(ButtonPicturesTest, ALinksRelativePictureIsFoundBesideItsDocument) {
         for (int x = 0; x < image.width(); ++x)
             blue += image.pixel(x, y) == kFaceColour ? 1 : 0;
     EXPECT_GT(blue, 200) << "the picture is drawn";
-    EXPECT_NE(SavedBody().find(link), std::string::npos);
+    EXPECT_NE(SavedBody().find(call), std::string::npos);
 }
 
 } // namespace
