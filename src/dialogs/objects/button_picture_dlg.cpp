@@ -161,8 +161,13 @@ bool CButtonPictureDlg::ChooseFile(const CCharString& path) {
         ShowMessageFor(this, MSG_WARNING, MSG_NO_PICTURE_FILTER, extension.GetString());
         return false;
     }
-    m_choices.push_back(std::move(picture));
-    ShowChoices(GetChoiceCount() - 1);
+    // A file chosen again is the choice it already is.
+    int index = 0;
+    while (index < GetChoiceCount() && !m_choices[static_cast<size_t>(index)]->SameImages(*picture))
+        ++index;
+    if (index == GetChoiceCount())
+        m_choices.push_back(std::move(picture));
+    ShowChoices(index);
     OnPictureChosen();
     return true;
 }

@@ -238,6 +238,10 @@ TEST_F(ButtonPicturesTest, BrowseTakesAPictureFileAndRefusesOneNoFilterReads) {
     // The file's pixels at the screen's resolution, in its proportions.
     EXPECT_NEAR(width, 30 * 15, 30);
     EXPECT_NEAR(height * 3, width * 2, 6);
+    // The same file again is the same choice.
+    EXPECT_TRUE(dialog.ChooseFile(CCharString(Path("pictures/face.png").c_str())));
+    EXPECT_EQ(dialog.GetChoiceCount(), builtIn + 1);
+    EXPECT_EQ(dialog.Pictures()->GetSelected(), builtIn);
     dialog.accept();
     ASSERT_NE(holder.GetPicture(), nullptr);
     CByteBuffer name;
