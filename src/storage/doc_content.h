@@ -2,6 +2,7 @@
 
 #include "document/objects/paragraph.h"
 #include "foundation/char_string.h"
+#include "foundation/path_name.h"
 #include "foundation/string_ids.h"
 #include "storage/doc_table_list.h"
 #include "storage/document_host.h"
@@ -29,7 +30,6 @@ class CByteBuffer;
 class CDocStyleTable;
 class CEditController;
 class CInputState;
-class CPathName;
 class CPreambleText;
 class CStyleFilterDll;
 class CRegisteredRange;
@@ -435,6 +435,8 @@ public:
     // The automatic equation numbers of the records before the paragraph's, from their written form
     // (doc_content_equation_numbers.cpp). Counts are kept per record until an edit before it forgets them.
     int CountEquationNumbersBefore(CParagraph& paragraph) override;
+    // The document's folder; while it has no path yet, the folder of the file it is being read from.
+    CCharString GetPictureFolder() override;
     // An edit from the paragraph on: the counts kept for the records after it go.
     void ForgetEquationNumbersAfter(CParagraph& paragraph);
 
@@ -524,6 +526,8 @@ private:
     CRangeList m_ranges;
     CPreamble m_preamble;
     CDocumentHost* m_host = nullptr;
+    // The file the content was read from.
+    CPathName m_readFrom;
     std::unique_ptr<CGraphicsStoreBase> m_graphics;
     // The graphics records have not been written since the paragraphs were read from LaTeX.
     bool m_graphicsUnwritten = false;

@@ -206,7 +206,17 @@ int CDocContent::OpenWorkingFile(const CPathName& path, const CPathName& documen
     return TakePreamble(styles, true) ? OPEN_REUSED : OPEN_STYLE_REFUSED;
 }
 
+CCharString CDocContent::GetPictureFolder() {
+    CPathName path = m_host ? m_host->GetPathName() : CPathName();
+    if (path.IsEmpty())
+        path = m_readFrom;
+    if (path.IsEmpty() || path.IsUrl())
+        return CCharString();
+    return path.GetFolder().GetOsText();
+}
+
 void CDocContent::ReadGraphicsRecords(const CPathName& document) {
+    m_readFrom = document;
     if (!m_graphics)
         m_graphics = std::make_unique<CEmptyGraphicsStore>();
     // Picture names are resolved against the document's folder, wherever the document is now.

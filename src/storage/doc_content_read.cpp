@@ -64,6 +64,7 @@ bool CDocContent::ReadLatexFile(CStyleFilterDll* filter, const CPathName& workin
     if (!m_graphics)
         m_graphics = std::make_unique<CEmptyGraphicsStore>();
     const CCharString path = document.GetOsText();
+    m_readFrom = document;
     m_graphics->SetDocumentFolders(path.GetString(), nullptr);
     const int opened = filter->Open(path.GetString(), filter->GetDataPath().GetString(), STYLE_FILTER_READ,
                                     GetStyleFolder().GetString());

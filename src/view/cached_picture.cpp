@@ -20,18 +20,26 @@ uint32_t AcquireKey(const CImageKeyPart& key) {
 
 } // namespace
 
-CCachedPicture::CCachedPicture(const std::string& name) : m_sourceName(name) {
+CCachedPicture::CCachedPicture(const std::string& name, const std::string& folder) : m_sourceName(name) {
     const std::vector<CImageKey> sets = CImageCache::GetNamedImageSet(name.c_str());
-    if (sets.empty()) {
-        m_handles.push_back(AcquireKey(CImageKeyPart::Path(name)));
+    if (!sets.empty()) {
+        for (const CImageKeyPart& key : sets.front().parts)
+            m_handles.push_back(AcquireKey(key));
         return;
     }
-    for (const CImageKeyPart& key : sets.front().parts)
-        m_handles.push_back(AcquireKey(key));
+    // A relative name is the document's: it is never looked up in the program's current folder.
+    if (!name.empty() && name.front() != '/' && folder.empty()) {
+        m_handles.push_back(0);
+        return;
+    }
+    std::string path = name;
+    if (!name.empty() && name.front() != '/')
+        path = folder + (folder.back() == '/' ? "" : "/") + name;
+    m_handles.push_back(AcquireKey(CImageKeyPart::Path(path)));
 }
 
-std::unique_ptr<CPicture> CCachedPicture::Make(const std::string& name) {
-    return std::make_unique<CCachedPicture>(name);
+std::unique_ptr<CPicture> CCachedPicture::Make(const std::string& name, const std::string& folder) {
+    return std::make_unique<CCachedPicture>(name, folder);
 }
 
 CCachedPicture::CCachedPicture(const std::vector<CImageKeyPart>& keys, int current) : m_current(current) {
@@ -145,6 +153,19 @@ void CCachedPicture::Draw(CFormatState& state, DevicePoint position, DevicePoint
     CShapeScope scope(device->GetView(), state.GetView());
     const QSize extent(size.x, size.y);
     DrawAt(scope.GetDC(), position, scaled ? &extent : nullptr, CImageBitmap::ROP_SOURCE_COPY);
+}
+
+QImage CCachedPicture::GetCurrentImage() const {
+    const uint32_t handle = CurrentHandle();
+    const CImageKeyPart key = handle != 0 && g_ImageCache ? g_ImageCache->GetKey(handle) : CImageKeyPart();
+    switch (key.kind) {
+    case CImageKeyPart::KIND_RESOURCE:
+        return CImageBitmap::FromResource(key.value).GetBitmap();
+    case CImageKeyPart::KIND_PATH:
+        return CImageBitmap::FromFile(QString::fromUtf8(key.path.c_str())).GetBitmap();
+    default:
+        return QImage();
+    }
 }
 
 int CCachedPicture::IndexOf(const CImageKeyPart& key) const {

@@ -3,6 +3,7 @@
 #include "document/objects/picture.h"
 #include "view/image_cache.h"
 
+#include <QImage>
 #include <QSize>
 #include <string>
 #include <vector>
@@ -13,13 +14,14 @@ class CViewDeviceContext;
 // Made from a file or the name of a built-in image set, or from a list of image sources.
 class CCachedPicture final : public CPicture {
 public:
-    // The images of the name: a built-in image set's (ignoring case), else the one image of the file at the path.
-    explicit CCachedPicture(const std::string& name);
+    // The images of the name: a built-in image set's (ignoring case), else the one image of the file at the path. A
+    // relative path is looked up in the folder, and nowhere without one.
+    explicit CCachedPicture(const std::string& name, const std::string& folder = std::string());
     // The images of the sources, the current one given (out of range means the first).
     CCachedPicture(const std::vector<CImageKeyPart>& keys, int current);
     CCachedPicture(const CCachedPicture& other);
     // The picture maker of documents (SetPictureMaker): a new picture of the name.
-    static std::unique_ptr<CPicture> Make(const std::string& name);
+    static std::unique_ptr<CPicture> Make(const std::string& name, const std::string& folder);
     CCachedPicture& operator=(const CCachedPicture& other);
     ~CCachedPicture() override;
 
@@ -42,6 +44,8 @@ public:
     // Draws the current image over the logical rectangle from `position` (y up) of the size, or of its own size
     // when none is given; false without an image.
     bool DrawAt(CViewDeviceContext* dc, DevicePoint position, const QSize* size, int operation) const;
+    // The current image as the dialogs show it; a null image without one.
+    QImage GetCurrentImage() const;
     // The first index showing the source's image, -1 when none does.
     int IndexOf(const CImageKeyPart& key) const;
     // Makes the last index showing the source's image current; whether any did.

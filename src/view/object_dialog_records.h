@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/char_string.h"
+#include "view/button_picture_choice.h"
 
 #include <functional>
 #include <memory>
@@ -88,6 +89,8 @@ struct TexButtonDialogData {
     unsigned subtype = 0;
     CCharString text1;
     CCharString text2;
+    // The picture shown in place of the caption: the request's, then the picture dialog's.
+    ButtonPictureChoice picture;
 };
 struct InputFieldDialogData {
     const CCommandMessage* request = nullptr;
@@ -116,6 +119,8 @@ struct KeyFieldDialogData {
     int mode = 0;
     CCharString text1;
     CCharString text2;
+    // The picture shown in place of the key: the request's, then the picture dialog's.
+    ButtonPictureChoice picture;
 };
 struct KeyOptionDialogData {
     CCharString text;

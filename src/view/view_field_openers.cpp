@@ -3,6 +3,7 @@
 #include "app/dialog_registry.h"
 #include "app/tesvik_doc.h"
 #include "document/objects/object_factory.h"
+#include "document/objects/tex_button.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/view_services.h"
@@ -38,12 +39,14 @@ bool CTesvikView::EditTexButton(CCommandMessage* request) {
     const CCommandMessage empty(GetDocumentEngine());
     TexButtonDialogData data;
     data.request = request ? request : &empty;
+    data.picture.Load(*data.request, CTexButton::PICTURE_SLOT);
     if (IsParentMinimized() || !InstalledDialog<TexButtonDialog>()(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
     answer.SetUnsigned(1, data.subtype);
     answer.SetString(2, data.text1);
     answer.SetString(3, data.text2);
+    data.picture.PutInto(answer, CTexButton::PICTURE_SLOT);
     ExecuteAnswer(*this, answer);
     return true;
 }
@@ -87,6 +90,8 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
     data.mode = request ? KEY_MODE_PAIR_REQUEST : KEY_MODE_PAIR_MENU;
     data.text1 = SlotText(request, 2);
     data.text2 = SlotText(request, 3);
+    if (request)
+        data.picture.Load(*request, CTexButton::PICTURE_SLOT);
     if (IsParentMinimized() || !InstalledDialog<KeyFieldDialog>()(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
@@ -94,6 +99,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
     answer.SetUnsigned(1, request && request->GetUnsignedOr(1) == KEY_PAIR_LIST ? KEY_PAIR_LIST : KEY_PAIR);
     answer.SetString(2, data.text1);
     answer.SetString(3, data.text2);
+    data.picture.PutInto(answer, CTexButton::PICTURE_SLOT);
     ExecuteAnswer(*this, answer);
     return true;
 }
@@ -106,6 +112,8 @@ bool CTesvikView::EditKeyField(CCommandMessage* request) {
     KeyFieldDialogData data;
     data.mode = request ? KEY_MODE_SINGLE_REQUEST : KEY_MODE_SINGLE_MENU;
     data.text1 = SlotText(request, 2);
+    if (request)
+        data.picture.Load(*request, CTexButton::PICTURE_SLOT);
     if (IsParentMinimized() || !InstalledDialog<KeyFieldDialog>()(*this, data))
         return true;
     data.text1.TrimLeft();
@@ -113,6 +121,7 @@ bool CTesvikView::EditKeyField(CCommandMessage* request) {
     CCommandMessage answer = MakeAnswer(request != nullptr, SELECT_TEXBUTTON);
     answer.SetUnsigned(1, KEY_SINGLE);
     answer.SetString(2, data.text1);
+    data.picture.PutInto(answer, CTexButton::PICTURE_SLOT);
     ExecuteAnswer(*this, answer);
     return true;
 }

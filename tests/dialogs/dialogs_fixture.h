@@ -7,6 +7,7 @@
 #include "dialogs/framework/dlg_view.h"
 #include "platform/modal/modal_seam.h"
 #include "view/document_view_factory.h"
+#include "view/image_cache.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ class DialogsTest : public DocumentsTest {
 protected:
     void SetUp() override {
         DocumentsTest::SetUp();
+        // The program's start-up makes the image cache that the dialogs' pictures come from.
+        g_ImageCache = std::make_unique<CImageCache>();
         Documents().SetViewFactory(MakeDocumentViewFactory());
         RegisterDialogs(m_app->GetDialogs());
         m_app->GetMainFrame()->show();
@@ -28,6 +31,7 @@ protected:
     void TearDown() override {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         DocumentsTest::TearDown();
+        g_ImageCache.reset();
     }
     // Opens the LaTeX body as a document and gives its view the keyboard.
     CTesvikView* OpenView(const std::string& body, const std::string& name = "docs/a.tex", bool readOnly = false) {

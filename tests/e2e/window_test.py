@@ -5487,17 +5487,20 @@ def broken_pictures():
 
 
 def picture_faces():
-    """An external call whose face is a picture file, and a picture form field: the window draws each picture at its
-    size (the call's 60pt by 30pt, the field's own 100 by 50 pixels); a call naming a missing file shows its name.
-    An edit taken back saves the file byte for byte."""
+    """An external call whose face is a picture file, one whose picture is named relative to the document, and a
+    picture form field: the window draws each picture at its size (the calls' 60pt by 30pt and 30pt by 15pt, the
+    field's own 100 by 50 pixels); a call naming a missing file shows its name. An edit taken back saves the file
+    byte for byte."""
     folder = os.path.join(WORK, "faces")
-    os.makedirs(folder, exist_ok=True)
+    os.makedirs(os.path.join(folder, "figs"), exist_ok=True)
     face = os.path.join(folder, "face.png")
     field = os.path.join(folder, "field.png")
     make_picture(face, "png", 40, 20, (30, 30, 220))
     make_picture(field, "png", 100, 50, (220, 30, 30))
+    make_picture(os.path.join(folder, "figs", "near.png"), "png", 10, 10, (30, 200, 30))
     text = ("\\documentclass{article}\n\\begin{document}\nPress \\EXTCALL{echo}{\\PICTURE{file:%s}{60pt}{30pt}{0pt}}"
             "{}{a.txt}{}{} now.\n\nField \\FORMFIELD{<INPUT TYPE=\"image\" NAME=\"p\" SRC=\"%s\">} here.\n\n"
+            "Near \\EXTCALL{echo}{\\PICTURE{file:figs/near.png}{30pt}{15pt}{0pt}}{}{a.txt}{}{} by.\n\n"
             "Gone \\EXTCALL{echo}{\\PICTURE{file:%s/missing.png}}{}{a.txt}{}{} too.\n\\end{document}\n"
             % (face, field, folder))
     path = fixture_file("faces", "faces.tex", text.encode())
@@ -5515,6 +5518,10 @@ def picture_faces():
         shown = box and (box[2] - box[0], box[3] - box[1])
         check(shown is not None and abs(shown[0] - 100) <= 3 and abs(shown[1] - 50) <= 3,
               "the field's picture is drawn at its own size: %s" % (shown,))
+        box, count = colour_box(shot, (30, 200, 30))
+        shown = box and (box[2] - box[0], box[3] - box[1])
+        check(shown is not None and abs(shown[0] - 40) <= 3 and abs(shown[1] - 20) <= 3,
+              "the picture named relative to the document is found beside it: %s" % (shown,))
         words = ocr_words(shot)[0]
         check("missing" in words and "faces" in words, "a missing picture shows its name: " + words)
         type_text("x")

@@ -5,17 +5,21 @@
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/request_panel_parts.h"
+#include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/graphic_holder.h"
+#include "foundation/app_accessors.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/fixed_point.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "foundation/path_name.h"
+#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "platform/code_pages/ansi_text.h"
-#include "platform/resources/resource_pictures.h"
 #include "view/cached_picture.h"
-#include "view/image_bitmap.h"
 #include "view/image_cache.h"
 
 #include <QComboBox>
@@ -47,11 +51,8 @@ int RememberedUnit() {
 } // namespace
 
 QImage PictureImage(const CPicture& picture) {
-    const std::string name = PictureName(picture);
-    const std::vector<CImageKey> sets = CImageCache::GetNamedImageSet(name.c_str());
-    if (!sets.empty())
-        return sets.front().parts.empty() ? QImage() : ResourceImage(sets.front().parts.front().value).toImage();
-    return CImageBitmap::FromFile(QString::fromStdString(name)).GetBitmap();
+    const auto* cached = dynamic_cast<const CCachedPicture*>(&picture);
+    return cached ? cached->GetCurrentImage() : QImage();
 }
 
 CButtonPictureDlg::CButtonPictureDlg(CGraphicHolder& holder, QWidget* parent) : QDialog(parent), m_holder(holder) {
@@ -80,6 +81,8 @@ CButtonPictureDlg::CButtonPictureDlg(CGraphicHolder& holder, QWidget* parent) : 
     }
     auto* noPicture = MakePanelButton(this, STRING_BUTTON_PICTURE_NONE, CONTROL_NO_PICTURE);
     grid->addWidget(noPicture, 2, 2);
+    auto* browse = MakePanelButton(this, STRING_EXTCALL_BROWSE, CONTROL_BROWSE);
+    grid->addWidget(browse, 3, 2);
     QDialogButtonBox* buttons = AddOkCancelButtons(*this);
     grid->addWidget(buttons, 5, 0, 1, 3);
 
@@ -105,10 +108,7 @@ CButtonPictureDlg::CButtonPictureDlg(CGraphicHolder& holder, QWidget* parent) : 
         selected = static_cast<int>(m_choices.size());
         m_choices.push_back(m_holder.GetPicture()->Clone());
     }
-    std::vector<QImage> images;
-    for (const std::unique_ptr<CPicture>& choice : m_choices)
-        images.push_back(PictureImage(*choice));
-    m_pictures->SetItems(std::move(images), std::max(selected, 0));
+    ShowChoices(std::max(selected, 0));
     if (m_holder.GetWidth() == 0 || m_holder.GetHeight() == 0) {
         TakeNaturalSize();
         m_holder.SetExtents(m_naturalWidth, m_naturalHeight, 0);
@@ -126,6 +126,50 @@ CButtonPictureDlg::CButtonPictureDlg(CGraphicHolder& holder, QWidget* parent) : 
     connect(m_lengths[0], &QLineEdit::textChanged, this, [this] { OnLengthChanged(0); });
     connect(m_lengths[1], &QLineEdit::textChanged, this, [this] { OnLengthChanged(1); });
     connect(noPicture, &QPushButton::clicked, this, [this] { ChooseNoPicture(); });
+    connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
+}
+
+void CButtonPictureDlg::ShowChoices(int selected) {
+    std::vector<QImage> images;
+    for (const std::unique_ptr<CPicture>& choice : m_choices)
+        images.push_back(PictureImage(*choice));
+    m_pictures->SetItems(std::move(images), selected);
+}
+
+void CButtonPictureDlg::Browse() {
+    // The file dialog starts where the picture shown is, else in the document's folder.
+    const int index = m_pictures->GetSelected();
+    const std::string shown =
+        index >= 0 && index < GetChoiceCount() ? PictureName(*m_choices[static_cast<size_t>(index)]) : std::string();
+    const CPathName document = ActiveDocumentPathName();
+    const CCharString folder = !shown.empty() && shown.front() == '/'
+                                   ? CPathName::FromNative(CCharString(shown.c_str())).GetFolder().GetOsText()
+                               : document.IsEmpty() ? CCharString()
+                                                    : document.GetFolder().GetOsText();
+    const CCharString filter =
+        ResString(STRING_BUTTON_PICTURE_FILTER) + ResString(STRING_TYPESET_ALL_FILES_FILTER) + "|";
+    CAppFileDlg dialog(true, CCharString("png"), folder, filter, this);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.DoModal() == QDialog::Accepted)
+        ChooseFile(dialog.GetPathName());
+}
+
+bool CButtonPictureDlg::ChooseFile(const CCharString& path) {
+    auto picture = std::make_unique<CCachedPicture>(std::string(path.GetString()));
+    if (PictureImage(*picture).isNull()) {
+        const CCharString extension = CPathName::FromNative(path).GetExtension().GetText();
+        ShowMessageFor(this, MSG_WARNING, MSG_NO_PICTURE_FILTER, extension.GetString());
+        return false;
+    }
+    // A file chosen again is the choice it already is.
+    int index = 0;
+    while (index < GetChoiceCount() && !m_choices[static_cast<size_t>(index)]->SameImages(*picture))
+        ++index;
+    if (index == GetChoiceCount())
+        m_choices.push_back(std::move(picture));
+    ShowChoices(index);
+    OnPictureChosen();
+    return true;
 }
 
 CButtonPictureDlg::~CButtonPictureDlg() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/char_string.h"
+
 #include <QDialog>
 #include <QImage>
 #include <cstdint>
@@ -13,20 +15,21 @@ class CSpinEdit;
 class QComboBox;
 class QLabel;
 
-// The image a picture shows first, as dialogs show it: the first bitmap of a built-in image set, else the image of
-// the file it names (a regular file only); a null image when there is none.
+// The image a picture shows, as dialogs show it: its current image from the image cache's source (a regular file
+// only); a null image when there is none.
 QImage PictureImage(const CPicture& picture);
 
-// The picture of a button's face and its size: one of the built-in button pictures or the holder's own, and a width,
-// a total height and a depth in a unit, the height following the width in the picture's proportions and back. OK
-// writes the choice into the holder (none with No Picture); the holder's extents are in points again once the dialog
-// is gone, whatever its answer.
+// The picture of a button's face and its size: one of the built-in button pictures, the holder's own or a picture
+// file of one's own (Browse), and a width, a total height and a depth in a unit, the height following the width in
+// the picture's proportions and back. OK writes the choice into the holder (none with No Picture); the holder's
+// extents are in points again once the dialog is gone, whatever its answer.
 class CButtonPictureDlg : public QDialog {
 public:
     enum : int {
         TEMPLATE_ID = 6432,
         CONTROL_PICTURES = 6055,
         CONTROL_NO_PICTURE = 6064,
+        CONTROL_BROWSE = 6065,
         CONTROL_UNIT = 6132,
         CONTROL_WIDTH = 6035,
         CONTROL_HEIGHT = 6036,
@@ -46,6 +49,11 @@ public:
     int GetChoiceCount() const { return static_cast<int>(m_choices.size()); }
     // No Picture: OK, taking the picture away.
     void ChooseNoPicture();
+    // Browse: a picture file chosen in the file dialog.
+    void Browse();
+    // The file's picture becomes a choice and is selected, with its natural size; a file whose picture cannot be read
+    // is refused with message 5407, the choice left as it was. Whether it was taken.
+    bool ChooseFile(const CCharString& path);
     void accept() override;
 
 private:
@@ -53,6 +61,8 @@ private:
     void TakeNaturalSize();
     void OnPictureChosen();
     void OnLengthChanged(int index);
+    // Shows the choices' images with the one at the index selected.
+    void ShowChoices(int selected);
     void SetLengthMode(int unit);
     int32_t LengthValue(int index) const;
     void ShowLength(int index, int32_t twips);

@@ -4,37 +4,45 @@
 #include "dialogs/framework/dlg_view.h"
 #include "dialogs/objects/button_picture_dlg.h"
 #include "dialogs/objects/request_panel_parts.h"
-#include "foundation/command_message.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_utilities.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 
-void CFacePicture::Attach(CDlgView& panel, QPushButton* button, CDisplayIconCtrl* display) {
-    m_panel = &panel;
+void CFacePicture::Attach(QWidget& owner, QPushButton* button, CDisplayIconCtrl* display) {
+    m_owner = &owner;
     m_button = button;
     m_display = display;
 }
 
-void CFacePicture::Load(const CCommandMessage& request, int slot) {
-    const CGraphicHolder* holder = nullptr;
-    if (request.GetSlotType(slot) != CCommandMessage::SLOT_POINTER || !request.GetPointer(slot, holder) || !holder)
-        return;
-    m_known = true;
-    bool changed = false;
-    m_holder.SetPictureAndMeasure(holder->GetPicture(), changed);
-    m_holder.SetExtents(holder->GetWidth(), holder->GetHeight(), holder->GetDepth());
+void CFacePicture::Attach(CDlgView& panel, QPushButton* button, CDisplayIconCtrl* display) {
+    Attach(static_cast<QWidget&>(panel), button, display);
+    m_panel = &panel;
+}
+
+QHBoxLayout* CFacePicture::MakeRow(QWidget& owner, int pictureId, int shownId) {
+    QPushButton* button = MakePanelButton(&owner, STRING_EXTCALL_PICTURE, pictureId);
+    auto* display = Identified(new CDisplayIconCtrl(&owner), shownId);
+    display->setMinimumSize(64, 48);
+    auto* row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addWidget(display, 1);
+    Attach(owner, button, display);
+    QObject::connect(button, &QPushButton::clicked, &owner, [this] { Choose(); });
+    Show();
+    return row;
 }
 
 void CFacePicture::Choose() {
-    if (!m_panel)
+    if (!m_owner)
         return;
-    CButtonPictureDlg dialog(m_holder, m_panel);
+    CButtonPictureDlg dialog(m_choice.holder, m_owner);
     if (RunModal(dialog) == QDialog::Accepted)
-        m_known = true;
+        m_choice.known = true;
     Show();
 }
 
@@ -42,17 +50,9 @@ void CFacePicture::Show() {
     if (m_button)
         m_button->setText(FromAnsi(PipeField(ResString(STRING_EXTCALL_PICTURE).GetString(), HasPicture() ? 1 : 0)));
     if (m_display) {
-        m_display->SetContent(HasPicture() ? PictureImage(*m_holder.GetPicture()) : QImage());
+        m_display->SetContent(HasPicture() ? PictureImage(*m_choice.holder.GetPicture()) : QImage());
         m_display->setVisible(HasPicture());
     }
     if (m_panel)
         ShowPanePlace(*m_panel, 0, !HasPicture());
-}
-
-void CFacePicture::PutInto(CCommandMessage& answer, int slot) {
-    // A picture the panel never learnt of is left to the object as it is.
-    if (!m_known)
-        return;
-    m_holder.UndoUnitScale();
-    answer.SetPointer(slot, &m_holder);
 }

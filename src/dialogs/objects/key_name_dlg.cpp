@@ -45,6 +45,8 @@ CKeyNameDlg::CKeyNameDlg(KeyFieldDialogData& data, CTesvikView& view)
     layout->addWidget(m_key);
     layout->addWidget(remarkLabel);
     layout->addWidget(m_remark);
+    m_picture.Choice().CopyFrom(data.picture);
+    layout->addLayout(m_picture.MakeRow(*this, CONTROL_PICTURE, CONTROL_PICTURE_SHOWN));
     QDialogButtonBox* buttons = AddOkCancelButtons(*this);
     layout->addWidget(buttons);
     m_ok = buttons->button(QDialogButtonBox::Ok);
@@ -82,6 +84,7 @@ void CKeyNameDlg::accept() {
     }
     m_data.text1 = key;
     m_data.text2 = IsCitation() ? remark : CCharString();
+    m_data.picture.CopyFrom(m_picture.Choice());
     QDialog::accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/framework/zj_custom_dlg.h"
+#include "dialogs/objects/face_picture.h"
 #include "view/object_dialog_records.h"
 
 class CTesvikView;
@@ -20,6 +21,8 @@ public:
         CONTROL_REMARK_LABEL = 6013,
         CONTROL_REMARK = 6036,
         CONTROL_KEY = 6132,
+        CONTROL_PICTURE_SHOWN = 6055,
+        CONTROL_PICTURE = 6067,
     };
     // Modes: a new citation, a new key field, a citation changed, a key field changed.
     enum : int { MODE_NEW_CITATION = 0, MODE_NEW_KEY = 1, MODE_CHANGE_CITATION = 5, MODE_CHANGE_KEY = 6 };
@@ -29,6 +32,8 @@ public:
     QComboBox& GetKeyCombo() { return *m_key; }
     QLineEdit& GetRemark() { return *m_remark; }
     QPushButton* OkButton() const { return m_ok; }
+    // The picture shown in place of the caption.
+    CFacePicture& FacePicture() { return m_picture; }
 
     void accept() override;
 
@@ -41,4 +46,5 @@ private:
     QComboBox* m_key;
     QLineEdit* m_remark;
     QPushButton* m_ok = nullptr;
+    CFacePicture m_picture;
 };

@@ -58,6 +58,8 @@ CTexButtonDlg::CTexButtonDlg(TexButtonDialogData& data, CTesvikView& view)
     layout->addWidget(m_name);
     layout->addWidget(textLabel);
     layout->addWidget(m_text);
+    m_picture.Choice().CopyFrom(data.picture);
+    layout->addLayout(m_picture.MakeRow(*this, CONTROL_PICTURE, CONTROL_PICTURE_SHOWN));
     QDialogButtonBox* buttons = AddOkCancelButtons(*this);
     layout->addWidget(buttons);
     m_ok = buttons->button(QDialogButtonBox::Ok);
@@ -91,6 +93,7 @@ void CTexButtonDlg::accept() {
     m_data.subtype = m_showName->isChecked() ? 1 : 0;
     m_data.text1 = ToAnsi(m_name->text());
     m_data.text2 = ToAnsi(m_text->text());
+    m_data.picture.CopyFrom(m_picture.Choice());
     QDialog::accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/framework/zj_custom_dlg.h"
+#include "dialogs/objects/face_picture.h"
 #include "view/object_dialog_records.h"
 
 class CTesvikView;
@@ -20,6 +21,8 @@ public:
         CONTROL_NAME = 6035,
         CONTROL_TEXT = 6036,
         CONTROL_SHOW_NAME = 6100,
+        CONTROL_PICTURE_SHOWN = 6055,
+        CONTROL_PICTURE = 6067,
     };
     // Request kinds (slot 0): a change of a button; a change of a whole-text button.
     enum : unsigned { KIND_CHANGE = 1, KIND_WHOLE_TEXT = 2 };
@@ -30,6 +33,8 @@ public:
     QLineEdit& GetText() { return *m_text; }
     QCheckBox& GetShowName() { return *m_showName; }
     QPushButton* OkButton() const { return m_ok; }
+    // The picture shown in place of the caption.
+    CFacePicture& FacePicture() { return m_picture; }
 
     void accept() override;
 
@@ -45,4 +50,5 @@ private:
     QLineEdit* m_text;
     QCheckBox* m_showName;
     QPushButton* m_ok = nullptr;
+    CFacePicture m_picture;
 };

@@ -150,7 +150,7 @@ public:
     void SetFirstArgument(std::unique_ptr<CPicture> picture);
     void SetSecondArgument(const CDimensionBox* size);
     // Reads the picture command's arguments from the text after its keyword; the number of bytes they took.
-    int ReadPictureArguments(const char* data, int length);
+    int ReadPictureArguments(const char* data, int length, const CParagraph* owner);
     // Appends the picture command with its arguments; the number of bytes appended (0 without a picture).
     int WriteAsCommand(CByteBuffer& buffer);
     // The box the picture takes for the formatting state: its size's, else its natural size's; false (zero box)

@@ -10,6 +10,7 @@
 #include "document/objects/position_path.h"
 #include "document/objects/style_table.h"
 #include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_strings.h"
 
@@ -187,11 +188,12 @@ void CInputField::MeasurePicture(CFormatState& state, CInputFieldBox& record, CL
         // A picture field shows its source; check boxes and radio buttons the built-in pair of their type, the
         // unchecked image first.
         // A relative source is one of the program's own pictures.
-        const CCharString name = m_attributes->type == TYPE_IMAGE
-                                     ? ResolveResourcePath(m_attributes->source)
-                                     : ResString(static_cast<unsigned>(m_attributes->type));
+        const bool image = m_attributes->type == TYPE_IMAGE;
+        const CCharString name = image ? m_attributes->source : ResString(static_cast<unsigned>(m_attributes->type));
+        const CCharString folder = image ? AppPathSetting(CAppServices::FOLDER_RESOURCES) : CCharString();
         if (!name.IsEmpty())
-            m_picture.SetPicture(MakePicture(std::string(name.GetString(), static_cast<size_t>(name.GetLength()))));
+            m_picture.SetPicture(MakePicture(std::string(name.GetString(), static_cast<size_t>(name.GetLength())),
+                                             std::string(folder.GetString(), static_cast<size_t>(folder.GetLength()))));
     }
     CBox box;
     record.m_margin = 0;

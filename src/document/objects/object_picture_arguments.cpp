@@ -22,9 +22,9 @@ void CDocObject::SetSecondArgument(const CDimensionBox* size) {
         argument->SetSize(size);
 }
 
-int CDocObject::ReadPictureArguments(const char* data, int length) {
+int CDocObject::ReadPictureArguments(const char* data, int length, const CParagraph* owner) {
     CPictureArgument* argument = GetPictureArgument();
-    return argument ? argument->Read(data, length) : 0;
+    return argument ? argument->Read(data, length, PictureFolderOf(owner)) : 0;
 }
 
 int CDocObject::WriteAsCommand(CByteBuffer& buffer) {

@@ -90,6 +90,9 @@ public:
     virtual bool IsReadOnly() = 0;
     // The automatic equation numbers that the paragraphs before the paragraph give out, as LaTeX counts them.
     virtual int CountEquationNumbersBefore(CParagraph&) { return 0; }
+    // The folder in which the pictures of buttons and links that name relative paths are looked up: the document's
+    // own; empty while the document has none.
+    virtual CCharString GetPictureFolder() { return CCharString(); }
 };
 
 // The abstract paragraph of an open document: its kind, record id, tag and stack of enclosing-environment tags, and

@@ -1,5 +1,6 @@
 #include "document/objects/picture.h"
 
+#include "document/objects/paragraph.h"
 #include "foundation/byte_buffer.h"
 
 namespace {
@@ -42,8 +43,16 @@ void SetPictureMaker(PictureMaker maker) {
     g_PictureMaker = maker;
 }
 
-std::unique_ptr<CPicture> MakePicture(const std::string& name) {
+std::unique_ptr<CPicture> MakePicture(const std::string& name, const std::string& folder) {
     if (g_PictureMaker)
-        return g_PictureMaker(name);
+        return g_PictureMaker(name, folder);
     return std::make_unique<CNameOnlyPicture>(name);
+}
+
+std::string PictureFolderOf(const CParagraph* owner) {
+    CParagraphOwner* content = owner ? owner->GetOwner() : nullptr;
+    if (content == nullptr)
+        return {};
+    const CCharString folder = content->GetPictureFolder();
+    return std::string(folder.GetString(), static_cast<size_t>(folder.GetLength()));
 }

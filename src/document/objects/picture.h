@@ -8,6 +8,7 @@
 
 class CByteBuffer;
 class CFormatState;
+class CParagraph;
 
 // The picture that buttons, links and input fields show: one or more image handles of the image cache and a current
 // image index. The frames and graphics subsystem implements it.
@@ -38,9 +39,12 @@ public:
     virtual int GetImageStateCount() const = 0;
 };
 
-// Makes the picture a document names: a built-in image set's name or a file path. The image layer installs its maker
-// at start-up; until then (and in programs without images) a picture keeps only its name, so that what a document
-// names is written back unchanged.
-using PictureMaker = std::unique_ptr<CPicture> (*)(const std::string& name);
+// Makes the picture a document names: a built-in image set's name or a file path, a relative path looked up in the
+// folder (nowhere when it is empty); the picture keeps the name as given. The image layer installs its maker at
+// start-up; until then (and in programs without images) a picture keeps only its name, so that what a document names
+// is written back unchanged.
+using PictureMaker = std::unique_ptr<CPicture> (*)(const std::string& name, const std::string& folder);
 void SetPictureMaker(PictureMaker maker);
-std::unique_ptr<CPicture> MakePicture(const std::string& name);
+std::unique_ptr<CPicture> MakePicture(const std::string& name, const std::string& folder = std::string());
+// The folder in which the owner's document looks up the pictures its objects name by relative paths.
+std::string PictureFolderOf(const CParagraph* owner);

@@ -80,7 +80,7 @@ void CPictureArgument::Clear() {
     m_asRead.clear();
 }
 
-int CPictureArgument::Read(const char* data, int length) {
+int CPictureArgument::Read(const char* data, int length, const std::string& folder) {
     const char* text = data;
     CCharString name;
     if (length <= 0 || FindBracedGroup(text, length, &name) == 0) {
@@ -104,7 +104,7 @@ int CPictureArgument::Read(const char* data, int length) {
         after = next;
         ++count;
     }
-    m_picture = MakePicture(std::string(name.GetString() + skip, static_cast<size_t>(name.GetLength() - skip)));
+    m_picture = MakePicture(std::string(name.GetString() + skip, static_cast<size_t>(name.GetLength() - skip)), folder);
     if (count == 3)
         m_size = std::make_unique<CDimensionBox>(lengths[0], lengths[1], lengths[2]);
     else

@@ -18,6 +18,8 @@ enum StyleProperty : int {
     PROP_FACE_FAMILY4 = 5562,
     PROP_FACE_FAMILY5 = 5563,
     PROP_LAST_FACE = 5563,
+    PROP_PICTURE = 5564,      // the picture a TeX command field of the tag shows
+    PROP_PICTURE_SIZE = 5565, // its width, height and depth, separated by commas
     PROP_LAST_STRING = 5565,
     PROP_TEXT_COLOUR = 5566, // 5566-5579 colours
     PROP_COLOUR_KIND3 = 5567,

@@ -11,7 +11,10 @@
 #include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
 #include "document/objects/paragraph.h"
+#include "document/objects/picture.h"
 #include "document/objects/read_codes.h"
+#include "document/objects/style_properties.h"
+#include "document/objects/style_table.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -718,8 +721,29 @@ CCachedBox* CTexButton::LayOut(CFormatState& state, uint16_t style, CLineSpacing
     return record;
 }
 
+void CTexButton::TakeTagPicture(CFormatState& state, const CParagraph* paragraph) {
+    CStyleTable* styles = state.GetStyleTable();
+    if (!styles || m_caption.IsEmpty())
+        return;
+    const uint16_t tag = styles->FindTagByName(m_caption.GetString());
+    CCharString file;
+    if (tag == 0 || !styles->GetTagString(tag, PROP_PICTURE, file) || file.IsEmpty())
+        return;
+    SetFirstArgument(
+        MakePicture(std::string(file.GetString(), static_cast<size_t>(file.GetLength())), PictureFolderOf(paragraph)));
+    CCharString sizeText;
+    if (styles->GetTagString(tag, PROP_PICTURE_SIZE, sizeText) && !sizeText.IsEmpty()) {
+        const CDimensionBox size(sizeText);
+        SetSecondArgument(&size);
+    }
+    InvalidateLayout(nullptr, 0, false);
+}
+
 void CTexButton::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState,
-                         CTexParagraph*) {
+                         CTexParagraph* paragraph) {
+    // A command field that was given no picture shows the one its tag names; it is the style's, never written.
+    if (IsCommandField() && !m_hasPicture && !m_picture.GetPicture() && !m_argumentList)
+        TakeTagPicture(state, paragraph);
     CCachedBox* record = LayOut(state, style, lineState);
     if (record && result)
         result->Set(*record->GetBox(), 0, 0, false);

@@ -140,6 +140,8 @@ protected:
 private:
     // The picture's margin on each side: font parameter 30 of the tag font.
     int32_t PictureMargin(CFormatState& state) const;
+    // The picture and size that the tag named by the caption gives (properties 5564 and 5565), when it names one.
+    void TakeTagPicture(CFormatState& state, const CParagraph* paragraph);
     // Takes the picture and size of the holder in the message's picture slot; whether there was one. Whether the
     // picture changed goes to `changed`.
     bool TakeMessagePicture(const CCommandMessage& message, bool& changed);

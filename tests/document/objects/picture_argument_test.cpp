@@ -6,12 +6,16 @@
 #include "document/objects/input_field.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/object_factory.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/picture_argument.h"
+#include "document/objects/position_path.h"
+#include "document/objects/style_properties.h"
 #include "document/objects/tex_button.h"
 #include "document/objects/tex_link.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/text_scanner.h"
 #include "foundation/value_pair.h"
 
 #include <cstring>
@@ -69,7 +73,10 @@ private:
 
 // Names ending in ".png" and the check box pair are 400 by 300 pixels (6000 by 4500 twips); other names are
 // missing files.
-std::unique_ptr<CPicture> MakeSizedPicture(const std::string& name) {
+std::vector<std::string> g_SizedPictureFolders;
+
+std::unique_ptr<CPicture> MakeSizedPicture(const std::string& name, const std::string& folder) {
+    g_SizedPictureFolders.push_back(folder);
     const bool known = name == "checkbox" || (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0);
     return std::make_unique<CSizedPicture>(name, known ? 6000 : 0, known ? 4500 : 0);
 }
@@ -79,6 +86,7 @@ protected:
     PictureArguments() {
         SetPictureMaker(&MakeSizedPicture);
         CSizedPicture::s_draws.clear();
+        g_SizedPictureFolders.clear();
     }
     ~PictureArguments() override { SetPictureMaker(nullptr); }
 
@@ -109,7 +117,7 @@ protected:
 TEST_F(PictureArguments, ReadingTakesThePathAndTheThreeSizes) {
     CTexLink link(nullptr, MODE_TEXT, CCommandMessage(CMD_INSERT_OBJECT, nullptr));
     const char* text = "{file:pic.png}{1in}{0.5in}{0pt}";
-    EXPECT_EQ(link.ReadPictureArguments(text, static_cast<int>(std::strlen(text))),
+    EXPECT_EQ(link.ReadPictureArguments(text, static_cast<int>(std::strlen(text)), nullptr),
               static_cast<int>(std::strlen(text)));
     ASSERT_NE(link.GetFirstArgument(), nullptr);
     ASSERT_NE(link.GetSecondArgument(), nullptr);
@@ -136,7 +144,7 @@ TEST_F(PictureArguments, ReadingTakesThePathAndTheThreeSizes) {
 TEST_F(PictureArguments, WithoutSizesThePictureTakesItsNaturalSizeInBigPoints) {
     CTexLink link(nullptr, MODE_TEXT, CCommandMessage(CMD_INSERT_OBJECT, nullptr));
     const char* text = "{file:pic.png}";
-    EXPECT_EQ(link.ReadPictureArguments(text, 14), 14);
+    EXPECT_EQ(link.ReadPictureArguments(text, 14, nullptr), 14);
     EXPECT_EQ(link.GetSecondArgument(), nullptr);
     CBox box;
     ASSERT_TRUE(link.GetFirstArgumentBox(box, &m_state));
@@ -184,7 +192,7 @@ TEST_F(PictureArguments, ATruncatedArgumentIsReadWithoutAHangAndWrittenAsRead) {
     const std::string texts[] = {"{file:pic.png}{1in", "{file:pic.png", "{", "{file:pic.png}{1in}{2in}{"};
     for (const std::string& text : texts) {
         CTexLink link(nullptr, MODE_TEXT, CCommandMessage(CMD_INSERT_OBJECT, nullptr));
-        const int taken = link.ReadPictureArguments(text.data(), static_cast<int>(text.size()));
+        const int taken = link.ReadPictureArguments(text.data(), static_cast<int>(text.size()), nullptr);
         EXPECT_GE(taken, 0);
         EXPECT_LE(taken, static_cast<int>(text.size()));
         EXPECT_EQ(link.GetSecondArgument(), nullptr) << text;
@@ -323,6 +331,91 @@ TEST_F(PictureArguments, CheckBoxesShowTheImageOfTheirState) {
     ASSERT_EQ(CSizedPicture::s_draws.size(), 2u);
     EXPECT_EQ(CSizedPicture::s_draws[0].index, 0);
     EXPECT_EQ(CSizedPicture::s_draws[1].index, 1);
+}
+
+// The content of a document in a folder of its own.
+class CFolderContent final : public CParagraphOwner {
+public:
+    explicit CFolderContent(const char* folder) : m_folder(folder) {}
+    int OnParagraphNotice(CParagraph&, int, int, const COwnerNotice&) override { return 0; }
+    int GetListLabel(CParagraph&, CCharString&, int, CDocObject*) override { return 0; }
+    CDocumentHost* GetDocumentHost() override { return nullptr; }
+    bool IsReadOnly() override { return false; }
+    CCharString GetPictureFolder() override { return m_folder; }
+
+private:
+    CCharString m_folder;
+};
+
+// A relative picture name is looked up in the folder of the document that holds the link, and only there; the
+// document writes the name back as it was given.
+TEST_F(PictureArguments, ARelativePictureIsLookedUpInTheDocumentsFolderAndWrittenAsGiven) {
+    const std::string body = R"(\LINK{\PICTURE{file:figs/p.png}{2pt}{3pt}{1pt}}{}{}{t} and )"
+                             R"(\EXTCALL{Pic}{\PICTURE{file:/abs/q.png}}{}{run}{}{})";
+    CFolderContent content("/home/u/papers");
+    CParagraph paragraph(0, 1, &content);
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+    CObjectList list(PARA, MODE_TEXT);
+    list.ReadLatex(&paragraph, MODE_TEXT, scanner);
+    EXPECT_EQ(g_SizedPictureFolders, (std::vector<std::string>{"/home/u/papers", "/home/u/papers"}));
+    EXPECT_EQ(Write(list), body);
+
+    // Without a document there is no folder to look in.
+    g_SizedPictureFolders.clear();
+    EXPECT_EQ(Write(*Read(body)), body);
+    EXPECT_EQ(g_SizedPictureFolders, (std::vector<std::string>{"", ""}));
+}
+
+// A TeX command field that was given no picture shows the one its tag names, at the tag's size; the picture is the
+// style's and is never written. A tag without one leaves the caption.
+TEST_F(PictureArguments, ACommandFieldShowsThePictureItsTagNames) {
+    const uint16_t margin = m_styles.FindOrAddTag("Margin");
+    m_styles.m_strings[{margin, PROP_PICTURE}] = "face.png";
+    m_styles.m_strings[{margin, PROP_PICTURE_SIZE}] = "40pt,20pt,0pt";
+    m_styles.FindOrAddTag("Plain");
+    const std::string body = R"(\COMMANDFIELD{Margin}{note} \COMMANDFIELD{Plain}{note})";
+    std::unique_ptr<CObjectList> list = Paragraph(body);
+    CTexButton* pictured = Find<CTexButton>(*list);
+    ASSERT_NE(pictured, nullptr);
+    const CBox box = Measured(*pictured);
+    ASSERT_NE(pictured->GetFirstArgument(), nullptr);
+    const int32_t pictureMargin = m_device.GetFontParam(KEY, m_state.GetCurrentFont(), 30);
+    EXPECT_EQ(box, (CBox{2000, 0, 4000 + 2 * pictureMargin}));
+    EXPECT_FALSE(pictured->HasMessagePicture());
+    EXPECT_EQ(pictured->BuildPropertiesMessage(nullptr, nullptr)->GetSlotType(CTexButton::PICTURE_SLOT),
+              CCommandMessage::SLOT_EMPTY)
+        << "the style's picture is not the field's own";
+
+    CTexButton* plain = nullptr;
+    for (int i = 1; i <= list->GetChildCount(); ++i)
+        if (auto* button = dynamic_cast<CTexButton*>(list->GetChild(i)); button && button != pictured)
+            plain = button;
+    ASSERT_NE(plain, nullptr);
+    Measured(*plain);
+    EXPECT_EQ(plain->GetFirstArgument(), nullptr);
+    Measured(*list);
+    EXPECT_EQ(Write(*Read(body)), Write(*list).substr(0, body.size()));
+    EXPECT_EQ(Write(*list).find("PICTURE"), std::string::npos);
+
+    // A picture the field was given stays its own.
+    CGraphicHolder holder;
+    holder.SetPicture(MakePicture("own.png").get());
+    holder.SetExtents(10 << 16, 10 << 16, 0);
+    CCommandMessage insert(CMD_INSERT_OBJECT, nullptr);
+    insert.SetPair(0, CValuePair{SELECT_TEXBUTTON, 1});
+    insert.SetUnsigned(1, 11);
+    insert.SetString(4, CCharString("note"));
+    insert.SetString(5, CCharString("Margin"));
+    insert.SetPointer(CTexButton::PICTURE_SLOT, &holder);
+    std::unique_ptr<CPositionPath> caret;
+    bool forced = false;
+    std::unique_ptr<CDocObject> own = CreateObjectFromMessage(insert, MODE_TEXT, caret, nullptr, &m_state, 0, forced);
+    ASSERT_NE(own, nullptr);
+    Measured(*own);
+    ASSERT_NE(own->GetFirstArgument(), nullptr);
+    CByteBuffer name;
+    own->GetFirstArgument()->WritePath(name);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name.GetData()), name.GetLength()), "own.png");
 }
 
 } // namespace
