@@ -77,12 +77,12 @@ bool RegisterObjectMenuDialogs(CDialogRegistry& dialogs) {
            dialogs.Register<KeyOptionDialog>(CKeyReferenceDlg::Run) &&
            dialogs.Register<FormulaDialog>(CFormulaPanel::Make) && dialogs.Register<LeadinDialog>(CLeadinPanel::Make) &&
            dialogs.Register<DisplayDialog>(CDisplayPanel::Make) &&
+           dialogs.Register<TexCommandDialog>(CTexFieldPanel::Make) &&
+           dialogs.Register<TexCommandViewer>(CTexFieldViewer::Make) &&
            dialogs.Register<InputFieldDialog>(CInputFieldDlg::Run) &&
            dialogs.Register<TexButtonDialog>(CTexButtonDlg::Run) &&
            dialogs.Register<KeyFieldDialog>(CKeyNameDlg::Run) && dialogs.Register<ExtCallDialog>(CExtCallPanel::Make) &&
            dialogs.Register<TexLinkDialog>(CTexLinkPanel::Make) &&
-           dialogs.Register<TexCommandDialog>(CTexFieldPanel::Make) &&
-           dialogs.Register<TexCommandViewer>(CTexFieldViewer::Make) &&
            dialogs.Register<ProgramEntryDialog>(CProgramEntryDlg::Edit) &&
            dialogs.Register<LocationEntryDialog>(CLocationEntryDlg::Edit);
 }
