@@ -18,7 +18,7 @@
 namespace {
 
 // The header of the content pane's paragraphs.
-constexpr char TEX_FIELD_RECORD_HEADER[] = "?";
+constexpr char TEX_FIELD_RECORD_HEADER[] = "038<p type=\"texpara\" tag=\"Body Text\" >";
 
 // A paragraph record of the content pane holding the text.
 std::string Para(const std::string& text) {
@@ -34,6 +34,10 @@ protected:
         view->setFocus();
         QTest::keyClicks(view, text);
         Settle();
+    }
+    static void TypeNumber(CSpinEdit& field, const char* text) {
+        field.selectAll();
+        QTest::keyClicks(&field, text);
     }
     CTexFieldPanel* InsertPanel() {
         QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
@@ -159,10 +163,10 @@ TEST_F(TexFieldPanelTest, TheOptionsSetNumberAndLetterOnlyForTheNumberedType) {
         EXPECT_TRUE(Item<QRadioButton>(dialog, CTexFieldOptionsDlg::CONTROL_LETTER_FIRST + 2)->isChecked());
         options->UseNumber()->click();
         EXPECT_TRUE(options->NumberField()->isEnabled());
-        options->NumberField()->setText("0");
+        TypeNumber(*options->NumberField(), "0");
         EXPECT_EQ(PressOk(dialog), int(QDialog::Rejected));
         EXPECT_EQ(Shown().size(), 1u);
-        options->NumberField()->setText("12");
+        TypeNumber(*options->NumberField(), "12");
         Item<QRadioButton>(dialog, CTexFieldOptionsDlg::CONTROL_LETTER_FIRST + 1)->click();
         return PressOk(dialog);
     };
@@ -183,7 +187,7 @@ TEST_F(TexFieldPanelTest, TheOptionsSetNumberAndLetterOnlyForTheNumberedType) {
     m_answer = [](QDialog& dialog) {
         auto* options = dynamic_cast<CTexFieldOptionsDlg*>(&dialog);
         options->UseNumber()->click();
-        options->NumberField()->setText("7");
+        TypeNumber(*options->NumberField(), "7");
         Item<QRadioButton>(dialog, CTexFieldOptionsDlg::CONTROL_LETTER_FIRST)->click();
         return PressOk(dialog);
     };
