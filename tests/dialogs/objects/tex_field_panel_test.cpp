@@ -110,37 +110,76 @@ TEST_F(TexFieldPanelTest, AFieldInsertedFromTheMenuIsSavedAndUndoneByteForByte) 
     EXPECT_EQ(Saved(), original);
 }
 
-// An existing field keeps its type; its content opens in the pane and an edit of it is one undo step. A field
-// that came with a face text keeps it under a type without a picture: the panel shows it and sends it back.
+// An existing field keeps its type and, for the numbered type, its number and letter; its content opens in the
+// pane and an edit of it is one undo step. A face text the field has stays under a type without a picture: the
+// panel shows it and sends it back.
 TEST_F(TexFieldPanelTest, AnEditedFieldKeepsItsTypeAndFaceAndIsUndoneByteForByte) {
     const struct {
-        std::string field;
+        const char* type;
         const char* caption;
-        std::string edited;
+        const char* field;
     } cases[] = {
-        {"\\TEXTFIELD{" + Para("old") + "}", "TeX Field Properties - Text field", "\\TEXTFIELD{" + Para("oldz") + "}"},
-        {"\\NUMBEREDFIELD[4]{t}{" + Para("old") + "}", "TeX Field Properties - Top",
-         "\\NUMBEREDFIELD[4]{t}{" + Para("oldz") + "}"},
-        {"\\COMMANDFIELD[face]{note}{" + Para("old") + "}", "TeX Field Properties - note",
-         "\\COMMANDFIELD[face]{note}{" + Para("oldz") + "}"},
+        {"Text field", "TeX Field Properties - Text field", "\\TEXTFIELD{"},
+        {"Numbered field", "TeX Field Properties - Top", "\\NUMBEREDFIELD[4]{t}{"},
+        {"plain", "TeX Field Properties - plain", "\\COMMANDFIELD[face]{plain}{"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(OpenBody(c.field + " tail", "docs/" + std::to_string(&c - cases) + ".tex")) << c.field;
-        const std::string original = Saved();
-        QPointer<CTexFieldPanel> panel = OpenFieldProperties<CTexFieldPanel>();
-        ASSERT_TRUE(panel) << c.field;
+        // The field at the end, the last one made with its face from the selected word.
+        ASSERT_TRUE(OpenBody("Alpha face.", "docs/" + std::to_string(&c - cases) + ".tex"));
+        AddFieldTag("plain", nullptr);
+        QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
+        const bool faced = &c == &cases[2];
+        if (faced) {
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(m_view, Qt::Key_Left);
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(m_view, Qt::Key_Right, Qt::ShiftModifier);
+            Settle();
+        }
+        ASSERT_TRUE(Run(ID_INSERT_TEX_COMMAND)) << c.type;
+        QPointer<CTexFieldPanel> panel = OpenPanel<CTexFieldPanel>();
+        ASSERT_TRUE(panel) << c.type;
+        panel->Types()->setCurrentIndex(panel->Types()->findText(c.type));
+        if (&c == &cases[1]) {
+            m_answer = [](QDialog& dialog) {
+                auto* options = dynamic_cast<CTexFieldOptionsDlg*>(&dialog);
+                options->UseNumber()->click();
+                TypeNumber(*options->NumberField(), "4");
+                Item<QRadioButton>(dialog, CTexFieldOptionsDlg::CONTROL_LETTER_FIRST + 1)->click();
+                return PressOk(dialog);
+            };
+            Click(*panel, CTexFieldPanel::CONTROL_OPTIONS);
+            m_answer = nullptr;
+        }
+        EXPECT_EQ(PanePlace(*panel, CTexFieldPanel::PANE_FACE)->isVisible(), faced) << c.type;
+        Type(*panel, CTexFieldPanel::PANE_CONTENT, "old");
+        Click(*panel, CTexFieldPanel::CONTROL_OK);
+        ASSERT_FALSE(panel) << c.type;
+        const std::string inserted = Saved();
+        const std::string field = c.field + Para("old") + "}";
+        ASSERT_NE(inserted.find(field), std::string::npos) << inserted;
+
+        // The caret stays after the new field: its properties.
+        CCommandMessage properties(CMD_PROPERTIES, m_view->GetDocumentEngine());
+        m_view->ExecuteRequest(properties);
+        panel = OpenPanel<CTexFieldPanel>();
+        ASSERT_TRUE(panel) << c.type;
         EXPECT_EQ(panel->GetHostFrame()->windowTitle(), c.caption);
-        EXPECT_FALSE(panel->Types()->isEnabled()) << c.field;
+        EXPECT_FALSE(panel->Types()->isEnabled()) << c.type;
+        EXPECT_EQ(panel->Types()->currentText(), c.type);
+        EXPECT_EQ(PanePlace(*panel, CTexFieldPanel::PANE_FACE)->isVisible(), faced) << c.type;
         CTesvikView* content = panel->Panes().GetPaneView(CTexFieldPanel::PANE_CONTENT);
         ASSERT_NE(content, nullptr);
         content->setFocus();
         QTest::keyClick(content, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(content, "z");
         Click(*panel, CTexFieldPanel::CONTROL_OK);
-        EXPECT_FALSE(panel) << c.field;
-        EXPECT_EQ(Body(), c.edited + " tail");
+        EXPECT_FALSE(panel) << c.type;
+        std::string edited = inserted;
+        edited.replace(inserted.find(field), field.size(), c.field + Para("oldz") + "}");
+        EXPECT_EQ(Saved(), edited);
         ASSERT_TRUE(Run(ID_EDIT_UNDO));
-        EXPECT_EQ(Saved(), original) << c.field;
+        EXPECT_EQ(Saved(), inserted) << c.type;
     }
 }
 
@@ -251,27 +290,32 @@ TEST_F(TexFieldPanelTest, AStyleTagsPictureIsTheFaceOrAFaceTextIsSent) {
 // On a read-only document, and for a request that asks for it, the field's content opens in the viewer under the
 // type's name; closing it changes nothing.
 TEST_F(TexFieldPanelTest, TheViewerShowsTheFieldOnAReadOnlyDocument) {
-    const std::string field = "\\TEXTFIELD{" + Para("seen") + "} tail";
-    ASSERT_TRUE(OpenBody(field, "docs/a.tex", true));
-    QPointer<CTexFieldViewer> viewer = OpenFieldProperties<CTexFieldViewer>();
-    ASSERT_TRUE(viewer);
-    EXPECT_EQ(viewer->GetHostFrame()->windowTitle(), "Text field");
-    EXPECT_FALSE(viewer->Panes().IsPaneEmpty(0));
-    Click(*viewer, CTexFieldViewer::CONTROL_OK);
-    EXPECT_FALSE(viewer);
-    EXPECT_EQ(OpenPanel<CTexFieldPanel>(), nullptr);
-
-    ASSERT_TRUE(OpenBody("Alpha.", "docs/b.tex"));
-    CCommandMessage request = Request(CMD_TEX_COMMAND_FIELD_PROPERTIES);
-    request.SetUnsigned(0, 2);
-    request.SetUnsigned(1, CTexFieldPanel::KIND_TAG);
-    request.SetString(4, Para("seen").c_str());
-    viewer = OpenRequest<CTexFieldViewer>(request);
-    ASSERT_TRUE(viewer);
-    EXPECT_EQ(viewer->GetHostFrame()->windowTitle(), "TeX field");
-    Click(*viewer, CTexFieldViewer::CONTROL_CANCEL);
-    EXPECT_FALSE(viewer);
-    EXPECT_EQ(Body(), "Alpha.");
+    const struct {
+        const char* name;
+        bool readOnly;
+        unsigned ask;
+        unsigned kind;
+        const char* caption;
+    } cases[] = {
+        {"docs/a.tex", true, 1, CTexFieldPanel::KIND_TEXT, "Text field"},
+        {"docs/b.tex", false, 2, CTexFieldPanel::KIND_TAG, "TeX field"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(OpenBody("Alpha.", c.name, c.readOnly)) << c.name;
+        const std::string original = ReadFile(c.name);
+        CCommandMessage request = Request(CMD_TEX_COMMAND_FIELD_PROPERTIES);
+        request.SetUnsigned(0, c.ask);
+        request.SetUnsigned(1, c.kind);
+        request.SetString(4, Para("seen").c_str());
+        QPointer<CTexFieldViewer> viewer = OpenRequest<CTexFieldViewer>(request);
+        ASSERT_TRUE(viewer) << c.name;
+        EXPECT_EQ(viewer->GetHostFrame()->windowTitle(), c.caption);
+        EXPECT_FALSE(viewer->Panes().IsPaneEmpty(0));
+        Click(*viewer, CTexFieldViewer::CONTROL_OK);
+        EXPECT_FALSE(viewer) << c.name;
+        EXPECT_EQ(OpenPanel<CTexFieldPanel>(), nullptr);
+        EXPECT_EQ(ReadFile(c.name), original);
+    }
 }
 
 } // namespace
