@@ -106,7 +106,7 @@ std::unique_ptr<CModelessDialog> CTexFieldPanel::Make(CTesvikView& view, Modeles
     return panel;
 }
 
-QString CTexFieldPanel::InitialCaption() {
+QString CTexFieldPanel::OpeningCaption() {
     QString caption = FromAnsi(PipeField(ResString(STRING_TEX_FIELD_TITLE).GetString(), m_editing ? 1 : 0));
     if (!m_editing) {
         m_number = 0;
@@ -126,7 +126,7 @@ QString CTexFieldPanel::InitialCaption() {
 }
 
 CZJCustomDlg::InitResult CTexFieldPanel::OnInitDialog() {
-    setWindowTitle(InitialCaption());
+    setWindowTitle(OpeningCaption());
     auto* grid = new QGridLayout(this);
     // The panel is as high as what it shows: without the picture and the face it is shorter.
     grid->setSizeConstraint(QLayout::SetFixedSize);
@@ -331,6 +331,5 @@ void CTexFieldPanel::Send() {
     if (face)
         answer.SetPointer(TEX_FIELD_SLOT_FACE, face.get());
     SendPanelAnswer(*this, answer);
-    m_holder.Clear();
     OnOK();
 }

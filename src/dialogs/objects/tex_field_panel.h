@@ -66,7 +66,8 @@ protected:
     void OnPaneChanged(int controlId) override;
 
 private:
-    QString InitialCaption();
+    // The caption the panel opens with; a new field and the types without number and letter start without them.
+    QString OpeningCaption();
     void FillTypes();
     void OnTypeChanged(int line);
     void ShowLinePicture(int line);
