@@ -3779,7 +3779,8 @@ def automation_gdbus():
 
 def tex_field_inserted():
     """Insert > Fields > TeX Command Field: the content typed into the panel's pane and OK make a numbered field,
-    which Save writes with the content as one paragraph record."""
+    which Save writes with the content as one paragraph record. Opened again, the field is a field: a double click on
+    its face opens its panel, whose OK gives it back the content it showed, and the file saves as it was."""
     original = b"\\documentclass{article}\n\\begin{document}\nSee here.\n\\end{document}\n"
     path = fixture_file("tex-field", "field.tex", original)
     program = Program(path)
@@ -3808,6 +3809,36 @@ def tex_field_inserted():
         saved = save_and_read(path, original)
         field = re.search(rb"See here\.\\NUMBEREDFIELD\{b\}\{\\PARA\{\d{3}<p[^>]*>abc\}\}\n", saved)
         check(field is not None, "the field is saved after the text with its content: %r" % saved)
+        if field is None:
+            return
+    finally:
+        program.stop()
+    program = Program(path)
+    try:
+        if focused_window("field.tex") is None:
+            return
+        time.sleep(1)
+        face = word_centre(screenshot("tex-field-reopened"), "Numbered", (0, 100, 1280, 700))
+        check(face is not None, "the reopened field shows its face")
+        if face is None:
+            return
+        run("xdotool", "mousemove", str(face[0]), str(face[1]), "click", "--repeat", "2", "--delay", "80", "1")
+        panel = find_window("TeX Field Properties", 10)
+        check(panel is not None, "a double click on the reopened field opens its panel")
+        if panel is None:
+            return
+        # OK gives the field what the panel shows: the content it read from the field, which the save writes again.
+        ok = word_centre(screenshot("tex-field-properties"), "OK", (0, 0, 1280, 900))
+        check(ok is not None, "the field's panel shows its OK button")
+        if ok is None:
+            return
+        click(ok)
+        time.sleep(0.5)
+        check(find_window("TeX Field Properties", 1) is None, "OK closes the field's panel")
+        # The double click selected the field: the letter typed and taken back goes after it.
+        key("End")
+        again = touch_and_save(path, saved)
+        check(again == saved, "the reopened field saves as it was after OK in its panel: %r" % again)
     finally:
         program.stop()
 
