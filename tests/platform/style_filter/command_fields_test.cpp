@@ -128,6 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
         CommandFieldCase{"CommandWithMathFaceAndTwoParagraphs",
                          "A \\COMMANDFIELD[$y$]{Body Text}{" + FieldParagraph("abc") + FieldParagraph("def") + "} b.",
                          11, 0, "", "Body Text", FieldParagraph("abc") + FieldParagraph("def")},
+        // A paragraph's text is text as any other: its commands, line ends and comments, a field of its own.
+        CommandFieldCase{"TextWithCommandsOverLines",
+                         "A \\TEXTFIELD{" + FieldParagraph("abc\ndef \\emph{g} \\label{k}") + "} b.", 10, 0, "", "",
+                         FieldParagraph("abc def \\QTR{emph}{g} \\KEYFIELD{label}{k}")},
+        CommandFieldCase{"TextWithComment", "A \\TEXTFIELD{" + FieldParagraph("abc % note\ndef") + "} b.", 10, 0, "",
+                         "", FieldParagraph("abc \\RAWTEX{7}{% note\n}def")},
+        CommandFieldCase{"TextHoldingField",
+                         "A \\TEXTFIELD{" + FieldParagraph("abc \\NUMBEREDFIELD{b}{" + FieldParagraph("in") + "}") +
+                             "} b.",
+                         10, 0, "", "", FieldParagraph("abc \\NUMBEREDFIELD{b}{" + FieldParagraph("in") + "}")},
         // Malformed or truncated: kept as raw TeX, whole.
         CommandFieldCase{"HeaderLongerThanGroup", "See \\NUMBEREDFIELD{b}{\\PARA{099<p >abc}} here.", 0, 0, "", "", ""},
         CommandFieldCase{"ContentNotParagraphs", "See \\TEXTFIELD{plain text} here.", 0, 0, "", "", ""},
