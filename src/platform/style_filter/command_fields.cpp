@@ -57,7 +57,8 @@ bool IsWrittenNumber(std::string_view head) {
 }
 
 // The paragraph commands that fill `content` whole, each with a header of its own.
-bool ParseParagraphs(std::string_view content, GroupEndFunction groupEnd, std::vector<CFieldParagraph>& paragraphs) {
+bool ParseParagraphs(std::string_view content, GroupEndFunction groupEnd,
+                     std::vector<CFieldParagraphParts>& paragraphs) {
     for (size_t at = 0; at < content.size();) {
         if (content.compare(at, kParagraphCommand.size(), kParagraphCommand) != 0)
             return false;
@@ -87,7 +88,7 @@ bool IsFieldName(std::string_view name) {
 }
 
 bool ParseField(std::string_view text, size_t at, std::string_view name, GroupEndFunction groupEnd,
-                CFieldParts& parts) {
+                CCommandFieldParts& parts) {
     parts = {};
     if (at < text.size() && text[at] == '[') {
         const size_t close = BracketEnd(text, at, groupEnd);

@@ -11,12 +11,12 @@
 // file and the markup; only the step over a group differs.
 namespace command_fields {
 
-struct CFieldParagraph {
+struct CFieldParagraphParts {
     std::string_view header;
     std::string_view text;
 };
 
-struct CFieldParts {
+struct CCommandFieldParts {
     // What stands between the name and the groups, kept as it stands: the number "[n]" of a numbered field, the
     // bracketed text of a text field.
     std::string_view head;
@@ -25,7 +25,7 @@ struct CFieldParts {
     std::string_view face;
     // The first group, braces and all, of a numbered field (its letter) and of a command field (its name).
     std::string_view caption;
-    std::vector<CFieldParagraph> paragraphs;
+    std::vector<CFieldParagraphParts> paragraphs;
     // Past the field.
     size_t end = 0;
 };
@@ -36,6 +36,7 @@ using GroupEndFunction = size_t (*)(std::string_view text, size_t at);
 bool IsFieldName(std::string_view name);
 // The field whose name `name` ends at `at`; false when what follows is not the whole form above (it is then kept as
 // any other command).
-bool ParseField(std::string_view text, size_t at, std::string_view name, GroupEndFunction groupEnd, CFieldParts& parts);
+bool ParseField(std::string_view text, size_t at, std::string_view name, GroupEndFunction groupEnd,
+                CCommandFieldParts& parts);
 
 } // namespace command_fields

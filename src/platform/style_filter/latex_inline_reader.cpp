@@ -244,7 +244,7 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadOwnCommand(size_t at, std::strin
 // body, the rest as it stands. A field of any other form is kept raw, as any command.
 CLatexBodyReader::Reading CLatexBodyReader::ReadCommandField(size_t at, std::string_view name, CLatexStream& stream,
                                                              CBodyBuilder& builder) {
-    command_fields::CFieldParts parts;
+    command_fields::CCommandFieldParts parts;
     // Right after the name: the field writes no blank there.
     if (!command_fields::ParseField(m_source.substr(0, stream.End()), at + 1 + name.size(), name, &GroupEnd, parts))
         return Reading::General;
@@ -257,7 +257,7 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadCommandField(size_t at, std::str
         markup += "[" + face + "]";
     }
     markup += std::string(parts.caption) + "{";
-    for (const command_fields::CFieldParagraph& paragraph : parts.paragraphs) {
+    for (const command_fields::CFieldParagraphParts& paragraph : parts.paragraphs) {
         std::string text;
         if (!FieldText(paragraph.text, text))
             return Reading::General;

@@ -266,7 +266,7 @@ private:
     // A TeX command field with its paragraphs, from `at` past its name: its face and each paragraph's text written as
     // text, the rest as it stands; false when it is not in that form.
     bool CommandField(std::string_view name, size_t& at, size_t end, std::string& out) const {
-        command_fields::CFieldParts parts;
+        command_fields::CCommandFieldParts parts;
         if (!command_fields::ParseField(m_markup.substr(0, end), at, name, &MarkupGroupEnd, parts))
             return false;
         const bool math = m_math;
@@ -278,7 +278,7 @@ private:
             out += ']';
         }
         out += std::string(parts.caption) + "{";
-        for (const command_fields::CFieldParagraph& paragraph : parts.paragraphs) {
+        for (const command_fields::CFieldParagraphParts& paragraph : parts.paragraphs) {
             out += "\\PARA{" + std::string(paragraph.header);
             Inside(paragraph.text, out);
             out += '}';
