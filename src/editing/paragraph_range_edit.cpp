@@ -438,11 +438,14 @@ bool CTexParagraphImpl::CopyRangeForObjects(CRangeEdit& edit, CCommandMessage& m
         edit.first->SetPath(std::move(s));
         edit.second->SetPath(std::move(e));
     }
-    const bool result = m_root->HandleRangeCommand(message, edit.first->GetPath(), edit.second->GetPath(),
-                                                   m_root->GetMode(), edit.context) != 0;
+    m_root->HandleRangeCommand(message, edit.first->GetPath(), edit.second->GetPath(), m_root->GetMode(), edit.context);
     edit.keepStates = true;
     ReadEnds(edit);
-    return result;
+    // The copy goes to the sender in slot 0, which takes it over.
+    if (!edit.context.copy)
+        return false;
+    message.SetPointer(0, edit.context.copy.release());
+    return true;
 }
 
 void CTexParagraphImpl::NameRangeTag(CRangeEdit& edit, CCommandMessage& message) {

@@ -51,6 +51,8 @@ constexpr struct {
 
 // Subtypes of the key-field request (slot 1): the key-pair dialogs, the key dialog.
 enum : unsigned { REQUEST_KEY_PAIR = 2, REQUEST_KEY_PAIR_LIST = 16, REQUEST_KEY_SINGLE = 3 };
+// The TeX field request that asks for the viewer (slot 0).
+constexpr unsigned kTexFieldViewOnly = 2;
 // The function request that asks for the function panel (slot 2).
 constexpr unsigned kFunctionPanelMark = 0xF700;
 
@@ -70,9 +72,10 @@ bool CTesvikView::RunRequestOpener(CCommandMessage& request, bool& ran) {
         return true;
     }
     case CMD_TEX_COMMAND_FIELD_PROPERTIES:
-        // A read-only document only shows the command.
-        ran = GetDocument() && GetDocument()->IsReadOnly() ? ViewTexCommandField(&request)
-                                                           : EditTexCommandField(&request);
+        // A read-only document, or a request that asks only to see the field, shows the content.
+        ran = (GetDocument() && GetDocument()->IsReadOnly()) || request.GetUnsignedOr(0) == kTexFieldViewOnly
+                  ? ViewTexCommandField(&request)
+                  : EditTexCommandField(&request);
         return true;
     case CMD_FUNCTION_PROPERTIES:
         ran = request.GetUnsignedOr(2) == kFunctionPanelMark ? ShowFunctionBar(&request) : EditFunction(&request);

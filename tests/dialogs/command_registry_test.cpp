@@ -96,8 +96,10 @@ TEST(DialogRegistry, EveryFolderRegistersItsDialogsOnceEachUnderItsKey) {
     EXPECT_EQ(dialogs.Find<ComputeCommand>(ID_DOC_COMPUTE_SETTINGS), nullptr) << "the settings sheet is its own key";
     EXPECT_NE(dialogs.Find<ComputeRequest>(REQUEST_DEFINE), nullptr);
     EXPECT_EQ(dialogs.Find<ComputeRequest>(REQUEST_DEFINE + 1), nullptr);
-    // The object dialogs that are not built yet are not there, and an empty opener is not a dialog.
-    EXPECT_EQ(dialogs.Find<TexCommandDialog>(), nullptr);
-    EXPECT_FALSE(dialogs.Register<TexCommandDialog>(ModelessDialogMaker()));
-    EXPECT_EQ(dialogs.Find<TexCommandDialog>(), nullptr);
+    // The TeX field's panel and viewer serve one request under keys of their own; an empty opener is not a dialog.
+    EXPECT_NE(dialogs.Find<TexCommandDialog>(), nullptr);
+    EXPECT_NE(dialogs.Find<TexCommandViewer>(), nullptr);
+    CDialogRegistry empty;
+    EXPECT_FALSE(empty.Register<TexCommandDialog>(ModelessDialogMaker()));
+    EXPECT_EQ(empty.Find<TexCommandDialog>(), nullptr);
 }

@@ -79,7 +79,7 @@ caret	&Insert > &Objects	6514	on
 caret	&Insert > &Objects	6515	on
 caret	&Insert > &Objects	6516	on
 caret	&Insert > Fi&elds	6519	on
-caret	&Insert > Fi&elds	6518	off
+caret	&Insert > Fi&elds	6518	on
 caret	&Insert > Fi&elds	6527	on
 caret	&Insert > Fi&elds	6520	on
 caret	&Insert > Fi&elds	6521	on
@@ -240,7 +240,7 @@ selection	&Insert > &Objects	6514	on
 selection	&Insert > &Objects	6515	on
 selection	&Insert > &Objects	6516	on
 selection	&Insert > Fi&elds	6519	on
-selection	&Insert > Fi&elds	6518	off
+selection	&Insert > Fi&elds	6518	on
 selection	&Insert > Fi&elds	6527	on
 selection	&Insert > Fi&elds	6520	on
 selection	&Insert > Fi&elds	6521	on
@@ -401,7 +401,7 @@ every compute command	&Insert > &Objects	6514	on
 every compute command	&Insert > &Objects	6515	on
 every compute command	&Insert > &Objects	6516	on
 every compute command	&Insert > Fi&elds	6519	on
-every compute command	&Insert > Fi&elds	6518	off
+every compute command	&Insert > Fi&elds	6518	on
 every compute command	&Insert > Fi&elds	6527	on
 every compute command	&Insert > Fi&elds	6520	on
 every compute command	&Insert > Fi&elds	6521	on

@@ -3822,6 +3822,72 @@ def automation_gdbus():
             bus.wait()
 
 
+def tex_field_inserted():
+    """Insert > Fields > TeX Command Field: the content typed into the panel's pane and OK make a numbered field,
+    which Save writes with the content as one paragraph record. Opened again, the field is a field: a double click on
+    its face opens its panel, whose OK gives it back the content it showed, and the file saves as it was."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSee here.\n\\end{document}\n"
+    path = fixture_file("tex-field", "field.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("field.tex") is None:
+            return
+        time.sleep(1)
+        key("End")
+        menu("iec")
+        panel = find_window("Insert TeX Field", 10)
+        check(panel is not None, "Insert > Fields > TeX Command Field... opens its panel")
+        if panel is None:
+            return
+        run("xdotool", "windowfocus", "--sync", panel)
+        time.sleep(0.5)
+        # The content pane has the keyboard.
+        type_text("abc")
+        shot = screenshot("tex-field-panel")
+        ok = word_centre(shot, "OK", (0, 0, 1280, 900))
+        check(ok is not None, "the panel shows its OK button")
+        if ok is None:
+            return
+        click(ok)
+        time.sleep(0.5)
+        check(find_window("Insert TeX Field", 1) is None, "OK closes the panel")
+        saved = save_and_read(path, original)
+        field = re.search(rb"See here\.\\NUMBEREDFIELD\{b\}\{\\PARA\{\d{3}<p[^>]*>abc\}\}\n", saved)
+        check(field is not None, "the field is saved after the text with its content: %r" % saved)
+        if field is None:
+            return
+    finally:
+        program.stop()
+    program = Program(path)
+    try:
+        if focused_window("field.tex") is None:
+            return
+        time.sleep(1)
+        face = word_centre(screenshot("tex-field-reopened"), "Numbered", (0, 100, 1280, 700))
+        check(face is not None, "the reopened field shows its face")
+        if face is None:
+            return
+        run("xdotool", "mousemove", str(face[0]), str(face[1]), "click", "--repeat", "2", "--delay", "80", "1")
+        panel = find_window("TeX Field Properties", 10)
+        check(panel is not None, "a double click on the reopened field opens its panel")
+        if panel is None:
+            return
+        # OK gives the field what the panel shows: the content it read from the field, which the save writes again.
+        ok = word_centre(screenshot("tex-field-properties"), "OK", (0, 0, 1280, 900))
+        check(ok is not None, "the field's panel shows its OK button")
+        if ok is None:
+            return
+        click(ok)
+        time.sleep(0.5)
+        check(find_window("TeX Field Properties", 1) is None, "OK closes the field's panel")
+        # The double click selected the field: the letter typed and taken back goes after it.
+        key("End")
+        again = touch_and_save(path, saved)
+        check(again == saved, "the reopened field saves as it was after OK in its panel: %r" % again)
+    finally:
+        program.stop()
+
+
 def tag_function_key_session():
     """Format > Function Keys binds Shift+F5 to the theorem tag in the style file; the key then gives a paragraph that
     tag, which the saved file keeps, and after a restart the binding still works."""
@@ -5608,6 +5674,7 @@ GROUPS = {
     ],
     "tags": [
         tag_function_key_session,
+        tex_field_inserted,
     ],
     "tools": [
         auto_substitution,

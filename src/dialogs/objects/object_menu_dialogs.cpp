@@ -29,6 +29,8 @@
 #include "dialogs/objects/rule_dlg.h"
 #include "dialogs/objects/space_defaults_dlg.h"
 #include "dialogs/objects/tex_button_dlg.h"
+#include "dialogs/objects/tex_field_panel.h"
+#include "dialogs/objects/tex_field_viewer.h"
 #include "dialogs/objects/tex_link_panel.h"
 #include "dialogs/objects/unit_name_dlg.h"
 #include "dialogs/objects/vertical_space_dlg.h"
@@ -75,9 +77,12 @@ bool RegisterObjectMenuDialogs(CDialogRegistry& dialogs) {
            dialogs.Register<KeyOptionDialog>(CKeyReferenceDlg::Run) &&
            dialogs.Register<FormulaDialog>(CFormulaPanel::Make) && dialogs.Register<LeadinDialog>(CLeadinPanel::Make) &&
            dialogs.Register<DisplayDialog>(CDisplayPanel::Make) &&
+           dialogs.Register<TexCommandDialog>(CTexFieldPanel::Make) &&
+           dialogs.Register<TexCommandViewer>(CTexFieldViewer::Make) &&
            dialogs.Register<InputFieldDialog>(CInputFieldDlg::Run) &&
-           dialogs.Register<TexButtonDialog>(CTexButtonDlg::Run) && dialogs.Register<KeyFieldDialog>(CKeyNameDlg::Run) &&
-           dialogs.Register<ExtCallDialog>(CExtCallPanel::Make) && dialogs.Register<TexLinkDialog>(CTexLinkPanel::Make) &&
+           dialogs.Register<TexButtonDialog>(CTexButtonDlg::Run) &&
+           dialogs.Register<KeyFieldDialog>(CKeyNameDlg::Run) && dialogs.Register<ExtCallDialog>(CExtCallPanel::Make) &&
+           dialogs.Register<TexLinkDialog>(CTexLinkPanel::Make) &&
            dialogs.Register<ProgramEntryDialog>(CProgramEntryDlg::Edit) &&
            dialogs.Register<LocationEntryDialog>(CLocationEntryDlg::Edit);
 }

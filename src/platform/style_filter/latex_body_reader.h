@@ -62,6 +62,10 @@ private:
     // A command of the program's own, a frame with its eight arguments or an external call with its six, handed on
     // as the program writes it.
     Reading ReadOwnCommand(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    // A TeX command field of the program's in the form it writes, its face and its paragraphs' text read as text.
+    Reading ReadCommandField(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    // Text of a field (a paragraph's, a face) as the objects' text; false where it would not come back as it stands.
+    bool FieldText(std::string_view text, std::string& markup);
     Reading ReadTextAccent(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     // The group at the stream as the text of a link's face: false when it does not read whole so.
     bool ReadFace(CLatexStream& stream, std::string& markup);

@@ -1,6 +1,7 @@
 // The running text of the body: plain characters, blanks, comments and each command or environment through the
 // handler of its name.
 
+#include "command_fields.h"
 #include "grid_markup.h"
 #include "latex_body_reader.h"
 #include "latex_source.h"
@@ -59,7 +60,7 @@ bool TakesTextOption(std::string_view name) {
 } // namespace
 
 CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_view name) {
-    static const std::array<std::pair<std::string_view, InlineHandler>, 24> handlers = {{
+    static const std::array<std::pair<std::string_view, InlineHandler>, 27> handlers = {{
         {"label", &CLatexBodyReader::ReadField},
         {"ref", &CLatexBodyReader::ReadField},
         {"eqref", &CLatexBodyReader::ReadField},
@@ -69,6 +70,9 @@ CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_vi
         {"FORMFIELD", &CLatexBodyReader::ReadField},
         {"FRAME", &CLatexBodyReader::ReadOwnCommand},
         {"EXTCALL", &CLatexBodyReader::ReadOwnCommand},
+        {"NUMBEREDFIELD", &CLatexBodyReader::ReadCommandField},
+        {"TEXTFIELD", &CLatexBodyReader::ReadCommandField},
+        {"COMMANDFIELD", &CLatexBodyReader::ReadCommandField},
         {"verb", &CLatexBodyReader::ReadVerb},
         {"lstinline", &CLatexBodyReader::ReadInlineCode},
         {"Verb", &CLatexBodyReader::ReadInlineCode},
@@ -234,6 +238,47 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadOwnCommand(size_t at, std::strin
     const std::string_view source = m_source.substr(at, stream.Position() - at);
     builder.Markup(std::string(source), source);
     return Reading::Pieces;
+}
+
+// A TeX command field of the program's own as the field: its face and each paragraph's text read as text of the
+// body, the rest as it stands. A field of any other form is kept raw, as any command.
+CLatexBodyReader::Reading CLatexBodyReader::ReadCommandField(size_t at, std::string_view name, CLatexStream& stream,
+                                                             CBodyBuilder& builder) {
+    command_fields::CCommandFieldParts parts;
+    // Right after the name: the field writes no blank there.
+    if (!command_fields::ParseField(m_source.substr(0, stream.End()), at + 1 + name.size(), name, &GroupEnd, parts))
+        return Reading::General;
+    std::string markup = "\\" + std::string(name) + std::string(parts.head);
+    if (parts.hasFace) {
+        std::string face;
+        // A bracket in the face's markup would end it early when the objects read it.
+        if (!FieldText(parts.face, face) || face.find_first_of("[]") != npos)
+            return Reading::General;
+        markup += "[" + face + "]";
+    }
+    markup += std::string(parts.caption) + "{";
+    for (const command_fields::CFieldParagraphParts& paragraph : parts.paragraphs) {
+        std::string text;
+        if (!FieldText(paragraph.text, text))
+            return Reading::General;
+        markup += "\\PARA{" + std::string(paragraph.header) + text + "}";
+    }
+    markup += "}";
+    stream.Seek(parts.end);
+    builder.Markup(std::move(markup), m_source.substr(at, parts.end - at));
+    return Reading::Pieces;
+}
+
+// Text of a field as the objects' text; false where it would not come back as it stands: blanks at its edges, which
+// the body's reading drops, or a paragraph's end.
+bool CLatexBodyReader::FieldText(std::string_view text, std::string& markup) {
+    if (!text.empty() && (IsBlank(text.front()) || IsBlank(text.back())))
+        return false;
+    if (HasEmptyLine(text))
+        return false;
+    const size_t from = static_cast<size_t>(text.data() - m_source.data());
+    markup = InlineBody(from, from + text.size());
+    return true;
 }
 
 // "|\verb|" between two of its delimiters is a short verbatim of the word itself (shortvrb and the guide classes):

@@ -1,5 +1,6 @@
 #include "markup_latex.h"
 
+#include "command_fields.h"
 #include "latex_source.h"
 #include "math_names.h"
 #include "source_characters.h"
@@ -253,11 +254,40 @@ private:
         } else if (name == "TABLE" || name == "MATRIX") {
             if (!Grid(name == "TABLE", i, end, written))
                 return npos;
+        } else if (command_fields::IsFieldName(name)) {
+            if (!CommandField(name, i, end, written))
+                return npos;
         } else {
             return npos;
         }
         out += written;
         return i;
+    }
+
+    // A TeX command field with its paragraphs, from `at` past its name: its face and each paragraph's text written as
+    // text, the rest as it stands; false when it is not in that form.
+    bool CommandField(std::string_view name, size_t& at, size_t end, std::string& out) const {
+        command_fields::CCommandFieldParts parts;
+        if (!command_fields::ParseField(m_markup.substr(0, end), at, name, &MarkupGroupEnd, parts))
+            return false;
+        const bool math = m_math;
+        m_math = false;
+        out = "\\" + std::string(name) + std::string(parts.head);
+        if (parts.hasFace) {
+            out += '[';
+            Inside(parts.face, out);
+            out += ']';
+        }
+        out += std::string(parts.caption) + "{";
+        for (const command_fields::CFieldParagraphParts& paragraph : parts.paragraphs) {
+            out += "\\PARA{" + std::string(paragraph.header);
+            Inside(paragraph.text, out);
+            out += '}';
+        }
+        out += '}';
+        m_math = math;
+        at = parts.end;
+        return true;
     }
 
     // A fraction of the objects that LaTeX has no command of its own for (no bar, a bar of its own thickness, or
