@@ -180,6 +180,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
     case CMD_MODIFY_OBJECT:
     case CMD_PROPERTIES_AT_CARET:
     case CMD_ACTIVATE_AT_POINT:
+    case CMD_REMAKE_PLOT:
         result = ApplyRangeCommand(edit, message);
         break;
     case CODE_RANGE_QUERY:
@@ -200,7 +201,12 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         result = WrapRangeInRun(edit, message);
         break;
     case CMD_PASTE:
-        // The caller removed the selection first.
+        // A paste onto the objects of a selection is theirs (a plot frame takes it as a new item); any other
+        // caller removed the selection first.
+        if (!edit.start->IsEqual(*edit.end)) {
+            result = ApplyRangeCommand(edit, message);
+            break;
+        }
         return EditAtMark(a, message, changed, state, material);
     case CMD_NEXT_FIELD:
     case CMD_PREVIOUS_FIELD:
