@@ -44,6 +44,7 @@ bool CEditController::PasteOntoPlotFrame(CCommandMessage& message) {
     message.SetInt(3, CEditRange::PASTE_TEXT);
     message.SetString(
         4, CCharString(reinterpret_cast<const char*>(material.GetData()), static_cast<int>(material.GetLength())));
+    const CUndoStepRecord* before = start.GetCursor()->GetUndoRecord();
     int changed = 0;
     const bool taken = first.GetParagraph()->EditBetweenMarks(first.GetMark(), last.GetMark(), message, changed,
                                                               m_layout->GetFormatState(), nullptr);
@@ -51,7 +52,8 @@ bool CEditController::PasteOntoPlotFrame(CCommandMessage& message) {
         return false;
     first.GetCursor()->SetModified();
     m_layout->UpdateAfterEdit(first, last, changed, 0, nullptr);
-    if (captured && KeepSpanStep(start, span, at))
+    const CUndoStepRecord* after = start.GetCursor()->GetUndoRecord();
+    if (captured && (after == nullptr || after == before) && KeepSpanStep(start, span, at))
         PublishInputState();
     return true;
 }

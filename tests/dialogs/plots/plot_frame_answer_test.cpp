@@ -227,7 +227,8 @@ TEST_F(PlotFrameAnswerTest, TheCaptionPositionRoundTripsThroughTheSavedFile) {
     } cases[] = {{0, "X"}, {2, "Xw"}, {3, "w"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letters);
-        OpenPlot("docs/a.tex", "plot_snapshots FALSE;");
+        const std::string name = std::string("docs/caption-") + std::to_string(c.button);
+        OpenPlot(name + ".tex", "plot_snapshots FALSE;");
         ASSERT_NE(m_view, nullptr);
         CPlotPropertiesSheet* sheet = AskProperties();
         ASSERT_NE(sheet, nullptr);
@@ -245,8 +246,8 @@ TEST_F(PlotFrameAnswerTest, TheCaptionPositionRoundTripsThroughTheSavedFile) {
         EXPECT_EQ(letters.find('X') != std::string::npos, std::strchr(c.letters, 'X') != nullptr) << letters;
         EXPECT_EQ(letters.find('w') != std::string::npos, std::strchr(c.letters, 'w') != nullptr) << letters;
         // Opened again, the page shows the position chosen.
-        WriteFile("docs/c.tex", saved);
-        CTesvikDoc* reopened = Open("docs/c.tex");
+        WriteFile(name + "-saved.tex", saved);
+        CTesvikDoc* reopened = Open(name + "-saved.tex");
         ASSERT_NE(reopened, nullptr);
         m_view = static_cast<CTesvikView*>(reopened->FirstView()->GetWidget());
         QApplication::setActiveWindow(m_view->window());

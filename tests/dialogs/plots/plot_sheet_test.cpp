@@ -368,7 +368,7 @@ TEST_F(PlotSheetTest, TheViewPageWorksOnTheSnapshotLinkOfTheRequest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.justInserted << " " << c.name);
         MakeFrame(PT_RECTANGULAR_2D);
-        m_frame->m_displayFlags |= *c.name ? FRAME_SNAPSHOTS : 0;
+        m_frame->m_displayFlags |= *c.name ? uint32_t{FRAME_SNAPSHOTS} : 0u;
         CPlotSnapshotLink link(c.name);
         CPlotPropertiesSheet* sheet = Open(CPlotPropertiesSheet::VIEW_PAGE, c.justInserted, &link);
         ASSERT_NE(sheet, nullptr);
