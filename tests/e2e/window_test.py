@@ -4801,9 +4801,9 @@ def plot_copied_as_picture():
 
 
 def plot_paste_item():
-    """With Maple running and the plot of $x^{2}$ made: another program's "$9$" pasted onto the selected frame adds
-    the line y = 9 to the plot, drawn with the curve and saved as a second item; Ctrl+Z gives the file back byte for
-    byte."""
+    """With Maple running and the plot of $x^{2}$ made: another program's "$x+9$" pasted onto the selected frame adds
+    the line y = x + 9 to the plot, drawn with the curve and saved as a second item; Ctrl+Z gives the file back byte
+    for byte."""
     path = fixture_file("plots-paste", "square.tex", PLOT_DOCUMENT)
     with maple_chosen():
         program = Program(path)
@@ -4819,18 +4819,29 @@ def plot_paste_item():
                 key("Left")
             key("shift+Left")
             before = screenshot("plot-paste-before")
+            curve = plot_curve(before)
+            check(len(curve) > 100, "the plot of x^2 is drawn (see %s)" % before)
+            if len(curve) <= 100:
+                return
+            # The plot's area: the curve's columns and rows.
+            area = (min(curve) - 10, min(curve.values()) - 10, max(curve) + 10, max(curve.values()) + 10)
             saved = save_and_read(path, PLOT_DOCUMENT)
-            subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"$9$", stdout=subprocess.DEVNULL,
+            subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"$x+9$", stdout=subprocess.DEVNULL,
                            timeout=10)
             key("ctrl+v")
             time.sleep(6)
             after = screenshot("plot-paste-after")
-            coloured = lambda shot: sum(1 for row in colour_rows(shot)[145:] for p in row
-                                        if max(p) - min(p) > 90 and max(p) > 120)
+            check(not ocr_words(after)[0].count("error"), "no message follows the paste (see %s)" % after)
+
+            def coloured(shot):
+                rows = colour_rows(shot)
+                return sum(1 for y in range(area[1], area[3]) for x in range(area[0], area[2])
+                           if max(rows[y][x]) - min(rows[y][x]) > 90 and max(rows[y][x]) > 120)
             grown = coloured(after) - coloured(before)
-            check(grown > 100, "the pasted item is drawn: %d more coloured pixels (see %s)" % (grown, after))
+            check(grown > 100, "the pasted item is drawn in the plot: %d more coloured pixels (see %s)"
+                  % (grown, after))
             pasted = save_and_read(path, saved).decode(errors="replace")
-            check("function \\TEXUX{$x^{2}$};" in pasted and "function \\TEXUX{$9$};" in pasted and
+            check("function \\TEXUX{$x^{2}$};" in pasted and "function \\TEXUX{$x+9$};" in pasted and
                   pasted.count("\\special{language") == 1, "the plot is saved with the pasted item: %r" % pasted)
             key("ctrl+z")
             time.sleep(3)
