@@ -4824,7 +4824,7 @@ def plot_paste_item():
             if len(curve) <= 100:
                 return
             # The plot's area: the curve's columns and rows.
-            area = (min(curve) - 10, min(curve.values()) - 10, max(curve) + 10, max(curve.values()) + 10)
+            area = (min(curve) - 10, int(min(curve.values())) - 10, max(curve) + 10, int(max(curve.values())) + 10)
             saved = save_and_read(path, PLOT_DOCUMENT)
             subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"$x+9$", stdout=subprocess.DEVNULL,
                            timeout=10)
