@@ -5,6 +5,7 @@
 #include "editing/edit_controller.h"
 #include "editing/edit_range.h"
 #include "editing/layout_manager.h"
+#include "editing/paragraph_edit_codes.h"
 #include "editing/paste_source.h"
 #include "editing/span_step.h"
 #include "editing/tex_paragraph.h"
@@ -41,6 +42,7 @@ bool CEditController::PasteOntoPlotFrame(CCommandMessage& message) {
     paragraphStart.SetToEdge(true);
     const CCharString at = paragraphStart.GetPositionText();
     // The frame reads the material as a text.
+    message.SetUnsigned(PASTE_ONTO_OBJECT_ARGUMENT, 1);
     message.SetInt(3, CEditRange::PASTE_TEXT);
     message.SetString(
         4, CCharString(reinterpret_cast<const char*>(material.GetData()), static_cast<int>(material.GetLength())));

@@ -200,14 +200,16 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
     case CODE_WRAP_IN_RUN:
         result = WrapRangeInRun(edit, message);
         break;
-    case CMD_PASTE:
-        // A paste onto the objects of a selection is theirs (a plot frame takes it as a new item); any other
-        // caller removed the selection first.
-        if (!edit.start->IsEqual(*edit.end)) {
+    case CMD_PASTE: {
+        // A paste onto the object the marks hold is that object's (a plot frame takes it as a new item); other
+        // material goes in at the first mark.
+        unsigned ontoObject = 0;
+        if (message.GetUnsigned(PASTE_ONTO_OBJECT_ARGUMENT, ontoObject) && ontoObject) {
             result = ApplyRangeCommand(edit, message);
             break;
         }
         return EditAtMark(a, message, changed, state, material);
+    }
     case CMD_NEXT_FIELD:
     case CMD_PREVIOUS_FIELD:
         result = (m_root->FindNextField(message, edit.start, edit.end) & 0xFF) != 0;
