@@ -178,7 +178,7 @@ bool CEditController::Dispatch(CCommandMessage& message, CDisplayRestore& restor
     case 60:
     case CODE_TAG_NAME:
     case CMD_ACTIVATE_AT_POINT:
-    case 144:
+    case CMD_REMAKE_PLOT:
         return ApplyPlain(message);
     case CMD_CUT: {
         const bool hadSelection = HasSelection();

@@ -238,6 +238,10 @@ private:
     CEditRange& LaterEnd() const;
     // The roads of the code table (edit_controller_roads.cpp).
     bool InsertionRoad(CCommandMessage& message);
+    // A paste whose selection is one plot frame goes to that frame, which adds the material to its plot; one undo
+    // step (edit_controller_frame_paste.cpp).
+    bool IsPlotFrameSelected() const;
+    bool PasteOntoPlotFrame(CCommandMessage& message);
     bool UndoRoad(CCommandMessage& message);
     bool EmbeddedObjectRoad(CCommandMessage& message);
     bool FieldRoad(CCommandMessage& message);

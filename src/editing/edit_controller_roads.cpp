@@ -156,6 +156,8 @@ bool CEditController::InsertionRoad(CCommandMessage& message) {
         if (slot >= 0)
             message.SetPointer(slot, m_layout->GetFormatState());
     }
+    if (code == CMD_PASTE && IsPlotFrameSelected())
+        return PasteOntoPlotFrame(message);
     bool wantsMarker = false;
     bool wait = code == CMD_SET_TEXT;
     if (code == CMD_PASTE) {

@@ -4,8 +4,9 @@
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
-#include "editing/tex_paragraph.h"
 #include "editing/paragraph_edit_record.h"
+#include "editing/paste_source.h"
+#include "editing/tex_paragraph.h"
 #include "editing/undo_record.h"
 #include "editing/undo_span.h"
 #include "foundation/byte_buffer.h"
@@ -82,7 +83,8 @@ bool ReadWholeFile(const CCharString& path, CByteBuffer& material) {
     return material.GetLength() == bytes.size();
 }
 
-// The material a paste names; false when there is none.
+} // namespace
+
 bool ReadPasteSource(CCommandMessage& message, CByteBuffer& material) {
     CCharString text;
     switch (PasteSource(message)) {
@@ -110,8 +112,6 @@ bool ReadPasteSource(CCommandMessage& message, CByteBuffer& material) {
         return false;
     }
 }
-
-} // namespace
 
 bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) {
     CByteBuffer material;

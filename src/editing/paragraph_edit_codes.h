@@ -12,6 +12,9 @@ enum : int {
     CODE_NORMALIZE = 98,
     CODE_STEP_TOWARD = 99,
 };
+// Argument 2 of a paste between two marks: not 0 when the paste is the object's that the marks hold alone (its
+// material the text of argument 4), not material to go in at the first mark.
+enum : int { PASTE_ONTO_OBJECT_ARGUMENT = 2 };
 // A deletion: take a following blank along, or replace the selection by the LaTeX of argument 1.
 enum : unsigned { DELETE_WITH_SPACE = 0xFFFF, DELETE_REPLACE_BY_TEXT = 0xFFFE };
 // Codes of the edits at one mark that have no command name of their own.

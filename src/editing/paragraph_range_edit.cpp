@@ -180,6 +180,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
     case CMD_MODIFY_OBJECT:
     case CMD_PROPERTIES_AT_CARET:
     case CMD_ACTIVATE_AT_POINT:
+    case CMD_REMAKE_PLOT:
         result = ApplyRangeCommand(edit, message);
         break;
     case CODE_RANGE_QUERY:
@@ -199,9 +200,16 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
     case CODE_WRAP_IN_RUN:
         result = WrapRangeInRun(edit, message);
         break;
-    case CMD_PASTE:
-        // The caller removed the selection first.
+    case CMD_PASTE: {
+        // A paste onto the object the marks hold is that object's (a plot frame takes it as a new item); other
+        // material goes in at the first mark.
+        unsigned ontoObject = 0;
+        if (message.GetUnsigned(PASTE_ONTO_OBJECT_ARGUMENT, ontoObject) && ontoObject) {
+            result = ApplyRangeCommand(edit, message);
+            break;
+        }
         return EditAtMark(a, message, changed, state, material);
+    }
     case CMD_NEXT_FIELD:
     case CMD_PREVIOUS_FIELD:
         result = (m_root->FindNextField(message, edit.start, edit.end) & 0xFF) != 0;

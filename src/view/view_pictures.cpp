@@ -199,10 +199,10 @@ QByteArray CTesvikView::RecordPlotFramePicture(CGeoSpace& frame, LayoutKey key) 
     const int32_t height = box->GetBox()->height;
     const int zoom = GetObjectZoom(key);
     const int32_t unitsPerPixel = std::max(1, GetUnitsPerPixel(key));
-    return RecordPlotPicture(width, height, zoom, [&](QPainter& painter) {
+    const CPlotPictureSize size = PlotPictureSize(width, height, zoom, logicalDpiX(), logicalDpiY());
+    return RecordPlotPicture(size, [&](QPainter& painter) {
         // The engine draws in the view's pixels at its zoom, as on the screen; the recording's coordinates cover
         // the same plot.
-        const CPlotPictureSize size = PlotPictureSize(width, height, zoom);
         const int pixelsWide = std::max(1, CeilDiv(width, unitsPerPixel));
         const int pixelsHigh = std::max(1, CeilDiv(height, unitsPerPixel));
         painter.scale(static_cast<qreal>(size.drawnWidth) / pixelsWide,

@@ -4885,6 +4885,80 @@ def plot_copied_as_picture():
             check(len(rows) > 100 and len(rows[0]) > 100 and coloured > 100,
                   "the copied picture is the plot: %dx%d with %d coloured pixels (see %s)"
                   % (len(rows[0]) if rows else 0, len(rows), coloured, png))
+            # While the engine holds the plot its drawing comes as SVG too: measured in millimetres, on the screen's
+            # square pixels with the PNG's aspect, and drawn with the curve's ink.
+            done = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/svg+xml", "-o"],
+                                  capture_output=True, timeout=10)
+            svg = done.stdout.decode(errors="replace") if done.returncode == 0 else ""
+            size = re.search(r'<svg[^>]*\swidth="([0-9.]+)mm"[^>]*\sheight="([0-9.]+)mm"', svg)
+            check(size is not None, "the copy offers the plot's drawing as SVG in millimetres: %r" % svg[:300])
+            if size is None or not rows:
+                return
+            wide, high = float(size.group(1)), float(size.group(2))
+            check(abs(wide / high - len(rows[0]) / len(rows)) < 0.03,
+                  "the drawing has the frame's aspect: %.2f x %.2f mm for %d x %d pixels" % (wide, high, len(rows[0]),
+                                                                                            len(rows)))
+            drawing = os.path.join(WORK, "plot-copied.svg")
+            with open(drawing, "w") as f:
+                f.write(svg)
+            # The curve: a line drawn with a coloured pen.
+            pens = [tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
+                    for c in re.findall(r'stroke="#([0-9a-fA-F]{6})"', svg)]
+            coloured = [p for p in pens if max(p) - min(p) > 90 and max(p) > 120]
+            check(coloured and re.search(r"<(path|polyline)\b", svg) is not None,
+                  "the SVG draws the curve with a coloured pen: pens %s (see %s)" % (sorted(set(pens)), drawing))
+        finally:
+            program.stop()
+
+
+def plot_paste_item():
+    """With Maple running and the plot of $x^{2}$ made: another program's "$x+9$" pasted onto the selected frame adds
+    the line y = x + 9 to the plot, drawn with the curve and saved as a second item; Ctrl+Z gives the file back byte
+    for byte."""
+    path = fixture_file("plots-paste", "square.tex", PLOT_DOCUMENT)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            select_math(11, 3)
+            key("alt+c", "2", "r")
+            time.sleep(6)
+            key("End")
+            for _ in range(len(" here.")):
+                key("Left")
+            key("shift+Left")
+            before = screenshot("plot-paste-before")
+            curve = plot_curve(before)
+            check(len(curve) > 100, "the plot of x^2 is drawn (see %s)" % before)
+            if len(curve) <= 100:
+                return
+            # The plot's area: the curve's columns and rows.
+            area = (min(curve) - 10, int(min(curve.values())) - 10, max(curve) + 10, int(max(curve.values())) + 10)
+            saved = save_and_read(path, PLOT_DOCUMENT)
+            subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"$x+9$", stdout=subprocess.DEVNULL,
+                           timeout=10)
+            key("ctrl+v")
+            time.sleep(6)
+            after = screenshot("plot-paste-after")
+            check(not ocr_words(after)[0].count("error"), "no message follows the paste (see %s)" % after)
+
+            def coloured(shot):
+                rows = colour_rows(shot)
+                return sum(1 for y in range(area[1], area[3]) for x in range(area[0], area[2])
+                           if max(rows[y][x]) - min(rows[y][x]) > 90 and max(rows[y][x]) > 120)
+            grown = coloured(after) - coloured(before)
+            check(grown > 100, "the pasted item is drawn in the plot: %d more coloured pixels (see %s)"
+                  % (grown, after))
+            pasted = save_and_read(path, saved).decode(errors="replace")
+            check("function \\TEXUX{$x^{2}$};" in pasted and "function \\TEXUX{$x+9$};" in pasted and
+                  pasted.count("\\special{language") == 1, "the plot is saved with the pasted item: %r" % pasted)
+            key("ctrl+z")
+            time.sleep(3)
+            undone = save_and_read(path, pasted.encode())
+            check(undone == saved, "after Ctrl+Z the file is byte for byte as before the paste: %r"
+                  % undone.decode(errors="replace"))
         finally:
             program.stop()
 
@@ -5711,6 +5785,7 @@ GROUPS = {
         plot_rectangular,
         plot_with_mupad,
         plot_copied_as_picture,
+        plot_paste_item,
         plot_bad_input,
         plot_engine_killed,
         plot_properties_intervals,

@@ -1,5 +1,8 @@
 #include "frame_fixture.h"
 
+#include "document/objects/edit_context.h"
+#include "foundation/cas_session.h"
+#include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/decimal_range.h"
@@ -10,6 +13,7 @@
 #include "graphics/frames/plot_block.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
+#include "support/scripted_cas_session.h"
 
 #include <string>
 #include <vector>
@@ -270,6 +274,71 @@ TEST_F(GeoSpaceTest, ACopiedPlotWritesASnapshotFileOfItsOwn) {
     ASSERT_EQ(copy->ApplyViewAngles(30 * FIX_ONE, 30 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
     ASSERT_TRUE(copy->WantsSnapshot(path));
     EXPECT_EQ(path, "/no/such/folder/second.pdf");
+}
+
+// Command 144 asks an active engine for the plot and one snapshot of it, also of a frame that keeps none; without an
+// engine it is taken and changes nothing.
+TEST_F(GeoSpaceTest, CommandRemakePlotAsksForOneSnapshotWhileAnEngineIsActive) {
+    CCasSession* previous = g_CasSession;
+    CScriptedCasSession session;
+    for (const int engine : {int{CCasSession::ENGINE_NONE}, int{CCasSession::ENGINE_MAPLE}}) {
+        SCOPED_TRACE(engine);
+        session.m_engine = engine;
+        g_CasSession = &session;
+        CGeoSpace* frame = ReadPlot(PlotFrame("plot_snapshots FALSE;plottype 4;function \\TEXUX{$x^{2}$};"));
+        ASSERT_NE(frame, nullptr);
+        // As the engine left it once it made the plot.
+        frame->GetPlotRecord()->SetMustRecompute(0);
+        std::string path;
+        ASSERT_FALSE(frame->WantsSnapshot(path));
+        CCommandMessage remake(CMD_REMAKE_PLOT, nullptr);
+        CEditContext context;
+        EXPECT_EQ(frame->HandleCommand(remake, 2, nullptr, MODE_TEXT, context), EDIT_HANDLED);
+        const bool active = engine != CCasSession::ENGINE_NONE;
+        EXPECT_EQ(context.changed, active ? 1 : 0);
+        EXPECT_EQ(frame->GetPlotRecord()->GetMustRecompute() != 0, active);
+        EXPECT_EQ(frame->WantsSnapshot(path), active);
+        if (active) {
+            frame->KeepSnapshot("/no/such/folder/remade.pdf");
+            // Asked for once: the frame still keeps no snapshots of its own accord.
+            EXPECT_FALSE(frame->WantsSnapshot(path));
+            const std::string written = Write(*m_read);
+            EXPECT_NE(written.find("plot_snapshots FALSE;"), std::string::npos) << written;
+            EXPECT_NE(written.find("tempfilename '/no/such/folder/remade.pdf';"), std::string::npos) << written;
+        }
+    }
+    g_CasSession = previous;
+}
+
+// Mathematics pasted onto the frame selected alone becomes a new item; other material and other roads are refused.
+TEST_F(GeoSpaceTest, APasteOfMathematicsBecomesANewItem) {
+    const struct {
+        const char* material;
+        int mode;
+        const char* item;
+    } cases[] = {{"$\\sin x$", 2, "$\\sin x$"}, {"  $x+1$\n", 2, "$x+1$"}, {"sin x", 2, nullptr},
+                 {"$x$ and $y$", 2, nullptr},   {"", 2, nullptr},          {"$x$", 3, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.material);
+        CGeoSpace* frame = ReadPlot(PlotFrame("plot_snapshots FALSE;plottype 4;function \\TEXUX{$x^{2}$};"));
+        ASSERT_NE(frame, nullptr);
+        CCommandMessage paste(CMD_PASTE, nullptr);
+        paste.SetInt(3, 1);
+        paste.SetString(4, CCharString(c.material));
+        CEditContext context;
+        const int answer = frame->HandleCommand(paste, c.mode, nullptr, MODE_TEXT, context);
+        const bool taken = c.item != nullptr;
+        EXPECT_EQ(answer == EDIT_HANDLED, taken);
+        EXPECT_EQ(frame->GetPlotRecord()->GetItemCount(), taken ? 2 : 1);
+        EXPECT_EQ(context.changed, taken ? 1 : 0);
+        if (taken) {
+            const std::string written = Write(*m_read);
+            const size_t first = written.find("function \\TEXUX{$x^{2}$};");
+            EXPECT_NE(first, std::string::npos) << written;
+            EXPECT_GT(written.find("function \\TEXUX{" + std::string(c.item) + "};"), first) << written;
+            EXPECT_NE(written.find("function \\TEXUX{" + std::string(c.item) + "};"), std::string::npos) << written;
+        }
+    }
 }
 
 } // namespace

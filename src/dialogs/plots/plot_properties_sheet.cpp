@@ -13,6 +13,7 @@
 #include "foundation/value_pair.h"
 #include "foundation/view_services.h"
 #include "graphics/frames/frame_placement.h"
+#include "graphics/frames/plot_snapshot_link.h"
 #include "plots/plot_record.h"
 #include "view/dialog_answer.h"
 #include "view/tesvik_view.h"
@@ -32,7 +33,7 @@ CPlotPropertiesSheet::CPlotPropertiesSheet(CTesvikView& owner, CFramePlacement& 
     else
         AddPage(new CPlotItemPage3D(owner, frame));
     AddPage(new CPlotAxesPage(frame));
-    AddPage(new CPlotViewPage(frame, justInserted != 0));
+    AddPage(new CPlotViewPage(frame, m_snapshotLink, justInserted != 0));
     SetSettingsPair(SECTION_PAGES, KEY_PAGE);
 }
 

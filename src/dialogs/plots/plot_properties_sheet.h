@@ -5,6 +5,7 @@
 
 class CCommandMessage;
 class CFramePlacement;
+class CPlotSnapshotLink;
 
 // The modeless sheet in which the user edits one plot frame: where it stands and how large it is, its caption, the
 // items plotted, the axes and the view. Its pages edit the frame record's copy of the plot and mark what they
@@ -35,7 +36,7 @@ private:
 
     CFramePlacement& m_frame;
     CFrameSheetTarget m_target;
-    void* m_snapshotLink = nullptr;
+    CPlotSnapshotLink* m_snapshotLink = nullptr;
     // The record goes back once: the frame deletes it with the answer.
     bool m_answered = false;
 };

@@ -10,11 +10,13 @@
 #include "foundation/unit_value.h"
 #include "graphics/frames/frame_object.h"
 #include "graphics/frames/frame_placement.h"
+#include "graphics/frames/plot_snapshot_link.h"
 #include "platform/code_pages/ansi_text.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,8 +47,9 @@ QString FormatText(const QString& format, const QString& argument) {
 
 } // namespace
 
-CPlotViewPage::CPlotViewPage(CFramePlacement& frame, bool justInserted)
-    : CZJPropertyPage(TEMPLATE, STRING_PLOT_VIEW_PAGE), m_frame(frame), m_justInserted(justInserted) {}
+CPlotViewPage::CPlotViewPage(CFramePlacement& frame, CPlotSnapshotLink* snapshot, bool justInserted)
+    : CZJPropertyPage(TEMPLATE, STRING_PLOT_VIEW_PAGE), m_frame(frame), m_snapshot(snapshot),
+      m_justInserted(justInserted) {}
 
 bool CPlotViewPage::IsSpace() const {
     return !IsPlotType2D(m_plotType);
@@ -114,8 +117,8 @@ void CPlotViewPage::OnInitDialog() {
     MakeControls();
     if (m_justInserted)
         m_make->setEnabled(false);
-    // The document keeps no snapshot picture of its own for the page to show.
-    m_delete->setEnabled(false);
+    ShowSnapshot();
+    m_delete->setEnabled(m_snapshot && m_snapshot->HasPicture());
 
     const int bits = m_record->optionBits;
     if (!IsSpace()) {
@@ -192,16 +195,36 @@ void CPlotViewPage::OnDefaultView() {
             m_bounds[static_cast<size_t>(n)]->setEnabled(false);
 }
 
+void CPlotViewPage::ShowSnapshot() {
+    m_snapshotName->setText(m_snapshot && m_snapshot->HasPicture()
+                                ? QFileInfo(QString::fromStdString(m_snapshot->GetName())).fileName()
+                                : findChild<QLabel*>(QString::number(NO_SNAPSHOT_TEXT_ID))->text());
+}
+
 void CPlotViewPage::OnMakeSnapshot() {
     m_frame.m_changeMask |= CFramePlacement::CHANGE_FILE;
+    // Without the frame's link there is nothing to draw into.
+    if (!m_snapshot)
+        return;
+    if (m_snapshot->HasPicture())
+        m_snapshot->Update();
+    else
+        m_snapshot->Create();
+    // The frame keeps the picture it makes.
+    m_frame.m_displayFlags |= FRAME_SNAPSHOTS;
+    m_make->setEnabled(false);
+    m_delete->setEnabled(true);
+    ShowSnapshot();
 }
 
 void CPlotViewPage::OnDeleteSnapshot() {
+    if (m_snapshot)
+        m_snapshot->Release();
     m_frame.m_changeMask |= CFramePlacement::CHANGE_FILE;
     m_frame.m_displayFlags &= ~FRAME_SNAPSHOTS;
     m_delete->setEnabled(false);
     m_make->setEnabled(true);
-    m_snapshotName->setText(findChild<QLabel*>(QString::number(NO_SNAPSHOT_TEXT_ID))->text());
+    ShowSnapshot();
 }
 
 bool CPlotViewPage::CheckRange(int axis) {

@@ -8,6 +8,7 @@
 
 class CFramePlacement;
 class CPlotRecord;
+class CPlotSnapshotLink;
 class CSpinEdit;
 class QCheckBox;
 class QLabel;
@@ -44,8 +45,9 @@ public:
     // The record's view bits: which axes' views are given, with the bits the page sets along.
     enum : int { VIEW_X = 0x09, VIEW_Y = 0x12, VIEW_Z = 0x24 };
 
-    // `justInserted`: the sheet opened right after the plot was inserted, when there is nothing to take a snapshot of.
-    CPlotViewPage(CFramePlacement& frame, bool justInserted);
+    // `snapshot`: the frame's snapshot link of the request, or null. `justInserted`: the sheet opened right after the
+    // plot was inserted, when there is nothing to take a snapshot of.
+    CPlotViewPage(CFramePlacement& frame, CPlotSnapshotLink* snapshot, bool justInserted);
 
     bool OnKillActive() override;
     void OnOK() override;
@@ -66,7 +68,11 @@ private:
     bool Changed() const;
     void ApplyView(int axis, int bits);
 
+    // The snapshot's name in 6020, or the text of 6180 without one.
+    void ShowSnapshot();
+
     CFramePlacement& m_frame;
+    CPlotSnapshotLink* m_snapshot;
     bool m_justInserted;
     CPlotRecord* m_record = nullptr;
     int m_plotType = 0;

@@ -45,7 +45,7 @@ int Classify(int code, int mode, bool run) {
     case 58:
     case 60:
     case 124:
-    case 144:
+    case CMD_REMAKE_PLOT:
         return TO_BEFORE;
     case CMD_PASTE:
     case CMD_SPLIT:

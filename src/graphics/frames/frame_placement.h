@@ -2,6 +2,7 @@
 
 #include "foundation/char_string.h"
 #include "graphics/frames/frame_caption.h"
+#include "graphics/frames/plot_snapshot_link.h"
 #include "plots/plot_record.h"
 
 #include <cstdint>
@@ -105,6 +106,8 @@ public:
     void* m_target;
     // A plot frame's copy of its plot, which the plot pages edit; null for other frames.
     std::unique_ptr<CPlotRecord> m_plot;
+    // A plot frame's snapshot, lent in slot 7 of the request and taken back with an answer that changed it.
+    std::unique_ptr<CPlotSnapshotLink> m_snapshotLink;
 
 private:
     std::string m_letters;

@@ -20,6 +20,7 @@
 #include "foundation/text_scanner.h"
 #include "graphics/frames/frame_defaults.h"
 #include "graphics/frames/frame_display_word.h"
+#include "graphics/frames/frame_placement.h"
 #include "graphics/frames/plot_block.h"
 #include "graphics/frames/property_block_reader.h"
 #include "graphics/frames/property_block_writing.h"
@@ -335,7 +336,7 @@ void CGeoSpace::DrawSnapshot(CFormatState& state, const FixRect& area) {
 }
 
 bool CGeoSpace::WantsSnapshot(std::string& path) const {
-    if (!(m_flags & FRAME_SNAPSHOTS) || (m_snapshotCurrent && IsRegularFile(m_snapshotPath)))
+    if (!((m_flags & FRAME_SNAPSHOTS) || m_snapshotWanted) || (m_snapshotCurrent && IsRegularFile(m_snapshotPath)))
         return false;
     path = (m_flags & FRAME_TEMP_FILE_VALID) && m_snapshotWritten ? m_snapshotPath : std::string();
     return true;
@@ -350,7 +351,27 @@ void CGeoSpace::KeepSnapshot(const std::string& path) {
     SetSnapshotPath(path);
     m_snapshotCurrent = true;
     m_snapshotWritten = true;
+    m_snapshotWanted = false;
     m_keptArgument.reset();
+}
+
+void CGeoSpace::TakeSnapshotLink(const CFramePlacement& record) {
+    const CPlotSnapshotLink* link = record.m_snapshotLink.get();
+    m_flags = (m_flags & ~FRAME_SNAPSHOTS) | (record.m_displayFlags & FRAME_SNAPSHOTS);
+    if (!link || !link->HasPicture()) {
+        // The file stays on disk: an undo names it again.
+        m_snapshotEntries.clear();
+        m_flags &= ~(FRAME_FILE_VALID | FRAME_TEMP_FILE_VALID);
+        SetSnapshotPath(std::string());
+        m_snapshotWritten = false;
+    }
+    if (link && link->IsWanted()) {
+        m_flags |= FRAME_SNAPSHOTS;
+        m_snapshotCurrent = false;
+    }
+    // The block is written from the record again.
+    if (m_record)
+        m_keptArgument.reset();
 }
 
 void CGeoSpace::MarkForRecompute() {

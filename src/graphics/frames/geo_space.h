@@ -41,10 +41,10 @@ public:
     // The snapshot: a PDF page of the plot as the engine last drew it, named by the block's file entries, drawn where
     // no engine draws and included by TeX. Empty without one.
     const std::string& GetSnapshotPath() const { return m_snapshotPath; }
-    // Whether the plot the engine just made is to be kept as the snapshot: the frame keeps snapshots and its own is
-    // missing or shows the plot before a change. `path` receives the file to write again, empty for a new one: only
-    // a file this frame wrote is written again, never one it was read or copied with (another frame, or the saved
-    // document, may show it).
+    // Whether the plot the engine just made is to be kept as the snapshot: the frame keeps snapshots, or was asked
+    // for one, and its own is missing or shows the plot before a change. `path` receives the file to write again, empty
+    // for a new one: only a file this frame wrote is written again, never one it was read or copied with (another
+    // frame, or the saved document, may show it).
     bool WantsSnapshot(std::string& path) const;
     // The snapshot was written to the path: the block names it as the frame's own temporary file.
     void KeepSnapshot(const std::string& path);
@@ -116,6 +116,13 @@ private:
     void SetSnapshotPath(const std::string& path);
     // Sends the properties request with a record of the frame and a copy of its plot.
     int OpenProperties(const CCommandMessage& message, const CPositionPath* path, CEditContext& context);
+    // The sheet changed the snapshot: the frame keeps what the record's link holds, a picture asked for made when the
+    // engine next draws the plot, and keeps snapshots as the record's display bits say.
+    void TakeSnapshotLink(const CFramePlacement& record);
+    // A paste onto the frame (slot 4 the material's LaTeX): mathematics becomes a new item of the plot.
+    int PasteItem(const CCommandMessage& message, CEditContext& context);
+    // The plot is made again and a snapshot of it kept, while an engine is active.
+    int RemakePlot(CEditContext& context);
     // Takes the sheet's answer: applies the record when it says so, then deletes it.
     int ApplyProperties(CCommandMessage& message, CEditContext& context);
     // The plot's area inside the frame on the view, made by the engine when the record asks for it, and drawn.
@@ -133,4 +140,6 @@ private:
     bool m_snapshotCurrent = false;
     // The frame wrote the snapshot's file itself since it was read or copied.
     bool m_snapshotWritten = false;
+    // A snapshot is asked for once, by a frame that does not keep them.
+    bool m_snapshotWanted = false;
 };

@@ -1,14 +1,21 @@
 #include "document/objects/doc_object.h"
+#include "document/objects/doc_object_kind.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/object_factory.h"
+#include "document/objects/object_list.h"
+#include "foundation/cas_session.h"
+#include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/value_pair.h"
 #include "graphics/frames/frame_placement.h"
 #include "graphics/frames/geo_space.h"
+#include "graphics/frames/plot_snapshot_link.h"
+#include "plots/plot_lists.h"
 #include "plots/plot_record.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -20,6 +27,9 @@ int FrameSelector(const CCommandMessage& message) {
         return 0;
     return pair.m_second == 1 && (pair.m_first == SELECT_GEOSPACE || pair.m_first == SELECT_FRAME) ? pair.m_first : -1;
 }
+
+// The mode in which a range's command reaches the one object the range holds.
+constexpr int kSelectedAlone = 2;
 
 // Sheet pages the plot sheet opens on: the frame page, or the plot's items.
 enum : uint16_t { PAGE_FRAME = 0, PAGE_ITEMS = 2 };
@@ -33,9 +43,50 @@ int CGeoSpace::HandleCommand(CCommandMessage& message, int mode, CPositionPath* 
         return mode >= 1 && mode <= 3 ? OpenProperties(message, path, context) : 0;
     case CMD_DECORATE:
         return ApplyProperties(message, context);
+    case CMD_PASTE:
+        // Only a paste onto the frame selected alone is the frame's.
+        if (mode == kSelectedAlone)
+            return PasteItem(message, context);
+        return CFrameObject::HandleCommand(message, mode, path, style, context);
+    case CMD_REMAKE_PLOT:
+        return RemakePlot(context);
     default:
         return CFrameObject::HandleCommand(message, mode, path, style, context);
     }
+}
+
+int CGeoSpace::PasteItem(const CCommandMessage& message, CEditContext& context) {
+    CCharString latex;
+    if (!m_record || !message.GetString(4, latex))
+        return 0;
+    latex.TrimLeft();
+    latex.TrimRight();
+    if (latex.IsEmpty() || latex.GetLength() > UINT16_MAX)
+        return 0;
+    // Only mathematics is an expression to plot.
+    const std::unique_ptr<CObjectList> list =
+        ReadPlotList(latex.GetString(), static_cast<uint16_t>(latex.GetLength()), context.paragraph, nullptr);
+    if (!list || list->GetChildCount() == 0)
+        return 0;
+    for (int n = 1; n <= list->GetChildCount(); ++n)
+        if (list->GetChild(n)->GetKind() != MATH)
+            return 0;
+    m_record->AddItemFromObject(message.GetTarget(), list.get());
+    MarkForRecompute();
+    InvalidateLayout(nullptr, 0, true);
+    context.changed = 1;
+    return EDIT_HANDLED;
+}
+
+int CGeoSpace::RemakePlot(CEditContext& context) {
+    // Taken in any case: without an engine there is nothing to make the plot with.
+    if (!m_record || !g_CasSession || g_CasSession->GetActiveEngine() == CCasSession::ENGINE_NONE)
+        return EDIT_HANDLED;
+    m_snapshotWanted = true;
+    MarkForRecompute();
+    InvalidateLayout(nullptr, 0, true);
+    context.changed = 1;
+    return EDIT_HANDLED;
 }
 
 int CGeoSpace::OpenProperties(const CCommandMessage& message, const CPositionPath* path, CEditContext& context) {
@@ -47,8 +98,10 @@ int CGeoSpace::OpenProperties(const CCommandMessage& message, const CPositionPat
     FillPlacement(*record, context.paragraph);
     record->m_plot = std::make_unique<CPlotRecord>(*m_record, context.paragraph);
     record->m_startPage = selector == SELECT_GEOSPACE || (selector == 0 && !path) ? PAGE_ITEMS : PAGE_FRAME;
+    record->m_snapshotLink = std::make_unique<CPlotSnapshotLink>(m_snapshotPath);
     CCommandMessage request(CMD_FRAME_PROPERTIES, message.GetTarget());
     request.SetPointer(1, record.get());
+    request.SetPointer(7, record->m_snapshotLink.get());
     // The sheet holds the record from here on and hands it back with its answer.
     if (DispatchEditMessage(request, false) != 0)
         record.release();
@@ -76,17 +129,20 @@ int CGeoSpace::ApplyProperties(CCommandMessage& message, CEditContext& context) 
     const uint16_t changes = (record->m_changeMask & CFramePlacement::CHANGE_APPLY)
                                  ? record->m_changeMask & CFramePlacement::CHANGE_PARTS
                                  : 0;
-    if ((changes & ~CFramePlacement::CHANGE_FILE) == 0)
+    if (changes == 0)
         return EDIT_HANDLED;
-    ApplyPlacement(*record, changes, context.paragraph);
-    // A frame whose block did not read keeps it as read: only its placement changed.
-    if (record->m_plot) {
-        m_record = std::move(record->m_plot);
-        if (changes & (CFramePlacement::CHANGE_PARTS & ~CFramePlacement::CHANGE_FILE))
-            m_record->SetMustRecompute(1);
-        // The block is now the edited record's, and the plot is made again from it.
-        m_keptArgument.reset();
-        m_visible = true;
+    if (changes & CFramePlacement::CHANGE_FILE)
+        TakeSnapshotLink(*record);
+    // The snapshot alone leaves the placement and the plot as they are.
+    if (changes & ~CFramePlacement::CHANGE_FILE) {
+        ApplyPlacement(*record, changes, context.paragraph);
+        // A frame whose block did not read keeps it as read: only its placement changed.
+        if (record->m_plot) {
+            m_record = std::move(record->m_plot);
+            // The block is now the edited record's, and the plot and its snapshot are made again from it.
+            MarkForRecompute();
+            m_visible = true;
+        }
     }
     InvalidateLayout(nullptr, 0, true);
     context.changed = 1;

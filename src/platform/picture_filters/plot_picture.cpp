@@ -14,9 +14,12 @@ constexpr int64_t kViewUnitsPerInch = 1152;
 
 } // namespace
 
-CPlotPictureSize PlotPictureSize(int viewWidth, int viewHeight, int zoom) {
+CPlotPictureSize PlotPictureSize(int viewWidth, int viewHeight, int zoom, int dpiX, int dpiY) {
     CPlotPictureSize size;
-    size.width = static_cast<int>(int64_t{std::max(viewWidth, 0)} * HIMETRIC_PER_INCH / kViewUnitsPerInch);
+    const int64_t across = dpiX > 0 && dpiY > 0 ? dpiX : 1;
+    const int64_t down = dpiX > 0 && dpiY > 0 ? dpiY : 1;
+    size.width =
+        static_cast<int>(int64_t{std::max(viewWidth, 0)} * HIMETRIC_PER_INCH * down / (kViewUnitsPerInch * across));
     size.height = static_cast<int>(int64_t{std::max(viewHeight, 0)} * HIMETRIC_PER_INCH / kViewUnitsPerInch);
     // The view draws the plot at its zoom: nothing is scaled at 100.
     const int64_t percent = std::max(zoom, 1);
@@ -25,8 +28,7 @@ CPlotPictureSize PlotPictureSize(int viewWidth, int viewHeight, int zoom) {
     return size;
 }
 
-QByteArray RecordPlotPicture(int viewWidth, int viewHeight, int zoom, const std::function<void(QPainter&)>& draw) {
-    const CPlotPictureSize size = PlotPictureSize(viewWidth, viewHeight, zoom);
+QByteArray RecordPlotPicture(const CPlotPictureSize& size, const std::function<void(QPainter&)>& draw) {
     if (size.drawnWidth <= 0 || size.drawnHeight <= 0)
         return {};
     QByteArray svg;

@@ -163,7 +163,8 @@ TEST_F(PlotDefaultsPagesTest, The3DPageShowsThePresetAndTwoColours) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.colour);
-        SetSetting(KEY_PLOT_DEFAULTS_PLOT3_D, ("Solid,Thin,Point,Boxed,ColorPatch,Mesh," + std::string(c.colour)).c_str());
+        SetSetting(KEY_PLOT_DEFAULTS_PLOT3_D,
+                   ("Solid,Thin,Point,Boxed,ColorPatch,Mesh," + std::string(c.colour)).c_str());
         auto sheet = UserSheet(k3DPage);
         QWidget& page = *sheet->GetPage(sheet->GetActiveIndex());
         ASSERT_EQ(page.objectName(), "6388");

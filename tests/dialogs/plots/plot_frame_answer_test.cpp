@@ -3,7 +3,9 @@
 #include "app/tesvik_doc.h"
 #include "dialogs/framework/framed_sheet.h"
 #include "dialogs/plots/plot_properties_sheet.h"
+#include "dialogs/plots/plot_view_page.h"
 #include "dialogs/properties/plot_obj_frame_page.h"
+#include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_ids.h"
 #include "foundation/command_message.h"
@@ -16,6 +18,8 @@
 #include "view/object_dialog_keys.h"
 
 #include <QApplication>
+#include <QTabWidget>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -35,10 +39,16 @@ protected:
                 return CPlotPropertiesSheet::Open(view, record, request, caption);
             });
         m_app->GetDialogs() = dialogs;
-        m_view = OpenView("Text \\FRAME{itbpF}{3in}{2in}{0in}{}{}{}{\\special{language \"Lumetra\";type "
-                          "\"MAPLEPLOT\";width 3in;height 2in;depth 0in;display \"FULL\";plot_snapshots FALSE;"
-                          "plottype 4;xmin \"-5\";xmax \"5\";function \\TEXUX{$x^{2}$};}} here.");
+        OpenPlot("docs/a.tex", "plot_snapshots FALSE;");
         ASSERT_NE(m_view, nullptr);
+    }
+    // A document of one plot frame whose block holds the snapshot entries given.
+    void OpenPlot(const std::string& name, const std::string& snapshot) {
+        m_name = name;
+        m_view = OpenView("Text \\FRAME{itbpF}{3in}{2in}{0in}{}{}{}{\\special{language \"Lumetra\";type "
+                          "\"MAPLEPLOT\";width 3in;height 2in;depth 0in;display \"FULL\";" +
+                              snapshot + "plottype 4;xmin \"-5\";xmax \"5\";function \\TEXUX{$x^{2}$};}} here.",
+                          name);
     }
     void TearDown() override {
         if (CPlotPropertiesSheet* sheet = Sheet())
@@ -68,7 +78,7 @@ protected:
     }
     std::string SaveAndRead() {
         static_cast<CTesvikDoc*>(m_view->GetSource().owner)->OnFileSave();
-        return ReadFile("docs/a.tex");
+        return ReadFile(m_name);
     }
     bool Undo() {
         QApplication::setActiveWindow(m_view->window());
@@ -78,8 +88,21 @@ protected:
         return ran;
     }
 
+    // The file as the program writes it: a letter typed and taken back, then saved.
+    std::string TouchAndSave() {
+        QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(m_view, "x");
+        QTest::keyClick(m_view, Qt::Key_Backspace);
+        return SaveAndRead();
+    }
+    static void ShowPage(CPlotPropertiesSheet& sheet, int page) {
+        sheet.findChild<QTabWidget*>()->setCurrentIndex(page);
+        Settle();
+    }
+
     CTesvikView* m_view = nullptr;
     CFramePlacement* m_record = nullptr;
+    std::string m_name;
 };
 
 TEST_F(PlotFrameAnswerTest, ThePropertiesRequestCarriesTheFrameAndACopyOfItsPlot) {
@@ -102,11 +125,7 @@ TEST_F(PlotFrameAnswerTest, ThePropertiesRequestCarriesTheFrameAndACopyOfItsPlot
 
 // Cancel, and OK without a change, leave the file as it was; a change is one undo step.
 TEST_F(PlotFrameAnswerTest, OkAppliesTheRecordInOneUndoStepAndCancelChangesNothing) {
-    // The file as the program writes it.
-    QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(m_view, "x");
-    QTest::keyClick(m_view, Qt::Key_Backspace);
-    const std::string original = SaveAndRead();
+    const std::string original = TouchAndSave();
     {
         SCOPED_TRACE("Cancel after a change");
         CPlotPropertiesSheet* sheet = AskProperties();
@@ -141,6 +160,137 @@ TEST_F(PlotFrameAnswerTest, OkAppliesTheRecordInOneUndoStepAndCancelChangesNothi
         ASSERT_TRUE(Undo());
         EXPECT_EQ(SaveAndRead(), original);
     }
+}
+
+// The view page shows the snapshot the frame lends with its request and deletes it: the saved block no longer names
+// it nor keeps snapshots, and one undo gives the file back; a snapshot made again is kept from then on.
+TEST_F(PlotFrameAnswerTest, TheViewPageShowsAndDeletesTheFramesSnapshotInOneUndoStep) {
+    WriteFile("docs/snap.pdf", "%PDF-1.4\n");
+    OpenPlot("docs/b.tex", "plot_snapshots TRUE;valid_file \"F\";filename 'snap.pdf';");
+    ASSERT_NE(m_view, nullptr);
+    const std::string original = TouchAndSave();
+    ASSERT_NE(original.find("plot_snapshots TRUE;"), std::string::npos) << original;
+    ASSERT_NE(original.find("filename 'snap.pdf';"), std::string::npos) << original;
+    std::string deleted;
+    {
+        SCOPED_TRACE("delete");
+        CPlotPropertiesSheet* sheet = AskProperties();
+        ASSERT_NE(sheet, nullptr);
+        ShowPage(*sheet, CPlotPropertiesSheet::VIEW_PAGE);
+        const QWidget& page = *sheet->GetPage(CPlotPropertiesSheet::VIEW_PAGE);
+        EXPECT_EQ(Find<QLabel>(page, CPlotViewPage::SNAPSHOT_NAME_ID)->text(), QStringLiteral("snap.pdf"));
+        ASSERT_TRUE(Find<QPushButton>(page, CPlotViewPage::DELETE_SNAPSHOT_ID)->isEnabled());
+        Find<QPushButton>(page, CPlotViewPage::DELETE_SNAPSHOT_ID)->click();
+        EXPECT_EQ(Find<QLabel>(page, CPlotViewPage::SNAPSHOT_NAME_ID)->text(),
+                  Find<QLabel>(page, CPlotViewPage::NO_SNAPSHOT_TEXT_ID)->text());
+        EXPECT_FALSE(Find<QPushButton>(page, CPlotViewPage::DELETE_SNAPSHOT_ID)->isEnabled());
+        EXPECT_TRUE(Find<QPushButton>(page, CPlotViewPage::MAKE_SNAPSHOT_ID)->isEnabled());
+        sheet->accept();
+        Settle();
+        deleted = SaveAndRead();
+        EXPECT_EQ(deleted.find("snap.pdf"), std::string::npos) << deleted;
+        EXPECT_EQ(deleted.find("valid_file"), std::string::npos) << deleted;
+        EXPECT_NE(deleted.find("plot_snapshots FALSE;"), std::string::npos) << deleted;
+        EXPECT_NE(deleted.find("\\FRAME{itbpF}{3in}{2in}{0in}"), std::string::npos) << deleted;
+        // The file stays for the undo.
+        EXPECT_FALSE(ReadFile("docs/snap.pdf").empty());
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(SaveAndRead(), original);
+    }
+    {
+        SCOPED_TRACE("delete and make again");
+        CPlotPropertiesSheet* sheet = AskProperties();
+        ASSERT_NE(sheet, nullptr);
+        ShowPage(*sheet, CPlotPropertiesSheet::VIEW_PAGE);
+        const QWidget& page = *sheet->GetPage(CPlotPropertiesSheet::VIEW_PAGE);
+        Find<QPushButton>(page, CPlotViewPage::DELETE_SNAPSHOT_ID)->click();
+        Find<QPushButton>(page, CPlotViewPage::MAKE_SNAPSHOT_ID)->click();
+        EXPECT_FALSE(Find<QPushButton>(page, CPlotViewPage::MAKE_SNAPSHOT_ID)->isEnabled());
+        EXPECT_TRUE(Find<QPushButton>(page, CPlotViewPage::DELETE_SNAPSHOT_ID)->isEnabled());
+        sheet->accept();
+        Settle();
+        const std::string made = SaveAndRead();
+        // The picture is made when the engine next draws the plot; until then the frame names none.
+        EXPECT_NE(made.find("plot_snapshots TRUE;"), std::string::npos) << made;
+        EXPECT_EQ(made.find("snap.pdf"), std::string::npos) << made;
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(SaveAndRead(), original);
+    }
+}
+
+// The caption position chosen on the frame page is saved in the frame's letters and shown again when the saved file
+// is opened.
+TEST_F(PlotFrameAnswerTest, TheCaptionPositionRoundTripsThroughTheSavedFile) {
+    const struct {
+        int button;
+        const char* letters;
+    } cases[] = {{0, "X"}, {2, "Xw"}, {3, "w"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters);
+        const std::string name = std::string("docs/caption-") + std::to_string(c.button);
+        OpenPlot(name + ".tex", "plot_snapshots FALSE;");
+        ASSERT_NE(m_view, nullptr);
+        CPlotPropertiesSheet* sheet = AskProperties();
+        ASSERT_NE(sheet, nullptr);
+        ShowPage(*sheet, CPlotPropertiesSheet::FRAME_PAGE);
+        const QWidget& page = *sheet->GetPage(CPlotPropertiesSheet::FRAME_PAGE);
+        // The document's frame has the caption position without either letter.
+        EXPECT_TRUE(Find<QRadioButton>(page, CPlotObjFramePage::CAPTION_FIRST_ID + 1)->isChecked());
+        Find<QRadioButton>(page, CPlotObjFramePage::CAPTION_FIRST_ID + c.button)->click();
+        sheet->accept();
+        Settle();
+        const std::string saved = SaveAndRead();
+        const size_t frame = saved.find("\\FRAME{");
+        ASSERT_NE(frame, std::string::npos) << saved;
+        const std::string letters = saved.substr(frame + 7, saved.find('}', frame) - frame - 7);
+        EXPECT_EQ(letters.find('X') != std::string::npos, std::strchr(c.letters, 'X') != nullptr) << letters;
+        EXPECT_EQ(letters.find('w') != std::string::npos, std::strchr(c.letters, 'w') != nullptr) << letters;
+        // Opened again, the page shows the position chosen.
+        WriteFile(name + "-saved.tex", saved);
+        CTesvikDoc* reopened = Open(name + "-saved.tex");
+        ASSERT_NE(reopened, nullptr);
+        m_view = static_cast<CTesvikView*>(reopened->FirstView()->GetWidget());
+        QApplication::setActiveWindow(m_view->window());
+        m_view->setFocus();
+        sheet = AskProperties();
+        ASSERT_NE(sheet, nullptr);
+        ShowPage(*sheet, CPlotPropertiesSheet::FRAME_PAGE);
+        EXPECT_TRUE(Find<QRadioButton>(*sheet->GetPage(CPlotPropertiesSheet::FRAME_PAGE),
+                                       CPlotObjFramePage::CAPTION_FIRST_ID + c.button)
+                        ->isChecked());
+        sheet->CancelAll();
+        Settle();
+        reopened->OnCloseDocument();
+        Settle();
+    }
+}
+
+// A paste onto the frame selected alone adds the mathematics as a new item of the plot, in one undo step; other
+// material changes nothing, and the frame stays.
+TEST_F(PlotFrameAnswerTest, APasteOntoTheSelectedFrameAddsAnItemInOneUndoStep) {
+    const std::string original = TouchAndSave();
+    const auto paste = [this](const char* material) {
+        QTest::keyClick(m_view, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(m_view, Qt::Key_Right);
+        QTest::keyClick(m_view, Qt::Key_Right, Qt::ShiftModifier);
+        CCommandMessage message(CMD_PASTE, m_view->GetDocumentEngine());
+        message.SetInt(3, 1);
+        message.SetString(4, CCharString(material));
+        const bool pasted = m_view->ExecuteRequest(message) != 0;
+        Settle();
+        return pasted;
+    };
+    EXPECT_FALSE(paste("nine"));
+    EXPECT_EQ(SaveAndRead(), original);
+    EXPECT_TRUE(paste("$9$"));
+    const std::string pasted = SaveAndRead();
+    EXPECT_NE(pasted.find("function \\TEXUX{$x^{2}$};"), std::string::npos) << pasted;
+    EXPECT_NE(pasted.find("function \\TEXUX{$9$};"), std::string::npos) << pasted;
+    EXPECT_NE(pasted.find("Text \\FRAME{itbpF}{3in}{2in}{0in}"), std::string::npos) << pasted;
+    EXPECT_NE(pasted.find("}} here."), std::string::npos) << pasted;
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(SaveAndRead(), original);
 }
 
 } // namespace

@@ -110,8 +110,10 @@ TEST_F(PlotPointsTest, ExponentsBecomePowersOfTen) {
         const char* coordinate;
         const char* markup;
     } cases[] = {
-        {"1.5e+03", "1.5\\times 10^{03}"}, {"-2.5e-04", "-2.5\\times 10^{-04}"},
-        {"2E+10", "2\\times 10^{10}"},     {"3E-2", "3\\times 10^{-2}"},
+        {"1.5e+03", "1.5\\times 10^{03}"},
+        {"-2.5e-04", "-2.5\\times 10^{-04}"},
+        {"2E+10", "2\\times 10^{10}"},
+        {"3E-2", "3\\times 10^{-2}"},
         {"0.25", "0.25"},
     };
     for (const auto& c : cases)

@@ -12,7 +12,9 @@
 #include "dialogs/properties/plot_obj_frame_page.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "graphics/frames/frame_object.h"
 #include "graphics/frames/frame_placement.h"
+#include "graphics/frames/plot_snapshot_link.h"
 #include "plots/plot_attribute_ids.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
@@ -62,9 +64,14 @@ protected:
         return *m_frame;
     }
     CPlotRecord& Record() const { return *m_frame->m_plot; }
-    CPlotPropertiesSheet* Open(int page = 0) {
+    // The request as the frame sends it; slot 2 marks a plot just inserted, slot 7 lends the frame's snapshot link.
+    CPlotPropertiesSheet* Open(int page = 0, bool justInserted = false, CPlotSnapshotLink* snapshot = nullptr) {
         CCommandMessage request(CMD_FRAME_PROPERTIES, nullptr);
         request.SetPointer(1, m_frame.get());
+        if (justInserted)
+            request.SetUnsigned(2, 1);
+        if (snapshot)
+            request.SetPointer(7, snapshot);
         EXPECT_TRUE(InstalledDialog<PlotPropertiesSheet>()(*m_view, m_frame.get(), request, 4169));
         CPlotPropertiesSheet* sheet = Sheet();
         if (sheet)
@@ -348,6 +355,45 @@ TEST_F(PlotSheetTest, TheViewPageChecksLogarithmicBoundsAndStoresAngles) {
         On<QPushButton>(sheet, CPlotViewPage::MAKE_SNAPSHOT_ID)->click();
         ASSERT_TRUE(PressOk(sheet));
         EXPECT_EQ(m_frame->m_changeMask, 0x0083);
+    }
+}
+
+// The view page names the snapshot of the link in slot 7 and works on that link; right after an insert (slot 2) there
+// is no plot to take a snapshot of.
+TEST_F(PlotSheetTest, TheViewPageWorksOnTheSnapshotLinkOfTheRequest) {
+    const struct {
+        bool justInserted;
+        const char* name;
+    } cases[] = {{false, ""}, {false, "/tmp/plots/snap 1.pdf"}, {true, ""}, {true, "/tmp/plots/snap 1.pdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.justInserted << " " << c.name);
+        MakeFrame(PT_RECTANGULAR_2D);
+        m_frame->m_displayFlags |= *c.name ? uint32_t{FRAME_SNAPSHOTS} : 0u;
+        CPlotSnapshotLink link(c.name);
+        CPlotPropertiesSheet* sheet = Open(CPlotPropertiesSheet::VIEW_PAGE, c.justInserted, &link);
+        ASSERT_NE(sheet, nullptr);
+        auto* make = On<QPushButton>(sheet, CPlotViewPage::MAKE_SNAPSHOT_ID);
+        auto* remove = On<QPushButton>(sheet, CPlotViewPage::DELETE_SNAPSHOT_ID);
+        const QString none = On<QLabel>(sheet, CPlotViewPage::NO_SNAPSHOT_TEXT_ID)->text();
+        EXPECT_EQ(On<QLabel>(sheet, CPlotViewPage::SNAPSHOT_NAME_ID)->text(),
+                  *c.name ? QStringLiteral("snap 1.pdf") : none);
+        EXPECT_EQ(make->isEnabled(), !c.justInserted);
+        EXPECT_EQ(remove->isEnabled(), *c.name != 0);
+        if (*c.name) {
+            remove->click();
+            EXPECT_TRUE(link.GetName().empty());
+            EXPECT_FALSE(link.IsWanted());
+            EXPECT_EQ(m_frame->m_displayFlags & FRAME_SNAPSHOTS, 0u);
+            EXPECT_EQ(On<QLabel>(sheet, CPlotViewPage::SNAPSHOT_NAME_ID)->text(), none);
+        }
+        if (make->isEnabled()) {
+            make->click();
+            EXPECT_TRUE(link.IsWanted());
+            EXPECT_EQ(m_frame->m_displayFlags & FRAME_SNAPSHOTS, uint32_t{FRAME_SNAPSHOTS});
+        }
+        const bool changed = *c.name || !c.justInserted;
+        ASSERT_TRUE(PressOk(sheet));
+        EXPECT_EQ(m_frame->m_changeMask, changed ? 0x0083 : 0x0003);
     }
 }
 

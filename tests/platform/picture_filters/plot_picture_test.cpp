@@ -28,13 +28,13 @@ TEST(PlotPictureTest, TheExtentIsTheFramesWhateverTheZoomAndTheDrawingIsTheViews
     QByteArray pictures[2];
     const int zooms[2] = {100, 200};
     for (int n = 0; n < 2; ++n) {
-        const CPlotPictureSize size = PlotPictureSize(width, height, zooms[n]);
+        const CPlotPictureSize size = PlotPictureSize(width, height, zooms[n], 96, 96);
         EXPECT_EQ(size.width, 5080);
         EXPECT_EQ(size.height, 2540);
         EXPECT_EQ(size.drawnWidth, 5080 * 100 / zooms[n]);
         EXPECT_EQ(size.drawnHeight, 2540 * 100 / zooms[n]);
-        pictures[n] = RecordPlotPicture(
-            width, height, zooms[n], [&](QPainter& painter) { DrawHalf(painter, size.drawnWidth, size.drawnHeight); });
+        pictures[n] =
+            RecordPlotPicture(size, [&](QPainter& painter) { DrawHalf(painter, size.drawnWidth, size.drawnHeight); });
         ASSERT_FALSE(pictures[n].isEmpty());
     }
     // The same size in millimetres; the drawing's own box half as large at 200 per cent.
@@ -55,8 +55,31 @@ TEST(PlotPictureTest, TheExtentIsTheFramesWhateverTheZoomAndTheDrawingIsTheViews
     }
 }
 
+// The width is multiplied by the device's vertical / horizontal pixels per inch: on pixels twice as tall as wide
+// (half the pixels per inch down) a plot two inches wide is recorded one inch wide, as it looks there.
+TEST(PlotPictureTest, TheWidthFollowsTheDevicesPixelAspect) {
+    const struct {
+        int dpiX;
+        int dpiY;
+        int zoom;
+        int width;
+        int drawnWidth;
+    } cases[] = {{96, 96, 100, 5080, 5080}, {96, 48, 100, 2540, 2540},  {48, 96, 100, 10160, 10160},
+                 {96, 48, 200, 2540, 1270}, {120, 96, 100, 4064, 4064}, {0, 96, 100, 5080, 5080}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpiX << " x " << c.dpiY << " dpi at " << c.zoom << "%");
+        const CPlotPictureSize size = PlotPictureSize(2304, 1152, c.zoom, c.dpiX, c.dpiY);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.drawnWidth, c.drawnWidth);
+        // The height is the frame's whatever the pixels.
+        EXPECT_EQ(size.height, 2540);
+        const QByteArray svg = RecordPlotPicture(size, [](QPainter&) {});
+        EXPECT_EQ(Attribute(svg, "width"), QString::number(c.width / 100.0) + QStringLiteral("mm"));
+    }
+}
+
 TEST(PlotPictureTest, AFrameWithoutSizeRecordsNothing) {
-    EXPECT_TRUE(RecordPlotPicture(0, 1152, 100, [](QPainter&) {}).isEmpty());
+    EXPECT_TRUE(RecordPlotPicture(PlotPictureSize(0, 1152, 100, 96, 96), [](QPainter&) {}).isEmpty());
 }
 
 } // namespace
