@@ -315,8 +315,8 @@ bool CViewOutputDevice::DrawPicture(LayoutKey view, CDevicePicture& picture, Dev
     const bool drawn = drawable->PaintReady(*painter, target);
     if (drawable->IsDecoding()) {
         const QRect waiting = clip.intersected(target);
-        m_view.NoteWaitingPicture(&picture, ViewRect{waiting.left(), waiting.top(), waiting.right() + 1,
-                                                     waiting.bottom() + 1});
+        m_view.NoteWaitingPicture(&picture,
+                                  ViewRect{waiting.left(), waiting.top(), waiting.right() + 1, waiting.bottom() + 1});
     }
     return drawn;
 }

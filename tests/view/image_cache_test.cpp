@@ -7,9 +7,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -59,18 +59,18 @@ bool Start(const CDevicePicture* picture, std::weak_ptr<void> alive, std::functi
         NotifyDecoded(picture);
         return false;
     }
-    DecodingPool().start([application, picture, alive = std::move(alive), decode = std::move(decode),
-                          take = std::move(take)]() mutable {
-        QImage image = decode();
-        QMetaObject::invokeMethod(
-            application,
-            [picture, alive = std::move(alive), take = std::move(take), image = std::move(image)]() mutable {
-                if (!alive.expired())
-                    take(std::move(image));
-                NotifyDecoded(picture);
-            },
-            Qt::QueuedConnection);
-    });
+    DecodingPool().start(
+        [application, picture, alive = std::move(alive), decode = std::move(decode), take = std::move(take)]() mutable {
+            QImage image = decode();
+            QMetaObject::invokeMethod(
+                application,
+                [picture, alive = std::move(alive), take = std::move(take), image = std::move(image)]() mutable {
+                    if (!alive.expired())
+                        take(std::move(image));
+                    NotifyDecoded(picture);
+                },
+                Qt::QueuedConnection);
+        });
     return true;
 }
 
