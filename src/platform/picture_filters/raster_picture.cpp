@@ -133,10 +133,13 @@ bool CRasterPicture::PaintReady(QPainter& painter, const QRect& target) {
         const bool away = PictureDecoding::Start(
             this, m_alive, [path = m_path, size = m_size, wanted] { return DecodeRaster(path, size, wanted); },
             [this, wanted](QImage decoded) {
-                // Only the last size asked for is waited for; an earlier one still serves as a decoding held.
-                if (m_decoding == wanted)
+                // Only the last size asked for is waited for. An earlier size's decoding serves until that one
+                // comes, and is dropped when it comes later.
+                const bool latest = m_decoding == wanted;
+                if (latest)
                     m_decoding = QSize();
-                TakeDecoding(std::move(decoded));
+                if (latest || m_held.isNull())
+                    TakeDecoding(std::move(decoded));
             });
         // Without a worker the decoding is taken already.
         if (!away)
