@@ -127,29 +127,12 @@ TEST_F(PictureFilterTest, ReadingTakesTheHeaderOnlyAndAViewsDrawLeavesTheDecodin
     EXPECT_FALSE(drawable.IsDecoding()) << "the decoding held serves the next draw";
 }
 
-TEST_F(PictureFilterTest, ATruncatedFileReadsByItsHeaderAndFailsWhenDecoded) {
+TEST_F(PictureFilterTest, FilesWhosePixelsAreDamagedReadByTheirHeaderAndFailWhenDecoded) {
     QFile whole(QString::fromStdString(SaveImage("whole.png", Filled(300, 200, Qt::blue), "PNG")));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    const std::string cut = Write("cut.png", whole.readAll().left(static_cast<int>(whole.size() / 2)));
-    std::unique_ptr<CDevicePicture> picture;
-    int code = -1;
-    ASSERT_TRUE(m_raster.ImportFile(cut, picture, code));
-    EXPECT_EQ(picture->GetWidth(), 300);
-    EXPECT_EQ(picture->GetFailureCode(), 0);
-    QImage target(300, 200, QImage::Format_RGB32);
-    target.fill(Qt::white);
-    QPainter painter(&target);
-    EXPECT_FALSE(dynamic_cast<CQtPicture&>(*picture).Paint(painter, target.rect()));
-    painter.end();
-    EXPECT_EQ(picture->GetFailureCode(), PICTURE_CODE_BAD_DATA);
-    EXPECT_EQ(target.pixelColor(150, 100), QColor(Qt::white)) << "no part of the picture is drawn";
-}
-
-TEST_F(PictureFilterTest, BadFilesAreRefusedWithTheirCode) {
-    QFile whole(QString::fromStdString(SaveImage("whole.png", Filled(300, 300, Qt::blue), "PNG")));
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
-    // A PNG that says it has 30,000 by 30,000 pixels: its header is all a reader looks at before refusing it.
+    // A PNG whose header says it has 30,000 by 30,000 pixels: a reader that scales while it decodes takes it, and
+    // finds the pixels short of that.
     QByteArray huge = bytes;
     const char side[4] = {0, 0, 0x75, 0x30};
     huge.replace(16, 4, QByteArray(side, 4));
@@ -159,19 +142,37 @@ TEST_F(PictureFilterTest, BadFilesAreRefusedWithTheirCode) {
     huge.replace(29, 4, QByteArray(crcBytes, 4));
     const struct {
         std::string file;
-        int code;
-        // A second code taken as well: the huge picture is refused before it is decoded, whichever way.
-        int alsoTaken = 0;
+        int width;
     } cases[] = {
-        {Write("text.png", "This is a text file, not a picture.\n"), PICTURE_CODE_BAD_DATA},
-        {Write("empty.png", ""), PICTURE_CODE_BAD_DATA},
-        {Write("huge.png", huge), PICTURE_CODE_TOO_LARGE, PICTURE_CODE_BAD_DATA},
+        {Write("cut.png", bytes.left(bytes.size() / 2)), 300},
+        {Write("huge.png", huge), 30000},
     };
     for (const auto& c : cases) {
         std::unique_ptr<CDevicePicture> picture;
+        int code = -1;
+        ASSERT_TRUE(m_raster.ImportFile(c.file, picture, code)) << c.file;
+        EXPECT_EQ(picture->GetWidth(), c.width);
+        EXPECT_EQ(picture->GetFailureCode(), 0);
+        QImage target(300, 200, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        QPainter painter(&target);
+        EXPECT_FALSE(dynamic_cast<CQtPicture&>(*picture).Paint(painter, target.rect())) << c.file;
+        painter.end();
+        EXPECT_EQ(picture->GetFailureCode(), PICTURE_CODE_BAD_DATA) << c.file;
+        EXPECT_EQ(target.pixelColor(150, 100), QColor(Qt::white)) << "no part of the picture is drawn";
+    }
+}
+
+TEST_F(PictureFilterTest, BadFilesAreRefusedWithTheirCode) {
+    const std::string cases[] = {
+        Write("text.png", "This is a text file, not a picture.\n"),
+        Write("empty.png", ""),
+    };
+    for (const std::string& file : cases) {
+        std::unique_ptr<CDevicePicture> picture;
         int code = 0;
-        EXPECT_FALSE(m_raster.ImportFile(c.file, picture, code)) << c.file;
-        EXPECT_TRUE(code == c.code || (c.alsoTaken != 0 && code == c.alsoTaken)) << c.file << " " << code;
+        EXPECT_FALSE(m_raster.ImportFile(file, picture, code)) << file;
+        EXPECT_EQ(code, PICTURE_CODE_BAD_DATA) << file;
         EXPECT_EQ(picture, nullptr);
     }
     std::unique_ptr<CDevicePicture> picture;
