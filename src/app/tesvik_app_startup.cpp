@@ -2,12 +2,10 @@
 #include "app/app_document_opener.h"
 #include "app/app_palette.h"
 #include "app/desktop_registration.h"
-#include "graphics/frames/frame_object.h"
-#include "graphics/store/frame_picture_locator.h"
-#include "platform/picture_filters/image_picture_filter.h"
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
 #include "app/menu_keys.h"
+#include "app/modal_focus_return.h"
 #include "app/resource_library.h"
 #include "app/single_instance.h"
 #include "app/startup_window.h"
@@ -16,7 +14,6 @@
 #include "app/tesvik_app_qt.h"
 #include "compute/engines/computation_session.h"
 #include "document/math/math_objects.h"
-#include "graphics/frames/frame_objects.h"
 #include "document/objects/input_state.h"
 #include "editing/key_translator.h"
 #include "editing/para_block.h"
@@ -31,13 +28,17 @@
 #include "foundation/resource_module.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "graphics/frames/frame_object.h"
+#include "graphics/frames/frame_objects.h"
 #include "graphics/pictures/graphics_manager.h"
+#include "graphics/store/frame_picture_locator.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/code_pages/file_name_bytes.h"
 #include "platform/code_pages/input_locale.h"
 #include "platform/embedded_file/file_icon.h"
 #include "platform/fonts/char_map_tables.h"
 #include "platform/fonts/font_cache.h"
+#include "platform/picture_filters/image_picture_filter.h"
 #include "platform/url_retrieval/inet_request_table.h"
 #include "platform/url_retrieval/url_download.h"
 #include "storage/doc_content.h"
@@ -206,6 +207,7 @@ bool CTesvikApp::CreateMainFrame() {
         frame->raise();
         frame->activateWindow();
     });
+    new CModalFocusReturn(*frame);
     return true;
 }
 

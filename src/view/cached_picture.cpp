@@ -202,6 +202,13 @@ std::string CCachedPicture::Describe() const {
     return text;
 }
 
+void CCachedPicture::GetKeys(CImageKey& set) const {
+    set.parts.clear();
+    for (uint32_t handle : m_handles)
+        set.parts.push_back(g_ImageCache ? g_ImageCache->GetKey(handle) : CImageKeyPart{});
+    set.name = CCharString(m_sourceName.c_str());
+}
+
 bool CCachedPicture::SameImages(const CPicture& other) const {
     const auto* picture = dynamic_cast<const CCachedPicture*>(&other);
     return picture && *this == *picture;

@@ -37,6 +37,7 @@ public:
     void Draw(CFormatState& state, DevicePoint position, DevicePoint size, bool scaled) override;
     bool SameImages(const CPicture& other) const override;
     int GetImageStateCount() const override;
+    void GetKeys(CImageKey& set) const override;
 
     // The current image's size in the context's logical units (pixels without one); 0 by 0 and false without an
     // image.

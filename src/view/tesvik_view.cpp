@@ -16,6 +16,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/fonts/font_cache.h"
+#include "platform/picture_filters/picture_decoding.h"
 #include "storage/style_table.h"
 #include "view/print_preview.h"
 #include "view/view_output_device.h"
@@ -67,10 +68,13 @@ CTesvikView::CTesvikView(const CViewSource& source, QWidget* parent, int control
     if (g_Settings &&
         g_Settings->GetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, marker, SETTINGS_LEVEL_USER_MACHINE))
         s_markerColour = ParseMarkerColour(marker);
+    m_decodingListener =
+        PictureDecoding::AddListener([this](const CDevicePicture* picture) { OnPictureDecoded(picture); });
     LayOutChildren();
 }
 
 CTesvikView::~CTesvikView() {
+    PictureDecoding::RemoveListener(m_decodingListener);
     ReleaseContent();
 }
 

@@ -40,6 +40,7 @@ class CCharString;
 struct CGlyphChoice;
 class CCommandMessage;
 class CDocContent;
+class CDevicePicture;
 class CDocObject;
 class CDocServices;
 class CDocumentAdaptor;
@@ -238,6 +239,14 @@ public:
     void OnUpdate();
     void OnActivateView(bool activate);
     const ViewRect& GetPendingArea() const { return m_pendingArea; }
+
+    // ---- Pictures whose pixels are decoded while a placeholder stands in (view_waiting_pictures.cpp) ----
+    // The picture's placeholder shows over the rectangle (device units) until its decoding settles.
+    void NoteWaitingPicture(const CDevicePicture* picture, const ViewRect& deviceRect);
+    // Draws again where the picture's placeholders show.
+    void OnPictureDecoded(const CDevicePicture* picture);
+    // The placeholders inside the scrolled rectangle (device units) move with its pixels.
+    void MoveWaitingPictures(const ViewRect& device, int dx, int dy);
     // The system palette changed while `window` had the focus: the palette is realised again for the view, which
     // then draws anew unless `noRedraw`. Nothing happens when that window realised it last.
     void RealizeViewPalette(const QWidget* window, bool noRedraw) override;
@@ -729,6 +738,9 @@ private:
     // Device units that the editor must draw again (an update alone only copies the image to the window).
     QRegion m_invalid;
     bool m_inPaint = false;
+    // Placeholders drawn for pictures being decoded, in device units; they move with the pixels a scroll moves.
+    std::vector<std::pair<const CDevicePicture*, ViewRect>> m_waitingPictures;
+    int m_decodingListener = 0;
     // The caret height of the last caret made, one value for the whole program.
     static int32_t s_caretHeight;
 

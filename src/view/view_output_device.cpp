@@ -306,7 +306,17 @@ bool CViewOutputDevice::DrawPicture(LayoutKey view, CDevicePicture& picture, Dev
         const ViewRect area = dc->LPtoDP(logical).Normalized();
         return QRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
     };
-    painter->setClipRect(pixels(ViewRect{shown.left, shown.top, shown.right, shown.bottom}), Qt::IntersectClip);
-    return drawable->Paint(*painter,
-                           pixels(ViewRect{position.x, position.y + size.height, position.x + size.width, position.y}));
+    const QRect clip = pixels(ViewRect{shown.left, shown.top, shown.right, shown.bottom});
+    const QRect target = pixels(ViewRect{position.x, position.y + size.height, position.x + size.width, position.y});
+    painter->setClipRect(clip, Qt::IntersectClip);
+    // The window waits for no decoding: its picture comes when decoded. Printing and pictures made of the view do.
+    if (dc->GetImage() != &m_view.GetBackingImage())
+        return drawable->Paint(*painter, target);
+    const bool drawn = drawable->PaintReady(*painter, target);
+    if (drawable->IsDecoding()) {
+        const QRect waiting = clip.intersected(target);
+        m_view.NoteWaitingPicture(&picture,
+                                  ViewRect{waiting.left(), waiting.top(), waiting.right() + 1, waiting.bottom() + 1});
+    }
+    return drawn;
 }

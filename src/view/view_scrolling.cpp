@@ -154,6 +154,7 @@ bool CTesvikView::ScrollRect(LayoutKey key, DevicePoint from, DevicePoint to, in
     const int ddx = shift.x;
     const int ddy = shift.y;
     dc->ScrollDevicePixels(device, device, ddx, ddy);
+    MoveWaitingPictures(device, ddx, ddy);
 
     // Collected paints inside the rectangle move with what they showed.
     if (!m_pendingArea.IsEmpty()) {

@@ -4519,6 +4519,42 @@ def frame_pasted_elsewhere():
             program.stop()
 
 
+def menu_keys_after_save_as():
+    """The words deleted and the document saved through File > Save As with the menu's letters, then Ctrl+Z: the
+    words come back, and Alt+F with S saves them into the file saved as (the closed dialog leaves the window
+    active, so that the menu bar's letters work)."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
+    path = fixture_file("menu-keys", "menu-keys.tex", original)
+    target = os.path.join(WORK, "menu-keys-saved", "saved-as.tex")
+    shutil.rmtree(os.path.dirname(target), ignore_errors=True)
+    os.makedirs(os.path.dirname(target))
+    program = Program(path)
+    try:
+        if focused_window("menu-keys.tex") is None:
+            return
+        time.sleep(1)
+        menu("ea")
+        key("Delete")
+        time.sleep(0.5)
+        menu("fa")
+        time.sleep(1.5)
+        type_text(target)
+        key("Return")
+        deadline = time.time() + 15
+        while not os.path.exists(target) and time.time() < deadline:
+            time.sleep(0.2)
+        time.sleep(0.5)
+        saved = read(target) if os.path.exists(target) else b""
+        check(saved and b"Some words" not in saved, "Save As writes the document without the words: %r" % saved)
+        key("ctrl+z")
+        time.sleep(1)
+        again = save_and_read(target, saved) if saved else b""
+        check(b"Some words here." in again, "after Save As and Ctrl+Z, Alt+F and S save the words back: %r" % again)
+        check(program.running(), "the program goes on")
+    finally:
+        program.stop()
+
+
 def frame_deleted_not_asked():
     """A document with a figure, everything selected and deleted, then Save As into another folder: nothing is asked
     about the deleted figure's picture and the file holds no frame; the deletion undone, Save As into a third folder
@@ -4532,11 +4568,7 @@ def frame_deleted_not_asked():
 
     def save_as(target):
         """File > Save As to the target; the words of the warning shown, None when none shows."""
-        # The File menu is opened with the mouse: after a Save As and an undo, Alt+F does not open it (a fault still
-        # open).
-        run("xdotool", "mousemove", "30", "18", "click", "1")
-        time.sleep(0.5)
-        key("a")
+        menu("fa")
         time.sleep(1.5)
         type_text(target)
         key("Return")
@@ -5729,6 +5761,7 @@ GROUPS = {
         picture_export,
         text_environment_math,
         raw_words_in_math,
+        menu_keys_after_save_as,
     ],
     "frames": [
         frame_figure,

@@ -23,25 +23,32 @@
 namespace {
 
 // A picture of the test: its extent from the file's first line ("width height units-per-inch"), holding the
-// file's remaining bytes times a thousand once drawn.
+// file's remaining bytes times a thousand once drawn; with a failure code after them, its pixels prove damaged when
+// drawn.
 class HeldPicture : public CDevicePicture {
 public:
-    HeldPicture(int32_t width, int32_t height, int32_t unitsPerInch, size_t bytes)
-        : m_width(width), m_height(height), m_unitsPerInch(unitsPerInch), m_bytes(bytes) {}
+    HeldPicture(int32_t width, int32_t height, int32_t unitsPerInch, size_t bytes, int damage = 0)
+        : m_width(width), m_height(height), m_unitsPerInch(unitsPerInch), m_bytes(bytes), m_damage(damage) {}
     int32_t GetWidth() const override { return m_width; }
     int32_t GetHeight() const override { return m_height; }
     int32_t GetUnitsPerInch() const override { return m_unitsPerInch; }
     bool IsVector() const override { return m_bytes == 0; }
     size_t GetHeldBytes() const override { return m_held ? m_bytes : 0; }
     void ReleaseHeld() override { m_held = false; }
-    void Hold() { m_held = true; }
+    int GetFailureCode() const override { return m_failure; }
+    void Hold() {
+        m_held = m_damage == 0;
+        m_failure = m_damage;
+    }
 
 private:
     int32_t m_width;
     int32_t m_height;
     int32_t m_unitsPerInch;
     size_t m_bytes;
+    int m_damage;
     bool m_held = false;
+    int m_failure = 0;
 };
 
 int g_Imports = 0;
@@ -73,8 +80,9 @@ public:
         int32_t height = 0;
         int32_t unitsPerInch = 0;
         size_t bytes = 0;
-        in >> height >> unitsPerInch >> bytes;
-        picture = std::make_unique<HeldPicture>(width, height, unitsPerInch, bytes);
+        int damage = 0;
+        in >> height >> unitsPerInch >> bytes >> damage;
+        picture = std::make_unique<HeldPicture>(width, height, unitsPerInch, bytes, damage);
         return true;
     }
 };
@@ -281,6 +289,30 @@ TEST_F(PictureDrawingTest, BadPicturesAreReportedOnceNamingTheFileAndReadAgainOn
     EXPECT_TRUE(Draw(handles[0]));
     EXPECT_EQ(g_Imports, 2);
     EXPECT_EQ(Manager().FindPicture(handles[0])->GetImportError(), 0);
+}
+
+TEST_F(PictureDrawingTest, PixelsFoundDamagedWhenDecodedFailThePictureWithOneMessage) {
+    // Read by its header, the picture is drawn (as a placeholder while it decodes); the decoding finds it damaged.
+    const std::string path = Picture("cut.pic", "10 10 96 100 5300");
+    const int handle = Acquire(path);
+    EXPECT_TRUE(Draw(handle));
+    for (int repaint = 0; repaint < 3; ++repaint)
+        EXPECT_FALSE(Draw(handle));
+    EXPECT_EQ(g_Imports, 1);
+    EXPECT_EQ(Manager().FindPicture(handle)->GetLoaded(), nullptr);
+    EXPECT_EQ(Manager().FindPicture(handle)->GetImportError(), MSG_PICTURE_DAMAGED);
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(path), std::string::npos) << messages[0];
+
+    // Mended on disk, it is read again and drawn.
+    std::ofstream(path) << "10 10 96 100";
+    const utimbuf later{1000000000, 1000000000};
+    ASSERT_EQ(utime(path.c_str(), &later), 0);
+    EXPECT_TRUE(Draw(handle));
+    EXPECT_TRUE(Draw(handle));
+    EXPECT_EQ(g_Imports, 2);
+    EXPECT_EQ(Manager().FindPicture(handle)->GetImportError(), 0);
 }
 
 TEST_F(PictureDrawingTest, AFilterFailureIsShownWithTheFiltersMessageAndNeverAsARead) {

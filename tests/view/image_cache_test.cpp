@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -173,4 +175,29 @@ TEST_F(ImageCacheTest, AHolderKeepsItsOwnCopyMeasuredInPointsAndScalesToTwipsOnc
     EXPECT_TRUE(changed);
     EXPECT_EQ(holder.GetPicture(), nullptr);
     EXPECT_EQ(holder.GetWidth(), 0);
+}
+
+TEST_F(ImageCacheTest, AHolderExportsItsPicturesImageSourcesAndName) {
+    const struct {
+        std::unique_ptr<CCachedPicture> picture;
+        std::vector<CImageKeyPart> keys;
+        const char* name;
+    } cases[] = {
+        {std::make_unique<CCachedPicture>("CheckBox"), CImageCache::GetNamedImageSet("checkbox")[0].parts, "CheckBox"},
+        {std::make_unique<CCachedPicture>(
+             std::vector<CImageKeyPart>{CImageKeyPart::Resource(11801), CImageKeyPart::Resource(11800)}, 1),
+         {CImageKeyPart::Resource(11801), CImageKeyPart::Resource(11800)},
+         ""},
+    };
+    for (const auto& c : cases) {
+        CGraphicHolder holder(c.picture.get());
+        CImageKey set;
+        ASSERT_TRUE(holder.ExportKeys(set));
+        EXPECT_TRUE((set == CImageKey{c.keys, CCharString(c.name)})) << c.name;
+    }
+    // An empty holder leaves an empty set, whatever it held.
+    CGraphicHolder empty;
+    CImageKey set{{CImageKeyPart::Resource(11800)}, CCharString("left over")};
+    EXPECT_FALSE(empty.ExportKeys(set));
+    EXPECT_TRUE((set == CImageKey{}));
 }

@@ -22,4 +22,6 @@ public:
     virtual size_t GetHeldBytes() const = 0;
     // Lets go of the decoded pixels: the next draw decodes again.
     virtual void ReleaseHeld() = 0;
+    // The failure code of pixels found damaged when decoded after the picture was read; 0 while none were.
+    virtual int GetFailureCode() const { return 0; }
 };

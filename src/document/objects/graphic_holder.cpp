@@ -2,6 +2,7 @@
 
 #include "document/objects/box_cache_owner.h"
 #include "document/objects/cached_box.h"
+#include "document/objects/image_key.h"
 
 namespace {
 
@@ -94,4 +95,12 @@ void CGraphicHolder::UndoUnitScale() {
         return;
     SetExtents(TwipsToPoints(m_width), TwipsToPoints(m_height), TwipsToPoints(m_depth));
     m_scaled = false;
+}
+
+bool CGraphicHolder::ExportKeys(CImageKey& set) const {
+    set = CImageKey{};
+    if (!m_picture)
+        return false;
+    m_picture->GetKeys(set);
+    return true;
 }

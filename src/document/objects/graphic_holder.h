@@ -7,6 +7,7 @@
 #include <memory>
 
 class CBoxCacheOwner;
+struct CImageKey;
 
 // Owns one picture with the extents measured for it: what a dialog's preview or an object keeps to know the size of
 // the picture it shows. The extents are 16.16 points, or twentieths of a point while scaled.
@@ -34,6 +35,9 @@ public:
     void ApplyUnitScale();
     // Brings the extents back to points.
     void UndoUnitScale();
+    // Hands the held picture's image sources and name to the image set, which is emptied first; whether a picture
+    // is held.
+    bool ExportKeys(CImageKey& set) const;
 
     CPicture* GetPicture() const { return m_picture.get(); }
     int32_t GetWidth() const { return m_width; }

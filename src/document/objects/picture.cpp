@@ -1,5 +1,6 @@
 #include "document/objects/picture.h"
 
+#include "document/objects/image_key.h"
 #include "document/objects/paragraph.h"
 #include "foundation/byte_buffer.h"
 
@@ -30,6 +31,10 @@ public:
         return picture && picture->m_name == m_name;
     }
     int GetImageStateCount() const override { return 0; }
+    void GetKeys(CImageKey& set) const override {
+        set.parts.clear();
+        set.name = CCharString(m_name.c_str());
+    }
 
 private:
     std::string m_name;

@@ -9,6 +9,7 @@
 class CByteBuffer;
 class CFormatState;
 class CParagraph;
+struct CImageKey;
 
 // The picture that buttons, links and input fields show: one or more image handles of the image cache and a current
 // image index. The frames and graphics subsystem implements it.
@@ -37,6 +38,8 @@ public:
     virtual bool SameImages(const CPicture& other) const = 0;
     // The number of image handles whose image-cache entry is in state 2.
     virtual int GetImageStateCount() const = 0;
+    // The sources of the picture's images in order and the name it was made by, as an image set.
+    virtual void GetKeys(CImageKey& set) const = 0;
 };
 
 // Makes the picture a document names: a built-in image set's name or a file path, a relative path looked up in the

@@ -193,6 +193,8 @@ private:
     bool FreeResource(std::list<CGdiResource>::iterator record, bool force);
     // The read path of the picture's source file, else of its output file; empty without either.
     static std::string ReadPathOf(const CPictureEntry& picture);
+    // The import filter of the path's extension, null without one.
+    const CPictureFilter* ImportFilterOf(const std::string& path) const;
 
     std::map<int, std::unique_ptr<CPictureEntry>> m_pictures;
     std::list<CGdiResource> m_resources;

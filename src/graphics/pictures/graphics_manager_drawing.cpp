@@ -48,6 +48,13 @@ std::string CGraphicsManager::ReadPathOf(const CPictureEntry& picture) {
     return link ? link->GetReadPath() : std::string();
 }
 
+const CPictureFilter* CGraphicsManager::ImportFilterOf(const std::string& path) const {
+    int id = -1;
+    if (!g_ImportFilterList || !g_ImportFilterList->FindByField(CCharString(DottedExtensionOf(path).c_str()), 5, id))
+        return nullptr;
+    return FindFilter(*g_ImportFilterList->FindById(id), nullptr);
+}
+
 bool CGraphicsManager::LoadForDisplay(int handle) {
     CPictureEntry* picture = FindEntry(handle);
     if (!picture)
@@ -58,21 +65,31 @@ bool CGraphicsManager::LoadForDisplay(int handle) {
     // A picture is read again only when its file changed since it was read, or since reading it failed: a bad
     // file costs one attempt and one message, not one per repaint.
     const bool changed = link->HasChanged(*this);
-    if (!changed && (picture->GetLoaded() || picture->GetImportError() != 0))
-        return picture->GetLoaded() != nullptr;
+    const std::string path = link->GetReadPath();
+    if (!changed && (picture->GetLoaded() || picture->GetImportError() != 0)) {
+        const CDevicePicture* loaded = picture->GetLoaded();
+        if (!loaded || loaded->GetFailureCode() == 0)
+            return loaded != nullptr;
+        // Pixels found damaged when decoded fail the picture as a failed read does, with one message.
+        const CPictureFilter* filter = ImportFilterOf(path);
+        int error = filter ? filter->MessageOf(loaded->GetFailureCode()) : 0;
+        if (error == 0)
+            error = MSG_PICTURE_UNREADABLE;
+        ReleaseResource(handle);
+        picture->SetLoaded(nullptr);
+        picture->SetImportError(error);
+        ReportPictureError(handle);
+        return false;
+    }
     ReleaseResource(handle);
     picture->SetLoaded(nullptr);
     const int before = picture->GetImportError();
-    const std::string path = link->GetReadPath();
     int error = 0;
     std::unique_ptr<CDevicePicture> loaded;
-    int id = -1;
     const CPictureFilter* filter = nullptr;
     if (!IsRegularFile(path))
         error = MSG_FILE_MISSING;
-    else if (!g_ImportFilterList ||
-             !g_ImportFilterList->FindByField(CCharString(DottedExtensionOf(path).c_str()), 5, id) ||
-             !(filter = FindFilter(*g_ImportFilterList->FindById(id), nullptr))) {
+    else if (!(filter = ImportFilterOf(path))) {
         // A frame may hold a file of another program: it stands as its icon and name.
         if (m_platform.makeFilePicture)
             loaded = m_platform.makeFilePicture(path);

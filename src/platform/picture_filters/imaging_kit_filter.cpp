@@ -83,7 +83,8 @@ bool CImagingKitFilter::ImportFile(const std::string& path, std::unique_ptr<CDev
     }
     int rasterCode = 0;
     std::unique_ptr<CRasterPicture> raster = CRasterPicture::Read(file, rasterCode);
-    if (!raster) {
+    // The kit takes the resolution the file states, which only a decoding gives.
+    if (!raster || !raster->ReadResolution(rasterCode)) {
         code = rasterCode == PICTURE_CODE_TOO_LARGE ? KIT_ERROR_NO_MEMORY : KIT_ERROR_BAD_DATA;
         return false;
     }

@@ -1,7 +1,9 @@
 #include "platform/picture_filters/raster_picture.h"
 
 #include "graphics/pictures/image_stream_errors.h"
+#include "platform/picture_filters/picture_decoding.h"
 
+#include <QColor>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QPainter>
@@ -10,13 +12,28 @@
 
 namespace {
 
-// The decoding that proves a file whole when it is read is at most this large on a side: as large as a picture
-// inserted in a view is shown at first, so that its first draw scales that decoding instead of decoding again.
+// The decoding that reads a file's resolution is at most this large on a side: as large as a picture inserted in a
+// view is shown at first, so that its first draw scales that decoding instead of decoding again.
 constexpr int kProofSide = 1600;
 constexpr qint64 kBytesPerPixel = 4;
+// The placeholder box drawn while a picture's pixels are decoded.
+const QColor kPlaceholderFill(0xEE, 0xEE, 0xEE);
+const QColor kPlaceholderEdge(0xBB, 0xBB, 0xBB);
 
 qint64 BytesOf(QSize size) {
     return qint64{size.width()} * size.height() * kBytesPerPixel;
+}
+
+// The pixels of the file at the size, as the reader gives them; null on failure. Any thread.
+QImage DecodeRaster(const QString& path, QSize own, QSize size) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (size != own)
+        reader.setScaledSize(size);
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
+    return image;
 }
 
 } // namespace
@@ -37,15 +54,18 @@ std::unique_ptr<CRasterPicture> CRasterPicture::Read(const QString& path, int& c
         code = PICTURE_CODE_TOO_LARGE;
         return nullptr;
     }
-    std::unique_ptr<CRasterPicture> picture(new CRasterPicture(path, size, scalable));
-    picture->m_held = picture->Decode(picture->DecodeSizeFor(size.scaled(kProofSide, kProofSide, Qt::KeepAspectRatio)));
-    if (picture->m_held.isNull()) {
-        code = PICTURE_CODE_BAD_DATA;
-        return nullptr;
-    }
-    picture->m_dotsPerMetre = QSize(picture->m_held.dotsPerMeterX(), picture->m_held.dotsPerMeterY());
     code = 0;
-    return picture;
+    return std::unique_ptr<CRasterPicture>(new CRasterPicture(path, size, scalable));
+}
+
+bool CRasterPicture::ReadResolution(int& code) {
+    if (!TakeDecoding(Decode(DecodeSizeFor(m_size.scaled(kProofSide, kProofSide, Qt::KeepAspectRatio))))) {
+        code = m_failure;
+        return false;
+    }
+    m_dotsPerMetre = QSize(m_held.dotsPerMeterX(), m_held.dotsPerMeterY());
+    code = 0;
+    return true;
 }
 
 QSize CRasterPicture::DecodeSizeFor(QSize target) const {
@@ -56,35 +76,81 @@ QSize CRasterPicture::DecodeSizeFor(QSize target) const {
 }
 
 QImage CRasterPicture::Decode(QSize size) const {
-    QImageReader reader(m_path);
-    reader.setAutoTransform(true);
-    if (size != m_size)
-        reader.setScaledSize(size);
-    QImage image;
-    // A reader that stops early (a truncated file) answers false: no partial picture is shown.
-    if (!reader.read(&image))
-        return QImage();
-    return image;
+    return DecodeRaster(m_path, m_size, size);
 }
 
-bool CRasterPicture::Paint(QPainter& painter, const QRect& target) {
-    if (target.isEmpty())
+bool CRasterPicture::TakeDecoding(QImage decoded) {
+    // A reader that stops early (a truncated file) gives no image: the picture is damaged, and no partial picture
+    // is shown.
+    if (decoded.isNull()) {
+        m_failure = PICTURE_CODE_BAD_DATA;
+        m_held = QImage();
         return false;
-    const QSize wanted = DecodeSizeFor(target.size());
-    if (m_held.size() != wanted) {
-        // A larger decoding held is scaled down to the size drawn, which costs far less than decoding the file
-        // again; a smaller one is decoded again at that size. Either serves every redraw at that size.
-        QImage decoded = m_held.width() >= wanted.width() && m_held.height() >= wanted.height()
-                             ? m_held.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                             : Decode(wanted);
-        if (decoded.isNull())
-            return false;
-        m_held = std::move(decoded);
     }
+    m_held = std::move(decoded);
+    return true;
+}
+
+bool CRasterPicture::ServeFromHeld(QSize wanted) {
+    if (m_held.size() == wanted)
+        return true;
+    // A larger decoding held is scaled down to the size drawn, which costs far less than decoding the file again,
+    // and serves every redraw at that size.
+    if (m_held.isNull() || m_held.width() < wanted.width() || m_held.height() < wanted.height())
+        return false;
+    m_held = m_held.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return true;
+}
+
+void CRasterPicture::DrawHeld(QPainter& painter, const QRect& target) const {
     painter.save();
     painter.setClipRect(target, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_held.size() != target.size());
     painter.drawImage(target, m_held);
+    painter.restore();
+}
+
+bool CRasterPicture::Paint(QPainter& painter, const QRect& target) {
+    if (target.isEmpty() || m_failure != 0)
+        return false;
+    const QSize wanted = DecodeSizeFor(target.size());
+    if (!ServeFromHeld(wanted) && !TakeDecoding(Decode(wanted)))
+        return false;
+    DrawHeld(painter, target);
+    return true;
+}
+
+bool CRasterPicture::PaintReady(QPainter& painter, const QRect& target) {
+    if (target.isEmpty() || m_failure != 0)
+        return false;
+    const QSize wanted = DecodeSizeFor(target.size());
+    if (ServeFromHeld(wanted)) {
+        DrawHeld(painter, target);
+        return true;
+    }
+    if (m_decoding != wanted) {
+        m_decoding = wanted;
+        const bool away = PictureDecoding::Start(
+            this, m_alive, [path = m_path, size = m_size, wanted] { return DecodeRaster(path, size, wanted); },
+            [this, wanted](QImage decoded) {
+                // Only the last size asked for is waited for. An earlier size's decoding serves until that one
+                // comes, and is dropped when it comes later.
+                const bool latest = m_decoding == wanted;
+                if (latest)
+                    m_decoding = QSize();
+                if (latest || m_held.isNull())
+                    TakeDecoding(std::move(decoded));
+            });
+        // Without a worker the decoding is taken already.
+        if (!away)
+            return Paint(painter, target);
+    }
+    // The box the picture will fill, until its pixels are there.
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.fillRect(target, kPlaceholderFill);
+    painter.setPen(kPlaceholderEdge);
+    painter.drawRect(target.adjusted(0, 0, -1, -1));
     painter.restore();
     return true;
 }

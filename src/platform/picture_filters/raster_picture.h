@@ -7,9 +7,9 @@
 #include <QString>
 #include <memory>
 
-// A raster picture file (PNG, JPEG, TIFF, ...) read through Qt's image readers. It is decoded at the size it is
-// drawn, never larger than its own, and holds that decoding until it is drawn at another size or let go of; a
-// smaller size is scaled from the decoding held.
+// A raster picture file (PNG, JPEG, TIFF, ...) read through Qt's image readers. Reading it reads its header only;
+// its pixels are decoded at the size it is drawn, never larger than its own, and held until it is drawn at another
+// size or let go of; a smaller size is scaled from the decoding held.
 class CRasterPicture : public CQtPicture {
 public:
     // A screen pixel is the picture's unit: a picture shows pixel for pixel at 100 per cent.
@@ -17,24 +17,40 @@ public:
     // The most bytes one decoding may take.
     static constexpr qint64 DECODE_LIMIT_BYTES = qint64{256} << 20;
 
-    // The picture of the file, decoded once at the size it is first shown to prove that it is whole; null with the
-    // failure code.
+    // The picture of the file as its header gives it; null with the failure code. Damaged pixels show when they are
+    // decoded (GetFailureCode).
     static std::unique_ptr<CRasterPicture> Read(const QString& path, int& code);
+    // Decodes the picture once at the size it is first shown, which proves it whole and gives the resolution its
+    // file states (GetDotsPerMetre); false with the failure code for damaged pixels.
+    bool ReadResolution(int& code);
 
     int32_t GetWidth() const override { return m_size.width(); }
     int32_t GetHeight() const override { return m_size.height(); }
     int32_t GetUnitsPerInch() const override { return m_unitsPerInch; }
-    // The resolution the file gives, per metre on each axis (Qt's screen resolution when it gives none).
+    // The resolution the file gives, per metre on each axis (Qt's screen resolution when it gives none), once
+    // ReadResolution has read it.
     QSize GetDotsPerMetre() const { return m_dotsPerMetre; }
     // A filter that takes the file's resolution as the picture's sets it here.
     void SetUnitsPerInch(int32_t units) { m_unitsPerInch = units; }
     bool IsVector() const override { return false; }
     size_t GetHeldBytes() const override { return static_cast<size_t>(m_held.sizeInBytes()); }
     void ReleaseHeld() override { m_held = QImage(); }
+    int GetFailureCode() const override { return m_failure; }
+    // Decodes here when the decoding held does not serve the target.
     bool Paint(QPainter& painter, const QRect& target) override;
+    // Leaves a decoding the target needs to a worker and draws a placeholder box until it is taken.
+    bool PaintReady(QPainter& painter, const QRect& target) override;
+    bool IsDecoding() const override { return m_decoding.isValid(); }
 
 private:
     CRasterPicture(const QString& path, QSize size, bool scalable);
+    // The held decoding made to serve the size without decoding again: true when it does (scaled down from a
+    // larger one when needed).
+    bool ServeFromHeld(QSize wanted);
+    // Draws the held decoding over the target, clipped to it.
+    void DrawHeld(QPainter& painter, const QRect& target) const;
+    // Takes a decoding made for the size, or the failure of a null one.
+    bool TakeDecoding(QImage decoded);
     // The pixels at the size, as the reader gives them; null on failure.
     QImage Decode(QSize size) const;
     // The size to decode for a target: the target's, at most the picture's own and within the decode limit.
@@ -47,4 +63,9 @@ private:
     // Whether the reader decodes at a smaller size without decoding the whole picture first.
     bool m_scalable;
     QImage m_held;
+    // The size a worker is decoding, invalid while none is.
+    QSize m_decoding;
+    int m_failure = 0;
+    // Stands while the picture does: a decoding finished after it went is dropped.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -1,6 +1,7 @@
 #include "document/objects/box_cache_owner.h"
 #include "document/objects/cached_box.h"
 #include "document/objects/graphic_holder.h"
+#include "document/objects/image_key.h"
 #include "document/objects/picture.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ public:
         return m_image == static_cast<const NumberedPicture&>(other).m_image;
     }
     int GetImageStateCount() const override { return 0; }
+    void GetKeys(CImageKey& set) const override { set = CImageKey{}; }
 
 private:
     int m_image;

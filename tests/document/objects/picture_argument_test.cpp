@@ -3,6 +3,7 @@
 
 #include "document/objects/edit_context.h"
 #include "document/objects/graphic_holder.h"
+#include "document/objects/image_key.h"
 #include "document/objects/input_field.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/object_factory.h"
@@ -56,6 +57,7 @@ public:
         return picture && picture->m_name == m_name;
     }
     int GetImageStateCount() const override { return 0; }
+    void GetKeys(CImageKey& set) const override { set = CImageKey{}; }
 
     struct DrawCall {
         int index;

@@ -4,10 +4,12 @@
 #include "platform/picture_filters/document_picture_filters.h"
 #include "platform/picture_filters/drawing_pdf.h"
 #include "platform/picture_filters/image_picture_filter.h"
+#include "platform/picture_filters/picture_decoding.h"
 #include "platform/picture_filters/qt_picture.h"
 
 #include <QBuffer>
 #include <QColor>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,27 +92,47 @@ TEST_F(PictureFilterTest, RasterPicturesReadAtTheirPixelSizeAndDrawTheirPixels) 
     }
 }
 
-TEST_F(PictureFilterTest, TheFirstDrawAtTheShownSizeOrSmallerTakesTheDecodingThatProvedTheFileWhole) {
-    // The file is overwritten after it is read: a draw that decodes it again would show the new colour.
-    for (const QSize shown : {QSize(400, 300), QSize(200, 150)}) {
-        const std::string file = SaveImage("photo.png", Filled(400, 300, Qt::red), "PNG");
-        std::unique_ptr<CDevicePicture> picture;
-        int code = -1;
-        ASSERT_TRUE(m_raster.ImportFile(file, picture, code));
-        SaveImage("photo.png", Filled(400, 300, Qt::blue), "PNG");
-        EXPECT_EQ(PaintedCentre(*picture, shown).red(), 255) << shown.width();
-        EXPECT_EQ(picture->GetHeldBytes(), size_t(shown.width()) * shown.height() * 4);
-        // Once let go of, the next draw decodes the file again.
-        picture->ReleaseHeld();
-        EXPECT_EQ(PaintedCentre(*picture, shown).blue(), 255);
-    }
+TEST_F(PictureFilterTest, ReadingTakesTheHeaderOnlyAndAViewsDrawLeavesTheDecodingToAWorker) {
+    const std::string file = SaveImage("photo.png", Filled(400, 300, Qt::red), "PNG");
+    std::unique_ptr<CDevicePicture> picture;
+    int code = -1;
+    ASSERT_TRUE(m_raster.ImportFile(file, picture, code));
+    EXPECT_EQ(picture->GetWidth(), 400);
+    EXPECT_EQ(picture->GetHeldBytes(), 0u) << "nothing is decoded to read the picture";
+    std::vector<const CDevicePicture*> heard;
+    const int listener = PictureDecoding::AddListener([&heard](const CDevicePicture* p) { heard.push_back(p); });
+    auto& drawable = dynamic_cast<CQtPicture&>(*picture);
+    const QSize shown(200, 150);
+    const auto paintReady = [&drawable, shown] {
+        QImage target(shown, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        QPainter painter(&target);
+        EXPECT_TRUE(drawable.PaintReady(painter, QRect(QPoint(0, 0), shown)));
+        painter.end();
+        return target.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    const QColor placeholder = paintReady();
+    EXPECT_TRUE(drawable.IsDecoding());
+    EXPECT_NE(placeholder, QColor(Qt::white));
+    EXPECT_LT(placeholder.red() - placeholder.green(), 20) << "a grey box, not the picture";
+    QElapsedTimer waited;
+    waited.start();
+    while (heard.empty() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    PictureDecoding::RemoveListener(listener);
+    ASSERT_EQ(heard, std::vector<const CDevicePicture*>{picture.get()});
+    EXPECT_FALSE(drawable.IsDecoding());
+    EXPECT_EQ(picture->GetHeldBytes(), size_t(shown.width()) * shown.height() * 4);
+    EXPECT_EQ(paintReady().red(), 255);
+    EXPECT_FALSE(drawable.IsDecoding()) << "the decoding held serves the next draw";
 }
 
-TEST_F(PictureFilterTest, BadFilesAreRefusedWithTheirCode) {
-    QFile whole(QString::fromStdString(SaveImage("whole.png", Filled(300, 300, Qt::blue), "PNG")));
+TEST_F(PictureFilterTest, FilesWhosePixelsAreDamagedReadByTheirHeaderAndFailWhenDecoded) {
+    QFile whole(QString::fromStdString(SaveImage("whole.png", Filled(300, 200, Qt::blue), "PNG")));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
-    // A PNG that says it has 30,000 by 30,000 pixels: its header is all a reader looks at before refusing it.
+    // A PNG whose header says it has 30,000 by 30,000 pixels: a reader that scales while it decodes takes it, and
+    // finds the pixels short of that.
     QByteArray huge = bytes;
     const char side[4] = {0, 0, 0x75, 0x30};
     huge.replace(16, 4, QByteArray(side, 4));
@@ -119,20 +142,37 @@ TEST_F(PictureFilterTest, BadFilesAreRefusedWithTheirCode) {
     huge.replace(29, 4, QByteArray(crcBytes, 4));
     const struct {
         std::string file;
-        int code;
-        // A second code taken as well: the huge picture is refused before it is decoded, whichever way.
-        int alsoTaken = 0;
+        int width;
     } cases[] = {
-        {Write("truncated.png", bytes.left(bytes.size() / 2)), PICTURE_CODE_BAD_DATA},
-        {Write("text.png", "This is a text file, not a picture.\n"), PICTURE_CODE_BAD_DATA},
-        {Write("empty.png", ""), PICTURE_CODE_BAD_DATA},
-        {Write("huge.png", huge), PICTURE_CODE_TOO_LARGE, PICTURE_CODE_BAD_DATA},
+        {Write("cut.png", bytes.left(bytes.size() / 2)), 300},
+        {Write("huge.png", huge), 30000},
     };
     for (const auto& c : cases) {
         std::unique_ptr<CDevicePicture> picture;
+        int code = -1;
+        ASSERT_TRUE(m_raster.ImportFile(c.file, picture, code)) << c.file;
+        EXPECT_EQ(picture->GetWidth(), c.width);
+        EXPECT_EQ(picture->GetFailureCode(), 0);
+        QImage target(300, 200, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        QPainter painter(&target);
+        EXPECT_FALSE(dynamic_cast<CQtPicture&>(*picture).Paint(painter, target.rect())) << c.file;
+        painter.end();
+        EXPECT_EQ(picture->GetFailureCode(), PICTURE_CODE_BAD_DATA) << c.file;
+        EXPECT_EQ(target.pixelColor(150, 100), QColor(Qt::white)) << "no part of the picture is drawn";
+    }
+}
+
+TEST_F(PictureFilterTest, BadFilesAreRefusedWithTheirCode) {
+    const std::string cases[] = {
+        Write("text.png", "This is a text file, not a picture.\n"),
+        Write("empty.png", ""),
+    };
+    for (const std::string& file : cases) {
+        std::unique_ptr<CDevicePicture> picture;
         int code = 0;
-        EXPECT_FALSE(m_raster.ImportFile(c.file, picture, code)) << c.file;
-        EXPECT_TRUE(code == c.code || (c.alsoTaken != 0 && code == c.alsoTaken)) << c.file << " " << code;
+        EXPECT_FALSE(m_raster.ImportFile(file, picture, code)) << file;
+        EXPECT_EQ(code, PICTURE_CODE_BAD_DATA) << file;
         EXPECT_EQ(picture, nullptr);
     }
     std::unique_ptr<CDevicePicture> picture;

@@ -1,0 +1,32 @@
+#include "app/modal_focus_return.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+CModalFocusReturn::CModalFocusReturn(QWidget& mainFrame) : QObject(&mainFrame), m_mainFrame(mainFrame) {
+    qApp->installEventFilter(this);
+}
+
+CModalFocusReturn::~CModalFocusReturn() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool CModalFocusReturn::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Hide || !watched->isWidgetType())
+        return false;
+    auto* dialog = static_cast<QWidget*>(watched);
+    // Only a dialog that has the keyboard as it closes gives it back: one closed while another program is used
+    // takes nothing from that program. (The program's active window is already none by now; the window system's
+    // focus still is the dialog's.)
+    if (!dialog->isWindow() || !dialog->isModal() || dialog->windowHandle() == nullptr ||
+        (QApplication::activeWindow() != dialog && QGuiApplication::focusWindow() != dialog->windowHandle()))
+        return false;
+    QWidget* back = dialog->parentWidget() ? dialog->parentWidget()->window() : &m_mainFrame;
+    if (back != dialog && back->isVisible() && !back->isMinimized())
+        back->activateWindow();
+    return false;
+}

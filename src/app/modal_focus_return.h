@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+class QEvent;
+class QWidget;
+
+// Gives the keyboard back to the window a modal dialog was opened over when the dialog closes while it has the
+// keyboard. A window manager does that; without one (or with one that does not), the keys still reach the old
+// window but it stays inactive, and its window shortcuts (the menu bar's Alt letters) are dead. A child of the main
+// frame, which is the window of dialogs opened over no window.
+class CModalFocusReturn : public QObject {
+public:
+    explicit CModalFocusReturn(QWidget& mainFrame);
+    ~CModalFocusReturn() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& m_mainFrame;
+};

@@ -1,0 +1,34 @@
+// Placeholders of pictures being decoded: where they show, how a scroll moves them, and the redraw that replaces
+// them with the pixels.
+#include "view/tesvik_view.h"
+
+#include <algorithm>
+
+void CTesvikView::NoteWaitingPicture(const CDevicePicture* picture, const ViewRect& deviceRect) {
+    const ViewRect rect = deviceRect.Normalized();
+    if (!rect.IsEmpty())
+        m_waitingPictures.emplace_back(picture, rect);
+}
+
+void CTesvikView::OnPictureDecoded(const CDevicePicture* picture) {
+    // Taken out first: the redraw may draw another placeholder of the same picture.
+    std::vector<ViewRect> shown;
+    std::erase_if(m_waitingPictures, [&](const auto& waiting) {
+        if (waiting.first != picture)
+            return false;
+        shown.push_back(waiting.second);
+        return true;
+    });
+    for (const ViewRect& rect : shown)
+        InvalidateRect(rect, true);
+}
+
+void CTesvikView::MoveWaitingPictures(const ViewRect& device, int dx, int dy) {
+    for (auto& waiting : m_waitingPictures) {
+        ViewRect& rect = waiting.second;
+        if (rect.right <= device.left || rect.left >= device.right || rect.bottom <= device.top ||
+            rect.top >= device.bottom)
+            continue;
+        rect = ViewRect{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+    }
+}
