@@ -7,6 +7,7 @@
 #include "graphics/pictures/picture_filter.h"
 #include "platform/embedded_file/file_icon.h"
 #include "platform/picture_filters/qt_picture.h"
+#include "platform/picture_filters/raster_picture.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -67,6 +68,10 @@ void CEmbeddedFile::ReadPicture() {
         std::unique_ptr<CDevicePicture> read;
         int code = 0;
         if (!filter->ImportFile(path, read, code))
+            continue;
+        // A file another program is still writing reads whole only once it is done: its pixels are proved here,
+        // where a failure keeps the last good picture, not when they are first drawn.
+        if (auto* raster = dynamic_cast<CRasterPicture*>(read.get()); raster && !raster->ReadResolution(code))
             continue;
         if (auto* picture = dynamic_cast<CQtPicture*>(read.get())) {
             read.release();
