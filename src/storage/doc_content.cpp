@@ -106,17 +106,30 @@ CRecordTable* CDocContent::CreateTableView(const CCharString& name, int& handle)
 }
 
 bool CDocContent::CopyTable(CRecordTable* destination, CRecordTable* source) {
-    if (!destination || !source || !destination->Clear())
+    if (!destination || !source)
+        return false;
+    CRecordRef to;
+    to.Attach(destination);
+    // The frames of the records replaced leave with them.
+    for (bool more = m_graphics && to.MoveFirst(); more; more = to.MoveNext())
+        m_graphics->ReleaseRecord(FormatRecordRef(to).c_str());
+    if (!destination->Clear())
         return false;
     CRecordRef from;
     from.Attach(source);
     CByteBuffer record;
+    CByteBuffer renamed;
     std::string key;
     for (bool more = from.MoveFirst(); more; more = from.MoveNext()) {
         from.ReadInto(record);
+        // The copy's frames take entries of their own, bound to its records.
+        if (m_graphics && m_graphics->CopyRecordReferences(FormatRecordRef(from).c_str(), record, renamed, false))
+            record = renamed;
         // A record that cannot be written stops the copy: a table with a gap would pass for whole.
         if (!destination->AppendRecord(record, key))
             return false;
+        if (m_graphics && to.MoveLast())
+            m_graphics->AttachPendingEntries(FormatRecordRef(to).c_str());
     }
     return true;
 }

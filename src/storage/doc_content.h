@@ -163,7 +163,8 @@ public:
     bool DetachEditor(CEditController* editor, int flags);
     // A new table object opened on the name in the current store; null when it cannot be opened.
     CRecordTable* CreateTableView(const CCharString& name, int& handle);
-    // Replaces the destination's records with copies of the source's, in order.
+    // Replaces the destination's records with copies of the source's, in order; the copies' frames take entries of
+    // their own in the graphics store, and those of the records replaced go.
     bool CopyTable(CRecordTable* destination, CRecordTable* source);
     int GetEditorFlags(CEditController* editor) const;
     CRecordTable* GetEditorTable(CEditController* editor) const;

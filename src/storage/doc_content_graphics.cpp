@@ -24,7 +24,8 @@ bool CDocContent::RecordIsLive(const char* record) {
 
 bool CDocContent::RecordIsSuppressed(const char* record) {
     CRecordRef reference;
-    return ParseGraphicsRecord(*this, record, reference) && IsScratchRecord(reference);
+    return ParseGraphicsRecord(*this, record, reference) &&
+           (IsScratchRecord(reference) || &reference.GetTable()->GetStore() != m_store.get());
 }
 
 bool CDocContent::RecordIsMarked(const char* record) {

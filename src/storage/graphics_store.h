@@ -42,7 +42,8 @@ public:
     virtual ~CGraphicsRecordQueries() = default;
     // The record's paragraph is loaded: its frames are objects being edited.
     virtual bool RecordIsLive(const char* record) = 0;
-    // The record belongs to a scratch table, whose text never reaches the document's file.
+    // The record belongs to a scratch table or one of the program's temporary store (an editor's copy of a part of
+    // the document), whose text never reaches the document's file as it stands.
     virtual bool RecordIsSuppressed(const char* record) = 0;
     // The record was deleted from its table: its text lives on only in an undo step's copy.
     virtual bool RecordIsMarked(const char* record) = 0;
@@ -74,6 +75,10 @@ public:
     // The frame-block hook over one paragraph's text: file names become aliases (import) or aliases file names
     // (export), under the mode word; whether the text changed.
     virtual bool RewriteFramesInText(CByteBuffer& text, bool exportDirection) = 0;
+    // For the text of a record being copied into another table: the record's stored references (its live ones too
+    // with copyLive) go to new pending entries, which AttachPendingEntries binds to the copy, and the text's frames
+    // are renamed to them into out. Whether out holds the renamed text.
+    virtual bool CopyRecordReferences(const char* record, const CByteBuffer& text, CByteBuffer& out, bool copyLive) = 0;
     // Binds the entries made for a record that did not exist yet to it, once it does.
     virtual void AttachPendingEntries(const char* record) = 0;
     // Before the record's text is written: a frame that names the entry of a frame another record (or an earlier
@@ -144,6 +149,10 @@ public:
     void SetRecordQueries(CGraphicsRecordQueries* /*queries*/) override {}
     uint32_t SetSlotMode(uint32_t /*word*/, const char* /*record*/) override { return GRAPHICS_MODE_NONE; }
     bool RewriteFramesInText(CByteBuffer& /*text*/, bool /*exportDirection*/) override { return false; }
+    bool CopyRecordReferences(const char* /*record*/, const CByteBuffer& /*text*/, CByteBuffer& /*out*/,
+                              bool /*copyLive*/) override {
+        return false;
+    }
     void AttachPendingEntries(const char* /*record*/) override {}
     bool TakeOwnAliases(const char* /*record*/, CByteBuffer& /*text*/) override { return false; }
     void FollowRecordText(const char* /*record*/, const CByteBuffer& /*text*/) override {}

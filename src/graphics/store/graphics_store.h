@@ -96,10 +96,8 @@ public:
     // the alias.
     int AddByAlias(const std::string& fileAlias, uint32_t fileStates, const std::string& tempAlias, uint32_t tempStates,
                    uint32_t word);
-    // For the text of a record being copied: the record's stored references (its live ones too with copyLive) go
-    // to new pending entries, in the mode word's target slot when that is 1 or 6 (else 1), and the text's frames
-    // are renamed to them into out. Whether out holds the renamed text.
-    bool CopyRecordReferences(const char* record, const CByteBuffer& text, CByteBuffer& out, bool copyLive);
+    // The copies go into the mode word's target slot when that is 1 or 6 (else 1).
+    bool CopyRecordReferences(const char* record, const CByteBuffer& text, CByteBuffer& out, bool copyLive) override;
     // The text with its frames' aliases renamed into out; whether any was.
     bool RenameAliasesInText(const CByteBuffer& text, CByteBuffer& out, const AliasRenames& renames) const;
     // The texts that name an entry's files in a frame's block: its aliases while the text stays in the document's
