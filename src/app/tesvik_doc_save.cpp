@@ -96,7 +96,8 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
         GetPreamble()->SetSlot(SLOT_SAVED, stamp.GetString(), stamp.GetLength(), CPreamble::TYPE_TEXT);
         StoreActiveViewDisplay();
         // A new or read-only target leaves the user's picture files where they are.
-        m_pContent->SyncGraphicsStore(target, mode, IsWritableFile(target) ? 0 : GRAPHICS_SAVE_FLAG_LEAVE_FILES);
+        m_pContent->SyncGraphicsStore(target, mode,
+                                      IsWritableFile(target) ? 0u : uint32_t{GRAPHICS_SAVE_FLAG_LEAVE_FILES});
         // The file is written from the working file: one that does not hold every change would save without them.
         // (A read-only working file, which takes no change, is written from as it is.)
         if (!m_pContent->WriteDocRecords(mode, EditorKey()) && m_pContent->IsStoreWritable()) {
