@@ -195,8 +195,10 @@ TEST_F(FrameDeletionUndo, ACopiedFrameNamesItsPictureByItsOwnAliasAndOutlivesThe
     const std::string copy = FileAliasOf(pasted[2]);
     EXPECT_FALSE(copy.empty()) << pasted[2];
     EXPECT_NE(copy, "1");
+    // The copy names the picture where it lies, and so does the pasted frame.
+    const std::string where = Frame("filename '" + m_folder + "/pic.png';");
     EXPECT_EQ(Saved(2), Frame("filename 'pic.png';"));
-    EXPECT_EQ(Saved(3), Frame("filename 'pic.png';"));
+    EXPECT_EQ(Saved(3), where);
     ASSERT_TRUE(Send(CMD_UNDO));
     EXPECT_EQ(WrittenRecords(), original);
 
@@ -215,7 +217,7 @@ TEST_F(FrameDeletionUndo, ACopiedFrameNamesItsPictureByItsOwnAliasAndOutlivesThe
     ASSERT_TRUE(Send(CMD_DELETE_RIGHT));
     EXPECT_EQ(FileAliasOf(WrittenRecords()[1]), "");
     EXPECT_EQ(WrittenAlias(), second);
-    EXPECT_EQ(Saved(3), Frame("filename 'pic.png';"));
+    EXPECT_EQ(Saved(3), where);
     EXPECT_TRUE(AskedElsewhere());
     ASSERT_TRUE(Send(CMD_UNDO));
     EXPECT_EQ(WrittenRecords(), pasted);

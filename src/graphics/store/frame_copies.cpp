@@ -10,6 +10,9 @@
 
 namespace {
 
+// The mode word under which a frame's files named by path are taken in: from no slot into the stored one.
+constexpr uint32_t kFrameFilesStored = 0xFFFF0000u | GRAPHIC_SLOT_STORED;
+
 // Starts what a frame that names its files by path is remembered by: no alias holds it.
 constexpr char kNamedByPath = '\x01';
 
@@ -56,9 +59,13 @@ bool CGraphicsStore::RecordHoldsAlias(const std::string& record, const std::stri
 
 CGraphicEntry* CGraphicsStore::TakeOwnEntry(const std::string& record, const FrameFiles& files, int occurrence) {
     if (files.alias.empty()) {
-        // Named by path: taken in as a paste into the record is.
+        // Named by path: the files go into the stored slot of an entry of the record, their paths kept as the frame
+        // gives them; a frame pasted from the clipboard's copies is taken in as a paste is.
+        std::string file = files.file;
+        std::string temp = files.temp;
+        const bool pasted = TakeClipboardOriginal(file) || TakeClipboardOriginal(temp);
         const std::string current = m_currentRecord;
-        const uint32_t previous = SetSlotMode(GRAPHICS_MODE_PASTING, record.c_str());
+        const uint32_t previous = SetSlotMode(pasted ? GRAPHICS_MODE_PASTING : kFrameFilesStored, record.c_str());
         const int handle =
             AddFilePair(files.file, files.fileStates, files.temp, files.tempStates, m_mode, nullptr, nullptr, false);
         SetSlotMode(previous, current.c_str());
