@@ -95,7 +95,9 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
         CTimeValue::Now().Format(stamp, "%c");
         GetPreamble()->SetSlot(SLOT_SAVED, stamp.GetString(), stamp.GetLength(), CPreamble::TYPE_TEXT);
         StoreActiveViewDisplay();
-        m_pContent->SyncGraphicsStore(target, mode);
+        // A new or read-only target leaves the user's picture files where they are.
+        m_pContent->SyncGraphicsStore(target, mode,
+                                      IsWritableFile(target) ? 0u : uint32_t{GRAPHICS_SAVE_FLAG_LEAVE_FILES});
         // The file is written from the working file: one that does not hold every change would save without them.
         // (A read-only working file, which takes no change, is written from as it is.)
         if (!m_pContent->WriteDocRecords(mode, EditorKey()) && m_pContent->IsStoreWritable()) {
@@ -105,8 +107,8 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
         }
     }
     int status = 0;
-    bool saved = m_pContent->Save(m_pStyleTable.get(), target, m_keptWorkFile, m_autoSaveCopy,
-                                        GetSaveFilterName(), backup, mode, status);
+    bool saved = m_pContent->Save(m_pStyleTable.get(), target, m_keptWorkFile, m_autoSaveCopy, GetSaveFilterName(),
+                                  backup, mode, status);
     if (status & INFO_CLOSE_STATUS)
         SetInfoFlag(INFO_CLOSE_STATUS, true);
     if (saved && !m_parentMarkerValue.IsEmpty()) {
@@ -124,6 +126,7 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
             GetPreamble()->SetSecondWord(PassesOfCloseStatus(status));
         m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(target, FILE_INFO_TIME));
     }
+    m_pContent->FlushGraphicsStore();
     SetModifiedFlag(!saved);
     return saved;
 }

@@ -117,6 +117,7 @@ bool CTesvikDoc::TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& 
             return false;
         for (const char* extension : {".pdf", ".dvi", ".aux"})
             DeletePathItem(WorkCompanion(work, extension));
+        m_pContent->SyncGraphicsStore(work, CDocContent::SAVE_FOR_TYPESETTING);
         if (!m_pContent->WriteDocRecords(CDocContent::SAVE_FOR_TYPESETTING, EditorKey()) &&
             m_pContent->IsStoreWritable())
             return false;
@@ -129,6 +130,7 @@ bool CTesvikDoc::TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& 
         int status = 0;
         const bool exported = m_pContent->ExportLatex(work, GetSaveFilterName(), m_pStyleTable.get(), false,
                                                       CDocContent::SAVE_FOR_TYPESETTING, status);
+        m_pContent->FlushGraphicsStore();
         preamble->SetFlags(flags);
         if (!wasDirty)
             preamble->ClearDirty();

@@ -106,17 +106,30 @@ CRecordTable* CDocContent::CreateTableView(const CCharString& name, int& handle)
 }
 
 bool CDocContent::CopyTable(CRecordTable* destination, CRecordTable* source) {
-    if (!destination || !source || !destination->Clear())
+    if (!destination || !source)
+        return false;
+    CRecordRef to;
+    to.Attach(destination);
+    // The frames of the records replaced leave with them.
+    for (bool more = m_graphics && to.MoveFirst(); more; more = to.MoveNext())
+        m_graphics->ReleaseRecord(FormatRecordRef(to).c_str());
+    if (!destination->Clear())
         return false;
     CRecordRef from;
     from.Attach(source);
     CByteBuffer record;
+    CByteBuffer renamed;
     std::string key;
     for (bool more = from.MoveFirst(); more; more = from.MoveNext()) {
         from.ReadInto(record);
+        // The copy's frames take entries of their own, bound to its records.
+        if (m_graphics && m_graphics->CopyRecordReferences(FormatRecordRef(from).c_str(), record, renamed, false))
+            record = renamed;
         // A record that cannot be written stops the copy: a table with a gap would pass for whole.
         if (!destination->AppendRecord(record, key))
             return false;
+        if (m_graphics && to.MoveLast())
+            m_graphics->AttachPendingEntries(FormatRecordRef(to).c_str());
     }
     return true;
 }
@@ -143,8 +156,16 @@ bool CDocContent::DetachEditor(CEditController* editor, int flags) {
         if (m_handles.GetPtr(h)->GetTable() == table)
             *m_handles.GetPtr(h) = CRecordRef();
     }
-    if (flags & (EDITOR_DROP_TABLE | EDITOR_COPY_ABSTRACT))
+    if (flags & (EDITOR_DROP_TABLE | EDITOR_COPY_ABSTRACT)) {
+        // The frames of the table's records leave the document with it.
+        if (m_graphics) {
+            CRecordRef record;
+            record.Attach(table);
+            for (bool more = record.MoveFirst(); more; more = record.MoveNext())
+                m_graphics->ReleaseRecord(FormatRecordRef(record).c_str());
+        }
         table->Drop();
+    }
     return m_tables.DetachEditor(editor);
 }
 
@@ -248,11 +269,15 @@ bool CDocContent::WriteParagraphRecord(CParagraph& paragraph) {
     bool done = false;
     uint16_t bodyLength = 0;
     paragraph.WriteBody(done, record, header, bodyLength);
+    // A frame copied as an object takes its picture under aliases of its own.
+    const std::string name = FormatRecordRef(reference);
+    if (m_graphics)
+        m_graphics->TakeOwnAliases(name.c_str(), record);
     // A paragraph longer than a record goes on in parts of it (CRecordTable::WriteData).
     if (!reference.WriteFrom(record))
         return false;
     if (m_graphics)
-        m_graphics->FollowRecordText(FormatRecordRef(reference).c_str(), record);
+        m_graphics->FollowRecordText(name.c_str(), record);
     paragraph.SetModified(false);
     return true;
 }

@@ -37,7 +37,7 @@ class CRegisteredRange;
 // The content of one open document: its working record file with the paragraph tables the editors work on, the
 // paragraph handles, the cache of loaded paragraphs, the keys and headings found in them, the registered edit ranges
 // and the pending undo steps. It owns the paragraphs it loads.
-class CDocContent : public CParagraphOwner {
+class CDocContent : public CParagraphOwner, public CGraphicsRecordQueries {
 public:
     // Editor flags of AttachEditor.
     enum : int {
@@ -80,7 +80,11 @@ public:
     void SetParagraphConstructor(ParagraphConstructor constructor) { m_makeParagraph = std::move(constructor); }
     // The document's graphics store, made by whoever makes the content; without one the records of type 6 stay as
     // they are and frame text is not rewritten.
-    void SetGraphicsStore(std::unique_ptr<CGraphicsStoreBase> store) { m_graphics = std::move(store); }
+    void SetGraphicsStore(std::unique_ptr<CGraphicsStoreBase> store) {
+        m_graphics = std::move(store);
+        if (m_graphics)
+            m_graphics->SetRecordQueries(this);
+    }
     CGraphicsStoreBase* GetGraphicsStore() const { return m_graphics.get(); }
 
     // Opening (doc_content_open.cpp). The companions of a document: the kept working copy, the auto-save copy, the
@@ -159,7 +163,8 @@ public:
     bool DetachEditor(CEditController* editor, int flags);
     // A new table object opened on the name in the current store; null when it cannot be opened.
     CRecordTable* CreateTableView(const CCharString& name, int& handle);
-    // Replaces the destination's records with copies of the source's, in order.
+    // Replaces the destination's records with copies of the source's, in order; the copies' frames take entries of
+    // their own in the graphics store, and those of the records replaced go.
     bool CopyTable(CRecordTable* destination, CRecordTable* source);
     int GetEditorFlags(CEditController* editor) const;
     CRecordTable* GetEditorTable(CEditController* editor) const;
@@ -205,9 +210,20 @@ public:
     // Whether pictures of the document lie outside the target's folder, so that the document saved there depends
     // on where they are.
     bool HasPlacedGraphics(const CPathName& target);
-    // Before a save in the mode writes the document's records and its file at the target: the pictures are brought
-    // where that save puts them, so that both name them there. A typesetting copy moves nothing.
-    void SyncGraphicsStore(const CPathName& target, int mode);
+    // Before a save in the mode writes the document's records and its file at the target: the graphics store is told
+    // the kind of the save and its flags (`option` GRAPHICS_SAVE_FLAG_LEAVE_FILES for a new or read-only target), and
+    // the pictures are brought where that save puts them, so that both name them there. Nothing happens for an
+    // unchanged document saved in place; a typesetting copy moves nothing.
+    void SyncGraphicsStore(const CPathName& target, int mode, uint32_t option = 0);
+    // After the save: the graphics store drops the save's kind and flags.
+    void FlushGraphicsStore();
+
+    // What the graphics store asks about the records that hold frames (doc_content_graphics.cpp).
+    bool RecordIsLive(const char* record) override;
+    bool RecordIsSuppressed(const char* record) override;
+    bool RecordIsMarked(const char* record) override;
+    bool ReadRecordText(const char* record, CByteBuffer& text) override;
+    void CommitRecord(const char* record) override;
     // Writes the modified loaded paragraphs back (with `makeWritable` also in a read-only content) and, in a
     // writable working file, the document-level records, flushes the working file and copies it to the
     // destination, which is replaced only by a complete copy.

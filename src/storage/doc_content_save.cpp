@@ -242,13 +242,35 @@ void CDocContent::SaveGraphics(const CPathName& path, int travel) {
     m_graphics->SetPicturesTravel(travel);
 }
 
-void CDocContent::SyncGraphicsStore(const CPathName& target, int mode) {
-    if (!m_graphics || mode == SAVE_FOR_TYPESETTING || mode == SAVE_STORE_ONLY)
+void CDocContent::SyncGraphicsStore(const CPathName& target, int mode, uint32_t option) {
+    if (!m_graphics || mode == SAVE_STORE_ONLY ||
+        (!IsModified(nullptr) && mode != SAVE_FOR_TYPESETTING && mode != SAVE_AS))
         return;
-    // Frames deleted since their paragraphs were last written take their pictures out of what is brought along.
-    WriteModifiedParagraphs();
-    m_graphics->SetDocumentFolders(target.GetOsText().GetString(), nullptr);
-    m_graphics->SyncForSave();
+    uint32_t kind = mode == SAVE_FOR_TYPESETTING ? GRAPHICS_SAVE_TYPESETTING : GRAPHICS_SAVE_ORDINARY;
+    const void* value = nullptr;
+    int word = 0;
+    int type = 0;
+    if (m_preamble.GetSlot(CPreambleText::SLOT_GRAPHICS_OPTIONS, value, word, type) &&
+        (type == CPreamble::TYPE_INTEGER || type == CPreamble::TYPE_LENGTH))
+        kind |= static_cast<uint32_t>(word) & GRAPHICS_SAVE_RELATIVE;
+    uint32_t flags = option;
+    const int preamble = m_preamble.GetFlags();
+    if ((preamble & CPreamble::FLAG_KEEP_WORKING_COPY) &&
+        (!IsStoreWritable() || (!m_graphics->IsModified() && mode != SAVE_AS)))
+        flags |= GRAPHICS_SAVE_FLAG_KEPT_UNCHANGED;
+    if ((preamble & CPreamble::FLAG_NO_LATEX) && mode != SAVE_FOR_TYPESETTING && mode != SAVE_AS)
+        flags |= GRAPHICS_SAVE_FLAG_LEAVE_FILES;
+    if (mode != SAVE_FOR_TYPESETTING) {
+        // Frames deleted since their paragraphs were last written take their pictures out of what is brought along.
+        WriteModifiedParagraphs();
+        m_graphics->SetDocumentFolders(target.GetOsText().GetString(), nullptr);
+    }
+    m_graphics->SetSaveKind(kind, flags);
+}
+
+void CDocContent::FlushGraphicsStore() {
+    if (m_graphics)
+        m_graphics->Flush();
 }
 
 bool CDocContent::HasPlacedGraphics(const CPathName& target) {

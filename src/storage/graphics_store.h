@@ -18,10 +18,40 @@ enum : uint32_t {
     GRAPHICS_MODE_BRING_BACK = 0x60001
 };
 
+// The kind of a save the store is told of, and its flags: typesetting copies are made without moving any file;
+// pictures are kept relative to the document's folder; the working file is kept beside the document while the
+// pictures did not change; the user's files are left where they are (a new or read-only target, or a save that writes
+// no LaTeX file).
+enum : uint32_t {
+    GRAPHICS_SAVE_ORDINARY = 1,
+    GRAPHICS_SAVE_TYPESETTING = 5,
+    GRAPHICS_SAVE_RELATIVE = 0x20,
+    GRAPHICS_SAVE_FLAG_LEAVE_FILES = 4,
+    GRAPHICS_SAVE_FLAG_KEPT_UNCHANGED = 8
+};
+
 // What a save under a new name does with pictures that lie outside the new folder: nothing was asked (those kept
 // relative to the document are brought along), they travel (copied beside the new file), or they stay where they are
 // (named by paths that still find them).
 enum : int { PICTURES_TRAVEL_UNASKED = 0, PICTURES_TRAVEL = 1, PICTURES_STAY = 2 };
+
+// What a document's graphics store asks the content about the paragraph records that hold frames, each given by its
+// reference text.
+class CGraphicsRecordQueries {
+public:
+    virtual ~CGraphicsRecordQueries() = default;
+    // The record's paragraph is loaded: its frames are objects being edited.
+    virtual bool RecordIsLive(const char* record) = 0;
+    // The record belongs to a scratch table or one of the program's temporary store (an editor's copy of a part of
+    // the document), whose text never reaches the document's file as it stands.
+    virtual bool RecordIsSuppressed(const char* record) = 0;
+    // The record was deleted from its table: its text lives on only in an undo step's copy.
+    virtual bool RecordIsMarked(const char* record) = 0;
+    // The record's text as the document holds it now: its paragraph's when that changed since it was written.
+    virtual bool ReadRecordText(const char* record, CByteBuffer& text) = 0;
+    // Marks the record's paragraph changed, so that it is written back and the document saved.
+    virtual void CommitRecord(const char* record) = 0;
+};
 
 // The pictures of one document, as the content sees them. The frames and graphics layer keeps them; the document's
 // record file holds them as a stream of typed records of type 6, index 0, 1, 2, ..., which the content hands over
@@ -40,15 +70,29 @@ public:
     // Sets the mode word (GRAPHICS_MODE_*) and, when given, the record (its reference text) that new entries are
     // bound to; the previous word.
     virtual uint32_t SetSlotMode(uint32_t word, const char* record) = 0;
+    // The content that answers the store's questions about records; null for none.
+    virtual void SetRecordQueries(CGraphicsRecordQueries* queries) = 0;
     // The frame-block hook over one paragraph's text: file names become aliases (import) or aliases file names
     // (export), under the mode word; whether the text changed.
     virtual bool RewriteFramesInText(CByteBuffer& text, bool exportDirection) = 0;
+    // For the text of a record being copied into another table: the record's stored references (its live ones too
+    // with copyLive) go to new pending entries, which AttachPendingEntries binds to the copy, and the text's frames
+    // are renamed to them into out. Whether out holds the renamed text.
+    virtual bool CopyRecordReferences(const char* record, const CByteBuffer& text, CByteBuffer& out, bool copyLive) = 0;
     // Binds the entries made for a record that did not exist yet to it, once it does.
     virtual void AttachPendingEntries(const char* record) = 0;
+    // Before the record's text is written: a frame that names the entry of a frame another record (or an earlier
+    // frame of this text) still holds is a copy of that frame, and is given a copy of the entry under aliases of its
+    // own in the text. A copy of a frame is renamed the same way each time its paragraph is written. Whether the
+    // text changed.
+    virtual bool TakeOwnAliases(const char* record, CByteBuffer& text) = 0;
     // The record's text was written (empty: the record left the document): the pictures of frames it no longer
     // holds are set aside, out of the records a save writes, while an undo may bring them back; those of set-aside
     // frames it holds again come back under their own aliases, bound to the record.
     virtual void FollowRecordText(const char* record, const CByteBuffer& text) = 0;
+    // The record left the document for good: its stored references go (and, for a deleted record, the set-aside
+    // ones first); the entries left forget the record. The number of entries kept.
+    virtual int ReleaseRecord(const char* record) = 0;
     // Whether pictures are set aside.
     virtual bool HasSetAside() const = 0;
     // No undo can bring back the frames set aside from the table's records (every table's when null): their
@@ -61,9 +105,13 @@ public:
     virtual void EndClipboardMode() = 0;
     // Says, once, which picture files of the document could not be found.
     virtual void ReportMissingFiles() = 0;
-    // Before the document is saved: brings the pictures kept relative to the document into its folder.
-    virtual void SyncForSave() = 0;
-    // What the next SyncForSave does with pictures outside the document's folder (PICTURES_*); it applies once.
+    // Before the document is saved: the kind of the save (GRAPHICS_SAVE_*) and its flags (GRAPHICS_SAVE_FLAG_*),
+    // which hold until Flush; unless they leave files where they are, the pictures kept relative to the document
+    // are brought into its folder.
+    virtual void SetSaveKind(uint32_t kind, uint32_t flags) = 0;
+    // After the save: its kind and flags are dropped.
+    virtual void Flush() = 0;
+    // What the next save does with pictures outside the document's folder (PICTURES_*); it applies once.
     virtual void SetPicturesTravel(int travel) = 0;
     // Whether a picture file of the document lies outside the folder: the document saved there would not find it
     // beside itself. Files the program made itself always go along and do not count.
@@ -98,16 +146,24 @@ public:
     bool WriteChunk(CByteBuffer& /*buffer*/, int /*index*/, int /*version*/, bool /*keep*/) override { return false; }
     // Never: the records of type 6 it did not read stay in the file.
     bool IsModified() const override { return false; }
+    void SetRecordQueries(CGraphicsRecordQueries* /*queries*/) override {}
     uint32_t SetSlotMode(uint32_t /*word*/, const char* /*record*/) override { return GRAPHICS_MODE_NONE; }
     bool RewriteFramesInText(CByteBuffer& /*text*/, bool /*exportDirection*/) override { return false; }
+    bool CopyRecordReferences(const char* /*record*/, const CByteBuffer& /*text*/, CByteBuffer& /*out*/,
+                              bool /*copyLive*/) override {
+        return false;
+    }
     void AttachPendingEntries(const char* /*record*/) override {}
+    bool TakeOwnAliases(const char* /*record*/, CByteBuffer& /*text*/) override { return false; }
     void FollowRecordText(const char* /*record*/, const CByteBuffer& /*text*/) override {}
+    int ReleaseRecord(const char* /*record*/) override { return 0; }
     bool HasSetAside() const override { return false; }
     void DropSetAside(const char* /*table*/, const CByteBuffer& /*unwritten*/) override {}
     void SetDocumentFolders(const char* /*documentPath*/, const char* /*previousPath*/) override {}
     void EndClipboardMode() override {}
     void ReportMissingFiles() override {}
-    void SyncForSave() override {}
+    void SetSaveKind(uint32_t /*kind*/, uint32_t /*flags*/) override {}
+    void Flush() override {}
     void SetPicturesTravel(int /*travel*/) override {}
     bool HasPicturesOutside(const char* /*folder*/) const override { return false; }
     void SetTypesetFolder(const char* /*folder*/) override {}

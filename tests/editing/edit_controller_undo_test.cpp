@@ -8,6 +8,7 @@
 #include "storage/doc_content.h"
 #include "storage/graphics_store.h"
 #include "storage/record_ref.h"
+#include "support/memory_clipboard.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -159,6 +160,67 @@ TEST_F(FrameDeletionUndo, UndoGivesADeletedFrameItsPictureBack) {
     ASSERT_EQ(Records().size(), 2u);
     ASSERT_TRUE(Send(CMD_UNDO));
     EXPECT_EQ(Records(), before);
+    EXPECT_EQ(Saved(2), Frame("filename 'pic.png';"));
+    EXPECT_TRUE(m_store->GetMissingFiles().empty());
+}
+
+// The alias a paragraph record's frame names its file by; empty when none.
+std::string FileAliasOf(const std::string& record) {
+    const std::string key = "file_alias \"";
+    const size_t at = record.find(key);
+    return at == std::string::npos
+               ? std::string()
+               : record.substr(at + key.size(), record.find('"', at + key.size()) - at - key.size());
+}
+
+// A frame copied and pasted into another paragraph of the same document: written, the copy names the picture by an
+// alias of its own, the same at every write; the first frame deleted, the copy keeps its picture; undo gives the
+// records back byte for byte.
+TEST_F(FrameDeletionUndo, ACopiedFrameNamesItsPictureByItsOwnAliasAndOutlivesTheFirst) {
+    CMemoryClipboard clipboard;
+    const std::vector<std::string> original = WrittenRecords();
+    const auto pasteAfterThird = [this] {
+        Select(2, 0, 2, -1);
+        ASSERT_TRUE(Send(CMD_COPY));
+        Select(3, -1, 3, -1);
+        CCommandMessage paste(CMD_PASTE, nullptr);
+        paste.SetInt(3, 0);
+        ASSERT_TRUE(Send(paste));
+    };
+    pasteAfterThird();
+    std::vector<std::string> pasted = WrittenRecords();
+    ASSERT_EQ(pasted.size(), 3u);
+    EXPECT_EQ(pasted[1], original[1]);
+    EXPECT_EQ(pasted[2].find("filename"), std::string::npos) << pasted[2];
+    const std::string copy = FileAliasOf(pasted[2]);
+    EXPECT_FALSE(copy.empty()) << pasted[2];
+    EXPECT_NE(copy, "1");
+    // The copy names the picture where it lies, and so does the pasted frame.
+    const std::string where = Frame("filename '" + m_folder + "/pic.png';");
+    EXPECT_EQ(Saved(2), Frame("filename 'pic.png';"));
+    EXPECT_EQ(Saved(3), where);
+    ASSERT_TRUE(Send(CMD_UNDO));
+    EXPECT_EQ(WrittenRecords(), original);
+
+    pasteAfterThird();
+    pasted = WrittenRecords();
+    const std::string second = FileAliasOf(pasted[2]);
+    EXPECT_NE(second, "1");
+    // Written again, the pasted frame names the same alias.
+    Select(3, 0, 3, 0);
+    Type(u"z");
+    EXPECT_EQ(FileAliasOf(WrittenRecords()[2]), second);
+    pasted = WrittenRecords();
+
+    // The first frame deleted: the copy's picture is still written with the graphics records and saved.
+    Select(2, 0, 2, -1);
+    ASSERT_TRUE(Send(CMD_DELETE_RIGHT));
+    EXPECT_EQ(FileAliasOf(WrittenRecords()[1]), "");
+    EXPECT_EQ(WrittenAlias(), second);
+    EXPECT_EQ(Saved(3), where);
+    EXPECT_TRUE(AskedElsewhere());
+    ASSERT_TRUE(Send(CMD_UNDO));
+    EXPECT_EQ(WrittenRecords(), pasted);
     EXPECT_EQ(Saved(2), Frame("filename 'pic.png';"));
     EXPECT_TRUE(m_store->GetMissingFiles().empty());
 }

@@ -156,6 +156,47 @@ TEST_F(GraphicPathsTest, SavingUnderANewNameTakesThePicturesAlongOrNamesThemWher
     }
 }
 
+// The kind of a save and its flags: an ordinary save brings the picture kept relative to the document into its new
+// folder; one that leaves the files where they are, and a typesetting copy, bring nothing; with every path kept
+// relative the picture named by its whole path comes along too. The flags hold until the store is flushed.
+TEST_F(GraphicPathsTest, TheSavesKindAndFlagsSayWhichPicturesAreBroughtAlong) {
+    const struct {
+        const char* name;
+        uint32_t kind;
+        uint32_t flags;
+        bool relativeBrought;
+        bool wholeBrought;
+    } cases[] = {
+        {"an ordinary save", GRAPHICS_SAVE_ORDINARY, 0, true, false},
+        {"files left where they are", GRAPHICS_SAVE_ORDINARY, GRAPHICS_SAVE_FLAG_LEAVE_FILES, false, false},
+        {"a typesetting copy", GRAPHICS_SAVE_TYPESETTING, 0, false, false},
+        {"every path relative", GRAPHICS_SAVE_ORDINARY | GRAPHICS_SAVE_RELATIVE, 0, true, true},
+    };
+    for (const auto& test : cases) {
+        std::filesystem::remove_all(Path("moved"));
+        std::filesystem::create_directories(Path("moved"));
+        WriteFile("doc/pics/a.png", "picture a");
+        WriteFile("third/b.png", "picture b");
+        m_store = std::make_unique<CGraphicsStore>();
+        m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
+        Rewrite(Frame("filename 'pics/a.png';") + Frame("filename '" + Path("third/b.png") + "';"), false,
+                GRAPHICS_MODE_LOADING);
+        m_store->AttachPendingEntries(RECORD_A);
+        m_store->SetDocumentFolders(Path("moved/paper.tex").c_str(), nullptr);
+        m_store->SetSaveKind(test.kind, test.flags);
+        EXPECT_EQ(std::filesystem::exists(Path("moved/pics/a.png")), test.relativeBrought) << test.name;
+        EXPECT_EQ(std::filesystem::exists(Path("moved/b.png")), test.wholeBrought) << test.name;
+        // A second save before the flush keeps the flags; after it, an ordinary save brings the relative picture.
+        m_store->SyncForSave();
+        EXPECT_EQ(std::filesystem::exists(Path("moved/pics/a.png")), test.relativeBrought) << test.name;
+        m_store->Flush();
+        m_store->SyncForSave();
+        EXPECT_TRUE(std::filesystem::exists(Path("moved/pics/a.png"))) << test.name;
+        EXPECT_TRUE(std::filesystem::exists(Path("doc/pics/a.png"))) << test.name;
+        EXPECT_TRUE(std::filesystem::exists(Path("third/b.png"))) << test.name;
+    }
+}
+
 TEST_F(GraphicPathsTest, AMovedDocumentFindsItsPicturesOrKeepsTheirPathsAndSaysWhichAreMissing) {
     WriteFile("doc/pics/a.png");
     const std::string given = Frame("filename 'pics/a.png';");

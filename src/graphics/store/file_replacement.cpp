@@ -28,5 +28,8 @@ bool CGraphicsStore::ReplaceFile(int handle, const std::string& path, uint32_t s
         entry->relativeFlags &= static_cast<uint16_t>(~kind);
     entry->SetSlotRef(slot, replaced);
     MarkModified();
+    // The frame's record is written back, so that the document is saved with its new file.
+    if (m_queries && !entry->record.empty())
+        m_queries->CommitRecord(entry->record.c_str());
     return true;
 }

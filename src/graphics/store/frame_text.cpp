@@ -385,3 +385,56 @@ bool CGraphicsStore::RenameAliasesInText(const CByteBuffer& text, CByteBuffer& o
         return RenameBlockAliases(block, rewritten, renames);
     });
 }
+
+bool CGraphicsStore::ReadFrameFiles(const std::string& block, FrameFiles& files) const {
+    CFrameBlockScan scan;
+    if (!ScanBlock(block, scan))
+        return false;
+    scan.KeepOnly(true, false);
+    scan.KeepOnly(true, true);
+    const auto text = [](const CFrameBlockScan::Entry* entry) {
+        return entry && entry->value.GetText() ? std::string(entry->value.GetText()) : std::string();
+    };
+    const std::string fileAlias = text(scan.Find(IsAlias, false));
+    const std::string tempAlias = text(scan.Find(IsAlias, true));
+    files.alias = scan.validFile && !tempAlias.empty() ? tempAlias : (fileAlias.empty() ? tempAlias : fileAlias);
+    files.file = text(scan.Find(IsFileName, false));
+    files.temp = text(scan.Find(IsFileName, true));
+    files.fileStates = scan.fileStates;
+    files.tempStates = scan.tempStates;
+    return true;
+}
+
+std::vector<std::string> CGraphicsStore::FrameKeyAliases(const CByteBuffer& text) const {
+    std::vector<std::string> aliases;
+    CByteBuffer unused;
+    RewriteFrameBlocks(text, unused, [this, &aliases](const std::string& block, CByteBuffer& /*out*/) {
+        FrameFiles files;
+        aliases.push_back(ReadFrameFiles(block, files) ? files.alias : std::string());
+        return false;
+    });
+    return aliases;
+}
+
+bool CGraphicsStore::NameBlockByEntry(const std::string& block, const CGraphicEntry& entry, CByteBuffer& out) const {
+    CFrameBlockScan scan;
+    if (!ScanBlock(block, scan))
+        return false;
+    scan.KeepOnly(true, false);
+    scan.KeepOnly(true, true);
+    bool named = false;
+    for (const bool temp : {false, true}) {
+        const std::string& alias = temp ? entry.tempAlias : entry.fileAlias;
+        CFrameBlockScan::Entry* found = scan.Find(IsAlias, temp);
+        const int32_t id = found ? found->value.GetId() : (temp ? PROPERTY_TEMP_ALIAS : PROPERTY_FILE_ALIAS);
+        if (!found)
+            found = scan.Find(IsFileName, temp);
+        if (!found || alias.empty() || (found->value.GetId() == id && found->value.GetText() == alias))
+            continue;
+        scan.Replace(*found, id, T_STRING, alias);
+        named = true;
+    }
+    if (named)
+        WriteBlock(block, scan, out);
+    return named;
+}

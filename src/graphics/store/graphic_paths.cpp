@@ -241,17 +241,39 @@ std::string CGraphicsStore::BringIntoWorkFolder(const std::string& path, const s
     return error ? std::string() : target;
 }
 
-void CGraphicsStore::SyncForSave() {
+void CGraphicsStore::SetSaveKind(uint32_t kind, uint32_t flags) {
+    // A typesetting copy is written from the files where they are.
+    if (kind & GRAPHICS_SAVE_FLAG_LEAVE_FILES)
+        m_options |= (kind | flags) & 0xFFFF;
+    else
+        SyncForSave(kind | flags);
+}
+
+void CGraphicsStore::SyncForSave(uint32_t flags) {
+    m_options |= flags & 0xFFFF;
     const int travel = m_travel;
     m_travel = PICTURES_TRAVEL_UNASKED;
-    if (m_folders[FOLDER_WORK].empty())
-        return;
+    const bool leaveFiles = (m_options & GRAPHICS_SAVE_FLAG_LEAVE_FILES) != 0;
+    const bool allRelative = (m_options & GRAPHICS_SAVE_RELATIVE) != 0;
     const std::string& folder = m_folders[FOLDER_DOCUMENT];
+    // The two questions about a record are asked once for its run of entries.
+    const std::string* record = nullptr;
+    bool live = false;
+    bool suppressed = false;
     for (int handle = NextHandle(0); handle; handle = NextHandle(handle)) {
         CGraphicEntry& entry = *GetEntry(handle);
+        if (!record || entry.record != *record) {
+            record = &entry.record;
+            const char* text = record->c_str();
+            live = m_queries && !record->empty() && m_queries->RecordIsLive(text);
+            suppressed = m_queries && !record->empty() && m_queries->RecordIsSuppressed(text);
+        }
+        // A scratch copy's frames never reach the document's file.
+        if (suppressed)
+            continue;
         for (int slot : {GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_STORED}) {
             const CGraphicFileRef* reference = entry.GetSlot(slot);
-            if (!reference)
+            if (!reference || m_folders[FOLDER_WORK].empty())
                 continue;
             CGraphicFileRef moved = *reference;
             bool changed = false;
@@ -259,10 +281,11 @@ void CGraphicsStore::SyncForSave() {
                 std::string& path = temp ? moved.temp : moved.file;
                 std::string& written = temp ? moved.tempWritten : moved.fileWritten;
                 const uint16_t kind = temp ? 2 : 1;
-                const bool relative = (entry.relativeFlags & kind) != 0;
+                const bool relative = allRelative || (entry.relativeFlags & kind) != 0;
                 if (!IsRegularFileAt(path) || IsInsideLocation(path, folder))
                     continue;
-                // The program's own files (clipboard copies, temporary pictures) go along whatever was answered.
+                // The program's own files (clipboard copies, temporary pictures) go along whatever was answered:
+                // left in the temporary folder they would be lost.
                 const bool own = g_GraphicsManager && g_GraphicsManager->IsOwnFile(path);
                 if (travel == PICTURES_STAY && relative && !own) {
                     // Left where it is, named by its whole path, which finds it from the new folder too.
@@ -271,7 +294,8 @@ void CGraphicsStore::SyncForSave() {
                     m_modified = true;
                     continue;
                 }
-                if (!relative && !own && travel != PICTURES_TRAVEL)
+                // The user's answer takes pictures along even where files are otherwise left where they are.
+                if (!own && travel != PICTURES_TRAVEL && (!relative || leaveFiles))
                     continue;
                 const std::string target = BringIntoWorkFolder(path, written, temp);
                 if (target.empty() || target == path)
@@ -286,6 +310,9 @@ void CGraphicsStore::SyncForSave() {
                 m_modified = true;
             }
         }
+        // The frames of a record that is not loaded are saved as the live references left them.
+        if (m_queries && !live && !record->empty() && entry.CopySlot(GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_STORED))
+            m_modified = true;
     }
 }
 

@@ -2,10 +2,9 @@
 // type 6 of at most RECORD_CAPACITY bytes, little-endian:
 //   u32 item length (these four bytes included), u16 + file alias, u16 + temp alias, the paragraph record's key,
 //   [u16 0x0001, u16 L, u32 file states, L bytes of path], [u16 0x8001, ... the temp file], u32 0xFFFFFFFF.
-#include "graphics/store/graphics_store.h"
-
 #include "foundation/byte_buffer.h"
 #include "foundation/byte_order.h"
+#include "graphics/store/graphics_store.h"
 #include "storage/record_ref.h"
 
 #include <string>
@@ -81,7 +80,8 @@ bool ReadOneItem(ItemReader reader, ReadItem& item) {
     CRecordRefText parsed;
     if (!ParseRecordRef(key, left, parsed))
         return false;
-    item.record.assign(reinterpret_cast<const char*>(reader.at), static_cast<size_t>(key - reinterpret_cast<const char*>(reader.at)));
+    item.record.assign(reinterpret_cast<const char*>(reader.at),
+                       static_cast<size_t>(key - reinterpret_cast<const char*>(reader.at)));
     reader.at = reinterpret_cast<const unsigned char*>(key);
     for (;;) {
         uint16_t tag = 0;
@@ -109,6 +109,9 @@ bool CGraphicsStore::WriteItem(CGraphicEntry& entry, CByteBuffer& out, uint32_t 
     const CGraphicFileRef* reference = entry.GetSlot(GRAPHIC_SLOT_STORED);
     if (!reference || (reference->file.empty() && reference->temp.empty()))
         return false;
+    // The frames of an editor's copy of a part of the document are saved with the part it is copied back into.
+    if (m_queries && !entry.record.empty() && m_queries->RecordIsSuppressed(entry.record.c_str()))
+        return false;
     const std::string file = WrittenPath(entry, reference->file, reference->fileWritten, false);
     const std::string temp = WrittenPath(entry, reference->temp, reference->tempWritten, true);
     uint32_t fileStates = reference->fileStates | FILE_STATE_PRESENT;
@@ -124,7 +127,8 @@ bool CGraphicsStore::WriteItem(CGraphicEntry& entry, CByteBuffer& out, uint32_t 
     Append16(item, static_cast<uint16_t>(entry.tempAlias.size()));
     item += entry.tempAlias;
     item += entry.record;
-    for (const auto& [tag, path, states] : {std::tuple{kFilePart, &file, fileStates}, std::tuple{kTempPart, &temp, tempStates}}) {
+    for (const auto& [tag, path, states] :
+         {std::tuple{kFilePart, &file, fileStates}, std::tuple{kTempPart, &temp, tempStates}}) {
         if (path->empty() || path->size() > 0xFFFF)
             continue;
         Append16(item, tag);
@@ -176,9 +180,8 @@ bool CGraphicsStore::ReadRecord(const CByteBuffer& buffer, uint32_t version) {
         ReadItem item;
         // An item whose lengths run past the record, or that ends badly, refuses the record's rest: its bytes
         // cannot be trusted to say where the next item begins.
-        if (length < kItemFrame || length > static_cast<uint32_t>(end - at) ||
-            ReadLe32(at + length - 4) != kItemEnd || !ReadOneItem(ItemReader{at + 4, at + length}, item) ||
-            (item.file.empty() && item.temp.empty()))
+        if (length < kItemFrame || length > static_cast<uint32_t>(end - at) || ReadLe32(at + length - 4) != kItemEnd ||
+            !ReadOneItem(ItemReader{at + 4, at + length}, item) || (item.file.empty() && item.temp.empty()))
             break;
         at += length;
         const uint32_t previous = m_mode;

@@ -159,7 +159,9 @@ CGraphicEntry* CGraphicsStore::GetEntry(int handle) const {
 
 CGraphicEntry* CGraphicsStore::FindByAlias(const std::string& alias) const {
     const auto found = m_aliases.find(alias);
-    return found == m_aliases.end() ? nullptr : GetEntry(found->second);
+    CGraphicEntry* entry = found == m_aliases.end() ? nullptr : GetEntry(found->second);
+    // The alias of an entry that went away stays in the table, and its handle may be another entry's now.
+    return entry && (entry->fileAlias == alias || entry->tempAlias == alias) ? entry : nullptr;
 }
 
 int CGraphicsStore::AddFilePair(const std::string& file, uint32_t fileStates, const std::string& temp,

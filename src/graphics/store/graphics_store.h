@@ -38,18 +38,25 @@ public:
     bool ReadChunk(const CByteBuffer& buffer, int index, int version) override;
     bool WriteChunk(CByteBuffer& buffer, int index, int version, bool keep) override;
     bool IsModified() const override { return m_modified; }
+    void SetRecordQueries(CGraphicsRecordQueries* queries) override { m_queries = queries; }
     uint32_t SetSlotMode(uint32_t word, const char* record) override;
     bool RewriteFramesInText(CByteBuffer& text, bool exportDirection) override;
     void AttachPendingEntries(const char* record) override;
+    bool TakeOwnAliases(const char* record, CByteBuffer& text) override;
     void FollowRecordText(const char* record, const CByteBuffer& text) override;
+    int ReleaseRecord(const char* record) override;
     bool HasSetAside() const override;
     void DropSetAside(const char* table, const CByteBuffer& unwritten) override;
     void SetDocumentFolders(const char* documentPath, const char* previousPath) override;
     void EndClipboardMode() override;
     void ReportMissingFiles() override;
-    // Copies the pictures kept relative to the document that lie outside its folder into the work folder (files the
-    // program made there itself are moved), so that the document and its pictures travel together.
-    void SyncForSave() override;
+    void SetSaveKind(uint32_t kind, uint32_t flags) override;
+    void Flush() override { m_options &= ~SAVE_FLAGS; }
+    // The save flags (kind and flags) join the option word until Flush. Unless they leave files where they are,
+    // copies the pictures kept relative to the document that lie outside its folder into the work folder (files the
+    // program made there itself are moved), so that the document and its pictures travel together; the entries of
+    // live records that are not scratch copies take their live references as stored ones.
+    void SyncForSave(uint32_t flags = GRAPHICS_SAVE_ORDINARY);
     void SetPicturesTravel(int travel) override { m_travel = travel; }
     bool HasPicturesOutside(const char* folder) const override;
     void SetTypesetFolder(const char* folder) override;
@@ -89,10 +96,8 @@ public:
     // the alias.
     int AddByAlias(const std::string& fileAlias, uint32_t fileStates, const std::string& tempAlias, uint32_t tempStates,
                    uint32_t word);
-    // For the text of a record being copied: the record's stored references (its live ones too with copyLive) go
-    // to new pending entries, in the mode word's target slot when that is 1 or 6 (else 1), and the text's frames
-    // are renamed to them into out. Whether out holds the renamed text.
-    bool CopyRecordReferences(const char* record, const CByteBuffer& text, CByteBuffer& out, bool copyLive);
+    // The copies go into the mode word's target slot when that is 1 or 6 (else 1).
+    bool CopyRecordReferences(const char* record, const CByteBuffer& text, CByteBuffer& out, bool copyLive) override;
     // The text with its frames' aliases renamed into out; whether any was.
     bool RenameAliasesInText(const CByteBuffer& text, CByteBuffer& out, const AliasRenames& renames) const;
     // The texts that name an entry's files in a frame's block: its aliases while the text stays in the document's
@@ -151,8 +156,30 @@ private:
     using BlockRewriter = std::function<bool(const std::string& block, CByteBuffer& out)>;
     bool RewriteFrameBlocks(const CByteBuffer& text, CByteBuffer& out, const BlockRewriter& rewrite) const;
     bool RenameBlockAliases(const std::string& block, CByteBuffer& out, const AliasRenames& renames) const;
+    // What one frame's block names its files by: the alias it finds its entry by (the temporary one for a valid
+    // file), else the paths, with their states.
+    struct FrameFiles {
+        std::string alias;
+        std::string file;
+        std::string temp;
+        uint32_t fileStates = 0;
+        uint32_t tempStates = 0;
+    };
+    bool ReadFrameFiles(const std::string& block, FrameFiles& files) const;
+    // The block with its file entries naming the entry by its aliases, into out; whether any changed.
+    bool NameBlockByEntry(const std::string& block, const CGraphicEntry& entry, CByteBuffer& out) const;
     // The aliases the frames of a paragraph's text name their files by.
     std::set<std::string> NamedAliases(const CByteBuffer& text) const;
+    // The alias each frame of the text finds its entry by (the temporary one for a valid file), in order.
+    std::vector<std::string> FrameKeyAliases(const CByteBuffer& text) const;
+    // The entry made earlier for the frame that names the alias (or paths) at that occurrence in the record's text,
+    // when it still exists and, for an alias, holds the same files as the entry the alias names.
+    CGraphicEntry* FrameCopy(const std::string& record, const std::string& named, int occurrence) const;
+    // The entry a frame of the record's text takes when its paragraph is written: a copy of the entry it names when
+    // that is another frame's, a new one for the files it names by path; null when it keeps what it names.
+    CGraphicEntry* TakeOwnEntry(const std::string& record, const FrameFiles& files, int occurrence);
+    // Whether the record's text as the document holds it now names the alias for a frame that has no copy.
+    bool RecordHoldsAlias(const std::string& record, const std::string& alias);
     // The path as the document keeps it for the slot: relative to the document's folder when the kind is kept so.
     std::string WrittenPath(const CGraphicEntry& entry, const std::string& path, const std::string& written,
                             bool temp) const;
@@ -187,6 +214,13 @@ private:
     std::string m_currentRecord;
     uint32_t m_mode = GRAPHICS_MODE_NONE;
     std::string m_aliasCounter = "1";
+    // Bits 0 to 4 are the save flags (GRAPHICS_SAVE_*).
+    enum : uint32_t { SAVE_FLAGS = 0x1F };
+    uint32_t m_options = 0;
+    CGraphicsRecordQueries* m_queries = nullptr;
+    // The copies of frames that name another frame's entry, by record: the alias a frame names with its occurrence
+    // in the record's text, and the alias of the copy made for it.
+    std::map<std::string, std::map<std::string, std::string>> m_frameCopies;
     std::vector<std::string> m_missing;
     std::vector<std::string> m_refused;
     size_t m_missingReported = 0;

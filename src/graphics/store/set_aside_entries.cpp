@@ -86,3 +86,33 @@ void CGraphicsStore::DropSetAside(const char* table, const CByteBuffer& unwritte
     }
     m_mode = previous;
 }
+
+int CGraphicsStore::ReleaseRecord(const char* record) {
+    if (!record || !*record)
+        return 0;
+    const bool deleted = m_queries && m_queries->RecordIsMarked(record);
+    int kept = 0;
+    for (int handle = NextHandle(0); handle;) {
+        const int next = NextHandle(handle);
+        CGraphicEntry& entry = *GetEntry(handle);
+        if (entry.record == record) {
+            if (deleted)
+                entry.ClearSlot(GRAPHIC_SLOT_ASIDE);
+            // The copies made for typesetting and for the written records go with the stored reference.
+            for (const int slot : {GRAPHIC_SLOT_STORED, GRAPHIC_SLOT_TYPESET, GRAPHIC_SLOT_WRITTEN})
+                entry.ClearSlot(slot);
+            if (entry.IsEmpty()) {
+                RemoveEntry(handle);
+            } else {
+                entry.record.clear();
+                entry.pending = true;
+                ++kept;
+            }
+        }
+        handle = next;
+    }
+    if (m_currentRecord == record)
+        m_currentRecord.clear();
+    m_frameCopies.erase(record);
+    return kept;
+}
