@@ -77,8 +77,9 @@ struct ConstantPlotCase {
     bool horizontalLine;
 };
 
-// A constant beside a function of x, or alone, is drawn over the plot's variable x as a horizontal line, and the
-// plot keeps its variable; a list of points without a variable stays a list of points.
+// A constant beside a function of x, in its own item or in the same one, or constants alone, are drawn over the
+// plot's variable x as horizontal lines, and the plot keeps its variable; a list of points without a variable stays
+// a list of points.
 TEST_F(ConstantPlotItemTest, AConstantIsDrawnOverThePlotsVariable) {
     const ConstantPlotCase cases[] = {
         {{"x^{2}", "9"},
@@ -88,6 +89,14 @@ TEST_F(ConstantPlotItemTest, AConstantIsDrawnOverThePlotsVariable) {
          true},
         {{"9"},
          "QPLT1:=plot({9},q3x=-5..5,discont=true,color=COLOR(RGB, 1, 0, 0),linestyle=1,thickness=1,numpoints=50):"
+         "display([QPLT1],labels=[x,``]);",
+         true},
+        {{"x^{2},9"},
+         "QPLT1:=plot({q3x^(2),9},q3x=-5..5,discont=true,color=COLOR(RGB, 1, 0, 0),linestyle=1,thickness=1,"
+         "numpoints=50):display([QPLT1],labels=[x,``]);",
+         true},
+        {{"9,1"},
+         "QPLT1:=plot({9,1},q3x=-5..5,discont=true,color=COLOR(RGB, 1, 0, 0),linestyle=1,thickness=1,numpoints=50):"
          "display([QPLT1],labels=[x,``]);",
          true},
         {{"\\left[ \\left[ 1,2\\right] ,\\left[ 3,4\\right] \\right]"},
