@@ -4991,6 +4991,33 @@ def plot_paste_item():
             undone = save_and_read(path, pasted.encode())
             check(undone == saved, "after Ctrl+Z the file is byte for byte as before the paste: %r"
                   % undone.decode(errors="replace"))
+            # A constant keeps the plot's variable x and is drawn as the horizontal line y = 9 across the plot.
+            key("ctrl+End")
+            for _ in range(len(" here.")):
+                key("Left")
+            key("shift+Left")
+            subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"$9$", stdout=subprocess.DEVNULL,
+                           timeout=10)
+            key("ctrl+v")
+            time.sleep(6)
+            constant = screenshot("plot-paste-constant")
+            words = ocr_words(constant)[0]
+            check(not words.count("error") and not words.count("Argument"),
+                  "no message follows the paste of 9 (see %s)" % constant)
+            rows = colour_rows(constant)
+            width = area[2] - area[0]
+            lines = [y for y in range(area[1], area[3])
+                     if sum(1 for x in range(area[0], area[2])
+                            if max(rows[y][x]) - min(rows[y][x]) > 90 and max(rows[y][x]) > 120) > width * 0.7]
+            check(bool(lines), "the constant is drawn as a horizontal line across the plot (see %s)" % constant)
+            with_constant = save_and_read(path, saved).decode(errors="replace")
+            block = with_constant[with_constant.find("\\special{"):]
+            check("function \\TEXUX{$9$};" in block and "xis \\TEXUX{x};" in block,
+                  "the plot is saved with the constant and its variable: %r" % block)
+            key("ctrl+z")
+            time.sleep(3)
+            undone = save_and_read(path, with_constant.encode())
+            check(undone == saved, "after Ctrl+Z the file is byte for byte as before the paste of 9")
         finally:
             program.stop()
 

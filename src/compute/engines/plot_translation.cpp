@@ -167,9 +167,8 @@ int CComputationSession::TranslatePlotItems(CPlotRecord& record, CByteBuffer& ou
             TranslatePlotExpression(item ? item->radius.get() : nullptr, radius, radiusFindings, operation, document);
         } else if (findings.hasVariables) {
             settled = PrepareItemVariables(record, n, text, PlotVariableCount(type), docId, document);
-        } else {
-            record.SetVarName1(nullptr);
         }
+        // An item without variables, a constant, leaves the plot's variables alone: it is drawn over them.
         if (settled == -1)
             result = -1;
         // Every item gives exactly one text (a tube two), so that the engine finds each item's text in its place;

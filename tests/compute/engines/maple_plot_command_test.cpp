@@ -80,7 +80,7 @@ const std::vector<CommandRow>& CommandRows() {
          [](CPlotRecord& r) { r.SetLineWidth(1, 3); },
          "QPLT1:=plot({q3x},q3x=-5..5,color=COLOR(RGB, 0, 0, 0),linestyle=1,thickness=12):display([QPLT1],"
          "labels=[``,``]"},
-        {"a default name labels its axis, a point style its points",
+        {"a default name labels its axis and names the range of an item without a name, a point style its points",
          PT_RECTANGULAR_2D,
          {"q3x", "q3x^2"},
          [](CPlotRecord& r) {
@@ -88,7 +88,7 @@ const std::vector<CommandRow>& CommandRows() {
              r.SetCurveStyle(2, 2);
              r.SetLineStyle(2, 3);
          },
-         "QPLT1:=plot({q3x},q3x=-5..5,color=COLOR(RGB, 0, 0, 0),linestyle=1,thickness=1):QPLT2:=plot({q3x^2},-5..5,"
+         "QPLT1:=plot({q3x},q3x=-5..5,color=COLOR(RGB, 0, 0, 0),linestyle=1,thickness=1):QPLT2:=plot({q3x^2},q3x=-5..5,"
          "color=COLOR(RGB, 0, 0, 0),style=POINT,symbol=POINT):display([QPLT1,QPLT2],labels=[x,``]"},
         {"a polar curve without a comma has no braces",
          PT_POLAR,

@@ -108,6 +108,8 @@ TEST_F(PlotTranslationTest, AnItemWithoutVariablesCountsAsSettled) {
     m_session->NewPlot(nullptr, m_request, *record, nullptr);
     EXPECT_EQ(m_script.Logged("run vmrindets"), std::vector<std::string>{std::string("run vmrindets(q3x);") + '\0'});
     EXPECT_EQ(m_script.Logged("plot "), std::vector<std::string>{"plot 3 q3x|2||"});
+    ASSERT_NE(record->GetVarName(1), nullptr) << "the constant keeps the plot's variable";
+    EXPECT_STREQ(record->GetVarName(1), "x");
 
     // The first item's variables are not settled: the record cannot be plotted, and the second item does not
     // change that.

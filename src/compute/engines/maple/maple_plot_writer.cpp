@@ -198,7 +198,13 @@ public:
 
 private:
     const MapleItemTexts& Texts(int n) const { return m_items[static_cast<size_t>(n - 1)]; }
-    std::string Name(int n, int v) const { return m_record.GetItemVarName(n, v).GetString(); }
+    // Variable v of item n. An item that is no list and has no name of its own, a constant, is drawn over the
+    // plot's variable: the engine takes no range without a name.
+    std::string Name(int n, int v) const {
+        const CCharString own = m_record.GetItemVarName(n, v);
+        return own.IsEmpty() && Texts(n).brackets == 0 ? m_record.GetVarNameOrDefault(n, v).GetString()
+                                                       : own.GetString();
+    }
     std::string Range(int axis, int n) const { return m_record.GetRangeText(axis, n, 1, false).GetString(); }
     std::string View(int k) const {
         const bool log = (k == 0 && m_type == PT_LOG_LOG) || (k == 1 && (m_type == PT_LOG || m_type == PT_LOG_LOG));
