@@ -5,21 +5,20 @@
 // and 95th percentile).
 
 #include "../window/bench_display.h"
+#include "../window/bench_failure.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_program.h"
 #include "../window/bench_timing.h"
 #include "../window/frame_clock.h"
+#include "../window/picture_page.h"
 
 #include "app/tesvik_app.h"
 #include "view/tesvik_view.h"
 
 #include <QEventLoop>
-#include <QImage>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -27,16 +26,10 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = CFrameClock::Clock;
 
-constexpr int kPictures = 20;
 constexpr int kLines = 200;
 // A key held down repeats about 30 times a second.
 constexpr auto kRepeatPause = 33ms;
 constexpr auto kFrameLimit = 5s;
-
-int Fail(const char* what) {
-    std::fprintf(stderr, "picture_scroll_bench: %s\n", what);
-    return 1;
-}
 
 void RunUntil(Clock::time_point when) {
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
@@ -45,36 +38,6 @@ void RunUntil(Clock::time_point when) {
     QEventLoop loop;
     QTimer::singleShot(wait, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-// Noise over a tint of its own, so that no two pictures are alike and none compresses to nothing.
-bool WritePhoto(const std::filesystem::path& path, int seed) {
-    QImage photo(640, 480, QImage::Format_RGB32);
-    QRandomGenerator random(static_cast<quint32>(seed));
-    for (int y = 0; y < photo.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x) {
-            const quint32 noise = random.generate();
-            line[x] = qRgb((seed * 12 + (noise & 0x3F)) & 0xFF, (x / 3 + ((noise >> 8) & 0x3F)) & 0xFF,
-                           (y / 2 + ((noise >> 16) & 0x3F)) & 0xFF);
-        }
-    }
-    return photo.save(QString::fromStdString(path.string()), "PNG");
-}
-
-// A paragraph of text, then a figure of 2.5 by 1.875 inches naming the picture, for each picture.
-std::string PictureDocument() {
-    std::string text = "\\documentclass{article}\n\\begin{document}\n";
-    for (int i = 0; i < kPictures; ++i) {
-        const std::string name = "photo" + std::to_string(i) + ".png";
-        text += "The photograph number " + std::to_string(i) + " follows in a figure of its own.\n\n";
-        text += "\\FRAME{ftbpFU}{2.5in}{1.875in}{0pt}{\\Qcb{Photograph " + std::to_string(i) + "}}{}{" + name +
-                "}{\\special{language \"Lumetra\";type \"GRAPHIC\";display \"USEDEF\";valid_file \"F\";width 2.5in;"
-                "height 1.875in;depth 0pt;original-width 0pt;original-height 0pt;cropleft \"0\";croptop \"1\";"
-                "cropright \"1\";cropbottom \"0\";filename '" +
-                name + "';}}\n\n";
-    }
-    return text + "\\end{document}\n";
 }
 
 } // namespace
@@ -86,13 +49,10 @@ int main(int argc, char** argv) {
     BenchFolders folders("picture_scroll_bench");
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
-    for (int i = 0; i < kPictures; ++i) {
-        const std::string name = "docs/photo" + std::to_string(i) + ".png";
-        if (!WritePhoto(folders.Path(name.c_str()), i + 1))
-            return Fail("a picture could not be written");
-    }
+    if (!WritePagePhotos(folders))
+        return Fail("a picture could not be written");
     BenchProgram program(argc > 0 ? argv[0] : "picture_scroll_bench",
-                         folders.WriteDocument("pictures.tex", PictureDocument()), nullptr);
+                         folders.WriteDocument("pictures.tex", PicturePageDocument("ftbpFU")), nullptr);
     if (program.Failure())
         return Fail(program.Failure());
     CTesvikView* view = &program.View();
@@ -123,7 +83,7 @@ int main(int argc, char** argv) {
                 status = Fail("the document was too short to scroll");
             if (status == 0)
                 std::printf("%zu lines scrolled over %d pictures, line to frame: median %.1f ms, p95 %.1f ms\n",
-                            samples.size(), kPictures, Median(samples), Percentile95(samples));
+                            samples.size(), kPagePictures, Median(samples), Percentile95(samples));
         }
     }
     return status;
