@@ -73,6 +73,12 @@ bool CTexParagraphImpl::HitTestAt(int lineStart, int nextLineStart, CFormatState
     std::unique_ptr<CPositionPath> hit = m_root->HitTest(x, startPath, state, point.y, atX ? 1 : 0, rightX, &box);
     mark->SetPath(hit ? std::move(hit) : lineStartCopy());
     mark->SetCaretPoint({rightX, 0});
+    if (next && mark->GetPath()->IsEqual(*next) && !IsMarkOnLine(handle, lineStart, nextLineStart)) {
+        // Past the line's last object (a frame on a line of its own, say) lies the next line's start, which that
+        // line shows: the point stays on the line clicked, before the object.
+        m_root->MoveCaret(*mark->GetPath(), DIRECTION_BACKWARD, 0, this);
+        mark->SetCaretPoint({OffsetBetween(startPath, mark->GetPath(), state).x, 0});
+    }
     if (start && start->GetValue() != 0) {
         // After a forced break the point is measured again when it is needed.
         mark->SetMarkFlags(0);

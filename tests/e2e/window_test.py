@@ -5128,7 +5128,9 @@ def plot_zoomed():
                 return
             before = save_and_read(path, PLOT_DOCUMENT)
             left, right, top, bottom = ends
-            click((left + 50, top + 30))
+            # On the frame's right half, low: the frame stands on a line of its own, whose end is the next line's
+            # start.
+            click((round(left + 0.9 * (right - left)), round(top + 0.9 * (bottom - top))))
             time.sleep(0.5)
             buttons = plot_tool_buttons(plotted, screenshot("plot-zoom-tools"))
             if buttons is None:
@@ -5188,7 +5190,7 @@ def plot_turned():
                 return
             left, right = min(x for x, _ in coloured), max(x for x, _ in coloured)
             top, bottom = min(y for _, y in coloured), max(y for _, y in coloured)
-            # In the frame's left half: a click on its right half places the caret after it.
+            # Left of the surface's middle, so that the drag to the left stays over the plot.
             grab = ((left + right) // 2 - 30, (top + bottom) // 2)
             time.sleep(1)
             click(grab)

@@ -63,20 +63,46 @@ protected:
         cursor.ReleaseParagraph();
         return frame;
     }
-    // The frame's box in the view and its origin: the view point of the position before it.
+    // The frame's box in the view and its origin: the view point of the position before it, so many caret steps
+    // into the middle paragraph.
     const CFrameBox* Box() { return static_cast<const CFrameBox*>(Frame()->FindBox(m_controller.get())); }
+    virtual int StepsBeforeFrame() const { return 0; }
     DevicePoint Origin() {
-        auto before = RangeAtOffset(2, 0);
+        auto before = RangeAtOffset(2, StepsBeforeFrame());
         DevicePoint point;
         CBox box;
         m_controller->GetCaretPoint(*before, point, box);
         return point;
     }
-    DevicePoint Inside() {
+    // A point inside the frame, at the fractions of its width from the left and of its height from the bottom.
+    DevicePoint Inside(double across = 0.5, double up = 0.5) {
         const DevicePoint origin = Origin();
         const CFrameBox* box = Box();
-        return {origin.x + box->m_originX + box->m_frameWidth / 2,
-                origin.y - box->m_frameDepth + box->m_frameHeight / 2};
+        return {origin.x + box->m_originX + static_cast<int32_t>(box->m_frameWidth * across),
+                origin.y - box->m_frameDepth + static_cast<int32_t>(box->m_frameHeight * up)};
+    }
+    // A click anywhere on the frame shows its controls and leaves the document as it was; a click in the last
+    // paragraph takes them away again.
+    void ExpectEveryClickOnTheFrameShowsItsControls() {
+        ASSERT_NE(Frame(), nullptr);
+        ASSERT_NE(Box(), nullptr);
+        const std::vector<std::string> before = {Body(1), Body(2), Body(3)};
+        const struct {
+            double across, up;
+        } points[] = {{0.25, 0.5}, {0.1, 0.9}, {0.75, 0.5}, {0.5, 0.1}, {0.9, 0.1}, {0.9, 0.9}};
+        for (const auto& at : points) {
+            const DevicePoint point = Inside(at.across, at.up);
+            Mouse(EVENT_PRESS | EVENT_LEFT, point);
+            Mouse(EVENT_RELEASE | EVENT_LEFT, point);
+            EXPECT_TRUE(Frame()->HasViewItems()) << "at " << at.across << ", " << at.up;
+            EXPECT_EQ(Place(*m_controller->GetCaret()), 2) << "at " << at.across << ", " << at.up;
+            EXPECT_EQ(std::vector<std::string>({Body(1), Body(2), Body(3)}), before);
+            Mouse(EVENT_PRESS | EVENT_LEFT, PointAt(3, 4));
+            Mouse(EVENT_RELEASE | EVENT_LEFT, PointAt(3, 4));
+            ASSERT_FALSE(Frame()->HasViewItems());
+            // The pointer moves back to the frame with no button held, as it does between two clicks.
+            Mouse(EVENT_MOVE, PointAt(3, 4));
+        }
     }
     // The middle of the bottom-middle grab handle, just under the frame.
     DevicePoint BottomHandle() {
@@ -144,6 +170,24 @@ TEST_F(FrameMouseEditingTest, APressInsideASelectionAcrossParagraphsIsTakenAsItS
     Mouse(EVENT_PRESS | EVENT_LEFT, PointAt(2, 8));
     Mouse(EVENT_RELEASE | EVENT_LEFT, PointAt(2, 8));
     EXPECT_EQ(Place(*m_controller->GetCaret()), 2);
+}
+
+TEST_F(FrameMouseEditingTest, AClickAnywhereOnTheFrameShowsItsControls) {
+    ExpectEveryClickOnTheFrameShowsItsControls();
+}
+
+// A displayed frame between words: it stands on a line of its own, and the position after it starts the next line.
+class DisplayedFrameMouseEditingTest : public FrameMouseEditingTest {
+protected:
+    std::vector<std::string> Paragraphs() const override {
+        return {"Words before the frame.", "A plot \\FRAME{dtbpF}{1in}{0.5in}{0pt}{}{}{picture}{} here.",
+                "The last paragraph."};
+    }
+    int StepsBeforeFrame() const override { return 5; }
+};
+
+TEST_F(DisplayedFrameMouseEditingTest, AClickAnywhereOnTheFrameShowsItsControls) {
+    ExpectEveryClickOnTheFrameShowsItsControls();
 }
 
 } // namespace

@@ -9,10 +9,8 @@
 #include "foundation/fixed_point.h"
 #include "foundation/plot_canvas.h"
 #include "plots/plot_record.h"
-#include "plots/plot_types.h"
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,11 +21,13 @@ constexpr double kInsetUnit = 65536.0;
 // Flat ranges are widened by this much each way so that the axis has a length.
 constexpr double kFlatRangeWidening = 5e-16;
 
-// A bound of the record's view range as a number; `drawn` (the bound of the axis as the plot was drawn) when the
-// view range is not set.
+// A bound of the record's view range on the scale the plot is drawn in (its logarithm on a logarithmic axis, as the
+// kernel reports the drawn ranges); `drawn` (the bound of the axis as the kernel drew it) when the view range is not
+// set.
 double ViewBound(const CPlotRecord& record, int axis, bool high, double drawn) {
+    const bool inLog = record.IsLogViewAxis(axis);
     const CCharString text =
-        high ? record.GetRangeHighText(axis, 0, 16, false) : record.GetRangeLowText(axis, 0, 16, false);
+        high ? record.GetRangeHighText(axis, 0, 16, inLog) : record.GetRangeLowText(axis, 0, 16, inLog);
     return text.IsEmpty() ? drawn : std::strtod(text.GetString(), nullptr);
 }
 
@@ -140,14 +140,6 @@ int CMapleEngine::PlotPointQuery(CPlotRecord& record, int x, int y, int width, i
     double xh = ViewBound(record, CPlotRecord::AXIS_VIEW_X, true, drawn[1]);
     double yl = ViewBound(record, CPlotRecord::AXIS_VIEW_X + 1, false, drawn[2]);
     double yh = ViewBound(record, CPlotRecord::AXIS_VIEW_X + 1, true, drawn[3]);
-    if (type == PT_LOG || type == PT_LOG_LOG) {
-        yl = std::log10(yl);
-        yh = std::log10(yh);
-    }
-    if (type == PT_LOG_LOG) {
-        xl = std::log10(xl);
-        xh = std::log10(xh);
-    }
     if (record.constrained) {
         const double dx = xh - xl;
         const double dy = yh - yl;

@@ -5,6 +5,7 @@
 #include "foundation/char_string.h"
 #include "foundation/plot_draw_record.h"
 #include "plots/plot_record.h"
+#include "plots/plot_types.h"
 #include "support/fake_app.h"
 #include "support/recording_plot_canvas.h"
 #include "support/settings_fixture.h"
@@ -150,6 +151,47 @@ TEST_F(MaplePlotDrawingTest, PointQueryOnAFrameWithoutAreaAnswersNothing) {
     for (const auto& [width, height] : {std::pair{0, 400}, std::pair{600, 0}, std::pair{0, 0}}) {
         EXPECT_EQ(Query(0, 0, width, height, 0, result), "") << width << "x" << height;
         EXPECT_EQ(result, -1);
+    }
+}
+
+// On a logarithmic axis the kernel reports the drawn range as logarithms while a view range holds the plot's own
+// values: either way the point reported is the one under the pixel. The kernel drew x over 10^0..10^2 (log-log) or
+// 0..2, and y over 10^-1..10^3.
+TEST_F(MaplePlotDrawingTest, PointQueryOnALogAxisAnswersThePointUnderThePixel) {
+    const double ranges[6] = {0, 2, -1, 3, 0, 0};
+    std::copy(ranges, ranges + 6, m_ranges);
+    const auto insets = m_record.GetPlotAreaInsets(kDrawingEngineId);
+    const double left = 600.0 * insets[0] / 65536, right = 600 - 600.0 * insets[2] / 65536;
+    const double bottom = 400.0 * insets[3] / 65536, top = 400 - 400.0 * insets[1] / 65536;
+    const int px = static_cast<int>(left + (right - left) * 3 / 4);
+    const int py = static_cast<int>(bottom + (top - bottom) / 4);
+    // The pixel's place along each axis, between the insets.
+    const double fx = (px - left) / (right - left), fy = (py - bottom) / (top - bottom);
+    const struct {
+        int type;
+        bool viewRange;
+        double x, y;
+    } cases[] = {
+        {PT_LOG, false, 2 * fx, std::pow(10.0, -1 + 4 * fy)},
+        {PT_LOG_LOG, false, std::pow(10.0, 2 * fx), std::pow(10.0, -1 + 4 * fy)},
+        {PT_LOG, true, 2 * fx, std::pow(10.0, -1 + 4 * fy)},
+        {PT_LOG_LOG, true, std::pow(10.0, 2 * fx), std::pow(10.0, -1 + 4 * fy)},
+    };
+    for (const auto& c : cases) {
+        CPlotRecord record(nullptr);
+        record.SetEngineHandle(kIndex);
+        record.SetPlotType(c.type);
+        if (c.viewRange) {
+            const bool logX = c.type == PT_LOG_LOG;
+            record.SetRangeFromTexts(CPlotRecord::AXIS_VIEW_X, 0, logX ? "1" : "0", logX ? "100" : "2", false);
+            record.SetRangeFromTexts(CPlotRecord::AXIS_VIEW_X + 1, 0, "0.1", "1000", false);
+        }
+        CCharString text;
+        EXPECT_EQ(m_engine->PlotPointQuery(record, px, py, 600, 400, &text, 0), 0);
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(text.GetString(), "%lf,%lf", &x, &y), 2) << text.GetString();
+        EXPECT_NEAR(x, c.x, 1e-5 * c.x) << "type " << c.type << (c.viewRange ? " with" : " without") << " view";
+        EXPECT_NEAR(y, c.y, 1e-5 * c.y) << "type " << c.type << (c.viewRange ? " with" : " without") << " view";
     }
 }
 
