@@ -16,16 +16,26 @@ CModalFocusReturn::~CModalFocusReturn() {
 }
 
 bool CModalFocusReturn::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Hide || !watched->isWidgetType())
+    if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !watched->isWidgetType())
         return false;
     auto* dialog = static_cast<QWidget*>(watched);
+    if (!dialog->isWindow() || !dialog->isModal())
+        return false;
+    if (event->type() == QEvent::Show) {
+        // Shown, the dialog is not active yet: the active window is the one it opens over.
+        if (QApplication::activeWindow() != dialog)
+            m_openedOver.insert(dialog, QApplication::activeWindow());
+        return false;
+    }
+    const QPointer<QWidget> openedOver = m_openedOver.take(dialog);
     // Only a dialog that has the keyboard as it closes gives it back: one closed while another program is used
     // takes nothing from that program. (The program's active window is already none by now; the window system's
     // focus still is the dialog's.)
-    if (!dialog->isWindow() || !dialog->isModal() || dialog->windowHandle() == nullptr ||
+    if (dialog->windowHandle() == nullptr ||
         (QApplication::activeWindow() != dialog && QGuiApplication::focusWindow() != dialog->windowHandle()))
         return false;
-    QWidget* back = dialog->parentWidget() ? dialog->parentWidget()->window() : &m_mainFrame;
+    QWidget* back =
+        openedOver ? openedOver.data() : (dialog->parentWidget() ? dialog->parentWidget()->window() : &m_mainFrame);
     if (back != dialog && back->isVisible() && !back->isMinimized())
         back->activateWindow();
     return false;
