@@ -29,10 +29,9 @@ int MoveAbove(int fd) {
 
 } // namespace
 
-GiacChild::GiacChild(std::string program, uint64_t memoryCap, std::vector<std::string> readFolders,
-                     GiacDialect dialect)
-    : m_program(std::move(program)), m_memoryCap(memoryCap), m_readFolders(std::move(readFolders)),
-      m_dialect(dialect) {}
+GiacChild::GiacChild(std::string program, uint64_t memoryCap, std::vector<std::string> readFolders, GiacDialect dialect)
+    : m_program(std::move(program)), m_memoryCap(memoryCap), m_readFolders(std::move(readFolders)), m_dialect(dialect) {
+}
 
 GiacChild::~GiacChild() {
     Kill();
@@ -102,17 +101,38 @@ void GiacChild::Kill() {
     m_pid = -1;
 }
 
+std::string GiacChild::EndedReason(giac_pipe::Decoder& decoder) {
+    char chunk[4096];
+    for (;;) {
+        pollfd channel{m_channel, POLLIN, 0};
+        if (::poll(&channel, 1, 0) <= 0)
+            break;
+        const ssize_t got = ::read(m_channel, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        decoder.Feed(chunk, static_cast<size_t>(got));
+    }
+    giac_pipe::Message message;
+    while (decoder.Next(message) == giac_pipe::Decoder::MESSAGE) {
+    }
+    const bool truncated = decoder.HasPartial();
+    Kill();
+    return truncated ? "the engine process ended in the middle of a message" : "the engine process ended";
+}
+
 GiacChild::Result GiacChild::Evaluate(std::string_view command, const Hooks& hooks, std::string& text) {
     text.clear();
     if (!EnsureStarted(text))
         return FAILED;
+    giac_pipe::Decoder decoder;
+    // A child that ended before taking the command may have written its last words first.
     if (!giac_pipe::Send(m_channel, giac_pipe::Kind::Command, command)) {
-        Kill();
-        text = "the engine process ended";
+        text = EndedReason(decoder);
         return FAILED;
     }
     using Clock = std::chrono::steady_clock;
-    giac_pipe::Decoder decoder;
     bool stopSent = false;
     Clock::time_point stoppedAt;
     char chunk[65536];
@@ -129,9 +149,7 @@ GiacChild::Result GiacChild::Evaluate(std::string_view command, const Hooks& hoo
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
-                const bool truncated = decoder.HasPartial();
-                Kill();
-                text = truncated ? "the engine process ended in the middle of a message" : "the engine process ended";
+                text = EndedReason(decoder);
                 return FAILED;
             }
             decoder.Feed(chunk, static_cast<size_t>(got));

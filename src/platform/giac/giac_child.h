@@ -10,6 +10,10 @@
 #include <sys/types.h>
 #include <vector>
 
+namespace giac_pipe {
+class Decoder;
+}
+
 // The Giac child process as its parent drives it: started on first use and again after a failure, one command at a
 // time, its answer awaited while the stop request is polled about every 50 ms. A stop sends SIGINT; a child that has
 // not answered 2 s later is killed, and so is one that sends a garbled message.
@@ -51,6 +55,10 @@ public:
     void Kill();
 
 private:
+    // Ends the child that closed its channel; the reason, after what it wrote last tells whether it ended in the
+    // middle of a message.
+    std::string EndedReason(giac_pipe::Decoder& decoder);
+
     std::string m_program;
     uint64_t m_memoryCap;
     std::vector<std::string> m_readFolders;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -130,6 +131,21 @@ TEST_F(GiacChildTest, LibraryWithAnUnreadableLineIsRefusedWithItsLine) {
     }
 }
 
+// Whether the process ended (a zombie its parent has not reaped yet) within two seconds.
+bool WaitUntilEnded(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t end = line.rfind(')');
+        if (end == std::string::npos || (end + 2 < line.size() && line[end + 2] == 'Z'))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 // A child that dies, garbles or cuts its message short, or ignores the stop, ends the call with a failure in good
 // time, never a hang; the next call starts a new child.
 TEST_F(GiacChildTest, BrokenChildrenFailWithoutHanging) {
@@ -137,10 +153,14 @@ TEST_F(GiacChildTest, BrokenChildrenFailWithoutHanging) {
         const char* body;
         bool stop;
         const char* text;
+        // The child has ended before the command is sent to it.
+        bool endedFirst = false;
     };
+    const char* const cutShort = "printf 'A\\005\\000\\000\\000ab' >&3; exit 0";
     const std::vector<Case> cases = {
         {"exit 0", false, "the engine process ended"},
-        {"printf 'A\\005\\000\\000\\000ab' >&3; exit 0", false, "the engine process ended in the middle of a message"},
+        {cutShort, false, "the engine process ended in the middle of a message"},
+        {cutShort, false, "the engine process ended in the middle of a message", true},
         {"printf 'Q\\001\\000\\000\\000x' >&3; sleep 30", false, "the engine process sent a garbled message"},
         {"printf 'A\\377\\377\\377\\377' >&3; sleep 30", false, "the engine process sent a garbled message"},
         {"printf 'C\\000\\000\\000\\000' >&3; sleep 30", false, "the engine process sent a garbled message"},
@@ -152,6 +172,11 @@ TEST_F(GiacChildTest, BrokenChildrenFailWithoutHanging) {
         m_stopAt.reset();
         if (c.stop)
             m_stopAt = Clock::now() + std::chrono::milliseconds(100);
+        if (c.endedFirst) {
+            std::string reason;
+            ASSERT_TRUE(child.EnsureStarted(reason)) << reason;
+            ASSERT_TRUE(WaitUntilEnded(child.GetPid()));
+        }
         const auto start = Clock::now();
         std::string text;
         EXPECT_EQ(Run(child, "1", text), GiacChild::FAILED) << c.body;
