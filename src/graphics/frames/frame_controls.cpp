@@ -111,6 +111,32 @@ void CFrameControl::DrawAtOrigin(CParamRecord& event, int mode) {
         Draw(origin, mode);
 }
 
+void CFrameControl::TakePress(CParamRecord& event, uint32_t& status) {
+    CParamRecord* found = nullptr;
+    event.RemoveClipRect(found, 0, 0);
+    found = nullptr;
+    event.RemovePanLimit(found, 0, 0);
+    ChangeEventState(event, EVENT_HELD | EVENT_TAKEN, 0);
+    status |= STATUS_CONSUMED | STATUS_TO_CALLER | STATUS_PRESS;
+}
+
+void CFrameControl::FollowToolDrag(CParamRecord& event, uint32_t& status) {
+    if (!(m_state & CONTROL_DRAGGING)) {
+        m_state |= CONTROL_DRAGGING;
+        ChangeEventState(event, EVENT_HELD | EVENT_TAKEN | EVENT_DRAGGING, 0);
+    }
+    status |= STATUS_CONSUMED | STATUS_TO_CALLER;
+    if (CFrameControl* parent = GetParent())
+        parent->OnDrag(event, status, this);
+}
+
+void CFrameControl::BeginToolDrag(CParamRecord& event, uint32_t& status, int hit) {
+    m_state &= ~CONTROL_SUPPRESSED;
+    if (CFrameControl* parent = GetParent())
+        parent->BeginDrag(event, status, this, hit);
+    OnDrag(event, status, this);
+}
+
 void CFrameControl::HandleEvent(CParamRecord& event, uint32_t& status) {
     DispatchOwn(event, status);
 }

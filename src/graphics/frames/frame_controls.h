@@ -185,6 +185,14 @@ protected:
     void DrawOutline(CParamPoint offset, const CParamPoint* points, int count, bool dotted, bool closed) const;
     // Draws at the event's frame origin, when the event has one.
     void DrawAtOrigin(CParamRecord& event, int mode);
+    // Takes a press for a drag of this control's own: the clip and pan-limit records were for the press alone, the
+    // event is held and taken.
+    void TakePress(CParamRecord& event, uint32_t& status);
+    // A move of a tool's own drag, over the frame as it stands: the first marks the drag; the parent is told.
+    void FollowToolDrag(CParamRecord& event, uint32_t& status);
+    // The start of a tool's own drag: the frame's drawing stays (a resize hides it), the parent is told, the first
+    // move followed.
+    void BeginToolDrag(CParamRecord& event, uint32_t& status, int hit);
 
     int32_t m_kind;
     uint16_t m_state = 0;

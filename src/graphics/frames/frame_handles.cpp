@@ -221,12 +221,7 @@ void CHandleFrame::OnPress(CParamRecord& event, uint32_t& status, CFrameControl*
             event.Append(selection);
         }
         child->UpdateFromChain(event);
-        CParamRecord* found = nullptr;
-        event.RemoveClipRect(found, 0, 0);
-        found = nullptr;
-        event.RemovePanLimit(found, 0, 0);
-        ChangeEventState(event, EVENT_HELD | EVENT_TAKEN, 0);
-        status |= STATUS_CONSUMED | STATUS_TO_CALLER | STATUS_PRESS;
+        TakePress(event, status);
     }
     CFrameControl* parent = GetParent();
     if (parent)

@@ -105,12 +105,7 @@ void CRotateTool::OnPress(CParamRecord& event, uint32_t& status, CFrameControl* 
     m_state &= ~CONTROL_SUPPRESSED;
     Activate(this);
     UpdateFromChain(event);
-    CParamRecord* found = nullptr;
-    event.RemoveClipRect(found, 0, 0);
-    found = nullptr;
-    event.RemovePanLimit(found, 0, 0);
-    ChangeEventState(event, EVENT_HELD | EVENT_TAKEN, 0);
-    status |= STATUS_CONSUMED | STATUS_TO_CALLER | STATUS_PRESS;
+    TakePress(event, status);
     if (CFrameControl* parent = GetParent())
         parent->OnPress(event, status, target, hit);
 }
@@ -153,13 +148,7 @@ void CRotateTool::OnDrag(CParamRecord& event, uint32_t& status, CFrameControl* t
         ComputeCorners();
         DrawAtOrigin(event, 1);
     }
-    if (!(m_state & CONTROL_DRAGGING)) {
-        m_state |= CONTROL_DRAGGING;
-        ChangeEventState(event, EVENT_HELD | EVENT_TAKEN | EVENT_DRAGGING, 0);
-    }
-    status |= STATUS_CONSUMED | STATUS_TO_CALLER;
-    if (CFrameControl* parent = GetParent())
-        parent->OnDrag(event, status, this);
+    FollowToolDrag(event, status);
 }
 
 void CRotateTool::BeginDrag(CParamRecord& event, uint32_t& status, CFrameControl* target, int hit) {
@@ -167,10 +156,7 @@ void CRotateTool::BeginDrag(CParamRecord& event, uint32_t& status, CFrameControl
         CFrameControl::BeginDrag(event, status, target, hit);
         return;
     }
-    m_state &= ~CONTROL_SUPPRESSED;
-    if (CFrameControl* parent = GetParent())
-        parent->BeginDrag(event, status, this, hit);
-    OnDrag(event, status, this);
+    BeginToolDrag(event, status, hit);
 }
 
 void CRotateTool::EndDrag(CParamRecord& event, uint32_t& status, CFrameControl* target) {

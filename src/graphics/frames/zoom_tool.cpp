@@ -66,12 +66,7 @@ void CZoomTool::OnPress(CParamRecord& event, uint32_t& status, CFrameControl* ta
     Show();
     Activate(this);
     UpdateFromChain(event);
-    CParamRecord* found = nullptr;
-    event.RemoveClipRect(found, 0, 0);
-    found = nullptr;
-    event.RemovePanLimit(found, 0, 0);
-    ChangeEventState(event, EVENT_HELD | EVENT_TAKEN, 0);
-    status |= STATUS_CONSUMED | STATUS_TO_CALLER | STATUS_PRESS;
+    TakePress(event, status);
     const CParamPoint point = EventPointOf(event);
     m_start = std::make_unique<CParamPoint>(point);
     m_end = std::make_unique<CParamPoint>(point);
@@ -123,13 +118,7 @@ void CZoomTool::OnDrag(CParamRecord& event, uint32_t& status, CFrameControl* tar
         FollowPoint(point);
         DrawAtOrigin(event, 1);
     }
-    if (!(m_state & CONTROL_DRAGGING)) {
-        m_state |= CONTROL_DRAGGING;
-        ChangeEventState(event, EVENT_HELD | EVENT_TAKEN | EVENT_DRAGGING, 0);
-    }
-    status |= STATUS_CONSUMED | STATUS_TO_CALLER;
-    if (CFrameControl* parent = GetParent())
-        parent->OnDrag(event, status, this);
+    FollowToolDrag(event, status);
 }
 
 void CZoomTool::BeginDrag(CParamRecord& event, uint32_t& status, CFrameControl* target, int hit) {
@@ -137,11 +126,7 @@ void CZoomTool::BeginDrag(CParamRecord& event, uint32_t& status, CFrameControl* 
         CFrameControl::BeginDrag(event, status, target, hit);
         return;
     }
-    // The box is drawn over the plot: the frame and its handles stay as they are.
-    m_state &= ~CONTROL_SUPPRESSED;
-    if (CFrameControl* parent = GetParent())
-        parent->BeginDrag(event, status, this, hit);
-    OnDrag(event, status, this);
+    BeginToolDrag(event, status, hit);
 }
 
 bool CZoomTool::GetRect(CParamRect& rect, uint16_t place) {
