@@ -1,8 +1,7 @@
+#include "control_tree_fixture.h"
+
 #include "graphics/frames/frame_controls.h"
 #include "graphics/frames/frame_tools.h"
-#include "support/test_format_state.h"
-#include "support/test_output_device.h"
-#include "support/test_style_table.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,8 +16,9 @@ constexpr CParamRect kArea{100, 900, 1900, 100};
 
 // The controls of a plot frame shown with its tools, as a double click builds them: the palette of the pan and the
 // point tool in the top right corner, the pan chosen; each event goes through the root as the frame hands it on.
-class FrameToolsTest : public ::testing::Test {
+class FrameToolsTest : public ControlTreeFixture {
 protected:
+    FrameToolsTest() : ControlTreeFixture(kKey) {}
     void SetUp() override { Build(false); }
     // With the handles, as a click builds the controls: the handles take the frame's presses, the palette shows.
     void Build(bool handles) {
@@ -43,42 +43,11 @@ protected:
                                                       CONTROL_SUPPRESSED | CONTROL_VISIBLE | CONTROL_SELECTED));
         area->AddChild(std::make_unique<CControlDesc>(kKey, 0, &m_state, CONTROL_POINT_TOOL, CONTROL_SUPPRESSED));
         panel->AddChild(std::move(area));
-        CControlDesc rootDesc(kKey, 0, &m_state, CONTROL_ROOT, 0);
-        m_root = std::make_unique<CControlRoot>(rootDesc, *event);
-        m_root->BuildChildren(panel.get(), *event);
-        m_root->Activate(m_root.get());
-        m_root->Draw({0, 0}, 3);
+        BuildRoot(*panel, *event);
     }
 
-    static void Append(CParamRecord& head, std::unique_ptr<CParamRecord> record) { ASSERT_TRUE(head.Append(record)); }
-    std::unique_ptr<CParamRecord> Event(uint32_t code, CParamPoint point) {
-        CMouseEventValues values;
-        values.context = &m_state;
-        values.point = point;
-        values.code = code;
-        values.state = m_eventState;
-        return std::make_unique<CMouseEventParam>(values, kKey, 0);
-    }
-    // The event through the controls: the status, with the chain left for a look in `last`.
-    uint32_t Send(uint32_t code, CParamPoint point) {
-        m_last = Event(code, point);
-        uint32_t status = 0;
-        m_root->HandleEvent(*m_last, status);
-        m_last->GetEventState(m_eventState, 0, 0);
-        return status;
-    }
-    CToolArea* Area() {
-        auto* panel = static_cast<CControlGroup*>(m_root->FindChild(CONTROL_PANEL, 0));
-        return static_cast<CToolArea*>(panel->FindChild(CONTROL_TOOL_AREA, 0));
-    }
+    CToolArea* Area() { return static_cast<CToolArea*>(Panel()->FindChild(CONTROL_TOOL_AREA, 0)); }
     CToolPalette* Palette() { return static_cast<CToolPalette*>(Area()->FindChild(CONTROL_PALETTE, 4)); }
-
-    CTestOutputDevice m_device;
-    CTestStyleTable m_styles;
-    CTestFormatState m_state{m_device, m_styles, &m_device};
-    std::unique_ptr<CControlRoot> m_root;
-    std::unique_ptr<CParamRecord> m_last;
-    uint16_t m_eventState = 0;
 };
 
 TEST_F(FrameToolsTest, ThePaletteStandsInTheTopRightCornerWithThePanPressed) {
@@ -126,7 +95,7 @@ TEST_F(FrameToolsTest, MovesAskForNoPointWhileThePanIsChosen) {
 
 TEST_F(FrameToolsTest, AButtonOverTheHandlesChoosesItsToolBeforeTheHandlesTakeThePress) {
     Build(true);
-    auto* panel = static_cast<CControlGroup*>(m_root->FindChild(CONTROL_PANEL, 0));
+    CControlGroup* panel = Panel();
     EXPECT_EQ(panel->GetCurrentChild()->GetKind(), CONTROL_HANDLES);
     CParamRect rect;
     ASSERT_TRUE(Palette()->GetRect(rect, 4));

@@ -1,11 +1,10 @@
+#include "control_tree_fixture.h"
+
 #include "foundation/fixed_point.h"
 #include "graphics/frames/frame_controls.h"
 #include "graphics/frames/frame_tools.h"
 #include "graphics/frames/rotate_tool.h"
 #include "graphics/frames/zoom_tool.h"
-#include "support/test_format_state.h"
-#include "support/test_output_device.h"
-#include "support/test_style_table.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -20,8 +19,9 @@ constexpr CParamRect kToolsArea{100, 900, 1900, 100};
 
 // The tools of a plot as a press on its palette leaves them: the palette of zoom in, zoom out and rotate in the top
 // right corner, the button of the hidden controls in the bottom right one, and the tool of `kind` chosen.
-class PlotToolsTest : public ::testing::Test {
+class PlotToolsTest : public ControlTreeFixture {
 protected:
+    PlotToolsTest() : ControlTreeFixture(kToolsKey) {}
     void Build(int32_t kind, int32_t polar = 45 * FIX_ONE, int32_t azimuth = 45 * FIX_ONE) {
         std::unique_ptr<CParamRecord> event = Event(MOUSE_LEFT_DOUBLE, {1000, 500});
         Append(*event, std::make_unique<CFrameRectParam>(kToolsFrame, 0x8000, kToolsKey, 0));
@@ -46,29 +46,9 @@ protected:
                              : uint16_t{CONTROL_SUPPRESSED}));
         panel->AddChild(std::move(area));
         panel->AddChild(std::make_unique<CControlDesc>(kToolsKey, 2, &m_state, CONTROL_PALETTE, CONTROL_VISIBLE));
-        CControlDesc rootDesc(kToolsKey, 0, &m_state, CONTROL_ROOT, 0);
-        m_root = std::make_unique<CControlRoot>(rootDesc, *event);
-        m_root->BuildChildren(panel.get(), *event);
-        m_root->Activate(m_root.get());
-        m_root->Draw({0, 0}, 3);
+        BuildRoot(*panel, *event);
     }
 
-    static void Append(CParamRecord& head, std::unique_ptr<CParamRecord> record) { ASSERT_TRUE(head.Append(record)); }
-    std::unique_ptr<CParamRecord> Event(uint32_t code, CParamPoint point) {
-        CMouseEventValues values;
-        values.context = &m_state;
-        values.point = point;
-        values.code = code;
-        values.state = m_eventState;
-        return std::make_unique<CMouseEventParam>(values, kToolsKey, 0);
-    }
-    uint32_t Send(uint32_t code, CParamPoint point) {
-        m_last = Event(code, point);
-        uint32_t status = 0;
-        m_root->HandleEvent(*m_last, status);
-        m_last->GetEventState(m_eventState, 0, 0);
-        return status;
-    }
     // A press, drag steps to the end point and the release there: the release's status.
     uint32_t Drag(CParamPoint from, CParamPoint to, int steps = 4) {
         Send(MOUSE_LEFT_PRESS, from);
@@ -76,7 +56,6 @@ protected:
             Send(MOUSE_LEFT_DRAG, {from.x + (to.x - from.x) * n / steps, from.y + (to.y - from.y) * n / steps});
         return Send(MOUSE_LEFT_RELEASE, to);
     }
-    CControlGroup* Panel() { return static_cast<CControlGroup*>(m_root->FindChild(CONTROL_PANEL, 0)); }
     CToolArea* Area() { return static_cast<CToolArea*>(Panel()->FindChild(CONTROL_TOOL_AREA, 0)); }
     CZoomTool* Zoom() { return static_cast<CZoomTool*>(Area()->FindChild(CONTROL_ZOOM, 0)); }
     CRotateTool* Rotate() { return static_cast<CRotateTool*>(Area()->FindChild(CONTROL_ROTATE, 0)); }
@@ -106,13 +85,6 @@ protected:
                 lines.push_back(call);
         return lines;
     }
-
-    CTestOutputDevice m_device;
-    CTestStyleTable m_styles;
-    CTestFormatState m_state{m_device, m_styles, &m_device};
-    std::unique_ptr<CControlRoot> m_root;
-    std::unique_ptr<CParamRecord> m_last;
-    uint16_t m_eventState = 0;
 };
 
 TEST_F(PlotToolsTest, AZoomInBoxIsLeftInTheChainAsDrawn) {
