@@ -1,12 +1,10 @@
 #include "giac_engines_road_fixture.h"
 
-#include "platform/plot_canvas/qt_plot_canvas.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -24,26 +22,6 @@ protected:
         ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
         m_session->SetUserSetting(CCasSession::OPTION_LOG_FLAGS, CEngineConnection::LOG_COMMANDS);
         m_session->SetTrafficLogOn(true);
-    }
-
-    // The record's plot made, then drawn as a picture of 600 by 400 on white.
-    QImage Plotted(CPlotRecord& record) {
-        QImage image(600, 400, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            CQtPlotCanvas canvas(painter);
-            CPlotDrawRecord request;
-            request.host = &m_host;
-            request.width = image.width();
-            request.height = image.height();
-            request.flags = CPlotDrawRecord::FLAG_DRAW_AT_ONCE;
-            request.target = request.attribute = &canvas;
-            m_session->NewPlot(nullptr, request, record, nullptr);
-            request.flags = CPlotDrawRecord::FLAG_PICTURE;
-            m_session->DrawPlot(request, record, nullptr, nullptr);
-        }
-        return image;
     }
 
     // The logged plot commands: the lines that make a plot.
@@ -115,7 +93,7 @@ TEST_F(ConstantPlotItemTest, AConstantIsDrawnOverThePlotsVariable) {
         }
         // As a plot frame sets its record up.
         record.InitDefaults(&m_host, PT_RECTANGULAR_2D);
-        const QImage image = Plotted(record);
+        const QImage image = MakePlot(record, true);
         EXPECT_EQ(Boxes(), std::vector<std::string>{});
         EXPECT_EQ(PlotCommands(), std::vector<std::string>{c.command});
         EXPECT_EQ(record.GetState(), CPlotRecord::STATE_ENGINE_PLOT);

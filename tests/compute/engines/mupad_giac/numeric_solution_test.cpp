@@ -1,12 +1,9 @@
 #include "giac_engines_road_fixture.h"
 
 #include "compute/engines/definition_record.h"
-#include "platform/plot_canvas/qt_plot_canvas.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 
-#include <QImage>
-#include <QPainter>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -37,21 +34,6 @@ protected:
         CByteBuffer command;
         computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
         return Text(command);
-    }
-
-    // The record's plot made by the session and drawn at once, on a picture of 600 by 400.
-    void NewPlot(CPlotRecord& record) {
-        QImage image(600, 400, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        CQtPlotCanvas canvas(painter);
-        CPlotDrawRecord request;
-        request.host = &m_host;
-        request.width = image.width();
-        request.height = image.height();
-        request.flags = CPlotDrawRecord::FLAG_DRAW_AT_ONCE;
-        request.target = request.attribute = &canvas;
-        m_session->NewPlot(nullptr, request, record, nullptr);
     }
 
     std::unique_ptr<CObjectList> m_selection;
@@ -86,7 +68,7 @@ TEST_F(NumericSolutionTest, TheSolutionIsTheEnginesOwnAndItsPlotFollowsIt) {
     record.SetPlotType(PT_ODE);
     record.AddItemFromLatex(&m_host, "$y$", 3, nullptr);
     record.SetRangeFromTexts(0, 1, "0", "1", false);
-    NewPlot(record);
+    MakePlot(record);
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
     ASSERT_EQ(record.GetState(), CPlotRecord::STATE_ENGINE_PLOT);
     CCharString ranges;
@@ -106,7 +88,7 @@ TEST_F(NumericSolutionTest, APlotOfANameWithoutASolutionIsRefused) {
     record.SetPlotType(PT_ODE);
     record.AddItemFromLatex(&m_host, "$w$", 3, nullptr);
     record.SetRangeFromTexts(0, 1, "0", "1", false);
-    NewPlot(record);
+    MakePlot(record);
     EXPECT_NE(record.GetState(), CPlotRecord::STATE_ENGINE_PLOT);
     EXPECT_FALSE(Boxes().empty());
 }
