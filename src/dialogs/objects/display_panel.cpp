@@ -174,12 +174,9 @@ CZJCustomDlg::InitResult CDisplayPanel::OnInitDialog() {
     grid->addWidget(m_expanded, 9, 0, 1, 3);
     m_expanded->hide();
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = MakePanelButton(this, STRING_OK, CONTROL_OK);
-    auto* cancel = MakePanelButton(this, STRING_CANCEL, CONTROL_CANCEL);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* buttons = MakeAnswerButtonRow(this, ok, cancel);
     grid->addLayout(buttons, 10, 0, 1, 3);
     connect(ok, &QPushButton::clicked, this, [this] { Send(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnOK(); });

@@ -57,12 +57,8 @@ CZJCustomDlg::InitResult CFormulaPanel::OnInitDialog() {
     label->setBuddy(m_operations);
     layout->addWidget(label);
     layout->addWidget(m_operations);
-    auto* buttons = new QHBoxLayout;
-    m_ok = MakePanelButton(this, STRING_OK, CONTROL_OK);
-    auto* cancel = MakePanelButton(this, STRING_CANCEL, CONTROL_CANCEL);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* buttons = MakeAnswerButtonRow(this, m_ok, cancel);
     layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, [this] { Send(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnOK(); });

@@ -96,13 +96,10 @@ CZJCustomDlg::InitResult CIndexEntryPanel::OnInitDialog() {
     m_seeLabel = Identified(new QLabel(ResText(STRING_INDEX_SEE), this), CONTROL_SEE_LABEL);
     grid->addWidget(m_seeLabel, 8, 0);
     grid->addWidget(MakePanePlace(this, PANE_CROSS_REFERENCE, 280, 40), 8, 1, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    m_ok = MakePanelButton(this, STRING_OK, CONTROL_OK);
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* buttons = MakeAnswerButtonRow(this, m_ok, cancel);
     m_insert = MakePanelButton(this, STRING_INDEX_INSERT, CONTROL_INSERT);
-    auto* cancel = MakePanelButton(this, STRING_CANCEL, CONTROL_CANCEL);
-    buttons->addStretch();
-    for (QPushButton* button : {m_ok, m_insert, cancel})
-        buttons->addWidget(button);
+    buttons->insertWidget(buttons->indexOf(cancel), m_insert);
     grid->addLayout(buttons, 9, 0, 1, 3);
     connect(m_ok, &QPushButton::clicked, this, [this] { Send(true); });
     connect(m_insert, &QPushButton::clicked, this, [this] { Send(false); });

@@ -97,12 +97,8 @@ CZJCustomDlg::InitResult CLeadinPanel::OnInitDialog() {
     m_flag = Identified(new QCheckBox(ResText(STRING_LEADIN_FLAG), this), CONTROL_FLAG);
     grid->addWidget(m_flag, 4, 0, 1, 3);
     grid->addWidget(MakePanePlace(this, 0, 280, 50), 5, 0, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    m_ok = MakePanelButton(this, STRING_OK, CONTROL_OK);
-    auto* cancel = MakePanelButton(this, STRING_CANCEL, CONTROL_CANCEL);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* buttons = MakeAnswerButtonRow(this, m_ok, cancel);
     grid->addLayout(buttons, 6, 0, 1, 3);
     connect(m_ok, &QPushButton::clicked, this, [this] { Send(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnOK(); });

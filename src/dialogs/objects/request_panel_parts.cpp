@@ -19,18 +19,23 @@ QPushButton* MakePanelButton(QWidget* parent, unsigned textId, int id) {
     return Identified(new QPushButton(ResText(textId), parent), id);
 }
 
+QHBoxLayout* MakeAnswerButtonRow(QWidget* parent, QPushButton*& ok, QPushButton*& cancel) {
+    ok = MakePanelButton(parent, STRING_OK, 1);
+    cancel = MakePanelButton(parent, STRING_CANCEL, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
+}
+
 QHBoxLayout* MakePictureButtonRow(QWidget* parent, int pictureId, QPushButton*& picture, QPushButton*& ok,
                                   QPushButton*& cancel) {
     picture = MakePanelButton(parent, STRING_EXTCALL_PICTURE, pictureId);
     // The caption for an object without a picture; the other alternative names a change of one.
     picture->setText(FromAnsi(PipeField(ResString(STRING_EXTCALL_PICTURE).GetString(), 0)));
-    ok = MakePanelButton(parent, STRING_OK, 1);
-    cancel = MakePanelButton(parent, STRING_CANCEL, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(picture);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = MakeAnswerButtonRow(parent, ok, cancel);
+    buttons->insertWidget(0, picture);
     return buttons;
 }
 

@@ -20,6 +20,8 @@ Widget* Identified(Widget* widget, int id) {
 }
 
 QPushButton* MakePanelButton(QWidget* parent, unsigned textId, int id);
+// The bottom row of a panel: OK (item 1) and Cancel (item 2) at the right.
+QHBoxLayout* MakeAnswerButtonRow(QWidget* parent, QPushButton*& ok, QPushButton*& cancel);
 // The bottom row of a panel whose object may show a picture: the picture button, then OK (items 1) and Cancel (2) at
 // the right.
 QHBoxLayout* MakePictureButtonRow(QWidget* parent, int pictureId, QPushButton*& picture, QPushButton*& ok,

@@ -148,12 +148,8 @@ CZJCustomDlg::InitResult CTexFieldPanel::OnInitDialog() {
     m_display->setMinimumSize(360, 60);
     grid->addWidget(m_display, 4, 0, 1, 3);
     grid->addWidget(MakePanePlace(this, PANE_FACE, 360, 40), 4, 0, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    m_ok = MakePanelButton(this, STRING_OK, CONTROL_OK);
-    auto* cancel = MakePanelButton(this, STRING_CANCEL, CONTROL_CANCEL);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* buttons = MakeAnswerButtonRow(this, m_ok, cancel);
     grid->addLayout(buttons, 5, 0, 1, 3);
     connect(m_ok, &QPushButton::clicked, this, [this] { Send(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnOK(); });

@@ -49,12 +49,9 @@ CZJCustomDlg::InitResult CTexFieldViewer::OnInitDialog() {
     setWindowTitle(FromAnsi(m_name));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakePanePlace(this, 0, 360, 120));
-    auto* buttons = new QHBoxLayout;
-    QPushButton* ok = MakePanelButton(this, STRING_OK, CONTROL_OK);
-    QPushButton* cancel = MakePanelButton(this, STRING_CANCEL, CONTROL_CANCEL);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* buttons = MakeAnswerButtonRow(this, ok, cancel);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnOK(); });
