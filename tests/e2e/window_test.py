@@ -289,6 +289,17 @@ def save_and_read(path, previous):
     return read(path)
 
 
+def open_panel(letters, title, what):
+    """A panel opened from the menu's mnemonics, given the keyboard; its window, or None (a failed check)."""
+    menu(letters)
+    panel = find_window(title, 10)
+    check(panel is not None, what)
+    if panel is not None:
+        run("xdotool", "windowfocus", "--sync", panel)
+        time.sleep(0.5)
+    return panel
+
+
 def touch_and_save(path, previous):
     """A letter typed and taken back, so that the document is changed, then saved: the file once written again."""
     type_text("x")
@@ -1757,13 +1768,8 @@ def external_call_inserted():
             return
         time.sleep(1)
         key("End")
-        menu("iex")
-        panel = find_window("Insert External Call", 10)
-        check(panel is not None, "Insert > Fields > External Call... opens its panel")
-        if panel is None:
+        if open_panel("iex", "Insert External Call", "Insert > Fields > External Call... opens its panel") is None:
             return
-        run("xdotool", "windowfocus", "--sync", panel)
-        time.sleep(0.5)
         # The face text goes into the panel's pane, which has the keyboard; the one program is chosen already.
         type_text("Run")
         # The pane hands Alt and a letter to the menu bar: the file field is clicked, right of its label.
@@ -3834,13 +3840,8 @@ def tex_field_inserted():
             return
         time.sleep(1)
         key("End")
-        menu("iec")
-        panel = find_window("Insert TeX Field", 10)
-        check(panel is not None, "Insert > Fields > TeX Command Field... opens its panel")
-        if panel is None:
+        if open_panel("iec", "Insert TeX Field", "Insert > Fields > TeX Command Field... opens its panel") is None:
             return
-        run("xdotool", "windowfocus", "--sync", panel)
-        time.sleep(0.5)
         # The content pane has the keyboard.
         type_text("abc")
         shot = screenshot("tex-field-panel")
