@@ -15,6 +15,20 @@ protected:
         std::string written;
         return m_store->ResolvePath(path, written) ? path : std::string();
     }
+    // A fresh store for doc/paper.tex that loaded two frames, one naming pics/a.png beside the document, one naming
+    // third/b.png by its whole path, with an empty folder "moved" to save into: the frames' text as loaded.
+    std::string LoadTwoPictures() {
+        std::filesystem::remove_all(Path("moved"));
+        std::filesystem::create_directories(Path("moved"));
+        WriteFile("doc/pics/a.png", "picture a");
+        WriteFile("third/b.png", "picture b");
+        m_store = std::make_unique<CGraphicsStore>();
+        m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
+        const std::string given = Frame("filename 'pics/a.png';") + Frame("filename '" + Path("third/b.png") + "';");
+        const std::string imported = Rewrite(given, false, GRAPHICS_MODE_LOADING);
+        m_store->AttachPendingEntries(RECORD_A);
+        return imported;
+    }
 };
 
 TEST_F(GraphicPathsTest, ARelativeNameResolvesInTheDocumentsFolderThenTheProgramsThenTheWorkFolder) {
@@ -121,15 +135,7 @@ TEST_F(GraphicPathsTest, SavingUnderANewNameTakesThePicturesAlongOrNamesThemWher
         {PICTURES_TRAVEL_UNASKED, "pics/a.png", "third/b.png"},
     };
     for (const auto& test : cases) {
-        std::filesystem::remove_all(Path("moved"));
-        std::filesystem::create_directories(Path("moved"));
-        WriteFile("doc/pics/a.png", "picture a");
-        WriteFile("third/b.png", "picture b");
-        m_store = std::make_unique<CGraphicsStore>();
-        m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
-        const std::string given = Frame("filename 'pics/a.png';") + Frame("filename '" + Path("third/b.png") + "';");
-        const std::string imported = Rewrite(given, false, GRAPHICS_MODE_LOADING);
-        m_store->AttachPendingEntries(RECORD_A);
+        const std::string imported = LoadTwoPictures();
         EXPECT_FALSE(m_store->HasPicturesOutside(m_root.string().c_str()));
         ASSERT_TRUE(m_store->HasPicturesOutside(Path("moved").c_str()));
 
@@ -173,15 +179,7 @@ TEST_F(GraphicPathsTest, TheSavesKindAndFlagsSayWhichPicturesAreBroughtAlong) {
         {"every path relative", GRAPHICS_SAVE_ORDINARY | GRAPHICS_SAVE_RELATIVE, 0, true, true},
     };
     for (const auto& test : cases) {
-        std::filesystem::remove_all(Path("moved"));
-        std::filesystem::create_directories(Path("moved"));
-        WriteFile("doc/pics/a.png", "picture a");
-        WriteFile("third/b.png", "picture b");
-        m_store = std::make_unique<CGraphicsStore>();
-        m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
-        Rewrite(Frame("filename 'pics/a.png';") + Frame("filename '" + Path("third/b.png") + "';"), false,
-                GRAPHICS_MODE_LOADING);
-        m_store->AttachPendingEntries(RECORD_A);
+        LoadTwoPictures();
         m_store->SetDocumentFolders(Path("moved/paper.tex").c_str(), nullptr);
         m_store->SetSaveKind(test.kind, test.flags);
         EXPECT_EQ(std::filesystem::exists(Path("moved/pics/a.png")), test.relativeBrought) << test.name;
