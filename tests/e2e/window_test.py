@@ -777,6 +777,36 @@ def find_session():
         os.chmod(path, 0o644)
 
 
+def replace_all(pattern, type_replacement, shot):
+    """Edit > Replace: the pattern's keys typed, the replacement typed into its pane, Replace All, its report taken
+    and the dialog closed with Escape; False (a failed check) when the dialog does not open."""
+    key("alt+e")
+    key("e")
+    dialog = find_window("Replace", 10, whole=True)
+    check(dialog is not None, "Edit > Replace opens the replace dialog")
+    if dialog is None:
+        return False
+    time.sleep(0.5)
+    for name in pattern:
+        key(name)
+    # The replacement's pane lies below the pattern's, under its label.
+    geometry = run("xdotool", "getwindowgeometry", dialog)
+    x, y = (int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
+    pane = re.search(r"Geometry: (\d+)x(\d+)", geometry)
+    run("xdotool", "mousemove", str(x + 100), str(y + int(pane.group(2)) * 45 // 100), "click", "1")
+    time.sleep(0.5)
+    type_replacement()
+    screenshot(shot + "-typed")
+    key("alt+a")
+    time.sleep(1)
+    screenshot(shot + "-report")
+    key("Return")
+    time.sleep(0.5)
+    key("Escape")
+    time.sleep(0.5)
+    return True
+
+
 def replace_session():
     """Edit > Replace: math x replaced by math y with Replace All; the text x stays, and the file saved holds it; one
     Ctrl+Z gives the original back."""
@@ -786,31 +816,8 @@ def replace_session():
     try:
         if focused_window("replace.tex") is None:
             return
-        key("alt+e")
-        key("e")
-        dialog = find_window("Replace", 10, whole=True)
-        check(dialog is not None, "Edit > Replace opens the replace dialog")
-        if dialog is None:
+        if not replace_all(["ctrl+m", "x"], lambda: [key(name) for name in ("ctrl+m", "y")], "replace"):
             return
-        time.sleep(0.5)
-        for name in ("ctrl+m", "x"):
-            key(name)
-        # The replacement's pane lies below the pattern's, under its label.
-        geometry = run("xdotool", "getwindowgeometry", dialog)
-        x, y = (int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
-        pane = re.search(r"Geometry: (\d+)x(\d+)", geometry)
-        run("xdotool", "mousemove", str(x + 100), str(y + int(pane.group(2)) * 45 // 100), "click", "1")
-        time.sleep(0.5)
-        for name in ("ctrl+m", "y"):
-            key(name)
-        screenshot("replace-typed")
-        key("alt+a")
-        time.sleep(1)
-        screenshot("replace-report")
-        key("Return")
-        time.sleep(0.5)
-        key("Escape")
-        time.sleep(0.5)
         check(find_window("Replace", 1, whole=True) is None, "Escape closes the replace dialog")
         saved = save_and_read(path, original)
         check(saved == original.replace(b"$x+1$ and $2x$", b"$y+1$ and $2y$"),
@@ -834,31 +841,14 @@ def replace_by_display_session():
     try:
         if focused_window("display.tex") is None:
             return
-        key("alt+e")
-        key("e")
-        dialog = find_window("Replace", 10, whole=True)
-        check(dialog is not None, "Edit > Replace opens the replace dialog")
-        if dialog is None:
+        def display_of_z():
+            key("alt+i")
+            key("d")
+            time.sleep(0.5)
+            key("z")
+
+        if not replace_all(["b"], display_of_z, "replace-display"):
             return
-        time.sleep(0.5)
-        key("b")
-        geometry = run("xdotool", "getwindowgeometry", dialog)
-        x, y = (int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
-        pane = re.search(r"Geometry: (\d+)x(\d+)", geometry)
-        run("xdotool", "mousemove", str(x + 100), str(y + int(pane.group(2)) * 45 // 100), "click", "1")
-        time.sleep(0.5)
-        key("alt+i")
-        key("d")
-        time.sleep(0.5)
-        key("z")
-        screenshot("replace-display-typed")
-        key("alt+a")
-        time.sleep(1)
-        screenshot("replace-display-report")
-        key("Return")
-        time.sleep(0.5)
-        key("Escape")
-        time.sleep(0.5)
         saved = save_and_read(path, original)
         check(saved == original.replace(b"b a", b"\\[\nz\n\\] a").replace(b" b\n", b" \\[\nz\n\\]\n")
               .replace(b" b.", b" \\[\nz\n\\]."), "each b is the display, the blanks beside it as they were: %r" % saved)
