@@ -24,10 +24,14 @@ bool CModalFocusReturn::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
         // Shown, the dialog is not active yet: the active window is the one it opens over.
         if (QApplication::activeWindow() != dialog)
-            m_openedOver.insert(dialog, QApplication::activeWindow());
+            m_openedOver[dialog] = QApplication::activeWindow();
         return false;
     }
-    const QPointer<QWidget> openedOver = m_openedOver.take(dialog);
+    QPointer<QWidget> openedOver;
+    if (const auto found = m_openedOver.find(dialog); found != m_openedOver.end()) {
+        openedOver = found->second;
+        m_openedOver.erase(found);
+    }
     // Only a dialog that has the keyboard as it closes gives it back: one closed while another program is used
     // takes nothing from that program. (The program's active window is already none by now; the window system's
     // focus still is the dialog's.)

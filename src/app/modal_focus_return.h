@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <unordered_map>
 
 class QEvent;
 class QWidget;
@@ -23,5 +23,5 @@ protected:
 private:
     QWidget& m_mainFrame;
     // The active window of each modal dialog shown, as it showed.
-    QHash<QWidget*, QPointer<QWidget>> m_openedOver;
+    std::unordered_map<QWidget*, QPointer<QWidget>> m_openedOver;
 };
