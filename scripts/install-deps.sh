@@ -16,6 +16,8 @@ packages=(
     # The window's end-to-end test: an X server, real key events, the clipboard read by another program, screenshots
     # read by OCR.
     xvfb xdotool xclip imagemagick tesseract-ocr tesseract-ocr-eng python3
+    # The window benchmarks' mouse: the X server's test extension.
+    libxtst-dev
     # The automation tests: a session bus of their own and the desktop's command-line client of the bus.
     dbus-daemon libglib2.0-bin
     # pdflatex, which typesets the documents the LaTeX filter saves in its tests, and pdftoppm, which makes pictures
