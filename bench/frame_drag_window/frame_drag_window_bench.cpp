@@ -4,10 +4,7 @@
 // shows its outline and from each release, which applies the new size and lays the page out again, to the frame that
 // shows the result (median and 95th percentile; goals: moves under 16 ms, releases under 50 ms).
 
-#include "../window/bench_display.h"
 #include "../window/bench_failure.h"
-#include "../window/bench_folders.h"
-#include "../window/bench_program.h"
 #include "../window/bench_timing.h"
 #include "../window/frame_clock.h"
 #include "../window/picture_page.h"
@@ -25,7 +22,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -151,16 +147,7 @@ void WaitPastDoubleClick() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::unique_ptr<VirtualDisplay> display;
-    if (!UseXDisplay(display))
-        return Fail("no X server could be started (is Xvfb installed?)");
-    BenchFolders folders("frame_drag_window_bench");
-    if (!folders.IsReady())
-        return Fail("no temporary folder could be made");
-    if (!WritePagePhotos(folders))
-        return Fail("a picture could not be written");
-    BenchProgram program(argc > 0 ? argv[0] : "frame_drag_window_bench",
-                         folders.WriteDocument("pictures.tex", PicturePageDocument("ihF")), nullptr);
+    PicturePageProgram program("frame_drag_window_bench", argc > 0 ? argv[0] : "frame_drag_window_bench", "ihF");
     if (program.Failure())
         return Fail(program.Failure());
     CTesvikView& view = program.View();

@@ -4,10 +4,7 @@
 // repeats, down to the end and up again. Prints the time from each line's scroll to the frame that shows it (median
 // and 95th percentile).
 
-#include "../window/bench_display.h"
 #include "../window/bench_failure.h"
-#include "../window/bench_folders.h"
-#include "../window/bench_program.h"
 #include "../window/bench_timing.h"
 #include "../window/frame_clock.h"
 #include "../window/picture_page.h"
@@ -43,16 +40,7 @@ void RunUntil(Clock::time_point when) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::unique_ptr<VirtualDisplay> display;
-    if (!UseXDisplay(display))
-        return Fail("no X server could be started (is Xvfb installed?)");
-    BenchFolders folders("picture_scroll_bench");
-    if (!folders.IsReady())
-        return Fail("no temporary folder could be made");
-    if (!WritePagePhotos(folders))
-        return Fail("a picture could not be written");
-    BenchProgram program(argc > 0 ? argv[0] : "picture_scroll_bench",
-                         folders.WriteDocument("pictures.tex", PicturePageDocument("ftbpFU")), nullptr);
+    PicturePageProgram program("picture_scroll_bench", argc > 0 ? argv[0] : "picture_scroll_bench", "ftbpFU");
     if (program.Failure())
         return Fail(program.Failure());
     CTesvikView* view = &program.View();

@@ -44,3 +44,17 @@ std::string PicturePageDocument(const std::string& letters) {
     }
     return text + "\\end{document}\n";
 }
+
+PicturePageProgram::PicturePageProgram(const char* bench, const char* program, const std::string& letters)
+    : m_folders(bench) {
+    if (!UseXDisplay(m_display)) {
+        m_failure = "no X server could be started (is Xvfb installed?)";
+    } else if (!m_folders.IsReady()) {
+        m_failure = "no temporary folder could be made";
+    } else if (!WritePagePhotos(m_folders)) {
+        m_failure = "a picture could not be written";
+    } else {
+        m_program.emplace(program, m_folders.WriteDocument("pictures.tex", PicturePageDocument(letters)), nullptr);
+        m_failure = m_program->Failure();
+    }
+}
