@@ -118,16 +118,16 @@ void CPlotFramePage::MakeValueControls(QGridLayout& grid, int& row) {
 
     m_display = MakeRadios(this, grid, row, STRING_FRAME_SHOWN_AS, DISPLAY_CAPTION_ID, STRING_FRAME_DISPLAY_FIRST,
                            DISPLAY_FIRST_ID, 4);
-    m_printed = MakeRadios(this, grid, row, STRING_FRAME_PRINTED_LABEL, PRINTED_CAPTION_ID,
-                           STRING_FRAME_PRINTED_FIRST, PRINTED_FIRST_ID, 4);
+    m_printed = MakeRadios(this, grid, row, STRING_FRAME_PRINTED_LABEL, PRINTED_CAPTION_ID, STRING_FRAME_PRINTED_FIRST,
+                           PRINTED_FIRST_ID, 4);
     m_placement = MakeRadios(this, grid, row, STRING_FRAME_STANDS, PLACEMENT_CAPTION_ID, STRING_FRAME_KIND_FIRST,
                              PLACEMENT_FIRST_ID, 3);
     for (int i = 0; i < 3; ++i)
         connect(m_placement[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { OnPlacement(i + 1); });
     grid.addWidget(new QLabel(ResText(STRING_FRAME_FLOATS_TO), this), row++, 0, 1, 4);
     for (int i = 0; i < 4; ++i) {
-        m_floats.push_back(MakeSettingsCheck(this, STRING_FRAME_OPTION_FIRST + 4 + static_cast<unsigned>(i),
-                                             FLOAT_FIRST_ID + i));
+        m_floats.push_back(
+            MakeSettingsCheck(this, STRING_FRAME_OPTION_FIRST + 4 + static_cast<unsigned>(i), FLOAT_FIRST_ID + i));
         grid.addWidget(m_floats.back(), row, i);
     }
     ++row;
@@ -172,9 +172,8 @@ CCharString CPlotFramePage::ReadValues() {
         m_lengths[i]->GetValueInMode(lengths[i], UNIT_TWIPS);
     CCharString values = "0," + Text(lengths[0]) + "," + Text(lengths[1]) + "," +
                          NameOfId(UNIT_NAMES, SelectedNameId(m_unit)) + "," +
-                         NameOfId(MODE_NAMES, CheckedId(m_display)) + "," +
-                         NameOfId(MODE_NAMES, CheckedId(m_printed)) + "," +
-                         NameOfId(PLACEMENT_NAMES, CheckedPlacement()) + "," + Text(lengths[2]);
+                         NameOfId(MODE_NAMES, CheckedId(m_display)) + "," + NameOfId(MODE_NAMES, CheckedId(m_printed)) +
+                         "," + NameOfId(PLACEMENT_NAMES, CheckedPlacement()) + "," + Text(lengths[2]);
     for (QCheckBox* check : m_floats)
         values += check->isChecked() ? ",1" : ",0";
     return values;

@@ -282,9 +282,11 @@ protected:
         QTest::keyClick(m_view, Qt::Key_Home, Qt::ControlModifier);
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(m_view, Qt::Key_Right);
-        QTest::keyClick(m_view, Qt::Key_Right, Qt::ShiftModifier);
+        // Over x, into the superscript and over its 2.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(m_view, Qt::Key_Right, Qt::ShiftModifier);
         CCommandMessage plot(CMD_PLOT, m_view->GetDocumentEngine());
-        plot.SetUnsigned(4, OPERATION_PLOT_BASE + PT_RECTANGULAR_2D);
+        plot.SetUnsigned(4, static_cast<unsigned>(OPERATION_PLOT_BASE) + PT_RECTANGULAR_2D);
         m_view->ExecuteRequest(plot);
         Settle();
     }
@@ -339,9 +341,11 @@ TEST_F(InsertedPlotSheetTest, CancelTakesTheNewPlotOutAgain) {
     EXPECT_EQ(SaveAndRead(), inserted);
 }
 
-// OK keeps the plot, laid out and made again in one undo step over the insertion.
+// OK keeps the plot as it went in; an OK that changed nothing leaves the insertion the last step, and Undo takes the
+// plot out.
 TEST_F(InsertedPlotSheetTest, OkKeepsTheNewPlot) {
     OpenSheetAtOnce(true);
+    const std::string original = TouchAndSave();
     PlotTheFormula();
     CPlotPropertiesSheet* sheet = SheetOfNewPlot();
     ASSERT_NE(sheet, nullptr);
@@ -351,10 +355,10 @@ TEST_F(InsertedPlotSheetTest, OkKeepsTheNewPlot) {
     Settle();
     EXPECT_EQ(Sheet(), nullptr);
     const std::string kept = SaveAndRead();
-    EXPECT_EQ(Frames(kept), 1u) << kept;
+    EXPECT_EQ(kept, inserted);
     EXPECT_NE(kept.find("function \\TEXUX{$x^{2}$};"), std::string::npos) << kept;
     ASSERT_TRUE(Undo());
-    EXPECT_EQ(SaveAndRead(), inserted);
+    EXPECT_EQ(SaveAndRead(), original);
 }
 
 // A paste onto the frame selected alone adds the mathematics as a new item of the plot, in one undo step; other
