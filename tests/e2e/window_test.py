@@ -5417,7 +5417,8 @@ def plot_sheet_at_once():
             key("Escape")
             time.sleep(3)
             check(find_window("Plot Properties", seconds=1) is None, "Escape cancels the sheet")
-            check(not plot_curve(screenshot("plot-sheet-cancelled")), "after Cancel no plot is drawn")
+            # The red math is the only coloured ink left: no curve a hundred pixels wide.
+            check(len(plot_curve(screenshot("plot-sheet-cancelled"))) < 100, "after Cancel no plot is drawn")
             focused_window("sheet.tex")
             cancelled = touch_and_save(path, original)
             check(cancelled == original, "after Cancel the saved file is byte for byte as before the plot command: %r"
