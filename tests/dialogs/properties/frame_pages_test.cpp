@@ -211,7 +211,8 @@ TEST_F(FramePagesTest, ThePrintedButtonsAreTheLettersTypesettingReads) {
     const struct {
         const char* letters;
         const char* text;
-    } buttons[] = {{"dptbX", "Plot and border"}, {"dptb", "Plot only"}, {"dptbwX", "Border only"}, {"dptbw", "Nothing"}};
+    } buttons[] = {
+        {"dptbX", "Plot and border"}, {"dptb", "Plot only"}, {"dptbwX", "Border only"}, {"dptbw", "Nothing"}};
     for (int shown = 0; shown < 4; ++shown) {
         const int chosen = (shown + 1) % 4;
         SCOPED_TRACE(buttons[shown].letters);

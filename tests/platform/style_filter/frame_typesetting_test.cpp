@@ -128,7 +128,7 @@ int DarkPixels(const std::string& pdf, const std::string& stem) {
     return dark;
 }
 
-// A displayed plot with its caption below or above typesets as its letters say: X a ruled border around it, w its
+// A floating plot with its caption below or above typesets as its letters say: X a ruled border around it, w its
 // space left empty, neither the snapshot alone; the caption stands on its side whatever is printed. The saved file
 // holds the frame as read and the frames' definitions that read those letters.
 TEST_F(FrameFiles, APlotTypesetsWhatItsLettersPrintWithItsCaptionInItsPlace) {
@@ -143,9 +143,9 @@ TEST_F(FrameFiles, APlotTypesetsWhatItsLettersPrintWithItsCaptionInItsPlace) {
         bool contents;
         bool border;
     } cases[] = {
-        {"dtbpFU", "\\Qcb{Parabola below}", true, false},   {"dtbpFUX", "\\Qcb{Parabola below}", true, true},
-        {"dtbpFUw", "\\Qcb{Parabola below}", false, false}, {"dtbpFUXw", "\\Qcb{Parabola below}", false, true},
-        {"dtbpFO", "\\Qct{Parabola above}", true, false},   {"dtbpFOX", "\\Qct{Parabola above}", true, true},
+        {"ftbpFU", "\\Qcb{Parabola below}", true, false},   {"ftbpFUX", "\\Qcb{Parabola below}", true, true},
+        {"ftbpFUw", "\\Qcb{Parabola below}", false, false}, {"ftbpFUXw", "\\Qcb{Parabola below}", false, true},
+        {"ftbpFO", "\\Qct{Parabola above}", true, false},   {"ftbpFOX", "\\Qct{Parabola above}", true, true},
     };
     // The dark pixels of each case without its border, by caption and contents.
     std::map<std::string, int> unbordered;
@@ -171,8 +171,9 @@ TEST_F(FrameFiles, APlotTypesetsWhatItsLettersPrintWithItsCaptionInItsPlace) {
         const size_t snapshot = text.find("SNAPSHOT");
         ASSERT_NE(caption, std::string::npos) << text;
         EXPECT_EQ(snapshot != std::string::npos, c.contents) << text;
-        if (c.contents)
+        if (c.contents) {
             EXPECT_EQ(caption < snapshot, above) << text;
+        }
         const int dark = DarkPixels(Path("doc.pdf"), Path("page"));
         ASSERT_GT(dark, 0);
         const std::string twin = std::string(c.caption) + (c.contents ? "+" : "-");
