@@ -34,7 +34,8 @@ constexpr int kSelectedAlone = 2;
 // Sheet pages the plot sheet opens on: the frame page, or the plot's items.
 enum : uint16_t { PAGE_FRAME = 0, PAGE_ITEMS = 2 };
 
-// Slot 2 of the properties command and of its request: the frame was just inserted.
+// Slot 2 of the properties command and of its request: the frame was just inserted. In the sheet's answer the frame
+// sets it when it asks to be deleted again.
 constexpr int kJustInsertedSlot = 2;
 
 } // namespace
@@ -138,9 +139,9 @@ int CGeoSpace::ApplyProperties(CCommandMessage& message, CEditContext& context) 
     m_justInserted = false;
     const bool applied = (record->m_changeMask & CFramePlacement::CHANGE_APPLY) != 0;
     if (!applied && justInserted) {
-        // The plot the user did not want goes again: deleted as the selection it is, once this answer is done.
-        CCommandMessage deletion(CMD_DELETE_LEFT, message.GetTarget());
-        DispatchEditMessage(deletion, true);
+        // The plot the user did not want goes again: the sheet deletes it, selected alone, through the view that holds
+        // it once this answer is done.
+        message.SetUnsigned(kJustInsertedSlot, 1);
         return EDIT_HANDLED;
     }
     // A new plot is laid out and made from what its sheet gave it.

@@ -323,8 +323,9 @@ TEST_F(InsertedPlotSheetTest, ANewPlotIsOneUndoStep) {
     EXPECT_EQ(SaveAndRead(), original);
 }
 
-// Cancel takes the plot out again: the file is saved as before the command; the deletion is the last step, and Undo
-// gives the plot back as it went in.
+// Cancel takes the plot out again, also while another document's window is active with its text selected: the file
+// is saved as before the command, the other one is untouched; the deletion is the last step, and Undo gives the plot
+// back as it went in.
 TEST_F(InsertedPlotSheetTest, CancelTakesTheNewPlotOutAgain) {
     OpenSheetAtOnce(true);
     const std::string original = TouchAndSave();
@@ -333,9 +334,22 @@ TEST_F(InsertedPlotSheetTest, CancelTakesTheNewPlotOutAgain) {
     ASSERT_NE(sheet, nullptr);
     const std::string inserted = SaveAndRead();
     ASSERT_EQ(Frames(inserted), 1u) << inserted;
+
+    CTesvikView* plotView = m_view;
+    m_view = OpenView("Other words.", "docs/other.tex");
+    ASSERT_NE(m_view, nullptr);
+    m_name = "docs/other.tex";
+    const std::string other = TouchAndSave();
+    QTest::keyClick(m_view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    m_view->OnActivateView(true);
+    ASSERT_EQ(m_app->GetActiveView(), static_cast<CViewServices*>(m_view));
     sheet->CancelAll();
     Settle();
     EXPECT_EQ(Sheet(), nullptr);
+    EXPECT_EQ(SaveAndRead(), other);
+    m_view = plotView;
+    m_name = "docs/insert.tex";
     EXPECT_EQ(SaveAndRead(), original);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(SaveAndRead(), inserted);
