@@ -355,24 +355,35 @@ TEST_F(InsertedPlotSheetTest, CancelTakesTheNewPlotOutAgain) {
     EXPECT_EQ(SaveAndRead(), inserted);
 }
 
-// OK keeps the plot as it went in; an OK that changed nothing leaves the insertion the last step, and Undo takes the
-// plot out.
+// OK keeps the plot. An OK that changed nothing keeps it as it went in and leaves the insertion the last step: Undo
+// takes the plot out. A change on a page is a step of its own over the insertion: Undo gives the plot as it went in.
 TEST_F(InsertedPlotSheetTest, OkKeepsTheNewPlot) {
     OpenSheetAtOnce(true);
     const std::string original = TouchAndSave();
-    PlotTheFormula();
-    CPlotPropertiesSheet* sheet = SheetOfNewPlot();
-    ASSERT_NE(sheet, nullptr);
-    const std::string inserted = SaveAndRead();
-    ASSERT_EQ(Frames(inserted), 1u) << inserted;
-    sheet->accept();
-    Settle();
-    EXPECT_EQ(Sheet(), nullptr);
-    const std::string kept = SaveAndRead();
-    EXPECT_EQ(kept, inserted);
-    EXPECT_NE(kept.find("function \\TEXUX{$x^{2}$};"), std::string::npos) << kept;
-    ASSERT_TRUE(Undo());
-    EXPECT_EQ(SaveAndRead(), original);
+    for (const bool widened : {false, true}) {
+        SCOPED_TRACE(widened ? "OK after the width changed" : "OK without a change");
+        PlotTheFormula();
+        CPlotPropertiesSheet* sheet = SheetOfNewPlot();
+        ASSERT_NE(sheet, nullptr);
+        const std::string inserted = SaveAndRead();
+        ASSERT_EQ(Frames(inserted), 1u) << inserted;
+        if (widened) {
+            ShowPage(*sheet, CPlotPropertiesSheet::FRAME_PAGE);
+            Type(Find<QLineEdit>(*sheet->GetPage(CPlotPropertiesSheet::FRAME_PAGE), CPlotObjFramePage::WIDTH_ID), "4");
+        }
+        sheet->accept();
+        Settle();
+        EXPECT_EQ(Sheet(), nullptr);
+        const std::string kept = SaveAndRead();
+        EXPECT_EQ(Frames(kept), 1u) << kept;
+        EXPECT_NE(kept.find("function \\TEXUX{$x^{2}$};"), std::string::npos) << kept;
+        EXPECT_EQ(kept.find("{4in}{2in}") != std::string::npos, widened) << kept;
+        if (!widened) {
+            EXPECT_EQ(kept, inserted);
+        }
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(SaveAndRead(), widened ? inserted : original);
+    }
 }
 
 // A paste onto the frame selected alone adds the mathematics as a new item of the plot, in one undo step; other
