@@ -232,6 +232,8 @@ private:
     bool ApplyPlain(CCommandMessage& message);
     bool ApplyReplacing(CCommandMessage& message);
     bool ApplyCompute(CCommandMessage& message);
+    // A plot command's new frame asked for its sheet at once: it is selected and asked for its properties.
+    void OpenInsertedPlotSheet(const CCommandMessage& message);
     bool ApplyAtCaret(CCommandMessage& message);
     // The earlier and the later end of the selection, in document order.
     CEditRange& EarlierEnd() const;

@@ -1,9 +1,12 @@
+#include "document/objects/doc_object.h"
+#include "document/objects/doc_object_kind.h"
 #include "document/objects/output_device.h"
 #include "editing/edit_controller.h"
 #include "editing/edit_range.h"
 #include "editing/layout_manager.h"
 #include "editing/message_bits.h"
 #include "editing/para_block.h"
+#include "editing/range_compute.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -14,6 +17,9 @@
 #include <optional>
 
 namespace {
+
+// The slot of a properties command that tells the object it was just inserted.
+constexpr int kPropertiesJustInsertedSlot = 2;
 
 // Bit of GetCaretPoint's answer: the point is known.
 constexpr uint16_t POINT_KNOWN = 0x2;
@@ -140,12 +146,32 @@ bool CEditController::ApplyReplacing(CCommandMessage& message) {
 }
 
 bool CEditController::ApplyCompute(CCommandMessage& message) {
-    if (!HasSelection())
-        return ApplyAtCaret(message);
-    const bool result = m_caret->ApplyEditThrough(*m_other, message, *m_layout);
-    if (m_caret->SamePosition(*m_other))
-        DropSelection();
+    bool result = false;
+    if (!HasSelection()) {
+        result = ApplyAtCaret(message);
+    } else {
+        result = m_caret->ApplyEditThrough(*m_other, message, *m_layout);
+        if (m_caret->SamePosition(*m_other))
+            DropSelection();
+    }
+    unsigned opensSheet = 0;
+    if (result && message.GetUnsigned(PLOT_SHEET_SLOT, opensSheet) && opensSheet)
+        OpenInsertedPlotSheet(message);
     return result;
+}
+
+void CEditController::OpenInsertedPlotSheet(const CCommandMessage& message) {
+    // The plot frame stands just before the caret; selected alone, it is asked for its properties as a double click
+    // asks, and told that it was just inserted.
+    CEditRange before(*m_caret);
+    if (!before.StepBack(m_layout->GetFormatState()))
+        return;
+    const CDocObject* frame = m_caret->GetParagraph()->SingleObjectBetween(before.GetMark(), m_caret->GetMark());
+    if (!frame || frame->GetKind() != GEOSPACE || !SelectObjectBetween(before, *m_caret, frame))
+        return;
+    CCommandMessage properties(CMD_PROPERTIES, message.GetTarget());
+    properties.SetUnsigned(kPropertiesJustInsertedSlot, 1);
+    ApplyPlain(properties);
 }
 
 bool CEditController::InsertionRoad(CCommandMessage& message) {

@@ -14,6 +14,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_operations.h"
 #include "foundation/cas_session.h"
+#include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
@@ -532,8 +533,19 @@ bool CComputeRun::InsertPlotFrame(CEditRange& at) {
     frame.SetUnsigned(4, m_operation - OPERATION_PLOT_BASE);
     frame.SetPointer(2, m_layout.GetFormatState());
     frame.SetUnsigned(8, m_option);
-    SendToParagraph(at, frame);
-    return frame.GetSlotType(1) != CCommandMessage::SLOT_EMPTY;
+    // Undo takes the frame out again and gives the paragraph back its format, as for any answer placed.
+    auto kept = std::make_unique<CEditMaterial>();
+    Paragraph().GetFormatText(kept->secondText);
+    const CCharString before = at.GetPositionText();
+    if (!SendToParagraph(at, frame) || frame.GetSlotType(1) == CCommandMessage::SLOT_EMPTY)
+        return false;
+    at.GetCursor()->BeginUndoStep(
+        std::make_unique<CUndoRecord>(CUndoRecord::UNDO_PASTE, std::move(kept), at.GetPositionText(), before), nullptr,
+        nullptr);
+    unsigned opensSheet = 0;
+    if (frame.GetUnsigned(1, opensSheet) && opensSheet)
+        m_message.SetUnsigned(PLOT_SHEET_SLOT, 1);
+    return true;
 }
 
 void CComputeRun::InsertUndoably(CEditRange& at, CCommandMessage& insert) {

@@ -19,6 +19,10 @@ enum : int {
     REQUEST_DEFINE = 157,
 };
 
+// The slot in which a plot message answers 1 when the plot frame it inserted asks to have its properties sheet
+// opened at once (the general plot default).
+enum : int { PLOT_SHEET_SLOT = 9 };
+
 // Whether the code is one of the computation messages (104-108, 121-143, 158) that ranges hand to Compute.
 bool IsComputeCode(int code);
 // The value with which a computation is announced to the objects of the selection: 0 (nothing is announced), 1 or 2.

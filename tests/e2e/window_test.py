@@ -5395,6 +5395,57 @@ def plot_properties_intervals():
             program.stop()
 
 
+def plot_sheet_at_once():
+    """With the general plot default that opens a new plot's sheet at once, Compute > Plot 2D > Rectangular on $x^{2}$
+    opens the plot's properties by itself. Cancel takes the new plot out again: nothing is drawn and the saved file is
+    byte for byte as before the command. Plotted again and answered with OK, the plot stays, drawn, and is saved."""
+    path = fixture_file("plots-sheet", "sheet.tex", PLOT_DOCUMENT)
+    with maple_chosen(b"[tesvik/PlotDefaults]\nPlotGeneral=0,0,1\n"):
+        program = Program(path)
+        try:
+            if focused_window("sheet.tex") is None:
+                return
+            time.sleep(3)
+            original = touch_and_save(path, PLOT_DOCUMENT)
+            select_math(11, 3)
+            key("alt+c", "2", "r")
+            sheet = find_window("Plot Properties", seconds=10)
+            check(sheet is not None, "the new plot's properties open by themselves")
+            if sheet is None:
+                return
+            run("xdotool", "windowfocus", "--sync", sheet)
+            key("Escape")
+            time.sleep(3)
+            check(find_window("Plot Properties", seconds=1) is None, "Escape cancels the sheet")
+            # The red math is the only coloured ink left: no curve a hundred pixels wide.
+            check(len(plot_curve(screenshot("plot-sheet-cancelled"))) < 100, "after Cancel no plot is drawn")
+            focused_window("sheet.tex")
+            cancelled = touch_and_save(path, original)
+            check(cancelled == original, "after Cancel the saved file is byte for byte as before the plot command: %r"
+                  % cancelled.decode(errors="replace"))
+
+            select_math(11, 3)
+            key("alt+c", "2", "r")
+            sheet = find_window("Plot Properties", seconds=10)
+            check(sheet is not None, "the properties open by themselves again")
+            if sheet is None:
+                return
+            run("xdotool", "windowfocus", "--sync", sheet)
+            key("Return")
+            time.sleep(6)
+            check(find_window("Plot Properties", seconds=1) is None, "Return answers the sheet with OK")
+            check_parabola(screenshot("plot-sheet-ok"), "the plot kept with OK")
+            focused_window("sheet.tex")
+            # The plot stands selected, as after a double click: the letter goes at the end.
+            key("ctrl+End")
+            saved = touch_and_save(path, original).decode(errors="replace")
+            block = saved[saved.find("\\special{"):]
+            check(saved.count("\\FRAME{") == 1 and "function \\TEXUX{$x^{2}$};" in block,
+                  "the saved file holds the plot kept: %r" % saved)
+        finally:
+            program.stop()
+
+
 def colour_box(path, wanted):
     """The bounding box (left, top, right, bottom) of the screenshot's pixels close to the colour, and their count;
     None and 0 without any."""
@@ -5842,6 +5893,7 @@ GROUPS = {
         plot_bad_input,
         plot_engine_killed,
         plot_properties_intervals,
+        plot_sheet_at_once,
         plot_point_tool,
         plot_zoomed,
         plot_turned,

@@ -19,8 +19,8 @@
 
 namespace {
 
-// The frame defaults' name tables: units (and the names the unit chooser shows), display modes and caption
-// positions, placements.
+// The frame defaults' name tables: units (and the names the unit chooser shows), display modes and what is printed,
+// placements.
 enum : unsigned { UNIT_NAMES = 10040, UNIT_DISPLAY = 10041, MODE_NAMES = 10042, PLACEMENT_NAMES = 10044 };
 enum : int { PLACEMENT_INLINE = 1, PLACEMENT_DISPLAYED = 2, PLACEMENT_FLOATING = 3 };
 // The fields of the value.
@@ -29,7 +29,7 @@ enum : int {
     FIELD_HEIGHT = 3,
     FIELD_UNIT = 4,
     FIELD_DISPLAY = 5,
-    FIELD_CAPTION = 6,
+    FIELD_PRINTED = 6,
     FIELD_PLACEMENT = 7,
     FIELD_OFFSET = 8,
     FIELD_FLOAT_FIRST = 9,
@@ -118,20 +118,20 @@ void CPlotFramePage::MakeValueControls(QGridLayout& grid, int& row) {
 
     m_display = MakeRadios(this, grid, row, STRING_FRAME_SHOWN_AS, DISPLAY_CAPTION_ID, STRING_FRAME_DISPLAY_FIRST,
                            DISPLAY_FIRST_ID, 4);
-    m_caption = MakeRadios(this, grid, row, STRING_PLOT_FRAME_CAPTION_LABEL, CAPTION_CAPTION_ID,
-                           STRING_PLOT_CAPTION_FIRST, CAPTION_FIRST_ID, 4);
+    m_printed = MakeRadios(this, grid, row, STRING_FRAME_PRINTED_LABEL, PRINTED_CAPTION_ID, STRING_FRAME_PRINTED_FIRST,
+                           PRINTED_FIRST_ID, 4);
     m_placement = MakeRadios(this, grid, row, STRING_FRAME_STANDS, PLACEMENT_CAPTION_ID, STRING_FRAME_KIND_FIRST,
                              PLACEMENT_FIRST_ID, 3);
     for (int i = 0; i < 3; ++i)
         connect(m_placement[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { OnPlacement(i + 1); });
     grid.addWidget(new QLabel(ResText(STRING_FRAME_FLOATS_TO), this), row++, 0, 1, 4);
     for (int i = 0; i < 4; ++i) {
-        m_floats.push_back(MakeSettingsCheck(this, STRING_FRAME_OPTION_FIRST + 4 + static_cast<unsigned>(i),
-                                             FLOAT_FIRST_ID + i));
+        m_floats.push_back(
+            MakeSettingsCheck(this, STRING_FRAME_OPTION_FIRST + 4 + static_cast<unsigned>(i), FLOAT_FIRST_ID + i));
         grid.addWidget(m_floats.back(), row, i);
     }
     ++row;
-    for (const auto* group : {&m_display, &m_caption, &m_placement})
+    for (const auto* group : {&m_display, &m_printed, &m_placement})
         for (QRadioButton* radio : *group)
             AddValueControl(radio);
     for (QCheckBox* check : m_floats)
@@ -158,7 +158,7 @@ void CPlotFramePage::ShowValues(const CCharString& values) {
                                 ENTRY_DECIMAL | ENTRY_NEGATIVE, UNIT_TWIPS);
     SetLengthMode(unit >= UNIT_INCH && unit <= UNIT_POINT ? unit : UNIT_INCH);
     CheckId(m_display, IdOfField(values, FIELD_DISPLAY, MODE_NAMES));
-    CheckId(m_caption, IdOfField(values, FIELD_CAPTION, MODE_NAMES));
+    CheckId(m_printed, IdOfField(values, FIELD_PRINTED, MODE_NAMES));
     const int placement = IdOfField(values, FIELD_PLACEMENT, PLACEMENT_NAMES);
     CheckId(m_placement, placement);
     OnPlacement(placement);
@@ -172,9 +172,8 @@ CCharString CPlotFramePage::ReadValues() {
         m_lengths[i]->GetValueInMode(lengths[i], UNIT_TWIPS);
     CCharString values = "0," + Text(lengths[0]) + "," + Text(lengths[1]) + "," +
                          NameOfId(UNIT_NAMES, SelectedNameId(m_unit)) + "," +
-                         NameOfId(MODE_NAMES, CheckedId(m_display)) + "," +
-                         NameOfId(MODE_NAMES, CheckedId(m_caption)) + "," +
-                         NameOfId(PLACEMENT_NAMES, CheckedPlacement()) + "," + Text(lengths[2]);
+                         NameOfId(MODE_NAMES, CheckedId(m_display)) + "," + NameOfId(MODE_NAMES, CheckedId(m_printed)) +
+                         "," + NameOfId(PLACEMENT_NAMES, CheckedPlacement()) + "," + Text(lengths[2]);
     for (QCheckBox* check : m_floats)
         values += check->isChecked() ? ",1" : ",0";
     return values;

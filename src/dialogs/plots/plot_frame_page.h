@@ -9,7 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 
-// Where new plot frames sit and how large they are: "0,width,height,unit,display mode,caption position,placement,
+// Where new plot frames sit and how large they are: "0,width,height,unit,display mode,printed,placement,
 // offset,float here,float page,top,bottom" (lengths in twips, names of the frame defaults' name tables, floats 0 or
 // 1). The lengths are checked whenever the page is left, even while the user's settings are shown.
 class CPlotFramePage : public CPlotDefaultsPage {
@@ -27,8 +27,8 @@ public:
         UNIT_ID = 6132,
         DISPLAY_CAPTION_ID = 6143,
         DISPLAY_FIRST_ID = 6144,
-        CAPTION_CAPTION_ID = 6004,
-        CAPTION_FIRST_ID = 6075,
+        PRINTED_CAPTION_ID = 6004,
+        PRINTED_FIRST_ID = 6075,
         PLACEMENT_CAPTION_ID = 6148,
         PLACEMENT_FIRST_ID = 6149,
         FLOAT_FIRST_ID = 6154,
@@ -60,7 +60,7 @@ private:
     QLabel* m_lengthNames[3] = {};
     QComboBox* m_unit = nullptr;
     std::vector<QRadioButton*> m_display;
-    std::vector<QRadioButton*> m_caption;
+    std::vector<QRadioButton*> m_printed;
     std::vector<QRadioButton*> m_placement;
     std::vector<QCheckBox*> m_floats;
 };

@@ -50,6 +50,11 @@ bool CPlotPropertiesSheet::Open(CTesvikView& view, void* record, CCommandMessage
     return true;
 }
 
+bool CPlotPropertiesSheet::AsksDeletion(const CCommandMessage& answer) {
+    unsigned asked = 0;
+    return answer.GetUnsigned(ANSWER_DELETE_SLOT, asked) && asked != 0;
+}
+
 CCommandMessage CPlotPropertiesSheet::MakeAnswer() const {
     CTesvikView* view = GetOwnerView();
     CCommandMessage answer(CMD_DECORATE, view ? view->GetDocumentEngine() : nullptr);
@@ -66,6 +71,10 @@ bool CPlotPropertiesSheet::Deliver(CCommandMessage& answer) {
     closed.SetUnsigned(1, 1);
     if (!view) {
         DispatchEditMessage(answer, false);
+        if (AsksDeletion(answer)) {
+            CCommandMessage deletion(CMD_DELETE_LEFT, answer.GetTarget());
+            DispatchEditMessage(deletion, false);
+        }
         DispatchEditMessage(closed, true);
         return true;
     }
@@ -78,6 +87,11 @@ bool CPlotPropertiesSheet::Deliver(CCommandMessage& answer) {
     }
     // The frame's change is one undo step.
     ExecuteAnswer(*view, answer);
+    if (AsksDeletion(answer)) {
+        // The answer left the frame selected alone: the deletion takes it and nothing else.
+        CCommandMessage deletion(CMD_DELETE_LEFT, answer.GetTarget());
+        view->ExecuteRequest(deletion);
+    }
     view->PostRequest(closed, CViewServices::POST_UPDATE_IDLE);
     return true;
 }

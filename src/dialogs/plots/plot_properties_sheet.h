@@ -28,8 +28,13 @@ public:
     void CancelAll() override;
 
 private:
+    // The slot in which the frame answers 1 when it asks to be deleted: a plot just inserted whose sheet was
+    // cancelled.
+    enum : int { ANSWER_DELETE_SLOT = 2 };
+
     // The change message that hands the record back.
     CCommandMessage MakeAnswer() const;
+    static bool AsksDeletion(const CCommandMessage& answer);
     // Hands the answer to the frame the sheet was opened for, wherever the caret went since; false, the record
     // dropped, when that frame is gone.
     bool Deliver(CCommandMessage& answer);

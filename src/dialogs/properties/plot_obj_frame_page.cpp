@@ -20,8 +20,9 @@
 
 namespace {
 
-// The caption radios' placement bits, in the order of their buttons.
-constexpr int kCaptionBits[4] = {PLACE_BORDER, 0, PLACE_BORDER | PLACE_NO_CONTENTS, PLACE_NO_CONTENTS};
+// The printed radios' placement bits, in the order of their buttons: contents and border, contents only, border
+// only, nothing (the frame's space stays empty).
+constexpr int kPrintedBits[4] = {PLACE_BORDER, 0, PLACE_BORDER | PLACE_NO_CONTENTS, PLACE_NO_CONTENTS};
 // The display radios' modes, in the order of their buttons.
 constexpr uint32_t kDisplayModes[4] = {3, 2, 1, 0};
 
@@ -86,13 +87,13 @@ void CPlotObjFramePage::MakeControls() {
         grid->addWidget(m_floats.back(), row, i);
     }
     ++row;
-    grid->addWidget(new QLabel(ResText(STRING_PLOT_FRAME_CAPTION_LABEL), this), row++, 0, 1, 4);
-    auto* captionGroup = new QButtonGroup(this);
+    grid->addWidget(new QLabel(ResText(STRING_FRAME_PRINTED_LABEL), this), row++, 0, 1, 4);
+    auto* printedGroup = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        m_captions.push_back(
-            MakeSettingsRadio(this, STRING_PLOT_CAPTION_FIRST + static_cast<unsigned>(i), CAPTION_FIRST_ID + i));
-        captionGroup->addButton(m_captions.back());
-        grid->addWidget(m_captions.back(), row, i);
+        m_printed.push_back(
+            MakeSettingsRadio(this, STRING_FRAME_PRINTED_FIRST + static_cast<unsigned>(i), PRINTED_FIRST_ID + i));
+        printedGroup->addButton(m_printed.back());
+        grid->addWidget(m_printed.back(), row, i);
     }
     ++row;
     grid->addWidget(new QLabel(ResText(STRING_FRAME_SHOWN_AS), this), row++, 0, 1, 4);
@@ -107,7 +108,7 @@ void CPlotObjFramePage::MakeControls() {
         grid->addWidget(m_display.back(), row, i);
     }
     ++row;
-    // The captions that frames other than plots show in place of the first two display and caption buttons.
+    // The captions that frames other than plots show in place of the first two display and printed buttons.
     for (int i = 0; i < 4; ++i)
         MakeSettingsLabel(this, STRING_FRAME_OTHER_CAPTION_FIRST + static_cast<unsigned>(i), OTHER_CAPTION_FIRST_ID + i)
             ->hide();
@@ -148,7 +149,7 @@ void CPlotObjFramePage::OnInitDialog() {
     if (!m_frame)
         return;
     if (m_frame->m_recordKind != CFramePlacement::KIND_PLOT) {
-        const int replaced[4] = {DISPLAY_FIRST_ID, DISPLAY_FIRST_ID + 1, CAPTION_FIRST_ID, CAPTION_FIRST_ID + 1};
+        const int replaced[4] = {DISPLAY_FIRST_ID, DISPLAY_FIRST_ID + 1, PRINTED_FIRST_ID, PRINTED_FIRST_ID + 1};
         for (int i = 0; i < 4; ++i) {
             auto* text = findChild<QLabel*>(QString::number(OTHER_CAPTION_FIRST_ID + i));
             findChild<QRadioButton*>(QString::number(replaced[i]))->setText(text->text());
@@ -171,8 +172,8 @@ void CPlotObjFramePage::OnInitDialog() {
         m_display[i]->setChecked(kDisplayModes[i] == (m_displayWord & FRAME_DISPLAY_MODE));
     m_defaultDisplay->setChecked(useDefault);
     OnDefaultDisplay();
-    for (size_t i = 0; i < m_captions.size(); ++i)
-        m_captions[i]->setChecked(kCaptionBits[i] == (m_placementWord & CAPTION_BITS));
+    for (size_t i = 0; i < m_printed.size(); ++i)
+        m_printed[i]->setChecked(kPrintedBits[i] == (m_placementWord & PRINTED_BITS));
 
     int checked = INLINE_ID;
     if (!m_frame->m_floatAllowed) {
@@ -224,10 +225,10 @@ void CPlotObjFramePage::OnUnitChange() {
         CMarginPage::ShowInUnit(*length, m_unitCode);
 }
 
-int CPlotObjFramePage::CheckedCaption() const {
-    for (size_t i = 0; i < m_captions.size(); ++i)
-        if (m_captions[i]->isChecked())
-            return kCaptionBits[i];
+int CPlotObjFramePage::CheckedPrinted() const {
+    for (size_t i = 0; i < m_printed.size(); ++i)
+        if (m_printed[i]->isChecked())
+            return kPrintedBits[i];
     return 0;
 }
 
@@ -270,7 +271,7 @@ bool CPlotObjFramePage::OnKillActive() {
         changes |= CFramePlacement::CHANGE_PLACEMENT;
     }
 
-    m_placementWord = (m_placementWord & ~CAPTION_BITS) | CheckedCaption();
+    m_placementWord = (m_placementWord & ~PRINTED_BITS) | CheckedPrinted();
     m_displayWord =
         m_defaultDisplay->isChecked()
             ? FRAME_USE_DEFAULT_DISPLAY | (static_cast<uint32_t>(ReadGraphicsOptionFlags()) & FRAME_DISPLAY_MODE)

@@ -13,7 +13,7 @@ class QLabel;
 class QRadioButton;
 
 // The first page of both frame sheets: the frame's size and baseline offset in a unit of the user's choice, where it
-// stands (in the line, displayed, floating and where it may float), the caption position and the display mode. It
+// stands (in the line, displayed, floating and where it may float), what of it is printed and the display mode. It
 // writes into the frame record each time it is left and marks there what changed, a length only when its field was
 // changed. The record's lengths are 16.16 TeX points; the fields hold them exactly in their 1/256-twip scale and the
 // size limits are twips.
@@ -31,15 +31,16 @@ public:
         DISPLAYED_ID = 6076,
         FLOATING_ID = 6077,
         FLOAT_FIRST_ID = 6154,
-        CAPTION_FIRST_ID = 6078,
+        PRINTED_FIRST_ID = 6078,
         DEFAULT_DISPLAY_ID = 6100,
         DISPLAY_FIRST_ID = 6144,
         NAME_FIRST_ID = 6174,
         OTHER_CAPTION_FIRST_ID = 6177,
         OFFSET_LIMIT = 31680,
     };
-    // The placement word's bits the page decides: the kind, the float positions and the caption position.
-    enum : int { PLACEMENT_KIND_BITS = 0x7, FLOAT_BITS = 0xF0, CAPTION_BITS = 0x300 };
+    // The placement word's bits the page decides: the kind, the float positions and what is printed (the frame
+    // letters X, a ruled border, and w, no contents, which typesetting reads in every frame).
+    enum : int { PLACEMENT_KIND_BITS = 0x7, FLOAT_BITS = 0xF0, PRINTED_BITS = 0x300 };
     // The display field's bits the page decides: the display mode and the default-display flag.
     enum : uint32_t { DISPLAY_BITS = 0x43 };
 
@@ -66,7 +67,7 @@ private:
     void ShowLength(int n, int32_t fine);
     // The three record lengths as the fields take them.
     int32_t RecordLength(int n) const;
-    int CheckedCaption() const;
+    int CheckedPrinted() const;
     uint32_t CheckedDisplayMode() const;
 
     CFramePlacement* m_frame = nullptr;
@@ -76,7 +77,7 @@ private:
     CUnitCombo* m_unit = nullptr;
     QRadioButton* m_placement[3] = {};
     std::vector<QCheckBox*> m_floats;
-    std::vector<QRadioButton*> m_captions;
+    std::vector<QRadioButton*> m_printed;
     QCheckBox* m_defaultDisplay = nullptr;
     std::vector<QRadioButton*> m_display;
     int m_placementWord = 0;

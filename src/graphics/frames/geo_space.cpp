@@ -26,6 +26,7 @@
 #include "graphics/frames/property_block_writing.h"
 #include "graphics/frames/property_keys.h"
 #include "graphics/pictures/graphics_manager.h"
+#include "plots/plot_defaults.h"
 #include "plots/plot_lists.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
@@ -115,8 +116,9 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert) : CFrameObject(GEOS
         }
     m_record->InitDefaults(document, static_cast<int>(type));
     m_visible = true;
-    // The plot is computed when it is first drawn; no dialog was opened.
-    insert.SetUnsigned(1, 0);
+    // The plot is computed when it is first drawn. Its sheet, when the defaults ask for it at once, is opened by the
+    // editor once the frame stands in the document.
+    insert.SetUnsigned(1, GetPlotGeneralDefault(document, PLOT_GENERAL_OPEN_SHEET) ? 1 : 0);
 }
 
 CGeoSpace::CGeoSpace(const CGeoSpace& source, CTexParagraph* paragraph)

@@ -142,4 +142,6 @@ private:
     bool m_snapshotWritten = false;
     // A snapshot is asked for once, by a frame that does not keep them.
     bool m_snapshotWanted = false;
+    // The sheet open on the frame was opened at once on its insertion: its Cancel takes the frame out again.
+    bool m_justInserted = false;
 };

@@ -34,6 +34,10 @@ constexpr int kSelectedAlone = 2;
 // Sheet pages the plot sheet opens on: the frame page, or the plot's items.
 enum : uint16_t { PAGE_FRAME = 0, PAGE_ITEMS = 2 };
 
+// Slot 2 of the properties command and of its request: the frame was just inserted. In the sheet's answer the frame
+// sets it when it asks to be deleted again.
+constexpr int kJustInsertedSlot = 2;
+
 } // namespace
 
 int CGeoSpace::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
@@ -99,12 +103,17 @@ int CGeoSpace::OpenProperties(const CCommandMessage& message, const CPositionPat
     record->m_plot = std::make_unique<CPlotRecord>(*m_record, context.paragraph);
     record->m_startPage = selector == SELECT_GEOSPACE || (selector == 0 && !path) ? PAGE_ITEMS : PAGE_FRAME;
     record->m_snapshotLink = std::make_unique<CPlotSnapshotLink>(m_snapshotPath);
+    unsigned justInserted = 0;
+    message.GetUnsigned(kJustInsertedSlot, justInserted);
     CCommandMessage request(CMD_FRAME_PROPERTIES, message.GetTarget());
     request.SetPointer(1, record.get());
+    request.SetUnsigned(kJustInsertedSlot, justInserted != 0 ? 1 : 0);
     request.SetPointer(7, record->m_snapshotLink.get());
     // The sheet holds the record from here on and hands it back with its answer.
-    if (DispatchEditMessage(request, false) != 0)
+    if (DispatchEditMessage(request, false) != 0) {
         record.release();
+        m_justInserted = justInserted != 0;
+    }
     return EDIT_HANDLED;
 }
 
@@ -126,9 +135,20 @@ int CGeoSpace::ApplyProperties(CCommandMessage& message, CEditContext& context) 
         answer->m_target != this)
         return 0;
     const std::unique_ptr<CFramePlacement> record(answer);
-    const uint16_t changes = (record->m_changeMask & CFramePlacement::CHANGE_APPLY)
-                                 ? record->m_changeMask & CFramePlacement::CHANGE_PARTS
-                                 : 0;
+    const bool justInserted = m_justInserted;
+    m_justInserted = false;
+    const bool applied = (record->m_changeMask & CFramePlacement::CHANGE_APPLY) != 0;
+    if (!applied && justInserted) {
+        // The plot the user did not want goes again: the sheet deletes it, selected alone, through the view that holds
+        // it once this answer is done.
+        message.SetUnsigned(kJustInsertedSlot, 1);
+        return EDIT_HANDLED;
+    }
+    // A new plot is laid out and made from what its sheet gave it.
+    const uint16_t changes =
+        applied ? (record->m_changeMask & CFramePlacement::CHANGE_PARTS) |
+                      (justInserted ? CFramePlacement::CHANGE_PLACEMENT | CFramePlacement::CHANGE_CONTENTS : 0)
+                : 0;
     if (changes == 0)
         return EDIT_HANDLED;
     if (changes & CFramePlacement::CHANGE_FILE)

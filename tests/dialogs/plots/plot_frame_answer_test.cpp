@@ -5,11 +5,13 @@
 #include "dialogs/plots/plot_properties_sheet.h"
 #include "dialogs/plots/plot_view_page.h"
 #include "dialogs/properties/plot_obj_frame_page.h"
+#include "foundation/cas_operations.h"
 #include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
+#include "foundation/setting_ids.h"
 #include "foundation/unit_value.h"
 #include "graphics/frames/frame_object.h"
 #include "graphics/frames/frame_placement.h"
@@ -218,25 +220,25 @@ TEST_F(PlotFrameAnswerTest, TheViewPageShowsAndDeletesTheFramesSnapshotInOneUndo
     }
 }
 
-// The caption position chosen on the frame page is saved in the frame's letters and shown again when the saved file
-// is opened.
-TEST_F(PlotFrameAnswerTest, TheCaptionPositionRoundTripsThroughTheSavedFile) {
+// What the frame page chooses to print is saved in the frame's letters as typesetting reads them (X a ruled border, w
+// no contents) and shown again when the saved file is opened.
+TEST_F(PlotFrameAnswerTest, WhatIsPrintedRoundTripsThroughTheSavedFile) {
     const struct {
         int button;
         const char* letters;
     } cases[] = {{0, "X"}, {2, "Xw"}, {3, "w"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letters);
-        const std::string name = std::string("docs/caption-") + std::to_string(c.button);
+        const std::string name = std::string("docs/printed-") + std::to_string(c.button);
         OpenPlot(name + ".tex", "plot_snapshots FALSE;");
         ASSERT_NE(m_view, nullptr);
         CPlotPropertiesSheet* sheet = AskProperties();
         ASSERT_NE(sheet, nullptr);
         ShowPage(*sheet, CPlotPropertiesSheet::FRAME_PAGE);
         const QWidget& page = *sheet->GetPage(CPlotPropertiesSheet::FRAME_PAGE);
-        // The document's frame has the caption position without either letter.
-        EXPECT_TRUE(Find<QRadioButton>(page, CPlotObjFramePage::CAPTION_FIRST_ID + 1)->isChecked());
-        Find<QRadioButton>(page, CPlotObjFramePage::CAPTION_FIRST_ID + c.button)->click();
+        // The document's frame has neither letter: the plot is printed without a border.
+        EXPECT_TRUE(Find<QRadioButton>(page, CPlotObjFramePage::PRINTED_FIRST_ID + 1)->isChecked());
+        Find<QRadioButton>(page, CPlotObjFramePage::PRINTED_FIRST_ID + c.button)->click();
         sheet->accept();
         Settle();
         const std::string saved = SaveAndRead();
@@ -256,12 +258,131 @@ TEST_F(PlotFrameAnswerTest, TheCaptionPositionRoundTripsThroughTheSavedFile) {
         ASSERT_NE(sheet, nullptr);
         ShowPage(*sheet, CPlotPropertiesSheet::FRAME_PAGE);
         EXPECT_TRUE(Find<QRadioButton>(*sheet->GetPage(CPlotPropertiesSheet::FRAME_PAGE),
-                                       CPlotObjFramePage::CAPTION_FIRST_ID + c.button)
+                                       CPlotObjFramePage::PRINTED_FIRST_ID + c.button)
                         ->isChecked());
         sheet->CancelAll();
         Settle();
         reopened->OnCloseDocument();
         Settle();
+    }
+}
+
+// A plot command plots the formula selected: x^2 as a rectangular plot.
+class InsertedPlotSheetTest : public PlotFrameAnswerTest {
+protected:
+    void SetUp() override {
+        PlotFrameAnswerTest::SetUp();
+        m_name = "docs/insert.tex";
+        m_view = OpenView("Text $x^{2}$ here.", m_name);
+        ASSERT_NE(m_view, nullptr);
+    }
+    // The general defaults list: the third item opens the sheet of a new plot at once.
+    static void OpenSheetAtOnce(bool open) { SetSetting(KEY_PLOT_DEFAULTS_PLOT_GENERAL, open ? "0,0,1" : "0,0,0"); }
+    void PlotTheFormula() {
+        QTest::keyClick(m_view, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(m_view, Qt::Key_Right);
+        // Over x, into the superscript and over its 2.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(m_view, Qt::Key_Right, Qt::ShiftModifier);
+        CCommandMessage plot(CMD_PLOT, m_view->GetDocumentEngine());
+        plot.SetUnsigned(4, static_cast<unsigned>(OPERATION_PLOT_BASE) + PT_RECTANGULAR_2D);
+        m_view->ExecuteRequest(plot);
+        Settle();
+    }
+    // With the default the new plot's sheet opens at once, told that the plot was just inserted: its view page offers
+    // no snapshot of a plot not made yet.
+    CPlotPropertiesSheet* SheetOfNewPlot() {
+        CPlotPropertiesSheet* sheet = Sheet();
+        if (!sheet || !m_record)
+            return nullptr;
+        ShowPage(*sheet, CPlotPropertiesSheet::VIEW_PAGE);
+        EXPECT_FALSE(
+            Find<QPushButton>(*sheet->GetPage(CPlotPropertiesSheet::VIEW_PAGE), CPlotViewPage::MAKE_SNAPSHOT_ID)
+                ->isEnabled());
+        return sheet;
+    }
+    static size_t Frames(const std::string& file) {
+        size_t count = 0;
+        for (size_t at = file.find("\\FRAME{"); at != std::string::npos; at = file.find("\\FRAME{", at + 1))
+            ++count;
+        return count;
+    }
+};
+
+// Without the default the plot goes in as one undo step and no sheet opens.
+TEST_F(InsertedPlotSheetTest, ANewPlotIsOneUndoStep) {
+    OpenSheetAtOnce(false);
+    const std::string original = TouchAndSave();
+    PlotTheFormula();
+    EXPECT_EQ(Sheet(), nullptr);
+    const std::string plotted = SaveAndRead();
+    EXPECT_EQ(Frames(plotted), 1u) << plotted;
+    EXPECT_NE(plotted.find("function \\TEXUX{$x^{2}$};"), std::string::npos) << plotted;
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(SaveAndRead(), original);
+}
+
+// Cancel takes the plot out again, also while another document's window is active with its text selected: the file
+// is saved as before the command, the other one is untouched; the deletion is the last step, and Undo gives the plot
+// back as it went in.
+TEST_F(InsertedPlotSheetTest, CancelTakesTheNewPlotOutAgain) {
+    OpenSheetAtOnce(true);
+    const std::string original = TouchAndSave();
+    PlotTheFormula();
+    CPlotPropertiesSheet* sheet = SheetOfNewPlot();
+    ASSERT_NE(sheet, nullptr);
+    const std::string inserted = SaveAndRead();
+    ASSERT_EQ(Frames(inserted), 1u) << inserted;
+
+    CTesvikView* plotView = m_view;
+    m_view = OpenView("Other words.", "docs/other.tex");
+    ASSERT_NE(m_view, nullptr);
+    m_name = "docs/other.tex";
+    const std::string other = TouchAndSave();
+    QTest::keyClick(m_view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(m_view, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    m_view->OnActivateView(true);
+    ASSERT_EQ(m_app->GetActiveView(), static_cast<CViewServices*>(m_view));
+    sheet->CancelAll();
+    Settle();
+    EXPECT_EQ(Sheet(), nullptr);
+    EXPECT_EQ(SaveAndRead(), other);
+    m_view = plotView;
+    m_name = "docs/insert.tex";
+    EXPECT_EQ(SaveAndRead(), original);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(SaveAndRead(), inserted);
+}
+
+// OK keeps the plot. An OK that changed nothing keeps it as it went in and leaves the insertion the last step: Undo
+// takes the plot out. A change on a page is a step of its own over the insertion: Undo gives the plot as it went in.
+TEST_F(InsertedPlotSheetTest, OkKeepsTheNewPlot) {
+    OpenSheetAtOnce(true);
+    const std::string original = TouchAndSave();
+    for (const bool widened : {false, true}) {
+        SCOPED_TRACE(widened ? "OK after the width changed" : "OK without a change");
+        PlotTheFormula();
+        CPlotPropertiesSheet* sheet = SheetOfNewPlot();
+        ASSERT_NE(sheet, nullptr);
+        const std::string inserted = SaveAndRead();
+        ASSERT_EQ(Frames(inserted), 1u) << inserted;
+        if (widened) {
+            ShowPage(*sheet, CPlotPropertiesSheet::FRAME_PAGE);
+            Type(Find<QLineEdit>(*sheet->GetPage(CPlotPropertiesSheet::FRAME_PAGE), CPlotObjFramePage::WIDTH_ID), "4");
+        }
+        sheet->accept();
+        Settle();
+        EXPECT_EQ(Sheet(), nullptr);
+        const std::string kept = SaveAndRead();
+        EXPECT_EQ(Frames(kept), 1u) << kept;
+        EXPECT_NE(kept.find("function \\TEXUX{$x^{2}$};"), std::string::npos) << kept;
+        EXPECT_EQ(kept.find("{4in}{2in}") != std::string::npos, widened) << kept;
+        if (!widened) {
+            EXPECT_EQ(kept, inserted);
+        }
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(SaveAndRead(), widened ? inserted : original);
     }
 }
 

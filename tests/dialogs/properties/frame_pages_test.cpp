@@ -205,6 +205,33 @@ TEST_F(FramePagesTest, OtherFramesShowTheirOwnDisplayCaptions) {
               Find<QLabel>(CPlotObjFramePage::OTHER_CAPTION_FIRST_ID)->text());
 }
 
+// The printed buttons are the letters X (a ruled border) and w (no contents) that typesetting reads, named for what
+// they print; a caption's side is the caption page's and stays out of the letters.
+TEST_F(FramePagesTest, ThePrintedButtonsAreTheLettersTypesettingReads) {
+    const struct {
+        const char* letters;
+        const char* text;
+    } buttons[] = {
+        {"dptbX", "Plot and border"}, {"dptb", "Plot only"}, {"dptbwX", "Border only"}, {"dptbw", "Nothing"}};
+    for (int shown = 0; shown < 4; ++shown) {
+        const int chosen = (shown + 1) % 4;
+        SCOPED_TRACE(buttons[shown].letters);
+        m_record.SetPlacementLetters(buttons[shown].letters);
+        m_record.m_changeMask = 0;
+        Open();
+        QAbstractButton* button = Find<QRadioButton>(CPlotObjFramePage::PRINTED_FIRST_ID + shown);
+        EXPECT_TRUE(button->isChecked());
+        EXPECT_EQ(button->text().remove('&').toStdString(), buttons[shown].text);
+        Click(CPlotObjFramePage::PRINTED_FIRST_ID + chosen);
+        ASSERT_TRUE(m_framePage->OnKillActive());
+        EXPECT_EQ(m_record.GetPlacementLetters(), buttons[chosen].letters);
+        EXPECT_EQ(m_record.m_changeMask, CFramePlacement::CHANGE_PLACEMENT);
+        m_sheet->CancelAll();
+        m_sheet = nullptr;
+        Settle();
+    }
+}
+
 TEST_F(FramePagesTest, TheCaptionPageStoresKeyNameAndTheTypedCaption) {
     m_record.SetPlacementLetters("f");
     Open(CAPTION_PAGE);
