@@ -98,7 +98,12 @@ CParagraph* CDocContent::GetParagraph(int handle, CDocStyleTable* styles) {
             paragraph->PushEnvironmentTag(CTagHandle(value.GetString(), styles));
     }
     const uint16_t length = header.HeaderLength();
+    // The frames read take their pictures from the entries bound to this record.
+    if (m_graphics)
+        m_graphics->SetSlotMode(m_graphics->GetSlotMode(), FormatRecordRef(*reference).c_str());
     paragraph->ReadBody(1, &record, length, record.GetLength() - length, styles);
+    if (m_graphics)
+        m_graphics->SetSlotMode(m_graphics->GetSlotMode(), "");
     if (holding)
         EndOperation(OP_LOAD_PARAGRAPH);
     return paragraph;
