@@ -187,6 +187,8 @@ private:
     std::string WrittenPath(const CGraphicEntry& entry, const std::string& path, const std::string& written,
                             bool temp) const;
     bool IsRegularFileAt(const std::string& path) const;
+    // The slot's reference when it counts for what a save writes and brings along.
+    static const CGraphicFileRef* SavedSlot(const CGraphicEntry& entry, int slot);
     // The name an export to the target slot writes for a file: where it is for the clipboard, whose copy may go into
     // another document; a name TeX can read for typesetting; else the path as the document keeps it.
     std::string ExportedName(const CGraphicEntry& entry, const std::string& located, const std::string& written,
