@@ -3,7 +3,9 @@
 #include "app/document_view.h"
 #include "app/main_frame.h"
 #include "dialogs/shell/save_as_file_dlg.h"
+#include "graphics/store/graphics_store.h"
 #include "platform/modal/modal_seam.h"
+#include "storage/doc_content.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
@@ -11,7 +13,9 @@
 #include <QImage>
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -151,4 +155,73 @@ TEST_F(DocumentPicturesTest, AFigureDeletedAndUndoneIsSavedByteForByte) {
     FocusedView(*reopened);
     EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
     reopened->OnCloseDocument();
+}
+
+// Figures pasted, deleted and undone at random, the document saved between the steps: each save writes as many
+// figures as the steps leave, the same text whenever the steps leave the same figures, and holds one stored picture
+// per figure in the document's graphics store; the file opens again with every picture found.
+TEST_F(DocumentPicturesTest, FiguresPastedDeletedAndUndoneAtRandomAreSavedAsTheStepsLeaveThem) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::filesystem::remove_all(Path("docs"));
+        WritePicture("docs/red.png");
+        WriteFile("docs/random.tex", Latex("", std::string(kFrameLine) + "\nEnd.\n"));
+        CTesvikDoc* document = Open("docs/random.tex");
+        ASSERT_NE(document, nullptr);
+        CTesvikView* view = FocusedView(*document);
+        auto* store = dynamic_cast<CGraphicsStore*>(document->GetContent()->GetGraphicsStore());
+        ASSERT_NE(store, nullptr);
+        const auto selectFirst = [&] {
+            QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        };
+        selectFirst();
+        Run(COPY);
+        // The figures the steps leave, and the steps an undo takes back (+1 a paste, -1 a deletion).
+        int figures = 1;
+        std::vector<int> steps;
+        std::map<int, std::string> savedFor;
+        std::mt19937 random(seed);
+        for (int turn = 0; turn < 24; ++turn) {
+            const int choice = static_cast<int>(random() % 4);
+            if (choice == 0) {
+                QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+                Run(PASTE);
+                ++figures;
+                steps.push_back(1);
+            } else if (choice == 1 && figures > 0) {
+                selectFirst();
+                Run(DELETE);
+                --figures;
+                steps.push_back(-1);
+            } else if (choice == 2 && !steps.empty()) {
+                Run(UNDO);
+                figures -= steps.back();
+                steps.pop_back();
+            } else {
+                document->SetModifiedFlag(true);
+                document->OnFileSave();
+                const std::string saved = ReadFile("docs/random.tex");
+                ASSERT_EQ(Count(saved, "\\FRAME{"), static_cast<size_t>(figures)) << seed << " " << turn << saved;
+                EXPECT_EQ(Count(saved, "filename 'red.png';"), static_cast<size_t>(figures)) << saved;
+                const auto [known, fresh] = savedFor.emplace(figures, saved);
+                EXPECT_TRUE(fresh || known->second == saved) << seed << " " << turn << "\n"
+                                                             << known->second << "\n"
+                                                             << saved;
+                int stored = 0;
+                for (int handle = store->NextHandle(0); handle; handle = store->NextHandle(handle))
+                    stored += store->GetEntry(handle)->GetSlot(GRAPHIC_SLOT_STORED) ? 1 : 0;
+                EXPECT_EQ(stored, figures) << seed << " " << turn;
+            }
+        }
+        document->OnCloseDocument();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(Exists("docs/red.png"));
+        m_presenter->m_shown.clear();
+        CTesvikDoc* reopened = Open("docs/random.tex");
+        ASSERT_NE(reopened, nullptr);
+        FocusedView(*reopened);
+        EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+        reopened->OnCloseDocument();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
