@@ -158,8 +158,8 @@ TEST_F(DocumentPicturesTest, AFigureDeletedAndUndoneIsSavedByteForByte) {
 }
 
 // Figures pasted, deleted and undone at random, the document saved between the steps: each save writes as many
-// figures as the steps leave, the same text whenever the steps leave the same figures, and holds one stored picture
-// per figure in the document's graphics store; the file opens again with every picture found.
+// figures as the steps leave, the same text whenever the steps leave the same figures, and every figure shown holds
+// its picture in the document's graphics store; the file opens again with every picture found.
 TEST_F(DocumentPicturesTest, FiguresPastedDeletedAndUndoneAtRandomAreSavedAsTheStepsLeaveThem) {
     for (const unsigned seed : {1u, 2u}) {
         std::filesystem::remove_all(Path("docs"));
