@@ -452,11 +452,15 @@ bool CDocContent::DiscardUndoStep(int handle) {
     const CUndoStep* step = table->GetAttachedValue();
     if (step && step->held)
         return false;
+    const bool discarded = step || table->HasUndoState();
     table->SetAttachedValue(nullptr);
     m_undoSteps.erase(table);
     if (table->HasUndoState())
         table->DropUndo();
-    DropSetAsidePictures(table->GetName().GetString());
+    // Only a step that went can no longer bring pictures back: with none, the pictures set aside are those of an
+    // edit whose own step is about to be begun.
+    if (discarded)
+        DropSetAsidePictures(table->GetName().GetString());
     return true;
 }
 

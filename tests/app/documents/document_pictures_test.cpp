@@ -157,11 +157,47 @@ TEST_F(DocumentPicturesTest, AFigureDeletedAndUndoneIsSavedByteForByte) {
     reopened->OnCloseDocument();
 }
 
+// A figure pasted into a document emptied by a deletion, deleted with everything again, saved and brought back by
+// Undo is saved as it was pasted, its picture named by path (not by the alias the records know it by): the step that
+// deletes it keeps its picture.
+TEST_F(DocumentPicturesTest, AFigurePastedIntoAnEmptiedDocumentComesBackWithItsPictureAfterDeleteSaveUndo) {
+    WritePicture("docs/red.png");
+    WriteFile("docs/emptied.tex", Latex("", "Zq" + std::string(kFrameLine) + "\nEnd.\n"));
+    CTesvikDoc* document = Open("docs/emptied.tex");
+    ASSERT_NE(document, nullptr);
+    CTesvikView* view = FocusedView(*document);
+    Run(SELECT_ALL);
+    Run(COPY);
+    Run(SELECT_ALL);
+    Run(DELETE);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    Run(PASTE);
+    document->OnFileSave();
+    const std::string pasted = ReadFile("docs/emptied.tex");
+    ASSERT_EQ(Count(pasted, "filename 'red.png';"), 1u) << pasted;
+    Run(SELECT_ALL);
+    Run(DELETE);
+    document->OnFileSave();
+    ASSERT_EQ(Count(ReadFile("docs/emptied.tex"), "\\FRAME{"), 0u);
+    Run(UNDO);
+    document->OnFileSave();
+    // The figure's line as pasted (the paragraphs around it are the text's undo).
+    const auto frameLine = [](const std::string& text) {
+        const size_t at = text.find("Zq\\FRAME{");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    const std::string restored = ReadFile("docs/emptied.tex");
+    EXPECT_FALSE(frameLine(pasted).empty());
+    EXPECT_EQ(frameLine(restored), frameLine(pasted)) << restored;
+    EXPECT_EQ(Count(restored, "file_alias"), 0u);
+    document->OnCloseDocument();
+}
+
 // Figures pasted, deleted and undone at random, the document saved between the steps: each save writes as many
 // figures as the steps leave, the same text whenever the steps leave the same figures, and every figure shown holds
 // its picture in the document's graphics store; the file opens again with every picture found.
 TEST_F(DocumentPicturesTest, FiguresPastedDeletedAndUndoneAtRandomAreSavedAsTheStepsLeaveThem) {
-    for (const unsigned seed : {1u, 2u}) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
         std::filesystem::remove_all(Path("docs"));
         WritePicture("docs/red.png");
         WriteFile("docs/random.tex", Latex("", "Zq" + std::string(kFrameLine) + "\nEnd.\n"));
