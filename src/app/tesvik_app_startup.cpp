@@ -28,10 +28,8 @@
 #include "foundation/resource_module.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
-#include "graphics/frames/frame_object.h"
 #include "graphics/frames/frame_objects.h"
 #include "graphics/pictures/graphics_manager.h"
-#include "graphics/store/frame_picture_locator.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/code_pages/file_name_bytes.h"
 #include "platform/code_pages/input_locale.h"
@@ -292,7 +290,6 @@ void CTesvikApp::CreateServices() {
     graphics.makeFilePicture = MakeFileIconPicture;
     g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName::FromNative(GetFolder(FOLDER_PROGRAM)),
                                                            GetFolder(FOLDER_TEMP).GetString(), graphics);
-    CFrameObject::SetPictureLocator(LocateFramePicture);
     m_inputState = std::make_unique<CInputState>();
     m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS);
     g_KeywordCatalog = m_keywordCatalog->Get();

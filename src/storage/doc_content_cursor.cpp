@@ -98,7 +98,12 @@ CParagraph* CDocContent::GetParagraph(int handle, CDocStyleTable* styles) {
             paragraph->PushEnvironmentTag(CTagHandle(value.GetString(), styles));
     }
     const uint16_t length = header.HeaderLength();
+    // The frames read take their pictures from the entries bound to this record.
+    if (m_graphics)
+        m_graphics->SetSlotMode(m_graphics->GetSlotMode(), FormatRecordRef(*reference).c_str());
     paragraph->ReadBody(1, &record, length, record.GetLength() - length, styles);
+    if (m_graphics)
+        m_graphics->SetSlotMode(m_graphics->GetSlotMode(), "");
     if (holding)
         EndOperation(OP_LOAD_PARAGRAPH);
     return paragraph;
@@ -447,11 +452,15 @@ bool CDocContent::DiscardUndoStep(int handle) {
     const CUndoStep* step = table->GetAttachedValue();
     if (step && step->held)
         return false;
+    const bool discarded = step || table->HasUndoState();
     table->SetAttachedValue(nullptr);
     m_undoSteps.erase(table);
     if (table->HasUndoState())
         table->DropUndo();
-    DropSetAsidePictures(table->GetName().GetString());
+    // Only a step that went can no longer bring pictures back: with none, the pictures set aside are those of an
+    // edit whose own step is about to be begun.
+    if (discarded)
+        DropSetAsidePictures(table->GetName().GetString());
     return true;
 }
 

@@ -1,8 +1,34 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class CByteBuffer;
+
+// The contexts in which a frame's reference to its files lives at once: the live frame, the document's stored
+// records, copies for typesetting and for the written records, the clipboard, a pending replacement and records set
+// aside.
+enum : int {
+    GRAPHIC_SLOT_LIVE = 0,
+    GRAPHIC_SLOT_STORED = 1,
+    GRAPHIC_SLOT_TYPESET = 2,
+    GRAPHIC_SLOT_WRITTEN = 3,
+    GRAPHIC_SLOT_CLIPBOARD = 4,
+    GRAPHIC_SLOT_PENDING = 5,
+    GRAPHIC_SLOT_ASIDE = 6,
+    GRAPHIC_SLOTS = 7
+};
+
+// The texts that name an entry's files in a frame's block: its aliases while the text stays in the document's
+// records, else the paths as the document keeps them, with their file states.
+struct CGraphicFileTexts {
+    std::string file;
+    std::string temp;
+    uint32_t fileStates = 0;
+    uint32_t tempStates = 0;
+    bool aliases = false;
+};
 
 // Mode words of a document's graphics store: the high half names the slot an operation reads, the low half the slot
 // it writes (0xFFFF none). The content sets one around every transfer of paragraph text.
@@ -60,6 +86,8 @@ public:
 class CGraphicsStoreBase {
 public:
     virtual ~CGraphicsStoreBase() = default;
+    // Expires with the store: a frame that outlives its document (in an undo step or a copy) holds nothing to drop.
+    std::weak_ptr<const void> GetLifetime() const { return m_lifetime; }
     // Takes chunk `index` read from the record file; false when it takes no more, which ends the reading.
     virtual bool ReadChunk(const CByteBuffer& buffer, int index, int version) = 0;
     // Fills the buffer with chunk `index` to be written; false when the stream has ended. With `keep` the store
@@ -122,6 +150,28 @@ public:
     // Whether a picture of the document has a name TeX cannot read, so that the document's own file cannot be
     // typeset as it stands.
     virtual bool NamesFilesTexCannotRead() const = 0;
+
+    // The references frames hold (slot words as the mode word; 0 is no entry).
+    virtual uint32_t GetSlotMode() const = 0;
+    // Locates both files and puts them in the word's target slot of a new entry.
+    virtual int AddFilePair(const std::string& file, uint32_t fileStates, const std::string& temp, uint32_t tempStates,
+                            uint32_t word, const char* fileAlias, const char* tempAlias, bool pending) = 0;
+    // A reference to the entry a frame's block names by alias.
+    virtual int AddByAlias(const std::string& fileAlias, uint32_t fileStates, const std::string& tempAlias,
+                           uint32_t tempStates, uint32_t word) = 0;
+    // A copy of the word's target slot of the entry in a new entry, one more use of the same picture.
+    virtual int DuplicateRef(int handle, uint32_t word) = 0;
+    // Drops the slot's reference; whether the entry went away with it.
+    virtual bool DropReference(int handle, uint32_t word) = 0;
+    virtual bool ReplaceFile(int handle, const std::string& path, uint32_t states, uint32_t word, bool temp) = 0;
+    virtual bool CommitPending(int handle) = 0;
+    virtual bool SetAsidePending(int handle) = 0;
+    virtual bool GetFileTexts(int handle, uint32_t word, CGraphicFileTexts& texts) = 0;
+    // Where the file (temporary copy) of the word's target slot lies; empty when the slot holds none.
+    virtual std::string GetLocatedFile(int handle, uint32_t word, bool temp) const = 0;
+
+private:
+    std::shared_ptr<const void> m_lifetime = std::make_shared<const int>(0);
 };
 
 // Sets a store's mode word for a transfer of paragraph text and gives the previous one back when it ends.
@@ -168,4 +218,24 @@ public:
     bool HasPicturesOutside(const char* /*folder*/) const override { return false; }
     void SetTypesetFolder(const char* /*folder*/) override {}
     bool NamesFilesTexCannotRead() const override { return false; }
+    uint32_t GetSlotMode() const override { return GRAPHICS_MODE_NONE; }
+    int AddFilePair(const std::string& /*file*/, uint32_t /*fileStates*/, const std::string& /*temp*/,
+                    uint32_t /*tempStates*/, uint32_t /*word*/, const char* /*fileAlias*/, const char* /*tempAlias*/,
+                    bool /*pending*/) override {
+        return 0;
+    }
+    int AddByAlias(const std::string& /*fileAlias*/, uint32_t /*fileStates*/, const std::string& /*tempAlias*/,
+                   uint32_t /*tempStates*/, uint32_t /*word*/) override {
+        return 0;
+    }
+    int DuplicateRef(int /*handle*/, uint32_t /*word*/) override { return 0; }
+    bool DropReference(int /*handle*/, uint32_t /*word*/) override { return false; }
+    bool ReplaceFile(int /*handle*/, const std::string& /*path*/, uint32_t /*states*/, uint32_t /*word*/,
+                     bool /*temp*/) override {
+        return false;
+    }
+    bool CommitPending(int /*handle*/) override { return false; }
+    bool SetAsidePending(int /*handle*/) override { return false; }
+    bool GetFileTexts(int /*handle*/, uint32_t /*word*/, CGraphicFileTexts& /*texts*/) override { return false; }
+    std::string GetLocatedFile(int /*handle*/, uint32_t /*word*/, bool /*temp*/) const override { return {}; }
 };

@@ -1,6 +1,6 @@
 #include "store_fixture.h"
 
-#include "graphics/store/graphic_ref.h"
+#include "graphics/frames/graphic_ref.h"
 
 #include <string>
 

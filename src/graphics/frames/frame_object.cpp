@@ -10,6 +10,7 @@
 #include "foundation/text_scanner.h"
 #include "graphics/frames/frame_controls.h"
 #include "graphics/frames/frame_placement.h"
+#include "graphics/frames/graphic_ref.h"
 #include "graphics/frames/property_keys.h"
 
 #include <cstring>
@@ -40,28 +41,41 @@ bool KeyRefused(CParagraph* owner, int kind, const CCharString& key) {
     return !key.IsEmpty() && InvokeOptional(owner, NOTICE_CHANNEL_KEYS, kind, COwnerNotice(key)) == 1;
 }
 
-CFrameObject::PictureLocator g_PictureLocator = nullptr;
-
 } // namespace
 
-void CFrameObject::SetPictureLocator(PictureLocator locator) {
-    g_PictureLocator = locator;
-}
-
-std::string CFrameObject::LocateEntryFile(CParagraph* owner, const std::vector<CPropertyValue>& entries, bool temp) {
+std::string CFrameObject::TakeEntryFiles(CParagraph* owner, const std::vector<CPropertyValue>& entries, bool temp,
+                                         CGraphicRef& reference) {
+    // The first entry of each kind counts: the aliases, else the file names.
+    std::string aliases[2];
+    std::string names[2];
     for (const CPropertyValue& entry : entries) {
         const int32_t id = entry.GetId();
-        const bool alias = id == (temp ? PROPERTY_TEMP_ALIAS : PROPERTY_FILE_ALIAS) ||
-                           id == (temp ? PROPERTY_TEMP_ALIAS_OLD : PROPERTY_FILE_ALIAS_OLD);
-        if (!entry.GetText() || (!alias && id != (temp ? PROPERTY_TEMP_FILE_NAME : PROPERTY_FILE_NAME)))
+        if (!entry.GetText())
             continue;
-        const std::string text = entry.GetText();
-        std::string path = g_PictureLocator ? g_PictureLocator(owner, text, alias) : std::string();
-        if (path.empty() && !alias)
-            path = text;
-        return path;
+        for (const int kind : {0, 1}) {
+            const bool isTemp = kind == 1;
+            if (id == (isTemp ? PROPERTY_TEMP_ALIAS : PROPERTY_FILE_ALIAS) ||
+                id == (isTemp ? PROPERTY_TEMP_ALIAS_OLD : PROPERTY_FILE_ALIAS_OLD)) {
+                if (aliases[kind].empty())
+                    aliases[kind] = entry.GetText();
+            } else if (id == (isTemp ? PROPERTY_TEMP_FILE_NAME : PROPERTY_FILE_NAME) && names[kind].empty()) {
+                names[kind] = entry.GetText();
+            }
+        }
     }
-    return {};
+    reference = CGraphicRef(CGraphicRef::StoreOf(owner));
+    const int shown = temp ? 1 : 0;
+    if (!aliases[0].empty() || !aliases[1].empty()) {
+        // The entry is found by the alias of the file shown.
+        const bool byTemp = !aliases[shown].empty() ? temp : aliases[0].empty();
+        reference.SetFile(aliases[byTemp ? 1 : 0], true, byTemp);
+        return aliases[shown].empty() ? std::string() : reference.GetLocatedFile(temp);
+    }
+    if (names[0].empty() && names[1].empty())
+        return {};
+    reference.SetFilePair(names[0], names[1]);
+    const std::string located = reference.GetLocatedFile(temp);
+    return located.empty() ? names[shown] : located;
 }
 
 CFrameObject::CFrameObject(int32_t kind, uint16_t mode)

@@ -32,18 +32,14 @@ enum : uint32_t {
     FRAME_SNAPSHOTS = 0x3000,
 };
 
+class CGraphicRef;
+
 // The base of the document objects that hold a box of given width, height and depth: picture frames and plot
 // frames. It keeps what both share (the seven arguments of the frame command: placement letters, the three sizes,
 // the captions, the label and the name), lays the frame out and draws it; the kinds add the contents and the eighth
 // argument. Sizes that the frame command gives outside what TeX takes are kept as the text read and stand unset.
 class CFrameObject : public CDocObject {
 public:
-    // Finds the file a frame's entry names for the document of the paragraph: by alias in the document's graphics
-    // store, or a file name resolved against the document's folders; empty when it finds none. Installed by the
-    // layer that keeps the stores.
-    using PictureLocator = std::string (*)(CParagraph* owner, const std::string& text, bool alias);
-    static void SetPictureLocator(PictureLocator locator);
-
     CFrameObject(int32_t kind, uint16_t mode);
     CFrameObject(const CFrameObject& source, CTexParagraph* paragraph);
     ~CFrameObject() override;
@@ -126,9 +122,11 @@ protected:
     // The seven frame arguments, then the eighth, what the frame holds, into `contents`: READ_OK, or the code that
     // refuses the frame.
     uint16_t ReadFrameWithContents(CParagraph* owner, uint16_t style, CTextScanner& scanner, CCharString& contents);
-    // The file that the block's file entries name for the paragraph's document: the temporary copy's entries when
-    // `temp`, else the file's; a file name that is not found is taken as written, an alias not found gives nothing.
-    static std::string LocateEntryFile(CParagraph* owner, const std::vector<CPropertyValue>& entries, bool temp);
+    // The frame's reference to the files the block's file entries name, in the graphics store of the paragraph's
+    // document (by alias, else by path), into `reference`; and the file it shows: the temporary copy when `temp`,
+    // else the file. Without a store a file name is taken as written; an alias not found gives nothing.
+    static std::string TakeEntryFiles(CParagraph* owner, const std::vector<CPropertyValue>& entries, bool temp,
+                                      CGraphicRef& reference);
     // The frame's ruled outline.
     void DrawOutline(CFormatState& state, DevicePoint origin, const CFrameBox& box);
     // Option bits the frame's controls take: 1 the frame keeps its proportions.

@@ -126,8 +126,9 @@ CGeoSpace::CGeoSpace(const CGeoSpace& source, CTexParagraph* paragraph)
       m_record(source.m_record ? std::make_unique<CPlotRecord>(*source.m_record, paragraph) : nullptr),
       m_visible(source.m_visible),
       m_keptArgument(source.m_keptArgument ? std::make_unique<std::string>(*source.m_keptArgument) : nullptr),
-      m_snapshotEntries(source.m_snapshotEntries), m_snapshotPath(source.m_snapshotPath),
-      m_snapshotCurrent(source.m_snapshotCurrent) {
+      m_snapshotEntries(source.m_snapshotEntries),
+      m_snapshotRef(source.m_snapshotRef.CopyFor(CGraphicRef::StoreOf(paragraph))),
+      m_snapshotPath(source.m_snapshotPath), m_snapshotCurrent(source.m_snapshotCurrent) {
     if (g_GraphicsManager && source.m_snapshotPicture)
         m_snapshotPicture = g_GraphicsManager->AddUse(source.m_snapshotPicture, PICTURE_LIVE_SLOT);
 }
@@ -243,7 +244,7 @@ uint16_t CGeoSpace::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& s
     std::string block;
     if (TakeSpecialGroup(*m_keptArgument, block))
         ReadPropertyBlock(block);
-    SetSnapshotPath(LocateEntryFile(owner, m_snapshotEntries, (m_flags & FRAME_TEMP_FILE_VALID) != 0));
+    SetSnapshotPath(TakeEntryFiles(owner, m_snapshotEntries, (m_flags & FRAME_TEMP_FILE_VALID) != 0, m_snapshotRef));
     // A snapshot that was kept shows the plot its block describes.
     m_snapshotCurrent = IsRegularFile(m_snapshotPath);
     return READ_OK;
@@ -349,6 +350,7 @@ void CGeoSpace::KeepSnapshot(const std::string& path) {
     entry.Init(PROPERTY_TEMP_FILE_NAME, T_SQSTRING, static_cast<uint16_t>(path.size() + 1), 0, 0, true);
     entry.SetText(path.c_str());
     m_snapshotEntries.assign(1, entry);
+    m_snapshotRef.SetFilePair(std::string(), path);
     m_flags = (m_flags & ~FRAME_FILE_VALID) | FRAME_TEMP_FILE_VALID;
     SetSnapshotPath(path);
     m_snapshotCurrent = true;
@@ -363,6 +365,7 @@ void CGeoSpace::TakeSnapshotLink(const CFramePlacement& record) {
     if (!link || !link->HasPicture()) {
         // The file stays on disk: an undo names it again.
         m_snapshotEntries.clear();
+        m_snapshotRef.Reset();
         m_flags &= ~(FRAME_FILE_VALID | FRAME_TEMP_FILE_VALID);
         SetSnapshotPath(std::string());
         m_snapshotWritten = false;

@@ -2,6 +2,7 @@
 
 #include "foundation/fix_geometry.h"
 #include "graphics/frames/frame_object.h"
+#include "graphics/frames/graphic_ref.h"
 #include "graphics/frames/property_value.h"
 
 #include <memory>
@@ -135,6 +136,8 @@ private:
     // The snapshot's file entries as read or made, the file they name, its picture in the graphics manager, and
     // whether it shows the plot as the record now describes it.
     std::vector<CPropertyValue> m_snapshotEntries;
+    // The snapshot's entry in the document's graphics store.
+    CGraphicRef m_snapshotRef{nullptr};
     std::string m_snapshotPath;
     int m_snapshotPicture = 0;
     bool m_snapshotCurrent = false;

@@ -4,6 +4,7 @@
 #include "document/objects/format_state.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/fixed_point.h"
@@ -120,7 +121,7 @@ CGraphicFrame::CGraphicFrame(const CGraphicFrame& source, CTexParagraph* paragra
       m_legacy(source.m_legacy ? std::make_unique<std::string>(*source.m_legacy) : nullptr),
       m_hasFile(source.m_hasFile), m_fileEntries(source.m_fileEntries), m_cropX(source.m_cropX),
       m_cropY(source.m_cropY), m_pictureWidth(source.m_pictureWidth), m_pictureHeight(source.m_pictureHeight),
-      m_picturePath(source.m_picturePath) {
+      m_picturePath(source.m_picturePath), m_ref(source.m_ref.CopyFor(CGraphicRef::StoreOf(paragraph))) {
     if (g_GraphicsManager && source.m_picture)
         m_picture = g_GraphicsManager->AddUse(source.m_picture, PICTURE_LIVE_SLOT);
 }
@@ -146,7 +147,7 @@ std::unique_ptr<CDocObject> CGraphicFrame::Construct(int32_t, uint16_t mode, con
 
 void CGraphicFrame::AttachPicture(CParagraph* owner) {
     DetachPicture();
-    m_picturePath = LocateEntryFile(owner, m_fileEntries, (m_flags & FRAME_TEMP_FILE_VALID) != 0);
+    m_picturePath = TakeEntryFiles(owner, m_fileEntries, (m_flags & FRAME_TEMP_FILE_VALID) != 0, m_ref);
     if (!m_picturePath.empty() && g_GraphicsManager)
         m_picture = g_GraphicsManager->AcquirePicture(std::string(), 0, m_picturePath, 0, PICTURE_LIVE_SLOT);
 }
@@ -156,6 +157,7 @@ void CGraphicFrame::DetachPicture() {
         g_GraphicsManager->ReleaseUse(m_picture, PICTURE_LIVE_SLOT, false, false);
     m_picture = 0;
     m_picturePath.clear();
+    m_ref.Reset();
 }
 
 bool CGraphicFrame::DrawContents(CFormatState& state, DevicePoint origin, const CFrameBox& box) {

@@ -3,6 +3,7 @@
 #include "foundation/decimal_range.h"
 #include "foundation/fix_geometry.h"
 #include "graphics/frames/frame_object.h"
+#include "graphics/frames/graphic_ref.h"
 #include "graphics/frames/property_value.h"
 
 #include <memory>
@@ -52,6 +53,8 @@ public:
     bool ReadProperty(const CPropertyValue& value);
     // The picture file the frame shows, and its picture in the graphics manager (0 without one).
     const std::string& GetPicturePath() const { return m_picturePath; }
+    // The frame's entry in its document's graphics store.
+    const CGraphicRef& GetGraphicRef() const { return m_ref; }
     int GetPictureHandle() const { return m_picture; }
 
 protected:
@@ -63,7 +66,7 @@ protected:
     bool MoveContents(const CFrameBox& box, const CParamRect& moved, CFramePlacement& record) const override;
 
 private:
-    // Takes the file of the block's entries, with one use of its picture.
+    // Takes the files of the block's entries into the frame's reference, with one use of the picture shown.
     void AttachPicture(CParagraph* owner);
     void DetachPicture();
     // Where the whole picture lies when its crop window fills the shown rectangle (y up).
@@ -85,4 +88,5 @@ private:
     int32_t m_pictureHeight = 0;
     std::string m_picturePath;
     int m_picture = 0;
+    CGraphicRef m_ref{nullptr};
 };

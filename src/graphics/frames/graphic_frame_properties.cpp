@@ -13,6 +13,7 @@
 #include "graphics/pictures/graphics_manager.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -65,7 +66,16 @@ bool CGraphicFrame::ApplyPicturePlacement(const CFramePlacement& record, CParagr
             entry.SetText(path.c_str());
             m_fileEntries.push_back(entry);
         }
+        // The old reference is set aside while the new file is taken, and comes back when none can be.
+        CGraphicRef previous = std::move(m_ref);
+        previous.SetAside();
         AttachPicture(owner);
+        if (m_ref.GetHandle()) {
+            previous.Reset();
+        } else {
+            previous.Commit();
+            m_ref = std::move(previous);
+        }
         changed = true;
     }
     if (!m_hasFile && (record.m_changeMask & CFramePlacement::CHANGE_LEGACY) && record.m_legacyText) {

@@ -25,11 +25,46 @@ bool CGraphicsStore::SetAsidePending(int handle) {
     return true;
 }
 
+int CGraphicsStore::CopyIntoNewEntry(int handle, int from, int to) {
+    const CGraphicEntry* model = GetEntry(handle);
+    if (!model || from < 0 || !model->GetSlot(from))
+        return 0;
+    const bool modified = m_modified;
+    const int made =
+        NewEntryForHandle(handle, static_cast<uint32_t>(from) << 16 | static_cast<uint32_t>(to), "", "", "", true);
+    m_modified = modified;
+    return made;
+}
+
+int CGraphicsStore::DuplicateRef(int handle, uint32_t word) {
+    const int slot = TargetSlot(word);
+    return CopyIntoNewEntry(handle, slot, slot);
+}
+
 int CGraphicsStore::AddByAlias(const std::string& fileAlias, uint32_t fileStates, const std::string& tempAlias,
                                uint32_t tempStates, uint32_t word) {
     CGraphicEntry* found = FindByAlias(tempAlias.empty() ? fileAlias : tempAlias);
     if (!found)
         return 0;
+    const int target = TargetSlot(word);
+    if (target != GRAPHIC_SLOT_LIVE || (word >> 16) != SLOT_NONE)
+        return TakeAliasReference(*found, fileStates, tempStates, word);
+    // A live frame's reference changes nothing the records hold. A second live frame naming the entry (its paragraph
+    // read again while the first still stands) takes a copy of the first's rather than taking its slot away; so
+    // does a frame whose entry holds no stored reference (an undo brought its text back before its record was
+    // written again).
+    if (found->GetSlot(GRAPHIC_SLOT_LIVE))
+        return CopyIntoNewEntry(found->handle, GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_LIVE);
+    if (!found->GetSlot(GRAPHIC_SLOT_STORED))
+        return CopyIntoNewEntry(found->handle, found->FirstFilledSlot(), GRAPHIC_SLOT_LIVE);
+    const bool modified = m_modified;
+    const int handle = TakeAliasReference(*found, fileStates, tempStates, word);
+    m_modified = modified;
+    return handle;
+}
+
+int CGraphicsStore::TakeAliasReference(CGraphicEntry& named, uint32_t fileStates, uint32_t tempStates, uint32_t word) {
+    CGraphicEntry* found = &named;
     const int target = TargetSlot(word);
     const int source = (word >> 16) == SLOT_NONE ? GRAPHIC_SLOT_STORED : static_cast<int>(word >> 16);
     // Whether the transfer makes a frame's text of its own: the stored text read into a live frame, a typesetting

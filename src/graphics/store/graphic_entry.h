@@ -1,23 +1,11 @@
 #pragma once
 
+#include "storage/graphics_store.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-// The contexts in which a frame's reference to its files lives at once: the live frame, the document's stored
-// records, copies for typesetting and for the written records, the clipboard, a pending replacement and records set
-// aside.
-enum : int {
-    GRAPHIC_SLOT_LIVE = 0,
-    GRAPHIC_SLOT_STORED = 1,
-    GRAPHIC_SLOT_TYPESET = 2,
-    GRAPHIC_SLOT_WRITTEN = 3,
-    GRAPHIC_SLOT_CLIPBOARD = 4,
-    GRAPHIC_SLOT_PENDING = 5,
-    GRAPHIC_SLOT_ASIDE = 6,
-    GRAPHIC_SLOTS = 7
-};
 
 // Bits of the file-state words that the store itself acts on: the file is present (P) and its path is kept
 // relative to the document's folder (R).

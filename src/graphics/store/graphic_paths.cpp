@@ -241,6 +241,15 @@ std::string CGraphicsStore::BringIntoWorkFolder(const std::string& path, const s
     return error ? std::string() : target;
 }
 
+const CGraphicFileRef* CGraphicsStore::SavedSlot(const CGraphicEntry& entry, int slot) {
+    // A live reference counts for its record's frame: not for a frame's copy that no record holds yet, nor for a
+    // deleted frame that only an undo step keeps.
+    if (slot == GRAPHIC_SLOT_LIVE && (entry.record.empty() || entry.pending ||
+                                      (entry.GetSlot(GRAPHIC_SLOT_ASIDE) && !entry.GetSlot(GRAPHIC_SLOT_STORED))))
+        return nullptr;
+    return entry.GetSlot(slot);
+}
+
 void CGraphicsStore::SetSaveKind(uint32_t kind, uint32_t flags) {
     // A typesetting copy is written from the files where they are.
     if (kind & GRAPHICS_SAVE_FLAG_LEAVE_FILES)
@@ -272,7 +281,7 @@ void CGraphicsStore::SyncForSave(uint32_t flags) {
         if (suppressed)
             continue;
         for (int slot : {GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_STORED}) {
-            const CGraphicFileRef* reference = entry.GetSlot(slot);
+            const CGraphicFileRef* reference = SavedSlot(entry, slot);
             if (!reference || m_folders[FOLDER_WORK].empty())
                 continue;
             CGraphicFileRef moved = *reference;
@@ -311,7 +320,8 @@ void CGraphicsStore::SyncForSave(uint32_t flags) {
             }
         }
         // The frames of a record that is not loaded are saved as the live references left them.
-        if (m_queries && !live && !record->empty() && entry.CopySlot(GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_STORED))
+        if (m_queries && !live && !record->empty() && SavedSlot(entry, GRAPHIC_SLOT_LIVE) &&
+            entry.CopySlot(GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_STORED))
             m_modified = true;
     }
 }
@@ -321,7 +331,7 @@ bool CGraphicsStore::HasPicturesOutside(const char* folder) const {
     for (int handle = NextHandle(0); handle; handle = NextHandle(handle)) {
         const CGraphicEntry* entry = GetEntry(handle);
         for (const int slot : {GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_STORED}) {
-            const CGraphicFileRef* reference = entry->GetSlot(slot);
+            const CGraphicFileRef* reference = SavedSlot(*entry, slot);
             if (!reference)
                 continue;
             for (const std::string* path : {&reference->file, &reference->temp}) {
@@ -378,7 +388,7 @@ bool CGraphicsStore::NamesFilesTexCannotRead() const {
     for (int handle = NextHandle(0); handle; handle = NextHandle(handle)) {
         const CGraphicEntry* entry = GetEntry(handle);
         for (const int slot : {GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_STORED}) {
-            const CGraphicFileRef* reference = entry->GetSlot(slot);
+            const CGraphicFileRef* reference = SavedSlot(*entry, slot);
             if (!reference)
                 continue;
             if ((!reference->file.empty() &&

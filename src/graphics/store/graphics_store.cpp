@@ -211,8 +211,20 @@ bool CGraphicsStore::DropReference(int handle, uint32_t word) {
         slot = GRAPHIC_SLOT_PENDING;
     if (!entry->ClearSlot(slot))
         return false;
-    RemoveEntry(handle);
+    // An entry whose last reference was a live frame's names nothing the records hold.
+    if (slot == GRAPHIC_SLOT_LIVE)
+        Remove(handle);
+    else
+        RemoveEntry(handle);
     return true;
+}
+
+std::string CGraphicsStore::GetLocatedFile(int handle, uint32_t word, bool temp) const {
+    const CGraphicEntry* entry = GetEntry(handle);
+    const CGraphicFileRef* reference = entry ? entry->GetSlot(TargetSlot(word)) : nullptr;
+    if (!reference)
+        return {};
+    return temp ? reference->temp : reference->file;
 }
 
 bool CGraphicsStore::GetFileTexts(int handle, uint32_t word, FileTexts& texts) {

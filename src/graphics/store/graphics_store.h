@@ -64,7 +64,7 @@ public:
 
     // Folders: a folder equal to one before it is left empty.
     void SetFolder(int n, const std::string& path);
-    uint32_t GetSlotMode() const { return m_mode; }
+    uint32_t GetSlotMode() const override { return m_mode; }
     const std::string& GetTempExtension() const { return m_tempExtension; }
 
     // Entries.
@@ -79,37 +79,35 @@ public:
     CGraphicEntry* FindByAlias(const std::string& alias) const;
     // Locates both files and puts them in the word's target slot of a new entry; the new handle (0 on failure).
     int AddFilePair(const std::string& file, uint32_t fileStates, const std::string& temp, uint32_t tempStates,
-                    uint32_t word, const char* fileAlias, const char* tempAlias, bool pending);
+                    uint32_t word, const char* fileAlias, const char* tempAlias, bool pending) override;
     // Drops the slot's reference and removes the entry when it is left empty; whether it went away.
-    bool DropReference(int handle, uint32_t word);
+    bool DropReference(int handle, uint32_t word) override;
+    // One more use of the entry's picture for a copy of a frame: a new entry, pending and without aliases of its own
+    // (the copy's text names the original's until its paragraph is written), holding a copy of the word's target
+    // slot. A live copy changes nothing the records hold: the store stays unmodified.
+    int DuplicateRef(int handle, uint32_t word) override;
+    std::string GetLocatedFile(int handle, uint32_t word, bool temp) const override;
     // Points the word's target slot of the entry at another file (temporary copy with `temp`), located as
     // AddFilePair locates it; the entry keeps its aliases and the file named before is left as it is. Whether the
     // slot held a reference to re-point.
-    bool ReplaceFile(int handle, const std::string& path, uint32_t states, uint32_t word, bool temp);
+    bool ReplaceFile(int handle, const std::string& path, uint32_t states, uint32_t word, bool temp) override;
     // A frame's pending replacement: CommitPending makes the pending reference the live one (and drops the
     // set-aside one), SetAsidePending makes the live one pending; whether the entry had the reference to move.
-    bool CommitPending(int handle);
-    bool SetAsidePending(int handle);
+    bool CommitPending(int handle) override;
+    bool SetAsidePending(int handle) override;
     // A reference to the entry a frame's block names by alias (by the temporary alias when one is given): the word's
     // source slot is copied into its target slot of that entry when the entry is the current record's and the
     // transfer stays within one frame's text, else into a new entry made from it. The handle; 0 when no entry has
     // the alias.
     int AddByAlias(const std::string& fileAlias, uint32_t fileStates, const std::string& tempAlias, uint32_t tempStates,
-                   uint32_t word);
+                   uint32_t word) override;
     // The copies go into the mode word's target slot when that is 1 or 6 (else 1).
     bool CopyRecordReferences(const char* record, const CByteBuffer& text, CByteBuffer& out, bool copyLive) override;
     // The text with its frames' aliases renamed into out; whether any was.
     bool RenameAliasesInText(const CByteBuffer& text, CByteBuffer& out, const AliasRenames& renames) const;
-    // The texts that name an entry's files in a frame's block: its aliases while the text stays in the document's
-    // records (target slot 0, 1, 5 or 6), else the paths as the document keeps them.
-    struct FileTexts {
-        std::string file;
-        std::string temp;
-        uint32_t fileStates = 0;
-        uint32_t tempStates = 0;
-        bool aliases = false;
-    };
-    bool GetFileTexts(int handle, uint32_t word, FileTexts& texts);
+    // Aliases while the text stays in the document's records (target slot 0, 1, 5 or 6).
+    using FileTexts = CGraphicFileTexts;
+    bool GetFileTexts(int handle, uint32_t word, FileTexts& texts) override;
 
     // Records.
     // Fills one record of at most RECORD_CAPACITY bytes with whole items of the entries after `resume` (in handle
@@ -142,6 +140,11 @@ private:
     void DestroyItem(void* object) override;
 
     static bool IsNeutral(uint32_t word);
+    // A new entry, pending and without aliases, holding a copy of the model's slot `from` in slot `to`; the store
+    // stays unmodified.
+    int CopyIntoNewEntry(int handle, int from, int to);
+    // AddByAlias for the entry its alias named.
+    int TakeAliasReference(CGraphicEntry& named, uint32_t fileStates, uint32_t tempStates, uint32_t word);
     void MarkModified();
     std::string TakeAlias();
     void RaiseAliasCounter(const std::string& alias);
@@ -184,6 +187,8 @@ private:
     std::string WrittenPath(const CGraphicEntry& entry, const std::string& path, const std::string& written,
                             bool temp) const;
     bool IsRegularFileAt(const std::string& path) const;
+    // The slot's reference when it counts for what a save writes and brings along.
+    static const CGraphicFileRef* SavedSlot(const CGraphicEntry& entry, int slot);
     // The name an export to the target slot writes for a file: where it is for the clipboard, whose copy may go into
     // another document; a name TeX can read for typesetting; else the path as the document keeps it.
     std::string ExportedName(const CGraphicEntry& entry, const std::string& located, const std::string& written,

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThreadPool>
 #include <utility>
 #include <vector>
@@ -20,12 +21,14 @@ CDecodingListeners& DecodingListeners() {
 
 // Two workers: a page that scrolls into sight decodes its pictures side by side, and the rest of the machine keeps
 // its cores.
+// The pool goes with the application that owns it; a later application (a program run again in one process) gets
+// a new one.
 QThreadPool& DecodingPool() {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool(QCoreApplication::instance());
-        made->setMaxThreadCount(2);
-        return made;
-    }();
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(2);
+    }
     return *pool;
 }
 

@@ -1,0 +1,159 @@
+#include "graphics/frames/graphic_ref.h"
+
+#include "document/objects/paragraph.h"
+#include "foundation/byte_buffer.h"
+#include "graphics/frames/property_block_reader.h"
+#include "graphics/frames/property_keys.h"
+#include "graphics/frames/property_value.h"
+#include "graphics/pictures/file_state_letters.h"
+#include "storage/doc_content.h"
+#include "storage/graphics_store.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+void WriteTextEntry(CByteBuffer& out, int32_t id, uint16_t type, const std::string& text) {
+    CPropertyValue value;
+    value.Init(id, type, static_cast<uint16_t>(std::min<size_t>(text.size() + 1, UINT16_MAX)), 0, 0, true);
+    value.SetText(text.c_str());
+    CPropertyBlockReader::WriteEntry(out, value);
+}
+
+} // namespace
+
+CGraphicRef::CGraphicRef(CGraphicsStoreBase* store)
+    : m_store(store), m_lifetime(store ? store->GetLifetime() : std::weak_ptr<const void>()) {
+    if (m_store && m_store->GetSlotMode() == GRAPHIC_SLOT_PENDING)
+        m_privateSlot = GRAPHIC_SLOT_PENDING;
+}
+
+CGraphicsStoreBase* CGraphicRef::StoreOf(CParagraph* owner) {
+    auto* content = owner ? dynamic_cast<CDocContent*>(owner->GetOwner()) : nullptr;
+    return content ? content->GetGraphicsStore() : nullptr;
+}
+
+CGraphicsStoreBase* CGraphicRef::Store() const {
+    return m_store && !m_lifetime.expired() ? m_store : nullptr;
+}
+
+CGraphicRef CGraphicRef::CopyFor(CGraphicsStoreBase* store) const {
+    CGraphicRef copy(store);
+    CGraphicsStoreBase* own = Store();
+    if (!store || !own || !m_handle)
+        return copy;
+    if (store == own) {
+        copy.m_handle = own->DuplicateRef(m_handle, SlotWord());
+        return copy;
+    }
+    // Another document's store takes the files by where they lie.
+    copy.SetFilePair(GetLocatedFile(false), GetLocatedFile(true));
+    return copy;
+}
+
+CGraphicRef::CGraphicRef(CGraphicRef&& other) noexcept
+    : m_store(other.m_store), m_lifetime(other.m_lifetime), m_handle(std::exchange(other.m_handle, 0)),
+      m_privateSlot(other.m_privateSlot) {}
+
+CGraphicRef& CGraphicRef::operator=(CGraphicRef&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        m_store = other.m_store;
+        m_lifetime = other.m_lifetime;
+        m_handle = std::exchange(other.m_handle, 0);
+        m_privateSlot = other.m_privateSlot;
+    }
+    return *this;
+}
+
+CGraphicRef::~CGraphicRef() {
+    Release();
+}
+
+std::string CGraphicRef::GetLocatedFile(bool temp) const {
+    CGraphicsStoreBase* store = Store();
+    return store && m_handle ? store->GetLocatedFile(m_handle, SlotWord(), temp) : std::string();
+}
+
+bool CGraphicRef::SetFile(const std::string& text, bool isAlias, bool isTemp) {
+    CGraphicsStoreBase* store = Store();
+    if (!store)
+        return false;
+    if (m_handle) {
+        if (!isAlias)
+            store->ReplaceFile(m_handle, text, 0, SlotWord(), isTemp);
+        return true;
+    }
+    const std::string file = isTemp ? std::string() : text;
+    const std::string temp = isTemp ? text : std::string();
+    m_handle = isAlias ? store->AddByAlias(file, 0, temp, 0, SlotWord())
+                       : store->AddFilePair(file, 0, temp, 0, SlotWord(), nullptr, nullptr, false);
+    return m_handle != 0;
+}
+
+bool CGraphicRef::SetFilePair(const std::string& file, const std::string& temp) {
+    Reset();
+    CGraphicsStoreBase* store = Store();
+    // A live reference taken by path has no aliases of its own: the frame's text names its files by path until its
+    // paragraph is written.
+    if (store && (!file.empty() || !temp.empty()))
+        m_handle = store->AddFilePair(file, 0, temp, 0, SlotWord(), "", "", true);
+    return m_handle != 0;
+}
+
+void CGraphicRef::Commit() {
+    if (CGraphicsStoreBase* store = Store(); store && m_handle)
+        store->CommitPending(m_handle);
+    m_privateSlot = GRAPHIC_SLOT_LIVE;
+}
+
+void CGraphicRef::SetAside() {
+    if (CGraphicsStoreBase* store = Store(); store && m_handle) {
+        if (store->GetSlotMode() == GRAPHICS_MODE_SET_ASIDE)
+            Reset();
+        else
+            store->SetAsidePending(m_handle);
+    }
+    m_privateSlot = GRAPHIC_SLOT_PENDING;
+}
+
+void CGraphicRef::Release() {
+    if (CGraphicsStoreBase* store = Store(); store && m_handle)
+        store->DropReference(m_handle, SlotWord());
+}
+
+void CGraphicRef::Reset() {
+    Release();
+    m_handle = 0;
+}
+
+void CGraphicRef::WriteFileProperties(CByteBuffer& out) const {
+    CGraphicsStoreBase* store = Store();
+    if (!store || !m_handle)
+        return;
+    const uint32_t word = m_privateSlot == GRAPHIC_SLOT_PENDING ? 0x50006 : (m_privateSlot << 16) | 0xFFFF;
+    CGraphicFileTexts texts;
+    if (!store->GetFileTexts(m_handle, word, texts))
+        return;
+    // The entries are composed whole: a path may be as long as the system allows.
+    const struct {
+        const std::string* text;
+        uint32_t states;
+        int32_t aliasKey;
+        int32_t nameKey;
+        int32_t statesKey;
+    } kinds[] = {
+        {&texts.file, texts.fileStates, PROPERTY_FILE_ALIAS, PROPERTY_FILE_NAME, PROPERTY_FILE_PROPERTIES},
+        {&texts.temp, texts.tempStates, PROPERTY_TEMP_ALIAS, PROPERTY_TEMP_FILE_NAME, PROPERTY_TEMP_FILE_PROPERTIES}};
+    for (const auto& kind : kinds) {
+        if (kind.text->empty())
+            continue;
+        if (texts.aliases)
+            WriteTextEntry(out, kind.aliasKey, T_STRING, *kind.text);
+        else
+            WriteTextEntry(out, kind.nameKey, T_SQSTRING, *kind.text);
+        if (kind.states)
+            WriteTextEntry(out, kind.statesKey, T_STRING, FormatFileStateLetters(static_cast<int>(kind.states)));
+    }
+}

@@ -1,0 +1,263 @@
+#include "documents_fixture.h"
+
+#include "app/document_view.h"
+#include "app/main_frame.h"
+#include "dialogs/shell/save_as_file_dlg.h"
+#include "graphics/store/graphics_store.h"
+#include "platform/modal/modal_seam.h"
+#include "storage/doc_content.h"
+#include "view/document_view_factory.h"
+#include "view/tesvik_view.h"
+
+#include <QColor>
+#include <QImage>
+#include <QTest>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+
+namespace {
+
+// A floating picture frame as the program writes it, on a paragraph of its own.
+constexpr char kFrameLine[] =
+    "\\FRAME{ftbpFU}{2in}{1.5in}{0pt}{\\Qcb{A red square}}{\\Qlb{fig:red}}{red.png}{\\special{language "
+    "\"Lumetra\";type \"GRAPHIC\";display \"USEDEF\";valid_file \"F\";width 2in;height 1.5in;depth 0pt;"
+    "original-width 0pt;original-height 0pt;cropleft \"0\";croptop \"1\";cropright \"1\";cropbottom \"0\";"
+    "filename 'red.png';}}\n";
+
+// Documents with pictures edited through the program's own views and commands, saved into real folders.
+class DocumentPicturesTest : public DocumentsTest {
+protected:
+    enum : unsigned { COPY = 57634, PASTE = 57637, UNDO = 57643, SELECT_ALL = 6493, DELETE = 6492 };
+
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        Documents().SetViewFactory(MakeDocumentViewFactory());
+        m_app->GetMainFrame()->show();
+    }
+    void TearDown() override {
+        SetModalAnswerer(nullptr);
+        DocumentsTest::TearDown();
+    }
+    void Run(unsigned command) {
+        EXPECT_TRUE(m_app->GetCommandRoute().Execute(command)) << command;
+        QCoreApplication::processEvents();
+    }
+    void WritePicture(const std::string& relative) const {
+        std::filesystem::create_directories(std::filesystem::path(Path(relative)).parent_path());
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor(255, 0, 0));
+        ASSERT_TRUE(image.save(QString::fromStdString(Path(relative)), "PNG"));
+    }
+    // Save As answers with the path and the first save type.
+    static void ChooseInSaveAs(const std::string& path) {
+        SetModalAnswerer([path](QDialog& dialog) {
+            dynamic_cast<CSaveAsFileDlg&>(dialog).Choose(path.c_str(), 0, false);
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+    static size_t Count(const std::string& text, const std::string& part) {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++count;
+        return count;
+    }
+};
+
+} // namespace
+
+// A figure copied with Select All and Copy, pasted into another document and saved as a file in a third folder:
+// with Yes to whether the pictures travel the picture lies beside the new file, and the file opens with its picture
+// found after the first document's folder is gone; with No the file names the picture where it still is. The user's
+// picture is never moved.
+TEST_F(DocumentPicturesTest, AFigurePastedIntoAnotherDocumentIsSavedAsWithItsPicture) {
+    for (const MessageButton answer : {BUTTON_YES, BUTTON_NO}) {
+        for (const char* folder : {"docs/first", "docs/second", "other"})
+            std::filesystem::remove_all(Path(folder));
+        std::filesystem::create_directories(Path("other"));
+        WritePicture("docs/first/red.png");
+        WriteFile("docs/first/first.tex", Latex("", std::string("A red square follows.\n\n") + kFrameLine));
+        WriteFile("docs/second/second.tex", Latex("", "Second."));
+        CTesvikDoc* first = Open("docs/first/first.tex");
+        ASSERT_NE(first, nullptr) << ::testing::PrintToString(Shown());
+        FocusedView(*first);
+        Run(SELECT_ALL);
+        Run(COPY);
+        CTesvikDoc* second = Open("docs/second/second.tex");
+        ASSERT_NE(second, nullptr);
+        CTesvikView* view = FocusedView(*second);
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        Run(PASTE);
+        m_presenter->m_shown.clear();
+        m_presenter->m_answers = {answer};
+        ChooseInSaveAs(Path("other/pasted.tex"));
+        second->OnFileSaveAs();
+        ASSERT_EQ(Shown().size(), 1u) << ::testing::PrintToString(Shown());
+        EXPECT_NE(Shown()[0].find("outside the folder"), std::string::npos) << Shown()[0];
+        const std::string saved = ReadFile("other/pasted.tex");
+        EXPECT_EQ(Count(saved, "\\FRAME{"), 1u) << saved;
+        if (answer == BUTTON_YES) {
+            EXPECT_NE(saved.find("filename 'red.png';"), std::string::npos) << saved;
+            EXPECT_TRUE(Exists("other/red.png"));
+        } else {
+            EXPECT_NE(saved.find("filename '" + Path("docs/first/red.png") + "';"), std::string::npos) << saved;
+            EXPECT_FALSE(Exists("other/red.png"));
+        }
+        EXPECT_TRUE(Exists("docs/first/red.png")) << "the user's picture stays where it was";
+        second->OnCloseDocument();
+        first->OnCloseDocument();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (answer == BUTTON_YES)
+            std::filesystem::remove_all(Path("docs/first"));
+
+        m_presenter->m_shown.clear();
+        CTesvikDoc* reopened = Open("other/pasted.tex");
+        ASSERT_NE(reopened, nullptr);
+        FocusedView(*reopened);
+        EXPECT_TRUE(Shown().empty()) << "the picture is found: " << ::testing::PrintToString(Shown());
+        reopened->OnCloseDocument();
+    }
+}
+
+// A figure deleted and brought back by Undo is saved as it was; so is one deleted, undone, deleted and undone again,
+// and a document saved between the steps.
+TEST_F(DocumentPicturesTest, AFigureDeletedAndUndoneIsSavedByteForByte) {
+    WritePicture("docs/red.png");
+    WriteFile("docs/figure.tex", Latex("", std::string(kFrameLine) + "\nSee the figure.\n"));
+    CTesvikDoc* document = Open("docs/figure.tex");
+    ASSERT_NE(document, nullptr);
+    CTesvikView* view = FocusedView(*document);
+    const auto deleteFrame = [&] {
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        Run(DELETE);
+    };
+    deleteFrame();
+    document->OnFileSave();
+    ASSERT_EQ(Count(ReadFile("docs/figure.tex"), "\\FRAME{"), 0u) << ReadFile("docs/figure.tex");
+    Run(UNDO);
+    document->OnFileSave();
+    const std::string restored = ReadFile("docs/figure.tex");
+    ASSERT_NE(restored.find(kFrameLine), std::string::npos) << restored;
+    for (int turn = 0; turn < 3; ++turn) {
+        deleteFrame();
+        if (turn == 1)
+            document->OnFileSave();
+        Run(UNDO);
+        document->OnFileSave();
+        EXPECT_EQ(ReadFile("docs/figure.tex"), restored) << turn;
+    }
+    document->OnCloseDocument();
+    m_presenter->m_shown.clear();
+    CTesvikDoc* reopened = Open("docs/figure.tex");
+    ASSERT_NE(reopened, nullptr);
+    FocusedView(*reopened);
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+    reopened->OnCloseDocument();
+}
+
+// A figure pasted into a document emptied by a deletion, deleted with everything again, saved and brought back by
+// Undo is saved as it was pasted, its picture named by path (not by the alias the records know it by): the step that
+// deletes it keeps its picture.
+TEST_F(DocumentPicturesTest, AFigurePastedIntoAnEmptiedDocumentComesBackWithItsPictureAfterDeleteSaveUndo) {
+    WritePicture("docs/red.png");
+    WriteFile("docs/emptied.tex", Latex("", "Zq" + std::string(kFrameLine) + "\nEnd.\n"));
+    CTesvikDoc* document = Open("docs/emptied.tex");
+    ASSERT_NE(document, nullptr);
+    CTesvikView* view = FocusedView(*document);
+    Run(SELECT_ALL);
+    Run(COPY);
+    Run(SELECT_ALL);
+    Run(DELETE);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    Run(PASTE);
+    document->OnFileSave();
+    const std::string pasted = ReadFile("docs/emptied.tex");
+    ASSERT_EQ(Count(pasted, "filename 'red.png';"), 1u) << pasted;
+    Run(SELECT_ALL);
+    Run(DELETE);
+    document->OnFileSave();
+    ASSERT_EQ(Count(ReadFile("docs/emptied.tex"), "\\FRAME{"), 0u);
+    Run(UNDO);
+    document->OnFileSave();
+    // The figure's line as pasted (the paragraphs around it are the text's undo).
+    const auto frameLine = [](const std::string& text) {
+        const size_t at = text.find("Zq\\FRAME{");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    const std::string restored = ReadFile("docs/emptied.tex");
+    EXPECT_FALSE(frameLine(pasted).empty());
+    EXPECT_EQ(frameLine(restored), frameLine(pasted)) << restored;
+    EXPECT_EQ(Count(restored, "file_alias"), 0u);
+    document->OnCloseDocument();
+}
+
+// Figures pasted, deleted and undone at random, the document saved between the steps: each save writes as many
+// figures as the steps leave, the same text whenever the steps leave the same figures, and every figure shown holds
+// its picture in the document's graphics store; the file opens again with every picture found.
+TEST_F(DocumentPicturesTest, FiguresPastedDeletedAndUndoneAtRandomAreSavedAsTheStepsLeaveThem) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::filesystem::remove_all(Path("docs"));
+        WritePicture("docs/red.png");
+        WriteFile("docs/random.tex", Latex("", "Zq" + std::string(kFrameLine) + "\nEnd.\n"));
+        CTesvikDoc* document = Open("docs/random.tex");
+        ASSERT_NE(document, nullptr);
+        CTesvikView* view = FocusedView(*document);
+        auto* store = dynamic_cast<CGraphicsStore*>(document->GetContent()->GetGraphicsStore());
+        ASSERT_NE(store, nullptr);
+        Run(SELECT_ALL);
+        Run(COPY);
+        // The figures the steps leave, and before the last step, while Undo can take it back, the figures there were
+        // (Undo takes back the last step only).
+        int figures = 1;
+        std::optional<int> before;
+        std::map<int, std::string> savedFor;
+        std::mt19937 random(seed);
+        for (int turn = 0; turn < 24; ++turn) {
+            const int choice = static_cast<int>(random() % 4);
+            if (choice == 0) {
+                QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+                Run(PASTE);
+                before = figures;
+                ++figures;
+            } else if (choice == 1 && figures > 0) {
+                Run(SELECT_ALL);
+                Run(DELETE);
+                before = figures;
+                figures = 0;
+            } else if (choice == 2 && before) {
+                Run(UNDO);
+                figures = *before;
+                before.reset();
+            } else {
+                document->SetModifiedFlag(true);
+                document->OnFileSave();
+                const std::string saved = ReadFile("docs/random.tex");
+                ASSERT_EQ(Count(saved, "\\FRAME{"), static_cast<size_t>(figures)) << seed << " " << turn << saved;
+                EXPECT_EQ(Count(saved, "filename 'red.png';"), static_cast<size_t>(figures)) << saved;
+                EXPECT_EQ(Count(saved, "Zq"), static_cast<size_t>(figures)) << saved;
+                const auto [known, fresh] = savedFor.emplace(figures, saved);
+                EXPECT_TRUE(fresh || known->second == saved) << seed << " " << turn << "\n"
+                                                             << known->second << "\n"
+                                                             << saved;
+                // Every figure shown holds its picture in the store's live slot (a deleted one that Undo can bring
+                // back may hold one too).
+                int live = 0;
+                for (int handle = store->NextHandle(0); handle; handle = store->NextHandle(handle))
+                    live += store->GetEntry(handle)->GetSlot(GRAPHIC_SLOT_LIVE) ? 1 : 0;
+                EXPECT_GE(live, figures) << seed << " " << turn;
+            }
+        }
+        document->OnCloseDocument();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(Exists("docs/red.png"));
+        m_presenter->m_shown.clear();
+        CTesvikDoc* reopened = Open("docs/random.tex");
+        ASSERT_NE(reopened, nullptr);
+        FocusedView(*reopened);
+        EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+        reopened->OnCloseDocument();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
