@@ -28,6 +28,7 @@
 #include "graphics/frames/graphic_frame.h"
 #include "graphics/pictures/graphic_file_entry.h"
 #include "graphics/pictures/graphics_manager.h"
+#include "platform/clipboard/qt_clipboard.h"
 #include "platform/picture_filters/clipboard_picture.h"
 #include "platform/picture_filters/drawing_pdf.h"
 #include "platform/picture_filters/image_picture_filter.h"
@@ -176,10 +177,13 @@ void CTesvikView::OfferCopiedPicture() {
     }
     if (picture.png.isEmpty())
         return;
-    // What the copy put there stays, the pictures beside it.
+    // What the copy put there stays, the pictures beside it: our own format first of all, which a paste in the
+    // program prefers to the picture. It is known by its type, not by the clipboard's owner, which a platform
+    // without owners (the offscreen one) never reports.
     auto data = std::make_unique<QMimeData>();
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (const QMimeData* held = clipboard->mimeData(); held && clipboard->ownsClipboard()) {
+    if (const QMimeData* held = clipboard->mimeData();
+        held && held->hasFormat(QString::fromLatin1(CQtClipboard::OWN_MIME_TYPE))) {
         for (const QString& type : held->formats())
             data->setData(type, held->data(type));
     }

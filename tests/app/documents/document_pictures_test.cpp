@@ -9,13 +9,18 @@
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
+#include <QClipboard>
 #include <QColor>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QTest>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -155,6 +160,35 @@ TEST_F(DocumentPicturesTest, AFigureDeletedAndUndoneIsSavedByteForByte) {
     FocusedView(*reopened);
     EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
     reopened->OnCloseDocument();
+}
+
+// A figure selected alone and copied pastes as the figure (its placement, caption and file), not as a new picture
+// made from the image the copy offers other programs beside it; the copy still offers that image.
+TEST_F(DocumentPicturesTest, AFigureCopiedAlonePastesAsTheFigure) {
+    WritePicture("docs/red.png");
+    WriteFile("docs/alone.tex", Latex("", std::string(kFrameLine) + "\nSee the figure.\n"));
+    CTesvikDoc* document = Open("docs/alone.tex");
+    ASSERT_NE(document, nullptr);
+    CTesvikView* view = FocusedView(*document);
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    Run(COPY);
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(held, nullptr);
+    EXPECT_FALSE(held->data(QStringLiteral("image/png")).isEmpty()) << "other programs are offered the picture";
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    Run(PASTE);
+    document->OnFileSave();
+    const std::string saved = ReadFile("docs/alone.tex");
+    EXPECT_EQ(Count(saved, "\\FRAME{ftbpFU}{2in}{1.5in}{0pt}{\\Qcb{A red square}}"), 2u) << saved;
+    EXPECT_EQ(Count(saved, "filename 'red.png';"), 2u) << saved;
+    std::vector<std::string> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(Path("docs"))) {
+        if (entry.path().extension() == ".png")
+            pictures.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(pictures, std::vector<std::string>{"red.png"}) << "no picture file is made for the paste";
+    document->OnCloseDocument();
 }
 
 // A figure pasted into a document emptied by a deletion, deleted with everything again, saved and brought back by
