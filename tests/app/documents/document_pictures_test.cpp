@@ -191,6 +191,62 @@ TEST_F(DocumentPicturesTest, AFigureCopiedAlonePastesAsTheFigure) {
     document->OnCloseDocument();
 }
 
+// Select All and Delete over a document holding a pasted figure, then Undo: the document is saved byte for byte as
+// it was before the deletion, whether or not it was saved in between. A save keeps the layout of the file it
+// replaces where the records stand as they stood there: a file saved while emptied keeps none of the restored
+// paragraphs' old layout, so that one written with other blanks before "\end{document}" than the program writes
+// comes back with the program's, the same document.
+TEST_F(DocumentPicturesTest, UndoOfDeletingEverythingGivesBackTheDocumentByteForByte) {
+    struct Case {
+        const char* before;
+        const char* after;
+        bool saveBetween;
+        bool sameBytes;
+    };
+    const Case cases[] = {
+        {"Zq", "\nEnd.", false, true},         {"Zq", "\nEnd.", true, true},    {"", "\nSee the figure.", false, true},
+        {"", "\nSee the figure.", true, true}, {"Zq", "\nEnd.\n", false, true}, {"Zq", "\nEnd.\n", true, false},
+    };
+    // The text up to "\end{document}" without the blanks before it.
+    const auto trimmed = [](const std::string& text) {
+        const size_t end = text.rfind("\\end{document}");
+        return text.substr(0, text.find_last_not_of('\n', end - 1) + 1) + text.substr(end);
+    };
+    for (const Case& each : cases) {
+        const std::string name = std::string(each.before) + kFrameLine + each.after;
+        std::filesystem::remove_all(Path("docs"));
+        WritePicture("docs/red.png");
+        WriteFile("docs/whole.tex", Latex("", name));
+        CTesvikDoc* document = Open("docs/whole.tex");
+        ASSERT_NE(document, nullptr);
+        CTesvikView* view = FocusedView(*document);
+        Run(SELECT_ALL);
+        Run(COPY);
+        Run(SELECT_ALL);
+        Run(DELETE);
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        Run(PASTE);
+        document->OnFileSave();
+        const std::string pasted = ReadFile("docs/whole.tex");
+        ASSERT_EQ(Count(pasted, "\\FRAME{"), 1u) << pasted;
+        Run(SELECT_ALL);
+        Run(DELETE);
+        if (each.saveBetween) {
+            document->OnFileSave();
+            ASSERT_EQ(Count(ReadFile("docs/whole.tex"), "\\FRAME{"), 0u);
+        }
+        Run(UNDO);
+        document->OnFileSave();
+        const std::string restored = ReadFile("docs/whole.tex");
+        if (each.sameBytes)
+            EXPECT_EQ(restored, pasted) << name << " saved between: " << each.saveBetween;
+        else
+            EXPECT_EQ(trimmed(restored), trimmed(pasted)) << name;
+        document->OnCloseDocument();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // A figure pasted into a document emptied by a deletion, deleted with everything again, saved and brought back by
 // Undo is saved as it was pasted, its picture named by path (not by the alias the records know it by): the step that
 // deletes it keeps its picture.
@@ -215,7 +271,7 @@ TEST_F(DocumentPicturesTest, AFigurePastedIntoAnEmptiedDocumentComesBackWithItsP
     ASSERT_EQ(Count(ReadFile("docs/emptied.tex"), "\\FRAME{"), 0u);
     Run(UNDO);
     document->OnFileSave();
-    // The figure's line as pasted (the paragraphs around it are the text's undo).
+    // The figure's line as pasted (the file saved while emptied keeps none of the blanks around it).
     const auto frameLine = [](const std::string& text) {
         const size_t at = text.find("Zq\\FRAME{");
         return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
