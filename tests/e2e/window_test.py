@@ -5614,6 +5614,40 @@ def picture_panned():
         program.stop()
 
 
+def frame_copied_alone():
+    """A figure selected alone and copied offers other programs its picture and pastes in the program as the figure
+    (its placement, caption and file), not as a new picture file made from that image."""
+    document = ("\\documentclass{article}\n\\begin{document}\n" + FRAME_LINE + "\nSee the figure.\n\\end{document}\n")
+    path = fixture_file("frame-alone", "alone.tex", document.encode())
+    folder = os.path.dirname(path)
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(folder, "red.png"))
+    program = Program(path)
+    try:
+        if focused_window("alone.tex") is None:
+            return
+        time.sleep(1)
+        key("ctrl+Home")
+        key("shift+Right")
+        key("ctrl+c")
+        time.sleep(1)
+        copied = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], capture_output=True,
+                                timeout=10).stdout
+        check(copied.startswith(b"\x89PNG"), "the copied figure offers other programs its picture (%d bytes)" %
+              len(copied))
+        if focused_window("alone.tex") is None:
+            return
+        key("ctrl+End")
+        key("ctrl+v")
+        time.sleep(1)
+        saved = save_and_read(path, document.encode()).decode(errors="replace")
+        check(saved.count("{\\Qcb{A red square}}") == 2 and saved.count("filename 'red.png';") == 2,
+              "the paste is the figure with its caption and file: " + saved[saved.find("\\begin{document}"):])
+        pictures = sorted(name for name in os.listdir(folder) if name.endswith(".png"))
+        check(pictures == ["red.png"], "no picture file is made for the paste: %s" % pictures)
+    finally:
+        program.stop()
+
+
 def clipboard_pictures():
     """A PNG put on the clipboard by another program is pasted as a picture frame showing its pixels; saved, the
     document names a file beside it that holds those very bytes; the frame selected and copied gives another program
@@ -5846,6 +5880,7 @@ GROUPS = {
         broken_pictures,
         cropped_picture,
         clipboard_pictures,
+        frame_copied_alone,
         frame_other_file,
         frame_picture_rewritten,
         picture_faces,
