@@ -214,6 +214,9 @@ public:
     virtual DeviceSize GetPictureExtent(int /*handle*/, uint32_t /*word*/) { return {}; }
     // Bit 0: the picture can be read and drawn.
     virtual int TestPicture(int /*handle*/, uint32_t /*word*/) { return 0; }
+    // A new entry for the record holding the picture the clipboard holds, made into a file of the work folder; the
+    // handle, 0xFFFF when there is none (the graphics manager has said why).
+    virtual int AddClipboardPicture(const char* /*record*/, uint32_t /*word*/) { return 0xFFFF; }
     // Draws the live picture over the rectangle (lower left corner and size), clipped to the part shown.
     virtual bool DrawPicture(int /*handle*/, uint32_t /*word*/, COutputDevice& /*device*/, LayoutKey /*view*/,
                              DevicePoint /*position*/, DeviceSize /*size*/, const FixRect& /*shown*/) {

@@ -8,9 +8,11 @@
 #include "graphics/frames/graphic_ref.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "graphics/store/graphics_store.h"
+#include "support/memory_clipboard.h"
 #include "support/settings_fixture.h"
 #include "support/test_output_device.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -296,6 +298,47 @@ TEST_F(PictureOperationsTest, APictureIsDrawnWhereItsFrameIs) {
                   {9, 20, Qt::white}, {20, 31, Qt::white}, {20, 9, Qt::white}};
     for (const auto& p : points)
         EXPECT_EQ(device.At(p.x, p.y), QColor(p.colour)) << p.x << "," << p.y;
+}
+
+// A frame takes the clipboard's picture as a new file beside the document, named relative to it; with nothing on
+// the clipboard it stays without a picture and nothing is left behind.
+TEST_F(PictureOperationsTest, AFrameTakesTheClipboardsPictureAsAFileBesideTheDocument) {
+    CMemoryClipboard clipboard;
+    CGraphicRef empty(m_store.get());
+    EXPECT_FALSE(empty.TakeClipboardPicture(RECORD_B));
+    EXPECT_EQ(empty.GetHandle(), 0);
+    EXPECT_EQ(m_store->GetCount(), 0);
+
+    QImage image(30, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    clipboard.PutForeign(CClipboard::MASK_BITMAP, bytes.toStdString());
+    CGraphicRef reference(m_store.get());
+    ASSERT_TRUE(reference.TakeClipboardPicture(RECORD_B));
+    const CGraphicEntry* entry = m_store->GetEntry(reference.GetHandle());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->record, RECORD_B);
+    const std::string file = reference.GetLocatedFile(false);
+    EXPECT_EQ(std::filesystem::path(file).parent_path(), std::filesystem::path(Path("doc")));
+    EXPECT_EQ(Contents(file), bytes.toStdString());
+    std::string text;
+    uint32_t states = 0;
+    EXPECT_EQ(reference.GetFileText(text, states), FILE_TEXT_FILE);
+    EXPECT_EQ(text, std::filesystem::path(file).filename().string());
+    EXPECT_EQ(states, uint32_t{FILE_STATE_RELATIVE});
+    uint32_t flags = 0;
+    EXPECT_EQ(reference.GetPictureSize(flags), (DeviceSize{360, 120}));
+    // The entry holds the picture's one use.
+    const int picture = entry->GetSlot(GRAPHIC_SLOT_LIVE)->picture;
+    EXPECT_EQ(g_GraphicsManager->FindPicture(picture)->GetUses(GRAPHIC_SLOT_LIVE), 1);
+    // A frame that has a picture keeps it.
+    const int handle = reference.GetHandle();
+    EXPECT_TRUE(reference.TakeClipboardPicture(RECORD_B));
+    EXPECT_EQ(reference.GetHandle(), handle);
+    EXPECT_EQ(m_store->GetCount(), 1);
 }
 
 } // namespace

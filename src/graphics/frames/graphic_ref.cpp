@@ -219,6 +219,15 @@ DeviceSize CGraphicRef::GetPictureSize(uint32_t& flags) {
     return DeviceSize{EMPTY_PICTURE_SIDE, EMPTY_PICTURE_SIDE};
 }
 
+bool CGraphicRef::TakeClipboardPicture(const char* record) {
+    CGraphicsStoreBase* store = Store();
+    if (store && !m_handle) {
+        const int handle = store->AddClipboardPicture(record, SlotWord());
+        m_handle = handle == FAILED_PICTURE ? 0 : handle;
+    }
+    return m_handle != 0;
+}
+
 void CGraphicRef::MoveToRecord(const char* record) {
     if (CGraphicsStoreBase* store = StoreWithEntry())
         m_handle = store->DuplicateForRecord(m_handle, record, (m_privateSlot << 16) | m_privateSlot);

@@ -74,6 +74,8 @@ public:
     // The picture's size for a new frame; a frame without one (or one that cannot be read) is 100 by 100 and its
     // display flags lose the picture bits.
     DeviceSize GetPictureSize(uint32_t& flags);
+    // A frame without a picture takes the one the clipboard holds; whether it has one.
+    bool TakeClipboardPicture(const char* record);
     // The frame's paragraph moved to another record: the reference goes to a new entry of that record.
     void MoveToRecord(const char* record);
     // The store's mode word set; the previous one, GRAPHICS_MODE_NONE without a store.

@@ -121,6 +121,7 @@ public:
     int DuplicateForRecord(int handle, const char* record, uint32_t word) override;
     DeviceSize GetPictureExtent(int handle, uint32_t word) override;
     int TestPicture(int handle, uint32_t word) override;
+    int AddClipboardPicture(const char* record, uint32_t word) override;
     bool DrawPicture(int handle, uint32_t word, COutputDevice& device, LayoutKey view, DevicePoint position,
                      DeviceSize size, const FixRect& shown) override;
 
