@@ -38,6 +38,9 @@ struct CGraphicFileTexts {
 // there, the temporary copy before the file.
 enum : uint32_t { PICTURE_INFO_AVAILABLE = 0x200, PICTURE_INFO_FILE = 0x400, PICTURE_INFO_TEMP = 0x800 };
 
+// The status LocateFolder gives a path whose folder takes no new files.
+enum : int { PATH_STATUS_NOT_WRITABLE = 4 };
+
 // Which file GetFileText answered with.
 enum : int { FILE_TEXT_NONE = 0, FILE_TEXT_FILE = 1, FILE_TEXT_TEMP = 2 };
 
@@ -214,6 +217,13 @@ public:
     virtual DeviceSize GetPictureExtent(int /*handle*/, uint32_t /*word*/) { return {}; }
     // Bit 0: the picture can be read and drawn.
     virtual int TestPicture(int /*handle*/, uint32_t /*word*/) { return 0; }
+    // A folder where the file named by the path (as a frame gives it) can be written: the path becomes the file
+    // there, written the name as given. The status is the path status of the file there (0 it exists, 1 it does
+    // not), PATH_STATUS_NOT_WRITABLE when no folder takes new files. Whether a folder was found.
+    virtual bool LocateFolder(std::string& /*path*/, std::string& /*written*/, int& status) {
+        status = PATH_STATUS_NOT_WRITABLE;
+        return false;
+    }
     // A new entry for the record holding the picture the clipboard holds, made into a file of the work folder; the
     // handle, 0xFFFF when there is none (the graphics manager has said why).
     virtual int AddClipboardPicture(const char* /*record*/, uint32_t /*word*/) { return 0xFFFF; }

@@ -300,6 +300,42 @@ TEST_F(PictureOperationsTest, APictureIsDrawnWhereItsFrameIs) {
         EXPECT_EQ(device.At(p.x, p.y), QColor(p.colour)) << p.x << "," << p.y;
 }
 
+// A folder found for a file to be written: its own when it takes files, else the document's.
+TEST_F(PictureOperationsTest, AFolderIsFoundWhereTheFileCanBeWritten) {
+    Png("there.png", 2, 2, Qt::red);
+    const struct {
+        std::string given;
+        bool found;
+        std::string path;
+        std::string written;
+        int status;
+    } cases[] = {
+        {Path("doc/new.png"), true, Path("doc/new.png"), "", 1},
+        {"/no-such-folder-here/there.png", true, Path("doc/there.png"), "/no-such-folder-here/there.png", 0},
+        {"C:\\pics\\new.png", true, Path("doc/new.png"), "C:\\pics\\new.png", 1},
+        {"there.png", true, Path("doc/there.png"), "there.png", 0},
+        {"missing/b.png", false, Path("doc/b.png"), "missing/b.png", PATH_STATUS_NOT_WRITABLE},
+        {"", false, "", "", PATH_STATUS_NOT_WRITABLE},
+    };
+    for (const auto& c : cases) {
+        CGraphicRef reference(m_store.get());
+        std::string path = c.given;
+        std::string written = "old";
+        int status = -1;
+        EXPECT_EQ(reference.LocateFolder(path, written, status), c.found) << c.given;
+        EXPECT_EQ(path, c.path) << c.given;
+        EXPECT_EQ(written, c.written) << c.given;
+        EXPECT_EQ(status, c.status) << c.given;
+    }
+    CGraphicRef none(nullptr);
+    std::string path = Path("doc/new.png");
+    std::string written;
+    int status = 0;
+    EXPECT_FALSE(none.LocateFolder(path, written, status));
+    EXPECT_EQ(status, PATH_STATUS_NOT_WRITABLE);
+    EXPECT_EQ(path, Path("doc/new.png"));
+}
+
 // A frame takes the clipboard's picture as a new file beside the document, named relative to it; with nothing on
 // the clipboard it stays without a picture and nothing is left behind.
 TEST_F(PictureOperationsTest, AFrameTakesTheClipboardsPictureAsAFileBesideTheDocument) {

@@ -219,6 +219,14 @@ DeviceSize CGraphicRef::GetPictureSize(uint32_t& flags) {
     return DeviceSize{EMPTY_PICTURE_SIDE, EMPTY_PICTURE_SIDE};
 }
 
+bool CGraphicRef::LocateFolder(std::string& path, std::string& written, int& status) {
+    CGraphicsStoreBase* store = Store();
+    if (store)
+        return store->LocateFolder(path, written, status);
+    status = PATH_STATUS_NOT_WRITABLE;
+    return false;
+}
+
 bool CGraphicRef::TakeClipboardPicture(const char* record) {
     CGraphicsStoreBase* store = Store();
     if (store && !m_handle) {

@@ -74,6 +74,8 @@ public:
     // The picture's size for a new frame; a frame without one (or one that cannot be read) is 100 by 100 and its
     // display flags lose the picture bits.
     DeviceSize GetPictureSize(uint32_t& flags);
+    // The store's LocateFolder; PATH_STATUS_NOT_WRITABLE without a store.
+    bool LocateFolder(std::string& path, std::string& written, int& status);
     // A frame without a picture takes the one the clipboard holds; whether it has one.
     bool TakeClipboardPicture(const char* record);
     // The frame's paragraph moved to another record: the reference goes to a new entry of that record.

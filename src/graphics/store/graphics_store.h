@@ -144,6 +144,7 @@ public:
     bool ResolvePath(std::string& path, std::string& written);
     // A name in the path's folder that no file has: the name itself, else the stem followed by a base-62 number.
     bool MakeUniqueName(std::string& path) const;
+    bool LocateFolder(std::string& path, std::string& written, int& status) override;
     // A new name of the graphics manager's form in the folder (the work folder when empty), with the path's
     // extension or the temporary extension.
     void MakeTempName(std::string& path, const std::string& folder) const;
