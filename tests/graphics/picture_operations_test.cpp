@@ -261,6 +261,27 @@ TEST_F(PictureOperationsTest, ATemporaryCopyIsMadeUnderANewName) {
     EXPECT_EQ(reference.GetLocatedFile(false), Path("doc/pic.png"));
 }
 
+// A frame given another file takes a new entry without a temporary copy; another temporary copy re-points its entry.
+TEST_F(PictureOperationsTest, FilesReplacedThroughTheReference) {
+    CGraphicRef reference(m_store.get());
+    ASSERT_TRUE(reference.SetFilePair(Png("a.png", 4, 4, Qt::red), Png("a-temp.png", 4, 4, Qt::red)));
+    const int first = reference.GetHandle();
+    ASSERT_TRUE(reference.ReplaceTempFile(Png("b-temp.png", 4, 4, Qt::green), 0));
+    EXPECT_EQ(reference.GetHandle(), first);
+    EXPECT_EQ(reference.GetLocatedFile(true), Path("doc/b-temp.png"));
+    EXPECT_EQ(reference.GetLocatedFile(false), Path("doc/a.png"));
+    ASSERT_TRUE(reference.ReplaceWithFile(Png("c.png", 4, 4, Qt::blue), 0x8));
+    EXPECT_EQ(reference.GetLocatedFile(false), Path("doc/c.png"));
+    EXPECT_EQ(reference.GetLocatedFile(true), "");
+    std::string text;
+    uint32_t states = 0;
+    EXPECT_EQ(reference.GetFileText(text, states), FILE_TEXT_FILE);
+    EXPECT_EQ(states & 0x8, 0x8u);
+    // The old entry went; its files stay where they are.
+    EXPECT_EQ(m_store->GetCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(Path("doc/a.png")));
+}
+
 // A frame whose paragraph moved to another record: a new entry of that record holds its picture, with one use.
 TEST_F(PictureOperationsTest, AReferenceMovesToAnotherRecord) {
     CGraphicRef reference(m_store.get());
