@@ -38,8 +38,7 @@ public:
     // name shown follows.
     void ReplaceLink(bool source, CGraphicFileEntry* file);
 
-    // Flags the callers keep with the picture; ChangeFlags answers the flags after the change.
-    uint32_t GetFlags() const { return m_flags; }
+    // Flags the callers keep with the picture; the flags after the change.
     uint32_t ChangeFlags(uint32_t set, uint32_t clear) { return m_flags = (m_flags & ~clear) | set; }
 
     // The picture as its filter read it, null until it is read or after reading failed.
