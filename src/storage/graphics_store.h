@@ -1,10 +1,14 @@
 #pragma once
 
+#include "document/objects/device_types.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class CByteBuffer;
+class COutputDevice;
+struct FixRect;
 
 // The contexts in which a frame's reference to its files lives at once: the live frame, the document's stored
 // records, copies for typesetting and for the written records, the clipboard, a pending replacement and records set
@@ -29,6 +33,16 @@ struct CGraphicFileTexts {
     uint32_t tempStates = 0;
     bool aliases = false;
 };
+
+// What the store tells of a slot's picture: it can be shown (a file of it is there), and which of its files is
+// there, the temporary copy before the file.
+enum : uint32_t { PICTURE_INFO_AVAILABLE = 0x200, PICTURE_INFO_FILE = 0x400, PICTURE_INFO_TEMP = 0x800 };
+
+// The status LocateFolder gives a path whose folder takes no new files.
+enum : int { PATH_STATUS_NOT_WRITABLE = 4 };
+
+// Which file GetFileText answered with.
+enum : int { FILE_TEXT_NONE = 0, FILE_TEXT_FILE = 1, FILE_TEXT_TEMP = 2 };
 
 // Mode words of a document's graphics store: the high half names the slot an operation reads, the low half the slot
 // it writes (0xFFFF none). The content sets one around every transfer of paragraph text.
@@ -169,6 +183,55 @@ public:
     virtual bool GetFileTexts(int handle, uint32_t word, CGraphicFileTexts& texts) = 0;
     // Where the file (temporary copy) of the word's target slot lies; empty when the slot holds none.
     virtual std::string GetLocatedFile(int handle, uint32_t word, bool temp) const = 0;
+
+    // The operations on the picture of the word's target slot (the source slot's where said). A store without
+    // pictures answers them with these neutral values: nothing, false, 0 by 0.
+    // Sets and clears bits of the slot's file states (0x10 on the file alone, 0x100 the entry's relative marks).
+    virtual bool SetStateFlags(int /*handle*/, uint32_t /*set*/, uint32_t /*clear*/, uint32_t /*word*/) {
+        return false;
+    }
+    // Sets and clears the picture's flags; the flags it has now.
+    virtual uint32_t SetPictureFlags(int /*handle*/, uint32_t /*set*/, uint32_t /*clear*/, uint32_t /*word*/) {
+        return 0;
+    }
+    // PICTURE_INFO_* of the picture.
+    virtual uint32_t GetPictureInfo(int /*handle*/, uint32_t /*word*/) { return 0; }
+    // Ors flags into the picture's file (temporary copy) as the graphics manager caches it; 0x100 given for the file
+    // keeps its path relative.
+    virtual bool MarkFile(int /*handle*/, uint32_t /*flags*/, uint32_t /*word*/, bool /*temp*/) { return false; }
+    // The path of the file (temporary copy) as the document keeps it and its states; the other file's when the one
+    // asked for is missing. FILE_TEXT_* of the file given.
+    virtual int GetFileText(int /*handle*/, uint32_t /*word*/, bool /*temp*/, std::string& /*text*/,
+                            uint32_t& /*states*/) {
+        return FILE_TEXT_NONE;
+    }
+    // Which of the picture's files are there now and whether one changed since it was read (the graphics manager's
+    // FILES_* bits); 0 when neither is there.
+    virtual int RefreshRef(int /*handle*/, uint32_t /*word*/) { return 0; }
+    // The picture's temporary copy carried to a new name in the work folder; whether it is there.
+    virtual bool MakeTempCopy(int /*handle*/, uint32_t /*word*/) { return false; }
+    // A new entry for the record holding the word's source slot of the entry in its target slot; the entry gives the
+    // source slot up (and goes when left empty). The new handle, 0 when there was nothing to move.
+    virtual int DuplicateForRecord(int /*handle*/, const char* /*record*/, uint32_t /*word*/) { return 0; }
+    // The picture's size in view units as a new frame gives it; 0 by 0 when it cannot be read.
+    virtual DeviceSize GetPictureExtent(int /*handle*/, uint32_t /*word*/) { return {}; }
+    // Bit 0: the picture can be read and drawn.
+    virtual int TestPicture(int /*handle*/, uint32_t /*word*/) { return 0; }
+    // A folder where the file named by the path (as a frame gives it) can be written: the path becomes the file
+    // there, written the name as given. The status is the path status of the file there (0 it exists, 1 it does
+    // not), PATH_STATUS_NOT_WRITABLE when no folder takes new files. Whether a folder was found.
+    virtual bool LocateFolder(std::string& /*path*/, std::string& /*written*/, int& status) {
+        status = PATH_STATUS_NOT_WRITABLE;
+        return false;
+    }
+    // A new entry for the record holding the picture the clipboard holds, made into a file of the work folder; the
+    // handle, 0xFFFF when there is none (the graphics manager has said why).
+    virtual int AddClipboardPicture(const char* /*record*/, uint32_t /*word*/) { return 0xFFFF; }
+    // Draws the live picture over the rectangle (lower left corner and size), clipped to the part shown.
+    virtual bool DrawPicture(int /*handle*/, uint32_t /*word*/, COutputDevice& /*device*/, LayoutKey /*view*/,
+                             DevicePoint /*position*/, DeviceSize /*size*/, const FixRect& /*shown*/) {
+        return false;
+    }
 
 private:
     std::shared_ptr<const void> m_lifetime = std::make_shared<const int>(0);

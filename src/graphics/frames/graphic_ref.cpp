@@ -40,6 +40,7 @@ CGraphicsStoreBase* CGraphicRef::Store() const {
 
 CGraphicRef CGraphicRef::CopyFor(CGraphicsStoreBase* store) const {
     CGraphicRef copy(store);
+    copy.m_flags = m_flags;
     CGraphicsStoreBase* own = Store();
     if (!store || !own || !m_handle)
         return copy;
@@ -54,7 +55,7 @@ CGraphicRef CGraphicRef::CopyFor(CGraphicsStoreBase* store) const {
 
 CGraphicRef::CGraphicRef(CGraphicRef&& other) noexcept
     : m_store(other.m_store), m_lifetime(other.m_lifetime), m_handle(std::exchange(other.m_handle, 0)),
-      m_privateSlot(other.m_privateSlot) {}
+      m_flags(other.m_flags), m_privateSlot(other.m_privateSlot) {}
 
 CGraphicRef& CGraphicRef::operator=(CGraphicRef&& other) noexcept {
     if (this != &other) {
@@ -62,6 +63,7 @@ CGraphicRef& CGraphicRef::operator=(CGraphicRef&& other) noexcept {
         m_store = other.m_store;
         m_lifetime = other.m_lifetime;
         m_handle = std::exchange(other.m_handle, 0);
+        m_flags = other.m_flags;
         m_privateSlot = other.m_privateSlot;
     }
     return *this;
@@ -126,6 +128,122 @@ void CGraphicRef::Release() {
 void CGraphicRef::Reset() {
     Release();
     m_handle = 0;
+}
+
+CGraphicsStoreBase* CGraphicRef::StoreWithEntry() const {
+    return m_handle ? Store() : nullptr;
+}
+
+bool CGraphicRef::ReplaceWithFile(const std::string& path, uint32_t states) {
+    Reset();
+    if (CGraphicsStoreBase* store = Store())
+        m_handle = store->AddFilePair(path, states, std::string(), 0, SlotWord(), nullptr, nullptr, false);
+    return m_handle != 0;
+}
+
+bool CGraphicRef::ReplaceTempFile(const std::string& path, uint32_t states) {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store && store->ReplaceFile(m_handle, path, states, SlotWord(), true);
+}
+
+bool CGraphicRef::SetStateFlags(uint32_t set, uint32_t clear) {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store && store->SetStateFlags(m_handle, set, clear, SlotWord());
+}
+
+bool CGraphicRef::MarkFile(uint32_t flags) {
+    CGraphicsStoreBase* store = m_handle != FAILED_PICTURE ? StoreWithEntry() : nullptr;
+    return store && store->MarkFile(m_handle, flags, SlotWord(), false);
+}
+
+bool CGraphicRef::MarkTempFile(uint32_t flags) {
+    CGraphicsStoreBase* store = m_handle != FAILED_PICTURE ? StoreWithEntry() : nullptr;
+    return store && store->MarkFile(m_handle, flags, SlotWord(), true);
+}
+
+int CGraphicRef::RefreshRef() {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store ? store->RefreshRef(m_handle, SlotWord()) : 0;
+}
+
+bool CGraphicRef::MakeTempCopy() {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store && store->MakeTempCopy(m_handle, SlotWord());
+}
+
+DeviceSize CGraphicRef::GetPictureExtent() {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store ? store->GetPictureExtent(m_handle, SlotWord()) : DeviceSize{};
+}
+
+bool CGraphicRef::DrawPicture(COutputDevice& device, LayoutKey view, DevicePoint position, DeviceSize size,
+                              const FixRect& shown) {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store && store->DrawPicture(m_handle, SlotWord(), device, view, position, size, shown);
+}
+
+int CGraphicRef::TestPicture() {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store ? store->TestPicture(m_handle, SlotWord()) : 0;
+}
+
+int CGraphicRef::GetFileText(std::string& text, uint32_t& states) {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store ? store->GetFileText(m_handle, SlotWord(), false, text, states) : FILE_TEXT_NONE;
+}
+
+int CGraphicRef::GetTempText(std::string& text, uint32_t& states) {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store ? store->GetFileText(m_handle, SlotWord(), true, text, states) : FILE_TEXT_NONE;
+}
+
+uint32_t CGraphicRef::SetPictureFlags(uint32_t set, uint32_t clear) {
+    const uint32_t old = m_flags;
+    m_flags = set | (old & ~clear);
+    CGraphicsStoreBase* store = StoreWithEntry();
+    const uint32_t answer = store ? store->SetPictureFlags(m_handle, set, clear, SlotWord()) : 0;
+    return (answer & ~uint32_t{SNAPSHOT_FLAGS}) | (old & SNAPSHOT_FLAGS);
+}
+
+uint32_t CGraphicRef::GetPictureInfo() {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    const uint32_t answer = store ? store->GetPictureInfo(m_handle, SlotWord()) : 0;
+    return (answer & ~uint32_t{SNAPSHOT_FLAGS}) | (m_flags & SNAPSHOT_FLAGS);
+}
+
+DeviceSize CGraphicRef::GetPictureSize(uint32_t& flags) {
+    const DeviceSize size = GetPictureExtent();
+    if (size.width >= 1 && size.height >= 1)
+        return size;
+    flags &= ~uint32_t{PICTURE_DISPLAY_FLAGS};
+    return DeviceSize{EMPTY_PICTURE_SIDE, EMPTY_PICTURE_SIDE};
+}
+
+bool CGraphicRef::LocateFolder(std::string& path, std::string& written, int& status) {
+    CGraphicsStoreBase* store = Store();
+    if (store)
+        return store->LocateFolder(path, written, status);
+    status = PATH_STATUS_NOT_WRITABLE;
+    return false;
+}
+
+bool CGraphicRef::TakeClipboardPicture(const char* record) {
+    CGraphicsStoreBase* store = Store();
+    if (store && !m_handle) {
+        const int handle = store->AddClipboardPicture(record, SlotWord());
+        m_handle = handle == FAILED_PICTURE ? 0 : handle;
+    }
+    return m_handle != 0;
+}
+
+void CGraphicRef::MoveToRecord(const char* record) {
+    if (CGraphicsStoreBase* store = StoreWithEntry())
+        m_handle = store->DuplicateForRecord(m_handle, record, (m_privateSlot << 16) | m_privateSlot);
+}
+
+uint32_t CGraphicRef::SetSlotMode(uint32_t word) {
+    CGraphicsStoreBase* store = Store();
+    return store ? store->SetSlotMode(word, nullptr) : GRAPHICS_MODE_NONE;
 }
 
 void CGraphicRef::WriteFileProperties(CByteBuffer& out) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/objects/device_types.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -7,6 +9,8 @@
 
 class CByteBuffer;
 class CGraphicsStoreBase;
+class COutputDevice;
+struct FixRect;
 class CParagraph;
 
 // What a picture or plot frame holds of its files: its entry in the document's graphics store. It works in the live
@@ -45,17 +49,62 @@ public:
     // Where the store located the file (temporary copy); empty without one.
     std::string GetLocatedFile(bool temp) const;
 
+    // The frame's files and picture, through the store in the reference's slot. Without a store or an entry each
+    // gives the store's neutral answer.
+    // The reference taken anew for another file (without a temporary copy); whether it has an entry.
+    bool ReplaceWithFile(const std::string& path, uint32_t states);
+    bool ReplaceTempFile(const std::string& path, uint32_t states);
+    bool SetStateFlags(uint32_t set, uint32_t clear);
+    bool MarkFile(uint32_t flags);
+    bool MarkTempFile(uint32_t flags);
+    int RefreshRef();
+    bool MakeTempCopy();
+    DeviceSize GetPictureExtent();
+    bool DrawPicture(COutputDevice& device, LayoutKey view, DevicePoint position, DeviceSize size,
+                     const FixRect& shown);
+    int TestPicture();
+    // The file's (temporary copy's) path as the document keeps it, with its states; FILE_TEXT_* of the file given.
+    int GetFileText(std::string& text, uint32_t& states);
+    int GetTempText(std::string& text, uint32_t& states);
+    // The flags word kept for the frame becomes `set` with its old bits outside `clear`; the answer is the
+    // picture's flags, with the snapshot bits (wanted, kept) of the old flags word.
+    uint32_t SetPictureFlags(uint32_t set, uint32_t clear);
+    // PICTURE_INFO_* of the picture, with the snapshot bits of the flags word.
+    uint32_t GetPictureInfo();
+    // The picture's size for a new frame; a frame without one (or one that cannot be read) is 100 by 100 and its
+    // display flags lose the picture bits.
+    DeviceSize GetPictureSize(uint32_t& flags);
+    // The store's LocateFolder; PATH_STATUS_NOT_WRITABLE without a store.
+    bool LocateFolder(std::string& path, std::string& written, int& status);
+    // A frame without a picture takes the one the clipboard holds; whether it has one.
+    bool TakeClipboardPicture(const char* record);
+    // The frame's paragraph moved to another record: the reference goes to a new entry of that record.
+    void MoveToRecord(const char* record);
+    // The store's mode word set; the previous one, GRAPHICS_MODE_NONE without a store.
+    uint32_t SetSlotMode(uint32_t word);
+
     // Appends the frame's file entries, whole whatever the paths' length: aliases while the text stays in the
     // document's records, file names (single-quoted) for typesetting and the clipboard, each with its file states.
     void WriteFileProperties(CByteBuffer& out) const;
 
 private:
+    // The snapshot bits the flags word lends the store's answers.
+    enum : uint32_t { SNAPSHOT_FLAGS = 0x8080 };
+    enum : int { FAILED_PICTURE = 0xFFFF };
+    // A side of the size of a frame without a picture.
+    enum : int32_t { EMPTY_PICTURE_SIDE = 100 };
+    // Display flags that say the frame shows a picture.
+    enum : uint32_t { PICTURE_DISPLAY_FLAGS = 0x300 };
+
     uint32_t SlotWord() const { return 0xFFFF0000u | m_privateSlot; }
+    // The store while it exists and the reference has an entry in it.
+    CGraphicsStoreBase* StoreWithEntry() const;
     // The store while it exists.
     CGraphicsStoreBase* Store() const;
 
     CGraphicsStoreBase* m_store;
     std::weak_ptr<const void> m_lifetime;
     int m_handle = 0;
+    uint32_t m_flags = 0;
     uint32_t m_privateSlot = 0;
 };

@@ -280,6 +280,11 @@ const CPictureEntry* CGraphicsManager::FindPicture(int handle) const {
     return found == m_pictures.end() ? nullptr : found->second.get();
 }
 
+uint32_t CGraphicsManager::ChangePictureFlags(int handle, uint32_t set, uint32_t clear) {
+    const auto found = m_pictures.find(handle);
+    return found == m_pictures.end() ? 0 : found->second->ChangeFlags(set, clear);
+}
+
 int CGraphicsManager::AddUse(int handle, int slot) {
     const auto found = m_pictures.find(handle);
     if (found == m_pictures.end())

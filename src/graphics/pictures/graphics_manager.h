@@ -88,6 +88,8 @@ public:
     // Unforced, at most once every 200 seconds: deletes the file entries no picture uses.
     void PurgeFileCache(bool force);
     const CPictureEntry* FindPicture(int handle) const;
+    // Sets and clears the flags the callers keep with the picture; the flags after the change, 0 without a picture.
+    uint32_t ChangePictureFlags(int handle, uint32_t set, uint32_t clear);
     CGraphicFileEntry* FindFile(const std::string& path) const { return m_fileCache.Find(path); }
 
     // Pictures of other programs (graphics_manager_clipboard.cpp).

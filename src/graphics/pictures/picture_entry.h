@@ -38,6 +38,9 @@ public:
     // name shown follows.
     void ReplaceLink(bool source, CGraphicFileEntry* file);
 
+    // Flags the callers keep with the picture; the flags after the change.
+    uint32_t ChangeFlags(uint32_t set, uint32_t clear) { return m_flags = (m_flags & ~clear) | set; }
+
     // The picture as its filter read it, null until it is read or after reading failed.
     CDevicePicture* GetLoaded() const { return m_loaded.get(); }
     void SetLoaded(std::unique_ptr<CDevicePicture> loaded);
@@ -56,4 +59,5 @@ private:
     CGraphicFileEntry* m_source;
     std::unique_ptr<CDevicePicture> m_loaded;
     int m_importError = 0;
+    uint32_t m_flags = 0;
 };

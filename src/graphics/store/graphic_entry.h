@@ -39,6 +39,8 @@ public:
     ~CGraphicEntry();
 
     const CGraphicFileRef* GetSlot(int slot) const;
+    // The slot's reference to change in place: its picture's use in the slot stays the caller's to keep right.
+    CGraphicFileRef* GetSlotForChange(int slot) { return const_cast<CGraphicFileRef*>(GetSlot(slot)); }
     // Replaces the slot's reference by a copy of the given one, with a use of its picture in the slot.
     bool SetSlotRef(int slot, const CGraphicFileRef& reference);
     // Drops the slot's reference; whether the entry holds none any more.

@@ -155,6 +155,39 @@ bool CGraphicsStore::ResolvePath(std::string& path, std::string& written) {
     return false;
 }
 
+bool CGraphicsStore::LocateFolder(std::string& path, std::string& written, int& status) {
+    written.clear();
+    status = PATH_STATUS_NOT_WRITABLE;
+    if (path.empty())
+        return false;
+    const std::string read = ReadSeparators(path);
+    const auto takesFiles = [](const std::string& folder) { return access(folder.c_str(), W_OK | X_OK) == 0; };
+    if (IsAbsoluteName(read) && !IsUrlText(read) && takesFiles(ContainingFolder(read))) {
+        path = read;
+        status = NameStatus(path);
+        return true;
+    }
+    written = path;
+    const std::string name = fs::path(read).filename().string();
+    for (const std::string& folder : m_folders) {
+        if (folder.empty() || IsUrlText(read))
+            continue;
+        // A relative name keeps its folders below the folder; an absolute one (of another machine) its name alone.
+        const std::string candidate = IsAbsoluteName(read) ? folder + name : Normal(folder + read);
+        if (takesFiles(ContainingFolder(candidate))) {
+            path = candidate;
+            status = NameStatus(path);
+            return true;
+        }
+    }
+    const std::string& work = m_folders[FOLDER_WORK];
+    if (!work.empty())
+        path = work + name;
+    else
+        written.clear();
+    return false;
+}
+
 bool CGraphicsStore::MakeUniqueName(std::string& path) const {
     if (path.empty() || IsUrlText(path))
         return false;

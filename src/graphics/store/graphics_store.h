@@ -109,6 +109,22 @@ public:
     using FileTexts = CGraphicFileTexts;
     bool GetFileTexts(int handle, uint32_t word, FileTexts& texts) override;
 
+    // The slot's picture (picture_operations.cpp).
+    // Changes made under a neutral mode word with no save under way leave the store unmodified.
+    bool SetStateFlags(int handle, uint32_t set, uint32_t clear, uint32_t word) override;
+    uint32_t SetPictureFlags(int handle, uint32_t set, uint32_t clear, uint32_t word) override;
+    uint32_t GetPictureInfo(int handle, uint32_t word) override;
+    bool MarkFile(int handle, uint32_t flags, uint32_t word, bool temp) override;
+    int GetFileText(int handle, uint32_t word, bool temp, std::string& text, uint32_t& states) override;
+    int RefreshRef(int handle, uint32_t word) override;
+    bool MakeTempCopy(int handle, uint32_t word) override;
+    int DuplicateForRecord(int handle, const char* record, uint32_t word) override;
+    DeviceSize GetPictureExtent(int handle, uint32_t word) override;
+    int TestPicture(int handle, uint32_t word) override;
+    int AddClipboardPicture(const char* record, uint32_t word) override;
+    bool DrawPicture(int handle, uint32_t word, COutputDevice& device, LayoutKey view, DevicePoint position,
+                     DeviceSize size, const FixRect& shown) override;
+
     // Records.
     // Fills one record of at most RECORD_CAPACITY bytes with whole items of the entries after `resume` (in handle
     // order); `resume` becomes the last handle done. Whether anything was written.
@@ -128,6 +144,7 @@ public:
     bool ResolvePath(std::string& path, std::string& written);
     // A name in the path's folder that no file has: the name itself, else the stem followed by a base-62 number.
     bool MakeUniqueName(std::string& path) const;
+    bool LocateFolder(std::string& path, std::string& written, int& status) override;
     // A new name of the graphics manager's form in the folder (the work folder when empty), with the path's
     // extension or the temporary extension.
     void MakeTempName(std::string& path, const std::string& folder) const;
@@ -140,6 +157,8 @@ private:
     void DestroyItem(void* object) override;
 
     static bool IsNeutral(uint32_t word);
+    // The word's target slot of the entry, null when either is missing.
+    CGraphicFileRef* SlotOf(int handle, uint32_t word) const;
     // A new entry, pending and without aliases, holding a copy of the model's slot `from` in slot `to`; the store
     // stays unmodified.
     int CopyIntoNewEntry(int handle, int from, int to);
