@@ -5395,6 +5395,18 @@ def plot_properties_intervals():
             program.stop()
 
 
+def plot_into_own_sheet(what):
+    """Plots the formula x^2 with Compute > Plot 2D > Rectangular and gives the keyboard to the properties sheet the
+    new plot opens by itself; whether it opened."""
+    select_math(11, 3)
+    key("alt+c", "2", "r")
+    sheet = find_window("Plot Properties", seconds=10)
+    check(sheet is not None, what)
+    if sheet is not None:
+        run("xdotool", "windowfocus", "--sync", sheet)
+    return sheet is not None
+
+
 def plot_sheet_at_once():
     """With the general plot default that opens a new plot's sheet at once, Compute > Plot 2D > Rectangular on $x^{2}$
     opens the plot's properties by itself. Cancel takes the new plot out again: nothing is drawn and the saved file is
@@ -5407,13 +5419,8 @@ def plot_sheet_at_once():
                 return
             time.sleep(3)
             original = touch_and_save(path, PLOT_DOCUMENT)
-            select_math(11, 3)
-            key("alt+c", "2", "r")
-            sheet = find_window("Plot Properties", seconds=10)
-            check(sheet is not None, "the new plot's properties open by themselves")
-            if sheet is None:
+            if not plot_into_own_sheet("the new plot's properties open by themselves"):
                 return
-            run("xdotool", "windowfocus", "--sync", sheet)
             key("Escape")
             time.sleep(3)
             check(find_window("Plot Properties", seconds=1) is None, "Escape cancels the sheet")
@@ -5424,13 +5431,8 @@ def plot_sheet_at_once():
             check(cancelled == original, "after Cancel the saved file is byte for byte as before the plot command: %r"
                   % cancelled.decode(errors="replace"))
 
-            select_math(11, 3)
-            key("alt+c", "2", "r")
-            sheet = find_window("Plot Properties", seconds=10)
-            check(sheet is not None, "the properties open by themselves again")
-            if sheet is None:
+            if not plot_into_own_sheet("the properties open by themselves again"):
                 return
-            run("xdotool", "windowfocus", "--sync", sheet)
             key("Return")
             time.sleep(6)
             check(find_window("Plot Properties", seconds=1) is None, "Return answers the sheet with OK")

@@ -49,6 +49,18 @@ protected:
         EXPECT_TRUE(m_app->GetCommandRoute().Execute(command)) << command;
         QCoreApplication::processEvents();
     }
+    // Everything copied, deleted and pasted back at the end; the file saved and returned.
+    std::string EmptyAndPasteBack(CTesvikDoc& document, const std::string& relative) {
+        CTesvikView* view = FocusedView(document);
+        Run(SELECT_ALL);
+        Run(COPY);
+        Run(SELECT_ALL);
+        Run(DELETE);
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        Run(PASTE);
+        document.OnFileSave();
+        return ReadFile(relative);
+    }
     void WritePicture(const std::string& relative) const {
         std::filesystem::create_directories(std::filesystem::path(Path(relative)).parent_path());
         QImage image(40, 30, QImage::Format_RGB32);
@@ -219,15 +231,7 @@ TEST_F(DocumentPicturesTest, UndoOfDeletingEverythingGivesBackTheDocumentByteFor
         WriteFile("docs/whole.tex", Latex("", name));
         CTesvikDoc* document = Open("docs/whole.tex");
         ASSERT_NE(document, nullptr);
-        CTesvikView* view = FocusedView(*document);
-        Run(SELECT_ALL);
-        Run(COPY);
-        Run(SELECT_ALL);
-        Run(DELETE);
-        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-        Run(PASTE);
-        document->OnFileSave();
-        const std::string pasted = ReadFile("docs/whole.tex");
+        const std::string pasted = EmptyAndPasteBack(*document, "docs/whole.tex");
         ASSERT_EQ(Count(pasted, "\\FRAME{"), 1u) << pasted;
         Run(SELECT_ALL);
         Run(DELETE);
@@ -255,15 +259,7 @@ TEST_F(DocumentPicturesTest, AFigurePastedIntoAnEmptiedDocumentComesBackWithItsP
     WriteFile("docs/emptied.tex", Latex("", "Zq" + std::string(kFrameLine) + "\nEnd.\n"));
     CTesvikDoc* document = Open("docs/emptied.tex");
     ASSERT_NE(document, nullptr);
-    CTesvikView* view = FocusedView(*document);
-    Run(SELECT_ALL);
-    Run(COPY);
-    Run(SELECT_ALL);
-    Run(DELETE);
-    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-    Run(PASTE);
-    document->OnFileSave();
-    const std::string pasted = ReadFile("docs/emptied.tex");
+    const std::string pasted = EmptyAndPasteBack(*document, "docs/emptied.tex");
     ASSERT_EQ(Count(pasted, "filename 'red.png';"), 1u) << pasted;
     Run(SELECT_ALL);
     Run(DELETE);
