@@ -1,3 +1,5 @@
+#include "raster_test_filter.h"
+
 #include "document/objects/device_picture.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
@@ -54,15 +56,9 @@ private:
 int g_Imports = 0;
 
 // Reads "width height unitsPerInch heldBytes" or answers the code written after "fail".
-class TextPictureFilter : public CPictureFilter {
+class TextPictureFilter : public CRasterTestFilter {
 public:
-    using CPictureFilter::CPictureFilter;
-    bool CheckFileType(const CPathName&, bool& vector) const override {
-        vector = false;
-        return true;
-    }
-    bool IsExportTarget(const CCharString&) const override { return false; }
-    int GetExportSourceForm(const CCharString&) const override { return 0; }
+    using CRasterTestFilter::CRasterTestFilter;
     // Negative codes are the imaging kit's.
     int MessageOf(int code) const override {
         return code < 0 ? KitErrorMessage(code) : CPictureFilter::MessageOf(code);

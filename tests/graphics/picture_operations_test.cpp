@@ -1,5 +1,7 @@
 // A frame's picture operations through its graphic reference, over a document's store and the graphics manager with
 // picture files read by Qt's image reader and drawn into an image.
+#include "raster_test_filter.h"
+
 #include "document/objects/device_picture.h"
 #include "foundation/fix_geometry.h"
 #include "foundation/message_service.h"
@@ -41,15 +43,9 @@ private:
     QImage m_image;
 };
 
-class PixelPictureFilter : public CPictureFilter {
+class PixelPictureFilter : public CRasterTestFilter {
 public:
-    using CPictureFilter::CPictureFilter;
-    bool CheckFileType(const CPathName&, bool& vector) const override {
-        vector = false;
-        return true;
-    }
-    bool IsExportTarget(const CCharString&) const override { return false; }
-    int GetExportSourceForm(const CCharString&) const override { return 0; }
+    using CRasterTestFilter::CRasterTestFilter;
     bool ImportFile(const std::string& path, std::unique_ptr<CDevicePicture>& picture, int& code) const override {
         QImage image;
         if (!image.load(QString::fromStdString(path))) {
