@@ -1329,6 +1329,16 @@ def word_centre(shot, word, region):
     return None
 
 
+def shown_word(name, word, region, seconds=5):
+    """The centre of `word` once a window has painted it: screenshots taken until OCR reads it, or None."""
+    end = time.time() + seconds
+    while True:
+        point = word_centre(screenshot(name), word, region)
+        if point is not None or time.time() > end:
+            return point
+        time.sleep(0.3)
+
+
 def click(point):
     run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
     time.sleep(0.5)
@@ -1510,7 +1520,7 @@ def print_preview():
         # Two pages from the first: pages that do not face each other show 1 beside 2, no blank page before 1.
         key("Home")
         time.sleep(1)
-        button = word_centre(screenshot("preview-bar"), "Two", (0, 0, 1280, 160))
+        button = shown_word("preview-bar", "Two", (0, 0, 1280, 160))
         check(button is not None, "the preview bar has its one or two pages button")
         if button is not None:
             click(button)
@@ -1548,7 +1558,7 @@ def page_setup_session():
         # Every letter of the entry is another entry's mnemonic: it is clicked where the File menu shows it.
         key("alt+f")
         time.sleep(0.5)
-        entry = word_centre(screenshot("page-setup-menu-" + name.split()[0]), "Setup...", (0, 0, 300, 500))
+        entry = shown_word("page-setup-menu-" + name.split()[0], "Setup...", (0, 0, 300, 500))
         if entry is not None:
             click(entry)
         sheet = find_window("Page Setup", 10)
@@ -1698,7 +1708,7 @@ def external_call():
         key("End")
         menu("ep")
         time.sleep(1)
-        place = word_centre(screenshot("extcall-document"), "Here", (0, 0, 1280, 400))
+        place = shown_word("extcall-document", "Here", (0, 0, 1280, 400))
         check(place is not None, "the external call's text shows")
         if place is None:
             return
@@ -1763,7 +1773,7 @@ def external_call_inserted():
         # The face text goes into the panel's pane, which has the keyboard; the one program is chosen already.
         type_text("Run")
         # The pane hands Alt and a letter to the menu bar: the file field is clicked, right of its label.
-        label = word_centre(screenshot("extcall-panel-face"), "File:", (0, 0, 1280, 900))
+        label = shown_word("extcall-panel-face", "File:", (0, 0, 1280, 900))
         check(label is not None, "the panel shows its file field")
         if label is None:
             return
@@ -1789,7 +1799,7 @@ def external_call_inserted():
         if focused_window("inserted.tex") is None:
             return
         time.sleep(1)
-        place = word_centre(screenshot("extcall-reopened"), "Run", (0, 0, 1280, 400))
+        place = shown_word("extcall-reopened", "Run", (0, 0, 1280, 400))
         check(place is not None, "the reopened document shows the call's face")
         if place is None:
             return
@@ -3648,7 +3658,7 @@ def link_history_and_restart():
         if focused_window("source.tex") is None:
             return
         time.sleep(1)
-        link = word_centre(screenshot("history-source"), "target", (0, 0, 1280, 600))
+        link = shown_word("history-source", "target", (0, 0, 1280, 600))
         check(link is not None, "the link's words show")
         if link is None:
             return
@@ -3854,7 +3864,7 @@ def tex_field_inserted():
         if focused_window("field.tex") is None:
             return
         time.sleep(1)
-        face = word_centre(screenshot("tex-field-reopened"), "Numbered", (0, 100, 1280, 700))
+        face = shown_word("tex-field-reopened", "Numbered", (0, 100, 1280, 700))
         check(face is not None, "the reopened field shows its face")
         if face is None:
             return
@@ -3864,7 +3874,7 @@ def tex_field_inserted():
         if panel is None:
             return
         # OK gives the field what the panel shows: the content it read from the field, which the save writes again.
-        ok = word_centre(screenshot("tex-field-properties"), "OK", (0, 0, 1280, 900))
+        ok = shown_word("tex-field-properties", "OK", (0, 0, 1280, 900))
         check(ok is not None, "the field's panel shows its OK button")
         if ok is None:
             return
@@ -5360,7 +5370,7 @@ def plot_properties_intervals():
             time.sleep(0.5)
             # The items page gives the keyboard to its expression pane, which hands Alt and a letter to the menu
             # bar: the intervals button is clicked.
-            button = word_centre(screenshot("plot-items-page"), "Intervals", (0, 0, 1280, 900))
+            button = shown_word("plot-items-page", "Intervals", (0, 0, 1280, 900))
             check(button is not None, "the items page shows its intervals button")
             if button is None:
                 return
