@@ -121,20 +121,19 @@ bool CEditRange::CopySelection(CEditRange& end, CCommandMessage& message) {
 }
 
 bool CEditRange::CopyAtCaret(CCommandMessage& message, CFormatState* state) {
-    if (!FileArgument(message).IsEmpty() ||
-        !m_paragraph->HasViewStateAtMark(m_mark, state ? state->GetView() : nullptr))
+    const LayoutKey view = state ? state->GetView() : nullptr;
+    if (!FileArgument(message).IsEmpty())
         return false;
-    CByteBuffer buffer(1024);
-    bool done = false;
-    const uint16_t length = m_paragraph->CopyRangeText(m_mark, m_mark, done, buffer, 0);
-    if (length >= copy_buffer::kLimit) {
-        ShowMessage(MSG_INFO, MSG_COPY_TOO_LONG);
-        return true;
-    }
-    CCommandMessage toClipboard(message);
-    toClipboard.ClearSlot(0);
-    OutputCopy(nullptr, buffer, length, toClipboard);
-    return true;
+    // A frame selected by a click copies as a selection of it alone does, its pictures with it.
+    const CDocObject* frame = m_paragraph->SelectedFrameAt(m_mark, view);
+    if (!frame)
+        return false;
+    CEditRange after(*this);
+    if (after.StepForward(state) && m_paragraph->SingleObjectBetween(m_mark, after.m_mark) == frame)
+        return CopySelection(after, message);
+    CEditRange before(*this);
+    return before.StepBack(state) && m_paragraph->SingleObjectBetween(before.m_mark, m_mark) == frame &&
+           before.CopySelection(*this, message);
 }
 
 void CEditRange::OutputCopy(const CEditRange* end, const CByteBuffer& copied, uint32_t length,

@@ -35,6 +35,17 @@ CDocObject* CTexParagraphImpl::SingleObjectBetween(int mark, int second) const {
     return m_root->CountPositions(first, last) == 1 ? first->GetObjectAfter() : nullptr;
 }
 
+CDocObject* CTexParagraphImpl::SelectedFrameAt(int mark, LayoutKey view) const {
+    const CPositionMark* at = Mark(mark);
+    const CPositionPath* path = at ? at->GetPath() : nullptr;
+    if (!path)
+        return nullptr;
+    for (CDocObject* object : {path->GetObjectAt(), path->GetObjectAfter()})
+        if (object && object->IsFrame() && object->HasViewState(view, nullptr))
+            return object;
+    return nullptr;
+}
+
 bool CTexParagraphImpl::HasViewStateAtMark(int mark, LayoutKey view) {
     const CPositionMark* at = Mark(mark);
     return m_root && at && m_root->HasViewState(view, at->GetPath());

@@ -182,6 +182,8 @@ public:
     int16_t QueryObjectAtMark(int mark, int second) override;
     // The one object that stands between the two marks, in either order; null when there is not exactly one.
     CDocObject* SingleObjectBetween(int mark, int second) const;
+    // The frame beside the mark that the view's editor has selected (its controls stand there); null without one.
+    CDocObject* SelectedFrameAt(int mark, LayoutKey view) const;
     bool HasViewStateAtMark(int mark, LayoutKey view) override;
     bool QueryObjectRange(int mark, int second, int value) override;
     void DropViewStateAtMark(int mark, LayoutKey view) override;

@@ -157,13 +157,15 @@ CClipboardPicture PlotClipboardPicture(const void* view, CGeoSpace& frame, CDocu
 } // namespace
 
 void CTesvikView::OfferCopiedPicture() {
-    if (!m_editor || !g_GraphicsManager || !m_editor->HasSelection())
+    if (!m_editor || !g_GraphicsManager)
         return;
+    // The lone object selected, or the frame selected by a click on it (its controls stand beside the caret).
     const CEditRange* caret = m_editor->GetCaret();
-    const CEditRange* other = m_editor->GetOther();
-    if (!caret || !other || !caret->GetParagraph() || caret->GetParagraph() != other->GetParagraph())
+    const CEditRange* other = m_editor->HasSelection() ? m_editor->GetOther() : nullptr;
+    if (!caret || !caret->GetParagraph() || (other && caret->GetParagraph() != other->GetParagraph()))
         return;
-    CDocObject* object = caret->GetParagraph()->SingleObjectBetween(caret->GetMark(), other->GetMark());
+    CDocObject* object = other ? caret->GetParagraph()->SingleObjectBetween(caret->GetMark(), other->GetMark())
+                               : caret->GetParagraph()->SelectedFrameAt(caret->GetMark(), m_editor.get());
     CClipboardPicture picture;
     if (auto* plot = dynamic_cast<CGeoSpace*>(object)) {
         picture = PlotClipboardPicture(m_editor.get(), *plot, GetDocumentEngine());

@@ -5656,6 +5656,24 @@ def frame_copied_alone():
               "the paste is the figure with its caption and file: " + saved[saved.find("\\begin{document}"):])
         pictures = sorted(name for name in os.listdir(folder) if name.endswith(".png"))
         check(pictures == ["red.png"], "no picture file is made for the paste: %s" % pictures)
+        # Selected by a click on it, the figure copies the same way.
+        box, _ = colour_box(screenshot("frame-alone-clicked"), (255, 0, 0))
+        if box is None:
+            check(False, "the figure's picture shows")
+            return
+        click(((box[0] + box[2]) // 2, (box[1] + box[3]) // 2))
+        key("ctrl+c")
+        time.sleep(1)
+        copied = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], capture_output=True,
+                                timeout=10).stdout
+        check(copied.startswith(b"\x89PNG"), "the figure selected by a click copies its picture (%d bytes)" %
+              len(copied))
+        key("ctrl+End")
+        key("ctrl+v")
+        time.sleep(1)
+        again = save_and_read(path, saved.encode()).decode(errors="replace")
+        check(again.count("{\\Qcb{A red square}}") == 3 and again.count("filename 'red.png';") == 3,
+              "the figure copied after a click pastes whole: " + again[again.find("\\begin{document}"):])
     finally:
         program.stop()
 

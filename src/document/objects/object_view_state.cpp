@@ -42,8 +42,9 @@ bool CDocObject::QueryRangeFor(const CPositionPath* start, const CPositionPath* 
 }
 
 bool CDocObject::HasViewState(LayoutKey view, const CPositionPath* path) {
-    CDocObject* child = ForwardTarget(path);
-    return child && child->HasViewState(view, path->GetDeeper());
+    if (CDocObject* child = ForwardTarget(path))
+        return child->HasViewState(view, path->GetDeeper());
+    return ForFramesBeside(*this, path, [&](CDocObject& frame) { return frame.HasViewState(view, nullptr) ? 1 : 0; });
 }
 
 void CDocObject::DropViewState(LayoutKey view, const CPositionPath* path) {

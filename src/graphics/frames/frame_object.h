@@ -108,6 +108,8 @@ public:
     // A command while the controls exist ends them (the frame beside the caret gets it with no path).
     int ViewMessage(LayoutKey view, const CPositionPath* path, CCommandMessage& message) override;
     void DropViewState(LayoutKey view, const CPositionPath* path) override;
+    // The frame beside the caret is selected in the view while its controls stand there.
+    bool HasViewState(LayoutKey view, const CPositionPath* path) override;
     // The controls exist in some view.
     bool HasViewItems() const { return !m_roots.empty(); }
     uint16_t GetInteractionState() const { return m_interaction; }

@@ -471,15 +471,28 @@ uint32_t CFrameObject::ApplyItemResize(CParamRecord& event) {
     return SendDragAnswer(std::move(record), GetAnswerSelector()) ? RESULT_SIZE_CHANGED : 0;
 }
 
-int CFrameObject::DropActiveItem(LayoutKey view) {
-    const auto ofView = [view](const std::unique_ptr<CControlRoot>& root) {
+namespace {
+
+auto RootOfView(LayoutKey view) {
+    return [view](const std::unique_ptr<CControlRoot>& root) {
         return root->GetContext() && root->GetContext()->GetView() == view;
     };
-    const auto found = std::find_if(m_roots.begin(), m_roots.end(), ofView);
+}
+
+} // namespace
+
+bool CFrameObject::HasViewState(LayoutKey view, const CPositionPath* path) {
+    if (path)
+        return CDocObject::HasViewState(view, path);
+    return std::any_of(m_roots.begin(), m_roots.end(), RootOfView(view));
+}
+
+int CFrameObject::DropActiveItem(LayoutKey view) {
+    const auto found = std::find_if(m_roots.begin(), m_roots.end(), RootOfView(view));
     if (found == m_roots.end())
         return 0;
     RepaintView(**found);
-    std::erase_if(m_roots, ofView);
+    std::erase_if(m_roots, RootOfView(view));
     m_interaction &= INTERACTION_KEPT;
     // The caret leaves the frame; the controls leave the screen with the repaint.
     int result = 0x30 | STATUS_ITEMS_CHANGED | STATUS_CHANGED;
@@ -496,6 +509,10 @@ int CFrameObject::ViewMessage(LayoutKey view, const CPositionPath* path, CComman
     const CFramePlacement* answer = nullptr;
     if (message.GetCode() == CMD_DECORATE && message.GetPointer(1, answer) && answer && answer->m_target == this &&
         (answer->m_changeMask & CFramePlacement::CHANGE_BY_MOUSE))
+        return 0;
+    // Copying the frame, scrolling the view and making its plot again leave it selected under its controls.
+    const int code = message.GetCode();
+    if (code == CMD_COPY || code == CMD_SCROLL || code == CMD_REMAKE_PLOT)
         return 0;
     return DropActiveItem(view);
 }
