@@ -2,7 +2,6 @@
 // picture files read by Qt's image reader and drawn into an image.
 #include "pixel_pictures.h"
 
-#include "document/objects/device_picture.h"
 #include "foundation/fix_geometry.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
@@ -12,12 +11,10 @@
 #include "graphics/store/graphics_store.h"
 #include "support/memory_clipboard.h"
 #include "support/settings_fixture.h"
-#include "support/test_output_device.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
-#include <QPainter>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
