@@ -8,6 +8,7 @@
 #include "graphics/store/view_picture_source.h"
 #include "platform/plot_canvas/qt_plot_canvas.h"
 #include "plots/plot_record.h"
+#include "storage/doc_content.h"
 #include "view/plot_snapshot_writer.h"
 #include "view/tesvik_view.h"
 #include "view/view_shape_drawing.h"
@@ -106,7 +107,7 @@ bool CTesvikView::DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord&
     // draws it on the view too.
     auto* plotFrame = dynamic_cast<CGeoSpace*>(frame);
     if (plotFrame && plot.GetState() == CPlotRecord::STATE_ENGINE_PLOT && !plot.GetMustRecompute())
-        plotFrame->RenderSnapshot(source, key, area);
+        plotFrame->RenderSnapshot(source, m_source.content ? m_source.content->GetGraphicsStore() : nullptr, key, area);
     source.DrawPicture(key, area);
     return true;
 }

@@ -301,7 +301,9 @@ protected:
         return First<CGeoSpace>(*m_read);
     }
     // The view's drawing of the frame after the engine made its plot: whether a snapshot was kept.
-    bool Draw(CGeoSpace& frame) { return frame.RenderSnapshot(m_source, nullptr, FixRect{0, 2304, 3456, 0}); }
+    bool Draw(CGeoSpace& frame) {
+        return frame.RenderSnapshot(m_source, m_content->GetGraphicsStore(), nullptr, FixRect{0, 2304, 3456, 0});
+    }
     std::string Folder(const std::string& path) const { return std::filesystem::path(path).parent_path().string(); }
 
     std::filesystem::path m_root;
@@ -349,6 +351,20 @@ TEST_F(PlotSnapshotTest, ACopiedPlotWritesASnapshotFileOfItsOwn) {
     ASSERT_TRUE(Draw(*copy));
     EXPECT_EQ(copy->GetSnapshotPath(), second);
     EXPECT_EQ(m_source.written.size(), 4u);
+}
+
+// A frame that holds no reference in the document's store (one made by a command, before its block is read into its
+// paragraph) takes its snapshot there all the same; without a store it keeps none.
+TEST_F(PlotSnapshotTest, AFrameOfNoDocumentTakesItsSnapshotInTheDocumentsStore) {
+    m_read = Read(PlotFrame("plot_snapshots TRUE;plottype 4;function \\TEXUX{$x^{2}$};"));
+    CGeoSpace* frame = First<CGeoSpace>(*m_read);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->WantsSnapshot());
+    EXPECT_FALSE(frame->RenderSnapshot(m_source, nullptr, nullptr, FixRect{0, 2304, 3456, 0}));
+    EXPECT_EQ(frame->GetSnapshotPath(), "");
+    ASSERT_TRUE(Draw(*frame));
+    EXPECT_EQ(Folder(frame->GetSnapshotPath()), m_root.string());
+    EXPECT_EQ(m_source.written, std::vector<std::string>{frame->GetSnapshotPath()});
 }
 
 // Command 144 asks an active engine for the plot and one snapshot of it, also of a frame that keeps none; without an

@@ -342,9 +342,12 @@ bool CGeoSpace::WantsSnapshot() const {
     return ((m_flags & FRAME_SNAPSHOTS) || m_snapshotWanted) && !(m_snapshotCurrent && IsRegularFile(m_snapshotPath));
 }
 
-bool CGeoSpace::RenderSnapshot(CViewPictureSource& source, LayoutKey view, const FixRect& area) {
+bool CGeoSpace::RenderSnapshot(CViewPictureSource& source, CGraphicsStoreBase* document, LayoutKey view,
+                               const FixRect& area) {
     if (!WantsSnapshot())
         return false;
+    if (!m_snapshotRef.GetHandle())
+        m_snapshotRef = CGraphicRef(document);
     // The frame's contents are always drawn: the source draws the plot on the view as it writes it.
     const uint32_t flags = VIEW_PICTURE_WRITE | VIEW_PICTURE_DRAW;
     const bool kept = m_snapshotRef.GetHandle() ? m_snapshotRef.UpdateViewPicture(source, view, area, flags)

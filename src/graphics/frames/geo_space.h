@@ -10,6 +10,7 @@
 #include <vector>
 
 class CCommandMessage;
+class CGraphicsStoreBase;
 class COutputDevice;
 class CPlotRecord;
 class CViewPictureSource;
@@ -49,8 +50,9 @@ public:
     // The plot the engine just made, which the source draws on the view and writes into a file: when the frame
     // wants a snapshot, the snapshot reference renders it (the file it has written again when the document's store
     // made it and no copy of the frame shows it, else a new one) with the source drawing it once over the area, and
-    // the block names the file as the frame's temporary file. Whether a snapshot was kept.
-    bool RenderSnapshot(CViewPictureSource& source, LayoutKey view, const FixRect& area);
+    // the block names the file as the frame's temporary file. A frame without a snapshot file takes its reference in
+    // the document's store (one made by a command holds none until its block is read). Whether a snapshot was kept.
+    bool RenderSnapshot(CViewPictureSource& source, CGraphicsStoreBase* document, LayoutKey view, const FixRect& area);
     // Null until a block was read or the plot was made from a command.
     CPlotRecord* GetPlotRecord() const { return m_record.get(); }
     // Whether the frame shows its plot: a block read without error, or a plot made from a command.
