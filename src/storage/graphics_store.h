@@ -9,6 +9,7 @@
 class CByteBuffer;
 class COutputDevice;
 struct FixRect;
+class CViewPictureSource;
 
 // The contexts in which a frame's reference to its files lives at once: the live frame, the document's stored
 // records, copies for typesetting and for the written records, the clipboard, a pending replacement and records set
@@ -37,6 +38,9 @@ struct CGraphicFileTexts {
 // What the store tells of a slot's picture: it can be shown (a file of it is there), and which of its files is
 // there, the temporary copy before the file.
 enum : uint32_t { PICTURE_INFO_AVAILABLE = 0x200, PICTURE_INFO_FILE = 0x400, PICTURE_INFO_TEMP = 0x800 };
+
+// How a view picture is rendered: its file is written; it is also drawn once on the view.
+enum : uint32_t { VIEW_PICTURE_WRITE = 1, VIEW_PICTURE_DRAW = 2 };
 
 // The status LocateFolder gives a path whose folder takes no new files.
 enum : int { PATH_STATUS_NOT_WRITABLE = 4 };
@@ -230,6 +234,23 @@ public:
     // Draws the live picture over the rectangle (lower left corner and size), clipped to the part shown.
     virtual bool DrawPicture(int /*handle*/, uint32_t /*word*/, COutputDevice& /*device*/, LayoutKey /*view*/,
                              DevicePoint /*position*/, DeviceSize /*size*/, const FixRect& /*shown*/) {
+        return false;
+    }
+
+    // Pictures a view renders (a plot the engine made), held as the temporary file of a live reference taken by path
+    // (pending, without aliases of its own: the frame's text names the file until its paragraph is written). Each
+    // file is a new one of the work folder (the program's temporary folder without one), replaced only once
+    // complete; it is written only with VIEW_PICTURE_WRITE (else nothing is kept and the answer is failure), and
+    // with VIEW_PICTURE_DRAW the source also draws the picture once into the extent. AddViewPicture: the
+    // new entry's handle; 0, with no entry or file left, when nothing was written. UpdateViewPicture: the slot's
+    // picture written again, into its temporary file when the store made that file for a view picture and no other
+    // entry names it, else into a new file that takes its place; whether it was written.
+    virtual int AddViewPicture(CViewPictureSource& /*source*/, LayoutKey /*view*/, const FixRect& /*extent*/,
+                               uint32_t /*flags*/, uint32_t /*word*/) {
+        return 0;
+    }
+    virtual bool UpdateViewPicture(int /*handle*/, CViewPictureSource& /*source*/, LayoutKey /*view*/,
+                                   const FixRect& /*extent*/, uint32_t /*flags*/, uint32_t /*word*/) {
         return false;
     }
 

@@ -1,16 +1,13 @@
 #include "view/plot_snapshot_writer.h"
 
 #include "foundation/cas_session.h"
-#include "foundation/path_name.h"
 #include "foundation/plot_draw_record.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "platform/plot_canvas/qt_plot_canvas.h"
 #include "plots/plot_record.h"
 #include "storage/document_host.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
@@ -24,31 +21,6 @@ constexpr double kPointsPerUnit = 72.0 / static_cast<int>(CGraphicsManager::VIEW
 // The page's resolution: the view's at 100 per cent, so that the engine's lines and text keep the weight they have on
 // the screen (its pens are given in device pixels).
 constexpr int kSnapshotDpi = 96;
-
-// A new snapshot's name: beside the document when it has a folder the program can write in, so that the two travel
-// together; else in the graphics manager's temporary folder. The file is made with the name, so that no other takes it.
-bool NewSnapshotPath(CDocumentHost* host, std::string& path) {
-    if (g_GraphicsManager == nullptr)
-        return false;
-    const CPathName document = host ? host->GetPathName() : CPathName();
-    const QFileInfo folder(
-        QString::fromStdString(document.IsEmpty() ? std::string() : document.GetFolder().GetOsText().GetString()));
-    // A quote would end the name in the frame's block.
-    if (!document.IsEmpty() && folder.isDir() && folder.isWritable() && !folder.absoluteFilePath().contains('\'')) {
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            const QString made =
-                QDir(folder.absoluteFilePath())
-                    .filePath(QString::fromStdString(g_GraphicsManager->MakeTempName()) + QStringLiteral(".pdf"));
-            QFile file(made);
-            // The name is taken only by making its file, as the temporary folder's names are.
-            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                path = made.toStdString();
-                return true;
-            }
-        }
-    }
-    return g_GraphicsManager->MakeTempPath(".pdf", path);
-}
 
 } // namespace
 
@@ -70,13 +42,12 @@ bool DrawMadePlot(const void* view, QPainter& painter, int width, int height, CP
 }
 
 bool WritePlotSnapshot(const void* view, const FixRect& area, CPlotRecord& plot, CDocObject* frame, CDocumentHost* host,
-                       std::string& path) {
+                       const std::string& path) {
     const double width = (area.right - area.left) * kPointsPerUnit;
     const double height = (area.top - area.bottom) * kPointsPerUnit;
     if (g_CasSession == nullptr || frame == nullptr || !g_CasSession->IsEngineRunning() ||
-        plot.GetState() != CPlotRecord::STATE_ENGINE_PLOT || plot.GetMustRecompute() || width < 1 || height < 1)
-        return false;
-    if (path.empty() && !NewSnapshotPath(host, path))
+        plot.GetState() != CPlotRecord::STATE_ENGINE_PLOT || plot.GetMustRecompute() || width < 1 || height < 1 ||
+        path.empty())
         return false;
     // Written beside the snapshot and put in its place only when complete: a failed write keeps the one before.
     const QString part = QString::fromStdString(path + ".part");

@@ -5,14 +5,18 @@
 #include "foundation/cas_session.h"
 #include "foundation/plot_draw_record.h"
 #include "graphics/frames/geo_space.h"
+#include "graphics/store/view_picture_source.h"
 #include "platform/plot_canvas/qt_plot_canvas.h"
 #include "plots/plot_record.h"
+#include "storage/doc_content.h"
 #include "view/plot_snapshot_writer.h"
 #include "view/tesvik_view.h"
 #include "view/view_shape_drawing.h"
 
 #include <QTimer>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -28,6 +32,30 @@ void StartEngineForPlots(CTesvikView& view) {
             view.InvalidateAll();
     });
 }
+
+// A plot frame's plot as the engine made it: drawn once on the view, and written into the frame's snapshot file.
+class CPlotFramePictureSource : public CViewPictureSource {
+public:
+    CPlotFramePictureSource(std::function<void()> draw, CPlotRecord& plot, CDocObject* frame, CDocumentHost* host)
+        : m_draw(std::move(draw)), m_plot(plot), m_frame(frame), m_host(host) {}
+    std::string GetExtension() const override { return ".pdf"; }
+    bool WritePicture(LayoutKey view, const FixRect& extent, const std::string& path) override {
+        return WritePlotSnapshot(view, extent, m_plot, m_frame, m_host, path);
+    }
+    // On the area the view measured its pixels for, whichever extent is given.
+    void DrawPicture(LayoutKey /*view*/, const FixRect& /*extent*/) override {
+        if (!m_drawn)
+            m_draw();
+        m_drawn = true;
+    }
+
+private:
+    std::function<void()> m_draw;
+    CPlotRecord& m_plot;
+    CDocObject* m_frame;
+    CDocumentHost* m_host;
+    bool m_drawn = false;
+};
 
 } // namespace
 
@@ -73,12 +101,13 @@ bool CTesvikView::DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord&
     CQtPlotCanvas canvas(*painter);
     record.target = record.attribute = &canvas;
     record.host = GetDocumentEngine();
-    g_CasSession->DrawPlot(record, plot, frame, key);
-    // The plot the engine made is kept as the frame's snapshot when the frame keeps one.
+    CPlotFramePictureSource source([&] { g_CasSession->DrawPlot(record, plot, frame, key); }, plot, frame,
+                                   GetDocumentEngine());
+    // The plot the engine made is kept as the frame's snapshot when the frame keeps one; the snapshot's rendering
+    // draws it on the view too.
     auto* plotFrame = dynamic_cast<CGeoSpace*>(frame);
-    std::string snapshot;
-    if (plotFrame && plot.GetState() == CPlotRecord::STATE_ENGINE_PLOT && !plot.GetMustRecompute() &&
-        plotFrame->WantsSnapshot(snapshot) && WritePlotSnapshot(key, area, plot, frame, GetDocumentEngine(), snapshot))
-        plotFrame->KeepSnapshot(snapshot);
+    if (plotFrame && plot.GetState() == CPlotRecord::STATE_ENGINE_PLOT && !plot.GetMustRecompute())
+        plotFrame->RenderSnapshot(source, m_source.content ? m_source.content->GetGraphicsStore() : nullptr, key, area);
+    source.DrawPicture(key, area);
     return true;
 }

@@ -21,10 +21,12 @@ protected:
     void SetUp() override { RegisterFrameObjects(); }
     void TearDown() override { SetObjectConstructor(FRAME, nullptr); }
 
-    std::unique_ptr<CObjectList> Read(const std::string& body, uint16_t style = MODE_TEXT) {
+    // Read for the owning paragraph (the fixture's own, of no document, when none is given).
+    std::unique_ptr<CObjectList> Read(const std::string& body, uint16_t style = MODE_TEXT,
+                                      CTexParagraph* owner = nullptr) {
         CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
         auto paragraph = std::make_unique<CObjectList>(PARA, style);
-        paragraph->ReadLatex(&m_paragraph, style, scanner);
+        paragraph->ReadLatex(owner ? owner : &m_paragraph, style, scanner);
         return paragraph;
     }
 

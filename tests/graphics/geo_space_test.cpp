@@ -11,10 +11,19 @@
 #include "foundation/resource_module.h"
 #include "graphics/frames/geo_space.h"
 #include "graphics/frames/plot_block.h"
+#include "graphics/pictures/graphics_manager.h"
+#include "graphics/store/graphics_store.h"
+#include "graphics/store/view_picture_source.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
+#include "storage/doc_content.h"
 #include "support/scripted_cas_session.h"
+#include "support/test_tex_paragraph.h"
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -246,65 +255,147 @@ TEST_F(GeoSpaceTest, TheSnapshotIsNamedAndKeptThroughAChange) {
     EXPECT_EQ(Write(*m_read).find("valid_file"), std::string::npos);
 }
 
-// A plot frame writes again only a snapshot file it wrote itself: one read with the block, or shared with the frame it
-// was copied from, is left to the saved document and the other frame, and a new file is made in its place.
-TEST_F(GeoSpaceTest, ACopiedPlotWritesASnapshotFileOfItsOwn) {
-    const std::string keys = "plot_snapshots TRUE;phi 45;theta 45;plottype 5;function \\TEXUX{$xy$};";
-    CGeoSpace* frame = ReadPlot(PlotFrame(keys + "valid_file \"T\";tempfilename '/no/such/folder/read.pdf';"));
-    ASSERT_NE(frame, nullptr);
-    std::string path = "unset";
-    ASSERT_EQ(frame->ApplyViewAngles(30 * FIX_ONE, 60 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
-    ASSERT_TRUE(frame->WantsSnapshot(path));
-    EXPECT_EQ(path, "") << "the file the block named";
-    frame->KeepSnapshot("/no/such/folder/first.pdf");
+// Writes a snapshot as the view does once the engine made the plot: a page of bytes in the file the store names.
+class PageSource : public CViewPictureSource {
+public:
+    std::string GetExtension() const override { return ".pdf"; }
+    bool WritePicture(LayoutKey, const FixRect&, const std::string& path) override {
+        written.push_back(path);
+        std::ofstream(path, std::ios::binary) << "page " << written.size();
+        return true;
+    }
+    void DrawPicture(LayoutKey, const FixRect&) override { ++drawn; }
 
-    const std::unique_ptr<CDocObject> clone = frame->Clone(nullptr);
+    std::vector<std::string> written;
+    int drawn = 0;
+};
+
+// Plot frames of a document whose graphics store keeps their snapshots beside the document, in a folder of the test.
+class PlotSnapshotTest : public GeoSpaceTest {
+protected:
+    void SetUp() override {
+        GeoSpaceTest::SetUp();
+        char name[] = "/tmp/tesvik-plots-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        m_root = name;
+        std::filesystem::create_directories(m_root / "temp");
+        g_GraphicsManager =
+            std::make_unique<CGraphicsManager>(CPathName(), (m_root / "temp").string(), CGraphicsPlatform());
+        auto store = std::make_unique<CGraphicsStore>();
+        store->SetDocumentFolders((m_root / "plots.tex").c_str(), nullptr);
+        m_content = std::make_unique<CDocContent>(nullptr);
+        m_content->SetGraphicsStore(std::move(store));
+        m_owner = std::make_unique<CTestTexParagraph>(nullptr, m_content.get());
+    }
+    void TearDown() override {
+        m_read.reset();
+        m_owner.reset();
+        m_content.reset();
+        g_GraphicsManager.reset();
+        std::error_code error;
+        std::filesystem::remove_all(m_root, error);
+        GeoSpaceTest::TearDown();
+    }
+    CGeoSpace* ReadDocumentPlot(const std::string& body) {
+        m_read = Read(body, MODE_TEXT, m_owner.get());
+        return First<CGeoSpace>(*m_read);
+    }
+    // The view's drawing of the frame after the engine made its plot: whether a snapshot was kept.
+    bool Draw(CGeoSpace& frame) {
+        return frame.RenderSnapshot(m_source, m_content->GetGraphicsStore(), nullptr, FixRect{0, 2304, 3456, 0});
+    }
+    std::string Folder(const std::string& path) const { return std::filesystem::path(path).parent_path().string(); }
+
+    std::filesystem::path m_root;
+    std::unique_ptr<CDocContent> m_content;
+    std::unique_ptr<CTestTexParagraph> m_owner;
+    PageSource m_source;
+};
+
+// A plot frame writes again only a snapshot file its document's store made for it and no copy shows: one read with the
+// block is left to the saved document, one shared with a copy of the frame to the copy, and a new file beside the
+// document takes its place. The block names the frame's file as its temporary file.
+TEST_F(PlotSnapshotTest, ACopiedPlotWritesASnapshotFileOfItsOwn) {
+    const std::string keys = "plot_snapshots TRUE;phi 45;theta 45;plottype 5;function \\TEXUX{$xy$};";
+    CGeoSpace* frame = ReadDocumentPlot(PlotFrame(keys + "valid_file \"T\";tempfilename '/no/such/folder/read.pdf';"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->ApplyViewAngles(30 * FIX_ONE, 60 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
+    ASSERT_TRUE(frame->WantsSnapshot());
+    ASSERT_TRUE(Draw(*frame));
+    const std::string first = frame->GetSnapshotPath();
+    EXPECT_EQ(Folder(first), m_root.string()) << "beside the document, not the file the block named";
+    EXPECT_EQ(m_source.written, std::vector<std::string>{first});
+    EXPECT_EQ(m_source.drawn, 1);
+    EXPECT_FALSE(frame->WantsSnapshot());
+    EXPECT_FALSE(Draw(*frame)) << "a snapshot that shows the plot is kept as it is";
+    const std::string block = Write(*m_read);
+    const std::string tail = "valid_file \"T\";tempfilename '" + first + "';}}";
+    ASSERT_GE(block.size(), tail.size());
+    EXPECT_EQ(block.substr(block.size() - tail.size()), tail) << block;
+
+    const std::unique_ptr<CDocObject> clone = frame->Clone(m_owner.get());
     auto* copy = dynamic_cast<CGeoSpace*>(clone.get());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetSnapshotPath(), "/no/such/folder/first.pdf") << "the copy shows the picture it was copied with";
+    EXPECT_EQ(copy->GetSnapshotPath(), first) << "the copy shows the picture it was copied with";
     ASSERT_EQ(copy->ApplyViewAngles(45 * FIX_ONE, 45 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
-    path = "unset";
-    ASSERT_TRUE(copy->WantsSnapshot(path));
-    EXPECT_EQ(path, "") << "the copy's own file is a new one";
-    copy->KeepSnapshot("/no/such/folder/second.pdf");
+    ASSERT_TRUE(Draw(*copy));
+    const std::string second = copy->GetSnapshotPath();
+    EXPECT_NE(second, first) << "the copy's own file is a new one";
+    EXPECT_EQ(Folder(second), m_root.string());
 
     ASSERT_EQ(frame->ApplyViewAngles(60 * FIX_ONE, 30 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
-    ASSERT_TRUE(frame->WantsSnapshot(path));
-    EXPECT_EQ(path, "/no/such/folder/first.pdf") << "the frame's own file is written again in its place";
+    ASSERT_TRUE(Draw(*frame));
+    EXPECT_EQ(frame->GetSnapshotPath(), first) << "the frame's own file is written again in its place";
+    EXPECT_EQ(m_source.written.back(), first);
     ASSERT_EQ(copy->ApplyViewAngles(30 * FIX_ONE, 30 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
-    ASSERT_TRUE(copy->WantsSnapshot(path));
-    EXPECT_EQ(path, "/no/such/folder/second.pdf");
+    ASSERT_TRUE(Draw(*copy));
+    EXPECT_EQ(copy->GetSnapshotPath(), second);
+    EXPECT_EQ(m_source.written.size(), 4u);
+}
+
+// A frame that holds no reference in the document's store (one made by a command, before its block is read into its
+// paragraph) takes its snapshot there all the same; without a store it keeps none.
+TEST_F(PlotSnapshotTest, AFrameOfNoDocumentTakesItsSnapshotInTheDocumentsStore) {
+    m_read = Read(PlotFrame("plot_snapshots TRUE;plottype 4;function \\TEXUX{$x^{2}$};"));
+    CGeoSpace* frame = First<CGeoSpace>(*m_read);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->WantsSnapshot());
+    EXPECT_FALSE(frame->RenderSnapshot(m_source, nullptr, nullptr, FixRect{0, 2304, 3456, 0}));
+    EXPECT_EQ(frame->GetSnapshotPath(), "");
+    ASSERT_TRUE(Draw(*frame));
+    EXPECT_EQ(Folder(frame->GetSnapshotPath()), m_root.string());
+    EXPECT_EQ(m_source.written, std::vector<std::string>{frame->GetSnapshotPath()});
 }
 
 // Command 144 asks an active engine for the plot and one snapshot of it, also of a frame that keeps none; without an
 // engine it is taken and changes nothing.
-TEST_F(GeoSpaceTest, CommandRemakePlotAsksForOneSnapshotWhileAnEngineIsActive) {
+TEST_F(PlotSnapshotTest, CommandRemakePlotAsksForOneSnapshotWhileAnEngineIsActive) {
     CCasSession* previous = g_CasSession;
     CScriptedCasSession session;
     for (const int engine : {int{CCasSession::ENGINE_NONE}, int{CCasSession::ENGINE_MAPLE}}) {
         SCOPED_TRACE(engine);
         session.m_engine = engine;
         g_CasSession = &session;
-        CGeoSpace* frame = ReadPlot(PlotFrame("plot_snapshots FALSE;plottype 4;function \\TEXUX{$x^{2}$};"));
+        CGeoSpace* frame = ReadDocumentPlot(PlotFrame("plot_snapshots FALSE;plottype 4;function \\TEXUX{$x^{2}$};"));
         ASSERT_NE(frame, nullptr);
         // As the engine left it once it made the plot.
         frame->GetPlotRecord()->SetMustRecompute(0);
-        std::string path;
-        ASSERT_FALSE(frame->WantsSnapshot(path));
+        ASSERT_FALSE(frame->WantsSnapshot());
+        ASSERT_FALSE(Draw(*frame));
         CCommandMessage remake(CMD_REMAKE_PLOT, nullptr);
         CEditContext context;
         EXPECT_EQ(frame->HandleCommand(remake, 2, nullptr, MODE_TEXT, context), EDIT_HANDLED);
         const bool active = engine != CCasSession::ENGINE_NONE;
         EXPECT_EQ(context.changed, active ? 1 : 0);
         EXPECT_EQ(frame->GetPlotRecord()->GetMustRecompute() != 0, active);
-        EXPECT_EQ(frame->WantsSnapshot(path), active);
+        EXPECT_EQ(frame->WantsSnapshot(), active);
         if (active) {
-            frame->KeepSnapshot("/no/such/folder/remade.pdf");
+            ASSERT_TRUE(Draw(*frame));
             // Asked for once: the frame still keeps no snapshots of its own accord.
-            EXPECT_FALSE(frame->WantsSnapshot(path));
+            EXPECT_FALSE(frame->WantsSnapshot());
             const std::string written = Write(*m_read);
             EXPECT_NE(written.find("plot_snapshots FALSE;"), std::string::npos) << written;
-            EXPECT_NE(written.find("tempfilename '/no/such/folder/remade.pdf';"), std::string::npos) << written;
+            EXPECT_NE(written.find("tempfilename '" + frame->GetSnapshotPath() + "';"), std::string::npos) << written;
         }
     }
     g_CasSession = previous;

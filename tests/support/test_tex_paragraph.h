@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-// An owning paragraph without a document: it answers that the keys in `m_used` are in use, and lays out the content
-// root it is lent (none by default), keeping line starts only for that layout.
+// An owning paragraph, of no document unless an owner is given: it answers that the keys in `m_used` are in use, and
+// lays out the content root it is lent (none by default), keeping line starts only for that layout.
 class CTestTexParagraph : public CTexParagraph {
 public:
-    explicit CTestTexParagraph(CObjectList* root = nullptr) : CTexParagraph(TEX_PARAGRAPH_KIND), m_root(root) {}
+    explicit CTestTexParagraph(CObjectList* root = nullptr, CParagraphOwner* owner = nullptr)
+        : CTexParagraph(TEX_PARAGRAPH_KIND, 0, owner), m_root(root) {}
 
     int NotifyOwner(int, int, const COwnerNotice& notice) override {
         for (const std::string& key : m_used) {

@@ -30,6 +30,7 @@
 #include "plots/plot_lists.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
+#include "storage/graphics_store.h"
 
 #include <cctype>
 #include <cstring>
@@ -224,7 +225,6 @@ int CGeoSpace::ReadPropertyBlock(const std::string& block) {
     reader.Rewind();
     m_flags &= ~(FRAME_SNAPSHOTS | FRAME_FILE_VALID | FRAME_TEMP_FILE_VALID);
     m_snapshotEntries.clear();
-    m_snapshotWritten = false;
     reader.Parse();
     const int status = typed && EndsWithEntry(block) && m_record->GetPlotType() == type.GetNumber() ? 0 : 1;
     m_visible = status == 0;
@@ -338,23 +338,34 @@ void CGeoSpace::DrawSnapshot(CFormatState& state, const FixRect& area) {
                                        DeviceSize{area.right - area.left, area.top - area.bottom}, area);
 }
 
-bool CGeoSpace::WantsSnapshot(std::string& path) const {
-    if (!((m_flags & FRAME_SNAPSHOTS) || m_snapshotWanted) || (m_snapshotCurrent && IsRegularFile(m_snapshotPath)))
-        return false;
-    path = (m_flags & FRAME_TEMP_FILE_VALID) && m_snapshotWritten ? m_snapshotPath : std::string();
-    return true;
+bool CGeoSpace::WantsSnapshot() const {
+    return ((m_flags & FRAME_SNAPSHOTS) || m_snapshotWanted) && !(m_snapshotCurrent && IsRegularFile(m_snapshotPath));
 }
 
-void CGeoSpace::KeepSnapshot(const std::string& path) {
+bool CGeoSpace::RenderSnapshot(CViewPictureSource& source, CGraphicsStoreBase* document, LayoutKey view,
+                               const FixRect& area) {
+    if (!WantsSnapshot())
+        return false;
+    if (!m_snapshotRef.GetHandle())
+        m_snapshotRef = CGraphicRef(document);
+    // The frame's contents are always drawn: the source draws the plot on the view as it writes it.
+    const uint32_t flags = VIEW_PICTURE_WRITE | VIEW_PICTURE_DRAW;
+    const bool kept = m_snapshotRef.GetHandle() ? m_snapshotRef.UpdateViewPicture(source, view, area, flags)
+                                                : m_snapshotRef.MakeViewPicture(source, view, area, flags);
+    if (kept)
+        KeepSnapshot();
+    return kept;
+}
+
+void CGeoSpace::KeepSnapshot() {
+    const std::string path = m_snapshotRef.GetLocatedFile(true);
     CPropertyValue entry;
     entry.Init(PROPERTY_TEMP_FILE_NAME, T_SQSTRING, static_cast<uint16_t>(path.size() + 1), 0, 0, true);
     entry.SetText(path.c_str());
     m_snapshotEntries.assign(1, entry);
-    m_snapshotRef.SetFilePair(std::string(), path);
     m_flags = (m_flags & ~FRAME_FILE_VALID) | FRAME_TEMP_FILE_VALID;
     SetSnapshotPath(path);
     m_snapshotCurrent = true;
-    m_snapshotWritten = true;
     m_snapshotWanted = false;
     m_keptArgument.reset();
 }
@@ -368,7 +379,6 @@ void CGeoSpace::TakeSnapshotLink(const CFramePlacement& record) {
         m_snapshotRef.Reset();
         m_flags &= ~(FRAME_FILE_VALID | FRAME_TEMP_FILE_VALID);
         SetSnapshotPath(std::string());
-        m_snapshotWritten = false;
     }
     if (link && link->IsWanted()) {
         m_flags |= FRAME_SNAPSHOTS;

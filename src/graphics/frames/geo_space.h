@@ -10,8 +10,10 @@
 #include <vector>
 
 class CCommandMessage;
+class CGraphicsStoreBase;
 class COutputDevice;
 class CPlotRecord;
+class CViewPictureSource;
 struct CObjectRequest;
 
 // The plot frame (kind GEOSPACE): a frame whose contents are a plot of the active engine, described by a plot record
@@ -43,12 +45,14 @@ public:
     // no engine draws and included by TeX. Empty without one.
     const std::string& GetSnapshotPath() const { return m_snapshotPath; }
     // Whether the plot the engine just made is to be kept as the snapshot: the frame keeps snapshots, or was asked
-    // for one, and its own is missing or shows the plot before a change. `path` receives the file to write again, empty
-    // for a new one: only a file this frame wrote is written again, never one it was read or copied with (another
-    // frame, or the saved document, may show it).
-    bool WantsSnapshot(std::string& path) const;
-    // The snapshot was written to the path: the block names it as the frame's own temporary file.
-    void KeepSnapshot(const std::string& path);
+    // for one, and its own is missing or shows the plot before a change.
+    bool WantsSnapshot() const;
+    // The plot the engine just made, which the source draws on the view and writes into a file: when the frame
+    // wants a snapshot, the snapshot reference renders it (the file it has written again when the document's store
+    // made it and no copy of the frame shows it, else a new one) with the source drawing it once over the area, and
+    // the block names the file as the frame's temporary file. A frame without a snapshot file takes its reference in
+    // the document's store (one made by a command holds none until its block is read). Whether a snapshot was kept.
+    bool RenderSnapshot(CViewPictureSource& source, CGraphicsStoreBase* document, LayoutKey view, const FixRect& area);
     // Null until a block was read or the plot was made from a command.
     CPlotRecord* GetPlotRecord() const { return m_record.get(); }
     // Whether the frame shows its plot: a block read without error, or a plot made from a command.
@@ -115,6 +119,8 @@ private:
     // The snapshot over the area (y up), where no engine draws.
     void DrawSnapshot(CFormatState& state, const FixRect& area);
     void SetSnapshotPath(const std::string& path);
+    // The snapshot reference's temporary file was written: the block names it as the frame's own.
+    void KeepSnapshot();
     // Sends the properties request with a record of the frame and a copy of its plot.
     int OpenProperties(const CCommandMessage& message, const CPositionPath* path, CEditContext& context);
     // The sheet changed the snapshot: the frame keeps what the record's link holds, a picture asked for made when the
@@ -141,8 +147,6 @@ private:
     std::string m_snapshotPath;
     int m_snapshotPicture = 0;
     bool m_snapshotCurrent = false;
-    // The frame wrote the snapshot's file itself since it was read or copied.
-    bool m_snapshotWritten = false;
     // A snapshot is asked for once, by a frame that does not keep them.
     bool m_snapshotWanted = false;
     // The sheet open on the frame was opened at once on its insertion: its Cancel takes the frame out again.

@@ -236,6 +236,21 @@ bool CGraphicRef::TakeClipboardPicture(const char* record) {
     return m_handle != 0;
 }
 
+bool CGraphicRef::MakeViewPicture(CViewPictureSource& source, LayoutKey view, const FixRect& extent, uint32_t flags) {
+    CGraphicsStoreBase* store = Store();
+    const int handle = store ? store->AddViewPicture(source, view, extent, flags, SlotWord()) : 0;
+    if (!handle)
+        return false;
+    Reset();
+    m_handle = handle;
+    return true;
+}
+
+bool CGraphicRef::UpdateViewPicture(CViewPictureSource& source, LayoutKey view, const FixRect& extent, uint32_t flags) {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store && store->UpdateViewPicture(m_handle, source, view, extent, flags, SlotWord());
+}
+
 void CGraphicRef::MoveToRecord(const char* record) {
     if (CGraphicsStoreBase* store = StoreWithEntry())
         m_handle = store->DuplicateForRecord(m_handle, record, (m_privateSlot << 16) | m_privateSlot);

@@ -12,6 +12,7 @@ class CGraphicsStoreBase;
 class COutputDevice;
 struct FixRect;
 class CParagraph;
+class CViewPictureSource;
 
 // What a picture or plot frame holds of its files: its entry in the document's graphics store. It works in the live
 // slot (or the pending one while it is set aside) whatever the store's mode word, and writes the file entries of
@@ -78,6 +79,14 @@ public:
     bool LocateFolder(std::string& path, std::string& written, int& status);
     // A frame without a picture takes the one the clipboard holds; whether it has one.
     bool TakeClipboardPicture(const char* record);
+
+    // A picture the source renders of the view over the extent (VIEW_PICTURE_* flags), kept as the reference's
+    // temporary file: MakeViewPicture takes a new entry for it (dropping the one held) and UpdateViewPicture writes the
+    // held one's again (into a new file unless the store made the one it has and nobody else names it). Whether a
+    // picture was written; a failure leaves the reference as it was.
+    bool MakeViewPicture(CViewPictureSource& source, LayoutKey view, const FixRect& extent, uint32_t flags);
+    bool UpdateViewPicture(CViewPictureSource& source, LayoutKey view, const FixRect& extent, uint32_t flags);
+
     // The frame's paragraph moved to another record: the reference goes to a new entry of that record.
     void MoveToRecord(const char* record);
     // The store's mode word set; the previous one, GRAPHICS_MODE_NONE without a store.

@@ -125,6 +125,12 @@ public:
     bool DrawPicture(int handle, uint32_t word, COutputDevice& device, LayoutKey view, DevicePoint position,
                      DeviceSize size, const FixRect& shown) override;
 
+    // Pictures a view renders (view_pictures.cpp).
+    int AddViewPicture(CViewPictureSource& source, LayoutKey view, const FixRect& extent, uint32_t flags,
+                       uint32_t word) override;
+    bool UpdateViewPicture(int handle, CViewPictureSource& source, LayoutKey view, const FixRect& extent,
+                           uint32_t flags, uint32_t word) override;
+
     // Records.
     // Fills one record of at most RECORD_CAPACITY bytes with whole items of the entries after `resume` (in handle
     // order); `resume` becomes the last handle done. Whether anything was written.
@@ -231,6 +237,14 @@ private:
     // that stays inside; the new path, or empty on failure.
     std::string BringIntoWorkFolder(const std::string& path, const std::string& written, bool madeHere);
 
+    // Pictures a view renders. Draws the picture when asked and writes it into the path, a new file of the work folder
+    // when the path is empty (removed again when nothing was written); whether it was written.
+    bool RenderViewPicture(CViewPictureSource& source, LayoutKey view, const FixRect& extent, uint32_t flags,
+                           std::string& path);
+    // Whether the store made the file for a view picture and no entry but the given one names it: only such a file
+    // is written again in place, never a user's, nor one that a copy of the frame still shows.
+    bool IsOwnViewFile(int handle, const std::string& path) const;
+
     std::array<std::string, FOLDERS> m_folders;
     std::string m_tempExtension;
     bool m_modified = false;
@@ -253,4 +267,6 @@ private:
     int m_travel = PICTURES_TRAVEL_UNASKED;
     // The copies made for typesetting, by the file they copy.
     std::map<std::string, std::string> m_typesetCopies;
+    // The files the store made for pictures a view rendered.
+    std::set<std::string> m_viewFiles;
 };
