@@ -57,7 +57,8 @@ protected:
         for (const char* folder : {"temp", "doc", "pics"})
             std::filesystem::create_directories(Path(folder));
         g_MessageService = std::make_unique<CMessageService>();
-        for (const char* entry : {"Png,G,QtImage,I,Native,.png", "Svg,G,QtSvg,I,Native,.svg"}) {
+        for (const char* entry :
+             {"Png,G,QtImage,I,Native,.png", "Bmp,G,QtImage,I,Native,.bmp", "Svg,G,QtSvg,I,Native,.svg"}) {
             CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
             key.SetKeyName(entry);
             ASSERT_TRUE(g_Settings->WriteValue(key, CCharString(entry), SETTINGS_LEVEL_USER));
@@ -210,25 +211,13 @@ TEST_F(PictureExportsTest, APictureIsCopiedIntoANewFileOfTheWorkFolder) {
 
 // A raster that is no PNG is written as PNG with its pixels.
 TEST_F(PictureExportsTest, ARasterOfAnotherFormIsWrittenAsPngWithItsPixels) {
-    CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
-    key.SetKeyName("Bmp");
-    ASSERT_TRUE(g_Settings->WriteValue(key, CCharString("Bmp,G,QtImage,I,Native,.bmp"), SETTINGS_LEVEL_USER));
-    FreeFilterLists();
-    CGraphicsPlatform platform;
-    platform.makeFilter = MakeImagePictureFilter;
-    platform.makePictureForms = MakePictureForms;
-    m_store.reset();
-    g_GraphicsManager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform);
-    m_store = std::make_unique<CGraphicsStore>();
-    m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
-    m_store->SetSlotMode(GRAPHICS_MODE_NONE, RECORD);
     QImage image(QString::fromStdString(Png("pic.png", 40, 20)));
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
     const std::string bitmap = Path("pics/pic.bmp");
     ASSERT_TRUE(image.save(QString::fromStdString(bitmap), "BMP"));
     const auto reference = Frame(bitmap);
-    ASSERT_EQ(reference->TestPicture(), 1);
+    ASSERT_EQ(reference->TestPicture(), 1) << ::testing::PrintToString(Messages());
     ASSERT_TRUE(reference->CopyPicture());
     const std::string copy = reference->GetLocatedFile(true);
     EXPECT_EQ(std::filesystem::path(copy).extension(), ".png");

@@ -187,7 +187,9 @@ TEST_F(DocumentPicturesTest, AFigureCopiedAlonePastesAsTheFigure) {
     Run(COPY);
     const QMimeData* held = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(held, nullptr);
-    EXPECT_FALSE(held->data(QStringLiteral("image/png")).isEmpty()) << "other programs are offered the picture";
+    EXPECT_EQ(QImage::fromData(held->data(QStringLiteral("image/png"))).convertToFormat(QImage::Format_RGB32),
+              QImage(QString::fromStdString(Path("docs/red.png"))).convertToFormat(QImage::Format_RGB32))
+        << "other programs are offered the picture";
     QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
     Run(PASTE);
     document->OnFileSave();
