@@ -170,7 +170,9 @@ void CTesvikView::OfferCopiedPicture() {
         picture.svg = RecordPlotFramePicture(*plot, m_editor.get());
         OfferClipboardPicture(picture);
     } else if (const auto* frame = dynamic_cast<const CGraphicFrame*>(object)) {
-        frame->GetGraphicRef().ExportPicture();
+        // The picture the frame shows: a frame just inserted has no entry in the document's store until its
+        // paragraph is written.
+        g_GraphicsManager->CopyPictureToClipboard(frame->GetPictureHandle());
     }
 }
 

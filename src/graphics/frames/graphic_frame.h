@@ -51,10 +51,11 @@ public:
     }
     // One entry of the property block; false for the keys the frame does not take.
     bool ReadProperty(const CPropertyValue& value);
-    // The picture file the frame shows.
+    // The picture file the frame shows, and its picture in the graphics manager (0 without one).
     const std::string& GetPicturePath() const { return m_picturePath; }
     // The frame's entry in its document's graphics store.
     const CGraphicRef& GetGraphicRef() const { return m_ref; }
+    int GetPictureHandle() const { return m_picture; }
 
 protected:
     bool DrawContents(CFormatState& state, DevicePoint origin, const CFrameBox& box) override;
