@@ -187,7 +187,7 @@ int CGraphicRef::TestPicture() {
     return store ? store->TestPicture(m_handle, SlotWord()) : 0;
 }
 
-DeviceSize CGraphicRef::GetDrawLimits(COutputDevice* device, LayoutKey view) {
+DeviceSize CGraphicRef::GetDrawLimits(COutputDevice* device, LayoutKey view) const {
     CGraphicsStoreBase* store = StoreWithEntry();
     return store && device ? store->GetDrawLimits(m_handle, SlotWord(), *device, view) : DeviceSize{};
 }

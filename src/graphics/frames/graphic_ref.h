@@ -64,7 +64,7 @@ public:
                      const FixRect& shown);
     int TestPicture();
     // The largest extents a drawing of the picture may take on the view's device; 0 by 0 without a device.
-    DeviceSize GetDrawLimits(COutputDevice* device, LayoutKey view);
+    DeviceSize GetDrawLimits(COutputDevice* device, LayoutKey view) const;
     // The picture, as read for display, written into a new file of the work folder that becomes the frame's
     // temporary copy; whether it was (a failure to write is said).
     bool CopyPicture();
