@@ -14,8 +14,8 @@ class CRasterPicture : public CQtPicture {
 public:
     // A screen pixel is the picture's unit: a picture shows pixel for pixel at 100 per cent.
     static constexpr int UNITS_PER_INCH = 96;
-    // The longest side of a raster the program paints a picture on: a decoding beyond the byte limit is scaled down
-    // to it, and pictures drawn for other programs are no larger. A picture drawn larger is no sharper.
+    // The longest side of a raster on which the program paints any picture at full detail: a decoding beyond the byte
+    // limit is scaled down to fit it, and pictures drawn for other programs are no larger.
     static constexpr int LARGEST_SIDE = 8192;
     // The most bytes one decoding may take: a square of the longest side.
     static constexpr qint64 DECODE_LIMIT_BYTES = qint64{LARGEST_SIDE} * LARGEST_SIDE * 4;
