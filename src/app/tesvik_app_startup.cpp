@@ -36,6 +36,7 @@
 #include "platform/embedded_file/file_icon.h"
 #include "platform/fonts/char_map_tables.h"
 #include "platform/fonts/font_cache.h"
+#include "platform/picture_filters/clipboard_picture.h"
 #include "platform/picture_filters/image_picture_filter.h"
 #include "platform/url_retrieval/inet_request_table.h"
 #include "platform/url_retrieval/url_download.h"
@@ -288,6 +289,8 @@ void CTesvikApp::CreateServices() {
     graphics.makeFilter = MakeImagePictureFilter;
     graphics.download = DownloadUrlToFile;
     graphics.makeFilePicture = MakeFileIconPicture;
+    graphics.makePictureForms = MakePictureForms;
+    graphics.offerPictureForms = OfferPictureForms;
     g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName::FromNative(GetFolder(FOLDER_PROGRAM)),
                                                            GetFolder(FOLDER_TEMP).GetString(), graphics);
     m_inputState = std::make_unique<CInputState>();

@@ -236,6 +236,15 @@ public:
                              DevicePoint /*position*/, DeviceSize /*size*/, const FixRect& /*shown*/) {
         return false;
     }
+    // The largest extents a drawing of the picture may take on the view's device.
+    virtual DeviceSize GetDrawLimits(int /*handle*/, uint32_t /*word*/, COutputDevice& /*device*/, LayoutKey /*view*/) {
+        return {};
+    }
+    // The picture, as read for display, written into a new file of the work folder (a drawing as SVG, a raster as
+    // PNG), which becomes the slot's temporary copy; whether it was (a failure to write is said).
+    virtual bool CopyPicture(int /*handle*/, uint32_t /*word*/) { return false; }
+    // The picture added to what the clipboard holds; false when it holds none.
+    virtual bool ExportPicture(int /*handle*/, uint32_t /*word*/) { return false; }
 
     // Pictures a view renders (a plot the engine made), held as the temporary file of a live reference taken by path
     // (pending, without aliases of its own: the frame's text names the file until its paragraph is written). Each

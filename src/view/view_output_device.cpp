@@ -2,6 +2,7 @@
 
 #include "foundation/char_string.h"
 #include "platform/picture_filters/qt_picture.h"
+#include "platform/picture_filters/raster_picture.h"
 #include "view/cached_picture.h"
 #include "view/tesvik_view.h"
 #include "view/view_device_context.h"
@@ -9,6 +10,7 @@
 
 #include <QPainter>
 #include <QRect>
+#include <algorithm>
 #include <vector>
 
 // The font argument is the engine's handle of the font it selected last; the view's services draw with the render
@@ -319,4 +321,9 @@ bool CViewOutputDevice::DrawPicture(LayoutKey view, CDevicePicture& picture, Dev
                                   ViewRect{waiting.left(), waiting.top(), waiting.right() + 1, waiting.bottom() + 1});
     }
     return drawn;
+}
+
+DeviceSize CViewOutputDevice::GetDrawLimits(LayoutKey view) {
+    const int32_t side = CRasterPicture::LARGEST_SIDE * std::max(1, m_view.GetUnitsPerPixel(view));
+    return {side, side};
 }

@@ -96,6 +96,8 @@ public:
     std::unique_ptr<CPicture> MakeButtonPicture(const uint16_t* images, int count) override;
     bool DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size,
                      const FixRect& shown) override;
+    // The longest raster side a picture is painted on, in the view's units at its zoom.
+    DeviceSize GetDrawLimits(LayoutKey view) override;
 
 private:
     CTesvikView& m_view;

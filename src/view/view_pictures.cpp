@@ -28,11 +28,11 @@
 #include "graphics/frames/graphic_frame.h"
 #include "graphics/pictures/graphic_file_entry.h"
 #include "graphics/pictures/graphics_manager.h"
-#include "platform/clipboard/qt_clipboard.h"
 #include "platform/picture_filters/clipboard_picture.h"
 #include "platform/picture_filters/drawing_pdf.h"
 #include "platform/picture_filters/image_picture_filter.h"
 #include "platform/picture_filters/plot_picture.h"
+#include "platform/picture_filters/raster_picture.h"
 #include "plots/plot_record.h"
 #include "view/plot_snapshot_writer.h"
 #include "view/tesvik_view.h"
@@ -132,8 +132,8 @@ int ScreenPixelsOf(int32_t length) {
 // keeps. Empty PNG bytes when it has neither.
 CClipboardPicture PlotClipboardPicture(const void* view, CGeoSpace& frame, CDocumentHost* host) {
     CClipboardPicture made;
-    const int width = std::clamp(ScreenPixelsOf(frame.GetWidth().GetValue()), 1, int{CClipboardPicture::MAX_SIDE});
-    const int height = std::clamp(ScreenPixelsOf(frame.GetHeight().GetValue()), 1, int{CClipboardPicture::MAX_SIDE});
+    const int width = std::clamp(ScreenPixelsOf(frame.GetWidth().GetValue()), 1, CRasterPicture::LARGEST_SIDE);
+    const int height = std::clamp(ScreenPixelsOf(frame.GetHeight().GetValue()), 1, CRasterPicture::LARGEST_SIDE);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -166,33 +166,16 @@ void CTesvikView::OfferCopiedPicture() {
         return;
     CDocObject* object = other ? caret->GetParagraph()->SingleObjectBetween(caret->GetMark(), other->GetMark())
                                : caret->GetParagraph()->SelectedFrameAt(caret->GetMark(), m_editor.get());
-    CClipboardPicture picture;
     if (auto* plot = dynamic_cast<CGeoSpace*>(object)) {
-        picture = PlotClipboardPicture(m_editor.get(), *plot, GetDocumentEngine());
+        CClipboardPicture picture = PlotClipboardPicture(m_editor.get(), *plot, GetDocumentEngine());
         // A plot the engine holds is a drawing too.
         picture.svg = RecordPlotFramePicture(*plot, m_editor.get());
+        OfferClipboardPicture(picture);
     } else if (const auto* frame = dynamic_cast<const CGraphicFrame*>(object)) {
-        const int handle = frame->GetPictureHandle();
-        if (!handle || !g_GraphicsManager->LoadForDisplay(handle))
-            return;
-        picture = MakeClipboardPicture(frame->GetPicturePath(), g_GraphicsManager->FindPicture(handle)->GetLoaded());
+        // The picture the frame shows: a frame just inserted has no entry in the document's store until its
+        // paragraph is written.
+        g_GraphicsManager->CopyPictureToClipboard(frame->GetPictureHandle());
     }
-    if (picture.png.isEmpty())
-        return;
-    // What the copy put there stays, the pictures beside it: our own format first of all, which a paste in the
-    // program prefers to the picture. It is known by its type, not by the clipboard's owner, which a platform
-    // without owners (the offscreen one) never reports.
-    auto data = std::make_unique<QMimeData>();
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (const QMimeData* held = clipboard->mimeData();
-        held && held->hasFormat(QString::fromLatin1(CQtClipboard::OWN_MIME_TYPE))) {
-        for (const QString& type : held->formats())
-            data->setData(type, held->data(type));
-    }
-    data->setData(QStringLiteral("image/png"), picture.png);
-    if (!picture.svg.isEmpty())
-        data->setData(QStringLiteral("image/svg+xml"), picture.svg);
-    clipboard->setMimeData(data.release());
 }
 
 QByteArray CTesvikView::RecordPlotFramePicture(CGeoSpace& frame, LayoutKey key) {

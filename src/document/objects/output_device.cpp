@@ -135,6 +135,10 @@ bool COutputDevice::DrawPicture(LayoutKey, CDevicePicture&, DevicePoint, DeviceS
     return false;
 }
 
+DeviceSize COutputDevice::GetDrawLimits(LayoutKey) {
+    return {};
+}
+
 FixRect COutputDevice::ClipToRect(LayoutKey, const FixRect& clip) {
     return clip;
 }

@@ -233,6 +233,9 @@ public:
     // draws nothing.
     virtual bool DrawPicture(LayoutKey view, CDevicePicture& picture, DevicePoint position, DeviceSize size,
                              const FixRect& shown);
+    // The largest extents (device units) a picture drawn on the view may take and still be painted at its full
+    // detail; 0 by 0 on a device that draws no pictures.
+    virtual DeviceSize GetDrawLimits(LayoutKey view);
     // Clips the editor's drawing to the rectangle (y up); answers the clip that was in force. A device that clips
     // nothing answers the rectangle.
     virtual FixRect ClipToRect(LayoutKey view, const FixRect& clip);

@@ -187,6 +187,21 @@ int CGraphicRef::TestPicture() {
     return store ? store->TestPicture(m_handle, SlotWord()) : 0;
 }
 
+DeviceSize CGraphicRef::GetDrawLimits(COutputDevice* device, LayoutKey view) const {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store && device ? store->GetDrawLimits(m_handle, SlotWord(), *device, view) : DeviceSize{};
+}
+
+bool CGraphicRef::CopyPicture() {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store && store->CopyPicture(m_handle, SlotWord());
+}
+
+bool CGraphicRef::ExportPicture() const {
+    CGraphicsStoreBase* store = StoreWithEntry();
+    return store && store->ExportPicture(m_handle, SlotWord());
+}
+
 int CGraphicRef::GetFileText(std::string& text, uint32_t& states) {
     CGraphicsStoreBase* store = StoreWithEntry();
     return store ? store->GetFileText(m_handle, SlotWord(), false, text, states) : FILE_TEXT_NONE;

@@ -64,6 +64,14 @@ public:
     bool DrawPicture(COutputDevice& device, LayoutKey view, DevicePoint position, DeviceSize size,
                      const FixRect& shown);
     int TestPicture();
+    // The largest extents a drawing of the picture may take on the view's device; 0 by 0 without a device.
+    DeviceSize GetDrawLimits(COutputDevice* device, LayoutKey view) const;
+    // The picture, as read for display, written into a new file of the work folder that becomes the frame's
+    // temporary copy; whether it was (a failure to write is said).
+    bool CopyPicture();
+    // The picture added to what the clipboard holds (read for display first when it is not yet); false when there
+    // is none to add.
+    bool ExportPicture() const;
     // The file's (temporary copy's) path as the document keeps it, with its states; FILE_TEXT_* of the file given.
     int GetFileText(std::string& text, uint32_t& states);
     int GetTempText(std::string& text, uint32_t& states);

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-// What the manager asks of the platform: its picture filters, the download of a web address and the clock.
+// What the manager asks of the platform: its picture filters, the download of a web address, the clock, and the
+// forms in which pictures leave the program.
 struct CGraphicsPlatform {
     PictureFilterFactory makeFilter = nullptr;
     // Copies an http or https address into the file, giving up after the seconds; false on any failure.
@@ -25,6 +26,12 @@ struct CGraphicsPlatform {
     int64_t (*clock)() = nullptr;
     // The picture of a file of another program that no filter reads (its icon and name); null when not given.
     std::unique_ptr<CDevicePicture> (*makeFilePicture)(const std::string& path) = nullptr;
+    // The picture read from the file as `loaded` in the forms other programs take: PNG bytes, and SVG bytes for a
+    // drawing; false when no PNG could be made. Null when not given: no picture leaves the program.
+    bool (*makePictureForms)(const std::string& path, CDevicePicture& loaded, std::string& png,
+                             std::string& svg) = nullptr;
+    // Adds the forms (SVG may be empty) to what the clipboard holds, which stays there; false when nothing was added.
+    bool (*offerPictureForms)(const std::string& png, const std::string& svg) = nullptr;
 };
 
 // The one application-wide owner of what turns picture files into pictures: the filter lists and filter objects,
@@ -98,6 +105,15 @@ public:
     // show that it is whole; a file of the temporary folder is protected from deletion. 0 when there is none
     // (message 4982) or it cannot be read (the reader's message), with no file left behind.
     int PasteClipboardPicture(const std::string& folder, std::string& path);
+    // Adds the picture (read for display when it is not yet) to what the clipboard holds, which stays there: PNG,
+    // and SVG for a drawing. False when it holds nothing read or nothing could be added.
+    bool CopyPictureToClipboard(int handle);
+    // Writes the picture, as read for display, into a new file of the folder named by MakeTempName, in the
+    // program's own form for it (SVG for a drawing, PNG for a raster), whole or not at all; the picture's output
+    // link then names it for the caller's use in the slot (a picture others use too is first copied into an entry of
+    // the caller's, and the handle changes). False, with nothing changed, for a picture not read, and when the file
+    // could not be written, which is said naming it.
+    bool SavePicture(int& handle, int slot, const std::string& folder, std::string& path);
 
     // Re-pointing and committing picture files (graphics_manager_links.cpp). Each acts on the caller's use in the
     // slot alone: a picture others use too is first copied into an entry of the caller's, and the handle changes.
@@ -184,7 +200,10 @@ private:
     bool MayFetchFrom(const std::string& host);
 
     CPictureEntry* FindEntry(int handle) const;
-    bool Relink(int& handle, const std::string& path, uint32_t flags, int slot, bool source, bool extra);
+    // What re-pointing a link does with the file it named: moves it when the program made it and nobody else uses
+    // it (else copies it), copies it, or leaves it where it is for a new file already whole.
+    enum class Carry { MOVE, COPY, NONE };
+    bool Relink(int& handle, const std::string& path, uint32_t flags, int slot, bool source, Carry carry);
     // The caller's use in the slot moved from the picture to another (a new copy of it when `to` is 0); the other's
     // handle.
     int MoveUse(int handle, int slot, int to);

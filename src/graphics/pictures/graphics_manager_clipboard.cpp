@@ -1,4 +1,6 @@
-// Pictures that other programs put on the clipboard, made into picture files of the document.
+// Pictures exchanged with other programs: the clipboard's made into picture files of the document, and the
+// program's pictures put on the clipboard or written in the forms other programs read.
+#include "document/objects/device_picture.h"
 #include "foundation/atomic_file.h"
 #include "foundation/char_string.h"
 #include "foundation/clipboard.h"
@@ -42,4 +44,40 @@ int CGraphicsManager::PasteClipboardPicture(const std::string& folder, std::stri
     }
     path = made;
     return handle;
+}
+
+bool CGraphicsManager::CopyPictureToClipboard(int handle) {
+    const CPictureEntry* picture = FindEntry(handle);
+    if (!picture || !m_platform.makePictureForms || !m_platform.offerPictureForms || !LoadForDisplay(handle))
+        return false;
+    std::string png;
+    std::string svg;
+    return m_platform.makePictureForms(ReadPathOf(*picture), *picture->GetLoaded(), png, svg) &&
+           m_platform.offerPictureForms(png, svg);
+}
+
+bool CGraphicsManager::SavePicture(int& handle, int slot, const std::string& folder, std::string& path) {
+    path.clear();
+    const CPictureEntry* picture = FindEntry(handle);
+    CDevicePicture* loaded = picture ? picture->GetLoaded() : nullptr;
+    if (!loaded)
+        return false;
+    std::string png;
+    std::string svg;
+    const bool made =
+        m_platform.makePictureForms && m_platform.makePictureForms(ReadPathOf(*picture), *loaded, png, svg);
+    const bool drawing = loaded->IsVector() && !svg.empty();
+    const std::string& bytes = drawing ? svg : png;
+    std::string written;
+    // The file is whole before the picture names it; a file the link named before stays where it is.
+    if (!made || !MakeTempPath(drawing ? ".svg" : ".png", written, folder) ||
+        !ReplaceFileContents(CCharString(written.c_str()), bytes.data(), bytes.size(), 0666) ||
+        !Relink(handle, written, 0, slot, false, Carry::NONE)) {
+        if (!written.empty())
+            unlink(written.c_str());
+        QueueMessageF(MSG_WARNING, MSG_PICTURE_NOT_WRITTEN, (written.empty() ? folder : written).c_str());
+        return false;
+    }
+    path = written;
+    return true;
 }

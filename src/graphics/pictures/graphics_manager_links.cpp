@@ -43,7 +43,8 @@ bool CGraphicsManager::CarryFile(const CGraphicFileEntry& old, CGraphicFileEntry
     return file.CopyFrom(old, true);
 }
 
-bool CGraphicsManager::Relink(int& handle, const std::string& path, uint32_t flags, int slot, bool source, bool extra) {
+bool CGraphicsManager::Relink(int& handle, const std::string& path, uint32_t flags, int slot, bool source,
+                              Carry carry) {
     CPictureEntry* picture = FindEntry(handle);
     if (!picture || path.empty())
         return false;
@@ -69,7 +70,7 @@ bool CGraphicsManager::Relink(int& handle, const std::string& path, uint32_t fla
     if (picture->TotalUses() > 1 || file->TotalUses(false) > (source ? 1 : picture->TotalUses()))
         return false;
     CGraphicFileEntry* old = source ? picture->GetSourceLink() : picture->GetOutputLink();
-    if (old && !CarryFile(*old, *file, extra))
+    if (old && carry != Carry::NONE && !CarryFile(*old, *file, carry == Carry::COPY))
         return false;
     ReleaseResource(handle);
     picture->SetLoaded(nullptr);
@@ -80,11 +81,11 @@ bool CGraphicsManager::Relink(int& handle, const std::string& path, uint32_t fla
 }
 
 bool CGraphicsManager::SetSourceFile(int& handle, const std::string& path, uint32_t flags, int slot, bool copy) {
-    return Relink(handle, path, flags, slot, true, copy);
+    return Relink(handle, path, flags, slot, true, copy ? Carry::COPY : Carry::MOVE);
 }
 
 bool CGraphicsManager::SetOutputFile(int& handle, const std::string& path, uint32_t flags, int slot, bool keep) {
-    return Relink(handle, path, flags, slot, false, keep);
+    return Relink(handle, path, flags, slot, false, keep ? Carry::COPY : Carry::MOVE);
 }
 
 int CGraphicsManager::CommitPicture(int& handle, int slot, int& outcome) {

@@ -124,6 +124,10 @@ public:
     int AddClipboardPicture(const char* record, uint32_t word) override;
     bool DrawPicture(int handle, uint32_t word, COutputDevice& device, LayoutKey view, DevicePoint position,
                      DeviceSize size, const FixRect& shown) override;
+    DeviceSize GetDrawLimits(int handle, uint32_t word, COutputDevice& device, LayoutKey view) override;
+    // Nothing is written for a picture not read yet, or without a work folder.
+    bool CopyPicture(int handle, uint32_t word) override;
+    bool ExportPicture(int handle, uint32_t word) override;
 
     // Pictures a view renders (view_pictures.cpp).
     int AddViewPicture(CViewPictureSource& source, LayoutKey view, const FixRect& extent, uint32_t flags,
@@ -208,6 +212,9 @@ private:
     CGraphicEntry* TakeOwnEntry(const std::string& record, const FrameFiles& files, int occurrence);
     // Whether the record's text as the document holds it now names the alias for a frame that has no copy.
     bool RecordHoldsAlias(const std::string& record, const std::string& alias);
+    // A file the program made in the work folder becomes the reference's file (temporary copy), named beside the
+    // document so that it travels with it.
+    void TakeMadeFile(CGraphicEntry& entry, CGraphicFileRef& reference, const std::string& path, bool temp) const;
     // The path as the document keeps it for the slot: relative to the document's folder when the kind is kept so.
     std::string WrittenPath(const CGraphicEntry& entry, const std::string& path, const std::string& written,
                             bool temp) const;

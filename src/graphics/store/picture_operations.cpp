@@ -1,5 +1,7 @@
 // The operations on the graphics manager's picture of one slot of an entry: its flags and file states, what is known
-// of its files, its temporary copy, its size and its drawing. Without a picture they give the neutral answers.
+// of its files, its temporary copy, its size, its drawing and its copy on the clipboard. Without a picture they give
+// the neutral answers.
+#include "document/objects/output_device.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "graphics/store/graphics_store.h"
 
@@ -141,4 +143,13 @@ bool CGraphicsStore::DrawPicture(int handle, uint32_t word, COutputDevice& devic
                                  DeviceSize size, const FixRect& shown) {
     const int picture = PictureOf(SlotOf(handle, word));
     return picture && g_GraphicsManager->DrawPicture(picture, device, view, position, size, shown);
+}
+
+DeviceSize CGraphicsStore::GetDrawLimits(int handle, uint32_t word, COutputDevice& device, LayoutKey view) {
+    return PictureOf(SlotOf(handle, word)) ? device.GetDrawLimits(view) : DeviceSize{};
+}
+
+bool CGraphicsStore::ExportPicture(int handle, uint32_t word) {
+    const int picture = PictureOf(SlotOf(handle, word));
+    return picture && g_GraphicsManager->CopyPictureToClipboard(picture);
 }

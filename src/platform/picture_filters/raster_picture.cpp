@@ -71,7 +71,7 @@ bool CRasterPicture::ReadResolution(int& code) {
 QSize CRasterPicture::DecodeSizeFor(QSize target) const {
     QSize size = target.boundedTo(m_size).expandedTo(QSize(1, 1));
     if (BytesOf(size) > DECODE_LIMIT_BYTES)
-        size = m_size.scaled(8192, 8192, Qt::KeepAspectRatio).boundedTo(size);
+        size = m_size.scaled(LARGEST_SIDE, LARGEST_SIDE, Qt::KeepAspectRatio).boundedTo(size);
     return size;
 }
 

@@ -14,8 +14,11 @@ class CRasterPicture : public CQtPicture {
 public:
     // A screen pixel is the picture's unit: a picture shows pixel for pixel at 100 per cent.
     static constexpr int UNITS_PER_INCH = 96;
-    // The most bytes one decoding may take.
-    static constexpr qint64 DECODE_LIMIT_BYTES = qint64{256} << 20;
+    // The longest side of a raster on which the program paints any picture at full detail: a decoding beyond the byte
+    // limit is scaled down to fit it, and pictures drawn for other programs are no larger.
+    static constexpr int LARGEST_SIDE = 8192;
+    // The most bytes one decoding may take: a square of the longest side.
+    static constexpr qint64 DECODE_LIMIT_BYTES = qint64{LARGEST_SIDE} * LARGEST_SIDE * 4;
 
     // The picture of the file as its header gives it; null with the failure code. Damaged pixels show when they are
     // decoded (GetFailureCode).

@@ -3,8 +3,13 @@
 #include "app/document_view.h"
 #include "app/main_frame.h"
 #include "dialogs/shell/save_as_file_dlg.h"
+#include "editing/edit_controller.h"
+#include "editing/edit_range.h"
+#include "editing/tex_paragraph.h"
+#include "graphics/frames/graphic_frame.h"
 #include "graphics/store/graphics_store.h"
 #include "platform/modal/modal_seam.h"
+#include "platform/picture_filters/raster_picture.h"
 #include "storage/doc_content.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
@@ -174,6 +179,38 @@ TEST_F(DocumentPicturesTest, AFigureDeletedAndUndoneIsSavedByteForByte) {
     reopened->OnCloseDocument();
 }
 
+// A figure's picture may be drawn on the view as large as the largest raster the program paints: so many of the
+// view's pixels, at any zoom.
+TEST_F(DocumentPicturesTest, AFiguresDrawingLimitsAreTheLargestRasterInTheViewsPixels) {
+    WritePicture("docs/red.png");
+    WriteFile("docs/limits.tex", Latex("", std::string(kFrameLine) + "\nSee the figure.\n"));
+    CTesvikDoc* document = Open("docs/limits.tex");
+    ASSERT_NE(document, nullptr);
+    CTesvikView* view = FocusedView(*document);
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    const CEditRange* caret = view->GetEditor()->GetCaret();
+    const CEditRange* other = view->GetEditor()->GetOther();
+    ASSERT_TRUE(caret && other && caret->GetParagraph());
+    const auto* frame = dynamic_cast<const CGraphicFrame*>(
+        caret->GetParagraph()->SingleObjectBetween(caret->GetMark(), other->GetMark()));
+    ASSERT_NE(frame, nullptr);
+    const LayoutKey key = view->GetEditor();
+    DeviceSize previous;
+    for (const int zoom : {100, 200}) {
+        view->SetZoom(zoom);
+        const DeviceSize limits = frame->GetGraphicRef().GetDrawLimits(view->GetOutputDevice(), key);
+        EXPECT_EQ(limits.width, limits.height) << zoom;
+        EXPECT_EQ(limits.width / view->GetUnitsPerPixel(key), CRasterPicture::LARGEST_SIDE) << zoom;
+        if (zoom == 200) {
+            EXPECT_EQ(limits.width * 2, previous.width);
+        }
+        previous = limits;
+    }
+    EXPECT_EQ(frame->GetGraphicRef().GetDrawLimits(nullptr, key), DeviceSize{});
+    document->OnCloseDocument();
+}
+
 // A figure selected alone and copied pastes as the figure (its placement, caption and file), not as a new picture
 // made from the image the copy offers other programs beside it; the copy still offers that image.
 TEST_F(DocumentPicturesTest, AFigureCopiedAlonePastesAsTheFigure) {
@@ -187,7 +224,9 @@ TEST_F(DocumentPicturesTest, AFigureCopiedAlonePastesAsTheFigure) {
     Run(COPY);
     const QMimeData* held = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(held, nullptr);
-    EXPECT_FALSE(held->data(QStringLiteral("image/png")).isEmpty()) << "other programs are offered the picture";
+    EXPECT_EQ(QImage::fromData(held->data(QStringLiteral("image/png"))).convertToFormat(QImage::Format_RGB32),
+              QImage(QString::fromStdString(Path("docs/red.png"))).convertToFormat(QImage::Format_RGB32))
+        << "other programs are offered the picture";
     QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
     Run(PASTE);
     document->OnFileSave();
