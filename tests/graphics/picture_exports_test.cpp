@@ -1,6 +1,8 @@
 // A frame's picture leaving the program through its graphic reference: written anew into the work folder, added to
 // the clipboard, and the limits of its drawing on a device; over a document's store, the graphics manager with the
 // program's own Qt filters and picture forms, real picture files and the application's clipboard.
+#include "store_with_manager.h"
+
 #include "document/objects/device_picture.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -48,37 +50,21 @@ constexpr char kDrawing[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4
                             "<rect width=\"20\" height=\"20\" fill=\"#ff0000\"/>"
                             "<rect x=\"20\" width=\"20\" height=\"20\" fill=\"#0000ff\"/></svg>";
 
-class PictureExportsTest : public SettingsTest {
+class PictureExportsTest : public StoreWithManagerTest {
 protected:
     static constexpr const char* RECORD = "MAIN;2;ab;5;0;";
 
     void SetUp() override {
         SettingsTest::SetUp();
-        for (const char* folder : {"temp", "doc", "pics"})
-            std::filesystem::create_directories(Path(folder));
-        g_MessageService = std::make_unique<CMessageService>();
-        for (const char* entry :
-             {"Png,G,QtImage,I,Native,.png", "Bmp,G,QtImage,I,Native,.bmp", "Svg,G,QtSvg,I,Native,.svg"}) {
-            CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
-            key.SetKeyName(entry);
-            ASSERT_TRUE(g_Settings->WriteValue(key, CCharString(entry), SETTINGS_LEVEL_USER));
-        }
+        std::filesystem::create_directories(Path("pics"));
         CGraphicsPlatform platform;
         platform.makeFilter = MakeImagePictureFilter;
         platform.makePictureForms = MakePictureForms;
         platform.offerPictureForms = OfferPictureForms;
-        g_GraphicsManager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform);
-        m_store = std::make_unique<CGraphicsStore>();
-        m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
+        StartStore({"Png,G,QtImage,I,Native,.png", "Bmp,G,QtImage,I,Native,.bmp", "Svg,G,QtSvg,I,Native,.svg"},
+                   platform);
         m_store->SetSlotMode(GRAPHICS_MODE_NONE, RECORD);
         QGuiApplication::clipboard()->clear();
-    }
-    void TearDown() override {
-        m_store.reset();
-        g_GraphicsManager.reset();
-        g_MessageService.reset();
-        FreeFilterLists();
-        SettingsTest::TearDown();
     }
     // A PNG picture of the size, its left half red and its right half blue, among the user's pictures.
     std::string Png(const std::string& name, int width, int height) {
@@ -131,8 +117,6 @@ protected:
             texts.emplace_back(box.m_text.GetString());
         return texts;
     }
-
-    std::unique_ptr<CGraphicsStore> m_store;
 };
 
 // The limits are the device's for the view while the reference has a picture; without a store, an entry, a

@@ -1,6 +1,7 @@
 // A frame's picture operations through its graphic reference, over a document's store and the graphics manager with
 // picture files read by Qt's image reader and drawn into an image.
 #include "pixel_pictures.h"
+#include "store_with_manager.h"
 
 #include "foundation/fix_geometry.h"
 #include "foundation/message_service.h"
@@ -24,32 +25,17 @@
 
 namespace {
 
-class PictureOperationsTest : public SettingsTest {
+class PictureOperationsTest : public StoreWithManagerTest {
 protected:
     static constexpr const char* RECORD_A = "MAIN;2;ab;5;0;";
     static constexpr const char* RECORD_B = "MAIN;2;ac;6;0;";
 
     void SetUp() override {
         SettingsTest::SetUp();
-        std::filesystem::create_directories(Path("temp"));
-        std::filesystem::create_directories(Path("doc"));
-        g_MessageService = std::make_unique<CMessageService>();
-        CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
-        key.SetKeyName("Png");
-        ASSERT_TRUE(g_Settings->WriteValue(key, CCharString("Png,G,Pixels,I,Native,.png"), SETTINGS_LEVEL_USER));
         CGraphicsPlatform platform;
         platform.makeFilter = MakePixelFilter;
-        g_GraphicsManager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform);
-        m_store = std::make_unique<CGraphicsStore>();
-        m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
+        StartStore({"Png,G,Pixels,I,Native,.png"}, platform);
         m_store->SetSlotMode(GRAPHICS_MODE_NONE, RECORD_A);
-    }
-    void TearDown() override {
-        m_store.reset();
-        g_GraphicsManager.reset();
-        g_MessageService.reset();
-        FreeFilterLists();
-        SettingsTest::TearDown();
     }
     // A picture file of the size in one colour, in the document's folder.
     std::string Png(const std::string& name, int width, int height, Qt::GlobalColor colour) {
@@ -64,8 +50,6 @@ protected:
         bytes << in.rdbuf();
         return bytes.str();
     }
-
-    std::unique_ptr<CGraphicsStore> m_store;
 };
 
 // Without a store, or with one but no entry, every operation gives its neutral answer and changes nothing but the

@@ -2,6 +2,7 @@
 // new file, the view's object writes it (here a PNG of one colour) and the reference holds it as its temporary file,
 // which the graphics manager reads and draws.
 #include "pixel_pictures.h"
+#include "store_with_manager.h"
 
 #include "foundation/fix_geometry.h"
 #include "foundation/message_service.h"
@@ -48,31 +49,16 @@ public:
     std::vector<FixRect> drawn;
 };
 
-class ViewPicturesTest : public SettingsTest {
+class ViewPicturesTest : public StoreWithManagerTest {
 protected:
     static constexpr uint32_t kWriteAndDraw = VIEW_PICTURE_WRITE | VIEW_PICTURE_DRAW;
     const FixRect kExtent{0, 160, 320, 0};
 
     void SetUp() override {
         SettingsTest::SetUp();
-        std::filesystem::create_directories(Path("temp"));
-        std::filesystem::create_directories(Path("doc"));
-        g_MessageService = std::make_unique<CMessageService>();
-        CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
-        key.SetKeyName("Png");
-        ASSERT_TRUE(g_Settings->WriteValue(key, CCharString("Png,G,Pixels,I,Native,.png"), SETTINGS_LEVEL_USER));
         CGraphicsPlatform platform;
         platform.makeFilter = MakePixelFilter;
-        g_GraphicsManager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform);
-        m_store = std::make_unique<CGraphicsStore>();
-        m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
-    }
-    void TearDown() override {
-        m_store.reset();
-        g_GraphicsManager.reset();
-        g_MessageService.reset();
-        FreeFilterLists();
-        SettingsTest::TearDown();
+        StartStore({"Png,G,Pixels,I,Native,.png"}, platform);
     }
     // The colour of the middle of the picture file.
     static QColor ColourOf(const std::string& path) {
@@ -89,8 +75,6 @@ protected:
                 names.push_back(item.path().filename().string());
         return names;
     }
-
-    std::unique_ptr<CGraphicsStore> m_store;
 };
 
 // A new view picture is a file named as the program names its own (eight base-36 digits of the time and a counter)

@@ -2,6 +2,7 @@
 
 #include "platform/picture_filters/qt_picture.h"
 #include "platform/picture_filters/raster_picture.h"
+#include "platform/picture_filters/svg_recording.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -12,7 +13,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSize>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <memory>
 
@@ -54,20 +54,8 @@ QByteArray DrawnPng(CQtPicture& picture) {
 // A drawing of another form (PDF, PostScript, a metafile) recorded as SVG at its size.
 QByteArray RecordedSvg(CQtPicture& picture) {
     const QSize size = ScreenSizeOf(picture);
-    QByteArray svg;
-    QBuffer buffer(&svg);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return {};
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setResolution(static_cast<int>(kPixelsPerInch));
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return {};
-    const bool drawn = picture.Paint(painter, QRect(QPoint(0, 0), size));
-    return painter.end() && drawn ? svg : QByteArray();
+    return RecordSvg(static_cast<int>(kPixelsPerInch), size, QRect(QPoint(0, 0), size),
+                     [&](QPainter& painter) { return picture.Paint(painter, QRect(QPoint(0, 0), size)); });
 }
 
 } // namespace

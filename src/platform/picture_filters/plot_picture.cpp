@@ -1,10 +1,8 @@
 #include "platform/picture_filters/plot_picture.h"
 
 #include "foundation/himetric.h"
+#include "platform/picture_filters/svg_recording.h"
 
-#include <QBuffer>
-#include <QPainter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cstdint>
 
@@ -31,19 +29,9 @@ CPlotPictureSize PlotPictureSize(int viewWidth, int viewHeight, int zoom, int dp
 QByteArray RecordPlotPicture(const CPlotPictureSize& size, const std::function<void(QPainter&)>& draw) {
     if (size.drawnWidth <= 0 || size.drawnHeight <= 0)
         return {};
-    QByteArray svg;
-    QBuffer buffer(&svg);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return {};
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setResolution(static_cast<int>(HIMETRIC_PER_INCH));
-    generator.setSize(QSize(size.width, size.height));
-    generator.setViewBox(QRect(0, 0, size.drawnWidth, size.drawnHeight));
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return {};
-    painter.setBackgroundMode(Qt::TransparentMode);
-    draw(painter);
-    return painter.end() ? svg : QByteArray();
+    return RecordSvg(static_cast<int>(HIMETRIC_PER_INCH), QSize(size.width, size.height),
+                     QRect(0, 0, size.drawnWidth, size.drawnHeight), [&](QPainter& painter) {
+                         draw(painter);
+                         return true;
+                     });
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/char_string.h"
+#include "foundation/message_service.h"
+#include "foundation/path_name.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_key.h"
+#include "foundation/settings_store.h"
+#include "graphics/pictures/graphics_manager.h"
+#include "graphics/store/graphics_store.h"
+#include "support/settings_fixture.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+
+// A document's graphics store over a real graphics manager: the document lies in the folder "doc", the manager's
+// temporary folder is "temp", and the import filters are the settings' entries given.
+class StoreWithManagerTest : public SettingsTest {
+protected:
+    void StartStore(std::initializer_list<const char*> importFilters, const CGraphicsPlatform& platform) {
+        for (const char* folder : {"temp", "doc"})
+            std::filesystem::create_directories(Path(folder));
+        g_MessageService = std::make_unique<CMessageService>();
+        for (const char* entry : importFilters) {
+            CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
+            key.SetKeyName(entry);
+            ASSERT_TRUE(g_Settings->WriteValue(key, CCharString(entry), SETTINGS_LEVEL_USER));
+        }
+        g_GraphicsManager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform);
+        m_store = std::make_unique<CGraphicsStore>();
+        m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
+    }
+    void TearDown() override {
+        m_store.reset();
+        g_GraphicsManager.reset();
+        g_MessageService.reset();
+        FreeFilterLists();
+        SettingsTest::TearDown();
+    }
+
+    std::unique_ptr<CGraphicsStore> m_store;
+};
