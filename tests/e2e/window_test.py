@@ -1329,6 +1329,12 @@ def word_centre(shot, word, region):
     return None
 
 
+def clipboard(target):
+    """What another program reads from the clipboard as the type; empty when it is not offered."""
+    done = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], capture_output=True, timeout=10)
+    return done.stdout if done.returncode == 0 else b""
+
+
 def shown_word(name, word, region, seconds=5):
     """The centre of `word` once a window has painted it: screenshots taken until OCR reads it, or None."""
     end = time.time() + seconds
@@ -1956,11 +1962,6 @@ def pictures_and_files():
     path = fixture_file("picture", "frac.tex",
                         b"\\documentclass{article}\n\\begin{document}\n\\[\n\\frac{x+1}{y}\n\\]\n\\end{document}\n")
     program = Program(path)
-
-    def clipboard(target):
-        done = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], capture_output=True,
-                              timeout=10)
-        return done.stdout if done.returncode == 0 else b""
 
     try:
         if focused_window("frac.tex") is None:
@@ -4904,12 +4905,11 @@ def plot_copied_as_picture():
             shot = screenshot("plot-copy-selected")
             key("ctrl+c")
             time.sleep(1)
-            done = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], capture_output=True,
-                                  timeout=10)
+            copied = clipboard("image/png")
             png = os.path.join(WORK, "plot-copied.png")
             with open(png, "wb") as f:
-                f.write(done.stdout if done.returncode == 0 else b"")
-            ok = done.returncode == 0 and done.stdout.startswith(b"\x89PNG")
+                f.write(copied)
+            ok = copied.startswith(b"\x89PNG")
             check(ok, "Copy of a selected plot frame offers a PNG (see %s)" % shot)
             if not ok:
                 return
@@ -4920,9 +4920,7 @@ def plot_copied_as_picture():
                   % (len(rows[0]) if rows else 0, len(rows), coloured, png))
             # While the engine holds the plot its drawing comes as SVG too: measured in millimetres, on the screen's
             # square pixels with the PNG's aspect, and drawn with the curve's ink.
-            done = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/svg+xml", "-o"],
-                                  capture_output=True, timeout=10)
-            svg = done.stdout.decode(errors="replace") if done.returncode == 0 else ""
+            svg = clipboard("image/svg+xml").decode(errors="replace")
             size = re.search(r'<svg[^>]*\swidth="([0-9.]+)mm"[^>]*\sheight="([0-9.]+)mm"', svg)
             check(size is not None, "the copy offers the plot's drawing as SVG in millimetres: %r" % svg[:300])
             if size is None or not rows:
@@ -5642,8 +5640,7 @@ def frame_copied_alone():
         key("shift+Right")
         key("ctrl+c")
         time.sleep(1)
-        copied = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], capture_output=True,
-                                timeout=10).stdout
+        copied = clipboard("image/png")
         check(copied.startswith(b"\x89PNG"), "the copied figure offers other programs its picture (%d bytes)" %
               len(copied))
         if focused_window("alone.tex") is None:
@@ -5664,8 +5661,7 @@ def frame_copied_alone():
         click(((box[0] + box[2]) // 2, (box[1] + box[3]) // 2))
         key("ctrl+c")
         time.sleep(1)
-        copied = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], capture_output=True,
-                                timeout=10).stdout
+        copied = clipboard("image/png")
         check(copied.startswith(b"\x89PNG"), "the figure selected by a click copies its picture (%d bytes)" %
               len(copied))
         key("ctrl+End")
@@ -5717,8 +5713,7 @@ def clipboard_pictures():
         key("shift+Left")
         key("ctrl+c")
         time.sleep(1)
-        copied = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], capture_output=True,
-                                timeout=10).stdout
+        copied = clipboard("image/png")
         check(copied == read(given), "the copied picture frame offers its PNG (%d bytes)" % len(copied))
         # Save has nothing to write: the menu stays open on its disabled item.
         key("alt+f")

@@ -5,6 +5,7 @@
 #include "graphics/pictures/graphics_manager.h"
 #include "platform/url_retrieval/url_download.h"
 #include "support/http_test_server.h"
+#include "support/message_texts.h"
 #include "support/settings_fixture.h"
 
 #include <chrono>
@@ -371,10 +372,7 @@ protected:
     }
     std::vector<std::string> Messages() {
         g_MessageService->ProcessPendingUpdates(2);
-        std::vector<std::string> texts;
-        for (const CMessageBox& box : m_presenter.m_shown)
-            texts.emplace_back(box.m_text.GetString());
-        return texts;
+        return ShownBoxTexts(m_presenter);
     }
 
     CHttpTestServer m_server;

@@ -10,6 +10,7 @@
 #include "graphics/pictures/image_stream_errors.h"
 #include "graphics/pictures/kit_errors.h"
 #include "support/memory_clipboard.h"
+#include "support/message_texts.h"
 #include "support/settings_fixture.h"
 #include "support/test_output_device.h"
 
@@ -147,10 +148,7 @@ protected:
     }
     std::vector<std::string> Messages() {
         g_MessageService->ProcessPendingUpdates(2);
-        std::vector<std::string> texts;
-        for (const CMessageBox& box : m_presenter.m_shown)
-            texts.emplace_back(box.m_text.GetString());
-        return texts;
+        return ShownBoxTexts(m_presenter);
     }
 
     HoldingDevice m_device;

@@ -13,6 +13,7 @@
 #include "graphics/store/graphics_store.h"
 #include "platform/picture_filters/clipboard_picture.h"
 #include "platform/picture_filters/image_picture_filter.h"
+#include "support/message_texts.h"
 #include "support/settings_fixture.h"
 #include "support/test_output_device.h"
 
@@ -112,10 +113,7 @@ protected:
     }
     std::vector<std::string> Messages() {
         g_MessageService->ProcessPendingUpdates(2);
-        std::vector<std::string> texts;
-        for (const CMessageBox& box : m_presenter.m_shown)
-            texts.emplace_back(box.m_text.GetString());
-        return texts;
+        return ShownBoxTexts(m_presenter);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
+#include "support/message_texts.h"
 #include "support/scripted_presenter.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,7 @@ protected:
         return ShownTexts();
     }
     // The texts of the boxes shown so far, leaving queued ones queued.
-    std::vector<std::string> ShownTexts() const {
-        std::vector<std::string> texts;
-        for (const CMessageBox& box : m_presenter.m_shown)
-            texts.emplace_back(box.m_text.GetString());
-        return texts;
-    }
+    std::vector<std::string> ShownTexts() const { return ShownBoxTexts(m_presenter); }
 
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
