@@ -295,9 +295,14 @@ def open_panel(letters, title, what):
     panel = find_window(title, 10)
     check(panel is not None, what)
     if panel is not None:
-        run("xdotool", "windowfocus", "--sync", panel)
-        time.sleep(0.5)
+        focus(panel)
     return panel
+
+
+def focus(window):
+    """The window given the keyboard, once it has it: keys sent the moment a window appears can go elsewhere."""
+    run("xdotool", "windowfocus", "--sync", window)
+    time.sleep(0.5)
 
 
 def touch_and_save(path, previous):
@@ -5364,6 +5369,7 @@ def plot_properties_intervals():
             check(sheet is not None, "the double click opens the plot's properties")
             if sheet is None:
                 return
+            focus(sheet)
             key("ctrl+Tab", "ctrl+Tab")
             time.sleep(0.5)
             # The items page gives the keyboard to its expression pane, which hands Alt and a letter to the menu
@@ -5377,6 +5383,7 @@ def plot_properties_intervals():
             check(dialog is not None, "the intervals button opens the intervals dialog")
             if dialog is None:
                 return
+            focus(dialog)
             key("ctrl+a", "minus", "3")
             key("Tab", "ctrl+a")
             type_text("3")

@@ -46,8 +46,8 @@ void CPlot2DPage::MakeValueControls(QGridLayout& grid, int& row) {
     grid.addWidget(curve, row, 0);
     grid.addWidget(m_line, row, 1);
     grid.addWidget(m_points, row++, 2);
-    for (QWidget* control : {static_cast<QWidget*>(curve), static_cast<QWidget*>(m_line),
-                             static_cast<QWidget*>(m_points)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(curve), static_cast<QWidget*>(m_line), static_cast<QWidget*>(m_points)})
         AddValueControl(control);
 
     const struct {
@@ -75,12 +75,16 @@ void CPlot2DPage::MakeValueControls(QGridLayout& grid, int& row) {
     auto* colorLabel = new QLabel(ResText(STRING_PLOT_CURVE_COLOR_LABEL), this);
     colorLabel->setBuddy(m_color);
     grid.addWidget(colorLabel, row, 0);
-    grid.addWidget(m_color, row++, 1, 1, 3);
+    QPushButton* more = m_color->GetButton();
+    grid.addWidget(m_color, row, 1, 1, more ? 2 : 3);
+    if (more)
+        grid.addWidget(more, row, 3);
+    ++row;
     m_color->Init(0);
     AddValueControl(colorLabel);
     AddValueControl(m_color);
-    if (m_color->GetButton())
-        AddValueControl(m_color->GetButton());
+    if (more)
+        AddValueControl(more);
 
     m_discontLabel = MakeSettingsLabel(this, STRING_PLOT_DISCONT_LABEL, DISCONT_LABEL_ID);
     m_discontCheck = MakeSettingsCheck(this, STRING_PLOT_DISCONT_CHECK, DISCONT_CHECK_ID);

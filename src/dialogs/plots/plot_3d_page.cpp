@@ -31,8 +31,7 @@ struct NameField {
 constexpr NameField kNameFields[] = {
     {STRING_PLOT_LINE_STYLE_LABEL, CPlot3DPage::LINE_STYLE_ID, RCDATA_LINE_STYLE_NAMES, RCDATA_LINE_STYLE_DISPLAY},
     {STRING_PLOT_LINE_WIDTH_LABEL, CPlot3DPage::LINE_WIDTH_ID, RCDATA_LINE_WIDTH_NAMES, RCDATA_LINE_WIDTH_DISPLAY},
-    {STRING_PLOT_POINT_STYLE_LABEL, CPlot3DPage::POINT_STYLE_ID, RCDATA_POINT_STYLE_NAMES,
-     RCDATA_POINT_STYLE_DISPLAY},
+    {STRING_PLOT_POINT_STYLE_LABEL, CPlot3DPage::POINT_STYLE_ID, RCDATA_POINT_STYLE_NAMES, RCDATA_POINT_STYLE_DISPLAY},
     {STRING_PLOT_AXES_STYLE_LABEL, CPlot3DPage::AXES_ID, RCDATA_AXES_STYLE_3D_NAMES, RCDATA_AXES_STYLE_3D_DISPLAY},
     {STRING_PLOT_SURFACE_STYLE_LABEL, CPlot3DPage::SURFACE_STYLE_ID, RCDATA_SURFACE_STYLE_NAMES,
      RCDATA_SURFACE_STYLE_DISPLAY},
@@ -69,11 +68,20 @@ void CPlot3DPage::MakeValueControls(QGridLayout& grid, int& row) {
     for (int i = 0; i < 2; ++i) {
         m_colors[i] = new CColorCombo(this, FIRST_COLOR_ID + i, 24, 4);
         m_colors[i]->setObjectName(QString::number(FIRST_COLOR_ID + i));
-        AddValueControl(AddRow(this, grid, row, labels[i], m_colors[i]));
+        // The button for more colours stands beside its combo.
+        QPushButton* more = m_colors[i]->GetButton();
+        auto* label = new QLabel(ResText(labels[i]), this);
+        label->setBuddy(m_colors[i]);
+        grid.addWidget(label, row, 0);
+        grid.addWidget(m_colors[i], row, 1, 1, more ? 2 : 3);
+        if (more)
+            grid.addWidget(more, row, 3);
+        ++row;
+        AddValueControl(label);
         m_colors[i]->Init(0);
         AddValueControl(m_colors[i]);
-        if (m_colors[i]->GetButton())
-            AddValueControl(m_colors[i]->GetButton());
+        if (more)
+            AddValueControl(more);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/plots/plot_item_page.h"
 
+#include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/plots/plot_defaults_page.h"
@@ -72,18 +73,25 @@ void CPlotItemPage::OnInitDialog() {
     m_plotType = m_record ? m_record->GetPlotType() : 0;
     auto* grid = new QGridLayout(this);
     int row = 0;
-    grid->addWidget(MakeSettingsLabel(this, STRING_PLOT_ITEM_TYPE, 0), row, 0);
+    // Each label names its control, which its mnemonic gives the keyboard.
+    QLabel* typeLabel = MakeSettingsLabel(this, STRING_PLOT_ITEM_TYPE, 0);
+    grid->addWidget(typeLabel, row, 0);
     m_typeName = new QLineEdit(this);
     m_typeName->setObjectName(QString::number(TYPE_NAME_ID));
     m_typeName->setEnabled(false);
+    typeLabel->setBuddy(m_typeName);
     grid->addWidget(m_typeName, row++, 1, 1, 3);
-    grid->addWidget(MakeSettingsLabel(this, STRING_PLOT_ITEM_EXPRESSION, EXPRESSION_CAPTION_ID), row++, 0, 1, 4);
+    QLabel* expressionLabel = MakeSettingsLabel(this, STRING_PLOT_ITEM_EXPRESSION, EXPRESSION_CAPTION_ID);
+    grid->addWidget(expressionLabel, row++, 0, 1, 4);
     auto* pane = new QWidget(this);
     CPaneSet::SetControlId(*pane, CPaneSet::PANE_CONTROL_FIRST);
     pane->setMinimumSize(360, 60);
+    expressionLabel->setBuddy(pane);
     grid->addWidget(pane, row++, 0, 1, 4);
-    grid->addWidget(MakeSettingsLabel(this, STRING_PLOT_ITEM_NUMBER, NUMBER_CAPTION_ID), row, 0);
+    QLabel* numberLabel = MakeSettingsLabel(this, STRING_PLOT_ITEM_NUMBER, NUMBER_CAPTION_ID);
+    grid->addWidget(numberLabel, row, 0);
     m_number = MakeSettingsSpinEdit(this, NUMBER_ID, NUMBER_SPIN_ID, 1, 1, 1, 4);
+    numberLabel->setBuddy(m_number);
     grid->addWidget(m_number, row, 1);
     m_add = MakeSettingsButton(this, STRING_PLOT_ITEM_ADD, ADD_ID);
     m_delete = MakeSettingsButton(this, STRING_PLOT_ITEM_DELETE, DELETE_ID);
@@ -139,6 +147,17 @@ void CPlotItemPage::AddNameCombos(QGridLayout& grid, int& row, std::initializer_
         grid.addWidget(label, row, 0);
         grid.addWidget(each.combo, row++, 1, 1, 3);
     }
+}
+
+void CPlotItemPage::AddColorRow(QGridLayout& grid, int& row, unsigned label, int labelId, CColorCombo* combo) {
+    QLabel* caption = MakeSettingsLabel(this, label, labelId);
+    caption->setBuddy(combo);
+    grid.addWidget(caption, row, 0);
+    QPushButton* more = combo->GetButton();
+    grid.addWidget(combo, row, 1, 1, more ? 2 : 3);
+    if (more)
+        grid.addWidget(more, row, 3);
+    ++row;
 }
 
 void CPlotItemPage::EnableForBrowsing() {

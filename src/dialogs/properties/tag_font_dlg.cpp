@@ -88,6 +88,7 @@ CTagFontDlg::CTagFontDlg(int group, const TagLook& defaults, const TagLook& edit
     grid->addWidget(m_size, 0, 2);
     grid->addWidget(m_defaultSize, 1, 2);
     grid->addWidget(m_colour, 2, 0, 1, 2);
+    grid->addWidget(m_colour->GetButton(), 2, 2);
     grid->addWidget(m_defaultColour, 3, 0);
     grid->addWidget(m_sample, 4, 0, 1, 3);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
