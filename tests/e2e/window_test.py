@@ -300,7 +300,9 @@ def open_panel(letters, title, what):
 
 
 def focus(window):
-    """The window given the keyboard, once it has it: keys sent the moment a window appears can go elsewhere."""
+    """The window on top with the keyboard, once it has it: keys sent the moment a window appears can go elsewhere,
+    and without a window manager nothing keeps a panel above the window it belongs to when that one is raised."""
+    run("xdotool", "windowraise", window)
     run("xdotool", "windowfocus", "--sync", window)
     time.sleep(0.5)
 
@@ -3879,6 +3881,7 @@ def tex_field_inserted():
         check(panel is not None, "a double click on the reopened field opens its panel")
         if panel is None:
             return
+        focus(panel)
         # OK gives the field what the panel shows: the content it read from the field, which the save writes again.
         ok = shown_word("tex-field-properties", "OK", (0, 0, 1280, 900))
         check(ok is not None, "the field's panel shows its OK button")
