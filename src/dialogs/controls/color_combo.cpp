@@ -351,3 +351,13 @@ void CColorComboGroup::SyncAllFrom(const CColorCombo& source) {
             member->SyncFrom(source);
     }
 }
+
+void PlaceColorRow(QGridLayout& grid, int& row, QLabel* label, CColorCombo& combo) {
+    label->setBuddy(&combo);
+    grid.addWidget(label, row, 0);
+    QPushButton* more = combo.GetButton();
+    grid.addWidget(&combo, row, 1, 1, more ? 2 : 3);
+    if (more)
+        grid.addWidget(more, row, 3);
+    ++row;
+}

@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
@@ -84,6 +86,10 @@ private:
     QPointer<QPushButton> m_button;
     std::function<void()> m_onChange;
 };
+
+// A colour's row of a dialog's four-column grid: the label (the combo's buddy) in the first column, the combo, and
+// its button for more colours in the last one; the row moves on.
+void PlaceColorRow(QGridLayout& grid, int& row, QLabel* label, CColorCombo& combo);
 
 // The colour choosers alive at the same time, in the order they joined; the first Init makes it, the last member's
 // end deletes it.

@@ -73,18 +73,12 @@ void CPlot2DPage::MakeValueControls(QGridLayout& grid, int& row) {
     m_color = new CColorCombo(this, COLOR_ID, 24, 4);
     m_color->setObjectName(QString::number(COLOR_ID));
     auto* colorLabel = new QLabel(ResText(STRING_PLOT_CURVE_COLOR_LABEL), this);
-    colorLabel->setBuddy(m_color);
-    grid.addWidget(colorLabel, row, 0);
-    QPushButton* more = m_color->GetButton();
-    grid.addWidget(m_color, row, 1, 1, more ? 2 : 3);
-    if (more)
-        grid.addWidget(more, row, 3);
-    ++row;
+    PlaceColorRow(grid, row, colorLabel, *m_color);
     m_color->Init(0);
     AddValueControl(colorLabel);
     AddValueControl(m_color);
-    if (more)
-        AddValueControl(more);
+    if (m_color->GetButton())
+        AddValueControl(m_color->GetButton());
 
     m_discontLabel = MakeSettingsLabel(this, STRING_PLOT_DISCONT_LABEL, DISCONT_LABEL_ID);
     m_discontCheck = MakeSettingsCheck(this, STRING_PLOT_DISCONT_CHECK, DISCONT_CHECK_ID);

@@ -68,20 +68,13 @@ void CPlot3DPage::MakeValueControls(QGridLayout& grid, int& row) {
     for (int i = 0; i < 2; ++i) {
         m_colors[i] = new CColorCombo(this, FIRST_COLOR_ID + i, 24, 4);
         m_colors[i]->setObjectName(QString::number(FIRST_COLOR_ID + i));
-        // The button for more colours stands beside its combo.
-        QPushButton* more = m_colors[i]->GetButton();
         auto* label = new QLabel(ResText(labels[i]), this);
-        label->setBuddy(m_colors[i]);
-        grid.addWidget(label, row, 0);
-        grid.addWidget(m_colors[i], row, 1, 1, more ? 2 : 3);
-        if (more)
-            grid.addWidget(more, row, 3);
-        ++row;
+        PlaceColorRow(grid, row, label, *m_colors[i]);
         AddValueControl(label);
         m_colors[i]->Init(0);
         AddValueControl(m_colors[i]);
-        if (more)
-            AddValueControl(more);
+        if (m_colors[i]->GetButton())
+            AddValueControl(m_colors[i]->GetButton());
     }
 }
 

@@ -1,6 +1,5 @@
 #include "dialogs/plots/plot_item_page.h"
 
-#include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/plots/plot_defaults_page.h"
@@ -147,17 +146,6 @@ void CPlotItemPage::AddNameCombos(QGridLayout& grid, int& row, std::initializer_
         grid.addWidget(label, row, 0);
         grid.addWidget(each.combo, row++, 1, 1, 3);
     }
-}
-
-void CPlotItemPage::AddColorRow(QGridLayout& grid, int& row, unsigned label, int labelId, CColorCombo* combo) {
-    QLabel* caption = MakeSettingsLabel(this, label, labelId);
-    caption->setBuddy(combo);
-    grid.addWidget(caption, row, 0);
-    QPushButton* more = combo->GetButton();
-    grid.addWidget(combo, row, 1, 1, more ? 2 : 3);
-    if (more)
-        grid.addWidget(more, row, 3);
-    ++row;
 }
 
 void CPlotItemPage::EnableForBrowsing() {

@@ -4,7 +4,6 @@
 
 #include <initializer_list>
 
-class CColorCombo;
 class CFramePlacement;
 class CPlotRecord;
 class CSpinEdit;
@@ -86,8 +85,6 @@ protected:
         unsigned table;
     };
     void AddNameCombos(QGridLayout& grid, int& row, std::initializer_list<CNameComboRow> rows);
-    // A colour's row: its label (the combo's buddy), the combo and the combo's button for more colours.
-    void AddColorRow(QGridLayout& grid, int& row, unsigned label, int labelId, CColorCombo* combo);
 
 private:
     void LoadAndShow(int n);

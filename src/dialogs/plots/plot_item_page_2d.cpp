@@ -79,7 +79,7 @@ void CPlotItemPage2D::MakeValueControls(QGridLayout& grid, int& row) {
     m_color = new CColorCombo(this, COLOR_ID, 24, 4);
     m_color->setObjectName(QString::number(COLOR_ID));
     m_color->Init(0);
-    AddColorRow(grid, row, STRING_PLOT_ITEM_COLOR, 6015, m_color);
+    PlaceColorRow(grid, row, MakeSettingsLabel(this, STRING_PLOT_ITEM_COLOR, 6015), *m_color);
     m_discont = MakeSettingsCheck(this, STRING_PLOT_ITEM_DISCONT, DISCONT_ID);
     grid.addWidget(m_discont, row++, 0, 1, 4);
     auto* forms = new QButtonGroup(this);

@@ -69,7 +69,7 @@ void CPlotItemPage3D::MakeValueControls(QGridLayout& grid, int& row) {
         m_colors[i] = new CColorCombo(this, FIRST_COLOR_ID + static_cast<int>(i), 24, 4);
         m_colors[i]->setObjectName(QString::number(FIRST_COLOR_ID + static_cast<int>(i)));
         m_colors[i]->Init(0);
-        AddColorRow(grid, row, colorLabels[i], 6012 + static_cast<int>(i), m_colors[i]);
+        PlaceColorRow(grid, row, MakeSettingsLabel(this, colorLabels[i], 6012 + static_cast<int>(i)), *m_colors[i]);
     }
     connect(m_surfaceStyle, &QComboBox::activated, this, [this] { OnSurfaceStyle(); });
     connect(m_curveStyle, &QComboBox::activated, this, [this] { OnCurveStyle(); });
