@@ -5646,40 +5646,35 @@ def frame_copied_alone():
         if focused_window("alone.tex") is None:
             return
         time.sleep(1)
+
+        def copy_and_paste(how, figures, previous):
+            """The figure selected as said and copied offers its PNG; pasted at the end it is a whole figure more."""
+            key("ctrl+c")
+            time.sleep(1)
+            copied = clipboard("image/png")
+            check(copied.startswith(b"\x89PNG"), "the figure %s copies its picture (%d bytes)" % (how, len(copied)))
+            if focused_window("alone.tex") is None:
+                return previous
+            key("ctrl+End")
+            key("ctrl+v")
+            time.sleep(1)
+            saved = save_and_read(path, previous).decode(errors="replace")
+            body = saved[saved.find("\\begin{document}"):]
+            check(saved.count("{\\Qcb{A red square}}") == figures and saved.count("filename 'red.png';") == figures,
+                  "the figure %s pastes with its caption and file: %s" % (how, body))
+            return saved.encode()
+
         key("ctrl+Home")
         key("shift+Right")
-        key("ctrl+c")
-        time.sleep(1)
-        copied = clipboard("image/png")
-        check(copied.startswith(b"\x89PNG"), "the copied figure offers other programs its picture (%d bytes)" %
-              len(copied))
-        if focused_window("alone.tex") is None:
-            return
-        key("ctrl+End")
-        key("ctrl+v")
-        time.sleep(1)
-        saved = save_and_read(path, document.encode()).decode(errors="replace")
-        check(saved.count("{\\Qcb{A red square}}") == 2 and saved.count("filename 'red.png';") == 2,
-              "the paste is the figure with its caption and file: " + saved[saved.find("\\begin{document}"):])
+        saved = copy_and_paste("selected with the keys", 2, document.encode())
         pictures = sorted(name for name in os.listdir(folder) if name.endswith(".png"))
         check(pictures == ["red.png"], "no picture file is made for the paste: %s" % pictures)
-        # Selected by a click on it, the figure copies the same way.
         box, _ = colour_box(screenshot("frame-alone-clicked"), (255, 0, 0))
         if box is None:
             check(False, "the figure's picture shows")
             return
         click(((box[0] + box[2]) // 2, (box[1] + box[3]) // 2))
-        key("ctrl+c")
-        time.sleep(1)
-        copied = clipboard("image/png")
-        check(copied.startswith(b"\x89PNG"), "the figure selected by a click copies its picture (%d bytes)" %
-              len(copied))
-        key("ctrl+End")
-        key("ctrl+v")
-        time.sleep(1)
-        again = save_and_read(path, saved.encode()).decode(errors="replace")
-        check(again.count("{\\Qcb{A red square}}") == 3 and again.count("filename 'red.png';") == 3,
-              "the figure copied after a click pastes whole: " + again[again.find("\\begin{document}"):])
+        copy_and_paste("selected by a click on it", 3, saved)
     finally:
         program.stop()
 
