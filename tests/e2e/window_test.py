@@ -2066,7 +2066,7 @@ def auto_substitution():
         dialog = find_window("Automatic Substitution", 5, whole=True)
         if dialog is None:
             return None
-        time.sleep(0.5)
+        focus(dialog)
         geometry = run("xdotool", "getwindowgeometry", dialog)
         x, y = re.search(r"Position: (\d+),(\d+)", geometry).groups()
         width, height = re.search(r"Geometry: (\d+)x(\d+)", geometry).groups()
