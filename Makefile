@@ -47,41 +47,48 @@ $(SAMPLE): | $(BUILD_DIR)/build.ninja
 run: build $(if $(filter $(SAMPLE),$(FILE)),$(SAMPLE))
 	$(BUILD_DIR)/tesvik "$(FILE)"
 
-# The tests under AddressSanitizer and UndefinedBehaviorSanitizer after the header and source checks; then the
-# optimised program, after the link check, in the window's end-to-end test. Of the test programs the optimised build
-# builds and runs only those with cases that the sanitizers keep from running (PLAIN_TESTS): every other case ran
-# under the sanitizers already, and building every test program twice made CI too slow for two cores. Each phase
-# prints its time.
+# The builds run below normal priority, so that the window sessions beside them get a core whenever they need one.
+BUILD = nice -n 10 cmake --build
+TIMED = scripts/timed.sh
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+# Of the test programs the optimised build builds and runs only those with cases that the sanitizers keep from
+# running: every other case runs under the sanitizers, and building every test program twice would not fit CI's time
+# on two cores.
 PLAIN_TESTS = giac_tests maple_engine_tests
-test: test-sanitize test-plain
 
-# Every source and header compiles on its own, and the program and the editing tests (which link every library) are
-# linked whole at link time, where a type defined two ways in the program fails the link. The sources' check compiles
-# each of them alone again, which two cores cannot do within CI's time beside the builds; so a passing check is
-# recorded in .ci/checked-sources with the id of the tree it checked (scripts/source_tree_id.sh), and the sanitizer
-# build leaves out the sources' check only for that very tree. Run `make check` before committing; any other tree,
-# a changed file or compiler included, is checked in full.
+# What CI runs (.ci/run), each phase timed: first the check that every source and header compiles on its own (the
+# merged units cannot show it), which is checked in full on every run; then the optimised program, whose window
+# sessions run in the background while the sanitizer build, the link check and the tests take the cores; last the
+# window sessions' report. Their timeouts grow with the machine's load (scripts/run_tests.py).
+test: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
+	@$(TIMED) "source and header check" $(BUILD) $(ASAN_DIR) -j $(JOBS) --target check_sources check_headers
+	@$(TIMED) "plain build" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target tesvik $(PLAIN_TESTS)
+	@$(TIMED) "window groups" scripts/run_tests.py $(BUILD_DIR) --window-only > $(BUILD_DIR)/window-groups.log 2>&1 & \
+	windows=$$!; \
+	$(TIMED) "sanitizer build" $(BUILD) $(ASAN_DIR) -j $(JOBS) && \
+	$(TIMED) "link check" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target odr_check && \
+	$(SANITIZER_ENV) $(TIMED) "sanitizer tests" scripts/run_tests.py $(ASAN_DIR) --jobs $(JOBS) && \
+	$(TIMED) "plain tests" scripts/run_tests.py $(BUILD_DIR) --jobs $(JOBS) $(PLAIN_TESTS); \
+	status=$$?; \
+	wait $$windows; windows_status=$$?; \
+	cat $(BUILD_DIR)/window-groups.log; \
+	[ $$status -eq 0 ] && [ $$windows_status -eq 0 ]
+
+# The checks alone: every source and header compiles on its own, and the program and the editing tests (which link
+# every library) linked whole at link time, where a type defined two ways in the program fails the link.
 check: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
-	@tree=$$(scripts/source_tree_id.sh 2>/dev/null); \
-		cmake --build $(ASAN_DIR) -j $(JOBS) --target check_sources check_headers && \
-		cmake --build $(BUILD_DIR) -j $(JOBS) --target odr_check && \
-		if [ -n "$$tree" ]; then echo "$$tree" > .ci/checked-sources; fi
+	@$(TIMED) "source and header check" $(BUILD) $(ASAN_DIR) -j $(JOBS) --target check_sources check_headers
+	@$(TIMED) "link check" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target odr_check
 
-# Each test program runs whole, or in a few shards, the programs side by side (scripts/run_tests.py).
+# Each half of `make test` alone, without the checks: the optimised program's tests and window sessions, and every
+# test program under the sanitizers.
 test-plain: deps $(BUILD_DIR)/build.ninja
-	@scripts/timed.sh "plain build" cmake --build $(BUILD_DIR) -j $(JOBS) --target tesvik $(PLAIN_TESTS)
-	@scripts/timed.sh "link check" cmake --build $(BUILD_DIR) -j $(JOBS) --target odr_check
-	@scripts/timed.sh "plain tests" scripts/run_tests.py $(BUILD_DIR) --jobs $(JOBS) --window $(PLAIN_TESTS)
+	@$(TIMED) "plain build" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target tesvik $(PLAIN_TESTS)
+	@$(TIMED) "plain tests" scripts/run_tests.py $(BUILD_DIR) --jobs $(JOBS) --window $(PLAIN_TESTS)
 
 test-sanitize: deps $(ASAN_DIR)/build.ninja
-	@tree=$$(scripts/source_tree_id.sh 2>/dev/null); \
-	if [ -n "$$tree" ] && [ "$$tree" = "$$(cat .ci/checked-sources 2>/dev/null)" ]; then \
-		echo "every source of this tree compiled on its own in make check"; sources=; \
-	else sources=check_sources; fi; \
-	scripts/timed.sh "sanitizer and check build" cmake --build $(ASAN_DIR) -j $(JOBS) \
-		--target all $$sources check_headers
-	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		scripts/timed.sh "sanitizer tests" scripts/run_tests.py $(ASAN_DIR) --jobs $(JOBS)
+	@$(TIMED) "sanitizer build" $(BUILD) $(ASAN_DIR) -j $(JOBS)
+	@$(SANITIZER_ENV) $(TIMED) "sanitizer tests" scripts/run_tests.py $(ASAN_DIR) --jobs $(JOBS)
 
 # Every LaTeX source of the documentation packages read through the article filter, in the optimised build and
 # under the sanitizers: each must open, every body read back byte for byte, no letter or digit lost. The figures are

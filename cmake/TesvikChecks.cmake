@@ -64,8 +64,9 @@ function(tesvik_add_header_check name folder target)
     endif()
     add_library(check_headers_${name} OBJECT EXCLUDE_FROM_ALL ${units})
     # One unit per header, never merged: a merged unit would see the headers included before it. The units only have
-    # to compile: no debug information or sanitizer code is made for them.
-    set_target_properties(check_headers_${name} PROPERTIES UNITY_BUILD OFF)
+    # to compile, as the sources' check does (tesvik_add_source_check).
+    set_target_properties(check_headers_${name} PROPERTIES UNITY_BUILD OFF
+        CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/syntax_only.sh)
     target_compile_options(check_headers_${name} PRIVATE -g0 -fno-sanitize=all)
     target_include_directories(check_headers_${name} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(check_headers_${name} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when any is missing. Quick when all are there.
-# With the argument "fuzz" it also installs clang and libFuzzer for `make fuzz`; with "charmaps" what
+# With the argument "fuzz" it also installs libFuzzer for `make fuzz`; with "charmaps" what
 # scripts/generate_charmap_tables.py needs to make the character-map tables again (the build uses the committed ones).
 # A package given as name=version is pinned to that version.
 set -euo pipefail
 
 packages=(
     make cmake ninja-build g++ pkg-config
+    # CI's faster linker, and the parser of its check that every source and header compiles on its own.
+    mold clang
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev libcurl4-openssl-dev
     qt6-base-dev qt6-svg-dev libx11-dev libxcb1-dev zlib1g-dev
@@ -31,7 +33,7 @@ packages=(
     libgiac-dev libgmp-dev
 )
 if [ "${1:-}" = fuzz ]; then
-    packages+=(clang libclang-rt-14-dev)
+    packages+=(libclang-rt-14-dev)
 fi
 if [ "${1:-}" = charmaps ]; then
     packages+=(python3-fonttools)

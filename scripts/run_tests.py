@@ -1,27 +1,36 @@
 #!/usr/bin/env python3
 """Runs every GoogleTest program of a build tree, each as few processes as the cores allow, and prints the figures.
 
-Usage: run_tests.py BUILD_DIR [--jobs N] [--window] [PROGRAM...]
+Usage: run_tests.py BUILD_DIR [--jobs N] [--window | --window-only] [PROGRAM...]
 
 A process per test case (as ctest runs them) spends much of its time starting the program and, under the sanitizers,
 the sanitizers' run time; so each program runs whole, or split into GoogleTest shards where a program holds a large
 part of all the tests and cores would otherwise wait for it; named PROGRAMs alone run, when given. The programs run
 in the build folder, the Qt ones on the offscreen platform. A failing process's output is shown whole. With --window
-the window's end-to-end tests (one per group of sessions) run last, through ctest, side by side: each has an X server
-and work folder of its own, and spends most of its time waiting for the program. The last line counts the test
-cases: "tests: N passed, N failed, N skipped"."""
+the window's end-to-end tests (one per group of sessions) run last, side by side, as ctest lists them: each has an X
+server and work folder of its own, and spends most of its time waiting for the program; --window-only runs them
+alone. The last line counts the test cases: "tests: N passed, N failed, N skipped".
+
+Every timeout, the processes' here and the window sessions' own, is a base value times TIMEOUT_FACTOR, taken from
+the environment when set there and otherwise from the load on the cores this run may use: on a busy machine the
+same work takes longer, and a test that waits on a condition must not fail for that alone."""
 
 import argparse
 import concurrent.futures
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-# A process that runs longer than this has hung: it is ended and counted as failed.
+# A process that runs longer than this (times the timeout factor) has hung: it is ended and counted as failed.
 PROCESS_SECONDS = 1500
+
+TIMEOUT_FACTOR = "TESVIK_TIMEOUT_FACTOR"
+# The factor is never raised beyond this by the load alone: a hung test should still end within the hour.
+MOST_FACTOR = 10
 
 # LeakSanitizer's own thread, which stops the others to look for leaks at exit, now and then crashes: the tests all
 # passed and no leak was reported, the check just never ran. Such a process runs once more, and fails if it does again.
@@ -40,18 +49,62 @@ def test_programs(build):
     return sorted(programs)
 
 
+def timeout_factor():
+    """The factor of every timeout: TESVIK_TIMEOUT_FACTOR when set, otherwise the machine's recent load per core this
+    run may use (taskset limits them), at least 1."""
+    if os.environ.get(TIMEOUT_FACTOR):
+        return float(os.environ[TIMEOUT_FACTOR])
+    load = max(os.getloadavg()[:2])
+    return min(MOST_FACTOR, max(1.0, round(load / len(os.sched_getaffinity(0)), 1)))
+
+
+def run_limited(command, seconds, **options):
+    """The command's exit code and output (stderr with stdout); one that runs longer than `seconds` is ended, with
+    every process it started, and answers -1 with a line saying so."""
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True,
+                               **options)
+    try:
+        output, _ = process.communicate(timeout=seconds)
+        return process.returncode, output.decode(errors="replace")
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        output, _ = process.communicate()
+        return -1, output.decode(errors="replace") + "\nended after %d seconds\n" % seconds
+
+
 def window_tests(build):
-    listing = subprocess.run(["ctest", "--test-dir", build, "-N", "-R", "^window_"], capture_output=True, text=True,
-                             check=True).stdout
-    return [line.split(": ", 1)[1].strip() for line in listing.splitlines() if line.strip().startswith("Test")
-            and ": " in line]
+    """The window groups' tests as ctest lists them: (name, command, seconds allowed before the factor)."""
+    listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1", "-R", "^window_"],
+                             capture_output=True, text=True, check=True).stdout
+    tests = []
+    for test in json.loads(listing).get("tests", []):
+        properties = {entry["name"]: entry["value"] for entry in test.get("properties", [])}
+        tests.append((test["name"], test["command"], properties.get("TIMEOUT", PROCESS_SECONDS)))
+    return tests
 
 
-def run_window_test(build, test):
+def run_window_test(test, environment, factor):
+    name, command, seconds = test
     start = time.monotonic()
-    window = subprocess.run(["ctest", "--test-dir", build, "-R", "^%s$" % test, "--output-on-failure"],
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    return test, time.monotonic() - start, window
+    code, output = run_limited(command, seconds * factor, env=environment)
+    return name, time.monotonic() - start, code, output
+
+
+def run_window_tests(build, environment, factor):
+    """Every window group side by side; the number that passed and failed."""
+    tests = window_tests(build)
+    passed = failed = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, len(tests))) as pool:
+        futures = [pool.submit(run_window_test, test, environment, factor) for test in tests]
+        for future in concurrent.futures.as_completed(futures):
+            name, seconds, code, output = future.result()
+            print("%-28s %6.1f s" % (name, seconds), flush=True)
+            if code == 0:
+                passed += 1
+            else:
+                failed += 1
+                print(output, flush=True)
+    return passed, failed
 
 
 def case_count(program, environment):
@@ -75,31 +128,24 @@ class Run:
         self.seconds = 0.0
         self.ok = False
 
-    def __call__(self, build, environment, folder):
-        self.run_once(build, environment, folder)
+    def __call__(self, build, environment, folder, seconds):
+        self.run_once(build, environment, folder, seconds)
         if not self.ok and "[  FAILED  ]" not in self.output and LEAK_CHECK_CRASH in self.output:
             first = self.output
-            self.run_once(build, environment, folder)
+            self.run_once(build, environment, folder, seconds)
             self.output = first + "\n(the leak check crashed; ran again)\n" + self.output
             self.name += " (ran twice)"
         return self
 
-    def run_once(self, build, environment, folder):
+    def run_once(self, build, environment, folder, seconds):
         self.passed = self.failed = self.skipped = 0
         environment = dict(environment)
         if self.total > 1:
             environment.update(GTEST_TOTAL_SHARDS=str(self.total), GTEST_SHARD_INDEX=str(self.index))
         report = os.path.join(folder, "%s-%d.json" % (os.path.basename(self.program), self.index))
         start = time.monotonic()
-        try:
-            process = subprocess.run([self.program, "--gtest_brief=1", "--gtest_output=json:" + report], cwd=build,
-                                     env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     timeout=PROCESS_SECONDS)
-            self.output, code = process.stdout.decode(errors="replace"), process.returncode
-        except subprocess.TimeoutExpired as expired:
-            self.output = (expired.stdout or b"").decode(errors="replace") + \
-                "\nended after %d seconds\n" % PROCESS_SECONDS
-            code = -1
+        code, self.output = run_limited([self.program, "--gtest_brief=1", "--gtest_output=json:" + report],
+                                        seconds, cwd=build, env=environment)
         self.seconds += time.monotonic() - start
         if os.path.exists(report):
             with open(report) as f:
@@ -123,55 +169,57 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--window", action="store_true")
+    parser.add_argument("--window-only", action="store_true")
     parser.add_argument("programs", nargs="*")
     arguments = parser.parse_intermixed_args()
     build = os.path.abspath(arguments.build)
+    factor = timeout_factor()
+    print("timeouts times %g (%s; load %.1f on %d cores)" % (factor, TIMEOUT_FACTOR, max(os.getloadavg()[:2]),
+                                                               len(os.sched_getaffinity(0))), flush=True)
     environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    environment[TIMEOUT_FACTOR] = str(factor)
+    # The window sessions' program runs on their X server, not on the offscreen platform.
+    window_environment = dict(os.environ)
+    window_environment[TIMEOUT_FACTOR] = str(factor)
 
-    programs = test_programs(build)
-    if arguments.programs:
-        named = {os.path.basename(program): program for program in programs}
-        missing = [name for name in arguments.programs if name not in named]
-        if missing:
-            print("not built in %s: %s" % (build, " ".join(missing)))
+    passed = failed = skipped = 0
+    if not arguments.window_only:
+        programs = test_programs(build)
+        if arguments.programs:
+            named = {os.path.basename(program): program for program in programs}
+            missing = [name for name in arguments.programs if name not in named]
+            if missing:
+                print("not built in %s: %s" % (build, " ".join(missing)))
+                return 1
+            programs = [named[name] for name in arguments.programs]
+        if not programs:
+            print("no test programs in " + build)
             return 1
-        programs = [named[name] for name in arguments.programs]
-    if not programs:
-        print("no test programs in " + build)
-        return 1
-    counts = {program: case_count(program, environment) for program in programs}
-    shards = shards_of(counts, arguments.jobs)
-    # The largest shares first, so that no long process starts last.
-    runs = sorted((Run(program, index, shards[program]) for program in programs for index in range(shards[program])),
-                  key=lambda run: counts[run.program] / run.total, reverse=True)
-    failed_runs = []
-    with tempfile.TemporaryDirectory() as folder, \
-            concurrent.futures.ThreadPoolExecutor(max_workers=arguments.jobs) as pool:
-        futures = [pool.submit(run, build, environment, folder) for run in runs]
-        for future in concurrent.futures.as_completed(futures):
-            run = future.result()
-            print("%-28s %5d passed, %d failed, %d skipped  %6.1f s" %
-                  (run.name, run.passed, run.failed, run.skipped, run.seconds), flush=True)
-            if not run.ok:
-                failed_runs.append(run)
-    for run in failed_runs:
-        print("\n===== %s failed:\n%s" % (run.name, run.output), flush=True)
-
-    passed = sum(run.passed for run in runs)
-    failed = sum(run.failed for run in runs)
-    skipped = sum(run.skipped for run in runs)
-    if arguments.window:
-        tests = window_tests(build)
-        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, len(tests))) as pool:
-            futures = [pool.submit(run_window_test, build, test) for test in tests]
+        counts = {program: case_count(program, environment) for program in programs}
+        shards = shards_of(counts, arguments.jobs)
+        # The largest shares first, so that no long process starts last.
+        runs = sorted((Run(program, index, shards[program]) for program in programs
+                       for index in range(shards[program])),
+                      key=lambda run: counts[run.program] / run.total, reverse=True)
+        failed_runs = []
+        with tempfile.TemporaryDirectory() as folder, \
+                concurrent.futures.ThreadPoolExecutor(max_workers=arguments.jobs) as pool:
+            futures = [pool.submit(run, build, environment, folder, PROCESS_SECONDS * factor) for run in runs]
             for future in concurrent.futures.as_completed(futures):
-                test, seconds, window = future.result()
-                print("%-28s %6.1f s" % (test, seconds), flush=True)
-                if window.returncode == 0:
-                    passed += 1
-                else:
-                    failed += 1
-                    print(window.stdout, flush=True)
+                run = future.result()
+                print("%-28s %5d passed, %d failed, %d skipped  %6.1f s" %
+                      (run.name, run.passed, run.failed, run.skipped, run.seconds), flush=True)
+                if not run.ok:
+                    failed_runs.append(run)
+        for run in failed_runs:
+            print("\n===== %s failed:\n%s" % (run.name, run.output), flush=True)
+        passed = sum(run.passed for run in runs)
+        failed = sum(run.failed for run in runs)
+        skipped = sum(run.skipped for run in runs)
+    if arguments.window or arguments.window_only:
+        window_passed, window_failed = run_window_tests(build, window_environment, factor)
+        passed += window_passed
+        failed += window_failed
     print("tests: %d passed, %d failed, %d skipped" % (passed, failed, skipped))
     return 0 if failed == 0 else 1
 

@@ -51,6 +51,38 @@ def run(*command, **options):
     return subprocess.run(command, check=True, capture_output=True, text=True, **options).stdout
 
 
+# Every timeout here is a base value in seconds times this factor, which CI raises on a busy machine
+# (scripts/run_tests.py sets it from the load): the same work takes longer there, and only a wait that never ends
+# is a fault.
+TIMEOUT_FACTOR = float(os.environ.get("TESVIK_TIMEOUT_FACTOR") or 1)
+
+
+def timeout_seconds(base):
+    """The time allowed for what takes up to `base` seconds on an idle machine."""
+    return base * TIMEOUT_FACTOR
+
+
+def wait_for(what, condition, base, interval=0.2):
+    """The first true answer of `condition`, asked until `base` seconds (times the factor) have passed; after that
+    None, saying what was waited for and how long."""
+    deadline = time.monotonic() + timeout_seconds(base)
+    while True:
+        answer = condition()
+        if answer or time.monotonic() > deadline:
+            break
+        time.sleep(interval)
+    if not answer:
+        print("     waited %.1f s for %s" % (timeout_seconds(base), what), flush=True)
+    return answer or None
+
+
+def gdbus_command(verb, path):
+    """The start of a `gdbus` command (call, introspect) to the program's object at the path on the session bus,
+    allowed the bus's usual 25 seconds (times the factor) for its answer."""
+    return ["gdbus", verb, "--session", "--dest", "org.tesvik.Editor", "--object-path", path, "--timeout",
+            str(math.ceil(timeout_seconds(25)))]
+
+
 class Display:
     """An Xvfb server on the first free display number. It is never reset: a server resets when its last client
     leaves, and a program started while it does cannot connect."""
@@ -94,7 +126,7 @@ class Program:
         if self.running():
             self.process.send_signal(signal.SIGTERM)
             try:
-                self.process.wait(10)
+                self.process.wait(timeout_seconds(10))
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
@@ -105,14 +137,10 @@ def find_window(title, seconds=30, whole=False):
     """The X window whose title starts with the text (is the text, with `whole`; xdotool ignores case), once it
     shows."""
     pattern = "^" + re.escape(title) + ("$" if whole else "")
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
-                               capture_output=True, text=True).stdout.split()
-        if found:
-            return found[0]
-        time.sleep(0.2)
-    return None
+    found = wait_for("a window titled " + pattern, lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", pattern], capture_output=True, text=True).stdout.split(),
+        seconds)
+    return found[0] if found else None
 
 
 def fixture_file(folder_name, name, data):
@@ -281,11 +309,7 @@ def save_and_read(path, previous):
     key("alt+f")
     key("s")
     # The save replaces the file by a complete new one: once it has changed it holds all it will.
-    deadline = time.time() + 15
-    while time.time() < deadline:
-        if os.stat(path).st_mtime_ns != before or read(path) != previous:
-            return read(path)
-        time.sleep(0.05)
+    wait_for(path + " saved", lambda: os.stat(path).st_mtime_ns != before or read(path) != previous, 15, 0.05)
     return read(path)
 
 
@@ -340,7 +364,7 @@ def edit_session():
             return
         # A slow machine may still be laying the document out: the screen is read until the words show.
         expected = {"morning", "quiet", "river", "boats", "harbour", "Introduction"}
-        deadline = time.time() + 30
+        deadline = time.time() + timeout_seconds(30)
         while True:
             shot = screenshot("opened")
             text, words = ocr_words(shot)
@@ -409,7 +433,7 @@ def start_second(path):
     """The program started again on a file: it hands the file to the running one and ends."""
     second = Program(path)
     try:
-        second.process.wait(20)
+        second.process.wait(timeout_seconds(20))
     except subprocess.TimeoutExpired:
         pass
     second.stop()
@@ -877,7 +901,7 @@ def refused_file(name, make):
     content = read(path) if os.path.isfile(path) else None
     program = Program(path)
     try:
-        deadline = time.time() + 30
+        deadline = time.time() + timeout_seconds(30)
         while True:
             shot = screenshot("refused-" + name)
             text, _ = ocr_words(shot)
@@ -1338,18 +1362,14 @@ def word_centre(shot, word, region):
 
 def clipboard(target):
     """What another program reads from the clipboard as the type; empty when it is not offered."""
-    done = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], capture_output=True, timeout=10)
+    done = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], capture_output=True,
+                          timeout=timeout_seconds(10))
     return done.stdout if done.returncode == 0 else b""
 
 
 def shown_word(name, word, region, seconds=5):
     """The centre of `word` once a window has painted it: screenshots taken until OCR reads it, or None."""
-    end = time.time() + seconds
-    while True:
-        point = word_centre(screenshot(name), word, region)
-        if point is not None or time.time() > end:
-            return point
-        time.sleep(0.3)
+    return wait_for("the word %r painted" % word, lambda: word_centre(screenshot(name), word, region), seconds, 0.3)
 
 
 def click(point):
@@ -1440,7 +1460,7 @@ def opening_by_type():
 
         program = Program(base + "missing.tex")
         try:
-            deadline = time.time() + 30
+            deadline = time.time() + timeout_seconds(30)
             while True:
                 text, _ = ocr_words(screenshot("url-missing"))
                 if "could not be read" in text or time.time() > deadline:
@@ -1474,7 +1494,7 @@ def opening_by_type():
         time.sleep(0.5)
         type_text(path)
         key("Return")
-        deadline = time.time() + 20
+        deadline = time.time() + timeout_seconds(20)
         while True:
             text, words = ocr_words(screenshot("reopen-question"))
             if "already open" in text or time.time() > deadline:
@@ -1617,7 +1637,7 @@ def page_setup_session():
         time.sleep(1)
         if find_window("Print", 5) is not None:
             key("Return")
-        deadline = time.time() + 20
+        deadline = time.time() + timeout_seconds(20)
         printed = []
         while time.time() < deadline and not printed:
             time.sleep(0.5)
@@ -1742,7 +1762,7 @@ def external_call():
         text, _ = activate("extcall-question-again")
         check("record-args" in text, "a second activation asks again: " + text)
         key("alt+y")
-        deadline = time.time() + 10
+        deadline = time.time() + timeout_seconds(10)
         while not os.path.exists(record) and time.time() < deadline:
             time.sleep(0.2)
         time.sleep(0.5)
@@ -1823,7 +1843,7 @@ def external_call_inserted():
         text, _ = ocr_words(screenshot("extcall-reopened-question"))
         check("record-args" in text, "the call asks whether to run the program: " + text)
         key("alt+y")
-        deadline = time.time() + 10
+        deadline = time.time() + timeout_seconds(10)
         while not os.path.exists(record) and time.time() < deadline:
             time.sleep(0.2)
         time.sleep(0.5)
@@ -1908,7 +1928,7 @@ def exit_from_menu(program):
     """File > Exit, and the program ending of it."""
     menu("fx")
     try:
-        program.process.wait(20)
+        program.process.wait(timeout_seconds(20))
     except subprocess.TimeoutExpired:
         pass
     check(not program.running(), "File > Exit ends the program")
@@ -1976,7 +1996,7 @@ def pictures_and_files():
         time.sleep(1)
         # xclip keeps serving the text from the background until another program takes the clipboard.
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"kept", stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=10)
+                       stderr=subprocess.DEVNULL, timeout=timeout_seconds(10))
         menu("ei")
         time.sleep(0.5)
         key("Escape")
@@ -2531,8 +2551,8 @@ def spell_check_session():
 
 def gdbus(path, method, *arguments):
     """A call of `gdbus` to the program's object on the session bus; its printed answer (None after an error)."""
-    done = subprocess.run(["gdbus", "call", "--session", "--dest", "org.tesvik.Editor", "--object-path", path,
-                           "--method", method] + list(arguments), capture_output=True, text=True)
+    done = subprocess.run(gdbus_command("call", path) + ["--method", method] + list(arguments), capture_output=True,
+                          text=True)
     return done.stdout.strip() if done.returncode == 0 else None
 
 
@@ -2547,7 +2567,7 @@ def automation_over_the_bus():
     copy = os.path.join(WORK, "automation", "copy.tex")
     program = Program(None)
     try:
-        deadline = time.time() + 30
+        deadline = time.time() + timeout_seconds(30)
         while gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
                     "Name") is None and time.time() < deadline:
             time.sleep(0.2)
@@ -2555,7 +2575,7 @@ def automation_over_the_bus():
               "gdbus opens paper.tex")
         check(find_window("paper.tex") is not None, "a window shows paper.tex")
         document = None
-        deadline = time.time() + 10
+        deadline = time.time() + timeout_seconds(10)
         while document is None and time.time() < deadline:
             active = gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
                            "ActiveDocument") or ""
@@ -2572,10 +2592,10 @@ def automation_over_the_bus():
         # and the folder stays.
         taken = os.path.join(WORK, "automation", "taken.tex")
         os.makedirs(taken)
-        failing = subprocess.Popen(["gdbus", "call", "--session", "--dest", "org.tesvik.Editor", "--object-path",
-                                    document, "--method", "org.tesvik.Editor.Document.FileSaveAs", taken, "false"],
+        failing = subprocess.Popen(gdbus_command("call", document) + ["--method",
+                                    "org.tesvik.Editor.Document.FileSaveAs", taken, "false"],
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        deadline = time.time() + 20
+        deadline = time.time() + timeout_seconds(20)
         text = ""
         while "could not" not in text and time.time() < deadline:
             time.sleep(0.5)
@@ -2583,7 +2603,7 @@ def automation_over_the_bus():
         check("could not" in text, "a message says the document could not be saved: " + text)
         key("Return")
         try:
-            _, answer = failing.communicate(timeout=20)
+            _, answer = failing.communicate(timeout=timeout_seconds(20))
         except subprocess.TimeoutExpired:
             failing.kill()
             _, answer = failing.communicate()
@@ -2643,7 +2663,7 @@ def typeset_preview():
         key("v")
 
     def wait_for(path, seconds):
-        deadline = time.time() + seconds
+        deadline = time.time() + timeout_seconds(seconds)
         while not os.path.exists(path) and time.time() < deadline:
             time.sleep(0.2)
         return os.path.exists(path)
@@ -2838,7 +2858,7 @@ def typesetting_choices():
         shot = screenshot("typeset-compile")
         key("Return")
         index = os.path.join(folder, "cited.ind")
-        deadline = time.time() + 90
+        deadline = time.time() + timeout_seconds(90)
         while time.time() < deadline and not (os.path.exists(index) and os.path.exists(os.path.join(folder, "cited.pdf"))):
             time.sleep(0.5)
         time.sleep(2)
@@ -3383,7 +3403,7 @@ def giac_answer(command):
                 return payload.decode() if kind == b"A" else None
     finally:
         ours.close()
-        child.wait(10)
+        child.wait(timeout_seconds(10))
 
 
 def exact_ode_solution(name, original, place_caret):
@@ -3749,8 +3769,7 @@ def automation_gdbus():
 
     def call(path_, method, *arguments):
         """gdbus's answer to the call: its text, e.g. "(objectpath '/Document/1',)"."""
-        return run("gdbus", "call", "--session", "--dest", "org.tesvik.Editor", "--object-path", path_, "--method",
-                   method, *arguments).strip()
+        return run(*gdbus_command("call", path_), "--method", method, *arguments).strip()
 
     def object_of(answer):
         found = re.search(r"'(/[^']*)'", answer)
@@ -3762,9 +3781,8 @@ def automation_gdbus():
     with maple_chosen():
         program = Program(None)
         try:
-            deadline = time.time() + 30
-            while subprocess.run(["gdbus", "introspect", "--session", "--dest", "org.tesvik.Editor",
-                                  "--object-path", "/Application"], capture_output=True).returncode != 0:
+            deadline = time.time() + timeout_seconds(30)
+            while subprocess.run(gdbus_command("introspect", "/Application"), capture_output=True).returncode != 0:
                 if time.time() > deadline:
                     check(False, "the editor answers on the session bus")
                     return
@@ -3802,7 +3820,7 @@ def automation_gdbus():
                 call(view, "org.tesvik.Editor.View.InsertChar", "'%s'" % character)
             if focused_window("long.tex") is None:
                 return
-            gdbus = ["gdbus", "call", "--session", "--dest", "org.tesvik.Editor", "--object-path", view, "--method"]
+            gdbus = gdbus_command("call", view) + ["--method"]
             evaluate = subprocess.Popen(gdbus + ["org.tesvik.Editor.View.Evaluate", "<false>"],
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             time.sleep(0.3)
@@ -3816,9 +3834,9 @@ def automation_gdbus():
             check(box is not None and "stopped" in text, "a message says the computation was stopped: " + text)
             if box is not None:
                 key("Return")
-            _, error = evaluate.communicate(timeout=30)
+            _, error = evaluate.communicate(timeout=timeout_seconds(30))
             check("org.tesvik.Editor.Error.Stopped" in error, "the stopped evaluation answers its error: " + error)
-            answer, _ = index.communicate(timeout=30)
+            answer, _ = index.communicate(timeout=timeout_seconds(30))
             check(index.returncode == 0 and "(<0>,)" in answer, "the waiting call is answered after it: " + answer)
             call(document, "org.tesvik.Editor.Document.FileSave")
             check(read(long_path) == original.replace(b"here.", b"here.$%s$" % long_sum.encode()),
@@ -4393,7 +4411,7 @@ def frame_other_file():
         if name is None:
             return
         run("xdotool", "mousemove", str(name[0]), str(name[1]), "click", "--repeat", "2", "--delay", "80", "1")
-        deadline = time.time() + 5
+        deadline = time.time() + timeout_seconds(5)
         while time.time() < deadline and not os.path.exists(record):
             time.sleep(0.1)
         time.sleep(0.5)
@@ -4465,7 +4483,7 @@ def frame_pasted_elsewhere():
             check(box is None, "Save As of the program's own copy asks nothing: " + text)
         if box is not None:
             key("Return")
-        deadline = time.time() + 15
+        deadline = time.time() + timeout_seconds(15)
         while not os.path.exists(target) and time.time() < deadline:
             time.sleep(0.2)
         return os.path.exists(target)
@@ -4550,7 +4568,7 @@ def menu_keys_after_save_as():
         time.sleep(1.5)
         type_text(target)
         key("Return")
-        deadline = time.time() + 15
+        deadline = time.time() + timeout_seconds(15)
         while not os.path.exists(target) and time.time() < deadline:
             time.sleep(0.2)
         time.sleep(0.5)
@@ -4585,7 +4603,7 @@ def frame_deleted_not_asked():
         box, text = message_box("Warning", 5)
         if box is not None:
             key("Return")
-        deadline = time.time() + 15
+        deadline = time.time() + timeout_seconds(15)
         while not os.path.exists(target) and time.time() < deadline:
             time.sleep(0.2)
         time.sleep(0.5)
@@ -4977,7 +4995,7 @@ def plot_paste_item():
             area = (min(curve) - 10, int(min(curve.values())) - 10, max(curve) + 10, int(max(curve.values())) + 10)
             saved = save_and_read(path, PLOT_DOCUMENT)
             subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"$x+9$", stdout=subprocess.DEVNULL,
-                           timeout=10)
+                           timeout=timeout_seconds(10))
             key("ctrl+v")
             time.sleep(6)
             after = screenshot("plot-paste-after")
@@ -5004,7 +5022,7 @@ def plot_paste_item():
                 key("Left")
             key("shift+Left")
             subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"$9$", stdout=subprocess.DEVNULL,
-                           timeout=10)
+                           timeout=timeout_seconds(10))
             key("ctrl+v")
             time.sleep(6)
             constant = screenshot("plot-paste-constant")
@@ -5693,7 +5711,7 @@ def clipboard_pictures():
     def offer(data, target):
         # xclip keeps serving the bytes from the background until another program takes the clipboard.
         subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-i"], input=data,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout_seconds(10))
 
     program = Program(path)
     try:
