@@ -1,16 +1,21 @@
 #!/bin/sh
 # syntax_only.sh COMPILER ARGUMENTS...: the build's compile command checked to its syntax only (-fsyntax-only), the
-# object it names left empty, so that the build takes the source as checked until it changes. The check asks only
-# whether the source compiles on its own, over the same headers: clang, when installed, answers that in three
-# quarters of GCC's time, and leaves the warnings to the build's own compiler (-w).
+# object it names left empty, so that the build takes the source as checked until it changes.
+#
+# The check asks whether the source compiles on its own over the headers it includes, which clang parses in three
+# quarters of GCC's time, from the same standard library and Qt headers; the warnings are left to the build's own
+# compiler (-w). A source clang refuses is checked again by the build's compiler, whose verdict and messages stand:
+# clang may lack a language feature that GCC has.
 object=
 previous=
 for argument in "$@"; do
     [ "$previous" = -o ] && object=$argument
     previous=$argument
 done
-if command -v clang++ > /dev/null; then
-    shift
-    set -- clang++ "$@" -w
+compiler=$1
+shift
+if clang++ "$@" -w -fsyntax-only 2> /dev/null || "$compiler" "$@" -fsyntax-only; then
+    : > "$object"
+else
+    exit 1
 fi
-"$@" -fsyntax-only && : > "$object"
