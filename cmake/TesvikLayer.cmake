@@ -10,6 +10,31 @@ function(tesvik_imported_libraries result)
     set(${result} ${imported} PARENT_SCOPE)
 endfunction()
 
+# tesvik_precompile_qt_headers(<target> <sources>...): the Qt headers that the sources include, precompiled once for
+# the target, when it has more than two merged units. Two thirds of a merged unit's time over Qt Widgets went on
+# parsing Qt's headers again; the precompiled header costs about two units' worth, so a smaller target gains
+# nothing. The header holds no more than the sources include, and the check that every source compiles on its own
+# never uses it (TesvikChecks.cmake).
+function(tesvik_precompile_qt_headers target)
+    list(LENGTH ARGN count)
+    if(count LESS_EQUAL 16)
+        return()
+    endif()
+    set(headers)
+    foreach(source IN LISTS ARGN)
+        file(STRINGS ${source} includes REGEX "^#include <Q[A-Za-z]+>")
+        foreach(include IN LISTS includes)
+            string(REGEX REPLACE "^#include (<Q[A-Za-z]+>).*" "\\1" header "${include}")
+            list(APPEND headers ${header})
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES headers)
+    list(SORT headers)
+    if(headers)
+        target_precompile_headers(${target} PRIVATE ${headers})
+    endif()
+endfunction()
+
 # Every folder of src/ is one static library. Its headers are reached as "<folder>/<file>.h" through an include root
 # of its own that holds only that folder, and a target sees the roots of the layers it links and nothing else: an
 # include that goes the wrong way up the layers fails to build.
@@ -21,6 +46,9 @@ function(tesvik_add_layer target folder)
     add_library(${target} STATIC ${sources})
     if(TESVIK_QUICK_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        if(Qt6::Widgets IN_LIST ARG_DEPENDS OR Qt6::Widgets IN_LIST ARG_LIBS)
+            tesvik_precompile_qt_headers(${target} ${sources})
+        endif()
     endif()
     target_compile_options(${target} PRIVATE ${TESVIK_ODR_COMPILE_OPTIONS})
 

@@ -76,10 +76,10 @@ def wait_for(what, condition, base, interval=0.2):
     return answer or None
 
 
-def gdbus_command(verb, path):
-    """The start of a `gdbus` command (call, introspect) to the program's object at the path on the session bus,
-    allowed the bus's usual 25 seconds (times the factor) for its answer."""
-    return ["gdbus", verb, "--session", "--dest", "org.tesvik.Editor", "--object-path", path, "--timeout",
+def gdbus_call(path):
+    """The start of a `gdbus call` to the program's object at the path on the session bus, allowed the bus's usual 25
+    seconds (times the factor) for its answer."""
+    return ["gdbus", "call", "--session", "--dest", "org.tesvik.Editor", "--object-path", path, "--timeout",
             str(math.ceil(timeout_seconds(25)))]
 
 
@@ -2551,7 +2551,7 @@ def spell_check_session():
 
 def gdbus(path, method, *arguments):
     """A call of `gdbus` to the program's object on the session bus; its printed answer (None after an error)."""
-    done = subprocess.run(gdbus_command("call", path) + ["--method", method] + list(arguments), capture_output=True,
+    done = subprocess.run(gdbus_call(path) + ["--method", method] + list(arguments), capture_output=True,
                           text=True)
     return done.stdout.strip() if done.returncode == 0 else None
 
@@ -2592,7 +2592,7 @@ def automation_over_the_bus():
         # and the folder stays.
         taken = os.path.join(WORK, "automation", "taken.tex")
         os.makedirs(taken)
-        failing = subprocess.Popen(gdbus_command("call", document) + ["--method",
+        failing = subprocess.Popen(gdbus_call(document) + ["--method",
                                     "org.tesvik.Editor.Document.FileSaveAs", taken, "false"],
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         deadline = time.time() + timeout_seconds(20)
@@ -3769,7 +3769,7 @@ def automation_gdbus():
 
     def call(path_, method, *arguments):
         """gdbus's answer to the call: its text, e.g. "(objectpath '/Document/1',)"."""
-        return run(*gdbus_command("call", path_), "--method", method, *arguments).strip()
+        return run(*gdbus_call(path_), "--method", method, *arguments).strip()
 
     def object_of(answer):
         found = re.search(r"'(/[^']*)'", answer)
@@ -3782,7 +3782,8 @@ def automation_gdbus():
         program = Program(None)
         try:
             deadline = time.time() + timeout_seconds(30)
-            while subprocess.run(gdbus_command("introspect", "/Application"), capture_output=True).returncode != 0:
+            while subprocess.run(["gdbus", "introspect", "--session", "--dest", "org.tesvik.Editor",
+                                  "--object-path", "/Application"], capture_output=True).returncode != 0:
                 if time.time() > deadline:
                     check(False, "the editor answers on the session bus")
                     return
@@ -3820,7 +3821,7 @@ def automation_gdbus():
                 call(view, "org.tesvik.Editor.View.InsertChar", "'%s'" % character)
             if focused_window("long.tex") is None:
                 return
-            gdbus = gdbus_command("call", view) + ["--method"]
+            gdbus = gdbus_call(view) + ["--method"]
             evaluate = subprocess.Popen(gdbus + ["org.tesvik.Editor.View.Evaluate", "<false>"],
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             time.sleep(0.3)
