@@ -11,10 +11,10 @@ function(tesvik_imported_libraries result)
 endfunction()
 
 # tesvik_precompile_qt_headers(<target> <sources>...): the Qt headers that the sources include, precompiled once for
-# the target, when it has more than two merged units. Two thirds of a merged unit's time over Qt Widgets went on
-# parsing Qt's headers again; the precompiled header costs about two units' worth, so a smaller target gains
-# nothing. The header holds no more than the sources include, and the check that every source compiles on its own
-# never uses it (TesvikChecks.cmake).
+# the target, when it has more than two merged units. A merged unit over Qt Widgets spends two thirds of its time
+# parsing, much of it Qt's headers again: with them precompiled it compiles in 30% less time, and the precompiled
+# header costs about two units' savings, so a smaller target gains nothing. The header holds no more than the
+# sources include, and the check that every source compiles on its own never uses it (TesvikChecks.cmake).
 function(tesvik_precompile_qt_headers target)
     list(LENGTH ARGN count)
     if(count LESS_EQUAL 16)
