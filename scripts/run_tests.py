@@ -11,8 +11,8 @@ the window's end-to-end tests (one per group of sessions) run last, side by side
 server and work folder of its own, and spends most of its time waiting for the program; --window-only runs them
 alone. The last line counts the test cases: "tests: N passed, N failed, N skipped".
 
-Every timeout, the processes' here and the window sessions' own, is a base value times TIMEOUT_FACTOR, taken from
-the environment when set there and otherwise from the load on the cores this run may use: on a busy machine the
+Every timeout, the processes' here and the window sessions' own, is a base value times TESVIK_TIMEOUT_FACTOR, taken
+from the environment when set there and otherwise from the load on the cores this run may use: on a busy machine the
 same work takes longer, and a test that waits on a condition must not fail for that alone."""
 
 import argparse
@@ -29,7 +29,7 @@ import time
 PROCESS_SECONDS = 1500
 
 TIMEOUT_FACTOR = "TESVIK_TIMEOUT_FACTOR"
-# The factor is never raised beyond this by the load alone: a hung test should still end within the hour.
+# The load alone never raises the factor beyond this, which bounds how long a hung process keeps a run waiting.
 MOST_FACTOR = 10
 
 # LeakSanitizer's own thread, which stops the others to look for leaks at exit, now and then crashes: the tests all
