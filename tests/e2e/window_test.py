@@ -2592,8 +2592,8 @@ def automation_over_the_bus():
         # and the folder stays.
         taken = os.path.join(WORK, "automation", "taken.tex")
         os.makedirs(taken)
-        failing = subprocess.Popen(gdbus_call(document) + ["--method",
-                                    "org.tesvik.Editor.Document.FileSaveAs", taken, "false"],
+        failing = subprocess.Popen(gdbus_call(document) + ["--method", "org.tesvik.Editor.Document.FileSaveAs",
+                                                           taken, "false"],
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         deadline = time.time() + timeout_seconds(20)
         text = ""
