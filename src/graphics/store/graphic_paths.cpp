@@ -235,7 +235,10 @@ std::string CGraphicsStore::WrittenPath(const CGraphicEntry& entry, const std::s
     if (!written.empty() && (relative || !IsRegularFileAt(path)))
         return written;
     const std::string& folder = m_folders[FOLDER_DOCUMENT];
-    if (relative && !folder.empty() && !IsUrlText(path)) {
+    // A picture the document names by no text of its own (one imported, pasted or brought along) is named relative
+    // to the document's folder when it lies in or below it: the document and its pictures move together.
+    const bool inside = written.empty() && !folder.empty() && IsInsideLocation(path, folder);
+    if ((relative || inside) && !folder.empty() && !IsUrlText(path)) {
         const std::string made = fs::path(path).lexically_relative(folder).string();
         if (!made.empty())
             return made;

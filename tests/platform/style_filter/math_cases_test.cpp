@@ -45,10 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "$$a\\hbox{ $b$ }$$ then text",
                    {kPlain + "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{a\\RAWTEX{8}{\\hbox{ $}b\\RAWTEX{3}{$ }}}}{1}{}{}{}} then text"}},
         SourceCase{"AnUnclosedDisplayOpensNoInlineMath", "a $$ b $c$", {kPlain + "a \\RAWTEX{2}{$$} b $c$"}},
-        // Blanks between letters, which the objects would join into one word, are a raw field of the math.
-        SourceCase{"BlanksBetweenLettersInMathAreRawFields",
-                   "$E = m c^2$ and $a \\alpha b$ and $1 \n 2$",
-                   {kPlain + "$E=m\\RAWTEX{1}{ }c^{2}$ and $a\\alpha b$ and $1\\RAWTEX{3}{ \n }2$"}},
+        // A blank in math is nothing, between letters too: the source keeps it.
+        SourceCase{"BlanksBetweenLettersInMathAreNothing",
+                   "$E = m c^2$ and $a \\alpha b$ and $1 \n 2$ and $f(x) = a x + b$, $2 x$",
+                   {kPlain + "$E=mc^{2}$ and $a\\alpha b$ and $12$ and $f(x)=ax+b$, $2x$"}},
+        // The break the program writes into its answers is the objects' own.
+        SourceCase{"AnAllowedBreakIsTheObjects", "$\\det A =\\allowbreak -2$",
+                   {kPlain + "$\\det A=\\allowbreak -2$"}},
+        // A word "\\let" to one the objects know means that one; its field keeps its own name.
+        SourceCase{"ALetToAKnownWordMeansIt",
+                   "\\let\\ds\\displaystyle\\let\\eps=\\varepsilon\n\\begin{document}$\\ds\\frac{a}{b}+\\eps$\\end{document}",
+                   {kPlain + "$\\RAWTEX{3}{\\ds}\\frac{a}{b}+\\varepsilon $"}},
         // A character of the file's encoding is the character the objects hold: by its code, or by its word where
         // they write that in math.
         SourceCase{"CharactersBeyondAsciiInMathAreTheirCharacters",
