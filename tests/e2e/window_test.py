@@ -5846,7 +5846,8 @@ PAPER = (
     b"\\begin{figure}[htbp]\n  \\centering\n  \\includegraphics[width=0.4\\textwidth]{red}\n"
     b"  \\caption{A red square}\\label{fig:red}\n\\end{figure}\n\n"
     b"\\begin{center}\n  \\includegraphics{figs/blue.png}\n\\end{center}\n\n"
-    b"In line \\includegraphics[height=1cm]{red.png}, math $f(x) = a x + b$, $2 x$, $\\det A =\\allowbreak -2$ and Figure~\\ref{fig:red}.\n"
+    b"In line \\includegraphics[height=1cm]{red.png}, math $f(x) = a x + b$, $2 x$, $\\det A =\\allowbreak -2$\n"
+    b"and Figure~\\ref{fig:red}.\n"
     b"\\end{document}\n"
 )
 

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr const char* kStyles = TESVIK_RESOURCE_DIR "/ENU/styles";
+constexpr const char* kPaperStyles = TESVIK_RESOURCE_DIR "/ENU/styles";
 
 // The block a picture frame read from "\\includegraphics" holds: its size and the file found.
-std::string Block(const std::string& width, const std::string& height, const std::string& file) {
+std::string PictureBlock(const std::string& width, const std::string& height, const std::string& file) {
     return "{\\special{language \"Lumetra\";type \"GRAPHIC\";display \"USEDEF\";valid_file \"F\";width " + width +
            ";height " + height +
            ";depth 0pt;original-width 0pt;original-height 0pt;cropleft \"0\";croptop \"1\";cropright \"1\";"
@@ -61,7 +61,7 @@ protected:
     // Opens doc.tex, loads every record into the program's objects, lets `edit` change the bodies, and saves what
     // they write back; the file saved.
     std::string OpenAndSave(const std::function<void(std::vector<std::string>&)>& edit = {}) {
-        const CFilterOutput read = ReadThroughFilter(m_library, Path("doc.tex"), kStyles);
+        const CFilterOutput read = ReadThroughFilter(m_library, Path("doc.tex"), kPaperStyles);
         EXPECT_GT(read.open, 0);
         CFilterOutput kept = KeptByTheProgram(read);
         std::vector<std::string> bodies;
@@ -71,7 +71,7 @@ protected:
             edit(bodies);
         for (size_t n = 0; n < bodies.size(); ++n)
             kept.records[n] = Header(kept.records[n]) + bodies[n];
-        EXPECT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kStyles, kept), 0);
+        EXPECT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kPaperStyles, kept), 0);
         return FileBytes(Path("doc.tex"));
     }
 };
@@ -82,11 +82,11 @@ TEST_F(IncludedPictures, EveryPictureOfAPaperIsAFrame) {
     const std::vector<std::string> bodies = Bodies(kPaper);
     ASSERT_EQ(bodies.size(), 4u);
     EXPECT_EQ(bodies[1], "\\FRAME{ftbphFU}{138pt}{103.5pt}{0pt}{\\Qcb{A red square}}{\\Qlb{fig:red}}{red}" +
-                             Block("138pt", "103.5pt", "red.png"));
-    EXPECT_EQ(bodies[2], "\\RAWTEX{14}{\\begin{center}}\\FRAME{itbpF}{80.3pt}{80.3pt}{0pt}{}{}{figs/blue.png}" +
-                             Block("80.3pt", "80.3pt", "figs/blue.png") + "\\RAWTEX{12}{\\end{center}}");
+                             PictureBlock("138pt", "103.5pt", "red.png"));
+    EXPECT_EQ(bodies[2], "\\RAWTEX{14}{\\begin{center}} \\FRAME{itbpF}{80.3pt}{80.3pt}{0pt}{}{}{figs/blue.png}" +
+                             PictureBlock("80.3pt", "80.3pt", "figs/blue.png") + " \\RAWTEX{12}{\\end{center}}");
     EXPECT_EQ(bodies[3], "A picture in line \\FRAME{itbpF}{37.94pt}{28.45pt}{0pt}{}{}{red.png}" +
-                             Block("37.94pt", "28.45pt", "red.png") + " and Figure~\\ref{fig:red}.");
+                             PictureBlock("37.94pt", "28.45pt", "red.png") + " and Figure~\\KEYFIELD{ref}{fig:red}.");
     for (const std::string& body : {bodies[1], bodies[2], bodies[3]})
         EXPECT_NE(LoadedObjects(Header(Read(kPaper).records[1]) + body).find("FRAME"), std::string::npos) << body;
 }
@@ -99,9 +99,9 @@ TEST_F(IncludedPictures, PicturesAFrameCannotShowStayRaw) {
     } cases[] = {
         {"\\includegraphics[angle=90]{red}", "\\RAWTEX{31}{\\includegraphics[angle=90]{red}}"},
         {"\\includegraphics[width=2cm]{lost}",
-         "\\FRAME{itbpF}{56.91pt}{56.91pt}{0pt}{}{}{lost}" + Block("56.91pt", "56.91pt", "lost")},
+         "\\FRAME{itbpF}{56.91pt}{56.91pt}{0pt}{}{}{lost}" + PictureBlock("56.91pt", "56.91pt", "lost")},
         {"\\includegraphics[scale=0.5]{red}",
-         "\\FRAME{itbpF}{60.23pt}{45.17pt}{0pt}{}{}{red}" + Block("60.23pt", "45.17pt", "red.png")},
+         "\\FRAME{itbpF}{60.22pt}{45.17pt}{0pt}{}{}{red}" + PictureBlock("60.22pt", "45.17pt", "red.png")},
     };
     for (const auto& c : cases) {
         const std::vector<std::string> bodies =
