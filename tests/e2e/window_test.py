@@ -5893,6 +5893,46 @@ def paper_pictures():
         program.stop()
 
 
+def imported_picture_moved():
+    """File > Import Picture of a picture in a folder beside the document: saved, the frame names it relative to the
+    document's folder and by no other path; the folder moved elsewhere and opened there, the picture is drawn."""
+    path = fixture_file("import-moved", "moved.tex", b"\\documentclass{article}\n\\begin{document}\nA picture.\n"
+                                                     b"\\end{document}\n")
+    folder = os.path.dirname(path)
+    os.makedirs(os.path.join(folder, "figs"), exist_ok=True)
+    make_picture(os.path.join(folder, "figs", "blue.png"), "png", 80, 80, (0, 0, 255))
+    program = Program(path)
+    try:
+        if focused_window("moved.tex") is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        menu("fm")
+        time.sleep(1)
+        type_text(os.path.join(folder, "figs", "blue.png"))
+        key("Return")
+        time.sleep(2)
+        if focused_window("moved.tex") is None:
+            return
+        saved = save_and_read(path, b"").decode(errors="replace")
+        check("filename 'figs/blue.png'" in saved and WORK not in saved and "/tmp" not in saved,
+              "the imported picture is saved relative to the document's folder alone: " + saved)
+    finally:
+        program.stop()
+    moved = os.path.join(WORK, "elsewhere", "import-moved")
+    os.makedirs(os.path.dirname(moved), exist_ok=True)
+    shutil.move(folder, moved)
+    program = Program(os.path.join(moved, "moved.tex"))
+    try:
+        if focused_window("moved.tex") is None:
+            return
+        time.sleep(1.5)
+        box, count = colour_box(screenshot("import-moved"), (0, 0, 255))
+        check(box is not None and count >= 0.9 * 80 * 80, "moved elsewhere, the picture is drawn: %s" % (box,))
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -5969,6 +6009,7 @@ GROUPS = {
         frame_picture_rewritten,
         picture_faces,
         paper_pictures,
+        imported_picture_moved,
     ],
     "tags": [
         tag_function_key_session,
