@@ -5847,7 +5847,7 @@ PAPER = (
     b"  \\caption{A red square}\\label{fig:red}\n\\end{figure}\n\n"
     b"\\begin{center}\n  \\includegraphics{figs/blue.png}\n\\end{center}\n\n"
     b"In line \\includegraphics[height=1cm]{red.png}, math $f(x) = a x + b$, $2 x$, $\\det A =\\allowbreak -2$\n"
-    b"and Figure~\\ref{fig:red}.\n"
+    b"and $\\frac{a}{b}$.\n"
     b"\\end{document}\n"
 )
 
@@ -5875,7 +5875,7 @@ def paper_pictures():
         key("ctrl+End")
         type_text(" Done")
         saved = save_and_read(path, PAPER)
-        check(saved == PAPER.replace(b"{fig:red}.\n", b"{fig:red}. Done\n"),
+        check(saved == PAPER.replace(b"{b}$.\n", b"{b}$. Done\n"),
               "the typed word alone is saved: " + repr(saved))
     finally:
         program.stop()

@@ -68,7 +68,7 @@ private:
     // The frame markup of the "\\includegraphics" whose arguments the stream is at (past them) with the frame's parts.
     std::optional<std::string> PictureFrame(CLatexStream& stream, const picture_frames::CFrameParts& parts);
     // A figure of one picture, its caption and its label, from `at` to `close` past its end, as a floating picture
-    // frame of the paragraph; false where it holds more or other.
+    // frame of the paragraph, or a centred picture alone as a displayed one; false where it holds more or other.
     bool ReadFigure(size_t at, std::string_view environment, CLatexStream& stream, size_t close);
     // A command of the program's own, a frame with its eight arguments or an external call with its six, handed on
     // as the program writes it.

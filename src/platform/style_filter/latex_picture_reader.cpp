@@ -1,9 +1,13 @@
-// Pictures of the body: "\\includegraphics" as an in-line picture frame, and a figure of one picture as a floating
-// one with its caption and label.
+// Pictures of the body: "\\includegraphics" as an in-line picture frame, a figure of one picture as a floating one
+// with its caption and label, and a centred picture alone as a displayed one.
 
 #include "latex_body_reader.h"
 #include "latex_source.h"
 #include "math_names.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 using namespace latex_source;
 
@@ -33,9 +37,10 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadPicture(size_t at, std::string_v
 }
 
 bool CLatexBodyReader::ReadFigure(size_t at, std::string_view environment, CLatexStream& stream, size_t close) {
+    const bool centred = environment == "center";
     CLatexStream figure = stream;
     std::string_view positions;
-    if (figure.Peek() == '[' && !figure.Option(positions))
+    if (!centred && figure.Peek() == '[' && !figure.Option(positions))
         return false;
     const size_t contentEnd = close - environment.size() - 6;
     CLatexStream content(m_source, figure.Position(), contentEnd);
@@ -56,7 +61,7 @@ bool CLatexBodyReader::ReadFigure(size_t at, std::string_view environment, CLate
             continue;
         }
         std::string_view group, shortForm;
-        if (token.name == "caption" && caption.empty()) {
+        if (token.name == "caption" && caption.empty() && !centred) {
             if (content.Peek() == '[' && !content.Option(shortForm))
                 return false;
             std::string text, shortText;
@@ -76,8 +81,10 @@ bool CLatexBodyReader::ReadFigure(size_t at, std::string_view environment, CLate
         }
         return false;
     }
+    // A displayed frame keeps the float positions the objects default to, as an in-line one does.
     const std::optional<std::string> letters =
-        picture_frames::FigureLetters(positions, environment.back() == '*', captionAbove, !caption.empty());
+        centred ? std::optional<std::string>("dtbpF")
+                : picture_frames::FigureLetters(positions, environment.back() == '*', captionAbove, !caption.empty());
     if (!picture || !letters)
         return false;
     CLatexStream arguments(m_source, *picture, contentEnd);

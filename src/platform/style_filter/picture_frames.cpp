@@ -3,8 +3,8 @@
 #include "latex_source.h"
 #include "picture_sizes.h"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -199,8 +199,8 @@ CPictureFolders PictureFoldersOf(std::string_view preamble, std::string folder) 
     return folders;
 }
 
-std::optional<std::string> FrameMarkup(std::string_view options, std::string_view file,
-                                       const CPictureFolders& folders, const CFrameParts& parts) {
+std::optional<std::string> FrameMarkup(std::string_view options, std::string_view file, const CPictureFolders& folders,
+                                       const CFrameParts& parts) {
     file = Trimmed(file);
     if (file.empty() || file.find_first_of("'\"\\{}%#;$~^&\r\n") != npos)
         return std::nullopt;
@@ -209,8 +209,8 @@ std::optional<std::string> FrameMarkup(std::string_view options, std::string_vie
     if (!box)
         return std::nullopt;
     const std::string width = LengthText(box->width), height = LengthText(box->height);
-    return "\\FRAME{" + parts.letters + "}{" + width + "}{" + height + "}{0pt}{" + parts.captions + "}{" +
-           parts.label + "}{" + std::string(file) +
+    return "\\FRAME{" + parts.letters + "}{" + width + "}{" + height + "}{0pt}{" + parts.captions + "}{" + parts.label +
+           "}{" + std::string(file) +
            "}{\\special{language \"Lumetra\";type \"GRAPHIC\";display \"USEDEF\";valid_file \"F\";width " + width +
            ";height " + height +
            ";depth 0pt;original-width 0pt;original-height 0pt;cropleft \"0\";croptop \"1\";cropright \"1\";"
@@ -218,8 +218,7 @@ std::optional<std::string> FrameMarkup(std::string_view options, std::string_vie
            written + "';}}";
 }
 
-std::optional<std::string> FigureLetters(std::string_view positions, bool starred, bool captionAbove,
-                                         bool captioned) {
+std::optional<std::string> FigureLetters(std::string_view positions, bool starred, bool captionAbove, bool captioned) {
     if (positions.find_first_not_of("htbp") != npos)
         return std::nullopt;
     std::string letters = "f";

@@ -28,12 +28,11 @@ struct CFrameParts {
 
 // The frame markup of "\\includegraphics[options]{file}"; none where the options ask for what a frame cannot show
 // (rotation, trimming, a page, a bounding box) or the file's name cannot stand in a frame's block.
-std::optional<std::string> FrameMarkup(std::string_view options, std::string_view file,
-                                       const CPictureFolders& folders, const CFrameParts& parts);
+std::optional<std::string> FrameMarkup(std::string_view options, std::string_view file, const CPictureFolders& folders,
+                                       const CFrameParts& parts);
 
 // The placement letters of a figure of the positions `positions` ("htbp"; empty for LaTeX's default), starred for
 // "figure*", with a caption below or above; none for positions a frame cannot keep ("!", "H").
-std::optional<std::string> FigureLetters(std::string_view positions, bool starred, bool captionAbove,
-                                         bool captioned);
+std::optional<std::string> FigureLetters(std::string_view positions, bool starred, bool captionAbove, bool captioned);
 
 } // namespace picture_frames

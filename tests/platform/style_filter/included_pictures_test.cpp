@@ -76,15 +76,15 @@ protected:
     }
 };
 
-// Each picture is a frame: a figure floating at its positions with its caption and label, the others in line; the
-// size is the one LaTeX gives it, the file the one it finds.
+// Each picture is a frame: a figure floating at its positions with its caption and label, a centred one displayed,
+// the one in the text in line; the size is the one LaTeX gives it, the file the one it finds.
 TEST_F(IncludedPictures, EveryPictureOfAPaperIsAFrame) {
     const std::vector<std::string> bodies = Bodies(kPaper);
     ASSERT_EQ(bodies.size(), 4u);
     EXPECT_EQ(bodies[1], "\\FRAME{ftbphFU}{138pt}{103.5pt}{0pt}{\\Qcb{A red square}}{\\Qlb{fig:red}}{red}" +
                              PictureBlock("138pt", "103.5pt", "red.png"));
-    EXPECT_EQ(bodies[2], "\\RAWTEX{14}{\\begin{center}} \\FRAME{itbpF}{80.3pt}{80.3pt}{0pt}{}{}{figs/blue.png}" +
-                             PictureBlock("80.3pt", "80.3pt", "figs/blue.png") + " \\RAWTEX{12}{\\end{center}}");
+    EXPECT_EQ(bodies[2], "\\FRAME{dtbpF}{80.3pt}{80.3pt}{0pt}{}{}{figs/blue.png}" +
+                             PictureBlock("80.3pt", "80.3pt", "figs/blue.png"));
     EXPECT_EQ(bodies[3], "A picture in line \\FRAME{itbpF}{37.94pt}{28.45pt}{0pt}{}{}{red.png}" +
                              PictureBlock("37.94pt", "28.45pt", "red.png") + " and Figure~\\KEYFIELD{ref}{fig:red}.");
     for (const std::string& body : {bodies[1], bodies[2], bodies[3]})

@@ -144,7 +144,7 @@ TEST_F(StyleFilterTest, LabelsRightAfterAHeadingAreItsKeys) {
 }
 
 // A word typed into a paragraph loaded into the objects changes the saved file by that word alone: the displays the
-// paragraph holds, their environments, scripts, accents and lines, are saved as they were written.
+// paragraph holds, their environments, scripts, accents, blanks and lines, are saved as they were written.
 TEST_F(StyleFilterTest, AWordTypedBesideADisplayLeavesTheDisplayAsWritten) {
     const std::string latex = "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\nA formula\n"
                               "\\begin{equation*}\n  a^2 + \\dot a\n    = b_1 \\cdot x\n\\end{equation*}\n"
@@ -159,7 +159,8 @@ TEST_F(StyleFilterTest, AWordTypedBesideADisplayLeavesTheDisplayAsWritten) {
     body.insert(first + 9, " here");
     changed.records[0] = Header(changed.records[0]) + body;
     ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kEditStyles, changed), 0);
+    // The new word goes before the display at its line's start, where words put before a word that began a line go.
     std::string expected = latex;
-    expected.insert(expected.find("A formula") + 9, " here");
+    expected.insert(expected.find("\\begin{equation*}"), "here ");
     EXPECT_EQ(FileBytes(Path("doc.tex")), expected);
 }

@@ -234,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A parameter in the argument of a command is that command's: the environment around it holds text.
         TextConstructCase{"PackageEnvironmentWithAParameterInAnArgument", kUtf8Head,
                           "\\begin{sheet}\nA task $x$.\n\n\\sheetitem{#1} B $y$.\n\\end{sheet}",
-                          {"PLACEHOLDER"},
+                          {"\\RAWTEX{13}{\\begin{sheet}} A task $x$.",
+                           "\\RAWTEX{14}{\\sheetitem{#1}} B $y$. \\RAWTEX{11}{\\end{sheet}}"},
                           ""},
         TextConstructCase{"PackageEnvironmentsOfCodeKeptWhole", kUtf8Head,
                           "\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB $x$.\n\\end{notes}",
