@@ -469,7 +469,8 @@ private:
                        const CPathName& kept, CDocStyleTable* styles);
     // The records up to the end of the input or an error code (then false).
     bool ReadFilterRecords(CStyleFilterDll& filter);
-    // The keys and input fields of a record read; a second key of one text and kind is refused with message 4980.
+    // The keys and input fields of a record read; a second key of one text and kind is refused, its text kept for
+    // the note of message 4980 that the status line shows once the file is read.
     void RegisterRecord(const StyleFilterRecord& record, const CRecordRef& reference);
     void ReadFilterDefinitions(CStyleFilterDll& filter, CDocStyleTable* styles);
     void ReadFilterPreamble(CStyleFilterDll& filter, const CPathName& kept);
@@ -528,6 +529,8 @@ private:
     std::unique_ptr<CRecordStore> m_store;
     CRecordStore* m_scratchStore;
     bool m_printCopy;
+    // The first key the file being read defines twice; empty when none.
+    std::string m_secondKey;
     int m_accessMode = ACCESS_READ_WRITE;
     int m_currentOperation = 0;
     bool m_showCacheStatistics = false;

@@ -80,7 +80,9 @@ bool CDocContent::ReadLatexFile(CStyleFilterDll* filter, const CPathName& workin
     m_graphics->ReportMissingFiles();
     ReadFilterDefinitions(*filter, styles);
     ReadFilterPreamble(*filter, kept);
-    if (!m_printCopy)
+    if (!m_printCopy && !m_secondKey.empty())
+        SetStatusTextId(MSG_KEY_IN_USE, m_secondKey.c_str());
+    else if (!m_printCopy)
         SetStatusTextId(STRING_WORKING_FILE_READ);
     if (!TakePreamble(styles, false)) {
         filter->Close(true, status);
@@ -160,8 +162,9 @@ void CDocContent::RegisterRecord(const StyleFilterRecord& record, const CRecordR
     uint32_t cursor = 0;
     while (const StyleFilterKeyEntry* entry = NextKeyEntry(record, cursor)) {
         const std::string key(entry->text.text ? entry->text.text : "", entry->text.text ? entry->text.length : 0);
-        if (!m_keys.Insert(key, entry->kind, reference))
-            QueueMessageF(MSG_INFO, MSG_KEY_IN_USE, key.substr(0, CKeyTable::MAX_KEY).c_str());
+        // A note, not a box: opening a file never waits on the user, and both definitions stay in the text.
+        if (!m_keys.Insert(key, entry->kind, reference) && m_secondKey.empty())
+            m_secondKey = key.substr(0, CKeyTable::MAX_KEY);
     }
     cursor = 0;
     while (const StyleFilterText* field = NextInputFieldText(record, cursor)) {

@@ -5558,7 +5558,8 @@ def imported_pictures():
             if focused_window(name) is None:
                 continue
             saved = save_and_read(path, b"").decode(errors="replace")
-            check(("filename '%s'" % picture) in saved and "\\FRAME{" in saved,
+            # Beside the document, the picture is named relative to its folder.
+            check(("filename 'shown.%s'" % kind) in saved and "\\FRAME{" in saved,
                   "the saved %s frame names the file: %s" % (kind, saved))
         finally:
             program.stop()
@@ -5858,6 +5859,99 @@ def picture_faces():
         program.stop()
 
 
+PAPER = (
+    b"\\documentclass{article}\n\\usepackage{graphicx}\n\\begin{document}\n"
+    b"A paper with pictures.\n\n"
+    b"\\begin{figure}[htbp]\n  \\centering\n  \\includegraphics[width=0.4\\textwidth]{red}\n"
+    b"  \\caption{A red square}\\label{fig:red}\n\\end{figure}\n\n"
+    b"\\begin{center}\n  \\includegraphics{figs/blue.png}\n\\end{center}\n\n"
+    b"In line \\includegraphics[height=1cm]{red.png}, math $f(x) = a x + b$, $2 x$, $\\det A =\\allowbreak -2$\n"
+    b"and $\\frac{a}{b}$.\n"
+    b"\\end{document}\n"
+)
+
+
+def paper_pictures():
+    """A paper written by hand opens whole: its figure and its centred picture drawn in their colours, its formulas
+    without a Raw TeX box; a word typed at its end and saved changes that line alone. A file defining a key twice
+    opens to its window with no message box, the note in the status line."""
+    path = fixture_file("paper", "paper.tex", PAPER)
+    folder = os.path.dirname(path)
+    os.makedirs(os.path.join(folder, "figs"), exist_ok=True)
+    make_picture(os.path.join(folder, "red.png"), "png", 120, 90, (255, 0, 0))
+    make_picture(os.path.join(folder, "figs", "blue.png"), "png", 80, 80, (0, 0, 255))
+    program = Program(path)
+    try:
+        if focused_window("paper.tex") is None:
+            return
+        time.sleep(2)
+        shot = screenshot("paper-pictures")
+        red, red_count = colour_box(shot, (255, 0, 0))
+        blue, blue_count = colour_box(shot, (0, 0, 255))
+        check(red is not None and red_count > 120 * 90, "the figure's red picture is drawn: %s" % (red,))
+        check(blue is not None and blue_count > 80 * 80, "the centred blue picture is drawn: %s" % (blue,))
+        check(raw_box_rows(shot) == 0, "no part of the paper is a Raw TeX box")
+        key("ctrl+End")
+        type_text(" Done")
+        saved = save_and_read(path, PAPER)
+        check(saved == PAPER.replace(b"{b}$.\n", b"{b}$. Done\n"),
+              "the typed word alone is saved: " + repr(saved))
+    finally:
+        program.stop()
+    twice = b"\\documentclass{article}\n\\begin{document}\n\\section{One}\\label{sec:a}\nText.\n\n" \
+            b"\\section{Two}\\label{sec:a}\nMore.\n\\end{document}\n"
+    path = fixture_file("twice", "twice.tex", twice)
+    program = Program(path)
+    try:
+        check(find_window("twice.tex") is not None, "the file with a key defined twice opens to its window")
+        box, _ = message_box("Information", 3)
+        check(box is None, "no message box is shown for the key defined twice")
+        _, words = ocr_words(screenshot("twice-status"))
+        check("twice" in words, "the status line tells of the key defined twice")
+    finally:
+        program.stop()
+
+
+def imported_picture_moved():
+    """File > Import Picture of a picture in a folder beside the document: saved, the frame names it relative to the
+    document's folder and by no other path; the folder moved elsewhere and opened there, the picture is drawn."""
+    path = fixture_file("import-moved", "moved.tex", b"\\documentclass{article}\n\\begin{document}\nA picture.\n"
+                                                     b"\\end{document}\n")
+    folder = os.path.dirname(path)
+    os.makedirs(os.path.join(folder, "figs"), exist_ok=True)
+    make_picture(os.path.join(folder, "figs", "blue.png"), "png", 80, 80, (0, 0, 255))
+    program = Program(path)
+    try:
+        if focused_window("moved.tex") is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        menu("fm")
+        time.sleep(1)
+        type_text(os.path.join(folder, "figs", "blue.png"))
+        key("Return")
+        time.sleep(2)
+        if focused_window("moved.tex") is None:
+            return
+        saved = save_and_read(path, b"").decode(errors="replace")
+        check("filename 'figs/blue.png'" in saved and WORK not in saved and "/tmp" not in saved,
+              "the imported picture is saved relative to the document's folder alone: " + saved)
+    finally:
+        program.stop()
+    moved = os.path.join(WORK, "elsewhere", "import-moved")
+    os.makedirs(os.path.dirname(moved), exist_ok=True)
+    shutil.move(folder, moved)
+    program = Program(os.path.join(moved, "moved.tex"))
+    try:
+        if focused_window("moved.tex") is None:
+            return
+        time.sleep(1.5)
+        box, count = colour_box(screenshot("import-moved"), (0, 0, 255))
+        check(box is not None and count >= 0.9 * 80 * 80, "moved elsewhere, the picture is drawn: %s" % (box,))
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -5933,6 +6027,8 @@ GROUPS = {
         frame_other_file,
         frame_picture_rewritten,
         picture_faces,
+        paper_pictures,
+        imported_picture_moved,
     ],
     "tags": [
         tag_function_key_session,

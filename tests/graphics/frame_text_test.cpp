@@ -34,6 +34,14 @@ TEST_F(FrameTextTest, AnAbsolutePathGoesBackWhole) {
     EXPECT_EQ(Rewrite(imported, true, GRAPHICS_MODE_TYPESETTING), given);
 }
 
+// A picture in or below the document's folder is saved named relative to it, whatever named it.
+TEST_F(FrameTextTest, APathInTheDocumentsFolderGoesBackRelative) {
+    WriteFile("doc/figs/pic.png");
+    const std::string imported =
+        Rewrite(Frame("filename '" + Path("doc/figs/pic.png") + "';"), false, GRAPHICS_MODE_LOADING);
+    EXPECT_EQ(Rewrite(imported, true, GRAPHICS_MODE_SAVING), Frame("filename 'figs/pic.png';"));
+}
+
 // The clipboard's text of a frame, as one copy gives it, and the path of the file the copy names.
 struct CopiedFrame {
     std::string text;

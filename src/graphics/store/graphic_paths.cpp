@@ -389,7 +389,16 @@ std::string CGraphicsStore::ExportedName(const CGraphicEntry& entry, const std::
                                          const std::string& written, bool temp, int target) {
     if (target == GRAPHIC_SLOT_CLIPBOARD)
         return ClipboardCopy(located);
-    const std::string text = WrittenPath(entry, located, written, temp);
+    std::string text = WrittenPath(entry, located, written, temp);
+    // A picture the document names by no text of its own (one imported, pasted or brought along) is saved named
+    // relative to the document's folder when it lies in or below it: the document and its pictures move together.
+    const std::string& folder = m_folders[FOLDER_DOCUMENT];
+    if (target != GRAPHIC_SLOT_TYPESET && written.empty() && text == located && !folder.empty() &&
+        !IsUrlText(located) && IsInsideLocation(located, folder)) {
+        const std::string made = fs::path(located).lexically_relative(folder).string();
+        if (!made.empty() && made != ".")
+            text = made;
+    }
     return target == GRAPHIC_SLOT_TYPESET ? TypesetName(located, text) : text;
 }
 

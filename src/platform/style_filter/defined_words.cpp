@@ -76,6 +76,17 @@ CArgumentShape DefinedShape(std::string_view command, std::string_view line, siz
     return shape;
 }
 
+// The word that "\\let" makes the word whose name ends at `at` ("\\let\\ds\\displaystyle", "\\let\\ds=\\displaystyle"):
+// the name of the other, without its backslash; empty where it is no control word.
+std::string_view LetWord(std::string_view line, size_t at) {
+    at = BlanksEnd(line, at);
+    if (at < line.size() && line[at] == '=')
+        at = BlanksEnd(line, at + 1);
+    if (at + 1 >= line.size() || line[at] != '\\' || !IsLetter(line[at + 1]))
+        return {};
+    return line.substr(at + 1, ControlSequenceEnd(line, at) - at - 1);
+}
+
 // The character that the command ending at `at` makes a delimiter of short verbatim: "\\MakeShortVerb" (starred or
 // not) with the character's control symbol, braced or not, or a definition of an active character as "\\verb" with
 // itself for delimiter ("\\def~{\\verb~}"); else none.
@@ -120,7 +131,16 @@ void CMathNames::TakeDefinedWords(std::string_view line, size_t lineEnd) {
             ++name;
         if (name < line.size() && line[name] == '\\') {
             const size_t nameEnd = ControlSequenceEnd(line, name);
-            Remove(line.substr(name + 1, nameEnd - name - 1), DefinedShape(word, line, nameEnd, *this));
+            const std::string_view defined = line.substr(name + 1, nameEnd - name - 1);
+            const bool known = IsDocumentWord(defined);
+            // A word made as another that is no word of the document's means that one; defined again otherwise, it
+            // means what the document makes of it.
+            const std::string_view target = word == "\\let" ? LetWord(line, nameEnd) : std::string_view();
+            std::string& letTarget = m_letTargets[std::string(defined)];
+            letTarget = target.empty() || IsDocumentWord(target) || (known && letTarget != target)
+                            ? std::string()
+                            : std::string(target);
+            Remove(defined, DefinedShape(word, line, nameEnd, *this));
         }
     }
 }

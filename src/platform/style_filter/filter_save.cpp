@@ -33,7 +33,8 @@ void CFilterSave::ReadReplaced(const std::string& path) {
             return;
     }
     CReplaced replaced{CLatexFileReader(m_dataPath, m_styleFolder), {}};
-    CLatexDocument document = replaced.reader.Read(source);
+    m_folder = DocumentFolder(path);
+    CLatexDocument document = replaced.reader.Read(source, m_folder);
     replaced.layout.bodyBegin = document.bodyBegin;
     replaced.layout.spans = std::move(document.spans);
     replaced.layout.pieces = std::move(document.pieces);
@@ -56,7 +57,7 @@ int CFilterSave::Close(int& status) {
     const CLaidOutText now = m_writer.Layout();
     const std::string text =
         m_replaced ? KeepLayout(m_replaced->layout, now,
-                                [this](std::string_view source) { return m_replaced->reader.Read(source); })
+                                [this](std::string_view source) { return m_replaced->reader.Read(source, m_folder); })
                    : now.text;
     status = TypesetNeedsOf(text);
     m_file.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -35,4 +35,6 @@ private:
         CLaidOutText layout;
     };
     std::optional<CReplaced> m_replaced;
+    // The folder of the file saved, where its pictures are looked for when it is read.
+    std::string m_folder;
 };

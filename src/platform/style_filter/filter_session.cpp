@@ -11,7 +11,7 @@ int CFilterSession::Open(const std::string& path, const std::string& dataPath, c
     std::string source;
     if (!CLatexFileReader::ReadBytes(path, source))
         return -1;
-    m_document = CLatexFileReader(dataPath, styleFolder).Read(source);
+    m_document = CLatexFileReader(dataPath, styleFolder).Read(source, DocumentFolder(path));
     m_typesetNeeds = TypesetNeedsOf(source);
     // The records point into the document, not into the source, which goes now.
     BuildPreamble();

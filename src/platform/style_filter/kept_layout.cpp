@@ -1,6 +1,7 @@
 #include "kept_layout.h"
 
 #include "kept_breaks.h"
+#include "frame_preamble.h"
 #include "kept_pieces.h"
 #include "latex_source.h"
 #include "line_up.h"
@@ -163,13 +164,17 @@ bool SameFront(const CLatexDocument& a, const CLatexDocument& b) {
 // Where a text reads otherwise than expected first.
 enum class Part { None, Encoding, Head, Front, Records, Trailer };
 
-Part FirstDifference(const CLatexDocument& expected, const CLatexDocument& read, size_t& record) {
+// The frames' definitions are in order where the body (of `text`) holds a frame in the program's form and only there:
+// a frame kept as its author wrote it needs none.
+Part FirstDifference(const CLatexDocument& expected, const CLatexDocument& read, std::string_view text,
+                     size_t& record) {
     if (read.encoding != expected.encoding)
         return Part::Encoding;
     if (read.byteOrderMark != expected.byteOrderMark || read.classLine != expected.classLine ||
         read.documentClass != expected.documentClass || read.packages != expected.packages ||
         read.otherLines != expected.otherLines || read.slots != expected.slots ||
-        read.definitions != expected.definitions || read.framesBlock != expected.framesBlock)
+        read.definitions != expected.definitions ||
+        read.framesBlock != BodyHoldsFrame(text.substr(std::min(read.bodyBegin, text.size()))))
         return Part::Head;
     if (!SameFront(read, expected))
         return Part::Front;
@@ -220,7 +225,7 @@ std::string KeepLayout(const CLaidOutText& before, const CLaidOutText& now, cons
         if (text == now.text)
             return text;
         size_t record = 0;
-        const Part differs = FirstDifference(expected, read(text), record);
+        const Part differs = FirstDifference(expected, read(text), text, record);
         if (differs == Part::None)
             return text;
         if (!GiveUp(plan, differs, record))

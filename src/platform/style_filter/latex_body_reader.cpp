@@ -181,6 +181,9 @@ bool CLatexBodyReader::ReadTextEnvironment(size_t at, std::string_view environme
     const size_t close = EnvironmentEnd(m_source, afterName, environment, EnvironmentText::Latex);
     if (close == npos || close > stream.End())
         return false;
+    if ((environment == "figure" || environment == "figure*" || environment == "center") &&
+        ReadFigure(at, environment, stream, close))
+        return true;
     // A package's environment that holds text takes an option at most; one the document wraps its content in with
     // nothing that changes its meaning takes none. Their ends are raw fields too.
     const bool package = !arguments;

@@ -3,8 +3,10 @@
 #include "body_builder.h"
 #include "latex_document.h"
 #include "latex_stream.h"
+#include "picture_frames.h"
 #include "record_text.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +23,8 @@ public:
         : m_source(source), m_tags(tags), m_names(names), m_limit(limit), m_document(document) {}
 
     void ReadBody(size_t begin, size_t end);
+    // Where the pictures the body includes are looked for.
+    void SetPictureFolders(picture_frames::CPictureFolders folders) { m_pictureFolders = std::move(folders); }
     // Reads the content between `begin` and `end` as one run of text.
     std::string InlineBody(size_t begin, size_t end, bool frontMatter = false);
     // The front-matter command at `at` ("\title" and the like) when it is one, its items added to the document's;
@@ -59,6 +63,13 @@ private:
     Reading ReadAtLetter(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     Reading ReadControlSpace(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     Reading ReadLink(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    // An included picture as an in-line picture frame.
+    Reading ReadPicture(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    // The frame markup of the "\\includegraphics" whose arguments the stream is at (past them) with the frame's parts.
+    std::optional<std::string> PictureFrame(CLatexStream& stream, const picture_frames::CFrameParts& parts);
+    // A figure of one picture, its caption and its label, from `at` to `close` past its end, as a floating picture
+    // frame of the paragraph, or a centred picture alone as a displayed one; false where it holds more or other.
+    bool ReadFigure(size_t at, std::string_view environment, CLatexStream& stream, size_t close);
     // A command of the program's own, a frame with its eight arguments or an external call with its six, handed on
     // as the program writes it.
     Reading ReadOwnCommand(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
@@ -161,6 +172,7 @@ private:
     // The environments of packages read as text that are open, the innermost last.
     std::vector<std::string> m_packageEnvironments;
     CBodyBuilder m_paragraph;
+    picture_frames::CPictureFolders m_pictureFolders;
     // A "$" of the paragraph was kept as it stands, closing nothing. Inline math written "\\(...\\)" after it is kept
     // so too: a save writes inline math "$...$", whose first sign that one would close.
     bool m_shiftLeftOpen = false;

@@ -6,6 +6,7 @@
 #include "front_matter.h"
 #include "latex_body_reader.h"
 #include "latex_source.h"
+#include "picture_frames.h"
 #include "slot_comment.h"
 
 #include <algorithm>
@@ -339,7 +340,7 @@ CMathNames::CPackages MathPackages(const CLatexDocument& document, std::string_v
 
 // The document read with its characters beyond ASCII taken to be in the encoding `reading`.
 CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, const CMathNames& names,
-                              size_t recordLimit, const std::string& reading) {
+                              size_t recordLimit, const std::string& reading, std::string_view folder) {
     CLatexDocument document;
     // The style's tags and those the document defines in its preamble.
     CStyleTags documentTags = tags;
@@ -362,6 +363,7 @@ CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, c
         document.bodyBegin = start;
         document.encoding = EncodingOf(source, {});
         documentNames.SetPackages(MathPackages(document, {}, source.substr(start)));
+        reader.SetPictureFolders(picture_frames::PictureFoldersOf({}, std::string(folder)));
         reader.ReadBody(start, source.size());
         return document;
     }
@@ -378,6 +380,7 @@ CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, c
     else
         document.trailer = std::string(source.substr(bodyEnd + endText.size()));
     documentNames.SetPackages(MathPackages(document, preamble, source.substr(bodyBegin, bodyEnd - bodyBegin)));
+    reader.SetPictureFolders(picture_frames::PictureFoldersOf(preamble, std::string(folder)));
     reader.ReadBody(bodyBegin, bodyEnd);
     return document;
 }
@@ -405,12 +408,12 @@ bool PreambleLoads(std::string_view preamble, std::string_view name) {
 }
 
 CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
-                                 size_t recordLimit) {
+                                 size_t recordLimit, std::string_view folder) {
     // The preamble's front matter is read before its lines of ours are known, which do not count for the file's
     // encoding (a save writes them in ASCII): where they made the whole file's encoding another, the file is read
     // again in its own.
     const std::string whole = EncodingOf(source, {});
-    CLatexDocument document = ReadInEncoding(source, tags, names, recordLimit, whole);
+    CLatexDocument document = ReadInEncoding(source, tags, names, recordLimit, whole, folder);
     return document.encoding == whole ? document
-                                      : ReadInEncoding(source, tags, names, recordLimit, document.encoding);
+                                      : ReadInEncoding(source, tags, names, recordLimit, document.encoding, folder);
 }

@@ -63,9 +63,10 @@ struct CLatexDocument {
     bool framesBlock = false;
 };
 
-// Reads LaTeX source into records with the tags of a style and the character words of the objects' math.
+// Reads LaTeX source into records with the tags of a style and the character words of the objects' math; the
+// pictures it includes are looked for in `folder`, the document's (none when empty).
 CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
-                                 size_t recordLimit);
+                                 size_t recordLimit, std::string_view folder = {});
 
 // From `from`: where "\\begin{document}" or "\\end{document}" (`command` "begin" or "end") stands, outside comments
 // and verbatim text (a "\\verb" up to its delimiter or its line's end, the verbatim environments of the tags), npos

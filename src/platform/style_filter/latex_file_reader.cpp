@@ -3,6 +3,8 @@
 #include "storage/style_filter_api.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <sys/stat.h>
 #include <utility>
@@ -50,8 +52,14 @@ bool CLatexFileReader::ReadBytes(const std::string& path, std::string& source) {
     return static_cast<bool>(in);
 }
 
-CLatexDocument CLatexFileReader::Read(std::string_view source) const {
+std::string DocumentFolder(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? std::string() : absolute.parent_path().string();
+}
+
+CLatexDocument CLatexFileReader::Read(std::string_view source, std::string_view folder) const {
     CStyleTags tags;
     tags.Load(StyleFilePath(m_styleFolder, PeekClassLine(source)));
-    return ReadLatexDocument(source, tags, m_names, STYLE_FILTER_MAX_RECORD);
+    return ReadLatexDocument(source, tags, m_names, STYLE_FILTER_MAX_RECORD, folder);
 }

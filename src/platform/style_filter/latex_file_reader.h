@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// The folder of the document at `path`, where the pictures it names are looked for.
+std::string DocumentFolder(const std::string& path);
+
 // Reads LaTeX files as the filter hands them to the program: with the style the class line names in the style
 // folder and the character words of the filter's data file.
 class CLatexFileReader {
@@ -14,7 +17,8 @@ public:
 
     // The bytes of the file; false when it is no regular file, cannot be read or is too large to be a document.
     static bool ReadBytes(const std::string& path, std::string& source);
-    CLatexDocument Read(std::string_view source) const;
+    // The document's pictures are looked for in `folder`, the document's.
+    CLatexDocument Read(std::string_view source, std::string_view folder) const;
 
 private:
     CMathNames m_names;

@@ -60,7 +60,7 @@ bool TakesTextOption(std::string_view name) {
 } // namespace
 
 CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_view name) {
-    static const std::array<std::pair<std::string_view, InlineHandler>, 27> handlers = {{
+    static const std::array<std::pair<std::string_view, InlineHandler>, 28> handlers = {{
         {"label", &CLatexBodyReader::ReadField},
         {"ref", &CLatexBodyReader::ReadField},
         {"eqref", &CLatexBodyReader::ReadField},
@@ -88,6 +88,7 @@ CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_vi
         {"url", &CLatexBodyReader::ReadLink},
         {"href", &CLatexBodyReader::ReadLink},
         {"footnote", &CLatexBodyReader::ReadLink},
+        {"includegraphics", &CLatexBodyReader::ReadPicture},
     }};
     for (const auto& [handled, handler] : handlers) {
         if (handled == name)

@@ -72,7 +72,7 @@ struct CKeptWord {
 constexpr CKeptWord kKeptWords[] = {
     {"colon", 0},     {"displaystyle", 0}, {"textstyle", 0}, {"scriptstyle", 0},  {"scriptscriptstyle", 0},
     {"cal", 0},       {"rm", 0},           {"bf", 0},        {"it", 0},           {"sf", 0},
-    {"tt", 0},        {"mathstrut", 0},    {"strut", 0},     {"allowbreak", 0},   {"displaybreak", 0},
+    {"tt", 0},        {"mathstrut", 0},    {"strut", 0},     {"displaybreak", 0},
     {"dots", 0},      {"dotsc", 0},        {"dotso", 0},     {"dotsi", 0},        {"dotsb", 0},
     {"dotsm", 0},     {"text", 1},         {"mbox", 1},      {"textrm", 1},       {"textbf", 1},
     {"textit", 1},    {"textsf", 1},       {"texttt", 1},    {"emph", 1},         {"intertext", 1},
@@ -145,7 +145,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 41> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 42> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -157,6 +157,7 @@ private:
             {">", &CMathWriter::Symbol},
             {"quad", &CMathWriter::Word},
             {"qquad", &CMathWriter::Word},
+            {"allowbreak", &CMathWriter::Word},
             {"hspace", &CMathWriter::Space},
             {"sqrt", &CMathWriter::Root},
             {"left", &CMathWriter::Fence},
@@ -961,9 +962,7 @@ private:
         if (word.size() < 2 || word[0] != '\\' || !IsLetter(word[1]))
             return false;
         const std::string_view name = word.substr(1);
-        if (m_names.KindOf(name) != CMathNames::Kind::None || HandlerOf(name) ||
-            std::any_of(std::begin(kKeptWords), std::end(kKeptWords),
-                        [name](const CKeptWord& kept) { return kept.name == name; }))
+        if (Knows(name))
             return false;
         std::string_view unused;
         for (int option = 0; option < 2; ++option) {
@@ -1568,8 +1567,13 @@ private:
 
     bool Command(std::string_view name, CLatexStream& stream, std::string& out) {
         m_commandStart = stream.Position() - name.size() - 1;
-        if (m_names.IsDocumentWord(name))
-            return DocumentWord(name, stream, out);
+        if (m_names.IsDocumentWord(name)) {
+            // A word the document makes as one these words know is read as that one; its raw fields keep its name.
+            const std::string_view target = m_names.LetTarget(name);
+            if (target.empty() || !Knows(target))
+                return DocumentWord(name, stream, out);
+            name = target;
+        }
         const auto kept = std::find_if(std::begin(kKeptWords), std::end(kKeptWords),
                                        [name](const CKeptWord& word) { return word.name == name; });
         if (const Handler handler = HandlerOf(name)) {
@@ -1617,6 +1621,13 @@ private:
         }
     }
 
+    // Whether a word is one that math reads with a meaning of its own: the objects', a kept one or one handled.
+    bool Knows(std::string_view name) const {
+        return m_names.KindOf(name) != CMathNames::Kind::None || HandlerOf(name) ||
+               std::any_of(std::begin(kKeptWords), std::end(kKeptWords),
+                           [name](const CKeptWord& kept) { return kept.name == name; });
+    }
+
     // A group of math: its braces raw fields around the math it holds, which TeX sets as one atom as before.
     bool Group(size_t at, CLatexStream& stream, std::string& out) {
         stream.Seek(at);
@@ -1645,19 +1656,14 @@ private:
     }
 
     bool List(CLatexStream& stream, std::string& out) {
-        size_t blanks = npos;
         while (!stream.AtEnd()) {
             const char c = stream.Peek();
+            // Blanks go, as TeX passes over them in math ("$a x$" is "$ax$"); the source keeps them, which an
+            // untouched formula is saved as.
             if (IsBlank(c)) {
-                blanks = blanks == npos ? stream.Position() : blanks;
                 stream.Next();
                 continue;
             }
-            // Blanks go, but between letters or digits ("m c"), which the objects would join into one word: there
-            // they are a raw field, and the math stays as it was written.
-            if (blanks != npos && IsLetterOrDigit(c) && !out.empty() && IsLetterOrDigit(out.back()))
-                out += RawField(m_math.substr(blanks, stream.Position() - blanks));
-            blanks = npos;
             if (c == '\'') {
                 if (!Primes(stream, out))
                     return Refuse("'");

@@ -70,6 +70,12 @@ public:
         const auto found = m_documentWords.find(name);
         return found == m_documentWords.end() ? nullptr : &found->second;
     }
+    // What a word of the document's is made with "\\let" ("\\let\\ds\\displaystyle"): the name of the word it means,
+    // which is no word of the document's; empty for any other word, or one defined more ways than that one.
+    std::string_view LetTarget(std::string_view name) const {
+        const auto found = m_letTargets.find(name);
+        return found == m_letTargets.end() ? std::string_view() : std::string_view(found->second);
+    }
     int DocumentWordArguments(std::string_view name) const {
         const CArgumentShape* shape = DocumentShape(name);
         return shape ? shape->groups : -1;
@@ -98,6 +104,7 @@ private:
     std::map<std::string, char16_t, std::less<>> m_marks;
     std::map<char16_t, std::string> m_characterWords;
     std::map<std::string, CArgumentShape, std::less<>> m_documentWords;
+    std::map<std::string, std::string, std::less<>> m_letTargets;
     // Each with whether it is transparent.
     std::map<std::string, bool, std::less<>> m_documentEnvironments;
     std::string m_shortVerbatim;

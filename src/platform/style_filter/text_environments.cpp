@@ -95,13 +95,16 @@ bool HoldsText(std::string_view name, std::string_view content) {
     if (NamesOtherContent(name) && !HoldsInferences(name, content))
         return false;
     // What tells of LaTeX code shown as it is written: a definition or a document of its own beginning a line, a
-    // parameter; what short verbatim quotes in text, and an environment inside of other content, are passed over.
+    // parameter outside any group (one in a command's argument is that command's, which stays raw alone); what short
+    // verbatim quotes in text, and an environment inside of other content, are passed over.
     static const std::string_view code[] = {"\\documentclass", "\\usepackage",    "\\begin{document}", "\\newcommand",
                                             "\\renewcommand",  "\\def",           "\\makeatletter",    "\\ExplSyntaxOn",
                                             "\\catcode",       "\\newenvironment"};
     bool lineStart = true;
+    int depth = 0;
     for (size_t at = 0; at < content.size(); ++at) {
         const char c = content[at];
+        depth += c == '{' ? 1 : c == '}' ? -1 : 0;
         if (c == '\\' && StartsControlWord(content, at, "\\verb")) {
             const size_t delimiter = at + 5 + (content.compare(at + 5, 1, "*") == 0 ? 1 : 0);
             const size_t close = delimiter < content.size() ? content.find(content[delimiter], delimiter + 1) : npos;
@@ -126,7 +129,7 @@ bool HoldsText(std::string_view name, std::string_view content) {
                     return false;
             }
         }
-        if (c == '#' && (at == 0 || content[at - 1] != '\\') && at + 1 < content.size() &&
+        if (c == '#' && depth <= 0 && (at == 0 || content[at - 1] != '\\') && at + 1 < content.size() &&
             (IsDigit(content[at + 1]) || content[at + 1] == '#'))
             return false;
         if (c == '\\')

@@ -574,6 +574,16 @@ const std::set<std::string>& StructureWords() {
 // Real documents: every file named in the list that TESVIK_FILTER_CORPUS names (one path a line) is read through the
 // filter, and every record it gives is loaded as the document loads it. Without the variable there is nothing to
 // read. Figures go to the standard output.
+// How often the control word (with its backslash) stands in the text, not as the start of a longer one.
+size_t ControlWords(std::string_view text, std::string_view word) {
+    size_t count = 0;
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        count += end >= text.size() || !std::isalpha(static_cast<unsigned char>(text[end])) ? 1 : 0;
+    }
+    return count;
+}
+
 TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     const char* list = std::getenv("TESVIK_FILTER_CORPUS");
     if (!list)
@@ -588,6 +598,8 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     std::map<std::string, size_t> lost;
     size_t missing = 0;
     std::string slowestFile;
+    // The pictures the documents include, and how many of them were read as picture frames.
+    size_t pictures = 0, framed = 0;
     std::string path;
     while (std::getline(in, path)) {
         if (path.empty())
@@ -626,8 +638,14 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
                     lost[word] += static_cast<size_t>(count - kept);
             }
         }
+        const std::string kept = KeptSource(source);
+        const size_t included = ControlWords(kept, "\\includegraphics");
+        const size_t ownFrames = ControlWords(kept, "\\FRAME");
+        pictures += included;
         std::string paragraph;
+        size_t frames = 0;
         for (const std::string& record : output.records) {
+            frames += ControlWords(Body(record), "\\FRAME");
             ++records;
             if (record.size() > STYLE_FILTER_MAX_RECORD)
                 ++oversized;
@@ -647,10 +665,13 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
                               << "\n wrote: " << written.substr(from, 200);
             }
         }
+        framed += std::min(included, frames > ownFrames ? frames - ownFrames : 0);
     }
     std::printf("files %zu, bytes %zu, records %zu, not opened %zu, bodies not written back %zu, oversized %zu, "
                 "slowest %.3f s (%s)\n",
                 files, bytes, records, unreadable, mismatched, oversized, slowest, slowestFile.c_str());
+    std::printf("pictures included %zu, read as picture frames %zu (%.1f%%)\n", pictures, framed,
+                pictures ? 100.0 * static_cast<double>(framed) / static_cast<double>(pictures) : 100.0);
     std::printf("body bytes %zu, in raw fields %zu;", figures.bodyBytes, figures.rawBytes);
     for (const auto& [markup, count] : figures.objects)
         std::printf(" %s %zu", markup.c_str(), markup == "$" ? count / 2 : count);

@@ -88,9 +88,10 @@ TEST_F(LatexOpenTest, LabelsAreKeysOfTheirRecordsAndASecondLabelOfATextIsTold) {
                                                         {"eq:two", "{eq:two}"}};
     for (const auto& [key, held] : keys)
         EXPECT_NE(recordOf(key).find(held), std::string::npos) << key << ": " << recordOf(key);
-    const std::vector<std::string> shown = Shown();
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), Message(MSG_KEY_IN_USE, "sec:intro")), 1)
-        << ::testing::PrintToString(shown);
+    // Opening waits on no box: the status line tells of the second key.
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+    ASSERT_FALSE(m_app.m_statusTexts.empty());
+    EXPECT_EQ(std::string(m_app.m_statusTexts.back().text.GetString()), Message(MSG_KEY_IN_USE, "sec:intro"));
 }
 
 // A theorem the preamble defines is handed to the style table as a definition, kept as typed record 7, and its

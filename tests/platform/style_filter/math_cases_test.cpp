@@ -1,3 +1,4 @@
+#include "filter_writing.h"
 #include "source_case.h"
 
 namespace {
@@ -45,10 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "$$a\\hbox{ $b$ }$$ then text",
                    {kPlain + "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{a\\RAWTEX{8}{\\hbox{ $}b\\RAWTEX{3}{$ }}}}{1}{}{}{}} then text"}},
         SourceCase{"AnUnclosedDisplayOpensNoInlineMath", "a $$ b $c$", {kPlain + "a \\RAWTEX{2}{$$} b $c$"}},
-        // Blanks between letters, which the objects would join into one word, are a raw field of the math.
-        SourceCase{"BlanksBetweenLettersInMathAreRawFields",
-                   "$E = m c^2$ and $a \\alpha b$ and $1 \n 2$",
-                   {kPlain + "$E=m\\RAWTEX{1}{ }c^{2}$ and $a\\alpha b$ and $1\\RAWTEX{3}{ \n }2$"}},
+        // The break the program writes into its answers is the objects' own.
+        SourceCase{"AnAllowedBreakIsTheObjects", "$\\det A =\\allowbreak -2$",
+                   {kPlain + "$\\det A=\\allowbreak -2$"}},
         // A character of the file's encoding is the character the objects hold: by its code, or by its word where
         // they write that in math.
         SourceCase{"CharactersBeyondAsciiInMathAreTheirCharacters",
@@ -188,5 +188,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {kPlain + "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{1}{}{}{}\\DISPLAYLINE{\\CELL{&}}{1}{}{}{}}",
                     kPlain + "\\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{&&}}{1}{}{}{}\\DISPLAYLINE{\\CELL{a&=&b}}{1}{}{}{}}"}}),
     SourceCaseName);
+
+// Math that reads with the objects' meaning though its words are not written as they are: a blank in math is
+// nothing, between letters too ("$a x$" is "$ax$"), and a word "\\let" to one the objects know means that one (its
+// raw field keeps its own name). Each body reads back whole, and a save over the file keeps its bytes.
+TEST_F(StyleFilterTest, MathWrittenOtherwiseReadsWithItsMeaning) {
+    const struct {
+        std::string latex;
+        std::string body;
+    } cases[] = {
+        {"$E = m c^2$ and $a \\alpha b$ and $1 \n 2$ and $f(x) = a x + b$, $2 x$",
+         "$E=mc^{2}$ and $a\\alpha b$ and $12$ and $f(x)=ax+b$, $2x$"},
+        {"\\let\\ds\\displaystyle\\let\\eps=\\varepsilon\n\\begin{document}$\\ds\\frac{a}{b}+\\eps$\\end{document}",
+         "$\\RAWTEX{3}{\\ds}\\frac{a}{b}+\\varepsilon $"},
+        // Defined again otherwise, the word is the document's own, of a meaning that cannot be told.
+        {"\\let\\eps=\\varepsilon\n\\renewcommand{\\eps}{e}\n\\begin{document}$\\eps$\\end{document}",
+         "\\RAWTEX{6}{$\\eps$}"},
+    };
+    for (const auto& c : cases) {
+        const CFilterOutput read = Read(c.latex);
+        ASSERT_EQ(read.records.size(), 1u) << c.latex;
+        EXPECT_EQ(Body(read.records[0]), c.body) << c.latex;
+        ExpectRecordsRoundTrip(read);
+        ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
+        EXPECT_EQ(FileBytes(Path("doc.tex")), c.latex);
+    }
+}
 
 } // namespace

@@ -142,3 +142,25 @@ TEST_F(StyleFilterTest, LabelsRightAfterAHeadingAreItsKeys) {
     EXPECT_EQ(ReadThroughFilter(m_library, Path("saved.tex"), kEditStyles).records, read.records)
         << FileBytes(Path("saved.tex"));
 }
+
+// A word typed into a paragraph loaded into the objects changes the saved file by that word alone: the displays the
+// paragraph holds, their environments, scripts, accents, blanks and lines, are saved as they were written.
+TEST_F(StyleFilterTest, AWordTypedBesideADisplayLeavesTheDisplayAsWritten) {
+    const std::string latex = "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\nA formula\n"
+                              "\\begin{equation*}\n  a^2 + \\dot a\n    = b_1 \\cdot x\n\\end{equation*}\n"
+                              "follows, and one more\n\\[ \\frac12 \\]\nends it.\n\\end{document}\n";
+    const CFilterOutput read = Read(latex);
+    ASSERT_GT(read.open, 0);
+    CFilterOutput changed = KeptByTheProgram(read);
+    ASSERT_EQ(changed.records.size(), 1u);
+    std::string body = LoadAndWrite(changed.records[0]);
+    const size_t first = body.find("A formula");
+    ASSERT_NE(first, std::string::npos) << body;
+    body.insert(first + 9, " here");
+    changed.records[0] = Header(changed.records[0]) + body;
+    ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kEditStyles, changed), 0);
+    // The new word goes before the display at its line's start, where words put before a word that began a line go.
+    std::string expected = latex;
+    expected.insert(expected.find("\\begin{equation*}"), "here ");
+    EXPECT_EQ(FileBytes(Path("doc.tex")), expected);
+}

@@ -68,9 +68,10 @@ TEST_F(ScriptedFilterTest, TheFirstOfTwoKeysOfOneTextAndKindWins) {
     ASSERT_NE(other, nullptr);
     CRecordRef(*other).ReadInto(text);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.GetData()), text.GetLength()), Body("second"));
-    const Strings shown = Shown();
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), Message(MSG_KEY_IN_USE, "sec:one")), 1)
-        << ::testing::PrintToString(shown);
+    // Opening waits on no box: the status line tells of the second key.
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+    ASSERT_FALSE(m_app.m_statusTexts.empty());
+    EXPECT_EQ(std::string(m_app.m_statusTexts.back().text.GetString()), Message(MSG_KEY_IN_USE, "sec:one"));
 }
 
 TEST_F(ScriptedFilterTest, ANullInTheKeyArrayEndsItsWalkAndANullFirstPointerGivesNoKeys) {

@@ -231,6 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
                           {"\\RAWTEX{23}{\\begin{plainlist}\n\\item} One $x$. \\RAWTEX{54}{\\begin{lcode}\n\\def\\y#1{#1}\n"
                            "\\end{lcode}\n\\end{plainlist}}"},
                           ""},
+        // A parameter in the argument of a command is that command's: the environment around it holds text.
+        TextConstructCase{"PackageEnvironmentWithAParameterInAnArgument", kUtf8Head,
+                          "\\begin{sheet}\nA task $x$.\n\n\\sheetitem{#1} B $y$.\n\\end{sheet}",
+                          {"\\RAWTEX{13}{\\begin{sheet}} A task $x$.",
+                           "\\RAWTEX{14}{\\sheetitem{#1}} B $y$. \\RAWTEX{11}{\\end{sheet}}"},
+                          ""},
         TextConstructCase{"PackageEnvironmentsOfCodeKeptWhole", kUtf8Head,
                           "\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB $x$.\n\\end{notes}",
                           {"\\RAWTEX{81}{\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB "

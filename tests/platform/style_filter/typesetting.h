@@ -43,7 +43,8 @@ inline void AppendChunk(std::string& png, const char* type, const std::string& d
         png += static_cast<char>((crc >> shift) & 0xFF);
 }
 
-inline std::string RedPng(int width, int height) {
+// `rgb` the colour's three bytes.
+inline std::string SolidPng(int width, int height, const std::string& rgb) {
     std::string png = "\x89PNG\r\n\x1a\n";
     std::string header;
     for (const int value : {width, height})
@@ -55,7 +56,7 @@ inline std::string RedPng(int width, int height) {
     for (int y = 0; y < height; ++y) {
         rows += '\0';
         for (int x = 0; x < width; ++x)
-            rows += std::string("\xFF\x00\x00", 3);
+            rows += rgb;
     }
     uLongf size = compressBound(static_cast<uLong>(rows.size()));
     std::string packed(size, '\0');
@@ -65,6 +66,10 @@ inline std::string RedPng(int width, int height) {
     AppendChunk(png, "IDAT", packed);
     AppendChunk(png, "IEND", "");
     return png;
+}
+
+inline std::string RedPng(int width, int height) {
+    return SolidPng(width, height, std::string("\xFF\x00\x00", 3));
 }
 
 inline std::string CommandOutput(const std::string& command) {
