@@ -82,6 +82,7 @@ test-sanitize: deps $(ASAN_DIR)/build.ninja
 		--target all $$sources check_headers
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		scripts/timed.sh "sanitizer tests" scripts/run_tests.py $(ASAN_DIR) --jobs $(JOBS)
+	@scripts/timed.sh "sanitizer window" ctest --test-dir $(ASAN_DIR) -R '^window_sanitizer$$' --output-on-failure
 
 # Every LaTeX source of the documentation packages read through the article filter, in the optimised build and
 # under the sanitizers: each must open, every body read back byte for byte, no letter or digit lost. The figures are
