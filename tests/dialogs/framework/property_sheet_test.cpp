@@ -1,7 +1,6 @@
 #include "../dialogs_fixture.h"
 
 #include "app/tesvik_doc.h"
-
 #include "dialogs/framework/framed_sheet.h"
 #include "dialogs/framework/property_sheet.h"
 #include "foundation/settings_store.h"
