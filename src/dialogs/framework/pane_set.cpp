@@ -134,7 +134,7 @@ CTesvikView* CPaneSet::GetPaneView(int n) const {
 
 CTesvikDoc* CPaneSet::GetPaneDocument(int n) const {
     const CPaneRecord* record = Record(n);
-    return record ? record->m_document : nullptr;
+    return record ? record->m_document.data() : nullptr;
 }
 
 CTesvikView* CPaneSet::FirstPaneView() const {
