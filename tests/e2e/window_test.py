@@ -5931,8 +5931,8 @@ def refuse_saving():
 
 def closed_under_panel(name, document, settings, opener, ending):
     """The panel opened over a document that then goes: closed with File > Close (the program runs on, the panel is
-    gone with its document), or the program ended with File > Exit or a session-end signal (status 0). No sanitizer
-    report comes meanwhile."""
+    gone with its document), or the program ended by a session-end signal (status 0), which tears everything down as
+    File > Exit does (the menu offers no Exit while a panel is open). No sanitizer report comes meanwhile."""
     path = fixture_file("panels", name.replace(" ", "-") + ".tex", document)
     run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
     since = program_log_size()
@@ -5957,11 +5957,6 @@ def closed_under_panel(name, document, settings, opener, ending):
                 visible = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
                                          capture_output=True, text=True).stdout.split()
                 check(panel not in visible, what + ": the panel went with its document")
-            elif ending == "exit":
-                menu("fx")
-                refuse_saving()
-                status = ended_with(program, 20)
-                check(status == 0, what + ": the program ends with status 0: %s" % status)
             else:
                 program.process.send_signal(signal.SIGTERM if ending == "SIGTERM" else signal.SIGHUP)
                 status = ended_with(program, 10)
@@ -6001,7 +5996,7 @@ def session_end_with_find(signal_name):
 def panels_closed_under():
     started = time.time()
     for name, document, settings, opener in PANELS:
-        for ending in ("close", "exit", "SIGTERM"):
+        for ending in ("close", "SIGTERM"):
             closed_under_panel(name, document, settings, opener, ending)
     print("the panels' sessions took %.0f s" % (time.time() - started), flush=True)
 

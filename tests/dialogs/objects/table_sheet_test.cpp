@@ -130,8 +130,10 @@ TEST_F(TableSheetTest, SidesNeverClickedAreSentUnchangedAndAllThenOneSideLeavesT
 }
 
 TEST_F(TableSheetTest, ADoubleBottomLineKeepsTheSingleTopLineThroughAChangeOfStyle) {
-    // Left, top, right, bottom: one single line at the top.
+    // Left, top, right, bottom: one single line at the top. The selection is as wide as the table, as a double
+    // horizontal line needs.
     TableRequest request(1, 2, 2, 2 * 65536 + 2, 0);
+    request.rect = {0, 0, 2, 2};
     request.lines = {0, 1, 0, 0};
     Qt::CheckState topUnderSingle = Qt::Unchecked;
     m_answer = [&](QDialog& sheet) {
