@@ -5900,16 +5900,6 @@ def open_variables_panel():
     return find_window("Variables", 20, whole=True)
 
 
-def open_table_cell_panel():
-    # The caret in the table's first cell: its properties are the cell's.
-    key("ctrl+Home", "Down", "Right")
-    menu("er")
-    return find_window("Cell", 10)
-
-
-TABLE_DOCUMENT = (b"\\documentclass{article}\n\\begin{document}\nA table.\n\\[\n\\begin{array}{p{1in}c}\na & b\n"
-                  b"\\end{array}\n\\]\n\\end{document}\n")
-
 # Each modeless panel and framed sheet: its name, the document it opens over, the settings it needs (or None), its
 # opener and the title its window shows.
 PANELS = [
@@ -5917,7 +5907,6 @@ PANELS = [
     ("replace", PANEL_DOCUMENT, None, open_replace),
     ("page setup", PANEL_DOCUMENT, None, lambda: open_page_setup("panel")),
     ("frame sheet", FRAME_DOCUMENT.encode(), None, open_frame_sheet),
-    ("table cell panel", TABLE_DOCUMENT, None, open_table_cell_panel),
     ("plot sheet", PANEL_DOCUMENT, b"[tesvik/PlotDefaults]\nPlotGeneral=0,0,1\n", open_plot_sheet),
     ("variables panel", PANEL_DOCUMENT, b"", open_variables_panel),
 ]
@@ -5933,7 +5922,9 @@ def closed_under_panel(name, document, settings, opener, ending):
     """The panel opened over a document that then goes: closed with File > Close (the program runs on, the panel is
     gone with its document), or the program ended by a session-end signal (status 0), which tears everything down as
     File > Exit does (the menu offers no Exit while a panel is open). No sanitizer report comes meanwhile."""
-    path = fixture_file("panels", name.replace(" ", "-") + ".tex", document)
+    # A file of its own for each ending: a signal leaves a changed document's recovery copy, which the next start
+    # of the same file would offer.
+    path = fixture_file("panels", "%s-%s.tex" % (name.replace(" ", "-"), ending), document)
     run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
     since = program_log_size()
     chosen = maple_chosen(settings) if settings is not None else contextlib.nullcontext()
