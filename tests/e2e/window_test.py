@@ -5944,7 +5944,7 @@ def closed_under_panel(name, document, settings, opener, ending):
                 menu("fc")
                 refuse_saving()
                 time.sleep(3)
-                check(program.running(), what + ": the program runs on 3 s later")
+                check(program.running(), what + ": the program runs on 3 s later: %s" % program.process.poll())
                 visible = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
                                          capture_output=True, text=True).stdout.split()
                 check(panel not in visible, what + ": the panel went with its document")
