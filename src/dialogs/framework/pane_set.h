@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/tesvik_doc.h"
 #include "document/objects/object_list.h"
 #include "foundation/char_string.h"
-#include "app/tesvik_doc.h"
 #include "view/tesvik_view.h"
 
 #include <QPointer>

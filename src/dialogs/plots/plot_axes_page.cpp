@@ -75,8 +75,8 @@ void CPlotAxesPage::MakeControls() {
     for (int i = 0; i < 3; ++i) {
         m_countEdits[static_cast<size_t>(i)] =
             MakeSettingsSpinEdit(this, COUNT_FIRST_ID + i, 6207 + i, 0, MAX_TICKS, 0, 4);
-        QLabel* countCaption =
-            MakeSettingsLabel(this, STRING_PLOT_AXES_COUNT_FIRST + static_cast<unsigned>(i), COUNT_CAPTION_FIRST_ID + i);
+        QLabel* countCaption = MakeSettingsLabel(this, STRING_PLOT_AXES_COUNT_FIRST + static_cast<unsigned>(i),
+                                                 COUNT_CAPTION_FIRST_ID + i);
         countCaption->setBuddy(m_countEdits[static_cast<size_t>(i)]);
         grid->addWidget(countCaption, row, 0);
         grid->addWidget(m_countEdits[static_cast<size_t>(i)], row++, 1);
