@@ -68,6 +68,7 @@ test: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
 	$(TIMED) "sanitizer build" $(BUILD) $(ASAN_DIR) -j $(JOBS) && \
 	$(TIMED) "link check" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target odr_check && \
 	$(SANITIZER_ENV) $(TIMED) "sanitizer tests" scripts/run_tests.py $(ASAN_DIR) --jobs $(JOBS) && \
+	$(TIMED) "sanitizer window" ctest --test-dir $(ASAN_DIR) -R '^window_sanitizer$$' --output-on-failure && \
 	$(TIMED) "plain tests" scripts/run_tests.py $(BUILD_DIR) --jobs $(JOBS) $(PLAIN_TESTS); \
 	status=$$?; \
 	wait $$windows; windows_status=$$?; \
@@ -89,6 +90,7 @@ test-plain: deps $(BUILD_DIR)/build.ninja
 test-sanitize: deps $(ASAN_DIR)/build.ninja
 	@$(TIMED) "sanitizer build" $(BUILD) $(ASAN_DIR) -j $(JOBS)
 	@$(SANITIZER_ENV) $(TIMED) "sanitizer tests" scripts/run_tests.py $(ASAN_DIR) --jobs $(JOBS)
+	@$(TIMED) "sanitizer window" ctest --test-dir $(ASAN_DIR) -R '^window_sanitizer$$' --output-on-failure
 
 # Every LaTeX source of the documentation packages read through the article filter, in the optimised build and
 # under the sanitizers: each must open, every body read back byte for byte, no letter or digit lost. The figures are

@@ -52,6 +52,8 @@ public:
     // The document's content is about to go while the view may still stand (its frame goes later): the view lets
     // go of all it holds in the content.
     virtual void ReleaseContent() {}
+    // The view or its document closes: the dialogs opened from the view close first, with their panes.
+    virtual void CloseDialogs() {}
 
     // The workspace when the program ends: the view's window entry under the window number, with its position
     // entries numbered on from the counter. A view that keeps no workspace writes nothing.

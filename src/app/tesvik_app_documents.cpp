@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -105,6 +106,10 @@ void CTesvikApp::OnSaveAll() {
 }
 
 void CTesvikApp::DestroyDocTemplates() {
+    // The documents' dialogs go first, their pane documents (of the second template) with them.
+    if (CVMRMultiDocTemplate* docTemplate = GetDocTemplate())
+        for (CTesvikDoc* document : std::vector<CTesvikDoc*>(docTemplate->GetDocuments()))
+            document->CloseDialogs();
     while (!m_templates.empty())
         m_templates.pop_back();
 }

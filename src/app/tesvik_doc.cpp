@@ -17,6 +17,7 @@
 #include "storage/style_table.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -35,7 +36,8 @@ void CTesvikDoc::RenewSerial() {
 CTesvikDoc::~CTesvikDoc() {
     if (g_App && g_App->GetCommandRoute().GetTarget(CCommandRoute::STOP_DOCUMENT) == &m_commands)
         g_App->GetCommandRoute().SetTarget(CCommandRoute::STOP_DOCUMENT, nullptr);
-    // The work files go with the document however it ends.
+    // The work files go with the document however it ends; its dialogs before its content.
+    CloseDialogs();
     ReleaseViews();
     DeleteContents();
 }
@@ -58,6 +60,14 @@ void CTesvikDoc::AddView(CDocumentView* view) {
 void CTesvikDoc::ReleaseViews() {
     for (CDocumentView* view : m_views)
         view->ReleaseContent();
+}
+
+void CTesvikDoc::CloseDialogs() {
+    // A closing pane may change the list.
+    const std::vector<CDocumentView*> views = m_views;
+    for (CDocumentView* view : views)
+        if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+            view->CloseDialogs();
 }
 
 void CTesvikDoc::RemoveView(CDocumentView* view) {
@@ -154,6 +164,8 @@ void CTesvikDoc::DeleteContents() {
 void CTesvikDoc::OnCloseDocument() {
     if (g_App)
         g_App->OnDocumentClosing(this);
+    // Its dialogs go first: their panes are documents of this one's content.
+    CloseDialogs();
     // The frames go out of sight at once and are destroyed once the event that closes the document is handled: a
     // close may come from inside one of its views.
     for (const QPointer<QWidget>& frame : m_frames) {

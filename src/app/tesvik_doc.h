@@ -76,6 +76,9 @@ public:
     const std::vector<CDocumentView*>& GetViews() const { return m_views; }
     void AddView(CDocumentView* view);
     void RemoveView(CDocumentView* view);
+    // The dialogs opened from the document's views close, with their panes' views and documents, while the
+    // document's content still stands.
+    void CloseDialogs();
     // The child frames the template made for the document's views: closing the document closes them.
     void AddFrame(QWidget* frame) { m_frames.emplace_back(frame); }
     // The frames that still stand.

@@ -100,8 +100,7 @@ CAutomationReply Nothing(const CAutomationCall&) {
 CDispApp::CDispApp(CAutomationServer& server, CDispDoc& documents, CDispDocuments& collections)
     : CAutomationKind(server, QStringLiteral("org.tesvik.Editor.Application"), APPLICATION_PATH,
                       QStringLiteral("Name")),
-      m_documents(documents), m_collections(collections),
-      m_defaultFilePath(QStringLiteral("c:\\This\\is\\the\\default\\path")) {
+      m_documents(documents), m_collections(collections) {
     SetMembers(MakeMembers());
 }
 

@@ -24,7 +24,7 @@ private:
 
     CDispDoc& m_documents;
     CDispDocuments& m_collections;
-    // The placeholder store, one for all clients.
+    // The default file path a client set, one for all clients; empty at first.
     QString m_defaultFilePath;
     CDispView* m_views = nullptr;
 };

@@ -10,6 +10,9 @@
 #include "platform/code_pages/ansi_text.h"
 #include "platform/code_pages/file_name_bytes.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 const QString DELETED_NAME = QStringLiteral("__Document Deleted");
@@ -34,12 +37,21 @@ CAutomationMember StoreProperty(int dispid, const QString& name, QString& store,
         });
 }
 
+// The account's full name (the first field of its comment), else its login name.
+QString AccountAuthor() {
+    const passwd* entry = getpwuid(getuid());
+    if (!entry)
+        return QString();
+    const QString fullName = QString::fromLocal8Bit(entry->pw_gecos ? entry->pw_gecos : "").section(u',', 0, 0);
+    return fullName.trimmed().isEmpty() ? QString::fromLocal8Bit(entry->pw_name ? entry->pw_name : "")
+                                        : fullName.trimmed();
+}
+
 } // namespace
 
 CDispDoc::CDispDoc(CAutomationServer& server)
     : CAutomationKind(server, QStringLiteral("org.tesvik.Editor.Document"), DOCUMENT_PATH, QStringLiteral("Name")),
-      m_author(QStringLiteral("Varnholt Software, Inc.")), m_comments(QStringLiteral("Hmmm...")),
-      m_keywords(QStringLiteral("Fantastic, wonderful, clean, elegant")) {
+      m_author(AccountAuthor().left(AUTHOR_LENGTH)) {
     SetMembers(MakeMembers());
 }
 

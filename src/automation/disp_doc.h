@@ -38,7 +38,8 @@ private:
     std::map<const CTesvikDoc*, int> m_numbers;
     int m_lastNumber = 0;
     CDispViews* m_views = nullptr;
-    // The placeholder stores, one for all Document objects.
+    // The texts clients set, one each for all Document objects: Author starts as the account's name, the others
+    // empty.
     QString m_author;
     QString m_comments;
     QString m_keywords;

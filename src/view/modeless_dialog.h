@@ -14,4 +14,7 @@ public:
     // Makes the dialog's frame and window, attached to its host; with the show flag the frame is shown at once, else
     // the dialog shows it when it has placed itself. Null caption: the dialog's own title. Whether it opened.
     virtual bool CreateFramed(int showFlag, const CCharString* caption) = 0;
+    // The view it was opened from, or that view's document, closes: the dialog closes at once without a word to
+    // the view, its panes' views and documents with it, before the document's content goes.
+    virtual void CloseWithOwner() = 0;
 };

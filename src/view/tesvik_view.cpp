@@ -75,6 +75,7 @@ CTesvikView::CTesvikView(const CViewSource& source, QWidget* parent, int control
 
 CTesvikView::~CTesvikView() {
     PictureDecoding::RemoveListener(m_decodingListener);
+    CloseDialogs();
     ReleaseContent();
 }
 
@@ -94,6 +95,9 @@ void CTesvikView::ReleaseContent() {
     m_source.content = nullptr;
     m_source.styles = nullptr;
     m_source.contentEditor = nullptr;
+    // The document goes next: the view keeps no pointer to it.
+    m_source.document = nullptr;
+    m_source.owner = nullptr;
 }
 
 int32_t CTesvikView::ParseMarkerColour(const CCharString& text) {

@@ -267,6 +267,11 @@ public:
     // Opens the dialog in a frame of its own (view_modeless_dialogs.cpp): not in a minimized frame, nor on a read-only
     // document unless forced. Whether it opened; the caller deletes a dialog that did not.
     bool ShowModelessDialog(CModelessDialog& dialog, int showFlag, bool force);
+    // A framed dialog or sheet opened from the view belongs to it from now on (`lifetime`: the dialog's object, to
+    // learn that it went): it closes with the view or the view's document.
+    void AdoptDialog(CModelessDialog& dialog, QObject& lifetime);
+    // The view's dialogs close, each with its panes (which close theirs first).
+    void CloseDialogs() override;
     // Edit Find (command 57636, request 168): the find dialog the program installed; false when it did not open.
     bool OnEditFind();
     // Tools > Automatic Substitution (command 6554): the substitution dialog the program installed; false when it
@@ -709,6 +714,8 @@ private:
 
     CViewSource m_source;
     int m_controlId;
+    // The framed dialogs and sheets opened from the view, while they stand.
+    std::vector<std::pair<QPointer<QObject>, CModelessDialog*>> m_dialogs;
     // The print preview of the document while it shows.
     QPointer<CPrintPreview> m_preview;
     QScrollBar* m_vScroll = nullptr;

@@ -1,11 +1,14 @@
 #include "automation/automation_fixture.h"
 
+#include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QVariantMap>
 #include <ostream>
+#include <pwd.h>
 #include <unistd.h>
 
 // Texts in failure messages.
@@ -173,4 +176,51 @@ TEST_F(AutomationTest, WithoutTheUserTheProgramEndsWhenClientsHoldNoObject) {
               QDBusMessage::ReplyMessage);
     createAndRelease();
     EXPECT_TRUE(m_editor->WaitForProgramEnd(20000));
+}
+
+TEST_F(AutomationTest, TheStoredTextsStartAsTheUsersAndReadBackWhatAClientSet) {
+    const QString paper = OpenPaper();
+    ASSERT_TRUE(paper.startsWith(QStringLiteral("/Document/"))) << paper.toStdString();
+    // The author is the account's full name, else its login name.
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    QString author = QString::fromLocal8Bit(account->pw_gecos ? account->pw_gecos : "").section(u',', 0, 0).trimmed();
+    if (author.isEmpty())
+        author = QString::fromLocal8Bit(account->pw_name);
+    EXPECT_EQ(DocumentProperty(paper, "Author").toString(), author);
+    EXPECT_EQ(DocumentProperty(paper, "Comments").toString(), QString());
+    EXPECT_EQ(DocumentProperty(paper, "Keywords").toString(), QString());
+    EXPECT_EQ(m_editor->Get(APPLICATION, APPLICATION_INTERFACE, QStringLiteral("DefaultFilePath")).toString(),
+              QString());
+    // No text of the objects' samples is left anywhere.
+    for (const auto& [path, interfaceName] :
+         {std::pair{APPLICATION, APPLICATION_INTERFACE}, std::pair{paper, DOCUMENT_INTERFACE}}) {
+        const QDBusMessage all = m_editor->Call(path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                QStringLiteral("GetAll"), {interfaceName});
+        ASSERT_EQ(all.type(), QDBusMessage::ReplyMessage) << all.errorMessage().toStdString();
+        const QVariantMap properties = qdbus_cast<QVariantMap>(all.arguments().at(0));
+        EXPECT_FALSE(properties.isEmpty());
+        for (auto property = properties.cbegin(); property != properties.cend(); ++property) {
+            const QString text = property.value().toString();
+            for (const char* sample : {"Varnholt", "Hmmm", "c:\\"})
+                EXPECT_FALSE(text.contains(QLatin1String(sample))) << property.key().toStdString();
+        }
+    }
+    // What a client sets reads back, through every Document object.
+    const struct {
+        const char* name;
+        QString path;
+        QString interfaceName;
+    } stores[] = {{"Author", paper, DOCUMENT_INTERFACE},
+                  {"Comments", paper, DOCUMENT_INTERFACE},
+                  {"Keywords", paper, DOCUMENT_INTERFACE},
+                  {"DefaultFilePath", APPLICATION, APPLICATION_INTERFACE}};
+    for (const auto& store : stores) {
+        const QString value = QStringLiteral("Set by a client: ") + QLatin1String(store.name);
+        ASSERT_EQ(m_editor->Set(store.path, store.interfaceName, QLatin1String(store.name), value).type(),
+                  QDBusMessage::ReplyMessage)
+            << store.name;
+        EXPECT_EQ(m_editor->Get(store.path, store.interfaceName, QLatin1String(store.name)).toString(), value)
+            << store.name;
+    }
 }

@@ -1580,6 +1580,19 @@ def print_preview():
         program.stop()
 
 
+def open_page_setup(name):
+    """File > Page Setup; the sheet's window, or None (a failed check)."""
+    # Every letter of the entry is another entry's mnemonic: it is clicked where the File menu shows it.
+    key("alt+f")
+    time.sleep(0.5)
+    entry = shown_word("page-setup-menu-" + name.split()[0], "Setup...", (0, 0, 300, 500))
+    if entry is not None:
+        click(entry)
+    sheet = find_window("Page Setup", 10)
+    check(sheet is not None, "File > Page Setup opens the sheet (%s)" % name)
+    return sheet
+
+
 def page_setup_session():
     """File > Page Setup: a left margin of 1.5 in typed and taken with Enter is saved with the document; after a
     restart the sheet shows 1.5 in again, and the document printed to a PDF file starts its text 1.5 in from the
@@ -1587,23 +1600,12 @@ def page_setup_session():
     original = FIXTURE.encode()
     path = fixture_file("pagesetup", "margins.tex", original)
 
-    def open_sheet(name):
-        # Every letter of the entry is another entry's mnemonic: it is clicked where the File menu shows it.
-        key("alt+f")
-        time.sleep(0.5)
-        entry = shown_word("page-setup-menu-" + name.split()[0], "Setup...", (0, 0, 300, 500))
-        if entry is not None:
-            click(entry)
-        sheet = find_window("Page Setup", 10)
-        check(sheet is not None, "File > Page Setup opens the sheet (%s)" % name)
-        return sheet
-
     program = Program(path)
     try:
         if focused_window("margins.tex") is None:
             return
         time.sleep(1)
-        if open_sheet("first") is None:
+        if open_page_setup("first") is None:
             return
         key("alt+l", "ctrl+a")
         type_text("1.5")
@@ -1621,7 +1623,7 @@ def page_setup_session():
         if focused_window("margins.tex") is None:
             return
         time.sleep(1)
-        sheet = open_sheet("after the restart")
+        sheet = open_page_setup("after the restart")
         if sheet is None:
             return
         time.sleep(1)
@@ -5952,6 +5954,157 @@ def imported_picture_moved():
         program.stop()
 
 
+# What the sanitizers print when they find a fault: any of it fails the session that was running.
+SANITIZER_REPORT = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|SUMMARY: \w+Sanitizer")
+PANEL_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nThe square $x^{2}$ here.\n\n$x+y=3$\n\\end{document}\n"
+
+
+def program_log_size():
+    log = os.path.join(WORK, "program.log")
+    return os.path.getsize(log) if os.path.exists(log) else 0
+
+
+def no_sanitizer_report(since, what):
+    """The program's output since the offset holds no sanitizer report."""
+    with open(os.path.join(WORK, "program.log"), "rb") as f:
+        f.seek(since)
+        output = f.read().decode(errors="replace")
+    found = SANITIZER_REPORT.search(output)
+    check(found is None, what + ": no sanitizer report" +
+          ("" if found is None else ": " + output[max(0, found.start() - 200):found.start() + 1500]))
+
+
+def ended_with(program, seconds):
+    """The program's exit status once it ended within the seconds; None while it runs on."""
+    try:
+        return program.process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def open_find():
+    menu("ef")
+    return find_window("Find", 10, whole=True)
+
+
+def open_replace():
+    menu("ee")
+    return find_window("Replace", 10, whole=True)
+
+
+def open_frame_sheet():
+    box, _ = colour_box(screenshot("panel-frame"), (255, 0, 0))
+    if box is None:
+        return None
+    run("xdotool", "mousemove", str((box[0] + box[2]) // 2), str((box[1] + box[3]) // 2), "click", "--repeat", "2",
+        "--delay", "80", "1")
+    return find_window("Picture Properties", 10)
+
+
+def open_plot_sheet():
+    select_math(11, 3)
+    key("alt+c", "2", "r")
+    return find_window("Plot Properties", 20)
+
+
+def open_variables_panel():
+    key("ctrl+Home", "Down", "Home", "shift+End")
+    key("alt+c", "o", "e")
+    return find_window("Variables", 20, whole=True)
+
+
+# Each modeless panel and framed sheet: its name, the document it opens over, the settings it needs (or None), its
+# opener and the title its window shows.
+PANELS = [
+    ("find", PANEL_DOCUMENT, None, open_find),
+    ("replace", PANEL_DOCUMENT, None, open_replace),
+    ("page setup", PANEL_DOCUMENT, None, lambda: open_page_setup("panel")),
+    ("frame sheet", FRAME_DOCUMENT.encode(), None, open_frame_sheet),
+    ("plot sheet", PANEL_DOCUMENT, b"[tesvik/PlotDefaults]\nPlotGeneral=0,0,1\n", open_plot_sheet),
+    ("variables panel", PANEL_DOCUMENT, b"", open_variables_panel),
+]
+
+
+def refuse_saving():
+    """A changed document (a plot inserted) is asked about when it closes: No, it goes unsaved."""
+    if find_window("tesvik", 2) is not None:
+        key("alt+n")
+
+
+def closed_under_panel(name, document, settings, opener, ending):
+    """The panel opened over a document that then goes: closed with File > Close (the program runs on, the panel is
+    gone with its document), or the program ended by a session-end signal (status 0), which tears everything down as
+    File > Exit does (the menu offers no Exit while a panel is open). No sanitizer report comes meanwhile."""
+    # A file of its own for each ending: a signal leaves a changed document's recovery copy, which the next start
+    # of the same file would offer.
+    path = fixture_file("panels", "%s-%s.tex" % (name.replace(" ", "-"), ending), document)
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    since = program_log_size()
+    chosen = maple_chosen(settings) if settings is not None else contextlib.nullcontext()
+    with chosen:
+        program = Program(path)
+        try:
+            if focused_window(os.path.basename(path)) is None:
+                return
+            time.sleep(1 if settings is None else 3)
+            panel = opener()
+            check(panel is not None, "the %s opens" % name)
+            if panel is None:
+                return
+            focus(panel)
+            what = "%s open, %s" % (name, ending)
+            if ending == "close":
+                menu("fc")
+                refuse_saving()
+                time.sleep(3)
+                check(program.running(), what + ": the program runs on 3 s later: %s" % program.process.poll())
+                visible = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                                         capture_output=True, text=True).stdout.split()
+                check(panel not in visible, what + ": the panel went with its document")
+            else:
+                program.process.send_signal(signal.SIGTERM if ending == "SIGTERM" else signal.SIGHUP)
+                status = ended_with(program, 10)
+                check(status == 0, what + ": the program ends with status 0 within 10 s: %s" % status)
+        finally:
+            program.stop()
+    no_sanitizer_report(since, "%s open, %s" % (name, ending))
+
+
+def session_end_with_find(signal_name):
+    """With " zqxw" typed and Find open, a session-end signal ends the program with status 0 within 10 s, after the
+    changed document got its recovery copy holding the typed word."""
+    path = fixture_file("session-end", signal_name + ".tex", PANEL_DOCUMENT)
+    recovery = path[:-4] + ".dmp"
+    since = program_log_size()
+    program = Program(path)
+    try:
+        if focused_window(os.path.basename(path)) is None:
+            return
+        time.sleep(1)
+        key("End")
+        type_text(" zqxw")
+        panel = open_find()
+        check(panel is not None, "Find opens over the changed document")
+        if panel is None:
+            return
+        program.process.send_signal(getattr(signal, signal_name))
+        status = ended_with(program, 10)
+        check(status == 0, "%s with Find open ends the program with status 0 within 10 s: %s" % (signal_name, status))
+        check(os.path.exists(recovery) and b"zqxw" in read(recovery),
+              "%s leaves the recovery copy holding the typed word" % signal_name)
+    finally:
+        program.stop()
+    no_sanitizer_report(since, signal_name + " with Find open")
+
+
+def panels_closed_under():
+    started = time.time()
+    for name, document, settings, opener in PANELS:
+        for ending in ("close", "SIGTERM"):
+            closed_under_panel(name, document, settings, opener, ending)
+    print("the panels' sessions took %.0f s" % (time.time() - started), flush=True)
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -6064,6 +6217,12 @@ GROUPS = {
     ],
     "automation": [
         automation_gdbus,
+    ],
+    # Run on the program built with the sanitizers: any report fails the session.
+    "sanitizer": [
+        panels_closed_under,
+        lambda: session_end_with_find("SIGTERM"),
+        lambda: session_end_with_find("SIGHUP"),
     ],
     "plots": [
         plot_rectangular,

@@ -66,6 +66,7 @@ bool CDlgView::CreateFramed(int showFlag, const CCharString* caption) {
         delete frame;
         return false;
     }
+    m_owner->AdoptDialog(*this, *this);
     if (caption)
         frame->setWindowTitle(FromAnsi(*caption));
     else if (const auto* title = qobject_cast<const QLabel*>(CPaneSet::FindControl(*this, CONTROL_TITLE)))
@@ -111,22 +112,31 @@ void CDlgView::Close(bool destroy) {
         m_owner->window()->activateWindow();
         m_owner->ActivateInHostFrame();
     }
-    if (!destroy) {
-        if (frame)
-            frame->hide();
-        return;
-    }
+    if (destroy)
+        Dismantle();
+    else if (frame)
+        frame->hide();
+}
+
+void CDlgView::CloseWithOwner() {
+    if (!m_closing)
+        Dismantle();
+}
+
+void CDlgView::Dismantle() {
     m_closing = true;
-    // A dialog opened over one of the panes goes first: its pane documents hang on that pane's document.
-    if (frame)
-        for (QObject* child : frame->children())
-            if (auto* above = dynamic_cast<CDlgFrameWnd*>(child); above && above->GetDialog())
-                above->GetDialog()->Close(true);
+    CDlgFrameWnd* frame = m_frame;
+    if (frame) {
+        frame->SetLive(false);
+        frame->NotifyHostFrame(false);
+    }
+    // The panes' views close before their documents, and dialogs opened over a pane close with it.
     m_panes.ClosePanes();
     if (frame) {
         frame->hide();
         frame->deleteLater();
     } else {
+        hide();
         deleteLater();
     }
 }

@@ -53,6 +53,7 @@ public:
     void Close(bool destroy);
     // The close box: closes, and the dialog goes.
     void DestroyFramed();
+    void CloseWithOwner() override;
     bool IsClosing() const { return m_closing; }
 
 protected:
@@ -67,6 +68,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The frame lets go of its host, the panes close and the frame and dialog go, once the event at hand is over.
+    void Dismantle();
+
     QPointer<CTesvikView> m_owner;
     QPointer<CDlgFrameWnd> m_frame;
     CPaneSet m_panes;

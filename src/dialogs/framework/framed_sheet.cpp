@@ -75,6 +75,7 @@ bool CPSheetFramed::CreateFramed(int showFlag, const CCharString* caption) {
     if (const QScreen* shown = frame->screen())
         frame->move(shown->geometry().center() - QPoint(frame->width() / 2, frame->height() / 2));
     frame->NotifyHostFrame(true);
+    m_owner->AdoptDialog(*this, *this);
     if (showFlag)
         frame->ActivateFrame();
     return true;
@@ -92,18 +93,25 @@ void CPSheetFramed::CancelAll() {
     Close();
 }
 
-void CPSheetFramed::Close() {
+void CPSheetFramed::CloseWithOwner() {
+    Close(false);
+}
+
+void CPSheetFramed::Close(bool activateOwner) {
     CPSFrameWnd* frame = m_frame;
     if (m_closing || !frame)
         return;
     m_closing = true;
     frame->SetLive(false);
     frame->NotifyHostFrame(false);
-    if (m_owner) {
+    if (activateOwner && m_owner) {
         m_owner->window()->activateWindow();
         m_owner->ActivateInHostFrame();
     }
-    // The pages' pane documents close with the pages, which go with the frame.
+    // The pages' panes close now, while the document they hang on stands; the pages go with the frame.
+    for (int n = 0; n < GetPageCount(); ++n)
+        if (auto* page = dynamic_cast<CPPageView*>(GetPage(n)))
+            page->Panes().ClosePanes();
     frame->hide();
     frame->deleteLater();
 }

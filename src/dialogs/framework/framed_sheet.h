@@ -60,10 +60,13 @@ public:
     // OK: closes once the active page agreed; Cancel: closes.
     bool ApplyAll() override;
     void CancelAll() override;
+    // Closes without applying or cancelling a page: the document the pages edit is going.
+    void CloseWithOwner() override;
 
 protected:
-    // Hides the frame and lets it go with the sheet.
-    void Close();
+    // Hides the frame, closes the pages' panes and lets the frame go with the sheet; with `activateOwner` the owner
+    // view gets its document windows and the focus back.
+    void Close(bool activateOwner = true);
 
 private:
     QPointer<CTesvikView> m_owner;

@@ -102,11 +102,22 @@ bool CPaneSet::CreatePanes(CTesvikView& owner, QWidget& root) {
 
 void CPaneSet::ClosePanes() {
     for (std::unique_ptr<CPaneRecord>& record : m_records) {
-        if (!record || !record->m_document)
+        if (!record)
             continue;
-        CTesvikDoc* document = record->m_document;
-        record->m_document = nullptr;
-        document->OnCloseDocument();
+        if (CTesvikView* view = record->m_view) {
+            record->m_view = nullptr;
+            view->CloseDialogs();
+            if (record->m_document)
+                record->m_document->RemoveView(view);
+            view->ReleaseContent();
+            view->hide();
+            // The close may come from inside the view.
+            view->deleteLater();
+        }
+        if (CTesvikDoc* document = record->m_document) {
+            record->m_document = nullptr;
+            document->OnCloseDocument();
+        }
     }
 }
 
@@ -123,7 +134,7 @@ CTesvikView* CPaneSet::GetPaneView(int n) const {
 
 CTesvikDoc* CPaneSet::GetPaneDocument(int n) const {
     const CPaneRecord* record = Record(n);
-    return record ? record->m_document : nullptr;
+    return record ? record->m_document.data() : nullptr;
 }
 
 CTesvikView* CPaneSet::FirstPaneView() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/tesvik_doc.h"
 #include "document/objects/object_list.h"
 #include "foundation/char_string.h"
 #include "view/tesvik_view.h"
@@ -12,7 +13,6 @@
 class CByteBuffer;
 class CCommandMessage;
 class CParagraph;
-class CTesvikDoc;
 class QWidget;
 
 // One declared pane of a dialog or page: the flags its document gets, the paragraph items it starts with, and once
@@ -20,7 +20,7 @@ class QWidget;
 struct CPaneRecord {
     int m_flags = 0;
     std::optional<CCharString> m_content;
-    CTesvikDoc* m_document = nullptr;
+    QPointer<CTesvikDoc> m_document;
     QPointer<CTesvikView> m_view;
 };
 
@@ -44,7 +44,8 @@ public:
     // property is 6215 + n), documents of the owner's document. False when a pane document cannot be made; a missing
     // placeholder leaves its pane without a view.
     bool CreatePanes(CTesvikView& owner, QWidget& root);
-    // The documents close; their views stay in the widgets until those go.
+    // The panes close: each view's own dialogs first, then the view lets go of its document and goes (once the event
+    // at hand is over), then the document.
     void ClosePanes();
 
     CTesvikView* GetPaneView(int n) const;

@@ -52,7 +52,10 @@ void CPlotAxesPage::MakeControls() {
     }
     ++row;
     m_styles = MakeNameCombo(this, STYLE_ID, m_record->IsPlotType2D() ? STYLE_DISPLAY_2D : STYLE_DISPLAY_3D);
-    grid->addWidget(MakeSettingsLabel(this, STRING_PLOT_AXES_STYLE, STYLE_CAPTION_ID), row, 0);
+    // Each caption's mnemonic moves the focus to its control.
+    QLabel* styleCaption = MakeSettingsLabel(this, STRING_PLOT_AXES_STYLE, STYLE_CAPTION_ID);
+    styleCaption->setBuddy(m_styles);
+    grid->addWidget(styleCaption, row, 0);
     grid->addWidget(m_styles, row++, 1, 1, 2);
     connect(m_styles, &QComboBox::currentIndexChanged, this, [this] { OnStyleChange(); });
     m_equal = MakeSettingsCheck(this, STRING_PLOT_AXES_EQUAL, EQUAL_ID);
@@ -72,9 +75,10 @@ void CPlotAxesPage::MakeControls() {
     for (int i = 0; i < 3; ++i) {
         m_countEdits[static_cast<size_t>(i)] =
             MakeSettingsSpinEdit(this, COUNT_FIRST_ID + i, 6207 + i, 0, MAX_TICKS, 0, 4);
-        grid->addWidget(MakeSettingsLabel(this, STRING_PLOT_AXES_COUNT_FIRST + static_cast<unsigned>(i),
-                                          COUNT_CAPTION_FIRST_ID + i),
-                        row, 0);
+        QLabel* countCaption = MakeSettingsLabel(this, STRING_PLOT_AXES_COUNT_FIRST + static_cast<unsigned>(i),
+                                                 COUNT_CAPTION_FIRST_ID + i);
+        countCaption->setBuddy(m_countEdits[static_cast<size_t>(i)]);
+        grid->addWidget(countCaption, row, 0);
         grid->addWidget(m_countEdits[static_cast<size_t>(i)], row++, 1);
     }
     m_noTicksCheck = MakeSettingsCheck(this, STRING_PLOT_AXES_NO_TICKS, NO_TICKS_ID);

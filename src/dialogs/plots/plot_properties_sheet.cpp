@@ -107,6 +107,18 @@ bool CPlotPropertiesSheet::ApplyAll() {
     return true;
 }
 
+CPlotPropertiesSheet::~CPlotPropertiesSheet() {
+    if (m_dropRecord)
+        CFrameSheetTarget::DropUnreached(&m_frame);
+}
+
+void CPlotPropertiesSheet::CloseWithOwner() {
+    m_target.Release();
+    m_dropRecord = !m_answered;
+    m_answered = true;
+    CPSheetFramed::CloseWithOwner();
+}
+
 void CPlotPropertiesSheet::CancelAll() {
     if (m_answered)
         return;

@@ -26,6 +26,9 @@ public:
 
     bool ApplyAll() override;
     void CancelAll() override;
+    // The frame's document closes: no answer goes, and the record goes with the sheet.
+    void CloseWithOwner() override;
+    ~CPlotPropertiesSheet() override;
 
 private:
     // The slot in which the frame answers 1 when it asks to be deleted: a plot just inserted whose sheet was
@@ -44,4 +47,6 @@ private:
     CPlotSnapshotLink* m_snapshotLink = nullptr;
     // The record goes back once: the frame deletes it with the answer.
     bool m_answered = false;
+    // Closed with its document: nobody takes the record.
+    bool m_dropRecord = false;
 };

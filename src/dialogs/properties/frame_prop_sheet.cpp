@@ -51,6 +51,18 @@ bool CFramePropSheet::ApplyAll() {
     return true;
 }
 
+CFramePropSheet::~CFramePropSheet() {
+    if (m_dropRecord)
+        CFrameSheetTarget::DropUnreached(&m_record);
+}
+
+void CFramePropSheet::CloseWithOwner() {
+    m_target.Release();
+    m_dropRecord = !m_answered;
+    m_answered = true;
+    CPSheetFramed::CloseWithOwner();
+}
+
 void CFramePropSheet::CancelAll() {
     if (m_answered)
         return;

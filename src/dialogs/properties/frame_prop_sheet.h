@@ -19,6 +19,9 @@ public:
 
     bool ApplyAll() override;
     void CancelAll() override;
+    // The frame's document closes: no answer goes, and the record goes with the sheet.
+    void CloseWithOwner() override;
+    ~CFramePropSheet() override;
     CFramePlacement& GetRecord() const { return m_record; }
 
     // Opens the sheet for the request's frame record (not for a read-only document); whether it was shown.
@@ -34,4 +37,6 @@ private:
     CFrameSheetTarget m_target;
     void* m_picture;
     bool m_answered = false;
+    // Closed with its document: nobody takes the record.
+    bool m_dropRecord = false;
 };

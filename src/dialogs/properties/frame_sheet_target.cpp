@@ -40,6 +40,12 @@ void CFrameSheetTarget::Keep(CTesvikView& view, const void* frame) {
     });
 }
 
+void CFrameSheetTarget::Release() {
+    QObject::disconnect(m_viewGone);
+    m_first.reset();
+    m_last.reset();
+}
+
 bool CFrameSheetTarget::Reach(CTesvikView& view, const void* frame) const {
     CEditController* editor = view.GetEditor();
     if (!editor)

@@ -21,6 +21,8 @@ public:
     // Selects the frame for the answer (already selected, or between the kept ends); false when it is no longer in
     // the document where the sheet can reach it.
     bool Reach(CTesvikView& view, const void* frame) const;
+    // The kept ends go now: the document they stand in is closing.
+    void Release();
     // The answer of a sheet whose frame was not reached: the record goes, and an OK (the record's apply bit) is told
     // that nothing changed.
     static void DropUnreached(CFramePlacement* record);
@@ -28,6 +30,6 @@ public:
 private:
     std::unique_ptr<CEditRange> m_first;
     std::unique_ptr<CEditRange> m_last;
-    // The ranges go with the view, before its document's content.
+    // The ranges go with the view, or before the content when the document closes (Release).
     QMetaObject::Connection m_viewGone;
 };

@@ -165,11 +165,17 @@ void CTableLinesPg::ApplyStyle(int style) {
         m_new.fill(value);
     } else if (m_all == 0) {
         for (int side = 0; side < 4; ++side) {
-            uint16_t& line = m_new[static_cast<size_t>(RecordIndex(side))];
+            // A side the user never clicked keeps what it has.
+            if ((m_touched & (1u << side)) == 0)
+                continue;
+            const auto i = static_cast<size_t>(RecordIndex(side));
+            uint16_t& line = m_new[i];
             const int state = m_sides[static_cast<size_t>(side)];
+            // A box clicked clear takes the side's line of this style away, and only a line of this style.
+            const bool hasStyle = line == UNCHANGED ? m_current[i] == value : line == value;
             if (state == 1)
                 line = value;
-            else if (state == 0 && style != 0 && (line == UNCHANGED || line == value))
+            else if (state == 0 && style != 0 && hasStyle)
                 line = 0;
         }
     }
@@ -241,9 +247,6 @@ void CTableLinesPg::OnOK() {
         return;
     if (m_pending)
         ApplyStyle(m_style);
-    for (int side = 0; side < 4; ++side)
-        if ((m_touched & (1u << side)) == 0)
-            m_new[static_cast<size_t>(RecordIndex(side))] = UNCHANGED;
     CCommandMessage answer = MakeTableAnswer(m_request, kLinesChange);
     answer.SetPointer(TABLE_VALUE_SLOT, m_new.data());
     answer.SetUnsigned(9, m_inner >= 0 ? 1u : 0u);

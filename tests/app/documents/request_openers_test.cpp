@@ -39,6 +39,7 @@ public:
         ShownNotedDialogs().emplace_back(this);
         return true;
     }
+    void CloseWithOwner() override {}
 
 private:
     int& m_opened;

@@ -269,4 +269,50 @@ TEST_F(DlgViewTest, ADialogOpenedFromAPaneHoldsTheOuterOneUntilItCloses) {
     EXPECT_TRUE(DocumentWindowsEnabled());
 }
 
+// A document that closes takes the dialogs opened from its view with it, a dialog opened over one of their panes
+// first: no pane view or pane document is left behind to reach into the closed document, and the document windows
+// take input again.
+TEST_F(DlgViewTest, ClosingTheDocumentClosesItsDialogsAndTheirPanesFirst) {
+    CTesvikView* view = OpenView("Some text.");
+    ASSERT_NE(view, nullptr);
+    CTesvikDoc* document = dynamic_cast<CTesvikDoc*>(view->GetDocument());
+    ASSERT_NE(document, nullptr);
+    QPointer<CPanesTestDlg> outer = OpenDialog(*view, 2, 2);
+    ASSERT_TRUE(outer);
+    QPointer<CTesvikView> outerPane = outer->Panes().GetPaneView(0);
+    QPointer<CTesvikDoc> paneDocument = outer->Panes().GetPaneDocument(0);
+    ASSERT_TRUE(outerPane && paneDocument);
+    QPointer<CPanesTestDlg> inner = OpenDialog(*outerPane, 1, 1);
+    ASSERT_TRUE(inner);
+    QPointer<CTesvikDoc> innerDocument = inner->Panes().GetPaneDocument(0);
+    ASSERT_TRUE(innerDocument);
+
+    document->OnCloseDocument();
+    // Gone at once, before any later event: nothing of them is left to run on the closed document.
+    EXPECT_FALSE(paneDocument);
+    EXPECT_FALSE(innerDocument);
+    EXPECT_TRUE(OpenFrames().empty());
+    Settle();
+    EXPECT_FALSE(outer);
+    EXPECT_FALSE(inner);
+    EXPECT_FALSE(outerPane);
+    EXPECT_TRUE(DocumentWindowsEnabled());
+    EXPECT_EQ(m_app->GetCommandRoute().GetTarget(CCommandRoute::STOP_DIALOG_FRAME), nullptr);
+}
+
+// The same when the view's window goes while its document stays open in another.
+TEST_F(DlgViewTest, AViewThatGoesTakesItsDialogsWithIt) {
+    CTesvikView* view = OpenView("Some text.");
+    ASSERT_NE(view, nullptr);
+    QPointer<CPanesTestDlg> dialog = OpenDialog(*view, 1, 1);
+    ASSERT_TRUE(dialog);
+    QPointer<CTesvikDoc> paneDocument = dialog->Panes().GetPaneDocument(0);
+    ASSERT_TRUE(paneDocument);
+    delete view;
+    EXPECT_FALSE(paneDocument);
+    Settle();
+    EXPECT_FALSE(dialog);
+    EXPECT_TRUE(OpenFrames().empty());
+}
+
 } // namespace

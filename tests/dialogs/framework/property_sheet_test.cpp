@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/tesvik_doc.h"
 #include "dialogs/framework/framed_sheet.h"
 #include "dialogs/framework/property_sheet.h"
 #include "foundation/settings_store.h"
@@ -153,6 +154,28 @@ TEST_F(PropertySheetTest, AFramedSheetTakesEnterAndEscapeInsideAPane) {
         EXPECT_FALSE(open);
         EXPECT_TRUE(DocumentWindowsEnabled());
     }
+}
+
+// A framed sheet goes with the document it was opened over: neither OK nor Cancel reaches its pages (what they
+// would write into is gone), and its pane documents close before the document's content goes.
+TEST_F(PropertySheetTest, AFramedSheetClosesWithItsDocumentWithoutAnswering) {
+    CTesvikView* view = OpenView("Some text.");
+    ASSERT_NE(view, nullptr);
+    auto* document = dynamic_cast<CTesvikDoc*>(view->GetDocument());
+    ASSERT_NE(document, nullptr);
+    auto sheet = std::make_unique<CPSheetFramed>(STRING_OK, *view, 0);
+    auto* page = new CPanePage(*view, m_log);
+    sheet->AddPage(page);
+    ASSERT_TRUE(view->ShowModelessDialog(*sheet, 1, false));
+    QPointer<CPSheetFramed> open = sheet.release();
+    QPointer<CTesvikDoc> paneDocument = page->Panes().GetPaneDocument(0);
+    ASSERT_TRUE(paneDocument);
+    document->OnCloseDocument();
+    EXPECT_FALSE(paneDocument);
+    Settle();
+    EXPECT_FALSE(open);
+    EXPECT_EQ(m_log, std::vector<std::string>{});
+    EXPECT_TRUE(DocumentWindowsEnabled());
 }
 
 // When the pane documents cannot be made, a framed sheet says so and opens nothing.

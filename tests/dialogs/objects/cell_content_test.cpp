@@ -1,9 +1,11 @@
 #include "../../app/documents/answer_recording_view.h"
 #include "../dialogs_fixture.h"
 
+#include "app/tesvik_doc.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -34,6 +36,20 @@ TEST_F(CellContentTest, OkWithoutAnEditSendsNothingAndClosesThePanel) {
     Settle();
     EXPECT_TRUE(view->m_answers.empty());
     EXPECT_TRUE(OpenFrames().empty());
+}
+
+TEST_F(CellContentTest, ThePanelGoesWithItsDocument) {
+    auto* view = dynamic_cast<CAnswerRecordingView*>(OpenView("Text."));
+    ASSERT_NE(view, nullptr);
+    auto* document = dynamic_cast<CTesvikDoc*>(view->GetDocument());
+    ASSERT_NE(document, nullptr);
+    RequestCell(*view);
+    ASSERT_EQ(OpenFrames().size(), 1u);
+    QPointer<CDlgView> panel = OpenFrames()[0]->GetDialog();
+    document->OnCloseDocument();
+    EXPECT_TRUE(OpenFrames().empty());
+    Settle();
+    EXPECT_FALSE(panel);
 }
 
 TEST_F(CellContentTest, ThePanelDoesNotOpenOnAReadOnlyDocument) {

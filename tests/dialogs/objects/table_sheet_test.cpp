@@ -129,6 +129,28 @@ TEST_F(TableSheetTest, SidesNeverClickedAreSentUnchangedAndAllThenOneSideLeavesT
     EXPECT_EQ(m_sides[0], (std::vector<uint16_t>{0, 1, 1, 1}));
 }
 
+TEST_F(TableSheetTest, ADoubleBottomLineKeepsTheSingleTopLineThroughAChangeOfStyle) {
+    // Left, top, right, bottom: one single line at the top. The selection is as wide as the table, as a double
+    // horizontal line needs.
+    TableRequest request(1, 2, 2, 2 * 65536 + 2, 0);
+    request.rect = {0, 0, 2, 2};
+    request.lines = {0, 1, 0, 0};
+    Qt::CheckState topUnderSingle = Qt::Unchecked;
+    m_answer = [&](QDialog& sheet) {
+        ShowPage(sheet, 1);
+        Control<QRadioButton>(sheet, 6085)->click();
+        Control<QCheckBox>(sheet, 6104)->click();
+        // A look at the single lines applies the double one to the bottom and shows the top line still there.
+        Control<QRadioButton>(sheet, 6084)->click();
+        topUnderSingle = Control<QCheckBox>(sheet, 6103)->checkState();
+        return PressOk(sheet);
+    };
+    m_view->ExecuteRequest(request.message);
+    EXPECT_EQ(topUnderSingle, Qt::PartiallyChecked);
+    ASSERT_EQ(m_sides.size(), 1u);
+    EXPECT_EQ(m_sides[0], (std::vector<uint16_t>{255, 255, 255, 2}));
+}
+
 TEST_F(TableSheetTest, DoubleLinesOverPartOfTheWidthOfferNoHorizontalSides) {
     TableRequest request(1, 2, 3, 2 * 65536 + 2, 0);
     bool topEnabled = true;

@@ -21,6 +21,7 @@
 #include "view/object_dialog_keys.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTabWidget>
 #include <cstdlib>
 #include <cstring>
@@ -218,6 +219,27 @@ TEST_F(PlotSheetTest, TheAxesPageStoresScalingStyleAndTicks) {
         EXPECT_EQ(sheet->GetActiveIndex(), CPlotPropertiesSheet::AXES_PAGE);
         EXPECT_EQ(Record().tickCounts[1], count);
     }
+}
+
+TEST_F(PlotSheetTest, EveryCaptionWithAMnemonicOnTheAxesPageLeadsToItsControl) {
+    MakeFrame(PT_RECTANGULAR_2D);
+    CPlotPropertiesSheet* sheet = Open(CPlotPropertiesSheet::AXES_PAGE);
+    QWidget* page = sheet->GetPage(CPlotPropertiesSheet::AXES_PAGE);
+    ASSERT_NE(page, nullptr);
+    // A caption without a control to lead to shows its ampersand as it stands.
+    int mnemonics = 0;
+    for (const QLabel* caption : page->findChildren<QLabel*>()) {
+        const QString text = caption->text();
+        const qsizetype mark = text.indexOf(u'&');
+        if (mark < 0 || mark + 1 >= text.size() || text.at(mark + 1) == u'&')
+            continue;
+        ++mnemonics;
+        EXPECT_NE(caption->buddy(), nullptr) << text.toStdString();
+    }
+    EXPECT_GE(mnemonics, 1);
+    auto* style = page->findChild<QLabel*>(QString::number(CPlotAxesPage::STYLE_CAPTION_ID));
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->buddy(), On<QComboBox>(sheet, CPlotAxesPage::STYLE_ID));
 }
 
 TEST_F(PlotSheetTest, TheItemPagesAddDeleteAndChangeTheForm) {

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <memory>
 
@@ -255,6 +256,17 @@ TEST_F(DocumentFrameSheetTest, OkIsOneUndoStepThatGivesTheFileBackByteForByte) {
     EXPECT_NE(changed, original);
     Undo();
     EXPECT_EQ(Saved(), original) << "Undo gives the frame back";
+}
+
+// The sheet goes with the frame's document: nothing is answered, and the ends it kept around the frame let go of
+// the document's content before it goes (the sanitizers see any later touch).
+TEST_F(DocumentFrameSheetTest, TheSheetGoesWithItsDocumentAndAnswersNothing) {
+    QPointer<CFramePropSheet> sheet = OpenSheet();
+    ASSERT_TRUE(sheet);
+    m_document->OnCloseDocument();
+    m_document = nullptr;
+    Settle();
+    EXPECT_FALSE(sheet);
 }
 
 // The sheet answers the frame it was opened for, wherever the caret went meanwhile: a letter typed before the frame
