@@ -52,7 +52,8 @@ public:
     // With a picture wanted: the viewer's picture, into the request's picture place when it has one, else played
     // onto its canvas at its origin.
     void DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record, CDocObject* frame, const void* view) override;
-    int PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out, int flag) override;
+    int PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out,
+                       int flag) override;
     // The handle when its plot has a viewer item in the view's cache; 0 otherwise.
     int PlotViewItem(int handle) override;
     void DisposePlot(int handle) override;
