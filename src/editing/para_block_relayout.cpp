@@ -463,7 +463,7 @@ int CParaBlock::InsertEditedParagraph(CFormatState& state, const CEditRange& ran
     return added > 0 ? invalid : -1;
 }
 
-bool CParaBlock::Refresh(int, CFormatState& state, CParaCursor& cursor, const FixRect&) {
+bool CParaBlock::Refresh(int reason, CFormatState& state, CParaCursor& cursor, const FixRect&) {
     CBusyScope busy;
     if (m_lines.GetCount() == 0) {
         auto* paragraph = cursor.MoveFirst() ? dynamic_cast<CTexParagraphImpl*>(cursor.GetParagraph()) : nullptr;
@@ -477,9 +477,9 @@ bool CParaBlock::Refresh(int, CFormatState& state, CParaCursor& cursor, const Fi
     const CEditRange top(*topLine->GetStartPosition());
     const int32_t topScroll = topLine->GetScrollOffset();
     const int32_t window = WindowHeight();
-    // No paragraph records which changes would alter its lines, so each one of the block is laid out again, the
-    // old lines whose starts still match being kept; paragraphs without lines (made since the block was laid out)
-    // are laid out, and after the last line further paragraphs only while the window is not filled.
+    // Each paragraph of the block that the reason changed is laid out again, the old lines whose starts still match
+    // being kept, and the others are passed over with their lines; paragraphs without lines (made since the block was
+    // laid out) are laid out, and after the last line further paragraphs only while the window is not filled.
     cursor = *LineAt(0)->GetStartPosition()->GetCursor();
     int index = 0;
     int32_t belowTop = 0;
@@ -489,7 +489,10 @@ bool CParaBlock::Refresh(int, CFormatState& state, CParaCursor& cursor, const Fi
         cursor.ReleaseParagraph();
         const int linesBefore = m_lines.GetCount();
         int next = index;
-        if (line && line->GetParagraph() == paragraph) {
+        if (line && line->GetParagraph() == paragraph && !paragraph->IsChangedFor(reason)) {
+            while (LineAt(next) && LineAt(next)->GetParagraph() == paragraph)
+                ++next;
+        } else if (line && line->GetParagraph() == paragraph) {
             CLineRelayout out;
             int32_t shift = 0;
             RelayoutLineInPlace(state, *line, out);

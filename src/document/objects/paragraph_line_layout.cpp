@@ -7,6 +7,8 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/penalties.h"
 #include "document/objects/position_mark.h"
+#include "document/objects/position_path.h"
+#include "document/objects/style_table.h"
 
 bool CTexParagraph::BreakLineAt(const CLineStart* start, CLineStart& next, CFormatState& state, int32_t width,
                                 CLineSpacingState& line, CLineMetrics& metrics) {
@@ -15,6 +17,10 @@ bool CTexParagraph::BreakLineAt(const CLineStart* start, CLineStart& next, CForm
     metrics = CLineMetrics();
     if (!root)
         return false;
+    // The first line notes the look of the tags the paragraph is laid out with.
+    const CPositionPath* from = start ? start->GetPath() : nullptr;
+    if ((!from || (from->GetIndex() == 0 && !from->GetDeeper())) && state.GetStyleTable())
+        NoteLaidOut(state.GetStyleTable()->GetLookStep());
     // The line is at least as high and deep as a line of the paragraph's font.
     SelectMathFont(root, state, root->GetMode(), true);
     state.SelectTagFont();
