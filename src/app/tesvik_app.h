@@ -335,6 +335,8 @@ public:
     // CAppServices.
     CViewServices* GetActiveView() override { return m_activeView; }
     CDocServices* GetActiveDocument() override { return m_activeDocument; }
+    // The active document's style mode (CTesvikDoc::GetStyleMode); 0 without an active document.
+    int32_t GetActiveDocMode() const;
     int HandleCommandMessage(int mode, CCommandMessage& message) override;
     // An open document of the file the message names reads its new master from the file again.
     void TakeNewMasterLink(const CCommandMessage& message);

@@ -94,6 +94,11 @@ void CTesvikApp::CreateDocTemplates() {
     });
 }
 
+int32_t CTesvikApp::GetActiveDocMode() const {
+    const auto* document = dynamic_cast<const CTesvikDoc*>(m_activeDocument);
+    return document ? document->GetStyleMode() : 0;
+}
+
 bool CTesvikApp::OnUserSetup() {
     const auto& userSetup = InstalledDialog<UserSetupDialog>();
     if (!userSetup)
