@@ -85,8 +85,8 @@ void CDocStyleTable::NoteLookChange(int handle) {
     CTagRecord* tag = handle ? m_tags.Get(handle) : nullptr;
     if (tag)
         tag->lookStep = m_lookStep;
-    // Text and math tags (classes 1 to 4) and the defaults may show in any paragraph.
-    if (!tag || (tag->kind >= 1 && tag->kind <= 4))
+    // Text and math tags (kinds 1 and 2 of the kind names) and the defaults may show in any paragraph.
+    if (!tag || tag->kind == KIND_TEXT || tag->kind == KIND_MATH)
         m_sharedLookStep = m_lookStep;
 }
 

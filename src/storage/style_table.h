@@ -217,6 +217,8 @@ private:
     // A new, unnamed tag whose properties are the values of a settings section; 0 when the section is empty.
     int ReadSettingsTag(int section, const CStyleKeyNames& keys);
     bool ChangeKey(int code, const char* name, bool program, bool remove);
+    // The kinds of text and math tags in the kind names.
+    enum : int { KIND_TEXT = 1, KIND_MATH = 2 };
     // A new look step for the tag (0: a table default), shared by every paragraph for a text or math tag.
     void NoteLookChange(int handle);
 

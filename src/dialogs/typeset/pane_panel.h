@@ -2,12 +2,13 @@
 
 #include "dialogs/framework/dlg_view.h"
 
-// Tools > Request Panel: a framed modeless panel with one document pane that edits the document's front matter (its
-// abstract, which a save writes as the LaTeX file's abstract environment). The pane starts with the abstract the
-// document holds; OK writes the pane back into the document, which is then modified, and closes; Cancel only closes.
+// Tools > Request Panel: a framed modeless panel with one document pane that edits the document's front matter, the
+// paragraph table that a save writes before the body (the title block and abstract read from the LaTeX file go
+// there). The pane starts with what the document holds there; OK writes the pane back into the document, which is
+// then modified, and closes; Cancel only closes.
 class CPanePanel : public CDlgView {
 public:
-    // The pane copies the document's abstract and writes it back when committed.
+    // The pane copies the document's front matter and writes it back when committed.
     enum : int { TEMPLATE_ID = 6399, PANE_KIND = 1184, CONTROL_OK = 1, CONTROL_CANCEL = 2 };
 
     explicit CPanePanel(CTesvikView& owner);

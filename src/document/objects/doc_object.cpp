@@ -361,15 +361,9 @@ uint16_t CDocObject::GetChildStyle(uint16_t style) {
     }
 }
 
-bool CDocObject::IsMathBoundary(const CPositionPath& path, int /*direction*/, int mode) const {
-    if (mode != 2)
-        return true;
-    // Only a step that starts inside a math run widens the stretch: it ends where the run ends.
-    for (const CPositionPath* level = &path; level; level = level->GetDeeper()) {
-        if (level->GetObject() && level->GetObject()->GetKind() == MATH)
-            return true;
-    }
-    return false;
+bool CDocObject::IsMathBoundary(const CPositionPath& /*path*/, int /*direction*/, int /*mode*/) const {
+    // No object marks a boundary inside math of its own: the walk's test that it is still in math bounds it.
+    return true;
 }
 
 bool CDocObject::MoveCaret(CPositionPath& path, int direction, int flags, CTexParagraph* paragraph) {

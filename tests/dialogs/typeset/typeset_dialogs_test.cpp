@@ -292,9 +292,10 @@ TEST_F(TypesetDialogsTest, SubdocumentNamesFoldersAndFilesAreChecked) {
         EXPECT_NE(saved.find(line), std::string::npos) << line << " in " << saved;
 }
 
-// Tools > Request Panel opens a window of its own with one editable pane holding the document's abstract: Cancel keeps
-// nothing, OK writes what was typed into the document, which saves it as its abstract and shows it again next time.
-TEST_F(TypesetDialogsTest, TheRequestPanelEditsTheAbstractThatTheDocumentSaves) {
+// Tools > Request Panel opens a window of its own with one editable pane holding the document's front matter: Cancel
+// keeps nothing, OK writes what was typed into the document, which saves it before its body and shows it again next
+// time.
+TEST_F(TypesetDialogsTest, TheRequestPanelEditsTheFrontMatterThatTheDocumentSaves) {
     constexpr unsigned kRequestPanel = 6557;
     m_view = OpenView("Text.");
     ASSERT_NE(m_view, nullptr);
@@ -318,14 +319,13 @@ TEST_F(TypesetDialogsTest, TheRequestPanelEditsTheAbstractThatTheDocumentSaves) 
         Item<QPushButton>(*panel, ok ? CPanePanel::CONTROL_OK : CPanePanel::CONTROL_CANCEL)->click();
         Settle();
         EXPECT_TRUE(OpenFrames().empty());
-        EXPECT_EQ(Document()->IsModified(), ok);
+        EXPECT_EQ(Document()->IsContentModified(), ok);
     }
     const std::string saved = SaveAndRead();
-    EXPECT_NE(saved.find("\\begin{abstract}\nSum\n\nup\n\\end{abstract}"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("Text."), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\\begin{document}\nSum\n\nup\n\nText.\n"), std::string::npos) << saved;
     CPanePanel* panel = open();
     ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(panel->Panes().IsPaneEmpty(0)) << "the abstract is shown again";
+    EXPECT_FALSE(panel->Panes().IsPaneEmpty(0)) << "the front matter is shown again";
     Item<QPushButton>(*panel, CPanePanel::CONTROL_CANCEL)->click();
     Settle();
 }
