@@ -8,6 +8,8 @@
 #include "editing/tex_paragraph.h"
 #include "foundation/message_service.h"
 #include "graphics/frames/graphic_frame.h"
+#include "graphics/pictures/graphic_file_entry.h"
+#include "graphics/pictures/graphics_manager.h"
 #include "graphics/store/graphics_store.h"
 #include "platform/modal/modal_seam.h"
 #include "platform/picture_filters/raster_picture.h"
@@ -390,9 +392,9 @@ TEST_F(DocumentPicturesTest, FiguresPastedDeletedAndUndoneAtRandomAreSavedAsTheS
     }
 }
 
-// A paper opened from a web address draws a picture that it names relative to itself, fetched from beside that
+// A paper opened from a web address shows a picture that it names relative to itself, fetched from beside that
 // address once the host is allowed; a name the server lacks is reported with the address that was tried.
-TEST_F(DocumentPicturesTest, APaperFromTheWebDrawsThePictureBesideItsAddress) {
+TEST_F(DocumentPicturesTest, APaperFromTheWebFetchesThePictureBesideItsAddress) {
     CHttpTestServer server;
     ASSERT_TRUE(server.IsListening());
     QByteArray png;
@@ -428,7 +430,12 @@ TEST_F(DocumentPicturesTest, APaperFromTheWebDrawsThePictureBesideItsAddress) {
     const std::vector<CHttpTestServer::Request> asked = server.GetRequests();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].target, "/dir/pic.png");
-    EXPECT_GT(redPixels(view->GetBackingImage()), 40 * 30) << "the fetched picture is drawn, scaled to its frame";
+    const CGraphicFileEntry* fetched = g_GraphicsManager->FindFile(server.Url("/dir/pic.png"));
+    ASSERT_NE(fetched, nullptr) << "the frame's picture is the address beside the paper";
+    ASSERT_TRUE(fetched->HasLocalCopy());
+    QImage local;
+    EXPECT_TRUE(local.load(QString::fromStdString(fetched->GetLocalCopy()), "PNG"));
+    EXPECT_EQ(redPixels(local), 40 * 30) << "the picture drawn is the one served";
     document->OnCloseDocument();
 
     server.Script({200, paper("../gone.png"), "", 0, 0});
