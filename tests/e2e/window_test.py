@@ -5843,7 +5843,7 @@ def picture_faces():
 def properties_and_request_panel():
     """Edit > Properties with the fraction selected opens the fraction's dialog, and with nothing selected opens
     nothing. Tools > Request Panel opens a window of its own with one editable pane; what is typed there and taken
-    with OK is saved as the document's abstract."""
+    with OK is saved as the document's front matter, before its body."""
     original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\[\n\\frac{a+b}{c}\n\\]\n\\end{document}\n"
     path = fixture_file("properties", "properties.tex", original)
     program = Program(path)
@@ -5855,9 +5855,11 @@ def properties_and_request_panel():
         check(bar is not None, "the fraction's bar is drawn")
         if bar is None:
             return
-        # The caret at the display's start, then the fraction selected with the keyboard.
+        # The caret right before the fraction, past the display line's opening space, then the fraction selected with
+        # the keyboard.
         run("xdotool", "mousemove", str(bar[0]), str(bar[1]), "click", "1")
         key("Home")
+        key("Right")
         key("shift+Right")
         screenshot("properties-selected")
         menu("er")
@@ -5897,8 +5899,8 @@ def properties_and_request_panel():
         if focused_window("properties.tex") is None:
             return
         saved = save_and_read(path, original).decode(errors="replace")
-        check("\\begin{abstract}" in saved and "Summary here" in saved and "and more" in saved and
-              "\\frac{a+b}{c}" in saved, "the panel's text is saved as the document's abstract: " + saved)
+        check("\\begin{document}\nSummary here\n\nand more\n\nSome words.\n\\[\n\\frac{a+b}{c}" in saved,
+              "the panel's text is saved as the document's front matter, before its body: " + saved)
     finally:
         program.stop()
 
