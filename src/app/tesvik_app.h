@@ -102,6 +102,9 @@ public:
 
     // Save All: every document that can be saved is, without the close question; one without a name asks for it.
     void OnSaveAll();
+    // Tools > User Setup and its request from the key map: the program options sheet over the main frame; false when
+    // the sheet is not installed.
+    bool OnUserSetup();
 
     // The workspace (tesvik_app_workspace.cpp): written when the main frame closes, read back while start-up
     // reopens it; the open road reads the entry it is at through the reader.
@@ -332,6 +335,8 @@ public:
     // CAppServices.
     CViewServices* GetActiveView() override { return m_activeView; }
     CDocServices* GetActiveDocument() override { return m_activeDocument; }
+    // The active document's style mode (CTesvikDoc::GetStyleMode); 0 without an active document.
+    int32_t GetActiveDocMode() const;
     int HandleCommandMessage(int mode, CCommandMessage& message) override;
     // An open document of the file the message names reads its new master from the file again.
     void TakeNewMasterLink(const CCommandMessage& message);

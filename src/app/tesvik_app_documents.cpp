@@ -78,10 +78,7 @@ void CTesvikApp::CreateDocTemplates() {
     });
     m_commands.SetUpdateHandler(
         ID_APP_ABOUT, [](CCommandState& state) { state.m_enabled = static_cast<bool>(InstalledDialog<AboutBox>()); });
-    m_commands.SetHandler(ID_USER_SETUP, [this] {
-        if (const auto& userSetup = InstalledDialog<UserSetupDialog>())
-            userSetup(GetMainFrame());
-    });
+    m_commands.SetHandler(ID_USER_SETUP, [this] { OnUserSetup(); });
     m_commands.SetUpdateHandler(ID_USER_SETUP, [](CCommandState& state) {
         state.m_enabled = static_cast<bool>(InstalledDialog<UserSetupDialog>());
     });
@@ -96,6 +93,19 @@ void CTesvikApp::CreateDocTemplates() {
         if (m_mainFrame)
             m_mainFrame->close();
     });
+}
+
+int32_t CTesvikApp::GetActiveDocMode() const {
+    const auto* document = dynamic_cast<const CTesvikDoc*>(m_activeDocument);
+    return document ? document->GetStyleMode() : 0;
+}
+
+bool CTesvikApp::OnUserSetup() {
+    const auto& userSetup = InstalledDialog<UserSetupDialog>();
+    if (!userSetup)
+        return false;
+    userSetup(GetMainFrame());
+    return true;
 }
 
 void CTesvikApp::OnSaveAll() {

@@ -5,6 +5,7 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc_host.h"
 #include "app/vmr_multi_doc_template.h"
+#include "document/objects/style_properties.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -332,6 +333,12 @@ void CTesvikDoc::MarkContentModified() {
 uint32_t CTesvikDoc::GetInfoFlags() const {
     CDocContent* content = GetContent();
     return content ? static_cast<uint32_t>(content->GetPreamble().GetFlags()) : 0;
+}
+
+int32_t CTesvikDoc::GetStyleMode() const {
+    int32_t mode = 0;
+    CDocStyleTable* styles = GetDocStyleTable();
+    return styles && styles->GetDefaultProperty(PROP_STYLE_OPTION, mode) ? mode : 0;
 }
 
 CPreamble* CTesvikDoc::GetPreamble() const {

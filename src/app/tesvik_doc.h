@@ -141,6 +141,9 @@ public:
     unsigned GetFlags() const override { return static_cast<unsigned>(m_nAuxFlags); }
     void SetFlags(int flags) { m_nAuxFlags = flags; }
     uint32_t GetInfoFlags() const;
+    // The style mode word: the style table's default of the style option property; 0 when the table leaves it unset
+    // or there is none. Style mode 1 leaves the preamble text alone.
+    int32_t GetStyleMode() const;
     // Null without content.
     CPreamble* GetPreamble() const;
     // The content and style table the document works on: its own, or a sub-document's master's.

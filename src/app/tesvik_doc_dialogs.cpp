@@ -3,6 +3,7 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/tesvik_doc_host.h"
+#include "document/objects/paragraph.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
@@ -88,8 +89,9 @@ void CTesvikDoc::OnTagProperties() {
         return;
     m_strTagDlgText = input.text;
     m_bTagDlgFlag = input.option;
-    // The views lay out again with the new appearance.
+    // The views lay out again the paragraphs that show a tag of the new appearance.
     CCommandMessage message(CMD_DISPLAY_OPTIONS_CHANGED, GetDocumentHost());
+    message.SetUnsigned(1, CParagraph::REFRESH_TAG_LOOK);
     DispatchEditMessage(message, false);
 }
 

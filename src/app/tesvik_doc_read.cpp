@@ -206,6 +206,8 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     m_pContent->SetParagraphConstructor(MakeTexParagraph);
     m_pContent->SetGraphicsStore(std::make_unique<CGraphicsStore>());
     m_pContent->SetDocumentHost(m_pHost.get());
+    if (source.IsUrl())
+        m_pContent->SetWebSource(source);
     const bool loaded =
         m_pContent->Load(workFile, m_keptWorkFile, m_autoSaveCopy, readFrom, &filter, m_pStyleTable.get());
     if (source.IsUrl())

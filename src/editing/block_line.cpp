@@ -224,6 +224,7 @@ int CBlockLine::RelayoutInPlace(CFormatState& state, int32_t width, uint16_t gri
     SetHeight(out.metrics.box.height, grid);
     SetDepth(out.metrics.box.depth, grid);
     SetWidth(out.metrics.box.width);
+    SetLayoutExtent(out.metrics.layoutExtent, out.metrics.layoutNote);
     if (m_height != height || m_depth != depth) {
         out.widthBefore = 0;
         out.widthAfter = 0;

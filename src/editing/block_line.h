@@ -55,6 +55,14 @@ public:
     bool IsParagraphStart() const { return m_paragraphStart; }
     bool IsParagraphEnd() const { return m_paragraphEnd; }
     bool IsLaidOut() const { return m_drawFlag; }
+    // What its first item needs on the line before: its width and the room before it (CLineMetrics's layout extent
+    // and layout note).
+    int32_t GetLayoutExtent() const { return m_layoutExtent; }
+    int32_t GetLayoutNote() const { return m_layoutNote; }
+    void SetLayoutExtent(int32_t extent, int32_t note) {
+        m_layoutExtent = extent;
+        m_layoutNote = note;
+    }
     // Lays the line out again at the width from its start to where it ends now. The paragraph's report goes to
     // `out`; when the height or depth changed its unchanged widths on the left and right (widthBefore, widthAfter)
     // are 0: the whole line must be drawn again. `end` receives a copy of the line's end. 1 without positions, else
@@ -84,6 +92,8 @@ private:
     bool m_endsPage = false;
     // The part of a line taller than the window scrolled off above the window's top.
     int32_t m_scrollOffset = 0;
+    int32_t m_layoutExtent = 0;
+    int32_t m_layoutNote = 0;
     std::unique_ptr<CDisplayPosition> m_start;
     std::unique_ptr<CDisplayPosition> m_end;
 };

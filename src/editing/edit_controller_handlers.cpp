@@ -127,8 +127,14 @@ void CEditController::RefreshDisplay(CCommandMessage& message) {
     state->Invalidate(false);
     if (!m_device)
         return;
+    unsigned reason = 0;
     if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY) {
         m_device->InvalidateAll(this);
+    } else if (message.GetUnsigned(1, reason) && m_layout->Refresh(static_cast<int>(reason), FixRect{})) {
+        // A change for a reason (a tag's look) lays out again only the paragraphs it changed, the window's top line
+        // staying where it is.
+        m_device->InvalidateAll(this);
+        SetDisplayState(DISPLAY_INACTIVE, true);
     } else {
         const CBox box = ClientBox(0);
         m_layout->SetOrigin(DevicePoint{});

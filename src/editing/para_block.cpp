@@ -59,6 +59,7 @@ bool CParaBlock::LayoutOneLine(CBlockLine& line, CFormatState& state, CDisplayPo
     line.SetHeight(metrics.box.height, m_grid);
     line.SetDepth(metrics.box.depth, m_grid);
     line.SetWidth(metrics.box.width);
+    line.SetLayoutExtent(metrics.layoutExtent, metrics.layoutNote);
     line.SetXOffset(leftEdge);
     line.SetParagraphFlags(firstLine, !more);
     start = end;

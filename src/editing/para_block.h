@@ -224,6 +224,8 @@ private:
     // Drops every line and lays the document out from the cursor's paragraph with the range's line first.
     void RebuildFrom(CFormatState& state, CParaCursor& cursor, const CEditRange& range);
     // Lays the line out again in place at its indentation; the change of its extent.
+    // The width a line of its paragraph may fill, with the paragraph's format and the line's indent.
+    int32_t LineRoom(CFormatState& state, const CBlockLine& line, CParagraphFormat& format, int32_t& indent);
     int32_t RelayoutLineInPlace(CFormatState& state, CBlockLine& line, CLineRelayout& out);
     // Lays a new line of the paragraph out after the line at the index, from its end; the new line's extent.
     int32_t InsertLineAfter(CFormatState& state, int index);

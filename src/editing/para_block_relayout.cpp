@@ -21,15 +21,21 @@ constexpr int FLAGS_TO_LINE_END = 0x2 | 0x10 | 0x20 | 0x40;
 
 } // namespace
 
-int32_t CParaBlock::RelayoutLineInPlace(CFormatState& state, CBlockLine& line, CLineRelayout& out) {
+int32_t CParaBlock::LineRoom(CFormatState& state, const CBlockLine& line, CParagraphFormat& format, int32_t& indent) {
     CTexParagraphImpl* paragraph = line.GetParagraph();
     state.SetParagraph(paragraph);
-    CParagraphFormat format;
     ReadParagraphFormat(state, format, nullptr);
-    const int32_t indent = line.IsParagraphStart() ? FirstLineIndent(*paragraph, format) : format.followIndent;
+    indent = line.IsParagraphStart() ? FirstLineIndent(*paragraph, format) : format.followIndent;
+    return m_width - format.rightIndent - format.leftIndent - indent;
+}
+
+int32_t CParaBlock::RelayoutLineInPlace(CFormatState& state, CBlockLine& line, CLineRelayout& out) {
+    CParagraphFormat format;
+    int32_t indent = 0;
+    const int32_t room = LineRoom(state, line, format, indent);
     const int32_t oldExtent = line.GetExtent(false);
     std::unique_ptr<CDisplayPosition> end;
-    line.RelayoutInPlace(state, m_width - format.rightIndent - format.leftIndent - indent, m_grid, out, end);
+    line.RelayoutInPlace(state, room, m_grid, out, end);
     line.SetXOffset(format.leftIndent + indent);
     AlignLine(line, format, indent);
     line.SetSpaceBelow(line.IsParagraphEnd() ? format.spaceAfter : 0, m_grid);
@@ -322,7 +328,21 @@ int CParaBlock::Relayout(CFormatState& state, const CEditRange& start, const CEd
     const bool wasEnd = line.IsParagraphEnd();
     CLineRelayout out;
     shift += RelayoutLineInPlace(state, line, out);
-    if (startValid && shift == 0 && line.GetHeight() == oldHeight && line.GetDepth() == oldDepth &&
+    // The free-width test: the next line of the paragraph still starts where the edited line ends, but when its
+    // first item with the space before it fits into the room now left on the edited line, it is laid out again too.
+    bool nextRelaid = false;
+    if (CBlockLine* next = LineAt(index + 1); startValid && next && next->GetParagraph() == line.GetParagraph() &&
+                                              next->GetStartPosition()->Equals(*line.GetEndPosition())) {
+        CParagraphFormat format;
+        int32_t indent = 0;
+        if (LineRoom(state, line, format, indent) - line.GetWidth() >=
+            next->GetLayoutExtent() + next->GetLayoutNote()) {
+            CLineRelayout nextOut;
+            shift += RelayoutLineInPlace(state, *next, nextOut);
+            nextRelaid = true;
+        }
+    }
+    if (!nextRelaid && startValid && shift == 0 && line.GetHeight() == oldHeight && line.GetDepth() == oldDepth &&
         line.IsParagraphEnd() == wasEnd && !(flags & FLAGS_NO_SINGLE_LINE)) {
         state.SetParagraph(line.GetParagraph());
         CParagraphFormat format;
@@ -343,7 +363,7 @@ int CParaBlock::Relayout(CFormatState& state, const CEditRange& start, const CEd
             }
         }
     }
-    const int last = RelayoutFrom(state, index, &end, shift);
+    const int last = RelayoutFrom(state, nextRelaid ? index + 1 : index, &end, shift);
     if (index < m_firstVisible) {
         // Relaid above the window: the window keeps showing what it showed, the change of height being absorbed.
         KeepWindowAfter(state, index, last, top, heightAbove);
@@ -463,7 +483,7 @@ int CParaBlock::InsertEditedParagraph(CFormatState& state, const CEditRange& ran
     return added > 0 ? invalid : -1;
 }
 
-bool CParaBlock::Refresh(int, CFormatState& state, CParaCursor& cursor, const FixRect&) {
+bool CParaBlock::Refresh(int reason, CFormatState& state, CParaCursor& cursor, const FixRect&) {
     CBusyScope busy;
     if (m_lines.GetCount() == 0) {
         auto* paragraph = cursor.MoveFirst() ? dynamic_cast<CTexParagraphImpl*>(cursor.GetParagraph()) : nullptr;
@@ -477,9 +497,9 @@ bool CParaBlock::Refresh(int, CFormatState& state, CParaCursor& cursor, const Fi
     const CEditRange top(*topLine->GetStartPosition());
     const int32_t topScroll = topLine->GetScrollOffset();
     const int32_t window = WindowHeight();
-    // No paragraph records which changes would alter its lines, so each one of the block is laid out again, the
-    // old lines whose starts still match being kept; paragraphs without lines (made since the block was laid out)
-    // are laid out, and after the last line further paragraphs only while the window is not filled.
+    // Each paragraph of the block that the reason changed is laid out again, the old lines whose starts still match
+    // being kept, and the others are passed over with their lines; paragraphs without lines (made since the block was
+    // laid out) are laid out, and after the last line further paragraphs only while the window is not filled.
     cursor = *LineAt(0)->GetStartPosition()->GetCursor();
     int index = 0;
     int32_t belowTop = 0;
@@ -489,7 +509,10 @@ bool CParaBlock::Refresh(int, CFormatState& state, CParaCursor& cursor, const Fi
         cursor.ReleaseParagraph();
         const int linesBefore = m_lines.GetCount();
         int next = index;
-        if (line && line->GetParagraph() == paragraph) {
+        if (line && line->GetParagraph() == paragraph && !paragraph->IsChangedFor(reason)) {
+            while (LineAt(next) && LineAt(next)->GetParagraph() == paragraph)
+                ++next;
+        } else if (line && line->GetParagraph() == paragraph) {
             CLineRelayout out;
             int32_t shift = 0;
             RelayoutLineInPlace(state, *line, out);

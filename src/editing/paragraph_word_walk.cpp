@@ -43,7 +43,7 @@ bool CTexParagraphImpl::MessageAtMark(int a, int b, int third, CCommandMessage& 
     case CMD_FIND_NEXT:
         return FindReportedWord(a, b, third, message, changed, state);
     case CODE_WIDEN_TO_MATH:
-        return WidenStretchToMath(a, b, third, changed);
+        return WidenStretchToMath(a, b, third, message, changed);
     default:
         return false;
     }
@@ -109,15 +109,22 @@ bool CTexParagraphImpl::FindReportedWord(int a, int b, int limit, CCommandMessag
     return reported;
 }
 
-bool CTexParagraphImpl::WidenStretchToMath(int caret, int start, int end, int& changed) {
+bool CTexParagraphImpl::WidenStretchToMath(int caret, int start, int end, const CCommandMessage& message,
+                                           int& changed) {
     CPositionMark* caretMark = Mark(caret);
     CPositionMark* startMark = Mark(start);
     CPositionMark* endMark = Mark(end);
     if (!caretMark || !startMark || !endMark || !endMark->GetPath())
         return false;
+    unsigned mode = 1;
+    message.GetUnsigned(0, mode);
+    const auto mayStep = [this, mode](const CPositionPath& path, int direction) {
+        return m_root->IsMathBoundary(path, direction, static_cast<int>(mode));
+    };
     const uint16_t rootMode = m_root->GetMode();
     std::unique_ptr<CPositionPath> last = endMark->GetPath()->Clone();
-    while (InMath(*last, rootMode) && m_root->MoveCaret(*last, DIRECTION_FORWARD, 0, this)) {
+    while (InMath(*last, rootMode) && mayStep(*last, DIRECTION_FORWARD) &&
+           m_root->MoveCaret(*last, DIRECTION_FORWARD, 0, this)) {
     }
     // The stretch must end with a math run; an "=" that closes it asks for the answer and does not go along.
     CDocObject* run = last->GetObjectAt();
@@ -138,7 +145,8 @@ bool CTexParagraphImpl::WidenStretchToMath(int caret, int start, int end, int& c
     endMark->SetPath(std::move(last));
     std::unique_ptr<CPositionPath> first = startMark->GetPath()->Clone();
     if (InMath(*first, rootMode) || (first->GetContentFlags(nullptr) & CONTENT_MATH)) {
-        while (m_root->MoveCaret(*first, DIRECTION_BACKWARD, 0, this) && InMath(*first, rootMode)) {
+        while (mayStep(*first, DIRECTION_BACKWARD) && m_root->MoveCaret(*first, DIRECTION_BACKWARD, 0, this) &&
+               InMath(*first, rootMode)) {
         }
     }
     startMark->SetPath(std::move(first));

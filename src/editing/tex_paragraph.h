@@ -409,7 +409,7 @@ private:
     int MatchLeadinTo(CTexParagraph& replacement);
     // Code 21 and code 147 of MessageAtMark.
     bool FindReportedWord(int a, int b, int limit, CCommandMessage& message, int& changed, CFormatState* state);
-    bool WidenStretchToMath(int caret, int start, int end, int& changed);
+    bool WidenStretchToMath(int caret, int start, int end, const CCommandMessage& message, int& changed);
     // Every mark and line start back at the root's start (the objects they pointed into are gone).
     void ResetPositions();
 

@@ -102,6 +102,9 @@ public:
     // Whether the content is usable.
     bool Load(const CPathName& working, const CPathName& kept, const CPathName& autoSave, const CPathName& document,
               CStyleFilterDll* filter, CDocStyleTable* styles);
+    // The web address a document was fetched from, before Load reads its local copy: pictures named relative to the
+    // document are then found beside that address.
+    void SetWebSource(const CPathName& address) { m_webSource = address; }
     // Asks whether a recovery copy not older than the kept copy (or the document) should replace the document; on
     // Yes the document is first copied whole to its backup, and the kept and auto-save copies go. Always
     // OPEN_FAILED: the open goes on.
@@ -547,6 +550,8 @@ private:
     CDocumentHost* m_host = nullptr;
     // The file the content was read from.
     CPathName m_readFrom;
+    // The address a fetched document came from; empty for a file.
+    CPathName m_webSource;
     std::unique_ptr<CGraphicsStoreBase> m_graphics;
     // The graphics records have not been written since the paragraphs were read from LaTeX.
     bool m_graphicsUnwritten = false;

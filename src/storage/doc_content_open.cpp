@@ -220,7 +220,8 @@ void CDocContent::ReadGraphicsRecords(const CPathName& document) {
     if (!m_graphics)
         m_graphics = std::make_unique<CEmptyGraphicsStore>();
     // Picture names are resolved against the document's folder, wherever the document is now.
-    m_graphics->SetDocumentFolders(document.GetOsText().GetString(), nullptr);
+    m_graphics->SetDocumentFolders(
+        m_webSource.IsEmpty() ? document.GetOsText().GetString() : m_webSource.GetText().GetString(), nullptr);
     ReadTypedStream(*m_store, CRecordStore::TYPED_GRAPHICS, [this](const CByteBuffer& chunk, int index) {
         return m_graphics->ReadChunk(chunk, index, DOCUMENT_HEADER);
     });

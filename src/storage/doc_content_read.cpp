@@ -65,7 +65,8 @@ bool CDocContent::ReadLatexFile(CStyleFilterDll* filter, const CPathName& workin
         m_graphics = std::make_unique<CEmptyGraphicsStore>();
     const CCharString path = document.GetOsText();
     m_readFrom = document;
-    m_graphics->SetDocumentFolders(path.GetString(), nullptr);
+    m_graphics->SetDocumentFolders(m_webSource.IsEmpty() ? path.GetString() : m_webSource.GetText().GetString(),
+                                   nullptr);
     const int opened = filter->Open(path.GetString(), filter->GetDataPath().GetString(), STYLE_FILTER_READ,
                                     GetStyleFolder().GetString());
     int status = 0;

@@ -38,7 +38,8 @@ int CopyInto(const CCharString& text, char* buffer, int size) {
 CTagRecord::CTagRecord(const CTagRecord& other)
     : name(other.name), listName(other.listName), thirdName(other.thirdName), fourthName(other.fourthName),
       kind(other.kind), text(other.text),
-      properties(other.properties ? std::make_unique<CPropertyMap>(*other.properties) : nullptr) {}
+      properties(other.properties ? std::make_unique<CPropertyMap>(*other.properties) : nullptr),
+      lookStep(other.lookStep) {}
 
 CPropertyContext::CPropertyContext(const CPropertyContext& other) : base(0) {
     int32_t handle = 0;
@@ -72,6 +73,21 @@ void CDocStyleTable::ClearDefaults() {
 
 int CDocStyleTable::NewTag() {
     return m_tags.Add(0);
+}
+
+uint32_t CDocStyleTable::GetTagLookStep(uint16_t handle) {
+    const CTagRecord* tag = m_tags.Get(handle);
+    return tag ? tag->lookStep : 0;
+}
+
+void CDocStyleTable::NoteLookChange(int handle) {
+    ++m_lookStep;
+    CTagRecord* tag = handle ? m_tags.Get(handle) : nullptr;
+    if (tag)
+        tag->lookStep = m_lookStep;
+    // Text and math tags (kinds 1 and 2 of the kind names) and the defaults may show in any paragraph.
+    if (!tag || tag->kind == KIND_TEXT || tag->kind == KIND_MATH)
+        m_sharedLookStep = m_lookStep;
 }
 
 void CDocStyleTable::DeleteTag(int handle) {
@@ -199,6 +215,7 @@ void CDocStyleTable::SetTagProperty(uint16_t handle, int id, int32_t value, int3
     CTagRecord* tag = m_tags.Get(handle);
     if (tag == nullptr)
         return;
+    NoteLookChange(handle);
     if (id == PROP_KIND)
         tag->kind = remove ? 0 : value;
     else if (IsNameProperty(id))

@@ -34,6 +34,8 @@ struct CTagRecord {
     int32_t kind = 0;
     CCharString text;
     std::unique_ptr<CPropertyMap> properties;
+    // The table's look step of the tag's last change.
+    uint32_t lookStep = 0;
 };
 
 // The tags in force at a position: a stack of tag handles whose property maps are searched from the top (or from the
@@ -96,6 +98,9 @@ public:
     bool SetTagPropertyText(int handle, bool remove, int id, const char* text);
     bool IsDefaultTag(int handle) const;
     bool IsDesignatedTag(uint16_t tag) override { return IsDefaultTag(tag); }
+    uint32_t GetLookStep() override { return m_lookStep; }
+    uint32_t GetTagLookStep(uint16_t tag) override;
+    uint32_t GetSharedLookStep() override { return m_sharedLookStep; }
     CTagRecord* GetTag(int handle) const { return m_tags.Get(handle); }
     int NextTag(int handle) const { return m_tags.NextHandle(handle); }
 
@@ -212,9 +217,15 @@ private:
     // A new, unnamed tag whose properties are the values of a settings section; 0 when the section is empty.
     int ReadSettingsTag(int section, const CStyleKeyNames& keys);
     bool ChangeKey(int code, const char* name, bool program, bool remove);
+    // The kinds of text and math tags in the kind names.
+    enum : int { KIND_TEXT = 1, KIND_MATH = 2 };
+    // A new look step for the tag (0: a table default), shared by every paragraph for a text or math tag.
+    void NoteLookChange(int handle);
 
     COwningHandleTable<CPropertyContext> m_contexts;
     COwningHandleTable<CTagRecord> m_tags;
+    uint32_t m_lookStep = 0;
+    uint32_t m_sharedLookStep = 0;
     CHashDictionary m_names;
     CTagKeyTable m_keys;
     bool m_pageColourSet = false;

@@ -167,6 +167,7 @@ bool CDocStyleTable::ValueToText(int id, int32_t value, CCharString& text) const
 }
 
 bool CDocStyleTable::SetDefaultFromText(int id, const char* text) {
+    NoteLookChange(0);
     if (IsRealProperty(id)) {
         m_realDefaults[id - PROP_FIRST_REAL] = text ? std::strtod(text, nullptr) : 1.0;
         return true;
@@ -189,6 +190,7 @@ bool CDocStyleTable::SetTagPropertyFromText(int id, const char* text, int handle
     CTagRecord* tag = m_tags.Get(handle);
     if (tag == nullptr || text == nullptr)
         return false;
+    NoteLookChange(handle);
     if (IsRealProperty(id)) {
         if (!tag->properties)
             tag->properties = std::make_unique<CPropertyMap>(CPropertyMap::TAG_BUCKETS);

@@ -66,6 +66,7 @@ std::span<const CCommandRow> CommandRows() {
     };
     constexpr Handler RunChooseTag = [](CTesvikView& v, unsigned) { v.ChooseTag(); };
     constexpr Handler RunAutoSubstitution = [](CTesvikView& v, unsigned) { v.OnAutoSubst(); };
+    constexpr Handler RunPanePanel = [](CTesvikView& v, unsigned) { InstalledDialog<PanePanelDialog>()(v); };
     constexpr Handler RunPreamble = [](CTesvikView& v, unsigned) { v.EditPreamble(); };
     constexpr Handler RunBibliographyMode = [](CTesvikView& v, unsigned) { v.EditBibliographyMode(); };
     constexpr Handler RunDocumentComputeSettings = [](CTesvikView& v, unsigned) {
@@ -118,7 +119,7 @@ std::span<const CCommandRow> CommandRows() {
         Elsewhere(ID_OPEN_DOCUMENT_STORE, CommandRule::NONE, CCommandRoute::STOP_APPLICATION),
         View(ID_DOCUMENT_INFO, CommandRule::ALWAYS, RunDocumentInfo,
              [](const CTesvikView& v, unsigned) { return Installed<DocumentInfoSheet>(v, 0) && v.m_source.owner; }),
-        Greyed(ID_EDIT_PROPERTIES, CommandRule::REDO, "the properties of the selection are not built yet"),
+        View(ID_EDIT_PROPERTIES, CommandRule::REDO, RunMessage),
         View(ID_EDIT_DELETE, CommandRule::DELETE, RunMessage),
         View(ID_EDIT_SELECT_ALL, CommandRule::ALWAYS, RunMessage),
         View(ID_EDIT_COPY_PICTURE, CommandRule::SELECTION, RunCopyPicture),
@@ -195,7 +196,7 @@ std::span<const CCommandRow> CommandRows() {
         Elsewhere(ID_USER_COMPUTE_SETTINGS, CommandRule::NONE, CCommandRoute::STOP_MAIN_FRAME),
         Elsewhere(ID_ENGINE_SETTINGS, CommandRule::NONE, CCommandRoute::STOP_MAIN_FRAME),
         View(ID_AUTO_SUBSTITUTION, CommandRule::WRITABLE, RunAutoSubstitution, Installed<AutoSubstitutionDialog>),
-        Greyed(ID_REQUEST_PANEL, CommandRule::DOCUMENT_COMMAND, "the request panel is not built yet"),
+        View(ID_REQUEST_PANEL, CommandRule::DOCUMENT_COMMAND, RunPanePanel, Installed<PanePanelDialog>),
         View(ID_PREAMBLE, CommandRule::STYLE_COMMAND, RunPreamble,
              [](const CTesvikView& v, unsigned) { return Installed<PreambleDialog>(v, 0) && v.m_source.owner; }),
         View(

@@ -35,6 +35,7 @@ enum : int {
     CODE_CHOOSE_TAG = 75,
     CODE_EXTERNAL_CALL = CMD_RUN_EXTERNAL_CALL,
     CODE_SELECT_ALL = 167,
+    CODE_USER_SETUP = 169,
 };
 // The status bar's message pane, which a finished edit clears.
 constexpr int kMessagePane = 6;
@@ -51,11 +52,6 @@ constexpr int kLastOptionsComputation = 136;
 
 bool IsCtrlHeld() {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
-}
-
-// Requests whose dialogs and panels are not built yet: refused aloud, and they never reach the editor.
-bool IsUnbuiltDialogRequest(int code) {
-    return code == 169;
 }
 
 // The compute road's requests for what a computation needs: its dialog or panel answers with the computation.
@@ -109,10 +105,6 @@ int CTesvikView::ExecuteRequest(CCommandMessage& request) {
 
 bool CTesvikView::DispatchRequest(CCommandMessage& request) {
     const int code = request.GetCode();
-    if (IsUnbuiltDialogRequest(code)) {
-        SoundBeep();
-        return false;
-    }
     if (IsComputeRequest(code)) {
         const auto& answer = InstalledDialog<ComputeRequest>(code);
         if (!answer) {
@@ -193,6 +185,11 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
         if (GetDocument())
             GetDocument()->HandleCommandMessage(EDIT_MESSAGE_NOW, request);
         return true;
+    case CODE_USER_SETUP:
+        if (g_App && g_App->OnUserSetup())
+            return true;
+        SoundBeep();
+        return false;
     case CMD_OPEN_FIND:
         if (OnEditFind())
             return true;

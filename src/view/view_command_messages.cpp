@@ -22,6 +22,7 @@ struct MenuMessage {
 };
 
 constexpr MenuMessage kFixedMessages[] = {
+    {6491, CMD_PROPERTIES, {}},
     {6492, CMD_DELETE_RIGHT, {}},
     {6493, CMD_SELECT_ALL, {}},
     {6495, CMD_SET_MATH_MODE, {Unsigned(2)}},

@@ -54,6 +54,7 @@ CCommandFacts CTesvikView::GatherCommandFacts() {
     CClipboard* clipboard = GetClipboard();
     facts.m_clipboardHasData = clipboard != nullptr && clipboard->HasAnyOf(CClipboard::MASK_ALL);
     facts.m_computeAllowed = g_App != nullptr && g_App->IsComputeAvailable();
+    facts.m_activeDocMode = g_App != nullptr ? g_App->GetActiveDocMode() : 0;
     facts.m_findDialog = static_cast<bool>(InstalledDialog<FindDialog>());
     CAppServices* app = GetAppServices();
     if (const CInputState* input = app != nullptr ? app->GetCurrentInputState() : nullptr) {

@@ -93,6 +93,11 @@ struct AutoSubstitutionDialog {
     static constexpr unsigned id = ID_AUTO_SUBSTITUTION;
     using Opener = bool(CTesvikView& view);
 };
+// Tools > Request Panel: the pane panel over the view (modeless); false when it was not opened.
+struct PanePanelDialog {
+    static constexpr unsigned id = ID_REQUEST_PANEL;
+    using Opener = bool(CTesvikView& view);
+};
 struct SpellOptionsDialog {
     static constexpr unsigned id = ID_SPELL_CHECK;
     using Opener = bool(CTesvikView& view, CSpellChoice& choice);

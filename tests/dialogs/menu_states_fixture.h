@@ -47,7 +47,7 @@ caret	&Edit	57637	off
 caret	&Edit	57639	off
 caret	&Edit	6492	off
 caret	&Edit	6493	on
-caret	&Edit	6491	off
+caret	&Edit	6491	on
 caret	&Edit	57636	on
 caret	&Edit	57641	on
 caret	&Edit	6541	on
@@ -125,7 +125,7 @@ caret	&Tools	6551	on
 caret	&Tools	6552	on
 caret	&Tools	6553	off
 caret	&Tools	6554	on
-caret	&Tools	6557	off
+caret	&Tools	6557	on
 caret	&Tools	6558	on
 caret	T&ypeset	6561	on
 caret	T&ypeset	6562	on
@@ -286,7 +286,7 @@ selection	&Tools	6551	on
 selection	&Tools	6552	on
 selection	&Tools	6553	off
 selection	&Tools	6554	on
-selection	&Tools	6557	off
+selection	&Tools	6557	on
 selection	&Tools	6558	on
 selection	T&ypeset	6561	on
 selection	T&ypeset	6562	on
@@ -447,7 +447,7 @@ every compute command	&Tools	6551	on
 every compute command	&Tools	6552	on
 every compute command	&Tools	6553	off
 every compute command	&Tools	6554	on
-every compute command	&Tools	6557	off
+every compute command	&Tools	6557	on
 every compute command	&Tools	6558	on
 every compute command	T&ypeset	6561	on
 every compute command	T&ypeset	6562	on

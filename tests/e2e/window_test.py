@@ -6105,6 +6105,99 @@ def panels_closed_under():
     print("the panels' sessions took %.0f s" % (time.time() - started), flush=True)
 
 
+
+def properties_and_request_panel():
+    """Edit > Properties with the fraction selected opens the fraction's dialog, and with nothing selected opens
+    nothing. Tools > Request Panel opens a window of its own with one editable pane; what is typed there and taken
+    with OK is saved as the document's front matter, before its body."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\[\n\\frac{a+b}{c}\n\\]\n\\end{document}\n"
+    path = fixture_file("properties", "properties.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("properties.tex") is None:
+            return
+        time.sleep(1)
+        bar = fraction_bar(screenshot("properties-shown"))
+        check(bar is not None, "the fraction's bar is drawn")
+        if bar is None:
+            return
+        # The caret right before the fraction, past the display line's opening space, then the fraction selected with
+        # the keyboard.
+        run("xdotool", "mousemove", str(bar[0]), str(bar[1]), "click", "1")
+        key("Home")
+        key("Right")
+        key("shift+Right")
+        screenshot("properties-selected")
+        menu("er")
+        dialog = find_window("Fraction", 10, whole=True)
+        check(dialog is not None, "Edit > Properties with the fraction selected opens the fraction's dialog")
+        if dialog is not None:
+            screenshot("properties-dialog", dialog)
+            run("xdotool", "windowfocus", "--sync", dialog)
+            key("Escape")
+        time.sleep(0.5)
+        if focused_window("properties.tex") is None:
+            return
+        key("ctrl+Home")
+        menu("er")
+        check(find_window("Fraction", 3, whole=True) is None, "with nothing selected Edit > Properties opens nothing")
+        key("Escape")
+        if focused_window("properties.tex") is None:
+            return
+        menu("tr")
+        panel = find_window("Request Panel", 10)
+        check(panel is not None, "Tools > Request Panel opens a window of its own")
+        if panel is None:
+            return
+        focus(panel)
+        type_text("Summary here")
+        key("Return")
+        type_text("and more")
+        screenshot("request-panel", panel)
+        check(find_window("Request Panel", 1) is not None, "Enter breaks a paragraph of the pane")
+        # Tab leaves the pane for OK.
+        key("Tab")
+        key("space")
+        deadline = time.time() + 10
+        while time.time() < deadline and find_window("Request Panel", 1) is not None:
+            time.sleep(0.2)
+        check(find_window("Request Panel", 1) is None, "OK closes the panel")
+        if focused_window("properties.tex") is None:
+            return
+        saved = save_and_read(path, original).decode(errors="replace")
+        check("\\begin{document}\nSummary here\n\nand more\n\nSome words.\n\\[\n\\frac{a+b}{c}" in saved,
+              "the panel's text is saved as the document's front matter, before its body: " + saved)
+    finally:
+        program.stop()
+
+
+def imported_dib():
+    """File > Import Picture of a device-independent bitmap at 192 dots per inch: the imaging kit reads it and the
+    frame shows it at half its pixels, the size its resolution gives at the screen's 96 per inch."""
+    name = "import-dib.tex"
+    path = fixture_file("import-dib", name, b"\\documentclass{article}\n\\begin{document}\nA picture.\n"
+                                            b"\\end{document}\n")
+    picture = os.path.join(os.path.dirname(path), "shown.dib")
+    colour = (220, 30, 30)
+    run("convert", "-size", "200x100", "xc:#dc1e1e", "-units", "PixelsPerInch", "-density", "192", "bmp3:" + picture)
+    program = Program(path)
+    try:
+        if focused_window(name) is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        menu("fm")
+        time.sleep(1)
+        type_text(picture)
+        key("Return")
+        time.sleep(2)
+        box, count = colour_box(screenshot("import-dib"), colour)
+        shown = box and (box[2] - box[0], box[3] - box[1])
+        check(shown is not None and abs(shown[0] - 100) <= 3 and abs(shown[1] - 50) <= 3 and count >= 0.95 * 5000,
+              "the imported .dib shows at the size its resolution gives, 100x50: %s" % (shown,))
+    finally:
+        program.stop()
+
 GROUPS = {
     "math": [
         math_session,
@@ -6116,6 +6209,7 @@ GROUPS = {
         symbol_panels,
         fraction_properties,
         fraction_thick_bar,
+        properties_and_request_panel,
     ],
     # Faults still open, run by hand: the keys typed into the unit chooser under Xvfb change nothing there.
     "paragraphs": [
@@ -6173,6 +6267,7 @@ GROUPS = {
         frame_resize_undone,
         picture_panned,
         imported_pictures,
+        imported_dib,
         broken_pictures,
         cropped_picture,
         clipboard_pictures,

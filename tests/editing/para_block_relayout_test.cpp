@@ -1,6 +1,8 @@
 #include "block_window_fixture.h"
 #include "quiet_layout.h"
 
+#include "document/objects/paragraph.h"
+#include "document/objects/style_properties.h"
 #include "editing/layout_updates.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -393,6 +395,34 @@ TEST_F(ParaBlockRelayout, ARefreshLaysTheBlockOutAgainAndKeepsTheWindowsTopLine)
     EXPECT_EQ(fills[0].position.y, 0);
     EXPECT_EQ(fills[0].end.y, -4 * m_extent);
     EXPECT_FALSE(Calls(CDrawCall::RUN).empty());
+}
+
+// After a tag's look changed, a refresh for that reason lays out again only the lines of the window's paragraph of
+// that tag; the body text paragraphs are passed over as they are. A refresh for every paragraph lays out every line.
+TEST_F(ParaBlockRelayout, ARefreshAfterATagsLookChangedLaysOutOnlyTheParagraphsOfThatTag) {
+    Add("title", Words(2));
+    BuildWindow(*RangeAt(kParagraphs - 1), 10 * m_extent);
+    const uint16_t title = m_table->FindTagByName("title");
+    ASSERT_NE(title, 0);
+    int titleLines = 0;
+    for (int index = 0; index < LineCount(); ++index)
+        titleLines += Line(index).GetParagraph()->GetTag()->GetId() == title ? 1 : 0;
+    ASSERT_GT(titleLines, 0);
+    ASSERT_GT(LineCount(), titleLines + 3) << "body text lines share the window";
+    const int lines = LineCount();
+    const auto refresh = [this](int reason) {
+        m_device.m_lineMetricsAsked = 0;
+        m_state->Invalidate(false);
+        CParaCursor fresh(m_content.get(), Editor(), m_table.get());
+        EXPECT_TRUE(m_block->Refresh(reason, *m_state, fresh, FixRect{}));
+        return m_device.m_lineMetricsAsked;
+    };
+    EXPECT_EQ(refresh(CParagraph::REFRESH_TAG_LOOK), 0) << "no tag changed";
+    m_table->SetTagProperty(title, PROP_TEXT_COLOUR, 0x0000FF, 0);
+    EXPECT_EQ(refresh(CParagraph::REFRESH_TAG_LOOK), titleLines);
+    EXPECT_EQ(refresh(CParagraph::REFRESH_TAG_LOOK), 0) << "laid out with the new look";
+    EXPECT_EQ(LineCount(), lines);
+    EXPECT_GE(refresh(CParagraph::REFRESH_ALL), lines);
 }
 
 TEST_F(ParaBlockRelayout, ARefreshOfAnEmptyBlockLaysTheDocumentOutFromItsStart) {

@@ -1,5 +1,7 @@
 #include "store_fixture.h"
 
+#include "graphics/pictures/picture_paths.h"
+
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -46,6 +48,43 @@ TEST_F(GraphicPathsTest, ARelativeNameResolvesInTheDocumentsFolderThenTheProgram
     EXPECT_FALSE(m_store->ResolvePath(path, written));
     EXPECT_EQ(path, Path("doc/pics/none.png"));
     EXPECT_EQ(written, "pics/none.png");
+}
+
+// A document read from a web address finds a relative name beside that address, with its dot segments resolved and
+// never above the host, unchecked (fetching comes with drawing); absolute names and addresses stay as they are.
+TEST_F(GraphicPathsTest, ARelativeNameOfADocumentReadFromTheWebIsAnAddressBesideIt) {
+    m_store->SetDocumentFolders("http://127.0.0.1:8000/dir/d.tex", nullptr);
+    const struct {
+        const char* name;
+        const char* address;
+    } cases[] = {
+        {"pic.png", "http://127.0.0.1:8000/dir/pic.png"},
+        {"../b.png", "http://127.0.0.1:8000/b.png"},
+        {"./sub/../c.png", "http://127.0.0.1:8000/dir/c.png"},
+        {"../../../../x.png", "http://127.0.0.1:8000/x.png"},
+        {"pics\\d.png", "http://127.0.0.1:8000/dir/pics/d.png"},
+        {"e.png?v=2", "http://127.0.0.1:8000/dir/e.png?v=2"},
+        {"https://other.example/f.png", "https://other.example/f.png"},
+    };
+    for (const auto& c : cases) {
+        std::string path = c.name;
+        std::string written;
+        EXPECT_TRUE(m_store->ResolvePath(path, written)) << c.name;
+        EXPECT_EQ(path, c.address) << c.name;
+    }
+    std::string path = "pic.png";
+    std::string written;
+    ASSERT_TRUE(m_store->ResolvePath(path, written));
+    EXPECT_EQ(written, "pic.png") << "the frame keeps the name as the document gave it";
+    EXPECT_TRUE(Shown().empty()) << "nothing is checked or fetched here";
+}
+
+TEST(WebFolderTest, TheFolderIsWhatItsLastSeparatorEndsAndItsQueryGoes) {
+    EXPECT_EQ(ResolveAgainstWebFolder("http://h/a/b?q=1#f", "c.png"), "http://h/a/c.png");
+    EXPECT_EQ(ResolveAgainstWebFolder("http://h", "c.png"), "http://h/c.png");
+    EXPECT_EQ(ResolveAgainstWebFolder("http://h/", "sub/"), "http://h/sub/");
+    EXPECT_EQ(ResolveAgainstWebFolder("http://h/a/", ".."), "http://h/");
+    EXPECT_EQ(ResolveAgainstWebFolder("/local/folder/", "c.png"), "");
 }
 
 TEST_F(GraphicPathsTest, AnotherSystemsPathsAreReadWithBothSeparators) {

@@ -298,6 +298,7 @@ int32_t CTestOutputDevice::GetSpaceWidth(LayoutKey view, FontHandle font, int sp
 }
 
 void CTestOutputDevice::GetLineMetrics(CBox& box, LayoutKey view, FontHandle font, bool withSpace) {
+    ++m_lineMetricsAsked;
     box.height = GetFontParam(view, font, 19);
     box.depth = GetFontParam(view, font, 20);
     box.width = withSpace ? GetFontParam(view, font, 28) : 0;

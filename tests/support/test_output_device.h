@@ -229,6 +229,8 @@ public:
     bool m_scrollsHorizontally = false;
     DeviceSize m_caretSize{1, 0};
     int m_markCount = 0;
+    // How often line metrics were asked: a paragraph asks once for every line it lays out.
+    int m_lineMetricsAsked = 0;
     int m_cursorShape = 0;
     DevicePoint m_mousePosition;
     bool m_activeFrame = true;

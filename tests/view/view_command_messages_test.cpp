@@ -68,6 +68,7 @@ TEST_F(ViewCommandMessagesTest, EachMenuCommandBuildsItsCodeAndArguments) {
         int code;
         std::vector<MenuSlot> slots;
     } cases[] = {
+        {6491, CMD_PROPERTIES, Expected({})},
         {6492, CMD_DELETE_RIGHT, Expected({})},
         {6493, CMD_SELECT_ALL, Expected({})},
         {6495, CMD_SET_MATH_MODE, Expected({UnsignedSlot(2)})},
@@ -97,7 +98,6 @@ TEST_F(ViewCommandMessagesTest, EachMenuCommandBuildsItsCodeAndArguments) {
         EXPECT_TRUE(MenuSlots(message) == c.slots) << c.command;
     }
     CCommandMessage untouched(CMD_COPY, nullptr);
-    EXPECT_FALSE(MakeViewCommandMessage(6491, untouched)) << "properties: its dialogs are not there";
     EXPECT_FALSE(MakeViewCommandMessage(57637, untouched)) << "paste reads the clipboard first";
     EXPECT_EQ(untouched.GetCode(), CMD_COPY);
 }

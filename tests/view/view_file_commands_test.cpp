@@ -18,6 +18,7 @@
 #include "platform/modal/modal_seam.h"
 #include "platform/picture_filters/document_picture_filters.h"
 #include "platform/picture_filters/image_picture_filter.h"
+#include "platform/picture_filters/imaging_kit_filter.h"
 #include "platform/picture_filters/qt_picture.h"
 #include "support/scripted_presenter.h"
 
@@ -472,6 +473,51 @@ TEST_F(PictureFilesViewTest, ExportPictureWritesTheSelectionByTheFilterKind) {
                       : std::vector<std::string>{});
     }
     EXPECT_EQ(FirstBody(), "alpha beta gamma");
+}
+
+// The program's own lists read from its folder hold the imaging kit's entries (kind 4) for the kinds no other entry
+// serves: a ".dib" picture is read through the kit with the resolution it stores, and the selection is written as one.
+TEST_F(PictureFilesViewTest, TheImagingKitServesDeviceIndependentBitmaps) {
+    g_GraphicsManager.reset();
+    g_Settings = std::make_unique<CSettingsStore>(
+        &m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
+        SettingsHiveFiles{CPathName::FromNative(TESVIK_PROGRAM_DIR "settings.conf"), PathName("fresh-config")});
+    CGraphicsPlatform platform;
+    platform.makeFilter = MakeImagePictureFilter;
+    g_GraphicsManager =
+        std::make_unique<CGraphicsManager>(CPathName::FromNative(TESVIK_PROGRAM_DIR), Path("temp"), platform);
+    const CFileTypeList& imports = g_GraphicsManager->GetImportFilters();
+    const CFileTypeList& exports = g_GraphicsManager->GetExportFilters();
+    int id = -1;
+    ASSERT_TRUE(imports.FindByField(".dib", 5, id));
+    int kind = 0;
+    CPictureFilter* filter = g_GraphicsManager->FindFilter(*imports.FindById(id), &kind);
+    EXPECT_EQ(kind, 4);
+    ASSERT_NE(dynamic_cast<CImagingKitFilter*>(filter), nullptr);
+    ASSERT_TRUE(imports.FindByField(".png", 5, id));
+    EXPECT_EQ(dynamic_cast<CImagingKitFilter*>(g_GraphicsManager->FindFilter(*imports.FindById(id), &kind)), nullptr)
+        << "kinds other entries serve stay theirs";
+
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 30));
+    image.setDotsPerMeterX(11811);
+    image.setDotsPerMeterY(11811);
+    std::filesystem::create_directories(Path("out"));
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("out/wide.dib")), "BMP"));
+    std::unique_ptr<CDevicePicture> picture;
+    int code = -1;
+    ASSERT_TRUE(filter->ImportFile(Path("out/wide.dib"), picture, code)) << code;
+    EXPECT_EQ(picture->GetWidth(), 600);
+    EXPECT_EQ(picture->GetUnitsPerInch(), 300) << "two inches wide in a new frame";
+
+    ASSERT_TRUE(exports.FindByField(".dib", 5, id));
+    EXPECT_TRUE(g_GraphicsManager->IsExportTarget(*exports.FindById(id)));
+    SelectFromStart(10);
+    SetModalAnswerer(ChoosePaths({Path("out/selection.dib")}));
+    m_view->OnExportPicture();
+    QImage written;
+    EXPECT_TRUE(written.load(QString::fromStdString(Path("out/selection.dib")), "BMP"));
+    EXPECT_GT(InkOf(written), 40);
 }
 
 // Qt's image readers and writers as the program's filter lists name them: every listed import filter and export

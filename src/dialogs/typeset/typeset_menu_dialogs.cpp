@@ -9,6 +9,7 @@
 #include "dialogs/typeset/class_options_dlg.h"
 #include "dialogs/typeset/counter_dlg.h"
 #include "dialogs/typeset/leadin_key_panel.h"
+#include "dialogs/typeset/pane_panel.h"
 #include "dialogs/typeset/preamble_dlg.h"
 #include "dialogs/typeset/subdocument_dlg.h"
 #include "dialogs/typeset/typeset_commands.h"
@@ -42,6 +43,7 @@ bool RegisterTypesetMenuDialogs(CDialogRegistry& dialogs) {
                       dialogs.Register<KeyPairDialog>(
                           [](CTesvikView&, KeyPairDialogData& data) { return CCitationDlg::Edit(data); }) &&
                       dialogs.Register<RequestPanel>(CLeadinKeyPanel::Make);
+    registered = dialogs.Register<PanePanelDialog>(CPanePanel::Open) && registered;
     for (const unsigned command : {ID_TYPESET_PREVIEW, ID_TYPESET_PRINT, ID_TYPESET_COMPILE, ID_TYPESET_OPTIONS})
         registered = dialogs.Register<TypesetCommand>(command, RunTypesetCommand) && registered;
     return registered;

@@ -361,6 +361,11 @@ uint16_t CDocObject::GetChildStyle(uint16_t style) {
     }
 }
 
+bool CDocObject::IsMathBoundary(const CPositionPath& /*path*/, int /*direction*/, int /*mode*/) const {
+    // No object marks a boundary inside math of its own: the walk's test that it is still in math bounds it.
+    return true;
+}
+
 bool CDocObject::MoveCaret(CPositionPath& path, int direction, int flags, CTexParagraph* paragraph) {
     if (CDocObject* child = ForwardTarget(&path)) {
         if (child->MoveCaret(*path.GetDeeper(), direction, flags, paragraph))

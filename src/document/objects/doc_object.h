@@ -222,6 +222,10 @@ public:
     virtual uint16_t GetChildStyle(uint16_t style);
     // Steps the path by one caret position (direction 1 backward, 2 forward); false at the object's edge.
     virtual bool MoveCaret(CPositionPath& path, int direction, int flags, CTexParagraph* paragraph);
+    // Whether a caret step from the path in the direction (1 backward, 2 forward) may widen a math stretch (mode 2:
+    // the stretch an answer is placed at). No object sets a limit of its own: the walk's test that the path is still
+    // in math is what bounds the stretch, and every step answers true.
+    bool IsMathBoundary(const CPositionPath& path, int direction, int mode) const;
     // Lets the caret step into the neighbouring part of a structure; false in the base.
     virtual bool StepIntoSibling(CPositionPath& path, int direction, int flags);
     // Widens a range to whole children; a leaf holds no positions and deletes both ends.

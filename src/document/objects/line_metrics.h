@@ -10,6 +10,12 @@ struct CLineMetrics {
     CBox box;
     int16_t breakBefore = 0;
     int16_t breakAfter = 0;
+    // The layout extent: the width of the line's first item, up to its first break opportunity. The line's start
+    // can move up only when that much fits into the room left on the line before.
+    int32_t layoutExtent = 0;
+    // The layout note: the room the first item needs besides its width when it joins the line before, an
+    // interword space of the line's font.
+    int32_t layoutNote = 0;
 };
 
 // What laying out a line again reports besides its metrics, for a repaint of only what changed: the state of the next

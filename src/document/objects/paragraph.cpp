@@ -1,5 +1,6 @@
 #include "document/objects/paragraph.h"
 
+#include "document/objects/style_table.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 
@@ -79,6 +80,24 @@ bool CParagraph::PopEnvironmentTag() {
         return false;
     m_environmentTags[--m_environmentTagCount].reset();
     return true;
+}
+
+bool CParagraph::IsChangedFor(int reason) const {
+    CStyleTable* styles = m_tag ? m_tag->GetStyleTable() : nullptr;
+    if (reason != REFRESH_TAG_LOOK || !styles)
+        return true;
+    if (styles->GetSharedLookStep() > m_laidLookStep)
+        return true;
+    const auto changed = [this, styles](const CTagHandle* tag) {
+        return tag && styles->GetTagLookStep(static_cast<uint16_t>(tag->GetId())) > m_laidLookStep;
+    };
+    if (changed(m_tag.get()))
+        return true;
+    for (int n = 0; n < m_environmentTagCount; ++n) {
+        if (changed(m_environmentTags[n].get()))
+            return true;
+    }
+    return false;
 }
 
 CTagHandle* CParagraph::GetEnvironmentTag(int index) const {

@@ -308,6 +308,16 @@ public:
     void Hold();
     void Release();
 
+    // The reasons for which a refresh asks whether a paragraph's lines must be laid out again: every paragraph, or
+    // those that show a tag whose look changed.
+    enum : int { REFRESH_ALL = 0, REFRESH_TAG_LOOK = 1 };
+    // Whether the reason changed the paragraph since its first line was last laid out: always for REFRESH_ALL; for
+    // REFRESH_TAG_LOOK when its tag, an enclosing environment's tag or a tag any paragraph may show (a text or math
+    // tag, a default) changed its look after that layout.
+    bool IsChangedFor(int reason) const;
+    // The style table's look step at the layout of the paragraph's first line.
+    void NoteLaidOut(uint32_t lookStep) { m_laidLookStep = lookStep; }
+
     // Frees the innermost environment tag; false when there is none.
     bool PopEnvironmentTag();
     uint16_t GetEnvironmentTagCount() const { return m_environmentTagCount; }
@@ -336,6 +346,7 @@ private:
     CTimeValue m_modificationTime;
     std::unique_ptr<CTagHandle> m_runTag;
     int m_runType = 0;
+    uint32_t m_laidLookStep = 0;
 };
 
 // CParagraph::NotifyOwner of an owner that may be missing; 0 without one.

@@ -7,6 +7,15 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/penalties.h"
 #include "document/objects/position_mark.h"
+#include "document/objects/position_path.h"
+#include "document/objects/style_table.h"
+
+namespace {
+
+// The font parameter of an interword space, which a line's box starts with when it counts one.
+constexpr int kSpaceParam = 28;
+
+} // namespace
 
 bool CTexParagraph::BreakLineAt(const CLineStart* start, CLineStart& next, CFormatState& state, int32_t width,
                                 CLineSpacingState& line, CLineMetrics& metrics) {
@@ -15,11 +24,18 @@ bool CTexParagraph::BreakLineAt(const CLineStart* start, CLineStart& next, CForm
     metrics = CLineMetrics();
     if (!root)
         return false;
+    // The first line notes the look of the tags the paragraph is laid out with.
+    const CPositionPath* from = start ? start->GetPath() : nullptr;
+    if ((!from || (from->GetIndex() == 0 && !from->GetDeeper())) && state.GetStyleTable())
+        NoteLaidOut(state.GetStyleTable()->GetLookStep());
     // The line is at least as high and deep as a line of the paragraph's font.
     SelectMathFont(root, state, root->GetMode(), true);
     state.SelectTagFont();
-    if (COutputDevice* device = state.GetOutputDevice())
+    int32_t space = 0;
+    if (COutputDevice* device = state.GetOutputDevice()) {
         device->GetLineMetrics(line.lineBox, state.GetView(), state.GetCurrentFont(), false);
+        space = device->GetFontParam(state.GetView(), state.GetCurrentFont(), kSpaceParam);
+    }
     line.lineLimit = width;
     // A forced break that ended the line before still counts where this one starts.
     const uint16_t carried = start ? start->GetValue() : 0;
@@ -41,6 +57,8 @@ bool CTexParagraph::BreakLineAt(const CLineStart* start, CLineStart& next, CForm
     metrics.box = line.lineBox;
     metrics.breakBefore = context.penaltyBefore;
     metrics.breakAfter = context.penaltyAfter;
+    metrics.layoutExtent = line.widthB;
+    metrics.layoutNote = space;
     return more;
 }
 

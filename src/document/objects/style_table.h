@@ -43,4 +43,11 @@ public:
                                   bool apply) = 0;
     // Whether the tag is the one the table designates by its stored name position.
     virtual bool IsDesignatedTag(uint16_t tag) = 0;
+
+    // Changes of the tags' look are numbered in steps: the step the table has reached, the step of the tag's last
+    // change, and the last step that changed what any paragraph may show (a text or math tag, which any paragraph
+    // may hold, or a table default). 0 where nothing changed.
+    virtual uint32_t GetLookStep() { return 0; }
+    virtual uint32_t GetTagLookStep(uint16_t /*tag*/) { return 0; }
+    virtual uint32_t GetSharedLookStep() { return 0; }
 };

@@ -4,8 +4,10 @@
 #include "foundation/file_system.h"
 #include "foundation/path_name.h"
 
+#include <algorithm>
 #include <strings.h>
 #include <sys/stat.h>
+#include <vector>
 
 bool IsUrlText(const std::string& path) {
     const size_t colon = path.find("://");
@@ -39,6 +41,46 @@ std::string UrlHost(const std::string& url) {
             authority.erase(port);
     }
     return authority;
+}
+
+std::string ResolveAgainstWebFolder(const std::string& folder, const std::string& relative) {
+    if (!IsUrlText(folder))
+        return std::string();
+    const size_t authorityStart = folder.find("://") + 3;
+    const size_t pathStart = std::min(folder.find_first_of("/?#", authorityStart), folder.size());
+    std::string base = folder.substr(pathStart, folder.find_first_of("?#", pathStart) - pathStart);
+    // The folder is what its last separator ends; a last segment without one is a file's name.
+    base.erase(base.find_last_of('/') + 1);
+    if (base.empty())
+        base = "/";
+    // Dot segments are resolved in the path alone; a query or fragment of the name is kept as it is.
+    const size_t nameEnd = std::min(relative.find_first_of("?#"), relative.size());
+    std::vector<std::string> segments;
+    const std::string joined = base + relative.substr(0, nameEnd);
+    size_t at = 1;
+    while (at <= joined.size()) {
+        const size_t end = std::min(joined.find('/', at), joined.size());
+        const std::string segment = joined.substr(at, end - at);
+        const bool last = end == joined.size();
+        if (segment == "..") {
+            if (!segments.empty())
+                segments.pop_back();
+            if (last)
+                segments.emplace_back();
+        } else if (segment == ".") {
+            if (last)
+                segments.emplace_back();
+        } else if (!segment.empty() || last) {
+            segments.push_back(segment);
+        }
+        at = end + 1;
+    }
+    std::string path;
+    for (const std::string& segment : segments)
+        path += "/" + segment;
+    if (path.empty())
+        path = "/";
+    return folder.substr(0, pathStart) + path + relative.substr(nameEnd);
 }
 
 std::string UrlExtension(const std::string& url) {

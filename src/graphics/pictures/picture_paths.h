@@ -11,6 +11,10 @@ bool IsUrlText(const std::string& path);
 bool IsWebAddress(const std::string& path);
 // The host of an address; empty when there is none.
 std::string UrlHost(const std::string& url);
+// A relative picture name read against the web address of a document's folder ("http://h/dir/" and "../b.png" give
+// "http://h/b.png"): the folder's query and fragment go, "." and ".." segments are resolved and never climb above the
+// host. Empty when the folder is no address.
+std::string ResolveAgainstWebFolder(const std::string& folder, const std::string& relative);
 // The extension of the address's last path segment, with its dot; empty when there is none.
 std::string UrlExtension(const std::string& url);
 // Whether the file lies on a network file system (found through statfs).

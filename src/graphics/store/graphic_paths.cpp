@@ -110,6 +110,12 @@ bool CGraphicsStore::ResolvePath(std::string& path, std::string& written) {
     const std::string read = ReadSeparators(path);
     if (IsUrlText(read))
         return true;
+    // A document read from a web address finds its pictures beside it on the web, fetched when they are drawn.
+    if (!IsAbsoluteName(read) && IsUrlText(m_folders[FOLDER_DOCUMENT])) {
+        path = ResolveAgainstWebFolder(m_folders[FOLDER_DOCUMENT], read);
+        written = given;
+        return true;
+    }
     struct stat status;
     if (read[0] == '/' && stat(read.c_str(), &status) == 0) {
         path = read;

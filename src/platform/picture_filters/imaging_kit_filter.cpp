@@ -57,7 +57,9 @@ int KitUnitsPerInch(QSize dotsPerMetre) {
 
 bool CImagingKitFilter::CheckFileType(const CPathName& path, bool& vector) const {
     vector = false;
-    return QImageReader(QString::fromLocal8Bit(path.GetOsText().GetString())).canRead();
+    QImageReader reader;
+    ReadFormatOf(reader, QString::fromLocal8Bit(path.GetOsText().GetString()));
+    return reader.canRead();
 }
 
 bool CImagingKitFilter::IsExportTarget(const CCharString& extension) const {
@@ -76,7 +78,8 @@ int CImagingKitFilter::GetExportSourceForm(const CCharString&) const {
 bool CImagingKitFilter::ImportFile(const std::string& path, std::unique_ptr<CDevicePicture>& picture, int& code) const {
     picture.reset();
     const QString file = QString::fromStdString(path);
-    QImageReader reader(file);
+    QImageReader reader;
+    ReadFormatOf(reader, file);
     if (!reader.canRead()) {
         code = KitCodeOfReaderError(reader.error());
         return false;

@@ -26,7 +26,8 @@ qint64 BytesOf(QSize size) {
 
 // The pixels of the file at the size, as the reader gives them; null on failure. Any thread.
 QImage DecodeRaster(const QString& path, QSize own, QSize size) {
-    QImageReader reader(path);
+    QImageReader reader;
+    ReadFormatOf(reader, path);
     reader.setAutoTransform(true);
     if (size != own)
         reader.setScaledSize(size);
@@ -38,11 +39,18 @@ QImage DecodeRaster(const QString& path, QSize own, QSize size) {
 
 } // namespace
 
+void ReadFormatOf(QImageReader& reader, const QString& path) {
+    if (path.endsWith(QStringLiteral(".dib"), Qt::CaseInsensitive))
+        reader.setDecideFormatFromContent(true);
+    reader.setFileName(path);
+}
+
 CRasterPicture::CRasterPicture(const QString& path, QSize size, bool scalable)
     : m_path(path), m_size(size), m_scalable(scalable) {}
 
 std::unique_ptr<CRasterPicture> CRasterPicture::Read(const QString& path, int& code) {
-    QImageReader reader(path);
+    QImageReader reader;
+    ReadFormatOf(reader, path);
     const QSize size = reader.canRead() ? reader.size() : QSize();
     if (!size.isValid() || size.isEmpty()) {
         code = PICTURE_CODE_BAD_DATA;

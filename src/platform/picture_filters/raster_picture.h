@@ -7,6 +7,12 @@
 #include <QString>
 #include <memory>
 
+class QImageReader;
+
+// Points the reader at the file. Qt's "dib" format is a bitmap without its file header, the clipboard's form; a
+// ".dib" file holds the header, so its format is read from its content rather than from its name.
+void ReadFormatOf(QImageReader& reader, const QString& path);
+
 // A raster picture file (PNG, JPEG, TIFF, ...) read through Qt's image readers. Reading it reads its header only;
 // its pixels are decoded at the size it is drawn, never larger than its own, and held until it is drawn at another
 // size or let go of; a smaller size is scaled from the decoding held.

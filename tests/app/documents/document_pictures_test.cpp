@@ -6,14 +6,19 @@
 #include "editing/edit_controller.h"
 #include "editing/edit_range.h"
 #include "editing/tex_paragraph.h"
+#include "foundation/message_service.h"
 #include "graphics/frames/graphic_frame.h"
+#include "graphics/pictures/graphic_file_entry.h"
+#include "graphics/pictures/graphics_manager.h"
 #include "graphics/store/graphics_store.h"
 #include "platform/modal/modal_seam.h"
 #include "platform/picture_filters/raster_picture.h"
 #include "storage/doc_content.h"
+#include "support/http_test_server.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QColor>
 #include <QGuiApplication>
@@ -385,4 +390,65 @@ TEST_F(DocumentPicturesTest, FiguresPastedDeletedAndUndoneAtRandomAreSavedAsTheS
         reopened->OnCloseDocument();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A paper opened from a web address shows a picture that it names relative to itself, fetched from beside that
+// address once the host is allowed; a name the server lacks is reported with the address that was tried.
+TEST_F(DocumentPicturesTest, APaperFromTheWebFetchesThePictureBesideItsAddress) {
+    CHttpTestServer server;
+    ASSERT_TRUE(server.IsListening());
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor(255, 0, 0));
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+    }
+    const auto paper = [](const std::string& name) {
+        std::string frame = kFrameLine;
+        for (size_t at = frame.find("red.png"); at != std::string::npos; at = frame.find("red.png", at))
+            frame.replace(at, 7, name);
+        return Latex("", frame + "\nSee the figure.\n");
+    };
+    const auto redPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        return count;
+    };
+    m_presenter->m_answers.push_back(BUTTON_YES);
+    server.Script({200, paper("pic.png"), "", 0, 0});
+    server.Script({200, png.toStdString(), "", 0, 0});
+    CTesvikDoc* document =
+        m_app->OpenWithType(CPathName(server.Url("/dir/d.tex").c_str()), m_app->GetOpenTypes(), 0, -1, false);
+    ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
+    CTesvikView* view = FocusedView(*document);
+    view->repaint();
+    QCoreApplication::processEvents();
+    const std::vector<CHttpTestServer::Request> asked = server.GetRequests();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].target, "/dir/pic.png");
+    const CGraphicFileEntry* fetched = g_GraphicsManager->FindFile(server.Url("/dir/pic.png"));
+    ASSERT_NE(fetched, nullptr) << "the frame's picture is the address beside the paper";
+    ASSERT_TRUE(fetched->HasLocalCopy());
+    QImage local;
+    EXPECT_TRUE(local.load(QString::fromStdString(fetched->GetLocalCopy()), "PNG"));
+    EXPECT_EQ(redPixels(local), 40 * 30) << "the picture drawn is the one served";
+    document->OnCloseDocument();
+
+    server.Script({200, paper("../gone.png"), "", 0, 0});
+    server.Script({404, "Not here", "", 0, 0});
+    document = m_app->OpenWithType(CPathName(server.Url("/dir/e.tex").c_str()), m_app->GetOpenTypes(), 0, -1, false);
+    ASSERT_NE(document, nullptr);
+    FocusedView(*document)->repaint();
+    QCoreApplication::processEvents();
+    g_MessageService->ProcessPendingUpdates(2);
+    const std::string tried = server.Url("/gone.png");
+    const std::vector<std::string> shown = Shown();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&tried](const std::string& text) {
+        return text.find(tried) != std::string::npos;
+    })) << ::testing::PrintToString(shown);
+    document->OnCloseDocument();
 }

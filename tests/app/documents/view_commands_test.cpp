@@ -234,7 +234,7 @@ TEST_F(ViewCommandsTest, CommandsWithoutTheirDialogAreDisabledAndAnInstalledOneR
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
     CTesvikView* view = FocusedView(*document);
-    for (const unsigned command : {6487u, 6491u, 6536u, 6542u, 6547u, 6548u, 6554u, 57639u, 57641u, 6504u})
+    for (const unsigned command : {6487u, 6536u, 6542u, 6547u, 6548u, 6554u, 57639u, 57641u, 6504u})
         EXPECT_FALSE(Enabled(command)) << command;
     EXPECT_TRUE(Enabled(6541));
     EXPECT_TRUE(Enabled(6584));

@@ -165,8 +165,8 @@ TEST_F(FindDlgTest, AUsedDialogKeepsItsOptionsAndPattern) {
     Settle();
 }
 
-// Request 168 opens the find dialog; requests of dialogs not built yet are refused aloud.
-TEST_F(FindDlgTest, TheFindRequestOpensAndUnbuiltDialogRequestsAreRefused) {
+// Request 168 opens the find dialog; without the dialog it is refused aloud.
+TEST_F(FindDlgTest, TheFindRequestOpensTheDialogOrIsRefused) {
     CTesvikView* view = OpenView("alpha beta");
     ASSERT_NE(view, nullptr);
     CCommandMessage find(CMD_OPEN_FIND, view->GetDocumentEngine());
@@ -175,13 +175,6 @@ TEST_F(FindDlgTest, TheFindRequestOpensAndUnbuiltDialogRequestsAreRefused) {
     OpenFrames()[0]->GetDialog()->reject();
     Settle();
 
-    for (const int code : {169}) {
-        const int beeps = m_presenter->m_beeps;
-        CCommandMessage request(code, view->GetDocumentEngine());
-        request.SetUnsigned(0, 1);
-        EXPECT_FALSE(view->ExecuteRequest(request)) << code;
-        EXPECT_EQ(m_presenter->m_beeps, beeps + 1) << code;
-    }
     m_app->GetDialogs() = CDialogRegistry();
     const int beeps = m_presenter->m_beeps;
     EXPECT_FALSE(view->ExecuteRequest(find));

@@ -15,6 +15,7 @@
 #include "dialogs/properties/style_page.h"
 #include "dialogs/properties/user_setup_dlg.h"
 #include "editing/para_block.h"
+#include "foundation/command_message.h"
 #include "foundation/file_type_list.h"
 #include "foundation/frame_defaults_record.h"
 #include "foundation/resource_strings.h"
@@ -24,6 +25,7 @@
 #include "foundation/unit_value.h"
 #include "graphics/pictures/graphics_manager.h"
 #include "platform/code_pages/ansi_text.h"
+#include "view/tesvik_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -345,6 +347,35 @@ TEST_F(UserSetupTest, ThePicturesPageStoresItsChoicesAndShowsThemAgain) {
             EXPECT_EQ(Item<QCheckBox>(*sheet, CPFramePage::ASPECT_ID + n)->isChecked(), c.boxes[n]) << n;
             EXPECT_EQ(Item<QCheckBox>(*sheet, CPFramePage::FIRST_FLOAT_ID + n)->isChecked(), c.floats[n]) << n;
         }
+    }
+}
+
+// The key map's request for the program options opens the same sheet as Tools > User Setup: Cancel there stores
+// nothing, OK stores what was chosen.
+TEST_F(UserSetupTest, TheUserSetupRequestOpensTheSheet) {
+    CTesvikView* view = OpenView("alpha");
+    ASSERT_NE(view, nullptr);
+    g_Settings->SetInt(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_USER_SETUP, FRAME, SETTINGS_LEVEL_USER);
+    const auto read = [] { return Text(SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS); };
+    const std::string before = read();
+    for (const bool ok : {false, true}) {
+        bool shown = false;
+        m_answer = [&shown, ok](QDialog& dialog) {
+            auto* sheet = dynamic_cast<CUserSetupDlg*>(&dialog);
+            shown = sheet != nullptr;
+            if (!sheet)
+                return static_cast<int>(QDialog::Rejected);
+            Item<QCheckBox>(*sheet, CPFramePage::ASPECT_ID)->toggle();
+            return ok ? PressOk(dialog) : static_cast<int>(QDialog::Rejected);
+        };
+        CCommandMessage request(169, view->GetDocumentEngine());
+        request.SetUnsigned(0, 1);
+        EXPECT_TRUE(view->ExecuteRequest(request));
+        EXPECT_TRUE(shown) << ok;
+        if (ok)
+            EXPECT_NE(read(), before) << "OK stores the choice";
+        else
+            EXPECT_EQ(read(), before) << "Cancel stores nothing";
     }
 }
 

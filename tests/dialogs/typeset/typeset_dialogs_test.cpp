@@ -4,6 +4,7 @@
 #include "app/tesvik_doc.h"
 #include "dialogs/typeset/class_options_dlg.h"
 #include "dialogs/typeset/latex_print_dlg.h"
+#include "dialogs/typeset/pane_panel.h"
 #include "dialogs/typeset/subdocument_dlg.h"
 #include "dialogs/typeset/typeset_run_dlg.h"
 #include "foundation/command_ids.h"
@@ -291,14 +292,50 @@ TEST_F(TypesetDialogsTest, SubdocumentNamesFoldersAndFilesAreChecked) {
         EXPECT_NE(saved.find(line), std::string::npos) << line << " in " << saved;
 }
 
-// The request panel is not built: its command is greyed and opens nothing, rather than an empty pane whose OK keeps
-// nothing.
-TEST_F(TypesetDialogsTest, TheRequestPanelCommandIsGreyedAndOpensNothing) {
+// Tools > Request Panel opens a window of its own with one editable pane holding the document's front matter: Cancel
+// keeps nothing, OK writes what was typed into the document, which saves it before its body and shows it again next
+// time.
+TEST_F(TypesetDialogsTest, TheRequestPanelEditsTheFrontMatterThatTheDocumentSaves) {
     constexpr unsigned kRequestPanel = 6557;
     m_view = OpenView("Text.");
     ASSERT_NE(m_view, nullptr);
-    EXPECT_FALSE(m_app->GetCommandRoute().QueryState(kRequestPanel).m_enabled);
-    Run(kRequestPanel);
+    const std::string original = ReadFile("docs/a.tex");
+    EXPECT_TRUE(m_app->GetCommandRoute().QueryState(kRequestPanel).m_enabled);
+    const auto open = [this]() -> CPanePanel* {
+        Run(kRequestPanel);
+        const std::vector<CDlgFrameWnd*> frames = OpenFrames();
+        return frames.size() == 1u ? dynamic_cast<CPanePanel*>(frames[0]->GetDialog()) : nullptr;
+    };
+    for (const bool ok : {false, true}) {
+        CPanePanel* panel = open();
+        ASSERT_NE(panel, nullptr);
+        CTesvikView* pane = panel->Panes().GetPaneView(0);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(panel->Panes().IsPaneEmpty(0)) << "no starting content";
+        QTest::keyClicks(pane, "Sum");
+        QTest::keyClick(pane, Qt::Key_Return);
+        QTest::keyClicks(pane, "up");
+        EXPECT_EQ(OpenFrames().size(), 1u) << "Enter stays in the pane";
+        Item<QPushButton>(*panel, ok ? CPanePanel::CONTROL_OK : CPanePanel::CONTROL_CANCEL)->click();
+        Settle();
+        EXPECT_TRUE(OpenFrames().empty());
+        EXPECT_EQ(Document()->IsContentModified(), ok);
+    }
+    const std::string saved = SaveAndRead();
+    EXPECT_NE(saved.find("\\begin{document}\nSum\n\nup\n\nText.\n"), std::string::npos) << saved;
+    CPanePanel* panel = open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->Panes().IsPaneEmpty(0)) << "the front matter is shown again";
+    Item<QPushButton>(*panel, CPanePanel::CONTROL_CANCEL)->click();
+    Settle();
+}
+
+// On a read-only document the request panel is greyed and opens nothing.
+TEST_F(TypesetDialogsTest, TheRequestPanelIsRefusedOnAReadOnlyDocument) {
+    m_view = OpenView("Text.", "docs/a.tex", true);
+    ASSERT_NE(m_view, nullptr);
+    EXPECT_FALSE(m_app->GetCommandRoute().QueryState(6557).m_enabled);
+    EXPECT_FALSE(CPanePanel::Open(*m_view));
     Settle();
     EXPECT_TRUE(OpenFrames().empty());
 }

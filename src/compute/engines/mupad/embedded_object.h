@@ -40,6 +40,11 @@ public:
     virtual std::unique_ptr<CPlotPictureRecord> Picture(CPlotCanvas& measure) = 0;
     // The property get, put or method call of the record, its result in the record: 0, else a failure code.
     virtual int32_t Invoke(COlePropertyRecord& record) = 0;
+    // The id of the member of that name; false when the object has none. Objects without named members keep this.
+    virtual bool FindMember(const std::string& /*name*/, int32_t& /*memberId*/) const { return false; }
+    // The object's extent in hundredths of a millimetre, the height negative when it is measured upward; false when
+    // the object has none to give.
+    virtual bool GetExtent(int32_t& /*width*/, int32_t& /*height*/) const { return false; }
 
     // Whom the object tells that it changed (one of `EmbeddedChange`, and a parameter of the change).
     using ChangeHandler = std::function<void(uint16_t change, int32_t parameter)>;

@@ -65,3 +65,11 @@ void COlePropertyRecord::SetMember(int32_t memberId, int count, int32_t access) 
     m_access = access;
     arguments.assign(count > 0 ? static_cast<size_t>(count) : 0, COleValue());
 }
+
+void COlePropertyRecord::SetMemberName(const std::string& name, int count, int32_t access) {
+    m_hasMemberId = false;
+    m_memberId = 0;
+    m_memberName = name;
+    m_access = access;
+    arguments.assign(count > 0 ? static_cast<size_t>(count) : 0, COleValue());
+}

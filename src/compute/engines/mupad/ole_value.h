@@ -30,9 +30,8 @@ public:
         OV_BYTE = 16,
         OV_BUFFER = 17
     };
-    using Element = std::variant<std::monostate, int16_t, int32_t, float, double, std::string, int64_t,
-                                 std::u16string, void*, bool, std::shared_ptr<COleValue>, uint8_t,
-                                 std::vector<uint8_t>>;
+    using Element = std::variant<std::monostate, int16_t, int32_t, float, double, std::string, int64_t, std::u16string,
+                                 void*, bool, std::shared_ptr<COleValue>, uint8_t, std::vector<uint8_t>>;
 
     COleValue() = default;
     // A scalar of the kind.
@@ -70,8 +69,16 @@ public:
 
     // The member by id with `count` empty arguments.
     void SetMember(int32_t memberId, int count, int32_t access);
+    // The member by name, with `count` empty arguments: its id is looked up when the call is made.
+    void SetMemberName(const std::string& name, int count, int32_t access);
+    // The id found for the member given by name.
+    void SetMemberId(int32_t memberId) {
+        m_hasMemberId = true;
+        m_memberId = memberId;
+    }
     bool HasMemberId() const { return m_hasMemberId; }
     int32_t GetMemberId() const { return m_memberId; }
+    const std::string& GetMemberName() const { return m_memberName; }
     int32_t GetAccess() const { return m_access; }
 
     std::vector<COleValue> arguments;
@@ -80,5 +87,6 @@ public:
 private:
     bool m_hasMemberId = false;
     int32_t m_memberId = 0;
+    std::string m_memberName;
     int32_t m_access = ACCESS_METHOD;
 };

@@ -9,6 +9,17 @@ namespace {
 
 // A failed property call: the dispatch's generic failure.
 constexpr int32_t kNoObject = 6;
+// A call to a member the object has no name for.
+constexpr int32_t kUnknownName = 8;
+// Hundredths of a millimetre in an inch.
+constexpr int64_t kHundredthMmPerInch = 2540;
+
+// Hundredths of a millimetre as pixels at the resolution, rounded to the nearest.
+int32_t ToPixels(int32_t hundredthMm, int dotsPerInch) {
+    const int64_t scaled = int64_t{hundredthMm} * dotsPerInch;
+    const int64_t half = kHundredthMmPerInch / 2;
+    return static_cast<int32_t>((scaled >= 0 ? scaled + half : scaled - half) / kHundredthMmPerInch);
+}
 
 } // namespace
 
@@ -90,6 +101,32 @@ int32_t CTesvikCntrItem::GetProperties(COlePropertyRecord* records, int count) {
         }
     }
     return 0;
+}
+
+int32_t CTesvikCntrItem::InvokeCalls(COlePropertyRecord* calls, int count) {
+    if (!m_object)
+        return 0;
+    int32_t code = 0;
+    for (int k = 0; k < count; ++k) {
+        COlePropertyRecord& call = calls[k];
+        int32_t id = 0;
+        if (!call.HasMemberId() && m_object->FindMember(call.GetMemberName(), id))
+            call.SetMemberId(id);
+        code = call.HasMemberId() ? m_object->Invoke(call) : kUnknownName;
+        if (code != 0)
+            call.result.Destroy();
+    }
+    return code;
+}
+
+bool CTesvikCntrItem::GetExtentPixels(int32_t& width, int32_t& height, int dotsPerInch) const {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!m_object || !m_object->GetExtent(x, y))
+        return false;
+    width = ToPixels(x, dotsPerInch);
+    height = ToPixels(y < 0 ? -y : y, dotsPerInch);
+    return true;
 }
 
 std::string CTesvikCntrItem::GetItemName() const {

@@ -41,6 +41,13 @@ public:
     std::unique_ptr<CPlotPictureRecord> Picture(CPlotCanvas& measure);
     // Each record's call in turn; 0, else the code of the first that failed (its result left empty).
     int32_t GetProperties(COlePropertyRecord* records, int count);
+    // Each call in turn, whatever the earlier ones answered; a member given by name is looked up first, and one the
+    // object does not know answers 8. The code of the last call (0 without an object); a failed call's result is
+    // left empty.
+    int32_t InvokeCalls(COlePropertyRecord* calls, int count);
+    // The object's extent in pixels at the resolution, its height made non-negative; false, the size unchanged,
+    // when the object gives none.
+    bool GetExtentPixels(int32_t& width, int32_t& height, int dotsPerInch) const;
 
     // The verb asked by the window message: the document decides and answers (notification 2).
     bool DoVerb(int verb, int32_t message);
