@@ -105,15 +105,15 @@ int CTesvikApp::FindOpenDocumentConflict(const CPathName& path, CPathName& first
     return CONFLICT_NONE;
 }
 
-bool CTesvikApp::ShellOpen(const CPathName& path) {
+bool CTesvikApp::ShellOpen(const CPathName& path, const CCharString& marker) {
     const CCharString text = path.IsUrl() ? path.GetText() : path.GetOsText();
-    if (ShellOpenPath(text))
+    if (ShellOpenPath(text, marker))
         return true;
     ShowMessage(MSG_WARNING, MSG_SHELL_OPEN_FAILED, text.GetString());
     return false;
 }
 
-bool CTesvikApp::HandToShellIfNeeded(const CPathName& path) {
+bool CTesvikApp::HandToShellIfNeeded(const CPathName& path, const CCharString& marker) {
     bool toShell = false;
     if (path.IsUrl()) {
         // Only documents of the program's own kinds are fetched over http and https; anything else is the
@@ -136,7 +136,7 @@ bool CTesvikApp::HandToShellIfNeeded(const CPathName& path) {
     if (!toShell)
         return false;
     m_nextOpen = false;
-    ShellOpen(path);
+    ShellOpen(path, marker);
     return true;
 }
 
