@@ -68,7 +68,7 @@ def compute_pictures():
 
 
 def topic_index_picture():
-    """Help > Topic Index with the topics of "index.dat"."""
+    """Help > Topic Index with the topics of "index.dat", the topic Tables typed and its third entry chosen."""
     path = w.fixture_file("manual-topics", "sample.tex", w.read(SAMPLE))
     program = w.Program(path)
     try:
@@ -81,6 +81,8 @@ def topic_index_picture():
             w.check(False, "Help > Topic Index opens its dialog")
             return
         w.focus(dialog)
+        w.type_text("Tables")
+        w.key("Tab", "Tab", "Down", "Down", "Down")
         keep(w.screenshot("manual-topic-index", dialog), "topic-index")
         w.key("Escape")
     finally:
