@@ -1,6 +1,8 @@
 // The developers' pages follow the tree: docs/design.md's source map names every folder of src/ that holds sources,
 // and docs/libraries.md every library that src/CMakeLists.txt makes.
 
+#include "docs_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,15 +14,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace docs_test;
 
-const fs::path kSource = TESVIK_SOURCE_DIR;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(DeveloperDocs, TheSourceMapNamesEveryFolderOfSources) {
     const std::string design = ReadText(kSource / "docs/design.md");

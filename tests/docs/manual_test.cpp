@@ -1,6 +1,8 @@
 // The built manual: every page reached from its contents page, every link and picture within it found, every topic
 // of the topic index a page and anchor of it, and the Help menu's pages in the machine settings files of it.
 
+#include "docs_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,16 +17,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace docs_test;
 
-const fs::path kManual = TESVIK_MANUAL_DIR;
-const fs::path kBuild = TESVIK_BINARY_DIR;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The ids a page's elements carry: the anchors a link may name.
 std::set<std::string> Anchors(const std::string& html) {

@@ -2,6 +2,8 @@
 // program of every other command on the path or in the build), every file and folder it names exists, and it stays
 // short.
 
+#include "docs_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,9 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace docs_test;
 
-const fs::path kSource = TESVIK_SOURCE_DIR;
-const fs::path kBuild = TESVIK_BINARY_DIR;
 
 std::vector<std::string> ReadmeLines() {
     std::ifstream in(kSource / "README.md");
