@@ -347,7 +347,7 @@ TEST_F(DocumentsTest, ALinkThatWentToTheDesktopOrToTheQuizServiceIsNoMissingTarg
     const Case cases[] = {
         {"docs/page.html", false, "file://" + Path("docs/page.html")},
         {"docs/missing.tex", true, ""},
-        {"docs/page.html#top", false, "file://" + Path("docs/page.html")},
+        {"docs/page.html#top", false, "file://" + Path("docs/page.html") + "#top"},
         {"docs/missing.tex#marker", true, ""},
         {"docs/q.qiz", false, ""},
         {"docs/missing.tex", true, ""},
