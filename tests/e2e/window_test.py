@@ -5890,7 +5890,8 @@ def help_menu_manual():
         type_text("Tables")
         shot = screenshot("help-topic-index", dialog)
         text, words = ocr_words(shot)
-        check({"Computing", "Mathematics", "Tables", "Typesetting"} <= words,
+        # The chosen topic's highlighted row reads badly, and the last ones lie below the list's fold.
+        check({"Computing", "Files", "Mathematics", "Plots"} <= words,
               "the dialog lists the topics of index.dat: " + text)
         check({"Matrices", "properties"} <= words, "typing a topic shows its entries: " + text)
         # To the entry list, its third entry (Table properties), and OK.
