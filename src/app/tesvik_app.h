@@ -220,6 +220,9 @@ public:
     void OnOpenFromList();
     // The target of the entry chosen in the topic index ("%INS_" references expanded), opened at its marker.
     void OnOpenIndex();
+    // The selected text of the active document, unescaped, when the selection lies within one paragraph: the topic
+    // index's first search. Empty otherwise.
+    CCharString SelectedTextForIndex();
     // The topic index, "index.dat" in the program's folder.
     CPathName GetTopicIndexPath() const;
     // The first open closes the untouched blank document of the start-up; whether nothing is to give way (there is

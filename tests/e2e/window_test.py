@@ -5858,10 +5858,11 @@ def opened_lines(record, count, seconds=10):
 
 def help_menu_manual():
     """Help > Contents, Index and Getting Started hand the desktop an existing page of the installed manual each;
-    Help > Topic Index lists the topics of "index.dat", and a topic typed, an entry chosen and OK hand the desktop that
-    page at its anchor."""
+    Help > Topic Index lists the topics of "index.dat", looks up the selected word, and an entry of its topic chosen
+    and OK hand the desktop that page at its anchor."""
     manual = os.path.join(os.path.dirname(PROGRAM), "manual")
-    path = fixture_file("help-manual", "help.tex", FIXTURE.encode())
+    document = b"\\documentclass{article}\n\\begin{document}\nTables and matrices.\n\\end{document}\n"
+    path = fixture_file("help-manual", "help.tex", document)
     bin_folder, record = recording_opener(os.path.dirname(path))
     old_path = os.environ["PATH"]
     os.environ["PATH"] = bin_folder + ":" + old_path
@@ -5881,19 +5882,22 @@ def help_menu_manual():
             check(len(lines) == number and lines[-1] == url,
                   "Help > %s hands the desktop %s: %r" % (letters[1], url, lines))
             check(os.path.isfile(os.path.join(manual, page)), "the manual's page %s is installed" % page)
+        # The word "Tables" selected is the index's first search.
+        key("ctrl+Home")
+        for _ in range(len("Tables")):
+            key("shift+Right")
         menu("hd")
         dialog = find_window("Topic Index", 10)
         check(dialog is not None, "Help > Topic Index opens its dialog")
         if dialog is None:
             return
         focus(dialog)
-        type_text("Tables")
         shot = screenshot("help-topic-index", dialog)
         text, words = ocr_words(shot)
         # The chosen topic's highlighted row reads badly, and the last ones lie below the list's fold.
         check({"Computing", "Files", "Mathematics", "Plots"} <= words,
               "the dialog lists the topics of index.dat: " + text)
-        check({"Matrices", "properties"} <= words, "typing a topic shows its entries: " + text)
+        check({"Matrices", "properties"} <= words, "the selected word finds its topic and shows its entries: " + text)
         # To the entry list, its third entry (Table properties), and OK.
         key("Tab", "Tab", "Down", "Down", "Down")
         key("Return")
