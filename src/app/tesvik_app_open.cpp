@@ -397,8 +397,7 @@ CCharString CTesvikApp::SelectedTextForIndex() {
 void CTesvikApp::OnOpenIndex() {
     const auto& chooseIndexEntry = InstalledDialog<TopicIndexDialog>();
     CCharString target;
-    if (!chooseIndexEntry || !chooseIndexEntry(GetTopicIndexPath(), SelectedTextForIndex(), target) ||
-        target.IsEmpty())
+    if (!chooseIndexEntry || !chooseIndexEntry(GetTopicIndexPath(), SelectedTextForIndex(), target) || target.IsEmpty())
         return;
     if (g_Settings)
         g_Settings->ExpandMacros(target, SECTION_HELP_FILES, "%INS_");

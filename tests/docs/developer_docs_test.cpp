@@ -3,10 +3,9 @@
 
 #include "docs_paths.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,8 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace docs_test;
-
-
 
 TEST(DeveloperDocs, TheSourceMapNamesEveryFolderOfSources) {
     const std::string design = ReadText(kSource / "docs/design.md");

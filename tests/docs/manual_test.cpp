@@ -3,10 +3,9 @@
 
 #include "docs_paths.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <set>
@@ -18,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace docs_test;
-
-
 
 // The ids a page's elements carry: the anchors a link may name.
 std::set<std::string> Anchors(const std::string& html) {

@@ -4,11 +4,10 @@
 
 #include "docs_paths.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace docs_test;
-
 
 std::vector<std::string> ReadmeLines() {
     std::ifstream in(kSource / "README.md");
