@@ -12,7 +12,7 @@ FILTER_CORPUS_PACKAGES ?= texlive-latex-base-doc texlive-latex-recommended-doc t
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DTESVIK_WERROR=ON
 
-.PHONY: all deps build run test test-plain test-sanitize check bench fuzz filter-corpus format clean
+.PHONY: all deps build run test test-plain test-sanitize check bench fuzz filter-corpus manual-pictures format clean
 
 all: build
 
@@ -121,6 +121,10 @@ fuzz:
 			-max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 			-artifact_prefix=$(FUZZ_DIR)/findings/$$name- || exit 1; \
 	done
+
+# The user's manual's pictures (docs/manual/images/), made again from the real program on an X display of its own.
+manual-pictures: build
+	python3 scripts/manual_pictures.py $(BUILD_DIR)/tesvik $(BUILD_DIR)/manual-pictures docs/manual/images
 
 format:
 	find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -25,6 +25,8 @@ packages=(
     # pdflatex, which typesets the documents the LaTeX filter saves in its tests, and pdftoppm, which makes pictures
     # of the pages the window test compares its formulas with
     texlive-latex-base poppler-utils
+    # The user's manual, written in Markdown, made HTML at build time.
+    pandoc
     # The fonts whose metrics the character-map tables hold.
     fonts-lmodern=2.005-1
     # The spell engine library and the English dictionary that the machine settings install.

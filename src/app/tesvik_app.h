@@ -182,10 +182,12 @@ public:
     // is to be read again (an edited document, a document of a package), asks; Yes closes it and opens the path
     // again. The document that stands in the end.
     CTesvikDoc* ReopenCheck(const CPathName& requested, CTesvikDoc* document);
-    // Hands the path to the desktop, saying so when the desktop refuses it.
-    bool ShellOpen(const CPathName& path);
-    // Whether the path is a web page or an address of a kind not opened here; then it went to the desktop.
-    bool HandToShellIfNeeded(const CPathName& path);
+    // Hands the path to the desktop (at the marker, a page's anchor, when one is given), saying so when the desktop
+    // refuses it.
+    bool ShellOpen(const CPathName& path, const CCharString& marker = CCharString());
+    // Whether the path is a web page or an address of a kind not opened here; then it went to the desktop, with the
+    // marker as the address's fragment.
+    bool HandToShellIfNeeded(const CPathName& path, const CCharString& marker = CCharString());
     // Fixed places always; remote ones (and web addresses) with {626,630} on, removable ones with {626,631} on.
     static bool IsOnAcceptedDrive(const CPathName& path);
     // An ".rtf" file made LaTeX by the text converter: the ".tex" file written beside it; empty when there is none.
@@ -221,6 +223,9 @@ public:
     void OnOpenFromList();
     // The target of the entry chosen in the topic index ("%INS_" references expanded), opened at its marker.
     void OnOpenIndex();
+    // The selected text of the active document, unescaped, when the selection lies within one paragraph: the topic
+    // index's first search. Empty otherwise.
+    CCharString SelectedTextForIndex();
     // The topic index, "index.dat" in the program's folder.
     CPathName GetTopicIndexPath() const;
     // The first open closes the untouched blank document of the start-up; whether nothing is to give way (there is
@@ -275,8 +280,10 @@ public:
     void OpenLinkTarget(const CPathName& base, const CCharString& target);
     // The document a link names: the file as named (relative to the base's folder), else the first of its name
     // beside the base, of the path in the resource folder (and in the document folders when the base lies in one),
-    // of its name in the resource folder and in the settings folder; null when none is found or opens.
-    CTesvikDoc* OpenLinkDocument(const CCharString& text, const CPathName& base);
+    // of its name in the resource folder and in the settings folder; null when none is found or opens. A page for
+    // the desktop goes there with the marker as its anchor.
+    CTesvikDoc* OpenLinkDocument(const CCharString& text, const CPathName& base,
+                                 const CCharString& marker = CCharString());
     // The document folders are the help folder {643,644} and the help index folder {643,648}; either may be unset.
     // Whether the path lies inside one of them.
     bool IsInDocumentFolders(const CPathName& path) const;

@@ -83,10 +83,11 @@ void CTesvikApp::OpenLinkTarget(const CPathName& base, const CCharString& target
     const CCharString file = hash < 0 ? target : target.Left(hash);
     if (file.IsEmpty())
         return;
+    const CCharString marker = hash < 0 ? CCharString() : target.Mid(hash + 1);
     // The views draw once the document stands at its marker.
     const bool redraw = m_mainFrame && m_mainFrame->EnableRedraw(false);
     const int recorded = m_history.GetCount();
-    CTesvikDoc* document = OpenLinkDocument(file, base);
+    CTesvikDoc* document = OpenLinkDocument(file, base, marker);
     if (redraw)
         m_mainFrame->EnableRedraw(true);
     if (document == nullptr) {
@@ -102,7 +103,6 @@ void CTesvikApp::OpenLinkTarget(const CPathName& base, const CCharString& target
         return;
     }
     m_nextOpen = true;
-    const CCharString marker = hash < 0 ? CCharString() : target.Mid(hash + 1);
     CDocumentView* view = document->FirstView();
     if (marker.IsEmpty() || view == nullptr)
         return;
@@ -116,10 +116,10 @@ void CTesvikApp::OpenLinkTarget(const CPathName& base, const CCharString& target
     view->ExecuteRequest(follow);
 }
 
-CTesvikDoc* CTesvikApp::OpenLinkDocument(const CCharString& text, const CPathName& base) {
+CTesvikDoc* CTesvikApp::OpenLinkDocument(const CCharString& text, const CPathName& base, const CCharString& marker) {
     // A web address goes to the desktop unless it names a document of the program's kinds, which is fetched.
     if (const CPathName address(text); address.IsUrl())
-        return HandToShellIfNeeded(address) ? nullptr : OpenWithType(address, GetOpenTypes(), 0, -1, false);
+        return HandToShellIfNeeded(address, marker) ? nullptr : OpenWithType(address, GetOpenTypes(), 0, -1, false);
     const CPathName given = CPathName::FromNative(text);
     const CPathName name = given.GetFileName(false);
     if (name.IsEmpty())
@@ -151,6 +151,9 @@ CTesvikDoc* CTesvikApp::OpenLinkDocument(const CCharString& text, const CPathNam
             return nullptr;
         path = *found;
     }
+    // A web page goes to the desktop's browser at its anchor.
+    if (!marker.IsEmpty() && HandToShellIfNeeded(path, marker))
+        return nullptr;
     return OpenWithType(path, GetOpenTypes(), 0, -1, false);
 }
 

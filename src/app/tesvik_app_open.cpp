@@ -8,6 +8,11 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
+#include "document/objects/input_state.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/doc_services.h"
+#include "foundation/edit_dispatch.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"
@@ -15,6 +20,7 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
+#include "foundation/tex_unescape.h"
 #include "platform/launched_programs/launched_window.h"
 
 #include <QWidget>
@@ -105,15 +111,15 @@ int CTesvikApp::FindOpenDocumentConflict(const CPathName& path, CPathName& first
     return CONFLICT_NONE;
 }
 
-bool CTesvikApp::ShellOpen(const CPathName& path) {
+bool CTesvikApp::ShellOpen(const CPathName& path, const CCharString& marker) {
     const CCharString text = path.IsUrl() ? path.GetText() : path.GetOsText();
-    if (ShellOpenPath(text))
+    if (ShellOpenPath(text, marker))
         return true;
     ShowMessage(MSG_WARNING, MSG_SHELL_OPEN_FAILED, text.GetString());
     return false;
 }
 
-bool CTesvikApp::HandToShellIfNeeded(const CPathName& path) {
+bool CTesvikApp::HandToShellIfNeeded(const CPathName& path, const CCharString& marker) {
     bool toShell = false;
     if (path.IsUrl()) {
         // Only documents of the program's own kinds are fetched over http and https; anything else is the
@@ -136,7 +142,7 @@ bool CTesvikApp::HandToShellIfNeeded(const CPathName& path) {
     if (!toShell)
         return false;
     m_nextOpen = false;
-    ShellOpen(path);
+    ShellOpen(path, marker);
     return true;
 }
 
@@ -369,10 +375,29 @@ CPathName CTesvikApp::GetTopicIndexPath() const {
     return CPathName::FromNative(m_programFolder + "index.dat");
 }
 
+CCharString CTesvikApp::SelectedTextForIndex() {
+    // Only a selection within one paragraph is looked up; its markup is copied into the message, not the clipboard.
+    constexpr int kSelectionInOneParagraph = 1;
+    constexpr int kCopyIntoMessage = 3;
+    constexpr int kMostCharacters = 200;
+    CDocServices* document = GetActiveView() ? GetActiveDocument() : nullptr;
+    const CInputState* input = GetCurrentInputState();
+    if (document == nullptr || input == nullptr || input->GetValue(3) != kSelectionInOneParagraph)
+        return CCharString();
+    CCommandMessage copy(CMD_COPY, document->GetDocumentHost());
+    copy.SetUnsigned(0, 0);
+    copy.SetInt(3, kCopyIntoMessage);
+    DispatchEditMessage(copy, false);
+    CCharString markup, text;
+    if (copy.GetSlotSize(4) > 0 && copy.GetString(4, markup))
+        TexUnescapeText(markup.GetString(), text, kMostCharacters);
+    return text;
+}
+
 void CTesvikApp::OnOpenIndex() {
     const auto& chooseIndexEntry = InstalledDialog<TopicIndexDialog>();
     CCharString target;
-    if (!chooseIndexEntry || !chooseIndexEntry(GetTopicIndexPath(), CCharString(), target) || target.IsEmpty())
+    if (!chooseIndexEntry || !chooseIndexEntry(GetTopicIndexPath(), SelectedTextForIndex(), target) || target.IsEmpty())
         return;
     if (g_Settings)
         g_Settings->ExpandMacros(target, SECTION_HELP_FILES, "%INS_");

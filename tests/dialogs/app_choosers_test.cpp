@@ -14,11 +14,13 @@
 #include "platform/modal/modal_seam.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -246,8 +248,11 @@ TEST_F(AppChoosersTest, TheIndexDialogFindsTopicsByTheirStartAndGivesTheEntrysTa
     dialog.accept();
     EXPECT_STREQ(dialog.GetTarget().GetString(), "%a.tex#two");
 
-    // The program's folder holds no index here: Help > Topic Index... is not offered.
-    EXPECT_FALSE(m_app->GetCommandRoute().QueryState(ID_HELP_TOPIC_INDEX).m_enabled);
+    // Help > Topic Index... is offered while the program's folder holds an index (the build installs one beside the
+    // test program).
+    const bool installed = std::filesystem::exists(
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "index.dat");
+    EXPECT_EQ(m_app->GetCommandRoute().QueryState(ID_HELP_TOPIC_INDEX).m_enabled, installed);
     EXPECT_TRUE(m_app->GetCommandRoute().QueryState(ID_OPEN_FROM_LIST).m_enabled);
     CCharString target;
     EXPECT_FALSE(CIndexDlg::Choose(PathName("nowhere/index.dat"), CCharString(), target));

@@ -1,7 +1,8 @@
 #pragma once
 
 // The state of every menu entry as the program showed it before its commands were gathered into one registry:
-// situation, the menu and submenus, the command, "on" or "off" and whether it is checked.
+// situation, the menu and submenus, the command, "on" or "off" and whether it is checked. The build installs the
+// manual and its topic index beside the program (the test's program too), so Help offers them.
 constexpr const char* kRecordedMenuStates = R"(
 none	&File	57600	on
 none	&File	57601	on
@@ -11,10 +12,10 @@ none	&File	57616	off
 none	&File	57665	on
 none	&View	6537	on
 none	&View	59393	off
-none	&Help	6567	off
-none	&Help	57666	off
-none	&Help	6577	off
-none	&Help	6572	off
+none	&Help	6567	on
+none	&Help	57666	on
+none	&Help	6577	on
+none	&Help	6572	on
 none	&Help	6573	on
 none	&Help	6574	on
 none	&Help	6575	on
@@ -172,10 +173,10 @@ caret	&Compute > &Definitions	7043	on
 caret	&Compute > &Definitions	7007	on
 caret	&Compute > &Definitions	7008	on
 caret	&Compute	7000	on
-caret	&Help	6567	off
-caret	&Help	57666	off
-caret	&Help	6577	off
-caret	&Help	6572	off
+caret	&Help	6567	on
+caret	&Help	57666	on
+caret	&Help	6577	on
+caret	&Help	6572	on
 caret	&Help	6573	on
 caret	&Help	6574	on
 caret	&Help	6575	on
@@ -333,10 +334,10 @@ selection	&Compute > &Definitions	7043	on
 selection	&Compute > &Definitions	7007	on
 selection	&Compute > &Definitions	7008	on
 selection	&Compute	7000	on
-selection	&Help	6567	off
-selection	&Help	57666	off
-selection	&Help	6577	off
-selection	&Help	6572	off
+selection	&Help	6567	on
+selection	&Help	57666	on
+selection	&Help	6577	on
+selection	&Help	6572	on
 selection	&Help	6573	on
 selection	&Help	6574	on
 selection	&Help	6575	on
@@ -577,10 +578,10 @@ every compute command	&Compute > &Definitions	7008	on
 every compute command	&Compute > &Definitions	7009	on
 every compute command	&Compute > &Definitions	7010	on
 every compute command	&Compute	7000	on
-every compute command	&Help	6567	off
-every compute command	&Help	57666	off
-every compute command	&Help	6577	off
-every compute command	&Help	6572	off
+every compute command	&Help	6567	on
+every compute command	&Help	57666	on
+every compute command	&Help	6577	on
+every compute command	&Help	6572	on
 every compute command	&Help	6573	on
 every compute command	&Help	6574	on
 every compute command	&Help	6575	on
@@ -822,10 +823,10 @@ read-only	&Compute > &Definitions	7008	off
 read-only	&Compute > &Definitions	7009	off
 read-only	&Compute > &Definitions	7010	off
 read-only	&Compute	7000	off
-read-only	&Help	6567	off
-read-only	&Help	57666	off
-read-only	&Help	6577	off
-read-only	&Help	6572	off
+read-only	&Help	6567	on
+read-only	&Help	57666	on
+read-only	&Help	6577	on
+read-only	&Help	6572	on
 read-only	&Help	6573	on
 read-only	&Help	6574	on
 read-only	&Help	6575	on

@@ -4388,13 +4388,7 @@ def frame_other_file():
     with open(os.path.join(folder, OTHER_FILE), "wb") as other:
         other.write(b"PK\x03\x04")
     # The opener found first on the program's path records its arguments, one a line.
-    bin_folder = os.path.join(folder, "bin")
-    os.makedirs(bin_folder, exist_ok=True)
-    record = os.path.join(folder, "opened.txt")
-    opener = os.path.join(bin_folder, "xdg-open")
-    with open(opener, "w") as script:
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % record)
-    os.chmod(opener, 0o755)
+    bin_folder, record = recording_opener(folder)
     old_path = os.environ["PATH"]
     os.environ["PATH"] = bin_folder + ":" + old_path
     try:
@@ -6198,6 +6192,84 @@ def imported_dib():
     finally:
         program.stop()
 
+
+def recording_opener(folder):
+    """A desktop opener found first on the program's path that writes each argument it gets, one a line, to a file;
+    the file's path. The PATH is the caller's to set around the program's start."""
+    bin_folder = os.path.join(folder, "bin")
+    os.makedirs(bin_folder, exist_ok=True)
+    record = os.path.join(folder, "opened.txt")
+    opener = os.path.join(bin_folder, "xdg-open")
+    with open(opener, "w") as script:
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % record)
+    os.chmod(opener, 0o755)
+    return bin_folder, record
+
+
+def opened_lines(record, count, seconds=10):
+    """The record's lines once it holds `count` of them (what it holds after the wait otherwise)."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if os.path.exists(record) and len(read(record).decode(errors="replace").splitlines()) >= count:
+            break
+        time.sleep(0.1)
+    return read(record).decode(errors="replace").splitlines() if os.path.exists(record) else []
+
+
+def help_menu_manual():
+    """Help > Contents, Index and Getting Started hand the desktop an existing page of the installed manual each;
+    Help > Topic Index lists the topics of "index.dat", looks up the selected word, and an entry of its topic chosen
+    and OK hand the desktop that page at its anchor."""
+    manual = os.path.join(os.path.dirname(PROGRAM), "manual")
+    document = b"\\documentclass{article}\n\\begin{document}\nTables and matrices.\n\\end{document}\n"
+    path = fixture_file("help-manual", "help.tex", document)
+    bin_folder, record = recording_opener(os.path.dirname(path))
+    old_path = os.environ["PATH"]
+    os.environ["PATH"] = bin_folder + ":" + old_path
+    try:
+        program = Program(path)
+    finally:
+        os.environ["PATH"] = old_path
+    try:
+        if focused_window("help.tex") is None:
+            return
+        time.sleep(1)
+        pages = [("hc", "index.html"), ("hi", "topics.html"), ("hg", "getting-started.html")]
+        for number, (letters, page) in enumerate(pages, 1):
+            menu(letters)
+            lines = opened_lines(record, number)
+            url = "file://" + urllib.parse.quote(os.path.join(manual, page))
+            check(len(lines) == number and lines[-1] == url,
+                  "Help > %s hands the desktop %s: %r" % (letters[1], url, lines))
+            check(os.path.isfile(os.path.join(manual, page)), "the manual's page %s is installed" % page)
+        # The word "Tables" selected is the index's first search.
+        key("ctrl+Home")
+        for _ in range(len("Tables")):
+            key("shift+Right")
+        menu("hd")
+        dialog = find_window("Topic Index", 10)
+        check(dialog is not None, "Help > Topic Index opens its dialog")
+        if dialog is None:
+            return
+        focus(dialog)
+        shot = screenshot("help-topic-index", dialog)
+        text, words = ocr_words(shot)
+        # The chosen topic's highlighted row reads badly, and the last ones lie below the list's fold.
+        check({"Computing", "Files", "Mathematics", "Plots"} <= words,
+              "the dialog lists the topics of index.dat: " + text)
+        check({"Matrices", "properties"} <= words, "the selected word finds its topic and shows its entries: " + text)
+        # To the entry list, its third entry (Table properties), and OK.
+        key("Tab", "Tab", "Down", "Down", "Down")
+        key("Return")
+        lines = opened_lines(record, len(pages) + 1)
+        url = "file://" + urllib.parse.quote(os.path.join(manual, "tables.html")) + "#table-properties"
+        check(len(lines) == len(pages) + 1 and lines[-1] == url,
+              "OK hands the desktop the chosen topic's page at its anchor %s: %r" % (url, lines))
+        check(find_window("Topic Index", 2) is None, "the dialog closes")
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -6291,6 +6363,7 @@ GROUPS = {
         citation_session,
         class_and_preamble_dialogs,
         typeset_unsafe_path,
+        help_menu_manual,
     ],
     "compute": [
         compute_settings_session,

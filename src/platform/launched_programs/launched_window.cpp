@@ -185,8 +185,10 @@ void WaitForLaunchedWindow(pid_t processId, int value, CLaunchRecord& record) {
     WaitForLaunchedWindow(processId, tries, value, record);
 }
 
-bool ShellOpenPath(const CCharString& path) {
+bool ShellOpenPath(const CCharString& path, const CCharString& fragment) {
     const QString text = FileNameString(path);
-    const QUrl url = text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text);
+    QUrl url = text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text);
+    if (!fragment.IsEmpty())
+        url.setFragment(QString::fromUtf8(fragment.GetString()));
     return url.isValid() && QDesktopServices::openUrl(url);
 }

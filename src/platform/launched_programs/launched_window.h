@@ -27,5 +27,6 @@ void WaitForLaunchedWindow(pid_t processId, int tries, int value, CLaunchRecord&
 // The same with the number of tries from the settings ({626, 633}).
 void WaitForLaunchedWindow(pid_t processId, int value, CLaunchRecord& record);
 
-// Hands a document or a web address to the desktop's default program for it; true when the desktop took it.
-bool ShellOpenPath(const CCharString& path);
+// Hands a document or a web address to the desktop's default program for it, at the place the fragment names (a
+// page's anchor) when one is given; true when the desktop took it.
+bool ShellOpenPath(const CCharString& path, const CCharString& fragment = CCharString());

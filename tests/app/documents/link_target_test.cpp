@@ -154,14 +154,14 @@ TEST_F(LinkTargetTest, ALinkIntoAnotherFileOpensItAtTheMarkerAndBackReturnsToThe
     CTesvikDoc* second = documents[1];
     EXPECT_EQ(second->GetPathName().GetOsText(), CCharString(Path("docs/b.tex").c_str()));
     EXPECT_EQ(Shown(), std::vector<std::string>{});
-    // A link to a web page hands the page to the desktop, quietly.
+    // A link to a web page hands the page to the desktop at its anchor, quietly.
     QTextBrowser browser;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "setSource");
     CCommandMessage web(CMD_FOLLOW_LINK, second->GetDocumentHost());
     web.SetString(0, "https://127.0.0.1:1/page.html#top");
     EXPECT_FALSE(second->FirstView()->ExecuteRequest(web));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    EXPECT_EQ(browser.source().toString().toStdString(), "https://127.0.0.1:1/page.html");
+    EXPECT_EQ(browser.source().toString().toStdString(), "https://127.0.0.1:1/page.html#top");
     EXPECT_EQ(Documents().GetDocuments().size(), 2u);
     EXPECT_EQ(Shown(), std::vector<std::string>{});
 

@@ -226,6 +226,28 @@ TEST_F(DocumentsTest, TheHelpMenusFilesOpenFromTheirSettingsAndAnAddressGoesToTh
     EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
 }
 
+TEST_F(DocumentsTest, AManualPageOfTheTopicIndexGoesToTheDesktopAtItsAnchor) {
+    DesktopCatcher desktop;
+    WriteFile("manual/tables.html", "<html><h2 id=\"table-properties\">Table properties</h2></html>");
+    CSettingsKey manual(SECTION_HELP_FILES, 0);
+    manual.SetKeyName("INS_Manual");
+    ASSERT_TRUE(g_Settings->WriteValue(manual, CCharString(Path("manual").c_str()), SETTINGS_LEVEL_USER));
+    CCharString target("%INS_Manual%/tables.html#table-properties");
+    ASSERT_TRUE(g_Settings->ExpandMacros(target, SECTION_HELP_FILES, "%INS_"));
+    m_app->OpenLinkTarget(CPathName(), target);
+    EXPECT_EQ(desktop.Last(),
+              QUrl::fromLocalFile(QString::fromStdString(Path("manual/tables.html"))).toString().toStdString() +
+                  "#table-properties");
+    EXPECT_TRUE(Documents().GetDocuments().empty());
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+    // A page named without an anchor goes as it is; a missing page is a missing target.
+    m_app->OpenLinkTarget(CPathName(), CCharString(Path("manual/tables.html").c_str()));
+    EXPECT_EQ(desktop.Last(),
+              QUrl::fromLocalFile(QString::fromStdString(Path("manual/tables.html"))).toString().toStdString());
+    m_app->OpenLinkTarget(CPathName(), CCharString((Path("manual/missing.html") + "#x").c_str()));
+    EXPECT_EQ(Shown().size(), 1u) << ::testing::PrintToString(Shown());
+}
+
 TEST_F(DocumentsTest, SaveAsConflictsWithOpenDocumentsFollowTheirTable) {
     WriteFile("docs/c.tex", Latex());
     ASSERT_NE(Open("docs/c.tex"), nullptr);
@@ -325,7 +347,7 @@ TEST_F(DocumentsTest, ALinkThatWentToTheDesktopOrToTheQuizServiceIsNoMissingTarg
     const Case cases[] = {
         {"docs/page.html", false, "file://" + Path("docs/page.html")},
         {"docs/missing.tex", true, ""},
-        {"docs/page.html#top", false, "file://" + Path("docs/page.html")},
+        {"docs/page.html#top", false, "file://" + Path("docs/page.html") + "#top"},
         {"docs/missing.tex#marker", true, ""},
         {"docs/q.qiz", false, ""},
         {"docs/missing.tex", true, ""},
