@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/automation_kind.h"
+#include <vector>
 
 class CDispDoc;
 
@@ -11,6 +12,7 @@ public:
     CAutomationFactory(CAutomationServer& server, CDispDoc& documents);
 
     bool Exists(const QString& path) const override;
+    std::vector<QString> ObjectPaths() const override;
     void OnFinalRelease(const QString& /*path*/) override {}
 
 private:

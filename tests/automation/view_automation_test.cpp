@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString PROPERTIES = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString VIEW_GONE = QStringLiteral("org.tesvik.Editor.Error.ViewGone");
 
 QVariant Variant(const QVariant& value) {
