@@ -4,12 +4,9 @@
 #include <QDBusPendingReply>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <thread>
-#include <vector>
 
 // Calls of clients that nobody at the screen watches: the work's messages come back as errors, never as boxes.
 
@@ -135,6 +132,24 @@ TEST_F(UnattendedCallsTest, AQuestionTakesItsDefaultAnswerAndTheErrorSaysSo) {
     EXPECT_NE(ReadFile("paper.tex").find("Hello automation.Z"), std::string::npos);
 }
 
+TEST_F(UnattendedCallsTest, OpeningAChangedDocumentAgainKeepsTheChanges) {
+    const QString paper = OpenPaper();
+    const QString view = PaperView(paper);
+    ASSERT_EQ(Command(view, "EndOfDocument").type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(Command(view, "InsertChar", {QStringLiteral("W")}).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(DocumentProperty(paper, "Saved").toBool(), false);
+    // The question whether to lose the changes is answered No for the script.
+    const QDBusMessage again = m_editor->Call(Documents(), DOCUMENTS_INTERFACE, QStringLiteral("Open"),
+                                              {QString::fromStdString(Path("paper.tex")), QString()});
+    EXPECT_EQ(again.errorName(), QStringLiteral("org.tesvik.Editor.Error.CommandFailed"));
+    EXPECT_TRUE(again.errorMessage().contains(QStringLiteral("(answered \"No\", its default)")))
+        << again.errorMessage().toStdString();
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(DocumentProperty(paper, "Saved").toBool(), false);
+    ASSERT_EQ(Command(view, "Save").type(), QDBusMessage::ReplyMessage);
+    EXPECT_NE(ReadFile("paper.tex").find("Hello automation.W"), std::string::npos);
+}
+
 TEST_F(UnattendedCallsTest, AGeometryValueBeyondTheScreenIsRefusedAndMovesNothing) {
     const QString paper = OpenPaper();
     const QString view = PaperView(paper);
@@ -195,29 +210,10 @@ TEST_F(UnattendedCallsTest, EveryObjectAndEveryListedNodeAnswersItsIntrospection
 
 TEST_F(UnattendedCallsTest, FourClientsReadingAtOnceAreAllAnswered) {
     enum : int { CLIENTS = 4, READS = 250 };
-    std::atomic<int> answered{0};
-    const QString address = m_editor->GetAddress();
     QElapsedTimer clock;
     clock.start();
-    std::vector<std::thread> clients;
-    for (int client = 0; client < CLIENTS; ++client)
-        clients.emplace_back([&answered, &address, client] {
-            const QString name = QStringLiteral("reading-client-%1").arg(client);
-            {
-                QDBusConnection connection = QDBusConnection::connectToBus(address, name);
-                for (int read = 0; read < READS; ++read) {
-                    const QDBusMessage reply =
-                        CEditorOnBus::Call(connection, APPLICATION, PROPERTIES, QStringLiteral("Get"),
-                                           {APPLICATION_INTERFACE, QStringLiteral("FullName")});
-                    if (reply.type() == QDBusMessage::ReplyMessage &&
-                        !reply.arguments().value(0).value<QDBusVariant>().variant().toString().isEmpty())
-                        ++answered;
-                }
-            }
-            QDBusConnection::disconnectFromBus(name);
-        });
-    for (std::thread& client : clients)
-        client.join();
-    EXPECT_EQ(answered.load(), CLIENTS * READS);
+    EXPECT_EQ(CEditorOnBus::ReadAtOnce(m_editor->GetAddress(), CLIENTS, READS, APPLICATION, APPLICATION_INTERFACE,
+                                       QStringLiteral("FullName")),
+              CLIENTS * READS);
     EXPECT_LT(clock.elapsed(), 30000);
 }
