@@ -95,8 +95,7 @@ bool CTesvikDoc::SavePackage() {
         !PathExists(file) || (GetFileAttrFlag(file, 0) && choice == CReadOnlyChoiceDlg::CHOICE_MAKE_WRITABLE)
             ? WriteDocument(file, backup, CDocContent::SAVE_ORDINARY)
             : SaveWithReadOnlyChoice(file, CDocContent::SAVE_ORDINARY, choice);
-    if (!written ||
-        !RunStoreProgram(PackOptions(package, choice == CReadOnlyChoiceDlg::CHOICE_KEEP_READ_ONLY), file))
+    if (!written || !RunStoreProgram(PackOptions(package, choice == CReadOnlyChoiceDlg::CHOICE_KEEP_READ_ONLY), file))
         return false;
     m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(package, FILE_INFO_TIME));
     return true;

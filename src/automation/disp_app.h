@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/automation_kind.h"
+
 #include <vector>
 
 class CDispDoc;

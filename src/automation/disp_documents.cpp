@@ -27,7 +27,8 @@ CAutomationReply OpenDocumentForClient(const QString& path, CTesvikDoc*& documen
     if (g_App)
         document = g_App->OpenDocumentFile(file);
     if (!document)
-        return CAutomationReply::Error(QString::fromLatin1(ERROR_OPEN_FAILED), QStringLiteral("Not opened: %1").arg(path));
+        return CAutomationReply::Error(QString::fromLatin1(ERROR_OPEN_FAILED),
+                                       QStringLiteral("Not opened: %1").arg(path));
     return CAutomationReply();
 }
 

@@ -19,18 +19,18 @@ protected:
     // The paper's first window.
     QString PaperView(const QString& paper) {
         const QString views = PathOf(DocumentProperty(paper, "Views"));
-        return PathOf(m_editor->Call(views, VIEWS_INTERFACE, QStringLiteral("Item"),
-                                     {QVariant::fromValue(QDBusVariant(1))}));
+        return PathOf(
+            m_editor->Call(views, VIEWS_INTERFACE, QStringLiteral("Item"), {QVariant::fromValue(QDBusVariant(1))}));
     }
     QDBusMessage Command(const QString& view, const char* member, const QVariantList& arguments = {}) {
         return m_editor->Call(view, VIEW_INTERFACE, QString::fromLatin1(member), arguments);
     }
     // The introspection data of the path.
     QString Introspect(const QString& path) {
-        const QDBusMessage reply = m_editor->Call(path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                                  QStringLiteral("Introspect"));
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << path.toStdString() << ": "
-                                                            << reply.errorMessage().toStdString();
+        const QDBusMessage reply =
+            m_editor->Call(path, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+            << path.toStdString() << ": " << reply.errorMessage().toStdString();
         return reply.arguments().value(0).toString();
     }
 };
@@ -84,9 +84,9 @@ TEST_F(UnattendedCallsTest, SavingOntoAFolderAnswersAnErrorAndLeavesTheFolder) {
     EXPECT_TRUE(saved.errorMessage().contains(taken)) << saved.errorMessage().toStdString();
     EXPECT_TRUE(std::filesystem::is_directory(Path("taken.tex")));
     EXPECT_EQ(ReadFile("taken.tex/inside.txt"), "kept");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("taken.tex")),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(Path("taken.tex")), std::filesystem::directory_iterator()),
+        1);
     EXPECT_EQ(DocumentProperty(paper, "Path").toString(), QString::fromStdString(Path("paper.tex")));
 }
 
@@ -154,8 +154,8 @@ TEST_F(UnattendedCallsTest, AGeometryValueBeyondTheScreenIsRefusedAndMovesNothin
     const QString paper = OpenPaper();
     const QString view = PaperView(paper);
     const double infinity = std::numeric_limits<double>::infinity();
-    for (const auto& [path, interfaceName] : {std::pair{APPLICATION, APPLICATION_INTERFACE},
-                                              std::pair{view, VIEW_INTERFACE}}) {
+    for (const auto& [path, interfaceName] :
+         {std::pair{APPLICATION, APPLICATION_INTERFACE}, std::pair{view, VIEW_INTERFACE}}) {
         for (const char* name : {"Left", "Top", "Width", "Height"}) {
             const QString property = QString::fromLatin1(name);
             const double before = m_editor->Get(path, interfaceName, property).toDouble();
@@ -184,15 +184,16 @@ TEST_F(UnattendedCallsTest, EveryObjectAndEveryListedNodeAnswersItsIntrospection
             << path.toStdString();
     }
     // The nodes lead to the objects.
-    EXPECT_TRUE(Introspect(QStringLiteral("/Document")).contains(QStringLiteral("<node name=\"") +
-                                                                 paper.section(QLatin1Char('/'), 2, 2) +
-                                                                 QStringLiteral("\"/>")));
-    EXPECT_TRUE(Introspect(paper).contains(QStringLiteral("<node name=\"View\"/>")));
-    EXPECT_TRUE(Introspect(paper + QStringLiteral("/View"))
-                    .contains(QStringLiteral("<node name=\"") + view.section(QLatin1Char('/'), 4, 4) +
+    EXPECT_TRUE(Introspect(QStringLiteral("/Document"))
+                    .contains(QStringLiteral("<node name=\"") + paper.section(QLatin1Char('/'), 2, 2) +
                               QStringLiteral("\"/>")));
-    EXPECT_EQ(m_editor->Call(paper + QStringLiteral("/Nothing"), QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                             QStringLiteral("Introspect"))
+    EXPECT_TRUE(Introspect(paper).contains(QStringLiteral("<node name=\"View\"/>")));
+    EXPECT_TRUE(
+        Introspect(paper + QStringLiteral("/View"))
+            .contains(QStringLiteral("<node name=\"") + view.section(QLatin1Char('/'), 4, 4) + QStringLiteral("\"/>")));
+    EXPECT_EQ(m_editor
+                  ->Call(paper + QStringLiteral("/Nothing"), QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                         QStringLiteral("Introspect"))
                   .errorName(),
               QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
     // A generic client walks the whole tree without an error.
