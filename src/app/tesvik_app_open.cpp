@@ -153,19 +153,22 @@ CTesvikDoc* CTesvikApp::ReopenCheck(const CPathName& requested, CTesvikDoc* docu
     const CPathName& package = document->GetOpenInfo().m_packedDocPath;
     const CCharString packageText = package.GetOsText();
     int answer = ANSWER_NO;
+    // Reopening drops what the open document holds: work that nobody watches (a script's call) takes No as the
+    // answer nobody gave, and the user's changes stay.
+    const int question = AreMessagesWatched() ? MSG_YESNO : MSG_YESNO_DEFNO;
     if (document->GetPathName().Compare(requested) == 0) {
         if (!document->IsModified())
             return document;
-        answer = ShowMessage(MSG_YESNO, MSG_REOPEN_MODIFIED, asked.GetString());
+        answer = ShowMessage(question, MSG_REOPEN_MODIFIED, asked.GetString());
     } else if (!package.IsEmpty() && package.Compare(requested) == 0) {
-        answer = ShowMessage(MSG_YESNO, MSG_REOPEN_PACKAGED, asked.GetString(), packageText.GetString(),
+        answer = ShowMessage(question, MSG_REOPEN_PACKAGED, asked.GetString(), packageText.GetString(),
                              packageText.GetString(), asked.GetString());
     } else if (IsStorePackage(requested)) {
         const CPathName contained = GetStoreContainedDocument(requested);
         if (contained.IsEmpty() ||
             (contained.Compare(document->GetPathName()) != 0 && (package.IsEmpty() || contained.Compare(package) != 0)))
             return document;
-        answer = ShowMessage(MSG_YESNO, MSG_REOPEN_PACKAGE, asked.GetString(), packageText.GetString());
+        answer = ShowMessage(question, MSG_REOPEN_PACKAGE, asked.GetString(), packageText.GetString());
     } else {
         return document;
     }

@@ -172,7 +172,8 @@ public:
     // How the next save leaves the file: 2 keeps it read-only, 0 makes it writable.
     void SetKeepReadOnly(uint16_t keep) { m_nKeepReadOnly = keep; }
     bool SaveModified();
-    void OnFileSave();
+    // The Save command; whether the document was saved.
+    bool OnFileSave();
     void OnFileSaveAs();
     void OnFileSendMail();
     bool SaveDocumentAs(const CPathName& path);
@@ -206,8 +207,9 @@ public:
     CCharString GetSaveFilterName() const;
     // Runs the Save As dialog: the target, and the chosen type in the open record; false on Cancel.
     bool ChooseSaveAsTarget(CPathName& target);
-    // The Save command for a document of a store package: its unpacked file is saved and packed again.
-    void SavePackage();
+    // The Save command for a document of a store package: its unpacked file is saved and packed again; whether it
+    // was.
+    bool SavePackage();
     // Save As into a package: the unpacked file saved under its new name, then packed into the package. Not packed
     // leaves the document saved as the unpacked file; after a failure the caller puts the document back.
     enum SaveAsResult { SAVED_AS, SAVE_AS_FAILED, SAVED_NOT_PACKED };

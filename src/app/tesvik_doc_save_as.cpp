@@ -55,57 +55,50 @@ CCharString FallbackSaveFolder() {
 
 } // namespace
 
-void CTesvikDoc::OnFileSave() {
+bool CTesvikDoc::OnFileSave() {
     CWaitCursor wait;
-    if (GetPathName().IsEmpty() || m_openInfo.m_strSaveFilter.IsEmpty()) {
-        SaveDocumentAs(CPathName());
-        return;
-    }
-    if (!m_openInfo.m_packedDocPath.IsEmpty() && IsStorePackage(GetPathName())) {
-        SavePackage();
-        return;
-    }
+    if (GetPathName().IsEmpty() || m_openInfo.m_strSaveFilter.IsEmpty())
+        return SaveDocumentAs(CPathName());
+    if (!m_openInfo.m_packedDocPath.IsEmpty() && IsStorePackage(GetPathName()))
+        return SavePackage();
     const CPathName file = m_openInfo.m_packedDocPath.IsEmpty() ? GetPathName() : m_openInfo.m_packedDocPath;
     if (!CanCreateFilesIn(file, true)) {
         ShowMessage(MSG_WARNING, MSG_FOLDER_NOT_WRITABLE, file.GetOsText().GetString());
-        return;
+        return false;
     }
     const bool backup = g_App && g_App->GetSaveOption();
-    if (!PathExists(file) || GetFileAttrFlag(file, 0)) {
-        WriteDocument(file, backup, CDocContent::SAVE_ORDINARY);
-        return;
-    }
+    if (!PathExists(file) || GetFileAttrFlag(file, 0))
+        return WriteDocument(file, backup, CDocContent::SAVE_ORDINARY);
     const int answer = ShowMessage(MSG_OKCANCEL, MSG_FILE_READ_ONLY, file.GetOsText().GetString());
-    if (answer == ANSWER_OK || answer == ANSWER_YES)
-        SaveOverReadOnly(file, CDocContent::SAVE_ORDINARY);
+    return (answer == ANSWER_OK || answer == ANSWER_YES) && SaveOverReadOnly(file, CDocContent::SAVE_ORDINARY);
 }
 
-void CTesvikDoc::SavePackage() {
+bool CTesvikDoc::SavePackage() {
     const CPathName package = GetPathName();
     const CPathName& file = m_openInfo.m_packedDocPath;
     if (!CanCreateFilesIn(package, true)) {
         ShowMessage(MSG_WARNING, MSG_FOLDER_NOT_WRITABLE, package.GetOsText().GetString());
-        return;
+        return false;
     }
     int choice = CReadOnlyChoiceDlg::CHOICE_MAKE_WRITABLE;
     if (PathExists(package) && !GetFileAttrFlag(package, 0)) {
         const int answer = ShowMessage(MSG_OKCANCEL, MSG_FILE_READ_ONLY, package.GetOsText().GetString());
         if (answer != ANSWER_OK && answer != ANSWER_YES)
-            return;
+            return false;
         CReadOnlyChoiceDlg dialog;
         choice = dialog.AskChoice();
         if (choice == 0)
-            return;
+            return false;
     }
     const bool backup = g_App && g_App->GetSaveOption();
     const bool written =
         !PathExists(file) || (GetFileAttrFlag(file, 0) && choice == CReadOnlyChoiceDlg::CHOICE_MAKE_WRITABLE)
             ? WriteDocument(file, backup, CDocContent::SAVE_ORDINARY)
             : SaveWithReadOnlyChoice(file, CDocContent::SAVE_ORDINARY, choice);
-    if (!written)
-        return;
-    if (RunStoreProgram(PackOptions(package, choice == CReadOnlyChoiceDlg::CHOICE_KEEP_READ_ONLY), file))
-        m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(package, FILE_INFO_TIME));
+    if (!written || !RunStoreProgram(PackOptions(package, choice == CReadOnlyChoiceDlg::CHOICE_KEEP_READ_ONLY), file))
+        return false;
+    m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(package, FILE_INFO_TIME));
+    return true;
 }
 
 void CTesvikDoc::OnFileSaveAs() {

@@ -38,6 +38,10 @@ bool CAutomationFactory::Exists(const QString& path) const {
     return path == FACTORY_PATH;
 }
 
+std::vector<QString> CAutomationFactory::ObjectPaths() const {
+    return {FACTORY_PATH};
+}
+
 std::unique_ptr<CAutomationServer> StartAutomationServer(bool userControl) {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

@@ -2,6 +2,8 @@
 
 #include "automation/automation_kind.h"
 
+#include <vector>
+
 class CDispDoc;
 
 // The class factories at "/Factory": CreateApplication hands out the Application object, CreateDocument a new
@@ -11,6 +13,7 @@ public:
     CAutomationFactory(CAutomationServer& server, CDispDoc& documents);
 
     bool Exists(const QString& path) const override;
+    std::vector<QString> ObjectPaths() const override;
     void OnFinalRelease(const QString& /*path*/) override {}
 
 private:

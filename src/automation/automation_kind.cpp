@@ -1,8 +1,10 @@
 #include "automation/automation_kind.h"
 
 #include "automation/automation_server.h"
+#include "automation/unshown_messages.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
+#include "platform/modal/modal_seam.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -10,11 +12,40 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QList>
+#include <set>
 
 namespace {
 
 const QString PROPERTIES_INTERFACE = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString INTROSPECTABLE_INTERFACE = QStringLiteral("org.freedesktop.DBus.Introspectable");
+
+// The standard interfaces that every object answers, as generic clients read them (Set takes "ssv").
+const QString INTROSPECTABLE_XML = QStringLiteral("  <interface name=\"org.freedesktop.DBus.Introspectable\">\n"
+                                                  "    <method name=\"Introspect\">\n"
+                                                  "      <arg name=\"xml_data\" type=\"s\" direction=\"out\"/>\n"
+                                                  "    </method>\n"
+                                                  "  </interface>\n");
+const QString PROPERTIES_XML = QStringLiteral("  <interface name=\"org.freedesktop.DBus.Properties\">\n"
+                                              "    <method name=\"Get\">\n"
+                                              "      <arg name=\"interface_name\" type=\"s\" direction=\"in\"/>\n"
+                                              "      <arg name=\"property_name\" type=\"s\" direction=\"in\"/>\n"
+                                              "      <arg name=\"value\" type=\"v\" direction=\"out\"/>\n"
+                                              "    </method>\n"
+                                              "    <method name=\"Set\">\n"
+                                              "      <arg name=\"interface_name\" type=\"s\" direction=\"in\"/>\n"
+                                              "      <arg name=\"property_name\" type=\"s\" direction=\"in\"/>\n"
+                                              "      <arg name=\"value\" type=\"v\" direction=\"in\"/>\n"
+                                              "    </method>\n"
+                                              "    <method name=\"GetAll\">\n"
+                                              "      <arg name=\"interface_name\" type=\"s\" direction=\"in\"/>\n"
+                                              "      <arg name=\"properties\" type=\"a{sv}\" direction=\"out\"/>\n"
+                                              "    </method>\n"
+                                              "  </interface>\n");
+
+bool IsIntrospection(const QDBusMessage& message) {
+    return message.interface() == INTROSPECTABLE_INTERFACE && message.member() == QLatin1String("Introspect") &&
+           message.signature().isEmpty();
+}
 
 CAutomationReply InvalidArguments(const QString& member) {
     return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
@@ -76,15 +107,21 @@ bool CAutomationKind::handleMessage(const QDBusMessage& message, const QDBusConn
 void CAutomationKind::Serve(const QDBusMessage& message, const QDBusConnection& connection) {
     bool wrapVariant = false;
     CAutomationReply reply;
-    if (!m_server.IsCallerAllowed(message.service()))
+    const QString path = message.path();
+    if (!m_server.IsCallerAllowed(message.service())) {
         reply = CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
                                         QStringLiteral("Calls are taken from this user only"));
-    else if (!Exists(message.path()))
+    } else if (IsIntrospection(message) && (Exists(path) || IsNode(path))) {
+        reply = CAutomationReply::Of(IntrospectionData(path));
+    } else if (!Exists(path)) {
         reply = CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
-                                        QStringLiteral("No object at %1").arg(message.path()));
-    else {
+                                        QStringLiteral("No object at %1").arg(path));
+    } else {
         const CAutomationServer::CCallScope scope(m_server);
-        reply = Answer(message, wrapVariant);
+        // Nobody at the screen waits for the client's work: its boxes are the client's answer.
+        const CUnwatchedScope unwatched;
+        const CAutomationReply answer = Answer(message, wrapVariant);
+        reply = WithUnshownMessages(answer, unwatched.GetUnshown());
     }
     if (message.isReplyRequired()) {
         if (reply.IsError())
@@ -103,11 +140,11 @@ CAutomationReply CAutomationKind::Answer(const QDBusMessage& message, bool& wrap
     const QString member = message.member();
     const QVariantList arguments = message.arguments();
     CAutomationCall call{message.path(), message.service(), {}};
-    if (interfaceName == INTROSPECTABLE_INTERFACE && member == QLatin1String("Introspect"))
-        return CAutomationReply::Of(
-            QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
-                           "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n") +
-            introspect(message.path()) + QStringLiteral("</node>\n"));
+    // Introspect itself is answered before; what is left is a wrong call of the interface.
+    if (interfaceName == INTROSPECTABLE_INTERFACE)
+        return member == QLatin1String("Introspect")
+                   ? InvalidArguments(member)
+                   : CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member);
     if (interfaceName == PROPERTIES_INTERFACE) {
         if (member == QLatin1String("Get") && message.signature() == QLatin1String("ss")) {
             CAutomationReply reply = GetProperty(call, arguments[1].toString());
@@ -205,6 +242,35 @@ CAutomationReply CAutomationKind::Invoke(const CAutomationCall& call, const QVar
     if (!reply.IsError() && !reply.m_value.isValid())
         reply.m_value = QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")));
     return reply;
+}
+
+QStringList CAutomationKind::ChildNodes(const QString& path) const {
+    const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    std::set<QString> names;
+    const auto collect = [&prefix, &names](const CAutomationKind& kind) {
+        for (const QString& object : kind.ObjectPaths())
+            if (object.startsWith(prefix))
+                names.insert(object.mid(prefix.size()).section(QLatin1Char('/'), 0, 0));
+    };
+    collect(*this);
+    for (const CAutomationKind* guest : m_guests)
+        collect(*guest);
+    return QStringList(names.begin(), names.end());
+}
+
+bool CAutomationKind::IsNode(const QString& path) const {
+    return path == m_basePath || !ChildNodes(path).isEmpty();
+}
+
+QString CAutomationKind::IntrospectionData(const QString& path) const {
+    QString xml = QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
+                                 "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n");
+    xml += INTROSPECTABLE_XML;
+    if (Exists(path))
+        xml += PROPERTIES_XML + introspect(path);
+    for (const QString& child : ChildNodes(path))
+        xml += QStringLiteral("  <node name=\"%1\"/>\n").arg(child);
+    return xml + QStringLiteral("</node>\n");
 }
 
 QString CAutomationKind::introspect(const QString& path) const {

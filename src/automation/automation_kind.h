@@ -4,6 +4,7 @@
 
 #include <QDBusVirtualObject>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class CAutomationServer;
@@ -11,8 +12,10 @@ class QDBusMessage;
 
 // One kind of automation object on the bus (the application, a document, a collection), answering every object of
 // its kind from one member table: the interface's methods and properties, Invoke by dispatch id, Release, and the
-// introspection data made from the table. Every call is refused unless the caller is of this user, and a path that
-// names no object of the kind answers UnknownObject.
+// introspection data made from the table with the standard interfaces and the nodes below the object. Every call is
+// refused unless the caller is of this user. A path that lies above objects (the base path, "/Document/1/View")
+// answers only its introspection, listing the nodes below it; any other path that names no object answers
+// UnknownObject. The work of a call shows no message: what a box would have said is the call's error.
 class CAutomationKind : public QDBusVirtualObject {
 public:
     // The kind's objects lie at the base path (a single object) or below it; the default member is the one that
@@ -23,6 +26,8 @@ public:
     const QString& GetInterfaceName() const { return m_interfaceName; }
     // Whether the path names an object of this kind now.
     virtual bool Exists(const QString& path) const = 0;
+    // The paths of the kind's objects now.
+    virtual std::vector<QString> ObjectPaths() const = 0;
     // The last reference that clients held on the object of the path went.
     virtual void OnFinalRelease(const QString& path) = 0;
     // Whether the kind's objects include the path's: those at or below the base path, unless the kind says
@@ -51,6 +56,12 @@ private:
     CAutomationReply Invoke(const CAutomationCall& call, const QVariant& arguments) const;
     CAutomationReply GetProperty(const CAutomationCall& call, const QString& name) const;
     CAutomationReply SetProperty(const CAutomationMember& member, const CAutomationCall& call) const;
+    // The names of the nodes just below the path that lead to objects of this kind or its guests, in order.
+    QStringList ChildNodes(const QString& path) const;
+    // Whether the path lies above objects of this kind or its guests, or is the base path.
+    bool IsNode(const QString& path) const;
+    // The whole introspection data of the path: the object's interfaces, when it is one, and the nodes below it.
+    QString IntrospectionData(const QString& path) const;
 
     CAutomationServer& m_server;
     QString m_interfaceName;

@@ -29,7 +29,11 @@ struct CAutomationReply {
 
 // The errors that the members answer besides D-Bus's own.
 inline constexpr const char* ERROR_DOCUMENT_GONE = "org.tesvik.Editor.Error.DocumentGone";
+inline constexpr const char* ERROR_OPEN_FAILED = "org.tesvik.Editor.Error.OpenFailed";
 inline constexpr const char* ERROR_SAVE_FAILED = "org.tesvik.Editor.Error.SaveFailed";
+inline constexpr const char* ERROR_CLOSE_FAILED = "org.tesvik.Editor.Error.CloseFailed";
+// The call's work raised a message (or a question or dialog) that was not shown: the text says what it was.
+inline constexpr const char* ERROR_COMMAND_FAILED = "org.tesvik.Editor.Error.CommandFailed";
 inline constexpr const char* ERROR_VIEW_GONE = "org.tesvik.Editor.Error.ViewGone";
 inline constexpr const char* ERROR_STOPPED = "org.tesvik.Editor.Error.Stopped";
 

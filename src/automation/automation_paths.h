@@ -2,6 +2,7 @@
 
 #include <QDBusObjectPath>
 #include <QString>
+#include <vector>
 
 // Where the automation objects lie on the bus.
 inline const QString APPLICATION_PATH = QStringLiteral("/Application");
@@ -22,6 +23,14 @@ inline QDBusObjectPath NullObjectPath() {
 // The number of an object below the base path ("/Document/3" below "/Document": 3); 0 when the path is none of
 // them.
 int ObjectNumber(const QString& path, const QString& base);
+// The paths of a table of objects kept by their paths.
+template <typename Table>
+std::vector<QString> KeysOf(const Table& objects) {
+    std::vector<QString> paths;
+    for (const auto& entry : objects)
+        paths.push_back(entry.first);
+    return paths;
+}
 // The path of the object numbered below the base.
 QString NumberedPath(const QString& base, int number);
 // The path of a Document object's node ("View", "Views") object.

@@ -42,9 +42,9 @@ public:
     // Called when the last reference of all objects went.
     void SetLastReleaseHandler(std::function<void()> handler) { m_onLastRelease = std::move(handler); }
 
-    // Calls are held while the program waits: while a call is answered (its action may wait for the engine or the
-    // user) or while the user's stop of a long wait is polled. The held calls are answered in order once the wait
-    // is over.
+    // Calls are held while the program waits: while a call is answered (its action may wait for the engine; it
+    // never waits for the user, as its work shows no dialog) or while the user's stop of a long wait is polled. The
+    // held calls are answered in order once the wait is over.
     bool IsHolding() const;
     void Hold(CAutomationKind& kind, const QDBusMessage& message, const QDBusConnection& connection);
     // The span of answering one call.

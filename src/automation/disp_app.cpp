@@ -9,18 +9,16 @@
 #include "automation/disp_doc.h"
 #include "automation/disp_documents.h"
 #include "automation/disp_view.h"
+#include "automation/screen_coordinate.h"
 #include "automation/view_frames.h"
-#include "foundation/path_name.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/view_services.h"
-#include "platform/code_pages/file_name_bytes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -48,9 +46,23 @@ CAutomationMember WindowProperty(int dispid, const QString& name, const QString&
         });
 }
 
-// A geometry value as a screen coordinate: truncated toward zero.
-int Truncated(const QVariant& value) {
-    return static_cast<int>(std::trunc(value.toDouble()));
+// A geometry property of the main window: the value set is a screen coordinate, or nothing moves.
+CAutomationMember WindowGeometry(int dispid, const QString& name, std::function<int(CMainFrame&)> get,
+                                 std::function<void(CMainFrame&, int)> set) {
+    return Property(
+        dispid, name, QStringLiteral("d"),
+        [get](const CAutomationCall&) {
+            CMainFrame* frame = ProgramWindow();
+            return CAutomationReply::Of(frame ? double(get(*frame)) : 0.0);
+        },
+        [name, set](const CAutomationCall& call) {
+            int pixels = 0;
+            if (!ToScreenCoordinate(call.m_arguments[0], pixels))
+                return NotAScreenCoordinate(name, call.m_arguments[0]);
+            if (CMainFrame* frame = ProgramWindow())
+                set(*frame, pixels);
+            return CAutomationReply();
+        });
 }
 
 // The size of the window's frame around its contents, which the outer rectangle includes.
@@ -108,6 +120,10 @@ bool CDispApp::Exists(const QString& path) const {
     return path == APPLICATION_PATH;
 }
 
+std::vector<QString> CDispApp::ObjectPaths() const {
+    return {APPLICATION_PATH};
+}
+
 CAutomationMemberTable CDispApp::MakeMembers() {
     const auto application = [this](const CAutomationCall& call) {
         GetServer().AddReference(APPLICATION_PATH, call.m_client);
@@ -144,20 +160,16 @@ CAutomationMemberTable CDispApp::MakeMembers() {
                              return CAutomationReply::Of(
                                  QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
                          }),
-        WindowProperty(
-            8, QStringLiteral("Height"), QStringLiteral("d"), 0.0,
-            [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().height())); },
-            [](CMainFrame& frame, const QVariant& value) {
-                frame.resize(frame.width(), Truncated(value) - FrameExtra(frame).height());
-            }),
+        WindowGeometry(
+            8, QStringLiteral("Height"), [](CMainFrame& frame) { return frame.frameGeometry().height(); },
+            [](CMainFrame& frame, int value) { frame.resize(frame.width(), value - FrameExtra(frame).height()); }),
         WindowProperty(
             9, QStringLiteral("Interactive"), QStringLiteral("b"), false,
             [](CMainFrame& frame) { return QVariant(frame.isEnabled()); },
             [](CMainFrame& frame, const QVariant& value) { frame.setEnabled(value.toBool()); }),
-        WindowProperty(
-            10, QStringLiteral("Left"), QStringLiteral("d"), 0.0,
-            [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().x())); },
-            [](CMainFrame& frame, const QVariant& value) { frame.move(Truncated(value), frame.frameGeometry().y()); }),
+        WindowGeometry(
+            10, QStringLiteral("Left"), [](CMainFrame& frame) { return frame.frameGeometry().x(); },
+            [](CMainFrame& frame, int value) { frame.move(value, frame.frameGeometry().y()); }),
         ReadOnlyProperty(11, QStringLiteral("Name"), QStringLiteral("s"),
                          [](const CAutomationCall&) { return CAutomationReply::Of(QStringLiteral("Corvanta")); }),
         ReadOnlyProperty(12, QStringLiteral("Path"), QStringLiteral("s"),
@@ -169,10 +181,9 @@ CAutomationMemberTable CDispApp::MakeMembers() {
             },
             [](CMainFrame& frame, const QVariant&) { frame.showNormal(); }),
         FixedProperty(14, QStringLiteral("StatusBar"), empty, QString()),
-        WindowProperty(
-            15, QStringLiteral("Top"), QStringLiteral("d"), 0.0,
-            [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().y())); },
-            [](CMainFrame& frame, const QVariant& value) { frame.move(frame.frameGeometry().x(), Truncated(value)); }),
+        WindowGeometry(
+            15, QStringLiteral("Top"), [](CMainFrame& frame) { return frame.frameGeometry().y(); },
+            [](CMainFrame& frame, int value) { frame.move(frame.frameGeometry().x(), value); }),
         WindowProperty(
             16, QStringLiteral("Visible"), QStringLiteral("b"), false,
             [](CMainFrame& frame) { return QVariant(frame.isVisible()); },
@@ -180,12 +191,9 @@ CAutomationMemberTable CDispApp::MakeMembers() {
                 frame.setVisible(value.toBool());
                 frame.repaint();
             }),
-        WindowProperty(
-            17, QStringLiteral("Width"), QStringLiteral("d"), 0.0,
-            [](CMainFrame& frame) { return QVariant(double(frame.frameGeometry().width())); },
-            [](CMainFrame& frame, const QVariant& value) {
-                frame.resize(Truncated(value) - FrameExtra(frame).width(), frame.height());
-            }),
+        WindowGeometry(
+            17, QStringLiteral("Width"), [](CMainFrame& frame) { return frame.frameGeometry().width(); },
+            [](CMainFrame& frame, int value) { frame.resize(value - FrameExtra(frame).width(), frame.height()); }),
         FixedProperty(18, QStringLiteral("DefaultFragmentPath"), empty, QString()),
         FixedProperty(19, QStringLiteral("DefaultGraphicsPath"), empty, QString()),
         FixedProperty(20, QStringLiteral("DefaultContentsPath"), empty, QString()),
@@ -243,13 +251,8 @@ CAutomationMemberTable CDispApp::MakeMembers() {
                }),
         Method(41, QStringLiteral("FileOpen"), QStringLiteral("s"), QString(),
                [](const CAutomationCall& call) {
-                   const CPathName path = CPathName::FromNative(FileNameText(call.m_arguments[0].toString()));
-                   if (!path.IsAbsolute())
-                       return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                                                      QStringLiteral("Not an absolute path"));
-                   if (g_App)
-                       g_App->OpenDocumentFile(path);
-                   return CAutomationReply();
+                   CTesvikDoc* document = nullptr;
+                   return OpenDocumentForClient(call.m_arguments[0].toString(), document);
                }),
         Method(42, QStringLiteral("FileNew"), QString(), QString(),
                [](const CAutomationCall&) {

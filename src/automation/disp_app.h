@@ -2,6 +2,8 @@
 
 #include "automation/automation_kind.h"
 
+#include <vector>
+
 class CDispDoc;
 class CDispDocuments;
 class CDispView;
@@ -16,6 +18,7 @@ public:
     void SetViews(CDispView& views) { m_views = &views; }
 
     bool Exists(const QString& path) const override;
+    std::vector<QString> ObjectPaths() const override;
     // The application object lives as long as the program.
     void OnFinalRelease(const QString& /*path*/) override {}
 

@@ -4,6 +4,7 @@
 #include "automation/automation_paths.h"
 #include "automation/automation_server.h"
 #include "automation/disp_views.h"
+#include "automation/document_saving.h"
 #include "automation/view_frames.h"
 #include "foundation/path_name.h"
 #include "foundation/wait_cursor.h"
@@ -81,6 +82,13 @@ CTesvikDoc* CDispDoc::DocumentOf(int number) const {
 
 bool CDispDoc::Exists(const QString& path) const {
     return m_objects.count(ObjectNumber(path, DOCUMENT_PATH)) != 0;
+}
+
+std::vector<QString> CDispDoc::ObjectPaths() const {
+    std::vector<QString> paths;
+    for (const auto& [number, document] : m_objects)
+        paths.push_back(NumberedPath(DOCUMENT_PATH, number));
+    return paths;
 }
 
 void CDispDoc::OnDocumentGone(const CTesvikDoc* document) {
@@ -201,11 +209,14 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
         IdleMethod(28, QStringLiteral("Send"), QStringLiteral("n")),
         IdleMethod(29, QStringLiteral("AddRoutingSlip"), QStringLiteral("n")),
         IdleMethod(30, QStringLiteral("Close"), QStringLiteral("bs")),
+        // A document that stays open (its save failed or was refused) is a failure the client hears of.
         Method(31, QStringLiteral("FileClose"), QString(), QString(),
                withDocument(
                    [](CTesvikDoc& document, const CAutomationCall&) {
-                       if (document.SaveModified())
-                           document.OnCloseDocument();
+                       if (!document.SaveModified())
+                           return CAutomationReply::Error(QString::fromLatin1(ERROR_CLOSE_FAILED),
+                                                          QStringLiteral("Not closed: %1").arg(DocumentName(document)));
+                       document.OnCloseDocument();
                        return CAutomationReply();
                    },
                    DocumentGone())),
@@ -217,12 +228,8 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
                    },
                    DocumentGone())),
         Method(33, QStringLiteral("FileSave"), QString(), QString(),
-               withDocument(
-                   [](CTesvikDoc& document, const CAutomationCall&) {
-                       document.OnFileSave();
-                       return CAutomationReply();
-                   },
-                   DocumentGone())),
+               withDocument([](CTesvikDoc& document, const CAutomationCall&) { return SaveDocument(document); },
+                            DocumentGone())),
         // Saved as the document's Save As saves (its open record and companion files follow the new name). A failed
         // save is answered as one, and whatever stood at the path stays as it was.
         Method(34, QStringLiteral("FileSaveAs"), QStringLiteral("sb"), QString(),

@@ -5,6 +5,7 @@
 #include <QDBusObjectPath>
 #include <QPointer>
 #include <map>
+#include <vector>
 
 class CDispViews;
 class CTesvikDoc;
@@ -28,6 +29,7 @@ public:
     void SetViewsCollections(CDispViews& collections) { m_views = &collections; }
 
     bool Exists(const QString& path) const override;
+    std::vector<QString> ObjectPaths() const override;
     void OnFinalRelease(const QString& path) override;
 
 private:

@@ -18,6 +18,20 @@ std::vector<CTesvikDoc*> OpenDocuments() {
     return documents ? documents->GetDocuments() : std::vector<CTesvikDoc*>();
 }
 
+CAutomationReply OpenDocumentForClient(const QString& path, CTesvikDoc*& document) {
+    document = nullptr;
+    const CPathName file = CPathName::FromNative(FileNameText(path));
+    if (!file.IsAbsolute())
+        return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                                       QStringLiteral("Not an absolute path: %1").arg(path));
+    if (g_App)
+        document = g_App->OpenDocumentFile(file);
+    if (!document)
+        return CAutomationReply::Error(QString::fromLatin1(ERROR_OPEN_FAILED),
+                                       QStringLiteral("Not opened: %1").arg(path));
+    return CAutomationReply();
+}
+
 namespace {
 
 // The document an index names: a whole number counts from 1, a text is a title compared byte for byte.
@@ -56,6 +70,13 @@ bool CDispDocuments::Exists(const QString& path) const {
     return m_collections.count(ObjectNumber(path, DOCUMENTS_PATH)) != 0;
 }
 
+std::vector<QString> CDispDocuments::ObjectPaths() const {
+    std::vector<QString> paths;
+    for (const int number : m_collections)
+        paths.push_back(NumberedPath(DOCUMENTS_PATH, number));
+    return paths;
+}
+
 void CDispDocuments::OnFinalRelease(const QString& path) {
     m_collections.erase(ObjectNumber(path, DOCUMENTS_PATH));
 }
@@ -91,11 +112,10 @@ CAutomationMemberTable CDispDocuments::MakeMembers() {
                }),
         Method(7, QStringLiteral("Open"), QStringLiteral("ss"), QStringLiteral("o"),
                [this](const CAutomationCall& call) {
-                   const CPathName path = CPathName::FromNative(FileNameText(call.m_arguments[0].toString()));
-                   if (!path.IsAbsolute())
-                       return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                                                      QStringLiteral("Not an absolute path"));
-                   CTesvikDoc* document = g_App ? g_App->OpenDocumentFile(path) : nullptr;
+                   CTesvikDoc* document = nullptr;
+                   const CAutomationReply opened = OpenDocumentForClient(call.m_arguments[0].toString(), document);
+                   if (opened.IsError())
+                       return opened;
                    return CAutomationReply::Of(QVariant::fromValue(m_documents.HandOut(document, call.m_client)));
                }),
         ReadOnlyProperty(-4, QStringLiteral("_NewEnum"), QStringLiteral("o"),

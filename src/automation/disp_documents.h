@@ -21,6 +21,7 @@ public:
     QDBusObjectPath Make(const QString& client);
 
     bool Exists(const QString& path) const override;
+    std::vector<QString> ObjectPaths() const override;
     void OnFinalRelease(const QString& path) override;
 
 private:
@@ -34,3 +35,6 @@ private:
 
 // The documents that the collections hold: those of the document template, in the order they were made.
 std::vector<CTesvikDoc*> OpenDocuments();
+// Opens the file at the absolute path as the user's File Open does, into `document`; InvalidArgs for any other path,
+// OpenFailed naming the file when no document resulted.
+CAutomationReply OpenDocumentForClient(const QString& path, CTesvikDoc*& document);

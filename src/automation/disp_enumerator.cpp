@@ -32,6 +32,10 @@ bool CDispEnumerator::Exists(const QString& path) const {
     return m_enumerations.count(path) != 0;
 }
 
+std::vector<QString> CDispEnumerator::ObjectPaths() const {
+    return KeysOf(m_enumerations);
+}
+
 void CDispEnumerator::OnFinalRelease(const QString& path) {
     m_enumerations.erase(path);
 }

@@ -4,6 +4,7 @@
 
 #include <QDBusObjectPath>
 #include <map>
+#include <vector>
 
 class CDispDoc;
 class CDispView;
@@ -21,6 +22,7 @@ public:
     QDBusObjectPath Make(int document, const QString& client);
 
     bool Exists(const QString& path) const override;
+    std::vector<QString> ObjectPaths() const override;
     void OnFinalRelease(const QString& path) override;
 
 private:

@@ -10,6 +10,8 @@
 #include "automation/definition_pieces.h"
 #include "automation/disp_doc.h"
 #include "automation/disp_documents.h"
+#include "automation/document_saving.h"
+#include "automation/screen_coordinate.h"
 #include "automation/view_commands.h"
 #include "automation/view_frames.h"
 #include "compute/engines/computation_session.h"
@@ -23,7 +25,6 @@
 
 #include <QMdiSubWindow>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -38,11 +39,6 @@ CAutomationReply ViewGone() {
 
 CAutomationReply NullObject(const CAutomationCall&) {
     return CAutomationReply::Of(QVariant::fromValue(NullObjectPath()));
-}
-
-// A geometry value in pixels: truncated toward zero.
-int Truncated(const QVariant& value) {
-    return static_cast<int>(std::trunc(value.toDouble()));
 }
 
 // The view's place among its document's views; -1 when it is none of them.
@@ -99,6 +95,10 @@ bool CDispView::Owns(const QString& path) const {
 
 bool CDispView::Exists(const QString& path) const {
     return m_objects.count(path) != 0;
+}
+
+std::vector<QString> CDispView::ObjectPaths() const {
+    return KeysOf(m_objects);
 }
 
 void CDispView::OnFinalRelease(const QString& path) {
@@ -181,7 +181,8 @@ CAutomationMemberTable CDispView::MakeMembers() {
     const auto document = WithView([this](CTesvikDoc& document, CDocumentView&, const CAutomationCall& call) {
         return CAutomationReply::Of(QVariant::fromValue(m_documents.HandOut(&document, call.m_client)));
     });
-    // A frame geometry value: `get` reads it, `set` moves or sizes the frame to the truncated value.
+    // A frame geometry value: `get` reads it, `set` moves or sizes the frame to the value, a screen coordinate (or
+    // nothing moves).
     const auto geometry = [this](int dispid, const QString& name, std::function<int(QMdiSubWindow&, QWidget&)> get,
                                  std::function<void(QMdiSubWindow&, QWidget&, int)> set) {
         return Property(dispid, name, QStringLiteral("d"),
@@ -189,9 +190,12 @@ CAutomationMemberTable CDispView::MakeMembers() {
                             QMdiSubWindow* frame = FrameOf(view);
                             return CAutomationReply::Of(frame ? double(get(*frame, *view.GetWidget())) : 0.0);
                         }),
-                        WithView([set](CTesvikDoc&, CDocumentView& view, const CAutomationCall& call) {
+                        WithView([name, set](CTesvikDoc&, CDocumentView& view, const CAutomationCall& call) {
+                            int pixels = 0;
+                            if (!ToScreenCoordinate(call.m_arguments[0], pixels))
+                                return NotAScreenCoordinate(name, call.m_arguments[0]);
                             if (QMdiSubWindow* frame = FrameOf(view))
-                                set(*frame, *view.GetWidget(), Truncated(call.m_arguments[0]));
+                                set(*frame, *view.GetWidget(), pixels);
                             return CAutomationReply();
                         }));
     };
@@ -345,7 +349,11 @@ CAutomationMemberTable CDispView::MakeMembers() {
         idle(51, QStringLiteral("PrintOut"), printArguments),
         idle(52, QStringLiteral("PrintPreview"), QString()),
         idle(53, QStringLiteral("RevertToSaved"), QString()),
-        idle(54, QStringLiteral("Save"), QString()),
+        // The document's Save, as its FileSave runs it.
+        Method(54, QStringLiteral("Save"), QString(), QString(),
+               WithView([](CTesvikDoc& document, CDocumentView&, const CAutomationCall&) {
+                   return SaveDocument(document);
+               })),
         idle(55, QStringLiteral("Send"), QStringLiteral("n")),
         idle(56, QStringLiteral("AddRoutingSlip"), QStringLiteral("n")),
         idle(57, QStringLiteral("SetPosition"), QStringLiteral("o")),

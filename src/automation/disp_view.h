@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 class CActionRef;
 class CDispDoc;
@@ -26,6 +27,7 @@ public:
 
     bool Owns(const QString& path) const override;
     bool Exists(const QString& path) const override;
+    std::vector<QString> ObjectPaths() const override;
     void OnFinalRelease(const QString& path) override;
 
 private:

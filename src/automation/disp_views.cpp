@@ -59,6 +59,10 @@ bool CDispViews::Exists(const QString& path) const {
     return m_collections.count(path) != 0;
 }
 
+std::vector<QString> CDispViews::ObjectPaths() const {
+    return KeysOf(m_collections);
+}
+
 void CDispViews::OnFinalRelease(const QString& path) {
     m_collections.erase(path);
 }

@@ -51,6 +51,10 @@ void SetMessageBoxPresenter(CMessageBoxPresenter* presenter) {
     g_presenter = presenter;
 }
 
+bool AreMessagesWatched() {
+    return !g_presenter || g_presenter->IsWatched();
+}
+
 bool IsImmediateMessageType(int type) {
     return TypeInfo(type).immediate;
 }

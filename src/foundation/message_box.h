@@ -50,6 +50,9 @@ public:
     // Shows the box until the user closes it; the button pressed, BUTTON_NONE when it was closed another way.
     virtual MessageButton Present(const CMessageBox& box) = 0;
     virtual void Beep() = 0;
+    // Whether a person sees the boxes presented now. A box nobody watches is answered at once in a person's place,
+    // so it must not wait in a queue to come up later before the user.
+    virtual bool IsWatched() const { return true; }
 };
 
 CMessageBoxPresenter* GetMessageBoxPresenter();
@@ -62,3 +65,5 @@ int MessageBoxByType(WindowHandle owner, int type, const CCharString& text);
 // Whether boxes of the type are shown at once even while the program is busy (their callers need the answer).
 bool IsImmediateMessageType(int type);
 void SoundBeep();
+// Whether a person sees the boxes shown now (the presenter's answer; true without a presenter).
+bool AreMessagesWatched();

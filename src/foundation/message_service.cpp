@@ -44,11 +44,17 @@ int CMessageService::PostOrShow(WindowHandle owner, int type, unsigned id, va_li
 }
 
 void CMessageService::Enqueue(int type, const CCharString& text) {
+    // A box that nobody watches is answered at once; queued, it would come up later before the user.
+    if (!AreMessagesWatched()) {
+        ShowBox(nullptr, type, text);
+        return;
+    }
     m_messages.push_back({type, text});
 }
 
 void CMessageService::FlushQueued() {
-    if (m_busyLevel > 0)
+    // The queued boxes are the user's: they wait for work that a person watches.
+    if (m_busyLevel > 0 || !AreMessagesWatched())
         return;
     // Taken off the queue before it is shown: the box's own message loop may reach this service again.
     while (m_showingLevel < 1 && !m_messages.empty()) {

@@ -27,10 +27,11 @@ public:
     // Loads string id, formats it with the arguments and shows it now (an immediate type, or idle with nothing
     // queued) or queues it. The answer of the box; 0 when queued or when the string is missing or empty.
     int PostOrShow(WindowHandle owner, int type, unsigned id, va_list arguments);
+    // Queues a box for the next flush; one that nobody watches is shown (answered) at once instead.
     void Enqueue(int type, const CCharString& text);
     // Shows a box now; while it is up the service counts it as on screen and opens no queued box.
     int ShowBox(WindowHandle owner, int type, const CCharString& text);
-    // Shows the queued boxes one after the other, unless busy or a box is already up.
+    // Shows the queued boxes one after the other, unless busy, a box is already up or nobody watches.
     void FlushQueued();
 
     // Busy phases nest; every BeginBusy is paired with an EndBusy of the same flags, which catches up once the

@@ -13,6 +13,7 @@
 
 inline const QString APPLICATION = QStringLiteral("/Application");
 inline const QString NULL_OBJECT = QStringLiteral("/");
+inline const QString PROPERTIES = QStringLiteral("org.freedesktop.DBus.Properties");
 
 inline QString PathOf(const QVariant& value) {
     return value.value<QDBusObjectPath>().path();

@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -89,6 +92,30 @@ QDBusMessage CEditorOnBus::Call(QDBusConnection& client, const QString& path, co
 QDBusMessage CEditorOnBus::Call(const QString& path, const QString& interfaceName, const QString& member,
                                 const QVariantList& arguments) {
     return Call(m_client, path, interfaceName, member, arguments);
+}
+
+int CEditorOnBus::ReadAtOnce(const QString& address, int clients, int reads, const QString& path,
+                             const QString& interfaceName, const QString& name) {
+    std::atomic<int> answered{0};
+    std::vector<std::thread> threads;
+    for (int client = 0; client < clients; ++client)
+        threads.emplace_back([&, client] {
+            const QString connectionName = QStringLiteral("reading-client-%1").arg(client);
+            {
+                QDBusConnection connection = QDBusConnection::connectToBus(address, connectionName);
+                for (int read = 0; read < reads; ++read) {
+                    const QDBusMessage reply = Call(connection, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                    QStringLiteral("Get"), {interfaceName, name});
+                    if (reply.type() == QDBusMessage::ReplyMessage &&
+                        !reply.arguments().value(0).value<QDBusVariant>().variant().toString().isEmpty())
+                        ++answered;
+                }
+            }
+            QDBusConnection::disconnectFromBus(connectionName);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    return answered.load();
 }
 
 QVariant CEditorOnBus::Get(const QString& path, const QString& interfaceName, const QString& name) {

@@ -36,6 +36,10 @@ public:
     // A property's value read or set by the client.
     QVariant Get(const QString& path, const QString& interfaceName, const QString& name);
     QDBusMessage Set(const QString& path, const QString& interfaceName, const QString& name, const QVariant& value);
+    // A text property read `reads` times by each of `clients` clients at once, each on a connection of its own in a
+    // thread of its own; how many reads answered a text that is not empty.
+    static int ReadAtOnce(const QString& address, int clients, int reads, const QString& path,
+                          const QString& interfaceName, const QString& name);
 
 private:
     std::string m_folder;

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString PROPERTIES = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString VIEW_GONE = QStringLiteral("org.tesvik.Editor.Error.ViewGone");
 
 QVariant Variant(const QVariant& value) {
@@ -281,7 +280,10 @@ TEST_F(ViewAutomationTest, TheCommandTableDrivesIntrospectionAndInvoke) {
         m_editor->Call(view, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
     const QString xml = introspected.arguments().value(0).toString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<interface name=\"org.tesvik.Editor.View\">")));
-    EXPECT_EQ(xml.count(QStringLiteral("<method name=")), 175 + 19 + 2) << xml.toStdString();
+    // The View's own interface: the commands, the other methods, Release and Invoke.
+    const QString own = xml.section(QStringLiteral("<interface name=\"org.tesvik.Editor.View\">"), 1)
+                            .section(QStringLiteral("</interface>"), 0, 0);
+    EXPECT_EQ(own.count(QStringLiteral("<method name=")), 175 + 19 + 2) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<method name=\"Iterates\">\n"
                                             "      <arg name=\"a1\" type=\"n\" direction=\"in\"/>\n"
                                             "      <arg name=\"a2\" type=\"n\" direction=\"in\"/>\n"

@@ -6,6 +6,7 @@ Usage: window_test.py PROGRAM WORK_FOLDER [GROUP...] (every group without one). 
 and tesseract. The screenshots stay in the work folder."""
 
 import contextlib
+import ctypes
 import math
 import os
 import re
@@ -15,6 +16,7 @@ import socket
 import struct
 import subprocess
 import sys
+import threading
 import time
 import urllib.parse
 
@@ -2559,8 +2561,9 @@ def gdbus(path, method, *arguments):
 
 
 def automation_over_the_bus():
-    """Another program drives the editor with `gdbus call` on the session bus: it opens a paper, saves it under a
-    new name with FileSaveAs and closes it; the new file holds the document and its window is gone."""
+    """Another program drives the editor with `gdbus call` on the session bus: it opens a paper, fails to save it
+    onto a folder (an error answers, no box shows), saves it under a new name with FileSaveAs and closes it; the new
+    file holds the document and its window is gone."""
     bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
                            stderr=subprocess.DEVNULL, text=True)
     previous = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
@@ -2590,8 +2593,8 @@ def automation_over_the_bus():
         check(document is not None, "the active document is paper.tex")
         if document is None:
             return
-        # A folder where the client wants the file: the save fails and says so, the client hears that it failed,
-        # and the folder stays.
+        # A folder where the client wants the file: the save fails, the client hears why within 5 s, nothing
+        # shows on the screen, and the folder stays as it was.
         taken = os.path.join(WORK, "automation", "taken.tex")
         os.makedirs(taken)
         failing = subprocess.Popen(gdbus_call(document) + ["--method", "org.tesvik.Editor.Document.FileSaveAs",
@@ -2611,6 +2614,23 @@ def automation_over_the_bus():
             _, answer = failing.communicate()
         check("org.tesvik.Editor.Error.SaveFailed" in answer, "the client hears that the save failed: " + answer)
         check(os.path.isdir(taken), "the folder at the path stays")
+
+
+        with open(os.path.join(taken, "inside.txt"), "w") as inside:
+            inside.write("kept")
+        windows = visible_windows()
+        started = time.time()
+        failing = subprocess.run(["gdbus", "call", "--session", "--dest", "org.tesvik.Editor", "--object-path",
+                                  document, "--method", "org.tesvik.Editor.Document.FileSaveAs", taken, "false"],
+                                 capture_output=True, text=True, timeout=30)
+        seconds = time.time() - started
+        answer = failing.stderr
+        check("org.tesvik.Editor.Error.SaveFailed" in answer and taken in answer and seconds < 5,
+              "the client hears within 5 s that the save failed, and why: %s (%.1f s)" % (answer, seconds))
+        time.sleep(1)
+        check(visible_windows() == windows, "no window appears")
+        check(os.listdir(taken) == ["inside.txt"] and read(os.path.join(taken, "inside.txt")) == b"kept",
+              "the folder at the path stays as it was")
         check(gdbus(document, "org.tesvik.Editor.Document.FileSaveAs", copy, "false") == "()",
               "FileSaveAs saves to a new path")
         check(gdbus(document, "org.tesvik.Editor.Document.FileCloseNoPrompt") == "()", "the document closes")
@@ -3760,8 +3780,8 @@ def compute_evaluate_mupad():
 def automation_gdbus():
     """A second program drives the editor over the session bus with gdbus, as a script would: it opens paper.tex,
     turns math on at the end, types 1+1 with InsertChar, evaluates, saves and closes; the saved file is the original
-    with the formula and Giac's answer in math. Then an evaluation that the user stops answers the client an error,
-    and a call made meanwhile waits for it."""
+    with the formula and Giac's answer in math. Then an evaluation that the user stops answers the client an error
+    with the stop's message (no box shows it), and a call made meanwhile waits for it."""
     original = b"\\documentclass{article}\n\\begin{document}\nSum here.\n\\end{document}\n"
     path = fixture_file("automation-gdbus", "paper.tex", original)
     bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
@@ -3840,6 +3860,14 @@ def automation_gdbus():
             _, error = evaluate.communicate(timeout=timeout_seconds(30))
             check("org.tesvik.Editor.Error.Stopped" in error, "the stopped evaluation answers its error: " + error)
             answer, _ = index.communicate(timeout=timeout_seconds(30))
+
+
+            # The message that the computation stopped is the client's answer, not a box on the screen.
+            _, error = evaluate.communicate(timeout=30)
+            check("org.tesvik.Editor.Error.Stopped" in error and "nothing was inserted" in error,
+                  "the stopped evaluation answers its error with the message's text: " + error)
+            check(find_window("tesvik Information", 1, whole=True) is None, "no box shows the message")
+            answer, _ = index.communicate(timeout=30)
             check(index.returncode == 0 and "(<0>,)" in answer, "the waiting call is answered after it: " + answer)
             call(document, "org.tesvik.Editor.Document.FileSave")
             check(read(long_path) == original.replace(b"here.", b"here.$%s$" % long_sum.encode()),
@@ -6270,6 +6298,155 @@ def help_menu_manual():
         program.stop()
 
 
+class DBusError(ctypes.Structure):
+    _fields_ = [("name", ctypes.c_char_p), ("message", ctypes.c_char_p), ("dummy", ctypes.c_uint),
+                ("padding", ctypes.c_void_p)]
+
+
+class BusClient:
+    """A client of its own on the session bus through libdbus: unlike a `gdbus call`, whose objects go with its
+    process, it holds the objects it is given until it closes. Calls take strings and booleans and answer
+    (value, None), the value a string or object path (the first result, inside a VARIANT too), or (None, error name
+    and message)."""
+
+    STRING, BOOLEAN, OBJECT_PATH, VARIANT, INVALID = ord("s"), ord("b"), ord("o"), ord("v"), 0
+
+    def __init__(self):
+        self.lib = ctypes.CDLL("libdbus-1.so.3")
+        self.lib.dbus_bus_get_private.restype = ctypes.c_void_p
+        self.lib.dbus_message_new_method_call.restype = ctypes.c_void_p
+        self.lib.dbus_connection_send_with_reply_and_block.restype = ctypes.c_void_p
+        self.lib.dbus_message_iter_get_arg_type.restype = ctypes.c_int
+        error = DBusError()
+        self.lib.dbus_error_init(ctypes.byref(error))
+        # The session bus, DBUS_BUS_SESSION.
+        self.connection = ctypes.c_void_p(self.lib.dbus_bus_get_private(0, ctypes.byref(error)))
+
+    def call(self, path, interface, member, *arguments, timeout=30000):
+        message = ctypes.c_void_p(self.lib.dbus_message_new_method_call(
+            b"org.tesvik.Editor", path.encode(), interface.encode(), member.encode()))
+        kept = []
+        for argument in arguments:
+            if isinstance(argument, bool):
+                value = ctypes.c_uint(1 if argument else 0)
+                self.lib.dbus_message_append_args(message, self.BOOLEAN, ctypes.byref(value), self.INVALID)
+            else:
+                value = ctypes.c_char_p(argument.encode())
+                self.lib.dbus_message_append_args(message, self.STRING, ctypes.byref(value), self.INVALID)
+            kept.append(value)
+        error = DBusError()
+        self.lib.dbus_error_init(ctypes.byref(error))
+        reply = ctypes.c_void_p(self.lib.dbus_connection_send_with_reply_and_block(
+            self.connection, message, timeout, ctypes.byref(error)))
+        self.lib.dbus_message_unref(message)
+        if not reply.value:
+            answer = (None, "%s: %s" % (error.name.decode(), error.message.decode()))
+            self.lib.dbus_error_free(ctypes.byref(error))
+            return answer
+        iterator = ctypes.create_string_buffer(128)
+        value = None
+        if self.lib.dbus_message_iter_init(reply, iterator):
+            kind = self.lib.dbus_message_iter_get_arg_type(iterator)
+            if kind == self.VARIANT:
+                inner = ctypes.create_string_buffer(128)
+                self.lib.dbus_message_iter_recurse(iterator, inner)
+                iterator, kind = inner, self.lib.dbus_message_iter_get_arg_type(inner)
+            if kind in (self.STRING, self.OBJECT_PATH):
+                text = ctypes.c_char_p()
+                self.lib.dbus_message_iter_get_basic(iterator, ctypes.byref(text))
+                value = text.value.decode()
+        self.lib.dbus_message_unref(reply)
+        return value, None
+
+    def close(self):
+        self.lib.dbus_connection_close(self.connection)
+        self.lib.dbus_connection_unref(self.connection)
+
+
+@contextlib.contextmanager
+def private_session_bus():
+    """A session bus of the session's own, named in the environment while it runs."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    kept = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+    try:
+        yield
+    finally:
+        if kept is None:
+            del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+        else:
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = kept
+        bus.terminate()
+        bus.wait()
+
+
+def visible_windows():
+    """The X windows on the screen."""
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""], capture_output=True,
+                              text=True).stdout.split())
+
+
+def automation_unattended():
+    """A script's call that fails answers its error at once and shows nothing: Documents.Open of a missing file
+    answers OpenFailed naming the file within 5 s, another client's FullName read meanwhile is answered within 1 s,
+    and no window appears. The user's own open of the same file still shows its message."""
+    folder = os.path.join(WORK, "automation-unattended")
+    os.makedirs(folder)
+    missing = os.path.join(folder, "missing.tex")
+    with private_session_bus():
+        program = Program(None)
+        try:
+            deadline = time.time() + 30
+            while gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
+                        "Name") is None:
+                if time.time() > deadline:
+                    check(False, "the editor answers on the session bus")
+                    return
+                time.sleep(0.3)
+            client = BusClient()
+            documents, error = client.call("/Application", "org.freedesktop.DBus.Properties", "Get",
+                                           "org.tesvik.Editor.Application", "Documents")
+            check(documents is not None and documents.startswith("/Documents/"),
+                  "the client holds a Documents collection: %s %s" % (documents, error))
+            if documents is None:
+                return
+            windows = visible_windows()
+            answers = {}
+
+            def open_missing():
+                started = time.time()
+                answers["open"] = client.call(documents, "org.tesvik.Editor.Documents", "Open", missing, "")
+                answers["seconds"] = time.time() - started
+
+            opening = threading.Thread(target=open_missing)
+            opening.start()
+            time.sleep(0.05)
+            started = time.time()
+            name = gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
+                         "FullName")
+            read_seconds = time.time() - started
+            check(name is not None and read_seconds < 1,
+                  "another client's FullName read is answered within 1 s: %s in %.2f s" % (name, read_seconds))
+            opening.join(30)
+            path, error = answers.get("open", (None, "no answer"))
+            check(path is None and error.startswith("org.tesvik.Editor.Error.OpenFailed") and missing in error
+                  and answers.get("seconds", 99) < 5,
+                  "Open of a missing file answers an error naming it within 5 s: %s %s" % (error, answers))
+            time.sleep(1)
+            check(visible_windows() == windows, "no window appears")
+            client.close()
+            # The user's own command still shows its message: a second start hands the file to this program.
+            second = Program(missing)
+            box, text = message_box("Warning", 20)
+            check(box is not None and "missing.tex" in text, "the user's open shows its message: " + text)
+            if box is not None:
+                key("Return")
+            second.stop()
+        finally:
+            program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -6385,6 +6562,7 @@ GROUPS = {
     ],
     "automation": [
         automation_gdbus,
+        automation_unattended,
     ],
     # Run on the program built with the sanitizers: any report fails the session.
     "sanitizer": [

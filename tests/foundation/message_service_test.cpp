@@ -101,6 +101,23 @@ TEST_F(MessageServiceTest, ABoxThatMakesTheProgramBusyStopsTheFlush) {
     EXPECT_EQ(ShownTexts(), (Texts{"one", "two"}));
 }
 
+TEST_F(MessageServiceTest, BoxesNobodyWatchesAreAnsweredAtOnceAndTheUsersQueuedOnesWaitForTheUser) {
+    g_MessageService->Enqueue(MSG_INFO, "the user's");
+    m_presenter.m_watched = false;
+    g_MessageService->BeginBusy(CMessageService::BUSY_MESSAGES);
+    m_presenter.m_answers = {BUTTON_OK, BUTTON_OK};
+    // Neither waits for the program's idle time, when it would come up before the user.
+    ShowMessage(MSG_WARNING, ID_FIRST);
+    QueueMessage(MSG_INFO, ID_SECOND);
+    EXPECT_EQ(ShownTexts(), (Texts{"first", "second"}));
+    g_MessageService->EndBusy(CMessageService::BUSY_MESSAGES);
+    g_MessageService->FlushQueued();
+    EXPECT_EQ(ShownTexts(), (Texts{"first", "second"}));
+    m_presenter.m_watched = true;
+    g_MessageService->FlushQueued();
+    EXPECT_EQ(ShownTexts(), (Texts{"first", "second", "the user's"}));
+}
+
 TEST_F(MessageServiceTest, QueueMessageFormatsOnlyInItsFormattingForm) {
     QueueMessage(MSG_INFO, ID_FORMAT);
     QueueMessageF(MSG_WARNING, ID_FORMAT, 2, "b");

@@ -15,6 +15,7 @@ public:
 
     MessageButton Present(const CMessageBox& box) override;
     void Beep() override { ++m_beeps; }
+    bool IsWatched() const override { return m_watched; }
 
     std::vector<CMessageBox> m_shown;
     std::deque<MessageButton> m_answers;
@@ -23,6 +24,8 @@ public:
     int m_depth = 0;
     int m_deepest = 0;
     int m_beeps = 0;
+    // Whether it stands for a person at the screen.
+    bool m_watched = true;
 
 private:
     CMessageBoxPresenter* m_previous;

@@ -81,3 +81,7 @@ MessageButton CQtMessageBoxPresenter::Present(const CMessageBox& box) {
 void CQtMessageBoxPresenter::Beep() {
     QApplication::beep();
 }
+
+bool CQtMessageBoxPresenter::IsWatched() const {
+    return AreDialogsWatched();
+}

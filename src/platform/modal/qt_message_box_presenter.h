@@ -7,4 +7,5 @@ class CQtMessageBoxPresenter : public CMessageBoxPresenter {
 public:
     MessageButton Present(const CMessageBox& box) override;
     void Beep() override;
+    bool IsWatched() const override;
 };

@@ -81,7 +81,7 @@ TEST_F(DocumentSaveTest, SaveReplacesTheFileAndKeepsTheOldOneOnlyWithTheBackupOp
         CTesvikDoc* document = OpenChanged("docs/a.tex");
         ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
         const ino_t before = Inode("docs/a.tex");
-        document->OnFileSave();
+        EXPECT_TRUE(document->OnFileSave()) << backup;
         EXPECT_NE(Inode("docs/a.tex"), before) << backup;
         EXPECT_NE(ReadFile("docs/a.tex").find("Original text."), std::string::npos) << backup;
         EXPECT_FALSE(document->IsModified()) << backup;
@@ -126,7 +126,8 @@ TEST_F(DocumentSaveTest, UnchangedDocumentWritesNothing) {
     const ino_t before = Inode("docs/a.tex");
     ShiftTime("docs/a.tex", -100);
     const std::string text = ReadFile("docs/a.tex");
-    document->OnFileSave();
+    // Nothing to write is no failure.
+    EXPECT_TRUE(document->OnFileSave());
     EXPECT_EQ(Inode("docs/a.tex"), before);
     EXPECT_EQ(ReadFile("docs/a.tex"), text);
     EXPECT_FALSE(Exists("docs/a.bak"));
@@ -194,7 +195,7 @@ TEST_F(DocumentSaveTest, CancelledReadOnlyQuestionLeavesTheFileAlone) {
     m_presenter->m_answers = {BUTTON_OK};
     SetModalAnswerer([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
     const ino_t before = Inode("docs/a.tex");
-    document->OnFileSave();
+    EXPECT_FALSE(document->OnFileSave());
     EXPECT_EQ(Inode("docs/a.tex"), before);
     EXPECT_EQ(Mode("docs/a.tex"), 0444u);
     EXPECT_TRUE(document->IsModified());
