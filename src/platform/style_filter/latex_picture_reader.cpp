@@ -64,9 +64,11 @@ bool CLatexBodyReader::ReadFigure(size_t at, std::string_view environment, CLate
         if (token.name == "caption" && caption.empty() && !centred) {
             if (content.Peek() == '[' && !content.Option(shortForm))
                 return false;
+            // A caption the objects hold as written: the program's frame command, which a save writes, reads its
+            // caption back as it stands.
             std::string text, shortText;
-            if (!content.Group(group) || !FieldText(group, text) || text.empty() ||
-                (!shortForm.empty() && !FieldText(shortForm, shortText)))
+            if (!content.Group(group) || !FieldText(group, text) || text.empty() || text != group ||
+                (!shortForm.empty() && (!FieldText(shortForm, shortText) || shortText != shortForm)))
                 return false;
             captionAbove = !picture;
             caption = (captionAbove ? "\\Qct" : "\\Qcb") + (shortText.empty() ? "" : "[" + shortText + "]") + "{" +

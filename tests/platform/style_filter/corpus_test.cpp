@@ -491,7 +491,11 @@ std::string KeptSource(const std::string& source) {
     // A text accent over a letter, which the objects hold as the accented letter: a letter apart from its neighbours,
     // as the objects' characters beyond ASCII are.
     static const std::regex accent(R"(\\(["'`^~=.]|[cvuHrk](?=\{))\s*\{?([A-Za-z])\}?)");
-    return std::regex_replace(std::regex_replace(source, structure, ""), accent, " $2 ");
+    // An included picture's options, of which a picture frame holds the size they give ("0.4\textwidth" as points).
+    static const std::regex pictureOptions(R"(\\includegraphics\s*\[[^\]]*\])");
+    return std::regex_replace(std::regex_replace(std::regex_replace(source, pictureOptions, "\\includegraphics"),
+                                                 structure, ""),
+                              accent, " $2 ");
 }
 
 // A body without the words of the objects' markup; what raw and verbatim fields hold is kept as it stands.
