@@ -92,6 +92,18 @@ CCharString PictureFolder(const CCharString& remembered) {
     return remembered.IsEmpty() ? AppPathSetting(CTesvikApp::FOLDER_RESOURCES) : remembered;
 }
 
+// The width of the text on the narrowest page of LaTeX's standard classes (345pt, article at 10pt on letter or A4
+// paper), in view units: a new frame no wider fits any of them.
+constexpr int64_t kTextWidthUnits = int64_t{345} * CGraphicsManager::VIEW_UNITS_PER_INCH * 100 / 7227;
+
+// A picture's size clamped to the text width, its aspect kept.
+DeviceSize FittedFrameSize(DeviceSize size) {
+    if (size.width <= kTextWidthUnits)
+        return size;
+    return {static_cast<int32_t>(kTextWidthUnits),
+            static_cast<int32_t>(std::max<int64_t>(1, size.height * kTextWidthUnits / size.width))};
+}
+
 // The import filter's last folder is a value of the import section named for the filter.
 CSettingsKey ImportFolderKey(const CCharString& filterName) {
     CSettingsKey key(SECTION_PICTURE_IMPORT, 0);
@@ -171,27 +183,27 @@ void CTesvikView::OnSaveFragment() {
 }
 
 bool CTesvikView::MakePictureFrameMessage(const CPathName& path, int picture, CCommandMessage& message) {
-    // A picture larger than the view is given a frame of 80 per cent of it; any other takes its own size. One that
-    // cannot be read is refused, its failure told once.
-    std::string sizes[3] = {"0in", "0in", "0in"};
+    // The frame takes the picture's own size: within 80 per cent of the view, and no wider than the text of a page,
+    // its aspect kept. The picture's own size is recorded beside it. One that cannot be read is refused, its
+    // failure told once.
     const int64_t perInch = CGraphicsManager::VIEW_UNITS_PER_INCH;
     const DeviceSize area{static_cast<int32_t>(width() * perInch / std::max(1, logicalDpiX())),
                           static_cast<int32_t>(height() * perInch / std::max(1, logicalDpiY()))};
     const DeviceSize natural = g_GraphicsManager->GetNaturalSize(picture, area, false);
-    const DeviceSize fitted = g_GraphicsManager->GetNaturalSize(picture, area, true);
-    if (natural == DeviceSize{})
+    if (natural.width <= 0 || natural.height <= 0)
         return false;
-    if (fitted != natural) {
-        for (const int side : {0, 1}) {
-            char text[32];
-            snprintf(text, sizeof text, "%.4fin", static_cast<double>(side ? fitted.height : fitted.width) / perInch);
-            sizes[side] = text;
-        }
-    }
+    const DeviceSize shown = FittedFrameSize(g_GraphicsManager->GetNaturalSize(picture, area, true));
+    const auto inches = [perInch](int32_t units) {
+        char text[32];
+        snprintf(text, sizeof text, "%.5fin", static_cast<double>(units) / perInch);
+        return std::string(text);
+    };
+    const std::string sizes[5] = {inches(shown.width), inches(shown.height), "0in", inches(natural.width),
+                                  inches(natural.height)};
     message = CCommandMessage(CMD_INSERT_OBJECT, GetDocumentEngine());
     message.SetPair(0, CValuePair(SELECT_FRAME, 1));
     message.SetPointer(1, nullptr);
-    for (int slot = 2; slot <= 4; ++slot)
+    for (int slot = 2; slot <= 6; ++slot)
         message.SetString(slot, sizes[slot - 2].c_str());
     std::string name = path.GetFileName(false).GetText().GetString();
     LowerCaseInPlace(name.data());
@@ -246,7 +258,15 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         ShowMessage(MSG_WARNING, MSG_NO_PICTURE_FILTER, extension.GetString());
         return false;
     }
+    // A picture that cannot be read is refused with the reason, nothing inserted.
     const int picture = g_GraphicsManager->AcquirePicture(std::string(), 0, path.GetOsText().GetString(), 0, 0);
+    if (!g_GraphicsManager->LoadForDisplay(picture, false)) {
+        const int error = g_GraphicsManager->GetImportError(picture);
+        g_GraphicsManager->ReleaseUse(picture, 0, false, false);
+        ShowMessage(MSG_WARNING, error == MSG_PICTURE_TOO_LARGE ? MSG_PICTURE_TOO_LARGE_TO_IMPORT : MSG_PICTURE_NOT_IMPORTED,
+                    path.GetOsText().GetString());
+        return false;
+    }
     const bool made = MakePictureFrameMessage(path, picture, message);
     g_GraphicsManager->ReleaseUse(picture, 0, false, false);
     if (!made)
@@ -279,15 +299,18 @@ bool CTesvikView::PasteClipboardPicture(CCommandMessage& request) {
         return false;
     // The picture's file goes where the document keeps its pictures' copies: its own folder when files can be made
     // there, else the program's temporary folder.
+    // Named after the document ("paper-1.png") beside it.
     std::string folder;
+    std::string stem;
     if (const CDocServices* document = GetDocument(); document && !document->GetPathName().IsEmpty()) {
         folder = document->GetPathName().GetOsText().GetString();
+        stem = document->GetPathName().GetFileName(true).GetText().GetString();
         folder = folder.substr(0, folder.find_last_of('/') + 1);
         if (access(folder.c_str(), W_OK) != 0)
             folder.clear();
     }
     std::string made;
-    const int picture = g_GraphicsManager->PasteClipboardPicture(folder, made);
+    const int picture = g_GraphicsManager->PasteClipboardPicture(folder, made, stem);
     if (!picture)
         return false;
     CCommandMessage message(GetDocumentEngine());

@@ -5839,6 +5839,100 @@ def picture_faces():
         program.stop()
 
 
+
+LENGTH_POINTS = {"pt": 1.0, "in": 72.27, "bp": 72.27 / 72, "cm": 72.27 / 2.54, "mm": 72.27 / 25.4, "pc": 12.0}
+
+
+def length_points(text):
+    """A TeX length ("1.25in") in points; None for anything else."""
+    found = re.fullmatch(r"\s*([0-9.]+)\s*(pt|in|bp|cm|mm|pc)\s*", text)
+    return float(found.group(1)) * LENGTH_POINTS[found.group(2)] if found else None
+
+
+def new_frame_sizes(saved):
+    """The first \\FRAME's width and height and its block's original-width and original-height, in points."""
+    frame = re.search(r"\\FRAME\{[^}]*\}\{([^}]*)\}\{([^}]*)\}", saved)
+    original = re.search(r"original-width ([^;]*);original-height ([^;]*);", saved)
+    if not frame or not original:
+        return None
+    return tuple(length_points(text) for text in (frame.group(1), frame.group(2), original.group(1),
+                                                    original.group(2)))
+
+
+def typeset_pages(path, name):
+    """The saved document typeset by pdflatex in its folder into a work folder of its own: the PDF's path, or None
+    (and the log's end printed) when it fails."""
+    out = os.path.join(WORK, name)
+    os.makedirs(out, exist_ok=True)
+    done = subprocess.run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape",
+                           "-output-directory=" + out, os.path.basename(path)], cwd=os.path.dirname(path),
+                          capture_output=True, text=True, timeout=120)
+    pdf = os.path.join(out, os.path.splitext(os.path.basename(path))[0] + ".pdf")
+    if done.returncode != 0 or not os.path.isfile(pdf):
+        print(done.stdout[-1500:])
+        return None
+    return pdf
+
+
+def check_typeset_picture(path, name, pixels, colour, what):
+    """pdflatex typesets the saved document with one image of the pixels' size and an area of the colour on its
+    first page (at 72 dpi, at least 80 per cent of the frame's area)."""
+    saved = read(path).decode(errors="replace")
+    sizes = new_frame_sizes(saved)
+    pdf = typeset_pages(path, name + "-typeset")
+    check(pdf is not None, "pdflatex typesets the document with the %s" % what)
+    if pdf is None or sizes is None:
+        return
+    listed = run("pdfimages", "-list", pdf).splitlines()[2:]
+    images = [(int(line.split()[3]), int(line.split()[4])) for line in listed if line.split()]
+    check(images == [pixels], "the page holds one image of %dx%d pixels: %s" % (pixels + (images,)))
+    run("pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", pdf, os.path.join(WORK, name + "-page"))
+    page = [f for f in os.listdir(WORK) if f.startswith(name + "-page") and f.endswith(".png")]
+    _, count = colour_box(os.path.join(WORK, page[0]), colour) if page else (None, 0)
+    check(count >= 0.8 * sizes[0] * sizes[1] * (72 / 72.27) ** 2,
+          "the typeset page shows the %s's colour over its frame (%d pixels)" % (what, count))
+
+
+RED_PICTURE_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nA picture.\n\\end{document}\n"
+
+
+def new_frame_saved(how):
+    """File > Import Picture of a 120x90 red PNG, or Ctrl+V of that PNG from the clipboard, into "A picture.": the
+    saved frame is 4:3 with nonzero sizes, its picture's own size recorded, and pdflatex typesets one 120x90 image
+    with a red area on the page."""
+    name = "new-frame-" + how
+    path = fixture_file(name, name + ".tex", RED_PICTURE_DOCUMENT)
+    picture = os.path.join(os.path.dirname(path), "red.png")
+    run("convert", "-size", "120x90", "xc:#ff0000", "png:" + picture)
+    program = Program(path)
+    try:
+        if focused_window(name + ".tex") is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        if how == "import":
+            menu("fm")
+            time.sleep(1)
+            type_text(picture)
+            key("Return")
+        else:
+            subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-i", picture],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+            key("ctrl+v")
+        time.sleep(2)
+        box, _ = colour_box(screenshot(name), (255, 0, 0))
+        check(box is not None, "the %s picture shows" % how)
+        if focused_window(name + ".tex") is None:
+            return
+        saved = save_and_read(path, RED_PICTURE_DOCUMENT).decode(errors="replace")
+        sizes = new_frame_sizes(saved)
+        check(sizes is not None and all(size and size > 0 for size in sizes) and
+              abs(sizes[0] / sizes[1] - 4 / 3) < 0.0133 and abs(sizes[2] / sizes[3] - 4 / 3) < 0.0133,
+              "the %s frame is saved 4:3 with its picture's own size: %s" % (how, sizes))
+    finally:
+        program.stop()
+    check_typeset_picture(path, name, (120, 90), (255, 0, 0), how + "ed picture")
+
 GROUPS = {
     "math": [
         math_session,
@@ -5962,6 +6056,11 @@ GROUPS = {
         plot_point_tool,
         plot_zoomed,
         plot_turned,
+    ],
+    # Pictures and plots shown, saved and typeset as the user saw them, or refused with a reason.
+    "pictures": [
+        lambda: new_frame_saved("import"),
+        lambda: new_frame_saved("paste"),
     ],
 }
 

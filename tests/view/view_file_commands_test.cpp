@@ -296,8 +296,8 @@ protected:
     CByteBuffer m_schema;
 };
 
-// Import Picture asks for a picture frame of the chosen file: selector (13, 1), no picture, "0in" sizes, the name in
-// lower case and the path. The filter the file was chosen with and its folder are remembered, the all-pictures
+// Import Picture asks for a picture frame of the chosen file: selector (13, 1), no picture, the picture's size as
+// the frame's and as its own, the name in lower case and the path. The filter the file was chosen with and its folder are remembered, the all-pictures
 // entry under its own name; a file no filter takes, or that holds no picture, is refused with a message naming its
 // extension.
 TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheFilterUsed) {
@@ -344,10 +344,13 @@ TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheF
         void* picture = &selector;
         EXPECT_TRUE(message.GetPointer(1, picture));
         EXPECT_EQ(picture, nullptr);
-        for (int slot = 2; slot <= 4; ++slot) {
+        // The frame's width, height and depth, and the picture's own width and height: 4 by 3 pixels at 96 to the
+        // inch.
+        const char* sizes[] = {"0.04167in", "0.03125in", "0in", "0.04167in", "0.03125in"};
+        for (int slot = 2; slot <= 6; ++slot) {
             CCharString size;
             EXPECT_TRUE(message.GetString(slot, size));
-            EXPECT_STREQ(size.GetString(), "0in") << slot;
+            EXPECT_STREQ(size.GetString(), sizes[slot - 2]) << slot;
         }
         CCharString name;
         CCharString path;
@@ -390,6 +393,30 @@ TEST_F(PictureFilesViewTest, ImportPictureTakesAnyFileThroughItsAllFilesFilter) 
     EXPECT_TRUE(message.GetString(8, path));
     EXPECT_STREQ(name.GetString(), "slides -a.odg");
     EXPECT_EQ(std::string(path.GetString()), file);
+}
+
+// A picture wider than the text of a page gets a frame as wide as the text (345pt), its aspect kept; its own size is
+// recorded beside it.
+TEST_F(PictureFilesViewTest, AWidePictureGetsAFrameAsWideAsTheTextItsAspectKept) {
+    QImage wide(900, 300, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    ASSERT_TRUE(wide.save(QString::fromStdString(Path("pictures/wide.png")), "PNG"));
+    SetModalAnswerer(ChoosePaths({Path("pictures/wide.png")}));
+    CCommandMessage message(CMD_COPY, nullptr);
+    ASSERT_TRUE(m_view->ChooseImportedPicture(message));
+    double inches[5] = {};
+    for (int slot = 2; slot <= 6; ++slot) {
+        CCharString size;
+        ASSERT_TRUE(message.GetString(slot, size));
+        inches[slot - 2] = std::strtod(size.GetString(), nullptr);
+        EXPECT_TRUE(std::string(size.GetString()).ends_with("in")) << size.GetString();
+    }
+    EXPECT_LE(inches[0], 345 / 72.27 + 1e-4);
+    EXPECT_GT(inches[0], 1.0);
+    EXPECT_NEAR(inches[0] / inches[1], 3.0, 0.01);
+    EXPECT_EQ(inches[2], 0.0);
+    EXPECT_NEAR(inches[3], 900 / 96.0, 1e-4);
+    EXPECT_NEAR(inches[4], 300 / 96.0, 1e-4);
 }
 
 // A double click on the frame of another program's file opens it with the desktop's opener, given the file's URL
