@@ -5933,6 +5933,233 @@ def new_frame_saved(how):
         program.stop()
     check_typeset_picture(path, name, (120, 90), (255, 0, 0), how + "ed picture")
 
+
+def write_bomb_png(path, side):
+    """A one-bit grey PNG of side by side pixels, every row white: a few hundred kilobytes that decode to gigabytes."""
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    row = b"\x00" + b"\xff" * ((side + 7) // 8)
+    packer = zlib.compressobj(9)
+    data = b"".join(packer.compress(row) for _ in range(side)) + packer.flush()
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 1, 0, 0, 0, 0)) +
+                chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+def picture_bomb_refused():
+    """File > Import Picture of a PNG of 30000x30000 pixels: one message naming bomb.png says it is too large,
+    nothing is inserted, and the document saved after an edit taken back is byte for byte as it was."""
+    path = fixture_file("bomb", "bomb.tex", RED_PICTURE_DOCUMENT)
+    picture = os.path.join(os.path.dirname(path), "bomb.png")
+    write_bomb_png(picture, 30000)
+    program = Program(path)
+    try:
+        if focused_window("bomb.tex") is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        menu("fm")
+        time.sleep(1)
+        type_text(picture)
+        key("Return")
+        texts = warnings_shown(10)
+        check(len(texts) == 1 and "bomb.png" in texts[0] and "too large" in texts[0],
+              "one message names bomb.png as too large: %s" % texts)
+        check(program.running(), "the program goes on after the bomb")
+        if focused_window("bomb.tex") is None:
+            return
+        saved = touch_and_save(path, RED_PICTURE_DOCUMENT)
+        check(saved == RED_PICTURE_DOCUMENT, "nothing was inserted: the document is saved as it was: %r" % saved)
+    finally:
+        program.stop()
+
+
+def one_bit_picture_green():
+    """A 400x300 PNG of one colour in a one-bit colour map, as ImageMagick writes it, shown in a frame 2in wide: the
+    frame's picture is drawn green, not as noise."""
+    folder = os.path.join(WORK, "one-bit")
+    os.makedirs(folder, exist_ok=True)
+    picture = os.path.join(folder, "green.png")
+    run("convert", "-size", "400x300", "xc:#00a000", "-type", "palette", "-define", "png:bit-depth=1", "-define",
+        "png:color-type=3", picture)
+    header = read(picture)[16:26]
+    check(struct.unpack(">IIBB", header) == (400, 300, 1, 3), "the fixture is a 1-bit colour-map PNG: %r" % header)
+    document = ("\\documentclass{article}\n\\begin{document}\nA green picture follows.\n\n" +
+                FRAME_LINE.replace("red.png", "green.png") + "\n\\end{document}\n").encode()
+    path = fixture_file("one-bit", "green.tex", document)
+    program = Program(path)
+    try:
+        if focused_window("green.tex") is None:
+            return
+        time.sleep(2)
+        shot = screenshot("one-bit-green")
+        box, count = colour_box(shot, (0, 160, 0))
+        # The frame is 2in by 1.5in inside 1pt margins at 96 pixels to the inch.
+        area = (192 - 3) * (144 - 3)
+        check(box is not None and count >= 0.95 * area,
+              "the one-bit picture is drawn green over its frame: %d of %d pixels, %s" % (count, area, box))
+    finally:
+        program.stop()
+
+
+def frame_escape_deselects():
+    """A click on a picture frame shows its handles; Escape takes them away: the window is as before the click."""
+    path = fixture_file("frame-escape", "escape.tex", FRAME_DOCUMENT.encode())
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    program = Program(path)
+    try:
+        if focused_window("escape.tex") is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        time.sleep(0.5)
+        clean = screenshot("frame-escape-clean")
+        box, _ = colour_box(clean, (255, 0, 0))
+        check(box is not None, "the figure's picture shows")
+        if box is None:
+            return
+        area = (box[0] - 30, box[1] - 30, box[2] + 30, box[3] + 30)
+        click(((box[0] + box[2]) // 2, (box[1] + box[3]) // 2))
+        time.sleep(0.5)
+        squares = changed_squares(clean, screenshot("frame-escape-selected"), area)
+        check(len(squares) == 8, "a click on the frame shows its 8 handles: %s" % squares)
+        key("Escape")
+        time.sleep(0.5)
+        after = screenshot("frame-escape-after")
+        left = changed_squares(clean, after, area)
+        rows_clean, rows_after = colour_rows(clean), colour_rows(after)
+        differ = sum(1 for y in range(area[1], area[3]) for x in range(area[0], area[2])
+                     if rows_clean[y][x] != rows_after[y][x])
+        check(left == [] and differ == 0, "Escape takes the handles away: %s, %d pixels differ" % (left, differ))
+    finally:
+        program.stop()
+
+
+def preview_draws_pictures():
+    """File > Print Preview of a document with a red figure: the page shows the picture's red, as the window does."""
+    path = fixture_file("preview-picture", "figure.tex", FRAME_DOCUMENT.encode())
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    program = Program(path)
+    try:
+        if focused_window("figure.tex") is None:
+            return
+        time.sleep(1)
+        menu("fv")
+        time.sleep(3)
+        box, count = colour_box(screenshot("preview-picture"), (255, 0, 0))
+        check(box is not None and count > 500, "the preview draws the figure's picture: %d red pixels" % count)
+        key("Escape")
+        time.sleep(1)
+    finally:
+        program.stop()
+
+
+def import_dialog_start():
+    """File > Import Picture opens in the document's folder with every picture kind shown: the dialog lists a PNG
+    and a JPEG beside the document, and a name typed alone imports the picture of that folder."""
+    path = fixture_file("import-start", "start.tex", RED_PICTURE_DOCUMENT)
+    folder = os.path.dirname(path)
+    run("convert", "-size", "120x90", "xc:#ff0000", "png:" + os.path.join(folder, "apple.png"))
+    run("convert", "-size", "60x40", "xc:#0000ff", "jpg:" + os.path.join(folder, "berry.jpg"))
+    program = Program(path)
+    try:
+        if focused_window("start.tex") is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        menu("fm")
+        dialog = find_window("Import Picture", 10)
+        check(dialog is not None, "File > Import Picture opens its dialog")
+        if dialog is None:
+            return
+        time.sleep(1)
+        text, words = ocr_words(screenshot("import-start-dialog"))
+        check("apple.png" in text and "berry.jpg" in text,
+              "the dialog lists the document folder's PNG and JPEG: " + text)
+        type_text("apple.png")
+        key("Return")
+        time.sleep(2)
+        box, _ = colour_box(screenshot("import-start-done"), (255, 0, 0))
+        check(box is not None, "a name typed alone imports the picture beside the document")
+    finally:
+        program.stop()
+
+
+PARAMETRIC_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nA curve $\\cos t$ here.\n\\end{document}\n"
+
+
+def plot_refused_inserts_nothing():
+    """With Maple chosen, $\\cos t$ selected and Compute > Plot 2D > Parametric: the engine refuses it with one
+    message, no frame is inserted, and the document saved after an edit taken back is byte for byte as before."""
+    path = fixture_file("plot-refused", "refused.tex", PARAMETRIC_DOCUMENT)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("refused.tex") is None:
+                return
+            time.sleep(3)
+            select_math(8, 2)
+            key("alt+c", "2", "a")
+            texts = warnings_shown(15)
+            check(len(texts) == 1, "one message says the plot is refused: %s" % texts)
+            if focused_window("refused.tex") is None:
+                return
+            key("End")
+            saved = touch_and_save(path, PARAMETRIC_DOCUMENT)
+            check(saved == PARAMETRIC_DOCUMENT, "no frame was inserted: the file is as it was: %r" % saved)
+        finally:
+            program.stop()
+
+
+SINE_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nThe sine $\\sin x$ here.\n\\end{document}\n"
+
+
+def changed_box(before, after, top):
+    """The bounding box of the pixels that differ between two screenshots below the row."""
+    old, new = colour_rows(before), colour_rows(after)
+    points = [(x, y) for y in range(top, len(new)) for x in range(len(new[0])) if old[y][x] != new[y][x]]
+    if not points:
+        return None
+    xs, ys = [x for x, _ in points], [y for _, y in points]
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+def mupad_plot_in_frame():
+    """With MuPAD chosen, $\\sin x$ selected and Compute > Plot 2D > Rectangular: the plot is drawn inside its frame
+    (3in by 2in), scaled to it, on the screen and in the print preview."""
+    path = fixture_file("plot-mupad-frame", "sine.tex", SINE_DOCUMENT)
+    with maple_chosen(engine=4):
+        program = Program(path)
+        try:
+            if focused_window("sine.tex") is None:
+                return
+            time.sleep(3)
+            key("ctrl+End")
+            before = screenshot("mupad-frame-before")
+            rows = colour_rows(before)
+            _, line_bottom = document_line(rows)
+            select_math(9, 2)
+            key("alt+c", "2", "r")
+            time.sleep(8)
+            key("ctrl+End")
+            time.sleep(1)
+            after = screenshot("mupad-frame-after")
+            box = changed_box(before, after, (line_bottom or 200) + 4)
+            size = box and (box[2] - box[0], box[3] - box[1])
+            check(size is not None and 200 <= size[0] <= 296 and 130 <= size[1] <= 200,
+                  "the MuPAD plot fills its 288x192 frame and nothing outside: %s" % (box,))
+            check(len(plot_curve(after)) > 150, "a curve is drawn in the frame")
+            menu("fv")
+            time.sleep(3)
+            preview = screenshot("mupad-frame-preview")
+            check(len(plot_curve(preview)) > 100, "the preview draws the plot's curve")
+            key("Escape")
+        finally:
+            program.stop()
+
 GROUPS = {
     "math": [
         math_session,
@@ -6061,6 +6288,13 @@ GROUPS = {
     "pictures": [
         lambda: new_frame_saved("import"),
         lambda: new_frame_saved("paste"),
+        one_bit_picture_green,
+        picture_bomb_refused,
+        frame_escape_deselects,
+        preview_draws_pictures,
+        import_dialog_start,
+        plot_refused_inserts_nothing,
+        mupad_plot_in_frame,
     ],
 }
 
