@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -217,18 +218,28 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         return false;
     const CFileTypeList& filters = g_GraphicsManager->GetImportFilters();
     const CCharString allPictures = ResString(STRING_ALL_PICTURES);
+    // Every kind of picture the filters read, unless another filter was chosen last.
     const CCharString remembered = ReadRemembered(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER);
-    const bool startWithAll = remembered == allPictures;
     int id = -1;
-    if (startWithAll || !filters.FindByField(remembered, 5, id))
+    const bool startWithAll = remembered == allPictures || !filters.FindByField(remembered, 5, id);
+    if (startWithAll)
         filters.NthEntry(1, id);
     const CFileTypeEntry* current = filters.FindById(id);
     CCharString currentName = allPictures;
     if (!startWithAll && current)
         current->GetField(1, currentName);
-    CCharString folder;
-    if (g_Settings)
+    // The folder last used for this document's pictures, else the document's own, else the one last used with the
+    // filter.
+    CCharString folder(m_importFolder.c_str());
+    if (const CDocServices* document = GetDocument();
+        folder.IsEmpty() && document && !document->GetPathName().IsEmpty()) {
+        const std::string path = document->GetPathName().GetOsText().GetString();
+        folder = CCharString(path.substr(0, path.find_last_of('/') + 1).c_str());
+    }
+    if (folder.IsEmpty() && g_Settings)
         g_Settings->ReadValue(ImportFolderKey(currentName), folder, SETTINGS_LEVEL_USER_MACHINE);
+    if (const char* home = std::getenv("HOME"); folder.IsEmpty() && home)
+        folder = home;
 
     // The all-pictures entry first, then every filter.
     CCharString patterns;
@@ -240,7 +251,7 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         1 + static_cast<int>(std::count(typeText.GetString(), typeText.GetString() + typeText.GetLength(), '|')) / 2;
     const CCharString filterText =
         allPictures + "|" + patterns + "|" + typeText + ResString(STRING_TYPESET_ALL_FILES_FILTER) + "|";
-    CAppFileDlg dialog(true, ExtensionOf(current), PictureFolder(folder), filterText, this);
+    CAppFileDlg dialog(true, ExtensionOf(current), folder, filterText, this);
     dialog.SetTitle(STRING_IMPORT_PICTURE_TITLE);
     dialog.SelectFilter(startWithAll ? 0 : position + 1);
     if (dialog.DoModal() != QDialog::Accepted)
@@ -281,6 +292,7 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         filters.FindById(found)->GetField(1, choiceName);
     }
     WriteRemembered(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER, choice);
+    m_importFolder = dialog.GetFolder().GetString();
     if (CTesvikApp::IsOnAcceptedDrive(path) && g_Settings)
         g_Settings->WriteValue(ImportFolderKey(choiceName), dialog.GetFolder(), SETTINGS_LEVEL_USER);
     return true;

@@ -5929,6 +5929,18 @@ def new_frame_saved(how):
         check(sizes is not None and all(size and size > 0 for size in sizes) and
               abs(sizes[0] / sizes[1] - 4 / 3) < 0.0133 and abs(sizes[2] / sizes[3] - 4 / 3) < 0.0133,
               "the %s frame is saved 4:3 with its picture's own size: %s" % (how, sizes))
+        if how == "paste":
+            named = re.findall(r"filename '([^']*)'", saved)
+            check(len(named) == 1 and os.path.basename(named[0]) == name + "-1.png" and
+                  read(os.path.join(os.path.dirname(path), name + "-1.png")) == read(picture),
+                  "the pasted picture is kept beside the document, named after it: %s" % named)
+            # Bytes that are no picture: the message speaks of the clipboard's picture, naming no file.
+            subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-i"], input=b"\x89PNG no picture",
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+            key("ctrl+v")
+            texts = warnings_shown(5)
+            check(len(texts) == 1 and "clipboard" in texts[0] and ".png" not in texts[0],
+                  "pasting bytes that are no picture says so of the picture on the clipboard: %s" % texts)
     finally:
         program.stop()
     check_typeset_picture(path, name, (120, 90), (255, 0, 0), how + "ed picture")

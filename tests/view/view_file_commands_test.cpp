@@ -309,7 +309,8 @@ TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheF
         const char* filterAfter;
         const char* folderUnder; // the section-840 value named for the choice; null: none written
     } const cases[] = {
-        {"", "pictures/Photo.PNG", true, ".png", "PNG picture"},
+        {"", "pictures/Photo.PNG", true, "All Pictures", "All Pictures"},
+        {".png", "pictures/Photo.PNG", true, ".png", "PNG picture"},
         {".jpg", "pictures/photo.jpg", true, ".jpg", "JPEG picture"},
         {"All Pictures", "pictures/photo.jpg", true, "All Pictures", "All Pictures"},
         {".png", "pictures/notes.xyz", false, ".png", nullptr},
@@ -393,6 +394,38 @@ TEST_F(PictureFilesViewTest, ImportPictureTakesAnyFileThroughItsAllFilesFilter) 
     EXPECT_TRUE(message.GetString(8, path));
     EXPECT_STREQ(name.GetString(), "slides -a.odg");
     EXPECT_EQ(std::string(path.GetString()), file);
+}
+
+// Import Picture opens in the document's folder with every kind of picture shown; the next time, in the folder the
+// last picture came from.
+TEST_F(PictureFilesViewTest, ImportPictureOpensInTheDocumentsFolderWithEveryPictureKind) {
+    std::filesystem::create_directories(Path("elsewhere"));
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(Path("elsewhere/blue.png")), "PNG"));
+    m_document.m_path = CPathName::FromNative(CCharString(Path("pictures/paper.tex").c_str()));
+    const std::string allPictures = ResString(STRING_ALL_PICTURES).GetString();
+    std::vector<std::pair<std::string, std::string>> opened;
+    const auto answer = [&opened](const std::string& file) {
+        return [&opened, file](QDialog& dialog) {
+            auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+            opened.emplace_back(chooser.directory().absolutePath().toStdString(),
+                                chooser.selectedNameFilter().toStdString());
+            chooser.selectFile(QString::fromStdString(file));
+            return static_cast<int>(QDialog::Accepted);
+        };
+    };
+    CCommandMessage message(CMD_COPY, nullptr);
+    SetModalAnswerer(answer(Path("elsewhere/blue.png")));
+    ASSERT_TRUE(m_view->ChooseImportedPicture(message));
+    SetModalAnswerer(answer(Path("pictures/photo.jpg")));
+    ASSERT_TRUE(m_view->ChooseImportedPicture(message));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].first, std::filesystem::path(Path("pictures")).lexically_normal().string());
+    EXPECT_EQ(opened[0].second.rfind(allPictures + " (", 0), 0u) << opened[0].second;
+    EXPECT_NE(opened[0].second.find("*.png"), std::string::npos);
+    EXPECT_NE(opened[0].second.find("*.jpg"), std::string::npos);
+    EXPECT_EQ(opened[1].first, Path("elsewhere"));
 }
 
 // A picture wider than the text of a page gets a frame as wide as the text (345pt), its aspect kept; its own size is
