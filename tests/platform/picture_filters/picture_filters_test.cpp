@@ -205,7 +205,7 @@ TEST_F(PictureFilterTest, ColourMappedAndOneBitPicturesDrawInTheirColoursAtAnySi
     } cases[] = {
         {SaveImage("green.png", oneBit, "PNG"), QColor(0, 128, 0)},
         {SaveImage("mapped.png", mapped, "PNG"), QColor(200, 30, 30)},
-        {SaveImage("mapped.gif", mapped, "GIF"), QColor(200, 30, 30)},
+        {SaveImage("mapped.bmp", mapped, "BMP"), QColor(200, 30, 30)},
         {SaveImage("grey.png", grey, "PNG"), QColor(90, 90, 90)},
     };
     for (const auto& c : cases) {
