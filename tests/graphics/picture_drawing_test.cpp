@@ -205,6 +205,7 @@ TEST_F(PictureDrawingTest, ClipboardPicturesBecomeFilesOfTheFolder) {
 // A picture pasted into a document that has a folder is named after the document, with the first free number; one
 // that cannot be read is told as the picture on the clipboard, naming no file, and leaves none.
 TEST_F(PictureDrawingTest, APastedPictureIsNamedAfterTheDocument) {
+    std::filesystem::create_directories(Path("docs"));
     CMemoryClipboard clipboard;
     clipboard.PutForeign(CClipboard::MASK_BITMAP, "40 30 96 0");
     std::string first;

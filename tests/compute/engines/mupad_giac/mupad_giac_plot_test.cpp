@@ -200,9 +200,9 @@ TEST_F(MupadGiacPlotTest, APlayedPlotIsDrawnInsideItsFrameScaledToIt) {
         }
     }
     EXPECT_EQ(outside, 0) << "ink outside the frame";
-    // The axes and the curve span most of the frame.
-    EXPECT_GT(inked.width(), frame.width() * 3 / 4);
-    EXPECT_GT(inked.height(), frame.height() * 3 / 4);
+    // The axes and the curve span the plot area inside the insets: most of the frame.
+    EXPECT_GT(inked.width(), frame.width() * 2 / 3);
+    EXPECT_GT(inked.height(), frame.height() * 2 / 3);
 }
 
 // A plot of f(x) with f undefined: message 5111, no plot, no file left. A plot whose child is killed on the way: its
