@@ -1,5 +1,7 @@
 // A 6000 × 4000 photograph (a JPEG of about 20 MB) inserted and drawn in a frame of 1000 × 667 pixels: read through
 // the filter and drawn the first time (limit 500 ms), and drawn again from what it holds (limit 16 ms).
+// That photograph and a 4000 × 3000 PNG each imported and drawn at 100 per cent in the frame a new picture gets (as
+// wide as the text, 345pt: 458 pixels): under 1 s on one core, holding under 64 MB once drawn.
 #include "document/objects/device_picture.h"
 #include "foundation/char_string.h"
 #include "platform/picture_filters/image_picture_filter.h"
@@ -95,5 +97,53 @@ void BM_PhotoRedrawn(benchmark::State& state) {
         Draw(*picture, target);
 }
 BENCHMARK(BM_PhotoRedrawn)->Unit(benchmark::kMillisecond);
+
+// A PNG of a photograph's size: noise over a gradient, which compresses as little as a photograph does.
+const std::string& PngPath() {
+    static const std::string path = [] {
+        const std::string file = QDir::tempPath().toStdString() + "/tesvik-bench-picture.png";
+        QImage picture(4000, 3000, QImage::Format_RGB32);
+        QRandomGenerator random(11);
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                const quint32 noise = random.generate();
+                line[x] = qRgb((x * 255 / picture.width() + (noise & 0x1F)) & 0xFF,
+                               (y * 255 / picture.height() + ((noise >> 8) & 0x1F)) & 0xFF, 128);
+            }
+        }
+        picture.save(QString::fromStdString(file), "PNG");
+        return file;
+    }();
+    return path;
+}
+
+void BM_PictureImportedAndDrawnAtFullZoom(benchmark::State& state) {
+    EnsureApplication();
+    const std::string& file = state.range(0) == 0 ? PhotoPath() : PngPath();
+    const CImagePictureFilter filter(CCharString("QtImage"), CPictureFilter::DIRECTION_IMPORT);
+    size_t held = 0;
+    for (auto _ : state) {
+        std::unique_ptr<CDevicePicture> picture;
+        int code = 0;
+        if (!filter.ImportFile(file, picture, code) || !picture) {
+            state.SkipWithError("the picture could not be read");
+            return;
+        }
+        // The frame's width is the text's; its height keeps the picture's aspect.
+        const QRect frame(0, 0, 458, 458 * picture->GetHeight() / picture->GetWidth());
+        QImage target(frame.size(), QImage::Format_RGB32);
+        QPainter painter(&target);
+        if (!dynamic_cast<CQtPicture&>(*picture).Paint(painter, frame)) {
+            state.SkipWithError("the picture could not be drawn");
+            return;
+        }
+        held = picture->GetHeldBytes();
+    }
+    state.counters["held_MB"] = static_cast<double>(held) / (1 << 20);
+    if (held >= size_t{64} << 20)
+        state.SkipWithError("the picture holds 64 MB or more once drawn");
+}
+BENCHMARK(BM_PictureImportedAndDrawnAtFullZoom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

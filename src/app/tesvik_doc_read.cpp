@@ -266,6 +266,8 @@ bool CTesvikDoc::HasOwnClass() const {
 std::unique_ptr<CDocContent> CTesvikDoc::OpenDatabaseCopy(const CPathName& copy) {
     auto content = std::make_unique<CDocContent>(g_App ? g_App->GetTempRecordFile() : nullptr, true);
     content->SetParagraphConstructor(MakeTexParagraph);
+    // Its frames find their pictures through a store of their own, as the document's do.
+    content->SetGraphicsStore(std::make_unique<CGraphicsStore>());
     content->SetDocumentHost(m_pHost.get());
     // The copy alone, without a style: it is the document as its working file holds it.
     if (content->Load(CPathName(), copy, CPathName(), CPathName(), nullptr, nullptr))

@@ -42,9 +42,10 @@ bool RunsWhileDragging(int code) {
            code == CMD_DISPLAY_OPTIONS_CHANGED || code == CMD_UPDATE_LAYOUT;
 }
 
-// Codes that an active object does not see first.
+// Codes that an active object does not see first. A change of the display options (Escape's repaint among them)
+// reaches it: it lets go of its selection, as for any command it does not take.
 bool BypassesActiveObject(int code) {
-    return code == CMD_CUT || RunsWhileDragging(code);
+    return code == CMD_CUT || (RunsWhileDragging(code) && code != CMD_DISPLAY_OPTIONS_CHANGED);
 }
 
 // When the caret or selection is hidden around a command.

@@ -193,7 +193,9 @@ int CDocContent::OpenWorkingFile(const CPathName& path, const CPathName& documen
         int handle = 0;
         CreateTableView(table, handle);
     }
-    ReadGraphicsRecords(document.IsEmpty() ? path : document);
+    // A copy opened without its document (to print it) names its pictures as the document does, from its folder.
+    const CPathName hostPath = m_host ? m_host->GetPathName() : CPathName();
+    ReadGraphicsRecords(!document.IsEmpty() ? document : !hostPath.IsEmpty() ? hostPath : path);
     if (noStyle)
         return OPEN_REUSED;
     ReadPreambleRecords();

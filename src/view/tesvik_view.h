@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -843,6 +844,8 @@ private:
     CKeyTranslator* m_keyMap = nullptr;
     // The key press to come was taken by the key map as a shortcut.
     bool m_keyTakenAsShortcut = false;
+    // The folder Import Picture last took a picture from for this view's document; empty before the first.
+    std::string m_importFolder;
     bool m_composing = false;
     // Device units: where the input method shows its composition, and the caret's font at the view's zoom (no
     // pixel size until a caret was placed).

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -90,6 +91,18 @@ CCharString DottedExtension(const CPathName& path) {
 // The folder a picture dialog starts in: the remembered one, else the program's resource folder.
 CCharString PictureFolder(const CCharString& remembered) {
     return remembered.IsEmpty() ? AppPathSetting(CTesvikApp::FOLDER_RESOURCES) : remembered;
+}
+
+// The width of the text on the narrowest page of LaTeX's standard classes (345pt, article at 10pt on letter or A4
+// paper), in view units: a new frame no wider fits any of them.
+constexpr int64_t kTextWidthUnits = int64_t{345} * CGraphicsManager::VIEW_UNITS_PER_INCH * 100 / 7227;
+
+// A picture's size clamped to the text width, its aspect kept.
+DeviceSize FittedFrameSize(DeviceSize size) {
+    if (size.width <= kTextWidthUnits)
+        return size;
+    return {static_cast<int32_t>(kTextWidthUnits),
+            static_cast<int32_t>(std::max<int64_t>(1, size.height * kTextWidthUnits / size.width))};
 }
 
 // The import filter's last folder is a value of the import section named for the filter.
@@ -171,27 +184,27 @@ void CTesvikView::OnSaveFragment() {
 }
 
 bool CTesvikView::MakePictureFrameMessage(const CPathName& path, int picture, CCommandMessage& message) {
-    // A picture larger than the view is given a frame of 80 per cent of it; any other takes its own size. One that
-    // cannot be read is refused, its failure told once.
-    std::string sizes[3] = {"0in", "0in", "0in"};
+    // The frame takes the picture's own size: within 80 per cent of the view, and no wider than the text of a page,
+    // its aspect kept. The picture's own size is recorded beside it. One that cannot be read is refused, its
+    // failure told once.
     const int64_t perInch = CGraphicsManager::VIEW_UNITS_PER_INCH;
     const DeviceSize area{static_cast<int32_t>(width() * perInch / std::max(1, logicalDpiX())),
                           static_cast<int32_t>(height() * perInch / std::max(1, logicalDpiY()))};
     const DeviceSize natural = g_GraphicsManager->GetNaturalSize(picture, area, false);
-    const DeviceSize fitted = g_GraphicsManager->GetNaturalSize(picture, area, true);
-    if (natural == DeviceSize{})
+    if (natural.width <= 0 || natural.height <= 0)
         return false;
-    if (fitted != natural) {
-        for (const int side : {0, 1}) {
-            char text[32];
-            snprintf(text, sizeof text, "%.4fin", static_cast<double>(side ? fitted.height : fitted.width) / perInch);
-            sizes[side] = text;
-        }
-    }
+    const DeviceSize shown = FittedFrameSize(g_GraphicsManager->GetNaturalSize(picture, area, true));
+    const auto inches = [perInch](int32_t units) {
+        char text[32];
+        snprintf(text, sizeof text, "%.5fin", static_cast<double>(units) / perInch);
+        return std::string(text);
+    };
+    const std::string sizes[5] = {inches(shown.width), inches(shown.height), "0in", inches(natural.width),
+                                  inches(natural.height)};
     message = CCommandMessage(CMD_INSERT_OBJECT, GetDocumentEngine());
     message.SetPair(0, CValuePair(SELECT_FRAME, 1));
     message.SetPointer(1, nullptr);
-    for (int slot = 2; slot <= 4; ++slot)
+    for (int slot = 2; slot <= 6; ++slot)
         message.SetString(slot, sizes[slot - 2].c_str());
     std::string name = path.GetFileName(false).GetText().GetString();
     LowerCaseInPlace(name.data());
@@ -205,18 +218,28 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         return false;
     const CFileTypeList& filters = g_GraphicsManager->GetImportFilters();
     const CCharString allPictures = ResString(STRING_ALL_PICTURES);
+    // Every kind of picture the filters read, unless another filter was chosen last.
     const CCharString remembered = ReadRemembered(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER);
-    const bool startWithAll = remembered == allPictures;
     int id = -1;
-    if (startWithAll || !filters.FindByField(remembered, 5, id))
+    const bool startWithAll = remembered == allPictures || !filters.FindByField(remembered, 5, id);
+    if (startWithAll)
         filters.NthEntry(1, id);
     const CFileTypeEntry* current = filters.FindById(id);
     CCharString currentName = allPictures;
     if (!startWithAll && current)
         current->GetField(1, currentName);
-    CCharString folder;
-    if (g_Settings)
+    // The folder last used for this document's pictures, else the document's own, else the one last used with the
+    // filter.
+    CCharString folder(m_importFolder.c_str());
+    if (const CDocServices* document = GetDocument();
+        folder.IsEmpty() && document && !document->GetPathName().IsEmpty()) {
+        const std::string path = document->GetPathName().GetOsText().GetString();
+        folder = CCharString(path.substr(0, path.find_last_of('/') + 1).c_str());
+    }
+    if (folder.IsEmpty() && g_Settings)
         g_Settings->ReadValue(ImportFolderKey(currentName), folder, SETTINGS_LEVEL_USER_MACHINE);
+    if (const char* home = std::getenv("HOME"); folder.IsEmpty() && home)
+        folder = home;
 
     // The all-pictures entry first, then every filter.
     CCharString patterns;
@@ -228,7 +251,7 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         1 + static_cast<int>(std::count(typeText.GetString(), typeText.GetString() + typeText.GetLength(), '|')) / 2;
     const CCharString filterText =
         allPictures + "|" + patterns + "|" + typeText + ResString(STRING_TYPESET_ALL_FILES_FILTER) + "|";
-    CAppFileDlg dialog(true, ExtensionOf(current), PictureFolder(folder), filterText, this);
+    CAppFileDlg dialog(true, ExtensionOf(current), folder, filterText, this);
     dialog.SetTitle(STRING_IMPORT_PICTURE_TITLE);
     dialog.SelectFilter(startWithAll ? 0 : position + 1);
     if (dialog.DoModal() != QDialog::Accepted)
@@ -246,7 +269,15 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         ShowMessage(MSG_WARNING, MSG_NO_PICTURE_FILTER, extension.GetString());
         return false;
     }
+    // A picture that cannot be read is refused with the reason, nothing inserted.
     const int picture = g_GraphicsManager->AcquirePicture(std::string(), 0, path.GetOsText().GetString(), 0, 0);
+    if (!g_GraphicsManager->LoadForDisplay(picture, false)) {
+        const int error = g_GraphicsManager->GetImportError(picture);
+        g_GraphicsManager->ReleaseUse(picture, 0, false, false);
+        ShowMessage(MSG_WARNING, error == MSG_PICTURE_TOO_LARGE ? MSG_PICTURE_TOO_LARGE_TO_IMPORT : MSG_PICTURE_NOT_IMPORTED,
+                    path.GetOsText().GetString());
+        return false;
+    }
     const bool made = MakePictureFrameMessage(path, picture, message);
     g_GraphicsManager->ReleaseUse(picture, 0, false, false);
     if (!made)
@@ -261,6 +292,7 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         filters.FindById(found)->GetField(1, choiceName);
     }
     WriteRemembered(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER, choice);
+    m_importFolder = dialog.GetFolder().GetString();
     if (CTesvikApp::IsOnAcceptedDrive(path) && g_Settings)
         g_Settings->WriteValue(ImportFolderKey(choiceName), dialog.GetFolder(), SETTINGS_LEVEL_USER);
     return true;
@@ -279,15 +311,18 @@ bool CTesvikView::PasteClipboardPicture(CCommandMessage& request) {
         return false;
     // The picture's file goes where the document keeps its pictures' copies: its own folder when files can be made
     // there, else the program's temporary folder.
+    // Named after the document ("paper-1.png") beside it.
     std::string folder;
+    std::string stem;
     if (const CDocServices* document = GetDocument(); document && !document->GetPathName().IsEmpty()) {
         folder = document->GetPathName().GetOsText().GetString();
+        stem = document->GetPathName().GetFileName(true).GetText().GetString();
         folder = folder.substr(0, folder.find_last_of('/') + 1);
         if (access(folder.c_str(), W_OK) != 0)
             folder.clear();
     }
     std::string made;
-    const int picture = g_GraphicsManager->PasteClipboardPicture(folder, made);
+    const int picture = g_GraphicsManager->PasteClipboardPicture(folder, made, stem);
     if (!picture)
         return false;
     CCommandMessage message(GetDocumentEngine());

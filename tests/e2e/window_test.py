@@ -5883,6 +5883,319 @@ def picture_faces():
         program.stop()
 
 
+LENGTH_POINTS = {"pt": 1.0, "in": 72.27, "bp": 72.27 / 72, "cm": 72.27 / 2.54, "mm": 72.27 / 25.4, "pc": 12.0}
+
+
+def length_points(text):
+    """A TeX length ("1.25in") in points; None for anything else."""
+    found = re.fullmatch(r"\s*([0-9.]+)\s*(pt|in|bp|cm|mm|pc)\s*", text)
+    return float(found.group(1)) * LENGTH_POINTS[found.group(2)] if found else None
+
+
+def new_frame_sizes(saved):
+    """The first \\FRAME's width and height and its block's original-width and original-height, in points."""
+    frame = re.search(r"\\FRAME\{[^}]*\}\{([^}]*)\}\{([^}]*)\}", saved)
+    original = re.search(r"original-width ([^;]*);original-height ([^;]*);", saved)
+    if not frame or not original:
+        return None
+    return tuple(length_points(text) for text in (frame.group(1), frame.group(2), original.group(1),
+                                                    original.group(2)))
+
+
+def typeset_pages(path, name):
+    """The saved document typeset by pdflatex in its folder into a work folder of its own: the PDF's path, or None
+    (and the log's end printed) when it fails."""
+    out = os.path.join(WORK, name)
+    os.makedirs(out, exist_ok=True)
+    done = subprocess.run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape",
+                           "-output-directory=" + out, os.path.basename(path)], cwd=os.path.dirname(path),
+                          capture_output=True, text=True, timeout=120)
+    pdf = os.path.join(out, os.path.splitext(os.path.basename(path))[0] + ".pdf")
+    if done.returncode != 0 or not os.path.isfile(pdf):
+        print(done.stdout[-1500:])
+        return None
+    return pdf
+
+
+def check_typeset_picture(path, name, pixels, colour, what):
+    """pdflatex typesets the saved document with one image of the pixels' size and an area of the colour on its
+    first page (at 72 dpi, at least 80 per cent of the frame's area)."""
+    saved = read(path).decode(errors="replace")
+    sizes = new_frame_sizes(saved)
+    pdf = typeset_pages(path, name + "-typeset")
+    check(pdf is not None, "pdflatex typesets the document with the %s" % what)
+    if pdf is None or sizes is None:
+        return
+    listed = run("pdfimages", "-list", pdf).splitlines()[2:]
+    images = [(int(line.split()[3]), int(line.split()[4])) for line in listed if line.split()]
+    check(images == [pixels], "the page holds one image of %dx%d pixels: %s" % (pixels + (images,)))
+    run("pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", pdf, os.path.join(WORK, name + "-page"))
+    page = [f for f in os.listdir(WORK) if f.startswith(name + "-page") and f.endswith(".png")]
+    _, count = colour_box(os.path.join(WORK, page[0]), colour) if page else (None, 0)
+    check(count >= 0.8 * sizes[0] * sizes[1] * (72 / 72.27) ** 2,
+          "the typeset page shows the %s's colour over its frame (%d pixels)" % (what, count))
+
+
+RED_PICTURE_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nA picture.\n\\end{document}\n"
+
+
+def new_frame_saved(how):
+    """File > Import Picture of a 120x90 red PNG, or Ctrl+V of that PNG from the clipboard, into "A picture.": the
+    saved frame is 4:3 with nonzero sizes, its picture's own size recorded, and pdflatex typesets one 120x90 image
+    with a red area on the page."""
+    name = "new-frame-" + how
+    path = fixture_file(name, name + ".tex", RED_PICTURE_DOCUMENT)
+    picture = os.path.join(os.path.dirname(path), "red.png")
+    run("convert", "-size", "120x90", "xc:#ff0000", "png:" + picture)
+    program = Program(path)
+    try:
+        if focused_window(name + ".tex") is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        if how == "import":
+            menu("fm")
+            time.sleep(1)
+            type_text(picture)
+            key("Return")
+        else:
+            subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-i", picture],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+            key("ctrl+v")
+        time.sleep(2)
+        box, _ = colour_box(screenshot(name), (255, 0, 0))
+        check(box is not None, "the %s picture shows" % how)
+        if focused_window(name + ".tex") is None:
+            return
+        saved = save_and_read(path, RED_PICTURE_DOCUMENT).decode(errors="replace")
+        sizes = new_frame_sizes(saved)
+        check(sizes is not None and all(size and size > 0 for size in sizes) and
+              abs(sizes[0] / sizes[1] - 4 / 3) < 0.0133 and abs(sizes[2] / sizes[3] - 4 / 3) < 0.0133,
+              "the %s frame is saved 4:3 with its picture's own size: %s" % (how, sizes))
+        if how == "paste":
+            named = re.findall(r"filename '([^']*)'", saved[saved.find("\\begin{document}"):])
+            check(len(named) == 1 and os.path.basename(named[0]) == name + "-1.png" and
+                  read(os.path.join(os.path.dirname(path), name + "-1.png")) == read(picture),
+                  "the pasted picture is kept beside the document, named after it: %s" % named)
+            # Bytes that are no picture: the message speaks of the clipboard's picture, naming no file.
+            subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-i"], input=b"\x89PNG no picture",
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+            key("ctrl+v")
+            texts = warnings_shown(5)
+            check(len(texts) == 1 and "clipboard" in texts[0] and ".png" not in texts[0],
+                  "pasting bytes that are no picture says so of the picture on the clipboard: %s" % texts)
+    finally:
+        program.stop()
+    check_typeset_picture(path, name, (120, 90), (255, 0, 0), how + "ed picture")
+
+
+def write_bomb_png(path, side):
+    """A one-bit grey PNG of side by side pixels, every row white: a few hundred kilobytes that decode to gigabytes."""
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    row = b"\x00" + b"\xff" * ((side + 7) // 8)
+    packer = zlib.compressobj(9)
+    data = b"".join(packer.compress(row) for _ in range(side)) + packer.flush()
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 1, 0, 0, 0, 0)) +
+                chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+def picture_bomb_refused():
+    """File > Import Picture of a PNG of 30000x30000 pixels: one message naming bomb.png says it is too large,
+    nothing is inserted, and the document saved after an edit taken back is byte for byte as it was."""
+    path = fixture_file("bomb", "bomb.tex", RED_PICTURE_DOCUMENT)
+    picture = os.path.join(os.path.dirname(path), "bomb.png")
+    write_bomb_png(picture, 30000)
+    program = Program(path)
+    try:
+        if focused_window("bomb.tex") is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        menu("fm")
+        time.sleep(1)
+        type_text(picture)
+        key("Return")
+        texts = warnings_shown(10)
+        check(len(texts) == 1 and "bomb.png" in texts[0] and "too large" in texts[0],
+              "one message names bomb.png as too large: %s" % texts)
+        check(program.running(), "the program goes on after the bomb")
+        if focused_window("bomb.tex") is None:
+            return
+        saved = touch_and_save(path, RED_PICTURE_DOCUMENT)
+        check(saved == RED_PICTURE_DOCUMENT, "nothing was inserted: the document is saved as it was: %r" % saved)
+    finally:
+        program.stop()
+
+
+def one_bit_picture_green():
+    """A 400x300 PNG of one colour in a one-bit colour map, as ImageMagick writes it, shown in a frame 2in wide: the
+    frame's picture is drawn green, not as noise."""
+    folder = os.path.join(WORK, "one-bit")
+    os.makedirs(folder, exist_ok=True)
+    picture = os.path.join(folder, "green.png")
+    run("convert", "-size", "400x300", "xc:#00a000", "-type", "palette", "-define", "png:bit-depth=1", "-define",
+        "png:color-type=3", picture)
+    header = read(picture)[16:26]
+    check(struct.unpack(">IIBB", header) == (400, 300, 1, 3), "the fixture is a 1-bit colour-map PNG: %r" % header)
+    document = ("\\documentclass{article}\n\\begin{document}\nA green picture follows.\n\n" +
+                FRAME_LINE.replace("red.png", "green.png") + "\n\\end{document}\n").encode()
+    path = fixture_file("one-bit", "green.tex", document)
+    program = Program(path)
+    try:
+        if focused_window("green.tex") is None:
+            return
+        time.sleep(2)
+        shot = screenshot("one-bit-green")
+        box, count = colour_box(shot, (0, 160, 0))
+        # The frame is 2in by 1.5in inside 1pt margins at 96 pixels to the inch.
+        area = (192 - 3) * (144 - 3)
+        check(box is not None and count >= 0.95 * area,
+              "the one-bit picture is drawn green over its frame: %d of %d pixels, %s" % (count, area, box))
+    finally:
+        program.stop()
+
+
+def frame_escape_deselects():
+    """A click on a picture frame shows its handles; Escape takes them away: the window is as before the click."""
+    path = fixture_file("frame-escape", "escape.tex", FRAME_DOCUMENT.encode())
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    program = Program(path)
+    try:
+        if focused_window("escape.tex") is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        time.sleep(0.5)
+        clean = screenshot("frame-escape-clean")
+        box, _ = colour_box(clean, (255, 0, 0))
+        check(box is not None, "the figure's picture shows")
+        if box is None:
+            return
+        area = (box[0] - 30, box[1] - 30, box[2] + 30, box[3] + 30)
+        click(((box[0] + box[2]) // 2, (box[1] + box[3]) // 2))
+        time.sleep(0.5)
+        squares = changed_squares(clean, screenshot("frame-escape-selected"), area)
+        check(len(squares) == 8, "a click on the frame shows its 8 handles: %s" % squares)
+        key("Escape")
+        time.sleep(0.5)
+        after = screenshot("frame-escape-after")
+        left = changed_squares(clean, after, area)
+        rows_clean, rows_after = colour_rows(clean), colour_rows(after)
+        differ = sum(1 for y in range(area[1], area[3]) for x in range(area[0], area[2])
+                     if rows_clean[y][x] != rows_after[y][x])
+        check(left == [] and differ == 0, "Escape takes the handles away: %s, %d pixels differ" % (left, differ))
+    finally:
+        program.stop()
+
+
+def preview_draws_pictures():
+    """File > Print Preview of a document with a red figure: the page shows the picture's red, as the window does."""
+    path = fixture_file("preview-picture", "figure.tex", FRAME_DOCUMENT.encode())
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    program = Program(path)
+    try:
+        if focused_window("figure.tex") is None:
+            return
+        time.sleep(1)
+        menu("fv")
+        time.sleep(3)
+        box, count = colour_box(screenshot("preview-picture"), (255, 0, 0))
+        check(box is not None and count > 500, "the preview draws the figure's picture: %d red pixels" % count)
+        key("Escape")
+        time.sleep(1)
+    finally:
+        program.stop()
+
+
+def import_dialog_start():
+    """File > Import Picture opens in the document's folder with every picture kind shown: the dialog lists a PNG
+    and a JPEG beside the document, and a name typed alone imports the picture of that folder."""
+    path = fixture_file("import-start", "start.tex", RED_PICTURE_DOCUMENT)
+    folder = os.path.dirname(path)
+    run("convert", "-size", "120x90", "xc:#ff0000", "png:" + os.path.join(folder, "apple.png"))
+    run("convert", "-size", "60x40", "xc:#0000ff", "jpg:" + os.path.join(folder, "berry.jpg"))
+    program = Program(path)
+    try:
+        if focused_window("start.tex") is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        menu("fm")
+        dialog = find_window("Import Picture", 10)
+        check(dialog is not None, "File > Import Picture opens its dialog")
+        if dialog is None:
+            return
+        time.sleep(1)
+        text, words = ocr_words(screenshot("import-start-dialog"))
+        check("apple.png" in text and "berry.jpg" in text,
+              "the dialog lists the document folder's PNG and JPEG: " + text)
+        type_text("apple.png")
+        key("Return")
+        time.sleep(2)
+        box, _ = colour_box(screenshot("import-start-done"), (255, 0, 0))
+        check(box is not None, "a name typed alone imports the picture beside the document")
+    finally:
+        program.stop()
+
+
+PARAMETRIC_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nA curve $\\cos t$ here.\n\\end{document}\n"
+
+
+def plot_refused_inserts_nothing():
+    """With Maple chosen and its extra commands in the menu, $\\cos t$ selected and Compute > Plot 2D > Parametric:
+    the engine refuses it, saying no plot is made; no frame is inserted, and the document saved after an edit taken
+    back is byte for byte as before."""
+    path = fixture_file("plot-refused", "refused.tex", PARAMETRIC_DOCUMENT)
+    with maple_chosen(b"[tesvik/Maple]\nExtraCommands=1\n"):
+        program = Program(path)
+        try:
+            if focused_window("refused.tex") is None:
+                return
+            time.sleep(3)
+            select_math(8, 2)
+            key("alt+c", "2", "a")
+            texts = warnings_shown(15)
+            check(texts and any("no plot" in text for text in texts), "a message says no plot is made: %s" % texts)
+            if focused_window("refused.tex") is None:
+                return
+            key("End")
+            saved = touch_and_save(path, PARAMETRIC_DOCUMENT)
+            check(saved == PARAMETRIC_DOCUMENT, "no frame was inserted: the file is as it was: %r" % saved)
+        finally:
+            program.stop()
+
+
+SINE_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nThe sine $\\sin x$ here.\n\\end{document}\n"
+
+
+def mupad_plot_in_frame():
+    """With MuPAD chosen, $\\sin x$ selected and Compute > Plot 2D > Rectangular: the plot is drawn inside its frame
+    (3in by 2in), scaled to it."""
+    path = fixture_file("plot-mupad-frame", "sine.tex", SINE_DOCUMENT)
+    with maple_chosen(engine=4):
+        program = Program(path)
+        try:
+            if focused_window("sine.tex") is None:
+                return
+            time.sleep(3)
+            select_math(9, 2)
+            key("alt+c", "2", "r")
+            time.sleep(8)
+            curve = plot_curve(screenshot("mupad-frame-after"))
+            width = curve and max(curve) - min(curve) + 1
+            height = curve and max(curve.values()) - min(curve.values())
+            # The curve of sin on -5..5 spans the plot area across, inside the frame's 288 by 192 pixels.
+            check(len(curve) > 150 and width <= 288 and height <= 192,
+                  "the MuPAD plot's curve lies inside its 288x192 frame: %s x %s" % (width, height))
+        finally:
+            program.stop()
+
+
 PAPER = (
     b"\\documentclass{article}\n\\usepackage{graphicx}\n\\begin{document}\n"
     b"A paper with pictures.\n\n"
@@ -6460,7 +6773,6 @@ GROUPS = {
         fraction_thick_bar,
         properties_and_request_panel,
     ],
-    # Faults still open, run by hand: the keys typed into the unit chooser under Xvfb change nothing there.
     "paragraphs": [
         lambda: enter_at_paragraph_start(b"29,,0,0,0,1,0"),
         lambda: enter_at_paragraph_start(None),
@@ -6564,7 +6876,6 @@ GROUPS = {
         automation_gdbus,
         automation_unattended,
     ],
-    # Run on the program built with the sanitizers: any report fails the session.
     "sanitizer": [
         panels_closed_under,
         lambda: session_end_with_find("SIGTERM"),
@@ -6583,8 +6894,18 @@ GROUPS = {
         plot_zoomed,
         plot_turned,
     ],
+    "pictures": [
+        lambda: new_frame_saved("import"),
+        lambda: new_frame_saved("paste"),
+        one_bit_picture_green,
+        picture_bomb_refused,
+        frame_escape_deselects,
+        preview_draws_pictures,
+        import_dialog_start,
+        plot_refused_inserts_nothing,
+        mupad_plot_in_frame,
+    ],
 }
-
 
 def main():
     groups = sys.argv[3:] or list(GROUPS)

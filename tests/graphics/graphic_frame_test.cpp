@@ -8,6 +8,8 @@
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -270,13 +272,23 @@ TEST_F(FrameTest, ImportPictureRequestMakesAFrameNamingTheFile) {
     request.kind = FRAME;
     request.name = "photo.png";
     request.path = "/home/u/pictures/Photo.PNG";
+    const std::string sizes[5] = {"1.25in", "0.9375in", "0in", "1.25in", "0.9375in"};
+    std::copy(std::begin(sizes), std::end(sizes), request.frameSizes);
     std::unique_ptr<CDocObject> frame = CGraphicFrame::Construct(FRAME, MODE_TEXT, &request);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(Write(*frame), "\\FRAME{ftbpF}{0in}{0in}{0in}{}{}{photo.png}" +
+    EXPECT_EQ(Write(*frame), "\\FRAME{ftbpF}{1.25in}{0.9375in}{0in}{}{}{photo.png}" +
                                  std::string("{\\special{language \"Lumetra\";type \"GRAPHIC\";display \"USEDEF\";"
-                                             "valid_file \"F\";width 0in;height 0in;depth 0in;original-width 0pt;"
-                                             "original-height 0pt;cropleft \"0\";croptop \"1\";cropright \"1\";"
-                                             "cropbottom \"0\";filename '/home/u/pictures/Photo.PNG';}}"));
+                                             "valid_file \"F\";width 1.25in;height 0.9375in;depth 0in;"
+                                             "original-width 1.25in;original-height 0.9375in;cropleft \"0\";"
+                                             "croptop \"1\";cropright \"1\";cropbottom \"0\";"
+                                             "filename '/home/u/pictures/Photo.PNG';}}"));
+    // Sizes that are no plain lengths are zero lengths.
+    const std::string odd[5] = {"1in}{x", "", "2", "in", "-3pt"};
+    std::copy(std::begin(odd), std::end(odd), request.frameSizes);
+    frame = CGraphicFrame::Construct(FRAME, MODE_TEXT, &request);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Write(*frame).substr(0, 40), "\\FRAME{ftbpF}{0in}{0in}{0in}{}{}{photo.p");
+    EXPECT_NE(Write(*frame).find("original-width 0pt;original-height 0pt;"), std::string::npos);
     EXPECT_EQ(static_cast<CGraphicFrame&>(*frame).GetPicturePath(), "/home/u/pictures/Photo.PNG");
     request.path = "/home/u/it's.png";
     EXPECT_EQ(CGraphicFrame::Construct(FRAME, MODE_TEXT, &request), nullptr);

@@ -202,6 +202,34 @@ TEST_F(PictureDrawingTest, ClipboardPicturesBecomeFilesOfTheFolder) {
     }
 }
 
+// A picture pasted into a document that has a folder is named after the document, with the first free number; one
+// that cannot be read is told as the picture on the clipboard, naming no file, and leaves none.
+TEST_F(PictureDrawingTest, APastedPictureIsNamedAfterTheDocument) {
+    std::filesystem::create_directories(Path("docs"));
+    CMemoryClipboard clipboard;
+    clipboard.PutForeign(CClipboard::MASK_BITMAP, "40 30 96 0");
+    std::string first;
+    std::string second;
+    const int one = Manager().PasteClipboardPicture(Path("docs"), first, "paper");
+    const int two = Manager().PasteClipboardPicture(Path("docs"), second, "paper");
+    ASSERT_NE(one, 0);
+    ASSERT_NE(two, 0);
+    EXPECT_EQ(first, Path("docs/paper-1.png"));
+    EXPECT_EQ(second, Path("docs/paper-2.png"));
+    Manager().ReleaseUse(one, 0, false, false);
+    Manager().ReleaseUse(two, 0, false, false);
+    clipboard.Empty();
+    clipboard.PutForeign(CClipboard::MASK_BITMAP, "fail 5300");
+    m_presenter.m_shown.clear();
+    std::string failed;
+    EXPECT_EQ(Manager().PasteClipboardPicture(Path("docs"), failed, "paper"), 0);
+    const std::vector<std::string> told = Messages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("picture on the clipboard"), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find("paper"), std::string::npos) << told[0];
+    EXPECT_FALSE(std::filesystem::exists(Path("docs/paper-3.png")));
+}
+
 // A document without a folder gets the picture in the temporary folder, where the program's unused files are
 // deleted: the pasted one stays, for the document may be saved naming it.
 TEST_F(PictureDrawingTest, AClipboardPictureInTheTemporaryFolderOutlivesItsUses) {

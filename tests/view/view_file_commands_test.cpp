@@ -297,8 +297,8 @@ protected:
     CByteBuffer m_schema;
 };
 
-// Import Picture asks for a picture frame of the chosen file: selector (13, 1), no picture, "0in" sizes, the name in
-// lower case and the path. The filter the file was chosen with and its folder are remembered, the all-pictures
+// Import Picture asks for a picture frame of the chosen file: selector (13, 1), no picture, the picture's size as
+// the frame's and as its own, the name in lower case and the path. The filter the file was chosen with and its folder are remembered, the all-pictures
 // entry under its own name; a file no filter takes, or that holds no picture, is refused with a message naming its
 // extension.
 TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheFilterUsed) {
@@ -310,7 +310,8 @@ TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheF
         const char* filterAfter;
         const char* folderUnder; // the section-840 value named for the choice; null: none written
     } const cases[] = {
-        {"", "pictures/Photo.PNG", true, ".png", "PNG picture"},
+        {"", "pictures/Photo.PNG", true, "All Pictures", "All Pictures"},
+        {".png", "pictures/Photo.PNG", true, ".png", "PNG picture"},
         {".jpg", "pictures/photo.jpg", true, ".jpg", "JPEG picture"},
         {"All Pictures", "pictures/photo.jpg", true, "All Pictures", "All Pictures"},
         {".png", "pictures/notes.xyz", false, ".png", nullptr},
@@ -345,10 +346,13 @@ TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheF
         void* picture = &selector;
         EXPECT_TRUE(message.GetPointer(1, picture));
         EXPECT_EQ(picture, nullptr);
-        for (int slot = 2; slot <= 4; ++slot) {
+        // The frame's width, height and depth, and the picture's own width and height: 4 by 3 pixels at 96 to the
+        // inch.
+        const char* sizes[] = {"0.04167in", "0.03125in", "0in", "0.04167in", "0.03125in"};
+        for (int slot = 2; slot <= 6; ++slot) {
             CCharString size;
             EXPECT_TRUE(message.GetString(slot, size));
-            EXPECT_STREQ(size.GetString(), "0in") << slot;
+            EXPECT_STREQ(size.GetString(), sizes[slot - 2]) << slot;
         }
         CCharString name;
         CCharString path;
@@ -391,6 +395,62 @@ TEST_F(PictureFilesViewTest, ImportPictureTakesAnyFileThroughItsAllFilesFilter) 
     EXPECT_TRUE(message.GetString(8, path));
     EXPECT_STREQ(name.GetString(), "slides -a.odg");
     EXPECT_EQ(std::string(path.GetString()), file);
+}
+
+// Import Picture opens in the document's folder with every kind of picture shown; the next time, in the folder the
+// last picture came from.
+TEST_F(PictureFilesViewTest, ImportPictureOpensInTheDocumentsFolderWithEveryPictureKind) {
+    std::filesystem::create_directories(Path("elsewhere"));
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(Path("elsewhere/blue.png")), "PNG"));
+    m_document.m_path = CPathName::FromNative(CCharString(Path("pictures/paper.tex").c_str()));
+    const std::string allPictures = ResString(STRING_ALL_PICTURES).GetString();
+    std::vector<std::pair<std::string, std::string>> opened;
+    const auto answer = [&opened](const std::string& file) {
+        return [&opened, file](QDialog& dialog) {
+            auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+            opened.emplace_back(chooser.directory().absolutePath().toStdString(),
+                                chooser.selectedNameFilter().toStdString());
+            chooser.selectFile(QString::fromStdString(file));
+            return static_cast<int>(QDialog::Accepted);
+        };
+    };
+    CCommandMessage message(CMD_COPY, nullptr);
+    SetModalAnswerer(answer(Path("elsewhere/blue.png")));
+    ASSERT_TRUE(m_view->ChooseImportedPicture(message));
+    SetModalAnswerer(answer(Path("pictures/photo.jpg")));
+    ASSERT_TRUE(m_view->ChooseImportedPicture(message));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].first, std::filesystem::path(Path("pictures")).lexically_normal().string());
+    EXPECT_EQ(opened[0].second.rfind(allPictures + " (", 0), 0u) << opened[0].second;
+    EXPECT_NE(opened[0].second.find("*.png"), std::string::npos);
+    EXPECT_NE(opened[0].second.find("*.jpg"), std::string::npos);
+    EXPECT_EQ(opened[1].first, Path("elsewhere"));
+}
+
+// A picture wider than the text of a page gets a frame as wide as the text (345pt), its aspect kept; its own size is
+// recorded beside it.
+TEST_F(PictureFilesViewTest, AWidePictureGetsAFrameAsWideAsTheTextItsAspectKept) {
+    QImage wide(900, 300, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    ASSERT_TRUE(wide.save(QString::fromStdString(Path("pictures/wide.png")), "PNG"));
+    SetModalAnswerer(ChoosePaths({Path("pictures/wide.png")}));
+    CCommandMessage message(CMD_COPY, nullptr);
+    ASSERT_TRUE(m_view->ChooseImportedPicture(message));
+    double inches[5] = {};
+    for (int slot = 2; slot <= 6; ++slot) {
+        CCharString size;
+        ASSERT_TRUE(message.GetString(slot, size));
+        inches[slot - 2] = std::strtod(size.GetString(), nullptr);
+        EXPECT_TRUE(std::string(size.GetString()).ends_with("in")) << size.GetString();
+    }
+    EXPECT_LE(inches[0], 345 / 72.27 + 1e-4);
+    EXPECT_GT(inches[0], 1.0);
+    EXPECT_NEAR(inches[0] / inches[1], 3.0, 0.01);
+    EXPECT_EQ(inches[2], 0.0);
+    EXPECT_NEAR(inches[3], 900 / 96.0, 1e-4);
+    EXPECT_NEAR(inches[4], 300 / 96.0, 1e-4);
 }
 
 // A double click on the frame of another program's file opens it with the desktop's opener, given the file's URL

@@ -2,6 +2,7 @@
 // settled by the engine, and the record's plot calls handed to the active connection.
 #include "compute/engines/computation_session.h"
 #include "compute/engines/plot_texts.h"
+#include "foundation/plot_draw_record.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -181,6 +182,15 @@ int CComputationSession::TranslatePlotItems(CPlotRecord& record, CByteBuffer& ou
         }
     }
     return result;
+}
+
+bool CComputationSession::MakeNewPlot(CPlotRecord& record, CDocumentHost* document) {
+    if (!m_activeConnection)
+        return true;
+    CPlotDrawRecord making;
+    making.host = document;
+    NewPlot(nullptr, making, record, nullptr);
+    return record.GetState() != CPlotRecord::STATE_UNPLOTTABLE;
 }
 
 void CComputationSession::NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record,

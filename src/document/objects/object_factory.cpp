@@ -190,6 +190,10 @@ bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request
             request.path.assign(text.GetString(), static_cast<size_t>(text.GetLength()));
             if (message.GetString(7, text))
                 request.name.assign(text.GetString(), static_cast<size_t>(text.GetLength()));
+            for (int slot = 2; slot <= 6; ++slot) {
+                if (message.GetString(slot, text))
+                    request.frameSizes[slot - 2].assign(text.GetString(), static_cast<size_t>(text.GetLength()));
+            }
         }
         return true;
     case SELECT_DISPLAY:

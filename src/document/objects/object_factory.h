@@ -58,6 +58,9 @@ struct CObjectRequest {
     std::string name;
     // FRAME: the picture file to show (slot 8); empty for a frame of the clipboard's picture.
     std::string path;
+    // FRAME: the frame's width, height and depth (slots 2 to 4) and the picture's own width and height (slots 5 and
+    // 6), as dimension texts; an empty one is a zero length.
+    std::string frameSizes[5];
     // FORMULA: the source to compute (slot 1), borrowed from the message.
     CDocObject* source = nullptr;
     // GEOSPACE: the insert message itself, whose slots the plot frame reads and answers; null for the reader.

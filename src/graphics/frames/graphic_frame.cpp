@@ -100,13 +100,27 @@ int32_t FixedOf(const CDecimal& value) {
 constexpr int32_t kPointsPerViewUnit = 0x10000 / 16;
 constexpr int64_t kLargestLength = int64_t{16383} << 16;
 
-// The markup after the frame command that Import Picture's frame is read from: floating, its size the picture's.
-std::string ImportedFrameMarkup(const std::string& name, const std::string& path) {
-    return "{ftbpF}{0in}{0in}{0in}{}{}{" + name + "}{\\special{language \"" + std::string(PROPERTY_LANGUAGE_OURS) +
-           "\";type \"GRAPHIC\";display \"USEDEF\";valid_file \"F\";width 0in;height 0in;depth 0in;"
-           "original-width 0pt;original-height 0pt;cropleft \"0\";croptop \"1\";cropright \"1\";cropbottom \"0\";"
-           "filename '" +
-           path + "';}}";
+// A length of the insert request as it goes into the markup: a plain number and a unit ("1.25in"); anything else
+// is the zero length of the unit given.
+std::string LengthText(const std::string& text, const char* zero) {
+    const size_t digits = text.find_first_not_of("0123456789.");
+    const bool plain = digits > 0 && digits != std::string::npos && text.size() - digits == 2 &&
+                       std::isalpha(static_cast<unsigned char>(text[digits])) &&
+                       std::isalpha(static_cast<unsigned char>(text[digits + 1]));
+    return plain ? text : zero;
+}
+
+// The markup after the frame command that Import Picture's frame is read from: floating, the frame's size and the
+// picture's own as the request gives them.
+std::string ImportedFrameMarkup(const CObjectRequest& request) {
+    const std::string width = LengthText(request.frameSizes[0], "0in");
+    const std::string height = LengthText(request.frameSizes[1], "0in");
+    const std::string depth = LengthText(request.frameSizes[2], "0in");
+    return "{ftbpF}{" + width + "}{" + height + "}{" + depth + "}{}{}{" + request.name + "}{\\special{language \"" +
+           std::string(PROPERTY_LANGUAGE_OURS) + "\";type \"GRAPHIC\";display \"USEDEF\";valid_file \"F\";width " +
+           width + ";height " + height + ";depth " + depth + ";original-width " +
+           LengthText(request.frameSizes[3], "0pt") + ";original-height " + LengthText(request.frameSizes[4], "0pt") +
+           ";cropleft \"0\";croptop \"1\";cropright \"1\";cropbottom \"0\";filename '" + request.path + "';}}";
 }
 
 } // namespace
@@ -138,7 +152,7 @@ std::unique_ptr<CDocObject> CGraphicFrame::Construct(int32_t, uint16_t mode, con
     // clipboard's picture is not made here.
     if (request->path.empty() || request->path.find('\'') != std::string::npos)
         return nullptr;
-    const std::string markup = ImportedFrameMarkup(request->name, request->path);
+    const std::string markup = ImportedFrameMarkup(*request);
     CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
     if (frame->ReadLatex(nullptr, mode, scanner) != READ_OK || !frame->m_hasFile)
         return nullptr;

@@ -230,6 +230,26 @@ bool CGraphicsManager::MakeTempPath(const std::string& extension, std::string& p
     return false;
 }
 
+bool CGraphicsManager::MakeNumberedPath(const std::string& folder, const std::string& stem,
+                                        const std::string& extension, std::string& path) {
+    if (folder.empty() || stem.empty())
+        return false;
+    const std::string prefix = (folder.back() == '/' ? folder : folder + "/") + stem + "-";
+    // A name is taken only by creating its file: a file of that name made meanwhile moves the number on.
+    for (int number = 1; number < 100000; ++number) {
+        const std::string candidate = prefix + std::to_string(number) + extension;
+        const int handle = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle >= 0) {
+            close(handle);
+            path = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 bool CGraphicsManager::MakeTempFolder(std::string& path) {
     if (m_tempFolder.empty())
         return false;

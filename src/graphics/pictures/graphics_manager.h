@@ -75,6 +75,10 @@ public:
     // A new empty file in the folder (the temporary folder when empty) named MakeTempName and the extension: a name
     // is taken only by creating its file, so two programs never get the same one. False when none could be made.
     bool MakeTempPath(const std::string& extension, std::string& path, const std::string& folder = std::string());
+    // A new empty file of the folder named after the stem, a hyphen, the first number from 1 that names no file,
+    // and the extension; false when none could be made.
+    static bool MakeNumberedPath(const std::string& folder, const std::string& stem, const std::string& extension,
+                                 std::string& path);
     // A new empty folder in the temporary folder, named as MakeTempPath names files.
     bool MakeTempFolder(std::string& path);
     // Whether the path lies in the temporary folder, where the program makes its own files.
@@ -101,10 +105,11 @@ public:
 
     // Pictures of other programs (graphics_manager_clipboard.cpp).
     // The clipboard's picture (a drawing before a bitmap) written into a new file of the folder (the temporary
-    // folder when empty) named by MakeTempName, ".svg" or ".png": its picture with a use in slot 0, read once to
-    // show that it is whole; a file of the temporary folder is protected from deletion. 0 when there is none
-    // (message 4982) or it cannot be read (the reader's message), with no file left behind.
-    int PasteClipboardPicture(const std::string& folder, std::string& path);
+    // folder when empty), ".svg" or ".png", named after the stem and the first free number ("paper-1.png") when a
+    // stem is given, else by MakeTempName: its picture with a use in slot 0, read once to show that it is whole; a
+    // file of the temporary folder is protected from deletion. 0 when there is none (message 4982) or it cannot be
+    // read (a message on the picture on the clipboard), with no file left behind.
+    int PasteClipboardPicture(const std::string& folder, std::string& path, const std::string& stem = std::string());
     // Adds the picture (read for display when it is not yet) to what the clipboard holds, which stays there: PNG,
     // and SVG for a drawing. False when it holds nothing read or nothing could be added.
     bool CopyPictureToClipboard(int handle);
@@ -137,8 +142,10 @@ public:
     // Reading and drawing.
     // Reads the picture through the import filter of its source file's extension, unless it is read and its file
     // unchanged; whether it is read. A failure is kept as the picture's import error and reported once, naming the
-    // file, when it differs from the error before.
-    bool LoadForDisplay(int handle);
+    // file, when it differs from the error before; unless `report` is false, when the caller tells the failure.
+    bool LoadForDisplay(int handle, bool report = true);
+    // The import error of the last read of the picture (a message id), 0 when none.
+    int GetImportError(int handle) const;
     // Draws the picture over the rectangle (lower left corner and size in device units), clipped to it and to the
     // shown part, and counts what it holds against the budget; whether it was drawn.
     bool DrawPicture(int handle, COutputDevice& device, LayoutKey view, DevicePoint position, DeviceSize size,

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-int CGraphicsManager::PasteClipboardPicture(const std::string& folder, std::string& path) {
+int CGraphicsManager::PasteClipboardPicture(const std::string& folder, std::string& path, const std::string& stem) {
     path.clear();
     CClipboard* clipboard = GetClipboard();
     const uint32_t formats = clipboard ? clipboard->AvailableFormats() : 0;
@@ -26,7 +26,9 @@ int CGraphicsManager::PasteClipboardPicture(const std::string& folder, std::stri
     }
     const char* extension = form == CClipboard::FORM_METAFILE_PICTURE ? ".svg" : ".png";
     std::string made;
-    if (!MakeTempPath(extension, made, folder) ||
+    const bool named = !folder.empty() && !stem.empty() ? MakeNumberedPath(folder, stem, extension, made)
+                                                        : MakeTempPath(extension, made, folder);
+    if (!named ||
         !ReplaceFileContents(CCharString(made.c_str()), bytes.data(), bytes.size(), 0666)) {
         if (!made.empty())
             unlink(made.c_str());
@@ -36,10 +38,13 @@ int CGraphicsManager::PasteClipboardPicture(const std::string& folder, std::stri
     // A file of the temporary folder would go with the program's other files there once unused: a document saved
     // before it has a folder of its own still names it.
     const int handle = AcquirePicture(std::string(), 0, made, folder.empty() ? uint32_t{FILE_PROTECTED} : 0u, 0);
-    // The reader has said what is wrong with a picture it cannot read.
-    if (!LoadForDisplay(handle)) {
+    // The file is the program's own: a picture it cannot read is told as the clipboard's, never by that file.
+    if (!LoadForDisplay(handle, false)) {
+        const int error = GetImportError(handle);
         ReleaseUse(handle, 0, false, false);
         unlink(made.c_str());
+        ShowMessage(MSG_WARNING, error == MSG_PICTURE_TOO_LARGE ? MSG_CLIPBOARD_PICTURE_TOO_LARGE
+                                                                 : MSG_CLIPBOARD_PICTURE_UNREADABLE);
         return 0;
     }
     path = made;

@@ -55,7 +55,12 @@ const CPictureFilter* CGraphicsManager::ImportFilterOf(const std::string& path) 
     return FindFilter(*g_ImportFilterList->FindById(id), nullptr);
 }
 
-bool CGraphicsManager::LoadForDisplay(int handle) {
+int CGraphicsManager::GetImportError(int handle) const {
+    const CPictureEntry* picture = FindEntry(handle);
+    return picture ? picture->GetImportError() : 0;
+}
+
+bool CGraphicsManager::LoadForDisplay(int handle, bool report) {
     CPictureEntry* picture = FindEntry(handle);
     if (!picture)
         return false;
@@ -78,7 +83,8 @@ bool CGraphicsManager::LoadForDisplay(int handle) {
         ReleaseResource(handle);
         picture->SetLoaded(nullptr);
         picture->SetImportError(error);
-        ReportPictureError(handle);
+        if (report)
+            ReportPictureError(handle);
         return false;
     }
     ReleaseResource(handle);
@@ -106,7 +112,7 @@ bool CGraphicsManager::LoadForDisplay(int handle) {
     picture->SetImportError(error);
     if (error == 0 && g_FileWatch)
         g_FileWatch(path);
-    if (error != 0 && error != before)
+    if (error != 0 && error != before && report)
         ReportPictureError(handle);
     return error == 0;
 }

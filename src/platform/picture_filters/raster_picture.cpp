@@ -4,7 +4,6 @@
 #include "platform/picture_filters/picture_decoding.h"
 
 #include <QColor>
-#include <QImageIOHandler>
 #include <QImageReader>
 #include <QPainter>
 #include <QRect>
@@ -24,16 +23,40 @@ qint64 BytesOf(QSize size) {
     return qint64{size.width()} * size.height() * kBytesPerPixel;
 }
 
-// The pixels of the file at the size, as the reader gives them; null on failure. Any thread.
+// Readers that decode a picture at a smaller size without decoding it whole first (JPEG's scales as it decodes,
+// WebP's too). The others (PNG, GIF, BMP, TIFF, ...) decode it whole and then scale it.
+bool DecodesScaled(const QByteArray& format) {
+    return format == "jpeg" || format == "webp";
+}
+
+// Qt refuses any decoding above its own allocation limit (128 MB) before ours decides: it is raised to ours, so
+// that a photo of 24 megapixels and more is decoded.
+void RaiseQtDecodeLimit() {
+    static const bool raised = [] {
+        QImageReader::setAllocationLimit(static_cast<int>(CRasterPicture::DECODE_LIMIT_BYTES >> 20));
+        return true;
+    }();
+    (void)raised;
+}
+
+// The pixels of the file at the size, as colours; null on failure. Any thread.
 QImage DecodeRaster(const QString& path, QSize own, QSize size) {
     QImageReader reader;
     ReadFormatOf(reader, path);
     reader.setAutoTransform(true);
-    if (size != own)
+    if (size != own && DecodesScaled(reader.format()))
         reader.setScaledSize(size);
     QImage image;
     if (!reader.read(&image))
         return QImage();
+    // A colour map or a bit plane scales as its indexes, not as its colours (a one-bit map scaled down becomes
+    // noise): the pixels become colours before they are scaled.
+    const QImage::Format colours =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != colours)
+        image = image.convertToFormat(colours);
+    if (image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
@@ -49,6 +72,7 @@ CRasterPicture::CRasterPicture(const QString& path, QSize size, bool scalable)
     : m_path(path), m_size(size), m_scalable(scalable) {}
 
 std::unique_ptr<CRasterPicture> CRasterPicture::Read(const QString& path, int& code) {
+    RaiseQtDecodeLimit();
     QImageReader reader;
     ReadFormatOf(reader, path);
     const QSize size = reader.canRead() ? reader.size() : QSize();
@@ -56,7 +80,7 @@ std::unique_ptr<CRasterPicture> CRasterPicture::Read(const QString& path, int& c
         code = PICTURE_CODE_BAD_DATA;
         return nullptr;
     }
-    const bool scalable = reader.supportsOption(QImageIOHandler::ScaledSize);
+    const bool scalable = DecodesScaled(reader.format());
     // A reader that decodes the whole picture before scaling it cannot show one larger than a decoding may be.
     if (!scalable && BytesOf(size) > DECODE_LIMIT_BYTES) {
         code = PICTURE_CODE_TOO_LARGE;

@@ -19,6 +19,7 @@
 #include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,25 +128,28 @@ TEST_F(PictureFilterTest, ReadingTakesTheHeaderOnlyAndAViewsDrawLeavesTheDecodin
     EXPECT_FALSE(drawable.IsDecoding()) << "the decoding held serves the next draw";
 }
 
+// A PNG whose header says it has the side's pixels each way, its CRC mended.
+QByteArray WithSide(QByteArray bytes, quint32 side) {
+    const char big[4] = {char(side >> 24), char(side >> 16), char(side >> 8), char(side)};
+    bytes.replace(16, 4, QByteArray(big, 4));
+    bytes.replace(20, 4, QByteArray(big, 4));
+    const quint32 crc = Crc32(bytes.mid(12, 17));
+    const char crcBytes[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
+    bytes.replace(29, 4, QByteArray(crcBytes, 4));
+    return bytes;
+}
+
 TEST_F(PictureFilterTest, FilesWhosePixelsAreDamagedReadByTheirHeaderAndFailWhenDecoded) {
     QFile whole(QString::fromStdString(SaveImage("whole.png", Filled(300, 200, Qt::blue), "PNG")));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
-    // A PNG whose header says it has 30,000 by 30,000 pixels: a reader that scales while it decodes takes it, and
-    // finds the pixels short of that.
-    QByteArray huge = bytes;
-    const char side[4] = {0, 0, 0x75, 0x30};
-    huge.replace(16, 4, QByteArray(side, 4));
-    huge.replace(20, 4, QByteArray(side, 4));
-    const quint32 crc = Crc32(huge.mid(12, 17));
-    const char crcBytes[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
-    huge.replace(29, 4, QByteArray(crcBytes, 4));
     const struct {
         std::string file;
         int width;
     } cases[] = {
         {Write("cut.png", bytes.left(bytes.size() / 2)), 300},
-        {Write("huge.png", huge), 30000},
+        // Its header says 2,000 by 2,000 pixels, which its data falls short of.
+        {Write("short.png", WithSide(bytes, 2000)), 2000},
     };
     for (const auto& c : cases) {
         std::unique_ptr<CDevicePicture> picture;
@@ -160,6 +164,71 @@ TEST_F(PictureFilterTest, FilesWhosePixelsAreDamagedReadByTheirHeaderAndFailWhen
         painter.end();
         EXPECT_EQ(picture->GetFailureCode(), PICTURE_CODE_BAD_DATA) << c.file;
         EXPECT_EQ(target.pixelColor(150, 100), QColor(Qt::white)) << "no part of the picture is drawn";
+    }
+}
+
+// A PNG is decoded whole before it is scaled: one of 30,000 by 30,000 pixels (3.6 GB decoded) is refused as too
+// large by its header, while a photo's 35 megapixels (140 MB decoded, past Qt's own limit of 128 MB) are decoded.
+TEST_F(PictureFilterTest, APngTooLargeToDecodeIsRefusedAndAPhotosSizeIsDecoded) {
+    QFile whole(QString::fromStdString(SaveImage("small.png", Filled(30, 20, Qt::blue), "PNG")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    std::unique_ptr<CDevicePicture> picture;
+    int code = 0;
+    EXPECT_FALSE(m_raster.ImportFile(Write("bomb.png", WithSide(whole.readAll(), 30000)), picture, code));
+    EXPECT_EQ(code, PICTURE_CODE_TOO_LARGE);
+    EXPECT_EQ(picture, nullptr);
+
+    QImage photo(7000, 5000, QImage::Format_RGB32);
+    photo.fill(QColor(30, 160, 40, 255));
+    const std::string file = SaveImage("photo.png", photo, "PNG");
+    photo = QImage();
+    ASSERT_TRUE(m_raster.ImportFile(file, picture, code));
+    EXPECT_EQ(picture->GetWidth(), 7000);
+    const QColor centre = PaintedCentre(*picture, QSize(700, 500));
+    EXPECT_EQ(picture->GetFailureCode(), 0);
+    EXPECT_NEAR(centre.green(), 160, 2);
+    EXPECT_EQ(picture->GetHeldBytes(), size_t{700} * 500 * 4) << "held at the size drawn";
+}
+
+// A one-bit colour map (what ImageMagick writes for a picture of one colour), a grey and a colour-mapped picture
+// drawn smaller than their own size show their colours, not their indexes.
+TEST_F(PictureFilterTest, ColourMappedAndOneBitPicturesDrawInTheirColoursAtAnySize) {
+    QImage oneBit(400, 300, QImage::Format_Mono);
+    oneBit.setColorTable({qRgb(0, 128, 0), qRgb(0, 128, 0)});
+    oneBit.fill(0);
+    QImage mapped = Filled(400, 300, QColor(200, 30, 30)).convertToFormat(QImage::Format_Indexed8);
+    QImage grey(400, 300, QImage::Format_Grayscale8);
+    grey.fill(QColor(90, 90, 90));
+    const struct {
+        std::string file;
+        QColor colour;
+    } cases[] = {
+        {SaveImage("green.png", oneBit, "PNG"), QColor(0, 128, 0)},
+        {SaveImage("mapped.png", mapped, "PNG"), QColor(200, 30, 30)},
+        {SaveImage("mapped.bmp", mapped, "BMP"), QColor(200, 30, 30)},
+        {SaveImage("grey.png", grey, "PNG"), QColor(90, 90, 90)},
+    };
+    for (const auto& c : cases) {
+        for (const QSize size : {QSize(192, 144), QSize(400, 300), QSize(77, 31)}) {
+            std::unique_ptr<CDevicePicture> picture;
+            int code = -1;
+            ASSERT_TRUE(m_raster.ImportFile(c.file, picture, code)) << c.file;
+            QImage target(size, QImage::Format_RGB32);
+            target.fill(Qt::white);
+            QPainter painter(&target);
+            ASSERT_TRUE(dynamic_cast<CQtPicture&>(*picture).Paint(painter, target.rect())) << c.file;
+            painter.end();
+            int right = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    const QColor pixel = target.pixelColor(x, y);
+                    right += std::abs(pixel.red() - c.colour.red()) < 8 &&
+                             std::abs(pixel.green() - c.colour.green()) < 8 &&
+                             std::abs(pixel.blue() - c.colour.blue()) < 8;
+                }
+            }
+            EXPECT_GE(right, size.width() * size.height() * 95 / 100) << c.file << " at " << size.width();
+        }
     }
 }
 

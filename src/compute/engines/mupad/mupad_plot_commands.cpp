@@ -228,13 +228,15 @@ void CMupadEngine::DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record,
     if (!(request.flags & CPlotDrawRecord::FLAG_PICTURE) || request.target == nullptr ||
         request.attribute == nullptr || record.GetEngineHandle() == -1 || !m_plotView)
         return;
-    std::unique_ptr<CPlotPictureRecord> picture;
-    if (!m_plotView->CopyPlotPicture(record.GetEngineHandle(), request, view, &picture))
+    // Played onto the canvas, the plot is drawn by the viewer into the request's rectangle at that size, as it is
+    // for printing: its picture has the size the viewer last drew it at.
+    if (request.picture == nullptr) {
+        m_plotView->DrawPlot(record.GetEngineHandle(), view, request);
         return;
-    if (request.picture != nullptr)
+    }
+    std::unique_ptr<CPlotPictureRecord> picture;
+    if (m_plotView->CopyPlotPicture(record.GetEngineHandle(), request, view, &picture))
         *request.picture = std::move(picture);
-    else
-        picture->picture->Play(*request.target, {request.secondX, request.secondY});
 }
 
 int CMupadEngine::PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out,

@@ -173,6 +173,38 @@ TEST_F(MupadGiacPlotTest, TheSineIsComputedByGiacAndDrawnByTheViewer) {
     EXPECT_EQ(PlotFiles().size(), 0u);
 }
 
+// The view draws a plot by asking for a picture played onto its canvas: the plot fills the frame's rectangle,
+// whatever size the viewer drew it at before, and nothing of it falls outside.
+TEST_F(MupadGiacPlotTest, APlayedPlotIsDrawnInsideItsFrameScaledToIt) {
+    const auto record = Record("x");
+    Plot(*record, "sin(q7x)");
+    ASSERT_EQ(record->GetState(), CPlotRecord::STATE_ENGINE_PLOT);
+    const QRect frame(40, 30, 288, 192);
+    m_image.fill(Qt::white);
+    CPlotDrawRecord request;
+    request.left = request.secondX = frame.left();
+    request.top = request.secondY = frame.top();
+    request.width = frame.width();
+    request.height = frame.height();
+    request.flags = CPlotDrawRecord::FLAG_PICTURE;
+    request.target = request.attribute = m_canvas.get();
+    m_connection->DrawPlot(request, *record, nullptr, &m_document);
+    QRect inked;
+    int outside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (m_image.pixel(x, y) == qRgb(255, 255, 255))
+                continue;
+            inked |= QRect(x, y, 1, 1);
+            outside += !frame.contains(x, y);
+        }
+    }
+    EXPECT_EQ(outside, 0) << "ink outside the frame";
+    // The axes and the curve span the plot area inside the insets: most of the frame.
+    EXPECT_GT(inked.width(), frame.width() * 2 / 3);
+    EXPECT_GT(inked.height(), frame.height() * 2 / 3);
+}
+
 // A plot of f(x) with f undefined: message 5111, no plot, no file left. A plot whose child is killed on the way: its
 // message, the engine starts again and the next plot is drawn.
 TEST_F(MupadGiacPlotTest, FailedPlotsLeaveNoFileAndTheEngineGoesOn) {
