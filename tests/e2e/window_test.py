@@ -5912,10 +5912,18 @@ PANELS = [
 ]
 
 
-def refuse_saving():
-    """A changed document (a plot inserted) is asked about when it closes: No, it goes unsaved."""
-    if find_window("tesvik", 2) is not None:
-        key("alt+n")
+def refuse_saving(panel):
+    """A changed document (a plot inserted) is asked about when it closes: No, it goes unsaved. Waits until the
+    question is answered or the panel went without one."""
+    deadline = time.time() + 15
+    while time.time() < deadline:
+        if find_window("tesvik", 0.5) is not None:
+            key("alt+n")
+            return
+        visible = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                                 capture_output=True, text=True).stdout.split()
+        if panel not in visible:
+            return
 
 
 def closed_under_panel(name, document, settings, opener, ending):
@@ -5942,7 +5950,7 @@ def closed_under_panel(name, document, settings, opener, ending):
             what = "%s open, %s" % (name, ending)
             if ending == "close":
                 menu("fc")
-                refuse_saving()
+                refuse_saving(panel)
                 time.sleep(3)
                 check(program.running(), what + ": the program runs on 3 s later: %s" % program.process.poll())
                 visible = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
