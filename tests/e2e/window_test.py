@@ -5912,18 +5912,25 @@ PANELS = [
 ]
 
 
-def refuse_saving(panel):
-    """A changed document (a plot inserted) is asked about when it closes: No, it goes unsaved. Waits until the
-    question is answered or the panel went without one."""
+def visible_windows():
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True,
+                              text=True).stdout.split())
+
+
+def refuse_saving(panel, before):
+    """A changed document (a plot inserted) is asked about when it closes, in a window that was not there `before`:
+    No, it goes unsaved. Waits until the question is answered or the panel went without one."""
     deadline = time.time() + 15
     while time.time() < deadline:
-        if find_window("tesvik", 0.5) is not None:
+        shown = visible_windows()
+        question = shown - before
+        if question:
+            focus(question.pop())
             key("alt+n")
             return
-        visible = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
-                                 capture_output=True, text=True).stdout.split()
-        if panel not in visible:
+        if panel not in shown:
             return
+        time.sleep(0.2)
 
 
 def closed_under_panel(name, document, settings, opener, ending):
@@ -5949,13 +5956,13 @@ def closed_under_panel(name, document, settings, opener, ending):
             focus(panel)
             what = "%s open, %s" % (name, ending)
             if ending == "close":
+                before = visible_windows()
                 menu("fc")
-                refuse_saving(panel)
+                refuse_saving(panel, before)
                 time.sleep(3)
                 check(program.running(), what + ": the program runs on 3 s later: %s" % program.process.poll())
-                visible = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
-                                         capture_output=True, text=True).stdout.split()
-                check(panel not in visible, what + ": the panel went with its document")
+                check(panel not in visible_windows(), what + ": the panel went with its document (see %s)" %
+                      screenshot("panel-closed-" + name.replace(" ", "-")))
             else:
                 program.process.send_signal(signal.SIGTERM if ending == "SIGTERM" else signal.SIGHUP)
                 status = ended_with(program, 10)
