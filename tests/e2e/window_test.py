@@ -5948,12 +5948,14 @@ def closed_under_panel(name, document, settings, opener, ending):
         try:
             if focused_window(os.path.basename(path)) is None:
                 return
-            time.sleep(1 if settings is None else 3)
+            # The program built with the sanitizers takes its time before its menus follow the document.
+            time.sleep(3)
             panel = opener()
             check(panel is not None, "the %s opens" % name)
             if panel is None:
                 return
             focus(panel)
+            time.sleep(1)
             what = "%s open, %s" % (name, ending)
             if ending == "close":
                 before = visible_windows()
