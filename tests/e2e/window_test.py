@@ -6360,10 +6360,25 @@ PANELS = [
 ]
 
 
-def refuse_saving():
-    """A changed document (a plot inserted) is asked about when it closes: No, it goes unsaved."""
-    if find_window("tesvik", 2) is not None:
-        key("alt+n")
+def visible_windows():
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True,
+                              text=True).stdout.split())
+
+
+def refuse_saving(panel, before):
+    """A changed document (a plot inserted) is asked about when it closes, in a window that was not there `before`:
+    No, it goes unsaved. Waits until the question is answered or the panel went without one."""
+    deadline = time.time() + 15
+    while time.time() < deadline:
+        shown = visible_windows()
+        question = shown - before
+        if question:
+            focus(question.pop())
+            key("alt+n")
+            return
+        if panel not in shown:
+            return
+        time.sleep(0.2)
 
 
 def closed_under_panel(name, document, settings, opener, ending):
@@ -6381,21 +6396,23 @@ def closed_under_panel(name, document, settings, opener, ending):
         try:
             if focused_window(os.path.basename(path)) is None:
                 return
-            time.sleep(1 if settings is None else 3)
+            # The program built with the sanitizers takes its time before its menus follow the document.
+            time.sleep(3)
             panel = opener()
             check(panel is not None, "the %s opens" % name)
             if panel is None:
                 return
             focus(panel)
+            time.sleep(1)
             what = "%s open, %s" % (name, ending)
             if ending == "close":
+                before = visible_windows()
                 menu("fc")
-                refuse_saving()
+                refuse_saving(panel, before)
                 time.sleep(3)
                 check(program.running(), what + ": the program runs on 3 s later: %s" % program.process.poll())
-                visible = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
-                                         capture_output=True, text=True).stdout.split()
-                check(panel not in visible, what + ": the panel went with its document")
+                check(panel not in visible_windows(), what + ": the panel went with its document (see %s)" %
+                      screenshot("panel-closed-" + name.replace(" ", "-")))
             else:
                 program.process.send_signal(signal.SIGTERM if ending == "SIGTERM" else signal.SIGHUP)
                 status = ended_with(program, 10)
