@@ -2597,32 +2597,13 @@ def automation_over_the_bus():
         # shows on the screen, and the folder stays as it was.
         taken = os.path.join(WORK, "automation", "taken.tex")
         os.makedirs(taken)
-        failing = subprocess.Popen(gdbus_call(document) + ["--method", "org.tesvik.Editor.Document.FileSaveAs",
-                                                           taken, "false"],
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        deadline = time.time() + timeout_seconds(20)
-        text = ""
-        while "could not" not in text and time.time() < deadline:
-            time.sleep(0.5)
-            text, _ = ocr_words(screenshot("automation-save-failed"))
-        check("could not" in text, "a message says the document could not be saved: " + text)
-        key("Return")
-        try:
-            _, answer = failing.communicate(timeout=timeout_seconds(20))
-        except subprocess.TimeoutExpired:
-            failing.kill()
-            _, answer = failing.communicate()
-        check("org.tesvik.Editor.Error.SaveFailed" in answer, "the client hears that the save failed: " + answer)
-        check(os.path.isdir(taken), "the folder at the path stays")
-
-
         with open(os.path.join(taken, "inside.txt"), "w") as inside:
             inside.write("kept")
         windows = visible_windows()
         started = time.time()
-        failing = subprocess.run(["gdbus", "call", "--session", "--dest", "org.tesvik.Editor", "--object-path",
-                                  document, "--method", "org.tesvik.Editor.Document.FileSaveAs", taken, "false"],
-                                 capture_output=True, text=True, timeout=30)
+        failing = subprocess.run(gdbus_call(document) + ["--method", "org.tesvik.Editor.Document.FileSaveAs", taken,
+                                                         "false"],
+                                 capture_output=True, text=True, timeout=timeout_seconds(30))
         seconds = time.time() - started
         answer = failing.stderr
         check("org.tesvik.Editor.Error.SaveFailed" in answer and taken in answer and seconds < 5,
@@ -2901,6 +2882,7 @@ def typesetting_choices():
         else:
             with open(settings, "wb") as f:
                 f.write(kept)
+
 
 def citation_session():
     """In a BibTeX document, Insert > Fields > Citation: the database last used is chosen, Browse lists its entries,
@@ -3853,21 +3835,12 @@ def automation_gdbus():
             check(evaluate.poll() is None and index.poll() is None,
                   "while the engine computes, the evaluation's call and the next one wait")
             run("xdotool", "key", "Escape")
-            box, text = message_box("Information", 10)
-            check(box is not None and "stopped" in text, "a message says the computation was stopped: " + text)
-            if box is not None:
-                key("Return")
-            _, error = evaluate.communicate(timeout=timeout_seconds(30))
-            check("org.tesvik.Editor.Error.Stopped" in error, "the stopped evaluation answers its error: " + error)
-            answer, _ = index.communicate(timeout=timeout_seconds(30))
-
-
             # The message that the computation stopped is the client's answer, not a box on the screen.
-            _, error = evaluate.communicate(timeout=30)
+            _, error = evaluate.communicate(timeout=timeout_seconds(30))
             check("org.tesvik.Editor.Error.Stopped" in error and "nothing was inserted" in error,
                   "the stopped evaluation answers its error with the message's text: " + error)
             check(find_window("tesvik Information", 1, whole=True) is None, "no box shows the message")
-            answer, _ = index.communicate(timeout=30)
+            answer, _ = index.communicate(timeout=timeout_seconds(30))
             check(index.returncode == 0 and "(<0>,)" in answer, "the waiting call is answered after it: " + answer)
             call(document, "org.tesvik.Editor.Document.FileSave")
             check(read(long_path) == original.replace(b"here.", b"here.$%s$" % long_sum.encode()),
@@ -5883,6 +5856,487 @@ def picture_faces():
         program.stop()
 
 
+def recording_opener(folder):
+    """A desktop opener found first on the program's path that writes each argument it gets, one a line, to a file;
+    the file's path. The PATH is the caller's to set around the program's start."""
+    bin_folder = os.path.join(folder, "bin")
+    os.makedirs(bin_folder, exist_ok=True)
+    record = os.path.join(folder, "opened.txt")
+    opener = os.path.join(bin_folder, "xdg-open")
+    with open(opener, "w") as script:
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % record)
+    os.chmod(opener, 0o755)
+    return bin_folder, record
+
+
+def opened_lines(record, count, seconds=10):
+    """The record's lines once it holds `count` of them (what it holds after the wait otherwise)."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if os.path.exists(record) and len(read(record).decode(errors="replace").splitlines()) >= count:
+            break
+        time.sleep(0.1)
+    return read(record).decode(errors="replace").splitlines() if os.path.exists(record) else []
+
+
+def help_menu_manual():
+    """Help > Contents, Index and Getting Started hand the desktop an existing page of the installed manual each;
+    Help > Topic Index lists the topics of "index.dat", looks up the selected word, and an entry of its topic chosen
+    and OK hand the desktop that page at its anchor."""
+    manual = os.path.join(os.path.dirname(PROGRAM), "manual")
+    document = b"\\documentclass{article}\n\\begin{document}\nTables and matrices.\n\\end{document}\n"
+    path = fixture_file("help-manual", "help.tex", document)
+    bin_folder, record = recording_opener(os.path.dirname(path))
+    old_path = os.environ["PATH"]
+    os.environ["PATH"] = bin_folder + ":" + old_path
+    try:
+        program = Program(path)
+    finally:
+        os.environ["PATH"] = old_path
+    try:
+        if focused_window("help.tex") is None:
+            return
+        time.sleep(1)
+        pages = [("hc", "index.html"), ("hi", "topics.html"), ("hg", "getting-started.html")]
+        for number, (letters, page) in enumerate(pages, 1):
+            menu(letters)
+            lines = opened_lines(record, number)
+            url = "file://" + urllib.parse.quote(os.path.join(manual, page))
+            check(len(lines) == number and lines[-1] == url,
+                  "Help > %s hands the desktop %s: %r" % (letters[1], url, lines))
+            check(os.path.isfile(os.path.join(manual, page)), "the manual's page %s is installed" % page)
+        # The word "Tables" selected is the index's first search.
+        key("ctrl+Home")
+        for _ in range(len("Tables")):
+            key("shift+Right")
+        menu("hd")
+        dialog = find_window("Topic Index", 10)
+        check(dialog is not None, "Help > Topic Index opens its dialog")
+        if dialog is None:
+            return
+        focus(dialog)
+        shot = screenshot("help-topic-index", dialog)
+        text, words = ocr_words(shot)
+        # The chosen topic's highlighted row reads badly, and the last ones lie below the list's fold.
+        check({"Computing", "Files", "Mathematics", "Plots"} <= words,
+              "the dialog lists the topics of index.dat: " + text)
+        check({"Matrices", "properties"} <= words, "the selected word finds its topic and shows its entries: " + text)
+        # To the entry list, its third entry (Table properties), and OK.
+        key("Tab", "Tab", "Down", "Down", "Down")
+        key("Return")
+        lines = opened_lines(record, len(pages) + 1)
+        url = "file://" + urllib.parse.quote(os.path.join(manual, "tables.html")) + "#table-properties"
+        check(len(lines) == len(pages) + 1 and lines[-1] == url,
+              "OK hands the desktop the chosen topic's page at its anchor %s: %r" % (url, lines))
+        check(find_window("Topic Index", 2) is None, "the dialog closes")
+    finally:
+        program.stop()
+
+
+def properties_and_request_panel():
+    """Edit > Properties with the fraction selected opens the fraction's dialog, and with nothing selected opens
+    nothing. Tools > Request Panel opens a window of its own with one editable pane; what is typed there and taken
+    with OK is saved as the document's front matter, before its body."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\[\n\\frac{a+b}{c}\n\\]\n\\end{document}\n"
+    path = fixture_file("properties", "properties.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("properties.tex") is None:
+            return
+        time.sleep(1)
+        bar = fraction_bar(screenshot("properties-shown"))
+        check(bar is not None, "the fraction's bar is drawn")
+        if bar is None:
+            return
+        # The caret right before the fraction, past the display line's opening space, then the fraction selected with
+        # the keyboard.
+        run("xdotool", "mousemove", str(bar[0]), str(bar[1]), "click", "1")
+        key("Home")
+        key("Right")
+        key("shift+Right")
+        screenshot("properties-selected")
+        menu("er")
+        dialog = find_window("Fraction", 10, whole=True)
+        check(dialog is not None, "Edit > Properties with the fraction selected opens the fraction's dialog")
+        if dialog is not None:
+            screenshot("properties-dialog", dialog)
+            run("xdotool", "windowfocus", "--sync", dialog)
+            key("Escape")
+        time.sleep(0.5)
+        if focused_window("properties.tex") is None:
+            return
+        key("ctrl+Home")
+        menu("er")
+        check(find_window("Fraction", 3, whole=True) is None, "with nothing selected Edit > Properties opens nothing")
+        key("Escape")
+        if focused_window("properties.tex") is None:
+            return
+        menu("tr")
+        panel = find_window("Request Panel", 10)
+        check(panel is not None, "Tools > Request Panel opens a window of its own")
+        if panel is None:
+            return
+        focus(panel)
+        type_text("Summary here")
+        key("Return")
+        type_text("and more")
+        screenshot("request-panel", panel)
+        check(find_window("Request Panel", 1) is not None, "Enter breaks a paragraph of the pane")
+        # Tab leaves the pane for OK.
+        key("Tab")
+        key("space")
+        deadline = time.time() + 10
+        while time.time() < deadline and find_window("Request Panel", 1) is not None:
+            time.sleep(0.2)
+        check(find_window("Request Panel", 1) is None, "OK closes the panel")
+        if focused_window("properties.tex") is None:
+            return
+        saved = save_and_read(path, original).decode(errors="replace")
+        check("\\begin{document}\nSummary here\n\nand more\n\nSome words.\n\\[\n\\frac{a+b}{c}" in saved,
+              "the panel's text is saved as the document's front matter, before its body: " + saved)
+    finally:
+        program.stop()
+
+
+def imported_dib():
+    """File > Import Picture of a device-independent bitmap at 192 dots per inch: the imaging kit reads it and the
+    frame shows it at half its pixels, the size its resolution gives at the screen's 96 per inch."""
+    name = "import-dib.tex"
+    path = fixture_file("import-dib", name, b"\\documentclass{article}\n\\begin{document}\nA picture.\n"
+                                            b"\\end{document}\n")
+    picture = os.path.join(os.path.dirname(path), "shown.dib")
+    colour = (220, 30, 30)
+    run("convert", "-size", "200x100", "xc:#dc1e1e", "-units", "PixelsPerInch", "-density", "192", "bmp3:" + picture)
+    program = Program(path)
+    try:
+        if focused_window(name) is None:
+            return
+        time.sleep(1)
+        key("ctrl+End")
+        menu("fm")
+        time.sleep(1)
+        type_text(picture)
+        key("Return")
+        time.sleep(2)
+        box, count = colour_box(screenshot("import-dib"), colour)
+        shown = box and (box[2] - box[0], box[3] - box[1])
+        check(shown is not None and abs(shown[0] - 100) <= 3 and abs(shown[1] - 50) <= 3 and count >= 0.95 * 5000,
+              "the imported .dib shows at the size its resolution gives, 100x50: %s" % (shown,))
+    finally:
+        program.stop()
+
+class DBusError(ctypes.Structure):
+    _fields_ = [("name", ctypes.c_char_p), ("message", ctypes.c_char_p), ("dummy", ctypes.c_uint),
+                ("padding", ctypes.c_void_p)]
+
+
+class BusClient:
+    """A client of its own on the session bus through libdbus: unlike a `gdbus call`, whose objects go with its
+    process, it holds the objects it is given until it closes. Calls take strings and booleans and answer
+    (value, None), the value a string or object path (the first result, inside a VARIANT too), or (None, error name
+    and message)."""
+
+    STRING, BOOLEAN, OBJECT_PATH, VARIANT, INVALID = ord("s"), ord("b"), ord("o"), ord("v"), 0
+
+    def __init__(self):
+        self.lib = ctypes.CDLL("libdbus-1.so.3")
+        self.lib.dbus_bus_get_private.restype = ctypes.c_void_p
+        self.lib.dbus_message_new_method_call.restype = ctypes.c_void_p
+        self.lib.dbus_connection_send_with_reply_and_block.restype = ctypes.c_void_p
+        self.lib.dbus_message_iter_get_arg_type.restype = ctypes.c_int
+        error = DBusError()
+        self.lib.dbus_error_init(ctypes.byref(error))
+        # The session bus, DBUS_BUS_SESSION.
+        self.connection = ctypes.c_void_p(self.lib.dbus_bus_get_private(0, ctypes.byref(error)))
+
+    def call(self, path, interface, member, *arguments, timeout=30000):
+        message = ctypes.c_void_p(self.lib.dbus_message_new_method_call(
+            b"org.tesvik.Editor", path.encode(), interface.encode(), member.encode()))
+        kept = []
+        for argument in arguments:
+            if isinstance(argument, bool):
+                value = ctypes.c_uint(1 if argument else 0)
+                self.lib.dbus_message_append_args(message, self.BOOLEAN, ctypes.byref(value), self.INVALID)
+            else:
+                value = ctypes.c_char_p(argument.encode())
+                self.lib.dbus_message_append_args(message, self.STRING, ctypes.byref(value), self.INVALID)
+            kept.append(value)
+        error = DBusError()
+        self.lib.dbus_error_init(ctypes.byref(error))
+        reply = ctypes.c_void_p(self.lib.dbus_connection_send_with_reply_and_block(
+            self.connection, message, timeout, ctypes.byref(error)))
+        self.lib.dbus_message_unref(message)
+        if not reply.value:
+            answer = (None, "%s: %s" % (error.name.decode(), error.message.decode()))
+            self.lib.dbus_error_free(ctypes.byref(error))
+            return answer
+        iterator = ctypes.create_string_buffer(128)
+        value = None
+        if self.lib.dbus_message_iter_init(reply, iterator):
+            kind = self.lib.dbus_message_iter_get_arg_type(iterator)
+            if kind == self.VARIANT:
+                inner = ctypes.create_string_buffer(128)
+                self.lib.dbus_message_iter_recurse(iterator, inner)
+                iterator, kind = inner, self.lib.dbus_message_iter_get_arg_type(inner)
+            if kind in (self.STRING, self.OBJECT_PATH):
+                text = ctypes.c_char_p()
+                self.lib.dbus_message_iter_get_basic(iterator, ctypes.byref(text))
+                value = text.value.decode()
+        self.lib.dbus_message_unref(reply)
+        return value, None
+
+    def close(self):
+        self.lib.dbus_connection_close(self.connection)
+        self.lib.dbus_connection_unref(self.connection)
+
+
+@contextlib.contextmanager
+def private_session_bus():
+    """A session bus of the session's own, named in the environment while it runs."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    kept = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+    try:
+        yield
+    finally:
+        if kept is None:
+            del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+        else:
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = kept
+        bus.terminate()
+        bus.wait()
+
+
+# What the sanitizers print when they find a fault: any of it fails the session that was running.
+SANITIZER_REPORT = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|SUMMARY: \w+Sanitizer")
+PANEL_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nThe square $x^{2}$ here.\n\n$x+y=3$\n\\end{document}\n"
+
+
+def program_log_size():
+    log = os.path.join(WORK, "program.log")
+    return os.path.getsize(log) if os.path.exists(log) else 0
+
+
+def no_sanitizer_report(since, what):
+    """The program's output since the offset holds no sanitizer report."""
+    with open(os.path.join(WORK, "program.log"), "rb") as f:
+        f.seek(since)
+        output = f.read().decode(errors="replace")
+    found = SANITIZER_REPORT.search(output)
+    check(found is None, what + ": no sanitizer report" +
+          ("" if found is None else ": " + output[max(0, found.start() - 200):found.start() + 1500]))
+
+
+def ended_with(program, seconds):
+    """The program's exit status once it ended within the seconds; None while it runs on."""
+    try:
+        return program.process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def open_find():
+    menu("ef")
+    return find_window("Find", 10, whole=True)
+
+
+def open_replace():
+    menu("ee")
+    return find_window("Replace", 10, whole=True)
+
+
+def open_frame_sheet():
+    box, _ = colour_box(screenshot("panel-frame"), (255, 0, 0))
+    if box is None:
+        return None
+    run("xdotool", "mousemove", str((box[0] + box[2]) // 2), str((box[1] + box[3]) // 2), "click", "--repeat", "2",
+        "--delay", "80", "1")
+    return find_window("Picture Properties", 10)
+
+
+def open_plot_sheet():
+    select_math(11, 3)
+    key("alt+c", "2", "r")
+    return find_window("Plot Properties", 20)
+
+
+def open_variables_panel():
+    key("ctrl+Home", "Down", "Home", "shift+End")
+    key("alt+c", "o", "e")
+    return find_window("Variables", 20, whole=True)
+
+
+# Each modeless panel and framed sheet: its name, the document it opens over, the settings it needs (or None), its
+# opener and the title its window shows.
+PANELS = [
+    ("find", PANEL_DOCUMENT, None, open_find),
+    ("replace", PANEL_DOCUMENT, None, open_replace),
+    ("page setup", PANEL_DOCUMENT, None, lambda: open_page_setup("panel")),
+    ("frame sheet", FRAME_DOCUMENT.encode(), None, open_frame_sheet),
+    ("plot sheet", PANEL_DOCUMENT, b"[tesvik/PlotDefaults]\nPlotGeneral=0,0,1\n", open_plot_sheet),
+    ("variables panel", PANEL_DOCUMENT, b"", open_variables_panel),
+]
+
+
+def visible_windows():
+    """The X windows on the screen."""
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True,
+                              text=True).stdout.split())
+
+
+def automation_unattended():
+    """A script's call that fails answers its error at once and shows nothing: Documents.Open of a missing file
+    answers OpenFailed naming the file within 5 s, another client's FullName read meanwhile is answered within 1 s,
+    and no window appears. The user's own open of the same file still shows its message."""
+    folder = os.path.join(WORK, "automation-unattended")
+    os.makedirs(folder)
+    missing = os.path.join(folder, "missing.tex")
+    with private_session_bus():
+        program = Program(None)
+        try:
+            deadline = time.time() + 30
+            while gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
+                        "Name") is None:
+                if time.time() > deadline:
+                    check(False, "the editor answers on the session bus")
+                    return
+                time.sleep(0.3)
+            client = BusClient()
+            documents, error = client.call("/Application", "org.freedesktop.DBus.Properties", "Get",
+                                           "org.tesvik.Editor.Application", "Documents")
+            check(documents is not None and documents.startswith("/Documents/"),
+                  "the client holds a Documents collection: %s %s" % (documents, error))
+            if documents is None:
+                return
+            windows = visible_windows()
+            answers = {}
+
+            def open_missing():
+                started = time.time()
+                answers["open"] = client.call(documents, "org.tesvik.Editor.Documents", "Open", missing, "")
+                answers["seconds"] = time.time() - started
+
+            opening = threading.Thread(target=open_missing)
+            opening.start()
+            time.sleep(0.05)
+            started = time.time()
+            name = gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
+                         "FullName")
+            read_seconds = time.time() - started
+            check(name is not None and read_seconds < 1,
+                  "another client's FullName read is answered within 1 s: %s in %.2f s" % (name, read_seconds))
+            opening.join(30)
+            path, error = answers.get("open", (None, "no answer"))
+            check(path is None and error.startswith("org.tesvik.Editor.Error.OpenFailed") and missing in error
+                  and answers.get("seconds", 99) < 5,
+                  "Open of a missing file answers an error naming it within 5 s: %s %s" % (error, answers))
+            time.sleep(1)
+            check(visible_windows() == windows, "no window appears")
+            client.close()
+            # The user's own command still shows its message: a second start hands the file to this program.
+            second = Program(missing)
+            box, text = message_box("Warning", 20)
+            check(box is not None and "missing.tex" in text, "the user's open shows its message: " + text)
+            if box is not None:
+                key("Return")
+            second.stop()
+        finally:
+            program.stop()
+
+
+def refuse_saving(panel, before):
+    """A changed document (a plot inserted) is asked about when it closes, in a window that was not there `before`:
+    No, it goes unsaved. Waits until the question is answered or the panel went without one."""
+    deadline = time.time() + 15
+    while time.time() < deadline:
+        shown = visible_windows()
+        question = shown - before
+        if question:
+            focus(question.pop())
+            key("alt+n")
+            return
+        if panel not in shown:
+            return
+        time.sleep(0.2)
+
+
+def closed_under_panel(name, document, settings, opener, ending):
+    """The panel opened over a document that then goes: closed with File > Close (the program runs on, the panel is
+    gone with its document), or the program ended by a session-end signal (status 0), which tears everything down as
+    File > Exit does (the menu offers no Exit while a panel is open). No sanitizer report comes meanwhile."""
+    # A file of its own for each ending: a signal leaves a changed document's recovery copy, which the next start
+    # of the same file would offer.
+    path = fixture_file("panels", "%s-%s.tex" % (name.replace(" ", "-"), ending), document)
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    since = program_log_size()
+    chosen = maple_chosen(settings) if settings is not None else contextlib.nullcontext()
+    with chosen:
+        program = Program(path)
+        try:
+            if focused_window(os.path.basename(path)) is None:
+                return
+            # The program built with the sanitizers takes its time before its menus follow the document.
+            time.sleep(3)
+            panel = opener()
+            check(panel is not None, "the %s opens" % name)
+            if panel is None:
+                return
+            focus(panel)
+            time.sleep(1)
+            what = "%s open, %s" % (name, ending)
+            if ending == "close":
+                before = visible_windows()
+                menu("fc")
+                refuse_saving(panel, before)
+                time.sleep(3)
+                check(program.running(), what + ": the program runs on 3 s later: %s" % program.process.poll())
+                check(panel not in visible_windows(), what + ": the panel went with its document (see %s)" %
+                      screenshot("panel-closed-" + name.replace(" ", "-")))
+            else:
+                program.process.send_signal(signal.SIGTERM if ending == "SIGTERM" else signal.SIGHUP)
+                status = ended_with(program, 10)
+                check(status == 0, what + ": the program ends with status 0 within 10 s: %s" % status)
+        finally:
+            program.stop()
+    no_sanitizer_report(since, "%s open, %s" % (name, ending))
+
+
+def session_end_with_find(signal_name):
+    """With " zqxw" typed and Find open, a session-end signal ends the program with status 0 within 10 s, after the
+    changed document got its recovery copy holding the typed word."""
+    path = fixture_file("session-end", signal_name + ".tex", PANEL_DOCUMENT)
+    recovery = path[:-4] + ".dmp"
+    since = program_log_size()
+    program = Program(path)
+    try:
+        if focused_window(os.path.basename(path)) is None:
+            return
+        time.sleep(1)
+        key("End")
+        type_text(" zqxw")
+        panel = open_find()
+        check(panel is not None, "Find opens over the changed document")
+        if panel is None:
+            return
+        program.process.send_signal(getattr(signal, signal_name))
+        status = ended_with(program, 10)
+        check(status == 0, "%s with Find open ends the program with status 0 within 10 s: %s" % (signal_name, status))
+        check(os.path.exists(recovery) and b"zqxw" in read(recovery),
+              "%s leaves the recovery copy holding the typed word" % signal_name)
+    finally:
+        program.stop()
+    no_sanitizer_report(since, signal_name + " with Find open")
+
+
+def panels_closed_under():
+    started = time.time()
+    for name, document, settings, opener in PANELS:
+        for ending in ("close", "SIGTERM"):
+            closed_under_panel(name, document, settings, opener, ending)
+    print("the panels' sessions took %.0f s" % (time.time() - started), flush=True)
+
+
 LENGTH_POINTS = {"pt": 1.0, "in": 72.27, "bp": 72.27 / 72, "cm": 72.27 / 2.54, "mm": 72.27 / 25.4, "pc": 12.0}
 
 
@@ -6289,494 +6743,6 @@ def imported_picture_moved():
         program.stop()
 
 
-# What the sanitizers print when they find a fault: any of it fails the session that was running.
-SANITIZER_REPORT = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|SUMMARY: \w+Sanitizer")
-PANEL_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nThe square $x^{2}$ here.\n\n$x+y=3$\n\\end{document}\n"
-
-
-def program_log_size():
-    log = os.path.join(WORK, "program.log")
-    return os.path.getsize(log) if os.path.exists(log) else 0
-
-
-def no_sanitizer_report(since, what):
-    """The program's output since the offset holds no sanitizer report."""
-    with open(os.path.join(WORK, "program.log"), "rb") as f:
-        f.seek(since)
-        output = f.read().decode(errors="replace")
-    found = SANITIZER_REPORT.search(output)
-    check(found is None, what + ": no sanitizer report" +
-          ("" if found is None else ": " + output[max(0, found.start() - 200):found.start() + 1500]))
-
-
-def ended_with(program, seconds):
-    """The program's exit status once it ended within the seconds; None while it runs on."""
-    try:
-        return program.process.wait(seconds)
-    except subprocess.TimeoutExpired:
-        return None
-
-
-def open_find():
-    menu("ef")
-    return find_window("Find", 10, whole=True)
-
-
-def open_replace():
-    menu("ee")
-    return find_window("Replace", 10, whole=True)
-
-
-def open_frame_sheet():
-    box, _ = colour_box(screenshot("panel-frame"), (255, 0, 0))
-    if box is None:
-        return None
-    run("xdotool", "mousemove", str((box[0] + box[2]) // 2), str((box[1] + box[3]) // 2), "click", "--repeat", "2",
-        "--delay", "80", "1")
-    return find_window("Picture Properties", 10)
-
-
-def open_plot_sheet():
-    select_math(11, 3)
-    key("alt+c", "2", "r")
-    return find_window("Plot Properties", 20)
-
-
-def open_variables_panel():
-    key("ctrl+Home", "Down", "Home", "shift+End")
-    key("alt+c", "o", "e")
-    return find_window("Variables", 20, whole=True)
-
-
-# Each modeless panel and framed sheet: its name, the document it opens over, the settings it needs (or None), its
-# opener and the title its window shows.
-PANELS = [
-    ("find", PANEL_DOCUMENT, None, open_find),
-    ("replace", PANEL_DOCUMENT, None, open_replace),
-    ("page setup", PANEL_DOCUMENT, None, lambda: open_page_setup("panel")),
-    ("frame sheet", FRAME_DOCUMENT.encode(), None, open_frame_sheet),
-    ("plot sheet", PANEL_DOCUMENT, b"[tesvik/PlotDefaults]\nPlotGeneral=0,0,1\n", open_plot_sheet),
-    ("variables panel", PANEL_DOCUMENT, b"", open_variables_panel),
-]
-
-
-def visible_windows():
-    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True,
-                              text=True).stdout.split())
-
-
-def refuse_saving(panel, before):
-    """A changed document (a plot inserted) is asked about when it closes, in a window that was not there `before`:
-    No, it goes unsaved. Waits until the question is answered or the panel went without one."""
-    deadline = time.time() + 15
-    while time.time() < deadline:
-        shown = visible_windows()
-        question = shown - before
-        if question:
-            focus(question.pop())
-            key("alt+n")
-            return
-        if panel not in shown:
-            return
-        time.sleep(0.2)
-
-
-def closed_under_panel(name, document, settings, opener, ending):
-    """The panel opened over a document that then goes: closed with File > Close (the program runs on, the panel is
-    gone with its document), or the program ended by a session-end signal (status 0), which tears everything down as
-    File > Exit does (the menu offers no Exit while a panel is open). No sanitizer report comes meanwhile."""
-    # A file of its own for each ending: a signal leaves a changed document's recovery copy, which the next start
-    # of the same file would offer.
-    path = fixture_file("panels", "%s-%s.tex" % (name.replace(" ", "-"), ending), document)
-    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
-    since = program_log_size()
-    chosen = maple_chosen(settings) if settings is not None else contextlib.nullcontext()
-    with chosen:
-        program = Program(path)
-        try:
-            if focused_window(os.path.basename(path)) is None:
-                return
-            # The program built with the sanitizers takes its time before its menus follow the document.
-            time.sleep(3)
-            panel = opener()
-            check(panel is not None, "the %s opens" % name)
-            if panel is None:
-                return
-            focus(panel)
-            time.sleep(1)
-            what = "%s open, %s" % (name, ending)
-            if ending == "close":
-                before = visible_windows()
-                menu("fc")
-                refuse_saving(panel, before)
-                time.sleep(3)
-                check(program.running(), what + ": the program runs on 3 s later: %s" % program.process.poll())
-                check(panel not in visible_windows(), what + ": the panel went with its document (see %s)" %
-                      screenshot("panel-closed-" + name.replace(" ", "-")))
-            else:
-                program.process.send_signal(signal.SIGTERM if ending == "SIGTERM" else signal.SIGHUP)
-                status = ended_with(program, 10)
-                check(status == 0, what + ": the program ends with status 0 within 10 s: %s" % status)
-        finally:
-            program.stop()
-    no_sanitizer_report(since, "%s open, %s" % (name, ending))
-
-
-def session_end_with_find(signal_name):
-    """With " zqxw" typed and Find open, a session-end signal ends the program with status 0 within 10 s, after the
-    changed document got its recovery copy holding the typed word."""
-    path = fixture_file("session-end", signal_name + ".tex", PANEL_DOCUMENT)
-    recovery = path[:-4] + ".dmp"
-    since = program_log_size()
-    program = Program(path)
-    try:
-        if focused_window(os.path.basename(path)) is None:
-            return
-        time.sleep(1)
-        key("End")
-        type_text(" zqxw")
-        panel = open_find()
-        check(panel is not None, "Find opens over the changed document")
-        if panel is None:
-            return
-        program.process.send_signal(getattr(signal, signal_name))
-        status = ended_with(program, 10)
-        check(status == 0, "%s with Find open ends the program with status 0 within 10 s: %s" % (signal_name, status))
-        check(os.path.exists(recovery) and b"zqxw" in read(recovery),
-              "%s leaves the recovery copy holding the typed word" % signal_name)
-    finally:
-        program.stop()
-    no_sanitizer_report(since, signal_name + " with Find open")
-
-
-def panels_closed_under():
-    started = time.time()
-    for name, document, settings, opener in PANELS:
-        for ending in ("close", "SIGTERM"):
-            closed_under_panel(name, document, settings, opener, ending)
-    print("the panels' sessions took %.0f s" % (time.time() - started), flush=True)
-
-
-
-def properties_and_request_panel():
-    """Edit > Properties with the fraction selected opens the fraction's dialog, and with nothing selected opens
-    nothing. Tools > Request Panel opens a window of its own with one editable pane; what is typed there and taken
-    with OK is saved as the document's front matter, before its body."""
-    original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\[\n\\frac{a+b}{c}\n\\]\n\\end{document}\n"
-    path = fixture_file("properties", "properties.tex", original)
-    program = Program(path)
-    try:
-        if focused_window("properties.tex") is None:
-            return
-        time.sleep(1)
-        bar = fraction_bar(screenshot("properties-shown"))
-        check(bar is not None, "the fraction's bar is drawn")
-        if bar is None:
-            return
-        # The caret right before the fraction, past the display line's opening space, then the fraction selected with
-        # the keyboard.
-        run("xdotool", "mousemove", str(bar[0]), str(bar[1]), "click", "1")
-        key("Home")
-        key("Right")
-        key("shift+Right")
-        screenshot("properties-selected")
-        menu("er")
-        dialog = find_window("Fraction", 10, whole=True)
-        check(dialog is not None, "Edit > Properties with the fraction selected opens the fraction's dialog")
-        if dialog is not None:
-            screenshot("properties-dialog", dialog)
-            run("xdotool", "windowfocus", "--sync", dialog)
-            key("Escape")
-        time.sleep(0.5)
-        if focused_window("properties.tex") is None:
-            return
-        key("ctrl+Home")
-        menu("er")
-        check(find_window("Fraction", 3, whole=True) is None, "with nothing selected Edit > Properties opens nothing")
-        key("Escape")
-        if focused_window("properties.tex") is None:
-            return
-        menu("tr")
-        panel = find_window("Request Panel", 10)
-        check(panel is not None, "Tools > Request Panel opens a window of its own")
-        if panel is None:
-            return
-        focus(panel)
-        type_text("Summary here")
-        key("Return")
-        type_text("and more")
-        screenshot("request-panel", panel)
-        check(find_window("Request Panel", 1) is not None, "Enter breaks a paragraph of the pane")
-        # Tab leaves the pane for OK.
-        key("Tab")
-        key("space")
-        deadline = time.time() + 10
-        while time.time() < deadline and find_window("Request Panel", 1) is not None:
-            time.sleep(0.2)
-        check(find_window("Request Panel", 1) is None, "OK closes the panel")
-        if focused_window("properties.tex") is None:
-            return
-        saved = save_and_read(path, original).decode(errors="replace")
-        check("\\begin{document}\nSummary here\n\nand more\n\nSome words.\n\\[\n\\frac{a+b}{c}" in saved,
-              "the panel's text is saved as the document's front matter, before its body: " + saved)
-    finally:
-        program.stop()
-
-
-def imported_dib():
-    """File > Import Picture of a device-independent bitmap at 192 dots per inch: the imaging kit reads it and the
-    frame shows it at half its pixels, the size its resolution gives at the screen's 96 per inch."""
-    name = "import-dib.tex"
-    path = fixture_file("import-dib", name, b"\\documentclass{article}\n\\begin{document}\nA picture.\n"
-                                            b"\\end{document}\n")
-    picture = os.path.join(os.path.dirname(path), "shown.dib")
-    colour = (220, 30, 30)
-    run("convert", "-size", "200x100", "xc:#dc1e1e", "-units", "PixelsPerInch", "-density", "192", "bmp3:" + picture)
-    program = Program(path)
-    try:
-        if focused_window(name) is None:
-            return
-        time.sleep(1)
-        key("ctrl+End")
-        menu("fm")
-        time.sleep(1)
-        type_text(picture)
-        key("Return")
-        time.sleep(2)
-        box, count = colour_box(screenshot("import-dib"), colour)
-        shown = box and (box[2] - box[0], box[3] - box[1])
-        check(shown is not None and abs(shown[0] - 100) <= 3 and abs(shown[1] - 50) <= 3 and count >= 0.95 * 5000,
-              "the imported .dib shows at the size its resolution gives, 100x50: %s" % (shown,))
-    finally:
-        program.stop()
-
-
-def recording_opener(folder):
-    """A desktop opener found first on the program's path that writes each argument it gets, one a line, to a file;
-    the file's path. The PATH is the caller's to set around the program's start."""
-    bin_folder = os.path.join(folder, "bin")
-    os.makedirs(bin_folder, exist_ok=True)
-    record = os.path.join(folder, "opened.txt")
-    opener = os.path.join(bin_folder, "xdg-open")
-    with open(opener, "w") as script:
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % record)
-    os.chmod(opener, 0o755)
-    return bin_folder, record
-
-
-def opened_lines(record, count, seconds=10):
-    """The record's lines once it holds `count` of them (what it holds after the wait otherwise)."""
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if os.path.exists(record) and len(read(record).decode(errors="replace").splitlines()) >= count:
-            break
-        time.sleep(0.1)
-    return read(record).decode(errors="replace").splitlines() if os.path.exists(record) else []
-
-
-def help_menu_manual():
-    """Help > Contents, Index and Getting Started hand the desktop an existing page of the installed manual each;
-    Help > Topic Index lists the topics of "index.dat", looks up the selected word, and an entry of its topic chosen
-    and OK hand the desktop that page at its anchor."""
-    manual = os.path.join(os.path.dirname(PROGRAM), "manual")
-    document = b"\\documentclass{article}\n\\begin{document}\nTables and matrices.\n\\end{document}\n"
-    path = fixture_file("help-manual", "help.tex", document)
-    bin_folder, record = recording_opener(os.path.dirname(path))
-    old_path = os.environ["PATH"]
-    os.environ["PATH"] = bin_folder + ":" + old_path
-    try:
-        program = Program(path)
-    finally:
-        os.environ["PATH"] = old_path
-    try:
-        if focused_window("help.tex") is None:
-            return
-        time.sleep(1)
-        pages = [("hc", "index.html"), ("hi", "topics.html"), ("hg", "getting-started.html")]
-        for number, (letters, page) in enumerate(pages, 1):
-            menu(letters)
-            lines = opened_lines(record, number)
-            url = "file://" + urllib.parse.quote(os.path.join(manual, page))
-            check(len(lines) == number and lines[-1] == url,
-                  "Help > %s hands the desktop %s: %r" % (letters[1], url, lines))
-            check(os.path.isfile(os.path.join(manual, page)), "the manual's page %s is installed" % page)
-        # The word "Tables" selected is the index's first search.
-        key("ctrl+Home")
-        for _ in range(len("Tables")):
-            key("shift+Right")
-        menu("hd")
-        dialog = find_window("Topic Index", 10)
-        check(dialog is not None, "Help > Topic Index opens its dialog")
-        if dialog is None:
-            return
-        focus(dialog)
-        shot = screenshot("help-topic-index", dialog)
-        text, words = ocr_words(shot)
-        # The chosen topic's highlighted row reads badly, and the last ones lie below the list's fold.
-        check({"Computing", "Files", "Mathematics", "Plots"} <= words,
-              "the dialog lists the topics of index.dat: " + text)
-        check({"Matrices", "properties"} <= words, "the selected word finds its topic and shows its entries: " + text)
-        # To the entry list, its third entry (Table properties), and OK.
-        key("Tab", "Tab", "Down", "Down", "Down")
-        key("Return")
-        lines = opened_lines(record, len(pages) + 1)
-        url = "file://" + urllib.parse.quote(os.path.join(manual, "tables.html")) + "#table-properties"
-        check(len(lines) == len(pages) + 1 and lines[-1] == url,
-              "OK hands the desktop the chosen topic's page at its anchor %s: %r" % (url, lines))
-        check(find_window("Topic Index", 2) is None, "the dialog closes")
-    finally:
-        program.stop()
-
-
-class DBusError(ctypes.Structure):
-    _fields_ = [("name", ctypes.c_char_p), ("message", ctypes.c_char_p), ("dummy", ctypes.c_uint),
-                ("padding", ctypes.c_void_p)]
-
-
-class BusClient:
-    """A client of its own on the session bus through libdbus: unlike a `gdbus call`, whose objects go with its
-    process, it holds the objects it is given until it closes. Calls take strings and booleans and answer
-    (value, None), the value a string or object path (the first result, inside a VARIANT too), or (None, error name
-    and message)."""
-
-    STRING, BOOLEAN, OBJECT_PATH, VARIANT, INVALID = ord("s"), ord("b"), ord("o"), ord("v"), 0
-
-    def __init__(self):
-        self.lib = ctypes.CDLL("libdbus-1.so.3")
-        self.lib.dbus_bus_get_private.restype = ctypes.c_void_p
-        self.lib.dbus_message_new_method_call.restype = ctypes.c_void_p
-        self.lib.dbus_connection_send_with_reply_and_block.restype = ctypes.c_void_p
-        self.lib.dbus_message_iter_get_arg_type.restype = ctypes.c_int
-        error = DBusError()
-        self.lib.dbus_error_init(ctypes.byref(error))
-        # The session bus, DBUS_BUS_SESSION.
-        self.connection = ctypes.c_void_p(self.lib.dbus_bus_get_private(0, ctypes.byref(error)))
-
-    def call(self, path, interface, member, *arguments, timeout=30000):
-        message = ctypes.c_void_p(self.lib.dbus_message_new_method_call(
-            b"org.tesvik.Editor", path.encode(), interface.encode(), member.encode()))
-        kept = []
-        for argument in arguments:
-            if isinstance(argument, bool):
-                value = ctypes.c_uint(1 if argument else 0)
-                self.lib.dbus_message_append_args(message, self.BOOLEAN, ctypes.byref(value), self.INVALID)
-            else:
-                value = ctypes.c_char_p(argument.encode())
-                self.lib.dbus_message_append_args(message, self.STRING, ctypes.byref(value), self.INVALID)
-            kept.append(value)
-        error = DBusError()
-        self.lib.dbus_error_init(ctypes.byref(error))
-        reply = ctypes.c_void_p(self.lib.dbus_connection_send_with_reply_and_block(
-            self.connection, message, timeout, ctypes.byref(error)))
-        self.lib.dbus_message_unref(message)
-        if not reply.value:
-            answer = (None, "%s: %s" % (error.name.decode(), error.message.decode()))
-            self.lib.dbus_error_free(ctypes.byref(error))
-            return answer
-        iterator = ctypes.create_string_buffer(128)
-        value = None
-        if self.lib.dbus_message_iter_init(reply, iterator):
-            kind = self.lib.dbus_message_iter_get_arg_type(iterator)
-            if kind == self.VARIANT:
-                inner = ctypes.create_string_buffer(128)
-                self.lib.dbus_message_iter_recurse(iterator, inner)
-                iterator, kind = inner, self.lib.dbus_message_iter_get_arg_type(inner)
-            if kind in (self.STRING, self.OBJECT_PATH):
-                text = ctypes.c_char_p()
-                self.lib.dbus_message_iter_get_basic(iterator, ctypes.byref(text))
-                value = text.value.decode()
-        self.lib.dbus_message_unref(reply)
-        return value, None
-
-    def close(self):
-        self.lib.dbus_connection_close(self.connection)
-        self.lib.dbus_connection_unref(self.connection)
-
-
-@contextlib.contextmanager
-def private_session_bus():
-    """A session bus of the session's own, named in the environment while it runs."""
-    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], stdout=subprocess.PIPE,
-                           stderr=subprocess.DEVNULL, text=True)
-    kept = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
-    os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-    try:
-        yield
-    finally:
-        if kept is None:
-            del os.environ["DBUS_SESSION_BUS_ADDRESS"]
-        else:
-            os.environ["DBUS_SESSION_BUS_ADDRESS"] = kept
-        bus.terminate()
-        bus.wait()
-
-
-def visible_windows():
-    """The X windows on the screen."""
-    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""], capture_output=True,
-                              text=True).stdout.split())
-
-
-def automation_unattended():
-    """A script's call that fails answers its error at once and shows nothing: Documents.Open of a missing file
-    answers OpenFailed naming the file within 5 s, another client's FullName read meanwhile is answered within 1 s,
-    and no window appears. The user's own open of the same file still shows its message."""
-    folder = os.path.join(WORK, "automation-unattended")
-    os.makedirs(folder)
-    missing = os.path.join(folder, "missing.tex")
-    with private_session_bus():
-        program = Program(None)
-        try:
-            deadline = time.time() + 30
-            while gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
-                        "Name") is None:
-                if time.time() > deadline:
-                    check(False, "the editor answers on the session bus")
-                    return
-                time.sleep(0.3)
-            client = BusClient()
-            documents, error = client.call("/Application", "org.freedesktop.DBus.Properties", "Get",
-                                           "org.tesvik.Editor.Application", "Documents")
-            check(documents is not None and documents.startswith("/Documents/"),
-                  "the client holds a Documents collection: %s %s" % (documents, error))
-            if documents is None:
-                return
-            windows = visible_windows()
-            answers = {}
-
-            def open_missing():
-                started = time.time()
-                answers["open"] = client.call(documents, "org.tesvik.Editor.Documents", "Open", missing, "")
-                answers["seconds"] = time.time() - started
-
-            opening = threading.Thread(target=open_missing)
-            opening.start()
-            time.sleep(0.05)
-            started = time.time()
-            name = gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
-                         "FullName")
-            read_seconds = time.time() - started
-            check(name is not None and read_seconds < 1,
-                  "another client's FullName read is answered within 1 s: %s in %.2f s" % (name, read_seconds))
-            opening.join(30)
-            path, error = answers.get("open", (None, "no answer"))
-            check(path is None and error.startswith("org.tesvik.Editor.Error.OpenFailed") and missing in error
-                  and answers.get("seconds", 99) < 5,
-                  "Open of a missing file answers an error naming it within 5 s: %s %s" % (error, answers))
-            time.sleep(1)
-            check(visible_windows() == windows, "no window appears")
-            client.close()
-            # The user's own command still shows its message: a second start hands the file to this program.
-            second = Program(missing)
-            box, text = message_box("Warning", 20)
-            check(box is not None and "missing.tex" in text, "the user's open shows its message: " + text)
-            if box is not None:
-                key("Return")
-            second.stop()
-        finally:
-            program.stop()
-
-
 GROUPS = {
     "math": [
         math_session,
@@ -6845,7 +6811,6 @@ GROUPS = {
         frame_resize_undone,
         picture_panned,
         imported_pictures,
-        imported_dib,
         broken_pictures,
         cropped_picture,
         clipboard_pictures,
@@ -6855,6 +6820,7 @@ GROUPS = {
         picture_faces,
         paper_pictures,
         imported_picture_moved,
+        imported_dib,
     ],
     "tags": [
         tag_function_key_session,
@@ -6893,11 +6859,6 @@ GROUPS = {
         automation_gdbus,
         automation_unattended,
     ],
-    "sanitizer": [
-        panels_closed_under,
-        lambda: session_end_with_find("SIGTERM"),
-        lambda: session_end_with_find("SIGHUP"),
-    ],
     "plots": [
         plot_rectangular,
         plot_with_mupad,
@@ -6921,6 +6882,11 @@ GROUPS = {
         import_dialog_start,
         plot_refused_inserts_nothing,
         mupad_plot_in_frame,
+    ],
+    "sanitizer": [
+        panels_closed_under,
+        lambda: session_end_with_find("SIGTERM"),
+        lambda: session_end_with_find("SIGHUP"),
     ],
 }
 
