@@ -29,6 +29,24 @@ constexpr char kNativeFamily[] = "Native";
 constexpr char kTempNameDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr uint16_t kNameCounterLimit = 36 * 36;
 
+// The first of up to `tries` names that no file has yet, taken by creating its file (so that a file of that name made
+// meanwhile moves on to the next); false when every name is taken or a file cannot be made there.
+template <class NameOf>
+bool TakeFreshName(int tries, mode_t mode, NameOf nameOf, std::string& path) {
+    for (int n = 0; n < tries; ++n) {
+        const std::string candidate = nameOf(n);
+        const int handle = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (handle >= 0) {
+            close(handle);
+            path = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 CCharString EntryField(const CFileTypeEntry& entry, int n) {
     CCharString text;
     entry.GetField(n, text);
@@ -216,18 +234,7 @@ bool CGraphicsManager::MakeTempPath(const std::string& extension, std::string& p
     if (chosen.empty())
         return false;
     const std::string folder = chosen.back() == '/' ? chosen : chosen + "/";
-    for (int tries = 0; tries < kNameCounterLimit; ++tries) {
-        const std::string candidate = folder + MakeTempName() + extension;
-        const int handle = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (handle >= 0) {
-            close(handle);
-            path = candidate;
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
+    return TakeFreshName(kNameCounterLimit, 0600, [&](int) { return folder + MakeTempName() + extension; }, path);
 }
 
 bool CGraphicsManager::MakeNumberedPath(const std::string& folder, const std::string& stem,
@@ -235,19 +242,7 @@ bool CGraphicsManager::MakeNumberedPath(const std::string& folder, const std::st
     if (folder.empty() || stem.empty())
         return false;
     const std::string prefix = (folder.back() == '/' ? folder : folder + "/") + stem + "-";
-    // A name is taken only by creating its file: a file of that name made meanwhile moves the number on.
-    for (int number = 1; number < 100000; ++number) {
-        const std::string candidate = prefix + std::to_string(number) + extension;
-        const int handle = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (handle >= 0) {
-            close(handle);
-            path = candidate;
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
+    return TakeFreshName(99999, 0666, [&](int n) { return prefix + std::to_string(n + 1) + extension; }, path);
 }
 
 bool CGraphicsManager::MakeTempFolder(std::string& path) {
