@@ -159,8 +159,8 @@ TEST_F(StyleFilterTest, AWordTypedBesideADisplayLeavesTheDisplayAsWritten) {
     body.insert(first + 9, " here");
     changed.records[0] = Header(changed.records[0]) + body;
     ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kEditStyles, changed), 0);
-    // The new word goes before the display at its line's start, where words put before a word that began a line go.
+    // The new word ends the line it was typed on: the line break before the display stays.
     std::string expected = latex;
-    expected.insert(expected.find("\\begin{equation*}"), "here ");
+    expected.insert(expected.find("A formula") + 9, " here");
     EXPECT_EQ(FileBytes(Path("doc.tex")), expected);
 }
