@@ -109,6 +109,9 @@ std::optional<CKeptPiecesText> WithOldPieces(std::string_view text, CSourceSpan 
         // command).
         size_t cutBegin = 0;
         size_t cutEnd = 0;
+        // New words typed after the blanks that end a line before a display end that line: the display keeps the
+        // lines it began.
+        bool endTheLine = false;
         if (oldFrom < oldTo) {
             cutBegin = pieces[oldFrom].source.begin;
             cutEnd = pieces[oldTo - 1].source.end;
@@ -119,6 +122,12 @@ std::optional<CKeptPiecesText> WithOldPieces(std::string_view text, CSourceSpan 
             cutBegin = pieces[oldFrom - 1].source.end;
             while (cutBegin < next && IsBlank(text[cutBegin]))
                 ++cutBegin;
+            size_t lineEnd = cutBegin;
+            while (lineEnd > copied && IsBlank(text[lineEnd - 1]))
+                --lineEnd;
+            endTheLine = oldTo < count && before.substr(pieces[oldTo - 1].markupEnd).starts_with("\\DISPLAY{") &&
+                         text.substr(lineEnd, cutBegin - lineEnd).find('\n') != std::string_view::npos;
+            cutBegin = endTheLine ? lineEnd : cutBegin;
             cutEnd = cutBegin;
         }
         // A change that reaches the record's start replaces the blanks its span opens with (the indentation of its
@@ -127,6 +136,10 @@ std::optional<CKeptPiecesText> WithOldPieces(std::string_view text, CSourceSpan 
                                  text.begin() + static_cast<std::ptrdiff_t>(cutBegin), IsBlank))
             cutBegin = span.begin;
         std::string middle = MarkupToLatex(now.substr(newFrom, newTo - newFrom), encoding);
+        if (endTheLine && !middle.empty() && IsBlank(middle.back()) && !IsBlank(middle.front())) {
+            middle.pop_back();
+            middle.insert(0, " ");
+        }
         // A blank the old bytes beside it already give is not doubled; the blanks a body opens with are its own.
         const size_t opening =
             first ? static_cast<size_t>(std::find_if_not(middle.begin(), middle.end(), IsBlank) - middle.begin()) : 0;

@@ -148,19 +148,24 @@ TEST_F(StyleFilterTest, LabelsRightAfterAHeadingAreItsKeys) {
 TEST_F(StyleFilterTest, AWordTypedBesideADisplayLeavesTheDisplayAsWritten) {
     const std::string latex = "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\nA formula\n"
                               "\\begin{equation*}\n  a^2 + \\dot a\n    = b_1 \\cdot x\n\\end{equation*}\n"
-                              "follows, and one more\n\\[ \\frac12 \\]\nends it.\n\\end{document}\n";
+                              "follows, and one more\n\\[ \\frac12 \\]\nends it, and the paragraph with it.\n\\end{document}\n";
     const CFilterOutput read = Read(latex);
     ASSERT_GT(read.open, 0);
-    CFilterOutput changed = KeptByTheProgram(read);
-    ASSERT_EQ(changed.records.size(), 1u);
-    std::string body = LoadAndWrite(changed.records[0]);
-    const size_t first = body.find("A formula");
-    ASSERT_NE(first, std::string::npos) << body;
-    body.insert(first + 9, " here");
-    changed.records[0] = Header(changed.records[0]) + body;
-    ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kEditStyles, changed), 0);
-    // The new word goes before the display at its line's start, where words put before a word that began a line go.
-    std::string expected = latex;
-    expected.insert(expected.find("\\begin{equation*}"), "here ");
-    EXPECT_EQ(FileBytes(Path("doc.tex")), expected);
+    // Typed at the end of the line before each display: the new word ends that line, whose break before the
+    // display stays.
+    for (const std::string line : {"A formula", "and one more"}) {
+        CFilterOutput changed = KeptByTheProgram(read);
+        ASSERT_EQ(changed.records.size(), 1u);
+        std::string body = LoadAndWrite(changed.records[0]);
+        const size_t at = body.find(line);
+        ASSERT_NE(at, std::string::npos) << body;
+        body.insert(at + line.size(), " here");
+        changed.records[0] = Header(changed.records[0]) + body;
+        // Each time over the file as it was.
+        WriteFile("doc.tex", latex);
+        ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kEditStyles, changed), 0);
+        std::string expected = latex;
+        expected.insert(expected.find(line) + line.size(), " here");
+        EXPECT_EQ(FileBytes(Path("doc.tex")), expected) << line;
+    }
 }
