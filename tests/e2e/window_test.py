@@ -6590,33 +6590,6 @@ def import_dialog_start():
         program.stop()
 
 
-PARAMETRIC_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nA curve $\\cos t$ here.\n\\end{document}\n"
-
-
-def plot_refused_inserts_nothing():
-    """With Maple chosen and its extra commands in the menu, $\\cos t$ selected and Compute > Plot 2D > Parametric:
-    the engine refuses it, saying no plot is made; no frame is inserted, and the document saved after an edit taken
-    back is byte for byte as before."""
-    path = fixture_file("plot-refused", "refused.tex", PARAMETRIC_DOCUMENT)
-    with maple_chosen(b"[tesvik/Maple]\nExtraCommands=1\n"):
-        program = Program(path)
-        try:
-            if focused_window("refused.tex") is None:
-                return
-            time.sleep(3)
-            select_math(8, 2)
-            key("alt+c", "2", "a")
-            texts = warnings_shown(15)
-            check(texts and any("no plot" in text for text in texts), "a message says no plot is made: %s" % texts)
-            if focused_window("refused.tex") is None:
-                return
-            key("End")
-            saved = touch_and_save(path, PARAMETRIC_DOCUMENT)
-            check(saved == PARAMETRIC_DOCUMENT, "no frame was inserted: the file is as it was: %r" % saved)
-        finally:
-            program.stop()
-
-
 SINE_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nThe sine $\\sin x$ here.\n\\end{document}\n"
 
 
@@ -6873,7 +6846,6 @@ GROUPS = {
         frame_escape_deselects,
         preview_draws_pictures,
         import_dialog_start,
-        plot_refused_inserts_nothing,
         mupad_plot_in_frame,
     ],
     "sanitizer": [

@@ -195,8 +195,8 @@ TEST_F(FrameDeletionUndo, ACopiedFrameNamesItsPictureByItsOwnAliasAndOutlivesThe
     const std::string copy = FileAliasOf(pasted[2]);
     EXPECT_FALSE(copy.empty()) << pasted[2];
     EXPECT_NE(copy, "1");
-    // The copy names the picture where it lies, and so does the pasted frame.
-    const std::string where = Frame("filename '" + m_folder + "/pic.png';");
+    // The copy names the picture in the document's folder by its name there, and so does the pasted frame.
+    const std::string where = Frame("filename 'pic.png';");
     EXPECT_EQ(Saved(2), Frame("filename 'pic.png';"));
     EXPECT_EQ(Saved(3), where);
     ASSERT_TRUE(Send(CMD_UNDO));

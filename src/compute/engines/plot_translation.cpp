@@ -2,7 +2,6 @@
 // settled by the engine, and the record's plot calls handed to the active connection.
 #include "compute/engines/computation_session.h"
 #include "compute/engines/plot_texts.h"
-#include "foundation/plot_draw_record.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -184,13 +183,9 @@ int CComputationSession::TranslatePlotItems(CPlotRecord& record, CByteBuffer& ou
     return result;
 }
 
-bool CComputationSession::MakeNewPlot(CPlotRecord& record, CDocumentHost* document) {
-    if (!m_activeConnection)
-        return true;
-    CPlotDrawRecord making;
-    making.host = document;
-    NewPlot(nullptr, making, record, nullptr);
-    return record.GetState() != CPlotRecord::STATE_UNPLOTTABLE;
+bool CComputationSession::AcceptsPlotItems(CPlotRecord& record, CDocumentHost* document) {
+    CByteBuffer items;
+    return !m_activeConnection || TranslatePlotItems(record, items, document) != -1;
 }
 
 void CComputationSession::NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record,
