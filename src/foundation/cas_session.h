@@ -194,9 +194,6 @@ public:
     virtual int GetDefinitionCounter(std::string_view engineName) const = 0;
     virtual int GetDefinitionVariable(std::string_view engineName) const = 0;
 
-    // Whether the active engine takes the record's items (their variables settled as for a new plot, a refusal told
-    // to the user); true without an engine, whose plot is made when one is there.
-    virtual bool AcceptsPlotItems(CPlotRecord& /*record*/, CDocumentHost* /*document*/) { return true; }
     // The active engine's plots of plot records. A new plot of the frame's record (its items translated first when
     // it must be computed again), the same for printing, and a plot made before drawn into the request's painters;
     // nothing without an engine. `view` is the layout key of the view that draws the frame.

@@ -183,11 +183,6 @@ int CComputationSession::TranslatePlotItems(CPlotRecord& record, CByteBuffer& ou
     return result;
 }
 
-bool CComputationSession::AcceptsPlotItems(CPlotRecord& record, CDocumentHost* document) {
-    CByteBuffer items;
-    return !m_activeConnection || TranslatePlotItems(record, items, document) != -1;
-}
-
 void CComputationSession::NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record,
                                   const void* view) {
     SendPlot(frame, request, record, view, &CEngineConnection::NewPlot);

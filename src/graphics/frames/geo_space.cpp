@@ -116,9 +116,6 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert) : CFrameObject(GEOS
             m_record->AddItemFromLatex(document, latex.c_str(), static_cast<uint16_t>(latex.size()), nullptr);
         }
     m_record->InitDefaults(document, static_cast<int>(type));
-    // A plot the engine refuses is not inserted: the engine says why, and no empty frame is left to say it again.
-    m_refused = g_CasSession && g_CasSession->GetActiveEngine() != CCasSession::ENGINE_NONE &&
-                !g_CasSession->AcceptsPlotItems(*m_record, document);
     m_visible = true;
     // The plot is computed when it is first drawn. Its sheet, when the defaults ask for it at once, is opened by the
     // editor once the frame stands in the document.
@@ -153,8 +150,7 @@ std::unique_ptr<CDocObject> CGeoSpace::Construct(int32_t, uint16_t mode, const C
         return std::make_unique<CGeoSpace>(mode);
     if (request->message == nullptr)
         return nullptr;
-    auto frame = std::make_unique<CGeoSpace>(mode, *request->message);
-    return frame->m_refused ? nullptr : std::move(frame);
+    return std::make_unique<CGeoSpace>(mode, *request->message);
 }
 
 std::unique_ptr<CDocObject> CGeoSpace::Clone(CTexParagraph* paragraph) const {

@@ -137,8 +137,6 @@ private:
 
     std::unique_ptr<CPlotRecord> m_record;
     bool m_visible = false;
-    // A new plot whose items the engine refused: it is not inserted.
-    bool m_refused = false;
     // The eighth argument as read, written back unchanged while the plot was not made since.
     std::unique_ptr<std::string> m_keptArgument;
     // The snapshot's file entries as read or made, the file they name, its picture in the graphics manager, and
