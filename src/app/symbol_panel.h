@@ -26,7 +26,7 @@ public:
     CSymbolPanel();
 
     // Makes the panel's floating frame (a window owned by `frame`, which then owns the panel), captioned with the
-    // text, and its buttons from the spec, which must outlive the panel. The panel is hidden after it; the buttons'
+    // text, and its buttons from the panel spec, which must outlive the panel. The panel is hidden after it; the buttons'
     // pictures and tool tips come with its first showing.
     void Create(QWidget* frame, const CSymbolPanelSpec& spec, const QString& caption, bool large);
     // Loads the pictures, tool tips and sizes of the current button size and sets the columns again; false without

@@ -14,7 +14,7 @@
 namespace {
 
 // The MuPAD plot command of plot records of plot number 7, whose items' engine texts are given; the attribute maps
-// of the spec are set by the cases where they say so.
+// of the plot spec are set by the cases where they say so.
 class MupadPlotCommandTest : public SettingsTest {
 protected:
     void SetUp() override {

@@ -14,10 +14,10 @@ public:
     // A new item whose container is the document.
     explicit CEmbeddedItemRef(const void* document) : m_item(std::make_unique<CTesvikCntrItem>(document)) {}
 
-    // A new object of the spec's class id; without one, by the spec's kind: from its file (kind 8). The other kinds
+    // A new object of the item spec's class id; without one, by its kind: from its file (kind 8). The other kinds
     // (data objects, links, the clipboard, static copies, clones) have no counterpart here and answer false.
     bool Create(const COleItemSpec* spec);
-    // The object loads the spec's file.
+    // The object loads the item spec's file.
     bool Load(const COleItemSpec& spec);
     // True for an empty name; else whether the item's name is exactly the name.
     bool IsNamed(const std::string& name) const;

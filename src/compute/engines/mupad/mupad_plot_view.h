@@ -24,7 +24,7 @@ struct CMupadPlotGeometry {
     std::array<double, 6> ranges{};
 };
 
-// One plot file of the view: the spec its viewer item is made from (null for an entry without a file), and the
+// One plot file of the view: the item spec its viewer item is made from (null for an entry without a file), and the
 // geometry last fetched from the item.
 struct CMupadPlotEntry {
     std::unique_ptr<COleItemSpec> spec;

@@ -15,7 +15,7 @@ public:
     }
 
     const std::string& FileName() const { return m_fileName; }
-    // The class id; empty when the spec has none.
+    // The class id; empty when the item spec has none.
     const std::string& ClassId() const { return m_classId; }
     int32_t GetKind() const { return m_kind; }
     // An empty text clears the class id.

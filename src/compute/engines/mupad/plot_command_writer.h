@@ -64,7 +64,7 @@ int FindPlotFieldId(const char* name);
 
 // A template-driven plot command writer: a template is a printf-style format followed by '|' and the names of the
 // fields that fill its "%s" places in order, and a language's writer supplies the templates and renders each field.
-// The writer keeps nothing between calls: what has been written is recorded in the spec.
+// The writer keeps nothing between calls: what has been written is recorded in the plot spec.
 class CPlotCommandWriter {
 public:
     CPlotCommandWriter() = default;
