@@ -104,8 +104,10 @@ filter-corpus: deps $(BUILD_DIR)/build.ninja $(ASAN_DIR)/build.ninja
 			$$dir/tests/style_filter_tests --gtest_filter='*RealDocuments*' || exit 1; \
 	done
 
+# Every benchmark program in turn, each printing its figures; the window's (start to first page, key to frame, ...)
+# run as the window sessions do, each on an X server of its own, never on the desktop's display.
 bench: build
-	cmake --build $(BUILD_DIR) --target bench
+	env -u DISPLAY cmake --build $(BUILD_DIR) --target bench
 
 # Each fuzz program runs on a corpus of its own in the fuzz build, seeded from fuzz/corpus/<name>/ and guided by
 # fuzz/<name>.dict when there is one; a finding stops the run and is kept in $(FUZZ_DIR)/findings/. Not part of test.

@@ -219,6 +219,9 @@ bool TimeMathScreen(CTesvikApp& app, const std::string& path, double& median, do
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto programStart = ProgramStart(argv);
+    const auto mainStart = Clock::now();
+    const double mainStartCpu = ProcessCpuMilliseconds();
     std::unique_ptr<VirtualDisplay> display;
     if (!UseXDisplay(display))
         return Fail("no X server could be started (is Xvfb installed?)");
@@ -232,6 +235,7 @@ int main(int argc, char** argv) {
     BenchArguments arguments({argc > 0 ? argv[0] : "window_bench", path});
 
     const auto start = Clock::now();
+    const double startCpu = ProcessCpuMilliseconds();
     CTesvikApp app(arguments.Count(), arguments.Values());
     app.SetViewFactory(MakeDocumentViewFactory());
     if (!app.InitInstance())
@@ -244,6 +248,7 @@ int main(int argc, char** argv) {
     {
         CFrameClock clock(*view);
         const auto firstPage = clock.WaitForFrame(start, kFrameLimit * 6);
+        const double firstPageCpu = ProcessCpuMilliseconds();
         QWidget* frame = view->window();
         frame->activateWindow();
         if (!firstPage)
@@ -260,7 +265,13 @@ int main(int argc, char** argv) {
         if (status == 0) {
             std::printf("key to frame: median %.1f ms, p95 %.1f ms\n", Percentile(samples, 0.5),
                         Percentile(samples, 0.95));
-            std::printf("start to first page: %.0f ms\n", Milliseconds(*firstPage - start));
+            // From the program's start as a person starts it, its libraries' loading before main included (the
+            // display and the document, made before the application object, left out), and the processor time the
+            // process spent until then, which the machine's load does not lengthen.
+            const double loading = Milliseconds(mainStart - programStart.wall);
+            std::printf("start to first page: %.0f ms (loading before main %.0f ms), processor time %.0f ms\n",
+                        loading + Milliseconds(*firstPage - start), loading,
+                        mainStartCpu - programStart.cpuMilliseconds + firstPageCpu - startCpu);
             std::printf("Edit menu's states: median %.2f ms\n", EditMenuStates(app));
             // A copy of the whole document is refused: a copy holds less than 64 KB.
             const auto since = Clock::now();

@@ -137,18 +137,18 @@ void FormSubmission::AddField(const char* name, const char* value) {
     m_fields.emplace_back(name ? name : "", value ? value : "");
 }
 
-std::string FormSubmission::EncodedFields() const {
+std::string FormSubmission::EncodedFields(const CurlApi& curl) const {
     std::string encoded;
     for (const auto& [name, value] : m_fields) {
-        char* escapedName = curl_easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
-        char* escapedValue = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
+        char* escapedName = curl.easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
+        char* escapedValue = curl.easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
         if (!encoded.empty())
             encoded += '&';
         encoded += escapedName ? escapedName : "";
         encoded += '=';
         encoded += escapedValue ? escapedValue : "";
-        curl_free(escapedName);
-        curl_free(escapedValue);
+        curl.free(escapedName);
+        curl.free(escapedValue);
     }
     return encoded;
 }
@@ -161,41 +161,43 @@ const std::string& FormSubmission::Answer() {
 }
 
 void FormSubmission::Send() {
-    CurlEasy easy(curl_easy_init());
+    // A submission is sent only when libcurl started.
+    const CurlApi& curl = *StartCurl();
+    CurlEasy easy(curl.easy_init());
     if (!easy) {
         Fail(FORM_STATUS_NOT_STARTED, "The transfer library could not be started.");
         return;
     }
-    const std::string fields = EncodedFields();
+    const std::string fields = EncodedFields(curl);
     const std::string address = m_post ? m_action : WithQuery(m_action, fields);
     Reception reception{&m_reply, m_limits.maxReply};
     char detail[CURL_ERROR_SIZE] = "";
     CURL* handle = easy.get();
-    curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-    SetTransferDefaults(handle, "http,https", std::min<long>(m_limits.seconds, FormLimits::CONNECT_SECONDS));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, m_limits.seconds);
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_limits.maxReply));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Receive);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reception);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+    curl.easy_setopt(handle, CURLOPT_URL, address.c_str());
+    SetTransferDefaults(curl, handle, "http,https", std::min<long>(m_limits.seconds, FormLimits::CONNECT_SECONDS));
+    curl.easy_setopt(handle, CURLOPT_TIMEOUT, m_limits.seconds);
+    curl.easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_limits.maxReply));
+    curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, Receive);
+    curl.easy_setopt(handle, CURLOPT_WRITEDATA, &reception);
+    curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
     if (m_post) {
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(fields.size()));
-        curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, fields.c_str());
+        curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(fields.size()));
+        curl.easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, fields.c_str());
     } else {
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     }
-    const CURLcode code = curl_easy_perform(handle);
+    const CURLcode code = curl.easy_perform(handle);
     if (code != CURLE_OK) {
         m_reply.clear();
         if (reception.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
             Fail(FORM_STATUS_TOO_LARGE,
                  "The server's reply is larger than " + std::to_string(m_limits.maxReply) + " bytes.");
         else
-            Fail(StatusOf(code), *detail ? detail : curl_easy_strerror(code));
+            Fail(StatusOf(code), *detail ? detail : curl.easy_strerror(code));
         return;
     }
     long answered = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answered);
+    curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answered);
     if (answered >= 400) {
         m_reply.clear();
         Fail(FORM_STATUS_HTTP_ERROR, "The server answered with HTTP status " + std::to_string(answered) + ".");

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+struct CurlApi;
+
 // What a submission may take: the whole exchange's time and the reply's size. A document names the server, so
 // neither is left open.
 struct FormLimits {
@@ -36,7 +38,7 @@ public:
 private:
     void Fail(int32_t status, std::string text);
     void Send();
-    std::string EncodedFields() const;
+    std::string EncodedFields(const CurlApi& curl) const;
 
     bool m_post = false;
     std::string m_action;

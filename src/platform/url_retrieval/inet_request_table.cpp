@@ -8,8 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 CInetRequestTable* g_InetRequests = nullptr;
@@ -59,14 +59,14 @@ std::string EntryFolderName(const std::string& canonical) {
 }
 
 // The address's last path segment, decoded, as a file name; "index" when it cannot be one.
-std::string EntryFileName(const std::string& canonical) {
-    CurlUrl url(curl_url());
+std::string EntryFileName(const CurlApi& curl, const std::string& canonical) {
+    CurlUrl url(curl.url());
     char* path = nullptr;
     std::string name;
-    if (url && curl_url_set(url.get(), CURLUPART_URL, canonical.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(url.get(), CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK) {
+    if (url && curl.url_set(url.get(), CURLUPART_URL, canonical.c_str(), 0) == CURLUE_OK &&
+        curl.url_get(url.get(), CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK) {
         const std::string decoded(path);
-        curl_free(path);
+        curl.free(path);
         name = decoded.substr(decoded.rfind('/') + 1);
     }
     if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos)
@@ -116,8 +116,9 @@ CInetRequestTable::CInetRequestTable(StatusTextCallback statusText, AbortCheckCa
 }
 
 CInetRequestTable::~CInetRequestTable() {
+    // A multi handle exists only once libcurl has started.
     if (m_multi)
-        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+        StartCurl()->multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
 CCharString CInetRequestTable::DefaultCacheFolder() {
@@ -133,13 +134,16 @@ CCharString CInetRequestTable::DefaultCacheFolder() {
 }
 
 std::string CInetRequestTable::Canonical(const CPathName& url) {
-    CurlUrl parsed(curl_url());
+    const CurlApi* curl = StartCurl();
+    if (!curl)
+        return std::string();
+    CurlUrl parsed(curl->url());
     char* text = nullptr;
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.GetText().GetString(), 0) != CURLUE_OK ||
-        curl_url_get(parsed.get(), CURLUPART_URL, &text, 0) != CURLUE_OK)
+    if (!parsed || curl->url_set(parsed.get(), CURLUPART_URL, url.GetText().GetString(), 0) != CURLUE_OK ||
+        curl->url_get(parsed.get(), CURLUPART_URL, &text, 0) != CURLUE_OK)
         return std::string();
     std::string canonical(text);
-    curl_free(text);
+    curl->free(text);
     return canonical;
 }
 
@@ -152,11 +156,10 @@ void CInetRequestTable::ShowPhase(Transfer& transfer, int phase) {
     // Every phase passed since the last step has its text shown, the last one staying.
     while (transfer.phase < phase) {
         ++transfer.phase;
-        const CCharString text =
-            transfer.phase == PHASE_READING
-                ? FormatResString(kPhaseTexts[transfer.phase], transfer.displayName.GetString(),
-                                  static_cast<unsigned long long>(transfer.bytes))
-                : FormatResString(kPhaseTexts[transfer.phase], transfer.host.c_str());
+        const CCharString text = transfer.phase == PHASE_READING
+                                     ? FormatResString(kPhaseTexts[transfer.phase], transfer.displayName.GetString(),
+                                                       static_cast<unsigned long long>(transfer.bytes))
+                                     : FormatResString(kPhaseTexts[transfer.phase], transfer.host.c_str());
         if (!text.IsEmpty())
             ShowText(&text);
     }
@@ -168,18 +171,18 @@ void CInetRequestTable::ShowPhase(Transfer& transfer, int phase) {
     }
 }
 
-bool CInetRequestTable::Run(Transfer& transfer) {
+bool CInetRequestTable::Run(const CurlApi& curl, Transfer& transfer) {
     auto* multi = static_cast<CURLM*>(m_multi);
     CURL* easy = transfer.easy.get();
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+    if (curl.multi_add_handle(multi, easy) != CURLM_OK)
         return false;
     bool done = false;
     bool stopped = false;
     while (!done) {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl.multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+        while (CURLMsg* message = curl.multi_info_read(multi, &queued))
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
                 transfer.result = message->data.result;
                 done = true;
@@ -187,10 +190,10 @@ bool CInetRequestTable::Run(Transfer& transfer) {
         if (done)
             break;
         curl_off_t resolved = 0, connected = 0, ready = 0, started = 0;
-        curl_easy_getinfo(easy, CURLINFO_NAMELOOKUP_TIME_T, &resolved);
-        curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
-        curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &ready);
-        curl_easy_getinfo(easy, CURLINFO_STARTTRANSFER_TIME_T, &started);
+        curl.easy_getinfo(easy, CURLINFO_NAMELOOKUP_TIME_T, &resolved);
+        curl.easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
+        curl.easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &ready);
+        curl.easy_getinfo(easy, CURLINFO_STARTTRANSFER_TIME_T, &started);
         int phase = PHASE_RESOLVING;
         if (transfer.bytes > 0)
             phase = PHASE_READING;
@@ -207,9 +210,9 @@ bool CInetRequestTable::Run(Transfer& transfer) {
             stopped = true;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, kWaitMs, nullptr);
+        curl.multi_poll(multi, nullptr, 0, kWaitMs, nullptr);
     }
-    curl_multi_remove_handle(multi, easy);
+    curl.multi_remove_handle(multi, easy);
     if (stopped)
         transfer.result = CURLE_ABORTED_BY_CALLBACK;
     else if (transfer.result == CURLE_OK) {
@@ -223,25 +226,26 @@ bool CInetRequestTable::Run(Transfer& transfer) {
 bool CInetRequestTable::FetchUrl(const CPathName& url, CCharString& localName) {
     localName.Empty();
     m_lastValue = 0;
-    if (!StartCurl())
+    const CurlApi* curl = StartCurl();
+    if (!curl)
         return false;
     if (!m_multi)
-        m_multi = curl_multi_init();
+        m_multi = curl->multi_init();
     Transfer transfer;
     transfer.canonical = Canonical(url);
     const std::string scheme = CurlSchemeOf(transfer.canonical.c_str());
     if (!m_multi || transfer.canonical.empty() || (scheme != "http" && scheme != "https" && scheme != "ftp"))
         return false;
     {
-        CurlUrl parsed(curl_url());
+        CurlUrl parsed(curl->url());
         char* host = nullptr;
-        if (parsed && curl_url_set(parsed.get(), CURLUPART_URL, transfer.canonical.c_str(), 0) == CURLUE_OK &&
-            curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        if (parsed && curl->url_set(parsed.get(), CURLUPART_URL, transfer.canonical.c_str(), 0) == CURLUE_OK &&
+            curl->url_get(parsed.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK) {
             transfer.host = host;
-            curl_free(host);
+            curl->free(host);
         }
     }
-    const std::string fileName = EntryFileName(transfer.canonical);
+    const std::string fileName = EntryFileName(*curl, transfer.canonical);
     transfer.displayName = CCharString(fileName.c_str());
     const std::filesystem::path folder =
         std::filesystem::path(m_cacheFolder.GetString()) / EntryFolderName(transfer.canonical);
@@ -253,25 +257,25 @@ bool CInetRequestTable::FetchUrl(const CPathName& url, CCharString& localName) {
     transfer.file = mkostemp(partial.data(), O_CLOEXEC);
     if (transfer.file < 0)
         return false;
-    transfer.easy.reset(curl_easy_init());
+    transfer.easy.reset(curl->easy_init());
     CURL* easy = transfer.easy.get();
     bool fetched = false;
     if (easy) {
-        curl_easy_setopt(easy, CURLOPT_URL, transfer.canonical.c_str());
-        SetTransferDefaults(easy, "http,https,ftp", kTimeoutSeconds);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, kAgent);
+        curl->easy_setopt(easy, CURLOPT_URL, transfer.canonical.c_str());
+        SetTransferDefaults(*curl, easy, "http,https,ftp", kTimeoutSeconds);
+        curl->easy_setopt(easy, CURLOPT_USERAGENT, kAgent);
         // A transfer that moves less than a byte a second for the time-out has stalled.
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
-        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-        curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
-        headers = curl_slist_append(headers, "Pragma: no-cache");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteToFile);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-        fetched = Run(transfer);
+        curl->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+        curl->easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_slist* headers = curl->slist_append(nullptr, "Cache-Control: no-cache");
+        headers = curl->slist_append(headers, "Pragma: no-cache");
+        curl->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteToFile);
+        curl->easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        fetched = Run(*curl, transfer);
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         if (fetched && scheme != "ftp" && status != 200) {
             fetched = false;
             m_lastValue = LAST_HTTP_STATUS;
@@ -279,7 +283,7 @@ bool CInetRequestTable::FetchUrl(const CPathName& url, CCharString& localName) {
             m_lastValue = transfer.result != CURLE_OK ? static_cast<int>(transfer.result) : CURLE_WRITE_ERROR;
         }
         transfer.easy.reset();
-        curl_slist_free_all(headers);
+        curl->slist_free_all(headers);
     }
     fetched = close(transfer.file) == 0 && fetched;
     // Only a whole answer replaces the entry; a reader of the old one keeps its bytes.
@@ -296,6 +300,9 @@ bool CInetRequestTable::FetchUrl(const CPathName& url, CCharString& localName) {
 }
 
 bool CInetRequestTable::ReleaseUrl(const CPathName& url) {
+    // Nothing fetched, nothing locked: libcurl is not loaded for the answer.
+    if (m_locks.empty())
+        return false;
     const auto lock = m_locks.find(Canonical(url));
     if (lock == m_locks.end())
         return false;

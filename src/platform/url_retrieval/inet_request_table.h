@@ -6,6 +6,7 @@
 #include <string>
 
 class CPathName;
+struct CurlApi;
 struct UrlFileHook;
 
 // The file layer's web addresses (http, https and ftp) fetched whole into a cache of ours, one file per address,
@@ -45,7 +46,7 @@ public:
 private:
     // The canonical form of an address; empty when it is none.
     static std::string Canonical(const CPathName& url);
-    bool Run(Transfer& transfer);
+    bool Run(const CurlApi& curl, Transfer& transfer);
     void ShowPhase(Transfer& transfer, int phase);
     void ShowText(const CCharString* text) const;
 
