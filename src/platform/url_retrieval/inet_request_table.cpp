@@ -8,8 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
+#include <fcntl.h>
 #include <unistd.h>
 
 CInetRequestTable* g_InetRequests = nullptr;
@@ -156,10 +156,11 @@ void CInetRequestTable::ShowPhase(Transfer& transfer, int phase) {
     // Every phase passed since the last step has its text shown, the last one staying.
     while (transfer.phase < phase) {
         ++transfer.phase;
-        const CCharString text = transfer.phase == PHASE_READING
-                                     ? FormatResString(kPhaseTexts[transfer.phase], transfer.displayName.GetString(),
-                                                       static_cast<unsigned long long>(transfer.bytes))
-                                     : FormatResString(kPhaseTexts[transfer.phase], transfer.host.c_str());
+        const CCharString text =
+            transfer.phase == PHASE_READING
+                ? FormatResString(kPhaseTexts[transfer.phase], transfer.displayName.GetString(),
+                                  static_cast<unsigned long long>(transfer.bytes))
+                : FormatResString(kPhaseTexts[transfer.phase], transfer.host.c_str());
         if (!text.IsEmpty())
             ShowText(&text);
     }
