@@ -95,9 +95,16 @@ void CSymbolPanel::Create(QWidget* frame, const CSymbolPanelSpec& spec, const QS
             m_moved();
     });
     m_floatingFrame->setWindowTitle(caption);
+    // The buttons, and their pictures, wait for their first use: every panel starts hidden, most are never opened
+    // (eleven panels of buttons made at every start delayed its first page), and the pictures drawn before the
+    // character maps exist would be drawn again then.
+}
+
+void CSymbolPanel::MakeButtonsOnce() {
+    if (m_buttonsMade || m_spec == nullptr)
+        return;
+    m_buttonsMade = true;
     MakeButtons();
-    // The pictures wait for the panel's first showing: every panel starts hidden, most are never opened, and the
-    // pictures drawn before the character maps exist would be drawn again then.
     SizeButtons();
 }
 
@@ -138,6 +145,7 @@ void CSymbolPanel::SizeButtons() {
 }
 
 bool CSymbolPanel::LoadButtons() {
+    MakeButtonsOnce();
     const unsigned bitmap = m_large ? m_spec->largeBitmap : m_spec->smallBitmap;
     const QSize image = m_large ? kLargeSymbolCell : kSmallSymbolCell;
     const QPixmap strip = SymbolPanelStrip(bitmap);
@@ -164,12 +172,16 @@ bool CSymbolPanel::SetLargeButtons(bool large) {
 
 void CSymbolPanel::SetColumns(int columns) {
     m_columns = columns;
+    // Buttons not made yet take the columns when they are.
+    if (!m_buttonsMade)
+        return;
     for (size_t i = 0; i < m_wrap.size(); ++i)
         m_wrap[i] = columns > 0 && (i + 1) % static_cast<size_t>(columns) == 0;
     PlaceButtons();
 }
 
-bool CSymbolPanel::IsWrapped(int index) const {
+bool CSymbolPanel::IsWrapped(int index) {
+    MakeButtonsOnce();
     return index >= 0 && static_cast<size_t>(index) < m_wrap.size() && m_wrap[static_cast<size_t>(index)];
 }
 
@@ -193,7 +205,13 @@ void CSymbolPanel::PlaceButtons() {
     update();
 }
 
-QAbstractButton* CSymbolPanel::GetButton(int index) const {
+int CSymbolPanel::GetButtonCount() {
+    MakeButtonsOnce();
+    return static_cast<int>(m_cells.size());
+}
+
+QAbstractButton* CSymbolPanel::GetButton(int index) {
+    MakeButtonsOnce();
     if (index < 0 || static_cast<size_t>(index) >= m_cells.size())
         return nullptr;
     return qobject_cast<QAbstractButton*>(m_cells[static_cast<size_t>(index)]);

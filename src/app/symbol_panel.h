@@ -26,8 +26,8 @@ public:
     CSymbolPanel();
 
     // Makes the panel's floating frame (a window owned by `frame`, which then owns the panel), captioned with the
-    // text, and its buttons from the panel spec, which must outlive the panel. The panel is hidden after it; the buttons'
-    // pictures and tool tips come with its first showing.
+    // text, for the buttons of the panel spec, which must outlive the panel. The panel is hidden after it; the buttons,
+    // with their pictures and tool tips, come with its first showing.
     void Create(QWidget* frame, const CSymbolPanelSpec& spec, const QString& caption, bool large);
     // Loads the pictures, tool tips and sizes of the current button size and sets the columns again; false without
     // pictures.
@@ -37,11 +37,12 @@ public:
     // The buttons whose index + 1 is a multiple of n end their row (the wrap state); every other does not.
     void SetColumns(int columns);
     int GetColumns() const { return m_columns; }
-    bool IsWrapped(int index) const;
+    bool IsWrapped(int index);
 
-    int GetButtonCount() const { return static_cast<int>(m_cells.size()); }
+    // The buttons are made by the first of these, the panel's first showing or its first load.
+    int GetButtonCount();
     // The button widget at an index (null for a separator or beyond the list).
-    QAbstractButton* GetButton(int index) const;
+    QAbstractButton* GetButton(int index);
     QSize GetButtonSize() const { return m_large ? kLargeButton : kSmallButton; }
     // The index of the button last pressed with the left button, -1 when that press hit no button.
     int GetClickedIndex() const { return m_clickedIndex; }
@@ -61,6 +62,7 @@ protected:
 
 private:
     void MakeButtons();
+    void MakeButtonsOnce();
     // The buttons' sizes of the current button size, in the columns.
     void SizeButtons();
     void PlaceButtons();
@@ -69,6 +71,7 @@ private:
     int m_columns = 1;
     bool m_large = false;
     int m_clickedIndex = -1;
+    bool m_buttonsMade = false;
     bool m_picturesLoaded = false;
     // The pictures were drawn through the character maps, the tool tips with the markup's names.
     bool m_loadedWithServices = false;
