@@ -3147,8 +3147,8 @@ def compute_menu_dialogs():
 
 
 def raw_words_in_math():
-    """A formula holding a word that no object holds (a style switch) opens as math objects (drawn red) beside a
-    small Raw TeX box of that word, not as one box of the whole formula."""
+    """A formula holding a style switch opens as math objects (drawn red), the switch among them: no Raw TeX box,
+    neither of the switch nor of the whole formula."""
     name = "switch.tex"
     latex = ("\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
              "$x^{2}+\\frac{1}{n}\\displaystyle$ after a style switch.\n\\end{document}\n")
@@ -3160,7 +3160,7 @@ def raw_words_in_math():
         time.sleep(1)
         shot = screenshot("raw-words")
         check_typed_formula(shot, "before a style switch kept raw")
-        check(raw_box_rows(shot) > 0, "the style switch is a Raw TeX box of its own")
+        check(raw_box_rows(shot) == 0, "the style switch draws no Raw TeX box")
     finally:
         program.stop()
 
@@ -6709,6 +6709,33 @@ def imported_picture_moved():
         program.stop()
 
 
+def style_switch_alias():
+    """A formula holding a style switch made with "\\let" opens with no Raw TeX box, its fraction drawn; a word
+    typed after it and saved changes that line alone, the switch kept as written."""
+    original = (b"\\documentclass{article}\n\\let\\ds\\displaystyle\n\\begin{document}\n"
+                b"Half $x = \\ds\\frac{1}{2}$ here.\n\\end{document}\n")
+    path = fixture_file("style-switch", "switch-alias.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("switch-alias.tex") is None:
+            return
+        shot = wait_for("the paragraph drawn", lambda: (lambda shot: {"Half", "here"} <= ocr_words(shot)[1] and shot)(
+            screenshot("style-switch-alias")), 10, 0.5)
+        check(shot is not None, "the paragraph around the formula is drawn")
+        if shot is None:
+            return
+        check(raw_box_rows(shot) == 0, "the style switch made with \\let draws no Raw TeX box")
+        _, top, bottom = document_ink_line(shot)
+        bars = [bar for bar in horizontal_bars(gray_rows(shot), 6, 40) if top is not None and top <= bar[0] <= bottom]
+        check(bool(bars), "the fraction's bar is drawn after the switch")
+        key("ctrl+End")
+        type_text(" Done")
+        saved = save_and_read(path, original)
+        check(saved == original.replace(b"here.\n", b"here. Done\n"), "the typed word alone is saved: %r" % saved)
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -6766,6 +6793,7 @@ GROUPS = {
         picture_export,
         text_environment_math,
         raw_words_in_math,
+        style_switch_alias,
         menu_keys_after_save_as,
     ],
     "frames": [
