@@ -5,7 +5,7 @@
 #include <algorithm>
 
 // A formula holding a style switch made with "\let" (the markup keeps the word "\ds"), edited through the
-// controller: typed beside, undone, copied and pasted into another paragraph.
+// controller: typed beside, deleted and undone, copied and pasted into another paragraph and undone.
 class StyleSwitchEditing : public EditControllerFixture {
 protected:
     std::vector<std::string> Paragraphs() const override {
@@ -23,17 +23,20 @@ protected:
     CMemoryClipboard m_clipboard;
 };
 
-TEST_F(StyleSwitchEditing, TheSwitchKeepsItsWordThroughTypingUndoCopyAndPaste) {
+TEST_F(StyleSwitchEditing, TheSwitchKeepsItsWordThroughTypingDeletionUndoCopyAndPaste) {
     const std::string kSwitch = "\\MATHSTYLE{1}{\\ds}\\frac{1}{2}";
-    const std::vector<std::string> before = Records();
     ASSERT_EQ(Count(kSwitch), 1);
 
     Select(1, -1, 1, -1);
     Type(u" z");
-    EXPECT_EQ(Count(kSwitch), 1);
-    EXPECT_EQ(Count("here z"), 1);
+    EXPECT_EQ(Count(kSwitch + "$ here z"), 1);
+    const std::vector<std::string> typed = Records();
+
+    Select(1, 0, 1, -1);
+    ASSERT_TRUE(Send(CMD_DELETE_RIGHT));
+    EXPECT_EQ(Count(kSwitch), 0);
     EXPECT_TRUE(Send(CMD_UNDO));
-    EXPECT_EQ(Records(), before);
+    EXPECT_EQ(Records(), typed);
 
     Select(1, 0, 1, -1);
     ASSERT_TRUE(Send(CMD_COPY));
@@ -41,7 +44,7 @@ TEST_F(StyleSwitchEditing, TheSwitchKeepsItsWordThroughTypingUndoCopyAndPaste) {
     CCommandMessage paste(CMD_PASTE, nullptr);
     paste.SetInt(3, 0);
     ASSERT_TRUE(Send(paste));
-    EXPECT_EQ(Count(kSwitch), 2);
+    EXPECT_EQ(Count("next" + std::string("Half $x=") + kSwitch), 1);
     EXPECT_TRUE(Send(CMD_UNDO));
-    EXPECT_EQ(Records(), before);
+    EXPECT_EQ(Records(), typed);
 }
