@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/doc_object.h"
+#include "document/objects/doc_object_kind.h"
 
 #include <memory>
 #include <string>
