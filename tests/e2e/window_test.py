@@ -3147,8 +3147,8 @@ def compute_menu_dialogs():
 
 
 def raw_words_in_math():
-    """A formula holding a word that no object holds (a style switch) opens as math objects (drawn red) beside a
-    small Raw TeX box of that word, not as one box of the whole formula."""
+    """A formula holding a style switch opens as math objects (drawn red), the switch among them: no Raw TeX box,
+    neither of the switch nor of the whole formula."""
     name = "switch.tex"
     latex = ("\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
              "$x^{2}+\\frac{1}{n}\\displaystyle$ after a style switch.\n\\end{document}\n")
@@ -3159,8 +3159,8 @@ def raw_words_in_math():
             return
         time.sleep(1)
         shot = screenshot("raw-words")
-        check_typed_formula(shot, "before a style switch kept raw")
-        check(raw_box_rows(shot) > 0, "the style switch is a Raw TeX box of its own")
+        check_typed_formula(shot, "before a style switch")
+        check(raw_box_rows(shot) == 0, "the style switch draws no Raw TeX box")
     finally:
         program.stop()
 
@@ -6709,6 +6709,64 @@ def imported_picture_moved():
         program.stop()
 
 
+def formula_drawn(shot_name):
+    """A screenshot once the active document's first line shows ink in the colour of math; None (waited for) when
+    it does not within the time allowed."""
+    def drawn():
+        shot = screenshot(shot_name)
+        rows, top, bottom = document_ink_line(shot)
+        return top is not None and any(math_ink(pixel) for row in rows[top:bottom] for pixel in row) and shot
+    return wait_for("a formula drawn", drawn, 10, 0.5)
+
+
+def style_switch_alias():
+    """A formula holding a style switch made with "\\let" opens drawn in the colour of math with no Raw TeX box; a
+    word typed after it and saved changes that line alone, the switch kept as written."""
+    original = (b"\\documentclass{article}\n\\let\\ds\\displaystyle\n\\begin{document}\n"
+                b"Half $x = \\ds\\frac{1}{2}$ here.\n\\end{document}\n")
+    path = fixture_file("style-switch", "switch-alias.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("switch-alias.tex") is None:
+            return
+        shot = formula_drawn("style-switch-alias")
+        check(shot is not None, "the formula is drawn in its colour")
+        if shot is None:
+            return
+        check(raw_box_rows(shot) == 0, "the style switch made with \\let draws no Raw TeX box")
+        key("ctrl+End")
+        type_text(" Done")
+        saved = save_and_read(path, original)
+        check(saved == original.replace(b"here.\n", b"here. Done\n"), "the typed word alone is saved: %r" % saved)
+    finally:
+        program.stop()
+
+
+def style_switch_computed():
+    """With Maple running, $\\displaystyle x+x$ selected with real keys and Compute > Simplify: the style switch is no
+    part of what is computed, Giac's answer follows the selection and the switch is saved as written."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSum $\\displaystyle x+x$ here.\n\\end{document}\n"
+    path = fixture_file("style-switch-computed", "switch-simplify.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("switch-simplify.tex") is None or formula_drawn("style-switch-computed") is None:
+                return
+            # The whole formula, its switch too, selected: the answer goes into it after an equals sign.
+            key("ctrl+Home")
+            for _ in range(4):
+                key("Right")
+            for _ in range(4):
+                key("shift+Right")
+            key("alt+c", "s")
+            expected = original.replace(b"x+x$", b"x+x=\\allowbreak 2x$")
+            saved = wait_for("the answer saved", lambda: (lambda saved: saved != original and saved)(
+                save_and_read(path, original)), 10, 1)
+            check(saved == expected, "Simplify of a formula holding a style switch answers 2x: %r" % saved)
+        finally:
+            program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -6766,6 +6824,7 @@ GROUPS = {
         picture_export,
         text_environment_math,
         raw_words_in_math,
+        style_switch_alias,
         menu_keys_after_save_as,
     ],
     "frames": [
@@ -6807,6 +6866,7 @@ GROUPS = {
         compute_settings_session,
         compute_menu_dialogs,
         compute_simplify,
+        style_switch_computed,
         compute_variables_panel,
         compute_evaluate,
         compute_solve_and_determinant,

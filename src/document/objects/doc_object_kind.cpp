@@ -3,7 +3,7 @@
 namespace {
 
 // Entry n names kind n; the last entry is the empty name.
-constexpr const char* KIND_NAMES[61] = {
+constexpr const char* KIND_NAMES[62] = {
     "NONE",        "WORD",       "SPECCHAR",   "LETTER",      "TEXBUTTON",  "FRAME",           "LEADIN",
     "GEOSPACE",    "TEMPITEM",   "CLIENT",     "VMR_INPUT",   "SPACE",      "UBSPACE",         "FRACTION",
     "RADICAL",     "FENCE",      "MATRIX",     "SCRIPT",      "OPERATOR",   "FUNCTION",        "DECOR",
@@ -12,13 +12,13 @@ constexpr const char* KIND_NAMES[61] = {
     "LEADIN_TEXT", "NUM",        "DENOM",      "SUB",         "SUPER",      "ENTRY",           "RADICAND",
     "ROOTID",      "LABELED",    "LBL_OVER",   "LBL_UNDER",   "FENCED",     "DECORED",         "UNDERLINED",
     "DISPLAYED",   "FRAMED",     "TABLECELL",  "FORMULALIST", "BUTTONLIST", "TEXT_INPUT_LIST", "GROUP",
-    "TAGDRUN",     "NOTAGSLIST", "MATH",       "TEXT",        "",
+    "TAGDRUN",     "NOTAGSLIST", "MATH",       "TEXT",        "STYLESWITCH", "",
 };
 
 } // namespace
 
 const char* GetDocObjectKindName(int32_t kind) {
-    if (kind < 0 || kind > TEXT)
-        return KIND_NAMES[TEXT + 1];
+    if (kind < 0 || kind > STYLESWITCH)
+        return KIND_NAMES[STYLESWITCH + 1];
     return KIND_NAMES[kind];
 }

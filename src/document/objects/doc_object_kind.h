@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // What a document object is. 1-12 are leaves, 13-26 math and tabular structures, 27-54 lists (36-54 the sub-lists
-// of structures), 55-59 runs and groups. LETTER, TEMPITEM, CLIENT, MATCHLIST and BUTTONLIST are named and tested for
+// of structures), 55-59 runs and groups, 60 a leaf of math. LETTER, TEMPITEM, CLIENT, MATCHLIST and BUTTONLIST are named and tested for
 // but no object has them.
 enum DocObjectKind : int32_t {
     NONE = 0,
@@ -66,7 +66,8 @@ enum DocObjectKind : int32_t {
     NOTAGSLIST = 57,
     MATH = 58,
     TEXT = 59,
+    STYLESWITCH = 60,
 };
 
-// The name of a kind ("WORD", "PARA", ...), the word by which positions are printed; "" for a code outside 0-59.
+// The name of a kind ("WORD", "PARA", ...), the word by which positions are printed; "" for a code outside 0-60.
 const char* GetDocObjectKindName(int32_t kind);

@@ -17,6 +17,7 @@
 #include "document/objects/space.h"
 #include "document/objects/special_keywords.h"
 #include "document/objects/spec_char.h"
+#include "document/objects/style_switch.h"
 #include "document/objects/tex_link.h"
 #include "document/objects/word.h"
 #include "foundation/keyword_catalog.h"
@@ -218,6 +219,13 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
         // Arguments the space cannot take are kept as written.
         if (read)
             found.fallback = CMarkupPlaceholder::FromKeyword(TEXBUTTON, style, 0, scanner);
+        return true;
+    }
+    if (id == KEYWORD_MATHSTYLE) {
+        found.object = std::make_unique<CStyleSwitch>(style);
+        found.read = true;
+        // Markup the switch cannot take is kept as written.
+        found.fallback = CMarkupPlaceholder::FromKeyword(TEXBUTTON, style, 0, scanner);
         return true;
     }
     if (id == KEYWORD_RIGHT || id == KEYWORD_LEFT) {

@@ -187,6 +187,13 @@ private:
             // A control word that ends the field would take the letters written after it as its own name.
             if (tex_lexer::EndsInControlWord(bytes) && OpensWithLetter(i, end))
                 written += ' ';
+        } else if (name == "MATHSTYLE") {
+            // A style switch is written as it was read; a control word that ends it stays apart from a letter after it.
+            if (!Group(i, end, a) || !Group(i, end, b))
+                return npos;
+            written = b;
+            if (tex_lexer::EndsInControlWord(b) && OpensWithLetter(i, end))
+                written += ' ';
         } else if (name == "root") {
             // The objects' root with an index is LaTeX's square root with the index in brackets.
             if (!Group(i, end, a) || !StartsControlWord(m_markup, i, "\\of"))

@@ -70,8 +70,8 @@ struct CKeptWord {
     int arguments;
 };
 constexpr CKeptWord kKeptWords[] = {
-    {"colon", 0},     {"displaystyle", 0}, {"textstyle", 0}, {"scriptstyle", 0},  {"scriptscriptstyle", 0},
-    {"cal", 0},       {"rm", 0},           {"bf", 0},        {"it", 0},           {"sf", 0},
+    {"colon", 0},     {"cal", 0},          {"rm", 0},        {"bf", 0},           {"it", 0},
+    {"sf", 0},
     {"tt", 0},        {"mathstrut", 0},    {"strut", 0},     {"displaybreak", 0},
     {"dots", 0},      {"dotsc", 0},        {"dotso", 0},     {"dotsi", 0},        {"dotsb", 0},
     {"dotsm", 0},     {"text", 1},         {"mbox", 1},      {"textrm", 1},       {"textbf", 1},
@@ -145,7 +145,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 42> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 46> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -158,6 +158,10 @@ private:
             {"quad", &CMathWriter::Word},
             {"qquad", &CMathWriter::Word},
             {"allowbreak", &CMathWriter::Word},
+            {"displaystyle", &CMathWriter::StyleSwitch},
+            {"textstyle", &CMathWriter::StyleSwitch},
+            {"scriptstyle", &CMathWriter::StyleSwitch},
+            {"scriptscriptstyle", &CMathWriter::StyleSwitch},
             {"hspace", &CMathWriter::Space},
             {"sqrt", &CMathWriter::Root},
             {"left", &CMathWriter::Fence},
@@ -280,6 +284,23 @@ private:
     // A character word, or a word of the objects' markup that reads and writes back the same way.
     bool Word(std::string_view name, CLatexStream&, std::string& out) {
         out += "\\" + std::string(name) + " ";
+        return true;
+    }
+
+    // A style switch, the objects' with the math style of its name: it keeps the word it was written as (a word made
+    // one with "\\let" too) and the blanks after it, but those that end the math, where a save may write a line end.
+    bool StyleSwitch(std::string_view name, CLatexStream& stream, std::string& out) {
+        static constexpr std::array<std::string_view, 4> styles = {"displaystyle", "textstyle", "scriptstyle",
+                                                                   "scriptscriptstyle"};
+        const auto style = std::find(styles.begin(), styles.end(), name);
+        if (style == styles.end())
+            return false;
+        const size_t from = m_commandStart;
+        stream.Seek(ControlSequenceEnd(m_math, from));
+        if (BlanksEnd(m_math, stream.Position()) < stream.End())
+            stream.SkipBlanks();
+        out += "\\MATHSTYLE{" + std::to_string(1 + 2 * (style - styles.begin())) + "}{" +
+               std::string(m_math.substr(from, stream.Position() - from)) + "}";
         return true;
     }
 

@@ -47,6 +47,9 @@ constexpr CommandCase kCommandCases[] = {
     {0, "\\frac{a+b}{c}", "((q3a+q3b)/q3c)", "((q3a+q3b)/q3c)", "((a+b)/c)"},
     {0, "a/b+1", "(q3a/q3b)+1", "(q3a/q3b)+1", "(a/b)+1"},
     {0, "\\dfrac{a}{b}", "(q3a/q3b)", "(q3a/q3b)", "(a/b)"},
+    // A style switch, which sets the math after it bigger or smaller, is no part of what is computed.
+    {0, "\\MATHSTYLE{1}{\\displaystyle }x^{2}+1", "q3x^(2)+1", "q3x^(2)+1", "x^(2)+1"},
+    {0, "x=\\MATHSTYLE{1}{\\ds}\\frac{a}{b}\\MATHSTYLE{5}{\\scriptstyle}", "q3x=(q3a/q3b)", "q3x=(q3a/q3b)", "x=(a/b)"},
     {0, "\\binom{n}{k}", "binomial(q3n,q3k)", "binomial(q3n,q3k)", "Binomial[n,k]"},
     {0, "\\tbinom{n}{k}", "binomial(q3n,q3k)", "binomial(q3n,q3k)", "Binomial[n,k]"},
     {0, "\\frac{dy}{dx}", "vmrdiff(q3y,q3x)", "vmrdiff(q3y,q3x)", "D[y,x]"},

@@ -26,7 +26,8 @@ TEST(DocObjectKind, NamesCoverEveryCodeAndNothingElse) {
     EXPECT_STREQ(GetDocObjectKindName(FRACTION), "FRACTION");
     EXPECT_STREQ(GetDocObjectKindName(TEXT_INPUT_LIST), "TEXT_INPUT_LIST");
     EXPECT_STREQ(GetDocObjectKindName(TEXT), "TEXT");
-    EXPECT_STREQ(GetDocObjectKindName(60), "");
+    EXPECT_STREQ(GetDocObjectKindName(STYLESWITCH), "STYLESWITCH");
+    EXPECT_STREQ(GetDocObjectKindName(61), "");
     EXPECT_STREQ(GetDocObjectKindName(-1), "");
     EXPECT_STREQ(GetDocObjectKindName(1000), "");
     EXPECT_EQ(MakeList(TEXT)->GetKindName(), "TEXT");

@@ -1,6 +1,13 @@
 #include "filter_writing.h"
 #include "source_case.h"
 
+#include "document/math/math_objects.h"
+#include "document/objects/doc_object.h"
+#include "document/objects/doc_object_kind.h"
+#include "document/objects/object_constructors.h"
+
+#include <set>
+
 namespace {
 
 // Math in the objects: inline math as math runs, displays as display objects of the type of their environment, and
@@ -190,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     SourceCaseName);
 
 // Math that reads with the objects' meaning though its words are not written as they are: a blank in math is
-// nothing, between letters too ("$a x$" is "$ax$"), and a word "\\let" to one the objects know means that one (its
-// raw field keeps its own name). Each body reads back whole, and a save over the file keeps its bytes.
+// nothing, between letters too ("$a x$" is "$ax$"), and a word "\\let" to one the objects know means that one (a
+// style switch keeps its own name). Each body reads back whole, and a save over the file keeps its bytes.
 TEST_F(StyleFilterTest, MathWrittenOtherwiseReadsWithItsMeaning) {
     const struct {
         std::string latex;
@@ -200,7 +207,7 @@ TEST_F(StyleFilterTest, MathWrittenOtherwiseReadsWithItsMeaning) {
         {"$E = m c^2$ and $a \\alpha b$ and $1 \n 2$ and $f(x) = a x + b$, $2 x$",
          "$E=mc^{2}$ and $a\\alpha b$ and $12$ and $f(x)=ax+b$, $2x$"},
         {"\\let\\ds\\displaystyle\\let\\eps=\\varepsilon\n\\begin{document}$\\ds\\frac{a}{b}+\\eps$\\end{document}",
-         "$\\RAWTEX{3}{\\ds}\\frac{a}{b}+\\varepsilon $"},
+         "$\\MATHSTYLE{1}{\\ds}\\frac{a}{b}+\\varepsilon $"},
         // Defined again otherwise, the word is the document's own, of a meaning that cannot be told.
         {"\\let\\eps=\\varepsilon\n\\renewcommand{\\eps}{e}\n\\begin{document}$\\eps$\\end{document}",
          "\\RAWTEX{6}{$\\eps$}"},
@@ -213,6 +220,92 @@ TEST_F(StyleFilterTest, MathWrittenOtherwiseReadsWithItsMeaning) {
         ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
         EXPECT_EQ(FileBytes(Path("doc.tex")), c.latex);
     }
+}
+
+// Style switches, read with the math layer's classes installed as start-up installs them.
+class StyleSwitches : public StyleFilterTest {
+protected:
+    void SetUp() override {
+        StyleFilterTest::SetUp();
+        RegisterMathObjects();
+    }
+    void TearDown() override {
+        for (int32_t kind = 0; kind <= TEXT; ++kind)
+            SetObjectConstructor(kind, nullptr);
+        SetSplitConstructor(nullptr);
+        StyleFilterTest::TearDown();
+    }
+};
+
+// The style switch objects anywhere in the object's tree, the structures' lists too.
+int SwitchesIn(CDocObject& object) {
+    std::set<CDocObject*> children;
+    for (int i = 1; i <= object.GetChildCount(); ++i)
+        children.insert(object.GetChildAt(i));
+    for (int i = object.NextChildIndex(0, true); i; i = object.NextChildIndex(i, true))
+        children.insert(object.GetChild(i));
+    int count = object.GetKind() == STYLESWITCH ? 1 : 0;
+    for (CDocObject* child : children) {
+        if (child && child != &object)
+            count += SwitchesIn(*child);
+    }
+    return count;
+}
+
+// A style switch is an object that keeps the word it was written as and the blanks after it (but those that end the
+// math): each of the four, one made with "\\let", at the start and end of a formula, in a group, a script and a
+// fraction. Each formula holds no raw field, its objects write it back whole, and a save over the file keeps its bytes.
+TEST_F(StyleSwitches, AreObjectsThatKeepTheirWords) {
+    const std::string preamble = "\\documentclass{article}\n\\let\\ds\\displaystyle\n\\begin{document}\n";
+    const struct {
+        std::string math;
+        std::string body;
+    } cases[] = {
+        {"$\\displaystyle x$", "$\\MATHSTYLE{1}{\\displaystyle }x$"},
+        {"$a\\textstyle\\frac{1}{2}$", "$a\\MATHSTYLE{3}{\\textstyle}\\frac{1}{2}$"},
+        {"$x^{\\scriptstyle 2}$", "$x^{\\MATHSTYLE{5}{\\scriptstyle }2}$"},
+        {"$\\frac{\\scriptscriptstyle a}{b}$", "$\\frac{\\MATHSTYLE{7}{\\scriptscriptstyle }a}{b}$"},
+        {"$y+x\\displaystyle $", "$y+x\\MATHSTYLE{1}{\\displaystyle}$"},
+        {"${\\displaystyle\\sum_i x_i}+y$",
+         "$\\RAWTEX{1}{{}\\MATHSTYLE{1}{\\displaystyle}\\sum_{i}x_{i}\\RAWTEX{1}{}}+y$"},
+        {"$x = \\ds\\frac{1}{2}$", "$x=\\MATHSTYLE{1}{\\ds}\\frac{1}{2}$"},
+        {"$\\ds  \n x$", "$\\MATHSTYLE{1}{\\ds  \n }x$"},
+    };
+    for (const auto& c : cases) {
+        const std::string latex = preamble + c.math + "\n\\end{document}\n";
+        const CFilterOutput read = Read(latex);
+        ASSERT_EQ(read.records.size(), 1u) << c.math;
+        EXPECT_EQ(Body(read.records[0]), c.body) << c.math;
+        EXPECT_EQ(SwitchesIn(*Load(read.records[0])->GetContentRoot()), 1) << c.math;
+        ExpectRecordsRoundTrip(read);
+        ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
+        EXPECT_EQ(FileBytes(Path("doc.tex")), latex) << c.math;
+    }
+}
+
+// An edit elsewhere in a formula keeps its style switches, their words and the blanks after them: only the edited
+// text changes; a formula that has no source writes its switches as their words.
+TEST_F(StyleSwitches, AFormulaEditedBesideOneKeepsIt) {
+    const std::string latex = "\\documentclass{article}\n\\let\\ds=\\displaystyle\n\\begin{document}\n"
+                              "Half $x=\\ds \\frac{1}{2}+\\textstyle\\frac{a}{b}$ here.\n\\end{document}\n";
+    CFilterOutput read = Read(latex);
+    ASSERT_EQ(read.records.size(), 1u);
+    std::string body = Body(read.records[0]);
+    const size_t one = body.find("{1}{2}");
+    ASSERT_NE(one, std::string::npos) << body;
+    body.replace(one + 1, 1, "3");
+    // A formula pasted after the sentence has no source: its switches are written as their words, apart from a
+    // letter after them.
+    const size_t stop = body.rfind("here.");
+    ASSERT_NE(stop, std::string::npos) << body;
+    body.insert(stop + 5, " $\\MATHSTYLE{1}{\\ds}x+\\MATHSTYLE{3}{\\textstyle }y$");
+    read.records[0] = Header(read.records[0]) + LoadAndWrite(Header(read.records[0]) + body);
+    EXPECT_EQ(Body(read.records[0]), body);
+    ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
+    std::string expected = latex;
+    expected.replace(expected.find("{1}{2}") + 1, 1, "3");
+    expected.replace(expected.find("here.") + 5, 0, " $\\ds x+\\textstyle y$");
+    EXPECT_EQ(FileBytes(Path("doc.tex")), expected);
 }
 
 } // namespace

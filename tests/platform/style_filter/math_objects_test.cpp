@@ -384,9 +384,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
                        "$f\\colon A\\to B, \\Bigl(\\displaystyle\\sum_i x_i\\Bigr)^2 \\bigl\\{ y \\bigr\\}$\n"
                        "\\end{document}\n",
-                       "$f\\RAWTEX{7}{\\colon }A\\rightarrow B,\\RAWTEX{6}{\\Bigl(}\\RAWTEX{13}{\\displaystyle}\\sum_{i}x_{i}"
+                       "$f\\RAWTEX{7}{\\colon }A\\rightarrow B,\\RAWTEX{6}{\\Bigl(}\\MATHSTYLE{1}{\\displaystyle}\\sum_{i}x_{i}"
                        "\\RAWTEX{6}{\\Bigr)}^{2}\\RAWTEX{7}{\\bigl\\{}y\\RAWTEX{7}{\\bigr\\}}$",
-                       "MATH(WORD TEXBUTTON WORD SPECCHAR:8594 WORD SPECCHAR:44 TEXBUTTON TEXBUTTON OPERATOR WORD SCRIPT TEXBUTTON "
+                       "MATH(WORD TEXBUTTON WORD SPECCHAR:8594 WORD SPECCHAR:44 TEXBUTTON STYLESWITCH OPERATOR WORD SCRIPT TEXBUTTON "
                        "SCRIPT TEXBUTTON WORD TEXBUTTON) SPACE", "$f\\colon A\\rightarrow B,\\Bigl(\\displaystyle\\sum_{i}x_{i}\\Bigr)^{2}\\bigl\\{y\\bigr\\}$"},
         // An old font switch that opens a group or argument sets the rest of it in its math alphabet, as the run of
         // that alphabet does; elsewhere it is a raw field.
