@@ -33,6 +33,29 @@ CPositionPath& Deepest(CPositionPath& path) {
     return *level;
 }
 
+// The level of the path at which it enters a display: the display is the child at that level's index. Null when the
+// path stands in no display.
+const CPositionPath* DisplayLevel(const CPositionPath& path) {
+    for (const CPositionPath* level = &path; level->GetDeeper(); level = level->GetDeeper()) {
+        const CDocObject* entered = level->GetDeeper()->GetObject();
+        if (entered && entered->GetKind() == DISPLAY)
+            return level;
+    }
+    return nullptr;
+}
+
+// The place before (or after) the display that the level enters.
+std::unique_ptr<CPositionPath> BesideDisplay(const CPositionPath& path, const CPositionPath& level, bool after) {
+    std::unique_ptr<CPositionPath> beside = path.Clone();
+    CPositionPath* cut = beside.get();
+    for (const CPositionPath* source = &path; source != &level; source = source->GetDeeper())
+        cut = cut->GetDeeper();
+    cut->DropDeeper();
+    if (!after)
+        cut->SetIndex(cut->GetIndex() - 1);
+    return beside;
+}
+
 } // namespace
 
 bool CTexParagraphImpl::MessageAtMark(int a, int b, int third, CCommandMessage& message, int& changed,
@@ -121,6 +144,17 @@ bool CTexParagraphImpl::WidenStretchToMath(int caret, int start, int end, const 
     const auto mayStep = [this, mode](const CPositionPath& path, int direction) {
         return m_root->IsMathBoundary(path, direction, static_cast<int>(mode));
     };
+    // A display is computed whole, wherever in it the caret stands: its lines are one system of equations, and its
+    // cells hold no math run of their own to widen to.
+    if (const CPositionPath* caretPath = caretMark->GetPath(); caretPath && startMark->GetPath()) {
+        if (const CPositionPath* level = DisplayLevel(*caretPath)) {
+            startMark->SetPath(BesideDisplay(*caretPath, *level, false));
+            endMark->SetPath(BesideDisplay(*caretPath, *level, true));
+            startMark->SetMarkFlags(0);
+            endMark->SetMarkFlags(0);
+            return true;
+        }
+    }
     const uint16_t rootMode = m_root->GetMode();
     std::unique_ptr<CPositionPath> last = endMark->GetPath()->Clone();
     while (InMath(*last, rootMode) && mayStep(*last, DIRECTION_FORWARD) &&

@@ -6709,6 +6709,63 @@ def imported_picture_moved():
         program.stop()
 
 
+def exit_after_panel(name, document, settings, opener):
+    """The panel opened over a document, then the program ended with File > Exit. While the panel is open the program
+    does not end: the menu offers no Exit (its letter does nothing) and a client's Application.Quit answers an error.
+    Once Escape has closed the panel, File > Exit ends the program with status 0, a changed document's question
+    answered No. No sanitizer report comes meanwhile, nor from the exit's leak check."""
+    path = fixture_file("panels", "%s-exit.tex" % name.replace(" ", "-"), document)
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    since = program_log_size()
+    chosen = maple_chosen(settings) if settings is not None else contextlib.nullcontext()
+    with private_session_bus(), chosen:
+        program = Program(path)
+        try:
+            if focused_window(os.path.basename(path)) is None:
+                return
+            # The menus follow the document once it is the active one.
+            wait_for("the document active", lambda: "/Document/" in (gdbus(
+                "/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
+                "ActiveDocument") or ""), 30)
+            panel = opener()
+            check(panel is not None, "the %s opens" % name)
+            if panel is None:
+                return
+            focus(panel)
+            what = "%s open, exit" % name
+            menu("fx")
+            check(ended_with(program, 2) is None, what + ": File > Exit is not offered while the panel is open")
+            key("Escape")
+            quit_call = subprocess.run(gdbus_call("/Application") + ["--method", "org.tesvik.Editor.Application.Quit"],
+                                       capture_output=True, text=True)
+            check(quit_call.returncode != 0 and "CommandFailed" in quit_call.stderr and program.running(),
+                  what + ": Application.Quit answers an error and the program runs on: %s" % quit_call.stderr.strip())
+            focus(panel)
+            key("Escape")
+            check(wait_for("the panel closed", lambda: panel not in visible_windows(), 10) is not None,
+                  what + ": Escape closes the panel")
+            before = visible_windows()
+            menu("fx")
+            # A changed document (a plot inserted) is asked about: No, it goes unsaved.
+            question = wait_for("the exit's question or the program's end",
+                                lambda: visible_windows() - before or not program.running(), 15)
+            if isinstance(question, set):
+                focus(question.pop())
+                key("alt+n")
+            status = ended_with(program, timeout_seconds(20))
+            check(status == 0, what + ": File > Exit then ends the program with status 0: %s" % status)
+        finally:
+            program.stop()
+    no_sanitizer_report(since, "%s open, exit" % name)
+
+
+def panels_then_exit():
+    started = time.time()
+    for name, document, settings, opener in PANELS:
+        exit_after_panel(name, document, settings, opener)
+    print("the panels' exit sessions took %.0f s" % (time.time() - started), flush=True)
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -6850,6 +6907,7 @@ GROUPS = {
     ],
     "sanitizer": [
         panels_closed_under,
+        panels_then_exit,
         lambda: session_end_with_find("SIGTERM"),
         lambda: session_end_with_find("SIGHUP"),
     ],
