@@ -484,9 +484,11 @@ bool CComputeRun::WriteAndEvaluate() {
     }
     bool evaluated = false;
     if (m_command.GetLength() == 0) {
-        // Nothing of the selection reached the writer: the user learns why nothing is inserted.
         m_nothingWritten = true;
-        ReportNothingToCompute();
+        // A writer that refused the input has said why; when the selection handed over no input at all, the user
+        // learns it here.
+        if (m_message.GetSlotType(3) != CCommandMessage::SLOT_POINTER)
+            ReportNothingToCompute();
         m_plan.placement = PLACE_NONE;
     } else if (m_operation == OPERATION_DEFINE) {
         CCasDefinition definition;

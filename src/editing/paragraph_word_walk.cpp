@@ -33,27 +33,34 @@ CPositionPath& Deepest(CPositionPath& path) {
     return *level;
 }
 
-// The level of the path at which it enters a display: the display is the child at that level's index. Null when the
-// path stands in no display.
-const CPositionPath* DisplayLevel(const CPositionPath& path) {
-    for (const CPositionPath* level = &path; level->GetDeeper(); level = level->GetDeeper()) {
-        const CDocObject* entered = level->GetDeeper()->GetObject();
-        if (entered && entered->GetKind() == DISPLAY)
-            return level;
+// The ends of the display that the path stands in, or right beside (the caret drawn at the start or end of its
+// line); false when there is none.
+bool DisplayAround(const CPositionPath& path, std::unique_ptr<CPositionPath>& before,
+                   std::unique_ptr<CPositionPath>& after) {
+    const CPositionPath* level = &path;
+    while (level->GetDeeper() && !(level->GetDeeper()->GetObject() && level->GetDeeper()->GetObject()->GetKind() ==
+                                                                           DISPLAY))
+        level = level->GetDeeper();
+    // The display is the child after the place before it, at the level found.
+    int beforeIndex = 0;
+    if (level->GetDeeper()) {
+        beforeIndex = level->GetIndex() - 1;
+    } else if (const CDocObject* at = path.GetObjectAt(); at && at->GetKind() == DISPLAY) {
+        beforeIndex = level->GetIndex() - 1;
+    } else if (const CDocObject* next = path.GetObjectAfter(); next && next->GetKind() == DISPLAY) {
+        beforeIndex = level->GetIndex();
+    } else {
+        return false;
     }
-    return nullptr;
-}
-
-// The place before (or after) the display that the level enters.
-std::unique_ptr<CPositionPath> BesideDisplay(const CPositionPath& path, const CPositionPath& level, bool after) {
-    std::unique_ptr<CPositionPath> beside = path.Clone();
-    CPositionPath* cut = beside.get();
-    for (const CPositionPath* source = &path; source != &level; source = source->GetDeeper())
+    before = path.Clone();
+    CPositionPath* cut = before.get();
+    for (const CPositionPath* source = &path; source != level; source = source->GetDeeper())
         cut = cut->GetDeeper();
     cut->DropDeeper();
-    if (!after)
-        cut->SetIndex(cut->GetIndex() - 1);
-    return beside;
+    cut->SetIndex(beforeIndex);
+    after = before->Clone();
+    Deepest(*after).SetIndex(beforeIndex + 1);
+    return true;
 }
 
 } // namespace
@@ -146,14 +153,15 @@ bool CTexParagraphImpl::WidenStretchToMath(int caret, int start, int end, const 
     };
     // A display is computed whole, wherever in it the caret stands: its lines are one system of equations, and its
     // cells hold no math run of their own to widen to.
-    if (const CPositionPath* caretPath = caretMark->GetPath(); caretPath && startMark->GetPath()) {
-        if (const CPositionPath* level = DisplayLevel(*caretPath)) {
-            startMark->SetPath(BesideDisplay(*caretPath, *level, false));
-            endMark->SetPath(BesideDisplay(*caretPath, *level, true));
-            startMark->SetMarkFlags(0);
-            endMark->SetMarkFlags(0);
-            return true;
-        }
+    std::unique_ptr<CPositionPath> beforeDisplay;
+    std::unique_ptr<CPositionPath> afterDisplay;
+    if (caretMark->GetPath() && startMark->GetPath() &&
+        DisplayAround(*caretMark->GetPath(), beforeDisplay, afterDisplay)) {
+        startMark->SetPath(std::move(beforeDisplay));
+        endMark->SetPath(std::move(afterDisplay));
+        startMark->SetMarkFlags(0);
+        endMark->SetMarkFlags(0);
+        return true;
     }
     const uint16_t rootMode = m_root->GetMode();
     std::unique_ptr<CPositionPath> last = endMark->GetPath()->Clone();

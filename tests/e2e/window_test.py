@@ -6709,6 +6709,64 @@ def imported_picture_moved():
         program.stop()
 
 
+def compute_solve_display_system():
+    """With Maple chosen, the caret put in an align* system of two lines (x+y=3, x-y=1) with real keys, Compute >
+    Solve > Exact asks for the variables: x,y typed there and OK insert Giac's solution x = 2, y = 1 after the display.
+    A system without a solution (x+y=1, x+y=2) gets the answer that none was found. With the caret in plain text
+    Solve > Exact shows a box saying why nothing is computed, and a client's SolveExact answers that reason as an
+    error. The saved file is the original with the two answers."""
+    original = (b"\\documentclass{article}\n\\begin{document}\nSolve\n\\begin{align*}\nx+y&=3\\\\\nx-y&=1\n"
+                b"\\end{align*}\nand\n\\begin{align*}\nx+y&=1\\\\\nx+y&=2\n\\end{align*}\nhere.\n"
+                b"\\end{document}\n")
+    path = fixture_file("compute-display-system", "system.tex", original)
+
+    def solve_for(what):
+        key("alt+c", "o", "e")
+        panel = find_window("Variables", 20, whole=True)
+        check(panel is not None, "Solve > Exact on %s asks for the variables" % what)
+        if panel is None:
+            return
+        type_text("x,y")
+        key("Return")
+        wait_for("the variables panel closed", lambda: find_window("Variables", 0, whole=True) is None, 10)
+
+    with private_session_bus(), maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("system.tex") is None:
+                return
+            view = wait_for("the document's view", lambda: re.search(r"'(/Document/[^']*)'", gdbus(
+                "/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
+                "ActiveView") or ""), 30)
+            # Into the first display, then the end of the document and up into the second.
+            key("ctrl+Home", "Down")
+            solve_for("the first system")
+            key("ctrl+End", "Up")
+            solve_for("the system without a solution")
+            shot = screenshot("compute-display-system")
+            # In plain text there is nothing to compute: the box says so, and so does the client's error.
+            key("ctrl+Home")
+            key("alt+c", "o", "e")
+            box, text = message_box("Warning", 20)
+            check(box is not None and "no mathematics here" in text,
+                  "Solve > Exact in plain text shows why nothing is computed: %r" % text)
+            if box is not None:
+                key("Return")
+            if view is not None:
+                answer = subprocess.run(gdbus_call(view.group(1)) + ["--method", "org.tesvik.Editor.View.SolveExact",
+                                                                    "<'x,y'>"], capture_output=True, text=True)
+                check(answer.returncode != 0 and "CommandFailed" in answer.stderr and
+                      "no mathematics here" in answer.stderr,
+                      "a client's SolveExact in plain text answers the reason as an error: %s" % answer.stderr)
+            saved = save_and_read(path, original)
+            expected = original.replace(b"x-y&=1\n\\end{align*}\n", b"x-y&=1\n\\end{align*}\nX1").replace(
+                b"x+y&=2\n\\end{align*}\n", b"x+y&=2\n\\end{align*}\nX2")
+            check(saved == expected, "the first system's solution x = 2, y = 1 and the second's answer that it has "
+                  "none follow their displays: %r (see %s)" % (saved, shot))
+        finally:
+            program.stop()
+
+
 def exit_after_panel(name, document, settings, opener):
     """The panel opened over a document, then the program ended with File > Exit. While the panel is open the program
     does not end: the menu offers no Exit (its letter does nothing) and a client's Application.Quit answers an error.
@@ -6868,6 +6926,7 @@ GROUPS = {
         compute_evaluate,
         compute_solve_and_determinant,
         compute_solve_single_roots,
+        compute_solve_display_system,
         compute_solve_ode,
         compute_solve_typed_ode,
         compute_numeric_ode_plot,

@@ -327,15 +327,21 @@ TEST_F(EditRangeComputeTest, AtTheCaretInADisplayTheWholeDisplayIsComputed) {
     }
 }
 
-// A computation whose command is empty, as when nothing of the selection reached the writer, inserts nothing, says
-// why and answers that it did not run.
-TEST_F(EditRangeComputeTest, NothingWrittenIsReportedAndNoSuccess) {
+// A computation that writes no command inserts nothing and answers that it did not run; when the selection handed
+// over nothing at all (an empty one), the user is told why.
+TEST_F(EditRangeComputeTest, NothingWrittenIsNoSuccess) {
     Select("a $x+x$ b", "PARA:2", "PARA:3");
     m_session.m_commands[20001] = "";
     CCommandMessage message = Message(CMD_COMPUTE, 20001);
     EXPECT_FALSE(Compute(message));
     EXPECT_TRUE(m_session.Logged("evaluate").empty());
     EXPECT_EQ(Body(2), "a $x+x$ b");
+
+    Select("a b", "PARA:2", "PARA:2");
+    CCommandMessage empty = Message(CMD_COMPUTE, 20001);
+    EXPECT_FALSE(Compute(empty));
+    EXPECT_TRUE(m_session.Logged("evaluate").empty());
+    EXPECT_EQ(Body(2), "a b");
     EXPECT_EQ(Shown(), std::vector<std::string>{"nothing to compute"});
 }
 
