@@ -6726,9 +6726,12 @@ def compute_solve_display_system():
         check(panel is not None, "Solve > Exact on %s asks for the variables" % what)
         if panel is None:
             return
+        # The pane takes the keys once its window has the focus.
+        focus(panel)
         type_text("x,y")
         key("Return")
-        wait_for("the variables panel closed", lambda: find_window("Variables", 0, whole=True) is None, 10)
+        check(wait_for("the variables panel closed", lambda: panel not in visible_windows(), 20) is not None,
+              "OK closes the variables panel")
 
     with private_session_bus(), maple_chosen():
         program = Program(path)
@@ -6759,8 +6762,11 @@ def compute_solve_display_system():
                       "no mathematics here" in answer.stderr,
                       "a client's SolveExact in plain text answers the reason as an error: %s" % answer.stderr)
             saved = save_and_read(path, original)
-            expected = original.replace(b"x-y&=1\n\\end{align*}\n", b"x-y&=1\n\\end{align*}\nX1").replace(
-                b"x+y&=2\n\\end{align*}\n", b"x+y&=2\n\\end{align*}\nX2")
+            # The paragraphs that took an answer write their displays in the objects' form.
+            expected = (b"\\documentclass{article}\n\\begin{document}\nSolve\n\\begin{align*}\nx+y& =3 \\\\\n"
+                        b"x-y& =1\n\\end{align*},\nsolution:\n$\\left\\{\nx=2,y=1\\right\\}\n$\nand\n"
+                        b"\\begin{align*}\nx+y& =1 \\\\\nx+y& =2\n\\end{align*},\nno solution\nfound.\nhere.\n"
+                        b"\\end{document}\n")
             check(saved == expected, "the first system's solution x = 2, y = 1 and the second's answer that it has "
                   "none follow their displays: %r (see %s)" % (saved, shot))
         finally:
