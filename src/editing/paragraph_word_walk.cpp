@@ -37,9 +37,12 @@ CPositionPath& Deepest(CPositionPath& path) {
 // line); false when there is none.
 bool DisplayAround(const CPositionPath& path, std::unique_ptr<CPositionPath>& before,
                    std::unique_ptr<CPositionPath>& after) {
+    const auto entersDisplay = [](const CPositionPath& at) {
+        const CDocObject* entered = at.GetDeeper() ? at.GetDeeper()->GetObject() : nullptr;
+        return entered && entered->GetKind() == DISPLAY;
+    };
     const CPositionPath* level = &path;
-    while (level->GetDeeper() && !(level->GetDeeper()->GetObject() && level->GetDeeper()->GetObject()->GetKind() ==
-                                                                           DISPLAY))
+    while (level->GetDeeper() && !entersDisplay(*level))
         level = level->GetDeeper();
     // The display is the child after the place before it, at the level found.
     int beforeIndex = 0;
