@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "automation/automation_member.h"
 #include "automation/automation_paths.h"
 #include "automation/automation_server.h"
 #include "automation/disp_doc.h"
@@ -231,10 +232,13 @@ CAutomationMemberTable CDispApp::MakeMembers() {
                        frame->showMaximized();
                    return CAutomationReply();
                }),
+        // The window closes as File > Exit closes it; it stays while a dialog is open or a document was kept.
         Method(34, QStringLiteral("Quit"), QString(), QString(),
                [](const CAutomationCall&) {
-                   if (CMainFrame* frame = ProgramWindow())
-                       frame->close();
+                   if (CMainFrame* frame = ProgramWindow(); frame && !frame->close())
+                       return CAutomationReply::Error(
+                           QString::fromLatin1(ERROR_COMMAND_FAILED),
+                           QStringLiteral("The program did not end: a dialog is open, or a document was kept open"));
                    return CAutomationReply();
                }),
         Method(35, QStringLiteral("Repeat"), QString(), QString(), Nothing),

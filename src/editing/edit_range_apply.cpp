@@ -121,7 +121,7 @@ bool CEditRange::ComputeAtCaret(CCommandMessage& message, CLayoutUpdates& layout
         if (changed)
             m_cursor->SetModified();
         if (!offered)
-            return false;
+            return ReportNothingToCompute();
     }
     int report = 0;
     const bool handled = Compute(*this, second, end, message, layout, report);

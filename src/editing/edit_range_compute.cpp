@@ -18,6 +18,9 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "storage/para_record.h"
 #include "storage/style_table.h"
 
@@ -271,6 +274,8 @@ private:
     unsigned m_operation = 0;
     unsigned m_option = 0;
     bool m_replay = false;
+    // The computation wrote no command: there was nothing to compute.
+    bool m_nothingWritten = false;
     CByteBuffer m_command;
     // The engine's answer, which the answer's computation reads.
     CByteBuffer m_answer;
@@ -334,6 +339,9 @@ bool CComputeRun::Run() {
         handled = true;
         if (WriteAndEvaluate())
             return true;
+        // A command of nothing did no work: that is no success.
+        if (m_nothingWritten)
+            handled = false;
     }
     m_command.SetLength(0);
     if (m_plan.placement != PLACE_NONE)
@@ -476,6 +484,11 @@ bool CComputeRun::WriteAndEvaluate() {
     }
     bool evaluated = false;
     if (m_command.GetLength() == 0) {
+        m_nothingWritten = true;
+        // A writer that refused the input has said why; when the selection handed over no input at all, the user
+        // learns it here.
+        if (m_message.GetSlotType(3) != CCommandMessage::SLOT_POINTER)
+            ReportNothingToCompute();
         m_plan.placement = PLACE_NONE;
     } else if (m_operation == OPERATION_DEFINE) {
         CCasDefinition definition;
@@ -632,6 +645,11 @@ void CComputeRun::PlaceAnswer() {
 }
 
 } // namespace
+
+bool ReportNothingToCompute() {
+    ShowMessage(MSG_WARNING, MSG_NOTHING_TO_COMPUTE);
+    return false;
+}
 
 bool IsComputeCode(int code) {
     return InSpan(static_cast<unsigned>(code), CMD_FIT_CURVE, CODE_COMPUTE_108) ||

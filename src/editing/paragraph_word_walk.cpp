@@ -33,6 +33,39 @@ CPositionPath& Deepest(CPositionPath& path) {
     return *level;
 }
 
+// The ends of the display that the path stands in, or right beside (the caret drawn at the start or end of its
+// line); false when there is none.
+bool DisplayAround(const CPositionPath& path, std::unique_ptr<CPositionPath>& before,
+                   std::unique_ptr<CPositionPath>& after) {
+    const auto entersDisplay = [](const CPositionPath& at) {
+        const CDocObject* entered = at.GetDeeper() ? at.GetDeeper()->GetObject() : nullptr;
+        return entered && entered->GetKind() == DISPLAY;
+    };
+    const CPositionPath* level = &path;
+    while (level->GetDeeper() && !entersDisplay(*level))
+        level = level->GetDeeper();
+    // The display is the child after the place before it, at the level found.
+    int beforeIndex = 0;
+    if (level->GetDeeper()) {
+        beforeIndex = level->GetIndex() - 1;
+    } else if (const CDocObject* at = path.GetObjectAt(); at && at->GetKind() == DISPLAY) {
+        beforeIndex = level->GetIndex() - 1;
+    } else if (const CDocObject* next = path.GetObjectAfter(); next && next->GetKind() == DISPLAY) {
+        beforeIndex = level->GetIndex();
+    } else {
+        return false;
+    }
+    before = path.Clone();
+    CPositionPath* cut = before.get();
+    for (const CPositionPath* source = &path; source != level; source = source->GetDeeper())
+        cut = cut->GetDeeper();
+    cut->DropDeeper();
+    cut->SetIndex(beforeIndex);
+    after = before->Clone();
+    Deepest(*after).SetIndex(beforeIndex + 1);
+    return true;
+}
+
 } // namespace
 
 bool CTexParagraphImpl::MessageAtMark(int a, int b, int third, CCommandMessage& message, int& changed,
@@ -121,6 +154,18 @@ bool CTexParagraphImpl::WidenStretchToMath(int caret, int start, int end, const 
     const auto mayStep = [this, mode](const CPositionPath& path, int direction) {
         return m_root->IsMathBoundary(path, direction, static_cast<int>(mode));
     };
+    // A display is computed whole, wherever in it the caret stands: its lines are one system of equations, and its
+    // cells hold no math run of their own to widen to.
+    std::unique_ptr<CPositionPath> beforeDisplay;
+    std::unique_ptr<CPositionPath> afterDisplay;
+    if (caretMark->GetPath() && startMark->GetPath() &&
+        DisplayAround(*caretMark->GetPath(), beforeDisplay, afterDisplay)) {
+        startMark->SetPath(std::move(beforeDisplay));
+        endMark->SetPath(std::move(afterDisplay));
+        startMark->SetMarkFlags(0);
+        endMark->SetMarkFlags(0);
+        return true;
+    }
     const uint16_t rootMode = m_root->GetMode();
     std::unique_ptr<CPositionPath> last = endMark->GetPath()->Clone();
     while (InMath(*last, rootMode) && mayStep(*last, DIRECTION_FORWARD) &&

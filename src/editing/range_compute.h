@@ -23,6 +23,8 @@ enum : int {
 // opened at once (the general plot default).
 enum : int { PLOT_SHEET_SLOT = 9 };
 
+// Tells the user that the selection or the place of the caret holds nothing to compute; false, as nothing ran.
+bool ReportNothingToCompute();
 // Whether the code is one of the computation messages (104-108, 121-143, 158) that ranges hand to Compute.
 bool IsComputeCode(int code);
 // The value with which a computation is announced to the objects of the selection: 0 (nothing is announced), 1 or 2.

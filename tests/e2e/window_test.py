@@ -6709,6 +6709,127 @@ def imported_picture_moved():
         program.stop()
 
 
+def compute_solve_display_system():
+    """With Maple chosen, the caret put in an align* system of two lines (x+y=3, x-y=1) with real keys, Compute >
+    Solve > Exact asks for the variables: x,y typed there and OK insert Giac's solution x = 2, y = 1 after the display.
+    A system without a solution (x+y=1, x+y=2) gets the answer that none was found. With the caret in plain text
+    Solve > Exact shows a box saying why nothing is computed, and a client's SolveExact answers that reason as an
+    error. The saved file is the original with the two answers."""
+    original = (b"\\documentclass{article}\n\\begin{document}\nSolve\n\\begin{align*}\nx+y&=3\\\\\nx-y&=1\n"
+                b"\\end{align*}\nand\n\\begin{align*}\nx+y&=1\\\\\nx+y&=2\n\\end{align*}\nhere.\n"
+                b"\\end{document}\n")
+    path = fixture_file("compute-display-system", "system.tex", original)
+
+    def solve_for(what):
+        key("alt+c", "o", "e")
+        panel = find_window("Variables", 20, whole=True)
+        check(panel is not None, "Solve > Exact on %s asks for the variables" % what)
+        if panel is None:
+            return
+        # The pane takes the keys once its window has the focus.
+        focus(panel)
+        type_text("x,y")
+        key("Return")
+        check(wait_for("the variables panel closed", lambda: panel not in visible_windows(), 20) is not None,
+              "OK closes the variables panel")
+
+    with private_session_bus(), maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("system.tex") is None:
+                return
+            view = wait_for("the document's view", lambda: re.search(r"'(/Document/[^']*)'", gdbus(
+                "/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
+                "ActiveView") or ""), 30)
+            # Into the first display, then the end of the document and up into the second.
+            key("ctrl+Home", "Down")
+            solve_for("the first system")
+            key("ctrl+End", "Up")
+            solve_for("the system without a solution")
+            shot = screenshot("compute-display-system")
+            # In plain text there is nothing to compute: the box says so, and so does the client's error.
+            key("ctrl+Home")
+            key("alt+c", "o", "e")
+            box, text = message_box("Warning", 20)
+            check(box is not None and "no mathematics here" in text,
+                  "Solve > Exact in plain text shows why nothing is computed: %r" % text)
+            if box is not None:
+                key("Return")
+            if view is not None:
+                answer = subprocess.run(gdbus_call(view.group(1)) + ["--method", "org.tesvik.Editor.View.SolveExact",
+                                                                    "<'x,y'>"], capture_output=True, text=True)
+                check(answer.returncode != 0 and "CommandFailed" in answer.stderr and
+                      "no mathematics here" in answer.stderr,
+                      "a client's SolveExact in plain text answers the reason as an error: %s" % answer.stderr)
+            saved = save_and_read(path, original)
+            # The paragraphs that took an answer write their displays in the objects' form.
+            expected = (b"\\documentclass{article}\n\\begin{document}\nSolve\n\\begin{align*}\nx+y& =3 \\\\\n"
+                        b"x-y& =1\n\\end{align*},\nsolution:\n$\\left\\{\nx=2,y=1\\right\\}\n$\nand\n"
+                        b"\\begin{align*}\nx+y& =1 \\\\\nx+y& =2\n\\end{align*},\nno solution\nfound.\nhere.\n"
+                        b"\\end{document}\n")
+            check(saved == expected, "the first system's solution x = 2, y = 1 and the second's answer that it has "
+                  "none follow their displays: %r (see %s)" % (saved, shot))
+        finally:
+            program.stop()
+
+
+def exit_after_panel(name, document, settings, opener):
+    """The panel opened over a document, then the program ended with File > Exit. While the panel is open the program
+    does not end: the menu offers no Exit (its letter does nothing) and a client's Application.Quit answers an error.
+    Once Escape has closed the panel, File > Exit ends the program with status 0, a changed document's question
+    answered No. No sanitizer report comes meanwhile, nor from the exit's leak check."""
+    path = fixture_file("panels", "%s-exit.tex" % name.replace(" ", "-"), document)
+    run("convert", "-size", "40x30", "xc:red", "png:" + os.path.join(os.path.dirname(path), "red.png"))
+    since = program_log_size()
+    chosen = maple_chosen(settings) if settings is not None else contextlib.nullcontext()
+    with private_session_bus(), chosen:
+        program = Program(path)
+        try:
+            if focused_window(os.path.basename(path)) is None:
+                return
+            # The menus follow the document once it is the active one.
+            wait_for("the document active", lambda: "/Document/" in (gdbus(
+                "/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
+                "ActiveDocument") or ""), 30)
+            panel = opener()
+            check(panel is not None, "the %s opens" % name)
+            if panel is None:
+                return
+            focus(panel)
+            what = "%s open, exit" % name
+            menu("fx")
+            check(ended_with(program, 2) is None, what + ": File > Exit is not offered while the panel is open")
+            key("Escape")
+            quit_call = subprocess.run(gdbus_call("/Application") + ["--method", "org.tesvik.Editor.Application.Quit"],
+                                       capture_output=True, text=True)
+            check(quit_call.returncode != 0 and "CommandFailed" in quit_call.stderr and program.running(),
+                  what + ": Application.Quit answers an error and the program runs on: %s" % quit_call.stderr.strip())
+            focus(panel)
+            key("Escape")
+            check(wait_for("the panel closed", lambda: panel not in visible_windows(), 10) is not None,
+                  what + ": Escape closes the panel")
+            before = visible_windows()
+            menu("fx")
+            # A changed document (a plot inserted) is asked about: No, it goes unsaved.
+            question = wait_for("the exit's question or the program's end",
+                                lambda: visible_windows() - before or not program.running(), 15)
+            if isinstance(question, set):
+                focus(question.pop())
+                key("alt+n")
+            status = ended_with(program, timeout_seconds(20))
+            check(status == 0, what + ": File > Exit then ends the program with status 0: %s" % status)
+        finally:
+            program.stop()
+    no_sanitizer_report(since, "%s open, exit" % name)
+
+
+def panels_then_exit():
+    started = time.time()
+    for name, document, settings, opener in PANELS:
+        exit_after_panel(name, document, settings, opener)
+    print("the panels' exit sessions took %.0f s" % (time.time() - started), flush=True)
+
+
 def formula_drawn(shot_name):
     """A screenshot once the active document's first line shows ink in the colour of math; None (waited for) when
     it does not within the time allowed."""
@@ -6880,6 +7001,7 @@ GROUPS = {
         compute_missing_kernel,
         compute_evaluate_mupad,
         engine_choice_session,
+        compute_solve_display_system,
     ],
     "automation": [
         automation_gdbus,
@@ -6912,6 +7034,7 @@ GROUPS = {
         panels_closed_under,
         lambda: session_end_with_find("SIGTERM"),
         lambda: session_end_with_find("SIGHUP"),
+        panels_then_exit,
     ],
 }
 

@@ -7,6 +7,7 @@
 #include "editing/paragraph_edit_codes.h"
 #include "editing/range_compute.h"
 #include "foundation/cas_operations.h"
+#include "foundation/string_ids.h"
 #include "support/fake_app.h"
 #include "support/fake_document.h"
 #include "support/scripted_cas_session.h"
@@ -47,6 +48,7 @@ protected:
         m_app.m_activeDocument = &m_document;
         m_session.m_document = Target();
         g_CasSession = &m_session;
+        m_module.SetString(MSG_NOTHING_TO_COMPUTE, "nothing to compute");
     }
     void TearDown() override {
         g_CasSession = nullptr;
@@ -303,6 +305,40 @@ TEST_F(EditRangeComputeTest, AtTheCaretTheMathAroundItIsComputed) {
     EXPECT_FALSE(m_start->ApplyEdit(again, m_layout));
     EXPECT_TRUE(m_session.m_log.empty());
     EXPECT_TRUE(m_layout.m_redraws.empty());
+    // The user is told why nothing came of it.
+    EXPECT_EQ(Shown(), std::vector<std::string>{"nothing to compute"});
+}
+
+// A display is computed whole at a caret in it or right after it, where the keys put the caret: its lines, aligned at
+// their relations, are one system of equations, and the answer follows the display.
+TEST_F(EditRangeComputeTest, AtTheCaretInADisplayTheWholeDisplayIsComputed) {
+    const std::string display = "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{x+y& =3}}{1}{}{}{}"
+                                "\\DISPLAYLINE{\\CELL{x-y& =1}}{1}{}{}{}}";
+    Select("Solve " + display + " here.", "PARA:2", "PARA:2");
+    m_session.m_answers["20066:" + display] = ", solution: $x=2,y=1$";
+    CCommandMessage message = Message(CMD_COMPUTE, 20066);
+    EXPECT_TRUE(m_start->ApplyEdit(message, m_layout));
+    EXPECT_EQ(m_session.Logged("evaluate"), std::vector<std::string>{"evaluate 20066:" + display});
+    EXPECT_EQ(Body(2), "Solve " + display + ", solution: $x=2,y=1$ here.");
+    EXPECT_TRUE(Shown().empty());
+}
+
+// A computation that writes no command inserts nothing and answers that it did not run; when the selection handed
+// over nothing at all (an empty one), the user is told why.
+TEST_F(EditRangeComputeTest, NothingWrittenIsNoSuccess) {
+    Select("a $x+x$ b", "PARA:2", "PARA:3");
+    m_session.m_commands[20001] = "";
+    CCommandMessage message = Message(CMD_COMPUTE, 20001);
+    EXPECT_FALSE(Compute(message));
+    EXPECT_TRUE(m_session.Logged("evaluate").empty());
+    EXPECT_EQ(Body(2), "a $x+x$ b");
+
+    Select("a b", "PARA:2", "PARA:2");
+    CCommandMessage empty = Message(CMD_COMPUTE, 20001);
+    EXPECT_FALSE(Compute(empty));
+    EXPECT_TRUE(m_session.Logged("evaluate").empty());
+    EXPECT_EQ(Body(2), "a b");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"nothing to compute"});
 }
 
 // The "=" that a stretch for a computation without an answer loses is gone from the record too, not only from the

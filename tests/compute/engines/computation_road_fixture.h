@@ -46,9 +46,10 @@ protected:
         list->ReadLatex(nullptr, style, scanner);
         return list;
     }
-    // A selected display of the lines (\DISPLAYLINE markup), as the document's reader takes it from text mode.
-    std::unique_ptr<CObjectList> Display(const std::string& lines) {
-        const std::string body = "\\DISPLAY{6}{1}{}{}{" + lines + "}";
+    // A selected display of the lines (\DISPLAYLINE markup), as the document's reader takes it from text mode; of
+    // the display type given (6 an unnumbered equation, 8 an unnumbered align).
+    std::unique_ptr<CObjectList> Display(const std::string& lines, int type = 6) {
+        const std::string body = "\\DISPLAY{" + std::to_string(type) + "}{1}{}{}{" + lines + "}";
         const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);
         CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
         auto list = std::make_unique<CObjectList>(LIST, style);

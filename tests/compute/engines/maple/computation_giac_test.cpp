@@ -376,6 +376,44 @@ TEST_F(GiacRoadTest, SeveralUnknownsAskForTheVariablesAndTheVariablesGivenComput
     EXPECT_TRUE(Boxes().empty());
 }
 
+// A system written as an align of two lines, each aligned at its relation, is one list of equations: Giac asks for
+// the variables, solves for those given, and a system without a solution says so.
+TEST_F(GiacRoadTest, ASystemOfAlignedLinesIsSolvedForItsVariables) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    struct Row {
+        const char* lines;
+        const char* variables; // null: Solve > Exact without them
+        const char* command;
+        const char* outcome;
+    };
+    const Row rows[] = {
+        {"\\DISPLAYLINE{\\CELL{x+y& =3}}{1}{}{}{}\\DISPLAYLINE{\\CELL{x-y& =1}}{1}{}{}{}", nullptr,
+         "vmrsolve({q3x+q3y=3,q3x-q3y=1})", "needvars"},
+        {"\\DISPLAYLINE{\\CELL{x+y& =3}}{1}{}{}{}\\DISPLAYLINE{\\CELL{x-y& =1}}{1}{}{}{}", "x,y",
+         "vmrsolve({q3x+q3y=3,q3x-q3y=1},{q3x,q3y})", ", solution: $\\left\\{ x=2,y=1\\right\\}  $"},
+        {"\\DISPLAYLINE{\\CELL{x+y& =1}}{1}{}{}{}\\DISPLAYLINE{\\CELL{x+y& =2}}{1}{}{}{}", "x,y",
+         "vmrsolve({q3x+q3y=1,q3x+q3y=2},{q3x,q3y})", ", no solution found."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        std::unique_ptr<CObjectList> display = Display(row.lines, 8);
+        std::unique_ptr<CObjectList> variables = row.variables ? Math(row.variables) : nullptr;
+        CCommandMessage message = Message(row.variables ? CMD_SOLVE_EXACT : CMD_COMPUTE, 20066, display.get());
+        if (variables)
+            message.SetPointer(6, variables.get());
+        std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
+        ASSERT_TRUE(computation && computation->IsBuilt());
+        m_session->EnsureEngineLibrary(*computation);
+        CByteBuffer command;
+        computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+        EXPECT_EQ(Text(command), row.command);
+        ASSERT_TRUE(m_session->Evaluate(command, 1));
+        const std::string answer = Text(command);
+        EXPECT_EQ(answer == "needvars" ? answer : AnswerMarkup(answer, 20066), row.outcome);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
 // The program's library functions that the writers call, one family a row: what Giac computes is inserted, and what
 // it cannot compute soundly is refused with the library's reason.
 TEST_F(GiacRoadTest, LibraryFunctionsComputeOrGiveTheirReason) {
