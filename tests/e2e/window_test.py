@@ -6713,9 +6713,10 @@ CURVE_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nA curve here.\n\
 
 
 def plot_refused_inserts_nothing():
-    """With Maple chosen and its extra commands in the menu, `cos t` typed in math and Compute > Plot 2D > Parametric: the engine refuses the one
-    expression, one message says so, no frame is inserted and the document is left unmodified: saved, the file is
-    byte for byte as before the command, and Undo takes back the typing, not a step of the refused plot."""
+    """With Maple chosen and its extra commands in the menu, `cos t` typed in math and Compute > Plot 2D > Parametric:
+    the engine refuses the expression, one message says so, no frame is inserted and the document is left unmodified:
+    File > Save has nothing to write, the file is byte for byte as before the command, and Undo then changes
+    nothing."""
     path = fixture_file("plot-refused", "refused.tex", CURVE_DOCUMENT)
     with maple_chosen(b"[tesvik/Maple]\nExtraCommands=1\n"):
         program = Program(path)
@@ -6728,21 +6729,25 @@ def plot_refused_inserts_nothing():
             key("shift+space")
             type_text("t")
             before = save_and_read(path, CURVE_DOCUMENT)
-            check(b"$" in before and b"cos" in before, "the typed math is saved: %r" % before)
+            check(before == CURVE_DOCUMENT.replace(b"here.", b"here$cos\\;t$."), "the typed math is saved: %r" % before)
             key("shift+Left", "shift+Left", "shift+Left", "shift+Left", "shift+Left")
             key("alt+c", "2", "a")
             texts = warnings_shown(20)
-            check(len(texts) == 1, "one message tells of the refused plot: %s" % texts)
+            check(len(texts) == 1 and "more variables" in texts[0], "one message tells of the refused plot: %s" % texts)
             if focused_window("refused.tex") is None:
                 return
             shot = screenshot("plot-refused")
             check(len(plot_curve(shot)) < 60, "no plot is drawn (see %s)" % shot)
-            saved = save_and_read(path, before)
-            check(saved == before, "the file is byte for byte as before the plot: %r" % saved)
+            written = os.stat(path).st_mtime_ns
+            menu("fs")
+            rewritten = wait_for(path + " written again", lambda: os.stat(path).st_mtime_ns != written, 5)
+            saved = read(path)
+            check(rewritten is None and saved == before,
+                  "the document is unmodified: File > Save writes nothing and the file is as before the plot: %r"
+                  % saved[saved.find(b"\\begin{document}"):])
             key("ctrl+z")
-            undone = save_and_read(path, before)
-            check(undone != before and b"\\FRAME" not in undone,
-                  "Undo after the refusal takes back the typing: %r" % undone)
+            saved = touch_and_save(path, before)
+            check(saved == before, "Undo after the refusal changes nothing: %r" % saved[saved.find(b"\\begin{document}"):])
             check(not warnings_shown(2), "no message comes again")
         finally:
             program.stop()
@@ -6762,11 +6767,11 @@ def framed_curve(image, region):
     for y, row in enumerate(rows):
         x = 0
         while x < len(row):
-            if sum(row[x]) >= 3 * 200:
+            if sum(row[x]) >= 3 * 230:
                 x += 1
                 continue
             start = x
-            while x < len(row) and sum(row[x]) < 3 * 200:
+            while x < len(row) and sum(row[x]) < 3 * 230:
                 x += 1
             if x - start < 60:
                 continue
