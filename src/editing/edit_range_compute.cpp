@@ -634,10 +634,14 @@ void CComputeRun::PlaceAnswer() {
             CCommandMessage separator(CODE_LEAVE_MATH, Target());
             SendToParagraph(orderedEnd, separator);
         }
-        if (placement != PLACE_PLOT)
+        if (placement != PLACE_PLOT) {
             InsertUndoably(orderedEnd, insert);
-        else if (InsertPlotFrame(orderedEnd))
+        } else if (InsertPlotFrame(orderedEnd)) {
             m_start = orderedEnd;
+        } else {
+            // No frame went in (the engine refused the plot): the document and the selection are as they were.
+            return;
+        }
         m_end = orderedEnd;
     }
     m_start = m_end;

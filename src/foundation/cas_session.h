@@ -194,6 +194,9 @@ public:
     virtual int GetDefinitionCounter(std::string_view engineName) const = 0;
     virtual int GetDefinitionVariable(std::string_view engineName) const = 0;
 
+    // Makes the plot of a new record on the active engine, drawn nowhere yet; false when the engine refused it (and
+    // said why). True without an engine, or from one that could not answer: the plot is made when the frame is drawn.
+    virtual bool MakeNewPlot(CPlotRecord& /*record*/, CDocumentHost* /*document*/) { return true; }
     // The active engine's plots of plot records. A new plot of the frame's record (its items translated first when
     // it must be computed again), the same for printing, and a plot made before drawn into the request's painters;
     // nothing without an engine. `view` is the layout key of the view that draws the frame.

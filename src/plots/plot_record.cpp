@@ -116,6 +116,8 @@ void CPlotRecord::SetMustRecompute(uint8_t flag) {
     m_mustRecompute = flag != 0;
     if (flag && m_state == STATE_UNPLOTTABLE)
         m_state = STATE_NONE;
+    if (flag)
+        m_refused = false;
 }
 
 void CPlotRecord::ClearRecomputeUnlessFailed() {

@@ -92,6 +92,10 @@ public:
     bool GetEngineChanged() const { return m_engineChanged; }
     void SetEngineChanged(bool changed) { m_engineChanged = changed; }
     bool GetMustRecompute() const { return m_mustRecompute; }
+    // Whether the engine, asked for the plot, turned it down and told the user why: a new plot so refused is not
+    // inserted. Setting the must-recompute flag clears it with the failure.
+    bool IsRefused() const { return m_refused; }
+    void SetRefused() { m_refused = true; }
     // Setting the flag lets a record that could not be plotted try again.
     void SetMustRecompute(uint8_t flag);
     void ClearRecomputeUnlessFailed();
@@ -338,6 +342,7 @@ private:
     CPlotAttributeMap m_view;
     CPlotAttributeMap m_scene;
     bool m_mustRecompute = true;
+    bool m_refused = false;
     CTexParagraph* m_context;
     std::vector<std::unique_ptr<CPlotItem>> m_items;
     std::array<std::unique_ptr<CObjectList>, 3> m_varDisplayNames;

@@ -98,6 +98,7 @@ void CPrintPreview::EndJob() {
         m_view->EndPrinting(std::move(m_job));
     m_job.reset();
     m_pages.clear();
+    m_shownPages.clear();
 }
 
 const QImage* CPrintPreview::PageImage(int page) {
@@ -121,6 +122,16 @@ const QImage* CPrintPreview::PageImage(int page) {
     if (page > last)
         return nullptr;
     return &*m_pages.insert(page, m_drawing);
+}
+
+const QImage* CPrintPreview::ShownPageImage(int page, QSize size) {
+    const QImage* image = PageImage(page);
+    if (!image)
+        return nullptr;
+    auto shown = m_shownPages.find(page);
+    if (shown == m_shownPages.end() || shown->size() != size)
+        shown = m_shownPages.insert(page, image->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return &*shown;
 }
 
 QString CPrintPreview::PageLabels() const {
@@ -159,6 +170,7 @@ void CPrintPreview::RunCommand(unsigned command) {
         m_paging->TogglePages();
         // The page before the first shows beside it only in pairs.
         m_pages.clear();
+        m_shownPages.clear();
         break;
     case ID_PREVIEW_NEXT:
         m_paging->Next();
@@ -233,16 +245,15 @@ void CPrintPreview::PaintPages(QWidget& area) {
     painter.fillRect(area.rect(), palette().color(QPalette::Dark));
     if (!m_paging)
         return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double scale = Scale();
     const QSize size(static_cast<int>(m_pagePixels.width() * scale), static_cast<int>(m_pagePixels.height() * scale));
     int x = kGap;
     const int y = kGap - (m_paging->GetZoomState() == 0 ? 0 : m_offset);
     for (int n = 0; n < m_paging->GetPagesShown(); ++n) {
-        const QImage* image = PageImage(m_paging->GetCurrentPage() + n);
+        const QImage* image = ShownPageImage(m_paging->GetCurrentPage() + n, size);
         if (!image)
             break;
-        painter.drawImage(QRect(QPoint(x, y), size), *image);
+        painter.drawImage(QPoint(x, y), *image);
         painter.setPen(Qt::black);
         painter.drawRect(QRect(QPoint(x, y), size).adjusted(-1, -1, 0, 0));
         x += size.width() + kGap;

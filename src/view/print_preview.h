@@ -37,6 +37,9 @@ public:
     QString PageLabels() const;
     // The image of a page shown (drawn on first use); null for a page past the end.
     const QImage* PageImage(int page);
+    // The page's image at the size it is shown, each of its pixels the mean of the page's pixels it covers: a thin
+    // line of the page (a rule, a plot's curve) stays a line on the screen, where sampling would drop most of it.
+    const QImage* ShownPageImage(int page, QSize size);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<CPrintJob> m_job;
     std::unique_ptr<CPreviewPaging> m_paging;
     QMap<int, QImage> m_pages;
+    QMap<int, QImage> m_shownPages;
     // The vertical offset of a zoomed-in page, in screen pixels.
     int m_offset = 0;
 };

@@ -5274,7 +5274,7 @@ BACKWARD_PLOT = (b"\\documentclass{article}\n\\begin{document}\nBackward\n\n\\FR
 
 
 def plot_bad_input():
-    """With Maple chosen: $f(x)$ with f undefined plotted says once that no plot is made and leaves an empty frame;
+    """With Maple chosen: $f(x)$ with f undefined plotted says once that no plot is made and draws no curve;
     a document holding a block with xmin 5 and xmax -5 opens without a crash and with at most one message (Giac
     draws the range either way), and is saved with its bounds as they were read."""
     document = b"\\documentclass{article}\n\\begin{document}\nUndefined $f(x)$ here.\n\\end{document}\n"
@@ -6709,6 +6709,166 @@ def imported_picture_moved():
         program.stop()
 
 
+CURVE_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nA curve here.\n\\end{document}\n"
+
+
+def plot_refused_inserts_nothing():
+    """With Maple chosen and its extra commands in the menu, `cos t` typed in math and Compute > Plot 2D > Parametric:
+    the engine refuses the expression, one message says so, no frame is inserted and the document is left unmodified:
+    File > Save has nothing to write and the file is byte for byte as before the command."""
+    path = fixture_file("plot-refused", "refused.tex", CURVE_DOCUMENT)
+    with maple_chosen(b"[tesvik/Maple]\nExtraCommands=1\n"):
+        program = Program(path)
+        try:
+            if focused_window("refused.tex") is None:
+                return
+            key("ctrl+Home", "End", "Left")
+            key("ctrl+m")
+            type_text("cos")
+            key("shift+space")
+            type_text("t")
+            before = save_and_read(path, CURVE_DOCUMENT)
+            check(before == CURVE_DOCUMENT.replace(b"here.", b"here$cos\\;t$."), "the typed math is saved: %r" % before)
+            key("shift+Left", "shift+Left", "shift+Left", "shift+Left", "shift+Left")
+            key("alt+c", "2", "a")
+            texts = warnings_shown(20)
+            check(len(texts) == 1 and "more variables" in texts[0], "one message tells of the refused plot: %s" % texts)
+            if focused_window("refused.tex") is None:
+                return
+            shot = screenshot("plot-refused")
+            check(len(plot_curve(shot)) < 60, "no plot is drawn (see %s)" % shot)
+            written = os.stat(path).st_mtime_ns
+            menu("fs")
+            rewritten = wait_for(path + " written again", lambda: os.stat(path).st_mtime_ns != written, 5)
+            saved = read(path)
+            check(rewritten is None and saved == before,
+                  "the document is unmodified: File > Save writes nothing and the file is as before the plot: %r"
+                  % saved[saved.find(b"\\begin{document}"):])
+            # Closes the File menu should Save, with nothing to save, have left it open.
+            key("Escape")
+            check(not warnings_shown(2), "no message comes again")
+        finally:
+            program.stop()
+
+
+def framed_curve(image, region):
+    """In the region (left, top, right, bottom) of an image: the plot frame's border, the longest dark horizontal
+    strokes of one extent that stand farthest apart, as (left, top, right, bottom) or None; the columns of the red
+    curve's pixels inside it; and how many of them lie outside it from its top down (the formula's red letters stand
+    above it)."""
+    left, top, right, bottom = region
+    crop = image[:-4] + "-region.png"
+    run("convert", image, "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top), "+repage", crop)
+    rows = colour_rows(crop)
+    # Strokes whose ends lie within 3 pixels of each other's share an extent: [start, end, rows].
+    strokes = []
+    for y, row in enumerate(rows):
+        x = 0
+        while x < len(row):
+            if sum(row[x]) >= 3 * 230:
+                x += 1
+                continue
+            start = x
+            while x < len(row) and sum(row[x]) < 3 * 230:
+                x += 1
+            if x - start < 60:
+                continue
+            same = [s for s in strokes if abs(s[0] - start) <= 3 and abs(s[1] - x) <= 3]
+            if same:
+                same[0][2].append(y)
+            else:
+                strokes.append([start, x, [y]])
+    spans = [(end - start, max(ys) - min(ys), start, end, ys) for start, end, ys in strokes if max(ys) - min(ys) >= 30]
+    if not spans:
+        return None, set(), 0
+    _, _, start, end, ys = max(spans)
+    border = (start, min(ys), end - 1, max(ys))
+    red = lambda p: p[0] > 150 and p[0] - max(p[1], p[2]) > 40
+    inside, outside = set(), 0
+    for y in range(border[1] - 2, len(rows)):
+        for x, pixel in enumerate(rows[y]):
+            if red(pixel):
+                if border[0] <= x <= border[2] and border[1] <= y <= border[3]:
+                    inside.add(x)
+                else:
+                    outside += 1
+    return tuple(a + b for a, b in zip(border, (left, top, left, top))), inside, outside
+
+
+def check_framed_curve(image, region, what):
+    """The plot's curve in `image` lies inside its 3in by 2in frame and spans most of its width: drawn there, scaled
+    to the frame."""
+    border, inside, outside = framed_curve(image, region)
+    if border is None:
+        check(False, "%s: the plot's frame is drawn (see %s)" % (what, image))
+        return
+    width, height = border[2] - border[0], border[3] - border[1]
+    span = max(inside) - min(inside) + 1 if inside else 0
+    check(abs(width / height - 1.5) < 0.1 and span > 0.6 * width and outside == 0,
+          "%s: the curve spans %d of the %dx%d frame's columns, %d red pixels outside it (see %s)"
+          % (what, span, width, height, outside, image))
+
+
+def white_page(shot):
+    """The preview's first page on the screen, inset by a few pixels from its outline: the white across the middle
+    row, and up and down its margin."""
+    rows = gray_rows(shot)
+    row = rows[500]
+    left = next(x for x in range(20, len(row)) if row[x] == 255)
+    right = next(x for x in range(left, len(row)) if row[x] != 255)
+    column = [r[left + 3] for r in rows]
+    top = next(y for y in range(500, 0, -1) if column[y] != 255) + 1
+    bottom = next(y for y in range(500, len(column)) if column[y] != 255)
+    return left + 3, top + 3, right - 3, bottom - 3
+
+
+def mupad_plot_printed_in_frame():
+    """With MuPAD chosen, $\\sin x$ plotted: File > Print Preview shows the curve inside its frame, scaled to it, and
+    File > Print into a PDF file prints it so."""
+    path = fixture_file("plot-mupad-print", "sine.tex", SINE_DOCUMENT)
+    printed = os.path.join(WORK, "home", "print.pdf")
+    if os.path.exists(printed):
+        os.remove(printed)
+    with maple_chosen(engine=4):
+        program = Program(path)
+        try:
+            if focused_window("sine.tex") is None:
+                return
+            time.sleep(3)
+            select_math(9, 2)
+            key("alt+c", "2", "r")
+            if not wait_for("the plot's curve", lambda: len(plot_curve(screenshot("mupad-print-plot"))) > 150, 15):
+                check(False, "the plot is drawn in the window")
+                return
+            menu("fv")
+            # The preview's grey surround beside its page, where the document's window was white.
+            shown = wait_for("the preview's page", lambda: gray_rows(screenshot("mupad-preview"))[500][900] < 200, 10)
+            check(shown is not None, "File > Print Preview shows the page")
+            if shown:
+                shot = screenshot("mupad-preview")
+                check_framed_curve(shot, white_page(shot), "the preview")
+            key("Escape")
+            if focused_window("sine.tex") is None:
+                return
+            menu("fp")
+            dialog = find_window("Print", 10)
+            check(dialog is not None, "File > Print opens its dialog")
+            if dialog is None:
+                return
+            focus(dialog)
+            key("Return")
+            written = wait_for(printed, lambda: os.path.exists(printed) and os.path.getsize(printed) > 1000, 20)
+            check(written is not None, "the document is printed into %s" % printed)
+            if written:
+                time.sleep(1)
+                page = os.path.join(WORK, "mupad-printed")
+                run("pdftoppm", "-r", "72", "-png", "-singlefile", "-f", "1", "-l", "1", printed, page)
+                size = run("identify", "-format", "%w %h", page + ".png").split()
+                check_framed_curve(page + ".png", (0, 0, int(size[0]), int(size[1])), "the printed page")
+        finally:
+            program.stop()
+
+
 def compute_solve_display_system():
     """With Maple chosen, the caret put in an align* system of two lines (x+y=3, x-y=1) with real keys, Compute >
     Solve > Exact asks for the variables: x,y typed there and OK insert Giac's solution x = 2, y = 1 after the display.
@@ -7019,6 +7179,7 @@ GROUPS = {
         plot_point_tool,
         plot_zoomed,
         plot_turned,
+        plot_refused_inserts_nothing,
     ],
     "pictures": [
         lambda: new_frame_saved("import"),
@@ -7029,6 +7190,7 @@ GROUPS = {
         preview_draws_pictures,
         import_dialog_start,
         mupad_plot_in_frame,
+        mupad_plot_printed_in_frame,
     ],
     "sanitizer": [
         panels_closed_under,

@@ -119,7 +119,11 @@ bool CScriptedCasEngine::PreparePlotData(CPlotRecord& record, int n, CByteBuffer
     out.Assign("vmrindets(");
     out.Append(text);
     out.Append(")");
-    return Evaluate(out, true) && ProcessPlotData(record, n, out, count, prefix, &text);
+    if (!Evaluate(out, true)) {
+        RefusePlot(record, 0);
+        return false;
+    }
+    return ProcessPlotData(record, n, out, count, prefix, &text);
 }
 
 bool CScriptedCasEngine::RunCommand(CByteBuffer& command) {

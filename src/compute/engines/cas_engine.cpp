@@ -2,6 +2,9 @@
 
 #include "compute/engines/engine_connection.h"
 #include "foundation/app_accessors.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "plots/plot_record.h"
 
 bool CCasEngine::Evaluate(CByteBuffer& command, bool showResult) {
     m_plotMode = false;
@@ -24,4 +27,11 @@ bool CCasEngine::EvaluateRaw(CByteBuffer& command, bool showResult) {
     if (busy)
         EndModalUi();
     return ran;
+}
+
+void CCasEngine::RefusePlot(CPlotRecord& record, int message) {
+    if (message != 0)
+        ShowMessage(MSG_WARNING, message);
+    if (CanEvaluate() && !m_connection.IsCommandStopped())
+        record.SetRefused();
 }

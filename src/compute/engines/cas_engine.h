@@ -116,6 +116,11 @@ public:
     virtual bool ProcessPlotData(CPlotRecord& record, int n, const CByteBuffer& answer, int count,
                                  const CCharString& prefix, CByteBuffer* expression);
 
+    // The engine turned down the record's plot (its command failed, or its answer settles nothing): the warning of
+    // the message id, when one is given, tells the user why. When the engine answered (it still runs and the user did
+    // not stop the command) the plot counts as refused; an engine that could not answer leaves it undecided.
+    void RefusePlot(CPlotRecord& record, int message);
+
     void SetBatchMode(bool on) { m_batchMode = on; }
     bool IsBatchMode() const { return m_batchMode; }
     // An engine's plot command sets it before its plot evaluation, which then leaves the busy phase alone.

@@ -100,6 +100,7 @@ public:
 
     // Plots (plot_translation.cpp). The items' engine texts go to the active engine's new plot or update; a record
     // that cannot be plotted (state 4321) sends nothing, and one that need not be computed again sends no items.
+    bool MakeNewPlot(CPlotRecord& record, CDocumentHost* document) override;
     void NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view) override;
     void UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view) override;
     void DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record, CDocObject* frame, const void* view) override;

@@ -6,6 +6,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/plot_draw_record.h"
 #include "plots/plot_item.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
@@ -181,6 +182,15 @@ int CComputationSession::TranslatePlotItems(CPlotRecord& record, CByteBuffer& ou
         }
     }
     return result;
+}
+
+bool CComputationSession::MakeNewPlot(CPlotRecord& record, CDocumentHost* document) {
+    if (!m_activeConnection)
+        return true;
+    CPlotDrawRecord making;
+    making.host = document;
+    NewPlot(nullptr, making, record, nullptr);
+    return !record.IsRefused();
 }
 
 void CComputationSession::NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record,

@@ -3,8 +3,6 @@
 #include "compute/engines/cas_engine.h"
 #include "compute/engines/engine_connection.h"
 #include "compute/engines/plot_texts.h"
-#include "foundation/message_box.h"
-#include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
@@ -216,7 +214,7 @@ bool CCasEngine::ProcessPlotData(CPlotRecord& record, int n, const CByteBuffer& 
         return false;
     const std::vector<std::string> names = FoundPlotNames(text, open, prefix.GetString());
     if (names.size() > static_cast<size_t>(count)) {
-        ShowMessage(MSG_WARNING, MSG_PLOT_TOO_MANY_VARIABLES);
+        RefusePlot(record, MSG_PLOT_TOO_MANY_VARIABLES);
         return false;
     }
     std::array<std::string, 3> found;

@@ -117,8 +117,13 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert) : CFrameObject(GEOS
         }
     m_record->InitDefaults(document, static_cast<int>(type));
     m_visible = true;
-    // The plot is computed when it is first drawn. Its sheet, when the defaults ask for it at once, is opened by the
-    // editor once the frame stands in the document.
+    // The plot is made before the frame goes in: one the engine refuses is not inserted (the engine said why), and
+    // no empty frame is left to say it again each time the document opens. An engine that cannot answer leaves the
+    // plot to be made when the frame is drawn.
+    if (g_CasSession && g_CasSession->GetActiveEngine() != CCasSession::ENGINE_NONE &&
+        !g_CasSession->MakeNewPlot(*m_record, document))
+        return;
+    // Its sheet, when the defaults ask for it at once, is opened by the editor once the frame stands in the document.
     insert.SetUnsigned(1, GetPlotGeneralDefault(document, PLOT_GENERAL_OPEN_SHEET) ? 1 : 0);
 }
 
@@ -150,7 +155,10 @@ std::unique_ptr<CDocObject> CGeoSpace::Construct(int32_t, uint16_t mode, const C
         return std::make_unique<CGeoSpace>(mode);
     if (request->message == nullptr)
         return nullptr;
-    return std::make_unique<CGeoSpace>(mode, *request->message);
+    auto frame = std::make_unique<CGeoSpace>(mode, *request->message);
+    if (frame->m_record->IsRefused())
+        return nullptr;
+    return frame;
 }
 
 std::unique_ptr<CDocObject> CGeoSpace::Clone(CTexParagraph* paragraph) const {

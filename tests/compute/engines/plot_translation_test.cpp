@@ -141,4 +141,45 @@ TEST_F(PlotTranslationTest, WithoutAnEngineNothingIsSentAndTheQueriesSayNone) {
     EXPECT_TRUE(m_script.Logged("plot ").empty());
 }
 
+// A new plot is made before its frame goes in. The engine's answer refuses it, an error it answers or more names
+// than the plot takes, with one message; an answer that names nothing, or no engine, leaves it to be made when
+// drawn. Asked to make the plot again, the record is no longer refused.
+TEST_F(PlotTranslationTest, ANewPlotIsRefusedOnlyByTheEnginesAnswer) {
+    struct Case {
+        const char* what;
+        const char* answer;
+        const char* error;
+        bool engine;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"one name", "{q3x}", nullptr, true, false},
+        {"two names for a curve", "{q3x, q3y}", nullptr, true, true},
+        {"an error answered", nullptr, "Error, (in vmrindets) bad argument", true, true},
+        {"an answer without a set of names", nullptr, nullptr, true, false},
+        {"no engine", "{q3x, q3y}", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_script.answers.clear();
+        m_script.errors.clear();
+        if (c.answer)
+            m_script.answers["vmrindets(q3x*q3y)"] = c.answer;
+        if (c.error)
+            m_script.errors["vmrindets(q3x*q3y)"] = c.error;
+        if (!c.engine)
+            m_session->StopEngine(CCasSession::ENGINE_MAPLE);
+        std::unique_ptr<CPlotRecord> record = Record(PT_RECTANGULAR_2D, {"x y"});
+        const size_t shown = Boxes().size();
+        EXPECT_EQ(m_session->MakeNewPlot(*record, &m_host), !c.refused);
+        EXPECT_EQ(record->IsRefused(), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(Boxes().size(), shown + 1);
+        }
+        record->SetMustRecompute(1);
+        EXPECT_FALSE(record->IsRefused());
+        ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    }
+}
+
 } // namespace

@@ -355,6 +355,33 @@ TEST_F(InsertedPlotSheetTest, CancelTakesTheNewPlotOutAgain) {
     EXPECT_EQ(SaveAndRead(), inserted);
 }
 
+// A plot the engine refuses (its answer names more variables than a curve takes) goes not in: no frame and no sheet,
+// the document unmodified, its file as before, and Undo takes back the edit before the command. An engine whose answer
+// names nothing is no refusal: the plot goes in, to be made when drawn.
+TEST_F(InsertedPlotSheetTest, APlotTheEngineRefusesInsertsNothing) {
+    OpenSheetAtOnce(true);
+    PlotTheFormula();
+    const std::vector<std::string> asked = m_script.Logged("run vmrindets(");
+    ASSERT_FALSE(asked.empty());
+    if (CPlotPropertiesSheet* sheet = Sheet())
+        sheet->CancelAll();
+    Settle();
+    // The command without "run " and its terminator and NUL.
+    m_script.answers[asked[0].substr(4, asked[0].size() - 6)] = "{a, b}";
+
+    const std::string original = TouchAndSave();
+    auto* document = static_cast<CTesvikDoc*>(m_view->GetSource().owner);
+    ASSERT_FALSE(document->IsModified());
+    PlotTheFormula();
+    EXPECT_EQ(Sheet(), nullptr);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(SaveAndRead(), original);
+    ASSERT_TRUE(Undo());
+    const std::string undone = SaveAndRead();
+    EXPECT_EQ(Frames(undone), 0u) << undone;
+    EXPECT_NE(undone, original) << "Undo took back the edit before the plot";
+}
+
 // OK keeps the plot. An OK that changed nothing keeps it as it went in and leaves the insertion the last step: Undo
 // takes the plot out. A change on a page is a step of its own over the insertion: Undo gives the plot as it went in.
 TEST_F(InsertedPlotSheetTest, OkKeepsTheNewPlot) {

@@ -285,7 +285,11 @@ bool CMapleEngine::PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out,
     out.Assign("vmrindets(");
     out.Append(text);
     out.Append(")");
-    return EvaluateRaw(out, true) && ProcessPlotData(record, n, out, count, prefix, &text);
+    if (!EvaluateRaw(out, true)) {
+        RefusePlot(record, 0);
+        return false;
+    }
+    return ProcessPlotData(record, n, out, count, prefix, &text);
 }
 
 void CMapleEngine::ReportError(bool boxed) {

@@ -3,8 +3,6 @@
 #include "compute/engines/maple/maple_engine.h"
 #include "compute/engines/plot_texts.h"
 #include "foundation/app_accessors.h"
-#include "foundation/message_box.h"
-#include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "plots/plot_alt_names.h"
@@ -685,7 +683,7 @@ void CMapleEngine::NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CP
         }
         record.SetEngineHandle(static_cast<int16_t>(index));
         if (index == -1)
-            ShowMessage(MSG_WARNING, MSG_PLOT_NOT_MADE);
+            RefusePlot(record, MSG_PLOT_NOT_MADE);
         record.SetState(index == -1 ? CPlotRecord::STATE_UNPLOTTABLE : CPlotRecord::STATE_ENGINE_PLOT);
         record.ClearRecomputeUnlessFailed();
     }

@@ -8,7 +8,6 @@
 #include "compute/engines/mupad/mupad_plot_writer.h"
 #include "compute/engines/mupad/plot_spec.h"
 #include "foundation/app_accessors.h"
-#include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 #include "plots/plot_object_kinds.h"
 #include "plots/plot_record.h"
@@ -197,7 +196,7 @@ void CMupadEngine::NewPlot(CDocObject* /*frame*/, const CPlotDrawRecord& request
             record.SetEngineHandle(static_cast<int16_t>(handle));
             record.SetEngineChanged(false);
         } else {
-            ShowMessage(MSG_WARNING, MSG_PLOT_NOT_MADE);
+            RefusePlot(record, MSG_PLOT_NOT_MADE);
             record.SetState(CPlotRecord::STATE_UNPLOTTABLE);
             record.SetEngineHandle(-1);
         }
@@ -284,8 +283,10 @@ bool CMupadEngine::PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out,
         command += std::string(",") + axes.word;
     command += ")";
     out = CByteBuffer(command.c_str());
-    if (!Evaluate(out, true))
+    if (!Evaluate(out, true)) {
+        RefusePlot(record, 0);
         return false;
+    }
     return ProcessPlotData(record, n, out, count, prefix, &text);
 }
 
