@@ -4019,7 +4019,8 @@ def right_drag_drop(choice):
             x = start[0] + (end[0] - start[0]) * step // 5
             y = start[1] + (end[1] - start[1]) * step // 5
             run("xdotool", "mousemove", str(x), str(y))
-            settle()
+            # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
+            time.sleep(0.1)
         run("xdotool", "mouseup", "3")
         settle()
         shot = screenshot("drag-" + choice.lower() + "-menu")
@@ -4605,14 +4606,17 @@ def frame_handles():
         run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
         for step in range(1, 6):
             run("xdotool", "mousemove", str(grab[0]), str(grab[1] + 6 * step))
-            settle()
-        key("Escape")
+            # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
+            time.sleep(0.05)
+        # Sent as it is, with no wait after it: the button is still held, so the program does not go idle.
+        run("xdotool", "key", "--delay", "80", "Escape")
         run("xdotool", "mouseup", "1")
         settle()
         run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
         for step in range(1, 6):
             run("xdotool", "mousemove", str(grab[0]), str(grab[1] + down * step // 5))
-            settle()
+            # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
+            time.sleep(0.05)
         run("xdotool", "mouseup", "1")
         settle()
         resized = screenshot("frame-handles-resized")
@@ -4690,7 +4694,8 @@ def frame_resize_undone():
         run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
         for step in range(1, 6):
             run("xdotool", "mousemove", str(grab[0]), str(grab[1] + 6 * step))
-            settle()
+            # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
+            time.sleep(0.05)
         run("xdotool", "mouseup", "1")
         settle()
         taller, _ = colour_box(screenshot("frame-undo-taller"), (255, 0, 0))
@@ -5058,7 +5063,8 @@ def plot_zoomed():
             for step in range(1, 9):
                 run("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * step // 8),
                     str(start[1] + (end[1] - start[1]) * step // 8))
-                settle()
+                # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
+                time.sleep(0.05)
             run("xdotool", "mouseup", "1")
             settle()
             zoomed = screenshot("plot-zoom-zoomed")
@@ -5120,7 +5126,8 @@ def plot_turned():
             run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
             for step in range(1, 9):
                 run("xdotool", "mousemove", str(grab[0] - width * step // 16), str(grab[1]))
-                settle()
+                # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
+                time.sleep(0.05)
             run("xdotool", "mouseup", "1")
             settle()
             screenshot("plot-turn-turned")
@@ -5511,7 +5518,8 @@ def picture_panned():
         run("xdotool", "mousemove", str(middle[0]), str(middle[1]), "mousedown", "1")
         for step in range(1, 9):
             run("xdotool", "mousemove", str(middle[0] + 5 * step), str(middle[1]))
-            settle()
+            # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
+            time.sleep(0.05)
         run("xdotool", "mouseup", "1")
         settle()
         screenshot("picture-pan-panned")
