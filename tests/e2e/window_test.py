@@ -2539,10 +2539,8 @@ def automation_over_the_bus():
     copy = os.path.join(WORK, "automation", "copy.tex")
     program = Program(None)
     try:
-        deadline = time.time() + timeout_seconds(30)
-        while gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
-                    "Name") is None and time.time() < deadline:
-            time.sleep(0.2)
+        wait_for("the editor on the session bus", lambda: gdbus(
+            "/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application", "Name"), 30)
         check(gdbus("/Application", "org.tesvik.Editor.Application.FileOpen", paper) == "()",
               "gdbus opens paper.tex")
         check(find_window("paper.tex") is not None, "a window shows paper.tex")
@@ -4402,10 +4400,7 @@ def frame_pasted_elsewhere():
             check(box is None, "Save As of the program's own copy asks nothing: " + text)
         if box is not None:
             key("Return")
-        deadline = time.time() + timeout_seconds(15)
-        while not os.path.exists(target) and time.time() < deadline:
-            time.sleep(0.2)
-        return os.path.exists(target)
+        return wait_for(target + " written", lambda: os.path.exists(target), 15) is not None
 
     program = Program(first)
     try:
@@ -4482,9 +4477,7 @@ def menu_keys_after_save_as():
         menu("fa")
         type_text(target)
         key("Return")
-        deadline = time.time() + timeout_seconds(15)
-        while not os.path.exists(target) and time.time() < deadline:
-            time.sleep(0.2)
+        wait_for(target + " written", lambda: os.path.exists(target), 15)
         settle()
         saved = read(target) if os.path.exists(target) else b""
         check(saved and b"Some words" not in saved, "Save As writes the document without the words: %r" % saved)
@@ -4515,9 +4508,7 @@ def frame_deleted_not_asked():
         box, text = message_box("Warning", 5)
         if box is not None:
             key("Return")
-        deadline = time.time() + timeout_seconds(15)
-        while not os.path.exists(target) and time.time() < deadline:
-            time.sleep(0.2)
+        wait_for(target + " written", lambda: os.path.exists(target), 15)
         settle()
         return None if box is None else text
 
@@ -5746,11 +5737,8 @@ def recording_opener(folder):
 
 def opened_lines(record, count, seconds=10):
     """The record's lines once it holds `count` of them (what it holds after the wait otherwise)."""
-    deadline = time.time() + timeout_seconds(seconds)
-    while time.time() < deadline:
-        if os.path.exists(record) and len(read(record).decode(errors="replace").splitlines()) >= count:
-            break
-        time.sleep(0.1)
+    wait_for("%d lines in %s" % (count, record), lambda: os.path.exists(record) and
+             len(read(record).decode(errors="replace").splitlines()) >= count, seconds, 0.1)
     return read(record).decode(errors="replace").splitlines() if os.path.exists(record) else []
 
 
