@@ -3489,7 +3489,8 @@ def compute_stop():
             select_math(4, 14, line=1)
             shot = screenshot("compute-stop-selected")
             run("xdotool", "key", "alt+c", "x")
-            settle()
+            # A fixed pause, not a wait: the stop is sent 300 ms into a computation that runs on for seconds.
+            time.sleep(0.3)
             stopped_at = time.time()
             run("xdotool", "key", "Escape")
             found = find_window("tesvik Information", 5, whole=True)
@@ -3526,7 +3527,8 @@ def compute_stop_then_save(kill=False):
             settle()
             select_math(4, 14)
             run("xdotool", "key", "alt+c", "x")
-            settle()
+            # A fixed pause, not a wait: the stop is sent 300 ms into a computation that runs on for seconds.
+            time.sleep(0.3)
             if kill:
                 children = subprocess.run(["pgrep", "-P", str(program.process.pid), "tesvik-giac"],
                                           capture_output=True, text=True).stdout.split()
