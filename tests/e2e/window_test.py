@@ -2554,7 +2554,7 @@ def automation_over_the_bus():
                                "Name") == "(<'paper.tex'>,)":
                 document = found.group(1)
             else:
-                settle()
+                time.sleep(0.2)
         check(document is not None, "the active document is paper.tex")
         if document is None:
             return
