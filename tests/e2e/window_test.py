@@ -3527,7 +3527,10 @@ def compute_stop_then_save(kill=False):
             settle()
             select_math(4, 14)
             run("xdotool", "key", "alt+c", "x")
-            # A fixed pause, not a wait: the stop is sent 300 ms into a computation that runs on for seconds.
+            # The first computation starts the engine: its child is waited for, then the pause is fixed, not a wait,
+            # since the stop is sent 300 ms into a computation that runs on for seconds.
+            wait_for("the engine's child", lambda: subprocess.run(
+                ["pgrep", "-P", str(program.process.pid), "tesvik-giac"], capture_output=True).returncode == 0, 10)
             time.sleep(0.3)
             if kill:
                 children = subprocess.run(["pgrep", "-P", str(program.process.pid), "tesvik-giac"],
