@@ -102,11 +102,11 @@ def busy_now():
     return nanoseconds, busy
 
 
-def settle(base=10):
+def settle():
     """Waits until the program has caught up with what was sent to it: over a short spell (a tenth of a second times
     the factor) neither it, its children nor the X server ran or waited to run, bar the few milliseconds a caret's
-    blink takes. Events sent, a screen to paint or an engine's answer all keep one of them busy. Gives up after
-    `base` seconds times the factor, saying so: the checks that follow tell whether that matters."""
+    blink takes. Events sent, a screen to paint or an engine's answer all keep one of them busy. Gives up after 10
+    seconds times the factor, saying so: the checks that follow tell whether that mattered."""
     last = []
 
     def idle():
@@ -115,7 +115,7 @@ def settle(base=10):
         last[:] = [now]
         return quiet
 
-    return wait_for("the program and the X server to settle", idle, base, 0.1 * TIMEOUT_FACTOR) is not None
+    wait_for("the program and the X server to settle", idle, 10, 0.1 * TIMEOUT_FACTOR)
 
 
 def gdbus_call(path):
