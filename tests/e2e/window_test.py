@@ -78,6 +78,46 @@ def wait_for(what, condition, base, interval=0.2):
     return answer or None
 
 
+# The processes whose work shows on the screen: the X server and the programs started, with their children.
+watched = []
+
+
+def busy_now():
+    """The processor time (in nanoseconds) that the watched processes, their children and all their threads have had
+    so far, and whether one of those threads is running, waiting for a processor or waiting on a disk now."""
+    nanoseconds, busy = 0, False
+    pids = [process.pid for process in watched if process.poll() is None]
+    while pids:
+        pid = pids.pop()
+        # A process may end while it is read.
+        with contextlib.suppress(OSError, ValueError, IndexError):
+            for task in os.listdir("/proc/%d/task" % pid):
+                folder = "/proc/%d/task/%s/" % (pid, task)
+                with open(folder + "schedstat") as f:
+                    nanoseconds += int(f.read().split()[0])
+                with open(folder + "stat") as f:
+                    busy = busy or f.read().rsplit(")", 1)[1].split()[0] in ("R", "D")
+                with open(folder + "children") as f:
+                    pids.extend(int(child) for child in f.read().split())
+    return nanoseconds, busy
+
+
+def settle():
+    """Waits until the program has caught up with what was sent to it: over a short spell (a tenth of a second times
+    the factor) neither it, its children nor the X server ran or waited to run, bar the few milliseconds a caret's
+    blink takes. Events sent, a screen to paint or an engine's answer all keep one of them busy. Gives up after 10
+    seconds times the factor, saying so: the checks that follow tell whether that mattered."""
+    last = []
+
+    def idle():
+        now = busy_now()
+        quiet = bool(last) and not last[0][1] and not now[1] and now[0] - last[0][0] < 5000000
+        last[:] = [now]
+        return quiet
+
+    wait_for("the program and the X server to settle", idle, 10, 0.1 * TIMEOUT_FACTOR)
+
+
 def gdbus_call(path):
     """The start of a `gdbus call` to the program's object at the path on the session bus, allowed the bus's usual 25
     seconds (times the factor) for its answer."""
@@ -94,6 +134,7 @@ class Display:
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        watched.append(self.server)
         os.close(write_end)
         with os.fdopen(read_end) as answer:
             self.name = ":" + answer.readline().strip()
@@ -120,6 +161,7 @@ class Program:
         run("xdotool", "mousemove", "640", "450")
         arguments = [PROGRAM] + ([path] if path is not None else [])
         self.process = subprocess.Popen(arguments, env=environment, stdout=self.log, stderr=self.log)
+        watched.append(self.process)
 
     def running(self):
         return self.process.poll() is None
@@ -292,12 +334,12 @@ def document_line(rows, first_row=60):
 
 def key(*keys):
     run("xdotool", "key", "--delay", "80", *keys)
-    time.sleep(0.3)
+    settle()
 
 
 def type_text(text):
     run("xdotool", "type", "--delay", "80", text)
-    time.sleep(0.3)
+    settle()
 
 
 def read(path):
@@ -330,7 +372,7 @@ def focus(window):
     and without a window manager nothing keeps a panel above the window it belongs to when that one is raised."""
     run("xdotool", "windowraise", window)
     run("xdotool", "windowfocus", "--sync", window)
-    time.sleep(0.5)
+    settle()
 
 
 def touch_and_save(path, previous):
@@ -447,7 +489,7 @@ def close_active_window(shot_name):
     if bar is None:
         return False
     run("xdotool", "mousemove", str(bar[2]), str((bar[0] + bar[1]) // 2), "click", "1")
-    time.sleep(1)
+    settle()
     return True
 
 
@@ -481,16 +523,16 @@ def math_windows():
     program = Program(paths[0])
     try:
         check(find_window("first.tex") is not None, "a window shows first.tex")
-        time.sleep(1)
+        settle()
         check_letter_slants(screenshot("slant-first"), "in the first window")
         start_second(paths[1])
         check(find_window("second.tex") is not None, "a second window shows second.tex")
-        time.sleep(1)
+        settle()
         check_letter_slants(screenshot("slant-second"), "in a second window")
         check(close_active_window("slant-closing"), "the second window has a close button")
         start_second(paths[1])
         check(find_window("second.tex") is not None, "second.tex shows again after its window was closed")
-        time.sleep(1)
+        settle()
         check_letter_slants(screenshot("slant-reopened"), "after a window was closed")
     finally:
         program.stop()
@@ -504,7 +546,7 @@ def math_alphabets():
     program = Program(fixture_file("math-alphabets", "bold.tex", ALPHABET_FIXTURE.encode()))
     try:
         check(find_window("bold.tex") is not None, "a window shows bold.tex")
-        time.sleep(1)
+        settle()
         rows, top, bottom = document_ink_line(screenshot("math-alphabets"))
         if top is None:
             check(False, "the window of bold.tex shows its text")
@@ -578,7 +620,7 @@ def typed_math():
         check(close_active_window("typed-math-closing"), "the window has a close button")
         start_second(path)
         check(find_window("typed.tex") is not None, "typed.tex shows again after its window was closed")
-        time.sleep(1)
+        settle()
         check_typed_formula(screenshot("typed-math-reopened"), "after the file was opened again")
     finally:
         program.stop()
@@ -608,7 +650,7 @@ def menu_session():
     try:
         if focused_window("menus.tex") is None:
             return
-        time.sleep(1)
+        settle()
         # A disabled entry's grey text is not read by OCR, an enabled one's is: before an edit and without a
         # selection only Select All of the editing entries is offered.
         key("alt+e")
@@ -680,7 +722,7 @@ def menu_mnemonics_and_panes():
         window = focused_window("mnemonics.tex")
         if window is None:
             return
-        time.sleep(1)
+        settle()
         key("ctrl+End")
         menu("im")
         menu("ii")
@@ -691,7 +733,6 @@ def menu_mnemonics_and_panes():
 
         key("alt+i")
         key("t")
-        time.sleep(0.5)
         table_shot = screenshot("insert-table-menu")
         text, words = ocr_words(table_shot)
         # One Escape closes the menu and its submenu.
@@ -707,14 +748,13 @@ def menu_mnemonics_and_panes():
             check(dialog is not None, "%s opens the %s dialog" % (letters, title))
             if dialog is None:
                 continue
-            time.sleep(0.5)
+            settle()
             shot = screenshot("labels-" + title.lower(), dialog)
             text, _ = ocr_words(shot)
             # The mnemonic is each label's first letter: a mark would show before it.
             check(word in text and "&" + word not in text,
                   "the %s dialog's label shows without a mnemonic mark (see %s): %s" % (title, shot, text))
             key("Escape")
-            time.sleep(0.5)
             check(find_window(title, 2, whole=True) is None, "Escape closes the %s dialog" % title)
     finally:
         program.stop()
@@ -729,7 +769,7 @@ def read_only_session():
     try:
         if focused_window("fixed.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
         key("alt+e")
         # The highlighted entry (white on blue) is not read: the highlight moves on from Copy to Select All.
@@ -759,7 +799,7 @@ def find_session():
         check(dialog is not None, "Edit > Find opens the find dialog")
         if dialog is None:
             return
-        time.sleep(0.5)
+        settle()
         focused = run("xdotool", "getwindowfocus").strip()
         check(focused == dialog, "the find dialog has the keyboard")
         type_text("beta")
@@ -770,11 +810,10 @@ def find_session():
         geometry = run("xdotool", "getwindowgeometry", window)
         x, y = re.search(r"Position: (\d+),(\d+)", geometry).groups()
         run("xdotool", "mousemove", str(int(x) + 300), str(int(y) + 300), "click", "1")
-        time.sleep(0.5)
+        settle()
         check(run("xdotool", "getwindowfocus").strip() == dialog, "a click into the document leaves the dialog active")
         screenshot("find-found")
         key("Escape")
-        time.sleep(0.5)
         check(find_window("Find", 1, whole=True) is None, "Escape closes the find dialog")
         # The match is the document's selection: the letter typed next replaces it.
         type_text("X")
@@ -810,7 +849,7 @@ def replace_all(pattern, type_replacement, shot):
     check(dialog is not None, "Edit > Replace opens the replace dialog")
     if dialog is None:
         return False
-    time.sleep(0.5)
+    settle()
     for name in pattern:
         key(name)
     # The replacement's pane lies below the pattern's, under its label.
@@ -818,16 +857,13 @@ def replace_all(pattern, type_replacement, shot):
     x, y = (int(v) for v in re.search(r"Position: (\d+),(\d+)", geometry).groups())
     pane = re.search(r"Geometry: (\d+)x(\d+)", geometry)
     run("xdotool", "mousemove", str(x + 100), str(y + int(pane.group(2)) * 45 // 100), "click", "1")
-    time.sleep(0.5)
+    settle()
     type_replacement()
     screenshot(shot + "-typed")
     key("alt+a")
-    time.sleep(1)
     screenshot(shot + "-report")
     key("Return")
-    time.sleep(0.5)
     key("Escape")
-    time.sleep(0.5)
     return True
 
 
@@ -848,7 +884,6 @@ def replace_session():
               "every math x is y and the text x is kept: %r" % saved)
         # The Replace All is one undo step: Ctrl+Z gives the file back as it was.
         key("ctrl+z")
-        time.sleep(0.5)
         screenshot("replace-undone")
         undone = save_and_read(path, saved)
         check(undone == original, "one Ctrl+Z takes back the whole Replace All: %r" % undone)
@@ -868,7 +903,6 @@ def replace_by_display_session():
         def display_of_z():
             key("alt+i")
             key("d")
-            time.sleep(0.5)
             key("z")
 
         if not replace_all(["b"], display_of_z, "replace-display"):
@@ -877,7 +911,6 @@ def replace_by_display_session():
         check(saved == original.replace(b"b a", b"\\[\nz\n\\] a").replace(b" b\n", b" \\[\nz\n\\]\n")
               .replace(b" b.", b" \\[\nz\n\\]."), "each b is the display, the blanks beside it as they were: %r" % saved)
         key("ctrl+z")
-        time.sleep(0.5)
         undone = save_and_read(path, saved)
         check(undone == original, "one Ctrl+Z and a save give the file back byte for byte: %r" % undone)
     finally:
@@ -904,7 +937,6 @@ def refused_file(name, make):
         check(name in text and "cannot be opened" in text, "a message names " + name + " and says why")
         check(find_window(name, 1) is None, "no window for " + name + " stays open")
         key("Return")
-        time.sleep(1)
         check(program.running(), "the program goes on after refusing " + name)
         check(sorted(os.listdir(folder)) == before, "nothing is written beside " + name)
         check(content is None or read(path) == content, name + " is unchanged")
@@ -1027,7 +1059,7 @@ def math_formula(name, latex, numbered):
         check(window is not None, "a window shows " + name)
         if window is None:
             return
-        time.sleep(3)
+        settle()
         shot = screenshot(os.path.basename(folder))
     finally:
         program.stop()
@@ -1103,7 +1135,7 @@ def constructs_session():
         program = Program(fixture_file("constructs", name, latex.encode()))
         try:
             check(find_window(name) is not None, "a window shows " + name)
-            time.sleep(2)
+            settle()
             grey = raw_box_rows(screenshot(name[:-4]))
             if raw:
                 check(grey >= 3, "a command the document defines shows as a Raw TeX box")
@@ -1132,16 +1164,15 @@ def zoom_dialog():
         menu("vz")
         dialog = find_window("Zoom", 10, whole=True)
         check(dialog is not None, "View > Zoom... opens the zoom dialog")
-        time.sleep(0.5)
+        settle()
         return dialog
 
     try:
         if focused_window("zoom.tex") is None:
             return
-        time.sleep(1)
+        settle()
         # Windows start at the zoom an earlier window left in the settings.
         menu("v1")
-        time.sleep(0.5)
         before = line_width("zoom-100")
         if open_dialog() is None:
             return
@@ -1149,15 +1180,12 @@ def zoom_dialog():
             key("ctrl+a")
             type_text(typed)
             key("Return")
-            time.sleep(0.5)
             text, _ = ocr_words(screenshot("zoom-refused-" + typed))
             check(all(word in text for word in wanted),
                   "%s is refused with a message naming %s: %s" % (typed, " and ".join(wanted), text))
             key("Return")
-            time.sleep(0.3)
             check(find_window("Zoom", 2, whole=True) is not None, "after refusing %s the dialog stays open" % typed)
         key("Escape")
-        time.sleep(0.5)
         check(find_window("Zoom", 1, whole=True) is None, "Escape closes the zoom dialog")
         unchanged = line_width("zoom-unchanged")
         check(before and unchanged and abs(unchanged - before) <= 3,
@@ -1167,7 +1195,6 @@ def zoom_dialog():
         key("ctrl+a")
         type_text("150")
         key("Return")
-        time.sleep(0.5)
         check(find_window("Zoom", 1, whole=True) is None, "150 is accepted and closes the dialog")
         after = line_width("zoom-150")
         check(before and after and 1.4 <= after / before <= 1.6,
@@ -1186,17 +1213,16 @@ def go_to_paragraph():
     try:
         if focused_window("goto.tex") is None:
             return
-        time.sleep(1)
+        settle()
         menu("eg")
         dialog = find_window("Go To Paragraph", 10, whole=True)
         check(dialog is not None, "Edit > Go To Paragraph... opens its dialog")
         if dialog is None:
             return
-        time.sleep(0.5)
+        settle()
         key("ctrl+a")
         type_text("3")
         key("Return")
-        time.sleep(0.5)
         check(find_window("Go To Paragraph", 1, whole=True) is None, "3 of 5 is accepted")
         type_text("X")
         saved = save_and_read(path, original)
@@ -1221,7 +1247,7 @@ def symbol_panels():
 
     def click_at(x, y):
         run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
-        time.sleep(0.5)
+        settle()
 
     original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
     path = fixture_file("panels", "panels.tex", original)
@@ -1229,7 +1255,7 @@ def symbol_panels():
     try:
         if focused_window("panels.tex") is None:
             return
-        time.sleep(1)
+        settle()
         # The chooser is hidden at first: View > Symbol Panels > Greek shows it and floats the panel below the
         # chooser's Greek button; the same entry closes the panel and leaves the chooser.
         menu("vyg")
@@ -1261,7 +1287,7 @@ def symbol_panels():
         for step in range(1, 11):
             run("xdotool", "mousemove", "--sync", str(below[0] + 60 + 30 * step), str(below[1] + 8 + 20 * step))
         run("xdotool", "mouseup", "1")
-        time.sleep(0.5)
+        settle()
         moved = window_position(panel)
         check(moved == (below[0] + 300, below[1] + 200), "the panel is dragged by its caption: %s" % (moved,))
         click_at(moved[0] + 40, moved[1] + 34)
@@ -1287,7 +1313,7 @@ def math_alphabet_letters():
     try:
         if focused_window("letters.tex") is None:
             return
-        time.sleep(1)
+        settle()
         rows, top, bottom = document_ink_line(screenshot("math-alphabet-letters"))
         if top is None:
             check(False, "the window of letters.tex shows its text")
@@ -1367,7 +1393,7 @@ def shown_word(name, word, region, seconds=5):
 
 def click(point):
     run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
-    time.sleep(0.5)
+    settle()
 
 
 def tool_bars_session():
@@ -1380,7 +1406,7 @@ def tool_bars_session():
         window = focused_window("bars.tex")
         if window is None:
             return
-        time.sleep(2)
+        settle()
         shot = screenshot("bars-opened")
         # The math bar's strip: fraction, radical, superscript, then the brackets after the subscript.
         buttons = {name: bar_button(shot, 25, index) for name, index in
@@ -1402,7 +1428,6 @@ def tool_bars_session():
 
         # The caret in the heading: the section list shows the heading's tag.
         key("ctrl+Home")
-        time.sleep(1)
         shot = screenshot("bars-heading")
         height = len(gray_rows(shot))
         section = word_centre(shot, "Section", (0, height - 80, 800, 50))
@@ -1413,7 +1438,6 @@ def tool_bars_session():
         click(section)
         type_text("Subs")
         key("Return")
-        time.sleep(1)
         resaved = save_and_read(path, saved)
         screenshot("bars-retagged")
         check(b"\\subsection{Intro}" in resaved and b"\\section{" not in resaved,
@@ -1445,7 +1469,7 @@ def opening_by_type():
         program = Program(base + "fetched.tex")
         try:
             if focused_window("fetched.tex") is not None:
-                time.sleep(1)
+                settle()
                 _, words = ocr_words(screenshot("url-fetched"))
                 check({"across", "network"} <= words, "the fetched document shows its text: " + " ".join(sorted(words)))
         finally:
@@ -1462,7 +1486,6 @@ def opening_by_type():
             check("missing.tex" in text and "could not be read" in text, "a message names the address that answers 404")
             check(find_window("missing.tex", 1) is None, "no window for the missing address stays open")
             key("Return")
-            time.sleep(1)
             check(program.running(), "the program goes on after the missing address")
         finally:
             program.stop()
@@ -1475,7 +1498,7 @@ def opening_by_type():
     try:
         if focused_window("reopen.tex") is None:
             return
-        time.sleep(1)
+        settle()
         type_text("Zq ")
         # File > Open (the default keys bind no Ctrl+O).
         key("alt+f")
@@ -1484,7 +1507,7 @@ def opening_by_type():
         check(dialog is not None, "File > Open shows the file dialog")
         if dialog is None:
             return
-        time.sleep(0.5)
+        settle()
         type_text(path)
         key("Return")
         deadline = time.time() + timeout_seconds(20)
@@ -1497,7 +1520,6 @@ def opening_by_type():
         check("reopen.tex" in text and {"already", "open", "changed", "disk", "lose"} <= words,
               "opening the modified open file asks whether to read it again: " + text)
         key("Escape")
-        time.sleep(1)
         screenshot("reopen-answered")
         window = find_window("reopen.tex", 2)
         check(program.running() and window is not None, "No keeps the edited document open")
@@ -1528,11 +1550,10 @@ def print_preview():
     try:
         if focused_window("preview.tex") is None:
             return
-        time.sleep(1)
+        settle()
         # The caret goes to the end of the first line before the preview.
         key("End")
         menu("fv")
-        time.sleep(2)
         shot = screenshot("preview-page-1")
         rows = gray_rows(shot)
         ink = sum(1 for row in rows[120:800] for v in row[40:1200:2] if v < 100)
@@ -1540,17 +1561,14 @@ def print_preview():
         text = status_line(shot)
         check("Page 1" in text, "the status line names page 1: " + text)
         key("Next")
-        time.sleep(1)
         text = status_line(screenshot("preview-page-2"))
         check("Page 2" in text, "Page Down shows page 2 and the status line says so: " + text)
         # Two pages from the first: pages that do not face each other show 1 beside 2, no blank page before 1.
         key("Home")
-        time.sleep(1)
         button = shown_word("preview-bar", "Two", (0, 0, 1280, 160))
         check(button is not None, "the preview bar has its one or two pages button")
         if button is not None:
             click(button)
-            time.sleep(2)
             shot = screenshot("preview-two-pages")
             text = status_line(shot)
             check("Pages 1-2" in text, "two pages show pages 1 and 2: " + text)
@@ -1558,9 +1576,7 @@ def print_preview():
             halves = [sum(1 for row in rows[120:800] for v in row[a:b:2] if v < 100) for a, b in ((0, 640), (640, 1280))]
             check(min(halves) > 200, "both pages show ink (%d and %d dark pixels)" % tuple(halves))
             click(button)
-            time.sleep(1)
         key("Escape")
-        time.sleep(1)
         text, words = ocr_words(screenshot("preview-closed"))
         check({"Previewed", "text", "starts"} <= words, "Escape closes the preview and the document shows again")
         type_text("Z")
@@ -1577,7 +1593,6 @@ def open_page_setup(name):
     """File > Page Setup; the sheet's window, or None (a failed check)."""
     # Every letter of the entry is another entry's mnemonic: it is clicked where the File menu shows it.
     key("alt+f")
-    time.sleep(0.5)
     entry = shown_word("page-setup-menu-" + name.split()[0], "Setup...", (0, 0, 300, 500))
     if entry is not None:
         click(entry)
@@ -1597,13 +1612,12 @@ def page_setup_session():
     try:
         if focused_window("margins.tex") is None:
             return
-        time.sleep(1)
+        settle()
         if open_page_setup("first") is None:
             return
         key("alt+l", "ctrl+a")
         type_text("1.5")
         key("Return")
-        time.sleep(1)
         check(find_window("Page Setup", 2) is None, "Enter takes the margins and closes the sheet")
         saved = save_and_read(path, original)
         check(b"%tesvik-slot 34=108,72,72,72,0\n" in saved, "the margins are saved with the document: " +
@@ -1615,21 +1629,19 @@ def page_setup_session():
     try:
         if focused_window("margins.tex") is None:
             return
-        time.sleep(1)
+        settle()
         sheet = open_page_setup("after the restart")
         if sheet is None:
             return
-        time.sleep(1)
+        settle()
         text, words = ocr_words(screenshot("page-setup-reopened", sheet))
         check("1.50" in text, "the sheet shows the left margin of 1.5 in again: " + text)
         key("Escape")
-        time.sleep(1)
         # The print dialog prints to a PDF file when no printer is set up; its file goes where the dialog says.
         before = set()
         for folder, _, names in os.walk(WORK):
             before |= {os.path.join(folder, name) for name in names if name.endswith(".pdf")}
         key("alt+f", "p", "Return")
-        time.sleep(1)
         if find_window("Print", 5) is not None:
             key("Return")
         deadline = time.time() + timeout_seconds(20)
@@ -1641,7 +1653,7 @@ def page_setup_session():
                             if name.endswith(".pdf") and os.path.join(folder, name) not in before]
         check(bool(printed), "printing writes a PDF file")
         if printed:
-            time.sleep(2)
+            settle()
             boxes = run("pdftotext", "-bbox", printed[0], "-")
             lefts = [float(x) for x in re.findall(r'<word xMin="([0-9.]+)"', boxes)]
             check(bool(lefts) and abs(min(lefts) - 108) < 4,
@@ -1659,7 +1671,7 @@ def recent_documents():
         program = Program(paths[name])
         try:
             focused_window(name + ".tex")
-            time.sleep(1)
+            settle()
         finally:
             program.stop()
     os.remove(paths["gone"])
@@ -1668,9 +1680,8 @@ def recent_documents():
     try:
         if focused_window("gamma.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("alt+f")
-        time.sleep(0.5)
         listed, _ = ocr_words(screenshot("recent-menu"))
         places = [listed.find(name + ".tex") for name in ("gamma", "beta", "alpha")]
         check(-1 not in places and places == sorted(places),
@@ -1690,15 +1701,14 @@ def recent_documents():
     try:
         if focused_window("first.tex") is None:
             return
-        time.sleep(1)
+        settle()
         start_second(second + "#sec2")
         if focused_window("second.tex") is None:
             return
-        time.sleep(1)
+        settle()
         # The history holds first.tex's caret, then the jump inside second.tex from where it opened to the marker;
         # the main window is titled with the active document.
         menu("eb")
-        time.sleep(1)
         check(find_window("second.tex", 2) is not None, "the first Back stays in second.tex, where it opened")
         menu("eb")
         back = find_window("first.tex", 5)
@@ -1729,13 +1739,12 @@ def external_call():
     try:
         if focused_window("extcall.tex") is None:
             return
-        time.sleep(1)
+        settle()
         # The call comes in as the program's own markup, pasted as plain text at the end of the line.
         clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE)
         clip.communicate(b" \\EXTCALL{show}{Here}{(Document folder)}{a b.txt}{}{}")
         key("End")
         menu("ep")
-        time.sleep(1)
         place = shown_word("extcall-document", "Here", (0, 0, 1280, 400))
         check(place is not None, "the external call's text shows")
         if place is None:
@@ -1743,24 +1752,21 @@ def external_call():
 
         def activate(name):
             run("xdotool", "mousemove", str(place[0]), str(place[1]))
-            time.sleep(0.3)
+            settle()
             run("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
-            time.sleep(1.5)
+            settle()
             return ocr_words(screenshot(name))
 
         text, words = activate("extcall-question")
         check("record-args" in text and {"run", "program"} <= {w.lower() for w in words},
               "the call asks whether to run the program, naming it: " + text)
         key("alt+n")
-        time.sleep(1.5)
         check(not os.path.exists(record), "No starts nothing")
         text, _ = activate("extcall-question-again")
         check("record-args" in text, "a second activation asks again: " + text)
         key("alt+y")
-        deadline = time.time() + timeout_seconds(10)
-        while not os.path.exists(record) and time.time() < deadline:
-            time.sleep(0.2)
-        time.sleep(0.5)
+        # The program runs detached: its record is whole once it holds both arguments' lines.
+        opened_lines(record, 2)
         started = open(record).read() if os.path.exists(record) else ""
         check(started == "-v\n" + os.path.join(WORK, "extcall", "a b.txt") + "\n",
               "Yes starts the program with -v and the file's path as one argument: " + repr(started))
@@ -1794,7 +1800,7 @@ def external_call_inserted():
     try:
         if focused_window("inserted.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("End")
         if open_panel("iex", "Insert External Call", "Insert > Fields > External Call... opens its panel") is None:
             return
@@ -1815,7 +1821,6 @@ def external_call_inserted():
         if ok is None:
             return
         click(ok)
-        time.sleep(0.5)
         check(find_window("Insert External Call", 1) is None, "OK closes the panel")
         saved = save_and_read(path, original)
         wanted = original.replace(b"Press now.", b"Press now.\\EXTCALL{echo}{Run}{}{a b.txt}{}{}")
@@ -1826,25 +1831,22 @@ def external_call_inserted():
     try:
         if focused_window("inserted.tex") is None:
             return
-        time.sleep(1)
+        settle()
         place = shown_word("extcall-reopened", "Run", (0, 0, 1280, 400))
         check(place is not None, "the reopened document shows the call's face")
         if place is None:
             return
         run("xdotool", "mousemove", str(place[0]), str(place[1]))
-        time.sleep(0.3)
+        settle()
         run("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
-        time.sleep(1.5)
+        settle()
         text, _ = ocr_words(screenshot("extcall-reopened-question"))
         check("record-args" in text, "the call asks whether to run the program: " + text)
         key("alt+y")
-        deadline = time.time() + timeout_seconds(10)
-        while not os.path.exists(record) and time.time() < deadline:
-            time.sleep(0.2)
-        time.sleep(0.5)
+        opened_lines(record, 1)
         started = open(record).read() if os.path.exists(record) else ""
         check(started == "a b.txt\n", "Yes runs the program with the one argument a b.txt: " + repr(started))
-        time.sleep(1.5)
+        settle()
         text, _ = ocr_words(screenshot("extcall-reopened-after-yes"))
         check("record-args" not in text, "the question is asked once: " + text)
         started = open(record).read() if os.path.exists(record) else ""
@@ -1868,7 +1870,7 @@ def object_dialogs_offered():
     try:
         if focused_window("objects.tex") is None:
             return
-        time.sleep(1)
+        settle()
         # Insert, then its Objects submenu: the enabled entries are read, the greyed ones not.
         key("alt+i")
         key("o")
@@ -1886,7 +1888,7 @@ def object_dialogs_offered():
         if bars:
             y, start, end = bars[0]
             run("xdotool", "mousemove", str((start + end) // 2), str(y), "click", "--repeat", "2", "--delay", "80", "1")
-            time.sleep(1)
+            settle()
             screenshot("fraction-after-double-click")
             key("Escape")
         saved = save_and_read(path, original)
@@ -1913,7 +1915,6 @@ def word_places(shot, words):
 def tiled_places(name, words):
     """Window > Tile, then the screen places of the words; a failed check when one is not read."""
     menu("wt")
-    time.sleep(1)
     places = word_places(screenshot(name), words)
     check(None not in places, "the documents show side by side before the quit: %s" % places)
     return places
@@ -1951,12 +1952,12 @@ def workspace_session():
     try:
         if focused_window("kept-one.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("Down")
         start_second(two)
         if focused_window("kept-two.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("Down", "Down")
         before = tiled_places("workspace-before", ("Alpha", "Delta"))
         exit_from_menu(program)
@@ -1966,11 +1967,10 @@ def workspace_session():
     try:
         if focused_window("kept-two.tex") is None:
             return
-        time.sleep(1)
+        settle()
         after = word_places(screenshot("workspace-after"), ("Alpha", "Delta"))
         check_same_places(after, before, "started without a file, both documents come back where they were")
         key("shift+End", "ctrl+c")
-        time.sleep(0.5)
         copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True).stdout
         check("Foxtrot" in copied and "Echo" not in copied,
               "the active document's caret is where it was, before its third line: " + repr(copied))
@@ -1988,19 +1988,16 @@ def pictures_and_files():
     try:
         if focused_window("frac.tex") is None:
             return
-        time.sleep(1)
+        settle()
         # xclip keeps serving the text from the background until another program takes the clipboard.
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"kept", stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=timeout_seconds(10))
         menu("ei")
-        time.sleep(0.5)
         key("Escape")
         key("Escape")
         check(clipboard("UTF8_STRING") == b"kept", "without a selection Copy as Picture leaves the clipboard alone")
         menu("ea")
-        time.sleep(0.5)
         menu("ei")
-        time.sleep(1)
         targets = clipboard("TARGETS").decode(errors="replace").split()
         check("image/svg+xml" in targets and "image/png" in targets,
               "the clipboard offers an SVG drawing and a PNG: " + " ".join(targets))
@@ -2016,7 +2013,6 @@ def pictures_and_files():
         before = read(path)
         key("alt+f")
         key("s")
-        time.sleep(1)
         check(read(path) == before, "the document is unchanged after Copy as Picture")
     finally:
         program.stop()
@@ -2032,22 +2028,18 @@ def pictures_and_files():
     try:
         if focused_window("a.tex") is None:
             return
-        time.sleep(1)
+        settle()
         menu("ff")
-        time.sleep(1)
         key("Escape")
-        time.sleep(0.5)
         remembered = read(settings) if os.path.exists(settings) else b""
         check(b"InsertFolder=/" not in remembered, "a cancelled Insert File remembers no folder")
         # Without a window manager the closed dialog leaves the main window inactive, as a click would not.
         if focused_window("a.tex") is None:
             return
         menu("ff")
-        time.sleep(1)
         screenshot("insert-file-dialog")
         type_text(inserted)
         key("Return")
-        time.sleep(1)
         shown, _ = ocr_words(screenshot("insert-file-done"))
         check("Inserted" in shown and "First" in shown and "Last" in shown,
               "the window shows the inserted paragraph and the paragraphs around it: " + shown)
@@ -2055,7 +2047,6 @@ def pictures_and_files():
             return
         key("alt+f")
         key("s")
-        time.sleep(1)
         saved = read(path)
         check(saved.find(b"Inserted words.") != -1 and saved.find(b"Inserted words.") < saved.find(b"First line."),
               "the inserted file's body stands at the caret: " + repr(saved))
@@ -2222,7 +2213,7 @@ def engine_choice_session():
                                        b"\\end{document}\n"))
         running[0] = program.process.pid
         try:
-            time.sleep(4)
+            settle()
             look()
         finally:
             program.stop()
@@ -2236,7 +2227,6 @@ def engine_choice_session():
         check(not children(), "%s waits for the first computation: %s" % (name, children()))
         select_math(10, 3)
         key("ctrl+e")
-        time.sleep(3)
 
     def maple_runs():
         first_computation("Maple")
@@ -2254,13 +2244,13 @@ def engine_choice_session():
     try:
         chosen = start_with(1, maple_runs)
         check(chosen is not None and chosen.group(1) == "1", "Maple stays chosen for the next start")
-        time.sleep(1)
+        wait_for("the Giac child to end", lambda: not alive(), 1)
         check(not alive(), "the Giac child ends with the program: %s" % alive())
         if os.path.exists(engine_log):
             os.remove(engine_log)
         chosen = start_with(4, mupad_runs)
         check(chosen is not None and chosen.group(1) == "4", "MuPAD stays chosen for the next start")
-        time.sleep(1)
+        wait_for("the Giac child to end", lambda: not alive(), 1)
         check(not alive(), "MuPAD's Giac child ends with the program: %s" % alive())
     finally:
         if kept is None:
@@ -2282,17 +2272,14 @@ def picture_export():
     try:
         if focused_window("e.tex") is None:
             return
-        time.sleep(1)
+        settle()
         menu("ea")
-        time.sleep(0.5)
         menu("fu")
-        time.sleep(1)
         screenshot("export-picture-dialog")
         # The name field offers "*.svg": it is replaced by the path.
         key("ctrl+a")
         type_text(target)
         key("Return")
-        time.sleep(1.5)
         check(os.path.exists(target) and read(target)[:8] == b"\x89PNG\r\n\x1a\n", "a PNG file was written")
         if os.path.exists(target):
             rows = gray_rows(target)
@@ -2308,7 +2295,6 @@ def picture_export():
         # Save finds nothing to write: the document is as it was.
         key("alt+f")
         key("s")
-        time.sleep(1)
         key("Escape")
         check(read(path) == original, "the document is unchanged after Export Picture")
     finally:
@@ -2339,7 +2325,7 @@ def spell_check_session():
         check(dialog is not None, "Tools > Spelling opens the spelling options dialog")
         if dialog is None:
             return False
-        time.sleep(0.5)
+        settle()
         run("xdotool", "windowfocus", "--sync", dialog)
         if options_keys:
             key("alt+o")
@@ -2349,12 +2335,10 @@ def spell_check_session():
                 for option in options_keys:
                     key(option)
                 key("Return")
-            time.sleep(0.5)
             run("xdotool", "windowfocus", "--sync", dialog)
         if whole:
             key("alt+w")
         key("Return")
-        time.sleep(1)
         return True
 
     def word_dialog(name):
@@ -2393,14 +2377,12 @@ def spell_check_session():
         key("alt+g")
         type_text("bro")
         key("alt+c")
-        time.sleep(1)
         text, words = word_dialog("spelling-teh")
         check("teh" in words, "the next word offered is teh: " + str(text))
         key("alt+t")
         key("ctrl+a")
         type_text("the")
         key("alt+l")
-        time.sleep(1.5)
         text, _ = word_dialog("spelling-after")
         check(text is None, "Teh and teh. are changed without asking, and math, label and raw TeX are passed: "
               + str(text))
@@ -2424,7 +2406,7 @@ def spell_check_session():
         text, _ = ocr_words(shot)
         check("21 words were checked" in text, "21 words end with a message: " + text)
         answer_box(shot, "Return")
-        time.sleep(0.5)
+        settle()
         # The first check left the caret at the end: this one checks the whole document.
         if not spelling(("alt+c",), whole=True):
             return
@@ -2446,7 +2428,6 @@ def spell_check_session():
         key("alt+n")
         check(find_window("Spelling", 2, whole=True) is not None, "change all and ignore all are not offered")
         key("Escape")
-        time.sleep(0.5)
         check(find_window("Spelling", 2, whole=True) is None, "Cancel stops the check")
     finally:
         program.stop()
@@ -2462,7 +2443,6 @@ def spell_check_session():
         text, words = word_dialog("spelling-zorbly")
         check("zorbly" in words, "zorbly is offered: " + str(text))
         key("alt+a")
-        time.sleep(1)
         check(os.path.exists(personal) and read(personal) == b"zorbly\n", "Add writes zorbly into the dictionary")
         if not spelling():
             return
@@ -2484,11 +2464,9 @@ def spell_check_session():
             check("zorbly" in words, "the dialog lists zorbly: " + text)
             key("alt+d")
             key(answer)
-            time.sleep(0.5)
             check(read(personal) == kept, answer + " leaves the dictionary " + repr(kept))
             run("xdotool", "windowfocus", "--sync", dialog)
         key("Escape")
-        time.sleep(0.5)
         leftovers = [name for name in os.listdir(settings) if "personal_en" in name and name != "personal_en.txt"]
         check(leftovers == [], "no temporary file is left: " + " ".join(leftovers))
         to_document()
@@ -2507,12 +2485,11 @@ def spell_check_session():
         if focused_window("klingon.tex") is None:
             return
         menu("ts")
-        time.sleep(1.5)
         shot = screenshot("spelling-klingon")
         text, _ = ocr_words(shot)
         check("Klingon" in text and "English" in text, "the language that is not installed is named: " + text)
         answer_box(shot, "Escape")
-        time.sleep(0.5)
+        settle()
         check(find_window("Spelling", 2, whole=True) is None, "Cancel runs no check")
     finally:
         program.stop()
@@ -2529,7 +2506,6 @@ def spell_check_session():
         if focused_window("missing.tex") is None:
             return
         menu("ts")
-        time.sleep(1.5)
         shot = screenshot("spelling-missing")
         text, _ = ocr_words(shot)
         check("nonexistent" in text, "the missing dictionary is named: " + text)
@@ -2563,10 +2539,8 @@ def automation_over_the_bus():
     copy = os.path.join(WORK, "automation", "copy.tex")
     program = Program(None)
     try:
-        deadline = time.time() + timeout_seconds(30)
-        while gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
-                    "Name") is None and time.time() < deadline:
-            time.sleep(0.2)
+        wait_for("the editor on the session bus", lambda: gdbus(
+            "/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application", "Name"), 30)
         check(gdbus("/Application", "org.tesvik.Editor.Application.FileOpen", paper) == "()",
               "gdbus opens paper.tex")
         check(find_window("paper.tex") is not None, "a window shows paper.tex")
@@ -2599,7 +2573,7 @@ def automation_over_the_bus():
         answer = failing.stderr
         check("org.tesvik.Editor.Error.SaveFailed" in answer and taken in answer and seconds < 5,
               "the client hears within 5 s that the save failed, and why: %s (%.1f s)" % (answer, seconds))
-        time.sleep(1)
+        settle()
         check(visible_windows() == windows, "no window appears")
         check(os.listdir(taken) == ["inside.txt"] and read(os.path.join(taken, "inside.txt")) == b"kept",
               "the folder at the path stays as it was")
@@ -2649,7 +2623,7 @@ def typeset_preview():
         if focused_window(name) is None:
             program.stop()
             return None
-        time.sleep(1)
+        settle()
         return program
 
     def preview():
@@ -2677,7 +2651,7 @@ def typeset_preview():
             log_time = os.path.getmtime(os.path.join(folder, "sample.log")) if pdf else 0
             if shown:
                 os.remove(record)
-            time.sleep(1.2)
+            settle()
             focused_window("sample.tex")
             preview()
             again = wait_for(record, 15)
@@ -2696,7 +2670,7 @@ def typeset_preview():
             return
         try:
             preview()
-            time.sleep(6)
+            settle()
             text, _ = ocr_words(screenshot("typeset-error"))
             # A long path wraps the message box's line before "sequence".
             check("bad.tex:4" in text and "Undefined control" in text,
@@ -2712,11 +2686,11 @@ def typeset_preview():
         try:
             preview()
             started = wait_for(pids, 10)
-            time.sleep(0.5)
+            settle()
             shot = screenshot("typeset-running")
             key("Escape")
             ids = [int(n) for n in open(pids).read().split()] if started else []
-            time.sleep(3)
+            settle()
 
             def alive(pid):
                 try:
@@ -2736,7 +2710,7 @@ def typeset_preview():
             return
         try:
             preview()
-            time.sleep(2)
+            settle()
             text, _ = ocr_words(screenshot("typeset-missing"))
             check("could not be started (error 2)" in text and "nonexistent" in text,
                   "a formatter that does not exist is named in the message: " + text)
@@ -2761,23 +2735,22 @@ def open_from_list():
     try:
         if focused_window("listfirst.tex") is None:
             return
-        time.sleep(1)
+        settle()
         menu("fe")
         check(find_window("Open from List", 10, whole=True) is not None, "File > Open from List... opens its dialog")
-        time.sleep(0.5)
+        settle()
         type_text(second)
         key("Return")
         if focused_window("listsecond.tex") is None:
             return
-        time.sleep(0.5)
+        settle()
         menu("fe")
         dialog = find_window("Open from List", 10, whole=True)
         check(dialog is not None, "the dialog opens again")
-        time.sleep(0.5)
+        settle()
         text, _ = ocr_words(screenshot("open-from-list"))
         check("listsecond" in text, "the location opened is offered first: " + text)
         key("Escape")
-        time.sleep(0.5)
         check(find_window("Open from List", 1, whole=True) is None, "Escape closes the dialog")
     finally:
         program.stop()
@@ -2803,7 +2776,7 @@ def typesetting_choices():
     try:
         if focused_window("cited.tex") is None:
             return
-        time.sleep(1)
+        settle()
         menu("yo")
         sheet = find_window("Typesetting Options", 10, whole=True)
         check(sheet is not None, "Typeset > Typesetting Options... opens the sheet")
@@ -2820,7 +2793,6 @@ def typesetting_choices():
         type_text("Zebra Viewer")
         shot = screenshot("typeset-choices")
         key("Return")
-        time.sleep(1)
         # The question is modal over the choices and has the keyboard.
         text = ocr_words(screenshot("typeset-add-entry"))[0]
         check("Zebra Viewer" in text and "new program" in text, "OK asks whether to add the new title: " + text)
@@ -2829,7 +2801,6 @@ def typesetting_choices():
         text = ocr_words(screenshot("typeset-sheet"))[0]
         check("Zebra Viewer" in text, "the page shows the new entry: " + text + " (see " + shot + ")")
         key("Return")
-        time.sleep(1)
         check(find_window("Typesetting Options", 1, whole=True) is None, "OK closes the sheet")
 
         focused_window("cited.tex")
@@ -2840,7 +2811,6 @@ def typesetting_choices():
         if dialog is not None:
             run("xdotool", "windowfocus", "--sync", dialog)
             key("Escape")
-        time.sleep(3)
         check(sorted(os.listdir(folder)) == before, "Cancel runs nothing and leaves no new file")
 
         focused_window("cited.tex")
@@ -2856,7 +2826,7 @@ def typesetting_choices():
         deadline = time.time() + timeout_seconds(90)
         while time.time() < deadline and not (os.path.exists(index) and os.path.exists(os.path.join(folder, "cited.pdf"))):
             time.sleep(0.5)
-        time.sleep(2)
+        settle()
         check(os.path.exists(os.path.join(folder, "cited.bbl")) and os.path.exists(index),
               "the compile makes the .bbl and the .ind beside the document (see %s)" % shot)
         pdf = os.path.join(folder, "cited.pdf")
@@ -2895,7 +2865,7 @@ def citation_session():
     try:
         if focused_window("cited.tex") is None:
             return
-        time.sleep(1)
+        settle()
         # Insert's "i" names Integral first and Fields second, whose submenu then takes the keys.
         key("alt+i")
         key("e")
@@ -2906,7 +2876,7 @@ def citation_session():
         check(browser is not None, "Browse opens the database browser on the database last used")
         if browser is None:
             return
-        time.sleep(0.5)
+        settle()
         geometry = run("xdotool", "getwindowgeometry", browser)
         x, y = (int(n) for n in re.search(r"Position: (\d+),(\d+)", geometry).groups())
         width, height = (int(n) for n in re.search(r"Geometry: (\d+)x(\d+)", geometry).groups())
@@ -2916,12 +2886,11 @@ def citation_session():
         if second is None:
             return
         run("xdotool", "mousemove", str(second[0]), str(second[1]), "click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(1)
+        settle()
         check(find_window("BibTeX Database", 3) is None, "a double-click on a line ends the browser")
         # The dialog has the keyboard back on the key: Return is its OK.
         shot = screenshot("citation-key")
         key("Return")
-        time.sleep(1)
         saved = save_and_read(path, original).decode()
         check("\\cite{bonobo}" in saved, "the saved file cites the key chosen (see %s): %r" % (shot, saved))
     finally:
@@ -2941,16 +2910,15 @@ def class_and_preamble_dialogs():
     try:
         if focused_window("class.tex") is None:
             return
-        time.sleep(1)
+        settle()
         menu("yr")
         check(find_window("Preamble", 10, whole=True) is not None, "Typeset > Preamble... opens the preamble dialog")
-        time.sleep(0.5)
+        settle()
         key("ctrl+End")
         type_text("\\usepackage{amssymb}")
         # Tab leaves the text for the OK button.
         key("Tab")
         key("Return")
-        time.sleep(0.5)
         check(find_window("Preamble", 1, whole=True) is None, "OK closes the preamble dialog")
         saved = save_and_read(path, original)
         check(b"\\usepackage{amssymb}\n\\begin{document}" in saved,
@@ -2962,11 +2930,11 @@ def class_and_preamble_dialogs():
         menu("yl")
         check(find_window("Class Options", 10, whole=True) is not None,
               "Typeset > Class Options... opens the class sheet")
-        time.sleep(0.5)
+        settle()
         key("alt+o")
         check(find_window("Options of the Class article", 10, whole=True) is not None,
               "Options... opens the class's options")
-        time.sleep(0.5)
+        settle()
         shot = screenshot("class-options")
         # Into the options of the first group, "Font size": 12 point chosen.
         key("Tab")
@@ -2974,9 +2942,7 @@ def class_and_preamble_dialogs():
         key("space")
         chosen = screenshot("class-options-chosen")
         key("Return")
-        time.sleep(0.5)
         key("Return")
-        time.sleep(0.5)
         check(find_window("Class Options", 1, whole=True) is None, "OK closes the class sheet (see %s)" % shot)
         again = save_and_read(path, saved)
         check(again.startswith(b"\\documentclass[12pt]{article}\n"),
@@ -2998,7 +2964,7 @@ def text_environment_math():
             if focused_window(name) is None:
                 check(False, "a window shows " + name)
                 continue
-            time.sleep(1)
+            settle()
             shot = screenshot(name[:-4])
             if objects:
                 check_typed_formula(shot, "in a multi-column environment")
@@ -3017,16 +2983,14 @@ def typeset_unsafe_path():
     try:
         if focused_window("a b.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("alt+y")
         key("Home")
         key("Return")
-        time.sleep(2)
         shot = screenshot("typeset-unsafe-path")
         text, _ = ocr_words(shot)
         check("may not read" in text and "a b.tex" in text, "the unsafe path is asked about: " + text)
         key("Escape")
-        time.sleep(3)
         # The program's own working file lies beside the document; a run would leave a log, a PDF or a work copy.
         made = [name for name in os.listdir(os.path.dirname(path))
                 if name.startswith("kzr") or os.path.splitext(name)[1] in (".log", ".pdf", ".aux")]
@@ -3075,11 +3039,11 @@ def compute_settings_session():
             if focused_window("digits.tex") is None:
                 check(False, "a window shows digits.tex")
                 return
-            time.sleep(3)
+            settle()
             menu("ci")
             check(find_window("Document Computation Settings", 10, whole=True) is not None,
                   "Compute > Settings... opens the document's computation settings")
-            time.sleep(0.5)
+            settle()
             # The document's own values, then display digits and the threshold 4.
             key("alt+d")
             for field in ("alt+p", "alt+s"):
@@ -3088,7 +3052,6 @@ def compute_settings_session():
                 type_text("4")
             shot = screenshot("compute-settings")
             key("Return")
-            time.sleep(0.5)
             check(find_window("Document Computation Settings", 1, whole=True) is None,
                   "OK closes the sheet (see %s)" % shot)
             saved = save_and_read(path, original)
@@ -3115,7 +3078,7 @@ def compute_menu_dialogs():
         try:
             if focused_window("quantile.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             key("alt+c", "t", "q")
             dialog = find_window("Quantile", 10, whole=True)
             check(dialog is not None, "Compute > Statistics > Quantile... opens the quantile dialog")
@@ -3134,7 +3097,6 @@ def compute_menu_dialogs():
             if dialog is not None:
                 run("xdotool", "windowfocus", "--sync", dialog)
             key("Escape")
-            time.sleep(0.5)
             screenshot("compute-quantile-cancelled")
             check(find_window("Quantile", 2, whole=True) is None, "Cancel closes the quantile dialog")
             check(read(path) == original, "the document is unchanged")
@@ -3157,7 +3119,7 @@ def raw_words_in_math():
         if focused_window(name) is None:
             check(False, "a window shows " + name)
             return
-        time.sleep(1)
+        settle()
         shot = screenshot("raw-words")
         check_typed_formula(shot, "before a style switch")
         check(raw_box_rows(shot) == 0, "the style switch draws no Raw TeX box")
@@ -3175,14 +3137,13 @@ def compute_simplify():
         try:
             if focused_window("simplify.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             key("ctrl+Home")
             for _ in range(4):
                 key("Right")
             for _ in range(3):
                 key("shift+Right")
             key("alt+c", "s")
-            time.sleep(3)
             shot = screenshot("compute-simplify")
             saved = save_and_read(path, original)
             check(saved == original.replace(b"$x+x$", b"$x+x=\\allowbreak 2x$"),
@@ -3203,7 +3164,7 @@ def compute_variables_panel():
         try:
             if focused_window("unknowns.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             for keys, line in ((("alt+c", "p", "c"), ("ctrl+Home",)), (("alt+c", "o", "e"), ("ctrl+Home", "Down"))):
                 key(*line)
                 key("Home")
@@ -3213,12 +3174,11 @@ def compute_variables_panel():
                 check(panel is not None, "%s opens the variables panel" % "+".join(keys))
                 if panel is None:
                     return
-                time.sleep(0.5)
+                settle()
                 # The pane has the keys: what is typed goes there, not into the document.
                 type_text("x")
                 screenshot("compute-variables-" + keys[1])
                 key("Return")
-                time.sleep(3)
                 check(find_window("Variables", 1, whole=True) is None, "OK closes the variables panel")
             saved = save_and_read(path, original)
             collected = re.search(rb"\$x\^\{2\}y\+xy\+x(.*?)\$", saved, re.S)
@@ -3289,10 +3249,9 @@ def compute_evaluate(engine=1):
         try:
             if focused_window("square.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(7, 7)
             key("alt+c", "e")
-            time.sleep(3)
             shot = screenshot(name)
             text, _ = ocr_words(shot)
             check(len(raised_math_marks(shot)) >= 2 and "allowbreak" not in text and "\\" not in text,
@@ -3320,18 +3279,15 @@ def compute_solve_and_determinant():
         try:
             if focused_window("solve.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             # x, into its superscript, the 2, out of it, the equals sign and the 4.
             select_math(6, 6)
             key("alt+c", "o", "e")
-            time.sleep(3)
             # The matrix in its parentheses is one object.
             select_math(4, 1, line=1)
             key("alt+c", "m", "d")
-            time.sleep(3)
             select_math(7, 1, line=2)
             key("alt+c", "m", "i")
-            time.sleep(3)
             shot = screenshot("compute-solve")
             saved = save_and_read(path, original)
             inverse = b"$\\left( \\begin{array}{cc}-2 &\n1 \\\\ \\frac{3}{2} &\n-\\frac{1}{2}\\end{array}\\right)\n$"
@@ -3356,7 +3312,7 @@ def compute_solve_single_roots():
         try:
             if focused_window("roots.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             for line in range(3):
                 key("ctrl+Home")
                 for _ in range(line):
@@ -3364,7 +3320,6 @@ def compute_solve_single_roots():
                 key("Home")
                 key("shift+End")
                 key("alt+c", "o", "e")
-                time.sleep(3)
             shot = screenshot("compute-solve-roots")
             saved = save_and_read(path, original)
             expected = original.replace(b"$x+1=0$", b"$x+1=0$, solution: $\\left\\{ -1\\right\\} $").replace(
@@ -3412,17 +3367,16 @@ def exact_ode_solution(name, original, place_caret):
         try:
             if focused_window("ode.tex") is None:
                 return None, None
-            time.sleep(3)
+            settle()
             place_caret()
             key("alt+c", "u", "e")
             panel = find_window("Variables", 10, whole=True)
             check(panel is not None, "Differential Equations > Exact asks for the independent variable")
             if panel is None:
                 return None, None
-            time.sleep(0.5)
+            settle()
             type_text("x")
             key("Return")
-            time.sleep(3)
             shot = screenshot(name)
             return save_and_read(path, original), shot
         finally:
@@ -3464,10 +3418,9 @@ def compute_numeric_ode_plot():
         try:
             if focused_window("numeric.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             key("ctrl+Home", "Right")
             key("alt+c", "u", "n")
-            time.sleep(4)
             shot = screenshot("compute-ode-numeric")
             saved = save_and_read(path, NUMERIC_ODE_DOCUMENT) or b""
             answered = b"$y'=y,y\\left( 0\\right) =1$, numeric solution: $y$\n"
@@ -3476,7 +3429,6 @@ def compute_numeric_ode_plot():
                   % (saved, shot))
             select_math(5, 1, line=1)
             key("alt+c", "2", "o")
-            time.sleep(6)
             shot = screenshot("compute-ode-numeric-plot")
             curve = plot_curve(shot)
             if len(curve) < 100:
@@ -3531,13 +3483,13 @@ def compute_stop():
         try:
             if focused_window("stop.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(4, 3)
             key("alt+c", "e")
-            time.sleep(2)
             select_math(4, 14, line=1)
             shot = screenshot("compute-stop-selected")
             run("xdotool", "key", "alt+c", "x")
+            # A fixed pause, not a wait: the stop is sent 300 ms into a computation that runs on for seconds.
             time.sleep(0.3)
             stopped_at = time.time()
             run("xdotool", "key", "Escape")
@@ -3552,7 +3504,6 @@ def compute_stop():
             focused_window("stop.tex")
             select_math(5, 3, line=2)
             key("alt+c", "e")
-            time.sleep(2)
             shot = screenshot("compute-stop")
             saved = save_and_read(path, original)
             expected = original.replace(b"$2+3$", b"$2+3=\\allowbreak 5$").replace(b"$4+4$", b"$4+4=\\allowbreak 8$")
@@ -3573,9 +3524,13 @@ def compute_stop_then_save(kill=False):
         try:
             if focused_window("stopsave.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(4, 14)
             run("xdotool", "key", "alt+c", "x")
+            # The first computation starts the engine: its child is waited for, then the pause is fixed, not a wait,
+            # since the stop is sent 300 ms into a computation that runs on for seconds.
+            wait_for("the engine's child", lambda: subprocess.run(
+                ["pgrep", "-P", str(program.process.pid), "tesvik-giac"], capture_output=True).returncode == 0, 10)
             time.sleep(0.3)
             if kill:
                 children = subprocess.run(["pgrep", "-P", str(program.process.pid), "tesvik-giac"],
@@ -3622,7 +3577,7 @@ def compute_missing_kernel():
         try:
             if focused_window("nokernel.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(7, 5)
             key("alt+c", "e")
             box, text = message_box("Warning")
@@ -3665,7 +3620,6 @@ def link_history_and_restart():
 
     def listed(name):
         key("alt+f")
-        time.sleep(0.5)
         text, _ = ocr_words(screenshot(name))
         key("Escape")
         # The entries name whole paths; a window's title names the file alone.
@@ -3674,14 +3628,14 @@ def link_history_and_restart():
     program = Program(dropped)
     try:
         focused_window("dropped.tex")
-        time.sleep(1)
+        settle()
     finally:
         program.stop()
     program = Program(source)
     try:
         if focused_window("source.tex") is None:
             return
-        time.sleep(1)
+        settle()
         link = shown_word("history-source", "target", (0, 0, 1280, 600))
         check(link is not None, "the link's words show")
         if link is None:
@@ -3691,28 +3645,23 @@ def link_history_and_restart():
         run("xdotool", "mousemove", str(link[0]), str(link[1]), "click", "1")
         if focused_window("target.tex") is None:
             return
-        time.sleep(1)
+        settle()
         check(shows("history-followed", "Marked", "Bravo", "target.tex"),
               "a click on the link opens target.tex at its section")
         # The history holds the caret at the link, the target where it opened and the target at the marker.
         menu("eb")
-        time.sleep(1)
         check(shows("history-back-1", "Bravo", "Marked", "target.tex"),
               "the first Back shows target.tex where it opened")
         menu("eb")
-        time.sleep(1)
         check(shows("history-back-2", "Alpha", "Bravo", "source.tex"), "the second Back shows source.tex")
         key("shift+End", "ctrl+c")
-        time.sleep(0.5)
         copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True).stdout
         # The clipboard's text holds the link in the program's own markup.
         check(copied.startswith("See ") and "target.tex#sec2" in copied,
               "the caret stands at the link's line: " + repr(copied))
         key("Left")
         menu("ew")
-        time.sleep(1)
         menu("ew")
-        time.sleep(1)
         check(shows("history-forward", "Marked", "Bravo", "target.tex"),
               "Forward, twice, shows target.tex at its section again")
         before = tiled_places("history-tiled", ("Alpha", "Marked"))
@@ -3727,7 +3676,7 @@ def link_history_and_restart():
     try:
         if focused_window("target.tex") is None:
             return
-        time.sleep(1)
+        settle()
         after = word_places(screenshot("history-restored"), ("Alpha", "Marked"))
         check_same_places(after, before, "started without a file, both papers come back where they were")
         menu_after = listed("history-menu-after")
@@ -3735,7 +3684,6 @@ def link_history_and_restart():
               "the deleted paper is no longer listed and the others keep their order: %s, before %s"
               % (menu_after, menu_before))
         menu("fc")
-        time.sleep(1)
         check(find_window("target.tex", 2) is None, "File > Close closes target.tex")
         menu("f1")
         find_window("target.tex", 20)
@@ -3820,6 +3768,8 @@ def automation_gdbus():
             gdbus = gdbus_call(view) + ["--method"]
             evaluate = subprocess.Popen(gdbus + ["org.tesvik.Editor.View.Evaluate", "<false>"],
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            # Fixed pauses, not waits: the engine computes all the while, so the program does not settle, and what is
+            # checked is that neither call is answered meanwhile.
             time.sleep(0.3)
             index = subprocess.Popen(gdbus + ["org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.View",
                                               "Index"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -3860,7 +3810,7 @@ def tex_field_inserted():
     try:
         if focused_window("field.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("End")
         if open_panel("iec", "Insert TeX Field", "Insert > Fields > TeX Command Field... opens its panel") is None:
             return
@@ -3872,7 +3822,6 @@ def tex_field_inserted():
         if ok is None:
             return
         click(ok)
-        time.sleep(0.5)
         check(find_window("Insert TeX Field", 1) is None, "OK closes the panel")
         saved = save_and_read(path, original)
         field = re.search(rb"See here\.\\NUMBEREDFIELD\{b\}\{\\PARA\{\d{3}<p[^>]*>abc\}\}\n", saved)
@@ -3885,7 +3834,7 @@ def tex_field_inserted():
     try:
         if focused_window("field.tex") is None:
             return
-        time.sleep(1)
+        settle()
         face = shown_word("tex-field-reopened", "Numbered", (0, 100, 1280, 700))
         check(face is not None, "the reopened field shows its face")
         if face is None:
@@ -3902,7 +3851,6 @@ def tex_field_inserted():
         if ok is None:
             return
         click(ok)
-        time.sleep(0.5)
         check(find_window("TeX Field Properties", 1) is None, "OK closes the field's panel")
         # The double click selected the field: the letter typed and taken back goes after it.
         key("End")
@@ -3931,7 +3879,7 @@ def tag_function_key_session():
         try:
             if focused_window("fkeys.tex") is None:
                 return
-            time.sleep(1)
+            settle()
             menu("of")
             dialog = find_window("Function Keys", 10, whole=True)
             check(dialog is not None, "Format > Function Keys opens the dialog")
@@ -3945,11 +3893,9 @@ def tag_function_key_session():
             # The capture field takes every key, mnemonics too: Tab leaves it first.
             key("Tab")
             key("alt+s")
-            time.sleep(0.5)
             bound = read(os.path.join(styles, "article.cst"))
             check(b"0x0404=theorem" in bound, "the binding is written into the style file")
             key("Escape")
-            time.sleep(0.5)
             key("shift+F5")
             saved = save_and_read(path, text)
             check(b"\\begin{theorem}" in saved and b"Primes are infinite." in saved,
@@ -3960,7 +3906,7 @@ def tag_function_key_session():
         try:
             if focused_window("again.tex") is None:
                 return
-            time.sleep(1)
+            settle()
             key("shift+F5")
             saved = save_and_read(second, text)
             check(b"\\begin{theorem}" in saved, "after a restart Shift+F5 still applies the tag")
@@ -4008,7 +3954,7 @@ def enter_at_paragraph_start(vertical_space):
         try:
             if focused_window(name) is None:
                 return
-            time.sleep(1)
+            settle()
             # The caret starts before "A."; Down takes it to the start of the next line, before "B".
             key("Down")
             key("Return")
@@ -4027,7 +3973,6 @@ def enter_at_paragraph_start(vertical_space):
                 screenshot("enter-question", question)
                 run("xdotool", "windowfocus", "--sync", question)
                 key("Escape")
-            time.sleep(0.5)
             key("x")
             key("BackSpace")
             saved = save_and_read(path, PARAGRAPHS)
@@ -4062,7 +4007,7 @@ def right_drag_drop(choice):
     try:
         if focused_window(name) is None:
             return
-        time.sleep(1)
+        settle()
         lines = text_lines(screenshot("drag-" + choice.lower() + "-before"))
         check(len(lines) == 2, "the two paragraphs show as two lines: %s" % lines)
         if len(lines) != 2:
@@ -4077,9 +4022,10 @@ def right_drag_drop(choice):
             x = start[0] + (end[0] - start[0]) * step // 5
             y = start[1] + (end[1] - start[1]) * step // 5
             run("xdotool", "mousemove", str(x), str(y))
+            # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
             time.sleep(0.1)
         run("xdotool", "mouseup", "3")
-        time.sleep(1)
+        settle()
         shot = screenshot("drag-" + choice.lower() + "-menu")
         text, words = ocr_words(shot, selected=True)
         check({"Move", "Copy", "Cancel"} <= words, "the drop menu offers Move Here, Copy Here and Cancel: " + text)
@@ -4114,7 +4060,7 @@ def fraction_properties():
     try:
         if focused_window("fraction.tex") is None:
             return
-        time.sleep(1)
+        settle()
         bar = fraction_bar(screenshot("fraction-shown"))
         check(bar is not None, "the fraction's bar is drawn")
         if bar is None:
@@ -4127,9 +4073,8 @@ def fraction_properties():
             screenshot("fraction-properties", dialog)
             run("xdotool", "windowfocus", "--sync", dialog)
             key("Escape")
-        time.sleep(0.5)
         run("xdotool", "mousemove", str(bar[0]), str(bar[1]), "click", "3")
-        time.sleep(1)
+        settle()
         text, words = ocr_words(screenshot("fraction-context-menu"), selected=True)
         key("Escape")
         check("Properties" in words and "Redo" not in words,
@@ -4149,7 +4094,7 @@ def table_alignment():
     try:
         if focused_window("table.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("End")
         menu("iot")
         dialog = find_window("Table", 10, whole=True)
@@ -4163,7 +4108,6 @@ def table_alignment():
         type_text("3")
         screenshot("table-size", dialog)
         key("Return")
-        time.sleep(0.5)
         for cell in ("a", "b", "c", "d", "e", "f"):
             type_text(cell)
             key("Tab")
@@ -4182,7 +4126,6 @@ def table_alignment():
         key("alt+r")
         screenshot("table-sheet", sheet)
         key("Return")
-        time.sleep(0.5)
         right = save_and_read(path, centred)
         check(right == centred.replace(b"{ccc}", b"{rrr}"), "the alignment page's right sets every column right: %r"
               % right)
@@ -4201,7 +4144,7 @@ def unit_square_metre():
     try:
         if focused_window("unit.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("ctrl+End")
         menu("iop")
         chooser = find_window("Unit Names", 10, whole=True)
@@ -4212,7 +4155,6 @@ def unit_square_metre():
         key("alt+c", "End", "Up", "alt+u", "Home")
         screenshot("unit-chooser", chooser)
         key("alt+i")
-        time.sleep(0.5)
         # The chooser stays open beside the document: the document's window takes the keyboard back for File > Save.
         if focused_window("unit.tex") is None:
             return
@@ -4232,7 +4174,7 @@ def fraction_thick_bar():
     try:
         if focused_window("thick.tex") is None:
             return
-        time.sleep(1)
+        settle()
         bar = fraction_bar(screenshot("thick-shown"))
         check(bar is not None, "the fraction's bar is drawn")
         if bar is None:
@@ -4246,7 +4188,6 @@ def fraction_thick_bar():
         key("alt+h")
         screenshot("thick-chosen", dialog)
         key("Return")
-        time.sleep(0.5)
         screenshot("thick-after")
         # The closed dialog leaves the keyboard to no window.
         focused_window("thick.tex")
@@ -4280,7 +4221,7 @@ def frame_figure():
     try:
         if focused_window("figure.tex") is None:
             return
-        time.sleep(1)
+        settle()
         shot = screenshot("frame-figure")
         text, words = ocr_words(shot)
         # Read from the paragraph before it: the caption under the picture, then the next paragraph (the frame stands
@@ -4314,7 +4255,7 @@ def frame_sheet():
     try:
         if focused_window("sheet.tex") is None:
             return
-        time.sleep(1)
+        settle()
         box, _ = colour_box(screenshot("frame-sheet"), (255, 0, 0))
         check(box is not None, "the frame shows its picture")
         if box is None:
@@ -4325,28 +4266,25 @@ def frame_sheet():
         check(sheet is not None, "a double click on the picture frame opens its properties sheet")
         if sheet is None:
             return
-        time.sleep(0.5)
+        settle()
         # The caption page is the second: its pane takes the new caption over the old one.
         key("ctrl+Tab")
-        time.sleep(0.5)
         place = re.search(r"Position: (\d+),(\d+)", run("xdotool", "getwindowgeometry", sheet))
         if place:
             run("xdotool", "mousemove", str(int(place.group(1)) + 260), str(int(place.group(2)) + 200), "click", "1")
-            time.sleep(0.3)
+            settle()
             key("End")
             for _ in range(len("A red square")):
                 key("BackSpace")
             type_text("New caption")
         # The picture page is the third; its keep-aspect box and its width field by their mnemonics.
         key("ctrl+Tab")
-        time.sleep(0.3)
         key("alt+k")
         key("alt+d")
         key("ctrl+a")
         type_text("5cm")
         screenshot("frame-sheet-picture-page")
         key("Return")
-        time.sleep(1)
         check(find_window("Picture Properties", seconds=1) is None, "OK closes the sheet")
         saved = save_and_read(path, FRAME_DOCUMENT.encode()).decode(errors="replace")
         sizes = re.search(r"\\FRAME\{[^}]*\}\{([0-9.]+)in\}\{([0-9.]+)in\}", saved)
@@ -4357,7 +4295,6 @@ def frame_sheet():
               "the caption typed in the sheet is saved: %s" % saved[saved.find("\\FRAME{"):][:120])
         # The sheet's answer is one undo step: the frame as it was, byte for byte.
         key("ctrl+z")
-        time.sleep(0.5)
         undone = save_and_read(path, saved.encode()).decode(errors="replace")
         body = FRAME_DOCUMENT[FRAME_DOCUMENT.index("\\begin{document}"):]
         check(undone.endswith(body), "Ctrl+Z gives the frame back as it was: %s" %
@@ -4391,7 +4328,7 @@ def frame_other_file():
     try:
         if focused_window("other.tex") is None:
             return
-        time.sleep(1)
+        settle()
         shot = screenshot("frame-file")
         text, words = ocr_words(shot)
         check("c.odg" in text, "the frame shows the file's name: " + text)
@@ -4401,10 +4338,7 @@ def frame_other_file():
         if name is None:
             return
         run("xdotool", "mousemove", str(name[0]), str(name[1]), "click", "--repeat", "2", "--delay", "80", "1")
-        deadline = time.time() + timeout_seconds(5)
-        while time.time() < deadline and not os.path.exists(record):
-            time.sleep(0.1)
-        time.sleep(0.5)
+        opened_lines(record, 1, 5)
         opened = read(record).decode(errors="replace") if os.path.exists(record) else ""
         url = "file://" + urllib.parse.quote(os.path.join(folder, OTHER_FILE))
         check(opened == url + "\n", "a double click runs the opener once with the file's URL: %r" % opened)
@@ -4423,12 +4357,12 @@ def frame_picture_rewritten():
     try:
         if focused_window("rewrite.tex") is None:
             return
-        time.sleep(1.5)
+        settle()
         box, _ = colour_box(screenshot("frame-rewrite-red"), (255, 0, 0))
         check(box is not None, "the frame shows its red picture")
         run("convert", "-size", "40x30", "xc:blue", "png:" + os.path.join(folder, "saving.png"))
         os.rename(os.path.join(folder, "saving.png"), os.path.join(folder, "red.png"))
-        time.sleep(2)
+        settle()
         shot = screenshot("frame-rewrite-blue")
         blue, _ = colour_box(shot, (0, 0, 255))
         red, _ = colour_box(shot, (255, 0, 0))
@@ -4454,16 +4388,14 @@ def frame_pasted_elsewhere():
     def paste_and_save_as(target, asked):
         menu("fn")
         # The kinds of document and their shells: the first of each, a blank standard document.
-        time.sleep(1)
+        settle()
         key("Return")
         if find_window("Document", 20) is None:
             check(False, "File > New opens a document")
             return False
-        time.sleep(1)
+        settle()
         key("ctrl+v")
-        time.sleep(1)
         menu("fa")
-        time.sleep(1.5)
         type_text(target)
         key("Return")
         box, text = message_box("Warning", 10 if asked else 3)
@@ -4473,19 +4405,15 @@ def frame_pasted_elsewhere():
             check(box is None, "Save As of the program's own copy asks nothing: " + text)
         if box is not None:
             key("Return")
-        deadline = time.time() + timeout_seconds(15)
-        while not os.path.exists(target) and time.time() < deadline:
-            time.sleep(0.2)
-        return os.path.exists(target)
+        return wait_for(target + " written", lambda: os.path.exists(target), 15) is not None
 
     program = Program(first)
     try:
         if focused_window("first.tex") is None:
             return
-        time.sleep(1)
+        settle()
         menu("ea")
         key("ctrl+c")
-        time.sleep(0.5)
         saved = paste_and_save_as(targets[0], True)
         check(saved, "Save As writes the pasted document")
         if saved:
@@ -4499,7 +4427,6 @@ def frame_pasted_elsewhere():
             return
         menu("ea")
         key("ctrl+c")
-        time.sleep(0.5)
         shutil.rmtree(first_folder)
         # The frame's file is watched: its picture gone, the first document says so once; the message is answered
         # and the document's window takes the keyboard back.
@@ -4512,7 +4439,6 @@ def frame_pasted_elsewhere():
         check("red.png" in text, "the message names the picture that went away: " + text)
         message_box("Warning", 2)
         key("Return")
-        time.sleep(1)
         if focused_window("first.tex") is None:
             return
         saved = paste_and_save_as(targets[1], False)
@@ -4529,7 +4455,7 @@ def frame_pasted_elsewhere():
         try:
             if focused_window(os.path.basename(target)) is None:
                 continue
-            time.sleep(1.5)
+            settle()
             box, count = colour_box(screenshot("pasted-reopened-%d" % number), (255, 0, 0))
             check(box is not None and box[2] - box[0] > 150 and box[3] - box[1] > 110,
                   "%s opened again draws the picture: %s" % (os.path.basename(target), box))
@@ -4550,22 +4476,17 @@ def menu_keys_after_save_as():
     try:
         if focused_window("menu-keys.tex") is None:
             return
-        time.sleep(1)
+        settle()
         menu("ea")
         key("Delete")
-        time.sleep(0.5)
         menu("fa")
-        time.sleep(1.5)
         type_text(target)
         key("Return")
-        deadline = time.time() + timeout_seconds(15)
-        while not os.path.exists(target) and time.time() < deadline:
-            time.sleep(0.2)
-        time.sleep(0.5)
+        wait_for(target + " written", lambda: os.path.exists(target), 15)
+        settle()
         saved = read(target) if os.path.exists(target) else b""
         check(saved and b"Some words" not in saved, "Save As writes the document without the words: %r" % saved)
         key("ctrl+z")
-        time.sleep(1)
         again = save_and_read(target, saved) if saved else b""
         check(b"Some words here." in again, "after Save As and Ctrl+Z, Alt+F and S save the words back: %r" % again)
         check(program.running(), "the program goes on")
@@ -4587,26 +4508,22 @@ def frame_deleted_not_asked():
     def save_as(target):
         """File > Save As to the target; the words of the warning shown, None when none shows."""
         menu("fa")
-        time.sleep(1.5)
         type_text(target)
         key("Return")
         box, text = message_box("Warning", 5)
         if box is not None:
             key("Return")
-        deadline = time.time() + timeout_seconds(15)
-        while not os.path.exists(target) and time.time() < deadline:
-            time.sleep(0.2)
-        time.sleep(0.5)
+        wait_for(target + " written", lambda: os.path.exists(target), 15)
+        settle()
         return None if box is None else text
 
     program = Program(path)
     try:
         if focused_window("deleted.tex") is None:
             return
-        time.sleep(1)
+        settle()
         menu("ea")
         key("Delete")
-        time.sleep(0.5)
         target = os.path.join(folders[0], "second.tex")
         asked = save_as(target)
         check(asked is None, "Save As asks nothing about the deleted figure's picture: %s" % asked)
@@ -4615,7 +4532,6 @@ def frame_deleted_not_asked():
               "the file saved holds no frame: " + saved)
         check(not os.path.exists(os.path.join(folders[0], "red.png")), "the deleted figure's picture is not copied")
         key("ctrl+z")
-        time.sleep(1)
         screenshot("frame-deleted-undone")
         target = os.path.join(folders[1], "third.tex")
         asked = save_as(target)
@@ -4658,7 +4574,7 @@ def frame_handles():
     try:
         if focused_window("handles.tex") is None:
             return
-        time.sleep(1)
+        settle()
         clean = screenshot("frame-handles-clean")
         box, _ = colour_box(clean, (255, 0, 0))
         check(box is not None, "the figure's picture shows")
@@ -4666,7 +4582,6 @@ def frame_handles():
             return
         middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
         click(middle)
-        time.sleep(0.5)
         shown = screenshot("frame-handles-shown")
         area = (box[0] - 30, box[1] - 30, box[2] + 30, box[3] + 30)
         squares = changed_squares(clean, shown, area)
@@ -4687,16 +4602,19 @@ def frame_handles():
         run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
         for step in range(1, 6):
             run("xdotool", "mousemove", str(grab[0]), str(grab[1] + 6 * step))
+            # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
             time.sleep(0.05)
-        key("Escape")
+        # Sent as it is, with no wait after it: the button is still held, so the program does not go idle.
+        run("xdotool", "key", "--delay", "80", "Escape")
         run("xdotool", "mouseup", "1")
-        time.sleep(0.3)
+        settle()
         run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
         for step in range(1, 6):
             run("xdotool", "mousemove", str(grab[0]), str(grab[1] + down * step // 5))
+            # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
             time.sleep(0.05)
         run("xdotool", "mouseup", "1")
-        time.sleep(0.5)
+        settle()
         resized = screenshot("frame-handles-resized")
         new_box, _ = colour_box(resized, (255, 0, 0))
         check(new_box is not None and new_box[0] == box[0] and new_box[2] == box[2] and
@@ -4715,7 +4633,6 @@ def frame_handles():
               "the text before the frame is saved as it was")
         # Below the last line of the document.
         click((box[0] - 300 if box[0] > 350 else box[2] + 200, new_box[3] + 120 if new_box else box[3] + 120))
-        time.sleep(0.5)
         away = screenshot("frame-handles-away")
         after_box, _ = colour_box(away, (255, 0, 0))
         grown_area = (box[0] - 30, box[1] - 30, box[2] + 30, new_box[3] + 30) if new_box else area
@@ -4729,7 +4646,7 @@ def frame_handles():
     try:
         if focused_window("handles.tex") is None:
             return
-        time.sleep(1)
+        settle()
         reopened = screenshot("frame-handles-reopened")
         again, _ = colour_box(reopened, (255, 0, 0))
         check(again is not None and new_box is not None and
@@ -4750,7 +4667,7 @@ def frame_resize_undone():
     try:
         if focused_window("undo.tex") is None:
             return
-        time.sleep(1)
+        settle()
         # The first save adds the frames' definitions: the file to come back to is the one saved before the drag.
         type_text("x")
         key("BackSpace")
@@ -4762,7 +4679,6 @@ def frame_resize_undone():
             return
         middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
         click(middle)
-        time.sleep(0.5)
         squares = changed_squares(clean, screenshot("frame-undo-shown"), (box[0] - 30, box[1] - 30, box[2] + 30,
                                                                            box[3] + 30))
         centre = lambda b: ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2)
@@ -4774,14 +4690,14 @@ def frame_resize_undone():
         run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
         for step in range(1, 6):
             run("xdotool", "mousemove", str(grab[0]), str(grab[1] + 6 * step))
+            # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
             time.sleep(0.05)
         run("xdotool", "mouseup", "1")
-        time.sleep(0.8)
+        settle()
         taller, _ = colour_box(screenshot("frame-undo-taller"), (255, 0, 0))
         check(taller is not None and taller[3] - taller[1] > box[3] - box[1] + 20,
               "the drag makes the picture taller: %s -> %s" % (box, taller))
         key("ctrl+z")
-        time.sleep(0.8)
         undone, _ = colour_box(screenshot("frame-undo-undone"), (255, 0, 0))
         check(undone == box, "Ctrl+Z gives the frame its size back: %s -> %s" % (box, undone))
         saved = save_and_read(path, before)
@@ -4854,10 +4770,9 @@ def plot_rectangular():
         try:
             if focused_window("square.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(11, 3)
             key("alt+c", "2", "r")
-            time.sleep(6)
             shot = screenshot("plot-rectangular")
             first = check_parabola(shot, "Compute > Plot 2D > Rectangular")
             saved = save_and_read(path, PLOT_DOCUMENT).decode(errors="replace")
@@ -4889,7 +4804,7 @@ def plot_rectangular():
             try:
                 if focused_window("square.tex") is None:
                     return
-                time.sleep(wait)
+                settle()
                 drawn = check_parabola(screenshot(name), what)
                 check(first is None or drawn is None or all(abs(a - b) <= pixels for a, b in zip(first, drawn)),
                       "%s stands where the plot stood: %s, %s" % (what, first, drawn))
@@ -4909,10 +4824,9 @@ def plot_copied_as_picture():
         try:
             if focused_window("square.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(11, 3)
             key("alt+c", "2", "r")
-            time.sleep(6)
             # The frame stands after the math, before " here.".
             key("End")
             for _ in range(len(" here.")):
@@ -4920,7 +4834,6 @@ def plot_copied_as_picture():
             key("shift+Left")
             shot = screenshot("plot-copy-selected")
             key("ctrl+c")
-            time.sleep(1)
             copied = clipboard("image/png")
             png = os.path.join(WORK, "plot-copied.png")
             with open(png, "wb") as f:
@@ -4968,10 +4881,9 @@ def plot_paste_item():
         try:
             if focused_window("square.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(11, 3)
             key("alt+c", "2", "r")
-            time.sleep(6)
             key("End")
             for _ in range(len(" here.")):
                 key("Left")
@@ -4987,7 +4899,6 @@ def plot_paste_item():
             subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"$x+9$", stdout=subprocess.DEVNULL,
                            timeout=timeout_seconds(10))
             key("ctrl+v")
-            time.sleep(6)
             after = screenshot("plot-paste-after")
             check(not ocr_words(after)[0].count("error"), "no message follows the paste (see %s)" % after)
 
@@ -5002,7 +4913,6 @@ def plot_paste_item():
             check("function \\TEXUX{$x^{2}$};" in pasted and "function \\TEXUX{$x+9$};" in pasted and
                   pasted.count("\\special{language") == 1, "the plot is saved with the pasted item: %r" % pasted)
             key("ctrl+z")
-            time.sleep(3)
             undone = save_and_read(path, pasted.encode())
             check(undone == saved, "after Ctrl+Z the file is byte for byte as before the paste: %r"
                   % undone.decode(errors="replace"))
@@ -5014,7 +4924,6 @@ def plot_paste_item():
             subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"$9$", stdout=subprocess.DEVNULL,
                            timeout=timeout_seconds(10))
             key("ctrl+v")
-            time.sleep(6)
             constant = screenshot("plot-paste-constant")
             words = ocr_words(constant)[0]
             check(not words.count("error") and not words.count("Argument"),
@@ -5030,7 +4939,6 @@ def plot_paste_item():
             check("function \\TEXUX{$9$};" in block and "xis \\TEXUX{x};" in block,
                   "the plot is saved with the constant and its variable: %r" % block)
             key("ctrl+z")
-            time.sleep(3)
             undone = save_and_read(path, with_constant.encode())
             check(undone == saved, "after Ctrl+Z the file is byte for byte as before the paste of 9")
         finally:
@@ -5071,19 +4979,17 @@ def plot_point_tool():
         try:
             if focused_window("square.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             # Zoomed to 250 per cent a pixel of the plot is a fiftieth of its y unit: a click can be that close.
             menu("vz")
             if find_window("Zoom", 10, whole=True) is None:
                 return
-            time.sleep(0.5)
+            settle()
             key("ctrl+a")
             type_text("250")
             key("Return")
-            time.sleep(1)
             select_math(11, 3)
             key("alt+c", "2", "r")
-            time.sleep(6)
             plotted = screenshot("plot-point-plotted")
             ends = check_parabola(plotted, "the plot of x^2")
             if ends is None:
@@ -5098,7 +5004,6 @@ def plot_point_tool():
             point = (column, round(curve[near[len(near) // 2]]))
             # A click in the plot's upper part: lower down the pointer lies over the next line's position.
             click((left + 50, ends[2] + 30))
-            time.sleep(0.5)
             tools = screenshot("plot-point-tools")
             buttons = plot_tool_buttons(plotted, tools)
             if buttons is None:
@@ -5112,9 +5017,8 @@ def plot_point_tool():
                 return
             # Away from the plot, which the window may cover.
             run("xdotool", "windowmove", "--sync", window, "900", "450")
-            time.sleep(0.5)
+            settle()
             click(point)
-            time.sleep(1)
             text, _ = ocr_words(screenshot("plot-point-coordinates", window))
             numbers = [float(n) for n in re.findall(r"-?[0-9]+\.[0-9]+", text)]
             check(len(numbers) >= 2 and abs(numbers[0] - 2) <= 0.04 and abs(numbers[1] - 4) <= 0.08,
@@ -5133,10 +5037,9 @@ def plot_zoomed():
         try:
             if focused_window("square.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(11, 3)
             key("alt+c", "2", "r")
-            time.sleep(6)
             plotted = screenshot("plot-zoom-plotted")
             ends = check_parabola(plotted, "the plot of x^2")
             if ends is None:
@@ -5146,7 +5049,6 @@ def plot_zoomed():
             # On the frame's right half, low: the frame stands on a line of its own, whose end is the next line's
             # start.
             click((round(left + 0.9 * (right - left)), round(top + 0.9 * (bottom - top))))
-            time.sleep(0.5)
             buttons = plot_tool_buttons(plotted, screenshot("plot-zoom-tools"))
             if buttons is None:
                 return
@@ -5157,9 +5059,10 @@ def plot_zoomed():
             for step in range(1, 9):
                 run("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * step // 8),
                     str(start[1] + (end[1] - start[1]) * step // 8))
+                # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
                 time.sleep(0.05)
             run("xdotool", "mouseup", "1")
-            time.sleep(4)
+            settle()
             zoomed = screenshot("plot-zoom-zoomed")
             curve = plot_curve(zoomed)
             check(len(curve) > 100 and max(curve) - min(curve) > (end[0] - start[0]) * 1.5,
@@ -5171,7 +5074,6 @@ def plot_zoomed():
             check(low is not None and high is not None and abs(float(low.group(1)) + 2.5) < 0.3 and
                   abs(float(high.group(1)) - 2.5) < 0.3, "the x view is the box's: %r" % saved[saved.find("\\special{"):])
             key("ctrl+z")
-            time.sleep(1)
             check(save_and_read(path, saved.encode()) == before, "Ctrl+Z gives the plot's block back")
         finally:
             program.stop()
@@ -5187,10 +5089,9 @@ def plot_turned():
         try:
             if focused_window("square.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(11, 3)
             key("alt+c", "3", "r")
-            time.sleep(6)
             plotted = screenshot("plot-turn-plotted")
             before = save_and_read(path, PLOT_DOCUMENT)
             angles = lambda text: dict(re.findall(rb"(phi|theta) (-?[0-9]+);", text))
@@ -5207,9 +5108,8 @@ def plot_turned():
             top, bottom = min(y for _, y in coloured), max(y for _, y in coloured)
             # Left of the surface's middle, so that the drag to the left stays over the plot.
             grab = ((left + right) // 2 - 30, (top + bottom) // 2)
-            time.sleep(1)
+            settle()
             click(grab)
-            time.sleep(1.5)
             marks = changed_buttons(plotted, screenshot("plot-turn-tools"))
             widest = max([b[2] - b[0] for b in marks] or [0])
             buttons = sorted([b for b in marks if b[2] - b[0] >= 0.8 * widest], key=lambda b: b[1])
@@ -5222,9 +5122,10 @@ def plot_turned():
             run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
             for step in range(1, 9):
                 run("xdotool", "mousemove", str(grab[0] - width * step // 16), str(grab[1]))
+                # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
                 time.sleep(0.05)
             run("xdotool", "mouseup", "1")
-            time.sleep(4)
+            settle()
             screenshot("plot-turn-turned")
             saved = save_and_read(path, before)
             turned = angles(saved)
@@ -5232,7 +5133,6 @@ def plot_turned():
                   20 <= int(turned[b"theta"]) - int(first[b"theta"]) <= 70,
                   "the drag turns the azimuth only: %r, %r" % (first, turned))
             key("ctrl+z")
-            time.sleep(1)
             check(save_and_read(path, saved) == before, "Ctrl+Z gives the plot's block back")
         finally:
             program.stop()
@@ -5246,10 +5146,9 @@ def plot_with_mupad():
         try:
             if focused_window("square.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(11, 3)
             key("alt+c", "2", "r")
-            time.sleep(6)
             check_parabola(screenshot("plot-mupad"), "Compute > Plot 2D > Rectangular with MuPAD")
         finally:
             program.stop()
@@ -5284,7 +5183,7 @@ def plot_bad_input():
         try:
             if focused_window("undefined.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(10, 4)
             key("alt+c", "2", "r")
             texts = warnings_shown(15)
@@ -5322,11 +5221,10 @@ def plot_engine_killed():
         try:
             if focused_window("square.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             # The engine starts with the first computation: an evaluation of the formula, taken back.
             select_math(11, 3)
             key("alt+c", "e")
-            time.sleep(4)
             key("ctrl+z")
             children = subprocess.run(["pgrep", "-P", str(program.process.pid), "tesvik-giac"],
                                       capture_output=True, text=True).stdout.split()
@@ -5336,7 +5234,7 @@ def plot_engine_killed():
             os.kill(int(children[0]), signal.SIGSTOP)
             select_math(11, 3)
             run("xdotool", "key", "alt+c", "2", "r")
-            time.sleep(1)
+            settle()
             os.kill(int(children[0]), signal.SIGKILL)
             texts = warnings_shown(15)
             check(texts and program.running(), "a message says the engine failed and the program runs: %s" % texts)
@@ -5347,7 +5245,6 @@ def plot_engine_killed():
             check(b" here.Z\n" in saved, "the document is saved: %r" % saved[saved.find(b"\\begin{document}"):])
             select_math(11, 3)
             key("alt+c", "2", "r")
-            time.sleep(8)
             check(warnings_shown(1) == [], "the next plot says nothing")
             check_parabola(screenshot("plot-after-kill"), "the plot after the engine was killed")
         finally:
@@ -5364,10 +5261,9 @@ def plot_properties_intervals():
         try:
             if focused_window("intervals.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(11, 3)
             key("alt+c", "2", "r")
-            time.sleep(6)
             plotted = save_and_read(path, PLOT_DOCUMENT)
             curve = plot_curve(screenshot("plot-before-properties"))
             check(bool(curve), "a plot is drawn to double click")
@@ -5382,7 +5278,6 @@ def plot_properties_intervals():
                 return
             focus(sheet)
             key("ctrl+Tab", "ctrl+Tab")
-            time.sleep(0.5)
             # The items page gives the keyboard to its expression pane, which hands Alt and a letter to the menu
             # bar: the intervals button is clicked.
             button = shown_word("plot-items-page", "Intervals", (0, 0, 1280, 900))
@@ -5399,9 +5294,7 @@ def plot_properties_intervals():
             key("Tab", "ctrl+a")
             type_text("3")
             key("Return")
-            time.sleep(0.5)
             key("Return")
-            time.sleep(6)
             check_parabola(screenshot("plot-after-intervals"), "the plot after the intervals changed", end=3)
             saved = save_and_read(path, plotted).decode(errors="replace")
             block = saved[saved.find("\\special{"):]
@@ -5411,10 +5304,8 @@ def plot_properties_intervals():
             run("xdotool", "mousemove", str(where[0]), str(where[1]), "click", "--repeat", "2", "--delay", "80", "1")
             check(find_window("Plot Properties", seconds=10) is not None, "the properties open again")
             key("ctrl+Tab", "ctrl+Tab", "ctrl+Tab")
-            time.sleep(0.5)
             key("alt+o")
             key("Escape")
-            time.sleep(2)
             check(touch_and_save(path, saved.encode()).decode(errors="replace") == saved,
                   "Cancel after a change leaves the saved file byte for byte as it was")
         finally:
@@ -5443,12 +5334,11 @@ def plot_sheet_at_once():
         try:
             if focused_window("sheet.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             original = touch_and_save(path, PLOT_DOCUMENT)
             if not plot_into_own_sheet("the new plot's properties open by themselves"):
                 return
             key("Escape")
-            time.sleep(3)
             check(find_window("Plot Properties", seconds=1) is None, "Escape cancels the sheet")
             # The red math is the only coloured ink left: no curve a hundred pixels wide.
             check(len(plot_curve(screenshot("plot-sheet-cancelled"))) < 100, "after Cancel no plot is drawn")
@@ -5460,7 +5350,6 @@ def plot_sheet_at_once():
             if not plot_into_own_sheet("the properties open by themselves again"):
                 return
             key("Return")
-            time.sleep(6)
             check(find_window("Plot Properties", seconds=1) is None, "Return answers the sheet with OK")
             check_parabola(screenshot("plot-sheet-ok"), "the plot kept with OK")
             focused_window("sheet.tex")
@@ -5532,13 +5421,11 @@ def imported_pictures():
         try:
             if focused_window(name) is None:
                 continue
-            time.sleep(1)
+            settle()
             key("ctrl+End")
             menu("fm")
-            time.sleep(1)
             type_text(picture)
             key("Return")
-            time.sleep(2)
             box, count = colour_box(screenshot("import-" + kind), colour)
             shown = box and (box[2] - box[0], box[3] - box[1])
             check(shown is not None and abs(shown[0] - width) <= 3 and abs(shown[1] - height) <= 3 and
@@ -5556,7 +5443,7 @@ def imported_pictures():
         try:
             if focused_window(name) is None:
                 continue
-            time.sleep(1.5)
+            settle()
             box, count = colour_box(screenshot("reopened-" + kind), colour)
             shown = box and (box[2] - box[0], box[3] - box[1])
             check(shown is not None and abs(shown[0] - width) <= 3 and abs(shown[1] - height) <= 3,
@@ -5580,7 +5467,7 @@ def cropped_picture():
     try:
         if focused_window("cropped.tex") is None:
             return
-        time.sleep(1.5)
+        settle()
         shot = screenshot("cropped-picture")
         blue, _ = colour_box(shot, (30, 30, 220))
         _, red = colour_box(shot, (220, 30, 30))
@@ -5605,7 +5492,7 @@ def picture_panned():
     try:
         if focused_window("pan.tex") is None:
             return
-        time.sleep(1)
+        settle()
         type_text("x")
         key("BackSpace")
         before = save_and_read(path, document)
@@ -5627,9 +5514,10 @@ def picture_panned():
         run("xdotool", "mousemove", str(middle[0]), str(middle[1]), "mousedown", "1")
         for step in range(1, 9):
             run("xdotool", "mousemove", str(middle[0] + 5 * step), str(middle[1]))
+            # Paced, not waited on: while a button is held the view scrolls on a timer, never idle.
             time.sleep(0.05)
         run("xdotool", "mouseup", "1")
-        time.sleep(0.8)
+        settle()
         screenshot("picture-pan-panned")
         saved = save_and_read(path, before).decode(errors="replace")
         crop = re.search(r'cropleft "([^"]*)";croptop "([^"]*)";cropright "([^"]*)";cropbottom "([^"]*)"', saved)
@@ -5637,7 +5525,6 @@ def picture_panned():
               crop.group(4) == "0", "the pan moves the crop window sideways only: %s" % ((crop.groups() if crop else saved),))
         check("\\FRAME{ftbpFU}{2in}{1.5in}{0pt}" in saved, "the frame keeps its size: %r" % saved)
         key("ctrl+z")
-        time.sleep(0.5)
         check(save_and_read(path, saved.encode()) == before, "Ctrl+Z gives the crop window back")
     finally:
         program.stop()
@@ -5654,19 +5541,17 @@ def frame_copied_alone():
     try:
         if focused_window("alone.tex") is None:
             return
-        time.sleep(1)
+        settle()
 
         def copy_and_paste(how, figures, previous):
             """The figure selected as said and copied offers its PNG; pasted at the end it is a whole figure more."""
             key("ctrl+c")
-            time.sleep(1)
             copied = clipboard("image/png")
             check(copied.startswith(b"\x89PNG"), "the figure %s copies its picture (%d bytes)" % (how, len(copied)))
             if focused_window("alone.tex") is None:
                 return previous
             key("ctrl+End")
             key("ctrl+v")
-            time.sleep(1)
             saved = save_and_read(path, previous).decode(errors="replace")
             body = saved[saved.find("\\begin{document}"):]
             check(saved.count("{\\Qcb{A red square}}") == figures and saved.count("filename 'red.png';") == figures,
@@ -5708,11 +5593,10 @@ def clipboard_pictures():
     try:
         if focused_window("pasted.tex") is None:
             return
-        time.sleep(1)
+        settle()
         offer(read(given), "image/png")
         key("ctrl+End")
         key("ctrl+v")
-        time.sleep(2)
         box, count = colour_box(screenshot("clipboard-pasted"), (200, 40, 160))
         shown = box and (box[2] - box[0], box[3] - box[1])
         check(shown is not None and abs(shown[0] - 300) <= 3 and abs(shown[1] - 200) <= 3 and count >= 0.95 * 60000,
@@ -5726,13 +5610,11 @@ def clipboard_pictures():
         # The frame just pasted, selected alone and copied: another program reads its pixels; nothing changed.
         key("shift+Left")
         key("ctrl+c")
-        time.sleep(1)
         copied = clipboard("image/png")
         check(copied == read(given), "the copied picture frame offers its PNG (%d bytes)" % len(copied))
         # Save has nothing to write: the menu stays open on its disabled item.
         key("alt+f")
         key("s")
-        time.sleep(1)
         key("Escape")
         key("Escape")
         check(read(path).decode(errors="replace") == saved, "the document is unchanged by the copy")
@@ -5742,11 +5624,9 @@ def clipboard_pictures():
         before = sorted(os.listdir(folder))
         offer(b"\x89PNG but not a picture at all", "image/png")
         key("ctrl+v")
-        time.sleep(2)
         text, _ = ocr_words(screenshot("clipboard-garbage"))
         check("damaged" in text or "could not" in text, "pasting bytes that are no picture says so: " + text)
         key("Return")
-        time.sleep(0.5)
         check(sorted(os.listdir(folder)) == before, "no file is left behind: %s" % sorted(os.listdir(folder)))
         if focused_window("pasted.tex") is None:
             return
@@ -5775,7 +5655,7 @@ def broken_pictures():
     path = fixture_file("broken", "broken.tex", document)
     program = Program(path)
     try:
-        time.sleep(4)
+        settle()
         # Each message is answered as it shows, the first ones before the window shows; the texts name the files.
         told = ""
         for turn in range(8):
@@ -5784,13 +5664,12 @@ def broken_pictures():
                 break
             told += " " + text
             key("Return")
-            time.sleep(1)
         check("cut.png" in told and "words.png" in told and "gone.png" in told,
               "messages name the truncated, the false and the missing picture: " + told)
         check(program.running(), "the program goes on after the broken pictures")
         if focused_window("broken.tex") is None:
             return
-        time.sleep(1)
+        settle()
         shown, words = ocr_words(screenshot("broken-frames"))
         check("cut" in words and "words" in words and "gone" in words, "each frame shows its name: " + shown)
         box, count = colour_box(screenshot("broken-frames-colour"), (220, 30, 30))
@@ -5824,7 +5703,7 @@ def picture_faces():
     try:
         if focused_window("faces.tex") is None:
             return
-        time.sleep(1.5)
+        settle()
         shot = screenshot("picture-faces")
         box, count = colour_box(shot, (30, 30, 220))
         shown = box and (box[2] - box[0], box[3] - box[1])
@@ -5863,11 +5742,8 @@ def recording_opener(folder):
 
 def opened_lines(record, count, seconds=10):
     """The record's lines once it holds `count` of them (what it holds after the wait otherwise)."""
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if os.path.exists(record) and len(read(record).decode(errors="replace").splitlines()) >= count:
-            break
-        time.sleep(0.1)
+    wait_for("%d lines in %s" % (count, record), lambda: os.path.exists(record) and
+             len(read(record).decode(errors="replace").splitlines()) >= count, seconds, 0.1)
     return read(record).decode(errors="replace").splitlines() if os.path.exists(record) else []
 
 
@@ -5888,7 +5764,7 @@ def help_menu_manual():
     try:
         if focused_window("help.tex") is None:
             return
-        time.sleep(1)
+        settle()
         pages = [("hc", "index.html"), ("hi", "topics.html"), ("hg", "getting-started.html")]
         for number, (letters, page) in enumerate(pages, 1):
             menu(letters)
@@ -5935,7 +5811,7 @@ def properties_and_request_panel():
     try:
         if focused_window("properties.tex") is None:
             return
-        time.sleep(1)
+        settle()
         bar = fraction_bar(screenshot("properties-shown"))
         check(bar is not None, "the fraction's bar is drawn")
         if bar is None:
@@ -5954,7 +5830,6 @@ def properties_and_request_panel():
             screenshot("properties-dialog", dialog)
             run("xdotool", "windowfocus", "--sync", dialog)
             key("Escape")
-        time.sleep(0.5)
         if focused_window("properties.tex") is None:
             return
         key("ctrl+Home")
@@ -5977,7 +5852,7 @@ def properties_and_request_panel():
         # Tab leaves the pane for OK.
         key("Tab")
         key("space")
-        deadline = time.time() + 10
+        deadline = time.time() + timeout_seconds(10)
         while time.time() < deadline and find_window("Request Panel", 1) is not None:
             time.sleep(0.2)
         check(find_window("Request Panel", 1) is None, "OK closes the panel")
@@ -6003,13 +5878,11 @@ def imported_dib():
     try:
         if focused_window(name) is None:
             return
-        time.sleep(1)
+        settle()
         key("ctrl+End")
         menu("fm")
-        time.sleep(1)
         type_text(picture)
         key("Return")
-        time.sleep(2)
         box, count = colour_box(screenshot("import-dib"), colour)
         shown = box and (box[2] - box[0], box[3] - box[1])
         check(shown is not None and abs(shown[0] - 100) <= 3 and abs(shown[1] - 50) <= 3 and count >= 0.9 * 5000,
@@ -6187,7 +6060,7 @@ def automation_unattended():
     with private_session_bus():
         program = Program(None)
         try:
-            deadline = time.time() + 30
+            deadline = time.time() + timeout_seconds(30)
             while gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
                         "Name") is None:
                 if time.time() > deadline:
@@ -6211,7 +6084,7 @@ def automation_unattended():
 
             opening = threading.Thread(target=open_missing)
             opening.start()
-            time.sleep(0.05)
+            settle()
             started = time.time()
             name = gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
                          "FullName")
@@ -6223,7 +6096,7 @@ def automation_unattended():
             check(path is None and error.startswith("org.tesvik.Editor.Error.OpenFailed") and missing in error
                   and answers.get("seconds", 99) < 5,
                   "Open of a missing file answers an error naming it within 5 s: %s %s" % (error, answers))
-            time.sleep(1)
+            settle()
             check(visible_windows() == windows, "no window appears")
             client.close()
             # The user's own command still shows its message: a second start hands the file to this program.
@@ -6240,7 +6113,7 @@ def automation_unattended():
 def refuse_saving(panel, before):
     """A changed document (a plot inserted) is asked about when it closes, in a window that was not there `before`:
     No, it goes unsaved. Waits until the question is answered or the panel went without one."""
-    deadline = time.time() + 15
+    deadline = time.time() + timeout_seconds(15)
     while time.time() < deadline:
         shown = visible_windows()
         question = shown - before
@@ -6269,18 +6142,18 @@ def closed_under_panel(name, document, settings, opener, ending):
             if focused_window(os.path.basename(path)) is None:
                 return
             # The program built with the sanitizers takes its time before its menus follow the document.
-            time.sleep(3)
+            settle()
             panel = opener()
             check(panel is not None, "the %s opens" % name)
             if panel is None:
                 return
             focus(panel)
-            time.sleep(1)
             what = "%s open, %s" % (name, ending)
             if ending == "close":
                 before = visible_windows()
                 menu("fc")
                 refuse_saving(panel, before)
+                # A fixed spell, not a wait: what is checked is that the program still runs after it.
                 time.sleep(3)
                 check(program.running(), what + ": the program runs on 3 s later: %s" % program.process.poll())
                 check(panel not in visible_windows(), what + ": the panel went with its document (see %s)" %
@@ -6304,7 +6177,7 @@ def session_end_with_find(signal_name):
     try:
         if focused_window(os.path.basename(path)) is None:
             return
-        time.sleep(1)
+        settle()
         key("End")
         type_text(" zqxw")
         panel = open_find()
@@ -6397,18 +6270,16 @@ def new_frame_saved(how):
     try:
         if focused_window(name + ".tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("ctrl+End")
         if how == "import":
             menu("fm")
-            time.sleep(1)
             type_text(picture)
             key("Return")
         else:
             subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-i", picture],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
             key("ctrl+v")
-        time.sleep(2)
         box, _ = colour_box(screenshot(name), (255, 0, 0))
         check(box is not None, "the %s picture shows" % how)
         if focused_window(name + ".tex") is None:
@@ -6460,10 +6331,9 @@ def picture_bomb_refused():
     try:
         if focused_window("bomb.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("ctrl+End")
         menu("fm")
-        time.sleep(1)
         type_text(picture)
         key("Return")
         texts = warnings_shown(10)
@@ -6495,7 +6365,7 @@ def one_bit_picture_green():
     try:
         if focused_window("green.tex") is None:
             return
-        time.sleep(2)
+        settle()
         shot = screenshot("one-bit-green")
         box, count = colour_box(shot, (0, 160, 0))
         # The frame is 2in by 1.5in inside 1pt margins at 96 pixels to the inch.
@@ -6514,9 +6384,8 @@ def frame_escape_deselects():
     try:
         if focused_window("escape.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("ctrl+End")
-        time.sleep(0.5)
         clean = screenshot("frame-escape-clean")
         box, _ = colour_box(clean, (255, 0, 0))
         check(box is not None, "the figure's picture shows")
@@ -6524,11 +6393,9 @@ def frame_escape_deselects():
             return
         area = (box[0] - 30, box[1] - 30, box[2] + 30, box[3] + 30)
         click(((box[0] + box[2]) // 2, (box[1] + box[3]) // 2))
-        time.sleep(0.5)
         squares = changed_squares(clean, screenshot("frame-escape-selected"), area)
         check(len(squares) == 8, "a click on the frame shows its 8 handles: %s" % squares)
         key("Escape")
-        time.sleep(0.5)
         after = screenshot("frame-escape-after")
         left = changed_squares(clean, after, area)
         rows_clean, rows_after = colour_rows(clean), colour_rows(after)
@@ -6547,13 +6414,11 @@ def preview_draws_pictures():
     try:
         if focused_window("figure.tex") is None:
             return
-        time.sleep(1)
+        settle()
         menu("fv")
-        time.sleep(3)
         box, count = colour_box(screenshot("preview-picture"), (255, 0, 0))
         check(box is not None and count > 500, "the preview draws the figure's picture: %d red pixels" % count)
         key("Escape")
-        time.sleep(1)
     finally:
         program.stop()
 
@@ -6569,21 +6434,20 @@ def import_dialog_start():
     try:
         if focused_window("start.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("ctrl+End")
         menu("fm")
         dialog = find_window("Import Picture", 10)
         check(dialog is not None, "File > Import Picture opens its dialog")
         if dialog is None:
             return
-        time.sleep(1)
+        settle()
         text, words = ocr_words(screenshot("import-start-dialog"))
         # OCR reads the list's small type loosely ("berry,jpg"): the names' stems are enough.
         check("apple" in text and "berry" in text,
               "the dialog lists the document folder's PNG and JPEG: " + text)
         type_text("apple.png")
         key("Return")
-        time.sleep(2)
         box, _ = colour_box(screenshot("import-start-done"), (255, 0, 0))
         check(box is not None, "a name typed alone imports the picture beside the document")
     finally:
@@ -6602,10 +6466,9 @@ def mupad_plot_in_frame():
         try:
             if focused_window("sine.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(9, 2)
             key("alt+c", "2", "r")
-            time.sleep(8)
             curve = plot_curve(screenshot("mupad-frame-after"))
             width = curve and max(curve) - min(curve) + 1
             height = curve and max(curve.values()) - min(curve.values())
@@ -6641,7 +6504,7 @@ def paper_pictures():
     try:
         if focused_window("paper.tex") is None:
             return
-        time.sleep(2)
+        settle()
         shot = screenshot("paper-pictures")
         red, red_count = colour_box(shot, (255, 0, 0))
         blue, blue_count = colour_box(shot, (0, 0, 255))
@@ -6681,13 +6544,11 @@ def imported_picture_moved():
     try:
         if focused_window("moved.tex") is None:
             return
-        time.sleep(1)
+        settle()
         key("ctrl+End")
         menu("fm")
-        time.sleep(1)
         type_text(os.path.join(folder, "figs", "blue.png"))
         key("Return")
-        time.sleep(2)
         if focused_window("moved.tex") is None:
             return
         saved = save_and_read(path, b"").decode(errors="replace")
@@ -6702,7 +6563,7 @@ def imported_picture_moved():
     try:
         if focused_window("moved.tex") is None:
             return
-        time.sleep(1.5)
+        settle()
         box, count = colour_box(screenshot("import-moved"), (0, 0, 255))
         check(box is not None and count >= 0.9 * 80 * 80, "moved elsewhere, the picture is drawn: %s" % (box,))
     finally:
