@@ -6695,7 +6695,7 @@ def mupad_plot_printed_in_frame():
         try:
             if focused_window("sine.tex") is None:
                 return
-            time.sleep(3)
+            settle()
             select_math(9, 2)
             key("alt+c", "2", "r")
             if not wait_for("the plot's curve", lambda: len(plot_curve(screenshot("mupad-print-plot"))) > 150, 15):
@@ -6721,7 +6721,7 @@ def mupad_plot_printed_in_frame():
             written = wait_for(printed, lambda: os.path.exists(printed) and os.path.getsize(printed) > 1000, 20)
             check(written is not None, "the document is printed into %s" % printed)
             if written:
-                time.sleep(1)
+                settle()
                 page = os.path.join(WORK, "mupad-printed")
                 run("pdftoppm", "-r", "72", "-png", "-singlefile", "-f", "1", "-l", "1", printed, page)
                 size = run("identify", "-format", "%w %h", page + ".png").split()
