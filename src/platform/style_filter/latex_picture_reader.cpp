@@ -11,17 +11,21 @@
 
 using namespace latex_source;
 
-std::optional<std::string> CLatexBodyReader::PictureFrame(CLatexStream& stream,
-                                                          const picture_frames::CFrameParts& parts) {
+bool CLatexBodyReader::PictureArguments(CLatexStream& stream, std::string_view& options, std::string_view& file) {
     if (m_names.IsDocumentWord("includegraphics") || stream.Star())
-        return std::nullopt;
-    std::string_view options, file;
+        return false;
     stream.SkipBlanks();
     if (stream.Peek() == '[' && !stream.Option(options))
-        return std::nullopt;
+        return false;
     stream.SkipBlanks();
     // The old form's bounding box ("[llx,lly][urx,ury]") is no size a frame keeps.
-    if (stream.Peek() == '[' || !stream.Group(file))
+    return stream.Peek() != '[' && stream.Group(file);
+}
+
+std::optional<std::string> CLatexBodyReader::PictureFrame(CLatexStream& stream,
+                                                          const picture_frames::CFrameParts& parts) {
+    std::string_view options, file;
+    if (!PictureArguments(stream, options, file))
         return std::nullopt;
     return picture_frames::FrameMarkup(options, file, m_pictureFolders, parts);
 }
@@ -58,6 +62,25 @@ bool CLatexBodyReader::ReadFigure(size_t at, std::string_view environment, CLate
         if (token.name == "includegraphics" && !picture) {
             picture = token.end;
             content.Arguments();
+            continue;
+        }
+        // "\\centerline{\\includegraphics...}" centres its picture as "\\centering" does: the group holds the
+        // picture alone.
+        if (token.name == "centerline" && !picture) {
+            std::string_view line, options, file;
+            content.SkipBlanks();
+            if (!content.Group(line))
+                return false;
+            CLatexStream inner(m_source, content.IndexOf(line), content.IndexOf(line) + line.size());
+            inner.SkipBlanks();
+            if (!inner.Word("\\includegraphics"))
+                return false;
+            picture = inner.Position();
+            if (!PictureArguments(inner, options, file))
+                return false;
+            inner.SkipBlanks();
+            if (!inner.AtEnd())
+                return false;
             continue;
         }
         std::string_view group, shortForm;
