@@ -11,6 +11,26 @@
 
 using namespace latex_source;
 
+namespace {
+
+// A caption's text as the frame writes it: each line break, with the blanks around it, one blank, as TeX reads it.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\n') {
+            line += text[at];
+            continue;
+        }
+        while (!line.empty() && IsBlank(line.back()))
+            line.pop_back();
+        at = BlanksEnd(text, at + 1) - 1;
+        line += ' ';
+    }
+    return line;
+}
+
+} // namespace
+
 bool CLatexBodyReader::PictureArguments(CLatexStream& stream, std::string_view& options, std::string_view& file) {
     if (m_names.IsDocumentWord("includegraphics") || stream.Star())
         return false;
@@ -90,8 +110,8 @@ bool CLatexBodyReader::ReadFigure(size_t at, std::string_view environment, CLate
             // A caption the objects hold as written: the program's frame command, which a save writes, reads its
             // caption back as it stands.
             std::string text, shortText;
-            if (!content.Group(group) || !FieldText(group, text) || text.empty() || text != group ||
-                (!shortForm.empty() && (!FieldText(shortForm, shortText) || shortText != shortForm)))
+            if (!content.Group(group) || !FieldText(group, text) || text.empty() || text != OneLine(group) ||
+                (!shortForm.empty() && (!FieldText(shortForm, shortText) || shortText != OneLine(shortForm))))
                 return false;
             captionAbove = !picture;
             caption = (captionAbove ? "\\Qct" : "\\Qcb") + (shortText.empty() ? "" : "[" + shortText + "]") + "{" +

@@ -111,8 +111,8 @@ TEST_F(IncludedPictures, PicturesAFrameCannotShowStayRaw) {
     }
 }
 
-// A figure centring its picture with "\\centerline" is a floating frame as one with "\\centering" is; a line holding
-// more than the picture stays as written.
+// A figure centring its picture with "\\centerline" is a floating frame as one with "\\centering" is, as is one whose
+// caption runs over lines; a line holding more than the picture stays as written.
 TEST_F(IncludedPictures, ACentredLineOfAFigureIsAFrame) {
     const std::string frame = "\\FRAME{ftbpFU}{138pt}{103.5pt}{0pt}{\\Qcb{Red}}{}{red}" +
                               PictureBlock("138pt", "103.5pt", "red.png");
@@ -124,6 +124,15 @@ TEST_F(IncludedPictures, ACentredLineOfAFigureIsAFrame) {
          frame},
         {"\\begin{figure}\n  \\centerline{ \\includegraphics[width=0.4\\textwidth]{red} }\\caption{Red}\\end{figure}",
          frame},
+        // A caption broken over lines is held on one.
+        {"\\begin{figure}[htb]\n\\centerline{\\includegraphics[width=0.4\\textwidth]{red}}\n\\caption{Red\n  square.} "
+         "\\label{fig:red}\n\\end{figure}",
+         "\\FRAME{ftbhFU}{138pt}{103.5pt}{0pt}{\\Qcb{Red square.}}{\\Qlb{fig:red}}{red}" +
+             PictureBlock("138pt", "103.5pt", "red.png")},
+        {"\\begin{figure}\n  \\centering\n  \\includegraphics[width=0.4\\textwidth]{red}\n  \\caption[Red]{Red\n    "
+         "square.}\n\\end{figure}",
+         "\\FRAME{ftbpFU}{138pt}{103.5pt}{0pt}{\\Qcb[Red]{Red square.}}{}{red}" +
+             PictureBlock("138pt", "103.5pt", "red.png")},
         {"\\begin{figure}\\centerline{\\includegraphics[width=0.4\\textwidth]{red} left}\\caption{Red}\\end{figure}", ""},
         {"\\begin{figure}\\centerline{\\includegraphics[angle=90]{red}}\\caption{Red}\\end{figure}", ""},
         {"\\begin{figure}\\centerline{\\includegraphics*{red}}\\caption{Red}\\end{figure}", ""},
