@@ -31,9 +31,13 @@ void CParaBlock::DrawLineSpan(CFormatState& state, CBlockLine& line, int32_t x, 
     COutputDevice& device = *state.GetOutputDevice();
     const int32_t lineX = x + line.GetXOffset();
     const int32_t baseline = top - line.GetSpaceAbove() - line.GetHeight() + line.GetScrollOffset();
-    device.FillBox(state.GetView(), state.GetCurrentFont(), {x + format.leftIndent, baseline},
-                   {line.GetHeight(), line.GetDepth(), m_width - format.rightIndent - format.leftIndent},
-                   colour | COLOUR_VALUE, 0);
+    // Only the part of the line within the clip is cleared, as only that part is drawn again: the redraw of a
+    // decoded picture's rectangle must not wipe the words beside it.
+    const int32_t fillLeft = std::max(x + format.leftIndent, clipLeft);
+    const int32_t fillRight = std::min(x + m_width - format.rightIndent, clipRight);
+    if (fillRight > fillLeft)
+        device.FillBox(state.GetView(), state.GetCurrentFont(), {fillLeft, baseline},
+                       {line.GetHeight(), line.GetDepth(), fillRight - fillLeft}, colour | COLOUR_VALUE, 0);
     const int32_t skip = std::max(0, clipLeft - lineX);
     const int32_t width = std::min(clipRight - lineX, line.GetWidth()) - skip;
     if (width > 0)

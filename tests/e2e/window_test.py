@@ -6570,6 +6570,40 @@ def imported_picture_moved():
         program.stop()
 
 
+def inline_picture_words():
+    """A paragraph holding an in-line picture: once the picture is drawn, so are the words before and after it on
+    its line (the redraw of the decoded picture's rectangle wiped the rest of the line)."""
+    path = fixture_file("inline-picture", "inline.tex",
+                        b"\\documentclass{article}\n\\usepackage{graphicx}\n\\begin{document}\n"
+                        b"Inline \\includegraphics[height=1cm]{red.png} picture.\n\\end{document}\n")
+    make_picture(os.path.join(os.path.dirname(path), "red.png"), "png", 120, 90, (255, 0, 0))
+    program = Program(path)
+    try:
+        if focused_window("inline.tex") is None:
+            return
+
+        def drawn():
+            shot = screenshot("inline-picture")
+            box, count = colour_box(shot, (255, 0, 0))
+            return (shot, box) if box is not None and count > 40 * 30 else None
+
+        found = wait_for("the in-line picture drawn", drawn, 10)
+        check(found is not None, "the in-line picture is drawn")
+        if found is None:
+            return
+        shot, (left, top, right, bottom) = found
+        # Dark ink on the picture's rows left of it, in more columns than the caret's: the word before it.
+        rows = colour_rows(shot)
+        ink = {x for y in range(top, min(bottom + 4, len(rows))) for x in range(max(0, left - 60), left - 2)
+               if max(rows[y][x]) < 160}
+        check(len(ink) > 8, "the word before the picture is drawn: ink in %d columns left of it" % len(ink))
+        _, words = ocr_words(shot)
+        check("Inline" in words and any(word.startswith("picture") for word in words),
+              "OCR reads the words before and after the picture: %s" % sorted(words))
+    finally:
+        program.stop()
+
+
 CURVE_DOCUMENT = b"\\documentclass{article}\n\\begin{document}\nA curve here.\n\\end{document}\n"
 
 
@@ -6988,6 +7022,7 @@ GROUPS = {
         paper_pictures,
         imported_picture_moved,
         imported_dib,
+        inline_picture_words,
     ],
     "tags": [
         tag_function_key_session,

@@ -65,6 +65,9 @@ private:
     Reading ReadLink(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     // An included picture as an in-line picture frame.
     Reading ReadPicture(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    // The arguments of "\\includegraphics" after its name (the stream past them): false for a starred or redefined
+    // one, or the old form's bounding box.
+    bool PictureArguments(CLatexStream& stream, std::string_view& options, std::string_view& file);
     // The frame markup of the "\\includegraphics" whose arguments the stream is at (past them) with the frame's parts.
     std::optional<std::string> PictureFrame(CLatexStream& stream, const picture_frames::CFrameParts& parts);
     // A figure of one picture, its caption and its label, from `at` to `close` past its end, as a floating picture

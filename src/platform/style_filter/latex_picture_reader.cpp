@@ -11,17 +11,41 @@
 
 using namespace latex_source;
 
-std::optional<std::string> CLatexBodyReader::PictureFrame(CLatexStream& stream,
-                                                          const picture_frames::CFrameParts& parts) {
+namespace {
+
+// A caption's text as the frame writes it: each line break, with the blanks around it, one blank, as TeX reads it.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\n') {
+            line += text[at];
+            continue;
+        }
+        while (!line.empty() && IsBlank(line.back()))
+            line.pop_back();
+        at = BlanksEnd(text, at + 1) - 1;
+        line += ' ';
+    }
+    return line;
+}
+
+} // namespace
+
+bool CLatexBodyReader::PictureArguments(CLatexStream& stream, std::string_view& options, std::string_view& file) {
     if (m_names.IsDocumentWord("includegraphics") || stream.Star())
-        return std::nullopt;
-    std::string_view options, file;
+        return false;
     stream.SkipBlanks();
     if (stream.Peek() == '[' && !stream.Option(options))
-        return std::nullopt;
+        return false;
     stream.SkipBlanks();
     // The old form's bounding box ("[llx,lly][urx,ury]") is no size a frame keeps.
-    if (stream.Peek() == '[' || !stream.Group(file))
+    return stream.Peek() != '[' && stream.Group(file);
+}
+
+std::optional<std::string> CLatexBodyReader::PictureFrame(CLatexStream& stream,
+                                                          const picture_frames::CFrameParts& parts) {
+    std::string_view options, file;
+    if (!PictureArguments(stream, options, file))
         return std::nullopt;
     return picture_frames::FrameMarkup(options, file, m_pictureFolders, parts);
 }
@@ -60,6 +84,25 @@ bool CLatexBodyReader::ReadFigure(size_t at, std::string_view environment, CLate
             content.Arguments();
             continue;
         }
+        // "\\centerline{\\includegraphics...}" centres its picture as "\\centering" does: the group holds the
+        // picture alone.
+        if (token.name == "centerline" && !picture) {
+            std::string_view line, options, file;
+            content.SkipBlanks();
+            if (!content.Group(line))
+                return false;
+            CLatexStream inner(m_source, content.IndexOf(line), content.IndexOf(line) + line.size());
+            inner.SkipBlanks();
+            if (!inner.Word("\\includegraphics"))
+                return false;
+            picture = inner.Position();
+            if (!PictureArguments(inner, options, file))
+                return false;
+            inner.SkipBlanks();
+            if (!inner.AtEnd())
+                return false;
+            continue;
+        }
         std::string_view group, shortForm;
         if (token.name == "caption" && caption.empty() && !centred) {
             if (content.Peek() == '[' && !content.Option(shortForm))
@@ -67,8 +110,8 @@ bool CLatexBodyReader::ReadFigure(size_t at, std::string_view environment, CLate
             // A caption the objects hold as written: the program's frame command, which a save writes, reads its
             // caption back as it stands.
             std::string text, shortText;
-            if (!content.Group(group) || !FieldText(group, text) || text.empty() || text != group ||
-                (!shortForm.empty() && (!FieldText(shortForm, shortText) || shortText != shortForm)))
+            if (!content.Group(group) || !FieldText(group, text) || text.empty() || text != OneLine(group) ||
+                (!shortForm.empty() && (!FieldText(shortForm, shortText) || shortText != OneLine(shortForm))))
                 return false;
             captionAbove = !picture;
             caption = (captionAbove ? "\\Qct" : "\\Qcb") + (shortText.empty() ? "" : "[" + shortText + "]") + "{" +

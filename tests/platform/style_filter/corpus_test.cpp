@@ -482,9 +482,10 @@ std::string KeptSource(const std::string& source) {
         R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem|)"
         // Text commands that the objects hold as links.
         R"(footnote|url|href|)"
-        // Math names that the objects hold as another word, a character code or a function name.
+        // Math names that the objects hold as another word, a character code or a function name ("\\prime" as the
+        // apostrophe that typesets the same prime).
         R"(le|ge|ne|to|gets|land|lor|lnot|owns|lbrace|rbrace|vert|lvert|rvert|lVert|rVert|mbox|dotsb|dotsm|iff|)"
-        R"(implies|impliedby|medspace|)"
+        R"(implies|impliedby|medspace|prime|)"
         R"(thickspace|operatorname|grave|acute|hat|tilde|bar|breve|dot|ddot|mathring|check|)"
         // A root with an index, which the objects hold as "\root{index}\of{radicand}".
         R"(sqrt(?=\s*\[))(?![A-Za-z]))");

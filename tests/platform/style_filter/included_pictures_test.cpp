@@ -111,6 +111,48 @@ TEST_F(IncludedPictures, PicturesAFrameCannotShowStayRaw) {
     }
 }
 
+// A figure centring its picture with "\\centerline" is a floating frame as one with "\\centering" is, as is one whose
+// caption runs over lines; a line holding more than the picture stays as written.
+TEST_F(IncludedPictures, ACentredLineOfAFigureIsAFrame) {
+    const std::string frame = "\\FRAME{ftbpFU}{138pt}{103.5pt}{0pt}{\\Qcb{Red}}{}{red}" +
+                              PictureBlock("138pt", "103.5pt", "red.png");
+    const struct {
+        const char* figure;
+        std::string body;
+    } cases[] = {
+        {"\\begin{figure}\n\\centerline{\\includegraphics[width=0.4\\textwidth]{red}}\n\\caption{Red}\n\\end{figure}",
+         frame},
+        {"\\begin{figure}\n  \\centerline{ \\includegraphics[width=0.4\\textwidth]{red} }\\caption{Red}\\end{figure}",
+         frame},
+        // A caption broken over lines is held on one.
+        {"\\begin{figure}[htb]\n\\centerline{\\includegraphics[width=0.4\\textwidth]{red}}\n\\caption{Red\n  square.} "
+         "\\label{fig:red}\n\\end{figure}",
+         "\\FRAME{ftbhFU}{138pt}{103.5pt}{0pt}{\\Qcb{Red square.}}{\\Qlb{fig:red}}{red}" +
+             PictureBlock("138pt", "103.5pt", "red.png")},
+        {"\\begin{figure}\n  \\centering\n  \\includegraphics[width=0.4\\textwidth]{red}\n  \\caption[Red]{Red\n    "
+         "square.}\n\\end{figure}",
+         "\\FRAME{ftbpFU}{138pt}{103.5pt}{0pt}{\\Qcb[Red]{Red square.}}{}{red}" +
+             PictureBlock("138pt", "103.5pt", "red.png")},
+        {"\\begin{figure}\\centerline{\\includegraphics[width=0.4\\textwidth]{red} left}\\caption{Red}\\end{figure}", ""},
+        {"\\begin{figure}\\centerline{\\includegraphics[angle=90]{red}}\\caption{Red}\\end{figure}", ""},
+        {"\\begin{figure}\\centerline{\\includegraphics*{red}}\\caption{Red}\\end{figure}", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string latex =
+            std::string("\\documentclass{article}\n\\usepackage{graphicx}\n\\begin{document}\n") + c.figure +
+            "\n\\end{document}\n";
+        const std::vector<std::string> bodies = Bodies(latex);
+        ASSERT_FALSE(bodies.empty()) << c.figure;
+        if (c.body.empty())
+            EXPECT_EQ(bodies[0].find("\\FRAME"), std::string::npos) << c.figure << "\n" << bodies[0];
+        else
+            EXPECT_EQ(bodies[0], c.body) << c.figure;
+        // Untouched, it is saved as written.
+        WriteFile("doc.tex", latex);
+        EXPECT_EQ(OpenAndSave(), latex) << c.figure;
+    }
+}
+
 // Untouched, the paper is saved byte for byte; a word typed at its end changes that line alone.
 TEST_F(IncludedPictures, APaperIsSavedAsWrittenButForWhatWasTyped) {
     WriteFile("doc.tex", kPaper);
