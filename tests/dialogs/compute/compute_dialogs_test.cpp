@@ -31,6 +31,9 @@
 
 namespace {
 
+const char* const NOTHING_TO_COMPUTE =
+    "There is no mathematics here to compute. Select it, or place the insertion point in a formula or a display.";
+
 template <typename T>
 T* ComputeControl(QWidget& dialog, int id) {
     return dialog.findChild<T*>(QString::number(id));
@@ -162,9 +165,10 @@ TEST_F(ComputeDialogsTest, QuantileRefusesZeroAndOneKeepsTheDialogAndStoresAnAcc
     };
     RunComputeCommand(*view, 7014);
     EXPECT_EQ(results, (std::vector<int>{0, 0, 0, QDialog::Accepted}));
+    // The caret stands before the formula, so the accepted command finds nothing to compute and says so.
     EXPECT_EQ(Shown(), (std::vector<std::string>{"The probability must lie strictly between 0 and 1.",
                                                  "The probability must lie strictly between 0 and 1.",
-                                                 "The probability must be a number."}));
+                                                 "The probability must be a number.", NOTHING_TO_COMPUTE}));
     EXPECT_EQ(StoredComputeText(SECTION_QUANTILE, KEY_QUANTILE_PROBABILITY), "0.5");
 }
 
@@ -287,7 +291,7 @@ TEST_F(ComputeDialogsTest, MomentAboutTheMeanStoresMAndAPointMustBeANumber) {
         return PressOk(dialog);
     };
     RunComputeCommand(*view, 7015);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"The point of the moment must be a number."}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"The point of the moment must be a number.", NOTHING_TO_COMPUTE}));
     EXPECT_EQ(StoredComputeText(SECTION_MOMENT, KEY_MOMENT_ABOUT), "M");
     EXPECT_EQ(StoredComputeInt(SECTION_MOMENT, KEY_MOMENT_ORDER), "1");
 }

@@ -61,6 +61,23 @@ protected:
             EXPECT_EQ(Text(command), answer) << text;
         }
     }
+    // The message's selection, with the variables (a list of math) when given, written as an engine command that
+    // must read as expected, then evaluated: the engine's answer.
+    std::string CommandAndAnswer(CCommandMessage message, const char* variables, const char* expected) {
+        std::unique_ptr<CObjectList> given = variables ? Math(variables) : nullptr;
+        if (given)
+            message.SetPointer(6, given.get());
+        std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
+        EXPECT_TRUE(computation && computation->IsBuilt());
+        if (!computation)
+            return {};
+        m_session->EnsureEngineLibrary(*computation);
+        CByteBuffer command;
+        computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+        EXPECT_EQ(Text(command), expected);
+        EXPECT_TRUE(m_session->Evaluate(command, 1));
+        return Text(command);
+    }
 };
 
 TEST_F(GiacRoadTest, SelectionsComputedByGiacComeBackAsMarkup) {
@@ -350,18 +367,8 @@ TEST_F(GiacRoadTest, SeveralUnknownsAskForTheVariablesAndTheVariablesGivenComput
     for (const Row& row : rows) {
         SCOPED_TRACE(row.selection);
         std::unique_ptr<CObjectList> selection = Math(row.selection);
-        CCommandMessage message = Message(row.code, row.operation, selection.get());
-        std::unique_ptr<CObjectList> variables = row.variables ? Math(row.variables) : nullptr;
-        if (variables)
-            message.SetPointer(6, variables.get());
-        std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
-        ASSERT_TRUE(computation && computation->IsBuilt());
-        m_session->EnsureEngineLibrary(*computation);
-        CByteBuffer command;
-        computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
-        EXPECT_EQ(Text(command), row.command);
-        ASSERT_TRUE(m_session->Evaluate(command, 1));
-        EXPECT_EQ(Text(command), row.answer);
+        EXPECT_EQ(CommandAndAnswer(Message(row.code, row.operation, selection.get()), row.variables, row.command),
+                  row.answer);
     }
     // Inputs the editor cannot hand over yet (vectors, matrices, constraints), as the writers will write them.
     ExpectAnswers({
@@ -397,18 +404,8 @@ TEST_F(GiacRoadTest, ASystemOfAlignedLinesIsSolvedForItsVariables) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.command);
         std::unique_ptr<CObjectList> display = Display(row.lines, 8);
-        std::unique_ptr<CObjectList> variables = row.variables ? Math(row.variables) : nullptr;
-        CCommandMessage message = Message(row.variables ? CMD_SOLVE_EXACT : CMD_COMPUTE, 20066, display.get());
-        if (variables)
-            message.SetPointer(6, variables.get());
-        std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
-        ASSERT_TRUE(computation && computation->IsBuilt());
-        m_session->EnsureEngineLibrary(*computation);
-        CByteBuffer command;
-        computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
-        EXPECT_EQ(Text(command), row.command);
-        ASSERT_TRUE(m_session->Evaluate(command, 1));
-        const std::string answer = Text(command);
+        const std::string answer = CommandAndAnswer(
+            Message(row.variables ? CMD_SOLVE_EXACT : CMD_COMPUTE, 20066, display.get()), row.variables, row.command);
         EXPECT_EQ(answer == "needvars" ? answer : AnswerMarkup(answer, 20066), row.outcome);
     }
     EXPECT_TRUE(Boxes().empty());
