@@ -45,29 +45,40 @@ protected:
     };
 
     // A table of the bodies, each as the engine writes it (the records compared are the bodies as written: the math
-    // layer writes some scripts in an order of its own).
-    void Fill(const std::vector<const char*>& bodies) {
+    // layer writes some scripts in an order of its own). A body given a list goes in as the reader writes an item
+    // of it: a record with the list's environment and no tag.
+    void Fill(const std::vector<const char*>& bodies, const std::vector<const char*>& lists = {}) {
         CRecordTable* table = m_content->GetEditorTable(Editor());
         ASSERT_TRUE(table->Clear());
         std::string key;
-        for (const char* body : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const char* body = bodies[i];
+            const char* list = i < lists.size() ? lists[i] : nullptr;
             CByteBuffer record;
-            CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, m_tags.paragraph.front().c_str());
+            CParaRecord header(record);
+            header.WriteHeader(CParaRecord::KIND_TEX, list ? nullptr : m_tags.paragraph.front().c_str());
+            if (list) {
+                ASSERT_TRUE(header.SetAttribute("et", 1, list));
+            }
             record.Append(body, static_cast<int>(strlen(body)));
             ASSERT_TRUE(table->AppendRecord(record, key));
         }
         for (int place = 1; place <= static_cast<int>(bodies.size()); ++place)
             RangeAt(place)->GetParagraph()->SetModified(true);
     }
-    // A table of paragraphs picked from the bodies; some take another tag or enter an environment through the edits
-    // that make them, and the walk starts without a step.
+    // A table of paragraphs picked from the bodies, some of them list items as read; some take another tag or enter
+    // an environment through the edits that make them, and the walk starts without a step.
     void MakeDocument() {
         std::vector<const char*> pool(std::begin(kRoundTripBodies), std::end(kRoundTripBodies));
         pool.insert(pool.end(), std::begin(kArticleParagraphs), std::end(kArticleParagraphs));
+        const char* const lists[] = {"itemize", "enumerate"};
         std::vector<const char*> bodies;
-        for (int i = 0; i < 7; ++i)
+        std::vector<const char*> items;
+        for (int i = 0; i < 7; ++i) {
             bodies.push_back(pool[Pick(pool.size())]);
-        Fill(bodies);
+            items.push_back(Pick(4) == 0 ? lists[Pick(2)] : nullptr);
+        }
+        Fill(bodies, items);
         for (int place = 1; place <= 7; ++place) {
             const auto range = RangeAt(place);
             switch (Pick(4)) {
@@ -430,6 +441,42 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
             EXPECT_EQ(MainRecords(), before);
             EXPECT_FALSE(HasUndo());
             EXPECT_FALSE(HasUndoCompanion());
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// List items as the reader writes them, with their list and no tag: a deletion that joins them, undone, gives back
+// every record as it was, without the default tag the paragraphs show.
+TEST_F(EditRangeUndoWalkTest, UndoOfADeletionOverListItemsGivesBackTheirRecordsUntagged) {
+    const struct Case {
+        const char* name;
+        std::vector<const char*> lists;
+        int last;
+        const char* from;
+        const char* to;
+        int code;
+    } cases[] = {
+        {"two items of an enumeration", {"enumerate", "enumerate"}, 2, "PARA:1,WORD:1", "PARA:1,WORD:1", CMD_DELETE_RIGHT},
+        {"three items of a bullet list", {"itemize", "itemize", "itemize"}, 3, "PARA:1,WORD:1", "PARA:1,WORD:1",
+         CMD_DELETE_LEFT},
+        {"an item and a plain paragraph", {"enumerate", nullptr}, 2, "PARA:1,WORD:1", "PARA:1,WORD:1",
+         CMD_DELETE_RIGHT},
+        {"a plain paragraph and an item", {nullptr, "itemize"}, 2, "PARA:1,WORD:1", "PARA:1,WORD:1", CMD_DELETE_LEFT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::vector<const char*> bodies(c.lists.size(), "ab cd ef");
+            Fill(bodies, c.lists);
+            Cursor().DiscardUndoStep();
+            const std::vector<std::string> before = MainRecords();
+            EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, c.from), *RangeAt(c.last, 1, c.to), Code(c.code)));
+            EXPECT_NE(MainRecords(), before);
+            EXPECT_TRUE(Undo(*RangeAt(1)));
+            EXPECT_EQ(MainRecords(), before);
+            EXPECT_FALSE(HasUndo());
         }
         TearDown();
         SetUp();
