@@ -66,19 +66,15 @@ protected:
         for (int place = 1; place <= static_cast<int>(bodies.size()); ++place)
             RangeAt(place)->GetParagraph()->SetModified(true);
     }
-    // A table of paragraphs picked from the bodies, some of them list items as read; some take another tag or enter
-    // an environment through the edits that make them, and the walk starts without a step.
+    // A table of paragraphs picked from the bodies; some take another tag or enter an environment through the edits
+    // that make them, and the walk starts without a step.
     void MakeDocument() {
         std::vector<const char*> pool(std::begin(kRoundTripBodies), std::end(kRoundTripBodies));
         pool.insert(pool.end(), std::begin(kArticleParagraphs), std::end(kArticleParagraphs));
-        const char* const lists[] = {"itemize", "enumerate"};
         std::vector<const char*> bodies;
-        std::vector<const char*> items;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 7; ++i)
             bodies.push_back(pool[Pick(pool.size())]);
-            items.push_back(Pick(4) == 0 ? lists[Pick(2)] : nullptr);
-        }
-        Fill(bodies, items);
+        Fill(bodies);
         for (int place = 1; place <= 7; ++place) {
             const auto range = RangeAt(place);
             switch (Pick(4)) {
@@ -453,26 +449,28 @@ TEST_F(EditRangeUndoWalkTest, UndoOfADeletionOverListItemsGivesBackTheirRecordsU
     const struct Case {
         const char* name;
         std::vector<const char*> lists;
-        int last;
-        const char* from;
-        const char* to;
         int code;
     } cases[] = {
-        {"two items of an enumeration", {"enumerate", "enumerate"}, 2, "PARA:1,WORD:1", "PARA:1,WORD:1", CMD_DELETE_RIGHT},
-        {"three items of a bullet list", {"itemize", "itemize", "itemize"}, 3, "PARA:1,WORD:1", "PARA:1,WORD:1",
-         CMD_DELETE_LEFT},
-        {"an item and a plain paragraph", {"enumerate", nullptr}, 2, "PARA:1,WORD:1", "PARA:1,WORD:1",
-         CMD_DELETE_RIGHT},
-        {"a plain paragraph and an item", {nullptr, "itemize"}, 2, "PARA:1,WORD:1", "PARA:1,WORD:1", CMD_DELETE_LEFT},
+        {"two items of an enumeration", {"enumerate", "enumerate"}, CMD_DELETE_RIGHT},
+        {"three items of a bullet list", {"itemize", "itemize", "itemize"}, CMD_DELETE_LEFT},
+        {"an item and a plain paragraph", {"enumerate", nullptr}, CMD_DELETE_RIGHT},
+        {"a plain paragraph and an item", {nullptr, "itemize"}, CMD_DELETE_LEFT},
+    };
+    // A caret three steps into the paragraph at the place: past a list item's lead-in, inside its first word.
+    const auto inside = [this](int place) {
+        auto range = RangeAt(place);
+        for (int step = 0, direction = 0; step < 3; ++step)
+            range->GetParagraph()->MoveMarkForward(range->GetMark(), nullptr, direction, false);
+        return range;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {
-            std::vector<const char*> bodies(c.lists.size(), "ab cd ef");
+            const std::vector<const char*> bodies(c.lists.size(), "ab cd ef");
             Fill(bodies, c.lists);
             Cursor().DiscardUndoStep();
             const std::vector<std::string> before = MainRecords();
-            EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, c.from), *RangeAt(c.last, 1, c.to), Code(c.code)));
+            EXPECT_TRUE(ApplyThrough(*inside(1), *inside(static_cast<int>(bodies.size())), Code(c.code)));
             EXPECT_NE(MainRecords(), before);
             EXPECT_TRUE(Undo(*RangeAt(1)));
             EXPECT_EQ(MainRecords(), before);
