@@ -33,8 +33,10 @@ public:
     // False when the message did not give a computation; the constructor has then shown message 5106.
     virtual bool IsBuilt() const = 0;
     // Replaces the buffer's content by the text of the output mode. When input is missing the text begins with a
-    // status word (below). False when nothing was written.
-    virtual bool WriteCommand(unsigned mode, CByteBuffer& buffer) = 0;
+    // status word (below). False when nothing was written. The writer takes OUTPUT_ANSWER out of the caller's word.
+    virtual bool WriteCommand(unsigned& mode, CByteBuffer& buffer) = 0;
+    // A mode given as a value: there is no caller's word to take the flag out of.
+    bool WriteCommand(unsigned&& mode, CByteBuffer& buffer) { return WriteCommand(mode, buffer); }
     // Drops the first output option, so that an answer is written without what would join it to the selection.
     virtual void ClearFirstOutputOption() = 0;
     // The engine packages the last command written in an engine's syntax needs, in increasing order: their count

@@ -45,14 +45,21 @@ protected:
     };
 
     // A table of the bodies, each as the engine writes it (the records compared are the bodies as written: the math
-    // layer writes some scripts in an order of its own).
-    void Fill(const std::vector<const char*>& bodies) {
+    // layer writes some scripts in an order of its own). A body given a list goes in as the reader writes an item
+    // of it: a record with the list's environment and no tag.
+    void Fill(const std::vector<const char*>& bodies, const std::vector<const char*>& lists = {}) {
         CRecordTable* table = m_content->GetEditorTable(Editor());
         ASSERT_TRUE(table->Clear());
         std::string key;
-        for (const char* body : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const char* body = bodies[i];
+            const char* list = i < lists.size() ? lists[i] : nullptr;
             CByteBuffer record;
-            CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, m_tags.paragraph.front().c_str());
+            CParaRecord header(record);
+            header.WriteHeader(CParaRecord::KIND_TEX, list ? nullptr : m_tags.paragraph.front().c_str());
+            if (list) {
+                ASSERT_TRUE(header.SetAttribute("et", 1, list));
+            }
             record.Append(body, static_cast<int>(strlen(body)));
             ASSERT_TRUE(table->AppendRecord(record, key));
         }
@@ -430,6 +437,44 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
             EXPECT_EQ(MainRecords(), before);
             EXPECT_FALSE(HasUndo());
             EXPECT_FALSE(HasUndoCompanion());
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// List items as the reader writes them, with their list and no tag: a deletion that joins them, undone, gives back
+// every record as it was, without the default tag the paragraphs show.
+TEST_F(EditRangeUndoWalkTest, UndoOfADeletionOverListItemsGivesBackTheirRecordsUntagged) {
+    const struct Case {
+        const char* name;
+        std::vector<const char*> lists;
+        int code;
+    } cases[] = {
+        {"two items of an enumeration", {"enumerate", "enumerate"}, CMD_DELETE_RIGHT},
+        {"three items of a bullet list", {"itemize", "itemize", "itemize"}, CMD_DELETE_LEFT},
+        {"an item and a plain paragraph", {"enumerate", nullptr}, CMD_DELETE_RIGHT},
+        {"a plain paragraph and an item", {nullptr, "itemize"}, CMD_DELETE_LEFT},
+    };
+    // A caret three steps into the paragraph at the place: past a list item's lead-in, inside its first word.
+    const auto inside = [this](int place) {
+        auto range = RangeAt(place);
+        for (int step = 0, direction = 0; step < 3; ++step)
+            range->GetParagraph()->MoveMarkForward(range->GetMark(), nullptr, direction, false);
+        return range;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const std::vector<const char*> bodies(c.lists.size(), "ab cd ef");
+            Fill(bodies, c.lists);
+            Cursor().DiscardUndoStep();
+            const std::vector<std::string> before = MainRecords();
+            EXPECT_TRUE(ApplyThrough(*inside(1), *inside(static_cast<int>(bodies.size())), Code(c.code)));
+            EXPECT_NE(MainRecords(), before);
+            EXPECT_TRUE(Undo(*RangeAt(1)));
+            EXPECT_EQ(MainRecords(), before);
+            EXPECT_FALSE(HasUndo());
         }
         TearDown();
         SetUp();

@@ -18,7 +18,7 @@ public:
         m_docId = message.GetTarget() ? message.GetTarget()->GetFlag() : 0;
     }
     bool IsBuilt() const override { return m_text[0] == '@' || m_text.find('=') != std::string::npos; }
-    bool WriteCommand(unsigned, CByteBuffer& buffer) override {
+    bool WriteCommand(unsigned&, CByteBuffer& buffer) override {
         if (m_text[0] == '@') {
             buffer.Assign(("vmrsetassigns(\"" + m_text.substr(1) + "\")").c_str());
             return true;

@@ -39,7 +39,7 @@ public:
     }
 
     bool IsBuilt() const override { return m_built; }
-    bool WriteCommand(unsigned mode, CByteBuffer& buffer) override {
+    bool WriteCommand(unsigned& mode, CByteBuffer& buffer) override {
         std::string text;
         if (m_isAnswer) {
             text = *m_answer;

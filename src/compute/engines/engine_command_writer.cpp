@@ -82,10 +82,11 @@ void CEngineComputation::RaisePackage(int package) {
     m_packages.push_back(package);
 }
 
-bool CEngineComputation::WriteCommand(unsigned mode, CByteBuffer& buffer) {
+bool CEngineComputation::WriteCommand(unsigned& mode, CByteBuffer& buffer) {
     buffer.SetLength(0);
     const bool result = (mode & OUTPUT_ANSWER) != 0;
-    const int syntax = SyntaxOfMode(mode & ~static_cast<unsigned>(OUTPUT_ANSWER));
+    mode &= ~static_cast<unsigned>(OUTPUT_ANSWER);
+    const int syntax = SyntaxOfMode(mode);
     if (m_failed)
         return false;
     if (!m_input) {

@@ -61,9 +61,10 @@ public:
 
     bool IsBuilt() const override { return !m_failed; }
     // Mode OUTPUT_ENGINE writes the active engine's syntax (Maple without an engine), OUTPUT_EDITOR the editor's
-    // form, closed with a plain "$" under OUTPUT_ANSWER; any other mode writes Maple syntax. True when anything
-    // was written.
-    bool WriteCommand(unsigned mode, CByteBuffer& buffer) override;
+    // form, closed with a plain "$" under OUTPUT_ANSWER (taken out of the caller's word); any other mode writes
+    // Maple syntax. True when anything was written.
+    using CComputation::WriteCommand;
+    bool WriteCommand(unsigned& mode, CByteBuffer& buffer) override;
     void ClearFirstOutputOption() override { m_useEquals = false; }
     int GetPackageCount() const override { return static_cast<int>(m_packages.size()); }
     int GetPackage(unsigned index) const override;

@@ -215,6 +215,28 @@ TEST_F(ComputationCommandTest, ResultFormClosesWithADollarAndClearedOptionJoinsW
     EXPECT_EQ(Text(markup), " : $x+1 $");
 }
 
+// The writer takes the result bit out of the caller's mode word: the same word handed again asks for the form that
+// joins the answer to its selection.
+TEST_F(ComputationCommandTest, TheResultBitLeavesTheCallersModeWord) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    CByteBuffer text("q3x+1");
+    CCommandMessage message(CMD_ENGINE_TEXT, &m_host);
+    message.SetUnsigned(0, 2);
+    message.SetPointer(3, &text);
+    message.SetUnsigned(4, 20001);
+    std::unique_ptr<CComputation> answer = m_session->NewComputation(message);
+    ASSERT_TRUE(answer && answer->IsBuilt());
+    answer->ClearFirstOutputOption();
+    unsigned mode = CComputation::OUTPUT_EDITOR | CComputation::OUTPUT_ANSWER;
+    CByteBuffer markup;
+    EXPECT_TRUE(answer->WriteCommand(mode, markup));
+    EXPECT_EQ(Text(markup), "$x+1 $");
+    EXPECT_EQ(mode, unsigned{CComputation::OUTPUT_EDITOR});
+    EXPECT_TRUE(answer->WriteCommand(mode, markup));
+    EXPECT_EQ(Text(markup), " : $x+1 $");
+    EXPECT_EQ(mode, unsigned{CComputation::OUTPUT_EDITOR});
+}
+
 // An evaluation with units writes the tree twice for the engine library's unit picker: with the units' values,
 // then with the units by name. A unit whose value the engine's table does not name cannot be computed with: the
 // command would hold a name the engine does not know, so nothing is written and the user is told.

@@ -20,7 +20,7 @@ public:
         explicit CAnswer(CCountingSession& session) : m_session(session) {}
         bool IsBuilt() const override { return true; }
         void ClearFirstOutputOption() override {}
-        bool WriteCommand(unsigned, CByteBuffer& command) override {
+        bool WriteCommand(unsigned&, CByteBuffer& command) override {
             ++m_session.m_computations;
             if (m_session.m_inLayout && *m_session.m_inLayout)
                 ++m_session.m_duringLayout;

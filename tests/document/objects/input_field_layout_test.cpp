@@ -292,7 +292,7 @@ public:
         CGrading(unsigned operation, const CDocObject* object) : m_operation(operation), m_object(object) {}
         bool IsBuilt() const override { return true; }
         void ClearFirstOutputOption() override {}
-        bool WriteCommand(unsigned, CByteBuffer& command) override {
+        bool WriteCommand(unsigned&, CByteBuffer& command) override {
             CByteBuffer markup;
             CTexWriterState state;
             const_cast<CDocObject*>(m_object)->WriteLatex(markup, state, nullptr, nullptr);

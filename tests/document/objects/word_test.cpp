@@ -385,7 +385,7 @@ public:
         explicit CComputationOf(const CDocObject* object) : m_object(object) {}
         bool IsBuilt() const override { return true; }
         void ClearFirstOutputOption() override {}
-        bool WriteCommand(unsigned, CByteBuffer& command) override {
+        bool WriteCommand(unsigned&, CByteBuffer& command) override {
             command.Assign(m_object ? m_object->GetKindName().GetString() : "");
             return m_object != nullptr;
         }
