@@ -1800,7 +1800,7 @@ def external_call_inserted():
     try:
         if focused_window("inserted.tex") is None:
             return
-        settle()
+        time.sleep(1)
         key("End")
         if open_panel("iex", "Insert External Call", "Insert > Fields > External Call... opens its panel") is None:
             return
@@ -1821,6 +1821,7 @@ def external_call_inserted():
         if ok is None:
             return
         click(ok)
+        time.sleep(0.5)
         check(find_window("Insert External Call", 1) is None, "OK closes the panel")
         saved = save_and_read(path, original)
         wanted = original.replace(b"Press now.", b"Press now.\\EXTCALL{echo}{Run}{}{a b.txt}{}{}")
@@ -1831,21 +1832,22 @@ def external_call_inserted():
     try:
         if focused_window("inserted.tex") is None:
             return
-        settle()
+        time.sleep(1)
         place = shown_word("extcall-reopened", "Run", (0, 0, 1280, 400))
         check(place is not None, "the reopened document shows the call's face")
         if place is None:
             return
         run("xdotool", "mousemove", str(place[0]), str(place[1]))
-        settle()
-        # Fixed spells around the Ctrl+click, as before the waits for the program to settle: with those waits the
-        # question was seen again after Yes in two runs of four, which is not understood yet.
+        time.sleep(0.3)
         run("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
         time.sleep(1.5)
         text, _ = ocr_words(screenshot("extcall-reopened-question"))
         check("record-args" in text, "the call asks whether to run the program: " + text)
         key("alt+y")
-        opened_lines(record, 1)
+        deadline = time.time() + timeout_seconds(10)
+        while not os.path.exists(record) and time.time() < deadline:
+            time.sleep(0.2)
+        time.sleep(0.5)
         started = open(record).read() if os.path.exists(record) else ""
         check(started == "a b.txt\n", "Yes runs the program with the one argument a b.txt: " + repr(started))
         time.sleep(1.5)
