@@ -4361,21 +4361,16 @@ def frame_picture_rewritten():
     try:
         if focused_window("rewrite.tex") is None:
             return
-        settle()
+        time.sleep(1.5)
         box, _ = colour_box(screenshot("frame-rewrite-red"), (255, 0, 0))
         check(box is not None, "the frame shows its red picture")
         run("convert", "-size", "40x30", "xc:blue", "png:" + os.path.join(folder, "saving.png"))
         os.rename(os.path.join(folder, "saving.png"), os.path.join(folder, "red.png"))
-
-        def blue_alone():
-            shot = screenshot("frame-rewrite-blue")
-            blue, _ = colour_box(shot, (0, 0, 255))
-            red, _ = colour_box(shot, (255, 0, 0))
-            return blue if red is None else None
-
-        # Nothing is sent to the program: it must notice the new file by itself.
-        blue = wait_for("the renamed picture drawn", blue_alone, 2)
-        check(blue is not None, "the picture renamed over is drawn within 2 s: %s" % (blue,))
+        time.sleep(2)
+        shot = screenshot("frame-rewrite-blue")
+        blue, _ = colour_box(shot, (0, 0, 255))
+        red, _ = colour_box(shot, (255, 0, 0))
+        check(blue is not None and red is None, "the picture renamed over is drawn within 2 s: %s" % (blue,))
     finally:
         program.stop()
 

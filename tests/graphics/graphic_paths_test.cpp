@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -85,6 +86,22 @@ TEST(WebFolderTest, TheFolderIsWhatItsLastSeparatorEndsAndItsQueryGoes) {
     EXPECT_EQ(ResolveAgainstWebFolder("http://h/", "sub/"), "http://h/sub/");
     EXPECT_EQ(ResolveAgainstWebFolder("http://h/a/", ".."), "http://h/");
     EXPECT_EQ(ResolveAgainstWebFolder("/local/folder/", "c.png"), "");
+}
+
+// A picture rewritten within the same second as its last writing still reads as changed.
+TEST_F(GraphicPathsTest, AFileRewrittenWithinASecondHasAnotherTime) {
+    WriteFile("doc/quick.png", "first");
+    const std::string path = Path("doc/quick.png");
+    const auto setTime = [&](long nanoseconds) {
+        const timespec times[2] = {{1700000000, nanoseconds}, {1700000000, nanoseconds}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    setTime(100000000);
+    const int64_t first = FileTimeOf(path);
+    setTime(600000000);
+    EXPECT_NE(FileTimeOf(path), first);
+    EXPECT_NE(first, 0);
+    EXPECT_EQ(FileTimeOf(Path("doc/none.png")), 0);
 }
 
 TEST_F(GraphicPathsTest, AnotherSystemsPathsAreReadWithBothSeparators) {

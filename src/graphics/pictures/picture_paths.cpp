@@ -110,7 +110,8 @@ int64_t FileTimeOf(const std::string& path) {
     struct stat status;
     if (path.empty() || stat(path.c_str(), &status) != 0)
         return 0;
-    return static_cast<int64_t>(status.st_mtime);
+    // To the nanosecond: another program that writes a picture twice within a second must be seen to have.
+    return static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
 std::string ContainingFolder(const std::string& path) {

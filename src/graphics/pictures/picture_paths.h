@@ -19,7 +19,7 @@ std::string ResolveAgainstWebFolder(const std::string& folder, const std::string
 std::string UrlExtension(const std::string& url);
 // Whether the file lies on a network file system (found through statfs).
 bool IsRemoteFile(const std::string& path);
-// Last-write time in seconds; 0 when the file cannot be read.
+// Last-write time in nanoseconds; 0 when the file cannot be read.
 int64_t FileTimeOf(const std::string& path);
 // The folder holding the path, without a final separator ("/" for a path in the root).
 std::string ContainingFolder(const std::string& path);
