@@ -124,7 +124,17 @@ INSTANTIATE_TEST_SUITE_P(Table, SpecialCommandRows, ::testing::ValuesIn(kSpecial
                              return name;
                          });
 
-using ComputationCommandTest = ComputationRoadTest;
+class ComputationCommandTest : public ComputationRoadTest {
+protected:
+    // The computation that writes the engine's answer text (an evaluation's) back for the editor.
+    std::unique_ptr<CComputation> NewAnswerOf(CByteBuffer& text) {
+        CCommandMessage message(CMD_ENGINE_TEXT, &m_host);
+        message.SetUnsigned(0, 2);
+        message.SetPointer(3, &text);
+        message.SetUnsigned(4, 20001);
+        return m_session->NewComputation(message);
+    }
+};
 
 TEST_F(ComputationCommandTest, TheEngineLoadsThePackagesTheCommandNeeds) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
@@ -204,11 +214,7 @@ TEST_F(ComputationCommandTest, ResultFormClosesWithADollarAndClearedOptionJoinsW
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     EXPECT_EQ(AnswerMarkup("q3x+1", 20001, CComputation::OUTPUT_EDITOR | CComputation::OUTPUT_ANSWER), "$x+1 $");
     CByteBuffer text("q3x+1");
-    CCommandMessage message(CMD_ENGINE_TEXT, &m_host);
-    message.SetUnsigned(0, 2);
-    message.SetPointer(3, &text);
-    message.SetUnsigned(4, 20001);
-    std::unique_ptr<CComputation> answer = m_session->NewComputation(message);
+    std::unique_ptr<CComputation> answer = NewAnswerOf(text);
     answer->ClearFirstOutputOption();
     CByteBuffer markup;
     answer->WriteCommand(CComputation::OUTPUT_EDITOR, markup);
@@ -220,11 +226,7 @@ TEST_F(ComputationCommandTest, ResultFormClosesWithADollarAndClearedOptionJoinsW
 TEST_F(ComputationCommandTest, TheResultBitLeavesTheCallersModeWord) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     CByteBuffer text("q3x+1");
-    CCommandMessage message(CMD_ENGINE_TEXT, &m_host);
-    message.SetUnsigned(0, 2);
-    message.SetPointer(3, &text);
-    message.SetUnsigned(4, 20001);
-    std::unique_ptr<CComputation> answer = m_session->NewComputation(message);
+    std::unique_ptr<CComputation> answer = NewAnswerOf(text);
     ASSERT_TRUE(answer && answer->IsBuilt());
     answer->ClearFirstOutputOption();
     unsigned mode = CComputation::OUTPUT_EDITOR | CComputation::OUTPUT_ANSWER;
