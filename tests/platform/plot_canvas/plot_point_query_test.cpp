@@ -34,11 +34,10 @@ protected:
                 return std::make_unique<CMapleEngine>(connection);
             });
         m_engine = std::make_unique<CMapleEngine>(*m_connection);
-        g_MaplePlotTable[kIndex] = std::make_unique<MaplePlotEntry>();
+        m_engine->PlotTable().entries[kIndex] = std::make_unique<MaplePlotEntry>();
         m_record.SetEngineHandle(kIndex);
     }
     void TearDown() override {
-        g_MaplePlotTable[kIndex].reset();
         m_engine.reset();
         m_connection.reset();
         SettingsTest::TearDown();

@@ -3,6 +3,7 @@
 #include "compute/engines/cas_engine.h"
 #include "compute/engines/evaluation_watch.h"
 #include "compute/engines/maple/maple_kernel_binding.h"
+#include "compute/engines/maple/maple_plot_entry.h"
 
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ public:
     // The program's library read once, then each package of the list in turn (an empty list asks for package 0).
     bool LoadProgramLibraryWith(const std::vector<int>& packageIds, const CCharString& programFolder);
     bool HasKernelFailed() const { return m_kernelFailed; }
+    // The engine's table of the kernel's live plots.
+    MaplePlotTable& PlotTable() { return m_plots; }
 
 protected:
     bool CanEvaluate() const override { return !m_kernelFailed && m_kernel >= 1; }
@@ -85,6 +88,7 @@ private:
     std::optional<std::string> Ask(const std::string& text);
 
     CMapleKernelBinding m_binding;
+    MaplePlotTable m_plots;
     MapleKernelCallbacks m_callbacks{};
     int m_kernel = 0;
     bool m_kernelFailed = false;

@@ -34,7 +34,7 @@ double ViewBound(const CPlotRecord& record, int axis, bool high, double drawn) {
 } // namespace
 
 void CMapleEngine::SetPlotRect(int index, int left, int top, int right, int bottom) {
-    MaplePlotEntry* entry = MaplePlotEntryAt(index);
+    MaplePlotEntry* entry = m_plots.At(index);
     if (entry == nullptr)
         return;
     entry->left = left;
@@ -44,7 +44,7 @@ void CMapleEngine::SetPlotRect(int index, int left, int top, int right, int bott
 }
 
 void CMapleEngine::SetPlotWindow(int index, const void* view) {
-    if (MaplePlotEntry* entry = MaplePlotEntryAt(index))
+    if (MaplePlotEntry* entry = m_plots.At(index))
         entry->window = view;
 }
 
@@ -55,7 +55,7 @@ void CMapleEngine::DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record,
     BeginModalUi();
     const int index = record.GetEngineHandle();
     if ((request.flags & CPlotDrawRecord::FLAG_PICTURE) && request.target && request.attribute &&
-        MaplePlotEntryAt(index)) {
+        m_plots.At(index)) {
         int32_t width = request.width;
         int32_t height = request.height;
         if (request.zoom != kFullZoom && request.zoom > 0) {
@@ -70,7 +70,7 @@ void CMapleEngine::DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record,
 }
 
 void CMapleEngine::RenderPlotToDC(int index, CPlotCanvas* target, CPlotCanvas* attribute) {
-    MaplePlotEntry* entry = MaplePlotEntryAt(index);
+    MaplePlotEntry* entry = m_plots.At(index);
     if (entry == nullptr || target == nullptr || attribute == nullptr || m_kernelFailed || !m_binding.plotRender)
         return;
     CPlotCanvas* const keptAttribute = entry->attribute;
@@ -97,7 +97,7 @@ void CMapleEngine::RenderPlotToDC(int index, CPlotCanvas* target, CPlotCanvas* a
 }
 
 int CMapleEngine::PlotViewRanges(CPlotRecord& record, CCharString& ranges) {
-    MaplePlotEntry* entry = MaplePlotEntryAt(record.GetEngineHandle());
+    MaplePlotEntry* entry = m_plots.At(record.GetEngineHandle());
     if (entry == nullptr || m_kernelFailed || !m_binding.plotGetAxisRanges)
         return -1;
     double bounds[6] = {};
@@ -113,7 +113,7 @@ int CMapleEngine::PlotViewRanges(CPlotRecord& record, CCharString& ranges) {
 
 int CMapleEngine::PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out,
                                  int polar) {
-    MaplePlotEntry* entry = MaplePlotEntryAt(record.GetEngineHandle());
+    MaplePlotEntry* entry = m_plots.At(record.GetEngineHandle());
     if (entry == nullptr)
         return -1;
     // A frame without area has no point of the plot: its scale would divide by zero.

@@ -1,8 +1,5 @@
 #include "compute/engines/maple/maple_plot_entry.h"
 
-std::array<std::unique_ptr<MaplePlotEntry>, kMaplePlotTableSize> g_MaplePlotTable;
-int16_t g_MapleNewPlotIndex = -1;
-
-MaplePlotEntry* MaplePlotEntryAt(int index) {
-    return index >= 0 && index < kMaplePlotTableSize ? g_MaplePlotTable[index].get() : nullptr;
+MaplePlotEntry* MaplePlotTable::At(int index) const {
+    return index >= 0 && index < kMaplePlotTableSize ? entries[index].get() : nullptr;
 }

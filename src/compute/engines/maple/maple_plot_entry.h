@@ -46,11 +46,14 @@ struct MaplePlotEntry {
     int32_t width = 0;
 };
 
-// The process-wide table of the kernel's plots: a plot record names its plot by its index here; null when free.
+// One engine's table of the kernel's plots: a plot record names its plot by its index here.
 inline constexpr int kMaplePlotTableSize = 300;
-extern std::array<std::unique_ptr<MaplePlotEntry>, kMaplePlotTableSize> g_MaplePlotTable;
-// The entry the kernel's last new plot took, until TakeNewPlotIndex answers it; -1 when none.
-extern int16_t g_MapleNewPlotIndex;
+struct MaplePlotTable {
+    // Null when free.
+    std::array<std::unique_ptr<MaplePlotEntry>, kMaplePlotTableSize> entries;
+    // The entry the kernel's last new plot took, until TakeNewPlotIndex answers it; -1 when none.
+    int16_t newPlotIndex = -1;
 
-// The entry of the index; null for -1, an index outside the table or a free entry.
-MaplePlotEntry* MaplePlotEntryAt(int index);
+    // The entry of the index; null for -1, an index outside the table or a free entry.
+    MaplePlotEntry* At(int index) const;
+};

@@ -10,7 +10,7 @@
 #include <string>
 
 void CMapleEngine::KeepNewPlot(void* plot) {
-    g_MapleNewPlotIndex = -1;
+    m_plots.newPlotIndex = -1;
     // Only a plot command takes the plot it makes; any other evaluation's plot would hold its entry for ever.
     if (!IsPlotMode()) {
         if (m_binding.plotDispose)
@@ -18,11 +18,11 @@ void CMapleEngine::KeepNewPlot(void* plot) {
         return;
     }
     for (int index = 0; index < kMaplePlotTableSize; ++index) {
-        if (g_MaplePlotTable[index])
+        if (m_plots.entries[index])
             continue;
-        g_MaplePlotTable[index] = std::make_unique<MaplePlotEntry>();
-        g_MaplePlotTable[index]->kernelPlot = plot;
-        g_MapleNewPlotIndex = static_cast<int16_t>(index);
+        m_plots.entries[index] = std::make_unique<MaplePlotEntry>();
+        m_plots.entries[index]->kernelPlot = plot;
+        m_plots.newPlotIndex = static_cast<int16_t>(index);
         return;
     }
     // No entry is free: the plot cannot be kept, and the command that made it reports no plot.
@@ -31,46 +31,46 @@ void CMapleEngine::KeepNewPlot(void* plot) {
 }
 
 int CMapleEngine::TakeNewPlotIndex() {
-    const int index = g_MapleNewPlotIndex;
-    g_MapleNewPlotIndex = -1;
+    const int index = m_plots.newPlotIndex;
+    m_plots.newPlotIndex = -1;
     return index;
 }
 
 void CMapleEngine::DisposePlot(int index) {
-    MaplePlotEntry* entry = MaplePlotEntryAt(index);
+    MaplePlotEntry* entry = m_plots.At(index);
     if (entry == nullptr)
         return;
     if (m_binding.plotDispose && entry->kernelPlot)
         m_binding.plotDispose(entry->kernelPlot);
-    g_MaplePlotTable[index].reset();
+    m_plots.entries[index].reset();
 }
 
 void CMapleEngine::DisposeAllPlots() {
     for (int index = 0; index < kMaplePlotTableSize; ++index)
         DisposePlot(index);
-    g_MapleNewPlotIndex = -1;
+    m_plots.newPlotIndex = -1;
 }
 
 void CMapleEngine::ForgetPlots() {
     // The kernel the entries came from is gone with its plots.
-    for (std::unique_ptr<MaplePlotEntry>& entry : g_MaplePlotTable)
+    for (std::unique_ptr<MaplePlotEntry>& entry : m_plots.entries)
         entry.reset();
-    g_MapleNewPlotIndex = -1;
+    m_plots.newPlotIndex = -1;
 }
 
 void CMapleEngine::TakePlot(int index, const CPlotRecord& record) {
-    if (MaplePlotEntry* entry = MaplePlotEntryAt(index))
+    if (MaplePlotEntry* entry = m_plots.At(index))
         entry->owner = &record;
 }
 
 void CMapleEngine::ReleaseOwnPlot(int index, const CPlotRecord& record) {
-    const MaplePlotEntry* entry = MaplePlotEntryAt(index);
+    const MaplePlotEntry* entry = m_plots.At(index);
     if (entry != nullptr && entry->owner == &record)
         DisposePlot(index);
 }
 
 bool CMapleEngine::RedrawsOwnPlot(const CPlotRecord& record, const std::string& command) {
-    const MaplePlotEntry* entry = MaplePlotEntryAt(record.GetEngineHandle());
+    const MaplePlotEntry* entry = m_plots.At(record.GetEngineHandle());
     const char* made = nullptr;
     if (entry == nullptr || entry->owner != &record || !m_binding.plotGetAttribute || !m_binding.plotSetAttribute ||
         m_binding.plotGetAttribute(entry->kernelPlot, MAPLE_PLOT_COMMAND, &made) == 0 || made == nullptr ||

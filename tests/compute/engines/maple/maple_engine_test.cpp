@@ -32,10 +32,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMapleId = 1;
 constexpr int kSelectEngineCode = 146;
 
-// What the kernel library the engine bound holds of a plot: its ranges and the command it is drawn by.
+// What the kernel library the engine bound holds of a plot of the engine's table: its ranges and the command it is
+// drawn by.
 class KernelPlots {
 public:
-    KernelPlots() : m_library(::dlopen(TESVIK_PROGRAM_DIR "/libtesvik-kernel.so", RTLD_NOW | RTLD_NOLOAD)) {
+    explicit KernelPlots(const MaplePlotTable& plots)
+        : m_plots(plots), m_library(::dlopen(TESVIK_PROGRAM_DIR "/libtesvik-kernel.so", RTLD_NOW | RTLD_NOLOAD)) {
         if (m_library) {
             m_ranges = reinterpret_cast<PlotGetAxisRangesFn>(::dlsym(m_library, "PlotGetAxisRanges"));
             m_attribute = reinterpret_cast<PlotGetAttributeFn>(::dlsym(m_library, "PlotGetAttribute"));
@@ -49,11 +51,11 @@ public:
     KernelPlots& operator=(const KernelPlots&) = delete;
 
     bool Ranges(int index, double (&ranges)[6]) const {
-        const MaplePlotEntry* entry = MaplePlotEntryAt(index);
+        const MaplePlotEntry* entry = m_plots.At(index);
         return entry && m_ranges && m_ranges(entry->kernelPlot, ranges) != 0;
     }
     std::string Command(int index) const {
-        const MaplePlotEntry* entry = MaplePlotEntryAt(index);
+        const MaplePlotEntry* entry = m_plots.At(index);
         const char* command = nullptr;
         if (!entry || !m_attribute || m_attribute(entry->kernelPlot, MAPLE_PLOT_COMMAND, &command) == 0)
             return std::string();
@@ -61,14 +63,15 @@ public:
     }
 
 private:
+    const MaplePlotTable& m_plots;
     void* m_library;
     PlotGetAxisRangesFn m_ranges = nullptr;
     PlotGetAttributeFn m_attribute = nullptr;
 };
 
-int TakenEntries() {
+int TakenEntries(const MaplePlotTable& plots) {
     int taken = 0;
-    for (const auto& entry : g_MaplePlotTable)
+    for (const auto& entry : plots.entries)
         taken += entry ? 1 : 0;
     return taken;
 }
@@ -589,7 +592,7 @@ TEST_F(MapleEngineTest, TheRealEngineComputesTheSineOfDocumentThree) {
     const auto record = PlotRecord(PT_RECTANGULAR_2D, {"x"});
     Plot(*record, "sin(q3x)");
     ASSERT_EQ(record->GetState(), CPlotRecord::STATE_ENGINE_PLOT);
-    const KernelPlots kernel;
+    const KernelPlots kernel(Engine().PlotTable());
     double ranges[6] = {};
     ASSERT_TRUE(kernel.Ranges(record->GetEngineHandle(), ranges));
     EXPECT_EQ(ranges[0], -5);
@@ -620,12 +623,12 @@ TEST_F(MapleEngineTest, NewPlotsTakeTheFirstFreeEntry) {
     second->SetMustRecompute(1);
     Plot(*second, "cos(q3x)");
     EXPECT_EQ(second->GetEngineHandle(), 2);
-    EXPECT_EQ(MaplePlotEntryAt(1), nullptr);
-    EXPECT_EQ(TakenEntries(), 2);
+    EXPECT_EQ(Engine().PlotTable().At(1), nullptr);
+    EXPECT_EQ(TakenEntries(Engine().PlotTable()), 2);
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
 
     // Every entry taken: the kernel's plot is dropped and the user told that no plot was made.
-    for (auto& entry : g_MaplePlotTable)
+    for (auto& entry : Engine().PlotTable().entries)
         if (!entry)
             entry = std::make_unique<MaplePlotEntry>();
     const auto fourth = PlotRecord(PT_RECTANGULAR_2D, {"x"});
@@ -644,7 +647,7 @@ TEST_F(MapleEngineTest, PlotsWithoutValuesAreNotMade) {
         Plot(*record, expression);
         EXPECT_EQ(record->GetState(), CPlotRecord::STATE_UNPLOTTABLE) << expression;
         EXPECT_EQ(record->GetEngineHandle(), -1) << expression;
-        EXPECT_EQ(TakenEntries(), 0) << expression;
+        EXPECT_EQ(TakenEntries(Engine().PlotTable()), 0) << expression;
         const std::vector<std::string> boxes = Boxes();
         ASSERT_FALSE(boxes.empty()) << expression;
         EXPECT_EQ(boxes.back(), "The engine made no plot of these expressions and settings.") << expression;
@@ -662,7 +665,7 @@ TEST_F(MapleEngineTest, ANumericSolutionIsPlottedFromTheEngine) {
     record->SetRangeFromTexts(0, 1, "0", "1", false);
     Plot(*record, "q3p");
     ASSERT_EQ(record->GetState(), CPlotRecord::STATE_ENGINE_PLOT) << testing::PrintToString(Boxes());
-    const KernelPlots kernel;
+    const KernelPlots kernel(Engine().PlotTable());
     double ranges[6] = {};
     ASSERT_TRUE(kernel.Ranges(record->GetEngineHandle(), ranges));
     EXPECT_NEAR(ranges[0], 0, 1e-9);
@@ -686,7 +689,7 @@ TEST_F(MapleEngineTest, OnlyPlotCommandsKeepTheirPlots) {
     ASSERT_TRUE(m_connection->Start());
     std::string text;
     EXPECT_TRUE(Evaluate("QPLT1:=plot({sin(q3x)},q3x=-1..1):display([QPLT1])", text));
-    EXPECT_EQ(TakenEntries(), 0);
+    EXPECT_EQ(TakenEntries(Engine().PlotTable()), 0);
     EXPECT_EQ(Engine().TakeNewPlotIndex(), -1);
 }
 
@@ -700,7 +703,7 @@ TEST_F(MapleEngineTest, AnOrientationChangeKeepsTheComputedPlot) {
     const int index = record->GetEngineHandle();
     ASSERT_NE(index, -1);
     EXPECT_EQ(EchoedCommands("QPLT1:=plot3d("), 1);
-    const KernelPlots kernel;
+    const KernelPlots kernel(Engine().PlotTable());
     EXPECT_NE(kernel.Command(index).find(",orientation=[45,45]"), std::string::npos) << kernel.Command(index);
 
     record->theta = 30;
@@ -717,7 +720,7 @@ TEST_F(MapleEngineTest, AnOrientationChangeKeepsTheComputedPlot) {
     Plot(*record, "q3x*q3y");
     EXPECT_EQ(EchoedCommands("QPLT1:=plot3d("), 2);
     EXPECT_NE(record->GetEngineHandle(), -1);
-    EXPECT_EQ(TakenEntries(), 1);
+    EXPECT_EQ(TakenEntries(Engine().PlotTable()), 1);
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
 }
 

@@ -36,12 +36,11 @@ protected:
             });
         m_engine = std::make_unique<CMapleEngine>(*m_connection);
         ASSERT_TRUE(m_engine->Start(TESVIK_DRAWING_KERNEL));
-        g_MaplePlotTable[kIndex] = std::make_unique<MaplePlotEntry>();
-        g_MaplePlotTable[kIndex]->kernelPlot = m_ranges;
+        m_engine->PlotTable().entries[kIndex] = std::make_unique<MaplePlotEntry>();
+        m_engine->PlotTable().entries[kIndex]->kernelPlot = m_ranges;
         m_record.SetEngineHandle(kIndex);
     }
     void TearDown() override {
-        g_MaplePlotTable[kIndex].reset();
         m_engine.reset();
         m_connection.reset();
         SettingsTest::TearDown();
@@ -87,7 +86,7 @@ TEST_F(MaplePlotDrawingTest, APictureIsRenderedAtItsPositionWithTheZoomUndone) {
         m_canvas.calls.clear();
         m_engine->DrawPlot(PictureRequest(c.zoom), m_record, nullptr, nullptr);
         EXPECT_EQ(m_canvas.Segments(), std::vector<std::string>{c.line}) << "zoom " << c.zoom;
-        const MaplePlotEntry& entry = *g_MaplePlotTable[kIndex];
+        const MaplePlotEntry& entry = *m_engine->PlotTable().entries[kIndex];
         EXPECT_EQ(std::vector<int>({entry.left, entry.top, entry.width, entry.height}),
                   std::vector<int>({5, 6, 100, 50}));
         EXPECT_EQ(entry.output, nullptr);
