@@ -3,6 +3,7 @@
 #include "app/nav_history.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "foundation/cas_session.h"
 
 int CTesvikDocHost::GetDocFlags() const {
     return m_pDoc ? static_cast<int>(m_pDoc->GetFlags()) : 0;
@@ -36,6 +37,10 @@ void CTesvikDocHost::SetStatusText(int kind, const CCharString& text, bool clear
 
 bool CTesvikDocHost::IsReadOnly() const {
     return m_pDoc && m_pDoc->IsReadOnly();
+}
+
+CCasSession* CTesvikDocHost::GetCasSession() const {
+    return g_CasSession;
 }
 
 CSubDocumentHost::CSubDocumentHost(CTesvikDoc* subDocument, const CTesvikDocHost& masterHost)

@@ -30,6 +30,8 @@ public:
     CCharString GetTitle() const override;
     void NotifyLocationChange(const CLinkTarget* from, const CLinkTarget& to, int flags) override;
     bool IsReadOnly() const override;
+    // The application's session.
+    CCasSession* GetCasSession() const override;
 
 private:
     CTesvikDoc* m_pDoc;

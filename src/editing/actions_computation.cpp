@@ -14,6 +14,7 @@
 #include "foundation/number_format.h"
 #include "foundation/text_scanner.h"
 #include "foundation/text_utilities.h"
+#include "storage/document_host.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -26,8 +27,10 @@ constexpr int kHandedBodyMode = 2;
 // The first of the three approximation operations, by kind.
 constexpr unsigned kFirstApproximation = 20091;
 
-bool IsMapleActive() {
-    return g_CasSession && g_CasSession->GetActiveEngine() == CCasSession::ENGINE_MAPLE;
+// Whether the session of the target's document runs the Maple engine.
+bool IsMapleActive(CDocumentHost* target) {
+    const CCasSession* session = CasSessionOf(target);
+    return session && session->GetActiveEngine() == CCasSession::ENGINE_MAPLE;
 }
 
 // The objects an action hands over by pointer; the receiver borrows them while the message runs, and the action
@@ -173,7 +176,7 @@ public:
         return true;
     }
     void Execute(CDocumentHost* target) override {
-        if (m_row.mapleOnly && !IsMapleActive())
+        if (m_row.mapleOnly && !IsMapleActive(target))
             return;
         CCommandMessage message(m_row.command, target);
         message.SetUnsigned(4, m_row.operation);
@@ -233,7 +236,7 @@ class CPlotAction : public CEditAction {
 public:
     void SetPlotKind(int operation) override { m_operation = operation; }
     void Execute(CDocumentHost* target) override {
-        if (!IsMapleActive())
+        if (!IsMapleActive(target))
             return;
         CCommandMessage message(CMD_PLOT, target);
         message.SetUnsigned(4, static_cast<unsigned>(m_operation));
@@ -282,7 +285,7 @@ class CApproxAreaAction : public CListAction {
         return IsApproximationCount(Value(0), Value(1)) && IsNumber(2) && IsNumber(3) && Number(3) >= Number(2);
     }
     void Send(CDocumentHost* target) override {
-        if (!IsMapleActive())
+        if (!IsMapleActive(target))
             return;
         CCommandMessage message(CMD_APPROX_AREA, target);
         message.SetUnsigned(4, kFirstApproximation + static_cast<unsigned>(Value(0)));
@@ -296,7 +299,7 @@ class CApproxAreaAction : public CListAction {
 class CApproxIntAction : public CListAction {
     bool Accepts() const override { return IsApproximationCount(Value(0), Value(1)); }
     void Send(CDocumentHost* target) override {
-        if (!IsMapleActive())
+        if (!IsMapleActive(target))
             return;
         CCommandMessage message(CMD_APPROX_INT, target);
         message.SetUnsigned(0, static_cast<unsigned>(Value(0)));

@@ -13,6 +13,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/text_utilities.h"
 #include "foundation/unit_value.h"
+#include "storage/document_host.h"
 
 namespace {
 
@@ -84,8 +85,9 @@ public:
             return false;
         }
     }
-    void Execute(CDocumentHost*) override {
-        if (!m_list || !g_CasSession || g_CasSession->GetActiveEngine() != CCasSession::ENGINE_MAPLE)
+    void Execute(CDocumentHost* target) override {
+        CCasSession* session = CasSessionOf(target);
+        if (!m_list || !session || session->GetActiveEngine() != CCasSession::ENGINE_MAPLE)
             return;
         const int option = DecimalValue(m_list[0]);
         if (!IsInRange(option, 1, SETTABLE_OPTIONS))
@@ -94,9 +96,9 @@ public:
         const EngineOption& row = kEngineOptions[option - 1];
         WriteIntSetting(row.section, row.key, value);
         if (row.sessionOption >= CCasSession::OPTION_ENGINE_DIGITS)
-            g_CasSession->SetEngineOption(row.sessionOption, value);
+            session->SetEngineOption(row.sessionOption, value);
         else
-            g_CasSession->SetUserSetting(row.sessionOption, value);
+            session->SetUserSetting(row.sessionOption, value);
     }
     CCharString& GetValueText(CCharString& out, CDocumentHost*, int which) override {
         out.Empty();
@@ -131,18 +133,19 @@ public:
         m_text = text;
         return true;
     }
-    void Execute(CDocumentHost*) override {
+    void Execute(CDocumentHost* target) override {
         const int value = DecimalValue(m_text) != 0 ? m_row.onValue : 0;
         int stored = 0;
         if (ReadIntSetting(SECTION_COMPUTATION, m_row.key, stored) && stored == value)
             return;
-        if (g_CasSession)
-            g_CasSession->SetUserSetting(m_row.option, value);
+        if (CCasSession* session = CasSessionOf(target))
+            session->SetUserSetting(m_row.option, value);
         WriteIntSetting(SECTION_COMPUTATION, m_row.key, value);
     }
     CCharString& GetDocumentValueText(CCharString& out, CDocumentHost* target) override {
         out.Empty();
-        return g_CasSession ? DecimalText(out, g_CasSession->GetUserSetting(m_row.option, target)) : out;
+        CCasSession* session = CasSessionOf(target);
+        return session ? DecimalText(out, session->GetUserSetting(m_row.option, target)) : out;
     }
 
 private:

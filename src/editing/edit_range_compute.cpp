@@ -21,6 +21,7 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
+#include "storage/document_host.h"
 #include "storage/para_record.h"
 #include "storage/style_table.h"
 
@@ -231,7 +232,7 @@ public:
     CComputeRun(CEditRange& start, CEditRange& second, CEditRange& end, CCommandMessage& message,
                 CLayoutUpdates& layout, int& report)
         : m_start(start), m_second(second), m_end(end), m_message(message), m_layout(layout), m_report(report),
-          m_command(kTextSize), m_answer(kTextSize), m_secondText(kTextSize) {}
+          m_session(CasSessionOf(message.GetTarget())), m_command(kTextSize), m_answer(kTextSize), m_secondText(kTextSize) {}
 
     // The caller's message keeps no pointer to what the objects handed over, which goes with the run.
     ~CComputeRun() {
@@ -270,6 +271,8 @@ private:
     CCommandMessage& m_message;
     CLayoutUpdates& m_layout;
     int& m_report;
+    // The session of the message's document, which runs the computation.
+    CCasSession* const m_session;
     ComputePlan m_plan;
     unsigned m_operation = 0;
     unsigned m_option = 0;
@@ -287,14 +290,14 @@ private:
 };
 
 bool CComputeRun::Run() {
-    if (!m_start.GetParagraph() || m_start.GetParagraph() != m_end.GetParagraph() || !g_CasSession)
+    if (!m_start.GetParagraph() || m_start.GetParagraph() != m_end.GetParagraph() || !m_session)
         return false;
     // One command: once the user stops one of its evaluations, it makes no more and inserts nothing.
-    const CCasCommandScope command(g_CasSession);
+    const CCasCommandScope command(m_session);
     int code = m_message.GetCode();
     m_message.GetUnsigned(4, m_operation);
     const bool withoutEngine = code == CMD_ENGINE_TEXT && m_operation == OPERATION_SEND_WITHOUT_ENGINE;
-    if (!g_CasSession->IsEngineRunning() && !withoutEngine)
+    if (!m_session->IsEngineRunning() && !withoutEngine)
         return false;
     if (!withoutEngine)
         GetMessageValue(m_message, 8, m_option);
@@ -314,7 +317,7 @@ bool CComputeRun::Run() {
     } else if (code == CMD_RESHAPE_MATRIX) {
         int columns = 0;
         GetMessageValue(m_message, 5, columns);
-        g_CasSession->SetReshapeColumns(columns);
+        m_session->SetReshapeColumns(columns);
     } else if (code == CMD_POWER_SERIES && !TakeAnswerObjectText(m_message, 6, m_secondText)) {
         return false;
     } else if (code == CMD_ITERATES && !TakeAnswerObjectText(m_message, 3, m_secondText)) {
@@ -331,7 +334,7 @@ bool CComputeRun::Run() {
         }
     }
     if (m_plan.build && !m_computation) {
-        m_computation = g_CasSession->NewComputation(m_message);
+        m_computation = m_session->NewComputation(m_message);
         if (!m_computation || !m_computation->IsBuilt())
             return handled;
     }
@@ -358,24 +361,24 @@ bool CComputeRun::RunSpecialCode(int code) {
     case CMD_VECTOR_BASIS:
         if (!TakeAnswerObjectText(m_message, 3, m_secondText))
             return false;
-        m_computation = g_CasSession->NewComputation(m_message);
+        m_computation = m_session->NewComputation(m_message);
         if (m_computation && m_computation->IsBuilt())
             m_computation->WriteCommand(CComputation::OUTPUT_ENGINE, m_command);
         m_computation.reset();
         return true;
     case CMD_RESTORE_DEFINITIONS:
-        if (g_CasSession->LoadDefinitions(Target(), properties))
+        if (m_session->LoadDefinitions(Target(), properties))
             TellDefinitionsChanged();
         return true;
     case CODE_DEFINITIONS_CHANGED:
         TellDefinitionsChanged();
         return true;
     case CMD_SAVE_DEFINITIONS:
-        if (g_CasSession->SaveDefinitions(properties, Target()))
+        if (m_session->SaveDefinitions(properties, Target()))
             m_start.GetCursor()->SetModified();
         return true;
     case CMD_CLEAR_DEFINITIONS:
-        g_CasSession->ClearDefinitions(Target());
+        m_session->ClearDefinitions(Target());
         TellDefinitionsChanged();
         return true;
     default:
@@ -457,7 +460,7 @@ bool CComputeRun::BuildMatrixComputation() {
     CDocObject* input = nullptr;
     if (whole.GetPointer(3, input) && input)
         m_handedOver.reset(input);
-    m_computation = g_CasSession->NewComputation(whole);
+    m_computation = m_session->NewComputation(whole);
     paragraph->ReleaseMark(first);
     paragraph->ReleaseMark(last);
     cursor.ReleaseParagraph();
@@ -479,7 +482,7 @@ bool CComputeRun::WriteAndEvaluate() {
     m_computation->WriteCommand(CComputation::OUTPUT_ENGINE, m_command);
     if (const int request = RequestForCommand(m_operation, m_command)) {
         if (request == REQUEST_DEFINE)
-            g_CasSession->ClearPendingDefinition();
+            m_session->ClearPendingDefinition();
         return Request(request, false);
     }
     bool evaluated = false;
@@ -492,18 +495,18 @@ bool CComputeRun::WriteAndEvaluate() {
         m_plan.placement = PLACE_NONE;
     } else if (m_operation == OPERATION_DEFINE) {
         CCasDefinition definition;
-        if (g_CasSession->GetPendingDefinition(definition)) {
-            g_CasSession->StoreDefinition(definition, Target());
-            g_CasSession->ClearPendingDefinition();
-            evaluated = g_CasSession->Evaluate(m_command, 1);
+        if (m_session->GetPendingDefinition(definition)) {
+            m_session->StoreDefinition(definition, Target());
+            m_session->ClearPendingDefinition();
+            evaluated = m_session->Evaluate(m_command, 1);
             // A definition of a matrix may have made others of the document's names matrices.
             if (evaluated && (definition.kind == CCasSession::DEFINITION_FUNCTION ||
                               definition.kind == CCasSession::DEFINITION_SOLUTION))
-                g_CasSession->RefreshDefinitionKinds(Target());
+                m_session->RefreshDefinitionKinds(Target());
         }
         m_plan.placement = PLACE_NONE;
     } else {
-        evaluated = g_CasSession->EnsureEngineLibrary(*m_computation) && g_CasSession->Evaluate(m_command, 1);
+        evaluated = m_session->EnsureEngineLibrary(*m_computation) && m_session->Evaluate(m_command, 1);
         if (!evaluated || m_command.GetLength() == 0)
             m_plan.placement = PLACE_NONE;
     }
@@ -520,7 +523,7 @@ bool CComputeRun::WriteAndEvaluate() {
         answer.SetUnsigned(0, kAnswerText);
         answer.SetPointer(3, &m_answer);
         answer.SetUnsigned(4, m_operation);
-        m_computation = g_CasSession->NewComputation(answer);
+        m_computation = m_session->NewComputation(answer);
         if (!m_computation || !m_computation->IsBuilt()) {
             m_computation.reset();
             m_plan.placement = PLACE_NONE;

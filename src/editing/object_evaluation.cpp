@@ -10,26 +10,33 @@
 #include "foundation/cas_session.h"
 #include "foundation/command_message.h"
 #include "foundation/text_scanner.h"
+#include "storage/document_host.h"
 
 namespace {
 
 // The mode word of the answer's formula list.
 constexpr uint16_t kAnswerListMode = 770;
 
-// Evaluates the command of the operation on the object; false without an engine or an answer.
-bool EvaluateCommand(CObjectCommand& command) {
-    if (!g_CasSession || !g_CasSession->IsEngineRunning() || !command.IsWritten())
+// Evaluates the command of the operation on the object in the session; false without an engine or an answer.
+bool EvaluateCommand(CCasSession* session, CObjectCommand& command) {
+    if (!session || !session->IsEngineRunning() || !command.IsWritten())
         return false;
     CByteBuffer& text = command.GetText();
-    return g_CasSession->EnsureEngineLibrary(*command.GetComputation()) && g_CasSession->Evaluate(text, 1) &&
+    return session->EnsureEngineLibrary(*command.GetComputation()) && session->Evaluate(text, 1) &&
            text.GetLength() > 0;
+}
+
+// The session of the paragraph's document.
+CCasSession* SessionOf(const CParagraph* paragraph) {
+    return CasSessionOf(paragraph ? paragraph->GetOwnerDocument() : nullptr);
 }
 
 } // namespace
 
 std::unique_ptr<CDocObject> EvaluateObjectToMath(const CDocObject& object, unsigned operation, CParagraph* paragraph) {
-    CObjectCommand command(object, paragraph, operation);
-    if (!EvaluateCommand(command))
+    CCasSession* session = SessionOf(paragraph);
+    CObjectCommand command(session, object, paragraph, operation);
+    if (!EvaluateCommand(session, command))
         return nullptr;
     // A computation of the answer writes it in the editor's LaTeX.
     CCommandMessage& message = command.GetMessage();
@@ -37,7 +44,7 @@ std::unique_ptr<CDocObject> EvaluateObjectToMath(const CDocObject& object, unsig
     message.SetUnsigned(0, 2);
     message.SetPointer(3, &command.GetText());
     message.SetUnsigned(4, operation);
-    std::unique_ptr<CComputation> answer = g_CasSession->NewComputation(message);
+    std::unique_ptr<CComputation> answer = session->NewComputation(message);
     CByteBuffer latex(4096);
     if (!answer || !answer->IsBuilt() ||
         !answer->WriteCommand(CComputation::OUTPUT_EDITOR | CComputation::OUTPUT_ANSWER, latex) ||
@@ -59,8 +66,9 @@ std::unique_ptr<CDocObject> EvaluateObjectToMath(const CDocObject& object, unsig
 CCharString& EvaluateObjectToText(CCharString& out, const CDocObject& object, unsigned operation,
                                   CParagraph* paragraph) {
     out.Empty();
-    CObjectCommand command(object, paragraph, operation);
-    if (EvaluateCommand(command))
+    CCasSession* session = SessionOf(paragraph);
+    CObjectCommand command(session, object, paragraph, operation);
+    if (EvaluateCommand(session, command))
         out = CCharString(reinterpret_cast<const char*>(command.GetText().GetData()),
                           static_cast<int>(command.GetText().GetLength()));
     return out;

@@ -9,7 +9,7 @@ class CParagraph;
 
 // The computation engine's answer for an object of a paragraph, asked without the editor (by input fields and
 // graphic frames): a computation of the operation on a copy of the object writes the engine command, the session
-// evaluates it. No active engine, no answer or an answer that cannot be read gives null (an empty text); the
+// of the paragraph's document evaluates it. No active engine, no answer or an answer that cannot be read gives null (an empty text); the
 // session and the computation report their own errors.
 
 // The answer as math: a new FORMULALIST (mode word 770) holding it.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CCasSession;
 class CPreamble;
 
 // One end of a jump inside a document, as the document's host records it: the document's name (its path relative to
@@ -38,7 +39,14 @@ public:
     virtual uint16_t GetFlag() const { return 0; }
     // What identifies the host's document (a pane's host answers its own document, not its master's).
     virtual const void* GetId() const { return this; }
+    // The computation session the document's computations run in; null while there is none.
+    virtual CCasSession* GetCasSession() const { return nullptr; }
 };
+
+// The session of the host's document; null without a host.
+inline CCasSession* CasSessionOf(const CDocumentHost* host) {
+    return host ? host->GetCasSession() : nullptr;
+}
 
 // The name under which places in the host's document are recorded: its path relative to the resource folder (a path
 // outside it as it stands), else the title of an untitled document.

@@ -13,6 +13,7 @@
 #include "support/fake_app.h"
 #include "support/fake_document.h"
 #include "support/memory_clipboard.h"
+#include "support/recording_document_host.h"
 #include "support/settings_fixture.h"
 
 #include <map>
@@ -124,7 +125,7 @@ protected:
         SettingsTest::TearDown();
     }
 
-    CDocumentHost* Target() { return reinterpret_cast<CDocumentHost*>(&m_hostStorage); }
+    CRecordingDocumentHost* Target() { return &m_host; }
     void SetSetting(int section, int key, int value) {
         ASSERT_TRUE(g_Settings->SetInt(section, key, value, SETTINGS_LEVEL_USER));
     }
@@ -169,5 +170,5 @@ protected:
     CScriptedDocument m_document;
     CInputState m_input;
     CMemoryClipboard m_clipboard;
-    char m_hostStorage = 0;
+    CRecordingDocumentHost m_host;
 };

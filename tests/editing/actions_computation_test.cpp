@@ -37,10 +37,9 @@ protected:
         ActionTest::SetUp();
         m_lists.m_host = Target();
         m_app.m_activeDocument = &m_lists;
-        g_CasSession = &m_session;
+        Target()->m_session = &m_session;
     }
     void TearDown() override {
-        g_CasSession = nullptr;
         m_lists.m_received.clear();
         ActionTest::TearDown();
     }

@@ -19,11 +19,7 @@ class OptionActionTest : public ActionTest {
 protected:
     void SetUp() override {
         ActionTest::SetUp();
-        g_CasSession = &m_session;
-    }
-    void TearDown() override {
-        g_CasSession = nullptr;
-        ActionTest::TearDown();
+        Target()->m_session = &m_session;
     }
     int Setting(int section, int key) {
         int value = -1;

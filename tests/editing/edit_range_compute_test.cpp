@@ -10,6 +10,7 @@
 #include "foundation/string_ids.h"
 #include "support/fake_app.h"
 #include "support/fake_document.h"
+#include "support/recording_document_host.h"
 #include "support/scripted_cas_session.h"
 
 #include <gtest/gtest.h>
@@ -47,17 +48,16 @@ protected:
         m_document.m_host = Target();
         m_app.m_activeDocument = &m_document;
         m_session.m_document = Target();
-        g_CasSession = &m_session;
+        m_host.m_session = &m_session;
         m_module.SetString(MSG_NOTHING_TO_COMPUTE, "nothing to compute");
     }
     void TearDown() override {
-        g_CasSession = nullptr;
         m_start.reset();
         m_end.reset();
         EditRangeEditFixture::TearDown();
     }
 
-    CDocumentHost* Target() { return reinterpret_cast<CDocumentHost*>(&m_hostStorage); }
+    CDocumentHost* Target() { return &m_host; }
     // The body as paragraph 2, selected from `from` to `to` (named positions).
     void Select(const std::string& body, const char* from, const char* to) {
         InsertBodyAfter(1, body);
@@ -87,7 +87,7 @@ protected:
     std::unique_ptr<CEditRange> m_start;
     std::unique_ptr<CEditRange> m_end;
     int m_report = 0;
-    char m_hostStorage = 0;
+    CRecordingDocumentHost m_host;
 };
 
 TEST_F(EditRangeComputeTest, WithoutAnEngineOnlySendingTheSelectionAsItStandsRuns) {

@@ -4,6 +4,7 @@
 #include "document/objects/word.h"
 #include "editing/object_evaluation.h"
 #include "foundation/tex_writer_state.h"
+#include "support/recording_document_host.h"
 #include "support/scripted_cas_session.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +21,16 @@ protected:
         EditRangeEditFixture::SetUp();
         m_content->SetDocumentHost(Host());
         m_session.m_document = Host();
-        g_CasSession = &m_session;
+        m_host.m_session = &m_session;
         InsertBodyAfter(1, "a $x+1$ b");
         m_range = RangeAt(2);
     }
     void TearDown() override {
-        g_CasSession = nullptr;
         m_range.reset();
         EditRangeEditFixture::TearDown();
     }
 
-    CDocumentHost* Host() { return reinterpret_cast<CDocumentHost*>(&m_hostStorage); }
+    CDocumentHost* Host() { return &m_host; }
     CTexParagraphImpl* Paragraph() { return m_range->GetParagraph(); }
     // The paragraph's math run.
     CDocObject& Math() {
@@ -51,7 +51,7 @@ protected:
 
     CScriptedCasSession m_session;
     std::unique_ptr<CEditRange> m_range;
-    char m_hostStorage = 0;
+    CRecordingDocumentHost m_host;
 };
 
 TEST_F(ObjectEvaluationTest, TheAnswerComesBackAsAFormulaList) {
@@ -82,14 +82,14 @@ TEST_F(ObjectEvaluationTest, NoAnswerGivesNothing) {
     m_session.m_log.clear();
     EXPECT_EQ(EvaluateObjectToMath(Math(), 20001, Paragraph()), nullptr);
     EXPECT_TRUE(m_session.Logged("evaluate").empty());
-    g_CasSession = nullptr;
+    m_host.m_session = nullptr;
     EXPECT_EQ(EvaluateObjectToMath(Math(), 20001, Paragraph()), nullptr);
 }
 
 TEST_F(ObjectEvaluationTest, TheOperationTextIsTheCommandWithoutEvaluation) {
     m_session.m_answers["20001:$x+1$"] = "$y$";
     CCharString text;
-    ObjectToOperationText(text, Math(), Paragraph(), 20001);
+    ObjectToOperationText(&m_session, text, Math(), Paragraph(), 20001);
     EXPECT_STREQ(text.GetString(), "20001:$x+1$");
     EXPECT_EQ(m_session.m_log, (std::vector<std::string>{"build 121 20001", "write 2 20001:$x+1$"}));
 }

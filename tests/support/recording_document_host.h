@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-// A document host with a fixed path and title that keeps every jump it is told of.
+// A document host with a fixed path, title and computation session that keeps every jump it is told of.
 class CRecordingDocumentHost : public CDocumentHost {
 public:
     struct Jump {
@@ -16,11 +16,13 @@ public:
 
     CPathName GetPathName() const override { return m_path; }
     CCharString GetTitle() const override { return m_title; }
+    CCasSession* GetCasSession() const override { return m_session; }
     void NotifyLocationChange(const CLinkTarget* from, const CLinkTarget& to, int flags) override {
         m_jumps.push_back({from ? std::optional<CLinkTarget>(*from) : std::nullopt, to, flags});
     }
 
     CPathName m_path;
     CCharString m_title;
+    CCasSession* m_session = nullptr;
     std::vector<Jump> m_jumps;
 };

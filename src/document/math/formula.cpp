@@ -109,7 +109,7 @@ void CFormula::SetSource(const CDocObject* source, CTexParagraph* paragraph) {
 std::unique_ptr<CObjectList> CFormula::ComputeWithEngine(CParagraph* owner) const {
     if (!g_CasSession || !g_CasSession->IsEngineRunning() || !m_source)
         return nullptr;
-    CObjectCommand command(*m_source, owner, static_cast<unsigned>(m_operation));
+    CObjectCommand command(g_CasSession, *m_source, owner, static_cast<unsigned>(m_operation));
     if (!command.IsWritten())
         return nullptr;
     const CByteBuffer& answer = command.GetText();

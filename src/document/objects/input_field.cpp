@@ -12,6 +12,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/word.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
@@ -211,9 +212,9 @@ void CInputField::Grade(CParagraph* paragraph) {
     CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), nullptr);
     value.ReadLatex(paragraph, MODE_TEXT, scanner);
     if (type == TYPE_SUBMIT)
-        ObjectToOperationText(m_attributes->answerText, value, paragraph, OPERATION_GRADE);
+        ObjectToOperationText(g_CasSession, m_attributes->answerText, value, paragraph, OPERATION_GRADE);
     else
-        ObjectToEngineText(m_attributes->answerText, value, paragraph);
+        ObjectToEngineText(g_CasSession, m_attributes->answerText, value, paragraph);
 }
 
 bool CInputField::KeepValueInStep(CParagraph* paragraph) {

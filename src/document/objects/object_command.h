@@ -5,17 +5,18 @@
 
 #include <memory>
 
+class CCasSession;
 class CComputation;
 class CDocObject;
 class CParagraph;
 
 // The engine command of an operation on a copy of an object: a code-121 message for the paragraph's document host
 // (argument 0 = 1, argument 2 = 1, the operation in argument 4, the copy in argument 3), the computation of the
-// session built from it, and the command that computation writes in the active engine's syntax. Every road that
+// caller's session built from it, and the command that computation writes in the active engine's syntax. Every road that
 // asks the engine about one object starts here; the copy lives as long as the command.
 class CObjectCommand {
 public:
-    CObjectCommand(const CDocObject& object, CParagraph* paragraph, unsigned operation);
+    CObjectCommand(CCasSession* session, const CDocObject& object, CParagraph* paragraph, unsigned operation);
     CObjectCommand(const CObjectCommand&) = delete;
     CObjectCommand& operator=(const CObjectCommand&) = delete;
     ~CObjectCommand();

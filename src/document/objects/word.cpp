@@ -582,13 +582,14 @@ bool CWord::NextPosition(std::unique_ptr<CPositionPath>& path, const CPositionPa
     return true;
 }
 
-void ObjectToEngineText(CCharString& result, const CDocObject& object, CParagraph* owner) {
-    ObjectToOperationText(result, object, owner, OPERATION_ENGINE_TEXT);
+void ObjectToEngineText(CCasSession* session, CCharString& result, const CDocObject& object, CParagraph* owner) {
+    ObjectToOperationText(session, result, object, owner, OPERATION_ENGINE_TEXT);
 }
 
-void ObjectToOperationText(CCharString& result, const CDocObject& object, CParagraph* owner, unsigned operation) {
+void ObjectToOperationText(CCasSession* session, CCharString& result, const CDocObject& object, CParagraph* owner,
+                           unsigned operation) {
     result.Empty();
-    CObjectCommand command(object, owner, operation);
+    CObjectCommand command(session, object, owner, operation);
     if (command.IsWritten())
         result = CCharString(reinterpret_cast<const char*>(command.GetText().GetData()),
                              static_cast<int>(command.GetText().GetLength()));

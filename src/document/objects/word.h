@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CCasSession;
 class CParagraph;
 
 // A run of letters typed in text or math: one CUniText whose characters (a base with its marks counting once) the
@@ -94,8 +95,8 @@ private:
     std::unique_ptr<CUniText> m_text;
 };
 
-// The engine-syntax text of an object, written by a computation of the computation session; empty when there is
-// none.
-void ObjectToEngineText(CCharString& result, const CDocObject& object, CParagraph* owner);
-// The text that an engine computation of the operation gives for the object; empty without a session.
-void ObjectToOperationText(CCharString& result, const CDocObject& object, CParagraph* owner, unsigned operation);
+// The engine-syntax text of an object, written by a computation of the session; empty when there is none.
+void ObjectToEngineText(CCasSession* session, CCharString& result, const CDocObject& object, CParagraph* owner);
+// The text that an engine computation of the operation in the session gives for the object; empty without a session.
+void ObjectToOperationText(CCasSession* session, CCharString& result, const CDocObject& object, CParagraph* owner,
+                           unsigned operation);

@@ -411,13 +411,11 @@ public:
 TEST_F(WordTest, EngineTextComesFromAComputationOfACopy) {
     CCharString text("old");
     std::unique_ptr<CWord> word = Word(u"x");
-    ObjectToEngineText(text, *word, nullptr);
+    ObjectToEngineText(nullptr, text, *word, nullptr);
     EXPECT_TRUE(text.IsEmpty());
 
     CRecordingSession session;
-    g_CasSession = &session;
-    ObjectToEngineText(text, *word, nullptr);
-    g_CasSession = nullptr;
+    ObjectToEngineText(&session, text, *word, nullptr);
     EXPECT_STREQ(text.GetString(), "WORD");
     EXPECT_EQ(session.m_code, CMD_ENGINE_TEXT);
     EXPECT_EQ(session.m_operation, 20168u);
