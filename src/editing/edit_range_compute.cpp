@@ -232,7 +232,8 @@ public:
     CComputeRun(CEditRange& start, CEditRange& second, CEditRange& end, CCommandMessage& message,
                 CLayoutUpdates& layout, int& report)
         : m_start(start), m_second(second), m_end(end), m_message(message), m_layout(layout), m_report(report),
-          m_session(CasSessionOf(message.GetTarget())), m_command(kTextSize), m_answer(kTextSize), m_secondText(kTextSize) {}
+          m_session(CasSessionOf(message.GetTarget())), m_command(kTextSize), m_answer(kTextSize),
+          m_secondText(kTextSize) {}
 
     // The caller's message keeps no pointer to what the objects handed over, which goes with the run.
     ~CComputeRun() {

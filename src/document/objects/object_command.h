@@ -12,8 +12,8 @@ class CParagraph;
 
 // The engine command of an operation on a copy of an object: a code-121 message for the paragraph's document host
 // (argument 0 = 1, argument 2 = 1, the operation in argument 4, the copy in argument 3), the computation of the
-// caller's session built from it, and the command that computation writes in the active engine's syntax. Every road that
-// asks the engine about one object starts here; the copy lives as long as the command.
+// caller's session built from it, and the command that computation writes in the active engine's syntax. Every road
+// that asks the engine about one object starts here; the copy lives as long as the command.
 class CObjectCommand {
 public:
     CObjectCommand(CCasSession* session, const CDocObject& object, CParagraph* paragraph, unsigned operation);

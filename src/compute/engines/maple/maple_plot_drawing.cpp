@@ -54,8 +54,7 @@ void CMapleEngine::DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record,
         return;
     BeginModalUi();
     const int index = record.GetEngineHandle();
-    if ((request.flags & CPlotDrawRecord::FLAG_PICTURE) && request.target && request.attribute &&
-        m_plots.At(index)) {
+    if ((request.flags & CPlotDrawRecord::FLAG_PICTURE) && request.target && request.attribute && m_plots.At(index)) {
         int32_t width = request.width;
         int32_t height = request.height;
         if (request.zoom != kFullZoom && request.zoom > 0) {
