@@ -33,11 +33,11 @@ void AppendFormatted(CByteBuffer& out, const char* format, int first, int second
     out.Append(text);
 }
 
-// The operation's engine function name from the catalogue, with its package; false when it has none.
-bool LookUpOperationName(int operation, char* name, int size, int& package) {
+// The operation's engine function name from the session's catalogue, with its package; false when it has none.
+bool LookUpOperationName(const CCasSession* session, int operation, char* name, int size, int& package) {
     unsigned char value = 0;
     package = 0;
-    if (LookUpEngineName(true, static_cast<unsigned>(operation), name, size, &value) <= 0)
+    if (LookUpEngineName(session, true, static_cast<unsigned>(operation), name, size, &value) <= 0)
         return false;
     package = value;
     return true;
@@ -314,7 +314,7 @@ void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
     int package = 0;
     if (mapleOrMupad && m_operation != 0 && !area && m_operation != OP_EXPAND && !plot) {
         const bool combine = m_operation >= OP_COMBINE_FIRST && m_operation <= OP_COMBINE_LAST;
-        if (LookUpOperationName(combine ? OP_COMBINE : m_operation, name, sizeof name, package)) {
+        if (LookUpOperationName(context.Session(), combine ? OP_COMBINE : m_operation, name, sizeof name, package)) {
             if (m_operation != OP_DEFINE) {
                 out.Append(name);
                 out.Append("(");
@@ -327,8 +327,9 @@ void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
         }
     }
     if (bracket && m_operation != 0 && !plain && !plot) {
-        const char* head =
-            LookUpOperationName(m_operation, name, sizeof name, package) ? name : BracketOperationName(m_operation);
+        const char* head = LookUpOperationName(context.Session(), m_operation, name, sizeof name, package)
+                               ? name
+                               : BracketOperationName(m_operation);
         if (head) {
             out.Append(head);
             out.Append("[");

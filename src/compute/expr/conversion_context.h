@@ -114,6 +114,8 @@ public:
 
     CComputation* GetComputation() const { return m_computation; }
     const ConversionOptions& Options() const { return m_options; }
+    // The session the pass runs in; null without one.
+    CCasSession* Session() const { return m_options.Session; }
     bool IsFailed() const { return m_failed; }
     void SetFailed(bool failed) { m_failed = failed; }
     // A refusal: shows the message (type 1) and marks the pass failed.

@@ -102,10 +102,10 @@ void WriteUnitName(CByteBuffer& out, const std::string& engineName) {
         WriteEscapedName(out, engineName.c_str());
 }
 
-// The default catalogue's name of the code; false when it has none.
-bool WriteDefaultName(CByteBuffer& out, int code) {
+// The default catalogue's name of the code in the session; false when it has none.
+bool WriteDefaultName(CByteBuffer& out, int code, const CCasSession* session) {
     char name[ENGINE_NAME_SIZE];
-    if (LookUpEngineName(false, static_cast<unsigned>(code), name, sizeof name) <= 0)
+    if (LookUpEngineName(session, false, static_cast<unsigned>(code), name, sizeof name) <= 0)
         return false;
     out.Append(name);
     return true;
@@ -275,7 +275,7 @@ void CEditorWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConversion
     WriteFormKeyword(out, KEYWORD_FUNC);
     out.Append("{");
     char name[ENGINE_NAME_SIZE];
-    LookUpEngineName(false, CExprApply::CODE_MODULO, name, 17);
+    LookUpEngineName(context.Session(), false, CExprApply::CODE_MODULO, name, 17);
     out.Append(name);
     out.Append("}");
     if (apply.GetExtra()) {
@@ -358,7 +358,7 @@ void CEditorWriter::WriteGeneralApply(CExprApply& apply, CByteBuffer& out, CConv
         WriteFormParenthesis(out, false);
 }
 
-std::string CEditorWriter::LookedUpName(const CExprApply& apply) const {
+std::string CEditorWriter::LookedUpName(const CExprApply& apply, const CConversionContext& context) const {
     const int code = apply.GetFunctionCode();
     if (code < FORM_FIRST_NAMED_CODE || IsStatisticsCode(code) || apply.GetEngineName() || apply.GetEditorName())
         return std::string();
@@ -366,7 +366,7 @@ std::string CEditorWriter::LookedUpName(const CExprApply& apply) const {
     if (IsUnitCode(code))
         AppendCatalogName(name, code);
     else
-        AppendEngineName(name, static_cast<unsigned>(code));
+        AppendEngineName(context.Session(), name, static_cast<unsigned>(code));
     return std::string(reinterpret_cast<const char*>(name.GetData()),
                        std::min<size_t>(name.GetLength(), EDITOR_NAME_SIZE - 1));
 }
@@ -376,7 +376,7 @@ void CEditorWriter::WriteHead(CExprApply& apply, CByteBuffer& out, CConversionCo
     const char* engineName = apply.GetEngineName();
     const bool besselLetter = IsBesselCode(code) && ApplyUserSetting(context, OPTION_BESSEL_LETTERS);
     // The engine's name of a code that neither the answer nor the reading named.
-    const std::string lookedUp = LookedUpName(apply);
+    const std::string lookedUp = LookedUpName(apply, context);
     if (engineName && !apply.GetEditorName() && lookedUp.empty() && (code == 0 || code >= FORM_FIRST_NAMED_CODE) &&
         !IsIdentifierName(engineName, static_cast<int>(std::strlen(engineName)))) {
         // A name form holds letters and digits only: other characters are written as characters of the math.
@@ -395,7 +395,7 @@ void CEditorWriter::WriteHead(CExprApply& apply, CByteBuffer& out, CConversionCo
         out.Append(code == 8504 ? "J" : code == 8503 ? "K" : code == 8502 ? "I" : "Y");
         return;
     }
-    WriteNameHead(apply, out, lookedUp);
+    WriteNameHead(apply, out, lookedUp, context);
 }
 
 bool CEditorWriter::WriteSignHead(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
@@ -439,7 +439,8 @@ bool CEditorWriter::WriteSignHead(CExprApply& apply, CByteBuffer& out, CConversi
     return true;
 }
 
-void CEditorWriter::WriteNameHead(const CExprApply& apply, CByteBuffer& out, const std::string& lookedUp) const {
+void CEditorWriter::WriteNameHead(const CExprApply& apply, CByteBuffer& out, const std::string& lookedUp,
+                                  const CConversionContext& context) const {
     const int code = apply.GetFunctionCode();
     // Names the editor writes as the name form of a function object: a user's function, a unit, an engine's own.
     const bool nameForm =
@@ -478,7 +479,7 @@ void CEditorWriter::WriteNameHead(const CExprApply& apply, CByteBuffer& out, con
             WriteUnitName(out, engineName);
         else if (code == 0 || code >= FORM_FIRST_NAMED_CODE)
             WriteEscapedName(out, engineName.c_str());
-        else if (!WriteDefaultName(out, code))
+        else if (!WriteDefaultName(out, code, context.Session()))
             WriteEscapedName(out, engineName.c_str());
     } else if (code != 0 && !(code == FORM_CHAR_D && !apply.GetSubscript())) {
         TexWriteEscapedChar(out, static_cast<unsigned>(code), 1, nullptr, 0);

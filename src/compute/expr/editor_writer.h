@@ -41,10 +41,11 @@ private:
     // The head of the general form: the function's name, a letter, a transform sign.
     void WriteHead(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
     // The catalogue's name of a code that neither the answer nor the reading named; empty when none is needed.
-    std::string LookedUpName(const CExprApply& apply) const;
+    std::string LookedUpName(const CExprApply& apply, const CConversionContext& context) const;
     // A head written as a sign or letter of its own (a generic function's rho, gamma, zeta, nabla, O, the
     // transforms' script letters); false when the head is a name.
     bool WriteSignHead(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
     // A head written as a name: a keyword, or the name form of a function object.
-    void WriteNameHead(const CExprApply& apply, CByteBuffer& out, const std::string& lookedUp) const;
+    void WriteNameHead(const CExprApply& apply, CByteBuffer& out, const std::string& lookedUp,
+                       const CConversionContext& context) const;
 };

@@ -12,36 +12,37 @@
 
 namespace {
 
-const CResourceCatalog* NameTable(bool active) {
-    return g_CasSession ? g_CasSession->GetOperationNameTable(active) : nullptr;
+const CResourceCatalog* NameTable(const CCasSession* session, bool active) {
+    return session ? session->GetOperationNameTable(active) : nullptr;
 }
 
-void AppendTableName(CByteBuffer& out, bool active, unsigned id) {
+void AppendTableName(const CCasSession* session, CByteBuffer& out, bool active, unsigned id) {
     char name[ENGINE_NAME_SIZE];
-    if (const int length = LookUpEngineName(active, id, name, sizeof name); length > 0)
+    if (const int length = LookUpEngineName(session, active, id, name, sizeof name); length > 0)
         out.Append(name, length);
 }
 
 } // namespace
 
-int LookUpEngineName(bool active, unsigned id, char* buffer, int size, unsigned char* value) {
+int LookUpEngineName(const CCasSession* session, bool active, unsigned id, char* buffer, int size,
+                     unsigned char* value) {
     if (buffer && size > 0)
         buffer[0] = 0;
-    const CResourceCatalog* table = NameTable(active);
+    const CResourceCatalog* table = NameTable(session, active);
     return table ? table->NameFromKeyBuf(id, buffer, size, value) : 0;
 }
 
-unsigned LookUpEngineId(bool active, const char* name, int length, unsigned char* value) {
-    const CResourceCatalog* table = NameTable(active);
+unsigned LookUpEngineId(const CCasSession* session, bool active, const char* name, int length, unsigned char* value) {
+    const CResourceCatalog* table = NameTable(session, active);
     return table ? table->KeyFromName(name, length, value) : 0;
 }
 
-void AppendEngineName(CByteBuffer& out, unsigned id) {
-    AppendTableName(out, true, id);
+void AppendEngineName(const CCasSession* session, CByteBuffer& out, unsigned id) {
+    AppendTableName(session, out, true, id);
 }
 
-void AppendDefaultName(CByteBuffer& out, unsigned id) {
-    AppendTableName(out, false, id);
+void AppendDefaultName(const CCasSession* session, CByteBuffer& out, unsigned id) {
+    AppendTableName(session, out, false, id);
 }
 
 void AppendCharacterName(CByteBuffer& out, unsigned code) {

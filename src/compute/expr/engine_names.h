@@ -3,9 +3,11 @@
 #include <cstdint>
 
 class CByteBuffer;
+class CCasSession;
 
-// Engine-side names of operations, functions and constants, from the computation session's catalogues: the active
-// engine connection's ("active") or the default one. Names are at most 49 bytes.
+// Engine-side names of operations, functions and constants, from the catalogues of the session a pass runs in: the
+// active engine connection's ("active") or the default one. Names are at most 49 bytes; without a session there are
+// none.
 
 enum : int {
     ENGINE_NAME_SIZE = 50,
@@ -26,12 +28,14 @@ enum : int {
 
 // The name of the id (at most size - 1 bytes, terminated) and the table's value; its length, 0 when the table or
 // the id is missing.
-int LookUpEngineName(bool active, unsigned id, char* buffer, int size, unsigned char* value = nullptr);
+int LookUpEngineName(const CCasSession* session, bool active, unsigned id, char* buffer, int size,
+                     unsigned char* value = nullptr);
 // The id of a name, 0 when missing.
-unsigned LookUpEngineId(bool active, const char* name, int length, unsigned char* value = nullptr);
+unsigned LookUpEngineId(const CCasSession* session, bool active, const char* name, int length,
+                        unsigned char* value = nullptr);
 // Append the active table's or the default table's name of the id (nothing when missing).
-void AppendEngineName(CByteBuffer& out, unsigned id);
-void AppendDefaultName(CByteBuffer& out, unsigned id);
+void AppendEngineName(const CCasSession* session, CByteBuffer& out, unsigned id);
+void AppendDefaultName(const CCasSession* session, CByteBuffer& out, unsigned id);
 // Append the keyword catalogue's name of a character (at most 19 bytes).
 void AppendCharacterName(CByteBuffer& out, unsigned code);
 // Append the unit catalogue's name of a key (at most 49 bytes).

@@ -76,7 +76,7 @@ void CEngineTextWriter::WriteGeneralApply(CExprApply& apply, CByteBuffer& out, C
     NeedPackages(apply, context);
     const LogBase base = LogBaseOf(apply, context);
     if (base.simplified) {
-        AppendEngineName(out, NAME_LOG_WRAPPER);
+        AppendEngineName(context.Session(), out, NAME_LOG_WRAPPER);
         out.Append("(");
     }
     if (WriteMapped(apply, out, context))
@@ -106,7 +106,8 @@ void CEngineTextWriter::WriteFunctionName(const CExprApply& apply, CByteBuffer& 
                           : code == CExprApply::CODE_NORM      ? OPERATION_NORM
                                                                : 0;
     char name[ENGINE_NAME_SIZE];
-    if (operation != 0 && LookUpEngineName(true, static_cast<unsigned>(operation), name, sizeof name) > 0)
+    if (operation != 0 &&
+        LookUpEngineName(context.Session(), true, static_cast<unsigned>(operation), name, sizeof name) > 0)
         out.Append(name);
     else
         WriteCatalogName(apply, out, context);
@@ -236,7 +237,8 @@ void CEngineTextWriter::WriteUnit(int code, CByteBuffer& out, CConversionContext
         // engine does not know, and its answer would be wrong.
         char name[ENGINE_NAME_SIZE];
         out.Append("(");
-        if (LookUpEngineName(true, static_cast<unsigned>(code + UNIT_NAME_OFFSET), name, sizeof name) > 0) {
+        if (LookUpEngineName(context.Session(), true, static_cast<unsigned>(code + UNIT_NAME_OFFSET), name,
+                             sizeof name) > 0) {
             out.Append(name);
         } else {
             out.Append("NoName");
@@ -266,7 +268,7 @@ void CEngineTextWriter::WriteCallOpening(CExprApply& apply, CByteBuffer& out, CC
         out.Append(":=");
         if (apply.GetArguments()) {
             if (!context.Reader().DefineAssign) {
-                AppendEngineName(out, FUNCTION_ASSIGN);
+                AppendEngineName(context.Session(), out, FUNCTION_ASSIGN);
                 context.Writer().AssignWritten = true;
             }
             out.Append("(");
@@ -380,9 +382,9 @@ void CEngineTextWriter::WriteNormIndex(const CExprApply& apply, CByteBuffer& out
     CExprRow* extra = apply.GetExtra();
     const CExprNode* index = extra ? extra->Child(1) : nullptr;
     if (IsSymbolCode(index, u'F'))
-        AppendEngineName(out, NAME_FROBENIUS);
+        AppendEngineName(context.Session(), out, NAME_FROBENIUS);
     else if (IsSymbolCode(index, 0x221E))
-        AppendEngineName(out, NAME_INFINITY_NORM);
+        AppendEngineName(context.Session(), out, NAME_INFINITY_NORM);
     else if (extra)
         WritePart(extra, out, context);
     else

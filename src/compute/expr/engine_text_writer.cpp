@@ -68,8 +68,9 @@ CMupadWriter::CMupadWriter()
                                           .shortSolutionPlotMarks = false}) {}
 
 template <typename Equation, typename Expression>
-void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, Equation equation, Expression expression) const {
-    AppendEngineName(out, CExprApply::CODE_EVALUATION);
+void CEngineTextWriter::WriteSubstitution(CByteBuffer& out, const CConversionContext& context, Equation equation,
+                                          Expression expression) const {
+    AppendEngineName(context.Session(), out, CExprApply::CODE_EVALUATION);
     out.Append("(");
     if (m_choices.substitutionFirst) {
         equation();
@@ -97,7 +98,7 @@ void CEngineTextWriter::WriteExponential(CExprApply& apply, CByteBuffer& out, CC
         WriteGeneralApply(apply, out, context);
         return;
     }
-    AppendEngineName(out, FUNCTION_MATRIX_EXP);
+    AppendEngineName(context.Session(), out, FUNCTION_MATRIX_EXP);
     WritePart(arguments, out, context);
     out.Append(")");
 }
@@ -105,9 +106,9 @@ void CEngineTextWriter::WriteExponential(CExprApply& apply, CByteBuffer& out, CC
 void CEngineTextWriter::WriteTrigonometric(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     // The radian unit of the argument counts 1.
     WriteSubstitution(
-        out, [&] { out.Append("radQU=1"); },
+        out, context, [&] { out.Append("radQU=1"); },
         [&] {
-            AppendEngineName(out, static_cast<unsigned>(apply.GetFunctionCode()));
+            AppendEngineName(context.Session(), out, static_cast<unsigned>(apply.GetFunctionCode()));
             if (!apply.GetArguments())
                 return;
             out.Append("(");
@@ -131,11 +132,11 @@ void CEngineTextWriter::WriteEvaluation(CExprApply& apply, CByteBuffer& out, CCo
     out.Append("(");
     if (CExprRow* upper = apply.GetSuperscript()) {
         WriteSubstitution(
-            out, [&] { WritePart(upper, out, context); }, expression);
+            out, context, [&] { WritePart(upper, out, context); }, expression);
         out.Append("-");
     }
     WriteSubstitution(
-        out, [&] { WritePart(apply.GetExtra(), out, context); }, expression);
+        out, context, [&] { WritePart(apply.GetExtra(), out, context); }, expression);
     out.Append(")");
 }
 

@@ -91,9 +91,10 @@ private:
     // The function's name: the engine name as it stands, the Matrices commands' determinant and norm, else the
     // catalogue's name of the code.
     void WriteFunctionName(const CExprApply& apply, CByteBuffer& out, CConversionContext& context) const;
-    // subs(x=a, e) in the language's order: `equation` writes x=a, `expression` e.
+    // subs(x=a, e) in the language's order, named by the context's session: `equation` writes x=a, `expression` e.
     template <typename Equation, typename Expression>
-    void WriteSubstitution(CByteBuffer& out, Equation equation, Expression expression) const;
+    void WriteSubstitution(CByteBuffer& out, const CConversionContext& context, Equation equation,
+                           Expression expression) const;
     // A vector-valued user function under a plot operation: its value converted to a vector. False when the node is
     // written otherwise.
     bool WriteVectorPlotCall(CExprApply& apply, CByteBuffer& out, CConversionContext& context,

@@ -716,7 +716,7 @@ bool CExprApply::ReadGenericName(CDocObject& item, unsigned keyword, CConversion
         code = AppCatalog2KeyFromName(name.c_str(), length, value);
     }
     if (code == 0)
-        code = static_cast<int>(LookUpEngineId(false, name.c_str(), length));
+        code = static_cast<int>(LookUpEngineId(context.Session(), false, name.c_str(), length));
     if (IsUnitCode(code) && !unit)
         code = 0;
     if (code == 0) {

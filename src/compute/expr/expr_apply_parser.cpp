@@ -102,9 +102,9 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
         const std::string name = TakeAnswerName(text, position, end, context);
         const int length = static_cast<int>(name.size());
         SetEngineName(name.c_str());
-        unsigned found = LookUpEngineId(true, name.data(), length);
+        unsigned found = LookUpEngineId(context.Session(), true, name.data(), length);
         if (found == 0)
-            found = LookUpEngineId(false, name.data(), length);
+            found = LookUpEngineId(context.Session(), false, name.data(), length);
         if (found != 0) {
             m_functionCode = static_cast<int>(found);
         } else if (EndsWithSuffix(name, "QLF") || EndsWithSuffix(name, "QVF")) {
@@ -118,7 +118,7 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
             m_functionCode == CODE_USER_FROM_ENGINE ? ARGUMENTS_ENCLOSED : ArgumentStyleOfCode(m_functionCode, context);
     } else if (!m_engineName) {
         char name[ENGINE_NAME_SIZE];
-        if (LookUpEngineName(true, static_cast<unsigned>(code), name, sizeof name) > 0)
+        if (LookUpEngineName(context.Session(), true, static_cast<unsigned>(code), name, sizeof name) > 0)
             SetEngineName(name);
     }
 

@@ -218,7 +218,7 @@ void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, cons
     } else if (limit) {
         out.Append("limit(");
     } else if (BigOpNamesEngineIntegral(operation)) {
-        AppendEngineName(out, BIGOP_FUNCTION_INTEGRAL);
+        AppendEngineName(context.Session(), out, BIGOP_FUNCTION_INTEGRAL);
         out.Append("(");
     } else {
         out.Append("vmrint(");
@@ -242,7 +242,8 @@ void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, cons
         m_lower->Write(out, context, writer);
         if (m_operatorCode == OPERATOR_LIMIT_LEFT || m_operatorCode == OPERATOR_LIMIT_RIGHT) {
             out.Append(", ");
-            AppendEngineName(out, m_operatorCode == OPERATOR_LIMIT_LEFT ? BIGOP_FUNCTION_LEFT : BIGOP_FUNCTION_RIGHT);
+            AppendEngineName(context.Session(), out,
+                             m_operatorCode == OPERATOR_LIMIT_LEFT ? BIGOP_FUNCTION_LEFT : BIGOP_FUNCTION_RIGHT);
         }
         out.Append(")");
         if (m_upper) {

@@ -141,7 +141,7 @@ void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, cons
             if (block)
                 out.Append("blockmatrix");
             else
-                AppendEngineName(out, FUNCTION_MATRIX_OF_SIZE);
+                AppendEngineName(context.Session(), out, FUNCTION_MATRIX_OF_SIZE);
             out.Append("(");
             MatrixAppendSize(out, m_rows, m_columns);
         }

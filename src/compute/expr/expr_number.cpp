@@ -193,7 +193,7 @@ void CExprNumber::Write(CByteBuffer& out, CConversionContext& context, const CEx
     writer.WriteNumber(*this, out, context);
 }
 
-void CExprNumber::WriteEngineForm(CByteBuffer& out) const {
+void CExprNumber::WriteEngineForm(CByteBuffer& out, const CCasSession* session) const {
     if (!m_text)
         return;
     if (m_engineFloat) {
@@ -201,13 +201,13 @@ void CExprNumber::WriteEngineForm(CByteBuffer& out) const {
         out.Append(m_text.get());
         out.Append(")");
     } else if (m_angle) {
-        WriteAngleForEngine(out);
+        WriteAngleForEngine(out, session);
     } else {
         out.Append(m_text.get());
     }
 }
 
-void CExprNumber::WriteAngleForEngine(CByteBuffer& out) const {
+void CExprNumber::WriteAngleForEngine(CByteBuffer& out, const CCasSession* session) const {
     out.Append("((");
     bool afterMark = false;
     for (const char* c = m_text.get(); *c;) {
@@ -233,6 +233,6 @@ void CExprNumber::WriteAngleForEngine(CByteBuffer& out) const {
         }
     }
     out.Append(")*");
-    AppendEngineName(out, FUNCTION_PI);
+    AppendEngineName(session, out, FUNCTION_PI);
     out.Append("/180)");
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+class CCasSession;
 class CDocObject;
 
 // A number: digits with at most one point as typed or as an engine wrote them; an angle in degrees, minutes and
@@ -44,15 +45,15 @@ public:
     // The editor's markup of the number: digit groups, degrees and primes, engine floats rounded to the digits the
     // user shows.
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context) const;
-    // The text of every engine's syntax.
-    void WriteEngineForm(CByteBuffer& out) const;
+    // The text of every engine's syntax, with the names of the session's catalogue.
+    void WriteEngineForm(CByteBuffer& out, const CCasSession* session) const;
 
 private:
     void SetText(const char* text, int length);
     // Takes engine text: the run of digits, '.', 'e' and a sign after the 'e'; a run with a point becomes "M,E".
     // 0 when taken; 1 for a run too long to hold exactly, refused with its message.
     int ParseEngineText(const char* text, int& position, int end, CConversionContext& context);
-    void WriteAngleForEngine(CByteBuffer& out) const;
+    void WriteAngleForEngine(CByteBuffer& out, const CCasSession* session) const;
 
     bool m_engineFloat = false;
     bool m_integer = true;

@@ -149,7 +149,7 @@ bool CTermWriter::SetDefinitionMode(unsigned i, bool refuse) {
 
 void CTermWriter::WriteUnknownArguments(const CExprNode& child) {
     if (child.GetKind() == EXPR_SYMBOL)
-        AppendEngineName(m_out, FUNCTION_UNKNOWN_SUFFIX);
+        AppendEngineName(m_context.Session(), m_out, FUNCTION_UNKNOWN_SUFFIX);
     if (m_choices.primedOdeUnknowns && m_context.GetOperationId() == OPERATION_ODE_SOLVE)
         return;
     m_out.Append("(");
@@ -240,7 +240,7 @@ void CTermWriter::RunMatrix(unsigned first, bool listMode) {
                     ++next;
                 if (next <= count) {
                     if (classOf(next) == 1 || classOf(next) == 2) {
-                        AppendEngineName(m_out, FUNCTION_MATRIX_SUM);
+                        AppendEngineName(m_context.Session(), m_out, FUNCTION_MATRIX_SUM);
                         m_out.Append("(");
                         sumOpen = true;
                     }
@@ -249,7 +249,7 @@ void CTermWriter::RunMatrix(unsigned first, bool listMode) {
             }
             const bool nextIsOperand = i < count && classOf(i + 1) == 0;
             if (!productOpen && (minusPending || nextIsOperand)) {
-                AppendEngineName(m_out, FUNCTION_MATRIX_PRODUCT);
+                AppendEngineName(m_context.Session(), m_out, FUNCTION_MATRIX_PRODUCT);
                 m_out.Append("(");
                 if (minusPending)
                     m_out.Append("-1,");
@@ -520,7 +520,7 @@ bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, c
         if (numeric && unknown->GetKind() == EXPR_APPLY && out.GetLength() > 0)
             out.SetLength(out.GetLength() - 1);
         if (unknown->GetKind() == EXPR_SYMBOL || (numeric && unknown->GetKind() == EXPR_APPLY))
-            AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
+            AppendEngineName(context.Session(), out, FUNCTION_UNKNOWN_SUFFIX);
         out.Append("(");
         if (context.Ode().Independents)
             WriteSequence(*context.Ode().Independents, out, context, writer);
@@ -536,9 +536,9 @@ bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, c
                 continue;
             if (i > 1)
                 out.Append(",");
-            AppendEngineName(out, FUNCTION_ASSIGN_BEGIN);
+            AppendEngineName(context.Session(), out, FUNCTION_ASSIGN_BEGIN);
             WriteSequence(*unknown, out, context, writer);
-            AppendEngineName(out, FUNCTION_ASSIGN_END);
+            AppendEngineName(context.Session(), out, FUNCTION_ASSIGN_END);
         }
         out.Append("]");
         const int counter = session ? session->GetSolutionCounter() + 1 : 1;
@@ -547,9 +547,9 @@ bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, c
         out.Append(("," + std::to_string(counter)).c_str());
     }
     if (operation == OPERATION_ODE_LAPLACE)
-        AppendEngineName(out, FUNCTION_LAPLACE_SUFFIX);
+        AppendEngineName(context.Session(), out, FUNCTION_LAPLACE_SUFFIX);
     if (operation == OPERATION_ODE_SERIES)
-        AppendEngineName(out, FUNCTION_SERIES_SUFFIX);
+        AppendEngineName(context.Session(), out, FUNCTION_SERIES_SUFFIX);
     return true;
 }
 
@@ -606,7 +606,7 @@ void CExprRow::WriteClosingPart(CByteBuffer& out, CConversionContext& context, c
     case OPERATION_DEFINE:
     case OPERATION_DEFINE_FUNCTION:
         if (context.Writer().AssignWritten)
-            AppendEngineName(out, FUNCTION_ASSIGN_END);
+            AppendEngineName(context.Session(), out, FUNCTION_ASSIGN_END);
         break;
     case 20091:
     case 20092:

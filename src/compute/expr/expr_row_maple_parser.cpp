@@ -451,7 +451,7 @@ bool CMapleTextParser::StepName() {
             return StepNumberedName(n);
         if (IsBracket())
             return StepFunction(LookUpBracketNameId(m_text + m_position, static_cast<int>(n)), n);
-        unsigned id = LookUpEngineId(true, m_text + m_position, static_cast<int>(n));
+        unsigned id = LookUpEngineId(m_context.Session(), true, m_text + m_position, static_cast<int>(n));
         if (id >= ENGINE_IDS_IGNORED_FIRST && id <= ENGINE_IDS_IGNORED_LAST)
             id = 0;
         if (id >= FUNCTION_SHORTER_FIRST && id <= FUNCTION_SHORTER_LAST)

@@ -59,13 +59,14 @@ enum : int {
     KIND_SUBSCRIPT_INDEX = 19,
 };
 
-// A name typed in one of the function-name forms that is the default engine name of the modulo: the infix mod.
-bool IsModuloItem(CDocObject& item) {
+// A name typed in one of the function-name forms that is the session's default engine name of the modulo: the
+// infix mod.
+bool IsModuloItem(CDocObject& item, const CCasSession* session) {
     const unsigned keyword = static_cast<unsigned>(static_cast<CFunction&>(item).GetKeywordId()) & 0xFFFF;
     if (keyword != CExprApply::CODE_FUNCTION_NAME && keyword != CExprApply::CODE_OPERATOR_NAME)
         return false;
     char modulo[ENGINE_NAME_SIZE];
-    const int length = LookUpEngineName(false, CExprApply::CODE_MODULO, modulo, sizeof modulo);
+    const int length = LookUpEngineName(session, false, CExprApply::CODE_MODULO, modulo, sizeof modulo);
     CByteBuffer name;
     static_cast<CFunction&>(item).WriteNameText(name);
     return length > 0 && name.GetLength() == static_cast<uint32_t>(length) &&
@@ -664,7 +665,7 @@ void CRowReader::StepOther(CDocObject& item) {
     case FUNCTION:
         if ((static_cast<unsigned>(static_cast<CFunction&>(item).GetKeywordId()) & 0xFFFF) == KEYWORD_LIM)
             ReadNode(std::make_unique<CExprBigOp>());
-        else if (IsModuloItem(item))
+        else if (IsModuloItem(item, m_context.Session()))
             ReadModulo();
         else
             ReadNode(std::make_unique<CExprApply>(m_computation));

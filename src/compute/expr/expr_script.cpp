@@ -364,7 +364,7 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         const uint16_t mark = singleSymbol ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
         const bool matrixBase = m_base && m_base->IsMatrixValued();
         if (IsSymbolCode(m_base.get(), 'e') && !vector && context.Reader().EIsEuler && !singleNumber) {
-            AppendEngineName(out, exponent.IsMatrixValued() ? FUNCTION_MATRIX_EXP : FUNCTION_EXP);
+            AppendEngineName(context.Session(), out, exponent.IsMatrixValued() ? FUNCTION_MATRIX_EXP : FUNCTION_EXP);
             out.Append("(");
             exponent.Write(out, context, writer);
             out.Append(")");
@@ -387,12 +387,12 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         }
         if (functionPower) {
             context.Nested().PowerArgument = true;
-            AppendEngineName(out, FUNCTION_MATRIX_POWER);
+            AppendEngineName(context.Session(), out, FUNCTION_MATRIX_POWER);
             out.Append("(");
         }
         if (writer.Choices().powerModCall && context.Writer().Modulus) {
             CExprNode* modulus = context.Writer().Modulus;
-            AppendEngineName(out, FUNCTION_POWER_MOD);
+            AppendEngineName(context.Session(), out, FUNCTION_POWER_MOD);
             out.Append("(");
             writeBase();
             out.Append(",");
@@ -407,7 +407,7 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         writeBase();
         if (m_base && context.Ode().UnknownCount != 0 && context.IsUnknown(*m_base)) {
             if (m_base->GetKind() == EXPR_SYMBOL)
-                AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
+                AppendEngineName(context.Session(), out, FUNCTION_UNKNOWN_SUFFIX);
             out.Append("(");
             context.WriteIndependentVariable(out, writer);
             out.Append(")");

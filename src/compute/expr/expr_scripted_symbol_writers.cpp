@@ -33,7 +33,7 @@ void CExprScriptedSymbol::WriteBaseName(CByteBuffer& out, CConversionContext& co
     const bool order = m_order && !m_ignoreOrder;
     if (code > 255 || order) {
         if (code == CODE_PI) {
-            AppendEngineName(out, FUNCTION_PI);
+            AppendEngineName(context.Session(), out, FUNCTION_PI);
             return;
         }
         char text[40];
@@ -171,7 +171,7 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
     const uint16_t mark = only && only->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
     if (GetCode() == 'e' && context.Reader().EIsEuler && !(only && only->GetKind() == EXPR_NUMBER) &&
         !exponent.IsVector()) {
-        AppendEngineName(out, exponent.IsMatrixValued() ? FUNCTION_MATRIX_EXP : FUNCTION_EXP);
+        AppendEngineName(context.Session(), out, exponent.IsMatrixValued() ? FUNCTION_MATRIX_EXP : FUNCTION_EXP);
         out.Append("(");
         exponent.Write(out, context, writer);
         out.Append(")");
@@ -181,7 +181,7 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
         out.Append("(");
         WriteBase(out, context, writer, false);
         out.Append("*");
-        AppendEngineName(out, FUNCTION_PI);
+        AppendEngineName(context.Session(), out, FUNCTION_PI);
         out.Append("/180)");
         return;
     }
@@ -199,7 +199,7 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
             out.Append("^(");
             exponent.Write(out, context, writer);
         } else {
-            AppendEngineName(out, FUNCTION_POWER_MOD);
+            AppendEngineName(context.Session(), out, FUNCTION_POWER_MOD);
             out.Append("(");
             WriteBase(out, context, writer, false);
             out.Append(",");
@@ -225,7 +225,7 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
         const CExprNode* argument = unknown ? context.GetIndependentVariable() : nullptr;
         if (argument) {
             if (!m_subscript)
-                AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
+                AppendEngineName(context.Session(), out, FUNCTION_UNKNOWN_SUFFIX);
             out.Append("(");
             context.WriteIndependentVariable(out, writer);
             out.Append(")");
@@ -236,7 +236,7 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
     }
     if (exponent.IsVector()) {
         context.Nested().PowerArgument = true;
-        AppendEngineName(out, FUNCTION_MATRIX_POWER);
+        AppendEngineName(context.Session(), out, FUNCTION_MATRIX_POWER);
         out.Append("(");
         WriteBase(out, context, writer, false);
         out.Append(",");
@@ -371,7 +371,7 @@ void CExprScriptedSymbol::WriteMathematica(CByteBuffer& out, CConversionContext&
     }
     if (exponent.IsVector()) {
         context.Nested().PowerArgument = true;
-        AppendEngineName(out, FUNCTION_MATRIX_POWER);
+        AppendEngineName(context.Session(), out, FUNCTION_MATRIX_POWER);
         out.Append("[");
         WriteBase(out, context, CExprWriter::Mathematica(), false);
         out.Append(",");

@@ -101,7 +101,7 @@ void WriteDefinitionEquals(CByteBuffer& out, CConversionContext& context) {
         return;
     out.Append(":=");
     if (!context.Reader().DefineAssign)
-        AppendEngineName(out, FUNCTION_ASSIGN);
+        AppendEngineName(context.Session(), out, FUNCTION_ASSIGN);
     context.Writer().AssignWritten = true;
 }
 
@@ -143,10 +143,10 @@ void CExprSymbol::WriteEngineText(CByteBuffer& out, CConversionContext& context,
         out.Append(context.Reader().EIsEuler && context.Writer().WritingRole != ROW_SUB ? "exp(1)" : "e");
         break;
     case 960:
-        AppendEngineName(out, FUNCTION_PI);
+        AppendEngineName(context.Session(), out, FUNCTION_PI);
         break;
     case 8734:
-        AppendEngineName(out, FUNCTION_INFINITY);
+        AppendEngineName(context.Session(), out, FUNCTION_INFINITY);
         break;
     default:
         if (code <= 255)

@@ -106,7 +106,7 @@ void CExprWriter::WritePart(const CExprRow* row, CByteBuffer& out, CConversionCo
 void CExprWriter::WriteCatalogName(const CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     const int code = apply.GetFunctionCode();
     char name[ENGINE_NAME_SIZE];
-    if (code != 0 && LookUpEngineName(true, static_cast<unsigned>(code), name, sizeof name) > 0) {
+    if (code != 0 && LookUpEngineName(context.Session(), true, static_cast<unsigned>(code), name, sizeof name) > 0) {
         out.Append(name);
     } else if (code > 0 && code < FIRST_FUNCTION_CODE) {
         // A letter an answer applied: the user's name of that letter, as the symbol writes it.
@@ -173,6 +173,6 @@ void CExprWriter::WriteDisplay(CExprDisplay& node, CByteBuffer& out, CConversion
 
 void CExprWriter::WriteScriptedBase(CExprScriptedSymbol&, CByteBuffer&, CConversionContext&, bool) const {}
 
-void CExprWriter::WriteNumber(CExprNumber& node, CByteBuffer& out, CConversionContext&) const {
-    node.WriteEngineForm(out);
+void CExprWriter::WriteNumber(CExprNumber& node, CByteBuffer& out, CConversionContext& context) const {
+    node.WriteEngineForm(out, context.Session());
 }

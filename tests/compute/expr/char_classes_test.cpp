@@ -8,6 +8,7 @@
 #include "document/math/fence.h"
 #include "document/objects/space.h"
 #include "support/built_keyword_catalog.h"
+#include "support/scripted_cas_session.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -177,27 +178,27 @@ TEST(CharClassesTest, EngineVariablesAreTakenApartWithinTheirBounds) {
 }
 
 TEST(CharClassesTest, EngineNamesComeFromTheActiveOrDefaultCatalogue) {
-    CInstalledCasSession installed;
+    CScriptedCasSession session;
     char name[ENGINE_NAME_SIZE];
-    installed.m_session.m_engine = CCasSession::ENGINE_MUPAD;
-    EXPECT_EQ(LookUpEngineName(true, FUNCTION_PI, name, sizeof name), 2);
+    session.m_engine = CCasSession::ENGINE_MUPAD;
+    EXPECT_EQ(LookUpEngineName(&session, true, FUNCTION_PI, name, sizeof name), 2);
     EXPECT_STREQ(name, "PI");
-    EXPECT_EQ(LookUpEngineName(false, FUNCTION_PI, name, sizeof name), 2);
+    EXPECT_EQ(LookUpEngineName(&session, false, FUNCTION_PI, name, sizeof name), 2);
     EXPECT_STREQ(name, "Pi");
-    EXPECT_EQ(LookUpEngineName(true, 1, name, sizeof name), 0);
+    EXPECT_EQ(LookUpEngineName(&session, true, 1, name, sizeof name), 0);
     EXPECT_STREQ(name, "");
-    EXPECT_EQ(LookUpEngineId(true, "infinity", 8), static_cast<unsigned>(FUNCTION_INFINITY));
-    EXPECT_EQ(LookUpEngineId(true, "nothing", 7), 0u);
+    EXPECT_EQ(LookUpEngineId(&session, true, "infinity", 8), static_cast<unsigned>(FUNCTION_INFINITY));
+    EXPECT_EQ(LookUpEngineId(&session, true, "nothing", 7), 0u);
     // A short buffer takes what fits.
     char shortName[4];
-    EXPECT_EQ(LookUpEngineName(true, FUNCTION_INFINITY, shortName, sizeof shortName), 3);
+    EXPECT_EQ(LookUpEngineName(&session, true, FUNCTION_INFINITY, shortName, sizeof shortName), 3);
     EXPECT_STREQ(shortName, "inf");
 
-    installed.m_session.m_engine = CCasSession::ENGINE_NONE;
+    session.m_engine = CCasSession::ENGINE_NONE;
     CByteBuffer out;
-    AppendEngineName(out, FUNCTION_PI);
-    AppendDefaultName(out, FUNCTION_INFINITY);
-    AppendEngineName(out, 1);
+    AppendEngineName(&session, out, FUNCTION_PI);
+    AppendDefaultName(&session, out, FUNCTION_INFINITY);
+    AppendEngineName(&session, out, 1);
     EXPECT_EQ(BufferText(out), "Piinfinity");
 }
 

@@ -24,15 +24,9 @@ protected:
     void SetUp() override {
         MessageFixture::SetUp();
         RegisterMathObjects();
-        m_previousSession = g_CasSession;
-        g_CasSession = &m_session;
         NewContext(0);
         for (const auto& [id, text] : MessageStrings())
             m_module.SetString(id, text);
-    }
-    void TearDown() override {
-        g_CasSession = m_previousSession;
-        MessageFixture::TearDown();
     }
 
     static std::vector<std::pair<unsigned, const char*>> MessageStrings() {
@@ -77,7 +71,6 @@ protected:
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
     CScriptedCasSession m_session;
-    CCasSession* m_previousSession = nullptr;
     ConversionOptions m_options{.Session = &m_session, .DocumentId = 3};
     std::unique_ptr<CConversionContext> m_context;
 };

@@ -6,6 +6,7 @@
 #include "compute/expr/expr_writer.h"
 #include "support/built_keyword_catalog.h"
 #include "support/expr_tree_dump.h"
+#include "support/scripted_cas_session.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@ protected:
     }
 
     CBuiltKeywordCatalog m_keywords;
-    CInstalledCasSession m_installed;
-    CConversionContext m_context{nullptr, ConversionOptions{.Session = &m_installed.m_session, .DocumentId = 3}};
+    CScriptedCasSession m_session;
+    CConversionContext m_context{nullptr, ConversionOptions{.Session = &m_session, .DocumentId = 3}};
 };
 
 } // namespace
@@ -54,10 +55,10 @@ TEST_F(SymbolWriterTest, ConstantsAreWrittenByTheEnginesNames) {
     EXPECT_EQ(Written('e', SYNTAX_MAPLE), "e");
     EXPECT_EQ(Written('e', SYNTAX_MATHEMATICA), "e");
 
-    m_installed.m_session.m_engine = CCasSession::ENGINE_MAPLE;
+    m_session.m_engine = CCasSession::ENGINE_MAPLE;
     EXPECT_EQ(Written(960, SYNTAX_MAPLE), "Pi");
     EXPECT_EQ(Written(8734, SYNTAX_MAPLE), "infinity");
-    m_installed.m_session.m_engine = CCasSession::ENGINE_MUPAD;
+    m_session.m_engine = CCasSession::ENGINE_MUPAD;
     EXPECT_EQ(Written(960, SYNTAX_MUPAD), "PI");
     EXPECT_EQ(Written(8734, SYNTAX_MUPAD), "infinity");
     EXPECT_EQ(Written(960, SYNTAX_MATHEMATICA), "Pi");
@@ -178,7 +179,7 @@ TEST_F(SymbolWriterTest, EngineTextIsTakenOneCharacterAtATime) {
     CExprSymbol i;
     EXPECT_EQ(i.ParseMaple(nullptr, text, position, end, m_context, 0), 0);
     EXPECT_EQ(i.GetCode(), 'i');
-    m_installed.m_session.m_userSettings[CCasSession::OPTION_IMAGINARY_J] = 1;
+    m_session.m_userSettings[CCasSession::OPTION_IMAGINARY_J] = 1;
     position = 3;
     EXPECT_EQ(i.ParseMaple(nullptr, text, position, end, m_context, 0), 0);
     EXPECT_EQ(i.GetCode(), 'j');
@@ -192,7 +193,7 @@ TEST_F(SymbolWriterTest, EngineTextIsTakenOneCharacterAtATime) {
 }
 
 TEST_F(SymbolWriterTest, DefinitionsAreLookedUpUnderTheDocumentsNames) {
-    m_installed.m_session.m_definitionKinds["q3f"] = 10;
+    m_session.m_definitionKinds["q3f"] = 10;
     CExprSymbol f('f');
     EXPECT_EQ(f.FindDefinition(m_context, nullptr), 10);
     EXPECT_EQ(CExprSymbol('g').FindDefinition(m_context, nullptr), 0);
@@ -236,7 +237,7 @@ TEST_F(SymbolWriterTest, UndefinedLettersOfAnOdeBecomeIndependentVariables) {
     m_context.Ode().Independents = &independents;
     m_context.SetOperationId(20071);
     m_context.Ode().IndependentOpen = true;
-    m_installed.m_session.m_definitionKinds["q3y"] = 11;
+    m_session.m_definitionKinds["q3y"] = 11;
     CObjectList list(MATH, MODE_MATH);
     AppendItem(list, MathWord(u"y"));
     AppendItem(list, MathWord(u"x"));

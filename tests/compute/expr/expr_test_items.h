@@ -7,8 +7,6 @@
 #include "document/objects/spec_char.h"
 #include "document/objects/word.h"
 #include "foundation/byte_buffer.h"
-#include "foundation/cas_session.h"
-#include "support/scripted_cas_session.h"
 
 #include <memory>
 #include <string>
@@ -47,17 +45,3 @@ inline std::unique_ptr<CExprRow> SymbolRow(const std::u16string& codes, int32_t 
 inline std::string BufferText(const CByteBuffer& buffer) {
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
 }
-
-// A scripted session installed as g_CasSession while the object lives.
-class CInstalledCasSession {
-public:
-    CInstalledCasSession() : m_previous(g_CasSession) { g_CasSession = &m_session; }
-    ~CInstalledCasSession() { g_CasSession = m_previous; }
-    CInstalledCasSession(const CInstalledCasSession&) = delete;
-    CInstalledCasSession& operator=(const CInstalledCasSession&) = delete;
-
-    CScriptedCasSession m_session;
-
-private:
-    CCasSession* m_previous;
-};

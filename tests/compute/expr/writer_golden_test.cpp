@@ -537,8 +537,8 @@ protected:
     }
 
     // Every function code: the ranges of the functions, constants and the forms the writers know, named by a
-    // catalogue or not; the two user-name forms; the units whose value the engine names.
-    static std::vector<int> FunctionCodes() {
+    // catalogue or not; the two user-name forms; the units whose value the session's engine names.
+    std::vector<int> FunctionCodes() const {
         std::vector<int> codes;
         for (const auto& [first, last] : {std::pair{8000, 8600}, {8990, 9010}, {10000, 10020}, {11000, 11060}})
             for (int code = first; code <= last; ++code)
@@ -547,7 +547,7 @@ protected:
         codes.push_back(CExprApply::CODE_OPERATOR_NAME);
         char name[ENGINE_NAME_SIZE];
         for (int code = CExprApply::CODE_UNIT_FIRST; code <= CExprApply::CODE_UNIT_LAST; ++code)
-            if (LookUpEngineName(true, static_cast<unsigned>(code + 4000), name, sizeof name) > 0)
+            if (LookUpEngineName(&m_session, true, static_cast<unsigned>(code + 4000), name, sizeof name) > 0)
                 codes.push_back(code);
         return codes;
     }
@@ -611,7 +611,8 @@ TEST_F(WriterGoldenTest, EveryAnswerIsReadAsBefore) {
         m_session.m_engine = engine;
         char name[ENGINE_NAME_SIZE];
         for (const int code : FunctionCodes())
-            if (!IsUnitCode(code) && LookUpEngineName(true, static_cast<unsigned>(code), name, sizeof name) > 0)
+            if (!IsUnitCode(code) &&
+                LookUpEngineName(&m_session, true, static_cast<unsigned>(code), name, sizeof name) > 0)
                 calls.push_back(std::string(name) + "(x)");
     }
     m_session.m_engine = CCasSession::ENGINE_MAPLE;
