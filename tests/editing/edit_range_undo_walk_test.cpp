@@ -66,15 +66,19 @@ protected:
         for (int place = 1; place <= static_cast<int>(bodies.size()); ++place)
             RangeAt(place)->GetParagraph()->SetModified(true);
     }
-    // A table of paragraphs picked from the bodies; some take another tag or enter an environment through the edits
-    // that make them, and the walk starts without a step.
+    // A table of paragraphs picked from the bodies, some of them list items as read; some take another tag or enter
+    // an environment through the edits that make them, and the walk starts without a step.
     void MakeDocument() {
         std::vector<const char*> pool(std::begin(kRoundTripBodies), std::end(kRoundTripBodies));
         pool.insert(pool.end(), std::begin(kArticleParagraphs), std::end(kArticleParagraphs));
+        const char* const lists[] = {"itemize", "enumerate"};
         std::vector<const char*> bodies;
-        for (int i = 0; i < 7; ++i)
+        std::vector<const char*> items;
+        for (int i = 0; i < 7; ++i) {
             bodies.push_back(pool[Pick(pool.size())]);
-        Fill(bodies);
+            items.push_back(Pick(4) == 0 ? lists[Pick(2)] : nullptr);
+        }
+        Fill(bodies, items);
         for (int place = 1; place <= 7; ++place) {
             const auto range = RangeAt(place);
             switch (Pick(4)) {
@@ -501,16 +505,39 @@ TEST_F(EditRangeUndoWalkTest, UndoOfADeletionOverListItemsGivesBackTheirRecordsU
     }
 }
 
-// A run wrapped in a run of its own tag would merge back into it: nothing changes, and no step is left.
-TEST_F(EditRangeUndoWalkTest, ATaggedRunWrappedInItsOwnTagLeavesNothingToUndo) {
-    Fill({"\\QTR{em}{\\QTR{em}{very $x$ good}}"});
-    ASSERT_TRUE(Apply(*RangeAt(1), Named(CODE_PUSH_ENVIRONMENT, "itemize")));
+// A tagged run made straight inside a tagged run would go into it as its content: a run of its own tag merges back
+// into it, one of another tag gives up its tag. Nothing changes, and no step is left; inside a formula there the run
+// is made.
+TEST_F(EditRangeUndoWalkTest, ATaggedRunWrappedStraightInsideATaggedRunLeavesNothingToUndo) {
+    const struct Case {
+        const char* body;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"\\QTR{em}{\\QTR{em}{very $x$ good}}", "PARA:2,TAGDRUN:1,TAGDRUN:1,WORD:3", "PARA:2,TAGDRUN:1,TAGDRUN:1"},
+        {"\\QTR{textbf}{Write abc for}", "PARA:2,TAGDRUN:1", "PARA:2,TAGDRUN:3"},
+        {"\\QTR{textbf}{Write $x+y$ for}", "PARA:2,TAGDRUN:1", "PARA:2,TAGDRUN:3,MATH:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        TearDown();
+        SetUp();
+        Fill({c.body});
+        ASSERT_TRUE(Apply(*RangeAt(1), Named(CODE_PUSH_ENVIRONMENT, "itemize")));
+        Cursor().DiscardUndoStep();
+        const std::vector<std::string> before = MainRecords();
+        ApplyThrough(*RangeAt(1, 1, c.from), *RangeAt(1, 1, c.to), ItemTag("em"));
+        EXPECT_EQ(MainRecords(), before);
+        EXPECT_FALSE(HasUndo());
+    }
+    Fill({"\\QTR{textbf}{Write $x+y$ for}"});
     Cursor().DiscardUndoStep();
     const std::vector<std::string> before = MainRecords();
-    ApplyThrough(*RangeAt(1, 1, "PARA:2,TAGDRUN:1,TAGDRUN:1,WORD:3"), *RangeAt(1, 1, "PARA:2,TAGDRUN:1,TAGDRUN:1"),
-                 ItemTag("em"));
+    EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:1,TAGDRUN:3,MATH:1"), *RangeAt(1, 1, "PARA:1,TAGDRUN:3,MATH:2"),
+                             ItemTag("em")));
+    EXPECT_NE(MainRecords(), before);
+    EXPECT_TRUE(Undo(*RangeAt(1)));
     EXPECT_EQ(MainRecords(), before);
-    EXPECT_FALSE(HasUndo());
 }
 
 // Enter splits a paragraph and a deletion joins the two again: what stood side by side stays side by side (two
