@@ -242,7 +242,7 @@ private:
     bool ReplaceSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout);
     // Whether the step of what was typed or pasted from `inserted` to this range gives back what stood there: its
     // stretch holds only what went in, or it was made to put back the span captured before (`before` the content
-    // the stretch went into).
+    // the stretch went into; across paragraphs, the paragraph the join made).
     bool InsertionStepGivesBack(CEditRange& inserted, const CCharString& before, const CUndoSpan& span,
                                 CUndoRecord& record);
     bool ObjectOverSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout, int& report);

@@ -130,12 +130,17 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
     // deletion kept it already.
     CCharString format;
     m_paragraph->GetFormatText(format);
-    // Typed characters may carry the caret over content that stood there, pasted ones may join it; in one paragraph
-    // what stood there can be put back from the span as it was.
+    // Typed characters may carry the caret over content that stood there, pasted ones may join it: what stood there
+    // can be put back from the span as it was. In one paragraph the span holds the selection and gives it back too;
+    // across paragraphs it is taken at the join the deletion made, and undo gives back the deletion's material after
+    // it.
     CUndoSpan span;
-    if (end.m_paragraph == m_paragraph)
+    const bool across = end.m_paragraph != m_paragraph;
+    if (!across)
         m_paragraph->CaptureUndoSpan(m_mark, end.m_mark, span);
     ApplyEditThrough(end, deletion, layout);
+    if (across)
+        m_paragraph->CaptureUndoSpan(m_mark, m_mark, span);
     const CCharString replaced = WrittenLatex(*m_paragraph->GetContentRoot());
     // The insertion's own undo step would replace the deletion's, which is rewritten below instead.
     m_cursor->HoldUndoStep(true);
@@ -153,6 +158,7 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
     } else {
         message.ClearSlot(startSlot);
     }
+    bool givesBack = true;
     if (auto* record = dynamic_cast<CUndoRecord*>(m_cursor->GetUndoRecord())) {
         if (CEditMaterial* material = record->GetMaterial(); material && material->secondText.IsEmpty())
             material->secondText = format;
@@ -163,10 +169,12 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
         record->SetKind(code == CMD_PASTE ? CUndoRecord::UNDO_PASTE : CUndoRecord::UNDO_REPLACE_TEXT);
         record->SetExtentCount(2);
         record->SetPositions(inserted.GetPositionText(), GetPositionText());
-        if (!InsertionStepGivesBack(inserted, replaced, span, *record))
-            m_cursor->DiscardUndoStep();
+        givesBack = InsertionStepGivesBack(inserted, replaced, span, *record);
     }
+    // A held step cannot be discarded.
     m_cursor->HoldUndoStep(false);
+    if (!givesBack)
+        m_cursor->DiscardUndoStep();
     end = *this;
     return true;
 }
@@ -175,14 +183,18 @@ bool CEditRange::InsertionStepGivesBack(CEditRange& inserted, const CCharString&
                                         CUndoRecord& record) {
     if (inserted.m_paragraph != m_paragraph || m_paragraph->DeletionGivesBack(inserted.m_mark, m_mark, before))
         return true;
-    // Deleting the stretch would take content that stood there: the step puts back the span instead, in one
-    // paragraph; across paragraphs there is nothing that would give them back.
+    // Deleting the stretch would take content that stood there: the step puts back the span instead. Across
+    // paragraphs the span gives back the paragraph the join made, and the join is split again after it.
     CEditMaterial* material = record.GetMaterial();
-    if (!span.IsCaptured() || !material || material->next)
+    if (!span.IsCaptured() || !material)
         return false;
     CEditMaterial spanRecord;
     if (!m_paragraph->KeepSpanRecord(span, spanRecord) || spanRecord.text.IsEmpty())
         return false;
+    if (material->next) {
+        record.SetJoinSpan(spanRecord.text);
+        return true;
+    }
     material->text = spanRecord.text;
     record.SetKind(CUndoRecord::UNDO_REPLACE_OBJECT);
     record.SetExtentCount(1);

@@ -37,6 +37,16 @@ bool DeleteStretch(CEditRange& from, CEditRange& to, CLayoutUpdates& layout, boo
     return deleted;
 }
 
+// What an insertion joined at the join of two paragraphs goes back with the span record, which gives back the
+// paragraph the deletion had made of them.
+bool PutBackSpan(CEditRange& at, CEditMaterial& span, CLayoutUpdates& layout, int& report) {
+    int changed = 0;
+    const bool replaced = at.GetParagraph()->ReplaceRange(at.GetMark(), 0, CUndoRecord::UNDO_REPLACE_OBJECT, &span,
+                                                          layout.GetFormatState(), changed);
+    report |= changed;
+    return replaced;
+}
+
 // A move gives its material back as the deletion that removed it would.
 int ReplayKind(int kind) {
     return kind == CUndoRecord::UNDO_MOVE ? CUndoRecord::UNDO_DELETE_RIGHT : kind;
@@ -114,16 +124,19 @@ bool CEditRange::Undo(std::unique_ptr<CEditRange>& anchor, CLayoutUpdates& layou
     const int kind = step->GetKind();
     const int extentCount = step->GetExtentCount();
     const bool restoreCopies = step->RestoresCopies();
+    CEditMaterial joinSpan;
+    joinSpan.text = step->GetJoinSpan();
     const std::unique_ptr<CEditMaterial> material = step->GetMaterial()->Clone();
     CEditRange b(a);
     const bool twoPositions = b.SetFromPositionText(step->GetSecondPosition().GetString());
     if (!twoPositions)
         b = a;
+    const CCharString thirdPosition = step->GetThirdPosition();
     std::optional<CEditRange> c;
     std::optional<CEditRange> d;
-    if (!step->GetThirdPosition().IsEmpty()) {
+    if (!thirdPosition.IsEmpty()) {
         c.emplace(a);
-        if (!c->SetFromPositionText(step->GetThirdPosition().GetString()))
+        if (!c->SetFromPositionText(thirdPosition.GetString()))
             c.reset();
     }
     if (!step->GetFourthPosition().IsEmpty()) {
@@ -143,7 +156,14 @@ bool CEditRange::Undo(std::unique_ptr<CEditRange>& anchor, CLayoutUpdates& layou
         PutInOrder(a, b);
         bool more = true;
         if (deletesInserted) {
-            undone = DeleteStretch(a, b, layout, false);
+            if (joinSpan.text.IsEmpty()) {
+                undone = DeleteStretch(a, b, layout, false);
+            } else {
+                undone = PutBackSpan(a, joinSpan, layout, report);
+                // The join lay in children the span replaced: it is found again in those put back.
+                if (c && !c->SetFromPositionText(thirdPosition.GetString()))
+                    c.reset();
+            }
             if (kind == CUndoRecord::UNDO_COPY_IN && extentCount == 4 && c && d) {
                 a = *c;
                 b = *d;

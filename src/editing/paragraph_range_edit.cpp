@@ -395,10 +395,11 @@ bool CTexParagraphImpl::WrapRangeInRun(CRangeEdit& edit, CCommandMessage& messag
     const uint16_t style = edit.start->GetStyleWhereParting(*edit.end, m_root->GetMode());
     if ((kind == MATH && (style & MODE_MATH)) || (kind == TEXT && !(style & MODE_MATH)))
         return false;
-    // Nor does a tagged run inside a run of its own tag: the two would merge back into what stood there.
+    // Nor is a tagged run made straight inside a tagged run: a run entering one goes in as its content, without its
+    // tag (and one of the same tag would merge back into it anyway), which leaves what stood there.
     if (kind == TAGDRUN) {
         CDocObject* around = edit.start->GetObjectWhereParting(*edit.end);
-        if (around && around->GetKind() == TAGDRUN && around->GetTag() && *around->GetTag() == *tag)
+        if (around && around->GetKind() == TAGDRUN)
             return false;
     }
     BeginRangeChange(edit);

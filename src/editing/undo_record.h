@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 // What one undoable edit leaves in its table's undo step: the kind of edit, the material it removed or replaced (one
 // record per paragraph, in paragraph order) and the positions of the edit as position texts, which survive the
@@ -41,6 +42,11 @@ public:
     const CCharString& GetFourthPosition() const { return m_fourth; }
     void SetPositions(CCharString first, CCharString second);
     void SetOtherStretch(CCharString third, CCharString fourth);
+    // For an insertion over a selection that joined paragraphs: a record that gives the joined paragraph back as the
+    // deletion left it, where deleting the inserted stretch would take content that stood at the join too. Empty:
+    // the inserted stretch is deleted.
+    const CCharString& GetJoinSpan() const { return m_joinSpan; }
+    void SetJoinSpan(CCharString text) { m_joinSpan = std::move(text); }
     // Whole paragraph records were kept in the step and come back with the undo.
     bool RestoresCopies() const { return m_restoreCopies != 0; }
     void SetRestoresCopies(bool restore) { m_restoreCopies = restore ? 1 : 0; }
@@ -56,6 +62,7 @@ private:
     CCharString m_second;
     CCharString m_third;
     CCharString m_fourth;
+    CCharString m_joinSpan;
     uint8_t m_restoreCopies = 0;
     int32_t m_extentCount = 0;
 };

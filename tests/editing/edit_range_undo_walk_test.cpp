@@ -66,15 +66,19 @@ protected:
         for (int place = 1; place <= static_cast<int>(bodies.size()); ++place)
             RangeAt(place)->GetParagraph()->SetModified(true);
     }
-    // A table of paragraphs picked from the bodies; some take another tag or enter an environment through the edits
-    // that make them, and the walk starts without a step.
+    // A table of paragraphs picked from the bodies, some of them list items as read; some take another tag or enter
+    // an environment through the edits that make them, and the walk starts without a step.
     void MakeDocument() {
         std::vector<const char*> pool(std::begin(kRoundTripBodies), std::end(kRoundTripBodies));
         pool.insert(pool.end(), std::begin(kArticleParagraphs), std::end(kArticleParagraphs));
+        const char* const lists[] = {"itemize", "enumerate"};
         std::vector<const char*> bodies;
-        for (int i = 0; i < 7; ++i)
+        std::vector<const char*> items;
+        for (int i = 0; i < 7; ++i) {
             bodies.push_back(pool[Pick(pool.size())]);
-        Fill(bodies);
+            items.push_back(Pick(4) == 0 ? lists[Pick(2)] : nullptr);
+        }
+        Fill(bodies, items);
         for (int place = 1; place <= 7; ++place) {
             const auto range = RangeAt(place);
             switch (Pick(4)) {
@@ -147,21 +151,26 @@ protected:
         what = Describe(*caret);
         return Apply(*caret, message);
     }
-    CCommandMessage TypedText() {
-        static const std::u16string texts[] = {u"q", u"xy", u"a b", u"1+2"};
-        const std::u16string& text = texts[Pick(4)];
+    static CCommandMessage Typing(const std::u16string& text) {
         CCommandMessage message(CMD_INSERT_WIDE_TEXT, nullptr);
         message.SetUnsigned(1, static_cast<unsigned>(text.size()));
         message.SetWideString(2, text.data(), static_cast<int>(text.size()));
         return message;
     }
+    CCommandMessage TypedText() {
+        static const std::u16string texts[] = {u"q", u"xy", u"a b", u"1+2"};
+        return Typing(texts[Pick(4)]);
+    }
     // A paste of LaTeX given in the message (source kind 1).
-    CCommandMessage PastedText() {
-        static const char* const texts[] = {"pq", "x$y$z", "a \\emph{b} c", "$\\frac{1}{2}$"};
+    static CCommandMessage Pasting(const char* latex) {
         CCommandMessage paste(CMD_PASTE, nullptr);
         paste.SetInt(3, 1);
-        paste.SetString(4, texts[Pick(4)]);
+        paste.SetString(4, latex);
         return paste;
+    }
+    CCommandMessage PastedText() {
+        static const char* const texts[] = {"pq", "x$y$z", "a \\emph{b} c", "$\\frac{1}{2}$"};
+        return Pasting(texts[Pick(4)]);
     }
     // A random stretch copied into the clipboard (code 38), then pasted from it at a caret or over a selection.
     bool PasteCopied(std::string& what) {
@@ -389,21 +398,15 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
          {"$\\sqrt{x}+\\root{3}\\of{y}$", "a\\times\\ "},
          [] {},
          [&] {
-             CCommandMessage typed(CMD_INSERT_WIDE_TEXT, nullptr);
-             typed.SetUnsigned(1, 1);
-             typed.SetWideString(2, u"q", 1);
-             EXPECT_TRUE(
-                 ApplyThrough(*RangeAt(1, 1, "PARA:1,MATH:3,RADICAL:2,ROOTID:1"), *RangeAt(2, 1, "PARA:3"), typed));
+             EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:1,MATH:3,RADICAL:2,ROOTID:1"), *RangeAt(2, 1, "PARA:3"),
+                                      Typing(u"q")));
          }},
         {"typing over a selection from the start of a superscript",
          {"Write $\\left( a+b\\right) ^{2}=a^{2}+2ab+b^{2}$ for"},
          [] {},
          [&] {
-             CCommandMessage typed(CMD_INSERT_WIDE_TEXT, nullptr);
-             typed.SetUnsigned(1, 3);
-             typed.SetWideString(2, u"a b", 3);
              EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:3,MATH:5,SCRIPT:1,SUPER:0"), *RangeAt(1, 1, "PARA:3,MATH:6"),
-                                      typed));
+                                      Typing(u"a b")));
          }},
         // The pasted script joins the operator's subscript.
         {"a copied stretch pasted after an operator with scripts",
@@ -420,6 +423,27 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
          [&] {
              EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:1,MATH:3,RADICAL:2,ROOTID:1"), *RangeAt(2, 1, "PARA:3"),
                                       Code(CMD_DELETE_RIGHT)));
+         }},
+        // Across paragraphs what went in at the join takes in what stood there, which deleting it would take too:
+        // the numerator typing carried the caret over, the two scripts the pasted text stands between, the script
+        // at the join the pasted script joined.
+        {"typing over a selection from the start of a numerator to an empty paragraph",
+         {"$\\frac{1}{2}$", ""},
+         [] {},
+         [&] {
+             EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:1,MATH:1,FRACTION:1,NUM:0"), *RangeAt(2), Typing(u"a b")));
+         }},
+        {"pasting over a selection whose join puts scripts side by side",
+         {"$x_{i}^{12}$", "b$x_{i}^{2}$pq"},
+         [] {},
+         [&] { EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:1"), *RangeAt(2, 1, "PARA:2,MATH:1"), Pasting("pq"))); }},
+        {"a copied script pasted over a selection from behind a script into the next paragraphs",
+         {"$x^{-}$ is continuous", "$x_{i}^{2}$", "abc"},
+         [] {},
+         [&] {
+             EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:1,MATH:2,SCRIPT:1,SUPER:0"), *RangeAt(1, 1, "PARA:3"),
+                                      Code(CMD_COPY)));
+             EXPECT_TRUE(ApplyThrough(*RangeAt(2, 1, "PARA:1"), *RangeAt(3, 1, "PARA:1"), Code(CMD_PASTE)));
          }},
     };
     for (const Case& c : cases) {
@@ -481,16 +505,39 @@ TEST_F(EditRangeUndoWalkTest, UndoOfADeletionOverListItemsGivesBackTheirRecordsU
     }
 }
 
-// A run wrapped in a run of its own tag would merge back into it: nothing changes, and no step is left.
-TEST_F(EditRangeUndoWalkTest, ATaggedRunWrappedInItsOwnTagLeavesNothingToUndo) {
-    Fill({"\\QTR{em}{\\QTR{em}{very $x$ good}}"});
-    ASSERT_TRUE(Apply(*RangeAt(1), Named(CODE_PUSH_ENVIRONMENT, "itemize")));
+// A tagged run made straight inside a tagged run would go into it as its content: a run of its own tag merges back
+// into it, one of another tag gives up its tag. Nothing changes, and no step is left; inside a formula there the run
+// is made.
+TEST_F(EditRangeUndoWalkTest, ATaggedRunWrappedStraightInsideATaggedRunLeavesNothingToUndo) {
+    const struct Case {
+        const char* body;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"\\QTR{em}{\\QTR{em}{very $x$ good}}", "PARA:2,TAGDRUN:1,TAGDRUN:1,WORD:3", "PARA:2,TAGDRUN:1,TAGDRUN:1"},
+        {"\\QTR{textbf}{Write abc for}", "PARA:2,TAGDRUN:1", "PARA:2,TAGDRUN:3"},
+        {"\\QTR{textbf}{Write $x+y$ for}", "PARA:2,TAGDRUN:1", "PARA:2,TAGDRUN:3,MATH:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        TearDown();
+        SetUp();
+        Fill({c.body});
+        ASSERT_TRUE(Apply(*RangeAt(1), Named(CODE_PUSH_ENVIRONMENT, "itemize")));
+        Cursor().DiscardUndoStep();
+        const std::vector<std::string> before = MainRecords();
+        ApplyThrough(*RangeAt(1, 1, c.from), *RangeAt(1, 1, c.to), ItemTag("em"));
+        EXPECT_EQ(MainRecords(), before);
+        EXPECT_FALSE(HasUndo());
+    }
+    Fill({"\\QTR{textbf}{Write $x+y$ for}"});
     Cursor().DiscardUndoStep();
     const std::vector<std::string> before = MainRecords();
-    ApplyThrough(*RangeAt(1, 1, "PARA:2,TAGDRUN:1,TAGDRUN:1,WORD:3"), *RangeAt(1, 1, "PARA:2,TAGDRUN:1,TAGDRUN:1"),
-                 ItemTag("em"));
+    EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:1,TAGDRUN:3,MATH:1"), *RangeAt(1, 1, "PARA:1,TAGDRUN:3,MATH:2"),
+                             ItemTag("em")));
+    EXPECT_NE(MainRecords(), before);
+    EXPECT_TRUE(Undo(*RangeAt(1)));
     EXPECT_EQ(MainRecords(), before);
-    EXPECT_FALSE(HasUndo());
 }
 
 // Enter splits a paragraph and a deletion joins the two again: what stood side by side stays side by side (two

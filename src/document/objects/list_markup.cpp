@@ -1,3 +1,4 @@
+#include "document/objects/doc_object_kind.h"
 #include "document/objects/markup_placeholder.h"
 #include "document/objects/object_list.h"
 #include "document/objects/object_reader.h"
@@ -59,6 +60,18 @@ void CObjectList::AppendRead(ListCell*& last, std::unique_ptr<CDocObject> object
     SetCursor(m_count, added);
 }
 
+void CObjectList::DropGroupBetweenScripts(ListCell*& last) {
+    if (!last || m_count < 2 || !IsEmptyGroupSpace(last->object.get()))
+        return;
+    ListCell* before = CellAt(m_head.get(), m_count - 1);
+    if (!before || !before->object || !before->object->HasScripts())
+        return;
+    RemoveCell(m_head, m_count, nullptr);
+    --m_count;
+    UnsetCursor();
+    last = before;
+}
+
 void CObjectList::AppendChildrenRead(ListCell*& last, CObjectList& source) {
     if (!source.m_head)
         return;
@@ -108,6 +121,8 @@ uint16_t CObjectList::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner&
         } else if (!(object->IsRun() && object->GetChildCount() == 0 && object->GetKind() == MATH)) {
             // Empty math is dropped; an empty text or tagged run stays, as what is written after it would otherwise
             // follow the markup before it (a tagged run's tag name is kept as well).
+            if (object->GetKind() == SCRIPT)
+                DropGroupBetweenScripts(last);
             appended = object.get();
             AppendRead(last, std::move(object));
         }

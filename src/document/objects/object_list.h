@@ -273,6 +273,9 @@ private:
     // The list reader's way of adding what it read after the last cell, which it keeps.
     void AppendRead(ListCell*& last, std::unique_ptr<CDocObject> object);
     void AppendChildrenRead(ListCell*& last, CObjectList& source);
+    // Before a script read: the "{}" read last, right after scripts, is how a script that follows scripts is written
+    // (script.cpp), and goes, so that the two stand side by side again as they did when written.
+    void DropGroupBetweenScripts(ListCell*& last);
     // Hides the children from `first` to `last` that vanish at a line break and end that stretch.
     void HideVanishingBefore(int first, int last, CFormatState& state);
     // The steps of BreakLine in one list (line_breaker.cpp).

@@ -335,10 +335,11 @@ namespace {
 using StructureCaretTest = StructureEditingTest;
 
 TEST_F(StructureCaretTest, FollowingScriptIsTakenOverListByList) {
+    // The guard written between the two reads back as nothing: they stand side by side.
     CScript* first = ReadFirst<CScript>("_{a}{}^{b}_{c}");
     ASSERT_NE(first, nullptr);
-    ASSERT_EQ(m_paragraph->GetChildCount(), 3);
-    CDocObject* second = m_paragraph->GetChild(3);
+    ASSERT_EQ(m_paragraph->GetChildCount(), 2);
+    CDocObject* second = m_paragraph->GetChild(2);
     std::unique_ptr<CPositionPath> join;
     EXPECT_EQ(first->MergeWith(*second, nullptr, 0, &join), 1);
     // The superscript came over whole; the subscript's content joined the one there.
@@ -346,8 +347,8 @@ TEST_F(StructureCaretTest, FollowingScriptIsTakenOverListByList) {
     EXPECT_EQ(first->GetSubscriptList()->GetChildCount(), 2);
     ASSERT_NE(join, nullptr);
     EXPECT_EQ(join->GetIndex(), 2);
-    m_paragraph->DeleteChild(3, false, nullptr);
-    EXPECT_EQ(Write(*m_paragraph), "_{ac}^{b}{}");
+    m_paragraph->DeleteChild(2, false, nullptr);
+    EXPECT_EQ(Write(*m_paragraph), "_{ac}^{b}");
     // Nothing is taken from an empty script or with the flag.
     CScript empty(MATH, true);
     EXPECT_EQ(first->MergeWith(empty, nullptr, 0, nullptr), 0);

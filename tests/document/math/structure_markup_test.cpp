@@ -91,6 +91,18 @@ TEST_F(StructureMarkupTest, ScriptsWriteTheSubscriptFirstAndAGuardAfterAScripted
     list.InsertChild(first, 1, nullptr);
     list.InsertChild(second, 2, nullptr);
     EXPECT_EQ(Write(list), "_{}{}^{}");
+    // Read back, the guard goes: the scripts stand side by side again, after a scripted object too; an empty group
+    // before a script that follows no scripts stays.
+    const struct {
+        const char* body;
+        int children;
+    } reads[] = {{"_{}{}^{}", 2}, {"x_{i}^{12}{}_{i}^{2}", 3}, {"x{}_{i}", 3}, {"\\sum_{k}{}^{2}", 2}};
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.body);
+        ASSERT_NE(ReadFirst<CDocObject>(read.body), nullptr);
+        EXPECT_EQ(m_paragraph->GetChildCount(), read.children);
+        EXPECT_EQ(Write(*m_paragraph), read.body);
+    }
 }
 
 TEST_F(StructureMarkupTest, ReadingTheScriptMarksFillsEachListOnce) {
