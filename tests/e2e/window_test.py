@@ -3763,8 +3763,10 @@ def automation_gdbus():
             document = object_of(get(view, "View", "Document"))
             call(view, "org.tesvik.Editor.View.EndOfDocument")
             call(view, "org.freedesktop.DBus.Properties.Set", "org.tesvik.Editor.View", "MathMode", "<true>")
-            # A sum of factorials that takes seconds on any machine, and that Giac stops between its terms.
-            long_sum = "+".join("%d!" % (3000000 - term) for term in range(24))
+            # A sum of factorials that takes seconds on any machine, and that Giac stops between its terms: each term
+            # takes a quarter of a second on an idle core, so that the stop comes within the engine's grace of two
+            # seconds on a loaded machine too (past it the engine is killed and started again, another message).
+            long_sum = "+".join("%d!" % (1500000 - term) for term in range(32))
             for character in long_sum:
                 call(view, "org.tesvik.Editor.View.InsertChar", "'%s'" % character)
             if focused_window("long.tex") is None:
