@@ -26,7 +26,6 @@ static void BM_AutoSubstBuildIndex(benchmark::State& state) {
     FillSubstTable(table);
     for (auto _ : state)
         benchmark::DoNotOptimize(table.BuildIndex());
-    g_AutoSubstIndex.SetLength(0);
 }
 BENCHMARK(BM_AutoSubstBuildIndex)->Unit(benchmark::kMillisecond);
 
@@ -35,16 +34,13 @@ static void BM_AutoSubstTypingWalk(benchmark::State& state) {
     CAutoSubstTable table;
     FillSubstTable(table);
     table.BuildIndex();
-    g_AutoSubst = &table;
     CUniText word;
     word.FromCharString("xyqwrumnopvsxy");
     for (auto _ : state) {
         CUniText typed(word);
         std::unique_ptr<CUniText> prefix;
         const char* entry = nullptr;
-        benchmark::DoNotOptimize(typed.TakeSubstitution(prefix, entry));
+        benchmark::DoNotOptimize(typed.TakeSubstitution(table, table.GetIndex(), prefix, entry));
     }
-    g_AutoSubst = nullptr;
-    g_AutoSubstIndex.SetLength(0);
 }
 BENCHMARK(BM_AutoSubstTypingWalk);

@@ -127,17 +127,18 @@ bool TypeKeys(QWidget& frame, CFrameClock& clock, const char* text, std::vector<
 }
 
 // 2,000 keys of two to four letters and digits, none of which the math typed contains, added to the program's table.
-void FillSubstitutions() {
-    if (!g_AutoSubst)
+void FillSubstitutions(CTesvikApp& app) {
+    CAutoSubstTable* table = app.GetAutoSubstTable();
+    if (!table)
         return;
     const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int i = 0; i < 2000; ++i) {
         std::string key = "q";
         for (int n = i; key.size() < 2 || n > 0; n /= 36)
             key += digits[n % 36];
-        g_AutoSubst->MarkAdded(key.data(), static_cast<int>(key.size()), "$\\alpha+\\beta$");
+        table->MarkAdded(key.data(), static_cast<int>(key.size()), "$\\alpha+\\beta$");
     }
-    g_AutoSubst->BuildIndex();
+    table->BuildIndex();
 }
 
 QPoint Centre(const ViewRect& rect) {
@@ -278,7 +279,7 @@ int main(int argc, char** argv) {
             app.GetCommandRoute().Execute(ID_EDIT_SELECT_ALL);
             std::printf("select all: %.0f ms\n", Milliseconds(Clock::now() - since));
             // Math typed with 2,000 substitution keys in the table: each key walks their index.
-            FillSubstitutions();
+            FillSubstitutions(app);
             QTest::keyClick(frame->windowHandle(), Qt::Key_End);
             QTest::keyClick(frame->windowHandle(), Qt::Key_M, Qt::ControlModifier);
             samples.clear();

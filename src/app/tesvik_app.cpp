@@ -13,6 +13,7 @@
 #include "document/objects/input_state.h"
 #include "document/objects/style_table.h"
 #include "editing/key_translator.h"
+#include "editing/spell_checker.h"
 #include "foundation/auto_subst_table.h"
 #include "foundation/cas_session.h"
 #include "foundation/file_type_list.h"
@@ -26,6 +27,7 @@
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/url_retrieval/inet_request_table.h"
 #include "storage/record_store.h"
+#include "storage/tag_key_table.h"
 
 #include <algorithm>
 #include <pwd.h>
@@ -59,9 +61,13 @@ CTesvikApp::~CTesvikApp() {
         SetResourceModule(nullptr);
     if (m_keywordCatalog && g_KeywordCatalog == m_keywordCatalog->Get())
         g_KeywordCatalog = nullptr;
-    if (g_AutoSubst == m_autoSubst.get())
-        g_AutoSubst = nullptr;
     g_App = nullptr;
+}
+
+CSpellChecker& CTesvikApp::GetSpellChecker() {
+    if (!m_spellChecker)
+        m_spellChecker = std::make_unique<CSpellChecker>();
+    return *m_spellChecker;
 }
 
 void CTesvikApp::AddDocument(COpenDocument* document) {

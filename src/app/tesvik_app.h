@@ -38,6 +38,8 @@ class CUserStop;
 class CResourceCatalog;
 class CResourceModule;
 class CSingleInstance;
+class CSpellChecker;
+class CTagKeyTable;
 class QTimer;
 class QWidget;
 
@@ -315,6 +317,12 @@ public:
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
     // The key translator that the views hand their keystrokes to; made at start-up.
     CKeyTranslator* GetKeyMap() const { return m_keyMap.get(); }
+    // The program-wide function-key assignments of the styles; made at start-up, null before.
+    CTagKeyTable* GetStyleEntryTable() const { return m_styleEntryTable.get(); }
+    // The automatic substitution table that the editors consult while math is typed; made at start-up, null before.
+    CAutoSubstTable* GetAutoSubstTable() const { return m_autoSubst.get(); }
+    // The spelling checker, made by the first spelling command; it keeps the engine library it loads until the end.
+    CSpellChecker& GetSpellChecker();
 
     // Cursors: the wait cursor and the busy cursor of the modal phase.
     CAppCursors& GetCursors() { return m_cursors; }
@@ -445,8 +453,11 @@ private:
     CKeyboardCodePage m_keyboard;
     std::unique_ptr<CKeyTranslator> m_keyMap;
     std::unique_ptr<CInputState> m_inputState;
-    // Installed as g_AutoSubst; it lives as long as the program.
+    // Made at start-up; it lives as long as the program.
     std::unique_ptr<CAutoSubstTable> m_autoSubst;
+    // The function keys bound to tags for every style, which each document's style table reads and changes.
+    std::unique_ptr<CTagKeyTable> m_styleEntryTable;
+    std::unique_ptr<CSpellChecker> m_spellChecker;
 
     CViewServices* m_activeView = nullptr;
     CDocServices* m_activeDocument = nullptr;

@@ -284,7 +284,6 @@ void CTesvikApp::CreateServices() {
     CreateCharMapTables(m_keyboard.IsDoubleByteSystem());
     // The symbol painter and the substitution table join here; then the graphics manager, and the image cache.
     m_autoSubst = std::make_unique<CAutoSubstTable>();
-    g_AutoSubst = m_autoSubst.get();
     CGraphicsPlatform graphics;
     graphics.makeFilter = MakeImagePictureFilter;
     graphics.download = DownloadUrlToFile;
@@ -307,8 +306,7 @@ void CTesvikApp::CreateServices() {
     InstallUrlHook(m_urlHook);
     g_UrlFileHook = &m_urlHook;
     // The function keys bound to tags for every style; each style table reads them from the settings.
-    if (!g_StyleEntryTable)
-        g_StyleEntryTable = std::make_unique<CTagKeyTable>();
+    m_styleEntryTable = std::make_unique<CTagKeyTable>();
     m_casSession = MakeProgramSession();
     g_CasSession = m_casSession.get();
 }
@@ -322,5 +320,5 @@ void CTesvikApp::ReadSettingsGlobals() {
     g_ParaCacheLimit = CDocContent::CacheSizeSetting();
     // The editing options of section 672 and the matrix limits join with the editor controller; the computation
     // session with the engines.
-    g_AutoSubstOff = ReadSetting(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, value) && value != 0;
+    m_autoSubst->SetOff(ReadSetting(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, value) && value != 0);
 }

@@ -6,8 +6,6 @@
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 
-std::unique_ptr<CSpellChecker> g_SpellChecker;
-
 namespace {
 
 // The number message 4882 shows when no library is loaded, and the key it names when a file name is missing.

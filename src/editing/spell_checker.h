@@ -40,6 +40,3 @@ private:
     std::unique_ptr<CSpellDll> m_dll;
     int m_kind = ENGINE_NONE;
 };
-
-// The one spelling checker: made by the first spelling command, gone at the program's end.
-extern std::unique_ptr<CSpellChecker> g_SpellChecker;

@@ -10,10 +10,6 @@
 #include <cstring>
 #include <map>
 
-CAutoSubstTable* g_AutoSubst = nullptr;
-CByteBuffer g_AutoSubstIndex;
-unsigned char g_AutoSubstOff = 0;
-
 namespace {
 
 constexpr int kBuckets = 31;
@@ -241,7 +237,7 @@ bool CAutoSubstTable::BuildIndex() {
     built.Put(index.data(), static_cast<int>(index.size()), CByteBuffer::PUT_REPLACE);
     if (built.GetLength() != index.size())
         return false;
-    g_AutoSubstIndex = built;
+    m_index = built;
     return true;
 }
 

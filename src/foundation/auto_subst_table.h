@@ -11,8 +11,8 @@
 // The automatic substitution table consulted while math is typed: short keys and the LaTeX fragments that replace
 // them. Its entries are the indexed values {790,792} of the settings, "key,kind,fragment" with one kind digit (this
 // program writes kind 1; only kind 1 is looked up); an empty value is a free slot. Edits are kept as pending entries
-// beside the stored ones until Commit writes them (at the user level) or drops them. Start-up installs the table as
-// g_AutoSubst and publishes its index in g_AutoSubstIndex, which the typing walk reads.
+// beside the stored ones until Commit writes them (at the user level) or drops them. The application owns the table
+// and lends it to the editors, whose typing walk reads its index.
 class CAutoSubstTable {
 public:
     // Tags of pending entries; stored entries carry their kind digit (0-9).
@@ -22,7 +22,7 @@ public:
     // How a fragment fares against the rules of the dialog.
     enum class FragmentCheck { OK, TOO_LONG, NOT_ONE_MATH_STRING };
 
-    // Loads the entries of the settings (none without a settings store) and publishes the index.
+    // Loads the entries of the settings (none without a settings store) and builds the index.
     CAutoSubstTable();
     CAutoSubstTable(const CAutoSubstTable&) = delete;
     CAutoSubstTable& operator=(const CAutoSubstTable&) = delete;
@@ -48,9 +48,17 @@ public:
     // The settings index whose value holds the key (true), or a free one (false): the first empty value, else one
     // past the last index.
     static bool FindSettingIndex(const char* key, int length, int& index);
-    // Rebuilds the index from every key and publishes it in g_AutoSubstIndex; false (the old index kept) when the
-    // keys nest deeper than the markers can tell from key characters.
+    // Rebuilds the index from every key; false (the old index kept) when the keys nest deeper than the markers can
+    // tell from key characters.
     bool BuildIndex();
+    // The table's sorted keys as a trie in pre-order, rebuilt whenever the table changes: each node opens with a
+    // marker byte equal to its depth + 1 and holds either the rest of one key and a zero byte, or the characters its
+    // keys share followed by the deeper nodes; marker 1 and a zero byte end it.
+    const CByteBuffer& GetIndex() const { return m_index; }
+
+    // Whether automatic substitution is turned off: typing then takes no key.
+    bool IsOff() const { return m_off; }
+    void SetOff(bool off) { m_off = off; }
 
     // 2 to 63 ASCII letters and digits: the characters the typing walk can match.
     static bool IsValidKey(const char* key, int length);
@@ -59,7 +67,7 @@ public:
     // A settings value "key,kind,fragment" split; false for a value without a comma, one that ends before the
     // fragment, a kind that is not a digit, or a key that IsValidKey refuses.
     static bool ParseEntry(const CCharString& value, CCharString& key, int32_t& kind, CCharString& fragment);
-    // The index of the sorted keys (see g_AutoSubstIndex); false when they nest too deep.
+    // The index of the sorted keys (see GetIndex); false when they nest too deep.
     static bool EncodeIndex(const std::vector<std::string>& sortedKeys, std::string& index);
 
 private:
@@ -70,13 +78,6 @@ private:
     std::vector<std::string> SortedKeys() const;
 
     CHashDictionary m_table;
+    CByteBuffer m_index;
+    bool m_off = false;
 };
-
-// The table, or null before start-up creates it.
-extern CAutoSubstTable* g_AutoSubst;
-// The table's sorted keys as a trie in pre-order, rebuilt whenever the table changes: each node opens with a marker
-// byte equal to its depth + 1 and holds either the rest of one key and a zero byte, or the characters its keys share
-// followed by the deeper nodes; marker 1 and a zero byte end it.
-extern CByteBuffer g_AutoSubstIndex;
-// Non-zero while automatic substitution is turned off.
-extern unsigned char g_AutoSubstOff;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAutoSubstTable;
 class CByteBuffer;
 class CTextScanner;
 class CUniText;
@@ -125,10 +126,12 @@ public:
 
     // Finds this text (the pattern) in the search's text; fills the found range.
     bool SearchIn(CUniTextSearch& search) const;
-    // Finds a key of the automatic-substitution table: `entry` receives its replacement (owned by the table),
-    // `prefix` the characters before the key (none when it starts the text), and the key and what precedes it are
-    // removed from the text. False when substitution is off or no key is found.
-    bool TakeSubstitution(std::unique_ptr<CUniText>& prefix, const char*& entry);
+    // Finds a key of the automatic-substitution table through the index of its keys (the table's own, see
+    // CAutoSubstTable::GetIndex): `entry` receives its replacement (owned by the table), `prefix` the characters
+    // before the key (none when it starts the text), and the key and what precedes it are removed from the text.
+    // False when substitution is off or no key is found.
+    bool TakeSubstitution(const CAutoSubstTable& table, const CByteBuffer& index, std::unique_ptr<CUniText>& prefix,
+                          const char*& entry);
 
     // TeX markup of `count` characters from `first` (math when `math` is non-zero); the number of bytes written.
     int WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, int first, int count) const;

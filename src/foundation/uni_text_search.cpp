@@ -73,8 +73,9 @@ constexpr char16_t FIRST_NON_ASCII = 128;
 
 } // namespace
 
-bool CUniText::TakeSubstitution(std::unique_ptr<CUniText>& prefix, const char*& entry) {
-    if (g_AutoSubstOff || m_unitCount == 0 || !g_AutoSubst)
+bool CUniText::TakeSubstitution(const CAutoSubstTable& table, const CByteBuffer& index,
+                                std::unique_ptr<CUniText>& prefix, const char*& entry) {
+    if (table.IsOff() || m_unitCount == 0)
         return false;
     // Whether the character that starts at unit j is one unit below 128.
     const auto isKeyChar = [this](int j) {
@@ -83,8 +84,8 @@ bool CUniText::TakeSubstitution(std::unique_ptr<CUniText>& prefix, const char*& 
     // The number of characters of the key that matches from unit u; 0 when none does. Branches open with the
     // marker depth + 1 and end in a zero byte or in deeper branches; keys are sorted.
     const auto matchKey = [&](int u) {
-        const unsigned char* index = g_AutoSubstIndex.GetData();
-        const uint32_t size = g_AutoSubstIndex.GetLength();
+        const unsigned char* bytes = index.GetData();
+        const uint32_t size = index.GetLength();
         uint32_t pos = 0;
         int depth = 1;
         int levelStart = 0;
@@ -94,7 +95,7 @@ bool CUniText::TakeSubstitution(std::unique_ptr<CUniText>& prefix, const char*& 
             for (;;) {
                 if (pos >= size)
                     return 0;
-                const int byte = index[pos++];
+                const int byte = bytes[pos++];
                 if (byte == depth)
                     break;
                 if (byte != 0 && byte < depth)
@@ -104,7 +105,7 @@ bool CUniText::TakeSubstitution(std::unique_ptr<CUniText>& prefix, const char*& 
             for (;;) {
                 if (pos >= size)
                     return 0;
-                const int byte = index[pos];
+                const int byte = bytes[pos];
                 if (byte == 0)
                     return k; // 0 at the index's final marker: no key
                 if (byte == depth + 1) {
@@ -132,7 +133,7 @@ bool CUniText::TakeSubstitution(std::unique_ptr<CUniText>& prefix, const char*& 
         if (length == 0)
             continue;
         const std::string key(m_units + unit, m_units + unit + length);
-        const char* replacement = g_AutoSubst->Lookup(key.data(), length);
+        const char* replacement = table.Lookup(key.data(), length);
         // A key that the table no longer holds would take the typed characters away for nothing.
         if (!replacement)
             continue;

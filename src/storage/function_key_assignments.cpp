@@ -85,16 +85,16 @@ void CDocStyleTable::ParseFunctionKeys(CProfileFile& file, const CCharString& se
 }
 
 void CDocStyleTable::ReadProgramKeys() {
-    if (g_StyleEntryTable == nullptr)
+    if (m_programKeys == nullptr)
         return;
-    g_StyleEntryTable->Clear();
+    m_programKeys->Clear();
     CByteBuffer lines;
     if (g_Settings == nullptr ||
         !g_Settings->EnumToBuffer(CSettingsKey(SECTION_FKEYS, 0), lines, SETTINGS_LEVEL_USER_MACHINE))
         return;
     ForEachStyleLine(lines, [&](const CCharString& key, const CCharString& value) {
         ForEachCode(key, [&](const CCharString& code) {
-            if (g_StyleEntryTable->Set(code, value))
+            if (m_programKeys->Set(code, value))
                 FindOrAddTag(value.GetString());
         });
         return true;
@@ -104,9 +104,8 @@ void CDocStyleTable::ReadProgramKeys() {
 bool CDocStyleTable::GetKeyTag(int code, CCharString& name, int& kind, int where) {
     const CCharString text = FunctionKeyCodeText(code);
     CCharString tagName;
-    const bool found =
-        (where != KEYS_PROGRAM && m_keys.Get(text, tagName)) ||
-        (where != KEYS_DOCUMENT && g_StyleEntryTable != nullptr && g_StyleEntryTable->Get(text, tagName));
+    const bool found = (where != KEYS_PROGRAM && m_keys.Get(text, tagName)) ||
+                       (where != KEYS_DOCUMENT && m_programKeys != nullptr && m_programKeys->Get(text, tagName));
     if (!found)
         return false;
     const int handle = FindTag(tagName.GetString());
@@ -117,7 +116,7 @@ bool CDocStyleTable::GetKeyTag(int code, CCharString& name, int& kind, int where
 }
 
 bool CDocStyleTable::GetTagKeys(const char* name, CCharString& codes, bool program) const {
-    const CTagKeyTable* table = program ? g_StyleEntryTable.get() : &m_keys;
+    const CTagKeyTable* table = program ? m_programKeys : &m_keys;
     return table != nullptr && name != nullptr && table->KeysFor(name, codes);
 }
 
@@ -130,7 +129,7 @@ bool CDocStyleTable::RemoveKey(int code, const char* name, bool program) {
 }
 
 bool CDocStyleTable::ChangeKey(int code, const char* name, bool program, bool remove) {
-    CTagKeyTable* table = program ? g_StyleEntryTable.get() : &m_keys;
+    CTagKeyTable* table = program ? m_programKeys : &m_keys;
     if (table == nullptr || (!remove && (name == nullptr || *name == 0)))
         return false;
     const CCharString text = FunctionKeyCodeText(code);

@@ -71,7 +71,9 @@ public:
     // Tag list modes.
     enum : int { LIST_ALL = 1, LIST_EDITOR = 2 };
 
-    CDocStyleTable();
+    // `programKeys`: the program-wide function-key assignments kept in the settings, which the application owns;
+    // null for none.
+    explicit CDocStyleTable(CTagKeyTable* programKeys = nullptr);
     ~CDocStyleTable() override;
 
     // Tags.
@@ -228,6 +230,7 @@ private:
     uint32_t m_sharedLookStep = 0;
     CHashDictionary m_names;
     CTagKeyTable m_keys;
+    CTagKeyTable* const m_programKeys;
     bool m_pageColourSet = false;
     CCharString m_tableString;
     int32_t m_intDefaults[PROP_LAST_STACKED - PROP_FIRST + 1];

@@ -2,8 +2,6 @@
 
 #include "foundation/format_string.h"
 
-std::unique_ptr<CTagKeyTable> g_StyleEntryTable;
-
 namespace {
 
 // Key values of the function keys: F1 is 83.

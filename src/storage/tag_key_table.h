@@ -3,7 +3,6 @@
 #include "foundation/char_string.h"
 
 #include <cstdint>
-#include <memory>
 
 // Function-key codes: the high byte holds the modifier bits, the low byte the function-key number minus 1.
 int MakeFunctionKeyCode(int modifiers, int keyValue);
@@ -42,6 +41,3 @@ private:
     CCharString m_names[MAX_PAIRS];
     uint16_t m_count = 0;
 };
-
-// The program-wide assignments kept in the settings; start-up creates the table.
-extern std::unique_ptr<CTagKeyTable> g_StyleEntryTable;

@@ -3,6 +3,7 @@
 #include "app/app_palette.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "document/objects/format_state.h"
 #include "editing/document_adaptor.h"
 #include "editing/edit_controller.h"
 #include "editing/layout_manager.h"
@@ -303,6 +304,7 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, COutputDe
     // An area editor reads the holder's own table of the content, the screen editor the document's.
     layout = std::make_unique<CLayoutManager>(content, *m_source.styles, device,
                                               holder ? holder->GetContentKey() : m_source.contentEditor);
+    layout->GetFormatState()->SetSubstitutions(g_App ? g_App->GetAutoSubstTable() : nullptr);
     std::optional<CSavedEditPosition> saved;
     CWorkspaceReader* workspace =
         g_App && !holder && !dc && g_App->GetWorkspace().IsRestoring() ? &g_App->GetWorkspace() : nullptr;

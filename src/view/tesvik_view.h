@@ -58,6 +58,7 @@ class CPrintPreview;
 class CSpaceDescriptor;
 struct CPrintInfo;
 class CProofingSession;
+class CSpellChecker;
 struct CPrintJob;
 class QPaintDevice;
 class QPrinter;
@@ -282,7 +283,7 @@ public:
     // Tools > Spelling: checks the document, or the selection, word by word with the user.
     void OnSpellCheck();
     // Whether the default spelling language and its files can be used; each failure is reported.
-    bool CheckSpellConfiguration();
+    bool CheckSpellConfiguration(CSpellChecker& checker);
     // The answer to one reported word: the word shown selected while the word dialog asks about it.
     int SpellWordCallback(CProofingSession& record);
 

@@ -9,6 +9,7 @@ class CCharString;
 class CCommandMessage;
 class CPreamble;
 class CProofingSession;
+class CSpellChecker;
 class CStyleTable;
 class CTesvikDoc;
 class CTesvikView;
@@ -100,7 +101,7 @@ struct PanePanelDialog {
 };
 struct SpellOptionsDialog {
     static constexpr unsigned id = ID_SPELL_CHECK;
-    using Opener = bool(CTesvikView& view, CSpellChoice& choice);
+    using Opener = bool(CTesvikView& view, CSpellChecker& checker, CSpellChoice& choice);
 };
 struct SpellWordDialog {
     static constexpr unsigned id = ID_SPELL_CHECK;

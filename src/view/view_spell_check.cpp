@@ -55,7 +55,7 @@ CCharString DocumentLanguage(const CPreamble& preamble) {
 
 } // namespace
 
-bool CTesvikView::CheckSpellConfiguration() {
+bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
     const int language = DefaultLanguage();
     if (language == 0) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_DEFAULT);
@@ -77,7 +77,7 @@ bool CTesvikView::CheckSpellConfiguration() {
     }
     if (engine != "p")
         return false;
-    if (!g_SpellChecker->LoadEngine(CSpellChecker::ENGINE_LIBRARY)) {
+    if (!checker.LoadEngine(CSpellChecker::ENGINE_LIBRARY)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_LIBRARY, ResString(STRING_SPELL_LIBRARY).GetString());
         return false;
     }
@@ -92,23 +92,23 @@ bool CTesvikView::CheckSpellConfiguration() {
             return false;
         }
     }
-    if (!g_SpellChecker->BeginUserLexiconList(language)) {
+    if (!checker.BeginUserLexiconList(language)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_USER_LEXICONS);
         return false;
     }
     CCharString file, name;
-    for (bool first = true; g_SpellChecker->NextUserLexicon(file, name); first = false) {
+    for (bool first = true; checker.NextUserLexicon(file, name); first = false) {
         const CCharString path = ResolveDictionaryPath(folder, file);
         if (PathExists(path, false))
             continue;
         ShowMessage(MSG_WARNING, first ? MSG_SPELL_USER_LEXICON_MISSING : MSG_SPELL_MORE_LEXICON_MISSING,
                     path.GetString());
         if (first) {
-            g_SpellChecker->EndUserLexiconList();
+            checker.EndUserLexiconList();
             return false;
         }
     }
-    g_SpellChecker->EndUserLexiconList();
+    checker.EndUserLexiconList();
     if (!GetLanguageInfo(language, LANGUAGE_SECOND_LEXICON, second)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_SECOND_LEXICON);
         return false;
@@ -126,9 +126,8 @@ void CTesvikView::OnSpellCheck() {
     auto* document = dynamic_cast<CTesvikDoc*>(GetDocument());
     if (!chooseOptions || !InstalledDialog<SpellWordDialog>() || !document || !m_editor)
         return;
-    if (!g_SpellChecker)
-        g_SpellChecker = std::make_unique<CSpellChecker>();
-    if (!CheckSpellConfiguration())
+    CSpellChecker& checker = g_App->GetSpellChecker();
+    if (!CheckSpellConfiguration(checker))
         return;
     CSpellChoice choice;
     choice.preamble = document->GetPreamble();
@@ -136,7 +135,7 @@ void CTesvikView::OnSpellCheck() {
     choice.language = defaultLanguage;
     if (choice.preamble) {
         const CCharString named = DocumentLanguage(*choice.preamble);
-        choice.language = named.IsEmpty() ? 0 : g_SpellChecker->FindLanguage(named);
+        choice.language = named.IsEmpty() ? 0 : checker.FindLanguage(named);
         if (choice.language == 0) {
             CCharString defaultName;
             GetLanguageInfo(defaultLanguage, LANGUAGE_NAME, defaultName);
@@ -152,19 +151,19 @@ void CTesvikView::OnSpellCheck() {
     choice.options = CheckOptions();
     const bool selection = m_editor->HasSelection();
     choice.scope = selection ? CProofingSession::SCOPE_SELECTION : 0;
-    if (!selection && !chooseOptions(*this, choice))
+    if (!selection && !chooseOptions(*this, checker, choice))
         return;
     if (choice.scope == CProofingSession::SCOPE_SELECTION && !selection)
         choice.scope = CProofingSession::SCOPE_FROM_CARET;
-    if (!g_SpellChecker->BeginSession(choice.language, choice.options, choice.scope, GetDocumentEngine()))
+    if (!checker.BeginSession(choice.language, choice.options, choice.scope, GetDocumentEngine()))
         return;
     const bool disable = GetDocumentFlags() != 0;
     if (disable)
         setEnabled(false);
-    g_SpellChecker->CheckInteractive([this](CProofingSession& record) { return SpellWordCallback(record); });
+    checker.CheckInteractive([this](CProofingSession& record) { return SpellWordCallback(record); });
     if (disable)
         setEnabled(true);
-    g_SpellChecker->EndSession();
+    checker.EndSession();
 }
 
 int CTesvikView::SpellWordCallback(CProofingSession& record) {

@@ -17,8 +17,9 @@ CSettingsKey SubstEntryKey(int index) {
                         index);
 }
 
-std::string IndexBytes() {
-    return std::string(reinterpret_cast<const char*>(g_AutoSubstIndex.GetData()), g_AutoSubstIndex.GetLength());
+std::string IndexBytes(const CAutoSubstTable& table) {
+    const CByteBuffer& index = table.GetIndex();
+    return std::string(reinterpret_cast<const char*>(index.GetData()), index.GetLength());
 }
 
 std::vector<std::string> KeysOf(const CAutoSubstTable& table) {
@@ -39,7 +40,6 @@ protected:
     }
     void TearDown() override {
         g_Settings.reset();
-        g_AutoSubstIndex.SetLength(0);
         SettingsStoreTest::TearDown();
     }
     // A new store over the same files, as the next start of the program makes it.
@@ -97,7 +97,7 @@ TEST_F(AutoSubstTableTest, LoadingSkipsMalformedValues) {
     // Other kinds are loaded and listed but never looked up.
     EXPECT_EQ(table.Lookup("ef", 2), nullptr);
     EXPECT_EQ(table.Lookup("cd", 2), nullptr);
-    EXPECT_EQ(IndexBytes(), std::string("\1ab\0\1ef\0\1", 9) + longest + std::string("\0\1\0", 3));
+    EXPECT_EQ(IndexBytes(table), std::string("\1ab\0\1ef\0\1", 9) + longest + std::string("\0\1\0", 3));
 }
 
 TEST_F(AutoSubstTableTest, TheIndexIsASortedPrefixTree) {
@@ -115,7 +115,7 @@ TEST_F(AutoSubstTableTest, TheIndexIsASortedPrefixTree) {
         for (const char* key : c.keys)
             table.MarkAdded(key, static_cast<int>(std::strlen(key)), "$x$");
         EXPECT_TRUE(table.BuildIndex());
-        EXPECT_EQ(IndexBytes(), c.index) << c.keys.size();
+        EXPECT_EQ(IndexBytes(table), c.index) << c.keys.size();
     }
 }
 
@@ -127,16 +127,14 @@ TEST_F(AutoSubstTableTest, EveryKeyIsFoundByTheTypingWalk) {
             table.MarkAdded(key.data(), static_cast<int>(key.size()), ("$" + key + "$").c_str());
     }
     ASSERT_TRUE(table.BuildIndex());
-    g_AutoSubst = &table;
     for (const CCharString& key : table.ListKeys()) {
         CUniText text;
         ASSERT_TRUE(text.FromCharString("w" + key));
         std::unique_ptr<CUniText> prefix;
         const char* entry = nullptr;
-        ASSERT_TRUE(text.TakeSubstitution(prefix, entry)) << key.GetString();
+        ASSERT_TRUE(text.TakeSubstitution(table, table.GetIndex(), prefix, entry)) << key.GetString();
         EXPECT_EQ("$" + std::string(key.GetString()) + "$", entry);
     }
-    g_AutoSubst = nullptr;
     // "xyz1" has the prefix "xy"; the rest went in.
     EXPECT_EQ(table.ListKeys().size(), keys.size() - 2);
 }
@@ -145,14 +143,14 @@ TEST_F(AutoSubstTableTest, KeysNestedBeyondTheMarkersKeepTheOldIndex) {
     CAutoSubstTable table;
     table.MarkAdded("ok", 2, "$x$");
     ASSERT_TRUE(table.BuildIndex());
-    const std::string before = IndexBytes();
+    const std::string before = IndexBytes(table);
     // "ab", "aab", "aaab", ...: every key one level deeper than the one before.
     for (int depth = 1; depth <= 60; ++depth) {
         const std::string key = std::string(static_cast<size_t>(depth), 'a') + "b";
         table.MarkAdded(key.data(), static_cast<int>(key.size()), "$x$");
     }
     EXPECT_FALSE(table.BuildIndex());
-    EXPECT_EQ(IndexBytes(), before);
+    EXPECT_EQ(IndexBytes(table), before);
 }
 
 TEST_F(AutoSubstTableTest, KeyAndFragmentRules) {
@@ -208,7 +206,7 @@ TEST_F(AutoSubstTableTest, CommitWritesAtOnceAndReusesFreedSlots) {
         EXPECT_EQ(table.Lookup("ab", 2), nullptr);
         EXPECT_STREQ(table.Lookup("ef", 2), "$E$");
         EXPECT_EQ(KeysOf(table), (std::vector<std::string>{"cd", "ef"}));
-        EXPECT_EQ(IndexBytes(), std::string("\1cd\0\1ef\0\1\0", 10));
+        EXPECT_EQ(IndexBytes(table), std::string("\1cd\0\1ef\0\1\0", 10));
 
         // The freed slot is the next one written, then the one past the last.
         table.MarkAdded("gh", 2, "$g$");

@@ -445,28 +445,20 @@ TEST_F(UniText, Utf16BigEndianOutput) {
 class UniTextSubstitution : public UniText {
 protected:
     void SetUp() override {
-        m_previousTable = g_AutoSubst;
-        m_previousIndex = g_AutoSubstIndex;
-        m_previousOff = g_AutoSubstOff;
         m_table.MarkAdded("al", 2, "\\aleph ");
         m_table.MarkAdded("alpha", 5, "\\alpha ");
         m_table.MarkAdded("be", 2, "\\beta ");
         // Keys "al", "alpha", "be" and "x", which the table does not hold: "al" and "alpha" share "al".
         static const unsigned char index[] = {1, 'a', 'l', 2, 0, 2, 'p', 'h', 'a', 0, 1, 'b', 'e', 0, 1, 'x', 0, 1, 0};
-        g_AutoSubstIndex.Put(index, sizeof index, CByteBuffer::PUT_REPLACE);
-        g_AutoSubst = &m_table;
-        g_AutoSubstOff = 0;
+        m_index.Put(index, sizeof index, CByteBuffer::PUT_REPLACE);
     }
-    void TearDown() override {
-        g_AutoSubst = m_previousTable;
-        g_AutoSubstIndex = m_previousIndex;
-        g_AutoSubstOff = m_previousOff;
+    bool Take(CUniText& text, std::unique_ptr<CUniText>& prefix, const char*& entry) const {
+        return text.TakeSubstitution(m_table, m_index, prefix, entry);
     }
 
     CAutoSubstTable m_table;
-    CAutoSubstTable* m_previousTable = nullptr;
-    CByteBuffer m_previousIndex;
-    unsigned char m_previousOff = 0;
+    // An index of the test's own, which the walk reads in place of the table's.
+    CByteBuffer m_index;
 };
 
 TEST_F(UniTextSubstitution, TakesTheFirstKeyFound) {
@@ -485,7 +477,7 @@ TEST_F(UniTextSubstitution, TakesTheFirstKeyFound) {
         CUniText text = Make(c.units);
         std::unique_ptr<CUniText> prefix;
         const char* entry = nullptr;
-        EXPECT_EQ(text.TakeSubstitution(prefix, entry), c.found);
+        EXPECT_EQ(Take(text, prefix, entry), c.found);
         EXPECT_EQ(Units(text), c.rest);
         EXPECT_EQ(prefix ? Units(*prefix) : u"", c.prefix);
         if (c.found) {
@@ -496,15 +488,15 @@ TEST_F(UniTextSubstitution, TakesTheFirstKeyFound) {
 }
 
 TEST_F(UniTextSubstitution, NothingWhileTurnedOffOrOverABrokenIndex) {
-    g_AutoSubstOff = 1;
+    m_table.SetOff(true);
     CUniText text = Make(u"be");
     std::unique_ptr<CUniText> prefix;
     const char* entry = nullptr;
-    EXPECT_FALSE(text.TakeSubstitution(prefix, entry));
-    g_AutoSubstOff = 0;
+    EXPECT_FALSE(Take(text, prefix, entry));
+    m_table.SetOff(false);
     static const unsigned char cut[] = {1, 'b'};
-    g_AutoSubstIndex.Put(cut, sizeof cut, CByteBuffer::PUT_REPLACE);
-    EXPECT_FALSE(text.TakeSubstitution(prefix, entry));
+    m_index.Put(cut, sizeof cut, CByteBuffer::PUT_REPLACE);
+    EXPECT_FALSE(Take(text, prefix, entry));
     EXPECT_EQ(Units(text), u"be");
 }
 

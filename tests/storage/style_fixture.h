@@ -27,12 +27,10 @@ protected:
         SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str())};
         g_Settings = std::make_unique<CSettingsStore>(nullptr, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
                                                       "root", "1.0", hives);
-        g_StyleEntryTable = std::make_unique<CTagKeyTable>();
-        m_table = std::make_unique<CDocStyleTable>();
+        m_table = std::make_unique<CDocStyleTable>(&m_programKeys);
     }
     void TearDown() override {
         m_table.reset();
-        g_StyleEntryTable.reset();
         g_Settings.reset();
         SetResourceModule(m_previousModule);
         TempFolderTest::TearDown();
@@ -82,5 +80,7 @@ protected:
     const CResourceModule* m_previousModule = nullptr;
     CFakeApp m_app;
     CScriptedPresenter m_presenter;
+    // The program's function-key table, which every style table of the test shares.
+    CTagKeyTable m_programKeys;
     std::unique_ptr<CDocStyleTable> m_table;
 };

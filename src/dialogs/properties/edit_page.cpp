@@ -67,7 +67,8 @@ void CEditPage::OnInitDialog() {
     }
     layout->setRowStretch(12, 1);
 
-    Box(FIRST_BOX_ID)->setChecked(!g_AutoSubstOff);
+    const CAutoSubstTable* substitutions = g_App ? g_App->GetAutoSubstTable() : nullptr;
+    Box(FIRST_BOX_ID)->setChecked(!(substitutions && substitutions->IsOff()));
     for (int n = 0; n < 5; ++n) {
         const int value = ReadSettingInt(SECTION_EDIT_OPTIONS, kFlagKeys[n], 0) != 0;
         Box(FIRST_BOX_ID + 1 + n)->setChecked(kFlagKeys[n] == kInvertedKey ? !value : value);
@@ -101,8 +102,10 @@ bool CEditPage::OnKillActive() {
 void CEditPage::OnOK() {
     SetStartupFlag(m_startup[1]->isChecked());
     WriteSettingInt(SECTION_EDIT_OPTIONS, KEY_EDIT_OPTIONS_DOUBLE_CLICK_PROPERTIES, m_startup[1]->isChecked() ? 1 : 0);
-    g_AutoSubstOff = Box(FIRST_BOX_ID)->isChecked() ? 0 : 1;
-    WriteSettingInt(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, g_AutoSubstOff);
+    const bool substitutionOff = !Box(FIRST_BOX_ID)->isChecked();
+    if (CAutoSubstTable* substitutions = g_App ? g_App->GetAutoSubstTable() : nullptr)
+        substitutions->SetOff(substitutionOff);
+    WriteSettingInt(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, substitutionOff ? 1 : 0);
     for (int n = 0; n < 5; ++n) {
         const bool ticked = Box(FIRST_BOX_ID + 1 + n)->isChecked();
         WriteSettingInt(SECTION_EDIT_OPTIONS, kFlagKeys[n], (kFlagKeys[n] == kInvertedKey ? !ticked : ticked) ? 1 : 0);

@@ -1,5 +1,6 @@
 #include "dialogs/tools/auto_subst_dlg.h"
 
+#include "app/tesvik_app.h"
 #include "document/objects/object_list.h"
 #include "foundation/auto_subst_table.h"
 #include "foundation/byte_buffer.h"
@@ -44,9 +45,10 @@ CAutoSubstDlg::CAutoSubstDlg(CTesvikView& owner, CAutoSubstTable& table)
 }
 
 bool CAutoSubstDlg::Open(CTesvikView& view) {
-    if (!g_AutoSubst)
+    CAutoSubstTable* table = g_App ? g_App->GetAutoSubstTable() : nullptr;
+    if (!table)
         return false;
-    auto dialog = std::make_unique<CAutoSubstDlg>(view, *g_AutoSubst);
+    auto dialog = std::make_unique<CAutoSubstDlg>(view, *table);
     dialog->DeclarePane(0, PANE_KIND, nullptr);
     if (!view.ShowModelessDialog(*dialog, 1, false))
         return false;
@@ -290,7 +292,7 @@ void CAutoSubstDlg::OnAccept() {
     if (on != m_initiallyOn) {
         if (g_Settings)
             g_Settings->SetInt(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, on ? 0 : 1, SETTINGS_LEVEL_USER);
-        g_AutoSubstOff = on ? 0 : 1;
+        m_table.SetOff(!on);
         m_initiallyOn = on;
     }
     if (saved)

@@ -9,7 +9,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// Tools > Automatic Substitution: a framed modeless dialog that edits the substitution table (g_AutoSubst). A key is
+// Tools > Automatic Substitution: a framed modeless dialog that edits the application's substitution table. A key is
 // typed or chosen from the list of stored keys and its fragment edited as mathematics in the one pane; Save and
 // Remove change the table and write it to the settings at once, so Cancel only closes. OK saves what is pending and
 // writes the on/off setting when its check box changed.

@@ -21,9 +21,9 @@ QString FromWord(const std::u16string& word) {
 
 } // namespace
 
-CPersonalDictionaryDlg::CPersonalDictionaryDlg(int language, QWidget* parent)
-    : QDialog(parent), m_language(language), m_edit(new QLineEdit(this)), m_list(new QListWidget(this)),
-      m_add(new QPushButton(ResText(STRING_PERSONAL_ADD), this)),
+CPersonalDictionaryDlg::CPersonalDictionaryDlg(CSpellChecker& checker, int language, QWidget* parent)
+    : QDialog(parent), m_checker(checker), m_language(language), m_edit(new QLineEdit(this)),
+      m_list(new QListWidget(this)), m_add(new QPushButton(ResText(STRING_PERSONAL_ADD), this)),
       m_delete(new QPushButton(ResText(STRING_PERSONAL_DELETE), this)) {
     setObjectName(QString::number(TEMPLATE_ID));
     setWindowTitle(ResText(STRING_PERSONAL_DICTIONARY_TITLE));
@@ -61,7 +61,7 @@ CPersonalDictionaryDlg::CPersonalDictionaryDlg(int language, QWidget* parent)
 }
 
 int CPersonalDictionaryDlg::Run() {
-    if (!g_SpellChecker || g_SpellChecker->PrepareLanguage(m_language) != 2)
+    if (m_checker.PrepareLanguage(m_language) != 2)
         return QDialog::Rejected;
     FillList();
     return RunModal(*this);
@@ -69,7 +69,7 @@ int CPersonalDictionaryDlg::Run() {
 
 void CPersonalDictionaryDlg::FillList() {
     std::vector<std::u16string> words;
-    g_SpellChecker->ListPersonalWords(words);
+    m_checker.ListPersonalWords(words);
     m_suppress = true;
     for (const std::u16string& word : words) {
         if (!word.empty())
@@ -171,17 +171,17 @@ void CPersonalDictionaryDlg::OnDelete() {
 void CPersonalDictionaryDlg::accept() {
     for (const Change& change : m_changes) {
         if (change.add)
-            g_SpellChecker->AddPersonalWord(change.word);
+            m_checker.AddPersonalWord(change.word);
         else
-            g_SpellChecker->DeletePersonalWord(change.word);
+            m_checker.DeletePersonalWord(change.word);
     }
     m_changes.clear();
-    g_SpellChecker->EndPrepared();
+    m_checker.EndPrepared();
     QDialog::accept();
 }
 
 void CPersonalDictionaryDlg::reject() {
     m_changes.clear();
-    g_SpellChecker->EndPrepared();
+    m_checker.EndPrepared();
     QDialog::reject();
 }

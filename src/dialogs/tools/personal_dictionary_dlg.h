@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CSpellChecker;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -21,7 +22,7 @@ public:
         DELETE_ID = 6065,
     };
 
-    CPersonalDictionaryDlg(int language, QWidget* parent);
+    CPersonalDictionaryDlg(CSpellChecker& checker, int language, QWidget* parent);
 
     // Prepares the language and runs the dialog: Accepted after OK, Rejected after Cancel and when the language
     // (its personal dictionary among its files) cannot be prepared.
@@ -44,6 +45,7 @@ private:
     // Puts the text into the edit without counting it as typing.
     void CopyToEdit(const QString& text);
 
+    CSpellChecker& m_checker;
     int m_language;
     std::vector<Change> m_changes;
     bool m_typing = false;

@@ -76,9 +76,9 @@ void FillLanguages(QListWidget& list, const CCharString& selected) {
 
 } // namespace
 
-CSpellOptionsDlg::CSpellOptionsDlg(CSpellChoice& choice, QWidget* parent)
-    : QDialog(parent), m_choice(choice), m_wholeDocument(new QCheckBox(ResText(STRING_SPELL_WHOLE_DOCUMENT), this)),
-      m_cancel(nullptr) {
+CSpellOptionsDlg::CSpellOptionsDlg(CSpellChecker& checker, CSpellChoice& choice, QWidget* parent)
+    : QDialog(parent), m_checker(checker), m_choice(choice),
+      m_wholeDocument(new QCheckBox(ResText(STRING_SPELL_WHOLE_DOCUMENT), this)), m_cancel(nullptr) {
     setObjectName(QString::number(TEMPLATE_ID));
     setWindowTitle(ResText(STRING_SPELL_OPTIONS_TITLE));
     m_wholeDocument->setObjectName(QString::number(WHOLE_DOCUMENT_ID));
@@ -97,7 +97,7 @@ CSpellOptionsDlg::CSpellOptionsDlg(CSpellChoice& choice, QWidget* parent)
     connect(personal, &QPushButton::clicked, this, [this] { OnPersonalDictionary(); });
     connect(options, &QPushButton::clicked, this, [this] { OnOptions(); });
     connect(info, &QPushButton::clicked, this, [this] {
-        CLexiconInfoDlg dialog(this);
+        CLexiconInfoDlg dialog(m_checker, this);
         RunModal(dialog);
     });
     PlaceSpellDialog(*this);
@@ -119,20 +119,20 @@ void CSpellOptionsDlg::OnLanguages() {
     CCharString defaultName = LanguageName(DefaultLanguageSetting());
     CCharString documentName = LanguageName(m_choice.language);
     CSpellLanguagesDlg dialog(defaultName, documentName, this);
-    if (RunModal(dialog) != QDialog::Accepted || !g_SpellChecker)
+    if (RunModal(dialog) != QDialog::Accepted)
         return;
-    g_SpellChecker->ForgetLanguage();
+    m_checker.ForgetLanguage();
     if (g_Settings)
-        g_Settings->SetInt(SECTION_SPELLING, KEY_SPELLING_DEFAULT_LANGUAGE, g_SpellChecker->FindLanguage(defaultName),
+        g_Settings->SetInt(SECTION_SPELLING, KEY_SPELLING_DEFAULT_LANGUAGE, m_checker.FindLanguage(defaultName),
                            SETTINGS_LEVEL_USER);
-    m_choice.language = g_SpellChecker->FindLanguage(documentName);
+    m_choice.language = m_checker.FindLanguage(documentName);
     if (m_choice.preamble)
         m_choice.preamble->SetSlot(kDocumentLanguageSlot, documentName.GetString(), documentName.GetLength(),
                                    CPreamble::TYPE_RAW);
 }
 
 void CSpellOptionsDlg::OnPersonalDictionary() {
-    CPersonalDictionaryDlg dialog(m_choice.language, this);
+    CPersonalDictionaryDlg dialog(m_checker, m_choice.language, this);
     if (dialog.Run() == QDialog::Accepted)
         m_cancel->setText(ResText(STRING_CLOSE));
 }
@@ -150,8 +150,8 @@ void CSpellOptionsDlg::OnOptions() {
     m_choice.options = options;
 }
 
-bool CSpellOptionsDlg::Choose(CTesvikView& view, CSpellChoice& choice) {
-    CSpellOptionsDlg dialog(choice, &view);
+bool CSpellOptionsDlg::Choose(CTesvikView& view, CSpellChecker& checker, CSpellChoice& choice) {
+    CSpellOptionsDlg dialog(checker, choice, &view);
     return view.DoModalDialog(dialog) == QDialog::Accepted;
 }
 
@@ -216,7 +216,7 @@ unsigned CSpellOptionFlagsDlg::GetOptions() const {
     return options;
 }
 
-CLexiconInfoDlg::CLexiconInfoDlg(QWidget* parent) : QDialog(parent) {
+CLexiconInfoDlg::CLexiconInfoDlg(CSpellChecker& checker, QWidget* parent) : QDialog(parent) {
     setObjectName(QString::number(TEMPLATE_ID));
     setWindowTitle(ResText(STRING_LEXICON_INFO_TITLE));
     auto* text = new QPlainTextEdit(this);
@@ -229,8 +229,7 @@ CLexiconInfoDlg::CLexiconInfoDlg(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     CCharString description;
-    if (g_SpellChecker)
-        g_SpellChecker->DescribeLexicons(description);
+    checker.DescribeLexicons(description);
     if (!description.IsEmpty()) {
         text->setPlainText(FromAnsi(description).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         buttons->button(QDialogButtonBox::Ok)->setFocus();

@@ -25,19 +25,20 @@ public:
         WHOLE_DOCUMENT_ID = 6100,
     };
 
-    CSpellOptionsDlg(CSpellChoice& choice, QWidget* parent);
+    CSpellOptionsDlg(CSpellChecker& checker, CSpellChoice& choice, QWidget* parent);
 
     void accept() override;
     void reject() override;
 
     // Runs the dialog over the view; false on Cancel.
-    static bool Choose(CTesvikView& view, CSpellChoice& choice);
+    static bool Choose(CTesvikView& view, CSpellChecker& checker, CSpellChoice& choice);
 
 private:
     void OnLanguages();
     void OnPersonalDictionary();
     void OnOptions();
 
+    CSpellChecker& m_checker;
     CSpellChoice& m_choice;
     QCheckBox* m_wholeDocument;
     QPushButton* m_cancel;
@@ -76,5 +77,5 @@ class CLexiconInfoDlg : public QDialog {
 public:
     enum : int { TEMPLATE_ID = 6301, TEXT_ID = 6035 };
 
-    explicit CLexiconInfoDlg(QWidget* parent);
+    CLexiconInfoDlg(CSpellChecker& checker, QWidget* parent);
 };

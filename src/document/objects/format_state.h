@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAutoSubstTable;
 class CCharString;
 class COutputDevice;
 class CParagraph;
@@ -58,7 +59,12 @@ public:
     void SetPendingMode(unsigned mode) { m_pendingMode = mode; }
     std::unique_ptr<CTagHandle>& PendingTag() { return m_pendingTag; }
 
+    // The automatic substitution table that typing in math consults; null for none. The editor's owner lends it.
+    const CAutoSubstTable* GetSubstitutions() const { return m_substitutions; }
+    void SetSubstitutions(const CAutoSubstTable* table) { m_substitutions = table; }
+
 private:
     unsigned m_pendingMode = 0;
     std::unique_ptr<CTagHandle> m_pendingTag;
+    const CAutoSubstTable* m_substitutions = nullptr;
 };

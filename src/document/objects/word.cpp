@@ -16,6 +16,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/run.h"
 #include "foundation/accented_letters.h"
+#include "foundation/auto_subst_table.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_operations.h"
 #include "foundation/command_codes.h"
@@ -165,6 +166,9 @@ int CWord::Type(const CCommandMessage& message, int mode, int index, CPositionPa
 }
 
 int CWord::Substitute(int caret, CEditContext& context) {
+    const CAutoSubstTable* table = context.pending ? context.pending->GetSubstitutions() : nullptr;
+    if (!table)
+        return 0;
     auto list = std::make_unique<CObjectList>(LIST, GetMode());
     CStyleTable* styles = context.pending ? context.pending->GetStyleTable() : nullptr;
     // Where the caret lands: an index of the list and, inside the word there, a character position.
@@ -181,7 +185,8 @@ int CWord::Substitute(int caret, CEditContext& context) {
     bool substituted = false;
     std::unique_ptr<CUniText> prefix;
     const char* entry = nullptr;
-    for (int before = GetCharCount(); m_text->TakeSubstitution(prefix, entry); before = GetCharCount()) {
+    for (int before = GetCharCount(); m_text->TakeSubstitution(*table, table->GetIndex(), prefix, entry);
+         before = GetCharCount()) {
         substituted = true;
         const int prefixLength = prefix ? prefix->GetCharCount() : 0;
         const int taken = before - GetCharCount();

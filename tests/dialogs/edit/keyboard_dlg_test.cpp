@@ -25,7 +25,8 @@ protected:
     void SetUp() override {
         AnsweredDialogsTest::SetUp();
         WriteFile("styles/keys.cst", KEY_STYLE);
-        m_styles = std::make_unique<CDocStyleTable>();
+        // Bound to the program's function-key table, as the program's documents are.
+        m_styles = std::make_unique<CDocStyleTable>(m_app->GetStyleEntryTable());
         ASSERT_TRUE(m_styles->LoadStyleFile(CPathName(Path("styles/keys.cst").c_str())));
         m_dialog = std::make_unique<CKeyboardDlg>(*m_styles);
         SelectTag("Theorem");

@@ -47,6 +47,8 @@ protected:
         dialog.Panes().SendToPane(0, paste);
         QCoreApplication::processEvents();
     }
+    // The application's table, which start-up made.
+    CAutoSubstTable& Table() const { return *m_app->GetAutoSubstTable(); }
     static std::string StoredEntry(int index) {
         CCharString text;
         g_Settings->ReadValue(CSettingsKey(SECTION_AUTO_SUBSTITUTION, CSettingsKey::NO_INDEX,
@@ -54,8 +56,8 @@ protected:
                               text, SETTINGS_LEVEL_USER);
         return text.GetString();
     }
-    static std::string LookUp(const char* key) {
-        const char* fragment = g_AutoSubst->Lookup(key, static_cast<int>(std::strlen(key)));
+    std::string LookUp(const char* key) const {
+        const char* fragment = Table().Lookup(key, static_cast<int>(std::strlen(key)));
         return fragment ? fragment : "(none)";
     }
 };
@@ -65,7 +67,7 @@ protected:
 TEST_F(AutoSubstDlgTest, SaveWritesTheEntryAtOnce) {
     CTesvikView* view = OpenView("alpha beta");
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(g_AutoSubst, nullptr);
+    ASSERT_NE(m_app->GetAutoSubstTable(), nullptr);
     QPointer<CAutoSubstDlg> dialog = OpenSubst(*view);
     ASSERT_TRUE(dialog);
     auto* save = SubstControl<QPushButton>(*dialog, CAutoSubstDlg::CONTROL_SAVE);
@@ -99,8 +101,8 @@ TEST_F(AutoSubstDlgTest, SaveWritesTheEntryAtOnce) {
 TEST_F(AutoSubstDlgTest, RefusedKeysAndFragments) {
     CTesvikView* view = OpenView("alpha beta");
     ASSERT_NE(view, nullptr);
-    g_AutoSubst->MarkAdded("al", 2, "$\\aleph$");
-    ASSERT_TRUE(g_AutoSubst->Commit(true));
+    Table().MarkAdded("al", 2, "$\\aleph$");
+    ASSERT_TRUE(Table().Commit(true));
     const struct {
         const char* key;
         std::string fragment;
@@ -137,9 +139,9 @@ TEST_F(AutoSubstDlgTest, RefusedKeysAndFragments) {
 TEST_F(AutoSubstDlgTest, ChoosingAndRemovingAListedKey) {
     CTesvikView* view = OpenView("alpha beta");
     ASSERT_NE(view, nullptr);
-    g_AutoSubst->MarkAdded("ab", 2, "$\\alpha$");
-    g_AutoSubst->MarkAdded("cd", 2, "$\\gamma$");
-    ASSERT_TRUE(g_AutoSubst->Commit(true));
+    Table().MarkAdded("ab", 2, "$\\alpha$");
+    Table().MarkAdded("cd", 2, "$\\gamma$");
+    ASSERT_TRUE(Table().Commit(true));
     QPointer<CAutoSubstDlg> dialog = OpenSubst(*view);
     ASSERT_TRUE(dialog);
     auto* keys = SubstControl<QListWidget>(*dialog, CAutoSubstDlg::CONTROL_KEYS);
@@ -185,9 +187,8 @@ TEST_F(AutoSubstDlgTest, TheCheckBoxAndReadOnlyDocuments) {
         ASSERT_TRUE(
             g_Settings->GetInt(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, off, SETTINGS_LEVEL_USER_MACHINE));
         EXPECT_EQ(off, accept ? 1 : 0);
-        EXPECT_EQ(g_AutoSubstOff, accept ? 1 : 0);
+        EXPECT_EQ(Table().IsOff(), accept);
     }
-    g_AutoSubstOff = 0;
 
     CTesvikView* readOnly = OpenView("alpha", "docs/r.tex", true);
     ASSERT_NE(readOnly, nullptr);

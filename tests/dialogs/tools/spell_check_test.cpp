@@ -23,7 +23,6 @@ class SpellCheckTest : public DialogsTest {
 protected:
     void TearDown() override {
         SetModalAnswerer({});
-        g_SpellChecker.reset();
         DialogsTest::TearDown();
     }
     // Runs the command; the word dialog is answered by the function, the options dialog with OK.
@@ -147,8 +146,8 @@ TEST_F(SpellCheckTest, ThePersonalDictionaryDialogChangesTheFileOnlyOnOk) {
 }
 
 TEST_F(SpellCheckTest, APersonalDictionaryThatCannotBePreparedAnswersCancel) {
-    g_SpellChecker = std::make_unique<CSpellChecker>();
-    CPersonalDictionaryDlg dialog(0, nullptr);
+    CSpellChecker checker;
+    CPersonalDictionaryDlg dialog(checker, 0, nullptr);
     EXPECT_EQ(dialog.Run(), QDialog::Rejected);
 }
 

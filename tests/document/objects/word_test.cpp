@@ -9,6 +9,7 @@
 #include "foundation/auto_subst_table.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "support/fake_format_state.h"
 #include "support/scripted_cas_session.h"
 #include "support/test_format_state.h"
 
@@ -142,26 +143,29 @@ TEST_F(WordTest, DeletingReportsWhereTheCaretGoes) {
     EXPECT_EQ(word->HandleCommand(right, 2, nullptr, MODE_TEXT, context), 0);
 }
 
-// The automatic substitution table: "alpha" becomes \alpha.
+// The automatic substitution table, which the editor's formatting state lends to typing: "alpha" becomes \alpha.
 class SubstitutionTest : public WordTest {
 protected:
     void SetUp() override {
         m_table.MarkAdded("alpha", 5, "\\alpha");
         m_table.BuildIndex();
-        g_AutoSubst = &m_table;
+        m_state.SetSubstitutions(&m_table);
     }
-    void TearDown() override {
-        g_AutoSubst = nullptr;
-        g_AutoSubstIndex.SetLength(0);
+    // The context of a typing command in an editor that consults the table.
+    CEditContext Typing() {
+        CEditContext context;
+        context.pending = &m_state;
+        return context;
     }
 
     CAutoSubstTable m_table;
+    CFakeFormatState m_state{nullptr};
 };
 
 TEST_F(SubstitutionTest, TypedKeyInMathBecomesTheEntry) {
     std::unique_ptr<CWord> word = Word(u"xalph", MATH_TEXT_STYLE);
     CCommandMessage typed = Typed(u'a');
-    CEditContext context;
+    CEditContext context = Typing();
     CPositionPath caret(word.get(), 5);
     EXPECT_EQ(word->HandleCommand(typed, 3, &caret, MATH_TEXT_STYLE, context), EDIT_REPLACE_ME);
     ASSERT_NE(context.replacement, nullptr);
@@ -176,7 +180,7 @@ TEST_F(SubstitutionTest, TypedKeyInMathBecomesTheEntry) {
     // The caret before the key stays in the piece that holds it.
     word = Word(u"alphzy", MATH_TEXT_STYLE);
     CPositionPath inside(word.get(), 4);
-    CEditContext second;
+    CEditContext second = Typing();
     EXPECT_EQ(word->HandleCommand(typed, 3, &inside, MATH_TEXT_STYLE, second), EDIT_REPLACE_ME);
     ASSERT_EQ(second.replacement->GetChildCount(), 2);
     EXPECT_EQ(Write(*second.replacement->GetChildAt(2)), "zy");
@@ -186,7 +190,7 @@ TEST_F(SubstitutionTest, TypedKeyInMathBecomesTheEntry) {
 TEST_F(SubstitutionTest, OnlyInMathAndInShortWords) {
     CCommandMessage typed = Typed(u'a');
     std::unique_ptr<CWord> text = Word(u"alph");
-    CEditContext context;
+    CEditContext context = Typing();
     EXPECT_EQ(text->HandleCommand(typed, 2, nullptr, MODE_TEXT, context), EDIT_HANDLED);
     EXPECT_EQ(context.replacement, nullptr);
 
@@ -194,14 +198,13 @@ TEST_F(SubstitutionTest, OnlyInMathAndInShortWords) {
     std::unique_ptr<CWord> shortWord = Word(std::u16string(26, u'q') + u"alph", MATH_TEXT_STYLE);
     EXPECT_EQ(shortWord->HandleCommand(typed, 2, nullptr, MATH_TEXT_STYLE, context), EDIT_REPLACE_ME);
     std::unique_ptr<CWord> longWord = Word(std::u16string(27, u'q') + u"alph", MATH_TEXT_STYLE);
-    CEditContext unchanged;
+    CEditContext unchanged = Typing();
     EXPECT_EQ(longWord->HandleCommand(typed, 2, nullptr, MATH_TEXT_STYLE, unchanged), EDIT_HANDLED);
     EXPECT_EQ(longWord->GetCharCount(), 32);
 
-    g_AutoSubstOff = 1;
+    m_table.SetOff(true);
     std::unique_ptr<CWord> off = Word(u"alph", MATH_TEXT_STYLE);
     EXPECT_EQ(off->HandleCommand(typed, 2, nullptr, MATH_TEXT_STYLE, unchanged), EDIT_HANDLED);
-    g_AutoSubstOff = 0;
 }
 
 TEST_F(WordTest, DecorationAddsMarksOrMovesTheCharacterToTheOtherMode) {
