@@ -6947,6 +6947,42 @@ def style_switch_computed():
             program.stop()
 
 
+def unreachable_address_handed_over():
+    """An http address that cannot be reached, handed over to the running program, gets a warning that names it: from
+    a sender that leaves only while the warning shows, as a slow second start does, and from a second start. The
+    program goes on after each, its document still open, and opens the next document handed over."""
+    path = fixture_file("hand-over", "first.tex", FIXTURE.encode())
+    address = "http://127.0.0.1:9/unreachable.tex"
+    program = Program(path)
+    try:
+        if focused_window("first.tex") is None:
+            return
+        settle()
+        # The hand-over's own framing: a big-endian length, then the argument.
+        sender = socket.socket(socket.AF_UNIX)
+        sender.connect(os.path.join(WORK, "runtime", "tesvik350-%d" % os.getuid()))
+        sender.sendall(struct.pack(">I", len(address)) + address.encode())
+        box, text = message_box("Warning", 20)
+        check(box is not None and address in text, "a warning names the address handed over: " + text)
+        sender.close()
+        settle()
+        key("Return")
+        time.sleep(timeout_seconds(3))
+        check(program.running(), "the program goes on after a sender left while its warning showed")
+        if not program.running():
+            return
+        start_second(address)
+        box, text = message_box("Warning", 20)
+        check(box is not None and address in text, "a warning names the address a second start handed over: " + text)
+        key("Return")
+        settle()
+        check(program.running(), "the program goes on after the second start's warning")
+        check(find_window("first.tex", 5) is not None, "first.tex is still open")
+        start_second(fixture_file("hand-over", "next.tex", SLANT_FIXTURE.encode()))
+        check(find_window("next.tex", 20) is not None, "a document handed over next opens")
+    finally:
+        program.stop()
+
 GROUPS = {
     "math": [
         math_session,
@@ -7006,6 +7042,7 @@ GROUPS = {
         raw_words_in_math,
         style_switch_alias,
         menu_keys_after_save_as,
+        unreachable_address_handed_over,
     ],
     "frames": [
         frame_figure,
