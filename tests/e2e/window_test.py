@@ -6983,6 +6983,41 @@ def unreachable_address_handed_over():
     finally:
         program.stop()
 
+
+def compute_panel_undo():
+    """With Maple chosen, Compute > Solve > Exact on $x+y=3$, x typed in the variables panel and OK: the document's
+    view takes the commands again at once, so Edit > Undo (with no click in the document) takes the answer back and
+    the saved file is the original."""
+    original = b"\\documentclass{article}\n\\begin{document}\n$x+y=3$\n\\end{document}\n"
+    path = fixture_file("compute-panel-undo", "undo.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("undo.tex") is None:
+                return
+            settle()
+            key("ctrl+Home", "Home", "shift+End")
+            key("alt+c", "o", "e")
+            panel = find_window("Variables", 20, whole=True)
+            check(panel is not None, "Solve > Exact asks for the variables")
+            if panel is None:
+                return
+            focus(panel)
+            type_text("x")
+            key("Return")
+            check(wait_for("the variables panel closed", lambda: panel not in visible_windows(), 20) is not None,
+                  "OK closes the variables panel")
+            # The engine's answer is in once the program has settled.
+            settle()
+            menu("eu")
+            # A disabled Undo leaves the menu open: Escape closes it, so that the save below still runs.
+            key("Escape")
+            saved = save_and_read(path, original)
+            check(saved == original, "Edit > Undo right after the panel's OK takes the answer back: %r" % saved)
+        finally:
+            program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -7099,6 +7134,7 @@ GROUPS = {
         compute_evaluate_mupad,
         engine_choice_session,
         compute_solve_display_system,
+        compute_panel_undo,
     ],
     "automation": [
         automation_gdbus,
