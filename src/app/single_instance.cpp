@@ -52,12 +52,13 @@ QByteArray HandedOverArgument(const CCharString& token) {
 }
 
 // Reads the complete messages of a connection as they arrive; a message whose length is out of range drops the
-// connection with whatever it would still send.
+// connection with whatever it would still send. Questions are answered at once; every other message goes to the
+// delivery, which must not run an event loop: the connection could end and be destroyed in it.
 class CHandOverReader {
 public:
-    CHandOverReader(QLocalSocket* socket, std::function<void(const CCharString&)> receiver,
+    CHandOverReader(QLocalSocket* socket, std::function<void(const CCharString&)> delivery,
                     CSingleInstance::Query query)
-        : m_socket(socket), m_receiver(std::move(receiver)), m_query(std::move(query)) {}
+        : m_socket(socket), m_delivery(std::move(delivery)), m_query(std::move(query)) {}
 
     void Read() {
         m_pending += m_socket->readAll();
@@ -79,8 +80,8 @@ public:
             CCharString answer;
             if (m_query && m_query(text, answer))
                 m_socket->write(Framed(QByteArray(answer.GetString(), answer.GetLength())));
-            else if (m_receiver)
-                m_receiver(text);
+            else
+                m_delivery(text);
         }
     }
 
@@ -91,7 +92,7 @@ private:
     }
 
     QLocalSocket* m_socket;
-    std::function<void(const CCharString&)> m_receiver;
+    std::function<void(const CCharString&)> m_delivery;
     CSingleInstance::Query m_query;
     QByteArray m_pending;
 };
@@ -171,11 +172,23 @@ void CSingleInstance::Accept() {
         }
         if (m_activation)
             m_activation();
-        auto reader = std::make_shared<CHandOverReader>(socket, m_receiver, m_query);
+        auto reader = std::make_shared<CHandOverReader>(
+            socket, [this](const CCharString& argument) { Deliver(argument); }, m_query);
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [reader] { reader->Read(); });
         if (socket->bytesAvailable() > 0)
             reader->Read();
     }
+}
+
+void CSingleInstance::Deliver(const CCharString& argument) {
+    // Opening a document may show a message box: its event loop must not run inside the connection's signal.
+    QMetaObject::invokeMethod(
+        m_server.get(),
+        [this, argument] {
+            if (m_receiver)
+                m_receiver(argument);
+        },
+        Qt::QueuedConnection);
 }
 
 bool CheckSingleInstance(CSingleInstance& instance, const std::vector<CCharString>& tokens) {

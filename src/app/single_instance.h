@@ -33,8 +33,8 @@ public:
     static bool Ask(const QString& path, const CCharString& question, CCharString& answer);
     // Listens at the path; a socket left behind by an instance that was killed is replaced. False when it cannot.
     bool Listen(const QString& path);
-    // Called with every argument handed over, in the order sent; a connection from another instance first calls the
-    // activation (the running instance comes to the front).
+    // Called from the event loop with every argument handed over, in the order sent; a connection from another
+    // instance first calls the activation (the running instance comes to the front).
     void SetReceiver(std::function<void(const CCharString&)> receiver) { m_receiver = std::move(receiver); }
     void SetActivation(std::function<void()> activation) { m_activation = std::move(activation); }
     // Asked first about every message: true, with the answer sent back, when it was a question.
@@ -43,6 +43,8 @@ public:
 
 private:
     void Accept();
+    // Hands the argument to the receiver once the event loop runs again.
+    void Deliver(const CCharString& argument);
 
     std::unique_ptr<QLocalServer> m_server;
     std::function<void(const CCharString&)> m_receiver;

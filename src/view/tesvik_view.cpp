@@ -47,8 +47,9 @@ void TakeDeviceFacts(CViewRenderState& state, const CViewRenderState& from) {
 
 int32_t CTesvikView::s_caretHeight = 0;
 
-CTesvikView::CTesvikView(const CViewSource& source, QWidget* parent, int controlId)
-    : QWidget(parent), m_source(source), m_controlId(controlId), m_lastIdle(std::chrono::steady_clock::now()) {
+CTesvikView::CTesvikView(const CViewSource& source, QWidget* parent, int controlId, CTesvikView* panelOwner)
+    : QWidget(parent), m_source(source), m_controlId(controlId), m_panelOwner(panelOwner),
+      m_lastIdle(std::chrono::steady_clock::now()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
@@ -81,9 +82,14 @@ CTesvikView::~CTesvikView() {
 }
 
 void CTesvikView::ReleaseContent() {
-    // A view without its content takes no more commands.
-    if (g_App && g_App->GetActiveView() == this)
+    // A view without its content takes no more commands. A pane hands them back to the view its dialog was opened
+    // from (unless that one has let go of its content too): the owner's window need not get the focus when the
+    // dialog's window goes (no window manager), and nothing else would give them back.
+    if (g_App && g_App->GetActiveView() == this) {
         g_App->SetActiveViewAndDocument(nullptr, nullptr);
+        if (m_panelOwner)
+            m_panelOwner->MakeActiveView();
+    }
     // The preview's job reads through the view's engine objects.
     delete m_preview.data();
     if (m_editor)

@@ -115,8 +115,10 @@ public:
     };
 
     // A view of the source's document (without one the view stays without an editor); `controlId` is the window's
-    // control id (a dialog pane's id leaves the view without scroll bars).
-    explicit CTesvikView(const CViewSource& source, QWidget* parent = nullptr, int controlId = 0);
+    // control id (a dialog pane's id leaves the view without scroll bars). A pane's `panelOwner` is the view its
+    // dialog was opened from: it takes the commands back when the pane goes.
+    explicit CTesvikView(const CViewSource& source, QWidget* parent = nullptr, int controlId = 0,
+                         CTesvikView* panelOwner = nullptr);
     CTesvikView(const CTesvikView&) = delete;
     CTesvikView& operator=(const CTesvikView&) = delete;
     ~CTesvikView() override;
@@ -716,6 +718,7 @@ private:
 
     CViewSource m_source;
     int m_controlId;
+    QPointer<CTesvikView> m_panelOwner;
     // The framed dialogs and sheets opened from the view, while they stand.
     std::vector<std::pair<QPointer<QObject>, CModelessDialog*>> m_dialogs;
     // The print preview of the document while it shows.

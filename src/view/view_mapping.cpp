@@ -225,8 +225,12 @@ bool CTesvikView::IsActiveView() const {
 
 void CTesvikView::MakeActiveView() {
     // Without its editor the view takes no commands yet.
-    if (g_App && m_editor)
-        g_App->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
+    if (!g_App || !m_editor)
+        return;
+    g_App->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
+    // The menus and bars show this editor's state (what Undo undoes, say), as after a click: what it reported
+    // while another view was active went unheard.
+    m_editor->PublishInputState();
 }
 
 bool CTesvikView::IsSpecialOutput(LayoutKey key) {

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 #include <future>
 #include <gtest/gtest.h>
@@ -144,6 +146,34 @@ TEST_F(SingleInstanceTest, ASocketLeftByAKilledInstanceBlocksNoStart) {
     ASSERT_TRUE(CSingleInstance::HandOver(QFile::decodeName(path), tokens)) << "and it listens";
     ReceiveUntil(1);
     EXPECT_EQ(m_received, std::vector<std::string>{"https://x.org/a.tex"});
+}
+
+TEST_F(SingleInstanceTest, AReceiverWaitingOnTheUserOutlastsTheConnection) {
+    // Opening a handed-over document may show a message box: its event loop runs on while the second start has
+    // already gone, and the rest of what it sent still arrives, in order, as does the next start's.
+    const QString path = CSingleInstance::ServerPath();
+    ASSERT_TRUE(m_instance.Listen(path));
+    m_instance.SetReceiver([this](const CCharString& argument) {
+        m_received.emplace_back(argument.GetString());
+        QEventLoop box;
+        QTimer::singleShot(300, &box, &QEventLoop::quit);
+        box.exec();
+    });
+    const std::vector<std::string> sent{"http://127.0.0.1:9/a.tex", "http://127.0.0.1:9/b.tex",
+                                        "http://127.0.0.1:9/c.tex"};
+    ASSERT_TRUE(CSingleInstance::HandOver(path, {CCharString(sent[0].c_str()), CCharString(sent[1].c_str())}));
+    ASSERT_TRUE(CSingleInstance::HandOver(path, {CCharString(sent[2].c_str())}));
+    // The program's own loop, under the boxes' loops.
+    QEventLoop program;
+    QTimer::singleShot(5000, &program, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &program, [&] {
+        if (m_received.size() == sent.size())
+            program.quit();
+    });
+    poll.start(20);
+    program.exec();
+    EXPECT_EQ(m_received, sent);
 }
 
 TEST_F(SingleInstanceTest, OversizedOrBadlyFramedMessagesAreDropped) {

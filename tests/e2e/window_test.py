@@ -6949,6 +6949,77 @@ def style_switch_computed():
             program.stop()
 
 
+def unreachable_address_handed_over():
+    """An http address that cannot be reached, handed over to the running program, gets a warning that names it: from
+    a sender that leaves only while the warning shows, as a slow second start does, and from a second start. The
+    program goes on after each, its document still open, and opens the next document handed over."""
+    path = fixture_file("hand-over", "first.tex", FIXTURE.encode())
+    address = "http://127.0.0.1:9/unreachable.tex"
+    program = Program(path)
+    try:
+        if focused_window("first.tex") is None:
+            return
+        settle()
+        # The hand-over's own framing: a big-endian length, then the argument.
+        sender = socket.socket(socket.AF_UNIX)
+        sender.connect(os.path.join(WORK, "runtime", "tesvik350-%d" % os.getuid()))
+        sender.sendall(struct.pack(">I", len(address)) + address.encode())
+        box, text = message_box("Warning", 20)
+        check(box is not None and address in text, "a warning names the address handed over: " + text)
+        sender.close()
+        settle()
+        key("Return")
+        time.sleep(timeout_seconds(3))
+        check(program.running(), "the program goes on after a sender left while its warning showed")
+        if not program.running():
+            return
+        start_second(address)
+        box, text = message_box("Warning", 20)
+        check(box is not None and address in text, "a warning names the address a second start handed over: " + text)
+        key("Return")
+        settle()
+        check(program.running(), "the program goes on after the second start's warning")
+        check(find_window("first.tex", 5) is not None, "first.tex is still open")
+        start_second(fixture_file("hand-over", "next.tex", SLANT_FIXTURE.encode()))
+        check(find_window("next.tex", 20) is not None, "a document handed over next opens")
+    finally:
+        program.stop()
+
+
+def compute_panel_undo():
+    """With Maple chosen, Compute > Solve > Exact on $x+y=3$, x typed in the variables panel and OK: the document's
+    view takes the commands again at once, so Edit > Undo (with no click in the document) takes the answer back and
+    the saved file is the original."""
+    original = b"\\documentclass{article}\n\\begin{document}\n$x+y=3$\n\\end{document}\n"
+    path = fixture_file("compute-panel-undo", "undo.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("undo.tex") is None:
+                return
+            settle()
+            key("ctrl+Home", "Home", "shift+End")
+            key("alt+c", "o", "e")
+            panel = find_window("Variables", 20, whole=True)
+            check(panel is not None, "Solve > Exact asks for the variables")
+            if panel is None:
+                return
+            focus(panel)
+            type_text("x")
+            key("Return")
+            check(wait_for("the variables panel closed", lambda: panel not in visible_windows(), 20) is not None,
+                  "OK closes the variables panel")
+            # The engine's answer is in once the program has settled.
+            settle()
+            menu("eu")
+            # A disabled Undo leaves the menu open: Escape closes it, so that the save below still runs.
+            key("Escape")
+            saved = save_and_read(path, original)
+            check(saved == original, "Edit > Undo right after the panel's OK takes the answer back: %r" % saved)
+        finally:
+            program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -7008,6 +7079,7 @@ GROUPS = {
         raw_words_in_math,
         style_switch_alias,
         menu_keys_after_save_as,
+        unreachable_address_handed_over,
     ],
     "frames": [
         frame_figure,
@@ -7064,6 +7136,7 @@ GROUPS = {
         compute_evaluate_mupad,
         engine_choice_session,
         compute_solve_display_system,
+        compute_panel_undo,
     ],
     "automation": [
         automation_gdbus,

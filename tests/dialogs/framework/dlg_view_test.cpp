@@ -2,6 +2,7 @@
 
 #include "app/tesvik_doc.h"
 #include "dialogs/framework/dialog_placement.h"
+#include "document/objects/input_state.h"
 #include "editing/edit_controller.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -313,6 +314,34 @@ TEST_F(DlgViewTest, AViewThatGoesTakesItsDialogsWithIt) {
     Settle();
     EXPECT_FALSE(dialog);
     EXPECT_TRUE(OpenFrames().empty());
+}
+
+// A pane that goes while it takes the commands hands them, with its editor's state on show, to the view its dialog
+// was opened from: nothing else does when that view's window never gets the focus back (no window manager). When
+// that view goes too, none takes them: no pointer to a closed view is left.
+TEST_F(DlgViewTest, AnActivePaneThatGoesHandsTheCommandsToItsOwner) {
+    CTesvikView* view = OpenView("Some text.");
+    ASSERT_NE(view, nullptr);
+    for (const bool ownerGoes : {false, true}) {
+        SCOPED_TRACE(ownerGoes);
+        QPointer<CPanesTestDlg> dialog = OpenDialog(*view, 1, 1);
+        ASSERT_TRUE(dialog);
+        CTesvikView* pane = dialog->Panes().GetPaneView(0);
+        ASSERT_NE(pane, nullptr);
+        pane->MakeActiveView();
+        ASSERT_EQ(m_app->GetActiveView(), static_cast<CViewServices*>(pane));
+        if (ownerGoes) {
+            delete view;
+            EXPECT_EQ(m_app->GetActiveView(), nullptr);
+        } else {
+            dialog->CloseWithOwner();
+            EXPECT_EQ(m_app->GetActiveView(), static_cast<CViewServices*>(view));
+            ASSERT_NE(m_app->GetCurrentInputState(), nullptr);
+            EXPECT_EQ(m_app->GetCurrentInputState()->GetEditor(), view->GetEditorKey());
+        }
+        Settle();
+        EXPECT_FALSE(dialog);
+    }
 }
 
 } // namespace
