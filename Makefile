@@ -59,7 +59,8 @@ PLAIN_TESTS = giac_tests maple_engine_tests
 # What CI runs (.ci/run), each phase timed: first the check that every source and header compiles on its own (the
 # merged units cannot show it), which is checked in full on every run; then the optimised program, whose window
 # sessions run in the background while the sanitizer build, the link check (with the globals check, which reads the
-# libraries' objects) and the tests take the cores; last the window sessions' report. Their timeouts grow with the machine's load (scripts/run_tests.py).
+# libraries' objects) and the tests take the cores; last the window sessions' report. Their timeouts grow with the
+# machine's load (scripts/run_tests.py).
 test: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
 	@$(TIMED) "source and header check" $(BUILD) $(ASAN_DIR) -j $(JOBS) --target check_sources check_headers
 	@$(TIMED) "plain build" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target tesvik $(PLAIN_TESTS)
