@@ -58,15 +58,16 @@ PLAIN_TESTS = giac_tests maple_engine_tests
 
 # What CI runs (.ci/run), each phase timed: first the check that every source and header compiles on its own (the
 # merged units cannot show it), which is checked in full on every run; then the optimised program, whose window
-# sessions run in the background while the sanitizer build, the link check and the tests take the cores; last the
-# window sessions' report. Their timeouts grow with the machine's load (scripts/run_tests.py).
+# sessions run in the background while the sanitizer build, the link check (with the globals check, which reads the
+# libraries' objects) and the tests take the cores; last the window sessions' report. Their timeouts grow with the
+# machine's load (scripts/run_tests.py).
 test: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
 	@$(TIMED) "source and header check" $(BUILD) $(ASAN_DIR) -j $(JOBS) --target check_sources check_headers
 	@$(TIMED) "plain build" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target tesvik $(PLAIN_TESTS)
 	@$(TIMED) "window groups" scripts/run_tests.py $(BUILD_DIR) --window-only > $(BUILD_DIR)/window-groups.log 2>&1 & \
 	windows=$$!; \
 	$(TIMED) "sanitizer build" $(BUILD) $(ASAN_DIR) -j $(JOBS) && \
-	$(TIMED) "link check" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target odr_check && \
+	$(TIMED) "link check" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target odr_check check_globals && \
 	$(SANITIZER_ENV) $(TIMED) "sanitizer tests" scripts/run_tests.py $(ASAN_DIR) --jobs $(JOBS) && \
 	$(TIMED) "sanitizer window" ctest --test-dir $(ASAN_DIR) -R '^window_sanitizer$$' --output-on-failure && \
 	$(TIMED) "plain tests" scripts/run_tests.py $(BUILD_DIR) --jobs $(JOBS) $(PLAIN_TESTS); \
@@ -75,11 +76,12 @@ test: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
 	cat $(BUILD_DIR)/window-groups.log; \
 	[ $$status -eq 0 ] && [ $$windows_status -eq 0 ]
 
-# The checks alone: every source and header compiles on its own, and the program and the editing tests (which link
-# every library) linked whole at link time, where a type defined two ways in the program fails the link.
+# The checks alone: every source and header compiles on its own; the program and the editing tests (which link
+# every library) linked whole at link time, where a type defined two ways in the program fails the link; and the
+# libraries below the shell define no mutable global but those cmake/globals_still_to_go.txt lists (check_globals).
 check: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
 	@$(TIMED) "source and header check" $(BUILD) $(ASAN_DIR) -j $(JOBS) --target check_sources check_headers
-	@$(TIMED) "link check" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target odr_check
+	@$(TIMED) "link check" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target odr_check check_globals
 
 # Each half of `make test` alone, without the checks: the optimised program's tests and window sessions, and every
 # test program under the sanitizers.

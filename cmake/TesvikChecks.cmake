@@ -153,3 +153,22 @@ function(tesvik_add_source_check target)
     add_dependencies(${check} generated_headers)
     add_dependencies(check_sources ${check})
 endfunction()
+
+# tesvik_add_globals_check(<layer targets>...): the target `check_globals`, which fails on a mutable namespace-scope
+# variable or static data member that the layers' sources define and cmake/globals_still_to_go.txt does not list, and
+# on a listed one that is gone. It reads the symbol tables of the objects the build made (scripts/check_globals.py),
+# in seconds.
+function(tesvik_add_globals_check)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(objects)
+    foreach(layer IN LISTS ARGN)
+        list(APPEND objects $<TARGET_OBJECTS:${layer}>)
+    endforeach()
+    add_custom_target(check_globals
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check_globals.py
+                --source-root ${PROJECT_SOURCE_DIR}/src --list ${PROJECT_SOURCE_DIR}/cmake/globals_still_to_go.txt
+                ${objects}
+        COMMENT "Checking the layers below the shell for mutable globals"
+        COMMAND_EXPAND_LISTS VERBATIM)
+    add_dependencies(check_globals ${ARGN})
+endfunction()

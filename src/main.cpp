@@ -4,7 +4,6 @@
 #include "automation/automation_factory.h"
 #include "automation/automation_server.h"
 #include "dialogs/dialog_folders.h"
-#include "graphics/pictures/graphics_manager.h"
 #include "view/cached_picture.h"
 #include "view/document_view_factory.h"
 #include "view/frame_file_items.h"
@@ -22,7 +21,7 @@ int main(int argc, char** argv) {
     SetPictureMaker(&CCachedPicture::Make);
     app.SetViewFactory(MakeDocumentViewFactory());
     // Pictures and other programs' files in frames are redrawn when rewritten.
-    CGraphicsManager::SetFileWatch(FrameFileItems::Watch);
+    app.SetPictureFileWatch(FrameFileItems::Watch);
     RegisterDialogs(app.GetDialogs());
     // The MuPAD engine's server runs its Giac child from beside the program.
     RegisterGiacMupadServer(QCoreApplication::applicationDirPath().toStdString() + "/tesvik-giac");

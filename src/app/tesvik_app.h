@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CAutoSubstTable;
@@ -148,6 +149,9 @@ public:
     void CreateDocTemplates();
     // The views of documents, which the program installs before start-up: the view layer sits above the shell.
     void SetViewFactory(CVMRMultiDocTemplate::ViewFactory factory) { m_viewFactory = std::move(factory); }
+    // The watch on the picture files read for display, which the program installs before start-up for the graphics
+    // manager: what redraws the views on a rewrite sits above the shell.
+    void SetPictureFileWatch(void (*watch)(const std::string& path)) { m_pictureFileWatch = watch; }
     // The dialogs that the layers above the shell bring, registered by their folders before start-up, each under
     // the command or request it answers.
     CDialogRegistry& GetDialogs() { return m_dialogs; }
@@ -464,6 +468,7 @@ private:
     std::vector<COpenDocument*> m_documents;
     std::vector<std::unique_ptr<CVMRMultiDocTemplate>> m_templates;
     CVMRMultiDocTemplate::ViewFactory m_viewFactory;
+    void (*m_pictureFileWatch)(const std::string& path) = nullptr;
     CDialogRegistry m_dialogs;
     std::unique_ptr<CByteBuffer> m_findText;
     std::unique_ptr<CByteBuffer> m_replaceText;

@@ -290,6 +290,7 @@ void CTesvikApp::CreateServices() {
     graphics.makeFilePicture = MakeFileIconPicture;
     graphics.makePictureForms = MakePictureForms;
     graphics.offerPictureForms = OfferPictureForms;
+    graphics.watchFile = m_pictureFileWatch;
     g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName::FromNative(GetFolder(FOLDER_PROGRAM)),
                                                            GetFolder(FOLDER_TEMP).GetString(), graphics);
     m_inputState = std::make_unique<CInputState>();

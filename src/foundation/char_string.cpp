@@ -9,7 +9,7 @@
 #include <strings.h>
 #include <utility>
 
-char g_EmptyStringByte = 0;
+const char g_EmptyStringByte = 0;
 constinit const CCharString g_EmptyCharString;
 
 namespace {
@@ -37,7 +37,7 @@ CCharString::CCharString(const CCharString& other) : CCharString() {
 CCharString::CCharString(CCharString&& other) noexcept
     : m_length(other.m_length), m_capacity(other.m_capacity), m_data(other.m_data) {
     other.m_length = other.m_capacity = 0;
-    other.m_data = &g_EmptyStringByte;
+    other.m_data = EmptyData();
 }
 
 CCharString::CCharString(const char* text) : CCharString(text, text ? static_cast<int>(std::strlen(text)) : 0) {}
@@ -78,7 +78,7 @@ void CCharString::FreeData(char* data) {
 void CCharString::Empty() {
     FreeData(m_data);
     m_length = m_capacity = 0;
-    m_data = &g_EmptyStringByte;
+    m_data = EmptyData();
 }
 
 CCharString& CCharString::operator=(const CCharString& other) {
@@ -94,7 +94,7 @@ CCharString& CCharString::operator=(CCharString&& other) noexcept {
         m_capacity = other.m_capacity;
         m_data = other.m_data;
         other.m_length = other.m_capacity = 0;
-        other.m_data = &g_EmptyStringByte;
+        other.m_data = EmptyData();
     }
     return *this;
 }

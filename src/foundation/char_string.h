@@ -6,12 +6,13 @@
 // sharing, no reference counting); every empty value points at the one shared zero byte and allocates nothing.
 // Searches and comparisons are C-string based and see only the bytes before the first zero byte.
 
-// The shared terminator of every empty string. It is never freed and never written with anything but 0.
-extern char g_EmptyStringByte;
+// The shared terminator of every empty string: constant, never freed and never written (no member writes through a
+// value of capacity 0).
+extern const char g_EmptyStringByte;
 
 class CCharString {
 public:
-    constexpr CCharString() noexcept : m_length(0), m_capacity(0), m_data(&g_EmptyStringByte) {}
+    constexpr CCharString() noexcept : m_length(0), m_capacity(0), m_data(EmptyData()) {}
     CCharString(const CCharString& other);
     CCharString(CCharString&& other) noexcept;
     CCharString(const char* text);
@@ -81,6 +82,8 @@ public:
     void TrimLeft();
 
 private:
+    // The shared empty byte as the data of an empty value, which is only read.
+    static constexpr char* EmptyData() { return const_cast<char*>(&g_EmptyStringByte); }
     bool IsValidStart(int start) const { return start == 0 || (start > 0 && start < m_length); }
     void AllocBuffer(int size);
     static void FreeData(char* data);

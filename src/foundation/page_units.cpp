@@ -8,37 +8,31 @@ namespace {
 const int32_t kTwipsPerInch100 = 144000;
 const int32_t kPointsPerInch100 = 7227;
 
-int g_unitsPerPoint = 16;
-
 void ScaleArray(int32_t* lengths, int count, int32_t multiplier, int32_t divisor) {
     for (int i = 0; lengths && i < count; ++i)
         lengths[i] = FixMulDiv(lengths[i], multiplier, divisor);
 }
 
-void ScaleRecord(PageSetupRecord& record, void (*scale)(int32_t*, int)) {
-    scale(record.m_pageLengths, 7);
-    scale(record.m_margins, 4);
+void ScaleRecord(PageSetupRecord& record, int32_t multiplier, int32_t divisor) {
+    ScaleArray(record.m_pageLengths, 7, multiplier, divisor);
+    ScaleArray(record.m_margins, 4, multiplier, divisor);
 }
 
 } // namespace
 
-int GetUnitsPerPoint() {
-    return g_unitsPerPoint;
-}
-
-bool SetUnitsPerPoint(int units) {
+bool CPageUnits::SetUnitsPerPoint(int units) {
     if (units < 1)
         return false;
-    g_unitsPerPoint = units;
+    m_unitsPerPoint = units;
     return true;
 }
 
-void PointsToTwipsArray(int32_t* lengths, int count) {
-    ScaleArray(lengths, count, kTwipsPerInch100, g_unitsPerPoint * kPointsPerInch100);
+void CPageUnits::PointsToTwipsArray(int32_t* lengths, int count) const {
+    ScaleArray(lengths, count, kTwipsPerInch100, m_unitsPerPoint * kPointsPerInch100);
 }
 
-void TwipsToPointsArray(int32_t* lengths, int count) {
-    ScaleArray(lengths, count, g_unitsPerPoint * kPointsPerInch100, kTwipsPerInch100);
+void CPageUnits::TwipsToPointsArray(int32_t* lengths, int count) const {
+    ScaleArray(lengths, count, m_unitsPerPoint * kPointsPerInch100, kTwipsPerInch100);
 }
 
 int MapPageKindToTwips(int kind) {
@@ -68,14 +62,14 @@ int MapPageKindFromTwips(int kind) {
     }
 }
 
-void PageSetupToDevice(PageSetupRecord& record) {
-    ScaleRecord(record, PointsToTwipsArray);
+void CPageUnits::PageSetupToDevice(PageSetupRecord& record) const {
+    ScaleRecord(record, kTwipsPerInch100, m_unitsPerPoint * kPointsPerInch100);
     record.m_paperKind = MapPageKindToTwips(record.m_paperKind);
     record.m_inTwips = true;
 }
 
-void PageSetupFromDevice(PageSetupRecord& record) {
-    ScaleRecord(record, TwipsToPointsArray);
+void CPageUnits::PageSetupFromDevice(PageSetupRecord& record) const {
+    ScaleRecord(record, m_unitsPerPoint * kPointsPerInch100, kTwipsPerInch100);
     record.m_paperKind = MapPageKindFromTwips(record.m_paperKind);
     record.m_inTwips = false;
 }

@@ -17,13 +17,6 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// Extra editors' tables are numbered program-wide and never reuse a number.
-int g_nextScratchTable = 0;
-
-} // namespace
-
 CDocContent::CDocContent(CRecordStore* scratchStore, bool printCopy)
     : m_scratchStore(scratchStore), m_printCopy(printCopy) {
     int statistics = 0;
@@ -65,7 +58,7 @@ bool CDocContent::AttachEditor(CEditController* editor, CDocStyleTable* styles, 
         return false;
     char name[16] = "MAIN";
     if (flags)
-        snprintf(name, sizeof name, "BIN%04d", ++g_nextScratchTable);
+        snprintf(name, sizeof name, "BIN%04d", m_scratchStore->TakeTableNumber());
     int handle = m_tables.FindByName(name);
     CRecordTable* table = handle ? m_tables.Get(handle) : CreateTableView(name, handle);
     if (!table)

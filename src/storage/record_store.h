@@ -105,6 +105,9 @@ public:
     static void ContinuationKey(int table, int32_t record, int part, char* key);
     // The four bytes of the version record of a file of the library.
     static void VersionRecordBytes(int handle, unsigned char bytes[4]);
+    // The number of a new table that a scratch store names by number: 1, 2, ... over the store's life, never one
+    // taken before, also when that table is gone.
+    int TakeTableNumber() { return ++m_tableNumbers; }
 
 private:
     // Takes the file's handle (opening the path when none is held), checks its version and takes up its keys.
@@ -119,4 +122,5 @@ private:
     bool m_modified = false;
     bool m_opened = false;
     int m_handle = 0;
+    int m_tableNumbers = 0;
 };

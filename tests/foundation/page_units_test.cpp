@@ -4,30 +4,31 @@
 #include <gtest/gtest.h>
 
 TEST(PageUnits, LengthsGoToTwipsAndBack) {
-    ASSERT_EQ(GetUnitsPerPoint(), 16);
+    const CPageUnits units;
+    ASSERT_EQ(units.GetUnitsPerPoint(), 16);
     // 72.27 pt = one inch = 1440 twips; at 16 units per point that is 1156.32 units.
     int32_t lengths[] = {1156, 0, -1156, 16 * 7227, 1};
-    PointsToTwipsArray(lengths, 5);
+    units.PointsToTwipsArray(lengths, 5);
     EXPECT_EQ(lengths[0], 1440);
     EXPECT_EQ(lengths[1], 0);
     EXPECT_EQ(lengths[2], -1440);
     EXPECT_EQ(lengths[3], 144000);
     EXPECT_EQ(lengths[4], 1) << "1.245 twips rounds to 1";
-    TwipsToPointsArray(lengths, 4);
+    units.TwipsToPointsArray(lengths, 4);
     EXPECT_EQ(lengths[0], 1156);
     EXPECT_EQ(lengths[2], -1156);
     EXPECT_EQ(lengths[3], 16 * 7227);
-    PointsToTwipsArray(nullptr, 3);
+    units.PointsToTwipsArray(nullptr, 3);
 }
 
 TEST(PageUnits, TheUnitsPerPointValueScalesTheConversion) {
-    EXPECT_FALSE(SetUnitsPerPoint(0));
-    EXPECT_EQ(GetUnitsPerPoint(), 16);
-    ASSERT_TRUE(SetUnitsPerPoint(1));
+    CPageUnits units;
+    EXPECT_FALSE(units.SetUnitsPerPoint(0));
+    EXPECT_EQ(units.GetUnitsPerPoint(), 16);
+    ASSERT_TRUE(units.SetUnitsPerPoint(1));
     int32_t length = 7227;
-    PointsToTwipsArray(&length, 1);
+    units.PointsToTwipsArray(&length, 1);
     EXPECT_EQ(length, 144000);
-    SetUnitsPerPoint(16);
 }
 
 TEST(PageUnits, PaperKinds) {
@@ -47,13 +48,14 @@ TEST(PageUnits, ARecordIsConvertedWholeAndMarked) {
     for (int i = 0; i < 4; ++i)
         record.m_margins[i] = 1156;
     record.m_paperKind = 1;
-    PageSetupToDevice(record);
+    const CPageUnits units;
+    units.PageSetupToDevice(record);
     EXPECT_TRUE(record.m_inTwips);
     EXPECT_EQ(record.m_paperKind, 2);
     EXPECT_EQ(record.m_pageLengths[0], 1440);
     EXPECT_EQ(record.m_pageLengths[6], FixMulDiv(1156 * 7, 144000, 16 * 7227));
     EXPECT_EQ(record.m_margins[3], 1440);
-    PageSetupFromDevice(record);
+    units.PageSetupFromDevice(record);
     EXPECT_FALSE(record.m_inTwips);
     EXPECT_EQ(record.m_paperKind, 1);
     EXPECT_EQ(record.m_margins[0], 1156);

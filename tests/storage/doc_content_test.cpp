@@ -24,16 +24,15 @@ TEST_F(DocContentTest, EditorsGetTheirTables) {
     EXPECT_TRUE(m_content->GetRecordStore()->ClearModified());
     EXPECT_EQ(m_content->GetEditorFlags(Editor(0)), 0);
 
-    // Extra editors work on tables of their own in the scratch store, numbered program-wide.
+    // Extra editors work on tables of their own in the scratch store, numbered by that store from 1.
     ASSERT_TRUE(m_content->AttachEditor(Editor(1), &m_styles, 0x10));
     ASSERT_TRUE(m_content->AttachEditor(Editor(2), &m_styles, CDocContent::EDITOR_SECOND_TAG));
     CRecordTable* first = m_content->GetEditorTable(Editor(1));
     CRecordTable* second = m_content->GetEditorTable(Editor(2));
     ASSERT_TRUE(first && second);
-    // Numbered program-wide: other tests of this program may have taken the first numbers.
     const std::string firstName = first->GetName().GetString();
-    ASSERT_EQ(firstName.substr(0, 3), "BIN");
-    const int number = std::stoi(firstName.substr(3));
+    ASSERT_EQ(firstName, "BIN0001");
+    const int number = 1;
     const auto name = [](int n) {
         char text[16];
         snprintf(text, sizeof text, "BIN%04d", n);

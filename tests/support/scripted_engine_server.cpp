@@ -32,8 +32,9 @@ CEngineCallback*& Kept() {
 
 } // namespace
 
-CScriptedEngineServer::CScriptedEngineServer(std::shared_ptr<Script> script, std::shared_ptr<std::vector<Call>> calls)
-    : m_script(std::move(script)), m_calls(std::move(calls)) {}
+CScriptedEngineServer::CScriptedEngineServer(std::shared_ptr<Script> script, std::shared_ptr<std::vector<Call>> calls,
+                                             IEngineEventWaiter* waiter)
+    : m_script(std::move(script)), m_calls(std::move(calls)), m_waiter(waiter) {}
 
 CScriptedEngineServer::~CScriptedEngineServer() {
     if (m_callback == nullptr)

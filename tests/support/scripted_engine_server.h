@@ -39,7 +39,9 @@ public:
         std::u16string text;
     };
 
-    explicit CScriptedEngineServer(std::shared_ptr<Script> script, std::shared_ptr<std::vector<Call>> calls);
+    // The caller waits for the events through `waiter` when given, else by sleeping.
+    CScriptedEngineServer(std::shared_ptr<Script> script, std::shared_ptr<std::vector<Call>> calls,
+                          IEngineEventWaiter* waiter = nullptr);
     ~CScriptedEngineServer() override;
 
     // Delivers the queued events; what the test's event waiter runs.
@@ -48,6 +50,7 @@ public:
     static CEngineCallback* KeptCallback();
     static void ReleaseKeptCallback();
 
+    IEngineEventWaiter* EventWaiter() override { return m_waiter; }
     EngineResult SetOption(int32_t option) override;
     EngineResult OpenSession(CEngineCallback* callback, const char16_t* clientName, const char16_t* sessionName,
                              int32_t a, int32_t b, int32_t c, int32_t count, const int32_t* list, int32_t& sessionId,
@@ -77,6 +80,7 @@ private:
 
     std::shared_ptr<Script> m_script;
     std::shared_ptr<std::vector<Call>> m_calls;
+    IEngineEventWaiter* m_waiter;
     CEngineCallback* m_callback = nullptr;
 };
 

@@ -67,6 +67,8 @@ struct ReaderState {
     bool UnitTemperature = false;
     bool DefineAssign = false;
     bool SubscriptIsIndex = false;
+    // How deep the rows of the answer being parsed nest (1 in the outermost row).
+    int Nesting = 0;
     // The dialect of the answer text being parsed, which the nodes' own parses pass on to the rows inside them.
     const CAnswerReader* Answer = &CAnswerReader::Maple();
 };

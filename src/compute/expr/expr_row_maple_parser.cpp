@@ -37,14 +37,17 @@ enum : int { PARSE_UNREADABLE = 1 };
 // Rows nest as deep as the answer's brackets; deeper answers than this are refused rather than read at the cost of
 // the stack.
 constexpr int NESTING_LIMIT = 200;
-int g_nesting = 0;
 
+// One row more on the parse's depth for the row's parse.
 class CNestingLevel {
 public:
-    CNestingLevel() { ++g_nesting; }
-    ~CNestingLevel() { --g_nesting; }
+    explicit CNestingLevel(int& nesting) : m_nesting(nesting) { ++m_nesting; }
+    ~CNestingLevel() { --m_nesting; }
     CNestingLevel(const CNestingLevel&) = delete;
     CNestingLevel& operator=(const CNestingLevel&) = delete;
+
+private:
+    int& m_nesting;
 };
 
 enum : int {
@@ -279,8 +282,8 @@ int CExprRow::ParseAnswerText(CComputation* computation, char* text, uint32_t& p
         end = static_cast<uint32_t>(static_cast<const char*>(terminator) - text);
     if (position > end)
         position = end;
-    const CNestingLevel level;
-    if (g_nesting > NESTING_LIMIT)
+    const CNestingLevel level(context.Reader().Nesting);
+    if (context.Reader().Nesting > NESTING_LIMIT)
         return PARSE_UNREADABLE;
     return CMapleTextParser(*this, computation, text, position, end, context, stop).Run();
 }
@@ -343,7 +346,7 @@ int CMapleTextParser::Run() {
         m_status = PARSE_UNREADABLE;
     // The bracket syntax reports only a cut answer; its other failures go back to the caller unannounced.
     const bool announced = IsBracket() ? m_faulty : m_status != 0;
-    if (announced && (IsInput() || g_nesting == 1))
+    if (announced && (IsInput() || m_context.Reader().Nesting == 1))
         ShowMessage(1, m_answer.Choices().unreadableMessage);
     return m_status;
 }

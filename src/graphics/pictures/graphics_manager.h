@@ -32,6 +32,9 @@ struct CGraphicsPlatform {
                              std::string& svg) = nullptr;
     // Adds the forms (SVG may be empty) to what the clipboard holds, which stays there; false when nothing was added.
     bool (*offerPictureForms)(const std::string& png, const std::string& svg) = nullptr;
+    // Given the path of every picture file read for display, to watch it so that a rewrite redraws the views without
+    // input; null when not given.
+    void (*watchFile)(const std::string& path) = nullptr;
 };
 
 // The one application-wide owner of what turns picture files into pictures: the filter lists and filter objects,
@@ -54,10 +57,6 @@ public:
     ~CGraphicsManager();
     CGraphicsManager(const CGraphicsManager&) = delete;
     CGraphicsManager& operator=(const CGraphicsManager&) = delete;
-
-    // Who is given the path of every picture file read for display, to watch it so that a rewrite redraws the views
-    // without input; set once by the program, none when null.
-    static void SetFileWatch(void (*watch)(const std::string& path));
 
     // Filters.
     const CFileTypeList& GetImportFilters() const;

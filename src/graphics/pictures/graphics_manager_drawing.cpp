@@ -30,13 +30,7 @@ bool IsRegularFile(const std::string& path) {
 // Hundredths of a millimetre in one centimetre, and in an inch.
 constexpr int64_t kCentimetre = 1000;
 
-void (*g_FileWatch)(const std::string& path) = nullptr;
-
 } // namespace
-
-void CGraphicsManager::SetFileWatch(void (*watch)(const std::string& path)) {
-    g_FileWatch = watch;
-}
 
 CPictureEntry* CGraphicsManager::FindEntry(int handle) const {
     const auto found = m_pictures.find(handle);
@@ -110,8 +104,8 @@ bool CGraphicsManager::LoadForDisplay(int handle, bool report) {
     link->RefreshTime(*this);
     picture->SetLoaded(std::move(loaded));
     picture->SetImportError(error);
-    if (error == 0 && g_FileWatch)
-        g_FileWatch(path);
+    if (error == 0 && m_platform.watchFile)
+        m_platform.watchFile(path);
     if (error != 0 && error != before && report)
         ReportPictureError(handle);
     return error == 0;

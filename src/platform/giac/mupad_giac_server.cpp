@@ -36,9 +36,11 @@ struct Job {
 // queued events keep the callback alive by their own reference.
 class CGiacMupadServer : public IEngineServer {
 public:
-    explicit CGiacMupadServer(std::string childProgram) : m_childProgram(std::move(childProgram)) {}
+    CGiacMupadServer(std::string childProgram, IEngineEventWaiter& waiter)
+        : m_childProgram(std::move(childProgram)), m_waiter(waiter) {}
     ~CGiacMupadServer() override { EndSession(); }
 
+    IEngineEventWaiter* EventWaiter() override { return &m_waiter; }
     EngineResult SetOption(int32_t /*option*/) override { return ENGINE_OK; }
     EngineResult OpenSession(CEngineCallback* callback, const char16_t* /*clientName*/,
                              const char16_t* /*sessionName*/, int32_t /*a*/, int32_t /*b*/, int32_t /*c*/,
@@ -77,6 +79,7 @@ private:
     void PostPlotFile(int32_t callId, const std::string& drawing, const std::string& record);
 
     std::string m_childProgram;
+    IEngineEventWaiter& m_waiter;
     bool m_open = false;
     CallbackRef m_callback;
     std::unique_ptr<QObject> m_receiver;
@@ -256,9 +259,9 @@ void CGiacMupadServer::PostPlotFile(int32_t callId, const std::string& drawing, 
 } // namespace
 
 void RegisterGiacMupadServer(const std::string& childProgram) {
-    RegisterEngineClass(CMupadEngine::kEngineClassIds[0],
-                        [childProgram] { return std::make_unique<CGiacMupadServer>(childProgram); });
-    RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[0], [] { return std::make_unique<CGiacPlotViewer>(); });
+    // One waiter for every server made here, as they all wait on the one event queue.
     static CEngineEventWaiter waiter;
-    SetEngineEventWaiter(&waiter);
+    RegisterEngineClass(CMupadEngine::kEngineClassIds[0],
+                        [childProgram] { return std::make_unique<CGiacMupadServer>(childProgram, waiter); });
+    RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[0], [] { return std::make_unique<CGiacPlotViewer>(); });
 }

@@ -42,6 +42,8 @@ public:
     // The session id is -1 afterwards, also when the server fails.
     bool CloseSession();
     EngineResult GetLastResult() const { return m_lastResult; }
+    // How to wait for the server's events (IEngineServer::EventWaiter).
+    IEngineEventWaiter* EventWaiter() const { return m_server->EventWaiter(); }
 
 private:
     bool Keep(EngineResult result) {

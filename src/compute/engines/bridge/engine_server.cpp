@@ -1,8 +1,6 @@
 #include "compute/engines/bridge/engine_server.h"
 
-#include <chrono>
 #include <map>
-#include <thread>
 
 namespace {
 
@@ -10,8 +8,6 @@ std::map<std::string, EngineServerFactory>& Registry() {
     static std::map<std::string, EngineServerFactory> registry;
     return registry;
 }
-
-IEngineEventWaiter* g_waiter = nullptr;
 
 } // namespace
 
@@ -30,25 +26,4 @@ bool IsEngineClassRegistered(const std::string& classId) {
 EngineServerFactory FindEngineServer(const std::string& classId) {
     const auto found = Registry().find(classId);
     return found == Registry().end() ? EngineServerFactory() : found->second;
-}
-
-void SetEngineEventWaiter(IEngineEventWaiter* waiter) {
-    g_waiter = waiter;
-}
-
-void BeginEngineWait() {
-    if (g_waiter)
-        g_waiter->Begin();
-}
-
-void WaitForEngineEvents(int atMost) {
-    if (g_waiter)
-        g_waiter->Wait(atMost);
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(atMost));
-}
-
-void EndEngineWait() {
-    if (g_waiter)
-        g_waiter->End();
 }

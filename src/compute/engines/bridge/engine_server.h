@@ -18,11 +18,24 @@ constexpr EngineResult ENGINE_E_OUTOFMEMORY = static_cast<EngineResult>(0x800700
 constexpr EngineResult ENGINE_E_NOINTERFACE = static_cast<EngineResult>(0x80004002);
 constexpr EngineResult ENGINE_E_CLASSNOTREG = static_cast<EngineResult>(0x80040154);
 
+// How a caller waits for its server's events, which arrive through the calling thread's event queue: Wait handles
+// the queued events, or sleeps up to `atMost` milliseconds for one. Between Begin and End what would end the caller
+// (a request to quit) is held back and acted on at End.
+class IEngineEventWaiter {
+public:
+    virtual ~IEngineEventWaiter() = default;
+    virtual void Begin() = 0;
+    virtual void Wait(int atMost) = 0;
+    virtual void End() = 0;
+};
+
 // An engine server: one object per connection with one session. Its calls on the callback object arrive on the
-// thread that opened the session, through that thread's event queue, while the caller waits (WaitForEngineEvents).
+// thread that opened the session, through that thread's event queue, while the caller waits (EventWaiter).
 class IEngineServer {
 public:
     virtual ~IEngineServer() = default;
+    // How the caller waits for the server's events; null when it only sleeps between its polls.
+    virtual IEngineEventWaiter* EventWaiter() { return nullptr; }
     virtual EngineResult SetOption(int32_t option) = 0;
     // The server keeps the callback (AddRef) until the session closes or the server is deleted.
     virtual EngineResult OpenSession(CEngineCallback* callback, const char16_t* clientName,
@@ -55,18 +68,3 @@ void UnregisterEngineClass(const std::string& classId);
 bool IsEngineClassRegistered(const std::string& classId);
 // The factory of the class; empty when the class is not registered or has no server.
 EngineServerFactory FindEngineServer(const std::string& classId);
-
-// How a caller waits for its server's events, which arrive through the calling thread's event queue: Wait handles
-// the queued events, or sleeps up to `atMost` milliseconds for one. Between Begin and End what would end the caller
-// (a request to quit) is held back and acted on at End. Without a waiter installed the caller only sleeps.
-class IEngineEventWaiter {
-public:
-    virtual ~IEngineEventWaiter() = default;
-    virtual void Begin() = 0;
-    virtual void Wait(int atMost) = 0;
-    virtual void End() = 0;
-};
-void SetEngineEventWaiter(IEngineEventWaiter* waiter);
-void BeginEngineWait();
-void WaitForEngineEvents(int atMost);
-void EndEngineWait();

@@ -10,7 +10,9 @@
 #include "foundation/string_ids.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -132,7 +134,9 @@ CMupadEngine::WaitEnd CMupadEngine::Wait(bool untilError) {
     m_watch.emplace(GetConnection().WatchEvaluation());
     m_stopOutcome = CEvaluationWatch::OUTCOME_WAIT;
     CEvaluationWatch::Clock::time_point interruptedAt;
-    BeginEngineWait();
+    IEngineEventWaiter* waiter = m_client->EventWaiter();
+    if (waiter)
+        waiter->Begin();
     WaitEnd end = WaitEnd::DONE;
     for (;;) {
         if (m_sink->IsDone()) {
@@ -161,9 +165,13 @@ CMupadEngine::WaitEnd CMupadEngine::Wait(bool untilError) {
             end = WaitEnd::ABANDONED;
             break;
         }
-        WaitForEngineEvents(std::max(sleep, 1));
+        if (waiter)
+            waiter->Wait(std::max(sleep, 1));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(sleep, 1)));
     }
-    EndEngineWait();
+    if (waiter)
+        waiter->End();
     return end;
 }
 

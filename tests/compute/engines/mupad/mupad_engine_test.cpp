@@ -53,9 +53,8 @@ class MupadEngineTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        SetEngineEventWaiter(&m_waiter);
         RegisterEngineClass(CMupadEngine::kEngineClassIds[1], [this] {
-            return std::make_unique<CScriptedEngineServer>(m_script, m_calls);
+            return std::make_unique<CScriptedEngineServer>(m_script, m_calls, &m_waiter);
         });
         RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], {});
         m_connection = std::make_unique<CEngineConnection>(
@@ -73,7 +72,6 @@ protected:
         CScriptedEngineServer::ReleaseKeptCallback();
         UnregisterEngineClass(CMupadEngine::kEngineClassIds[1]);
         UnregisterEmbeddedClass(CMupadEngine::kViewerClassIds[1]);
-        SetEngineEventWaiter(nullptr);
         SettingsTest::TearDown();
     }
 
@@ -165,7 +163,7 @@ TEST_F(MupadEngineTest, StartFailuresShowTheirMessages) {
         EXPECT_EQ(Engine().GetClient(), nullptr);
         m_connection->StopEngine();
         RegisterEngineClass(CMupadEngine::kEngineClassIds[1], [this] {
-            return std::make_unique<CScriptedEngineServer>(m_script, m_calls);
+            return std::make_unique<CScriptedEngineServer>(m_script, m_calls, &m_waiter);
         });
         RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], {});
     }
