@@ -37,7 +37,7 @@ void BM_WalkParagraphsThroughCursor(benchmark::State& state) {
     scratch.Open(folder.File("scratch.db"), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, false);
     auto store = std::make_unique<CRecordStore>();
     store->Open(folder.File("work.db"), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true);
-    CDocContent content(&scratch);
+    CDocContent content(&scratch, nullptr);
     content.SetRecordStore(std::move(store));
     content.SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
         return std::make_unique<CTexParagraphImpl>(id, owner);

@@ -35,7 +35,7 @@ protected:
         auto store = std::make_unique<CRecordStore>();
         ASSERT_TRUE(store->Open(CPathName(m_folder.Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE,
                                 CRecordFile::KIND_CREATE, true));
-        m_content = std::make_unique<CDocContent>(&m_scratch);
+        m_content = std::make_unique<CDocContent>(&m_scratch, nullptr);
         m_content->SetRecordStore(std::move(store));
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CTexParagraphImpl>(id, owner);
