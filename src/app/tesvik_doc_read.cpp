@@ -192,7 +192,7 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     m_pHost = std::make_unique<CTesvikDocHost>(this);
     m_pHost->SetFlag(g_App->GetFreeDocumentNumber(this));
     SetStatusTextId(STRING_READING);
-    m_pStyleTable = std::make_unique<CDocStyleTable>();
+    m_pStyleTable = std::make_unique<CDocStyleTable>(g_Settings.get());
     DeletePathItem(workFile);
     if (source.IsUrl()) {
         m_keptWorkFile.Empty();

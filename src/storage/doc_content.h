@@ -88,6 +88,7 @@ public:
             m_graphics->SetRecordQueries(this);
     }
     CGraphicsStoreBase* GetGraphicsStore() const { return m_graphics.get(); }
+    CSettingsStore* GetSettings() const { return m_settings; }
 
     // Opening (doc_content_open.cpp). The companions of a document: the kept working copy, the auto-save copy, the
     // recovery copy (".dmp") and the backup (".bak"). A companion's state against a reference file: 0 when it does
@@ -485,8 +486,8 @@ private:
     // The outline entries of the headings of "MAIN".
     void BuildOutline(CDocStyleTable* styles);
     // A class line whose style-file slot names a DOCSTYLE line of a style file takes that line's value.
-    static bool ReapplyDocStyle(CPreambleText& text);
-    static bool FindDocStyle(const CCharString& file, const CCharString& section, CCharString& line);
+    bool ReapplyDocStyle(CPreambleText& text);
+    bool FindDocStyle(const CCharString& file, const CCharString& section, CCharString& line);
     void ReadGraphicsRecords(const CPathName& document);
     void ReadDefinitionRecord(CDocStyleTable* styles);
     // The style table locates and loads the style file the preamble names; whether it did.

@@ -51,7 +51,7 @@ CPropertyContext::CPropertyContext(const CPropertyContext& other) : base(0) {
     base = std::min(other.base, stack.GetCount());
 }
 
-CDocStyleTable::CDocStyleTable() : m_names(31, false) {
+CDocStyleTable::CDocStyleTable(CSettingsStore* settings) : m_names(31, false), m_settings(settings) {
     ClearDefaults();
     m_kindNames.Build(ResString(STR_KIND_NAMES));
     m_tagFlagNames.Build(ResString(STR_TAG_FLAG_NAMES));

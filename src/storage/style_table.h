@@ -19,6 +19,7 @@
 class CByteBuffer;
 class CInputState;
 class CProfileFile;
+class CSettingsStore;
 class CStyleKeyNames;
 
 // One tag: its names (pool offsets, 0 for none), its kind (an index into the kind catalogue) and the properties it
@@ -71,7 +72,9 @@ public:
     // Tag list modes.
     enum : int { LIST_ALL = 1, LIST_EDITOR = 2 };
 
-    CDocStyleTable();
+    // The settings store (null for none) gives the style folder, the program's function keys and the tags that
+    // settings sections define.
+    explicit CDocStyleTable(CSettingsStore* settings);
     ~CDocStyleTable() override;
 
     // Tags.
@@ -236,4 +239,5 @@ private:
     CNameList m_kindNames, m_tagFlagNames, m_classFlagNames, m_optionNames, m_numberingNames, m_numbering2Names;
     CPathName m_styleFile;
     std::vector<BuiltInTag> m_builtInTags;
+    CSettingsStore* m_settings;
 };

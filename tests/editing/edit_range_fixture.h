@@ -157,7 +157,7 @@ protected:
     } m_folder;
     CBuiltKeywordCatalog m_catalog;
     CRecordStore m_scratch;
-    CDocStyleTable m_styles;
+    CDocStyleTable m_styles{nullptr};
     std::unique_ptr<CDocContent> m_content;
     char m_editor = 0;
 };

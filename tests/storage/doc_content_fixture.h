@@ -111,7 +111,7 @@ protected:
     CByteBuffer m_schema;
     std::unique_ptr<CSettingsStore> m_settings;
     CRecordStore m_scratch;
-    CDocStyleTable m_styles;
+    CDocStyleTable m_styles{nullptr};
     std::unique_ptr<CDocContent> m_content;
     char m_editors[4] = {};
 };
