@@ -30,14 +30,14 @@ void Visit(CParaCursor& cursor, CDocContent& content) {
 // paragraph the cache let go is read again from its record into objects, text and math.
 void BM_WalkParagraphsThroughCursor(benchmark::State& state) {
     const CBuiltKeywordCatalog catalogue;
-    CDocStyleTable styles;
+    CDocStyleTable styles(nullptr);
     RegisterMathObjects();
     CScratchFolder folder;
     CRecordStore scratch;
     scratch.Open(folder.File("scratch.db"), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, false);
     auto store = std::make_unique<CRecordStore>();
     store->Open(folder.File("work.db"), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true);
-    CDocContent content(&scratch);
+    CDocContent content(&scratch, nullptr);
     content.SetRecordStore(std::move(store));
     content.SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
         return std::make_unique<CTexParagraphImpl>(id, owner);

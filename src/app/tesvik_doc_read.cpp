@@ -192,7 +192,7 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     m_pHost = std::make_unique<CTesvikDocHost>(this);
     m_pHost->SetFlag(g_App->GetFreeDocumentNumber(this));
     SetStatusTextId(STRING_READING);
-    m_pStyleTable = std::make_unique<CDocStyleTable>(g_App->GetStyleEntryTable());
+    m_pStyleTable = std::make_unique<CDocStyleTable>(g_Settings.get(), g_App->GetStyleEntryTable());
     DeletePathItem(workFile);
     if (source.IsUrl()) {
         m_keptWorkFile.Empty();
@@ -202,7 +202,7 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
             m_keptWorkFile = WithExtensionOf(source, STRING_KEPT_WORK_FILE_EXT);
         m_autoSaveCopy = WithExtensionOf(source, STRING_AUTO_SAVE_EXT);
     }
-    m_pContent = std::make_unique<CDocContent>(g_App->GetTempRecordFile());
+    m_pContent = std::make_unique<CDocContent>(g_App->GetTempRecordFile(), g_Settings.get());
     m_pContent->SetParagraphConstructor(MakeTexParagraph);
     m_pContent->SetGraphicsStore(std::make_unique<CGraphicsStore>());
     m_pContent->SetDocumentHost(m_pHost.get());
@@ -264,7 +264,7 @@ bool CTesvikDoc::HasOwnClass() const {
 }
 
 std::unique_ptr<CDocContent> CTesvikDoc::OpenDatabaseCopy(const CPathName& copy) {
-    auto content = std::make_unique<CDocContent>(g_App ? g_App->GetTempRecordFile() : nullptr, true);
+    auto content = std::make_unique<CDocContent>(g_App ? g_App->GetTempRecordFile() : nullptr, g_Settings.get(), true);
     content->SetParagraphConstructor(MakeTexParagraph);
     // Its frames find their pictures through a store of their own, as the document's do.
     content->SetGraphicsStore(std::make_unique<CGraphicsStore>());

@@ -17,12 +17,12 @@
 #include <cstdio>
 #include <cstring>
 
-CDocContent::CDocContent(CRecordStore* scratchStore, bool printCopy)
-    : m_scratchStore(scratchStore), m_printCopy(printCopy) {
+CDocContent::CDocContent(CRecordStore* scratchStore, CSettingsStore* settings, bool printCopy)
+    : m_scratchStore(scratchStore), m_settings(settings), m_printCopy(printCopy) {
     int statistics = 0;
-    m_showCacheStatistics = !printCopy && g_Settings &&
-                            g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_STATISTICS, statistics,
-                                               SETTINGS_LEVEL_USER_MACHINE) &&
+    m_showCacheStatistics = !printCopy && settings &&
+                            settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_STATISTICS, statistics,
+                                             SETTINGS_LEVEL_USER_MACHINE) &&
                             statistics != 0;
 }
 
@@ -241,10 +241,10 @@ bool CDocContent::ReadRefText(const CByteBuffer& buffer, uint32_t& position, CRe
     return true;
 }
 
-int CDocContent::CacheSizeSetting() {
+int CDocContent::CacheSizeSetting(CSettingsStore* settings) {
     int value = DEFAULT_CACHE_SIZE;
-    if (!g_Settings ||
-        !g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_LIMIT, value, SETTINGS_LEVEL_USER_MACHINE))
+    if (!settings ||
+        !settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_LIMIT, value, SETTINGS_LEVEL_USER_MACHINE))
         value = DEFAULT_CACHE_SIZE;
     return value;
 }
@@ -292,7 +292,7 @@ bool CDocContent::WriteModifiedParagraphs() {
 }
 
 int CDocContent::TrimParagraphCache() {
-    const int setting = CacheSizeSetting();
+    const int setting = CacheSizeSetting(m_settings);
     if (m_cache.GetCount() <= std::max(setting / 5, 32))
         return 0;
     WriteModifiedParagraphs();

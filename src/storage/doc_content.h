@@ -33,6 +33,7 @@ class CInputState;
 class CPreambleText;
 class CStyleFilterDll;
 class CRegisteredRange;
+class CSettingsStore;
 
 // The content of one open document: its working record file with the paragraph tables the editors work on, the
 // paragraph handles, the cache of loaded paragraphs, the keys and headings found in them, the registered edit ranges
@@ -71,8 +72,9 @@ public:
     // the content.
     using ParagraphConstructor = std::function<std::unique_ptr<CParagraph>(int id, CParagraphOwner* owner)>;
 
-    // The scratch store is the application's temporary record store, in which extra editors' tables are made.
-    explicit CDocContent(CRecordStore* scratchStore, bool printCopy = false);
+    // The scratch store is the application's temporary record store, in which extra editors' tables are made. The
+    // settings store (null for none) gives the paragraph cache's size and statistics and the form settings.
+    CDocContent(CRecordStore* scratchStore, CSettingsStore* settings, bool printCopy = false);
     CDocContent(const CDocContent&) = delete;
     CDocContent& operator=(const CDocContent&) = delete;
     ~CDocContent() override;
@@ -86,6 +88,7 @@ public:
             m_graphics->SetRecordQueries(this);
     }
     CGraphicsStoreBase* GetGraphicsStore() const { return m_graphics.get(); }
+    CSettingsStore* GetSettings() const { return m_settings; }
 
     // Opening (doc_content_open.cpp). The companions of a document: the kept working copy, the auto-save copy, the
     // recovery copy (".dmp") and the backup (".bak"). A companion's state against a reference file: 0 when it does
@@ -263,7 +266,8 @@ public:
     // Once more than max(N, 32) paragraphs are loaded (N the cache size setting / 5), writes the modified ones back
     // and gives idle ones back; the number given back. With the cache statistics setting the status bar tells.
     int TrimParagraphCache();
-    static int CacheSizeSetting();
+    // The paragraph cache's size setting; its default without a settings store.
+    static int CacheSizeSetting(CSettingsStore* settings);
 
     // The paragraph cursor's operations by paragraph handle (para_cursor.h); a handle whose reference has no table
     // fails them all.
@@ -482,8 +486,8 @@ private:
     // The outline entries of the headings of "MAIN".
     void BuildOutline(CDocStyleTable* styles);
     // A class line whose style-file slot names a DOCSTYLE line of a style file takes that line's value.
-    static bool ReapplyDocStyle(CPreambleText& text);
-    static bool FindDocStyle(const CCharString& file, const CCharString& section, CCharString& line);
+    bool ReapplyDocStyle(CPreambleText& text);
+    bool FindDocStyle(const CCharString& file, const CCharString& section, CCharString& line);
     void ReadGraphicsRecords(const CPathName& document);
     void ReadDefinitionRecord(CDocStyleTable* styles);
     // The style table locates and loads the style file the preamble names; whether it did.
@@ -531,6 +535,7 @@ private:
 
     std::unique_ptr<CRecordStore> m_store;
     CRecordStore* m_scratchStore;
+    CSettingsStore* m_settings;
     bool m_printCopy;
     // The first key the file being read defines twice; empty when none.
     std::string m_secondKey;

@@ -25,9 +25,9 @@
 namespace {
 
 // A setting of the form section; the schema's default (a string resource) when there are no settings.
-CCharString FormSetting(int key, unsigned fallback) {
+CCharString FormSetting(CSettingsStore* settings, int key, unsigned fallback) {
     CCharString text;
-    if (!g_Settings || !g_Settings->GetString(SECTION_FORMS, key, text, SETTINGS_LEVEL_USER_MACHINE))
+    if (!settings || !settings->GetString(SECTION_FORMS, key, text, SETTINGS_LEVEL_USER_MACHINE))
         LoadResString(text, fallback);
     return text;
 }
@@ -270,9 +270,9 @@ void CDocContent::RestoreFieldsOfRecord(const std::string& undoCopy, const CReco
 
 bool CDocContent::SubmitForm(CParagraph* paragraph, const DevicePoint* point, const CFormFieldData* field) {
     CFormLibrary library;
-    const CCharString extra = FormSetting(KEY_FORMS_FORM_OPTIONS, 0);
+    const CCharString extra = FormSetting(m_settings, KEY_FORMS_FORM_OPTIONS, 0);
     if (!library.Load(JoinPath(AppPathSetting(CAppServices::FOLDER_PROGRAM_TOO),
-                               FormSetting(KEY_FORMS_FORM_LIBRARY, STRING_FORM_LIBRARY))))
+                               FormSetting(m_settings, KEY_FORMS_FORM_LIBRARY, STRING_FORM_LIBRARY))))
         return false;
     CWaitCursor wait;
     CCharString attributesText;

@@ -94,7 +94,7 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
         return false;
     }
     const int opened = filter.Open(replacement.GetTemporaryPath().c_str(), filter.GetDataPath().GetString(),
-                                   STYLE_FILTER_WRITE, GetStyleFolder().GetString());
+                                   STYLE_FILTER_WRITE, GetStyleFolder(m_settings).GetString());
     if (opened <= 0) {
         ShowMessage(MSG_WARNING, MSG_FILTER_CANNOT_WRITE, filter.GetPath().GetString(), targetText.GetString());
         return false;

@@ -89,8 +89,8 @@ void CDocStyleTable::ReadProgramKeys() {
         return;
     m_programKeys->Clear();
     CByteBuffer lines;
-    if (g_Settings == nullptr ||
-        !g_Settings->EnumToBuffer(CSettingsKey(SECTION_FKEYS, 0), lines, SETTINGS_LEVEL_USER_MACHINE))
+    if (m_settings == nullptr ||
+        !m_settings->EnumToBuffer(CSettingsKey(SECTION_FKEYS, 0), lines, SETTINGS_LEVEL_USER_MACHINE))
         return;
     ForEachStyleLine(lines, [&](const CCharString& key, const CCharString& value) {
         ForEachCode(key, [&](const CCharString& code) {
@@ -136,11 +136,11 @@ bool CDocStyleTable::ChangeKey(int code, const char* name, bool program, bool re
     if (!(remove ? table->Remove(text) : table->Set(text, name)))
         return false;
     if (program) {
-        if (g_Settings == nullptr)
+        if (m_settings == nullptr)
             return true;
         CSettingsKey key(SECTION_FKEYS, 0);
         key.SetKeyName(text);
-        return remove ? g_Settings->DeleteKey(key) : g_Settings->WriteValue(key, name, SETTINGS_LEVEL_USER);
+        return remove ? m_settings->DeleteKey(key) : m_settings->WriteValue(key, name, SETTINGS_LEVEL_USER);
     }
     // A style file that cannot be written keeps its assignments; the table has changed all the same.
     if (m_styleFile.IsEmpty())

@@ -67,7 +67,7 @@ bool Ask(int type, unsigned id, const CCharString& first, const CCharString& sec
 } // namespace
 
 bool CDocStyleTable::LocateStyleFile(StyleFileSlots& slots, bool force) {
-    const CCharString folder = GetStyleFolder();
+    const CCharString folder = GetStyleFolder(m_settings);
     const CCharString defaultPath = JoinPath(folder, ResString(STR_DEFAULT_STYLE_FILE));
     CCharString candidate = defaultPath;
     CCharString text = SlotPath(slots.path);
@@ -127,7 +127,7 @@ bool CDocStyleTable::LoadStyleFile(const CPathName& path) {
     CProfileFile file(path, true);
     // Only a style file of the style folder is rewritten by a load: a document cannot make the program edit a file
     // elsewhere.
-    const bool writable = IsInsideFolder(text, GetStyleFolder()) && file.Open(CProfileFile::MODE_WRITE);
+    const bool writable = IsInsideFolder(text, GetStyleFolder(m_settings)) && file.Open(CProfileFile::MODE_WRITE);
     if (!writable && !file.Open(CProfileFile::MODE_READ)) {
         ShowMessage(MSG_WARNING, MSG_STYLE_FILE_UNREADABLE, text.GetString());
         return false;
@@ -222,8 +222,8 @@ void CDocStyleTable::ParseTagSection(const CCharString& section, const CByteBuff
 
 int CDocStyleTable::ReadSettingsTag(int section, const CStyleKeyNames& keys) {
     CByteBuffer lines;
-    if (g_Settings == nullptr ||
-        !g_Settings->EnumToBuffer(CSettingsKey(section, 0), lines, SETTINGS_LEVEL_USER_MACHINE) ||
+    if (m_settings == nullptr ||
+        !m_settings->EnumToBuffer(CSettingsKey(section, 0), lines, SETTINGS_LEVEL_USER_MACHINE) ||
         lines.GetLength() < 1 || lines.GetData()[0] == 0)
         return 0;
     const int handle = NewTag();

@@ -17,11 +17,10 @@ CCharString WithoutTrailingSeparator(CCharString text) {
 
 } // namespace
 
-CCharString GetStyleFolder() {
+CCharString GetStyleFolder(CSettingsStore* settings) {
     CCharString folder;
-    if (g_Settings != nullptr)
-        g_Settings->ReadValue(CSettingsKey(SECTION_STYLES, KEY_STYLES_STYLE_FOLDER), folder,
-                              SETTINGS_LEVEL_USER_MACHINE);
+    if (settings != nullptr)
+        settings->ReadValue(CSettingsKey(SECTION_STYLES, KEY_STYLES_STYLE_FOLDER), folder, SETTINGS_LEVEL_USER_MACHINE);
     folder.TrimLeft();
     folder.TrimRight();
     if (folder.IsEmpty())

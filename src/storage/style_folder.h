@@ -2,9 +2,11 @@
 
 #include "foundation/char_string.h"
 
-// The style folder: setting {697, 698} when it is set, else the "styles" folder of the language's resources
-// installed with the program. Unix form, without a trailing separator.
-CCharString GetStyleFolder();
+class CSettingsStore;
+
+// The style folder: setting {697, 698} of the settings store (null for none) when it is set, else the "styles"
+// folder of the language's resources installed with the program. Unix form, without a trailing separator.
+CCharString GetStyleFolder(CSettingsStore* settings);
 // Whether the path, with "..", "." and symbolic links resolved, lies inside the folder.
 bool IsInsideFolder(const CCharString& path, const CCharString& folder);
 // The folder joined with a relative path, with "." and ".." resolved lexically.

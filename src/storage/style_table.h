@@ -19,6 +19,7 @@
 class CByteBuffer;
 class CInputState;
 class CProfileFile;
+class CSettingsStore;
 class CStyleKeyNames;
 
 // One tag: its names (pool offsets, 0 for none), its kind (an index into the kind catalogue) and the properties it
@@ -71,9 +72,9 @@ public:
     // Tag list modes.
     enum : int { LIST_ALL = 1, LIST_EDITOR = 2 };
 
-    // `programKeys`: the program-wide function-key assignments kept in the settings, which the application owns;
-    // null for none.
-    explicit CDocStyleTable(CTagKeyTable* programKeys = nullptr);
+    // The settings store (null for none) gives the style folder, the tags that settings sections define and the
+    // program's function keys; `programKeys` holds those keys, which the application owns (null for none).
+    explicit CDocStyleTable(CSettingsStore* settings, CTagKeyTable* programKeys = nullptr);
     ~CDocStyleTable() override;
 
     // Tags.
@@ -239,4 +240,5 @@ private:
     CNameList m_kindNames, m_tagFlagNames, m_classFlagNames, m_optionNames, m_numberingNames, m_numbering2Names;
     CPathName m_styleFile;
     std::vector<BuiltInTag> m_builtInTags;
+    CSettingsStore* m_settings;
 };

@@ -1,7 +1,5 @@
 #include "typeset/typeset_chain.h"
 
-#include "foundation/setting_ids.h"
-#include "foundation/settings_store.h"
 #include "typeset/typeset_command_walk.h"
 #include "typeset/typeset_log.h"
 
@@ -20,20 +18,11 @@ std::filesystem::path OsPath(const CPathName& path) {
     return std::filesystem::path(path.GetOsText().GetString());
 }
 
-// The DVI-to-PDF program's format, {716,"DVIPDF"}; "dvipdfmx %s" without one.
-CCharString DviToPdfFormat() {
-    CSettingsKey key(SECTION_FORMATTERS, 0);
-    key.SetKeyName("DVIPDF");
-    CCharString format;
-    if (!g_Settings || !g_Settings->ReadValue(key, format, SETTINGS_LEVEL_USER_MACHINE) || format.IsEmpty())
-        format = "dvipdfmx %s";
-    return format;
-}
-
 } // namespace
 
 CTypesetChain::CTypesetChain(const TypesetJob& job, const TypesetRequest& request, const CTypesetCommand& formatter)
-    : m_workTex(request.m_texPath) {
+    : m_workTex(request.m_texPath),
+      m_dviToPdfFormat(job.m_dviToPdfFormat.IsEmpty() ? CCharString("dvipdfmx %s") : job.m_dviToPdfFormat) {
     const auto formatterPasses = [&](int passes) {
         CTypesetStep step;
         step.m_program = CTypesetStep::FORMATTER;
@@ -77,7 +66,7 @@ bool CTypesetChain::Next(CTypesetStep& step) {
         return false;
     step = CTypesetStep();
     step.m_program = CTypesetStep::DVI_TO_PDF;
-    step.m_command = BuildFormatCommand(DviToPdfFormat(), BaseNameWith(m_workTex, ".dvi"));
+    step.m_command = BuildFormatCommand(m_dviToPdfFormat, BaseNameWith(m_workTex, ".dvi"));
     step.m_title = step.m_command.m_arguments.empty() ? CCharString() : step.m_command.m_arguments.front();
     return true;
 }

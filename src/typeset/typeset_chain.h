@@ -34,6 +34,7 @@ public:
 private:
     std::deque<CTypesetStep> m_steps;
     CPathName m_workTex;
+    CCharString m_dviToPdfFormat;
     bool m_formatterRan = false;
     bool m_pdfChecked = false;
 };

@@ -205,7 +205,7 @@ void CFormatterProgram::BuildCommandLine(TypesetRequest& request, CTypesetComman
             CSettingsKey key(SECTION_FORMATTERS, 0);
             key.SetKeyName("IDX_ARG");
             CCharString argument;
-            if (request.m_runIndex && g_Settings && g_Settings->ReadValue(key, argument, SETTINGS_LEVEL_USER_MACHINE))
+            if (request.m_runIndex && m_settings.ReadValue(key, argument, SETTINGS_LEVEL_USER_MACHINE))
                 walk.Append(argument);
             else
                 walk.Drop();

@@ -40,16 +40,16 @@ bool CTypesetProgram::GetSections(int kind, Sections& sections) {
     }
 }
 
-std::unique_ptr<CTypesetProgram> CTypesetProgram::Create(int kind, int number) {
+std::unique_ptr<CTypesetProgram> CTypesetProgram::Create(CSettingsStore& settings, int kind, int number) {
     if (kind == KIND_PRINT_DRIVER || kind == KIND_PREVIEWER)
-        return std::make_unique<CDviProgram>(kind, number);
+        return std::make_unique<CDviProgram>(settings, kind, number);
     if (kind == KIND_FORMATTER)
-        return std::make_unique<CFormatterProgram>(number);
+        return std::make_unique<CFormatterProgram>(settings, number);
     return nullptr;
 }
 
-CTypesetProgram::CTypesetProgram(int kind, int number, int fieldCount)
-    : m_kind(kind), m_number(number), m_fields(fieldCount), m_raw(fieldCount) {
+CTypesetProgram::CTypesetProgram(CSettingsStore& settings, int kind, int number, int fieldCount)
+    : m_settings(settings), m_kind(kind), m_number(number), m_fields(fieldCount), m_raw(fieldCount) {
     Sections sections;
     GetSections(kind, sections);
     m_section = sections.section;
@@ -58,9 +58,9 @@ CTypesetProgram::CTypesetProgram(int kind, int number, int fieldCount)
 CCharString CTypesetProgram::GetDefaultText() const {
     Sections sections;
     CCharString text;
-    if (m_defaultNumber < 1 || !GetSections(m_kind, sections) || !g_Settings)
+    if (m_defaultNumber < 1 || !GetSections(m_kind, sections))
         return text;
-    if (!g_Settings->ReadValue(
+    if (!m_settings.ReadValue(
             CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.defaultKey, m_defaultNumber), text,
             SETTINGS_LEVEL_USER_MACHINE))
         text.Empty();
@@ -111,9 +111,9 @@ void CTypesetProgram::ParseFields(const std::vector<CCharString>& texts, bool cl
 
 bool CTypesetProgram::WriteEntry() const {
     Sections sections;
-    return g_Settings && GetSections(m_kind, sections) &&
-           g_Settings->WriteValue(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, m_number),
-                                  FormatEntry(), SETTINGS_LEVEL_USER);
+    return GetSections(m_kind, sections) &&
+           m_settings.WriteValue(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, m_number),
+                                 FormatEntry(), SETTINGS_LEVEL_USER);
 }
 
 bool CTypesetProgram::SameValuesAs(const CTypesetProgram& other) const {
@@ -242,10 +242,10 @@ char CTypesetProgram::ChooseSpaceSubstitute(const CCharString& text) {
 
 CCharString CTypesetProgram::Expand(const CCharString& text) const {
     CCharString expanded = text;
-    if (!g_Settings || m_section == 0)
+    if (m_section == 0)
         return expanded;
     for (unsigned prefix : kMacroPrefixes)
-        g_Settings->ExpandMacros(expanded, m_section, ResString(prefix).GetString());
+        m_settings.ExpandMacros(expanded, m_section, ResString(prefix).GetString());
     return expanded;
 }
 
@@ -351,10 +351,10 @@ char CFormatterProgram::GetPlaceholderLetter(int field) const {
 namespace {
 
 // Each value {section, key}.N (N > 0) at the level, with its number and text.
-void ForEachIndexedValue(int section, int key, int level,
+void ForEachIndexedValue(CSettingsStore& settings, int section, int key, int level,
                          const std::function<void(int number, const CCharString& text)>& visit) {
     CByteBuffer buffer;
-    if (!g_Settings || !g_Settings->EnumToBuffer(CSettingsKey(section, 0), buffer, level))
+    if (!settings.EnumToBuffer(CSettingsKey(section, 0), buffer, level))
         return;
     const CCharString prefix = CSettingsKey(section, key).GetKeyName() + ".";
     const char* at = reinterpret_cast<const char*>(buffer.GetData());
@@ -379,13 +379,13 @@ void ForEachIndexedValue(int section, int key, int level,
 void CTypesetProgramList::Load() {
     CTypesetProgram::Sections sections;
     if (CTypesetProgram::GetSections(m_kind, sections))
-        ForEachIndexedValue(sections.section, sections.listKey, SETTINGS_LEVEL_USER_MACHINE,
+        ForEachIndexedValue(m_settings, sections.section, sections.listKey, SETTINGS_LEVEL_USER_MACHINE,
                             [this](int number, const CCharString& text) { Insert(number, text); });
     m_current = m_entries.empty() ? nullptr : m_entries.front().get();
 }
 
 CTypesetProgram* CTypesetProgramList::Insert(int number, const CCharString& text) {
-    std::unique_ptr<CTypesetProgram> entry = CTypesetProgram::Create(m_kind, number);
+    std::unique_ptr<CTypesetProgram> entry = CTypesetProgram::Create(m_settings, m_kind, number);
     if (!entry)
         return nullptr;
     entry->ParseEntry(text, true);
@@ -417,7 +417,7 @@ void CTypesetProgramList::Clear() {
 
 bool CTypesetProgramList::Save() {
     CTypesetProgram::Sections sections;
-    if (!g_Settings || !CTypesetProgram::GetSections(m_kind, sections))
+    if (!CTypesetProgram::GetSections(m_kind, sections))
         return false;
     // The first value the user writes into a section copies the installed one, whose entries then belong to the
     // user: the list is written first (an empty one writes an empty first value), then every entry value beyond it
@@ -430,17 +430,17 @@ bool CTypesetProgramList::Save() {
     }
     m_nextFree = count + 1;
     if (count == 0)
-        written = g_Settings->WriteValue(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, 1),
-                                         CCharString(), SETTINGS_LEVEL_USER);
+        written = m_settings.WriteValue(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, 1),
+                                        CCharString(), SETTINGS_LEVEL_USER);
     std::vector<int> beyond;
-    ForEachIndexedValue(sections.section, sections.listKey, SETTINGS_LEVEL_USER,
+    ForEachIndexedValue(m_settings, sections.section, sections.listKey, SETTINGS_LEVEL_USER,
                         [&beyond, count](int number, const CCharString&) {
                             if (number > count)
                                 beyond.push_back(number);
                         });
     for (int number : beyond)
         written =
-            g_Settings->DeleteKey(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, number)) &&
+            m_settings.DeleteKey(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, number)) &&
             written;
     return written;
 }
@@ -454,37 +454,37 @@ CTypesetProgram* CTypesetProgramList::Find(int number) const {
 
 namespace {
 
-CCharString ReadEntryText(int section, int key, int number) {
+CCharString ReadEntryText(CSettingsStore& settings, int section, int key, int number) {
     CCharString text;
-    if (!g_Settings || !g_Settings->ReadValue(CSettingsKey(section, CSettingsKey::NO_INDEX, key, number), text,
-                                              SETTINGS_LEVEL_USER_MACHINE))
+    if (!settings.ReadValue(CSettingsKey(section, CSettingsKey::NO_INDEX, key, number), text,
+                            SETTINGS_LEVEL_USER_MACHINE))
         text.Empty();
     return text;
 }
 
 } // namespace
 
-std::unique_ptr<CFormatterProgram> ReadFormatterFor(const CCharString& formatterName) {
+std::unique_ptr<CFormatterProgram> ReadFormatterFor(CSettingsStore& settings, const CCharString& formatterName) {
     int number = 0;
     // The choices are numbered from 1 without gaps; the first missing one ends them.
     for (int k = 1; number == 0; ++k) {
-        const CCharString choice = ReadEntryText(SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, k);
+        const CCharString choice = ReadEntryText(settings, SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, k);
         if (choice.IsEmpty())
             break;
         const int comma = choice.Find(',');
         if (comma >= 0 && choice.Left(comma).CompareNoCase(formatterName.GetString()) == 0)
             number = std::max(1, StringToDecimal(choice.Mid(comma + 1).GetString()));
     }
-    auto formatter = std::make_unique<CFormatterProgram>(std::max(1, number));
-    formatter->ParseEntry(ReadEntryText(SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, std::max(1, number)), true);
+    auto formatter = std::make_unique<CFormatterProgram>(settings, std::max(1, number));
+    formatter->ParseEntry(ReadEntryText(settings, SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, std::max(1, number)), true);
     return formatter;
 }
 
-std::unique_ptr<CDviProgram> ReadDviProgram(int kind, int number) {
+std::unique_ptr<CDviProgram> ReadDviProgram(CSettingsStore& settings, int kind, int number) {
     CTypesetProgram::Sections sections;
     CTypesetProgram::GetSections(kind, sections);
-    auto program = std::make_unique<CDviProgram>(kind, number);
-    program->ParseEntry(ReadEntryText(sections.section, sections.listKey, number), true);
+    auto program = std::make_unique<CDviProgram>(settings, kind, number);
+    program->ParseEntry(ReadEntryText(settings, sections.section, sections.listKey, number), true);
     return program;
 }
 
@@ -505,27 +505,25 @@ bool IsFormatterName(const CCharString& text, const CCharString& name) {
 
 } // namespace
 
-int ReadProgramSelection(int kind) {
+int ReadProgramSelection(CSettingsStore& settings, int kind) {
     int number = 0;
-    if (!g_Settings)
-        return number;
     CCharString text, first, rest;
     switch (kind) {
     case CTypesetProgram::KIND_PRINT_DRIVER:
-        if (g_Settings->ReadValue(CSettingsKey(SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_SELECTION), text,
-                                  SETTINGS_LEVEL_USER_MACHINE)) {
+        if (settings.ReadValue(CSettingsKey(SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_SELECTION), text,
+                               SETTINGS_LEVEL_USER_MACHINE)) {
             SplitFirstItem(text, first, rest);
             number = StringToDecimal(first.GetString());
         }
         break;
     case CTypesetProgram::KIND_PREVIEWER:
-        if (!g_Settings->GetInt(SECTION_PREVIEWERS, KEY_PREVIEWERS_SELECTION, number, SETTINGS_LEVEL_USER_MACHINE))
+        if (!settings.GetInt(SECTION_PREVIEWERS, KEY_PREVIEWERS_SELECTION, number, SETTINGS_LEVEL_USER_MACHINE))
             number = 0;
         break;
     case CTypesetProgram::KIND_FORMATTER: {
         const CCharString name = ResString(STRING_TYPESET_FORMATTER_NAME);
         // The last value for the formatter name wins.
-        ForEachIndexedValue(SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, SETTINGS_LEVEL_USER_MACHINE,
+        ForEachIndexedValue(settings, SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, SETTINGS_LEVEL_USER_MACHINE,
                             [&](int, const CCharString& value) {
                                 CCharString valueName, valueNumber;
                                 SplitFirstItem(value, valueName, valueNumber);
@@ -540,27 +538,25 @@ int ReadProgramSelection(int kind) {
     return number;
 }
 
-bool StoreProgramSelection(int kind, int number) {
-    if (!g_Settings)
-        return false;
+bool StoreProgramSelection(CSettingsStore& settings, int kind, int number) {
     const CCharString digits(std::to_string(number).c_str());
     switch (kind) {
     case CTypesetProgram::KIND_PRINT_DRIVER: {
         // The printer remembered after the number stays.
         const CSettingsKey key(SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_SELECTION);
         CCharString text, first, rest;
-        if (!g_Settings->ReadValue(key, text, SETTINGS_LEVEL_USER_MACHINE))
+        if (!settings.ReadValue(key, text, SETTINGS_LEVEL_USER_MACHINE))
             text.Empty();
         SplitFirstItem(text, first, rest);
-        return g_Settings->WriteValue(key, text.Find(',') < 0 ? digits : digits + "," + rest, SETTINGS_LEVEL_USER);
+        return settings.WriteValue(key, text.Find(',') < 0 ? digits : digits + "," + rest, SETTINGS_LEVEL_USER);
     }
     case CTypesetProgram::KIND_PREVIEWER:
-        return g_Settings->SetInt(SECTION_PREVIEWERS, KEY_PREVIEWERS_SELECTION, number, SETTINGS_LEVEL_USER);
+        return settings.SetInt(SECTION_PREVIEWERS, KEY_PREVIEWERS_SELECTION, number, SETTINGS_LEVEL_USER);
     case CTypesetProgram::KIND_FORMATTER: {
         CCharString name = ResString(STRING_TYPESET_FORMATTER_NAME);
         int found = 0;
         int largest = 0;
-        ForEachIndexedValue(SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, SETTINGS_LEVEL_USER_MACHINE,
+        ForEachIndexedValue(settings, SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, SETTINGS_LEVEL_USER_MACHINE,
                             [&](int index, const CCharString& value) {
                                 CCharString valueName, valueNumber;
                                 SplitFirstItem(value, valueName, valueNumber);
@@ -570,9 +566,9 @@ bool StoreProgramSelection(int kind, int number) {
                                 }
                                 largest = std::max(largest, index);
                             });
-        return g_Settings->WriteValue(CSettingsKey(SECTION_FORMATTERS, CSettingsKey::NO_INDEX, KEY_FORMATTERS_SELECTION,
-                                                   found ? found : largest + 1),
-                                      name + "," + digits, SETTINGS_LEVEL_USER);
+        return settings.WriteValue(CSettingsKey(SECTION_FORMATTERS, CSettingsKey::NO_INDEX, KEY_FORMATTERS_SELECTION,
+                                                found ? found : largest + 1),
+                                   name + "," + digits, SETTINGS_LEVEL_USER);
     }
     default:
         return false;

@@ -7,10 +7,12 @@
 #include <vector>
 
 class CCommandWalk;
+class CSettingsStore;
 
 // One configured outside TeX program, as a settings text of comma-ended fields followed by the number of its
 // default text. Field values may hold macros of three prefixes (expanded from the entry's section); the unexpanded
-// text is kept beside a field so that a rewrite keeps the macro while it still yields the same value.
+// text is kept beside a field so that a rewrite keeps the macro while it still yields the same value. The macros,
+// the default text and the written entry are those of the settings store the entry is given.
 class CTypesetProgram {
 public:
     enum : int { KIND_PRINT_DRIVER = 1, KIND_PREVIEWER = 2, KIND_FORMATTER = 3 };
@@ -24,7 +26,7 @@ public:
     };
     static bool GetSections(int kind, Sections& sections);
     // A new entry of the kind (a print driver or previewer, or a formatter); null for any other kind.
-    static std::unique_ptr<CTypesetProgram> Create(int kind, int number);
+    static std::unique_ptr<CTypesetProgram> Create(CSettingsStore& settings, int kind, int number);
 
     virtual ~CTypesetProgram() = default;
 
@@ -77,7 +79,7 @@ public:
     static char ChooseSpaceSubstitute(const CCharString& text);
 
 protected:
-    CTypesetProgram(int kind, int number, int fieldCount);
+    CTypesetProgram(CSettingsStore& settings, int kind, int number, int fieldCount);
     // The prefix written before a field's items ("N" for a program that prints in normal order).
     virtual CCharString GetFieldPrefix(int field) const;
     // The text with the macros of the three prefixes expanded from the entry's section.
@@ -89,6 +91,7 @@ protected:
     void PushPlaceholder(char letter);
     void PopPlaceholder();
 
+    CSettingsStore& m_settings;
     int m_kind;
     int m_number;
     int m_section;
@@ -116,7 +119,8 @@ public:
     // The options word: the program prints in reverse page order unless told otherwise.
     enum : uint32_t { OPTION_REVERSE = 2 };
 
-    CDviProgram(int kind, int number) : CTypesetProgram(kind, number, FIELD_COUNT) {}
+    CDviProgram(CSettingsStore& settings, int kind, int number)
+        : CTypesetProgram(settings, kind, number, FIELD_COUNT) {}
 
     uint32_t GetOptions() const { return m_options; }
     uint32_t GetCapabilities() const { return m_capabilities; }
@@ -155,7 +159,8 @@ public:
         FIELD_COUNT = 6,
     };
 
-    explicit CFormatterProgram(int number) : CTypesetProgram(KIND_FORMATTER, number, FIELD_COUNT) {}
+    CFormatterProgram(CSettingsStore& settings, int number)
+        : CTypesetProgram(settings, KIND_FORMATTER, number, FIELD_COUNT) {}
 
     void SetField(int field, const CCharString& text, bool clearRaw) override;
     CCharString GetProgramPath() const override { return m_fields[FIELD_PROGRAM]; }
@@ -164,10 +169,11 @@ public:
     void BuildCommandLine(TypesetRequest& request, CTypesetCommand& command) override;
 };
 
-// The entries of one kind, in ascending entry number, with a current entry.
+// The entries of one kind, in ascending entry number, with a current entry; read from and stored in the settings
+// store it is given.
 class CTypesetProgramList {
 public:
-    explicit CTypesetProgramList(int kind) : m_kind(kind) {}
+    CTypesetProgramList(CSettingsStore& settings, int kind) : m_settings(settings), m_kind(kind) {}
 
     // Every value {section, list key}.N (N > 0) of the kind's section; the first entry becomes current.
     void Load();
@@ -192,6 +198,7 @@ public:
     CTypesetProgram* Find(int number) const;
 
 private:
+    CSettingsStore& m_settings;
     int m_kind;
     std::vector<std::unique_ptr<CTypesetProgram>> m_entries;
     int m_nextFree = 1;
@@ -200,13 +207,13 @@ private:
 
 // The formatter entry that the settings choose for a formatter name ({716,717}.K "name,N"; entry 1 when none
 // matches), read from its settings text.
-std::unique_ptr<CFormatterProgram> ReadFormatterFor(const CCharString& formatterName);
+std::unique_ptr<CFormatterProgram> ReadFormatterFor(CSettingsStore& settings, const CCharString& formatterName);
 // The entry of a previewer or print driver numbered N, read from its settings text (an empty entry without one).
-std::unique_ptr<CDviProgram> ReadDviProgram(int kind, int number);
+std::unique_ptr<CDviProgram> ReadDviProgram(CSettingsStore& settings, int kind, int number);
 
 // The entry number the settings select for a kind: a print driver's from the first comma item of {748,749}, a
 // previewer's from {734,735}, a formatter's from the last value {716,717}.K for the formatter name; 0 for none.
-int ReadProgramSelection(int kind);
+int ReadProgramSelection(CSettingsStore& settings, int kind);
 // Stores the selected number of a kind where ReadProgramSelection finds it (user level): a print driver's printer
 // after the first comma stays, and a formatter name without a value gets one after the largest index.
-bool StoreProgramSelection(int kind, int number);
+bool StoreProgramSelection(CSettingsStore& settings, int kind, int number);

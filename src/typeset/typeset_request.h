@@ -59,6 +59,8 @@ struct TypesetJob {
     // The BibTeX and MakeIndex programs each followed by " %s"; empty for no such pass.
     CCharString m_bibtexFormat;
     CCharString m_makeIndexFormat;
+    // The DVI-to-PDF program's format (the settings' {716,"DVIPDF"}); "dvipdfmx %s" when empty.
+    CCharString m_dviToPdfFormat;
     int m_action = ACTION_PREVIEW;
     // Formatter passes of the first formatter run.
     int m_passes = 1;

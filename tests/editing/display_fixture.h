@@ -7,6 +7,7 @@
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/message_service.h"
+#include "foundation/settings_store.h"
 #include "storage/doc_content.h"
 #include "storage/para_record.h"
 #include "storage/record_file_library.h"
@@ -31,6 +32,8 @@ protected:
 
     void SetUp() override {
         StyleTest::SetUp();
+        // The editing engine still reads the program's settings store: the test's store becomes it.
+        g_Settings = std::move(m_ownSettings);
         m_app.m_folders[10008] = TESVIK_RESOURCE_DIR "/ENU";
         StyleFileSlots slots;
         ASSERT_TRUE(m_table->LocateStyleFile(slots, false));
@@ -42,7 +45,7 @@ protected:
         auto store = std::make_unique<CRecordStore>();
         ASSERT_TRUE(
             store->Open(CPathName(Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
-        m_content = std::make_unique<CDocContent>(&m_scratch);
+        m_content = std::make_unique<CDocContent>(&m_scratch, m_settings);
         m_content->SetRecordStore(std::move(store));
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CTexParagraphImpl>(id, owner);
@@ -61,6 +64,7 @@ protected:
         m_content.reset();
         m_scratch.Close();
         g_MessageService.reset();
+        g_Settings.reset();
         StyleTest::TearDown();
     }
 

@@ -35,7 +35,7 @@ protected:
         auto store = std::make_unique<CRecordStore>();
         ASSERT_TRUE(store->Open(CPathName(m_folder.Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE,
                                 CRecordFile::KIND_CREATE, true));
-        m_content = std::make_unique<CDocContent>(&m_scratch);
+        m_content = std::make_unique<CDocContent>(&m_scratch, nullptr);
         m_content->SetRecordStore(std::move(store));
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CTexParagraphImpl>(id, owner);
@@ -157,7 +157,7 @@ protected:
     } m_folder;
     CBuiltKeywordCatalog m_catalog;
     CRecordStore m_scratch;
-    CDocStyleTable m_styles;
+    CDocStyleTable m_styles{nullptr};
     std::unique_ptr<CDocContent> m_content;
     char m_editor = 0;
 };

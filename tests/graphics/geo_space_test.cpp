@@ -283,7 +283,7 @@ protected:
             std::make_unique<CGraphicsManager>(CPathName(), (m_root / "temp").string(), CGraphicsPlatform());
         auto store = std::make_unique<CGraphicsStore>();
         store->SetDocumentFolders((m_root / "plots.tex").c_str(), nullptr);
-        m_content = std::make_unique<CDocContent>(nullptr);
+        m_content = std::make_unique<CDocContent>(nullptr, nullptr);
         m_content->SetGraphicsStore(std::move(store));
         m_owner = std::make_unique<CTestTexParagraph>(nullptr, m_content.get());
     }

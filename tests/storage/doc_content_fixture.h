@@ -60,7 +60,7 @@ protected:
         auto store = std::make_unique<CRecordStore>();
         ASSERT_TRUE(
             store->Open(CPathName(Path(name).c_str()), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
-        m_content = std::make_unique<CDocContent>(&m_scratch);
+        m_content = std::make_unique<CDocContent>(&m_scratch, m_settings.get());
         m_content->SetRecordStore(std::move(store));
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CFixedParagraph>(id, "", owner);
@@ -95,21 +95,23 @@ protected:
         return records;
     }
 
-    // Settings over files in the test's folder with the resource library's schema; the test resets g_Settings.
-    void InstallSettings() {
+    // Settings over files in the test's folder with the resource library's schema, handed to the contents made
+    // after.
+    void MakeSettings() {
         const CByteBuffer* resource = m_module.FindData(CResourceModule::TYPE_RCDATA, 10003);
         ASSERT_NE(resource, nullptr);
         const int length = resource->GetData()[0] | resource->GetData()[1] << 8;
         m_schema.SetLength(0);
         m_schema.Append(resource->GetData() + 2, length);
         SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str())};
-        g_Settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
+        m_settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
                                                       "root", "1.0", hives);
     }
 
     CByteBuffer m_schema;
+    std::unique_ptr<CSettingsStore> m_settings;
     CRecordStore m_scratch;
-    CDocStyleTable m_styles;
+    CDocStyleTable m_styles{nullptr};
     std::unique_ptr<CDocContent> m_content;
     char m_editors[4] = {};
 };

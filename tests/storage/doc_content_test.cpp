@@ -153,12 +153,11 @@ TEST_F(DocContentTest, CompanionCopyIsTheWorkingFile) {
 }
 
 TEST_F(DocContentTest, CacheSizeComesFromTheSettings) {
-    EXPECT_EQ(CDocContent::CacheSizeSetting(), 150); // no settings at hand
-    InstallSettings();
-    EXPECT_EQ(CDocContent::CacheSizeSetting(), 150); // the schema's default: 30 paragraphs
-    ASSERT_TRUE(g_Settings->SetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_LIMIT, 500, SETTINGS_LEVEL_USER));
-    EXPECT_EQ(CDocContent::CacheSizeSetting(), 500);
-    g_Settings.reset();
+    EXPECT_EQ(CDocContent::CacheSizeSetting(nullptr), 150); // no settings at hand
+    MakeSettings();
+    EXPECT_EQ(CDocContent::CacheSizeSetting(m_settings.get()), 150); // the schema's default: 30 paragraphs
+    ASSERT_TRUE(m_settings->SetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_LIMIT, 500, SETTINGS_LEVEL_USER));
+    EXPECT_EQ(CDocContent::CacheSizeSetting(m_settings.get()), 500);
 }
 
 } // namespace

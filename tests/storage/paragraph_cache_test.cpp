@@ -100,13 +100,14 @@ TEST_F(ParagraphCacheTest, ContentTrimsFromThirtyThreeParagraphs) {
 
 TEST_F(ParagraphCacheTest, TrimmingShowsItsCountsWhenTheSettingAsks) {
     CFakeApp app;
+    MakeSettings();
     for (const int statistics : {0, 1}) {
-        InstallSettings();
-        ASSERT_TRUE(g_Settings->SetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_STATISTICS, statistics,
+        ASSERT_TRUE(m_settings->SetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_STATISTICS, statistics,
                                        SETTINGS_LEVEL_USER));
         // The setting is read when the content is made.
         MakeContent("statistics" + std::to_string(statistics) + ".rf");
-        g_Settings.reset();
+        ASSERT_TRUE(m_settings->SetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_STATISTICS, 1 - statistics,
+                                       SETTINGS_LEVEL_USER));
         ASSERT_TRUE(m_content->AttachEditor(Editor(0), &m_styles, 0));
         m_table = m_content->GetEditorTable(Editor(0));
         for (CRecordRef& reference : Load(33))

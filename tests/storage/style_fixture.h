@@ -12,8 +12,8 @@
 #include <string>
 
 // A style table over the English resource library the build laid out, with a temporary resource folder whose
-// "styles" folder is the style folder, a settings store of its own, the program's function-key table and a
-// presenter that answers the questions.
+// "styles" folder is the style folder, a settings store of its own (handed to the table), the program's function-key
+// table and a presenter that answers the questions.
 class StyleTest : public TempFolderTest {
 protected:
     void SetUp() override {
@@ -25,13 +25,15 @@ protected:
         m_app.m_folders[10008] = Path("resources");
         std::filesystem::create_directories(StyleFolder());
         SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str())};
-        g_Settings = std::make_unique<CSettingsStore>(nullptr, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
-                                                      "root", "1.0", hives);
-        m_table = std::make_unique<CDocStyleTable>(&m_programKeys);
+        m_ownSettings = std::make_unique<CSettingsStore>(nullptr, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
+                                                         "root", "1.0", hives);
+        m_settings = m_ownSettings.get();
+        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_programKeys);
     }
     void TearDown() override {
         m_table.reset();
-        g_Settings.reset();
+        m_ownSettings.reset();
+        m_settings = nullptr;
         SetResourceModule(m_previousModule);
         TempFolderTest::TearDown();
     }
@@ -82,5 +84,8 @@ protected:
     CScriptedPresenter m_presenter;
     // The program's function-key table, which every style table of the test shares.
     CTagKeyTable m_programKeys;
+    // The test's settings store; a fixture may hand its ownership on (m_ownSettings then null).
+    std::unique_ptr<CSettingsStore> m_ownSettings;
+    CSettingsStore* m_settings = nullptr;
     std::unique_ptr<CDocStyleTable> m_table;
 };

@@ -39,7 +39,7 @@ protected:
     }
     // A content without a working file, its paragraphs keeping their bodies.
     std::unique_ptr<CDocContent> NewContent() {
-        auto content = std::make_unique<CDocContent>(&m_scratch);
+        auto content = std::make_unique<CDocContent>(&m_scratch, m_settings);
         content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CFixedParagraph>(id, "", owner);
         });

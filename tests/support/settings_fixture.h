@@ -9,8 +9,8 @@
 #include <memory>
 
 // A settings store with the English library's schema over files in the test's folder, the English strings, and a
-// presenter that records the boxes shown.
-class SettingsTest : public TempFolderTest {
+// presenter that records the boxes shown. The store is the test's own: the test hands Settings() to what it tests.
+class OwnSettingsTest : public TempFolderTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
@@ -23,17 +23,37 @@ protected:
         const int length = resource->GetData()[0] | resource->GetData()[1] << 8;
         m_schema.Append(resource->GetData() + 2, length);
         const SettingsHiveFiles hives{PathName("machine.conf"), PathName("config")};
-        g_Settings =
+        m_ownStore =
             std::make_unique<CSettingsStore>(&m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0", hives);
+        m_store = m_ownStore.get();
     }
     void TearDown() override {
-        g_Settings.reset();
+        m_ownStore.reset();
+        m_store = nullptr;
         SetResourceModule(m_previousModule);
         TempFolderTest::TearDown();
     }
+
+    CSettingsStore& Settings() { return *m_store; }
 
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CByteBuffer m_schema;
     CScriptedPresenter m_presenter;
+    // Null once SettingsTest has handed the store to the program.
+    std::unique_ptr<CSettingsStore> m_ownStore;
+    CSettingsStore* m_store = nullptr;
+};
+
+// The same store installed as the program's settings store, for code that still reads that one.
+class SettingsTest : public OwnSettingsTest {
+protected:
+    void SetUp() override {
+        OwnSettingsTest::SetUp();
+        g_Settings = std::move(m_ownStore);
+    }
+    void TearDown() override {
+        g_Settings.reset();
+        OwnSettingsTest::TearDown();
+    }
 };

@@ -16,7 +16,7 @@ Arguments ArgumentsOf(const CTypesetCommand& command) {
     return list;
 }
 
-class CommandLineTest : public SettingsTest {};
+class CommandLineTest : public OwnSettingsTest {};
 
 TEST_F(CommandLineTest, PrintDriversAndPreviewersFillTheirTemplates) {
     struct Case {
@@ -49,7 +49,7 @@ TEST_F(CommandLineTest, PrintDriversAndPreviewersFillTheirTemplates) {
         {"d,/my tools/view,!%x -s%s!,,!!!,!!!,!!!,_,%x,,,", 0, "/my_tools/view -s_", {"/my_tools/view", "-s_"}},
     };
     for (const Case& test : cases) {
-        CDviProgram program(CTypesetProgram::KIND_PRINT_DRIVER, 1);
+        CDviProgram program(Settings(), CTypesetProgram::KIND_PRINT_DRIVER, 1);
         program.ParseEntry(CCharString(test.entry), true);
         TypesetRequest request;
         request.m_dviPath = CPathName("/w/kzr0000.pdf");
@@ -68,7 +68,7 @@ TEST_F(CommandLineTest, PrintDriversAndPreviewersFillTheirTemplates) {
 TEST_F(CommandLineTest, FormattersFillTheirTemplates) {
     CSettingsKey index(SECTION_FORMATTERS, 0);
     index.SetKeyName("IDX_ARG");
-    ASSERT_TRUE(g_Settings->WriteValue(index, CCharString("-index"), SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(Settings().WriteValue(index, CCharString("-index"), SETTINGS_LEVEL_USER));
     struct Case {
         const char* entry;
         const char* tex;
@@ -106,7 +106,7 @@ TEST_F(CommandLineTest, FormattersFillTheirTemplates) {
          {"tex", "-fmt=amslatex", "%q"}},
     };
     for (const Case& test : cases) {
-        CFormatterProgram program(1);
+        CFormatterProgram program(Settings(), 1);
         program.ParseEntry(CCharString(test.entry), true);
         TypesetRequest request;
         if (*test.tex)

@@ -75,7 +75,7 @@ TEST(CounterListTest, CountersDefinedInThePreambleAreFound) {
               (std::vector<std::string>{"steps", "thm", "tries"}));
 }
 
-class PrintRequestTest : public SettingsTest {};
+class PrintRequestTest : public OwnSettingsTest {};
 
 using Arguments = std::vector<std::string>;
 
@@ -131,7 +131,7 @@ TEST_F(PrintRequestTest, ChoicesReachTheDriversCommandLine) {
         {file, toFile, 32, 0, 0, 1, 1, {"cp", "/w/kzr0000.pdf", "/w/out.pdf"}},
     };
     for (const Case& test : cases) {
-        CDviProgram program(CTypesetProgram::KIND_PRINT_DRIVER, 1);
+        CDviProgram program(Settings(), CTypesetProgram::KIND_PRINT_DRIVER, 1);
         program.ParseEntry(CCharString(test.entry), true);
         TypesetRequest request;
         request.m_capabilities = program.GetCapabilities();
@@ -150,7 +150,7 @@ TEST_F(PrintRequestTest, ChoicesReachTheDriversCommandLine) {
             arguments.emplace_back(argument.GetString());
         EXPECT_EQ(arguments, test.arguments) << command.m_text;
     }
-    CDviProgram file_driver(CTypesetProgram::KIND_PRINT_DRIVER, 2);
+    CDviProgram file_driver(Settings(), CTypesetProgram::KIND_PRINT_DRIVER, 2);
     file_driver.ParseEntry(CCharString(file), true);
     EXPECT_FALSE(OffersPrintFeature(file_driver.GetCapabilities(), TypesetRequest::WANT_PAGE_RANGE));
     EXPECT_FALSE(OffersPrintFeature(file_driver.GetCapabilities(), TypesetRequest::WANT_COPIES));

@@ -1,4 +1,4 @@
-#include "support/settings_fixture.h"
+#include "support/temp_folder.h"
 #include "typeset/typeset_chain.h"
 #include "typeset/typeset_log.h"
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-class TypesetChainTest : public SettingsTest {
+class TypesetChainTest : public TempFolderTest {
 protected:
     // Each step as its program's first argument, its passes and its last argument.
     static std::vector<std::string> Steps(CTypesetChain& chain) {

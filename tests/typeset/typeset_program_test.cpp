@@ -8,11 +8,11 @@
 
 namespace {
 
-class TypesetProgramTest : public SettingsTest {
+class TypesetProgramTest : public OwnSettingsTest {
 protected:
     void Put(int section, int key, int number, const char* text) {
-        ASSERT_TRUE(g_Settings->WriteValue(CSettingsKey(section, CSettingsKey::NO_INDEX, key, number),
-                                           CCharString(text), SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(Settings().WriteValue(CSettingsKey(section, CSettingsKey::NO_INDEX, key, number), CCharString(text),
+                                          SETTINGS_LEVEL_USER));
     }
     static CCharString Fields(const CTypesetProgram& entry) {
         CCharString text;
@@ -27,7 +27,7 @@ TEST_F(TypesetProgramTest, EntriesLoadInNumberOrderAndTheNextFreeNumberFollowsTh
     Put(SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, 2, "two,n,,,,,");
     Put(SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, 5, "five,n,,,,,");
     Put(SECTION_FORMATTERS, KEY_FORMATTERS_DEFAULT_ENTRY, 7, "not an entry,n,,,,,");
-    CTypesetProgramList list(CTypesetProgram::KIND_FORMATTER);
+    CTypesetProgramList list(Settings(), CTypesetProgram::KIND_FORMATTER);
     list.Load();
     std::vector<int> numbers;
     for (const auto& entry : list.GetEntries())
@@ -64,14 +64,14 @@ TEST_F(TypesetProgramTest, EntriesReadAndWriteTheirFields) {
         {1, "p,p,!p!,,N!-r!-f!,,,,,,,", "[p][p][p][][N-r -f][ ][ ][][][][]", 0, "p,p,!p!,,N!-r!-f!,!!!,!!!,,,,,"},
     };
     for (const Case& test : cases) {
-        auto entry = CTypesetProgram::Create(test.kind, 1);
+        auto entry = CTypesetProgram::Create(Settings(), test.kind, 1);
         entry->ParseEntry(CCharString(test.text), true);
         EXPECT_EQ(Fields(*entry), test.fields) << test.text;
         EXPECT_EQ(entry->GetDefaultNumber(), test.defaultNumber) << test.text;
         const CCharString written = entry->FormatEntry();
         EXPECT_EQ(written, test.written) << test.text;
         // What is written reads back as it was.
-        auto again = CTypesetProgram::Create(test.kind, 1);
+        auto again = CTypesetProgram::Create(Settings(), test.kind, 1);
         again->ParseEntry(written, true);
         EXPECT_EQ(Fields(*again), test.fields) << test.text;
     }
@@ -79,7 +79,7 @@ TEST_F(TypesetProgramTest, EntriesReadAndWriteTheirFields) {
 
 TEST_F(TypesetProgramTest, EntriesWriteTheirNumberOfCommas) {
     for (const auto& [kind, commas] : {std::pair{1, 11}, std::pair{2, 11}, std::pair{3, 6}}) {
-        auto entry = CTypesetProgram::Create(kind, 1);
+        auto entry = CTypesetProgram::Create(Settings(), kind, 1);
         entry->ParseEntry(CCharString(), true);
         const CCharString text = entry->FormatEntry();
         EXPECT_EQ(std::count(text.GetString(), text.GetString() + text.GetLength(), ','), commas) << kind;
@@ -87,10 +87,10 @@ TEST_F(TypesetProgramTest, EntriesWriteTheirNumberOfCommas) {
 }
 
 TEST_F(TypesetProgramTest, TheNormalOrderPrefixClearsTheReverseBit) {
-    CDviProgram reverse(CTypesetProgram::KIND_PRINT_DRIVER, 1);
+    CDviProgram reverse(Settings(), CTypesetProgram::KIND_PRINT_DRIVER, 1);
     reverse.ParseEntry(CCharString("p,p,!p!,,!-r!!,"), true);
     EXPECT_EQ(reverse.GetOptions() & CDviProgram::OPTION_REVERSE, CDviProgram::OPTION_REVERSE);
-    CDviProgram normal(CTypesetProgram::KIND_PRINT_DRIVER, 1);
+    CDviProgram normal(Settings(), CTypesetProgram::KIND_PRINT_DRIVER, 1);
     normal.ParseEntry(CCharString("p,p,!p!,,N!-r!!,"), true);
     EXPECT_EQ(normal.GetOptions() & CDviProgram::OPTION_REVERSE, 0u);
 }
@@ -98,18 +98,18 @@ TEST_F(TypesetProgramTest, TheNormalOrderPrefixClearsTheReverseBit) {
 TEST_F(TypesetProgramTest, AMacroIsWrittenBackWhileItStillYieldsTheValue) {
     CSettingsKey root(SECTION_FORMATTERS, 0);
     root.SetKeyName("TEX_ROOT");
-    ASSERT_TRUE(g_Settings->WriteValue(root, CCharString("/opt/tex"), SETTINGS_LEVEL_USER));
-    CFormatterProgram formatter(1);
+    ASSERT_TRUE(Settings().WriteValue(root, CCharString("/opt/tex"), SETTINGS_LEVEL_USER));
+    CFormatterProgram formatter(Settings(), 1);
     formatter.ParseEntry(CCharString("t,n,%TEX_ROOT%/bin/latex,%x %f,,,"), true);
     EXPECT_EQ(formatter.GetField(CFormatterProgram::FIELD_PROGRAM), "/opt/tex/bin/latex");
     EXPECT_EQ(formatter.FormatEntry(), "t,n,%TEX_ROOT%/bin/latex,%x %f,,,");
-    ASSERT_TRUE(g_Settings->WriteValue(root, CCharString("/usr"), SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(Settings().WriteValue(root, CCharString("/usr"), SETTINGS_LEVEL_USER));
     EXPECT_EQ(formatter.FormatEntry(), "t,n,/opt/tex/bin/latex,%x %f,,,");
 }
 
 TEST_F(TypesetProgramTest, TheDefaultTextIsTheOneItsNumberNames) {
     Put(SECTION_PREVIEWERS, KEY_PREVIEWERS_DEFAULT_ENTRY, 3, "original,v,!v %f!,,!!!,!!!,!!!,,,,,3");
-    CDviProgram previewer(CTypesetProgram::KIND_PREVIEWER, 1);
+    CDviProgram previewer(Settings(), CTypesetProgram::KIND_PREVIEWER, 1);
     previewer.ParseEntry(CCharString("changed,v,!v -x %f!,,!!!,!!!,!!!,,,,,3"), true);
     EXPECT_TRUE(previewer.HasDefaultText());
     EXPECT_EQ(previewer.GetDefaultText(), "original,v,!v %f!,,!!!,!!!,!!!,,,,,3");
@@ -118,7 +118,7 @@ TEST_F(TypesetProgramTest, TheDefaultTextIsTheOneItsNumberNames) {
 }
 
 TEST_F(TypesetProgramTest, ItemsMakeAFieldWithADelimiterFoundInNoneOfThem) {
-    CDviProgram driver(CTypesetProgram::KIND_PRINT_DRIVER, 1);
+    CDviProgram driver(Settings(), CTypesetProgram::KIND_PRINT_DRIVER, 1);
     // "!" is in an item, so the next preferred character delimits.
     const CCharString order = driver.SetFieldFromItems(CDviProgram::FIELD_ORDER, {CCharString("-r!"), CCharString("")});
     EXPECT_EQ(order, "|-r!||");
@@ -135,16 +135,16 @@ TEST_F(TypesetProgramTest, TheFormatterOfANameIsTheSelectedEntry) {
     Put(SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, 3, "third,n,,,,,");
     Put(SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, 1, "plain,1");
     Put(SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, 2, "latex,3");
-    EXPECT_EQ(ReadFormatterFor(CCharString("latex"))->GetField(0), "third");
-    EXPECT_EQ(ReadFormatterFor(CCharString("other"))->GetField(0), "first");
+    EXPECT_EQ(ReadFormatterFor(Settings(), CCharString("latex"))->GetField(0), "third");
+    EXPECT_EQ(ReadFormatterFor(Settings(), CCharString("other"))->GetField(0), "first");
 }
 
 // The values of {section, key}.* at the user level, as "index=text" lines in index order.
-std::vector<std::string> IndexedValues(int section, int key) {
+std::vector<std::string> IndexedValues(CSettingsStore& settings, int section, int key) {
     std::vector<std::string> values;
     for (int index = 1; index <= 20; ++index) {
         CCharString text;
-        if (g_Settings->ReadValue(CSettingsKey(section, CSettingsKey::NO_INDEX, key, index), text, SETTINGS_LEVEL_USER))
+        if (settings.ReadValue(CSettingsKey(section, CSettingsKey::NO_INDEX, key, index), text, SETTINGS_LEVEL_USER))
             values.push_back(std::to_string(index) + "=" + text.GetString());
     }
     return values;
@@ -154,11 +154,11 @@ TEST_F(TypesetProgramTest, AStoredListIsRenumberedInOrderAndReplacesEveryEntryVa
     Put(SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY, 9, "nine,n9,!n9 %f!,,!!!,!!!,!!!,,,,,");
     Put(SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY, 2, "two,n2,!n2 %f!,,!!!,!!!,!!!,,,,,");
     Put(SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY, 5, "five,n5,!n5 %f!,,!!!,!!!,!!!,,,,,3");
-    CTypesetProgramList list(CTypesetProgram::KIND_PREVIEWER);
+    CTypesetProgramList list(Settings(), CTypesetProgram::KIND_PREVIEWER);
     list.Load();
     EXPECT_EQ(list.GetCurrent(), list.Find(2));
     ASSERT_TRUE(list.Save());
-    EXPECT_EQ(IndexedValues(SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY),
+    EXPECT_EQ(IndexedValues(Settings(), SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY),
               (std::vector<std::string>{"1=two,n2,!n2 %f!,,!!!,!!!,!!!,,,,,", "2=five,n5,!n5 %f!,,!!!,!!!,!!!,,,,,3",
                                         "3=nine,n9,!n9 %f!,,!!!,!!!,!!!,,,,,"}));
     EXPECT_EQ(list.Find(2)->GetValue(0), "five");
@@ -169,7 +169,7 @@ TEST_F(TypesetProgramTest, AStoredListIsRenumberedInOrderAndReplacesEveryEntryVa
     for (const CTypesetProgram* entry : {list.Find(1), list.Find(2), list.Find(3), list.Find(4)})
         list.Remove(entry);
     ASSERT_TRUE(list.Save());
-    EXPECT_TRUE(IndexedValues(SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY).empty());
+    EXPECT_TRUE(IndexedValues(Settings(), SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY).empty());
 }
 
 TEST_F(TypesetProgramTest, TheSelectionIsStoredWhereEachKindKeepsIt) {
@@ -201,29 +201,29 @@ TEST_F(TypesetProgramTest, TheSelectionIsStoredWhereEachKindKeepsIt) {
     for (const Case& c : cases) {
         CTypesetProgram::Sections sections;
         ASSERT_TRUE(CTypesetProgram::GetSections(c.kind, sections));
-        g_Settings->DeleteKey(CSettingsKey(sections.section, 0));
+        Settings().DeleteKey(CSettingsKey(sections.section, 0));
         for (const std::string& value : c.before) {
             const int key = std::stoi(value.substr(0, value.find(':')));
             const int index = std::stoi(value.substr(value.find(':') + 1));
             const std::string text = value.substr(value.find('=') + 1);
             Put(sections.section, key, index == 0 ? CSettingsKey::NO_INDEX : index, text.c_str());
         }
-        EXPECT_EQ(ReadProgramSelection(c.kind), c.read) << c.kind;
-        ASSERT_TRUE(StoreProgramSelection(c.kind, c.stored));
+        EXPECT_EQ(ReadProgramSelection(Settings(), c.kind), c.read) << c.kind;
+        ASSERT_TRUE(StoreProgramSelection(Settings(), c.kind, c.stored));
         std::vector<std::string> after;
         CCharString whole;
         if (c.kind != CTypesetProgram::KIND_FORMATTER &&
-            g_Settings->ReadValue(CSettingsKey(sections.section, sections.selectionKey), whole, SETTINGS_LEVEL_USER))
+            Settings().ReadValue(CSettingsKey(sections.section, sections.selectionKey), whole, SETTINGS_LEVEL_USER))
             after.push_back(std::string("0=") + whole.GetString());
         if (c.kind == CTypesetProgram::KIND_FORMATTER)
-            after = IndexedValues(sections.section, sections.selectionKey);
+            after = IndexedValues(Settings(), sections.section, sections.selectionKey);
         EXPECT_EQ(after, c.after) << c.kind;
-        EXPECT_EQ(ReadProgramSelection(c.kind), c.stored) << c.kind;
+        EXPECT_EQ(ReadProgramSelection(Settings(), c.kind), c.stored) << c.kind;
     }
 }
 
 TEST_F(TypesetProgramTest, FieldsSetFromTheirStoredTextsKeepAPrintDriversPageOrder) {
-    CDviProgram driver(CTypesetProgram::KIND_PRINT_DRIVER, 1);
+    CDviProgram driver(Settings(), CTypesetProgram::KIND_PRINT_DRIVER, 1);
     driver.ParseEntry("d,dvips,!dvips %f!,,N!-r!!,!!!,!!!,,,,,", true);
     ASSERT_FALSE(driver.GetOptions() & CDviProgram::OPTION_REVERSE);
     std::vector<CCharString> fields;

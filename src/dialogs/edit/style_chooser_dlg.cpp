@@ -5,6 +5,7 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
@@ -42,7 +43,7 @@ CStyleChooserDlg::CStyleChooserDlg(StyleChooserInput& input, QWidget* parent)
     if (m_className.IsEmpty())
         m_className = "article";
     // A class's styles lie in the document's style folder inside the program's.
-    m_classFolder = GetStyleFolder();
+    m_classFolder = GetStyleFolder(g_Settings.get());
     if (!m_input.styleFolder.IsEmpty())
         m_classFolder = JoinPath(m_classFolder, m_input.styleFolder);
     const auto* styles = dynamic_cast<const CDocStyleTable*>(m_input.styles);

@@ -198,7 +198,7 @@ void RunPrintCommand(CTesvikDoc& document, const CCharString& formatterName) {
     int number = 0;
     PrinterDeviceNames initial;
     ParsePrinterEntry(remembered, number, initial);
-    CTypesetProgramList drivers(CTypesetProgram::KIND_PRINT_DRIVER);
+    CTypesetProgramList drivers(*g_Settings, CTypesetProgram::KIND_PRINT_DRIVER);
     drivers.Load();
     if (drivers.GetEntries().empty()) {
         ShowMessage(MSG_WARNING, MSG_NO_PRINT_DRIVER);

@@ -36,12 +36,12 @@ QString Formatted(unsigned id, const std::string& name) {
 } // namespace
 
 std::string OptionCataloguePath(int mode) {
-    return OptionFilePathOfList(GetStyleFolder().GetString(), FilesSetting(KEY_FILES_OPTION_FILES),
+    return OptionFilePathOfList(GetStyleFolder(g_Settings.get()).GetString(), FilesSetting(KEY_FILES_OPTION_FILES),
                                 mode == COptionChooserDlg::MODE_CLASS ? 1 : 0);
 }
 
 std::string PackageListPath() {
-    return OptionFilePath(GetStyleFolder().GetString(), FilesSetting(KEY_FILES_PACKAGE_LISTS));
+    return OptionFilePath(GetStyleFolder(g_Settings.get()).GetString(), FilesSetting(KEY_FILES_PACKAGE_LISTS));
 }
 
 COptionChooserDlg::COptionChooserDlg(int mode, const std::string& name, const std::string& options, QWidget* parent)

@@ -188,7 +188,7 @@ CCharString CTypesetChoicesDlg::ControlText(int controlId) const {
 }
 
 std::vector<CCharString> CTypesetChoicesDlg::ReadFields() const {
-    std::unique_ptr<CTypesetProgram> shape = CTypesetProgram::Create(m_list.GetKind(), 0);
+    std::unique_ptr<CTypesetProgram> shape = CTypesetProgram::Create(*g_Settings, m_list.GetKind(), 0);
     std::vector<CCharString> fields;
     for (int field = 0; field < shape->GetFieldCount(); ++field) {
         std::vector<CCharString> items(static_cast<size_t>(shape->GetSubItemCount(field)));
@@ -270,7 +270,7 @@ void CTypesetChoicesDlg::accept() {
         m_list.SetCurrent(target);
     } else {
         // The same values as another entry: the user says whether to keep them.
-        std::unique_ptr<CTypesetProgram> edited = CTypesetProgram::Create(m_list.GetKind(), 0);
+        std::unique_ptr<CTypesetProgram> edited = CTypesetProgram::Create(*g_Settings, m_list.GetKind(), 0);
         edited->ParseFields(fields, false);
         for (const auto& entry : m_list.GetEntries())
             if (entry.get() != m_edited && edited->SameValuesAs(*entry)) {

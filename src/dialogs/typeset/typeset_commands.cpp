@@ -38,6 +38,16 @@ CCharString ReadSetting(int section, int key) {
     return text;
 }
 
+// The DVI-to-PDF program's format, {716,"DVIPDF"}.
+CCharString ReadDviToPdfFormat() {
+    CSettingsKey key(SECTION_FORMATTERS, 0);
+    key.SetKeyName("DVIPDF");
+    CCharString format;
+    if (!g_Settings || !g_Settings->ReadValue(key, format, SETTINGS_LEVEL_USER_MACHINE))
+        format.Empty();
+    return format;
+}
+
 // The formatter name of the document: its own, else the key of the file type whose filter the document saves with.
 CCharString FormatterNameOf(CTesvikDoc& document) {
     if (document.GetFormatterName().IsEmpty()) {
@@ -146,8 +156,8 @@ void RunCompile(CTesvikDoc& document) {
 void RunPreview(CTesvikDoc& document) {
     const CPreamble* preamble = document.GetPreamble();
     // No selection (an emptied list) takes the first entry.
-    const int number = std::max(1, ReadProgramSelection(CTypesetProgram::KIND_PREVIEWER));
-    std::unique_ptr<CDviProgram> previewer = ReadDviProgram(CTypesetProgram::KIND_PREVIEWER, number);
+    const int number = std::max(1, ReadProgramSelection(*g_Settings, CTypesetProgram::KIND_PREVIEWER));
+    std::unique_ptr<CDviProgram> previewer = ReadDviProgram(*g_Settings, CTypesetProgram::KIND_PREVIEWER, number);
     TypesetJob job;
     job.m_show = 1;
     job.m_action = TypesetJob::ACTION_PREVIEW;
@@ -210,10 +220,11 @@ void TypesetRun(CTesvikDoc& document, TypesetJob& job, TypesetRequest& request) 
     if (!document.TypesetPrepare(job, request, copyBack))
         return;
     const bool compile = job.m_action == TypesetJob::ACTION_COMPILE;
-    std::unique_ptr<CFormatterProgram> formatter = ReadFormatterFor(FormatterNameOf(document));
+    std::unique_ptr<CFormatterProgram> formatter = ReadFormatterFor(*g_Settings, FormatterNameOf(document));
     request.m_runIndex = compile && !job.m_makeIndexFormat.IsEmpty();
     CTypesetCommand formatterCommand;
     formatter->BuildCommandLine(request, formatterCommand);
+    job.m_dviToPdfFormat = ReadDviToPdfFormat();
     CTypesetChain chain(job, request, formatterCommand);
     const CPathName documentFolder = document.IsUntitled() ? CPathName() : document.GetPathName().GetFolder();
     const QProcessEnvironment environment =

@@ -68,14 +68,14 @@ QPushButton* MakeButton(QWidget* parent, unsigned textId, int controlId) {
 
 CTypesetChoicesPage::CTypesetChoicesPage(int kind)
     : CZJPropertyPage(LookOf(kind).templateId, LookOf(kind).caption), m_kind(kind),
-      m_selectedNumber(ReadProgramSelection(kind)) {}
+      m_selectedNumber(ReadProgramSelection(*g_Settings, kind)) {}
 
 CTypesetChoicesPage::~CTypesetChoicesPage() = default;
 
 void CTypesetChoicesPage::OnInitDialog() {
     if (m_selectedNumber == 0)
         m_selectedNumber = 1;
-    m_list = std::make_unique<CTypesetProgramList>(m_kind);
+    m_list = std::make_unique<CTypesetProgramList>(*g_Settings, m_kind);
     m_list->Load();
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QString::number(COMBO_ID));
@@ -247,7 +247,7 @@ void CTypesetChoicesPage::SaveList() {
     m_list->Save();
     // An empty list selects nothing: 0, which a run reads as the first entry.
     m_selectedNumber = selected ? selected->GetNumber() : 0;
-    StoreProgramSelection(m_kind, m_selectedNumber);
+    StoreProgramSelection(*g_Settings, m_kind, m_selectedNumber);
     m_changed = false;
 }
 

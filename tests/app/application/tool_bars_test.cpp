@@ -317,7 +317,7 @@ protected:
         return text;
     }
 
-    CDocStyleTable m_styles;
+    CDocStyleTable m_styles{nullptr};
     CFakeDocument m_document;
     CFakeView m_view;
 };

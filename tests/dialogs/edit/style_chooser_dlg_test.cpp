@@ -22,11 +22,12 @@ protected:
         WriteFile("styles/compact.cst", "[Defaults]\nSize=9\n");
         ASSERT_TRUE(g_Settings->SetString(SECTION_STYLES, KEY_STYLES_STYLE_FOLDER, Path("styles").c_str(),
                                           SETTINGS_LEVEL_USER));
-        ASSERT_TRUE(m_styles.LoadStyleFile(CPathName(Path("styles/article.cst").c_str())));
+        m_styles = std::make_unique<CDocStyleTable>(g_Settings.get());
+        ASSERT_TRUE(m_styles->LoadStyleFile(CPathName(Path("styles/article.cst").c_str())));
         m_input.preamble = &m_preamble;
         m_input.record = std::make_unique<CDocClassRecord>();
         m_input.record->SetField("article", CDocClassRecord::FIELD_CLASS_NAME);
-        m_input.styles = &m_styles;
+        m_input.styles = m_styles.get();
     }
     CCharString StyleSlot() const {
         CCharString text;
@@ -34,7 +35,7 @@ protected:
         return text;
     }
 
-    CDocStyleTable m_styles;
+    std::unique_ptr<CDocStyleTable> m_styles;
     CPreamble m_preamble;
     StyleChooserInput m_input;
 };

@@ -55,7 +55,7 @@ protected:
     }
     // The titles of a kind's stored entries, in number order.
     static std::vector<std::string> StoredTitles(int kind) {
-        CTypesetProgramList list(kind);
+        CTypesetProgramList list(*g_Settings, kind);
         list.Load();
         std::vector<std::string> titles;
         for (const auto& entry : list.GetEntries())
@@ -117,7 +117,7 @@ TEST_F(TypesetOptionsTest, TypingAnotherFormattersTitleSelectsItAndRunsUseIt) {
     QTest::keyClick(page.GetCombo()->lineEdit(), Qt::Key_Backspace);
     ASSERT_NE(page.GetList()->GetCurrent(), nullptr);
     sheet->accept();
-    EXPECT_EQ(ReadFormatterFor(CCharString("latex"))->GetValue(0), "LaTeX");
+    EXPECT_EQ(ReadFormatterFor(*g_Settings, CCharString("latex"))->GetValue(0), "LaTeX");
 }
 
 TEST_F(TypesetOptionsTest, LeavingAPageWhoseProgramIsMissingAsks) {
@@ -154,7 +154,7 @@ TEST_F(TypesetOptionsTest, TheChoicesDialogWritesIntoTheEntryAnotherOrANewOne) {
         {"a new title renames", {{6035, "C"}}, {BUTTON_NO}, true, {"1 C pa", "2 B pb"}, "C"},
     };
     for (const Case& c : cases) {
-        CTypesetProgramList list(CTypesetProgram::KIND_PRINT_DRIVER);
+        CTypesetProgramList list(*g_Settings, CTypesetProgram::KIND_PRINT_DRIVER);
         list.Insert(1, "A,pa,!pa %f!,,!-r!!,!!!,!!!,,,,,");
         list.Insert(2, "B,pb,!pb %f!,,!-r!!,!!!,!!!,,,,,");
         list.SetCurrent(list.Find(1));
@@ -178,7 +178,7 @@ TEST_F(TypesetOptionsTest, TheChoicesDialogWritesIntoTheEntryAnotherOrANewOne) {
 
 TEST_F(TypesetOptionsTest, APreviewerWrittenBackLosesTheFieldsItHasNoControlFor) {
     PutValue(SECTION_PREVIEWERS, KEY_PREVIEWERS_DEFAULT_ENTRY, 4, "v,pv,!pv %f!,,!!!,!!!,!!!,,,,,4");
-    CTypesetProgramList list(CTypesetProgram::KIND_PREVIEWER);
+    CTypesetProgramList list(*g_Settings, CTypesetProgram::KIND_PREVIEWER);
     list.SetCurrent(list.Insert(1, "v,pv,!pv %f!,,!x!y!,!c!u!,!L!P!,_,abc,X9,Y10,4"));
     CTypesetChoicesDlg dialog(list);
     EXPECT_EQ(dialog.GetEdit(6039)->text(), "L");
@@ -198,7 +198,7 @@ TEST_F(TypesetOptionsTest, APreviewerWrittenBackLosesTheFieldsItHasNoControlFor)
 
 TEST_F(TypesetOptionsTest, BrowseStartsWhereTheProgramIsAndTakesTheFileChosen) {
     WriteFile("docs/viewer", "#!/bin/sh\n");
-    CTypesetProgramList list(CTypesetProgram::KIND_FORMATTER);
+    CTypesetProgramList list(*g_Settings, CTypesetProgram::KIND_FORMATTER);
     list.SetCurrent(list.Insert(1, "f,LaTeX,sh,sh %f,,,"));
     CTypesetChoicesDlg dialog(list);
     QString started;

@@ -44,7 +44,7 @@ protected:
         // Written beside and renamed, so that the file appears whole.
         const std::string view = Script("view", "printf '%s\\n' \"$@\" > \"" + Path("previewed.part") + "\"\nmv \"" +
                                                     Path("previewed.part") + "\" \"" + Path("previewed") + "\"\n");
-        auto program = std::make_unique<CDviProgram>(CTypesetProgram::KIND_PREVIEWER, 1);
+        auto program = std::make_unique<CDviProgram>(*g_Settings, CTypesetProgram::KIND_PREVIEWER, 1);
         program->ParseEntry(CCharString(("v,v,!" + view + " %f!,,!!!,!!!,!!!,,,,,").c_str()), true);
         return program;
     }
@@ -176,7 +176,7 @@ TEST_F(TypesetRunTest, APreviewerThatCannotShowTheResultSaysWhatFailedAndWhereTh
         WriteFile("docs/a.tex", Latex("", "Text."));
         CTesvikDoc* document = Open("docs/a.tex");
         ASSERT_NE(document, nullptr);
-        CDviProgram previewer(CTypesetProgram::KIND_PREVIEWER, 1);
+        CDviProgram previewer(*g_Settings, CTypesetProgram::KIND_PREVIEWER, 1);
         previewer.ParseEntry(CCharString(one.entry.c_str()), true);
         m_presenter->m_shown.clear();
         TypesetJob job;

@@ -33,7 +33,7 @@ protected:
     }
     void SetOptions(const char* options) {
         ASSERT_TRUE(
-            g_Settings->SetString(SECTION_FORMS, KEY_FORMS_FORM_OPTIONS, CCharString(options), SETTINGS_LEVEL_USER));
+            m_settings->SetString(SECTION_FORMS, KEY_FORMS_FORM_OPTIONS, CCharString(options), SETTINGS_LEVEL_USER));
     }
     // A submit button in the first paragraph, clicked.
     void Submit() {

@@ -31,7 +31,7 @@ protected:
         m_opened = NewContent();
         if (paragraphs)
             m_opened->SetParagraphConstructor(std::move(paragraphs));
-        m_styles = std::make_unique<CDocStyleTable>(&m_programKeys);
+        m_styles = std::make_unique<CDocStyleTable>(m_settings, &m_programKeys);
         CStyleFilterDll filter{CCharString(style)};
         EXPECT_TRUE(filter.IsLoaded());
         return m_opened->Load(CPathName(Path("doc.rf").c_str()), CPathName(""), CPathName(""),

@@ -13,7 +13,7 @@ protected:
         WriteFile("doc.tex", Line(1, "-", Body(Frame(entries))));
         m_opened = NewContent();
         m_opened->SetGraphicsStore(std::make_unique<CGraphicsStore>());
-        m_styles = std::make_unique<CDocStyleTable>();
+        m_styles = std::make_unique<CDocStyleTable>(m_settings);
         CStyleFilterDll filter{CCharString("scripted")};
         return m_opened->Load(CPathName(Path("doc.rf").c_str()), CPathName(""), CPathName(""),
                               CPathName(Path("doc.tex").c_str()), &filter, m_styles.get());

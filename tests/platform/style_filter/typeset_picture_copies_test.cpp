@@ -41,7 +41,7 @@ protected:
         WriteFile("doc.tex", FigureDocument(picture));
         m_opened = NewContent();
         m_opened->SetGraphicsStore(std::make_unique<CGraphicsStore>());
-        m_styles = std::make_unique<CDocStyleTable>();
+        m_styles = std::make_unique<CDocStyleTable>(m_settings);
         CStyleFilterDll filter{CCharString("article")};
         return m_opened->Load(CPathName(Path("doc.rf").c_str()), CPathName(""), CPathName(""),
                               CPathName(Path("doc.tex").c_str()), &filter, m_styles.get());
