@@ -138,8 +138,10 @@ def definitions(name, files, texts):
                 texts[path] = code_only(source.read())
         text = texts[path]
         # The name declared as an object, or as a pointer to a function: "R (*name)(...)", "R (* const name)(...)".
-        for match in re.finditer(r"(?<![\w.])(?:(\(\s*\*\s*(const\s+)?)" + re.escape(name) + r"\s*\)|" + re.escape(name) +
-                                 r"\s*(?:\[[^\]]*\]\s*)*[=;{(,])", text):
+        name_pattern = re.escape(name)
+        pattern = r"(?<![\w.])(?:(\(\s*\*\s*(const\s+)?)" + name_pattern + r"\s*\)|" + name_pattern + \
+            r"\s*(?:\[[^\]]*\]\s*)*[=;{(,])"
+        for match in re.finditer(pattern, text):
             start = max(text.rfind(mark, 0, match.start()) for mark in ";{}")
             # A label (public:, private:) ends the text before a declaration too.
             labels = list(re.finditer(r"(?<!:):(?!:)", text[start + 1:match.start()]))
@@ -193,7 +195,8 @@ def main():
             mutable.add((shown, os.path.relpath(source, shown_from)))
 
     allowed = read_list(arguments.list)
-    failures = [f"{source}: {name} is a mutable global" for name, source in sorted(mutable - allowed, key=lambda x: x[1])]
+    failures = [f"{source}: {name} is a mutable global"
+                for name, source in sorted(mutable - allowed, key=lambda entry: entry[1])]
     failures += [f"{obj}: {name} is in writable data and its definition was not found" for name, obj in sorted(unknown)]
     failures += [f"{arguments.list}: {name} ({source}) is no longer a mutable global there: remove its line"
                  for name, source in sorted(allowed - mutable)]

@@ -111,8 +111,8 @@ TEST_F(CheckGlobals, ConstantsPassAndEveryMutableGlobalFailsNamedWithItsSource) 
 
     const std::string mutables = Compile("plot_probe", kMutables);
     EXPECT_EQ(Check({constants, mutables}, errors), 1);
-    for (const char* name : {"g_Probe", "g_plotName", "kPlotNames", "t_plotDepth", "g_PlotHook", "CPlotCounter::s_count",
-                             "CPlotCounter::s_events"})
+    for (const char* name : {"g_Probe", "g_plotName", "kPlotNames", "t_plotDepth", "g_PlotHook",
+                             "CPlotCounter::s_count", "CPlotCounter::s_events"})
         EXPECT_NE(errors.find(std::string("src/plots/plot_probe.cpp: ") + name + " is a mutable global\n"),
                   std::string::npos)
             << name << "\n"
