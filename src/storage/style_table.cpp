@@ -52,7 +52,7 @@ CPropertyContext::CPropertyContext(const CPropertyContext& other) : base(0) {
 }
 
 CDocStyleTable::CDocStyleTable(CSettingsStore* settings, CTagKeyTable* programKeys)
-    : m_names(31, false), m_settings(settings), m_programKeys(programKeys) {
+    : m_names(31, false), m_programKeys(programKeys), m_settings(settings) {
     ClearDefaults();
     m_kindNames.Build(ResString(STR_KIND_NAMES));
     m_tagFlagNames.Build(ResString(STR_TAG_FLAG_NAMES));
