@@ -24,6 +24,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/view_services.h"
+#include "graphics/pictures/graphics_manager.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/url_retrieval/inet_request_table.h"
 #include "storage/record_store.h"

@@ -26,6 +26,7 @@ class CAutoSubstTable;
 class CCasSession;
 class CDocumentOpener;
 class CFileTypeList;
+class CGraphicsManager;
 class CMainFrame;
 class CKeyTranslator;
 class CQtClipboard;
@@ -337,6 +338,8 @@ public:
     // The application's two record files: the temporary one in the temporary folder, removed at the end, and the
     // user's in the settings folder; null before start-up makes them.
     CRecordStore* GetTempRecordFile() const { return m_tempRecordFile.get(); }
+    // The graphics manager in which every document's pictures live; null before start-up makes it.
+    CGraphicsManager* GetGraphicsManager() const { return m_graphicsManager.get(); }
     // Whether that many pane documents can be made: their tables live in the temporary record file, which must be
     // open and writable.
     bool CanCreatePaneDocuments(int count) const;
@@ -494,6 +497,7 @@ private:
     // The shell the New Document dialog chose last; new documents start from it.
     CPathName m_chosenShell;
     std::unique_ptr<CUserStop> m_userStop;
+    std::unique_ptr<CGraphicsManager> m_graphicsManager;
     std::unique_ptr<CInetRequestTable> m_inetRequests;
     // The computation session, installed as g_CasSession from the services on.
     std::unique_ptr<CCasSession> m_casSession;

@@ -142,7 +142,7 @@ int CTesvikApp::ExitInstance() {
     if (g_CasSession == m_casSession.get())
         g_CasSession = nullptr;
     m_casSession.reset();
-    g_GraphicsManager.reset();
+    m_graphicsManager.reset();
     // The image cache and the spell checker are freed here once they exist; then the URL
     // retrieval, and the bitmap library once it exists.
     g_UrlFileHook = nullptr;

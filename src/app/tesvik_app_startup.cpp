@@ -164,9 +164,9 @@ bool CTesvikApp::InitInstance() {
     // Another program taking the clipboard destroys what this one put there: the uses that pictures copied with it
     // kept end.
     QClipboard* clipboard = QGuiApplication::clipboard();
-    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [clipboard] {
-        if (g_GraphicsManager && !clipboard->ownsClipboard())
-            g_GraphicsManager->EndTemporaryUsage();
+    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [this, clipboard] {
+        if (m_graphicsManager && !clipboard->ownsClipboard())
+            m_graphicsManager->EndTemporaryUsage();
     });
     int engine = 0;
     if (g_Settings)
@@ -291,7 +291,7 @@ void CTesvikApp::CreateServices() {
     graphics.makePictureForms = MakePictureForms;
     graphics.offerPictureForms = OfferPictureForms;
     graphics.watchFile = m_pictureFileWatch;
-    g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName::FromNative(GetFolder(FOLDER_PROGRAM)),
+    m_graphicsManager = std::make_unique<CGraphicsManager>(CPathName::FromNative(GetFolder(FOLDER_PROGRAM)),
                                                            GetFolder(FOLDER_TEMP).GetString(), graphics);
     m_inputState = std::make_unique<CInputState>();
     m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS);

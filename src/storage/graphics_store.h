@@ -7,6 +7,7 @@
 #include <string>
 
 class CByteBuffer;
+class CGraphicsManager;
 class COutputDevice;
 struct FixRect;
 class CViewPictureSource;
@@ -106,6 +107,9 @@ public:
     virtual ~CGraphicsStoreBase() = default;
     // Expires with the store: a frame that outlives its document (in an undo step or a copy) holds nothing to drop.
     std::weak_ptr<const void> GetLifetime() const { return m_lifetime; }
+    // The application's graphics manager, in which the document's pictures live (it outlives the store); none when
+    // the store keeps file references only.
+    virtual CGraphicsManager* GetGraphicsManager() const { return nullptr; }
     // Takes chunk `index` read from the record file; false when it takes no more, which ends the reading.
     virtual bool ReadChunk(const CByteBuffer& buffer, int index, int version) = 0;
     // Fills the buffer with chunk `index` to be written; false when the stream has ended. With `keep` the store

@@ -18,6 +18,8 @@
 #include "foundation/string_ids.h"
 #include "platform/fonts/font_cache.h"
 #include "platform/picture_filters/picture_decoding.h"
+#include "storage/doc_content.h"
+#include "storage/graphics_store.h"
 #include "storage/style_table.h"
 #include "view/print_preview.h"
 #include "view/view_output_device.h"
@@ -134,6 +136,11 @@ void CTesvikView::SetMarkerColour(int32_t colour) {
 
 CDocumentHost* CTesvikView::GetDocumentEngine() const {
     return m_source.document ? m_source.document->GetDocumentHost() : nullptr;
+}
+
+CGraphicsManager* CTesvikView::GetGraphicsManager() const {
+    const CGraphicsStoreBase* store = m_source.content ? m_source.content->GetGraphicsStore() : nullptr;
+    return store ? store->GetGraphicsManager() : nullptr;
 }
 
 unsigned CTesvikView::GetDocumentFlags() const {

@@ -47,6 +47,7 @@ class CDocServices;
 class CDocumentAdaptor;
 class CDocumentHost;
 class CEditController;
+class CGraphicsManager;
 class CGeoSpace;
 class CLayoutManager;
 class CMainFrame;
@@ -127,6 +128,8 @@ public:
     CDocServices* GetDocument() const { return m_source.document; }
     const CViewSource& GetSource() const { return m_source; }
     CDocumentHost* GetDocumentEngine() const;
+    // The graphics manager of the document's store, in which its pictures live; none without one.
+    CGraphicsManager* GetGraphicsManager() const;
     bool IsSubDocument() const;
     unsigned GetDocumentFlags() const;
     int GetControlId() const { return m_controlId; }

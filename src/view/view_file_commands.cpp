@@ -190,10 +190,10 @@ bool CTesvikView::MakePictureFrameMessage(const CPathName& path, int picture, CC
     const int64_t perInch = CGraphicsManager::VIEW_UNITS_PER_INCH;
     const DeviceSize area{static_cast<int32_t>(width() * perInch / std::max(1, logicalDpiX())),
                           static_cast<int32_t>(height() * perInch / std::max(1, logicalDpiY()))};
-    const DeviceSize natural = g_GraphicsManager->GetNaturalSize(picture, area, false);
+    const DeviceSize natural = GetGraphicsManager()->GetNaturalSize(picture, area, false);
     if (natural.width <= 0 || natural.height <= 0)
         return false;
-    const DeviceSize shown = FittedFrameSize(g_GraphicsManager->GetNaturalSize(picture, area, true));
+    const DeviceSize shown = FittedFrameSize(GetGraphicsManager()->GetNaturalSize(picture, area, true));
     const auto inches = [perInch](int32_t units) {
         char text[32];
         snprintf(text, sizeof text, "%.5fin", static_cast<double>(units) / perInch);
@@ -214,9 +214,9 @@ bool CTesvikView::MakePictureFrameMessage(const CPathName& path, int picture, CC
 }
 
 bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
-    if (!g_GraphicsManager)
+    if (!GetGraphicsManager())
         return false;
-    const CFileTypeList& filters = g_GraphicsManager->GetImportFilters();
+    const CFileTypeList& filters = GetGraphicsManager()->GetImportFilters();
     const CCharString allPictures = ResString(STRING_ALL_PICTURES);
     // Every kind of picture the filters read, unless another filter was chosen last.
     const CCharString remembered = ReadRemembered(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER);
@@ -259,27 +259,27 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
 
     const CPathName path = CPathName::FromNative(dialog.GetPathName());
     // The user chose the file: a location remembered as unreachable is asked again.
-    g_GraphicsManager->ForgetUnreachable(path.GetOsText().GetString());
+    GetGraphicsManager()->ForgetUnreachable(path.GetOsText().GetString());
     // A file that holds no picture the manager reads is refused as its extension would be.
     bool vector = false;
     const CCharString extension = DottedExtension(path);
     int found = -1;
     const bool anyFile = dialog.GetFilterIndex() == allFilesIndex;
-    if ((!g_GraphicsManager->CheckFileType(path, vector) || !filters.FindByField(extension, 5, found)) && !anyFile) {
+    if ((!GetGraphicsManager()->CheckFileType(path, vector) || !filters.FindByField(extension, 5, found)) && !anyFile) {
         ShowMessage(MSG_WARNING, MSG_NO_PICTURE_FILTER, extension.GetString());
         return false;
     }
     // A picture that cannot be read is refused with the reason, nothing inserted.
-    const int picture = g_GraphicsManager->AcquirePicture(std::string(), 0, path.GetOsText().GetString(), 0, 0);
-    if (!g_GraphicsManager->LoadForDisplay(picture, false)) {
-        const int error = g_GraphicsManager->GetImportError(picture);
-        g_GraphicsManager->ReleaseUse(picture, 0, false, false);
+    const int picture = GetGraphicsManager()->AcquirePicture(std::string(), 0, path.GetOsText().GetString(), 0, 0);
+    if (!GetGraphicsManager()->LoadForDisplay(picture, false)) {
+        const int error = GetGraphicsManager()->GetImportError(picture);
+        GetGraphicsManager()->ReleaseUse(picture, 0, false, false);
         ShowMessage(MSG_WARNING, error == MSG_PICTURE_TOO_LARGE ? MSG_PICTURE_TOO_LARGE_TO_IMPORT : MSG_PICTURE_NOT_IMPORTED,
                     path.GetOsText().GetString());
         return false;
     }
     const bool made = MakePictureFrameMessage(path, picture, message);
-    g_GraphicsManager->ReleaseUse(picture, 0, false, false);
+    GetGraphicsManager()->ReleaseUse(picture, 0, false, false);
     if (!made)
         return false;
 
@@ -307,7 +307,7 @@ void CTesvikView::OnImportPicture() {
 }
 
 bool CTesvikView::PasteClipboardPicture(CCommandMessage& request) {
-    if (!g_GraphicsManager)
+    if (!GetGraphicsManager())
         return false;
     // The picture's file goes where the document keeps its pictures' copies: its own folder when files can be made
     // there, else the program's temporary folder.
@@ -322,13 +322,13 @@ bool CTesvikView::PasteClipboardPicture(CCommandMessage& request) {
             folder.clear();
     }
     std::string made;
-    const int picture = g_GraphicsManager->PasteClipboardPicture(folder, made, stem);
+    const int picture = GetGraphicsManager()->PasteClipboardPicture(folder, made, stem);
     if (!picture)
         return false;
     CCommandMessage message(GetDocumentEngine());
     const bool inserted = MakePictureFrameMessage(CPathName::FromNative(CCharString(made.c_str())), picture, message) &&
                           RunOnEditor(message);
-    g_GraphicsManager->ReleaseUse(picture, 0, false, false);
+    GetGraphicsManager()->ReleaseUse(picture, 0, false, false);
     if (!inserted)
         unlink(made.c_str());
     request.SetCode(message.GetCode());
@@ -336,14 +336,14 @@ bool CTesvikView::PasteClipboardPicture(CCommandMessage& request) {
 }
 
 void CTesvikView::OnExportPicture() {
-    if (!g_GraphicsManager)
+    if (!GetGraphicsManager())
         return;
     // The filters offered: those the manager can write.
     CFileTypeList offered(0);
-    const CFileTypeList& filters = g_GraphicsManager->GetExportFilters();
+    const CFileTypeList& filters = GetGraphicsManager()->GetExportFilters();
     int entryId = -1;
     for (int n = 1; const CFileTypeEntry* entry = filters.NthEntry(n, entryId); ++n)
-        if (g_GraphicsManager->IsExportTarget(*entry))
+        if (GetGraphicsManager()->IsExportTarget(*entry))
             offered.AddEntry(*entry, true);
     if (offered.IsEmpty())
         return;
@@ -376,7 +376,7 @@ void CTesvikView::OnExportPicture() {
     if (CTesvikApp::IsOnAcceptedDrive(path))
         WriteRemembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER, dialog.GetFolder());
     int format = CViewPicture::KIND_ENHANCED;
-    switch (g_GraphicsManager->GetExportSourceForm(filter)) {
+    switch (GetGraphicsManager()->GetExportSourceForm(filter)) {
     case CPictureFilter::EXPORT_METAFILE:
         format = CViewPicture::KIND_METAFILE;
         break;

@@ -92,12 +92,12 @@ namespace {
 
 // A file whose kind no picture filter reads, found by its extension: a missing picture keeps its sheet, where it can
 // be named anew.
-bool IsOtherProgramsFile(const std::string& path) {
-    if (path.empty() || !g_GraphicsManager)
+bool IsOtherProgramsFile(const CGraphicsManager* pictures, const std::string& path) {
+    if (path.empty() || !pictures)
         return false;
     const CPathName name = CPathName::FromNative(CCharString(path.c_str()));
     int found = -1;
-    return !g_GraphicsManager->GetImportFilters().FindByField(name.GetExtension().GetText(), 5, found);
+    return !pictures->GetImportFilters().FindByField(name.GetExtension().GetText(), 5, found);
 }
 
 } // namespace
@@ -111,7 +111,8 @@ bool CTesvikView::EditFrameProperties(CCommandMessage* request) {
     if (record)
         std::memcpy(&kind, record, sizeof(kind));
     // A frame of another program's file opens it with that program instead.
-    if (kind == FRAME_KIND_PICTURE && IsOtherProgramsFile(static_cast<const CFramePlacement*>(record)->GetFilePath()))
+    if (kind == FRAME_KIND_PICTURE &&
+        IsOtherProgramsFile(GetGraphicsManager(), static_cast<const CFramePlacement*>(record)->GetFilePath()))
         return FrameFileItems::Open(static_cast<const CFramePlacement*>(record)->GetFilePath());
     const auto& sheet =
         kind == FRAME_KIND_PLOT ? InstalledDialog<PlotPropertiesSheet>() : InstalledDialog<FramePropertiesSheet>();

@@ -130,7 +130,8 @@ int ScreenPixelsOf(int32_t length) {
 
 // A lone plot frame's picture: its plot as the engine draws it now, at the frame's size; without one, the snapshot it
 // keeps. Empty PNG bytes when it has neither.
-CClipboardPicture PlotClipboardPicture(const void* view, CGeoSpace& frame, CDocumentHost* host) {
+CClipboardPicture PlotClipboardPicture(CGraphicsManager& pictures, const void* view, CGeoSpace& frame,
+                                       CDocumentHost* host) {
     CClipboardPicture made;
     const int width = std::clamp(ScreenPixelsOf(frame.GetWidth().GetValue()), 1, CRasterPicture::LARGEST_SIDE);
     const int height = std::clamp(ScreenPixelsOf(frame.GetHeight().GetValue()), 1, CRasterPicture::LARGEST_SIDE);
@@ -146,18 +147,19 @@ CClipboardPicture PlotClipboardPicture(const void* view, CGeoSpace& frame, CDocu
     made.png.clear();
     const std::string& snapshot = frame.GetSnapshotPath();
     const int handle =
-        snapshot.empty() ? 0 : g_GraphicsManager->AcquirePicture(std::string(), 0, snapshot, 0, PICTURE_CLIPBOARD_SLOT);
-    if (handle && g_GraphicsManager->LoadForDisplay(handle))
-        made = MakeClipboardPicture(snapshot, g_GraphicsManager->FindPicture(handle)->GetLoaded());
+        snapshot.empty() ? 0 : pictures.AcquirePicture(std::string(), 0, snapshot, 0, PICTURE_CLIPBOARD_SLOT);
+    if (handle && pictures.LoadForDisplay(handle))
+        made = MakeClipboardPicture(snapshot, pictures.FindPicture(handle)->GetLoaded());
     if (handle)
-        g_GraphicsManager->ReleaseUse(handle, PICTURE_CLIPBOARD_SLOT, false, false);
+        pictures.ReleaseUse(handle, PICTURE_CLIPBOARD_SLOT, false, false);
     return made;
 }
 
 } // namespace
 
 void CTesvikView::OfferCopiedPicture() {
-    if (!m_editor || !g_GraphicsManager)
+    CGraphicsManager* pictures = GetGraphicsManager();
+    if (!m_editor || !pictures)
         return;
     // The lone object selected, or the frame selected by a click on it (its controls stand beside the caret).
     const CEditRange* caret = m_editor->GetCaret();
@@ -167,14 +169,14 @@ void CTesvikView::OfferCopiedPicture() {
     CDocObject* object = other ? caret->GetParagraph()->SingleObjectBetween(caret->GetMark(), other->GetMark())
                                : caret->GetParagraph()->SelectedFrameAt(caret->GetMark(), m_editor.get());
     if (auto* plot = dynamic_cast<CGeoSpace*>(object)) {
-        CClipboardPicture picture = PlotClipboardPicture(m_editor.get(), *plot, GetDocumentEngine());
+        CClipboardPicture picture = PlotClipboardPicture(*pictures, m_editor.get(), *plot, GetDocumentEngine());
         // A plot the engine holds is a drawing too.
         picture.svg = RecordPlotFramePicture(*plot, m_editor.get());
         OfferClipboardPicture(picture);
     } else if (const auto* frame = dynamic_cast<const CGraphicFrame*>(object)) {
         // The picture the frame shows: a frame just inserted has no entry in the document's store until its
         // paragraph is written.
-        g_GraphicsManager->CopyPictureToClipboard(frame->GetPictureHandle());
+        pictures->CopyPictureToClipboard(frame->GetPictureHandle());
     }
 }
 
@@ -234,7 +236,7 @@ std::unique_ptr<CViewPicture> CTesvikView::MakePicture(const CCharString& text, 
 std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text, LayoutKey source, int kind,
                                                          const CCharString& path, unsigned& message) {
     // Bitmap pictures are the graphics manager's: without one there is none.
-    if (!CViewPicture::IsVectorKind(kind) && !g_GraphicsManager)
+    if (!CViewPicture::IsVectorKind(kind) && !GetGraphicsManager())
         return nullptr;
     // The content is laid out as wide as the source editor's area, on a page without margins.
     int32_t width = GetAreaWidth(source);
@@ -307,7 +309,8 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
                                             state->m_scale, 100);
     picture->bitmap = raster.copy(box);
     if (!CViewPicture::IsVectorKind(kind)) {
-        if (!path.IsEmpty() && !WritePictureImage(picture->bitmap, CPathName::FromNative(path))) {
+        if (!path.IsEmpty() &&
+            !WritePictureImage(*GetGraphicsManager(), picture->bitmap, CPathName::FromNative(path))) {
             message = MSG_PICTURE_NOT_CREATED;
             return nullptr;
         }

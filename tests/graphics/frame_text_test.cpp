@@ -53,12 +53,14 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         std::filesystem::create_directories(Path("temp"));
-        g_GraphicsManager =
-            std::make_unique<CGraphicsManager>(CPathName(Path("").c_str()), Path("temp"), CGraphicsPlatform{});
+        m_manager = std::make_unique<CGraphicsManager>(CPathName(Path("").c_str()), Path("temp"), CGraphicsPlatform{});
+        // The store of the document over the manager.
+        m_store = std::make_unique<CGraphicsStore>(m_manager.get());
+        m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
     }
     void TearDown() override {
         m_store.reset();
-        g_GraphicsManager.reset();
+        m_manager.reset();
         StoreFixture::TearDown();
     }
     CopiedFrame Copy(const std::string& imported) {
@@ -76,6 +78,8 @@ protected:
         std::ifstream file(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
+
+    std::unique_ptr<CGraphicsManager> m_manager;
 };
 
 TEST_F(FrameClipboardTest, TheClipboardGetsACopyOfThePictureAndAUseOfItWithoutASlotReference) {
@@ -93,7 +97,7 @@ TEST_F(FrameClipboardTest, TheClipboardGetsACopyOfThePictureAndAUseOfItWithoutAS
     EXPECT_EQ(std::filesystem::path(copied.file).filename(), "pic.png");
     EXPECT_EQ(Bytes(copied.file), "the picture");
     EXPECT_EQ(entry->GetSlot(GRAPHIC_SLOT_CLIPBOARD), nullptr);
-    EXPECT_EQ(g_GraphicsManager->FindPicture(picture)->GetUses(GRAPHIC_SLOT_CLIPBOARD), 1);
+    EXPECT_EQ(m_manager->FindPicture(picture)->GetUses(GRAPHIC_SLOT_CLIPBOARD), 1);
     // A second copy of the unchanged file names the same copy.
     EXPECT_EQ(Copy(imported).file, copied.file);
     // Pasted into another record, the frame gets an entry of its own for the same picture, kept relative to the
@@ -116,7 +120,7 @@ TEST_F(FrameClipboardTest, AFramePastesWholeAfterItsDocumentsFolderIsDeleted) {
     m_store.reset();
     std::filesystem::remove_all(Path("doc"));
 
-    m_store = std::make_unique<CGraphicsStore>();
+    m_store = std::make_unique<CGraphicsStore>(m_manager.get());
     std::filesystem::create_directories(Path("other"));
     m_store->SetDocumentFolders(Path("other/new.tex").c_str(), nullptr);
     const std::string pasted = Rewrite(copied.text, false, GRAPHICS_MODE_PASTING, RECORD_B);
@@ -195,7 +199,7 @@ TEST_F(FrameTextTest, ANameTeXCannotReadIsTypesetFromOneCopy) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), name);
         EXPECT_EQ(NameIn(Rewrite(imported, true, GRAPHICS_MODE_TYPESETTING)), copy);
         EXPECT_EQ(NameIn(Rewrite(imported, true, GRAPHICS_MODE_SAVING)), name);
-        m_store = std::make_unique<CGraphicsStore>();
+        m_store = std::make_unique<CGraphicsStore>(nullptr);
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
         m_store->SetTypesetFolder(Path("typeset").c_str());
     }

@@ -279,9 +279,8 @@ protected:
         ASSERT_NE(mkdtemp(name), nullptr);
         m_root = name;
         std::filesystem::create_directories(m_root / "temp");
-        g_GraphicsManager =
-            std::make_unique<CGraphicsManager>(CPathName(), (m_root / "temp").string(), CGraphicsPlatform());
-        auto store = std::make_unique<CGraphicsStore>();
+        m_manager = std::make_unique<CGraphicsManager>(CPathName(), (m_root / "temp").string(), CGraphicsPlatform());
+        auto store = std::make_unique<CGraphicsStore>(m_manager.get());
         store->SetDocumentFolders((m_root / "plots.tex").c_str(), nullptr);
         m_content = std::make_unique<CDocContent>(nullptr, nullptr);
         m_content->SetGraphicsStore(std::move(store));
@@ -291,7 +290,7 @@ protected:
         m_read.reset();
         m_owner.reset();
         m_content.reset();
-        g_GraphicsManager.reset();
+        m_manager.reset();
         std::error_code error;
         std::filesystem::remove_all(m_root, error);
         GeoSpaceTest::TearDown();
@@ -307,6 +306,7 @@ protected:
     std::string Folder(const std::string& path) const { return std::filesystem::path(path).parent_path().string(); }
 
     std::filesystem::path m_root;
+    std::unique_ptr<CGraphicsManager> m_manager;
     std::unique_ptr<CDocContent> m_content;
     std::unique_ptr<CTestTexParagraph> m_owner;
     PageSource m_source;

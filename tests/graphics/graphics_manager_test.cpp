@@ -135,12 +135,10 @@ TEST_F(GraphicsManagerTest, OneFilterObjectServesEveryEntryOfItsLibrary) {
 }
 
 TEST_F(GraphicsManagerTest, NewFramesTakeTheOptionLettersOfTheSettings) {
-    Manager();
-    EXPECT_EQ(g_GraphicsOptionFlags, 0xF);
+    EXPECT_EQ(Manager().GetOptionFlags(), 0xF);
     m_manager.reset();
     ASSERT_TRUE(g_Settings->SetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS, "dXT", SETTINGS_LEVEL_USER));
-    Manager();
-    EXPECT_EQ(g_GraphicsOptionFlags, 0x830);
+    EXPECT_EQ(Manager().GetOptionFlags(), 0x830);
 }
 
 TEST_F(GraphicsManagerTest, TemporaryNamesAreTheTimeAndAWrappingCounter) {

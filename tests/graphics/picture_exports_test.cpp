@@ -180,12 +180,12 @@ TEST_F(PictureExportsTest, APictureIsCopiedIntoANewFileOfTheWorkFolder) {
         // The copy is read as the frame's temporary copy.
         const CGraphicEntry* entry = m_store->GetEntry(reference->GetHandle());
         ASSERT_NE(entry, nullptr);
-        const CPictureEntry* picture = g_GraphicsManager->FindPicture(entry->GetSlot(GRAPHIC_SLOT_LIVE)->picture);
+        const CPictureEntry* picture = m_manager->FindPicture(entry->GetSlot(GRAPHIC_SLOT_LIVE)->picture);
         ASSERT_NE(picture, nullptr);
         ASSERT_NE(picture->GetOutputLink(), nullptr);
         EXPECT_EQ(picture->GetOutputLink()->GetReadPath(), copy);
         EXPECT_EQ(picture->GetUses(GRAPHIC_SLOT_LIVE), 1);
-        m_store = std::make_unique<CGraphicsStore>();
+        m_store = std::make_unique<CGraphicsStore>(m_manager.get());
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
         m_store->SetSlotMode(GRAPHICS_MODE_NONE, RECORD);
     }
@@ -222,7 +222,7 @@ TEST_F(PictureExportsTest, AFailureToWriteIsSaidAndChangesNothing) {
     EXPECT_EQ(entry->GetSlot(GRAPHIC_SLOT_LIVE)->temp, "");
     EXPECT_EQ(entry->GetSlot(GRAPHIC_SLOT_LIVE)->tempWritten, "");
     EXPECT_EQ(entry->relativeFlags, relative);
-    EXPECT_EQ(g_GraphicsManager->FindPicture(picture)->GetOutputLink(), nullptr);
+    EXPECT_EQ(m_manager->FindPicture(picture)->GetOutputLink(), nullptr);
     EXPECT_EQ(reference->GetLocatedFile(true), "");
     EXPECT_FALSE(std::filesystem::exists(Path("doc")));
     EXPECT_EQ(FilesIn("pics"), std::vector<std::string>{"pic.png"});

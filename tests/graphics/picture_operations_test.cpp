@@ -222,7 +222,7 @@ TEST_F(PictureOperationsTest, AReferenceMovesToAnotherRecord) {
     ASSERT_NE(moved->GetSlot(GRAPHIC_SLOT_LIVE), nullptr);
     EXPECT_EQ(moved->GetSlot(GRAPHIC_SLOT_LIVE)->file, Path("doc/pic.png"));
     EXPECT_EQ(moved->GetSlot(GRAPHIC_SLOT_LIVE)->picture, picture);
-    EXPECT_EQ(g_GraphicsManager->FindPicture(picture)->GetUses(GRAPHIC_SLOT_LIVE), 1);
+    EXPECT_EQ(m_manager->FindPicture(picture)->GetUses(GRAPHIC_SLOT_LIVE), 1);
     EXPECT_EQ(m_store->GetCount(), 1);
 }
 
@@ -312,7 +312,7 @@ TEST_F(PictureOperationsTest, AFrameTakesTheClipboardsPictureAsAFileBesideTheDoc
     EXPECT_EQ(reference.GetPictureSize(flags), (DeviceSize{360, 120}));
     // The entry holds the picture's one use.
     const int picture = entry->GetSlot(GRAPHIC_SLOT_LIVE)->picture;
-    EXPECT_EQ(g_GraphicsManager->FindPicture(picture)->GetUses(GRAPHIC_SLOT_LIVE), 1);
+    EXPECT_EQ(m_manager->FindPicture(picture)->GetUses(GRAPHIC_SLOT_LIVE), 1);
     // A frame that has a picture keeps it.
     const int handle = reference.GetHandle();
     EXPECT_TRUE(reference.TakeClipboardPicture(RECORD_B));

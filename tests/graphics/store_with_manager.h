@@ -27,17 +27,17 @@ protected:
             key.SetKeyName(entry);
             ASSERT_TRUE(g_Settings->WriteValue(key, CCharString(entry), SETTINGS_LEVEL_USER));
         }
-        g_GraphicsManager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform);
-        m_store = std::make_unique<CGraphicsStore>();
+        m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform);
+        m_store = std::make_unique<CGraphicsStore>(m_manager.get());
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
     }
     void TearDown() override {
         m_store.reset();
-        g_GraphicsManager.reset();
+        m_manager.reset();
         g_MessageService.reset();
-        FreeFilterLists();
         SettingsTest::TearDown();
     }
 
+    std::unique_ptr<CGraphicsManager> m_manager;
     std::unique_ptr<CGraphicsStore> m_store;
 };

@@ -14,12 +14,14 @@
 #include "foundation/value_pair.h"
 #include "graphics/frames/frame_placement.h"
 #include "graphics/pictures/graphics_manager.h"
+#include "graphics/store/graphics_store.h"
 #include "platform/embedded_file/file_icon.h"
 #include "platform/modal/modal_seam.h"
 #include "platform/picture_filters/document_picture_filters.h"
 #include "platform/picture_filters/image_picture_filter.h"
 #include "platform/picture_filters/imaging_kit_filter.h"
 #include "platform/picture_filters/qt_picture.h"
+#include "storage/doc_content.h"
 #include "support/scripted_presenter.h"
 
 #include <QClipboard>
@@ -260,7 +262,7 @@ protected:
         CGraphicsPlatform platform;
         platform.makeFilter = MakeListedFilter;
         platform.makeFilePicture = MakeFileIconPicture;
-        g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName(), Path("temp"), platform);
+        StartManager(CPathName(), platform);
         std::filesystem::create_directories(Path("pictures"));
         // Pictures of 4 by 3 pixels, and a file of another type.
         QImage picture(4, 3, QImage::Format_RGB32);
@@ -271,9 +273,19 @@ protected:
         std::ofstream(Path("pictures/words.png")) << "words";
     }
     void TearDown() override {
-        g_GraphicsManager.reset();
         g_Settings.reset();
         FileCommandsViewTest::TearDown();
+        // After the document, whose store and frames let go of their pictures in it.
+        m_manager.reset();
+    }
+
+    // The document's pictures live in a manager of the test's over the program folder, given to a store of the
+    // document's.
+    void StartManager(const CPathName& programFolder, const CGraphicsPlatform& platform) {
+        // The store goes before its manager.
+        m_content->SetGraphicsStore(nullptr);
+        m_manager = std::make_unique<CGraphicsManager>(programFolder, Path("temp"), platform);
+        m_content->SetGraphicsStore(std::make_unique<CGraphicsStore>(m_manager.get()));
     }
 
     void AddFilter(int section, int n, const char* text) {
@@ -295,6 +307,7 @@ protected:
     }
 
     CByteBuffer m_schema;
+    std::unique_ptr<CGraphicsManager> m_manager;
 };
 
 // Import Picture asks for a picture frame of the chosen file: selector (13, 1), no picture, the picture's size as
@@ -538,24 +551,22 @@ TEST_F(PictureFilesViewTest, ExportPictureWritesTheSelectionByTheFilterKind) {
 // The program's own lists read from its folder hold the imaging kit's entries (kind 4) for the kinds no other entry
 // serves: a ".dib" picture is read through the kit with the resolution it stores, and the selection is written as one.
 TEST_F(PictureFilesViewTest, TheImagingKitServesDeviceIndependentBitmaps) {
-    g_GraphicsManager.reset();
     g_Settings = std::make_unique<CSettingsStore>(
         &m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
         SettingsHiveFiles{CPathName::FromNative(TESVIK_PROGRAM_DIR "settings.conf"), PathName("fresh-config")});
     CGraphicsPlatform platform;
     platform.makeFilter = MakeImagePictureFilter;
-    g_GraphicsManager =
-        std::make_unique<CGraphicsManager>(CPathName::FromNative(TESVIK_PROGRAM_DIR), Path("temp"), platform);
-    const CFileTypeList& imports = g_GraphicsManager->GetImportFilters();
-    const CFileTypeList& exports = g_GraphicsManager->GetExportFilters();
+    StartManager(CPathName::FromNative(TESVIK_PROGRAM_DIR), platform);
+    const CFileTypeList& imports = m_manager->GetImportFilters();
+    const CFileTypeList& exports = m_manager->GetExportFilters();
     int id = -1;
     ASSERT_TRUE(imports.FindByField(".dib", 5, id));
     int kind = 0;
-    CPictureFilter* filter = g_GraphicsManager->FindFilter(*imports.FindById(id), &kind);
+    CPictureFilter* filter = m_manager->FindFilter(*imports.FindById(id), &kind);
     EXPECT_EQ(kind, 4);
     ASSERT_NE(dynamic_cast<CImagingKitFilter*>(filter), nullptr);
     ASSERT_TRUE(imports.FindByField(".png", 5, id));
-    EXPECT_EQ(dynamic_cast<CImagingKitFilter*>(g_GraphicsManager->FindFilter(*imports.FindById(id), &kind)), nullptr)
+    EXPECT_EQ(dynamic_cast<CImagingKitFilter*>(m_manager->FindFilter(*imports.FindById(id), &kind)), nullptr)
         << "kinds other entries serve stay theirs";
 
     QImage image(600, 300, QImage::Format_RGB32);
@@ -571,7 +582,7 @@ TEST_F(PictureFilesViewTest, TheImagingKitServesDeviceIndependentBitmaps) {
     EXPECT_EQ(picture->GetUnitsPerInch(), 300) << "two inches wide in a new frame";
 
     ASSERT_TRUE(exports.FindByField(".dib", 5, id));
-    EXPECT_TRUE(g_GraphicsManager->IsExportTarget(*exports.FindById(id)));
+    EXPECT_TRUE(m_manager->IsExportTarget(*exports.FindById(id)));
     SelectFromStart(10);
     SetModalAnswerer(ChoosePaths({Path("out/selection.dib")}));
     m_view->OnExportPicture();
@@ -585,30 +596,29 @@ TEST_F(PictureFilesViewTest, TheImagingKitServesDeviceIndependentBitmaps) {
 // as PNG is the bitmap picture of the selection, as a PNG file.
 TEST_F(PictureFilesViewTest, TheProgramsFilterListsReadAndWriteQtsImages) {
     // The program's own machine settings, without the test's filters.
-    g_GraphicsManager.reset();
     g_Settings = std::make_unique<CSettingsStore>(
         &m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
         SettingsHiveFiles{CPathName::FromNative(TESVIK_PROGRAM_DIR "settings.conf"), PathName("fresh-config")});
     CGraphicsPlatform platform;
     platform.makeFilter = MakeImagePictureFilter;
-    g_GraphicsManager = std::make_unique<CGraphicsManager>(CPathName(), Path("temp"), platform);
-    const CFileTypeList& imports = g_GraphicsManager->GetImportFilters();
-    const CFileTypeList& exports = g_GraphicsManager->GetExportFilters();
+    StartManager(CPathName(), platform);
+    const CFileTypeList& imports = m_manager->GetImportFilters();
+    const CFileTypeList& exports = m_manager->GetExportFilters();
     ASSERT_FALSE(imports.IsEmpty());
     ASSERT_FALSE(exports.IsEmpty());
     int cursor = -1;
     imports.NthEntry(1, cursor);
     while (const CFileTypeEntry* entry = imports.NextEntry(cursor))
-        EXPECT_NE(g_GraphicsManager->FindFilter(*entry, nullptr), nullptr) << entry->GetText().GetString();
+        EXPECT_NE(m_manager->FindFilter(*entry, nullptr), nullptr) << entry->GetText().GetString();
     exports.NthEntry(1, cursor);
     while (const CFileTypeEntry* entry = exports.NextEntry(cursor))
-        EXPECT_TRUE(g_GraphicsManager->IsExportTarget(*entry)) << entry->GetText().GetString();
+        EXPECT_TRUE(m_manager->IsExportTarget(*entry)) << entry->GetText().GetString();
     int id = -1;
     ASSERT_TRUE(imports.FindByField(".png", 5, id));
     ASSERT_TRUE(exports.FindByField(".svg", 5, id));
-    EXPECT_EQ(g_GraphicsManager->GetExportSourceForm(*exports.FindById(id)), CPictureFilter::EXPORT_ENHANCED_METAFILE);
+    EXPECT_EQ(m_manager->GetExportSourceForm(*exports.FindById(id)), CPictureFilter::EXPORT_ENHANCED_METAFILE);
     ASSERT_TRUE(exports.FindByField(".png", 5, id));
-    EXPECT_EQ(g_GraphicsManager->GetExportSourceForm(*exports.FindById(id)), CPictureFilter::EXPORT_HELD);
+    EXPECT_EQ(m_manager->GetExportSourceForm(*exports.FindById(id)), CPictureFilter::EXPORT_HELD);
 
     SelectFromStart(10);
     const std::unique_ptr<CViewPicture> bitmap = m_view->CopySelectionAsPicture(CViewPicture::KIND_HELD, {});
@@ -643,9 +653,9 @@ TEST_F(PictureFilesViewTest, TheProgramsFilterListsReadAndWriteQtsImages) {
     EXPECT_GT(InkOf(shown), 40);
 
     bool vector = true;
-    EXPECT_TRUE(g_GraphicsManager->CheckFileType(PathName("out/selection.png"), vector));
+    EXPECT_TRUE(m_manager->CheckFileType(PathName("out/selection.png"), vector));
     EXPECT_FALSE(vector);
-    EXPECT_FALSE(g_GraphicsManager->CheckFileType(PathName("pictures/notes.xyz"), vector));
+    EXPECT_FALSE(m_manager->CheckFileType(PathName("pictures/notes.xyz"), vector));
     EXPECT_TRUE(ShownTexts().empty());
 }
 

@@ -190,10 +190,10 @@ bool CPFramePage::OnKillActive() {
 
 void CPFramePage::OnOK() {
     m_record->Save();
-    if (m_record->GetOptions() != g_GraphicsOptionFlags) {
-        g_GraphicsOptionFlags = m_record->GetOptions();
-        if (g_App)
-            g_App->BroadcastDisplayOptionsChanged(false);
+    CGraphicsManager* pictures = g_App ? g_App->GetGraphicsManager() : nullptr;
+    if (pictures && m_record->GetOptions() != pictures->GetOptionFlags()) {
+        pictures->SetOptionFlags(m_record->GetOptions());
+        g_App->BroadcastDisplayOptionsChanged(false);
     }
     int32_t value = 0;
     if (m_fields[0]->GetValue(value))

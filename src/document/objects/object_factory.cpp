@@ -274,6 +274,7 @@ std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, ui
     default:
         // The classes of higher layers; the other structures, frames and fields have none yet.
         request.message = &message;
+        request.owner = owner;
         object = ConstructObject(request.kind, style, &request);
         if (!object)
             return nullptr;

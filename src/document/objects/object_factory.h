@@ -65,6 +65,8 @@ struct CObjectRequest {
     CDocObject* source = nullptr;
     // GEOSPACE: the insert message itself, whose slots the plot frame reads and answers; null for the reader.
     CCommandMessage* message = nullptr;
+    // The paragraph the new object goes into; null for the reader.
+    CTexParagraph* owner = nullptr;
 };
 
 // The request behind an object selector; false when slot 0 holds no selector pair or the selector makes no object

@@ -134,20 +134,21 @@ CGeoSpace::CGeoSpace(const CGeoSpace& source, CTexParagraph* paragraph)
       m_keptArgument(source.m_keptArgument ? std::make_unique<std::string>(*source.m_keptArgument) : nullptr),
       m_snapshotEntries(source.m_snapshotEntries),
       m_snapshotRef(source.m_snapshotRef.CopyFor(CGraphicRef::StoreOf(paragraph))),
-      m_snapshotPath(source.m_snapshotPath), m_snapshotCurrent(source.m_snapshotCurrent) {
-    if (g_GraphicsManager && source.m_snapshotPicture)
-        m_snapshotPicture = g_GraphicsManager->AddUse(source.m_snapshotPicture, PICTURE_LIVE_SLOT);
+      m_snapshotPath(source.m_snapshotPath), m_manager(source.m_manager), m_snapshotCurrent(source.m_snapshotCurrent) {
+    if (m_manager && source.m_snapshotPicture)
+        m_snapshotPicture = m_manager->AddUse(source.m_snapshotPicture, PICTURE_LIVE_SLOT);
 }
 
 CGeoSpace::~CGeoSpace() {
-    SetSnapshotPath(std::string());
+    SetSnapshotPath(std::string(), m_manager);
 }
 
-void CGeoSpace::SetSnapshotPath(const std::string& path) {
-    if (m_snapshotPicture && g_GraphicsManager)
-        g_GraphicsManager->ReleaseUse(m_snapshotPicture, PICTURE_LIVE_SLOT, false, false);
+void CGeoSpace::SetSnapshotPath(const std::string& path, CGraphicsManager* manager) {
+    if (m_snapshotPicture && m_manager)
+        m_manager->ReleaseUse(m_snapshotPicture, PICTURE_LIVE_SLOT, false, false);
     m_snapshotPicture = 0;
     m_snapshotPath = path;
+    m_manager = manager;
 }
 
 std::unique_ptr<CDocObject> CGeoSpace::Construct(int32_t, uint16_t mode, const CObjectRequest* request) {
@@ -252,7 +253,8 @@ uint16_t CGeoSpace::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& s
     std::string block;
     if (TakeSpecialGroup(*m_keptArgument, block))
         ReadPropertyBlock(block);
-    SetSnapshotPath(TakeEntryFiles(owner, m_snapshotEntries, (m_flags & FRAME_TEMP_FILE_VALID) != 0, m_snapshotRef));
+    SetSnapshotPath(TakeEntryFiles(owner, m_snapshotEntries, (m_flags & FRAME_TEMP_FILE_VALID) != 0, m_snapshotRef),
+                    CGraphicRef::ManagerOf(owner));
     // A snapshot that was kept shows the plot its block describes.
     m_snapshotCurrent = IsRegularFile(m_snapshotPath);
     return READ_OK;
@@ -337,13 +339,13 @@ void CGeoSpace::DrawPlot(CFormatState& state, DevicePoint origin, const CFrameBo
 
 void CGeoSpace::DrawSnapshot(CFormatState& state, const FixRect& area) {
     COutputDevice* device = state.GetOutputDevice();
-    if (!device || !g_GraphicsManager || m_snapshotPath.empty())
+    if (!device || !m_manager || m_snapshotPath.empty())
         return;
     if (!m_snapshotPicture)
-        m_snapshotPicture = g_GraphicsManager->AcquirePicture(std::string(), 0, m_snapshotPath, 0, PICTURE_LIVE_SLOT);
+        m_snapshotPicture = m_manager->AcquirePicture(std::string(), 0, m_snapshotPath, 0, PICTURE_LIVE_SLOT);
     if (m_snapshotPicture)
-        g_GraphicsManager->DrawPicture(m_snapshotPicture, *device, state.GetView(), DevicePoint{area.left, area.bottom},
-                                       DeviceSize{area.right - area.left, area.top - area.bottom}, area);
+        m_manager->DrawPicture(m_snapshotPicture, *device, state.GetView(), DevicePoint{area.left, area.bottom},
+                               DeviceSize{area.right - area.left, area.top - area.bottom}, area);
 }
 
 bool CGeoSpace::WantsSnapshot() const {
@@ -361,18 +363,18 @@ bool CGeoSpace::RenderSnapshot(CViewPictureSource& source, CGraphicsStoreBase* d
     const bool kept = m_snapshotRef.GetHandle() ? m_snapshotRef.UpdateViewPicture(source, view, area, flags)
                                                 : m_snapshotRef.MakeViewPicture(source, view, area, flags);
     if (kept)
-        KeepSnapshot();
+        KeepSnapshot(document ? document->GetGraphicsManager() : nullptr);
     return kept;
 }
 
-void CGeoSpace::KeepSnapshot() {
+void CGeoSpace::KeepSnapshot(CGraphicsManager* manager) {
     const std::string path = m_snapshotRef.GetLocatedFile(true);
     CPropertyValue entry;
     entry.Init(PROPERTY_TEMP_FILE_NAME, T_SQSTRING, static_cast<uint16_t>(path.size() + 1), 0, 0, true);
     entry.SetText(path.c_str());
     m_snapshotEntries.assign(1, entry);
     m_flags = (m_flags & ~FRAME_FILE_VALID) | FRAME_TEMP_FILE_VALID;
-    SetSnapshotPath(path);
+    SetSnapshotPath(path, manager);
     m_snapshotCurrent = true;
     m_snapshotWanted = false;
     m_keptArgument.reset();
@@ -386,7 +388,7 @@ void CGeoSpace::TakeSnapshotLink(const CFramePlacement& record) {
         m_snapshotEntries.clear();
         m_snapshotRef.Reset();
         m_flags &= ~(FRAME_FILE_VALID | FRAME_TEMP_FILE_VALID);
-        SetSnapshotPath(std::string());
+        SetSnapshotPath(std::string(), m_manager);
     }
     if (link && link->IsWanted()) {
         m_flags |= FRAME_SNAPSHOTS;

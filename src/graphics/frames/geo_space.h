@@ -10,6 +10,7 @@
 #include <vector>
 
 class CCommandMessage;
+class CGraphicsManager;
 class CGraphicsStoreBase;
 class COutputDevice;
 class CPlotRecord;
@@ -118,9 +119,10 @@ private:
     void MarkForRecompute();
     // The snapshot over the area (y up), where no engine draws.
     void DrawSnapshot(CFormatState& state, const FixRect& area);
-    void SetSnapshotPath(const std::string& path);
+    // The snapshot's picture is let go of; the path's is taken from the manager when it is drawn.
+    void SetSnapshotPath(const std::string& path, CGraphicsManager* manager);
     // The snapshot reference's temporary file was written: the block names it as the frame's own.
-    void KeepSnapshot();
+    void KeepSnapshot(CGraphicsManager* manager);
     // Sends the properties request with a record of the frame and a copy of its plot.
     int OpenProperties(const CCommandMessage& message, const CPositionPath* path, CEditContext& context);
     // The sheet changed the snapshot: the frame keeps what the record's link holds, a picture asked for made when the
@@ -145,6 +147,8 @@ private:
     // The snapshot's entry in the document's graphics store.
     CGraphicRef m_snapshotRef{nullptr};
     std::string m_snapshotPath;
+    // The manager of the store of the frame's document, in which the snapshot's picture lives.
+    CGraphicsManager* m_manager = nullptr;
     int m_snapshotPicture = 0;
     bool m_snapshotCurrent = false;
     // A snapshot is asked for once, by a frame that does not keep them.

@@ -135,9 +135,10 @@ CGraphicFrame::CGraphicFrame(const CGraphicFrame& source, CTexParagraph* paragra
       m_legacy(source.m_legacy ? std::make_unique<std::string>(*source.m_legacy) : nullptr),
       m_hasFile(source.m_hasFile), m_fileEntries(source.m_fileEntries), m_cropX(source.m_cropX),
       m_cropY(source.m_cropY), m_pictureWidth(source.m_pictureWidth), m_pictureHeight(source.m_pictureHeight),
-      m_picturePath(source.m_picturePath), m_ref(source.m_ref.CopyFor(CGraphicRef::StoreOf(paragraph))) {
-    if (g_GraphicsManager && source.m_picture)
-        m_picture = g_GraphicsManager->AddUse(source.m_picture, PICTURE_LIVE_SLOT);
+      m_picturePath(source.m_picturePath), m_manager(source.m_manager),
+      m_ref(source.m_ref.CopyFor(CGraphicRef::StoreOf(paragraph))) {
+    if (m_manager && source.m_picture)
+        m_picture = m_manager->AddUse(source.m_picture, PICTURE_LIVE_SLOT);
 }
 
 CGraphicFrame::~CGraphicFrame() {
@@ -156,19 +157,27 @@ std::unique_ptr<CDocObject> CGraphicFrame::Construct(int32_t, uint16_t mode, con
     CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
     if (frame->ReadLatex(nullptr, mode, scanner) != READ_OK || !frame->m_hasFile)
         return nullptr;
+    // Its files get an entry in the document's store when its paragraph is written; its picture lives in the
+    // store's manager from now on.
+    frame->TakePicture(CGraphicRef::ManagerOf(request->owner));
     return frame;
 }
 
 void CGraphicFrame::AttachPicture(CParagraph* owner) {
     DetachPicture();
     m_picturePath = TakeEntryFiles(owner, m_fileEntries, (m_flags & FRAME_TEMP_FILE_VALID) != 0, m_ref);
-    if (!m_picturePath.empty() && g_GraphicsManager)
-        m_picture = g_GraphicsManager->AcquirePicture(std::string(), 0, m_picturePath, 0, PICTURE_LIVE_SLOT);
+    TakePicture(CGraphicRef::ManagerOf(owner));
+}
+
+void CGraphicFrame::TakePicture(CGraphicsManager* manager) {
+    m_manager = manager;
+    if (!m_picturePath.empty() && m_manager)
+        m_picture = m_manager->AcquirePicture(std::string(), 0, m_picturePath, 0, PICTURE_LIVE_SLOT);
 }
 
 void CGraphicFrame::DetachPicture() {
-    if (m_picture && g_GraphicsManager)
-        g_GraphicsManager->ReleaseUse(m_picture, PICTURE_LIVE_SLOT, false, false);
+    if (m_picture && m_manager)
+        m_manager->ReleaseUse(m_picture, PICTURE_LIVE_SLOT, false, false);
     m_picture = 0;
     m_picturePath.clear();
     m_ref.Reset();
@@ -178,13 +187,12 @@ bool CGraphicFrame::DrawContents(CFormatState& state, DevicePoint origin, const 
     COutputDevice* device = state.GetOutputDevice();
     // The display modes "icon" and "frame" show the name; "picture" and "full" the picture.
     const uint32_t flags = GetDisplayFlags(true);
-    if (!device || !m_picture || !g_GraphicsManager || !(flags & FRAME_PICTURE_AVAILABLE) ||
-        (flags & FRAME_DISPLAY_MODE) < 2)
+    if (!device || !m_picture || !m_manager || !(flags & FRAME_PICTURE_AVAILABLE) || (flags & FRAME_DISPLAY_MODE) < 2)
         return false;
     const FixRect shown{origin.x + box.m_left, origin.y + box.m_top, origin.x + box.m_right, origin.y + box.m_bottom};
     const FixRect whole = WholePictureRect(shown);
-    return g_GraphicsManager->DrawPicture(m_picture, *device, state.GetView(), DevicePoint{whole.left, whole.bottom},
-                                          DeviceSize{whole.right - whole.left, whole.top - whole.bottom}, shown);
+    return m_manager->DrawPicture(m_picture, *device, state.GetView(), DevicePoint{whole.left, whole.bottom},
+                                  DeviceSize{whole.right - whole.left, whole.top - whole.bottom}, shown);
 }
 
 FixRect CGraphicFrame::WholePictureRect(const FixRect& shown) const {
@@ -223,8 +231,8 @@ int CGraphicFrame::GetPositionTraits() const {
 
 bool CGraphicFrame::GetContentSize(CFormatState& state, int32_t& width, int32_t& height) {
     // The picture's natural size, as read now: a picture that cannot be read has none.
-    if (m_picture && g_GraphicsManager) {
-        const DeviceSize natural = g_GraphicsManager->GetNaturalSize(m_picture, DeviceSize{}, false);
+    if (m_picture && m_manager) {
+        const DeviceSize natural = m_manager->GetNaturalSize(m_picture, DeviceSize{}, false);
         COutputDevice* device = state.GetOutputDevice();
         // In points, at most the largest length TeX takes.
         const auto points = [](int32_t units) {

@@ -68,6 +68,8 @@ protected:
 private:
     // Takes the files of the block's entries into the frame's reference, with one use of the picture shown.
     void AttachPicture(CParagraph* owner);
+    // One use of the picture file's picture in the manager (none without one).
+    void TakePicture(CGraphicsManager* manager);
     void DetachPicture();
     // Where the whole picture lies when its crop window fills the shown rectangle (y up).
     FixRect WholePictureRect(const FixRect& shown) const;
@@ -87,6 +89,8 @@ private:
     int32_t m_pictureWidth = 0;
     int32_t m_pictureHeight = 0;
     std::string m_picturePath;
+    // The picture lives in the manager of the store of the frame's document when the picture was taken.
+    CGraphicsManager* m_manager = nullptr;
     int m_picture = 0;
     CGraphicRef m_ref{nullptr};
 };

@@ -33,8 +33,8 @@ void CGraphicFrame::FillPicturePlacement(CFramePlacement& record) const {
     record.m_shownHeight = record.m_height;
     record.m_naturalWidth = m_contentWidth.GetValue();
     record.m_naturalHeight = m_contentHeight.GetValue();
-    if ((record.m_naturalWidth <= 0 || record.m_naturalHeight <= 0) && m_picture && g_GraphicsManager) {
-        const DeviceSize natural = g_GraphicsManager->GetNaturalSize(m_picture, DeviceSize{}, false);
+    if ((record.m_naturalWidth <= 0 || record.m_naturalHeight <= 0) && m_picture && m_manager) {
+        const DeviceSize natural = m_manager->GetNaturalSize(m_picture, DeviceSize{}, false);
         record.m_naturalWidth = natural.width * kPointsPerNaturalUnit;
         record.m_naturalHeight = natural.height * kPointsPerNaturalUnit;
     }

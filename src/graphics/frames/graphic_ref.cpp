@@ -34,6 +34,11 @@ CGraphicsStoreBase* CGraphicRef::StoreOf(CParagraph* owner) {
     return content ? content->GetGraphicsStore() : nullptr;
 }
 
+CGraphicsManager* CGraphicRef::ManagerOf(CParagraph* owner) {
+    const CGraphicsStoreBase* store = StoreOf(owner);
+    return store ? store->GetGraphicsManager() : nullptr;
+}
+
 CGraphicsStoreBase* CGraphicRef::Store() const {
     return m_store && !m_lifetime.expired() ? m_store : nullptr;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 class CByteBuffer;
+class CGraphicsManager;
 class CGraphicsStoreBase;
 class COutputDevice;
 struct FixRect;
@@ -22,6 +23,8 @@ public:
     explicit CGraphicRef(CGraphicsStoreBase* store);
     // The store of the document the paragraph belongs to; none for a paragraph of no document.
     static CGraphicsStoreBase* StoreOf(CParagraph* owner);
+    // The graphics manager of that store; none without a store or a manager.
+    static CGraphicsManager* ManagerOf(CParagraph* owner);
     // The reference of a frame's copy in the store's document: in the same store one more use of the same picture in
     // an entry of its own; in another document's store the same files, taken by where they lie.
     CGraphicRef CopyFor(CGraphicsStoreBase* store) const;

@@ -16,12 +16,6 @@
 #include <unistd.h>
 #include <vector>
 
-std::unique_ptr<CGraphicsManager> g_GraphicsManager;
-std::unique_ptr<CFileTypeList> g_ImportFilterList;
-std::unique_ptr<CFileTypeList> g_ExportFilterList;
-int32_t g_GraphicsOptionFlags = 0;
-int16_t g_GraphicCacheIdleLimit = 0;
-
 namespace {
 
 constexpr char kPictureKind[] = "G";
@@ -110,33 +104,15 @@ void RemoveDuplicateExtensions(CFileTypeList& list) {
 
 } // namespace
 
-void LoadFilterLists(const CPathName& programFolder) {
-    if (!g_ImportFilterList) {
-        g_ImportFilterList =
-            std::make_unique<CFileTypeList>(SECTION_PICTURE_IMPORT_FILTERS, SECTION_MORE_PICTURE_IMPORT_FILTERS);
-        g_ImportFilterList->LoadSections(kPictureKind, "I", programFolder, kNativeFamily);
-        RemoveDuplicateExtensions(*g_ImportFilterList);
-        g_ImportFilterList->SortByField(5);
-    }
-    if (!g_ExportFilterList) {
-        g_ExportFilterList = std::make_unique<CFileTypeList>(SECTION_PICTURE_EXPORT_FILTERS);
-        g_ExportFilterList->LoadSections(kPictureKind, "E", programFolder, kNativeFamily);
-    }
-}
-
-void FreeFilterLists() {
-    g_ImportFilterList.reset();
-    g_ExportFilterList.reset();
-}
-
 CGraphicsManager::CGraphicsManager(const CPathName& programFolder, const std::string& tempFolder,
                                    const CGraphicsPlatform& platform)
-    : m_tempFolder(tempFolder), m_platform(platform) {
+    : m_importFilters(SECTION_PICTURE_IMPORT_FILTERS, SECTION_MORE_PICTURE_IMPORT_FILTERS),
+      m_exportFilters(SECTION_PICTURE_EXPORT_FILTERS), m_tempFolder(tempFolder), m_platform(platform) {
     int idleLimit = 0;
     if (g_Settings)
         g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_IDLE_LIMIT, idleLimit,
                            SETTINGS_LEVEL_USER_MACHINE);
-    g_GraphicCacheIdleLimit = static_cast<int16_t>(idleLimit);
+    m_idleLimit = static_cast<int16_t>(idleLimit);
     // An empty value reads as 0: every registration then trims all but the picture being drawn.
     int budget = 0;
     if (g_Settings)
@@ -144,7 +120,7 @@ CGraphicsManager::CGraphicsManager(const CPathName& programFolder, const std::st
                            SETTINGS_LEVEL_USER_MACHINE);
     m_budget = static_cast<uint32_t>(std::max(budget, 0));
     // Without a stored value the schema gives the letters "fbcm".
-    g_GraphicsOptionFlags = ReadGraphicsOptionFlags();
+    m_optionFlags = ReadGraphicsOptionFlags();
     LoadFilterLists(programFolder);
     CreateFilters();
     m_lastPurge = Now();
@@ -156,7 +132,6 @@ CGraphicsManager::~CGraphicsManager() {
     while (!m_pictures.empty())
         DeletePicture(m_pictures.begin()->first);
     m_filters.clear();
-    FreeFilterLists();
     for (const auto& entry : m_fileCache.TakeAll())
         DeleteFiles(*entry);
 }
@@ -165,17 +140,16 @@ int64_t CGraphicsManager::Now() const {
     return m_platform.clock ? m_platform.clock() : static_cast<int64_t>(time(nullptr));
 }
 
-const CFileTypeList& CGraphicsManager::GetImportFilters() const {
-    return *g_ImportFilterList;
-}
-
-const CFileTypeList& CGraphicsManager::GetExportFilters() const {
-    return *g_ExportFilterList;
+void CGraphicsManager::LoadFilterLists(const CPathName& programFolder) {
+    m_importFilters.LoadSections(kPictureKind, "I", programFolder, kNativeFamily);
+    RemoveDuplicateExtensions(m_importFilters);
+    m_importFilters.SortByField(5);
+    m_exportFilters.LoadSections(kPictureKind, "E", programFolder, kNativeFamily);
 }
 
 void CGraphicsManager::CreateFilters() {
-    for (const auto& [list, direction] : {std::pair{g_ImportFilterList.get(), CPictureFilter::DIRECTION_IMPORT},
-                                          std::pair{g_ExportFilterList.get(), CPictureFilter::DIRECTION_EXPORT}}) {
+    for (const auto& [list, direction] : {std::pair{&m_importFilters, CPictureFilter::DIRECTION_IMPORT},
+                                          std::pair{&m_exportFilters, CPictureFilter::DIRECTION_EXPORT}}) {
         int cursor = -1;
         list->NthEntry(1, cursor);
         while (const CFileTypeEntry* entry = list->NextEntry(cursor)) {
@@ -202,9 +176,9 @@ CPictureFilter* CGraphicsManager::FindFilter(const CFileTypeEntry& entry, int* k
 bool CGraphicsManager::CheckFileType(const CPathName& path, bool& vector) const {
     vector = false;
     int id = -1;
-    if (!g_ImportFilterList->FindByField(path.GetExtension().GetText(), 5, id))
+    if (!m_importFilters.FindByField(path.GetExtension().GetText(), 5, id))
         return false;
-    const CPictureFilter* filter = FindFilter(*g_ImportFilterList->FindById(id), nullptr);
+    const CPictureFilter* filter = FindFilter(*m_importFilters.FindById(id), nullptr);
     return filter && filter->CheckFileType(path, vector);
 }
 
@@ -330,7 +304,7 @@ void CGraphicsManager::ReleaseUse(int handle, int slot, bool onlyIfHeld, bool al
     if (source && source != output && source->TotalUses(false) == 0)
         ++m_idleCount;
     DeletePicture(handle);
-    if (m_idleCount > static_cast<uint16_t>(g_GraphicCacheIdleLimit))
+    if (m_idleCount > static_cast<uint16_t>(m_idleLimit))
         PurgeFileCache(false);
 }
 

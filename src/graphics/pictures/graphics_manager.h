@@ -38,8 +38,8 @@ struct CGraphicsPlatform {
 };
 
 // The one application-wide owner of what turns picture files into pictures: the filter lists and filter objects,
-// the picture entries under their handles, the cache of picture files they link to, and the memory of unreachable
-// locations. Paths are Unix paths or web addresses, as text.
+// the default frame options, the picture entries under their handles, the cache of picture files they link to, and the
+// memory of unreachable locations. Paths are Unix paths or web addresses, as text.
 class COutputDevice;
 
 class CGraphicsManager {
@@ -58,9 +58,11 @@ public:
     CGraphicsManager(const CGraphicsManager&) = delete;
     CGraphicsManager& operator=(const CGraphicsManager&) = delete;
 
-    // Filters.
-    const CFileTypeList& GetImportFilters() const;
-    const CFileTypeList& GetExportFilters() const;
+    // Filters: import from settings sections 836 and 838, de-duplicated by extension and sorted by it; export from
+    // section 843. Each keeps the entries whose filter library lies in the program folder (native filters need
+    // none).
+    const CFileTypeList& GetImportFilters() const { return m_importFilters; }
+    const CFileTypeList& GetExportFilters() const { return m_exportFilters; }
     // The filter object of the entry's library (field 2); its kind from field 4 when asked.
     CPictureFilter* FindFilter(const CFileTypeEntry& entry, int* kind) const;
     // Whether an import filter reads the file, found by its extension; `vector` tells whether it is a drawing.
@@ -156,6 +158,11 @@ public:
     // Says that the picture could not be read: its import error, naming its file.
     void ReportPictureError(int handle);
 
+    // The default frame-option word of new picture frames (the option letters of setting {824,829}), read when the
+    // manager is made; the frame defaults page sets it when the user changes them.
+    int32_t GetOptionFlags() const { return m_optionFlags; }
+    void SetOptionFlags(int32_t flags) { m_optionFlags = flags; }
+
     // The budget of held pictures, in kilobytes (setting {682,685}).
     uint32_t GetBudget() const { return m_budget; }
     void SetBudget(uint32_t kilobytes) { m_budget = kilobytes; }
@@ -194,6 +201,7 @@ private:
     };
 
     int64_t Now() const;
+    void LoadFilterLists(const CPathName& programFolder);
     void CreateFilters();
     void DeletePicture(int handle);
     void DeleteFiles(CGraphicFileEntry& entry) const;
@@ -229,9 +237,14 @@ private:
     uint32_t m_budget = 0;
     int m_nextHandle = 1;
     uint16_t m_idleCount = 0;
+    // Idle file entries above which the file cache is purged.
+    int16_t m_idleLimit = 0;
+    int32_t m_optionFlags = 0;
     int64_t m_lastPurge;
     uint16_t m_nameCounter = 0;
     uint16_t m_modeFlags = 0;
+    CFileTypeList m_importFilters;
+    CFileTypeList m_exportFilters;
     std::vector<std::unique_ptr<CPictureFilter>> m_filters;
     CGraphicFileCache m_fileCache;
     std::vector<Location> m_unreachable;
@@ -239,18 +252,3 @@ private:
     std::string m_tempFolder;
     CGraphicsPlatform m_platform;
 };
-
-extern std::unique_ptr<CGraphicsManager> g_GraphicsManager;
-// The filter lists: import from settings sections 836 and 838, de-duplicated by extension and sorted by it; export
-// from section 843.
-extern std::unique_ptr<CFileTypeList> g_ImportFilterList;
-extern std::unique_ptr<CFileTypeList> g_ExportFilterList;
-// The default frame-option word of new picture frames (the option letters of setting {824,829}).
-extern int32_t g_GraphicsOptionFlags;
-// Idle file entries above which the file cache is purged.
-extern int16_t g_GraphicCacheIdleLimit;
-
-// Builds each list that does not exist yet, keeping the entries whose filter library lies in the program folder
-// (native filters need none).
-void LoadFilterLists(const CPathName& programFolder);
-void FreeFilterLists();

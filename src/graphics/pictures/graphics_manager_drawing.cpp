@@ -44,9 +44,9 @@ std::string CGraphicsManager::ReadPathOf(const CPictureEntry& picture) {
 
 const CPictureFilter* CGraphicsManager::ImportFilterOf(const std::string& path) const {
     int id = -1;
-    if (!g_ImportFilterList || !g_ImportFilterList->FindByField(CCharString(DottedExtensionOf(path).c_str()), 5, id))
+    if (!m_importFilters.FindByField(CCharString(DottedExtensionOf(path).c_str()), 5, id))
         return nullptr;
-    return FindFilter(*g_ImportFilterList->FindById(id), nullptr);
+    return FindFilter(*m_importFilters.FindById(id), nullptr);
 }
 
 int CGraphicsManager::GetImportError(int handle) const {

@@ -23,14 +23,14 @@ std::map<std::string, std::string>& ClipboardCopies() {
 
 std::string CGraphicsStore::ClipboardCopy(const std::string& located) {
     std::map<std::string, std::string>& copies = ClipboardCopies();
-    if (!g_GraphicsManager || !IsRegularFileAt(located) || copies.count(located))
+    if (!m_manager || !IsRegularFileAt(located) || copies.count(located))
         return located;
     for (const auto& [copy, original] : copies) {
         if (original == located && SameContents(located, copy))
             return copy;
     }
     std::string folder;
-    if (!g_GraphicsManager->MakeTempFolder(folder))
+    if (!m_manager->MakeTempFolder(folder))
         return located;
     const std::string copy = folder + "/" + fs::path(located).filename().string();
     std::error_code error;
@@ -41,7 +41,7 @@ std::string CGraphicsStore::ClipboardCopy(const std::string& located) {
     copies[copy] = located;
     // A use in the clipboard's counter, never released while the program runs: the manager deletes only its own
     // files that nothing uses, and the clipboard may be pasted again after a pasted frame let go of the copy.
-    g_GraphicsManager->AcquirePicture(std::string(), 0, copy, 0, GRAPHIC_SLOT_CLIPBOARD);
+    m_manager->AcquirePicture(std::string(), 0, copy, 0, GRAPHIC_SLOT_CLIPBOARD);
     return copy;
 }
 

@@ -295,8 +295,8 @@ bool CGraphicsStore::ExportBlock(const std::string& block, CByteBuffer& out) {
     WriteBlock(block, scan, out);
     if (target == GRAPHIC_SLOT_CLIPBOARD) {
         // The clipboard's copy holds a use of the picture, not a reference of its own.
-        if (reference->picture && g_GraphicsManager)
-            g_GraphicsManager->AddUse(reference->picture, GRAPHIC_SLOT_CLIPBOARD);
+        if (reference->picture && m_manager)
+            m_manager->AddUse(reference->picture, GRAPHIC_SLOT_CLIPBOARD);
     } else if (target != SLOT_NONE) {
         entry->CopySlot(source, static_cast<int>(target));
     }

@@ -4,9 +4,9 @@
 
 namespace {
 
-void ReleasePictureUse(const CGraphicFileRef& reference, int slot) {
-    if (reference.picture && g_GraphicsManager)
-        g_GraphicsManager->ReleaseUse(reference.picture, slot, true, false);
+void ReleasePictureUse(CGraphicsManager* manager, const CGraphicFileRef& reference, int slot) {
+    if (reference.picture && manager)
+        manager->ReleaseUse(reference.picture, slot, true, false);
 }
 
 } // namespace
@@ -24,10 +24,10 @@ bool CGraphicEntry::SetSlotRef(int slot, const CGraphicFileRef& reference) {
     if (slot < 0 || slot >= GRAPHIC_SLOTS)
         return false;
     auto copy = std::make_unique<CGraphicFileRef>(reference);
-    if (g_GraphicsManager) {
-        copy->picture = reference.picture ? g_GraphicsManager->AddUse(reference.picture, slot) : 0;
+    if (m_manager) {
+        copy->picture = reference.picture ? m_manager->AddUse(reference.picture, slot) : 0;
         if (!copy->picture)
-            copy->picture = g_GraphicsManager->AcquirePicture(copy->temp, 0, copy->file, 0, slot);
+            copy->picture = m_manager->AcquirePicture(copy->temp, 0, copy->file, 0, slot);
     }
     ClearSlot(slot);
     m_slots[static_cast<size_t>(slot)] = std::move(copy);
@@ -37,7 +37,7 @@ bool CGraphicEntry::SetSlotRef(int slot, const CGraphicFileRef& reference) {
 bool CGraphicEntry::ClearSlot(int slot) {
     if (slot >= 0 && slot < GRAPHIC_SLOTS) {
         if (auto& reference = m_slots[static_cast<size_t>(slot)]) {
-            ReleasePictureUse(*reference, slot);
+            ReleasePictureUse(m_manager, *reference, slot);
             reference.reset();
         }
     }

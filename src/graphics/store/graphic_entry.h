@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class CGraphicsManager;
+
 // Bits of the file-state words that the store itself acts on: the file is present (P) and its path is kept
 // relative to the document's folder (R).
 enum : uint32_t { FILE_STATE_PRESENT = 0x4, FILE_STATE_RELATIVE = 0x100 };
@@ -30,10 +32,10 @@ struct CGraphicFileRef {
 
 // One entry of a document's graphics store: the paragraph record that holds the frame (its key text, empty while
 // the entry is pending), its aliases, and one reference per slot. Each reference holds one use of its picture in
-// its slot's counter of the graphics manager.
+// its slot's counter of the graphics manager (none when the store has none).
 class CGraphicEntry {
 public:
-    CGraphicEntry() = default;
+    explicit CGraphicEntry(CGraphicsManager* manager) : m_manager(manager) {}
     CGraphicEntry(const CGraphicEntry&) = delete;
     CGraphicEntry& operator=(const CGraphicEntry&) = delete;
     ~CGraphicEntry();
@@ -61,5 +63,6 @@ public:
     uint16_t relativeFlags = 0;
 
 private:
+    CGraphicsManager* m_manager;
     std::array<std::unique_ptr<CGraphicFileRef>, GRAPHIC_SLOTS> m_slots;
 };

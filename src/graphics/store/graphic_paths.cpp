@@ -228,7 +228,7 @@ void CGraphicsStore::MakeTempName(std::string& path, const std::string& folder) 
     std::string extension = fs::path(path).extension().string();
     if (extension.empty())
         extension = m_tempExtension;
-    std::string name = g_GraphicsManager ? g_GraphicsManager->MakeTempName() : "picture";
+    std::string name = m_manager ? m_manager->MakeTempName() : "picture";
     std::string into = folder.empty() ? m_folders[FOLDER_WORK] : folder;
     if (!into.empty() && into.back() != '/')
         into += '/';
@@ -334,7 +334,7 @@ void CGraphicsStore::SyncForSave(uint32_t flags) {
                     continue;
                 // The program's own files (clipboard copies, temporary pictures) go along whatever was answered:
                 // left in the temporary folder they would be lost.
-                const bool own = g_GraphicsManager && g_GraphicsManager->IsOwnFile(path);
+                const bool own = m_manager && m_manager->IsOwnFile(path);
                 if (travel == PICTURES_STAY && relative && !own) {
                     // Left where it is, named by its whole path, which finds it from the new folder too.
                     entry.relativeFlags = static_cast<uint16_t>(entry.relativeFlags & ~kind);
@@ -375,7 +375,7 @@ bool CGraphicsStore::HasPicturesOutside(const char* folder) const {
                 continue;
             for (const std::string* path : {&reference->file, &reference->temp}) {
                 if (IsRegularFileAt(*path) && !IsInsideLocation(*path, location) &&
-                    !(g_GraphicsManager && g_GraphicsManager->IsOwnFile(*path)))
+                    !(m_manager && m_manager->IsOwnFile(*path)))
                     return true;
             }
         }

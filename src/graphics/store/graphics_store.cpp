@@ -19,7 +19,7 @@ std::string WithSeparator(const std::string& folder) {
 
 } // namespace
 
-CGraphicsStore::CGraphicsStore() {
+CGraphicsStore::CGraphicsStore(CGraphicsManager* manager) : m_manager(manager) {
     CCharString extension;
     if (g_Settings)
         g_Settings->GetString(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_TEMP_EXTENSION, extension,
@@ -33,17 +33,17 @@ CGraphicsStore::CGraphicsStore() {
 CGraphicsStore::~CGraphicsStore() {
     for (int handle = NextHandle(0); handle; handle = NextHandle(handle))
         Remove(handle);
-    if (g_GraphicsManager)
-        g_GraphicsManager->PurgeFileCache(true);
+    if (m_manager)
+        m_manager->PurgeFileCache(true);
 }
 
 void CGraphicsStore::CreateItem() {
-    m_pendingItem = new CGraphicEntry;
+    m_pendingItem = new CGraphicEntry(m_manager);
 }
 
 void CGraphicsStore::CopyItem(void* /*object*/) {
     // Copies are made slot by slot under a mode word (NewEntryForHandle), never whole.
-    m_pendingItem = new CGraphicEntry;
+    m_pendingItem = new CGraphicEntry(m_manager);
 }
 
 void CGraphicsStore::DestroyItem(void* object) {
@@ -72,8 +72,8 @@ int CGraphicsStore::SourceSlot(uint32_t word) const {
 uint32_t CGraphicsStore::SetSlotMode(uint32_t word, const char* record) {
     const uint32_t previous = m_mode;
     if (word == GRAPHICS_MODE_CLIPBOARD_BEGIN) {
-        if (g_GraphicsManager)
-            g_GraphicsManager->BeginTemporaryUsage();
+        if (m_manager)
+            m_manager->BeginTemporaryUsage();
         word = GRAPHIC_SLOT_CLIPBOARD;
     }
     m_mode = word;
@@ -83,8 +83,8 @@ uint32_t CGraphicsStore::SetSlotMode(uint32_t word, const char* record) {
 }
 
 void CGraphicsStore::EndClipboardMode() {
-    if (g_GraphicsManager)
-        g_GraphicsManager->CloseTemporaryUsage();
+    if (m_manager)
+        m_manager->CloseTemporaryUsage();
 }
 
 void CGraphicsStore::SetFolder(int n, const std::string& path) {
@@ -176,9 +176,9 @@ int CGraphicsStore::AddFilePair(const std::string& file, uint32_t fileStates, co
     // copy, which the document keeps relative so that saving brings it into the document's folder.
     const bool pasted = (word >> 16) == GRAPHIC_SLOT_CLIPBOARD;
     const bool fileCopied = pasted && TakeClipboardOriginal(reference.file) && IsRegularFileAt(reference.file) &&
-                            g_GraphicsManager && g_GraphicsManager->IsOwnFile(reference.file);
+                            m_manager && m_manager->IsOwnFile(reference.file);
     const bool tempCopied = pasted && TakeClipboardOriginal(reference.temp) && IsRegularFileAt(reference.temp) &&
-                            g_GraphicsManager && g_GraphicsManager->IsOwnFile(reference.temp);
+                            m_manager && m_manager->IsOwnFile(reference.temp);
     if (!reference.file.empty() && !ResolvePath(reference.file, reference.fileWritten))
         NoteMissing(reference.FileText());
     if (!reference.temp.empty() && !ResolvePath(reference.temp, reference.tempWritten))
@@ -261,8 +261,8 @@ bool CGraphicsStore::GetFileTexts(int handle, uint32_t word, FileTexts& texts) {
     texts.temp = reference->temp.empty() ? std::string()
                                          : ExportedName(*entry, reference->temp, reference->tempWritten, true, to);
     if (to == GRAPHIC_SLOT_CLIPBOARD) {
-        if (reference->picture && g_GraphicsManager)
-            g_GraphicsManager->AddUse(reference->picture, GRAPHIC_SLOT_CLIPBOARD);
+        if (reference->picture && m_manager)
+            m_manager->AddUse(reference->picture, GRAPHIC_SLOT_CLIPBOARD);
     } else {
         entry->CopySlot(from, to);
     }

@@ -30,14 +30,16 @@ public:
     // The old alias of each renamed entry and its new one.
     using AliasRenames = std::map<std::string, std::string>;
 
-    // The temporary extension comes from the settings, the program's picture folder from its folder 10008.
-    CGraphicsStore();
+    // The temporary extension comes from the settings, the program's picture folder from its folder 10008. The
+    // pictures live in the manager, which outlives the store; without one the store keeps file references only.
+    explicit CGraphicsStore(CGraphicsManager* manager);
     ~CGraphicsStore() override;
 
     // The document's content.
     bool ReadChunk(const CByteBuffer& buffer, int index, int version) override;
     bool WriteChunk(CByteBuffer& buffer, int index, int version, bool keep) override;
     bool IsModified() const override { return m_modified; }
+    CGraphicsManager* GetGraphicsManager() const override { return m_manager; }
     void SetRecordQueries(CGraphicsRecordQueries* queries) override { m_queries = queries; }
     uint32_t SetSlotMode(uint32_t word, const char* record) override;
     bool RewriteFramesInText(CByteBuffer& text, bool exportDirection) override;
@@ -167,6 +169,8 @@ private:
     void DestroyItem(void* object) override;
 
     static bool IsNeutral(uint32_t word);
+    // The picture of a reference while the store has a manager; 0 otherwise.
+    int PictureOf(const CGraphicFileRef* reference) const;
     // The word's target slot of the entry, null when either is missing.
     CGraphicFileRef* SlotOf(int handle, uint32_t word) const;
     // A new entry, pending and without aliases, holding a copy of the model's slot `from` in slot `to`; the store
@@ -252,6 +256,7 @@ private:
     // is written again in place, never a user's, nor one that a copy of the frame still shows.
     bool IsOwnViewFile(int handle, const std::string& path) const;
 
+    CGraphicsManager* m_manager;
     std::array<std::string, FOLDERS> m_folders;
     std::string m_tempExtension;
     bool m_modified = false;

@@ -20,7 +20,7 @@ int CGraphicsStore::AddClipboardPicture(const char* record, uint32_t word) {
     const std::string& folder = m_folders[FOLDER_WORK];
     CGraphicFileRef reference;
     std::string made;
-    reference.picture = g_GraphicsManager ? g_GraphicsManager->PasteClipboardPicture(folder, made) : 0;
+    reference.picture = m_manager ? m_manager->PasteClipboardPicture(folder, made) : 0;
     if (!reference.picture)
         return NO_PICTURE;
     const int handle = NewEntry(record, nullptr, nullptr, false);
@@ -30,17 +30,17 @@ int CGraphicsStore::AddClipboardPicture(const char* record, uint32_t word) {
         entry->SetSlotRef(TargetSlot(word), reference);
     }
     // The entry holds the picture now: the use the manager gave it with the file is let go.
-    g_GraphicsManager->ReleaseUse(reference.picture, PICTURE_LIVE_SLOT, true, false);
+    m_manager->ReleaseUse(reference.picture, PICTURE_LIVE_SLOT, true, false);
     return entry ? handle : NO_PICTURE;
 }
 
 bool CGraphicsStore::CopyPicture(int handle, uint32_t word) {
     CGraphicFileRef* reference = SlotOf(handle, word);
-    int picture = reference && g_GraphicsManager ? reference->picture : 0;
+    int picture = reference && m_manager ? reference->picture : 0;
     if (!picture || m_folders[FOLDER_WORK].empty())
         return false;
     std::string path;
-    const bool saved = g_GraphicsManager->SavePicture(picture, TargetSlot(word), m_folders[FOLDER_WORK], path);
+    const bool saved = m_manager->SavePicture(picture, TargetSlot(word), m_folders[FOLDER_WORK], path);
     // The slot's use may have moved to a picture of its own.
     reference->picture = picture;
     if (!saved)

@@ -12,12 +12,11 @@ namespace {
 // File states that describe the file alone; the relative mark belongs to the entry.
 constexpr uint32_t kFileOnlyStates = 0x10;
 
-// The picture of a reference while the graphics manager exists; 0 otherwise.
-int PictureOf(const CGraphicFileRef* reference) {
-    return reference && g_GraphicsManager ? reference->picture : 0;
-}
-
 } // namespace
+
+int CGraphicsStore::PictureOf(const CGraphicFileRef* reference) const {
+    return reference && m_manager ? reference->picture : 0;
+}
 
 CGraphicFileRef* CGraphicsStore::SlotOf(int handle, uint32_t word) const {
     CGraphicEntry* entry = GetEntry(handle);
@@ -48,12 +47,12 @@ uint32_t CGraphicsStore::SetPictureFlags(int handle, uint32_t set, uint32_t clea
     if (!picture)
         return 0;
     MarkModified();
-    return g_GraphicsManager->ChangePictureFlags(picture, set, clear);
+    return m_manager->ChangePictureFlags(picture, set, clear);
 }
 
 uint32_t CGraphicsStore::GetPictureInfo(int handle, uint32_t word) {
     const int picture = PictureOf(SlotOf(handle, word));
-    const int files = picture ? g_GraphicsManager->CheckPictureFiles(picture) : 0;
+    const int files = picture ? m_manager->CheckPictureFiles(picture) : 0;
     uint32_t info = 0;
     if (files & CGraphicsManager::FILES_SOURCE)
         info |= PICTURE_INFO_AVAILABLE | PICTURE_INFO_FILE;
@@ -64,7 +63,7 @@ uint32_t CGraphicsStore::GetPictureInfo(int handle, uint32_t word) {
 
 bool CGraphicsStore::MarkFile(int handle, uint32_t flags, uint32_t word, bool temp) {
     const int picture = PictureOf(SlotOf(handle, word));
-    const CPictureEntry* entry = picture ? g_GraphicsManager->FindPicture(picture) : nullptr;
+    const CPictureEntry* entry = picture ? m_manager->FindPicture(picture) : nullptr;
     CGraphicFileEntry* file = entry ? (temp ? entry->GetOutputLink() : entry->GetSourceLink()) : nullptr;
     if (!file)
         return false;
@@ -96,7 +95,7 @@ int CGraphicsStore::GetFileText(int handle, uint32_t word, bool temp, std::strin
 
 int CGraphicsStore::RefreshRef(int handle, uint32_t word) {
     const int picture = PictureOf(SlotOf(handle, word));
-    return picture ? g_GraphicsManager->CheckPictureFiles(picture) : 0;
+    return picture ? m_manager->CheckPictureFiles(picture) : 0;
 }
 
 bool CGraphicsStore::MakeTempCopy(int handle, uint32_t word) {
@@ -108,7 +107,7 @@ bool CGraphicsStore::MakeTempCopy(int handle, uint32_t word) {
     MakeTempName(path, std::string());
     // The copy is the slot's own: a picture other slots or frames use too is split off first, and the file they
     // name stays where it is.
-    if (!g_GraphicsManager->SetOutputFile(picture, path, 0, TargetSlot(word), true))
+    if (!m_manager->SetOutputFile(picture, path, 0, TargetSlot(word), true))
         return false;
     reference->picture = picture;
     reference->temp = path;
@@ -131,18 +130,18 @@ int CGraphicsStore::DuplicateForRecord(int handle, const char* record, uint32_t 
 
 DeviceSize CGraphicsStore::GetPictureExtent(int handle, uint32_t word) {
     const int picture = PictureOf(SlotOf(handle, word));
-    return picture ? g_GraphicsManager->GetNaturalSize(picture, DeviceSize{}, false) : DeviceSize{};
+    return picture ? m_manager->GetNaturalSize(picture, DeviceSize{}, false) : DeviceSize{};
 }
 
 int CGraphicsStore::TestPicture(int handle, uint32_t word) {
     const int picture = PictureOf(SlotOf(handle, word));
-    return picture && g_GraphicsManager->LoadForDisplay(picture) ? 1 : 0;
+    return picture && m_manager->LoadForDisplay(picture) ? 1 : 0;
 }
 
 bool CGraphicsStore::DrawPicture(int handle, uint32_t word, COutputDevice& device, LayoutKey view, DevicePoint position,
                                  DeviceSize size, const FixRect& shown) {
     const int picture = PictureOf(SlotOf(handle, word));
-    return picture && g_GraphicsManager->DrawPicture(picture, device, view, position, size, shown);
+    return picture && m_manager->DrawPicture(picture, device, view, position, size, shown);
 }
 
 DeviceSize CGraphicsStore::GetDrawLimits(int handle, uint32_t word, COutputDevice& device, LayoutKey view) {
@@ -151,5 +150,5 @@ DeviceSize CGraphicsStore::GetDrawLimits(int handle, uint32_t word, COutputDevic
 
 bool CGraphicsStore::ExportPicture(int handle, uint32_t word) {
     const int picture = PictureOf(SlotOf(handle, word));
-    return picture && g_GraphicsManager->CopyPictureToClipboard(picture);
+    return picture && m_manager->CopyPictureToClipboard(picture);
 }

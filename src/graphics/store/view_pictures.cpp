@@ -10,7 +10,7 @@ bool CGraphicsStore::RenderViewPicture(CViewPictureSource& source, LayoutKey vie
                                        uint32_t flags, std::string& path) {
     if (flags & VIEW_PICTURE_DRAW)
         source.DrawPicture(view, extent);
-    if (!(flags & VIEW_PICTURE_WRITE) || !g_GraphicsManager)
+    if (!(flags & VIEW_PICTURE_WRITE) || !m_manager)
         return false;
     const bool made = path.empty();
     if (made) {
@@ -19,7 +19,7 @@ bool CGraphicsStore::RenderViewPicture(CViewPictureSource& source, LayoutKey vie
         const std::string& work = m_folders[FOLDER_WORK];
         const std::string folder = work.find('\'') == std::string::npos ? work : std::string();
         // The name is taken by making its file, so that no other picture gets it.
-        if (!g_GraphicsManager->MakeTempPath(source.GetExtension(), path, folder))
+        if (!m_manager->MakeTempPath(source.GetExtension(), path, folder))
             return false;
     }
     if (source.WritePicture(view, extent, path)) {

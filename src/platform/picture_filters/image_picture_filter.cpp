@@ -101,14 +101,11 @@ std::unique_ptr<CPictureFilter> MakeImagePictureFilter(const CFileTypeEntry& ent
     return nullptr;
 }
 
-bool WritePictureImage(const QImage& image, const CPathName& path) {
-    if (!g_GraphicsManager)
-        return false;
-    const CFileTypeList& filters = g_GraphicsManager->GetExportFilters();
+bool WritePictureImage(const CGraphicsManager& manager, const QImage& image, const CPathName& path) {
+    const CFileTypeList& filters = manager.GetExportFilters();
     int id = -1;
     if (!filters.FindByField(path.GetExtension().GetText(), 5, id))
         return false;
-    const auto* filter =
-        dynamic_cast<const CImagePictureFilter*>(g_GraphicsManager->FindFilter(*filters.FindById(id), nullptr));
+    const auto* filter = dynamic_cast<const CImagePictureFilter*>(manager.FindFilter(*filters.FindById(id), nullptr));
     return filter && filter->WriteImage(image, path);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CFileTypeEntry;
+class CGraphicsManager;
 class CPathName;
 
 // The picture filter over Qt's image readers and writers and the program's own vector drawing (SVG): the filter of
@@ -33,6 +34,6 @@ protected:
 // the imaging-kit filter for the kit's entries; none for the rest.
 std::unique_ptr<CPictureFilter> MakeImagePictureFilter(const CFileTypeEntry& entry, int kind, int direction);
 
-// Writes the image through the export filter of the path's extension; false without one or when nothing was
-// written.
-bool WritePictureImage(const QImage& image, const CPathName& path);
+// Writes the image through the manager's export filter of the path's extension; false without one or when nothing
+// was written.
+bool WritePictureImage(const CGraphicsManager& manager, const QImage& image, const CPathName& path);

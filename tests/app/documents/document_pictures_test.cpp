@@ -430,7 +430,7 @@ TEST_F(DocumentPicturesTest, APaperFromTheWebFetchesThePictureBesideItsAddress) 
     const std::vector<CHttpTestServer::Request> asked = server.GetRequests();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].target, "/dir/pic.png");
-    const CGraphicFileEntry* fetched = g_GraphicsManager->FindFile(server.Url("/dir/pic.png"));
+    const CGraphicFileEntry* fetched = m_app->GetGraphicsManager()->FindFile(server.Url("/dir/pic.png"));
     ASSERT_NE(fetched, nullptr) << "the frame's picture is the address beside the paper";
     ASSERT_TRUE(fetched->HasLocalCopy());
     QImage local;

@@ -337,7 +337,7 @@ TEST_F(UserSetupTest, ThePicturesPageStoresItsChoicesAndShowsThemAgain) {
             set(*sheet, c);
             ASSERT_TRUE(sheet->ApplyAll());
         }
-        EXPECT_EQ(g_GraphicsOptionFlags, c.options) << c.display;
+        EXPECT_EQ(m_app->GetGraphicsManager()->GetOptionFlags(), c.options) << c.display;
         auto sheet = OpenSheet(FRAME);
         EXPECT_TRUE(Item<QRadioButton>(*sheet, c.display)->isChecked()) << c.display;
         EXPECT_TRUE(Item<QRadioButton>(*sheet, c.kind)->isChecked()) << c.kind;

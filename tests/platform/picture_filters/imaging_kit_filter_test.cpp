@@ -27,7 +27,6 @@ class ImagingKitFilterTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        FreeFilterLists();
         std::filesystem::create_directories(Path("program"));
         std::filesystem::create_directories(Path("temp"));
         // The kit's entries are kept only when their library lies in the program folder.
@@ -40,7 +39,6 @@ protected:
     }
     void TearDown() override {
         m_manager.reset();
-        FreeFilterLists();
         g_MessageService.reset();
         SettingsTest::TearDown();
     }
