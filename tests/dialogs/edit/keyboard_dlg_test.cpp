@@ -4,6 +4,7 @@
 #include "dialogs/edit/function_key_text.h"
 #include "dialogs/edit/keyboard_dlg.h"
 #include "dialogs/shell/read_only_choice_dlg.h"
+#include "foundation/settings_store.h"
 #include "storage/style_table.h"
 
 #include <QLabel>
