@@ -9,6 +9,7 @@
 #include "dialogs/properties/tag_second_font_dlg.h"
 #include "dialogs/properties/tag_third_font_dlg.h"
 #include "dialogs/shell/app_file_dlg.h"
+#include "foundation/settings_store.h"
 #include "storage/preamble.h"
 #include "storage/style_table.h"
 
