@@ -250,6 +250,9 @@ protected:
         const CByteBuffer* resource = m_module.FindData(CResourceModule::TYPE_RCDATA, 10003);
         ASSERT_NE(resource, nullptr);
         m_schema.Append(resource->GetData() + 2, resource->GetData()[0] | resource->GetData()[1] << 8);
+        // The fixture's store stays alive for the document content, which keeps it; the test's store, of the English
+        // schema, stands in as the program's until the test ends.
+        m_fixtureSettings = std::move(g_Settings);
         g_Settings = std::make_unique<CSettingsStore>(&m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
                                                       SettingsHiveFiles{PathName("machine.conf"), PathName("config")});
         int n = 1;
@@ -273,7 +276,7 @@ protected:
         std::ofstream(Path("pictures/words.png")) << "words";
     }
     void TearDown() override {
-        g_Settings.reset();
+        g_Settings = std::move(m_fixtureSettings);
         FileCommandsViewTest::TearDown();
         // After the document, whose store and frames let go of their pictures in it.
         m_manager.reset();
@@ -307,6 +310,7 @@ protected:
     }
 
     CByteBuffer m_schema;
+    std::unique_ptr<CSettingsStore> m_fixtureSettings;
     std::unique_ptr<CGraphicsManager> m_manager;
 };
 
