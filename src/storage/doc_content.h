@@ -565,11 +565,13 @@ private:
     // The last ordinal computed, and its record.
     CRecordRef m_ordinalRef;
     // The equation numbers before a record of a table, by the record's order key: a map in document order, so that
-    // an edit forgets those after it at once; all are forgotten when order keys were given anew.
+    // an edit forgets those after it at once; all are forgotten when order keys were given anew, or when the counts
+    // of another table are asked for.
     std::map<std::pair<const CRecordTable*, std::string>, int> m_equationNumbersBefore;
+    const CRecordTable* m_equationNumbersTable = nullptr;
     uint64_t m_equationNumbersKeys = 0;
-    // Forgets every count kept when order keys were given anew since they were kept.
-    void CheckEquationNumberKeys();
+    // Forgets every count kept unless they are of this table and its order keys were not given anew since.
+    void CheckEquationNumberKeys(const CRecordTable& table);
     int m_ordinal = 0;
     ParagraphConstructor m_makeParagraph;
 };

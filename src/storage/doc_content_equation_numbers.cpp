@@ -87,18 +87,19 @@ std::optional<std::pair<const CRecordTable*, std::string>> CountKey(const CRecor
 
 } // namespace
 
-void CDocContent::CheckEquationNumberKeys() {
-    if (m_equationNumbersKeys == CRecordTable::GetKeyRenumberings())
+void CDocContent::CheckEquationNumberKeys(const CRecordTable& table) {
+    if (m_equationNumbersTable == &table && m_equationNumbersKeys == table.GetKeyRenumberings())
         return;
     m_equationNumbersBefore.clear();
-    m_equationNumbersKeys = CRecordTable::GetKeyRenumberings();
+    m_equationNumbersTable = &table;
+    m_equationNumbersKeys = table.GetKeyRenumberings();
 }
 
 int CDocContent::CountEquationNumbersBefore(CParagraph& paragraph) {
-    CheckEquationNumberKeys();
     CRecordRef reference;
     if (!m_cache.FindReference(&paragraph, reference))
         return 0;
+    CheckEquationNumberKeys(*reference.GetTable());
     const auto key = CountKey(reference);
     if (key) {
         if (const auto kept = m_equationNumbersBefore.find(*key); kept != m_equationNumbersBefore.end())
@@ -138,12 +139,12 @@ int CDocContent::CountEquationNumbersBefore(CParagraph& paragraph) {
 }
 
 void CDocContent::ForgetEquationNumbersAfter(CParagraph& paragraph) {
-    CheckEquationNumberKeys();
     CRecordRef reference;
     if (!m_cache.FindReference(&paragraph, reference)) {
         m_equationNumbersBefore.clear();
         return;
     }
+    CheckEquationNumberKeys(*reference.GetTable());
     const auto key = CountKey(reference);
     if (!key) {
         m_equationNumbersBefore.clear();

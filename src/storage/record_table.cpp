@@ -396,7 +396,7 @@ bool CRecordTable::Renumber(int keyNumber, std::string* previous, std::string* n
         const std::string* highKey = after.size() > count ? &after[count] : nullptr;
         const size_t maxLength = whole ? ORDER_KEY_MAX : StretchKeyLength(oldKeys.size());
         if (maxLength > 0 && SpreadKeys(lowKey, highKey, oldKeys.size(), maxLength, newKeys)) {
-            ++s_keyRenumberings;
+            ++m_keyRenumberings;
             if (!Rewrite(keyNumber, oldKeys, newKeys))
                 return false;
             MoveCells(keyNumber, oldKeys, newKeys, lowKey, highKey);

@@ -114,9 +114,9 @@ public:
     // Copies the key and number into the cell, and the undo flag unless it is -1.
     bool SetCell(int handle, int32_t recordNumber, const char* key, int undo);
     bool IsUndoHandle(int handle) const;
-    // How many times records of any table were given new order keys: what was kept by a record's key holds only
+    // How many times records of this table were given new order keys: what was kept by a record's key holds only
     // while this count stays.
-    static uint64_t GetKeyRenumberings() { return s_keyRenumberings; }
+    uint64_t GetKeyRenumberings() const { return m_keyRenumberings; }
 
 private:
     // A positioning operation from the handle's cell; success clears its stale flag.
@@ -150,5 +150,5 @@ private:
     CRecordCell m_scratch;
     CRecordCellTable m_cells;
     CUndoStep* m_attached = nullptr;
-    static inline uint64_t s_keyRenumberings = 0;
+    uint64_t m_keyRenumberings = 0;
 };
