@@ -16,7 +16,6 @@
 #include "document/math/math_objects.h"
 #include "document/objects/input_state.h"
 #include "editing/key_translator.h"
-#include "editing/para_block.h"
 #include "foundation/app_accessors.h"
 #include "foundation/auto_subst_table.h"
 #include "foundation/file_operations.h"
@@ -318,7 +317,6 @@ void CTesvikApp::ReadSettingsGlobals() {
                                                                                                       : true);
     m_saveOption = ReadSetting(SECTION_PROGRAMS, KEY_PROGRAMS_BACKUP_COPY, value) && value != 0;
     g_Option850 = ReadSetting(SECTION_MATH, KEY_MATH_EDITING, value) && value != 0;
-    g_ParaCacheLimit = CDocContent::CacheSizeSetting(g_Settings.get());
     // The editing options of section 672 and the matrix limits join with the editor controller; the computation
     // session with the engines.
     m_autoSubst->SetOff(ReadSetting(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, value) && value != 0);

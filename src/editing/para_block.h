@@ -12,10 +12,6 @@ class CDisplayPosition;
 struct CLineRelayout;
 struct CParagraphFormat;
 
-// The display lines a view keeps beyond its window before the block is trimmed: the setting {682, 689}, read at
-// start-up.
-extern int g_ParaCacheLimit;
-
 // The laid-out text of one view: the lines of a stretch of whole consecutive paragraphs around the window, in
 // document order. The block's width and depth are the view's client width and height. Only the paragraphs near the
 // window are laid out; the rest of the document is estimated for the scroll bar.
@@ -59,9 +55,9 @@ public:
     // The scroll bar's estimate, each paragraph not laid out counting as LINES_PER_PARAGRAPH lines: the position of
     // the first visible line, that of the last, the total; the lines estimated.
     int GetScrollInfo(int& position, int& end, int& total) const;
-    // Deletes whole paragraphs beyond g_ParaCacheLimit lines before the first and after the last visible line,
-    // keeping TRIM_MARGIN lines on each side and the visible lines' paragraphs.
-    void TrimLines(CParaCursor& cursor);
+    // Deletes whole paragraphs beyond `limit` lines before the first and after the last visible line, keeping
+    // TRIM_MARGIN lines on each side and the visible lines' paragraphs.
+    void TrimLines(CParaCursor& cursor, int limit);
     // Whether the range lies within the laid lines (and a first visible line exists).
     bool IsRangeInLaidLines(const CEditRange& range);
 

@@ -5,6 +5,7 @@
 #include "editing/edit_range.h"
 #include "editing/para_block.h"
 #include "editing/tex_paragraph.h"
+#include "storage/doc_content.h"
 #include "storage/para_cursor.h"
 
 #include <algorithm>
@@ -366,8 +367,10 @@ bool CParaBlock::EnsureCaretVisible(CEditRange& range, CFormatState& state) {
 
 void CParaBlock::SettleAfterScroll(CParaCursor& cursor, bool added) {
     UpdateLastVisible(nullptr);
-    if (added)
-        TrimLines(cursor);
-    else
+    if (added) {
+        // The lines kept beyond the window are the document's paragraph cache setting, as its content reads it.
+        const CDocContent* content = cursor.GetContent();
+        TrimLines(cursor, CDocContent::CacheSizeSetting(content ? content->GetSettings() : nullptr));
+    } else
         CountParagraphsAround();
 }

@@ -3,12 +3,9 @@
 #include "editing/page_context.h"
 #include "editing/para_block.h"
 #include "editing/tex_paragraph.h"
-#include "storage/doc_content.h"
 #include "storage/para_cursor.h"
 
 #include <set>
-
-int g_ParaCacheLimit = CDocContent::DEFAULT_CACHE_SIZE;
 
 CBlockLine* CParaBlock::LineAt(int index) {
     return m_lines.SeekIndex(index) ? static_cast<CBlockLine*>(m_lines.Current()) : nullptr;
@@ -184,9 +181,9 @@ int CParaBlock::TrimTail(int limit) {
     return deleted;
 }
 
-void CParaBlock::TrimLines(CParaCursor& cursor) {
-    TrimHead(g_ParaCacheLimit);
-    TrimTail(g_ParaCacheLimit);
+void CParaBlock::TrimLines(CParaCursor& cursor, int limit) {
+    TrimHead(limit);
+    TrimTail(limit);
     cursor.TrimCache();
     CountParagraphsAround();
 }

@@ -102,14 +102,8 @@ protected:
         DisplayFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_limit = g_ParaCacheLimit;
-        g_ParaCacheLimit = 40;
         for (int n = 0; n < 60; ++n)
             Add("Body Text", Words(3));
-    }
-    void TearDown() override {
-        g_ParaCacheLimit = m_limit;
-        DisplayFixture::TearDown();
     }
     // Paragraphs 1 to 20 laid out before the window, the window built at 21, then 22 on to 41.
     void LayOutAround() {
@@ -122,7 +116,8 @@ protected:
             ASSERT_EQ(Append(place), 3) << place;
     }
 
-    int m_limit = 0;
+    // Below the setting's least, so that sixty paragraphs reach it.
+    static constexpr int kLimit = 40;
 };
 
 TEST_F(ParaBlockTrimming, WholeParagraphsGoAndAMarginOfThirtyLinesStays) {
@@ -135,7 +130,7 @@ TEST_F(ParaBlockTrimming, WholeParagraphsGoAndAMarginOfThirtyLinesStays) {
     for (int index = first; index <= last; ++index)
         visiblePlaces.insert(PlaceOf(index));
     CParaCursor cursor = CursorAt(21);
-    m_block->TrimLines(cursor);
+    m_block->TrimLines(cursor, kLimit);
 
     const int before = m_block->GetFirstVisible();
     const int after = LineCount() - 1 - m_block->GetLastVisible();
@@ -153,11 +148,10 @@ TEST_F(ParaBlockTrimming, WholeParagraphsGoAndAMarginOfThirtyLinesStays) {
 }
 
 TEST_F(ParaBlockTrimming, NothingGoesWithinTheLimit) {
-    g_ParaCacheLimit = 100;
     LayOutAround();
     const int count = LineCount();
     CParaCursor cursor = CursorAt(21);
-    m_block->TrimLines(cursor);
+    m_block->TrimLines(cursor, 100);
     EXPECT_EQ(LineCount(), count);
     EXPECT_EQ(m_block->GetFirstVisible(), 61);
 }

@@ -5,7 +5,6 @@
 #include "dialogs/properties/page_controls.h"
 #include "dialogs/properties/resource_languages.h"
 #include "dialogs/properties/setting_values.h"
-#include "editing/para_block.h"
 #include "foundation/app_services.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
@@ -158,11 +157,9 @@ void CGeneralPage::OnOK() {
     int32_t value = 0;
     if (m_undo->GetValue(value))
         WriteSettingInt(SECTION_APPLICATION, KEY_APPLICATION_UNDO_STEPS, value);
-    if (m_cache->GetValue(value)) {
-        g_ParaCacheLimit = value * CACHE_FACTOR;
+    if (m_cache->GetValue(value))
         WriteSettingInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_LIMIT,
                         static_cast<int16_t>(value * CACHE_FACTOR));
-    }
     CommitLanguage(true);
 }
 

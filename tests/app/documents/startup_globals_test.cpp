@@ -1,6 +1,6 @@
 #include "documents_fixture.h"
 
-#include "editing/para_block.h"
+#include "storage/doc_content.h"
 
 #include <string>
 
@@ -10,15 +10,12 @@ namespace {
 class StartupGlobalsTest : public DocumentsTest {
 protected:
     void SetUp() override { PrepareFolders(); }
-    void TearDown() override {
-        DocumentsTest::TearDown();
-        g_ParaCacheLimit = kDefaultLimit;
-    }
     static constexpr int kDefaultLimit = 150;
 };
 
 } // namespace
 
+// The lines a view keeps beyond its window are the limit its document's content reads.
 TEST_F(StartupGlobalsTest, TheParagraphCacheLimitIsTheStoredOneWhenTheSchemaTakesIt) {
     struct Case {
         const char* stored;
@@ -26,10 +23,13 @@ TEST_F(StartupGlobalsTest, TheParagraphCacheLimitIsTheStoredOneWhenTheSchemaTake
     };
     for (const Case& c : {Case{"600", 600}, Case{"abc", kDefaultLimit}, Case{"20", kDefaultLimit}}) {
         SCOPED_TRACE(c.stored);
-        g_ParaCacheLimit = 0;
         WriteFile("config/tesvik/settings.conf", std::string("[tesvik/Application]\nParaCacheLimit=") + c.stored + "\n");
         Start({"/N"});
-        EXPECT_EQ(g_ParaCacheLimit, c.limit);
+        CTesvikDoc* document = m_app->OnFileNew();
+        ASSERT_NE(document, nullptr);
+        const CDocContent* content = document->GetContent();
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(CDocContent::CacheSizeSetting(content->GetSettings()), c.limit);
         DocumentsTest::TearDown();
         PrepareFolders();
     }

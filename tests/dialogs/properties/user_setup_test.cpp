@@ -14,7 +14,6 @@
 #include "dialogs/properties/math_page.h"
 #include "dialogs/properties/style_page.h"
 #include "dialogs/properties/user_setup_dlg.h"
-#include "editing/para_block.h"
 #include "foundation/command_message.h"
 #include "foundation/file_type_list.h"
 #include "foundation/frame_defaults_record.h"
@@ -91,7 +90,6 @@ TEST_F(UserSetupTest, TheParagraphCacheIsShownAFifthAndStoredFiveTimes) {
     Type(*cache, "21");
     ASSERT_TRUE(sheet->ApplyAll());
     EXPECT_EQ(Int(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_LIMIT), 105);
-    EXPECT_EQ(g_ParaCacheLimit, 105);
 }
 
 TEST_F(UserSetupTest, TablesMayHoldNoMoreCellsThanTheLimit) {
