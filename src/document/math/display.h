@@ -47,9 +47,6 @@ public:
     CDisplay(const CDisplay& source, CTexParagraph* paragraph);
     ~CDisplay() override;
 
-    // The indent on both sides of the lines of types 5 and 11, a length of the application's settings.
-    static void SetMultiLineIndent(int32_t indent) { s_multiLineIndent = indent; }
-
     static std::unique_ptr<CDocObject> Construct(int32_t kind, uint16_t mode, const CObjectRequest* request);
 
     int GetType() const { return m_type; }
@@ -63,8 +60,8 @@ public:
     void AlignCells();
     // The display's own steps after the grid was laid out: the lines' alignment shifts (widening the columns that
     // need it) and the places of the line numbers.
-    // A multline's lines fill the line less its indent on both sides, or less `numberRoom` where that is more: the
-    // room its number takes beside its last line.
+    // A multline's lines fill the line less `numberRoom` on both sides: the room its number takes beside its last
+    // line.
     void AlignLines(CFormatState& state, CLineSpacingState* lineState, int32_t numberRoom = 0);
     // Places the numbers of the lines, the first automatic one being `firstNumber`.
     void PlaceNumbers(CFormatState& state, int firstNumber);
@@ -184,7 +181,6 @@ private:
     // The key part of a second key text: after its first comma, the whole text without one.
     static CCharString KeyPart(const CCharString& secondKey);
 
-    static inline int32_t s_multiLineIndent = 0;
     static inline uint64_t s_numberingEvents = 0;
 
     int m_type = 0;

@@ -157,7 +157,7 @@ void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState, int
                 cell->SetAlignmentShift(key, 0, 0, 0);
         }
         if (record && lineState && (m_type == MULTLINE_TYPE || m_type == 11) && GetRows() > 1)
-            WidenDisplayColumn(*record, 0, lineState->lineLimit - 2 * std::max(s_multiLineIndent, numberRoom));
+            WidenDisplayColumn(*record, 0, lineState->lineLimit - 2 * numberRoom);
         return;
     }
     const int columns = GetColumns();
