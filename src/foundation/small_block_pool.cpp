@@ -30,6 +30,10 @@ struct ThreadPool {
     std::size_t left;
 };
 
+// Process state kept on purpose: the pooled classes reach the pool from their operator new and delete, which every
+// construction of a text, list cell or document object calls with nothing that could name an owner (a text is a
+// value, made and copied in every layer), and a pool holds nothing a caller can observe but where blocks lie. One per
+// thread, so that taking and giving back a block needs no lock.
 thread_local ThreadPool t_pool;
 
 std::size_t ClassOf(std::size_t size) {
