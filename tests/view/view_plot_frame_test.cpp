@@ -1,5 +1,6 @@
 #include "view_engine_fixture.h"
 
+#include "app/program_session.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/doc_object_kind.h"
 #include "foundation/plot_canvas.h"
