@@ -1,6 +1,7 @@
 #include "app/dialog_registry.h"
 #include "app/frame_dialog_keys.h"
 #include "app/main_frame.h"
+#include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"

@@ -3,6 +3,7 @@
 #include "app/document_opener.h"
 #include "app/main_frame.h"
 #include "app/open_document.h"
+#include "app/program_session.h"
 #include "app/recent_doc_list.h"
 #include "app/single_instance.h"
 #include "app/tesvik_app_catalog.h"
@@ -35,6 +36,7 @@
 #include <unistd.h>
 
 CTesvikApp* g_App = nullptr;
+CCasSession* g_CasSession = nullptr;
 bool g_Option850 = false;
 
 CTesvikApp::CTesvikApp(int& argc, char** argv) : m_application(std::make_unique<CQtApplication>(*this, argc, argv)) {

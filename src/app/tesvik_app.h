@@ -499,7 +499,7 @@ private:
     std::unique_ptr<CUserStop> m_userStop;
     std::unique_ptr<CGraphicsManager> m_graphicsManager;
     std::unique_ptr<CInetRequestTable> m_inetRequests;
-    // The computation session, installed as g_CasSession from the services on.
+    // The computation session, installed as g_CasSession (app/program_session.h) from the services on.
     std::unique_ptr<CCasSession> m_casSession;
     UrlFileHook m_urlHook{};
     bool m_noCompute = false;

@@ -1,4 +1,5 @@
 #include "app/main_frame.h"
+#include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/cas_session.h"

@@ -1,3 +1,4 @@
+#include "app/program_session.h"
 #include "app/tesvik_app_qt.h"
 #include "foundation/cas_session.h"
 #include "foundation/file_operations.h"

@@ -6,6 +6,7 @@
 #include "app/mdi_child_wnd.h"
 #include "app/menu_keys.h"
 #include "app/modal_focus_return.h"
+#include "app/program_session.h"
 #include "app/resource_library.h"
 #include "app/single_instance.h"
 #include "app/startup_window.h"

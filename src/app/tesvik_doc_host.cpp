@@ -1,6 +1,7 @@
 #include "app/tesvik_doc_host.h"
 
 #include "app/nav_history.h"
+#include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/cas_session.h"

@@ -1,4 +1,5 @@
 #include "app/readable_source.h"
+#include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/tesvik_doc_host.h"

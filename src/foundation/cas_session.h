@@ -65,8 +65,8 @@ struct CCasDefinition {
 };
 
 // The computation session: the active engine, its evaluation, the definitions of the open documents (keyed by each
-// document's host) and the computation options. The computation engines implement it; start-up installs it as
-// g_CasSession.
+// document's host) and the computation options. The computation engines implement it; the application owns the
+// program's session, and a document's host hands it to the document's content.
 class CCasSession {
 public:
     enum : int { ENGINE_NONE = 0, ENGINE_MAPLE = 1, ENGINE_MUPAD = 4 };
@@ -222,9 +222,6 @@ public:
     // an engine or when the record holds no plot.
     virtual int PlotViewRanges(CPlotRecord& /*record*/, CCharString& /*ranges*/) { return -1; }
 };
-
-// The session, or null while there is none.
-extern CCasSession* g_CasSession;
 
 // The span of one user command's evaluations in the session; nothing without a session.
 class CCasCommandScope {

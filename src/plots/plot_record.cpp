@@ -15,20 +15,22 @@
 
 namespace {
 
-int SessionEngine() {
-    return g_CasSession ? g_CasSession->GetActiveEngine() : CCasSession::ENGINE_NONE;
+int ActiveEngine(const CCasSession* session) {
+    return session ? session->GetActiveEngine() : CCasSession::ENGINE_NONE;
 }
 
 } // namespace
 
-CPlotRecord::CPlotRecord(CTexParagraph* context) : m_engineId(SessionEngine()), m_context(context) {}
+CPlotRecord::CPlotRecord(CTexParagraph* context, CCasSession* session)
+    : m_engineId(ActiveEngine(session)), m_context(context), m_session(session) {}
 
 CPlotRecord::CPlotRecord(const CPlotRecord& other, CTexParagraph* context)
     : CBoxCacheOwner(other), tickMode(other.tickMode), ticksDisabled(other.ticksDisabled),
       labelOverrides(other.labelOverrides), lighting(other.lighting), tickCounts(other.tickCounts),
       constrained(other.constrained), phi(other.phi), theta(other.theta), optionBits(other.optionBits),
       m_plotType(other.m_plotType), m_axisLabels(other.m_axisLabels), m_engineId(other.m_engineId),
-      m_engineChanged(other.m_engineChanged), m_view(other.m_view), m_scene(other.m_scene), m_context(context) {
+      m_engineChanged(other.m_engineChanged), m_view(other.m_view), m_scene(other.m_scene), m_context(context),
+      m_session(other.m_session) {
     for (size_t v = 0; v < m_varNames.size(); ++v) {
         if (other.m_varNames[v])
             m_varNames[v] = std::make_unique<std::string>(*other.m_varNames[v]);
@@ -71,7 +73,7 @@ int CPlotRecord::Match(const CPlotRecord& other, int partial, CTexParagraph* /*c
 }
 
 int CPlotRecord::QueryEnginePlot() {
-    return g_CasSession ? g_CasSession->PlotViewItem(m_engineHandle) : 0;
+    return m_session ? m_session->PlotViewItem(m_engineHandle) : 0;
 }
 
 bool CPlotRecord::IsLogViewAxis(int axis) const {
@@ -126,7 +128,7 @@ void CPlotRecord::ClearRecomputeUnlessFailed() {
 }
 
 bool CPlotRecord::CheckEngineChanged() {
-    const int engine = SessionEngine();
+    const int engine = ActiveEngine(m_session);
     if (engine != CCasSession::ENGINE_NONE && engine != m_engineId) {
         m_engineChanged = true;
         SetMustRecompute(1);
@@ -137,8 +139,8 @@ bool CPlotRecord::CheckEngineChanged() {
 void CPlotRecord::ReleaseEnginePlot() {
     if (m_state != STATE_ENGINE_PLOT || m_engineHandle == -1)
         return;
-    if (g_CasSession)
-        g_CasSession->ReleasePlot(*this);
+    if (m_session)
+        m_session->ReleasePlot(*this);
     m_engineHandle = -1;
 }
 
@@ -168,7 +170,7 @@ void CPlotRecord::SetCachedHeight(LayoutKey key, int32_t height) {
 }
 
 int CPlotRecord::QueryEnginePoint(int x, int y, int width, int height, CCharString* out, int flag) {
-    return g_CasSession ? g_CasSession->PlotPointQuery(*this, x, y, width, height, out, flag) : -1;
+    return m_session ? m_session->PlotPointQuery(*this, x, y, width, height, out, flag) : -1;
 }
 
 uint8_t CPlotRecord::OnDocumentNotify(CDocumentHost* document, int code, int& flags, CTexParagraph* context) {
@@ -177,7 +179,7 @@ uint8_t CPlotRecord::OnDocumentNotify(CDocumentHost* document, int code, int& fl
     uint8_t result = 0;
     if (code == NOTIFY_ENGINE_CHANGED) {
         m_engineHandle = -1;
-        result = SessionEngine() != m_engineId ? 1 : 0;
+        result = ActiveEngine(m_session) != m_engineId ? 1 : 0;
     }
     for (const auto& item : m_items) {
         if (!item->expression)

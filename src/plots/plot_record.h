@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CCasSession;
 class CDocumentHost;
 class CObjectList;
 class CStyleTable;
@@ -35,9 +36,10 @@ public:
     // Document notifications the record answers.
     enum : int { NOTIFY_DEPENDENTS = 7, NOTIFY_ENGINE_CHANGED = 8 };
 
-    // An empty record of type 0 for the engine that is active now.
-    explicit CPlotRecord(CTexParagraph* context);
-    // A deep copy that holds no engine plot and must be computed again.
+    // An empty record of type 0 for the engine that is active now in the session, whose engine makes and answers for
+    // the plot (null: none does).
+    CPlotRecord(CTexParagraph* context, CCasSession* session);
+    // A deep copy, in the other's session, that holds no engine plot and must be computed again.
     CPlotRecord(const CPlotRecord& other, CTexParagraph* context);
     CPlotRecord& operator=(const CPlotRecord&) = delete;
     // Releases the engine's plot when the record holds one.
@@ -344,6 +346,7 @@ private:
     bool m_mustRecompute = true;
     bool m_refused = false;
     CTexParagraph* m_context;
+    CCasSession* m_session;
     std::vector<std::unique_ptr<CPlotItem>> m_items;
     std::array<std::unique_ptr<CObjectList>, 3> m_varDisplayNames;
 };

@@ -173,7 +173,7 @@ void CPlotRecord::SetRangeBoundText(int axis, int n, const char* text, bool inLo
 
 bool CPlotRecord::SyncViewFromEngine() {
     CCharString answer;
-    if (m_state != STATE_ENGINE_PLOT || !g_CasSession || g_CasSession->PlotViewRanges(*this, answer) < 0)
+    if (m_state != STATE_ENGINE_PLOT || !m_session || m_session->PlotViewRanges(*this, answer) < 0)
         return false;
     // At most 255 characters, each bound at most 31.
     const std::string text(answer.GetString(), std::min<size_t>(answer.GetLength(), 255));

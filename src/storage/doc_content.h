@@ -455,6 +455,7 @@ public:
         return GetListLabelText(text, level, paragraph) ? 1 : 0;
     }
     CDocumentHost* GetDocumentHost() override { return m_host; }
+    CCasSession* GetCasSession() override { return CasSessionOf(m_host); }
     // The automatic equation numbers of the records before the paragraph's, from their written form
     // (doc_content_equation_numbers.cpp). Counts are kept per record until an edit before it forgets them.
     int CountEquationNumbersBefore(CParagraph& paragraph) override;

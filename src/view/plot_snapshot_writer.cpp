@@ -1,5 +1,6 @@
 #include "view/plot_snapshot_writer.h"
 
+#include "app/program_session.h"
 #include "foundation/cas_session.h"
 #include "foundation/plot_draw_record.h"
 #include "graphics/pictures/graphics_manager.h"

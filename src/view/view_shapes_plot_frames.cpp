@@ -1,5 +1,6 @@
 // Plot frames: the computation session makes their plots when the record asks for it and draws them on a canvas
 // over the drawing's painter.
+#include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "document/objects/doc_object.h"
 #include "foundation/cas_session.h"

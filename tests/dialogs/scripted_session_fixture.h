@@ -2,6 +2,7 @@
 
 #include "dialogs_fixture.h"
 
+#include "app/program_session.h"
 #include "compute/engines/computation_session.h"
 #include "foundation/cas_session.h"
 #include "platform/modal/modal_seam.h"

@@ -17,6 +17,7 @@
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 #include "storage/doc_content.h"
+#include "support/recording_document_host.h"
 #include "support/scripted_cas_session.h"
 #include "support/test_tex_paragraph.h"
 
@@ -43,7 +44,7 @@ std::string Settings(const CPlotRecord& record) {
 
 // A record of the type for Maple, its item the expression without attribute values of its own.
 std::unique_ptr<CPlotRecord> BareRecord(int type, const char* latex = "$x^{2}$") {
-    auto record = std::make_unique<CPlotRecord>(nullptr);
+    auto record = std::make_unique<CPlotRecord>(nullptr, nullptr);
     record->SetPlotType(type);
     record->SetEngineId(PLOT_ENGINE_MAPLE);
     record->SetMustRecompute(0);
@@ -284,6 +285,7 @@ protected:
         store->SetDocumentFolders((m_root / "plots.tex").c_str(), nullptr);
         m_content = std::make_unique<CDocContent>(nullptr, nullptr);
         m_content->SetGraphicsStore(std::move(store));
+        m_content->SetDocumentHost(&m_host);
         m_owner = std::make_unique<CTestTexParagraph>(nullptr, m_content.get());
     }
     void TearDown() override {
@@ -307,6 +309,8 @@ protected:
 
     std::filesystem::path m_root;
     std::unique_ptr<CGraphicsManager> m_manager;
+    // The document's host, whose session the frames read in it take.
+    CRecordingDocumentHost m_host;
     std::unique_ptr<CDocContent> m_content;
     std::unique_ptr<CTestTexParagraph> m_owner;
     PageSource m_source;
@@ -370,12 +374,11 @@ TEST_F(PlotSnapshotTest, AFrameOfNoDocumentTakesItsSnapshotInTheDocumentsStore) 
 // Command 144 asks an active engine for the plot and one snapshot of it, also of a frame that keeps none; without an
 // engine it is taken and changes nothing.
 TEST_F(PlotSnapshotTest, CommandRemakePlotAsksForOneSnapshotWhileAnEngineIsActive) {
-    CCasSession* previous = g_CasSession;
     CScriptedCasSession session;
+    m_host.m_session = &session;
     for (const int engine : {int{CCasSession::ENGINE_NONE}, int{CCasSession::ENGINE_MAPLE}}) {
         SCOPED_TRACE(engine);
         session.m_engine = engine;
-        g_CasSession = &session;
         CGeoSpace* frame = ReadDocumentPlot(PlotFrame("plot_snapshots FALSE;plottype 4;function \\TEXUX{$x^{2}$};"));
         ASSERT_NE(frame, nullptr);
         // As the engine left it once it made the plot.
@@ -398,7 +401,6 @@ TEST_F(PlotSnapshotTest, CommandRemakePlotAsksForOneSnapshotWhileAnEngineIsActiv
             EXPECT_NE(written.find("tempfilename '" + frame->GetSnapshotPath() + "';"), std::string::npos) << written;
         }
     }
-    g_CasSession = previous;
 }
 
 // Mathematics pasted onto the frame selected alone becomes a new item; other material and other roads are refused.

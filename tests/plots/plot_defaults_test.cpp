@@ -170,7 +170,7 @@ TEST_F(PlotRecordTest, InitialViewsFollowTheVariableRangesOnce) {
 }
 
 TEST_F(PlotRecordTest, InitDefaultsKeepsWhatABlockSupplied) {
-    CPlotRecord record(nullptr);
+    CPlotRecord record(nullptr, &m_session);
     record.SetPlotType(PT_POLAR);
     record.SetVarName1("w");
     record.SetVarDisplayName1("$w$", 3);

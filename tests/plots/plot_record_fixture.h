@@ -27,24 +27,18 @@ public:
     mutable CPreamble m_properties;
 };
 
-// The math objects, the English resources and settings schema, a scripted session as the program's session, and a
+// The math objects, the English resources and settings schema, a scripted session for the records, and a
 // document.
 class PlotRecordTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
         RegisterMathObjects();
-        m_previousSession = g_CasSession;
-        g_CasSession = &m_session;
-    }
-    void TearDown() override {
-        g_CasSession = m_previousSession;
-        SettingsTest::TearDown();
     }
 
     // A record of the type with its defaults and one item of the LaTeX expression.
     std::unique_ptr<CPlotRecord> MakeRecord(int type, const char* expression = "$x$") {
-        auto record = std::make_unique<CPlotRecord>(nullptr);
+        auto record = std::make_unique<CPlotRecord>(nullptr, &m_session);
         record->SetPlotType(type);
         record->AddItemFromLatex(&m_document, expression, static_cast<uint16_t>(std::strlen(expression)), nullptr);
         record->InitDefaults(&m_document, type);
@@ -52,7 +46,6 @@ protected:
     }
 
     CScriptedCasSession m_session;
-    CCasSession* m_previousSession = nullptr;
     CPlotTestDocument m_document;
 };
 

@@ -1,6 +1,8 @@
 #include "doc_content_fixture.h"
 
 #include "foundation/setting_ids.h"
+#include "support/recording_document_host.h"
+#include "support/scripted_cas_session.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -158,6 +160,17 @@ TEST_F(DocContentTest, CacheSizeComesFromTheSettings) {
     EXPECT_EQ(CDocContent::CacheSizeSetting(m_settings.get()), 150); // the schema's default: 30 paragraphs
     ASSERT_TRUE(m_settings->SetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_LIMIT, 500, SETTINGS_LEVEL_USER));
     EXPECT_EQ(CDocContent::CacheSizeSetting(m_settings.get()), 500);
+}
+
+// The paragraphs a content loads compute in the session of its document's host; in none without a host.
+TEST_F(DocContentTest, ParagraphsComputeInTheSessionOfTheHost) {
+    CScriptedCasSession session;
+    CRecordingDocumentHost host;
+    host.m_session = &session;
+    CFixedParagraph paragraph(1, "", m_content.get());
+    EXPECT_EQ(paragraph.GetCasSession(), nullptr);
+    m_content->SetDocumentHost(&host);
+    EXPECT_EQ(paragraph.GetCasSession(), &session);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "view_engine_fixture.h"
 
+#include "app/program_session.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/doc_object_kind.h"
 #include "foundation/plot_canvas.h"
@@ -71,7 +72,7 @@ protected:
     CPlotRecordingSession m_session;
     CCasSession* m_previous = nullptr;
     CDocObject m_frame{GEOSPACE, 0};
-    CPlotRecord m_plot{nullptr};
+    CPlotRecord m_plot{nullptr, nullptr};
 };
 
 // The record gives the frame's area on the view's image in its pixels (y downward), its corner again as the second

@@ -258,5 +258,5 @@ private:
     std::string m_basisPanelText;
 };
 
-// The session that start-up installs as g_CasSession.
+// The program's session, which the application makes at start-up and owns.
 std::unique_ptr<CComputationSession> MakeProgramSession();

@@ -1,5 +1,6 @@
 #include "dialogs/compute/def_opts_page.h"
 
+#include "app/program_session.h"
 #include "dialogs/controls/settings_controls.h"
 #include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"

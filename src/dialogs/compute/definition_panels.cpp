@@ -1,5 +1,6 @@
 #include "dialogs/compute/definition_panels.h"
 
+#include "app/program_session.h"
 #include "compute/engines/computation_session.h"
 #include "compute/engines/engine_connection.h"
 #include "dialogs/compute/compute_dlg.h"

@@ -1,6 +1,7 @@
 #include "dialogs/compute/engine_settings_pages.h"
 
 #include "app/main_frame.h"
+#include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"

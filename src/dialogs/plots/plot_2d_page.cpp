@@ -1,5 +1,6 @@
 #include "dialogs/plots/plot_2d_page.h"
 
+#include "app/program_session.h"
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/settings_controls.h"
 #include "foundation/cas_session.h"

@@ -1,5 +1,6 @@
 #include "dialogs/plots/plot_intervals_dlg.h"
 
+#include "app/program_session.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"

@@ -49,6 +49,10 @@ std::string Markup(CDocObject& object) {
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
 }
 
+CCasSession* SessionOf(const CParagraph* paragraph) {
+    return paragraph ? paragraph->GetCasSession() : nullptr;
+}
+
 // Reads markup into the (empty) list; false when the reader reports an error.
 bool ReadInto(CObjectList& list, CParagraph* owner, const char* markup, size_t length, CStyleTable* styles) {
     CTextScanner scanner(markup, static_cast<uint32_t>(length), styles);
@@ -81,7 +85,8 @@ std::unique_ptr<CDocObject> CFormula::Construct(int32_t, uint16_t mode, const CO
     if (request) {
         formula->SetSource(request->source, nullptr);
         formula->m_operation = static_cast<int32_t>(request->values[2]);
-        formula->Recompute(nullptr);
+        // Computed in the session of the document it goes into, before it stands in a paragraph.
+        formula->Recompute(SessionOf(request->owner), nullptr);
     }
     return formula;
 }
@@ -106,10 +111,10 @@ void CFormula::SetSource(const CDocObject* source, CTexParagraph* paragraph) {
         m_source->InsertChild(copy, 1, paragraph);
 }
 
-std::unique_ptr<CObjectList> CFormula::ComputeWithEngine(CParagraph* owner) const {
-    if (!g_CasSession || !g_CasSession->IsEngineRunning() || !m_source)
+std::unique_ptr<CObjectList> CFormula::ComputeWithEngine(CCasSession* session, CParagraph* owner) const {
+    if (!session || !session->IsEngineRunning() || !m_source)
         return nullptr;
-    CObjectCommand command(g_CasSession, *m_source, owner, static_cast<unsigned>(m_operation));
+    CObjectCommand command(session, *m_source, owner, static_cast<unsigned>(m_operation));
     if (!command.IsWritten())
         return nullptr;
     const CByteBuffer& answer = command.GetText();
@@ -135,8 +140,8 @@ void CFormula::ShowWithoutEngine(CParagraph* owner) {
     }
 }
 
-void CFormula::Recompute(CParagraph* owner) {
-    if (std::unique_ptr<CObjectList> result = ComputeWithEngine(owner))
+void CFormula::Recompute(CCasSession* session, CParagraph* owner) {
+    if (std::unique_ptr<CObjectList> result = ComputeWithEngine(session, owner))
         m_result = std::move(result);
     else
         ShowWithoutEngine(owner);
@@ -148,7 +153,7 @@ int CFormula::CollectDependents(int mode, CParagraph* paragraph) {
     int flags = 0;
     if (mode == DEPENDENTS_RECOMPUTE || mode == DEPENDENTS_RECOMPUTE_ALL) {
         m_dirty = 1;
-        Recompute(paragraph);
+        Recompute(SessionOf(paragraph), paragraph);
         flags = DEPENDENTS_RELAYOUT;
     }
     if (const int resultFlags = m_result ? m_result->CollectDependents(mode, paragraph) : 0) {
@@ -294,7 +299,7 @@ int CFormula::HandleCommand(CCommandMessage& message, int mode, CPositionPath*, 
         m_operation = static_cast<int32_t>(operation);
         context.changed = 1;
         // The new source is computed now, while no layout is under way.
-        Recompute(context.paragraph);
+        Recompute(SessionOf(context.paragraph), context.paragraph);
         return EDIT_HANDLED;
     }
     case CMD_PROPERTIES: {

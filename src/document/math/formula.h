@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class CCasSession;
 class CObjectList;
 struct CObjectRequest;
 
@@ -31,9 +32,9 @@ public:
     CObjectList* GetResult() const { return m_result.get(); }
     int32_t GetOperation() const { return m_operation; }
     bool IsDirty() const { return m_dirty != 0; }
-    // Computes the result again: through the engine when one is running, else from the source (or the last
-    // result) shown as it stands. `owner` is the paragraph whose document asks.
-    void Recompute(CParagraph* owner);
+    // Computes the result again: through the session's engine when one is running, else from the source (or the
+    // last result) shown as it stands. `owner` is the paragraph whose document asks.
+    void Recompute(CCasSession* session, CParagraph* owner);
 
     CCachedBox* GetOrCreateBox(LayoutKey key) override;
     int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
@@ -65,7 +66,7 @@ private:
     // Replaces the source by a copy of the object (a list gives its content) and forgets the result.
     void SetSource(const CDocObject* source, CTexParagraph* paragraph);
     // The engine's result for the source, or null when there is no engine or it gave nothing.
-    std::unique_ptr<CObjectList> ComputeWithEngine(CParagraph* owner) const;
+    std::unique_ptr<CObjectList> ComputeWithEngine(CCasSession* session, CParagraph* owner) const;
     // The result shown without an engine: the last result or the source as it stands, the placeholder text for
     // an empty source or for markup that cannot be read.
     void ShowWithoutEngine(CParagraph* owner);

@@ -12,7 +12,6 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/word.h"
 #include "foundation/byte_buffer.h"
-#include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
@@ -211,10 +210,11 @@ void CInputField::Grade(CParagraph* paragraph) {
     const CCharString& text = m_attributes->value;
     CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), nullptr);
     value.ReadLatex(paragraph, MODE_TEXT, scanner);
+    CCasSession* session = paragraph ? paragraph->GetCasSession() : nullptr;
     if (type == TYPE_SUBMIT)
-        ObjectToOperationText(g_CasSession, m_attributes->answerText, value, paragraph, OPERATION_GRADE);
+        ObjectToOperationText(session, m_attributes->answerText, value, paragraph, OPERATION_GRADE);
     else
-        ObjectToEngineText(g_CasSession, m_attributes->answerText, value, paragraph);
+        ObjectToEngineText(session, m_attributes->answerText, value, paragraph);
 }
 
 bool CInputField::KeepValueInStep(CParagraph* paragraph) {

@@ -167,6 +167,10 @@ CDocumentHost* CParagraph::GetOwnerDocument() const {
     return m_owner ? m_owner->GetDocumentHost() : nullptr;
 }
 
+CCasSession* CParagraph::GetCasSession() const {
+    return m_owner ? m_owner->GetCasSession() : nullptr;
+}
+
 bool CParagraph::IsReadOnly() const {
     return m_owner && m_owner->IsReadOnly();
 }

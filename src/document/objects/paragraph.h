@@ -11,6 +11,7 @@
 #include <memory>
 
 class CByteBuffer;
+class CCasSession;
 class CCommandMessage;
 struct CEditMaterial;
 class CDocObject;
@@ -87,6 +88,8 @@ public:
     virtual int OnParagraphNotice(CParagraph& paragraph, int type, int code, const COwnerNotice& notice) = 0;
     virtual int GetListLabel(CParagraph& paragraph, CCharString& text, int level, CDocObject* object) = 0;
     virtual CDocumentHost* GetDocumentHost() = 0;
+    // The computation session the document's computations run in; null while there is none.
+    virtual CCasSession* GetCasSession() { return nullptr; }
     virtual bool IsReadOnly() = 0;
     // The automatic equation numbers that the paragraphs before the paragraph give out, as LaTeX counts them.
     virtual int CountEquationNumbersBefore(CParagraph&) { return 0; }
@@ -327,6 +330,8 @@ public:
     // other's, which counts one entry less in mode 3) or 5 (equal tags, no stacks) when the stacks say more.
     int CompareTags(const CParagraph& other, int mode) const;
     CDocumentHost* GetOwnerDocument() const;
+    // The session of the owner's document; null without an owner.
+    CCasSession* GetCasSession() const;
     bool IsReadOnly() const;
 
 private:

@@ -30,6 +30,7 @@
 #include "plots/plot_lists.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
+#include "storage/document_host.h"
 #include "storage/graphics_store.h"
 
 #include <cctype>
@@ -86,7 +87,8 @@ CDimension DefaultSize(int32_t twentieths, int unit) {
 
 CGeoSpace::CGeoSpace(uint16_t mode) : CFrameObject(GEOSPACE, mode) {}
 
-CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert) : CFrameObject(GEOSPACE, mode) {
+CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert)
+    : CFrameObject(GEOSPACE, mode), m_session(CasSessionOf(insert.GetTarget())) {
     CDocumentHost* document = insert.GetTarget();
     CFrameDefaults defaults;
     m_flags = defaults.LoadFor(document);
@@ -104,7 +106,7 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert) : CFrameObject(GEOS
 
     unsigned type = 0;
     insert.GetUnsigned(4, type);
-    m_record = std::make_unique<CPlotRecord>(nullptr);
+    m_record = std::make_unique<CPlotRecord>(nullptr, m_session);
     m_record->SetPlotType(static_cast<int>(type));
     // The selection's math becomes the item as a block reads it back: a formula in text. A selection of a whole
     // formula is that formula already.
@@ -120,15 +122,15 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert) : CFrameObject(GEOS
     // The plot is made before the frame goes in: one the engine refuses is not inserted (the engine said why), and
     // no empty frame is left to say it again each time the document opens. An engine that cannot answer leaves the
     // plot to be made when the frame is drawn.
-    if (g_CasSession && g_CasSession->GetActiveEngine() != CCasSession::ENGINE_NONE &&
-        !g_CasSession->MakeNewPlot(*m_record, document))
+    if (m_session && m_session->GetActiveEngine() != CCasSession::ENGINE_NONE &&
+        !m_session->MakeNewPlot(*m_record, document))
         return;
     // Its sheet, when the defaults ask for it at once, is opened by the editor once the frame stands in the document.
     insert.SetUnsigned(1, GetPlotGeneralDefault(document, PLOT_GENERAL_OPEN_SHEET) ? 1 : 0);
 }
 
 CGeoSpace::CGeoSpace(const CGeoSpace& source, CTexParagraph* paragraph)
-    : CFrameObject(source, paragraph),
+    : CFrameObject(source, paragraph), m_session(source.m_session),
       m_record(source.m_record ? std::make_unique<CPlotRecord>(*source.m_record, paragraph) : nullptr),
       m_visible(source.m_visible),
       m_keptArgument(source.m_keptArgument ? std::make_unique<std::string>(*source.m_keptArgument) : nullptr),
@@ -171,7 +173,7 @@ uint32_t CGeoSpace::GetDisplayFlags(bool resolve) const {
     if (resolve && (flags & FRAME_USE_DEFAULT_DISPLAY))
         flags = (flags & ~FRAME_DISPLAY_MODE) | (static_cast<uint32_t>(ReadGraphicsOptionFlags()) & FRAME_DISPLAY_MODE);
     flags |= FRAME_SIZES_KNOWN;
-    if ((g_CasSession && g_CasSession->GetActiveEngine() != CCasSession::ENGINE_NONE) || !m_snapshotPath.empty())
+    if ((m_session && m_session->GetActiveEngine() != CCasSession::ENGINE_NONE) || !m_snapshotPath.empty())
         flags |= FRAME_PICTURE_AVAILABLE;
     return flags;
 }
@@ -224,7 +226,7 @@ bool CGeoSpace::ReadProperty(const CPropertyValue& value) {
 }
 
 int CGeoSpace::ReadPropertyBlock(const std::string& block) {
-    m_record = std::make_unique<CPlotRecord>(nullptr);
+    m_record = std::make_unique<CPlotRecord>(nullptr, m_session);
     CPropertyBlockReader reader(block.data(), block.size(), 0, 0, this, ReadPlotBlockEntry);
     CPropertyValue type;
     const bool typed =
@@ -248,6 +250,7 @@ uint16_t CGeoSpace::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& s
     if (code != READ_OK)
         return code;
     m_keptArgument = std::make_unique<std::string>(group.GetString(), static_cast<size_t>(group.GetLength()));
+    m_session = owner ? owner->GetCasSession() : nullptr;
     m_record.reset();
     m_visible = false;
     std::string block;
@@ -316,9 +319,9 @@ void CGeoSpace::DrawPlot(CFormatState& state, DevicePoint origin, const CFrameBo
     COutputDevice* device = state.GetOutputDevice();
     const FixRect area{origin.x + box.m_left, origin.y + box.m_top, origin.x + box.m_right, origin.y + box.m_bottom};
     // Until an engine runs (none chosen, or the chosen one still starting) the snapshot stands for the plot.
-    if (!g_CasSession || !g_CasSession->IsEngineRunning())
+    if (!m_session || !m_session->IsEngineRunning())
         DrawSnapshot(state, area);
-    if (!device || !g_CasSession)
+    if (!device || !m_session)
         return;
     // Another engine than the one that made the plot makes it again; a record without a plot that has not failed
     // is made now.
@@ -330,10 +333,10 @@ void CGeoSpace::DrawPlot(CFormatState& state, DevicePoint origin, const CFrameBo
     state.SelectTagFont();
     device->DrawPlotFrame(key, area, *m_record, this);
     // Once the engine made the plot, the block is the record's.
-    if (g_CasSession->IsEngineRunning() && m_record->GetState() == CPlotRecord::STATE_ENGINE_PLOT &&
+    if (m_session->IsEngineRunning() && m_record->GetState() == CPlotRecord::STATE_ENGINE_PLOT &&
         !m_record->GetMustRecompute()) {
         m_keptArgument.reset();
-        m_record->SetEngineId(g_CasSession->GetActiveEngine());
+        m_record->SetEngineId(m_session->GetActiveEngine());
     }
 }
 

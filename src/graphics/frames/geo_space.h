@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CCasSession;
 class CCommandMessage;
 class CGraphicsManager;
 class CGraphicsStoreBase;
@@ -23,9 +24,11 @@ struct CObjectRequest;
 // frame shows only its border.
 class CGeoSpace : public CFrameObject {
 public:
-    // The reader's form: not visible and without a record until its block is read.
+    // The reader's form: not visible and without a record until its block is read, in the session of the reading
+    // paragraph's document.
     explicit CGeoSpace(uint16_t mode);
-    // A new plot of the insert message: slot 3 the math, slot 4 the plot type; slot 1 answers 0 (no dialog opened).
+    // A new plot of the insert message, in the session of its target document: slot 3 the math, slot 4 the plot
+    // type; slot 1 answers 0 (no dialog opened).
     CGeoSpace(uint16_t mode, CCommandMessage& insert);
     CGeoSpace(const CGeoSpace& source, CTexParagraph* paragraph);
     ~CGeoSpace() override;
@@ -60,7 +63,7 @@ public:
     bool IsVisible() const { return m_visible; }
     // One entry of the block; false for the keys the frame does not take.
     bool ReadProperty(const CPropertyValue& value);
-    // Reads a block's text into a new record; 0 when it was read without error.
+    // Reads a block's text into a new record of the frame's session; 0 when it was read without error.
     int ReadPropertyBlock(const std::string& block);
 
     // View control (the frame's tools hand over what the mouse did). The answer of a change that makes the plot
@@ -137,6 +140,8 @@ private:
     // The plot's area inside the frame on the view, made by the engine when the record asks for it, and drawn.
     void DrawPlot(CFormatState& state, DevicePoint origin, const CFrameBox& box);
 
+    // The session whose engine makes the plot; null while there is none.
+    CCasSession* m_session = nullptr;
     std::unique_ptr<CPlotRecord> m_record;
     bool m_visible = false;
     // The eighth argument as read, written back unchanged while the plot was not made since.

@@ -84,7 +84,7 @@ int CGeoSpace::PasteItem(const CCommandMessage& message, CEditContext& context) 
 
 int CGeoSpace::RemakePlot(CEditContext& context) {
     // Taken in any case: without an engine there is nothing to make the plot with.
-    if (!m_record || !g_CasSession || g_CasSession->GetActiveEngine() == CCasSession::ENGINE_NONE)
+    if (!m_record || !m_session || m_session->GetActiveEngine() == CCasSession::ENGINE_NONE)
         return EDIT_HANDLED;
     m_snapshotWanted = true;
     MarkForRecompute();

@@ -48,9 +48,9 @@ bool ShiftView(CPlotRecord& record, int axis, bool logarithmic, int32_t low, int
 
 FixRect CGeoSpace::GetPlotArea(const FixRect& frame) const {
     FixRect area = frame;
-    if (!m_record || !g_CasSession || g_CasSession->GetActiveEngine() == CCasSession::ENGINE_NONE)
+    if (!m_record || !m_session || m_session->GetActiveEngine() == CCasSession::ENGINE_NONE)
         return area;
-    const auto insets = m_record->GetPlotAreaInsets(g_CasSession->GetActiveEngine());
+    const auto insets = m_record->GetPlotAreaInsets(m_session->GetActiveEngine());
     const int32_t width = frame.right - frame.left;
     const int32_t height = frame.top - frame.bottom;
     area.left += FixMulDiv(width, insets[0], FIX_ONE);
@@ -127,11 +127,11 @@ bool CGeoSpace::ShiftViewRanges(CPlotRecord& record, const FixRect& area, const 
 }
 
 bool CGeoSpace::WantsPrimaryTool() const {
-    return m_record && m_visible && g_CasSession && g_CasSession->IsEngineRunning() && m_record->IsPlotType2D();
+    return m_record && m_visible && m_session && m_session->IsEngineRunning() && m_record->IsPlotType2D();
 }
 
 bool CGeoSpace::WantsSpaceTool() const {
-    return m_record && m_visible && g_CasSession && g_CasSession->IsEngineRunning() &&
+    return m_record && m_visible && m_session && m_session->IsEngineRunning() &&
            m_record->GetPlotType() != PT_NONE && !m_record->IsPlotType2D();
 }
 
@@ -184,7 +184,7 @@ void CGeoSpace::HandleContentClick(const CFrameBox& box, CParamRecord& event, ui
     CFormatState* context = nullptr;
     event.GetContext(context, 0, 0);
     COutputDevice* device = context ? context->GetOutputDevice() : nullptr;
-    if (!m_record || !m_record->IsPlotType2D() || !g_CasSession || !device)
+    if (!m_record || !m_record->IsPlotType2D() || !m_session || !device)
         return;
     // The engine reads the point off the plot as the view drew it (DrawPlot's area), in the pixels it was drawn in.
     CParamPoint origin;
@@ -194,7 +194,7 @@ void CGeoSpace::HandleContentClick(const CFrameBox& box, CParamRecord& event, ui
     const CPlotPixelPoint mapped =
         MapPlotPoint(*device, context->GetView(), area, {origin.x + point.x, origin.y + point.y});
     CCharString text;
-    if (g_CasSession->PlotPointQuery(*m_record, mapped.x, mapped.y, mapped.width, mapped.height, &text, 0) != 0 ||
+    if (m_session->PlotPointQuery(*m_record, mapped.x, mapped.y, mapped.width, mapped.height, &text, 0) != 0 ||
         text.IsEmpty())
         return;
     CCommandMessage request(CMD_PLOT_POINT, nullptr);

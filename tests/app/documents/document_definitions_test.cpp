@@ -1,5 +1,6 @@
 #include "documents_fixture.h"
 
+#include "app/program_session.h"
 #include "compute/engines/computation_session.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"

@@ -29,13 +29,7 @@ protected:
         RegisterMathObjects();
         m_session = std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), m_script.Factory(),
                                                           &MakeEngineComputation);
-        m_previousSession = g_CasSession;
-        g_CasSession = m_session.get();
         m_host.m_id = 3;
-    }
-    void TearDown() override {
-        g_CasSession = m_previousSession;
-        EngineSessionTest::TearDown();
     }
 
     // The body read as in-line math: the list a selection of it hands over.
@@ -246,5 +240,4 @@ protected:
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
     PropertyDocumentHost m_host;
-    CCasSession* m_previousSession = nullptr;
 };

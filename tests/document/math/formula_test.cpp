@@ -6,6 +6,8 @@
 #include "foundation/command_message.h"
 #include "support/fake_app.h"
 #include "support/scripted_cas_session.h"
+#include "support/session_owner.h"
+#include "support/test_tex_paragraph.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +52,6 @@ public:
 
 class FormulaTest : public StructureFixture {
 protected:
-    ~FormulaTest() override { g_CasSession = nullptr; }
-
     // The characters drawn for the formula.
     std::u16string Shown(CFormula& formula) {
         std::u16string text;
@@ -80,6 +80,9 @@ protected:
     }
 
     bool m_inLayout = false;
+    // A paragraph of a document whose computations run in the owner's session.
+    CSessionOwner m_owner;
+    CTestTexParagraph m_inDocument{nullptr, &m_owner};
 };
 
 TEST_F(FormulaTest, MarkupRoundTrips) {
@@ -110,7 +113,7 @@ TEST_F(FormulaTest, WithoutEngineAnEmptySourceShowsThePlaceholder) {
     Measure(formula, TEXT_MATH);
     EXPECT_EQ(Shown(formula), u"?@!#?");
     EXPECT_EQ(Write(formula), "\\FORMULA{}{?@!\\#?}{}");
-    formula.Recompute(nullptr);
+    formula.Recompute(nullptr, nullptr);
     Measure(formula, TEXT_MATH);
     EXPECT_EQ(Shown(formula), u"?@!#?");
     EXPECT_FALSE(formula.IsDirty());
@@ -146,7 +149,7 @@ TEST_F(FormulaTest, GuideMarginsGrowTheBoxByTenOnEverySide) {
 TEST_F(FormulaTest, ChangedSourceRecomputesOnceOutsideLayout) {
     CCountingSession engine;
     engine.m_inLayout = &m_inLayout;
-    g_CasSession = &engine;
+    m_owner.m_session = &engine;
     CFormula* formula = ReadFirst<CFormula>("\\FORMULA{x}{old}{}");
     ASSERT_TRUE(formula);
     // Laying out a formula read from a document shows its stored result; the engine is not asked.
@@ -157,6 +160,7 @@ TEST_F(FormulaTest, ChangedSourceRecomputesOnceOutsideLayout) {
     auto source = Read("y+1", TEXT_MATH);
     CCommandMessage message = NewSourceRequest(*source, 20001);
     CEditContext context;
+    context.paragraph = &m_inDocument;
     EXPECT_EQ(formula->HandleCommand(message, 2, nullptr, TEXT_MATH, context), EDIT_HANDLED);
     EXPECT_TRUE(context.changed);
     EXPECT_EQ(engine.m_computations, 1);
@@ -173,12 +177,14 @@ TEST_F(FormulaTest, ChangedSourceRecomputesOnceOutsideLayout) {
 
     // The same source and operation again change nothing.
     CEditContext again;
+    again.paragraph = &m_inDocument;
     EXPECT_EQ(formula->HandleCommand(message, 2, nullptr, TEXT_MATH, again), EDIT_HANDLED);
     EXPECT_FALSE(again.changed);
     EXPECT_EQ(engine.m_computations, 1);
     // A new operation computes again.
     CCommandMessage simplify = NewSourceRequest(*source, 20002);
     CEditContext changed;
+    changed.paragraph = &m_inDocument;
     formula->HandleCommand(simplify, 2, nullptr, TEXT_MATH, changed);
     EXPECT_EQ(engine.m_computations, 2);
     EXPECT_EQ(formula->GetOperation(), 20002);
@@ -188,7 +194,7 @@ TEST_F(FormulaTest, ChangedSourceRecomputesOnceOutsideLayout) {
 // must be redone; the other notices leave the result alone.
 TEST_F(FormulaTest, RecomputeNoticesAskTheEngineAgain) {
     CCountingSession engine;
-    g_CasSession = &engine;
+    m_owner.m_session = &engine;
     CFormula* formula = ReadFirst<CFormula>("\\FORMULA{x}{old}{}");
     ASSERT_TRUE(formula);
     struct Case {
@@ -206,7 +212,7 @@ TEST_F(FormulaTest, RecomputeNoticesAskTheEngineAgain) {
         SCOPED_TRACE(c.mode);
         Measure(*formula, TEXT_MATH);
         engine.m_answer = c.answer;
-        EXPECT_EQ(formula->CollectDependents(c.mode, nullptr), c.flags);
+        EXPECT_EQ(formula->CollectDependents(c.mode, &m_inDocument), c.flags);
         EXPECT_EQ(engine.m_computations, c.computations);
         EXPECT_EQ(ResultMarkup(*formula), c.result);
         EXPECT_TRUE(c.flags == 0 || !formula->IsDirty());
@@ -214,14 +220,33 @@ TEST_F(FormulaTest, RecomputeNoticesAskTheEngineAgain) {
     }
 }
 
+// The session is that of the paragraph's document: a formula outside any document shows its source.
+TEST_F(FormulaTest, OutsideADocumentTheEngineIsNotAsked) {
+    CCountingSession engine;
+    m_owner.m_session = &engine;
+    CFormula formula(TEXT_MATH);
+    auto source = Read("z+1", TEXT_MATH);
+    CCommandMessage message = NewSourceRequest(*source, 20001);
+    CEditContext context;
+    formula.HandleCommand(message, 2, nullptr, TEXT_MATH, context);
+    EXPECT_EQ(engine.m_computations, 0);
+    EXPECT_EQ(ResultMarkup(formula), "z+1");
+    EXPECT_EQ(formula.CollectDependents(7, nullptr), 0x100);
+    EXPECT_EQ(engine.m_computations, 0);
+    EXPECT_EQ(formula.CollectDependents(7, &m_inDocument), 0x100);
+    EXPECT_EQ(engine.m_computations, 1);
+    EXPECT_EQ(ResultMarkup(formula), "42");
+}
+
 TEST_F(FormulaTest, EmptyEngineAnswerShowsTheSource) {
     CCountingSession engine;
     engine.m_answer = "";
-    g_CasSession = &engine;
+    m_owner.m_session = &engine;
     CFormula formula(TEXT_MATH);
     auto source = Read("z", TEXT_MATH);
     CCommandMessage message = NewSourceRequest(*source, 20001);
     CEditContext context;
+    context.paragraph = &m_inDocument;
     formula.HandleCommand(message, 2, nullptr, TEXT_MATH, context);
     EXPECT_EQ(engine.m_computations, 1);
     EXPECT_EQ(ResultMarkup(formula), "z");

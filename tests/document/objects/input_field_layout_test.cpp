@@ -13,6 +13,7 @@
 #include "foundation/resource_module.h"
 #include "foundation/tex_writer_state.h"
 #include "support/scripted_cas_session.h"
+#include "support/session_owner.h"
 #include "support/test_tex_paragraph.h"
 
 #include <string>
@@ -23,6 +24,8 @@ namespace {
 // A paragraph that records the form notices it is given and answers them with m_reply.
 class CFormsParagraph : public CTestTexParagraph {
 public:
+    using CTestTexParagraph::CTestTexParagraph;
+
     struct Notice {
         int kind;
         std::string answer;
@@ -318,7 +321,8 @@ public:
 
 TEST_F(InputFieldLayout, GradingAsksTheEngineForTheAnswerText) {
     CGradingSession session;
-    g_CasSession = &session;
+    CSessionOwner document;
+    document.m_session = &session;
     struct Case {
         const char* body;
         const char* answer;
@@ -333,13 +337,12 @@ TEST_F(InputFieldLayout, GradingAsksTheEngineForTheAnswerText) {
         auto list = Read(c.body);
         auto* field = dynamic_cast<CInputField*>(list->GetChild(1));
         ASSERT_NE(field, nullptr) << c.body;
-        CFormsParagraph paragraph;
+        CFormsParagraph paragraph(nullptr, &document);
         field->CollectDependents(10, &paragraph);
         ASSERT_EQ(paragraph.m_notices.size(), 1u) << c.body;
         EXPECT_EQ(paragraph.m_notices[0].kind, NOTICE_CHANGED);
         EXPECT_EQ(paragraph.m_notices[0].answer, c.answer) << c.body;
     }
-    g_CasSession = nullptr;
 }
 
 } // namespace

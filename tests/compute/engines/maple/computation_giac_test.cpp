@@ -39,7 +39,6 @@ protected:
                 return std::make_unique<CMapleEngine>(connection);
             },
             &MakeEngineComputation);
-        g_CasSession = m_session.get();
     }
 
     // Each command refused by the engine: one message with the engine's reason, nothing answered.

@@ -30,7 +30,6 @@ protected:
                 return std::make_unique<CMapleEngine>(connection);
             },
             &MakeEngineComputation);
-        g_CasSession = m_session.get();
     }
 
     // The record's plot made by the session and drawn at once on a white picture of 600 by 400; with `asPicture`

@@ -1,5 +1,0 @@
-#include "foundation/cas_session.h"
-
-CCasSession* g_CasSession = nullptr;
-
-
