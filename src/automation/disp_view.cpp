@@ -21,6 +21,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/number_format.h"
+#include "foundation/settings_store.h"
 #include "platform/code_pages/ansi_text.h"
 
 #include <QMdiSubWindow>
@@ -135,7 +136,7 @@ CAutomationReply CDispView::RunAction(const CAutomationCall& call, int action,
     // in its window.
     if (!view->IsActiveView())
         view->MakeActiveView();
-    CActionRef reference(action);
+    CActionRef reference(action, g_Settings.get());
     if (give && !give(reference) && checked)
         return CAutomationReply::Of(false);
     bool stopped = false;
@@ -203,7 +204,7 @@ CAutomationMemberTable CDispView::MakeMembers() {
         return Property(
             dispid, name, QStringLiteral("n"),
             WithView([option](CTesvikDoc& document, CDocumentView&, const CAutomationCall&) {
-                CActionRef action(ACT_ENGINE_OPTION);
+                CActionRef action(ACT_ENGINE_OPTION, g_Settings.get());
                 CCharString value;
                 action.GetValueText(value, document.GetDocumentHost(), option);
                 return CAutomationReply::Of(static_cast<short>(StringToDecimal(value.GetString())));

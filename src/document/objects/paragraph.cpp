@@ -167,6 +167,10 @@ CDocumentHost* CParagraph::GetOwnerDocument() const {
     return m_owner ? m_owner->GetDocumentHost() : nullptr;
 }
 
+CSettingsStore* SettingsOf(const CParagraph* paragraph) {
+    return paragraph && paragraph->GetOwner() ? paragraph->GetOwner()->GetSettings() : nullptr;
+}
+
 bool CParagraph::IsReadOnly() const {
     return m_owner && m_owner->IsReadOnly();
 }
