@@ -22,7 +22,7 @@ void FillSubstTable(CAutoSubstTable& table) {
 
 // The index rebuilt after each save in the dialog; the target is under 5 ms.
 static void BM_AutoSubstBuildIndex(benchmark::State& state) {
-    CAutoSubstTable table;
+    CAutoSubstTable table(nullptr);
     FillSubstTable(table);
     for (auto _ : state)
         benchmark::DoNotOptimize(table.BuildIndex());
@@ -31,7 +31,7 @@ BENCHMARK(BM_AutoSubstBuildIndex)->Unit(benchmark::kMillisecond);
 
 // The walk each typed math character runs over the index of 2,000 keys, on a word that holds no key.
 static void BM_AutoSubstTypingWalk(benchmark::State& state) {
-    CAutoSubstTable table;
+    CAutoSubstTable table(nullptr);
     FillSubstTable(table);
     table.BuildIndex();
     CUniText word;

@@ -9,6 +9,7 @@
 #include "editing/action_ref.h"
 #include "foundation/doc_services.h"
 #include "foundation/number_format.h"
+#include "foundation/settings_store.h"
 #include "platform/resources/resource_pictures.h"
 
 #include <QAction>
@@ -99,7 +100,7 @@ void CMainFrame::InsertSymbol(int code) {
     CDocServices* document = g_App ? g_App->GetActiveDocument() : nullptr;
     if (code <= 0 || document == nullptr)
         return;
-    CActionRef action(ACT_INSERT_CHAR);
+    CActionRef action(ACT_INSERT_CHAR, g_Settings.get());
     action.SetParamText(UIntToString(static_cast<unsigned>(code)));
     action.Execute(document->GetDocumentHost());
 }

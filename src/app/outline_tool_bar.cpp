@@ -8,6 +8,7 @@
 #include "editing/action_ref.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/doc_services.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/resources/resource_pictures.h"
@@ -127,7 +128,7 @@ void COutlineToolBar::OnListChosen() {
         g_App->GetMainFrame()->RestoreViewFocus();
     if (index < 0)
         return;
-    CActionRef action(ACT_GOTO_HEADING);
+    CActionRef action(ACT_GOTO_HEADING, g_Settings.get());
     action.SetParamText(CCharString(std::to_string(index).c_str()));
     action.Execute(document->GetDocumentHost());
 }

@@ -23,6 +23,7 @@
 #include "foundation/resource_catalog.h"
 #include "foundation/resource_module.h"
 #include "foundation/resource_strings.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/view_services.h"
 #include "graphics/pictures/graphics_manager.h"
@@ -69,7 +70,7 @@ CTesvikApp::~CTesvikApp() {
 
 CSpellChecker& CTesvikApp::GetSpellChecker() {
     if (!m_spellChecker)
-        m_spellChecker = std::make_unique<CSpellChecker>();
+        m_spellChecker = std::make_unique<CSpellChecker>(g_Settings.get());
     return *m_spellChecker;
 }
 

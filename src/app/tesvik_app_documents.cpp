@@ -58,9 +58,9 @@ void CTesvikApp::CreateDocTemplates() {
                                                                  [] { return std::make_unique<CTesvikSubDoc>(); }));
     const CPathName programFolder = CPathName::FromNative(m_programFolder);
     m_openTypes = std::make_unique<CFileTypeList>(SECTION_DOCUMENT_TYPES);
-    m_openTypes->Load("T", "I", programFolder);
+    m_openTypes->Load(g_Settings.get(), "T", "I", programFolder);
     m_saveTypes = std::make_unique<CFileTypeList>(SECTION_DOCUMENT_TYPES);
-    m_saveTypes->Load("T", "SO", programFolder);
+    m_saveTypes->Load(g_Settings.get(), "T", "SO", programFolder);
     m_commands.SetHandler(ID_FILE_NEW, [this] { OnFileNew(); });
     m_commands.SetHandler(ID_FILE_OPEN, [this] { OnFileOpen(); });
     m_commands.SetHandler(ID_OPEN_DOCUMENT_STORE, [this] { OnOpenDocumentStore(); });

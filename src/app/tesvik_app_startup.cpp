@@ -16,6 +16,7 @@
 #include "compute/engines/computation_session.h"
 #include "document/math/math_objects.h"
 #include "document/objects/input_state.h"
+#include "editing/editing_options.h"
 #include "editing/key_translator.h"
 #include "foundation/app_accessors.h"
 #include "foundation/auto_subst_table.h"
@@ -133,6 +134,7 @@ bool CTesvikApp::InitInstance() {
         startupWindow.Create();
     m_osCode = OS_CODE;
     InitDefaultSettings();
+    ReloadEditingOptions(g_Settings.get());
     m_tempFolder = ChooseTempFolder(m_settingsFolder);
 
     const CPathName tempFolder = CPathName::FromNative(m_tempFolder);
@@ -283,7 +285,7 @@ void CTesvikApp::CreateServices() {
     FollowInputLocale(m_keyboard, m_application.get());
     CreateCharMapTables(m_keyboard.IsDoubleByteSystem());
     // The symbol painter and the substitution table join here; then the graphics manager, and the image cache.
-    m_autoSubst = std::make_unique<CAutoSubstTable>();
+    m_autoSubst = std::make_unique<CAutoSubstTable>(g_Settings.get());
     CGraphicsPlatform graphics;
     graphics.makeFilter = MakeImagePictureFilter;
     graphics.download = DownloadUrlToFile;

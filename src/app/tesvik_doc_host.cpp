@@ -5,6 +5,7 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/cas_session.h"
+#include "foundation/settings_store.h"
 
 int CTesvikDocHost::GetDocFlags() const {
     return m_pDoc ? static_cast<int>(m_pDoc->GetFlags()) : 0;
@@ -42,6 +43,10 @@ bool CTesvikDocHost::IsReadOnly() const {
 
 CCasSession* CTesvikDocHost::GetCasSession() const {
     return g_CasSession;
+}
+
+CSettingsStore* CTesvikDocHost::GetSettings() const {
+    return g_Settings.get();
 }
 
 CSubDocumentHost::CSubDocumentHost(CTesvikDoc* subDocument, const CTesvikDocHost& masterHost)

@@ -108,7 +108,8 @@ void CTesvikDoc::OnFileSaveAs() {
 bool CTesvikDoc::ChooseSaveAsTarget(CPathName& target) {
     CFileTypeList types(SECTION_DOCUMENT_TYPES);
     const CCharString program = g_App ? g_App->GetFolder(CTesvikApp::FOLDER_PROGRAM) : CCharString();
-    types.Load(CCharString("T"), CCharString(HasOwnClass() ? "SO" : "O"), CPathName::FromNative(program));
+    types.Load(g_Settings.get(), CCharString("T"), CCharString(HasOwnClass() ? "SO" : "O"),
+               CPathName::FromNative(program));
     int startId = -1;
     if (!types.FindByField(SavingSetting(KEY_DOCUMENT_FILES_SAVE_TYPE), 1, startId) && types.First())
         startId = types.First()->GetId();

@@ -22,6 +22,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/number_format.h"
+#include "foundation/settings_store.h"
 #include "platform/code_pages/ansi_text.h"
 
 #include <QMdiSubWindow>
@@ -136,7 +137,7 @@ CAutomationReply CDispView::RunAction(const CAutomationCall& call, int action,
     // in its window.
     if (!view->IsActiveView())
         view->MakeActiveView();
-    CActionRef reference(action);
+    CActionRef reference(action, g_Settings.get());
     if (give && !give(reference) && checked)
         return CAutomationReply::Of(false);
     bool stopped = false;
@@ -204,7 +205,7 @@ CAutomationMemberTable CDispView::MakeMembers() {
         return Property(
             dispid, name, QStringLiteral("n"),
             WithView([option](CTesvikDoc& document, CDocumentView&, const CAutomationCall&) {
-                CActionRef action(ACT_ENGINE_OPTION);
+                CActionRef action(ACT_ENGINE_OPTION, g_Settings.get());
                 CCharString value;
                 action.GetValueText(value, document.GetDocumentHost(), option);
                 return CAutomationReply::Of(static_cast<short>(StringToDecimal(value.GetString())));

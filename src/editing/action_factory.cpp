@@ -28,10 +28,10 @@ void CFixedMessageAction::Execute(CDocumentHost* target) {
     DispatchNow(message);
 }
 
-std::unique_ptr<CEditAction> MakeEditAction(int code) {
+std::unique_ptr<CEditAction> MakeEditAction(int code, CSettingsStore* settings) {
     for (auto* make : {MakeInsertionAction, MakeCaretAction, MakeAccentAction, MakeModeAction, MakeComputationAction,
                        MakeOptionAction}) {
-        if (std::unique_ptr<CEditAction> action = make(code))
+        if (std::unique_ptr<CEditAction> action = make(code, settings))
             return action;
     }
     return nullptr;

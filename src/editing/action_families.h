@@ -11,14 +11,16 @@
 #include <new>
 #include <utility>
 
-// The families of editor actions that the factory asks in turn; each makes the actions of its codes and answers
-// null for any other code.
-std::unique_ptr<CEditAction> MakeInsertionAction(int code);
-std::unique_ptr<CEditAction> MakeCaretAction(int code);
-std::unique_ptr<CEditAction> MakeAccentAction(int code);
-std::unique_ptr<CEditAction> MakeModeAction(int code);
-std::unique_ptr<CEditAction> MakeComputationAction(int code);
-std::unique_ptr<CEditAction> MakeOptionAction(int code);
+class CSettingsStore;
+
+// The families of editor actions that the factory asks in turn; each makes the actions of its codes, which read
+// their options from the settings store, and answers null for any other code.
+std::unique_ptr<CEditAction> MakeInsertionAction(int code, CSettingsStore* settings);
+std::unique_ptr<CEditAction> MakeCaretAction(int code, CSettingsStore* settings);
+std::unique_ptr<CEditAction> MakeAccentAction(int code, CSettingsStore* settings);
+std::unique_ptr<CEditAction> MakeModeAction(int code, CSettingsStore* settings);
+std::unique_ptr<CEditAction> MakeComputationAction(int code, CSettingsStore* settings);
+std::unique_ptr<CEditAction> MakeOptionAction(int code, CSettingsStore* settings);
 
 // Values of CMD_SET_MATH_MODE.
 enum : unsigned { SET_MODE_TEXT = 1, SET_MODE_MATH = 2 };

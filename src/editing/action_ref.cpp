@@ -4,7 +4,7 @@
 
 void CActionRef::Create(int code) {
     m_code = code;
-    m_action = MakeEditAction(code);
+    m_action = MakeEditAction(code, m_settings);
 }
 
 void CActionRef::Execute(CDocumentHost* target) {

@@ -6,13 +6,14 @@
 #include <memory>
 
 class CDocumentHost;
+class CSettingsStore;
 
 // The stack handle through which every user of an action makes, parameterises, runs and destroys it. A code without
 // an action class (and an allocation failure) leaves the reference empty: it then does nothing and refuses every
-// parameter.
+// parameter. Its actions read their options from the settings store it is given (null for none).
 class CActionRef {
 public:
-    explicit CActionRef(int code) { Create(code); }
+    CActionRef(int code, CSettingsStore* settings) : m_settings(settings) { Create(code); }
     CActionRef(const CActionRef&) = delete;
     CActionRef& operator=(const CActionRef&) = delete;
 
@@ -28,6 +29,7 @@ public:
     CCharString& GetValueText(CCharString& out, CDocumentHost* target, int which);
 
 private:
+    CSettingsStore* m_settings;
     int m_code = 0;
     std::unique_ptr<CEditAction> m_action;
 };

@@ -4,13 +4,13 @@
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 
-bool ReadIntSetting(int section, int key, int& value) {
-    return g_Settings && g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
+bool ReadIntSetting(CSettingsStore* settings, int section, int key, int& value) {
+    return settings && settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
 }
 
-int IntSettingOr(int section, int key, int fallback) {
+int IntSettingOr(CSettingsStore* settings, int section, int key, int fallback) {
     int value = fallback;
-    return ReadIntSetting(section, key, value) ? value : fallback;
+    return ReadIntSetting(settings, section, key, value) ? value : fallback;
 }
 
 namespace {
@@ -18,10 +18,10 @@ namespace {
 constexpr int kDefaultMatrixLimit = 10;
 } // namespace
 
-int MaxMatrixRows() {
-    return IntSettingOr(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_ROWS, kDefaultMatrixLimit);
+int MaxMatrixRows(CSettingsStore* settings) {
+    return IntSettingOr(settings, SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_ROWS, kDefaultMatrixLimit);
 }
 
-int MaxMatrixColumns() {
-    return IntSettingOr(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_COLUMNS, kDefaultMatrixLimit);
+int MaxMatrixColumns(CSettingsStore* settings) {
+    return IntSettingOr(settings, SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_COLUMNS, kDefaultMatrixLimit);
 }

@@ -33,7 +33,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<CEditAction> MakeAccentAction(int code) {
+std::unique_ptr<CEditAction> MakeAccentAction(int code, CSettingsStore*) {
     for (const AccentAction& accent : kAccents) {
         if (accent.action == code)
             return NewAction<CAccentAction>(accent.combining);

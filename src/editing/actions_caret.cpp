@@ -85,7 +85,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<CEditAction> MakeCaretAction(int code) {
+std::unique_ptr<CEditAction> MakeCaretAction(int code, CSettingsStore*) {
     switch (code) {
     case ACT_PARAGRAPH_STEP_COUNT:
         return NewAction<CParagraphStepCountAction>();

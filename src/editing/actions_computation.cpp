@@ -311,9 +311,13 @@ class CApproxIntAction : public CListAction {
 // Fills a matrix: the selected matrix's shape when the selection is one, else rows and columns of the list; fill
 // kinds 3 to 5 take an expression.
 class CFillMatrixAction : public CListAction {
+public:
+    explicit CFillMatrixAction(CSettingsStore* settings) : m_settings(settings) {}
+
+private:
     bool Accepts() const override {
-        return IsInRange(Value(0), 1, MaxMatrixRows()) && IsInRange(Value(1), 1, MaxMatrixColumns()) &&
-               IsInRange(Value(2), 0, 5);
+        return IsInRange(Value(0), 1, MaxMatrixRows(m_settings)) &&
+               IsInRange(Value(1), 1, MaxMatrixColumns(m_settings)) && IsInRange(Value(2), 0, 5);
     }
     void Send(CDocumentHost* target) override {
         // The query's answer: a matrix (2) with its shape in slots 2 to 5.
@@ -343,6 +347,8 @@ class CFillMatrixAction : public CListAction {
         message.SetPointer(3, Value(2) >= 3 ? m_handed.Paragraph(Entry(3)) : nullptr);
         DispatchNow(message);
     }
+
+    CSettingsStore* m_settings;
 };
 
 // Random numbers: count, distribution (0 to 11) and one or two parameters, checked by the distribution.
@@ -490,7 +496,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<CEditAction> MakeComputationAction(int code) {
+std::unique_ptr<CEditAction> MakeComputationAction(int code, CSettingsStore* settings) {
     switch (code) {
     case ACT_VECTOR_BASIS:
         return NewAction<CVectorBasisAction>();
@@ -501,7 +507,7 @@ std::unique_ptr<CEditAction> MakeComputationAction(int code) {
     case ACT_APPROX_INT:
         return NewAction<CApproxIntAction>();
     case ACT_FILL_MATRIX:
-        return NewAction<CFillMatrixAction>();
+        return NewAction<CFillMatrixAction>(settings);
     case ACT_RANDOM_NUMBER:
         return NewAction<CRandomNumberAction>();
     case ACT_MOMENT:

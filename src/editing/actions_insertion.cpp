@@ -82,6 +82,7 @@ private:
 // of that situation.
 class CSmartSpaceAction : public CEditAction {
 public:
+    explicit CSmartSpaceAction(CSettingsStore* settings) : m_settings(settings) {}
     void Execute(CDocumentHost* target) override {
         CCommandMessage message(CMD_INSERT_OBJECT, target);
         FillFixedSlots(message, {kSpaceSelector, Unsigned(SPACE_INTERWORD)});
@@ -98,9 +99,9 @@ private:
         const CTagHandle tag(static_cast<uint32_t>(state->GetAltValue(1)), ActiveDocumentStyles());
         return tag.TestProperty5613(kTagPlainSpaces);
     }
-    static void MakeSmart(CCommandMessage& message, CDocumentHost* target) {
-        const int width = IntSettingOr(SECTION_INPUT, KEY_INPUT_SMART_SPACE_MATH, 0);
-        const bool toggles = IntSettingOr(SECTION_INPUT, KEY_INPUT_SMART_SPACE_TOGGLES, 0) == 1;
+    void MakeSmart(CCommandMessage& message, CDocumentHost* target) const {
+        const int width = IntSettingOr(m_settings, SECTION_INPUT, KEY_INPUT_SMART_SPACE_MATH, 0);
+        const bool toggles = IntSettingOr(m_settings, SECTION_INPUT, KEY_INPUT_SMART_SPACE_TOGGLES, 0) == 1;
         const bool math = InputStateValue(0) != 0;
         CCommandMessage query(CMD_MODIFY_OBJECT, target);
         query.SetUnsigned(0, 1);
@@ -117,6 +118,8 @@ private:
             message.SetUnsigned(2, static_cast<unsigned>(width));
         }
     }
+
+    CSettingsStore* m_settings;
 };
 
 // Splits the paragraph; where it cannot, a read-only document gets a click at the caret instead, a writable one
@@ -186,27 +189,27 @@ private:
 // The math objects whose arguments come from the settings; a text parameter is accepted and not used.
 class CSettingsObjectAction : public CEditAction {
 public:
-    explicit CSettingsObjectAction(int code) : m_code(code) {}
+    CSettingsObjectAction(int code, CSettingsStore* settings) : m_code(code), m_settings(settings) {}
     bool SetTextParam(const CCharString&) override { return true; }
     void Execute(CDocumentHost* target) override {
         CCommandMessage message(CMD_INSERT_OBJECT, target);
         switch (m_code) {
         case ACT_INSERT_DISPLAY:
             message.SetPair(0, CValuePair(SELECT_DISPLAY, 1));
-            message.SetUnsigned(1,
-                                IntSettingOr(SECTION_MATH, KEY_MATH_EDITING, 0) != 0 ? DISPLAY_EDITED : DISPLAY_PLAIN);
+            message.SetUnsigned(1, IntSettingOr(m_settings, SECTION_MATH, KEY_MATH_EDITING, 0) != 0 ? DISPLAY_EDITED
+                                                                                                    : DISPLAY_PLAIN);
             break;
         case ACT_INSERT_FRACTION:
             message.SetPair(0, CValuePair(SELECT_FRACTION, 1));
-            message.SetUnsigned(1, static_cast<unsigned>(
-                                       IntSettingOr(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_BAR, 1)));
-            message.SetUnsigned(2, static_cast<unsigned>(IntSettingOr(SECTION_FRACTION_DEFAULTS,
+            message.SetUnsigned(1, static_cast<unsigned>(IntSettingOr(m_settings, SECTION_FRACTION_DEFAULTS,
+                                                                      KEY_FRACTION_DEFAULTS_FRACTION_BAR, 1)));
+            message.SetUnsigned(2, static_cast<unsigned>(IntSettingOr(m_settings, SECTION_FRACTION_DEFAULTS,
                                                                       KEY_FRACTION_DEFAULTS_FRACTION_SIZE, 0)));
             break;
         default:
             message.SetPair(0, CValuePair(SELECT_RADICAL, 1));
-            message.SetUnsigned(
-                1, static_cast<unsigned>(IntSettingOr(SECTION_RADICAL_DEFAULTS, KEY_RADICAL_DEFAULTS_RADICAL_KIND, 0)));
+            message.SetUnsigned(1, static_cast<unsigned>(IntSettingOr(m_settings, SECTION_RADICAL_DEFAULTS,
+                                                                      KEY_RADICAL_DEFAULTS_RADICAL_KIND, 0)));
             break;
         }
         DispatchNow(message);
@@ -214,12 +217,14 @@ public:
 
 private:
     int m_code;
+    CSettingsStore* m_settings;
 };
 
 // A matrix, of the object factory's default size, or of the rows, columns and two alignments of a parameter list
 // (decimal texts) within the largest size the settings allow.
 class CInsertMatrixAction : public CEditAction {
 public:
+    explicit CInsertMatrixAction(CSettingsStore* settings) : m_settings(settings) {}
     bool SetParamList(const CCharString* list) override {
         m_list = list;
         m_accepted = list && Check();
@@ -244,22 +249,24 @@ private:
     bool Check() const {
         const int rows = Value(0);
         const int columns = Value(1);
-        return rows >= 1 && rows <= MaxMatrixRows() && columns >= 1 && columns <= MaxMatrixColumns() && Value(2) >= 0 &&
-               Value(2) <= kLastAlignmentOfMatrix && Value(3) >= 0 && Value(3) <= kLastAlignmentOfMatrix;
+        return rows >= 1 && rows <= MaxMatrixRows(m_settings) && columns >= 1 &&
+               columns <= MaxMatrixColumns(m_settings) && Value(2) >= 0 && Value(2) <= kLastAlignmentOfMatrix &&
+               Value(3) >= 0 && Value(3) <= kLastAlignmentOfMatrix;
     }
 
+    CSettingsStore* m_settings;
     const CCharString* m_list = nullptr;
     bool m_accepted = false;
 };
 
 } // namespace
 
-std::unique_ptr<CEditAction> MakeInsertionAction(int code) {
+std::unique_ptr<CEditAction> MakeInsertionAction(int code, CSettingsStore* settings) {
     switch (code) {
     case ACT_INSERT_CHAR:
         return NewAction<CInsertCharAction>();
     case ACT_INSERT_SMART_SPACE:
-        return NewAction<CSmartSpaceAction>();
+        return NewAction<CSmartSpaceAction>(settings);
     case ACT_SPLIT:
         return NewAction<CSplitAction>();
     case ACT_PASTE:
@@ -269,9 +276,9 @@ std::unique_ptr<CEditAction> MakeInsertionAction(int code) {
     case ACT_INSERT_DISPLAY:
     case ACT_INSERT_FRACTION:
     case ACT_INSERT_RADICAL:
-        return NewAction<CSettingsObjectAction>(code);
+        return NewAction<CSettingsObjectAction>(code, settings);
     case ACT_INSERT_MATRIX:
-        return NewAction<CInsertMatrixAction>();
+        return NewAction<CInsertMatrixAction>(settings);
     default:
         return MakeFixedAction(kFixedInsertions, code);
     }

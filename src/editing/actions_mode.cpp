@@ -58,16 +58,12 @@ constexpr ModeKey kModeKeys[] = {
 };
 const int kModeKeyToggles = 1;
 
-void RunChosenAction(int code, CDocumentHost* target) {
-    CActionRef(code).Execute(target);
-}
-
 class CModeKeyAction : public CEditAction {
 public:
-    explicit CModeKeyAction(const ModeKey& row) : m_row(row) {}
+    CModeKeyAction(const ModeKey& row, CSettingsStore* settings) : m_row(row), m_settings(settings) {}
     void Execute(CDocumentHost* target) override {
         int value = 0;
-        if (!ReadIntSetting(SECTION_INPUT, m_row.key, value))
+        if (!ReadIntSetting(m_settings, SECTION_INPUT, m_row.key, value))
             return RunChosenAction(m_row.fallback, target);
         if (value == kModeKeyToggles)
             return RunChosenAction(ACT_TOGGLE_MATH_TEXT, target);
@@ -78,7 +74,10 @@ public:
     }
 
 private:
+    void RunChosenAction(int code, CDocumentHost* target) { CActionRef(code, m_settings).Execute(target); }
+
     const ModeKey& m_row;
+    CSettingsStore* m_settings;
 };
 
 class CToggleMathTextAction : public CEditAction {
@@ -147,7 +146,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<CEditAction> MakeModeAction(int code) {
+std::unique_ptr<CEditAction> MakeModeAction(int code, CSettingsStore* settings) {
     switch (code) {
     case ACT_FKEY_TAG:
         return NewAction<CFKeyTagAction>();
@@ -162,7 +161,7 @@ std::unique_ptr<CEditAction> MakeModeAction(int code) {
     }
     for (const ModeKey& row : kModeKeys) {
         if (row.action == code)
-            return NewAction<CModeKeyAction>(row);
+            return NewAction<CModeKeyAction>(row, settings);
     }
     return MakeFixedAction(kFixedModes, code);
 }

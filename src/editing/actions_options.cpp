@@ -22,9 +22,9 @@ CCharString& DecimalText(CCharString& out, int value) {
     return out;
 }
 
-void WriteIntSetting(int section, int key, int value) {
-    if (g_Settings)
-        g_Settings->SetInt(section, key, value, SETTINGS_LEVEL_USER);
+void WriteIntSetting(CSettingsStore* settings, int section, int key, int value) {
+    if (settings)
+        settings->SetInt(section, key, value, SETTINGS_LEVEL_USER);
 }
 
 // An option of the engine action: where its value is kept, and the session option that takes a new value (user
@@ -61,9 +61,9 @@ enum : int {
 // the action is made.
 class CEngineOptionAction : public CEditAction {
 public:
-    CEngineOptionAction() {
+    explicit CEngineOptionAction(CSettingsStore* settings) : m_settings(settings) {
         for (int n = 0; n < OPTION_COUNT; ++n)
-            m_values[n] = IntSettingOr(kEngineOptions[n].section, kEngineOptions[n].key, 0);
+            m_values[n] = IntSettingOr(m_settings, kEngineOptions[n].section, kEngineOptions[n].key, 0);
     }
     bool SetParamList(const CCharString* list) override {
         m_list = list;
@@ -94,7 +94,7 @@ public:
             return;
         const int value = DecimalValue(m_list[1]);
         const EngineOption& row = kEngineOptions[option - 1];
-        WriteIntSetting(row.section, row.key, value);
+        WriteIntSetting(m_settings, row.section, row.key, value);
         if (row.sessionOption >= CCasSession::OPTION_ENGINE_DIGITS)
             session->SetEngineOption(row.sessionOption, value);
         else
@@ -106,6 +106,7 @@ public:
     }
 
 private:
+    CSettingsStore* m_settings;
     const CCharString* m_list = nullptr;
     int m_values[OPTION_COUNT] = {};
 };
@@ -128,7 +129,7 @@ constexpr ComputeOption kComputeOptions[] = {
 
 class CComputeOptionAction : public CEditAction {
 public:
-    explicit CComputeOptionAction(const ComputeOption& row) : m_row(row) {}
+    CComputeOptionAction(const ComputeOption& row, CSettingsStore* settings) : m_row(row), m_settings(settings) {}
     bool SetTextParam(const CCharString& text) override {
         m_text = text;
         return true;
@@ -136,11 +137,11 @@ public:
     void Execute(CDocumentHost* target) override {
         const int value = DecimalValue(m_text) != 0 ? m_row.onValue : 0;
         int stored = 0;
-        if (ReadIntSetting(SECTION_COMPUTATION, m_row.key, stored) && stored == value)
+        if (ReadIntSetting(m_settings, SECTION_COMPUTATION, m_row.key, stored) && stored == value)
             return;
         if (CCasSession* session = CasSessionOf(target))
             session->SetUserSetting(m_row.option, value);
-        WriteIntSetting(SECTION_COMPUTATION, m_row.key, value);
+        WriteIntSetting(m_settings, SECTION_COMPUTATION, m_row.key, value);
     }
     CCharString& GetDocumentValueText(CCharString& out, CDocumentHost* target) override {
         out.Empty();
@@ -150,6 +151,7 @@ public:
 
 private:
     const ComputeOption& m_row;
+    CSettingsStore* m_settings;
     CCharString m_text;
 };
 
@@ -165,11 +167,11 @@ public:
 // made, changes it, writes it back and has the view laid out again.
 class CPictureDefaultsAction : public CEditAction {
 public:
-    CPictureDefaultsAction() { m_defaults.Load(); }
+    explicit CPictureDefaultsAction(CSettingsStore* settings) : m_settings(settings) { m_defaults.Load(m_settings); }
     void Execute(CDocumentHost* target) override {
         if (!Change())
             return;
-        m_defaults.Save();
+        m_defaults.Save(m_settings);
         CCommandMessage changed(CMD_DISPLAY_OPTIONS_CHANGED, target);
         DispatchNow(changed);
     }
@@ -184,6 +186,7 @@ protected:
         return m_accepted;
     }
 
+    CSettingsStore* m_settings;
     CFrameDefaultsRecord m_defaults;
     int m_value = 0;
     bool m_accepted = false;
@@ -191,6 +194,7 @@ protected:
 
 class CPictureUnitAction : public CPictureDefaultsAction {
 public:
+    using CPictureDefaultsAction::CPictureDefaultsAction;
     bool SetTextParam(const CCharString& text) override {
         return TakeValue(text, UNIT_POINT) && m_value >= UNIT_INCH;
     }
@@ -210,7 +214,8 @@ private:
 // Width and height (either may be empty) in the record's unit.
 class CPictureSizeAction : public CPictureDefaultsAction {
 public:
-    CPictureSizeAction() : m_unit(m_defaults.GetUnitId() - UNIT_NAME_INCH + UNIT_INCH) {}
+    explicit CPictureSizeAction(CSettingsStore* settings)
+        : CPictureDefaultsAction(settings), m_unit(m_defaults.GetUnitId() - UNIT_NAME_INCH + UNIT_INCH) {}
     bool SetParamList(const CCharString* list) override {
         m_list = list;
         m_accepted = list && (!list[0].IsEmpty() || !list[1].IsEmpty()) && IsSize(list[0]) && IsSize(list[1]);
@@ -249,7 +254,8 @@ private:
 // value bit 1 clears flag bit 0.
 class CPictureOptionFlagsAction : public CPictureDefaultsAction {
 public:
-    CPictureOptionFlagsAction() : m_flags(m_defaults.GetOptions()) {}
+    explicit CPictureOptionFlagsAction(CSettingsStore* settings)
+        : CPictureDefaultsAction(settings), m_flags(m_defaults.GetOptions()) {}
     bool SetTextParam(const CCharString& text) override { return TakeValue(text, 3); }
     CCharString& GetDocumentValueText(CCharString& out, CDocumentHost*) override {
         return DecimalText(out, ((m_flags & 0x2) ? 0 : 1) + ((m_flags & 0x1) ? 0 : 2));
@@ -271,7 +277,8 @@ private:
 // How new pictures are shown (0 to 2), in bits 8 and 9 of the placement flags.
 class CPictureDisplayModeAction : public CPictureDefaultsAction {
 public:
-    CPictureDisplayModeAction() : m_flags(m_defaults.GetPlacement()) {}
+    explicit CPictureDisplayModeAction(CSettingsStore* settings)
+        : CPictureDefaultsAction(settings), m_flags(m_defaults.GetPlacement()) {}
     bool SetTextParam(const CCharString& text) override { return TakeValue(text, 2); }
     CCharString& GetDocumentValueText(CCharString& out, CDocumentHost*) override {
         return DecimalText(out, (m_flags & 0x200) ? 0 : (m_flags & 0x100) ? 2 : 1);
@@ -296,7 +303,8 @@ private:
 // Where new pictures stand (0 to 2): one of bits 0 to 2 of the placement flags.
 class CPicturePlacementAction : public CPictureDefaultsAction {
 public:
-    CPicturePlacementAction() : m_flags(m_defaults.GetPlacement()) {}
+    explicit CPicturePlacementAction(CSettingsStore* settings)
+        : CPictureDefaultsAction(settings), m_flags(m_defaults.GetPlacement()) {}
     bool SetTextParam(const CCharString& text) override { return TakeValue(text, 2); }
     CCharString& GetDocumentValueText(CCharString& out, CDocumentHost*) override {
         int highest = -1;
@@ -321,28 +329,28 @@ private:
 
 } // namespace
 
-std::unique_ptr<CEditAction> MakeOptionAction(int code) {
+std::unique_ptr<CEditAction> MakeOptionAction(int code, CSettingsStore* settings) {
     switch (code) {
     case ACT_ENGINE_OPTION:
-        return NewAction<CEngineOptionAction>();
+        return NewAction<CEngineOptionAction>(settings);
     case ACT_COMPUTE_OPTION_NONE:
         return NewAction<CNoComputeOptionAction>();
     case ACT_PICTURE_UNIT:
-        return NewAction<CPictureUnitAction>();
+        return NewAction<CPictureUnitAction>(settings);
     case ACT_PICTURE_SIZE:
-        return NewAction<CPictureSizeAction>();
+        return NewAction<CPictureSizeAction>(settings);
     case ACT_PICTURE_OPTION_FLAGS:
-        return NewAction<CPictureOptionFlagsAction>();
+        return NewAction<CPictureOptionFlagsAction>(settings);
     case ACT_PICTURE_DISPLAY_MODE:
-        return NewAction<CPictureDisplayModeAction>();
+        return NewAction<CPictureDisplayModeAction>(settings);
     case ACT_PICTURE_PLACEMENT:
-        return NewAction<CPicturePlacementAction>();
+        return NewAction<CPicturePlacementAction>(settings);
     default:
         break;
     }
     for (const ComputeOption& row : kComputeOptions) {
         if (row.action == code)
-            return NewAction<CComputeOptionAction>(row);
+            return NewAction<CComputeOptionAction>(row, settings);
     }
     return nullptr;
 }

@@ -17,6 +17,7 @@ class CLayoutManager;
 class COutputDevice;
 class CPageContext;
 class CSearchState;
+class CSettingsStore;
 struct CSavedEditPosition;
 
 // The editing controller of one view (or page renderer): every command message that reaches the view ends in
@@ -180,7 +181,9 @@ public:
     // Position descriptions and the workspace (edit_controller_positions.cpp).
     void GetPositionText(CCharString& text, const CEditRange* range);
     bool GetPositionData(CByteBuffer& block, bool withTop);
-    void SaveWorkspacePositions(int& counter);
+    // Writes the first visible line's, the caret's and the selection's other end's descriptions to the store's
+    // numbered workspace positions from the counter on, and counts them.
+    void SaveWorkspacePositions(CSettingsStore* settings, int& counter);
 
     // The view scrolled or erased a part of its window (edit_controller_page.cpp): the answers of the marks' states.
     uint16_t NotifyScrolled(DevicePoint offset, DevicePoint oldCorner1, DevicePoint oldCorner2, DevicePoint newCorner1,

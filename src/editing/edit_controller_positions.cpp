@@ -28,13 +28,13 @@ CEditRange AtFirstVisibleLine(const CEditRange& range, CLayoutManager& layout) {
     return top;
 }
 
-void WriteWorkspacePosition(const CEditRange& range, int& counter) {
+void WriteWorkspacePosition(CSettingsStore* settings, const CEditRange& range, int& counter) {
     const CByteBuffer description = PositionDescription(range);
     CSettingsKey key(SECTION_WORKSPACE, 0);
     key.SetKeyName(ResString(KEY_WORKSPACE_POSITION) + IntToString(counter));
-    if (g_Settings)
-        g_Settings->WriteValue(key, description.GetLength() ? CCharString(description.GetData()) : CCharString(),
-                               SETTINGS_LEVEL_USER);
+    if (settings)
+        settings->WriteValue(key, description.GetLength() ? CCharString(description.GetData()) : CCharString(),
+                             SETTINGS_LEVEL_USER);
     ++counter;
 }
 
@@ -65,9 +65,9 @@ bool CEditController::GetPositionData(CByteBuffer& block, bool withTop) {
     return true;
 }
 
-void CEditController::SaveWorkspacePositions(int& counter) {
-    WriteWorkspacePosition(AtFirstVisibleLine(*m_caret, *m_layout), counter);
-    WriteWorkspacePosition(*m_caret, counter);
+void CEditController::SaveWorkspacePositions(CSettingsStore* settings, int& counter) {
+    WriteWorkspacePosition(settings, AtFirstVisibleLine(*m_caret, *m_layout), counter);
+    WriteWorkspacePosition(settings, *m_caret, counter);
     if (HasSelection())
-        WriteWorkspacePosition(*m_other, counter);
+        WriteWorkspacePosition(settings, *m_other, counter);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class CSettingsStore;
+
 // The program-wide editing options of the mouse and drag-and-drop, read from the settings once at start-up (the
 // options page writes them back and reloads them).
 struct CEditingOptions {
@@ -17,10 +19,10 @@ struct CEditingOptions {
     // A right-button release asks the view for its context menu.
     bool contextMenu = true;
 
-    // The options as the settings hold them; the defaults above without a settings store.
-    static CEditingOptions Read();
+    // The options as the store holds them; the defaults above without a store.
+    static CEditingOptions Read(CSettingsStore* settings);
 };
 
-// The options in force; Reload takes them from the settings again.
+// The options in force (the defaults until the first reload); Reload takes them from the store.
 CEditingOptions& EditingOptions();
-void ReloadEditingOptions();
+void ReloadEditingOptions(CSettingsStore* settings);

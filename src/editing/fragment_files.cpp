@@ -10,6 +10,7 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "storage/document_host.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ bool LoadFragmentFile(const CCharString& name, CCharString& folder, CDocumentHos
     if (!IsBareFileName(name))
         return false;
     if (folder.IsEmpty()) {
-        if (g_Settings)
-            g_Settings->GetString(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER, folder, SETTINGS_LEVEL_USER_MACHINE);
+        if (CSettingsStore* settings = SettingsOf(target))
+            settings->GetString(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER, folder, SETTINGS_LEVEL_USER_MACHINE);
         if (folder.IsEmpty())
             folder = ".";
     }

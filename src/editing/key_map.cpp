@@ -1,9 +1,10 @@
 #include "editing/key_map.h"
 
 #include "editing/action_ref.h"
+#include "storage/document_host.h"
 
 void RunBoundAction(int action, const CCharString& text, CDocumentHost* target) {
-    CActionRef ref(action);
+    CActionRef ref(action, SettingsOf(target));
     if (!text.IsEmpty())
         ref.SetParamText(text);
     ref.Execute(target);

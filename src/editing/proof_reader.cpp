@@ -25,11 +25,11 @@ bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 char16_t ToUpper(char16_t unit) { return static_cast<char16_t>(std::towupper(static_cast<wint_t>(unit))); }
 char16_t ToLower(char16_t unit) { return static_cast<char16_t>(std::towlower(static_cast<wint_t>(unit))); }
 
-bool ReadLanguageValue(int key, int language, CCharString& text) {
+bool ReadLanguageValue(CSettingsStore* settings, int key, int language, CCharString& text) {
     text.Empty();
-    return g_Settings &&
-           g_Settings->ReadValue(CSettingsKey(SECTION_DICTIONARIES, CSettingsKey::NO_INDEX, key, language), text,
-                                 SETTINGS_LEVEL_USER_MACHINE) &&
+    return settings &&
+           settings->ReadValue(CSettingsKey(SECTION_DICTIONARIES, CSettingsKey::NO_INDEX, key, language), text,
+                               SETTINGS_LEVEL_USER_MACHINE) &&
            !text.IsEmpty();
 }
 
@@ -49,34 +49,34 @@ CCharString PopItem(CCharString& list) {
 
 } // namespace
 
-bool GetLanguageInfo(int language, int item, CCharString& text) {
+bool GetLanguageInfo(CSettingsStore* settings, int language, int item, CCharString& text) {
     if (language < SPELL_LANGUAGE_FIRST || language > SPELL_LANGUAGE_LAST) {
         ShowMessage(MSG_INFO, MSG_SPELL_BAD_LANGUAGE, language);
         return false;
     }
     text.Empty();
-    if (!g_Settings)
+    if (!settings)
         return false;
     switch (item) {
     case LANGUAGE_PERSONAL_DICTIONARY:
-        g_Settings->ReadValue(CSettingsKey(SECTION_SPELLING, CSettingsKey::NO_INDEX,
-                                           KEY_SPELLING_PERSONAL_DICTIONARY, language),
-                              text, SETTINGS_LEVEL_USER_MACHINE);
+        settings->ReadValue(
+            CSettingsKey(SECTION_SPELLING, CSettingsKey::NO_INDEX, KEY_SPELLING_PERSONAL_DICTIONARY, language), text,
+            SETTINGS_LEVEL_USER_MACHINE);
         break;
     case LANGUAGE_USER_LEXICONS:
-        ReadLanguageValue(KEY_DICTIONARIES_USER_LEXICONS, language, text);
+        ReadLanguageValue(settings, KEY_DICTIONARIES_USER_LEXICONS, language, text);
         break;
     case LANGUAGE_USER_LEXICON_NAMES:
-        ReadLanguageValue(KEY_DICTIONARIES_USER_LEXICON_NAMES, language, text);
+        ReadLanguageValue(settings, KEY_DICTIONARIES_USER_LEXICON_NAMES, language, text);
         break;
     default: {
         if (item < LANGUAGE_NAME || item > LANGUAGE_FOLDER)
             return false;
         CCharString entry;
-        if (!ReadLanguageValue(KEY_DICTIONARIES_LANGUAGE, language, entry))
+        if (!ReadLanguageValue(settings, KEY_DICTIONARIES_LANGUAGE, language, entry))
             return false;
         if (item == LANGUAGE_FOLDER)
-            g_Settings->ExpandMacros(entry, SECTION_DICTIONARIES, "%INS_");
+            settings->ExpandMacros(entry, SECTION_DICTIONARIES, "%INS_");
         CSettingsStore::GetListItem(entry, item, text);
         break;
     }
@@ -101,7 +101,7 @@ CCharString ResolveDictionaryPath(const CCharString& folder, const CCharString& 
     return base + name;
 }
 
-CProofReader::CProofReader() = default;
+CProofReader::CProofReader(CSettingsStore* settings) : m_settings(settings) {}
 
 CProofReader::~CProofReader() = default;
 
@@ -112,7 +112,7 @@ int CProofReader::Dispatch(CCommandMessage& message) {
 bool CProofReader::BeginSession(int language, unsigned options, int32_t scope, CDocumentHost* host) {
     if (language != m_language) {
         CCharString folder;
-        if (!GetLanguageInfo(language, LANGUAGE_FOLDER, folder)) {
+        if (!GetLanguageInfo(m_settings, language, LANGUAGE_FOLDER, folder)) {
             m_language = 0;
             return false;
         }
@@ -165,7 +165,7 @@ void CProofReader::Report() const {
 int CProofReader::FindLanguage(const CCharString& name) const {
     for (int language = SPELL_LANGUAGE_FIRST; language <= SPELL_LANGUAGE_LAST; ++language) {
         CCharString entry, field;
-        if (ReadLanguageValue(KEY_DICTIONARIES_LANGUAGE, language, entry)) {
+        if (ReadLanguageValue(m_settings, KEY_DICTIONARIES_LANGUAGE, language, entry)) {
             CSettingsStore::GetListItem(entry, LANGUAGE_NAME, field);
             if (field == name)
                 return language;
@@ -175,9 +175,9 @@ int CProofReader::FindLanguage(const CCharString& name) const {
 }
 
 bool CProofReader::BeginUserLexiconList(int language) {
-    if (!GetLanguageInfo(language, LANGUAGE_USER_LEXICONS, m_userFiles))
+    if (!GetLanguageInfo(m_settings, language, LANGUAGE_USER_LEXICONS, m_userFiles))
         return false;
-    GetLanguageInfo(language, LANGUAGE_USER_LEXICON_NAMES, m_userNames);
+    GetLanguageInfo(m_settings, language, LANGUAGE_USER_LEXICON_NAMES, m_userNames);
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 class CCommandMessage;
 class CDocumentHost;
+class CSettingsStore;
 
 // The installed spelling languages live in settings slots 1 to 28; a language is named by its slot.
 enum : int { SPELL_LANGUAGE_FIRST = 1, SPELL_LANGUAGE_LAST = 28 };
@@ -29,8 +30,9 @@ enum : int {
     LANGUAGE_USER_LEXICONS = 7,
     LANGUAGE_USER_LEXICON_NAMES = 8,
 };
-// One item of a language; false when it is empty or missing. A language outside 1-28 is reported (message 4805).
-bool GetLanguageInfo(int language, int item, CCharString& text);
+// One item of a language in the store; false when it is empty or missing, or there is no store. A language outside
+// 1-28 is reported (message 4805).
+bool GetLanguageInfo(CSettingsStore* settings, int language, int item, CCharString& text);
 // A dictionary file or folder as the settings name it: a name with a folder as it stands, a relative name in the
 // folder (itself taken from the program's folder when relative).
 CCharString ResolveDictionaryPath(const CCharString& folder, const CCharString& name);
@@ -57,7 +59,8 @@ public:
 
     using WordCallback = std::function<int(CProofingSession&)>;
 
-    CProofReader();
+    // The installed languages are those of the settings store (none without one).
+    explicit CProofReader(CSettingsStore* settings);
     CProofReader(const CProofReader&) = delete;
     CProofReader& operator=(const CProofReader&) = delete;
     virtual ~CProofReader();
@@ -105,6 +108,8 @@ public:
 protected:
     // Runs a request of the walk at once (the active view's request executor).
     virtual int Dispatch(CCommandMessage& message);
+
+    CSettingsStore* m_settings;
 
 private:
     // A change-all entry: the replacement, or none for ignore all.

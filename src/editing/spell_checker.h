@@ -15,14 +15,14 @@ public:
     // The most user lexicons a language opens.
     enum : int { MAX_USER_LEXICONS = 10 };
 
-    CSpellChecker() = default;
+    using CProofReader::CProofReader;
 
     // Makes the kind current, loading the library for ENGINE_LIBRARY; false (without a message) when it cannot be
     // loaded or lacks a function.
     bool LoadEngine(int kind);
     // Where the language's personal dictionary lies: a name with a folder as it stands, else in the user's
-    // settings folder; empty when the settings name none.
-    static CCharString PersonalDictionaryPath(int language);
+    // settings folder; empty when the store names none.
+    static CCharString PersonalDictionaryPath(CSettingsStore* settings, int language);
 
     int GetEngineState() const override;
     int CheckWord(const std::u16string& word, bool endsWithPeriod) override;

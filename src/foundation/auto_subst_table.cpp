@@ -22,22 +22,22 @@ CSettingsKey EntryKey(int index) {
 }
 
 // Every value {790,792} of the settings by its index.
-std::map<int, CCharString> ReadEntryValues() {
+std::map<int, CCharString> ReadEntryValues(CSettingsStore* settings) {
     std::map<int, CCharString> values;
-    if (!g_Settings)
+    if (!settings)
         return values;
-    std::unique_ptr<CSettingsEnum> handle = g_Settings->BeginEnum(CSettingsKey(SECTION_AUTO_SUBSTITUTION, 0));
+    std::unique_ptr<CSettingsEnum> handle = settings->BeginEnum(CSettingsKey(SECTION_AUTO_SUBSTITUTION, 0));
     if (!handle)
         return values;
     const CCharString entryName = EntryKey(0).GetKeyName();
-    while (g_Settings->EnumNext(handle.get()) < CRegistryStore::ENUM_NO_SECTION) {
+    while (settings->EnumNext(handle.get()) < CRegistryStore::ENUM_NO_SECTION) {
         CSettingsKey key;
         CCharString value;
-        if (g_Settings->EnumGetKey(handle.get(), key) && key.m_keyIndex != CSettingsKey::NO_INDEX &&
-            key.GetKeyName().CompareNoCase(entryName.GetString()) == 0 && g_Settings->EnumGetValue(handle.get(), value))
+        if (settings->EnumGetKey(handle.get(), key) && key.m_keyIndex != CSettingsKey::NO_INDEX &&
+            key.GetKeyName().CompareNoCase(entryName.GetString()) == 0 && settings->EnumGetValue(handle.get(), value))
             values.emplace(key.m_keyIndex, value);
     }
-    g_Settings->EndEnum(handle);
+    settings->EndEnum(handle);
     return values;
 }
 
@@ -83,9 +83,9 @@ bool EncodeNodes(const std::vector<std::string>& keys, size_t begin, size_t end,
 
 } // namespace
 
-CAutoSubstTable::CAutoSubstTable() : m_table(kBuckets, true) {
+CAutoSubstTable::CAutoSubstTable(CSettingsStore* settings) : m_settings(settings), m_table(kBuckets, true) {
     // The first value of a key wins: it is the one FindSettingIndex finds.
-    for (const auto& [index, value] : ReadEntryValues()) {
+    for (const auto& [index, value] : ReadEntryValues(m_settings)) {
         CCharString key, fragment;
         int32_t kind = 0;
         if (ParseEntry(value, key, kind, fragment) && !Contains(key.GetString(), key.GetLength()))
@@ -176,8 +176,8 @@ bool CAutoSubstTable::Commit(bool write) {
         if (tag >= TAG_REMOVED && tag <= TAG_CHANGED)
             pending.push_back({key, tag, value ? CCharString(static_cast<const char*>(value)) : CCharString()});
     bool written = true;
-    const auto store = [&written](int index, const CCharString& text) {
-        written = g_Settings && g_Settings->WriteValue(EntryKey(index), text, SETTINGS_LEVEL_USER) && written;
+    const auto store = [this, &written](int index, const CCharString& text) {
+        written = m_settings && m_settings->WriteValue(EntryKey(index), text, SETTINGS_LEVEL_USER) && written;
     };
     for (const Pending& edit : pending) {
         const char* bytes = edit.key.GetString();
@@ -213,8 +213,8 @@ bool CAutoSubstTable::Commit(bool write) {
     return written;
 }
 
-bool CAutoSubstTable::FindSettingIndex(const char* key, int length, int& index) {
-    const std::map<int, CCharString> values = ReadEntryValues();
+bool CAutoSubstTable::FindSettingIndex(const char* key, int length, int& index) const {
+    const std::map<int, CCharString> values = ReadEntryValues(m_settings);
     int freeIndex = -1;
     for (const auto& [at, value] : values) {
         if (value.GetLength() >= length && std::memcmp(value.GetString(), key, static_cast<size_t>(length)) == 0 &&

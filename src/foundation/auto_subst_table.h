@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class CSettingsStore;
+
 // The automatic substitution table consulted while math is typed: short keys and the LaTeX fragments that replace
 // them. Its entries are the indexed values {790,792} of the settings, "key,kind,fragment" with one kind digit (this
 // program writes kind 1; only kind 1 is looked up); an empty value is a free slot. Edits are kept as pending entries
@@ -22,8 +24,8 @@ public:
     // How a fragment fares against the rules of the dialog.
     enum class FragmentCheck { OK, TOO_LONG, NOT_ONE_MATH_STRING };
 
-    // Loads the entries of the settings (none without a settings store) and builds the index.
-    CAutoSubstTable();
+    // Loads the entries of the settings store (none without one), which it keeps for Commit, and builds the index.
+    explicit CAutoSubstTable(CSettingsStore* settings);
     CAutoSubstTable(const CAutoSubstTable&) = delete;
     CAutoSubstTable& operator=(const CAutoSubstTable&) = delete;
 
@@ -47,7 +49,7 @@ public:
 
     // The settings index whose value holds the key (true), or a free one (false): the first empty value, else one
     // past the last index.
-    static bool FindSettingIndex(const char* key, int length, int& index);
+    bool FindSettingIndex(const char* key, int length, int& index) const;
     // Rebuilds the index from every key; false (the old index kept) when the keys nest deeper than the markers can
     // tell from key characters.
     bool BuildIndex();
@@ -77,6 +79,7 @@ private:
     CHashDictionary::Entry* FindStored(const char* key, int length) const;
     std::vector<std::string> SortedKeys() const;
 
+    CSettingsStore* m_settings;
     CHashDictionary m_table;
     CByteBuffer m_index;
     bool m_off = false;

@@ -56,21 +56,22 @@ void CFileTypeList::Clear() {
         m_first = std::move(m_first->m_next);
 }
 
-void CFileTypeList::Load(const CCharString& kinds, const CCharString& uses, const CPathName& folder) {
-    LoadSections(kinds, uses, folder, CCharString());
+void CFileTypeList::Load(CSettingsStore* settings, const CCharString& kinds, const CCharString& uses,
+                         const CPathName& folder) {
+    LoadSections(settings, kinds, uses, folder, CCharString());
 }
 
-void CFileTypeList::LoadSections(const CCharString& kinds, const CCharString& uses, const CPathName& folder,
-                                 const CCharString& exempt) {
+void CFileTypeList::LoadSections(CSettingsStore* settings, const CCharString& kinds, const CCharString& uses,
+                                 const CPathName& folder, const CCharString& exempt) {
     Clear();
-    if (!g_Settings)
+    if (!settings)
         return;
     int nextId = 1;
     for (const int section : {m_section, m_secondSection}) {
         if (section == 0)
             continue;
         CByteBuffer values;
-        if (!g_Settings->EnumToBuffer(CSettingsKey(section, 0), values, SETTINGS_LEVEL_USER_MACHINE))
+        if (!settings->EnumToBuffer(CSettingsKey(section, 0), values, SETTINGS_LEVEL_USER_MACHINE))
             continue;
         // "key=value" texts, each with its NUL, ended by an empty one.
         const char* item = reinterpret_cast<const char*>(values.GetData());

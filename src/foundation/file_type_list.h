@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+class CSettingsStore;
+
 // One file type of the settings: "description,kind,program,uses,key,.ext". Each field ends at the first comma from
 // one character after its start, so a field is at least one character long.
 class CFileTypeEntry {
@@ -43,11 +45,12 @@ public:
     ~CFileTypeList() { Clear(); }
 
     void Clear();
-    // With an empty folder the program files are not looked for.
-    void Load(const CCharString& kinds, const CCharString& uses, const CPathName& folder);
+    // The entries of the store's sections (none without a store). With an empty folder the program files are not
+    // looked for.
+    void Load(CSettingsStore* settings, const CCharString& kinds, const CCharString& uses, const CPathName& folder);
     // An entry whose field 4 equals the exempt text (when not empty) skips the program's existence check.
-    void LoadSections(const CCharString& kinds, const CCharString& uses, const CPathName& folder,
-                      const CCharString& exempt);
+    void LoadSections(CSettingsStore* settings, const CCharString& kinds, const CCharString& uses,
+                      const CPathName& folder, const CCharString& exempt);
 
     // The first entry from the one with the start id on (-1: from the first) whose field n (1, 2 or 5) equals the
     // text ignoring case; false with id -1 when none does or for another n.

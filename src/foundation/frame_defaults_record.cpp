@@ -101,10 +101,9 @@ std::string FormatOptionLetters(int flags) {
     return text;
 }
 
-int ReadGraphicsOptionFlags() {
+int ReadGraphicsOptionFlags(CSettingsStore* settings) {
     CCharString text;
-    if (!g_Settings ||
-        !g_Settings->GetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS, text, SETTINGS_LEVEL_USER_MACHINE))
+    if (!settings || !settings->GetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS, text, SETTINGS_LEVEL_USER_MACHINE))
         return 0;
     return ParseOptionLetters(text.GetString());
 }
@@ -125,11 +124,11 @@ std::unique_ptr<CFrameDefaultsRecord> CFrameDefaultsRecord::Clone() const {
     return copy;
 }
 
-void CFrameDefaultsRecord::Load() {
-    SetOptions(ReadGraphicsOptionFlags());
+void CFrameDefaultsRecord::Load(CSettingsStore* settings) {
+    SetOptions(ReadGraphicsOptionFlags(settings));
     CCharString value;
-    if (g_Settings)
-        g_Settings->GetString(SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS, value, SETTINGS_LEVEL_USER_MACHINE);
+    if (settings)
+        settings->GetString(SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS, value, SETTINGS_LEVEL_USER_MACHINE);
     CCharString items[4];
     SplitDefaultItems(value, items);
     SetPlacement(ParsePlacementLetters(items[0].GetString(), nullptr));
@@ -146,8 +145,8 @@ void CFrameDefaultsRecord::Load() {
     }
 }
 
-bool CFrameDefaultsRecord::Save() const {
-    if (!g_Settings)
+bool CFrameDefaultsRecord::Save(CSettingsStore* settings) const {
+    if (!settings)
         return false;
     const int unit = m_unitId - UNIT_NAME_INCH + UNIT_INCH;
     std::string value = FormatPlacementLetters(m_placement);
@@ -157,8 +156,8 @@ bool CFrameDefaultsRecord::Save() const {
         value += FormatTwips(length, number, unit).GetString();
         value += UnitAbbrevForId(m_unitId);
     }
-    return g_Settings->SetString(SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS, CCharString(value.c_str()),
-                                 SETTINGS_LEVEL_USER) &&
-           g_Settings->SetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS,
-                                 CCharString(FormatOptionLetters(m_options).c_str()), SETTINGS_LEVEL_USER);
+    return settings->SetString(SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS, CCharString(value.c_str()),
+                               SETTINGS_LEVEL_USER) &&
+           settings->SetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS,
+                               CCharString(FormatOptionLetters(m_options).c_str()), SETTINGS_LEVEL_USER);
 }

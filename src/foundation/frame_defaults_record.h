@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+class CSettingsStore;
+
 // Placement flags of frames: the kind, the float positions and four frame options (X a printed border, w no
 // printed contents, T a text frame, * the starred form).
 enum : int {
@@ -29,8 +31,8 @@ std::string FormatPlacementLetters(int flags);
 // d 0x10 (also read from w), X 0x20, D 0x40, F 0x400, T 0x800, s 0x3000. Every letter written is read back.
 int ParseOptionLetters(const char* text);
 std::string FormatOptionLetters(int flags);
-// The option flags of {824,829}; 0 when the value cannot be read.
-int ReadGraphicsOptionFlags();
+// The option flags of {824,829} in the store; 0 without a store or when the value cannot be read.
+int ReadGraphicsOptionFlags(CSettingsStore* settings);
 
 // The defaults of new picture and plot frames, kept in two settings: {824,827} "placement letters,width,height,
 // offset" with each length followed by its unit word, and {824,829} the option letters.
@@ -41,11 +43,11 @@ public:
     // Copies every field but the modified flag.
     virtual void CopyFrom(const CFrameDefaultsRecord& other);
     virtual std::unique_ptr<CFrameDefaultsRecord> Clone() const;
-    // Reads both settings. A missing length is 3 inches wide, 2 high, offset 0; the width's unit word names the
-    // record's unit, in which all three numbers are read.
-    virtual void Load();
-    // Writes both settings; false without a settings store or when a write fails.
-    virtual bool Save() const;
+    // Reads both settings of the store (none without one). A missing length is 3 inches wide, 2 high, offset 0; the
+    // width's unit word names the record's unit, in which all three numbers are read.
+    virtual void Load(CSettingsStore* settings);
+    // Writes both settings to the store; false without a store or when a write fails.
+    virtual bool Save(CSettingsStore* settings) const;
 
     virtual int32_t GetWidth() const { return m_width; }
     virtual int32_t GetHeight() const { return m_height; }

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <utility>
 
-bool AccentReplacesAccent() {
+bool AccentReplacesAccent(CSettingsStore* settings) {
     int value = 1;
-    if (g_Settings)
-        g_Settings->GetInt(SECTION_EDITING, KEY_EDITING_ACCENT_REPLACES_ACCENT, value, SETTINGS_LEVEL_USER_MACHINE);
+    if (settings)
+        settings->GetInt(SECTION_EDITING, KEY_EDITING_ACCENT_REPLACES_ACCENT, value, SETTINGS_LEVEL_USER_MACHINE);
     return value != 0;
 }
 
@@ -234,7 +234,7 @@ bool CUniText::ReplaceChar(char16_t unit, int c, int mode) {
     return true;
 }
 
-bool CUniText::AddAccents(int c, const char16_t* marks, int n, int mode) {
+bool CUniText::AddAccents(int c, const char16_t* marks, int n, int mode, bool replace) {
     if (n < 0 || (n > 0 && !marks))
         return false;
     for (int i = 0; i < n; ++i) {
@@ -244,7 +244,7 @@ bool CUniText::AddAccents(int c, const char16_t* marks, int n, int mode) {
     // Everything that can fail is checked before the text changes.
     if (c < 0 || c >= m_charCount || m_unitCount + n > MAX_UNITS || !Reserve(m_unitCount + n, true))
         return false;
-    if (AccentReplacesAccent()) {
+    if (replace) {
         char16_t base = CharAt(c);
         char16_t mark = 0;
         if (SplitAccentedLetter(base, mark))

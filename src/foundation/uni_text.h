@@ -8,6 +8,7 @@
 
 class CAutoSubstTable;
 class CByteBuffer;
+class CSettingsStore;
 class CTextScanner;
 class CUniText;
 struct CTexWriterState;
@@ -19,9 +20,9 @@ bool IsTextOnlyChar(char16_t c);
 bool IsBelowAccent(char16_t c);
 // Combining marks over symbols (arrows), which text cannot write.
 bool IsSymbolMark(char16_t c);
-// Whether a new accent replaces the marks a character already carries (the editing setting; on when it is not set,
-// as the settings schema's default has it).
-bool AccentReplacesAccent();
+// Whether a new accent replaces the marks a character already carries (the editing setting of the store; on when it
+// is not set or there is no store, as the settings schema's default has it).
+bool AccentReplacesAccent(CSettingsStore* settings);
 
 // What CUniText::SearchIn searches for the pattern and what it found.
 struct CUniTextSearch {
@@ -109,9 +110,10 @@ public:
     bool DeleteChar(int c);
     // Character c becomes the unit. False, unchanged, beyond the end or when the mode does not allow the unit.
     bool ReplaceChar(char16_t unit, int c, int mode);
-    // Attaches n combining marks to character c. False, unchanged, beyond the end, when storage is refused, or for a
-    // below accent in mathematics or a symbol mark in text.
-    bool AddAccents(int c, const char16_t* marks, int n, int mode);
+    // Attaches n combining marks to character c; with `replace`, an accented letter loses its accent first. False,
+    // unchanged, beyond the end, when storage is refused, or for a below accent in mathematics or a symbol mark in
+    // text.
+    bool AddAccents(int c, const char16_t* marks, int n, int mode, bool replace);
     // Appends the other's units and brings the result into canonical form.
     bool Append(const CUniText& other);
 

@@ -88,7 +88,7 @@ public:
             m_graphics->SetRecordQueries(this);
     }
     CGraphicsStoreBase* GetGraphicsStore() const { return m_graphics.get(); }
-    CSettingsStore* GetSettings() const { return m_settings; }
+    CSettingsStore* GetSettings() const override { return m_settings; }
 
     // Opening (doc_content_open.cpp). The companions of a document: the kept working copy, the auto-save copy, the
     // recovery copy (".dmp") and the backup (".bak"). A companion's state against a reference file: 0 when it does

@@ -7,6 +7,7 @@
 
 class CCasSession;
 class CPreamble;
+class CSettingsStore;
 
 // One end of a jump inside a document, as the document's host records it: the document's name (its path relative to
 // the resource folder, or its title when it has no path), the heading at or before the position, the position's
@@ -41,11 +42,18 @@ public:
     virtual const void* GetId() const { return this; }
     // The computation session the document's computations run in; null while there is none.
     virtual CCasSession* GetCasSession() const { return nullptr; }
+    // The settings store whose options editing the document follows; null while there is none.
+    virtual CSettingsStore* GetSettings() const { return nullptr; }
 };
 
 // The session of the host's document; null without a host.
 inline CCasSession* CasSessionOf(const CDocumentHost* host) {
     return host ? host->GetCasSession() : nullptr;
+}
+
+// The settings store of the host's document; null without a host.
+inline CSettingsStore* SettingsOf(const CDocumentHost* host) {
+    return host ? host->GetSettings() : nullptr;
 }
 
 // The name under which places in the host's document are recorded: its path relative to the resource folder (a path

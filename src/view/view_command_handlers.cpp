@@ -15,6 +15,7 @@
 #include "foundation/clipboard.h"
 #include "foundation/command_codes.h"
 #include "foundation/doc_services.h"
+#include "foundation/settings_store.h"
 #include "storage/style_table.h"
 #include "view/tesvik_view.h"
 #include "view/view_command_messages.h"
@@ -133,7 +134,7 @@ void CTesvikView::RunHeadingAction(int32_t bit, int action) {
     const CInputState* state = app != nullptr ? app->GetCurrentInputState() : nullptr;
     if (state == nullptr || (state->GetValue(kHeadingValue) & bit) == 0)
         return;
-    CActionRef ref(action);
+    CActionRef ref(action, g_Settings.get());
     ref.Execute(GetDocumentEngine());
 }
 

@@ -44,7 +44,7 @@ CCharString CTesvikView::MakeWorkspaceEntry(int firstPosition, int lastPosition)
 void CTesvikView::WriteWorkspaceEntry(int windowNumber, int& positionCounter) {
     const int first = positionCounter;
     if (m_editor)
-        m_editor->SaveWorkspacePositions(positionCounter);
+        m_editor->SaveWorkspacePositions(g_Settings.get(), positionCounter);
     const int last = positionCounter - 1;
     CSettingsKey key(SECTION_WORKSPACE, 0);
     key.SetKeyName(ResString(KEY_WORKSPACE_WINDOW) + IntToString(windowNumber));

@@ -3,6 +3,7 @@
 #include "editing/key_translator.h"
 #include "support/fake_app.h"
 #include "support/fake_document.h"
+#include "support/recording_document_host.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -40,7 +41,7 @@ protected:
         EditRangeEditFixture::TearDown();
     }
 
-    CDocumentHost* Target() { return reinterpret_cast<CDocumentHost*>(&m_hostStorage); }
+    CDocumentHost* Target() { return &m_host; }
     bool Type(char16_t c, int key) {
         CKeyStroke stroke(c, Target());
         stroke.m_characterKey = key;
@@ -58,7 +59,7 @@ protected:
     CFakeApp m_app;
     CRangeDocument m_document;
     std::unique_ptr<CKeyTranslator> m_translator;
-    char m_hostStorage = 0;
+    CRecordingDocumentHost m_host;
 };
 
 TEST_F(ActionEditRangeTest, TypingDeletingAndEnterEditTheParagraphs) {

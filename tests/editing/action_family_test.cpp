@@ -102,7 +102,7 @@ TEST_F(ActionTest, FixedActionsSendTheirMessages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         ClearSent();
-        CActionRef(c.code).Execute(Target());
+        CActionRef(c.code, &Settings()).Execute(Target());
         EXPECT_EQ(Sent(), OneMessage(c.sent));
         ASSERT_EQ(m_document.m_received.size(), 1u);
         EXPECT_EQ(m_document.m_received[0].mode, EDIT_MESSAGE_NOW);
@@ -127,24 +127,24 @@ TEST_F(ActionTest, InsertionsAreRequestsTheObjectFactoryUnderstands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         ClearSent();
-        CActionRef(c.code).Execute(Target());
+        CActionRef(c.code, &Settings()).Execute(Target());
         ASSERT_EQ(m_document.m_received.size(), 1u);
         CObjectRequest request;
-        ASSERT_TRUE(DecodeObjectRequest(m_document.m_received[0].message, request));
+        ASSERT_TRUE(DecodeObjectRequest(m_document.m_received[0].message, request, nullptr));
         EXPECT_EQ(request.kind, c.kind);
         EXPECT_EQ(request.values[1], c.value1);
     }
     ClearSent();
     ASSERT_TRUE(InsertKeywordText("sin", Target()));
     CObjectRequest function;
-    ASSERT_TRUE(DecodeObjectRequest(m_document.m_received[0].message, function));
+    ASSERT_TRUE(DecodeObjectRequest(m_document.m_received[0].message, function, nullptr));
     EXPECT_EQ(function.kind, FUNCTION);
     EXPECT_EQ(function.name, "sin");
 }
 
 TEST_F(ActionTest, ActionsReachTheApplicationWithoutADocument) {
     m_app.m_activeDocument = nullptr;
-    CActionRef(ACT_FILE_NEW).Execute(Target());
+    CActionRef(ACT_FILE_NEW, &Settings()).Execute(Target());
     ASSERT_EQ(m_app.m_received.size(), 1u);
     EXPECT_EQ(Describe(m_app.m_received[0].message), "161");
 }
@@ -158,7 +158,7 @@ TEST_F(ActionTest, TheFractionRadicalAndDisplayTakeTheirSettings) {
     for (const Case& c : {Case{ACT_INSERT_FRACTION, "10 (3,1) 1 0"}, Case{ACT_INSERT_RADICAL, "10 (5,1) 0"},
                           Case{ACT_INSERT_DISPLAY, "10 (14,1) 6"}}) {
         ClearSent();
-        CActionRef(c.code).Execute(Target());
+        CActionRef(c.code, &Settings()).Execute(Target());
         EXPECT_EQ(Sent(), OneMessage(c.sent)) << c.code;
     }
     SetSetting(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_BAR, 2);
@@ -168,21 +168,20 @@ TEST_F(ActionTest, TheFractionRadicalAndDisplayTakeTheirSettings) {
     for (const Case& c : {Case{ACT_INSERT_FRACTION, "10 (3,1) 2 1"}, Case{ACT_INSERT_RADICAL, "10 (5,1) 3"},
                           Case{ACT_INSERT_DISPLAY, "10 (14,1) 0"}}) {
         ClearSent();
-        CActionRef(c.code).Execute(Target());
+        CActionRef(c.code, &Settings()).Execute(Target());
         EXPECT_EQ(Sent(), OneMessage(c.sent)) << c.code;
     }
 }
 
 TEST_F(ActionTest, WithoutSettingsTheFractionIsBarredAndTheDisplayPlain) {
-    g_Settings.reset();
-    CActionRef(ACT_INSERT_FRACTION).Execute(Target());
-    CActionRef(ACT_INSERT_RADICAL).Execute(Target());
-    CActionRef(ACT_INSERT_DISPLAY).Execute(Target());
+    CActionRef(ACT_INSERT_FRACTION, nullptr).Execute(Target());
+    CActionRef(ACT_INSERT_RADICAL, nullptr).Execute(Target());
+    CActionRef(ACT_INSERT_DISPLAY, nullptr).Execute(Target());
     EXPECT_EQ(Sent(), (std::vector<std::string>{"10 (3,1) 1 0", "10 (5,1) 0", "10 (14,1) 6"}));
 }
 
 TEST_F(ActionTest, AParagraphStepCarriesItsCount) {
-    CActionRef ref(ACT_PARAGRAPH_STEP_COUNT);
+    CActionRef ref(ACT_PARAGRAPH_STEP_COUNT, &Settings());
     // Only the text setter is open to callers of a reference; the count stays 1.
     EXPECT_FALSE(ref.SetParamText("5"));
     ref.Execute(Target());
@@ -190,16 +189,16 @@ TEST_F(ActionTest, AParagraphStepCarriesItsCount) {
 }
 
 TEST_F(ActionTest, FKeyTagsSendTheirNumberAndNothingWithoutOne) {
-    CActionRef tag(ACT_FKEY_TAG);
+    CActionRef tag(ACT_FKEY_TAG, &Settings());
     ASSERT_TRUE(tag.SetParamText("1792"));
     tag.Execute(Target());
-    CActionRef empty(ACT_FKEY_TAG);
+    CActionRef empty(ACT_FKEY_TAG, &Settings());
     empty.Execute(Target());
     EXPECT_EQ(Sent(), OneMessage("12 1792"));
 }
 
 TEST_F(ActionTest, InsertTeXCharInsertsItsKeyword) {
-    CActionRef ref(ACT_INSERT_TEX_CHAR);
+    CActionRef ref(ACT_INSERT_TEX_CHAR, &Settings());
     ASSERT_TRUE(ref.SetParamText("Theta"));
     ref.Execute(Target());
     EXPECT_EQ(Sent(), OneMessage("10 (920,0) 0"));
@@ -233,7 +232,7 @@ TEST_F(ActionTest, SmartSpaceFollowsTheObjectAtTheCaret) {
         SetSetting(SECTION_INPUT, KEY_INPUT_SMART_SPACE_TOGGLES, c.toggles);
         SetSetting(SECTION_INPUT, KEY_INPUT_SMART_SPACE_MATH, c.width);
         m_input.SetValue(0, c.math ? 1 : 0);
-        CActionRef(ACT_INSERT_SMART_SPACE).Execute(Target());
+        CActionRef(ACT_INSERT_SMART_SPACE, &Settings()).Execute(Target());
         EXPECT_EQ(Sent(), (std::vector<std::string>{"45 1", c.sent}));
     }
 }
@@ -248,23 +247,23 @@ TEST_F(ActionTest, SmartSpaceInAPlainSpaceTagIsAlwaysOrdinary) {
     SetSetting(SECTION_INPUT, KEY_INPUT_SMART_SPACE_TOGGLES, 1);
     SetSetting(SECTION_INPUT, KEY_INPUT_SMART_SPACE_MATH, 2);
     styles.SetTagProperty(tag, PROP_CLASS_FLAGS, 0x001, 0);
-    CActionRef(ACT_INSERT_SMART_SPACE).Execute(Target());
+    CActionRef(ACT_INSERT_SMART_SPACE, &Settings()).Execute(Target());
     EXPECT_EQ(Sent(), (std::vector<std::string>{"45 1", "27 1"}));
 
     ClearSent();
     styles.SetTagProperty(tag, PROP_CLASS_FLAGS, 0x101, 0);
-    CActionRef(ACT_INSERT_SMART_SPACE).Execute(Target());
+    CActionRef(ACT_INSERT_SMART_SPACE, &Settings()).Execute(Target());
     EXPECT_EQ(Sent(), OneMessage("10 (10,1) 0"));
 }
 
 TEST_F(ActionTest, SplitTriesADefaultSpaceWhereItCannotSplit) {
     m_document.m_answers[CMD_SPLIT] = 1;
-    CActionRef(ACT_SPLIT).Execute(Target());
+    CActionRef(ACT_SPLIT, &Settings()).Execute(Target());
     EXPECT_EQ(Sent(), OneMessage("22"));
 
     ClearSent();
     m_document.m_answers[CMD_SPLIT] = 0;
-    CActionRef(ACT_SPLIT).Execute(Target());
+    CActionRef(ACT_SPLIT, &Settings()).Execute(Target());
     EXPECT_EQ(Sent(), (std::vector<std::string>{"22", "87 5", "22"}));
     EXPECT_EQ(m_presenter.m_beeps, 0);
 }
@@ -272,31 +271,31 @@ TEST_F(ActionTest, SplitTriesADefaultSpaceWhereItCannotSplit) {
 TEST_F(ActionTest, SplitInAReadOnlyDocumentClicksAndBeepsWhenThatFailsToo) {
     m_document.m_readOnly = true;
     m_document.m_answers[CMD_SPLIT] = 0;
-    CActionRef(ACT_SPLIT).Execute(Target());
+    CActionRef(ACT_SPLIT, &Settings()).Execute(Target());
     EXPECT_EQ(Sent(), (std::vector<std::string>{"22", "115"}));
     EXPECT_EQ(m_presenter.m_beeps, 0);
 
     ClearSent();
     m_document.m_answers[CMD_ACTIVATE_AT_POINT] = 0;
-    CActionRef(ACT_SPLIT).Execute(Target());
+    CActionRef(ACT_SPLIT, &Settings()).Execute(Target());
     EXPECT_EQ(Sent(), (std::vector<std::string>{"22", "115"}));
     EXPECT_EQ(m_presenter.m_beeps, 1);
 }
 
 TEST_F(ActionTest, NextFieldAfterTheLastFieldInsertsTheDefaultSpaceOnlyWhenWritable) {
     m_document.m_answers[CMD_NEXT_FIELD] = 0;
-    CActionRef(ACT_NEXT_FIELD).Execute(Target());
+    CActionRef(ACT_NEXT_FIELD, &Settings()).Execute(Target());
     EXPECT_EQ(Sent(), (std::vector<std::string>{"40", "87 4"}));
 
     ClearSent();
     m_document.m_readOnly = true;
-    CActionRef(ACT_NEXT_FIELD).Execute(Target());
+    CActionRef(ACT_NEXT_FIELD, &Settings()).Execute(Target());
     EXPECT_EQ(Sent(), OneMessage("40"));
 
     ClearSent();
     m_document.m_readOnly = false;
     m_document.m_answers[CMD_NEXT_FIELD] = 1;
-    CActionRef(ACT_NEXT_FIELD).Execute(Target());
+    CActionRef(ACT_NEXT_FIELD, &Settings()).Execute(Target());
     EXPECT_EQ(Sent(), OneMessage("40"));
 }
 
@@ -321,7 +320,7 @@ TEST_F(ActionTest, PasteSendsWhatTheClipboardHoldsBest) {
         if (c.format)
             m_clipboard.PutForeign(c.format, "x");
         m_document.m_flags = c.documentFlags;
-        CActionRef(ACT_PASTE).Execute(Target());
+        CActionRef(ACT_PASTE, &Settings()).Execute(Target());
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_FALSE(m_clipboard.IsOpen());
     }
@@ -346,7 +345,7 @@ TEST_F(ActionTest, ModeKeysRunTheActionTheirSettingChooses) {
         SCOPED_TRACE(testing::Message() << c.code << " with " << c.value);
         ClearSent();
         SetSetting(SECTION_INPUT, c.key, c.value);
-        CActionRef(c.code).Execute(Target());
+        CActionRef(c.code, &Settings()).Execute(Target());
         EXPECT_EQ(Sent(), c.sent);
     }
 }
@@ -354,16 +353,15 @@ TEST_F(ActionTest, ModeKeysRunTheActionTheirSettingChooses) {
 TEST_F(ActionTest, TheInsertKeyPastesWhenItsSettingSaysSo) {
     m_clipboard.PutForeign(CClipboard::MASK_TEXT, "x");
     SetSetting(SECTION_INPUT, KEY_INPUT_INSERT_KEY, 2);
-    CActionRef(ACT_INSERT_KEY).Execute(Target());
+    CActionRef(ACT_INSERT_KEY, &Settings()).Execute(Target());
     EXPECT_EQ(Sent(), OneMessage("17 - 0"));
 }
 
 TEST_F(ActionTest, ModeKeysFallBackWhenTheSettingCannotBeRead) {
-    g_Settings.reset();
     m_input.SetValue(0, 1);
-    CActionRef(ACT_MATH_KEY).Execute(Target());
-    CActionRef(ACT_TEXT_KEY).Execute(Target());
-    CActionRef(ACT_INSERT_KEY).Execute(Target());
+    CActionRef(ACT_MATH_KEY, nullptr).Execute(Target());
+    CActionRef(ACT_TEXT_KEY, nullptr).Execute(Target());
+    CActionRef(ACT_INSERT_KEY, nullptr).Execute(Target());
     EXPECT_EQ(Sent(), (std::vector<std::string>{"27 1", "27 1", "40"}));
 }
 
@@ -383,7 +381,7 @@ TEST_F(ActionTest, HeadingMovesGoOnlyWhereTheInputStateAllows) {
         SCOPED_TRACE(testing::Message() << c.code << " with moves " << c.moves);
         ClearSent();
         m_input.SetValue(6, c.moves);
-        CActionRef ref(c.code);
+        CActionRef ref(c.code, &Settings());
         if (c.code == ACT_GOTO_HEADING) {
             ASSERT_TRUE(ref.SetParamText("3"));
         }
@@ -394,9 +392,9 @@ TEST_F(ActionTest, HeadingMovesGoOnlyWhereTheInputStateAllows) {
 
 TEST_F(ActionTest, ToggleFollowsTheModeAtTheCaret) {
     m_input.SetValue(0, 1);
-    CActionRef(ACT_TOGGLE_MATH_TEXT).Execute(Target());
+    CActionRef(ACT_TOGGLE_MATH_TEXT, &Settings()).Execute(Target());
     m_input.SetValue(0, 0);
-    CActionRef(ACT_TOGGLE_MATH_TEXT).Execute(Target());
+    CActionRef(ACT_TOGGLE_MATH_TEXT, &Settings()).Execute(Target());
     EXPECT_EQ(Sent(), (std::vector<std::string>{"27 1", "27 2"}));
 }
 
@@ -412,11 +410,11 @@ TEST_F(ActionTest, InsertMatrixChecksItsSizeAgainstTheLargestMatrix) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list[0]);
         const CCharString list[4] = {c.list[0], c.list[1], c.list[2], c.list[3]};
-        CActionRef ref(ACT_INSERT_MATRIX);
+        CActionRef ref(ACT_INSERT_MATRIX, &Settings());
         EXPECT_EQ(ref.SetParamList(list), c.accepted);
     }
     const CCharString list[4] = {"3", "4", "1", "2"};
-    CActionRef ref(ACT_INSERT_MATRIX);
+    CActionRef ref(ACT_INSERT_MATRIX, &Settings());
     ASSERT_TRUE(ref.SetParamList(list));
     ref.Execute(Target());
     EXPECT_EQ(Sent(), OneMessage("10 (2,1) 3 4 2 3"));
@@ -425,10 +423,10 @@ TEST_F(ActionTest, InsertMatrixChecksItsSizeAgainstTheLargestMatrix) {
 TEST_F(ActionTest, ARefusedMatrixIsNotInserted) {
     SetSetting(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_ROWS, 12);
     const CCharString rows11[4] = {"11", "2", "0", "0"};
-    CActionRef allowed(ACT_INSERT_MATRIX);
+    CActionRef allowed(ACT_INSERT_MATRIX, &Settings());
     EXPECT_TRUE(allowed.SetParamList(rows11));
     const CCharString rows13[4] = {"13", "2", "0", "0"};
-    CActionRef ref(ACT_INSERT_MATRIX);
+    CActionRef ref(ACT_INSERT_MATRIX, &Settings());
     ASSERT_FALSE(ref.SetParamList(rows13));
     ref.Execute(Target());
     EXPECT_TRUE(Sent().empty());

@@ -108,26 +108,28 @@ inline std::vector<std::string> OneMessage(const std::string& sent) {
 }
 
 // An application with an active writable document whose host is the target of every action, the real keyword
-// catalogue, the resource library's strings and settings schema over settings files in a fresh folder, an input
-// state at the caret, a clipboard and a presenter that counts beeps.
-class ActionTest : public SettingsTest {
+// catalogue, the resource library's strings and settings schema over settings files in a fresh folder (which the
+// host answers and the test's actions are given), an input state at the caret, a clipboard and a presenter that
+// counts beeps.
+class ActionTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         if (HasFatalFailure())
             return;
+        m_host.m_settings = &Settings();
         m_document.m_host = Target();
         m_app.m_activeDocument = &m_document;
         m_app.m_inputState = &m_input;
     }
     void TearDown() override {
         ClearSent();
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
 
     CRecordingDocumentHost* Target() { return &m_host; }
     void SetSetting(int section, int key, int value) {
-        ASSERT_TRUE(g_Settings->SetInt(section, key, value, SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(Settings().SetInt(section, key, value, SETTINGS_LEVEL_USER));
     }
     // The messages the document received, described.
     std::vector<std::string> Sent() const {

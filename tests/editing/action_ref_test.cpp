@@ -14,7 +14,7 @@ namespace {
 TEST_F(ActionTest, CodesWithoutAnActionGiveEmptyReferencesThatDoNothing) {
     for (const int code : {0, 11, 12, 13, 14, 83, 84, 155, 205, -1, 100000}) {
         SCOPED_TRACE(code);
-        CActionRef ref(code);
+        CActionRef ref(code, &Settings());
         EXPECT_TRUE(ref.IsEmpty());
         EXPECT_EQ(ref.GetCode(), code);
         EXPECT_FALSE(ref.SetParamText("1"));
@@ -30,14 +30,14 @@ TEST_F(ActionTest, EveryEditingCodeHasAnAction) {
     for (int code = 1; code <= 82; ++code) {
         if (code >= 11 && code <= 14)
             continue;
-        EXPECT_FALSE(CActionRef(code).IsEmpty()) << code;
+        EXPECT_FALSE(CActionRef(code, &Settings()).IsEmpty()) << code;
     }
     for (int code = 191; code <= 204; ++code)
-        EXPECT_FALSE(CActionRef(code).IsEmpty()) << code;
+        EXPECT_FALSE(CActionRef(code, &Settings()).IsEmpty()) << code;
 }
 
 TEST_F(ActionTest, InsertCharTakesItsCodeAsDecimalText) {
-    CActionRef ref(ACT_INSERT_CHAR);
+    CActionRef ref(ACT_INSERT_CHAR, &Settings());
     ASSERT_TRUE(ref.SetParamText("65"));
     ref.Execute(Target());
     EXPECT_EQ(Sent(), (std::vector<std::string>{"10 (65,0) 0"}));
@@ -45,7 +45,7 @@ TEST_F(ActionTest, InsertCharTakesItsCodeAsDecimalText) {
 
 TEST_F(ActionTest, InsertCharWithoutACodeInsertsNothing) {
     // An empty text keeps the code, which is still none: a zero character must not enter the document.
-    CActionRef ref(ACT_INSERT_CHAR);
+    CActionRef ref(ACT_INSERT_CHAR, &Settings());
     EXPECT_TRUE(ref.SetParamText(""));
     ref.Execute(Target());
     EXPECT_TRUE(Sent().empty());
@@ -55,7 +55,7 @@ TEST_F(ActionTest, InsertCharRefusesCodesThatAreNotOneCharacter) {
     // A code point beyond 16 bits would otherwise be cut to another character.
     for (const char* text : {"0", "-5", "70000", "119808"}) {
         SCOPED_TRACE(text);
-        CActionRef ref(ACT_INSERT_CHAR);
+        CActionRef ref(ACT_INSERT_CHAR, &Settings());
         EXPECT_FALSE(ref.SetParamText(text));
     }
 }
@@ -87,7 +87,7 @@ TEST_F(ActionTest, TextParametersAreAcceptedWhereTheActionHasOne) {
         {ACT_FILE_SAVE, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CActionRef(c.code).SetParamText("7"), c.accepted) << c.code;
+        EXPECT_EQ(CActionRef(c.code, &Settings()).SetParamText("7"), c.accepted) << c.code;
 }
 
 TEST_F(ActionTest, KeywordTextsInsertWhatTheirKeywordsName) {

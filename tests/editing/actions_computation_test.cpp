@@ -52,7 +52,7 @@ protected:
     // Runs the action with the text (when given) and answers what it sent.
     std::vector<std::string> Run(int code, const char* text) {
         m_lists.m_received.clear();
-        CActionRef ref(code);
+        CActionRef ref(code, &Settings());
         if (text) {
             EXPECT_TRUE(ref.SetParamText(CCharString(text)));
         }
@@ -65,7 +65,7 @@ protected:
         std::vector<CCharString> list;
         for (const char* entry : entries)
             list.emplace_back(entry);
-        CActionRef ref(code);
+        CActionRef ref(code, &Settings());
         const bool accepted = ref.SetParamList(list.data());
         ref.Execute(Target());
         sent = Received();
@@ -78,7 +78,7 @@ protected:
 
 TEST_F(ComputationActionTest, EveryComputationCodeHasAnAction) {
     for (int code = 85; code <= 190; ++code)
-        EXPECT_EQ(CActionRef(code).IsEmpty(), code == 155) << code;
+        EXPECT_EQ(CActionRef(code, &Settings()).IsEmpty(), code == 155) << code;
 }
 
 TEST_F(ComputationActionTest, TheFlagOfAComputationGoesToSlot8) {
@@ -129,7 +129,7 @@ TEST_F(ComputationActionTest, MapleOnlyActionsSendNothingWithAnotherEngine) {
 
     m_session.m_engine = CCasSession::ENGINE_MAPLE;
     EXPECT_EQ(Run(ACT_RANK, nullptr), OneMessage("123 - - - - 20014 - - - 0"));
-    CActionRef plot(ACT_PLOT);
+    CActionRef plot(ACT_PLOT, &Settings());
     plot.SetPlotKind(20146);
     m_lists.m_received.clear();
     plot.Execute(Target());
@@ -178,9 +178,9 @@ TEST_F(ComputationActionTest, ParameterListsAreCheckedBeforeAnythingIsSent) {
 
 TEST_F(ComputationActionTest, TextParametersAreChecked) {
     for (const char* refused : {"51", "0"})
-        EXPECT_FALSE(CActionRef(ACT_MATRIX_RESHAPE).SetParamText(CCharString(refused))) << refused;
-    EXPECT_TRUE(CActionRef(ACT_MATRIX_RESHAPE).SetParamText(CCharString("1")));
-    EXPECT_FALSE(CActionRef(ACT_QUANTILE).SetParamText(CCharString("x")));
+        EXPECT_FALSE(CActionRef(ACT_MATRIX_RESHAPE, &Settings()).SetParamText(CCharString(refused))) << refused;
+    EXPECT_TRUE(CActionRef(ACT_MATRIX_RESHAPE, &Settings()).SetParamText(CCharString("1")));
+    EXPECT_FALSE(CActionRef(ACT_QUANTILE, &Settings()).SetParamText(CCharString("x")));
     EXPECT_EQ(Run(ACT_QUANTILE, "0.25"), OneMessage("106 - - - - - - \"0.25\""));
 }
 

@@ -23,19 +23,19 @@ protected:
     }
     int Setting(int section, int key) {
         int value = -1;
-        EXPECT_TRUE(g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE));
+        EXPECT_TRUE(Settings().GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE));
         return value;
     }
     std::string SettingText(int section, int key) {
         CCharString text;
-        g_Settings->GetString(section, key, text, SETTINGS_LEVEL_USER_MACHINE);
+        Settings().GetString(section, key, text, SETTINGS_LEVEL_USER_MACHINE);
         return text.GetString();
     }
     // Sets an engine option as the automation property does: executed only when the list is accepted.
     bool SetEngineOption(int option, int value) {
         const CCharString list[2] = {CCharString(std::to_string(option).c_str()),
                                      CCharString(std::to_string(value).c_str())};
-        CActionRef ref(ACT_ENGINE_OPTION);
+        CActionRef ref(ACT_ENGINE_OPTION, &Settings());
         if (!ref.SetParamList(list))
             return false;
         ref.Execute(Target());
@@ -43,15 +43,15 @@ protected:
     }
     std::string EngineOption(int option) {
         CCharString text;
-        return CActionRef(ACT_ENGINE_OPTION).GetValueText(text, Target(), option).GetString();
+        return CActionRef(ACT_ENGINE_OPTION, &Settings()).GetValueText(text, Target(), option).GetString();
     }
     // No caller asks an action for its document value but the test: it asks a fresh action made by the factory.
     std::string DocumentValue(int code) {
         CCharString text;
-        return MakeEditAction(code)->GetDocumentValueText(text, Target()).GetString();
+        return MakeEditAction(code, &Settings())->GetDocumentValueText(text, Target()).GetString();
     }
     void RunText(int code, const char* text) {
-        CActionRef ref(code);
+        CActionRef ref(code, &Settings());
         ASSERT_TRUE(ref.SetParamText(CCharString(text)));
         ref.Execute(Target());
     }
@@ -127,8 +127,8 @@ TEST_F(OptionActionTest, PictureFlagsReportWhatWasSet) {
         EXPECT_EQ(DocumentValue(ACT_PICTURE_DISPLAY_MODE), mode);
     }
     EXPECT_EQ(DocumentValue(ACT_PICTURE_PLACEMENT), "0") << "the display mode keeps the placement";
-    EXPECT_FALSE(CActionRef(ACT_PICTURE_PLACEMENT).SetParamText(CCharString("3")));
-    EXPECT_FALSE(CActionRef(ACT_PICTURE_UNIT).SetParamText(CCharString("0")));
+    EXPECT_FALSE(CActionRef(ACT_PICTURE_PLACEMENT, &Settings()).SetParamText(CCharString("3")));
+    EXPECT_FALSE(CActionRef(ACT_PICTURE_UNIT, &Settings()).SetParamText(CCharString("0")));
     // Every change has the view laid out again.
     EXPECT_EQ(Sent().size(), 7u);
     EXPECT_EQ(Sent().back(), "46");
@@ -136,24 +136,24 @@ TEST_F(OptionActionTest, PictureFlagsReportWhatWasSet) {
 
 TEST_F(OptionActionTest, PictureSizesAreTakenInTheUnitOfTheDefaults) {
     const CCharString width[2] = {CCharString("3"), CCharString("")};
-    CActionRef size(ACT_PICTURE_SIZE);
+    CActionRef size(ACT_PICTURE_SIZE, &Settings());
     ASSERT_TRUE(size.SetParamList(width));
     size.Execute(Target());
     EXPECT_EQ(SettingText(824, 827), "ptb,3.00in,2.00in,0.00in");
     CCharString text;
-    EXPECT_STREQ(CActionRef(ACT_PICTURE_SIZE).GetValueText(text, Target(), 0).GetString(), "3.00");
-    EXPECT_STREQ(CActionRef(ACT_PICTURE_SIZE).GetValueText(text, Target(), 1).GetString(), "2.00");
+    EXPECT_STREQ(CActionRef(ACT_PICTURE_SIZE, &Settings()).GetValueText(text, Target(), 0).GetString(), "3.00");
+    EXPECT_STREQ(CActionRef(ACT_PICTURE_SIZE, &Settings()).GetValueText(text, Target(), 1).GetString(), "2.00");
     for (const char* refused : {"0.01", "23", "x"}) {
         const CCharString list[2] = {CCharString(refused), CCharString("")};
-        EXPECT_FALSE(CActionRef(ACT_PICTURE_SIZE).SetParamList(list)) << refused;
+        EXPECT_FALSE(CActionRef(ACT_PICTURE_SIZE, &Settings()).SetParamList(list)) << refused;
     }
     const CCharString none[2] = {CCharString(""), CCharString("")};
-    EXPECT_FALSE(CActionRef(ACT_PICTURE_SIZE).SetParamList(none));
+    EXPECT_FALSE(CActionRef(ACT_PICTURE_SIZE, &Settings()).SetParamList(none));
 
     RunText(ACT_PICTURE_UNIT, "2");
     EXPECT_EQ(DocumentValue(ACT_PICTURE_UNIT), "2");
     const CCharString height[2] = {CCharString(""), CCharString("2.54")};
-    CActionRef centimetres(ACT_PICTURE_SIZE);
+    CActionRef centimetres(ACT_PICTURE_SIZE, &Settings());
     ASSERT_TRUE(centimetres.SetParamList(height));
     centimetres.Execute(Target());
     EXPECT_EQ(SettingText(824, 827), "ptb,7.62cm,2.54cm,0.00cm");
@@ -182,15 +182,15 @@ TEST_F(OptionActionTest, PictureDefaultsReadBackWhatTheyWrite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        ASSERT_TRUE(g_Settings->SetString(824, 827, CCharString(c.value), SETTINGS_LEVEL_USER));
-        ASSERT_TRUE(g_Settings->SetString(824, 829, CCharString(c.options), SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(Settings().SetString(824, 827, CCharString(c.value), SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(Settings().SetString(824, 829, CCharString(c.options), SETTINGS_LEVEL_USER));
         CFrameDefaultsRecord defaults;
-        defaults.Load();
+        defaults.Load(&Settings());
         EXPECT_EQ(defaults.GetPlacement(), c.placement);
         EXPECT_EQ(defaults.GetUnitId(), c.unit);
         EXPECT_EQ(defaults.GetWidth(), c.width);
         EXPECT_EQ(defaults.GetHeight(), c.height);
-        EXPECT_TRUE(defaults.Save());
+        EXPECT_TRUE(defaults.Save(&Settings()));
         EXPECT_EQ(SettingText(824, 827), c.saved);
         EXPECT_EQ(SettingText(824, 829), c.options);
     }

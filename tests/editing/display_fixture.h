@@ -32,8 +32,6 @@ protected:
 
     void SetUp() override {
         StyleTest::SetUp();
-        // The editing engine still reads the program's settings store: the test's store becomes it.
-        g_Settings = std::move(m_ownSettings);
         m_app.m_folders[10008] = TESVIK_RESOURCE_DIR "/ENU";
         StyleFileSlots slots;
         ASSERT_TRUE(m_table->LocateStyleFile(slots, false));
@@ -64,7 +62,6 @@ protected:
         m_content.reset();
         m_scratch.Close();
         g_MessageService.reset();
-        g_Settings.reset();
         StyleTest::TearDown();
     }
 

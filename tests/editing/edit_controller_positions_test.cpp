@@ -41,11 +41,11 @@ protected:
     // The description as text, as the workspace and the pages keep it.
     std::string DescriptionText(int place, const char* mark) { return Description(*RangeAt(place, mark)).GetString(); }
     // The workspace value under the position key of the number; "missing" when there is none.
-    static std::string WorkspaceValue(int number) {
+    std::string WorkspaceValue(int number) {
         CSettingsKey key(SECTION_WORKSPACE, 0);
         key.SetKeyName(CCharString("Position") + IntToString(number));
         CCharString value;
-        return g_Settings->ReadValue(key, value, SETTINGS_LEVEL_USER) ? value.GetString() : "missing";
+        return m_settings->ReadValue(key, value, SETTINGS_LEVEL_USER) ? value.GetString() : "missing";
     }
 };
 
@@ -78,7 +78,7 @@ TEST_F(EditControllerPositionsTest, WorkspacePositionsTakeThreeKeysWithASelectio
         if (c.otherPlace)
             expected.push_back(DescriptionText(4, "PARA:1"));
         int counter = c.first;
-        m_controller->SaveWorkspacePositions(counter);
+        m_controller->SaveWorkspacePositions(m_settings, counter);
         EXPECT_EQ(counter, c.first + c.keys);
         std::vector<std::string> written;
         for (int number = c.first; number <= c.first + 3; ++number) {

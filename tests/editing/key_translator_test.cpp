@@ -105,8 +105,8 @@ TEST_F(KeyTranslatorTest, CtrlFThenReleaseInsertsAFraction) {
 
 TEST_F(KeyTranslatorTest, AnUnknownNameWithAFragmentFilePastesTheFile) {
     WriteFile("fragments/mytable.frg", "fragment");
-    ASSERT_TRUE(g_Settings->SetString(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER, Path("fragments").c_str(),
-                                      SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(Settings().SetString(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER, Path("fragments").c_str(),
+                                     SETTINGS_LEVEL_USER));
     m_document.m_flags = 1;
     CtrlType({LetterKey('M'), LetterKey('Y'), LetterKey('T'), LetterKey('A'), LetterKey('B'), LetterKey('L'),
               LetterKey('E')});
@@ -117,7 +117,7 @@ TEST_F(KeyTranslatorTest, AnUnknownNameWithAFragmentFilePastesTheFile) {
 
 TEST_F(KeyTranslatorTest, AnUnknownNameWithoutAFragmentInsertsNothing) {
     ASSERT_TRUE(
-        g_Settings->SetString(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER, Path("").c_str(), SETTINGS_LEVEL_USER));
+        Settings().SetString(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER, Path("").c_str(), SETTINGS_LEVEL_USER));
     CtrlType({LetterKey('Q'), LetterKey('Q'), LetterKey('Q')});
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(LastStatus(), "Name: ");
@@ -136,14 +136,14 @@ TEST_F(KeyTranslatorTest, AFragmentNameThatIsNotABareFileNameIsNotLookedUp) {
 
 TEST_F(KeyTranslatorTest, TheFragmentFolderComesFromTheSettingsOnce) {
     WriteFile("fragments/a.frg", "a");
-    ASSERT_TRUE(g_Settings->SetString(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER, Path("fragments").c_str(),
-                                      SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(Settings().SetString(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER, Path("fragments").c_str(),
+                                     SETTINGS_LEVEL_USER));
     CCharString folder;
     EXPECT_TRUE(LoadFragmentFile("a", folder, Target()));
     EXPECT_EQ(std::string(folder.GetString()), Path("fragments"));
     // A folder the caller holds is not read again.
-    ASSERT_TRUE(g_Settings->SetString(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER, Path("elsewhere").c_str(),
-                                      SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(Settings().SetString(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER, Path("elsewhere").c_str(),
+                                     SETTINGS_LEVEL_USER));
     EXPECT_TRUE(LoadFragmentFile("a", folder, Target()));
     EXPECT_FALSE(LoadFragmentFile("missing", folder, Target()));
     EXPECT_EQ(Sent().size(), 2u);

@@ -3,6 +3,7 @@
 #include "document/objects/input_state.h"
 #include "editing/key_translator.h"
 #include "support/fake_document.h"
+#include "support/recording_document_host.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -50,8 +51,8 @@ protected:
         return m_translator->TranslateKey(stroke);
     }
 
-    CDocumentHost* m_target = reinterpret_cast<CDocumentHost*>(&m_hostStorage);
-    int m_hostStorage = 0;
+    CRecordingDocumentHost m_host;
+    CDocumentHost* m_target = &m_host;
     CControllerDocument m_document;
     CInputState m_input;
     std::unique_ptr<CKeyTranslator> m_translator;

@@ -48,7 +48,7 @@ protected:
         m_app.m_activeDocument = &m_document;
     }
     CDocumentHost* Target() { return reinterpret_cast<CDocumentHost*>(&m_hostStorage); }
-    void Enter() { CActionRef(ACT_SPLIT).Execute(Target()); }
+    void Enter() { CActionRef(ACT_SPLIT, nullptr).Execute(Target()); }
 
     CControllerDocument m_document;
     char m_hostStorage = 0;

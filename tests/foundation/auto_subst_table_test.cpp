@@ -36,27 +36,17 @@ protected:
         SettingsStoreTest::SetUp();
         m_module.SetString(SECTION_AUTO_SUBSTITUTION, "AutoSubstitution");
         m_module.SetString(KEY_AUTO_SUBSTITUTION_AUTO_SUBST_ENTRY, "AutoSubstEntry");
-        Restart();
-    }
-    void TearDown() override {
-        g_Settings.reset();
-        SettingsStoreTest::TearDown();
-    }
-    // A new store over the same files, as the next start of the program makes it.
-    void Restart() {
-        g_Settings.reset();
         Start();
-        g_Settings = std::move(m_store);
     }
-    static void Store(int index, const std::string& text) {
-        ASSERT_TRUE(g_Settings->WriteValue(SubstEntryKey(index), CCharString(text.c_str()), SETTINGS_LEVEL_USER));
+    void Store(int index, const std::string& text) {
+        ASSERT_TRUE(m_store->WriteValue(SubstEntryKey(index), CCharString(text.c_str()), SETTINGS_LEVEL_USER));
     }
     // The stored values from index 0, "" for an index without one.
-    static std::vector<std::string> Stored(int count) {
+    std::vector<std::string> Stored(int count) {
         std::vector<std::string> values;
         for (int index = 0; index < count; ++index) {
             CCharString text;
-            g_Settings->ReadValue(SubstEntryKey(index), text, SETTINGS_LEVEL_USER);
+            m_store->ReadValue(SubstEntryKey(index), text, SETTINGS_LEVEL_USER);
             values.emplace_back(text.GetString());
         }
         return values;
@@ -89,7 +79,7 @@ TEST_F(AutoSubstTableTest, LoadingSkipsMalformedValues) {
         if (!cases[i].key.empty())
             loaded.push_back(cases[i].key);
     }
-    const CAutoSubstTable table;
+    const CAutoSubstTable table(m_store.get());
     std::sort(loaded.begin(), loaded.end());
     EXPECT_EQ(KeysOf(table), loaded);
     EXPECT_STREQ(table.Lookup("ab", 2), "$\\alpha$");
@@ -111,7 +101,7 @@ TEST_F(AutoSubstTableTest, TheIndexIsASortedPrefixTree) {
         {{"abcx", "abdy", "b1", "B2"}, std::string("\1B2\0\1ab\2cx\0\2dy\0\1b1\0\1\0", 21)},
     };
     for (const auto& c : cases) {
-        CAutoSubstTable table;
+        CAutoSubstTable table(m_store.get());
         for (const char* key : c.keys)
             table.MarkAdded(key, static_cast<int>(std::strlen(key)), "$x$");
         EXPECT_TRUE(table.BuildIndex());
@@ -121,7 +111,7 @@ TEST_F(AutoSubstTableTest, TheIndexIsASortedPrefixTree) {
 
 TEST_F(AutoSubstTableTest, EveryKeyIsFoundByTheTypingWalk) {
     const std::vector<std::string> keys = {"xy", "xz", "xyz1", "q9", "qr", "Ab", "abc", "zz", "zzzz0", "m1n2"};
-    CAutoSubstTable table;
+    CAutoSubstTable table(m_store.get());
     for (const std::string& key : keys) {
         if (!table.HasPrefixOf(key.data(), static_cast<int>(key.size())))
             table.MarkAdded(key.data(), static_cast<int>(key.size()), ("$" + key + "$").c_str());
@@ -140,7 +130,7 @@ TEST_F(AutoSubstTableTest, EveryKeyIsFoundByTheTypingWalk) {
 }
 
 TEST_F(AutoSubstTableTest, KeysNestedBeyondTheMarkersKeepTheOldIndex) {
-    CAutoSubstTable table;
+    CAutoSubstTable table(m_store.get());
     table.MarkAdded("ok", 2, "$x$");
     ASSERT_TRUE(table.BuildIndex());
     const std::string before = IndexBytes(table);
@@ -154,7 +144,7 @@ TEST_F(AutoSubstTableTest, KeysNestedBeyondTheMarkersKeepTheOldIndex) {
 }
 
 TEST_F(AutoSubstTableTest, KeyAndFragmentRules) {
-    CAutoSubstTable table;
+    CAutoSubstTable table(m_store.get());
     table.MarkAdded("al", 2, "$\\aleph$");
     EXPECT_TRUE(table.HasPrefixOf("alpha", 5));
     EXPECT_FALSE(table.HasPrefixOf("al", 2));
@@ -194,7 +184,7 @@ TEST_F(AutoSubstTableTest, CommitWritesAtOnceAndReusesFreedSlots) {
     Store(1, "cd,1,$c$");
     Store(2, "ef,3,$e$");
     {
-        CAutoSubstTable table;
+        CAutoSubstTable table(m_store.get());
         table.MarkRemoved("ab", 2);
         // Removal waits for the commit: the stored entry still answers.
         EXPECT_STREQ(table.Lookup("ab", 2), "$a$");
@@ -226,8 +216,9 @@ TEST_F(AutoSubstTableTest, CommitWritesAtOnceAndReusesFreedSlots) {
         EXPECT_STREQ(table.Lookup("ij", 2), "$i$");
         EXPECT_EQ(Stored(5)[4], "");
     }
-    Restart();
-    const CAutoSubstTable table;
+    // The next start of the program reads the entries written.
+    Start();
+    const CAutoSubstTable table(m_store.get());
     EXPECT_EQ(KeysOf(table), (std::vector<std::string>{"cd", "ef", "gh", "ij"}));
     EXPECT_STREQ(table.Lookup("gh", 2), "$G$");
 }
@@ -243,16 +234,16 @@ TEST_F(AutoSubstTableTest, SettingIndexOfAKey) {
         bool found;
         int index;
     } cases[] = {{"abc", true, 0}, {"ab", true, 2}, {"abd", true, 5}, {"a", false, 1}, {"zz", false, 1}};
+    const CAutoSubstTable table(m_store.get());
     for (const auto& c : cases) {
         int index = -1;
-        EXPECT_EQ(CAutoSubstTable::FindSettingIndex(c.key, static_cast<int>(std::strlen(c.key)), index), c.found)
-            << c.key;
+        EXPECT_EQ(table.FindSettingIndex(c.key, static_cast<int>(std::strlen(c.key)), index), c.found) << c.key;
         EXPECT_EQ(index, c.index) << c.key;
     }
     Store(1, "x1,1,$x$");
     Store(3, "x3,1,$x$");
     int index = -1;
-    EXPECT_FALSE(CAutoSubstTable::FindSettingIndex("zz", 2, index));
+    EXPECT_FALSE(table.FindSettingIndex("zz", 2, index));
     EXPECT_EQ(index, 6);
 }
 

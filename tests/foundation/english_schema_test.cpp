@@ -7,7 +7,7 @@
 
 namespace {
 
-using EnglishSchemaTest = SettingsTest;
+using EnglishSchemaTest = OwnSettingsTest;
 
 // Values written to settings of the English library's schema read back within the ranges their options give; a value
 // out of range reads as the default.
@@ -24,9 +24,9 @@ TEST_F(EnglishSchemaTest, SettingsReadBackWithinTheirRanges) {
         {SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_ZOOM, 401, 100},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(g_Settings->SetInt(c.section, c.key, c.stored, SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(Settings().SetInt(c.section, c.key, c.stored, SETTINGS_LEVEL_USER));
         int value = -1;
-        EXPECT_TRUE(g_Settings->GetInt(c.section, c.key, value, SETTINGS_LEVEL_USER_MACHINE));
+        EXPECT_TRUE(Settings().GetInt(c.section, c.key, value, SETTINGS_LEVEL_USER_MACHINE));
         EXPECT_EQ(value, c.read) << c.section << "," << c.key << " = " << c.stored;
     }
 }
@@ -36,18 +36,18 @@ TEST_F(EnglishSchemaTest, SettingsReadBackWithinTheirRanges) {
 TEST_F(EnglishSchemaTest, TheMarkerColourIsASetting) {
     CCharString text("unread");
     EXPECT_TRUE(
-        g_Settings->GetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, text, SETTINGS_LEVEL_USER_MACHINE));
+        Settings().GetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, text, SETTINGS_LEVEL_USER_MACHINE));
     EXPECT_EQ(text, "");
     ASSERT_TRUE(
-        g_Settings->SetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, "0r,128g,255b", SETTINGS_LEVEL_USER));
+        Settings().SetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, "0r,128g,255b", SETTINGS_LEVEL_USER));
     EXPECT_TRUE(
-        g_Settings->GetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, text, SETTINGS_LEVEL_USER_MACHINE));
+        Settings().GetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, text, SETTINGS_LEVEL_USER_MACHINE));
     EXPECT_EQ(text, "0r,128g,255b");
     CSettingsKey byName;
     byName.SetSectionName("MainWindow");
     byName.SetKeyName("MarkerColour");
     CCharString stored;
-    EXPECT_TRUE(g_Settings->ReadValue(byName, stored, SETTINGS_LEVEL_USER));
+    EXPECT_TRUE(Settings().ReadValue(byName, stored, SETTINGS_LEVEL_USER));
     EXPECT_EQ(stored, "0r,128g,255b") << "stored under its name";
 }
 

@@ -11,12 +11,12 @@
 namespace {
 
 // File types as the settings hold them: values of section 714 beside a program folder of the test's.
-class FileTypeListTest : public SettingsTest {
+class FileTypeListTest : public OwnSettingsTest {
 protected:
     void Add(const char* name, const std::string& text) {
         CSettingsKey key(SECTION_DOCUMENT_TYPES, 0);
         key.SetKeyName(name);
-        ASSERT_TRUE(g_Settings->WriteValue(key, CCharString(text.c_str()), SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(Settings().WriteValue(key, CCharString(text.c_str()), SETTINGS_LEVEL_USER));
     }
     CPathName Folder() const {
         CPathName folder = PathName("program");
@@ -57,7 +57,7 @@ TEST_F(FileTypeListTest, AnEntryIsTakenByKindUseAndAProgramThatExists) {
     Add("F", "Picture,G,article.so,I,latex,.png");
 
     CFileTypeList open(SECTION_DOCUMENT_TYPES);
-    open.Load("T", "I", Folder());
+    open.Load(&Settings(), "T", "I", Folder());
     EXPECT_EQ(Descriptions(open), (std::vector<std::string>{"LaTeX document", "Hidden"}));
     int position = 0;
     int count = 0;
@@ -69,15 +69,15 @@ TEST_F(FileTypeListTest, AnEntryIsTakenByKindUseAndAProgramThatExists) {
     EXPECT_EQ(std::string(patterns.GetString()), "*.tex") << "a \"0\" keeps an entry out of the combined pattern";
 
     CFileTypeList save(SECTION_DOCUMENT_TYPES);
-    save.Load("T", "SO", Folder());
+    save.Load(&Settings(), "T", "SO", Folder());
     EXPECT_EQ(Descriptions(save), (std::vector<std::string>{"LaTeX document", "Saved only"}));
 
     CFileTypeList exempt(SECTION_DOCUMENT_TYPES);
-    exempt.LoadSections("T", "I", Folder(), CCharString("web"));
+    exempt.LoadSections(&Settings(), "T", "I", Folder(), CCharString("web"));
     EXPECT_EQ(Descriptions(exempt), (std::vector<std::string>{"LaTeX document", "Hidden", "Exempt"}));
 
     CFileTypeList anywhere(SECTION_DOCUMENT_TYPES);
-    anywhere.Load("TG", "I", CPathName());
+    anywhere.Load(&Settings(), "TG", "I", CPathName());
     EXPECT_EQ(anywhere.NthEntry(6, position), nullptr) << "an empty folder checks no program: 5 entries";
     EXPECT_NE(anywhere.NthEntry(5, position), nullptr);
     EXPECT_EQ(position, 5) << "ids count the kept entries only";
@@ -85,7 +85,7 @@ TEST_F(FileTypeListTest, AnEntryIsTakenByKindUseAndAProgramThatExists) {
 
 TEST_F(FileTypeListTest, AnEmptyListsFilterIsOneNul) {
     CFileTypeList list(SECTION_DOCUMENT_TYPES);
-    list.Load("T", "I", Folder());
+    list.Load(&Settings(), "T", "I", Folder());
     int position = 0;
     int count = -1;
     EXPECT_EQ(Filter(list, 1, position, count), "|");
@@ -100,7 +100,7 @@ TEST_F(FileTypeListTest, FindByFieldComparesFieldsOneTwoAndFiveWithoutCase) {
     Add("A", "LaTeX document,T,article.so,IO,latex,.tex");
     Add("B", "Other,T,other.so,I,plain,.TEX");
     CFileTypeList list(SECTION_DOCUMENT_TYPES);
-    list.Load("T", "I", CPathName());
+    list.Load(&Settings(), "T", "I", CPathName());
     struct Case {
         const char* text;
         int field;

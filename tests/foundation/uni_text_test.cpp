@@ -225,24 +225,24 @@ TEST_F(UniText, FindDisallowedRun) {
 TEST_F(UniText, AccentsInTextAndMath) {
     CUniText text = Make(u"ac");
     const char16_t cedilla = 0x0327;
-    EXPECT_FALSE(text.AddAccents(1, &cedilla, 1, MATH_MODE));
+    EXPECT_FALSE(text.AddAccents(1, &cedilla, 1, MATH_MODE, true));
     EXPECT_EQ(Units(text), u"ac");
-    EXPECT_TRUE(text.AddAccents(1, &cedilla, 1, TEXT_MODE));
+    EXPECT_TRUE(text.AddAccents(1, &cedilla, 1, TEXT_MODE, true));
     EXPECT_EQ(Units(text), u"a\u00e7");
 
     const char16_t vector = 0x20D7;
-    EXPECT_FALSE(text.AddAccents(0, &vector, 1, TEXT_MODE));
-    EXPECT_FALSE(text.AddAccents(2, &cedilla, 1, TEXT_MODE));
+    EXPECT_FALSE(text.AddAccents(0, &vector, 1, TEXT_MODE, true));
+    EXPECT_FALSE(text.AddAccents(2, &cedilla, 1, TEXT_MODE, true));
 
     CUniText symbol = Make(u"x");
-    EXPECT_TRUE(symbol.AddAccents(0, &vector, 1, MATH_MODE));
+    EXPECT_TRUE(symbol.AddAccents(0, &vector, 1, MATH_MODE, true));
     EXPECT_EQ(Units(symbol), u"x\u20d7");
     EXPECT_EQ(symbol.GetCharCount(), 1);
 
     SetInputFlag(true);
     CUniText decomposed = Make(u"ac");
     const char16_t marks[] = {0x0301, 0x0304};
-    EXPECT_TRUE(decomposed.AddAccents(0, marks, 2, TEXT_MODE));
+    EXPECT_TRUE(decomposed.AddAccents(0, marks, 2, TEXT_MODE, true));
     EXPECT_EQ(Units(decomposed), u"a\u0301\u0304c");
     EXPECT_EQ(decomposed.GetCharCount(), 2);
 }
@@ -257,11 +257,11 @@ protected:
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
         SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str())};
-        g_Settings = std::make_unique<CSettingsStore>(nullptr, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
+        m_settings = std::make_unique<CSettingsStore>(nullptr, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
                                                       "root", "1.0", hives);
     }
     void TearDown() override {
-        g_Settings.reset();
+        m_settings.reset();
         SetResourceModule(m_previousModule);
         TempFolderTest::TearDown();
     }
@@ -270,15 +270,19 @@ protected:
     CFakeApp m_app;
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
+    std::unique_ptr<CSettingsStore> m_settings;
 };
 
 TEST_F(UniTextAccentSetting, ANewAccentReplacesTheOldOneWhenSet) {
+    // Without a store the schema's default holds.
+    EXPECT_TRUE(AccentReplacesAccent(nullptr));
     const char16_t grave = 0x0300;
     for (const int setting : {1, 0}) {
-        ASSERT_TRUE(g_Settings->SetInt(788, 789, setting, SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(m_settings->SetInt(788, 789, setting, SETTINGS_LEVEL_USER));
+        EXPECT_EQ(AccentReplacesAccent(m_settings.get()), setting != 0);
         CUniText text;
         text.FromCharString("\xe9");
-        EXPECT_TRUE(text.AddAccents(0, &grave, 1, TEXT_MODE));
+        EXPECT_TRUE(text.AddAccents(0, &grave, 1, TEXT_MODE, AccentReplacesAccent(m_settings.get())));
         EXPECT_EQ(Units(text), setting ? u"\u00e8" : u"\u00e9\u0300") << setting;
     }
 }
@@ -456,7 +460,7 @@ protected:
         return text.TakeSubstitution(m_table, m_index, prefix, entry);
     }
 
-    CAutoSubstTable m_table;
+    CAutoSubstTable m_table{nullptr};
     // An index of the test's own, which the walk reads in place of the table's.
     CByteBuffer m_index;
 };

@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-// An owner that records the notices of its paragraphs (channel, kind) and answers for a read-only document.
+// An owner that records the notices of its paragraphs (channel, kind) and answers for a read-only document with the
+// settings store it is given.
 class CRecordingOwner : public CParagraphOwner {
 public:
     int OnParagraphNotice(CParagraph&, int type, int code, const COwnerNotice&) override {
@@ -15,6 +16,8 @@ public:
     int GetListLabel(CParagraph&, CCharString&, int, CDocObject*) override { return 0; }
     CDocumentHost* GetDocumentHost() override { return nullptr; }
     bool IsReadOnly() override { return true; }
+    CSettingsStore* GetSettings() const override { return m_settings; }
 
     std::vector<std::pair<int, int>> m_notices;
+    CSettingsStore* m_settings = nullptr;
 };

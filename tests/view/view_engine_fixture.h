@@ -20,6 +20,8 @@ protected:
         DisplayFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // The view still reads the program's settings store: the test's store becomes it.
+        g_Settings = std::move(m_ownSettings);
         for (const char* body : {"alpha beta gamma", "delta epsilon", "zeta eta theta"})
             Add("Body Text", body);
         m_document.m_flags = DocumentFlags();
@@ -28,6 +30,7 @@ protected:
     void TearDown() override {
         m_view.reset();
         DisplayFixture::TearDown();
+        g_Settings.reset();
     }
 
     virtual unsigned DocumentFlags() const { return 0; }

@@ -8,6 +8,7 @@
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
 #include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "platform/code_pages/ansi_text.h"
@@ -55,9 +56,9 @@ void CFillMatrixDlg::AddFields(QGridLayout& grid) {
         rows = static_cast<int32_t>(corners[2] - corners[0] + 1);
         columns = static_cast<int32_t>(corners[3] - corners[1] + 1);
     }
-    m_maxColumns = MaxMatrixColumns();
+    m_maxColumns = MaxMatrixColumns(g_Settings.get());
     m_rowsLabel = AddLabel(grid, 6174, ResText(STRING_ROWS_LABEL), 1);
-    m_rows = AddSpin(grid, ROWS_ID, m_rowsLabel, 1, MaxMatrixRows(), rows, 1);
+    m_rows = AddSpin(grid, ROWS_ID, m_rowsLabel, 1, MaxMatrixRows(g_Settings.get()), rows, 1);
     m_columnsLabel = AddLabel(grid, 6175, ResText(STRING_COLUMNS_LABEL), 2);
     m_columns = AddSpin(grid, COLUMNS_ID, m_columnsLabel, 1, m_maxColumns, columns, 2);
     m_rows->setEnabled(!selected);

@@ -2,6 +2,7 @@
 
 #include "dialogs/controls/spin_edit.h"
 #include "editing/action_settings.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_utilities.h"
 #include "foundation/unit_value.h"
@@ -34,9 +35,9 @@ CRandomMatrixDlg::CRandomMatrixDlg(QWidget* parent) : CComputeDlg(TEMPLATE_ID, S
 
 void CRandomMatrixDlg::InitDialog() {
     m_rowsLabel = AddLabel(6017, ResText(STRING_ROWS_LABEL), 0);
-    m_rows = AddSpin(ROWS_ID, m_rowsLabel, 1, MaxMatrixRows(), Rows, 0);
+    m_rows = AddSpin(ROWS_ID, m_rowsLabel, 1, MaxMatrixRows(g_Settings.get()), Rows, 0);
     m_columnsLabel = AddLabel(6018, ResText(STRING_COLUMNS_LABEL), 1);
-    m_columns = AddSpin(COLUMNS_ID, m_columnsLabel, 1, MaxMatrixColumns(), Columns, 1);
+    m_columns = AddSpin(COLUMNS_ID, m_columnsLabel, 1, MaxMatrixColumns(g_Settings.get()), Columns, 1);
     AddEdit(LOW_ID, AddLabel(6012, ResText(STRING_LOW_LABEL), 2), LowText, 2);
     AddEdit(HIGH_ID, AddLabel(6013, ResText(STRING_HIGH_LABEL), 3), HighText, 3);
     const QStringList kinds = ResourceList(STRING_MATRIX_ENTRY_KINDS);
@@ -80,7 +81,7 @@ CReshapeMatrixDlg::CReshapeMatrixDlg(QWidget* parent) : CComputeDlg(TEMPLATE_ID,
 
 void CReshapeMatrixDlg::InitDialog() {
     m_label = AddLabel(6174, ResText(STRING_COLUMNS_LABEL), 0);
-    m_columns = AddSpin(COLUMNS_ID, m_label, 1, MaxMatrixColumns(), Columns, 0);
+    m_columns = AddSpin(COLUMNS_ID, m_label, 1, MaxMatrixColumns(g_Settings.get()), Columns, 0);
     FinishLayout();
 }
 

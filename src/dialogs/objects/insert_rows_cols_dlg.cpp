@@ -11,6 +11,7 @@
 #include "foundation/edit_dispatch.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "platform/modal/modal_seam.h"
@@ -62,11 +63,11 @@ CInsertRowsColsDlg::CInsertRowsColsDlg(const CCommandMessage& query, const Selec
     const int span = last - first;
     const int offered = std::min(span == count ? 1 : std::max(span, 1), room);
     m_count->SetValues(1, room, offered, false, 0, UNIT_TWIPS);
-    m_count->setMaxLength(Digits(rows ? MaxMatrixRows() : MaxMatrixColumns()));
+    m_count->setMaxLength(Digits(rows ? MaxMatrixRows(g_Settings.get()) : MaxMatrixColumns(g_Settings.get())));
     m_position->SetValues(1, count + 1, std::min(last + 1, count + 1), false, 0, UNIT_TWIPS);
     m_countLabel->setBuddy(m_count);
     m_positionLabel->setBuddy(m_position);
-    m_preview->SetLimits(MaxMatrixRows(), MaxMatrixColumns());
+    m_preview->SetLimits(MaxMatrixRows(g_Settings.get()), MaxMatrixColumns(g_Settings.get()));
     m_preview->SetSize(selection.rows, selection.columns);
 
     auto* layout = new QVBoxLayout(this);
@@ -116,7 +117,7 @@ void CInsertRowsColsDlg::Run(int mode, CCommandMessage& query, CTesvikView& view
     Selection selection;
     std::memcpy(&selection, record, sizeof selection);
     const bool rows = mode == 1;
-    const int limit = rows ? MaxMatrixRows() : MaxMatrixColumns();
+    const int limit = rows ? MaxMatrixRows(g_Settings.get()) : MaxMatrixColumns(g_Settings.get());
     const int count = rows ? selection.rows : selection.columns;
     if (count >= limit) {
         ShowMessage(MSG_INFO, rows ? MSG_MATRIX_ROW_LIMIT : MSG_MATRIX_COLUMN_LIMIT, count);

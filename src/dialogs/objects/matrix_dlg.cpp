@@ -7,6 +7,7 @@
 #include "dialogs/objects/object_controls.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "editing/action_settings.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "view/tesvik_view.h"
@@ -57,8 +58,8 @@ CMatrixDlg::CMatrixDlg(ArraySizeDialogData& data, QWidget* parent, const Texts& 
       m_vertical(std::make_unique<CChoiceGroup>(this, texts.verticalChoices, VERTICAL_FIRST_ID)),
       m_preview(new CGridPreview(this, 1)) {
     SetPipeCaption(*this, texts.caption, texts.captionPart, texts.captionLimit);
-    const int maxRows = MaxMatrixRows();
-    const int maxColumns = MaxMatrixColumns();
+    const int maxRows = MaxMatrixRows(g_Settings.get());
+    const int maxColumns = MaxMatrixColumns(g_Settings.get());
     m_rows->SetValues(1, maxRows, static_cast<int32_t>(m_data.rows), false, 0, UNIT_TWIPS);
     m_columns->SetValues(1, maxColumns, static_cast<int32_t>(m_data.columns), false, 0, UNIT_TWIPS);
     m_rowsLabel->setBuddy(m_rows);

@@ -11,6 +11,7 @@
 #include "foundation/doc_services.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/resource_strings.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 
@@ -149,7 +150,7 @@ void CUnitNameDlg::SetUnitSlots(CCommandMessage& message, const CCharString& nam
 
 void CUnitNameDlg::RunActions(CDocumentHost* host, std::initializer_list<int> actions, int power) {
     for (const int code : actions) {
-        CActionRef action(code);
+        CActionRef action(code, g_Settings.get());
         if (code == ACT_INSERT_CHAR)
             action.SetParamText(CCharString(std::to_string(kDigitZero + power).c_str()));
         action.Execute(host);

@@ -10,6 +10,7 @@
 #include "foundation/auto_subst_table.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "view/tesvik_view.h"
@@ -110,7 +111,7 @@ void CEditPage::OnOK() {
         const bool ticked = Box(FIRST_BOX_ID + 1 + n)->isChecked();
         WriteSettingInt(SECTION_EDIT_OPTIONS, kFlagKeys[n], (kFlagKeys[n] == kInvertedKey ? !ticked : ticked) ? 1 : 0);
     }
-    ReloadEditingOptions();
+    ReloadEditingOptions(g_Settings.get());
     int32_t value = 0;
     if (m_rows->GetValue(value))
         WriteSettingInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_ROWS, value);

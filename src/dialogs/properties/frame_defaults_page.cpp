@@ -10,6 +10,7 @@
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "graphics/pictures/graphics_manager.h"
@@ -64,7 +65,7 @@ void CPFramePage::OnInitDialog() {
             layout->addRow(ResText(STRING_PAGE_UNITS), m_unit);
     }
     m_record = std::make_unique<CFrameDefaultsRecord>();
-    m_record->Load();
+    m_record->Load(g_Settings.get());
     m_fields[0]->SetValues(0, SIZE_LIMIT_MAX,
                            ReadSettingInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, 0), false, 0,
                            UNIT_TWIPS);
@@ -189,7 +190,7 @@ bool CPFramePage::OnKillActive() {
 }
 
 void CPFramePage::OnOK() {
-    m_record->Save();
+    m_record->Save(g_Settings.get());
     CGraphicsManager* pictures = g_App ? g_App->GetGraphicsManager() : nullptr;
     if (pictures && m_record->GetOptions() != pictures->GetOptionFlags()) {
         pictures->SetOptionFlags(m_record->GetOptions());

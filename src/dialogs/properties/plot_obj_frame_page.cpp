@@ -5,6 +5,7 @@
 #include "dialogs/controls/unit_combo.h"
 #include "dialogs/properties/margin_page.h"
 #include "foundation/frame_defaults_record.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "graphics/frames/frame_object.h"
@@ -272,10 +273,10 @@ bool CPlotObjFramePage::OnKillActive() {
     }
 
     m_placementWord = (m_placementWord & ~PRINTED_BITS) | CheckedPrinted();
-    m_displayWord =
-        m_defaultDisplay->isChecked()
-            ? FRAME_USE_DEFAULT_DISPLAY | (static_cast<uint32_t>(ReadGraphicsOptionFlags()) & FRAME_DISPLAY_MODE)
-            : CheckedDisplayMode();
+    m_displayWord = m_defaultDisplay->isChecked()
+                        ? FRAME_USE_DEFAULT_DISPLAY |
+                              (static_cast<uint32_t>(ReadGraphicsOptionFlags(g_Settings.get())) & FRAME_DISPLAY_MODE)
+                        : CheckedDisplayMode();
     ReadPlacementControls();
     if (m_placementWord != PlacementWord(m_frame->GetPlacementLetters())) {
         m_frame->SetPlacementLetters(FormatPlacementLetters(m_placementWord).c_str());

@@ -34,7 +34,7 @@ int64_t Rounded(int64_t value, int64_t multiply, int64_t divide) {
 }
 
 int StoredUnit() {
-    const int unit = IntSettingOr(SECTION_TABLE_COLUMN_WIDTH, KEY_TABLE_COLUMN_WIDTH_UNIT, UNIT_INCH);
+    const int unit = IntSettingOr(g_Settings.get(), SECTION_TABLE_COLUMN_WIDTH, KEY_TABLE_COLUMN_WIDTH_UNIT, UNIT_INCH);
     return unit >= UNIT_INCH && unit <= UNIT_POINT ? unit : UNIT_INCH;
 }
 

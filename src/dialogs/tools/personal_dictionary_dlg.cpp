@@ -2,6 +2,7 @@
 
 #include "editing/spell_checker.h"
 #include "foundation/resource_strings.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
@@ -32,7 +33,7 @@ CPersonalDictionaryDlg::CPersonalDictionaryDlg(CSpellChecker& checker, int langu
     auto* fileLabel = new QLabel(this);
     fileLabel->setObjectName(QString::number(FILE_LABEL_ID));
     fileLabel->setTextFormat(Qt::PlainText);
-    const CCharString file = CSpellChecker::PersonalDictionaryPath(language);
+    const CCharString file = CSpellChecker::PersonalDictionaryPath(g_Settings.get(), language);
     if (!file.IsEmpty())
         fileLabel->setText(FromAnsi(FormatResString(STRING_PERSONAL_FILE, file.GetString())));
     m_edit->setObjectName(QString::number(WORD_EDIT_ID));

@@ -50,7 +50,7 @@ QDialogButtonBox* AddOkCancel(QDialog& dialog, QLayout& layout) {
 CCharString LanguageName(int language) {
     CCharString name;
     if (language >= SPELL_LANGUAGE_FIRST && language <= SPELL_LANGUAGE_LAST)
-        GetLanguageInfo(language, LANGUAGE_NAME, name);
+        GetLanguageInfo(g_Settings.get(), language, LANGUAGE_NAME, name);
     return name;
 }
 

@@ -52,7 +52,7 @@ CCharString ReadDviToPdfFormat() {
 CCharString FormatterNameOf(CTesvikDoc& document) {
     if (document.GetFormatterName().IsEmpty()) {
         CFileTypeList types(SECTION_DOCUMENT_TYPES);
-        types.Load("T", "IO", CPathName());
+        types.Load(g_Settings.get(), "T", "IO", CPathName());
         int id = -1;
         CCharString key;
         if (types.FindByField(document.GetSaveFilterName(), 2, id) && types.FindById(id)->GetField(4, key))

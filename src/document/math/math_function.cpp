@@ -11,6 +11,7 @@
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/prime_chars.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
@@ -183,7 +184,7 @@ uint16_t CFunction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner
     const int placement = ReadScripts(owner, scanner);
     if (placement < 0)
         return READ_LIST_END;
-    m_placement = m_lists.HasAny() ? placement : static_cast<int>(DefaultLimitsPlacement());
+    m_placement = m_lists.HasAny() ? placement : static_cast<int>(DefaultLimitsPlacement(SettingsOf(owner)));
     return READ_OK;
 }
 

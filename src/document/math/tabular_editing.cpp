@@ -5,6 +5,7 @@
 #include "document/math/tabular_object.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/object_list.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/paste_record.h"
 #include "document/objects/position_path.h"
 #include "foundation/command_codes.h"
@@ -23,9 +24,9 @@ namespace {
 
 enum : int { DEFAULT_LINE_LIMIT = 10 };
 
-int LineLimit(int key) {
+int LineLimit(CSettingsStore* settings, int key) {
     int value = DEFAULT_LINE_LIMIT;
-    if (g_Settings && !g_Settings->GetInt(SECTION_APPLICATION, key, value, SETTINGS_LEVEL_USER_MACHINE))
+    if (settings && !settings->GetInt(SECTION_APPLICATION, key, value, SETTINGS_LEVEL_USER_MACHINE))
         value = DEFAULT_LINE_LIMIT;
     return value;
 }
@@ -303,8 +304,9 @@ int CTabularObject::SplitCell(CEditContext& context, CPositionPath& path) {
         return EDIT_HANDLED;
     }
     const bool columns = m_rows == 1 && m_columns > 1;
-    const int rowLimit = LineLimit(KEY_APPLICATION_MAX_MATRIX_ROWS);
-    const int columnLimit = LineLimit(KEY_APPLICATION_MAX_MATRIX_COLUMNS);
+    CSettingsStore* settings = SettingsOf(context.paragraph);
+    const int rowLimit = LineLimit(settings, KEY_APPLICATION_MAX_MATRIX_ROWS);
+    const int columnLimit = LineLimit(settings, KEY_APPLICATION_MAX_MATRIX_COLUMNS);
     if (columns ? m_columns >= columnLimit : m_rows >= rowLimit) {
         SoundBeep();
         ShowMessage(MSG_INFO, MSG_GRID_LIMIT, rowLimit, columnLimit);

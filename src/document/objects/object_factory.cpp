@@ -87,10 +87,10 @@ std::unique_ptr<CDocObject> CreatePrimeScript(CCommandMessage& message, uint16_t
 
 } // namespace
 
-unsigned DefaultLimitsPlacement() {
+unsigned DefaultLimitsPlacement(CSettingsStore* settings) {
     int value = 0;
-    if (g_Settings)
-        g_Settings->GetInt(SECTION_MATH, KEY_MATH_LIMITS_PLACEMENT, value, SETTINGS_LEVEL_USER_MACHINE);
+    if (settings)
+        settings->GetInt(SECTION_MATH, KEY_MATH_LIMITS_PLACEMENT, value, SETTINGS_LEVEL_USER_MACHINE);
     return static_cast<unsigned>(value);
 }
 
@@ -110,7 +110,7 @@ bool IsSizedSpaceType(int type) {
     }
 }
 
-bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request) {
+bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request, CSettingsStore* settings) {
     CValuePair selector;
     if (!message.GetPair(0, selector) || selector.m_second != 1)
         return false;
@@ -154,7 +154,7 @@ bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request
         if (message.GetSlotType(1) != CCommandMessage::SLOT_BYTES)
             return false;
         request.kind = FUNCTION;
-        take({0, 0, DefaultLimitsPlacement()});
+        take({0, 0, DefaultLimitsPlacement(settings)});
         if (CCharString name; message.GetString(1, name))
             request.name.assign(name.GetString(), static_cast<size_t>(name.GetLength()));
         return true;
@@ -241,7 +241,7 @@ std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, ui
         return CreateCharacterObject(message, c, style, forced);
     }
     CObjectRequest request;
-    if (!DecodeObjectRequest(message, request))
+    if (!DecodeObjectRequest(message, request, SettingsOf(owner)))
         return nullptr;
     switch (request.selector) {
     case SELECT_SPECCHAR: {

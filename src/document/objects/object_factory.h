@@ -8,6 +8,7 @@ class CCommandMessage;
 class CDocObject;
 class CFormatState;
 class CPositionPath;
+class CSettingsStore;
 class CTexParagraph;
 
 // Object selectors of an insert request (slot 0 = {selector, 1}).
@@ -71,10 +72,11 @@ struct CObjectRequest {
 
 // The request behind an object selector; false when slot 0 holds no selector pair or the selector makes no object
 // (20 and above 23), or a FUNCTION has no name.
-bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request);
+bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request, CSettingsStore* settings);
 
-// The limits placement of functions when neither the request nor the markup gives one (a setting).
-unsigned DefaultLimitsPlacement();
+// The limits placement of functions when neither the request nor the markup gives one (a setting of the store; 0
+// without one).
+unsigned DefaultLimitsPlacement(CSettingsStore* settings);
 
 // Space types that carry their own size.
 bool IsSizedSpaceType(int type);

@@ -171,6 +171,10 @@ CCasSession* CParagraph::GetCasSession() const {
     return m_owner ? m_owner->GetCasSession() : nullptr;
 }
 
+CSettingsStore* SettingsOf(const CParagraph* paragraph) {
+    return paragraph && paragraph->GetOwner() ? paragraph->GetOwner()->GetSettings() : nullptr;
+}
+
 bool CParagraph::IsReadOnly() const {
     return m_owner && m_owner->IsReadOnly();
 }

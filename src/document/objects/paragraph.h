@@ -24,6 +24,7 @@ class CLineStartTable;
 class CObjectList;
 class CPositionMarkTable;
 class CSelectionRegion;
+class CSettingsStore;
 class CStyleTable;
 class CTagHandle;
 struct CLineMetrics;
@@ -96,6 +97,8 @@ public:
     // The folder in which the pictures of buttons and links that name relative paths are looked up: the document's
     // own; empty while the document has none.
     virtual CCharString GetPictureFolder() { return CCharString(); }
+    // The settings store whose options the document's objects follow; null while there is none.
+    virtual CSettingsStore* GetSettings() const { return nullptr; }
 };
 
 // The abstract paragraph of an open document: its kind, record id, tag and stack of enclosing-environment tags, and
@@ -353,6 +356,9 @@ private:
     int m_runType = 0;
     uint32_t m_laidLookStep = 0;
 };
+
+// The settings store of the paragraph's owner; null without a paragraph, an owner or a store.
+CSettingsStore* SettingsOf(const CParagraph* paragraph);
 
 // CParagraph::NotifyOwner of an owner that may be missing; 0 without one.
 inline int InvokeOptional(CParagraph* owner, int channel, int kind, const COwnerNotice& notice) {

@@ -8,6 +8,7 @@
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/penalties.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -160,7 +161,7 @@ void CSpecChar::SetUnits(const char16_t* units, int count, int mathClass) {
     m_rightClass = NOT_MEASURED;
 }
 
-void CSpecChar::StoreUnits(const char16_t* units, int count) {
+void CSpecChar::StoreUnits(const char16_t* units, int count, bool replace) {
     if (!units || count < 1)
         return;
     if (units[0] != 0) {
@@ -170,7 +171,7 @@ void CSpecChar::StoreUnits(const char16_t* units, int count) {
     if (count < 2)
         return;
     const char16_t base = GetChar();
-    if (m_units.size() > 1 && !AccentReplacesAccent()) {
+    if (m_units.size() > 1 && !replace) {
         m_units.append(units + 1, static_cast<size_t>(count - 1));
         return;
     }
@@ -187,7 +188,7 @@ int CSpecChar::HandleCommand(CCommandMessage& message, int mode, CPositionPath*,
         CDecorationRequest request;
         if (mode == 0 || !request.Read(message))
             return 0;
-        StoreUnits(request.units, request.count);
+        StoreUnits(request.units, request.count, AccentReplacesAccent(SettingsOf(context.paragraph)));
         InvalidateLayout(nullptr, 0, false);
         context.changed = 1;
         return EDIT_HANDLED;

@@ -20,8 +20,9 @@ public:
     // Stores the units; straight quotes become typographic ones (with punctuation class), an ideograph's math class
     // 8 is stored as 0, and the neighbour classes are forgotten.
     void SetUnits(const char16_t* units, int count, int mathClass);
-    // A decoration: a non-zero first unit replaces the character; a first unit 0 brings combining marks for it.
-    void StoreUnits(const char16_t* units, int count);
+    // A decoration: a non-zero first unit replaces the character; a first unit 0 brings combining marks for it,
+    // which replace the marks it has with `replace` and join them without.
+    void StoreUnits(const char16_t* units, int count, bool replace);
 
     // The base character as stored, its text form, and its math form.
     char16_t GetChar() const { return m_units.empty() ? 0 : m_units[0]; }

@@ -230,12 +230,13 @@ int CWord::Decorate(const CCommandMessage& message, int index, uint16_t style, C
     const int mode = TextMode(style);
     const char16_t* marks = request.units + 1;
     const int markCount = request.count - 1;
+    const bool replace = AccentReplacesAccent(SettingsOf(context.paragraph));
     bool marksRefused = false;
     if (request.units[0] != 0) {
         if (!m_text->ReplaceChar(request.units[0], d, mode))
             return 0;
-        marksRefused = markCount > 0 && !m_text->AddAccents(d, marks, markCount, mode);
-    } else if (markCount > 0 && !m_text->AddAccents(d, marks, markCount, mode)) {
+        marksRefused = markCount > 0 && !m_text->AddAccents(d, marks, markCount, mode, replace);
+    } else if (markCount > 0 && !m_text->AddAccents(d, marks, markCount, mode, replace)) {
         marksRefused = true;
         request.units[0] = m_text->CharAt(d);
     }
@@ -260,7 +261,7 @@ void CWord::SplitForDecoration(int d, const char16_t* units, int count, bool mat
     const int otherMode = math ? CUniText::MODE_TEXT : CUniText::MODE_MATH;
     auto decorated = std::make_unique<CUniText>();
     decorated->InsertChars(units[0], 0, otherMode, true);
-    decorated->AddAccents(0, units + 1, count - 1, otherMode);
+    decorated->AddAccents(0, units + 1, count - 1, otherMode, AccentReplacesAccent(SettingsOf(context.paragraph)));
     auto run = std::make_unique<CRun>(math ? RUN_TEXT : RUN_MATH, GetMode());
     Append(*run, std::make_unique<CWord>(std::move(decorated), OtherModeWord(math)), context.paragraph);
     Append(*list, std::move(run), context.paragraph);

@@ -15,6 +15,7 @@
 #include "foundation/frame_defaults_record.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/markup_bytes.h"
+#include "foundation/settings_store.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -171,7 +172,8 @@ std::unique_ptr<CDocObject> CGeoSpace::Clone(CTexParagraph* paragraph) const {
 uint32_t CGeoSpace::GetDisplayFlags(bool resolve) const {
     uint32_t flags = m_flags;
     if (resolve && (flags & FRAME_USE_DEFAULT_DISPLAY))
-        flags = (flags & ~FRAME_DISPLAY_MODE) | (static_cast<uint32_t>(ReadGraphicsOptionFlags()) & FRAME_DISPLAY_MODE);
+        flags = (flags & ~FRAME_DISPLAY_MODE) |
+                (static_cast<uint32_t>(ReadGraphicsOptionFlags(g_Settings.get())) & FRAME_DISPLAY_MODE);
     flags |= FRAME_SIZES_KNOWN;
     if ((m_session && m_session->GetActiveEngine() != CCasSession::ENGINE_NONE) || !m_snapshotPath.empty())
         flags |= FRAME_PICTURE_AVAILABLE;

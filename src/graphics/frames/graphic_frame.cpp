@@ -11,6 +11,7 @@
 #include "foundation/frame_defaults_record.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/markup_bytes.h"
+#include "foundation/settings_store.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -218,7 +219,8 @@ uint32_t CGraphicFrame::GetDisplayFlags(bool resolve) const {
         return 0;
     uint32_t flags = m_flags;
     if (resolve && (flags & FRAME_USE_DEFAULT_DISPLAY))
-        flags = (flags & ~FRAME_DISPLAY_MODE) | (static_cast<uint32_t>(ReadGraphicsOptionFlags()) & FRAME_DISPLAY_MODE);
+        flags = (flags & ~FRAME_DISPLAY_MODE) |
+                (static_cast<uint32_t>(ReadGraphicsOptionFlags(g_Settings.get())) & FRAME_DISPLAY_MODE);
     flags &= ~FRAME_PICTURE_AVAILABLE;
     if (m_pictureWidth > 0 && m_pictureHeight > 0)
         flags |= FRAME_PICTURE_AVAILABLE;
@@ -288,7 +290,7 @@ bool CGraphicFrame::ReadProperty(const CPropertyValue& value) {
     case PROPERTY_LANGUAGE:
         return false;
     case PROPERTY_DISPLAY:
-        m_flags = WithFrameDisplayWord(m_flags, text, static_cast<uint32_t>(ReadGraphicsOptionFlags()));
+        m_flags = WithFrameDisplayWord(m_flags, text, static_cast<uint32_t>(ReadGraphicsOptionFlags(g_Settings.get())));
         return true;
     case PROPERTY_KEEP_ASPECT:
         m_flags = value.GetBoolean() ? m_flags | FRAME_KEEP_ASPECT : m_flags & ~FRAME_KEEP_ASPECT;

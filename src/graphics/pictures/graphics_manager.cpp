@@ -120,7 +120,7 @@ CGraphicsManager::CGraphicsManager(const CPathName& programFolder, const std::st
                            SETTINGS_LEVEL_USER_MACHINE);
     m_budget = static_cast<uint32_t>(std::max(budget, 0));
     // Without a stored value the schema gives the letters "fbcm".
-    m_optionFlags = ReadGraphicsOptionFlags();
+    m_optionFlags = ReadGraphicsOptionFlags(g_Settings.get());
     LoadFilterLists(programFolder);
     CreateFilters();
     m_lastPurge = Now();
@@ -141,10 +141,10 @@ int64_t CGraphicsManager::Now() const {
 }
 
 void CGraphicsManager::LoadFilterLists(const CPathName& programFolder) {
-    m_importFilters.LoadSections(kPictureKind, "I", programFolder, kNativeFamily);
+    m_importFilters.LoadSections(g_Settings.get(), kPictureKind, "I", programFolder, kNativeFamily);
     RemoveDuplicateExtensions(m_importFilters);
     m_importFilters.SortByField(5);
-    m_exportFilters.LoadSections(kPictureKind, "E", programFolder, kNativeFamily);
+    m_exportFilters.LoadSections(g_Settings.get(), kPictureKind, "E", programFolder, kNativeFamily);
 }
 
 void CGraphicsManager::CreateFilters() {

@@ -138,7 +138,7 @@ TEST_F(UserSetupTest, FrameWidthsBelowTheMinimumAreRefused) {
         }
     }
     CFrameDefaultsRecord record;
-    record.Load();
+    record.Load(g_Settings.get());
     EXPECT_EQ(record.GetWidth(), 20);
 }
 

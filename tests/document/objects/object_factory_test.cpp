@@ -33,7 +33,7 @@ protected:
 
 TEST_F(ObjectFactoryTest, SelectorsGiveTheirKindsWithTheTablesDefaults) {
     CObjectRequest request;
-    ASSERT_TRUE(DecodeObjectRequest(InsertRequest(6, 1), request));
+    ASSERT_TRUE(DecodeObjectRequest(InsertRequest(6, 1), request, nullptr));
     EXPECT_EQ(request.kind, OPERATOR);
     EXPECT_EQ(request.values[1], 8747u);
     EXPECT_EQ(request.values[2], 0u);
@@ -41,16 +41,16 @@ TEST_F(ObjectFactoryTest, SelectorsGiveTheirKindsWithTheTablesDefaults) {
 
     CCommandMessage fence = InsertRequest(4, 1);
     fence.SetUnsigned(2, 57494);
-    ASSERT_TRUE(DecodeObjectRequest(fence, request));
+    ASSERT_TRUE(DecodeObjectRequest(fence, request, nullptr));
     EXPECT_EQ(request.kind, FENCE);
     EXPECT_EQ(request.values[1], 57473u);
     EXPECT_EQ(request.values[2], 57494u);
 
     CCommandMessage label = InsertRequest(11, 1);
     label.SetUnsigned(1, 1);
-    ASSERT_TRUE(DecodeObjectRequest(label, request));
+    ASSERT_TRUE(DecodeObjectRequest(label, request, nullptr));
     EXPECT_EQ(request.listKind, LBL_UNDER);
-    ASSERT_TRUE(DecodeObjectRequest(InsertRequest(11, 1), request));
+    ASSERT_TRUE(DecodeObjectRequest(InsertRequest(11, 1), request, nullptr));
     EXPECT_EQ(request.listKind, LBL_OVER);
 
     const struct {
@@ -63,31 +63,31 @@ TEST_F(ObjectFactoryTest, SelectorsGiveTheirKindsWithTheTablesDefaults) {
     for (const auto& b : buttons) {
         CCommandMessage button = InsertRequest(12, 1);
         button.SetUnsigned(1, b.type);
-        ASSERT_TRUE(DecodeObjectRequest(button, request));
+        ASSERT_TRUE(DecodeObjectRequest(button, request, nullptr));
         EXPECT_EQ(request.buttonClass, b.buttonClass) << b.type;
     }
 
     CCommandMessage decor = InsertRequest(9, 1);
     decor.SetUnsigned(2, 3);
-    ASSERT_TRUE(DecodeObjectRequest(decor, request));
+    ASSERT_TRUE(DecodeObjectRequest(decor, request, nullptr));
     EXPECT_EQ(request.values[1], 57497u);
     EXPECT_EQ(request.values[2], 0u);
 
-    ASSERT_TRUE(DecodeObjectRequest(InsertRequest(2, 1), request));
+    ASSERT_TRUE(DecodeObjectRequest(InsertRequest(2, 1), request, nullptr));
     EXPECT_EQ(request.kind, MATRIX);
     EXPECT_EQ(request.values[1], 2u);
     EXPECT_EQ(request.values[4], 2u);
 
     // No object: selector 20, above 23, a function without a name, a slot 0 that is no pair.
-    EXPECT_FALSE(DecodeObjectRequest(InsertRequest(20, 1), request));
-    EXPECT_FALSE(DecodeObjectRequest(InsertRequest(24, 1), request));
-    EXPECT_FALSE(DecodeObjectRequest(InsertRequest(7, 1), request));
+    EXPECT_FALSE(DecodeObjectRequest(InsertRequest(20, 1), request, nullptr));
+    EXPECT_FALSE(DecodeObjectRequest(InsertRequest(24, 1), request, nullptr));
+    EXPECT_FALSE(DecodeObjectRequest(InsertRequest(7, 1), request, nullptr));
     CCommandMessage function = InsertRequest(7, 1);
     function.SetString(1, CCharString("sin"));
-    EXPECT_TRUE(DecodeObjectRequest(function, request));
+    EXPECT_TRUE(DecodeObjectRequest(function, request, nullptr));
     CCommandMessage noPair(CMD_INSERT_OBJECT, nullptr);
     noPair.SetUnsigned(0, 6);
-    EXPECT_FALSE(DecodeObjectRequest(noPair, request));
+    EXPECT_FALSE(DecodeObjectRequest(noPair, request, nullptr));
     EXPECT_EQ(Create(noPair), nullptr);
     EXPECT_EQ(Create(InsertRequest(20, 1)), nullptr);
 }

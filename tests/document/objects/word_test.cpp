@@ -158,7 +158,7 @@ protected:
         return context;
     }
 
-    CAutoSubstTable m_table;
+    CAutoSubstTable m_table{nullptr};
     CFakeFormatState m_state{nullptr};
 };
 
