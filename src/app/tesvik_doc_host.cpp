@@ -4,6 +4,7 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/cas_session.h"
+#include "foundation/message_service.h"
 
 int CTesvikDocHost::GetDocFlags() const {
     return m_pDoc ? static_cast<int>(m_pDoc->GetFlags()) : 0;
@@ -41,6 +42,10 @@ bool CTesvikDocHost::IsReadOnly() const {
 
 CCasSession* CTesvikDocHost::GetCasSession() const {
     return g_CasSession;
+}
+
+CMessageService* CTesvikDocHost::GetMessageService() const {
+    return g_MessageService.get();
 }
 
 CSubDocumentHost::CSubDocumentHost(CTesvikDoc* subDocument, const CTesvikDocHost& masterHost)

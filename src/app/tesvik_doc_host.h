@@ -32,6 +32,8 @@ public:
     bool IsReadOnly() const override;
     // The application's session.
     CCasSession* GetCasSession() const override;
+    // The application's message service.
+    CMessageService* GetMessageService() const override;
 
 private:
     CTesvikDoc* m_pDoc;

@@ -13,6 +13,7 @@
 
 class CCommandMessage;
 class CDocumentHost;
+class CMessageService;
 
 // The installed spelling languages live in settings slots 1 to 28; a language is named by its slot.
 enum : int { SPELL_LANGUAGE_FIRST = 1, SPELL_LANGUAGE_LAST = 28 };
@@ -57,7 +58,8 @@ public:
 
     using WordCallback = std::function<int(CProofingSession&)>;
 
-    CProofReader();
+    // The run's questions and reports go through the message service.
+    explicit CProofReader(CMessageService* messages);
     CProofReader(const CProofReader&) = delete;
     CProofReader& operator=(const CProofReader&) = delete;
     virtual ~CProofReader();
@@ -105,6 +107,7 @@ public:
 protected:
     // Runs a request of the walk at once (the active view's request executor).
     virtual int Dispatch(CCommandMessage& message);
+    CMessageService* GetMessageService() const { return m_messages; }
 
 private:
     // A change-all entry: the replacement, or none for ignore all.
@@ -121,6 +124,7 @@ private:
     static std::u16string KeyOf(const CProofingSession& record, const std::u16string& word);
     void Report() const;
 
+    CMessageService* m_messages;
     CCharString m_folder;
     CCharString m_userFiles;
     CCharString m_userNames;

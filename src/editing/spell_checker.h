@@ -15,7 +15,7 @@ public:
     // The most user lexicons a language opens.
     enum : int { MAX_USER_LEXICONS = 10 };
 
-    CSpellChecker() = default;
+    explicit CSpellChecker(CMessageService* messages) : CProofReader(messages) {}
 
     // Makes the kind current, loading the library for ENGINE_LIBRARY; false (without a message) when it cannot be
     // loaded or lacks a function.

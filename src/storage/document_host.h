@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CCasSession;
+class CMessageService;
 class CPreamble;
 
 // One end of a jump inside a document, as the document's host records it: the document's name (its path relative to
@@ -41,11 +42,18 @@ public:
     virtual const void* GetId() const { return this; }
     // The computation session the document's computations run in; null while there is none.
     virtual CCasSession* GetCasSession() const { return nullptr; }
+    // The service that shows or holds back the messages of the document's work; null while there is none.
+    virtual CMessageService* GetMessageService() const { return nullptr; }
 };
 
 // The session of the host's document; null without a host.
 inline CCasSession* CasSessionOf(const CDocumentHost* host) {
     return host ? host->GetCasSession() : nullptr;
+}
+
+// The message service of the host's document; null without a host.
+inline CMessageService* MessageServiceOf(const CDocumentHost* host) {
+    return host ? host->GetMessageService() : nullptr;
 }
 
 // The name under which places in the host's document are recorded: its path relative to the resource folder (a path

@@ -11,7 +11,8 @@
 // flag byte at the time; it has no engine.
 class CListChecker : public CProofReader {
 public:
-    explicit CListChecker(std::vector<std::u16string> reported) : m_reported(std::move(reported)) {}
+    explicit CListChecker(std::vector<std::u16string> reported)
+        : CProofReader(nullptr), m_reported(std::move(reported)) {}
 
     bool CheckWordRecord(CProofingSession& session) override {
         m_asked.emplace_back(session.GetWord(), session.m_flags[CProofingSession::FLAG_FOLLOWS_WORD]);

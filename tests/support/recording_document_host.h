@@ -5,7 +5,8 @@
 #include <optional>
 #include <vector>
 
-// A document host with a fixed path, title and computation session that keeps every jump it is told of.
+// A document host with a fixed path, title, computation session and message service that keeps every jump it is
+// told of.
 class CRecordingDocumentHost : public CDocumentHost {
 public:
     struct Jump {
@@ -17,6 +18,7 @@ public:
     CPathName GetPathName() const override { return m_path; }
     CCharString GetTitle() const override { return m_title; }
     CCasSession* GetCasSession() const override { return m_session; }
+    CMessageService* GetMessageService() const override { return m_messages; }
     void NotifyLocationChange(const CLinkTarget* from, const CLinkTarget& to, int flags) override {
         m_jumps.push_back({from ? std::optional<CLinkTarget>(*from) : std::nullopt, to, flags});
     }
@@ -24,5 +26,6 @@ public:
     CPathName m_path;
     CCharString m_title;
     CCasSession* m_session = nullptr;
+    CMessageService* m_messages = nullptr;
     std::vector<Jump> m_jumps;
 };

@@ -2,6 +2,7 @@
 
 #include "editing/display_fixture.h"
 #include "editing/edit_controller.h"
+#include "foundation/message_service.h"
 #include "platform/fonts/char_map_tables.h"
 #include "platform/fonts/font_cache.h"
 #include "support/fake_document.h"
@@ -13,13 +14,16 @@
 #include <vector>
 
 // A view of a document of a few body text paragraphs with its own engine (output device, layout manager and
-// editor controller), shown offscreen and past its first update.
+// editor controller), shown offscreen and past its first update. The view reaches the program's message service,
+// and the document's host hands that same service to the editing engine.
 class EngineViewFixture : public DisplayFixture {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
         if (HasFatalFailure())
             return;
+        g_MessageService = std::make_unique<CMessageService>();
+        m_host.m_messages = g_MessageService.get();
         for (const char* body : {"alpha beta gamma", "delta epsilon", "zeta eta theta"})
             Add("Body Text", body);
         m_document.m_flags = DocumentFlags();
@@ -28,6 +32,7 @@ protected:
     void TearDown() override {
         m_view.reset();
         DisplayFixture::TearDown();
+        g_MessageService.reset();
     }
 
     virtual unsigned DocumentFlags() const { return 0; }
