@@ -20,6 +20,7 @@
 #include "foundation/file_type_list.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/message_service.h"
 #include "foundation/resource_catalog.h"
 #include "foundation/resource_module.h"
 #include "foundation/resource_strings.h"
@@ -70,7 +71,7 @@ CTesvikApp::~CTesvikApp() {
 
 CSpellChecker& CTesvikApp::GetSpellChecker() {
     if (!m_spellChecker)
-        m_spellChecker = std::make_unique<CSpellChecker>(g_Settings.get());
+        m_spellChecker = std::make_unique<CSpellChecker>(g_Settings.get(), g_MessageService.get());
     return *m_spellChecker;
 }
 

@@ -5,6 +5,7 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/cas_session.h"
+#include "foundation/message_service.h"
 #include "foundation/settings_store.h"
 
 int CTesvikDocHost::GetDocFlags() const {
@@ -47,6 +48,10 @@ CCasSession* CTesvikDocHost::GetCasSession() const {
 
 CSettingsStore* CTesvikDocHost::GetSettings() const {
     return g_Settings.get();
+}
+
+CMessageService* CTesvikDocHost::GetMessageService() const {
+    return g_MessageService.get();
 }
 
 CSubDocumentHost::CSubDocumentHost(CTesvikDoc* subDocument, const CTesvikDocHost& masterHost)

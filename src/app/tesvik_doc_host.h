@@ -34,6 +34,8 @@ public:
     CCasSession* GetCasSession() const override;
     // The application's settings store.
     CSettingsStore* GetSettings() const override;
+    // The application's message service.
+    CMessageService* GetMessageService() const override;
 
 private:
     CTesvikDoc* m_pDoc;

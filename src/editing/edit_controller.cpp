@@ -92,11 +92,12 @@ bool KeepsDisplay(const CCommandMessage& message) {
 bool CEditController::ProcessMessage(CCommandMessage& message) {
     const int code = message.GetCode();
     std::optional<CBusyScope> busy;
-    if (g_MessageService && code != CMD_KEY_MOVE && message.DefersMessages()) {
+    CMessageService* const messages = m_layout->GetMessageService();
+    if (messages && code != CMD_KEY_MOVE && message.DefersMessages()) {
         // A scroll would repaint lines that the running operation holds inconsistent.
-        if (code == CMD_SCROLL && g_MessageService->IsBusy())
+        if (code == CMD_SCROLL && messages->IsBusy())
             return false;
-        busy.emplace();
+        busy.emplace(messages);
     }
     if ((m_flags & EDIT_DRAGGING) && !RunsWhileDragging(code))
         return false;

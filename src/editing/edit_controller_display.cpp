@@ -103,7 +103,8 @@ void CEditController::OnFocus(CDocumentHost* target, bool composing, bool sameWi
     if ((m_displayState & DISPLAY_SHOWN_MASK) == DISPLAY_ACTIVE)
         return;
     // While a command runs the epilogue shows the display.
-    if (g_MessageService && !g_MessageService->IsBusy())
+    const CMessageService* messages = m_layout->GetMessageService();
+    if (messages && !messages->IsBusy())
         SetDisplayState(word, false);
     if (sameWindow)
         UpdateHover(target);

@@ -52,7 +52,7 @@ void CEditController::SetDropRange(const CEditRange* range) {
 }
 
 bool CEditController::Drop(CCommandMessage& message) {
-    CBusyScope busy;
+    CBusyScope busy(m_layout->GetMessageService());
     if (!HasSelection())
         return false;
     int action = DROP_CANCEL;

@@ -424,7 +424,7 @@ void CEditController::RunMouseEvent(CMouseEvent& event) {
 }
 
 bool CEditController::OfferClick(CMouseEvent& event) {
-    CBusyScope busy;
+    CBusyScope busy(m_layout->GetMessageService());
     HideForMouse(event);
     CCommandMessage click(CMD_ACTIVATE_AT_POINT, event.message.GetTarget());
     // The objects take the point from the position the pointer is over, as the pointer's own messages give it.

@@ -1,6 +1,7 @@
 #include "document/objects/format_state.h"
 #include "document/objects/leadin.h"
 #include "document/objects/tag_handle.h"
+#include "editing/document_messages.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/lent_pointer.h"
@@ -121,7 +122,7 @@ bool CEditRange::ComputeAtCaret(CCommandMessage& message, CLayoutUpdates& layout
         if (changed)
             m_cursor->SetModified();
         if (!offered)
-            return ReportNothingToCompute();
+            return ReportNothingToCompute(MessageServiceOf(m_paragraph));
     }
     int report = 0;
     const bool handled = Compute(*this, second, end, message, layout, report);

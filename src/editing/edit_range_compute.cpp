@@ -3,6 +3,7 @@
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/position_mark.h"
+#include "editing/document_messages.h"
 #include "editing/edit_material.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
@@ -492,7 +493,7 @@ bool CComputeRun::WriteAndEvaluate() {
         // A writer that refused the input has said why; when the selection handed over no input at all, the user
         // learns it here.
         if (m_message.GetSlotType(3) != CCommandMessage::SLOT_POINTER)
-            ReportNothingToCompute();
+            ReportNothingToCompute(MessageServiceOf(m_start.GetParagraph()));
         m_plan.placement = PLACE_NONE;
     } else if (m_operation == OPERATION_DEFINE) {
         CCasDefinition definition;
@@ -654,8 +655,8 @@ void CComputeRun::PlaceAnswer() {
 
 } // namespace
 
-bool ReportNothingToCompute() {
-    ShowMessage(MSG_WARNING, MSG_NOTHING_TO_COMPUTE);
+bool ReportNothingToCompute(CMessageService* messages) {
+    ShowMessage(messages, MSG_WARNING, MSG_NOTHING_TO_COMPUTE);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "document/objects/format_state.h"
 #include "editing/copy_buffer.h"
+#include "editing/document_messages.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
@@ -58,7 +59,7 @@ int CEditRange::CopyPiece(int type, int first, int second, CTexParagraphImpl* pa
     if (length == 0 || length >= copy_buffer::kLimit || length > piece.GetLength())
         return PIECE_STOP;
     if (!copy_buffer::Fits(used, length)) {
-        ShowMessage(MSG_INFO, MSG_COPY_TOO_LONG);
+        ShowMessage(MessageServiceOf(cursor), MSG_INFO, MSG_COPY_TOO_LONG);
         return PIECE_FULL;
     }
     const uint32_t before = used;
@@ -71,7 +72,7 @@ int CEditRange::CopyPiece(int type, int first, int second, CTexParagraphImpl* pa
     if (stretch >= copy_buffer::kLimit || static_cast<uint64_t>(used) + stretch >= copy_buffer::kLimit) {
         buffer.SetLength(before);
         used = before;
-        ShowMessage(MSG_INFO, MSG_COPY_TOO_LONG);
+        ShowMessage(MessageServiceOf(cursor), MSG_INFO, MSG_COPY_TOO_LONG);
         return PIECE_FULL;
     }
     used += stretch;
@@ -92,7 +93,7 @@ bool CEditRange::CopySelection(CEditRange& end, CCommandMessage& message) {
             const uint16_t length = m_paragraph->CopyRangeText(m_mark, end.m_mark, done, buffer, 0);
             if (length >= copy_buffer::kLimit) {
                 // Too long: nothing is copied and the clipboard keeps what it held.
-                ShowMessage(MSG_INFO, MSG_COPY_TOO_LONG);
+                ShowMessage(MessageServiceOf(m_paragraph), MSG_INFO, MSG_COPY_TOO_LONG);
                 return true;
             }
             used = length;
@@ -146,7 +147,7 @@ void CEditRange::OutputCopy(const CEditRange* end, const CByteBuffer& copied, ui
         content && content->ExportPicturesForCopy(buffer)) {
         length = buffer.GetLength();
         if (length >= copy_buffer::kLimit) {
-            ShowMessage(MSG_INFO, MSG_COPY_TOO_LONG);
+            ShowMessage(MessageServiceOf(m_paragraph), MSG_INFO, MSG_COPY_TOO_LONG);
             return;
         }
     }
@@ -159,7 +160,7 @@ void CEditRange::OutputCopy(const CEditRange* end, const CByteBuffer& copied, ui
     if (!path.IsEmpty()) {
         // Written whole to a temporary file first, so that a failed copy leaves the file as it was.
         if (length && !ReplaceFileContents(path, buffer.GetData(), length, 0666))
-            ShowMessage(MSG_WARNING, MSG_COPY_NOT_WRITTEN, path.GetString());
+            ShowMessage(MessageServiceOf(m_paragraph), MSG_WARNING, MSG_COPY_NOT_WRITTEN, path.GetString());
         return;
     }
     CClipboard* clipboard = GetClipboard();

@@ -1,5 +1,6 @@
 #include "document/objects/format_state.h"
 #include "editing/copy_buffer.h"
+#include "editing/document_messages.h"
 #include "editing/edit_range.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
@@ -66,7 +67,7 @@ bool CEditRange::InsertMaterial(const CByteBuffer& buffer, CCommandMessage& mess
     if (!copy_buffer::HoldsRecords(buffer) || asPlain == kAsPlainMaterial)
         inserted = InsertPlain(buffer, message, state, start, report);
     else if (noRecords || !m_paragraph->IsMarkInTextFlow(m_mark))
-        QueueMessage(MSG_INFO, MSG_NO_PARAGRAPHS_HERE);
+        QueueMessage(MessageServiceOf(m_paragraph), MSG_INFO, MSG_NO_PARAGRAPHS_HERE);
     else
         inserted = InsertRecords(buffer, message, state, start, report);
     StoreReport(message, report);
@@ -207,7 +208,7 @@ bool CEditRange::InsertRecords(const CByteBuffer& buffer, CCommandMessage& messa
     if (collected)
         m_cursor->RebindRanges(&moved, &changes, start, this);
     if (rejected)
-        ShowMessage(MSG_INFO, MSG_PARAGRAPHS_REJECTED);
+        ShowMessage(MessageServiceOf(m_paragraph), MSG_INFO, MSG_PARAGRAPHS_REJECTED);
     return taken;
 }
 
@@ -253,7 +254,7 @@ bool CEditRange::InsertFile(const CPathName& path, CCommandMessage& message, CFo
     if (!m_paragraph || !m_cursor)
         return false;
     if (!m_paragraph->IsMarkInTextFlow(m_mark)) {
-        ShowMessage(MSG_INFO, MSG_NO_PARAGRAPHS_HERE);
+        ShowMessage(MessageServiceOf(m_paragraph), MSG_INFO, MSG_NO_PARAGRAPHS_HERE);
         return false;
     }
     CCharString style;
@@ -269,7 +270,8 @@ bool CEditRange::InsertFile(const CPathName& path, CCommandMessage& message, CFo
     int status = 0;
     if (opened <= 0) {
         if (opened < 0)
-            ShowMessage(MSG_WARNING, MSG_FILTER_CANNOT_WRITE, style.GetString(), file.GetString());
+            ShowMessage(MessageServiceOf(m_paragraph), MSG_WARNING, MSG_FILTER_CANNOT_WRITE, style.GetString(),
+                        file.GetString());
         filter.Close(true, status);
         return false;
     }
@@ -300,9 +302,10 @@ bool CEditRange::InsertFile(const CPathName& path, CCommandMessage& message, CFo
         if (code == STYLE_FILTER_CODE_SKIP)
             continue;
         if (code >= STYLE_FILTER_CODE_BAD_RECORD && code <= STYLE_FILTER_CODE_ABORTED) {
-            ShowMessage(MSG_WARNING, code == STYLE_FILTER_CODE_READ_FAILED ? MSG_FILTER_READ_FAILED
-                                     : code == STYLE_FILTER_CODE_ABORTED   ? MSG_FILTER_ABORTED
-                                                                           : MSG_BAD_RECORD);
+            ShowMessage(MessageServiceOf(m_paragraph), MSG_WARNING,
+                        code == STYLE_FILTER_CODE_READ_FAILED ? MSG_FILTER_READ_FAILED
+                        : code == STYLE_FILTER_CODE_ABORTED   ? MSG_FILTER_ABORTED
+                                                              : MSG_BAD_RECORD);
             break;
         }
         block.Put(record->record.text, static_cast<int>(record->record.length), CByteBuffer::PUT_REPLACE);
@@ -339,7 +342,7 @@ bool CEditRange::InsertFile(const CPathName& path, CCommandMessage& message, CFo
     if (state)
         state->Invalidate(true);
     if (rejected)
-        ShowMessage(MSG_INFO, MSG_PARAGRAPHS_REJECTED);
+        ShowMessage(MessageServiceOf(m_paragraph), MSG_INFO, MSG_PARAGRAPHS_REJECTED);
     // The paragraphs read stand between the head and the tail, which the layout has not seen either: all of it is
     // laid out again.
     StoreReport(message, count > 0 ? REPORT_WHOLE_TABLE : report);

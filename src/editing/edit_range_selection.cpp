@@ -1,12 +1,13 @@
 #include "document/objects/format_state.h"
 #include "document/objects/tag_handle.h"
+#include "editing/document_messages.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/lent_pointer.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
-#include "editing/tex_paragraph.h"
 #include "editing/paragraph_edit_record.h"
+#include "editing/tex_paragraph.h"
 #include "editing/undo_record.h"
 #include "editing/undo_span.h"
 #include "foundation/command_codes.h"
@@ -230,7 +231,7 @@ bool CEditRange::TagSelection(CEditRange& end, CCommandMessage& message, CLayout
         CStyleTable* styles =
             state ? state->GetStyleTable() : (m_paragraph->GetTag() ? m_paragraph->GetTag()->GetStyleTable() : nullptr);
         if (across && CTagHandle(name.GetString(), styles).TestProperty5613(kSingleParagraphTag)) {
-            QueueMessage(MSG_INFO, MSG_TAG_SINGLE_PARAGRAPH);
+            QueueMessage(MessageServiceOf(m_paragraph), MSG_INFO, MSG_TAG_SINGLE_PARAGRAPH);
             return false;
         }
     }
@@ -314,7 +315,7 @@ bool CEditRange::ModeOverSelection(CEditRange& end, CCommandMessage& message, in
     if (mode == kMathMode || mode == kTextMode) {
         CCharString name;
         LoadResString(name, mode == kMathMode ? STRING_MATH_MODE : STRING_TEXT_MODE);
-        ShowMessage(MSG_INFO, MSG_MODE_ACROSS_PARAGRAPHS, name.GetString());
+        ShowMessage(MessageServiceOf(m_paragraph), MSG_INFO, MSG_MODE_ACROSS_PARAGRAPHS, name.GetString());
         return false;
     }
     // The first paragraph from the start mark, those between whole, the last up to the end mark. Every paragraph

@@ -5,6 +5,8 @@
 #include "editing/edit_range.h"
 #include "editing/para_block.h"
 #include "editing/tag_format_state.h"
+#include "storage/doc_content.h"
+#include "storage/document_host.h"
 #include "storage/para_cursor.h"
 #include "storage/style_table.h"
 
@@ -33,6 +35,10 @@ bool CLayoutManager::TakeCaretDirty() {
     return dirty;
 }
 
+CMessageService* CLayoutManager::GetMessageService() const {
+    return m_content ? MessageServiceOf(m_content->GetDocumentHost()) : nullptr;
+}
+
 LayoutKey CLayoutManager::Key() const {
     return m_editor;
 }
@@ -49,7 +55,7 @@ void CLayoutManager::DrawRect(int32_t clipLeft, int32_t clipTop, int32_t clipRig
                               CPageContext* page) {
     if (!m_block)
         return;
-    CBusyScope busy;
+    CBusyScope busy(GetMessageService());
     m_state->SetPage(page);
     DevicePoint origin = Origin();
     m_block->Draw(*m_state, origin, false, FixRect{clipLeft, clipTop, clipRight, clipBottom}, page);
@@ -59,7 +65,7 @@ void CLayoutManager::DrawRect(int32_t clipLeft, int32_t clipTop, int32_t clipRig
 void CLayoutManager::DrawRange(const CEditRange* caret, bool reversed, const CEditRange& start, const CEditRange& end) {
     if (!m_block)
         return;
-    CBusyScope busy;
+    CBusyScope busy(GetMessageService());
     DevicePoint origin = Origin();
     m_block->DrawRange(*m_state, caret, reversed, start, end, origin, false);
 }
@@ -67,7 +73,7 @@ void CLayoutManager::DrawRange(const CEditRange* caret, bool reversed, const CEd
 bool CLayoutManager::Refresh(int reason, const FixRect& update) {
     if (!m_block)
         return false;
-    CBusyScope busy;
+    CBusyScope busy(GetMessageService());
     m_state->Invalidate(false);
     CParaCursor cursor = NewCursor();
     return m_block->Refresh(reason, *m_state, cursor, update);

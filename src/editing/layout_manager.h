@@ -14,6 +14,7 @@ class CCharString;
 class CDocumentHost;
 class CEditController;
 class CEditRange;
+class CMessageService;
 class COutputDevice;
 class CPageContext;
 class CParaBlock;
@@ -117,6 +118,9 @@ public:
 
     // The block, null before the first Format.
     CParaBlock* GetBlock() const { return m_block.get(); }
+    // The message service of the content's host, which holds messages and view updates back while the view's lines
+    // are inconsistent; null without one.
+    CMessageService* GetMessageService() const;
 
 private:
     // Scroll types of the block: a line for a caret move (the window brought up to date first), lines moved on the

@@ -25,7 +25,7 @@ bool CLayoutManager::ScrollLine(bool forward, bool partial) {
 bool CLayoutManager::MoveCaretAcross(CEditRange& range, bool right, bool skipSpaces) {
     if (!m_block)
         return false;
-    CBusyScope busy;
+    CBusyScope busy(GetMessageService());
     const auto move = [&](bool& leavesForward) {
         bool cannotStep = false;
         return right ? m_block->MoveCaretRight(range, *m_state, cannotStep, leavesForward, skipSpaces)
@@ -55,7 +55,7 @@ bool CLayoutManager::MoveCaretRight(CEditRange& range, bool skipSpaces) {
 bool CLayoutManager::MoveCaretVertically(CEditRange& range, bool down, int32_t goalX) {
     if (!m_block)
         return false;
-    CBusyScope busy;
+    CBusyScope busy(GetMessageService());
     const auto move = [&] {
         return down ? m_block->MoveCaretDown(range, *m_state, goalX) : m_block->MoveCaretUp(range, *m_state, goalX);
     };
@@ -99,13 +99,13 @@ bool CLayoutManager::MoveCaretDown(CEditRange& range, int32_t goalX) {
 bool CLayoutManager::MoveCaretToLineEdge(bool atEnd, CEditRange& range) {
     if (!m_block)
         return false;
-    CBusyScope busy;
+    CBusyScope busy(GetMessageService());
     return m_block->MoveCaretToLineEdge(atEnd, range, *m_state) == CParaBlock::CARET_MOVED;
 }
 
 bool CLayoutManager::EnsureCaretVisible(CEditRange& range) {
     if (!m_block)
         return false;
-    CBusyScope busy;
+    CBusyScope busy(GetMessageService());
     return m_block->EnsureCaretVisible(range, *m_state);
 }

@@ -23,7 +23,7 @@ void CLayoutManager::UpdateAfterEdit(const CEditRange& start, const CEditRange& 
         m_content->ForgetEquationNumbersAfter(*start.GetParagraph());
     if (!m_block)
         return;
-    CBusyScope busy;
+    CBusyScope busy(GetMessageService());
     const uint64_t eventsBefore = CDisplay::NumberingEvents();
     RelayoutAfterEdit(start, end, flags, extent, rebuild);
     // Numbers of displays after the edit that it did not lay out follow what the edit did to those before them;
@@ -69,7 +69,7 @@ void CLayoutManager::RelayoutAfterEdit(const CEditRange& start, const CEditRange
 void CLayoutManager::EnsureVisible(const CEditRange& range, int kind) {
     if (!m_block)
         return;
-    CBusyScope busy;
+    CBusyScope busy(GetMessageService());
     BringIntoView(range, SCROLL_BY_LINES, kind);
 }
 
@@ -80,7 +80,7 @@ void CLayoutManager::EnsureVisible(const CEditRange& range) {
 void CLayoutManager::RelayoutCaretOnly(const CEditRange& range) {
     if (!m_block)
         return;
-    CBusyScope busy;
+    CBusyScope busy(GetMessageService());
     DevicePoint origin = Origin();
     int flags = 1;
     m_block->Relayout(*m_state, range, range, flags, origin, true);

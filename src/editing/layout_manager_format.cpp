@@ -11,7 +11,7 @@
 
 void CLayoutManager::Format(const CBox& box, const CEditRange* range, bool useRange, bool force, CPageContext* page,
                             bool keepBlock) {
-    CBusyScope busy;
+    CBusyScope busy(GetMessageService());
     m_state->SetPage(page);
     if (force && m_content)
         m_content->DropUndoSteps(m_document, false);
@@ -63,7 +63,7 @@ void CLayoutManager::Format(const CBox& box, const CEditRange* range, bool useRa
                 cursor = *documentStart->GetCursor();
         }
         const auto grid = static_cast<uint16_t>(m_device.GetCaretUnit(Key()));
-        m_block = std::make_unique<CParaBlock>(Key(), m_editorId);
+        m_block = std::make_unique<CParaBlock>(Key(), m_editorId, GetMessageService());
         m_block->SetModeFlag(false);
         m_block->SetGrid(grid);
         m_block->SetWidth(box.width);

@@ -7,7 +7,7 @@
 
 bool CLayoutManager::Scroll(int bar, int code, int32_t position) {
     // Only messages wait: the scroll repaints what comes into view at once.
-    CBusyScope busy(CMessageService::BUSY_MESSAGES);
+    CBusyScope busy(GetMessageService(), CMessageService::BUSY_MESSAGES);
     if (bar != BAR_VERTICAL) {
         if (m_device.ScrollHorizontally(Key(), code, position)) {
             m_device.InvalidateAll(Key());

@@ -15,7 +15,8 @@
 
 #include <algorithm>
 
-CParaBlock::CParaBlock(LayoutKey editor, int editorId) : m_editor(editor), m_editorId(editorId) {}
+CParaBlock::CParaBlock(LayoutKey editor, int editorId, CMessageService* messages)
+    : m_editor(editor), m_editorId(editorId), m_messages(messages) {}
 
 DevicePoint CParaBlock::ViewOrigin(CFormatState& state) {
     return state.GetOutputDevice()->GetSecondaryPoint(state.GetView());
@@ -86,7 +87,7 @@ void CParaBlock::AlignLine(CBlockLine& line, const CParagraphFormat& format, int
 
 void CParaBlock::LayoutParagraph(CFormatState& state, CParaCursor& cursor, int placement, int32_t& runningHeight,
                                  bool reset, CPageContext* page, const CEditRange* startRange, int startMode) {
-    CBusyScope busy;
+    CBusyScope busy(m_messages);
     // Lines laid before others move the indices of the caret line.
     if (placement != PLACE_AT_END)
         InvalidateCaretLine();

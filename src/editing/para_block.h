@@ -9,6 +9,7 @@
 
 class CBlockLine;
 class CDisplayPosition;
+class CMessageService;
 struct CLineRelayout;
 struct CParagraphFormat;
 
@@ -28,8 +29,8 @@ public:
     static constexpr int LINES_PER_PARAGRAPH = 5;
 
     // The editor is the key of the device calls (null for a block made by the list's factory); its ranges carry
-    // the editor id.
-    explicit CParaBlock(LayoutKey editor = nullptr, int editorId = 0);
+    // the editor id. The message service holds messages and view updates back while lines are inconsistent.
+    explicit CParaBlock(LayoutKey editor = nullptr, int editorId = 0, CMessageService* messages = nullptr);
 
     // Lays the document out from the cursor's paragraph until the window is full; the first visible line is the
     // first that holds the range. In mode START_AT_RANGE_LINE the first paragraph is laid out from the range's line.
@@ -275,6 +276,7 @@ private:
 
     LayoutKey m_editor;
     int m_editorId;
+    CMessageService* m_messages;
     bool m_across = true;
     CDisplayList m_lines;
     int m_firstVisible = -1;

@@ -52,7 +52,7 @@ void CParaBlock::DrawLineSpan(CFormatState& state, CBlockLine& line, int32_t x, 
 void CParaBlock::Draw(CFormatState& state, DevicePoint& origin, bool, const FixRect& clip, CPageContext* page) {
     if (!LineAt(m_firstVisible))
         return;
-    CBusyScope busy;
+    CBusyScope busy(m_messages);
     const int32_t x = origin.x + m_xOffset;
     int32_t top = origin.y;
     for (int index = m_firstVisible; index < m_lines.GetCount(); ++index) {
@@ -77,7 +77,7 @@ void CParaBlock::Draw(CFormatState& state, DevicePoint& origin, bool, const FixR
 void CParaBlock::DrawRange(CFormatState& state, const CEditRange* caret, bool reversed, const CEditRange& start,
                            const CEditRange& end, DevicePoint& origin, bool) {
     if (IntersectsRange(start, end)) {
-        CBusyScope busy;
+        CBusyScope busy(m_messages);
         DevicePoint lineOrigin{origin.x + m_xOffset, origin.y};
         for (int index = m_firstVisible; index >= 0 && index <= m_lastVisible; ++index)
             LineAt(index)->DrawRange(state, caret, reversed, start, end, lineOrigin, m_across);

@@ -257,7 +257,7 @@ int CParaBlock::Relayout(CFormatState& state, const CEditRange& start, const CEd
                          DevicePoint& origin, bool caretOnly) {
     if (m_across)
         return RELAYOUT_NOT_SHOWN;
-    CBusyScope busy;
+    CBusyScope busy(m_messages);
     if (caretOnly) {
         // The caret-only call completes what a single-line repaint left.
         if (!m_redrawPending || !LineAt(m_pendingLine))
@@ -380,7 +380,7 @@ int CParaBlock::Relayout(CFormatState& state, const CEditRange& start, const CEd
 }
 
 int CParaBlock::RelayoutStale(CFormatState& state, int flags, DevicePoint& origin) {
-    CBusyScope busy;
+    CBusyScope busy(m_messages);
     int result = RELAYOUT_DONE;
     for (int index = 0; result == RELAYOUT_DONE && index < m_lines.GetCount(); ++index) {
         CBlockLine& line = *LineAt(index);
@@ -484,7 +484,7 @@ int CParaBlock::InsertEditedParagraph(CFormatState& state, const CEditRange& ran
 }
 
 bool CParaBlock::Refresh(int reason, CFormatState& state, CParaCursor& cursor, const FixRect&) {
-    CBusyScope busy;
+    CBusyScope busy(m_messages);
     if (m_lines.GetCount() == 0) {
         auto* paragraph = cursor.MoveFirst() ? dynamic_cast<CTexParagraphImpl*>(cursor.GetParagraph()) : nullptr;
         if (!paragraph)

@@ -88,7 +88,7 @@ bool CParaBlock::ScrollForward(CFormatState& state, CParaCursor& cursor, DeviceP
     CBlockLine* last = LineAt(m_lastVisible);
     if (!last || m_firstVisible < 0)
         return false;
-    CBusyScope busy;
+    CBusyScope busy(m_messages);
     const int32_t window = WindowHeight();
     if (m_firstVisible == m_lastVisible && m_lastVisible == m_lines.GetCount() - 1 && !HasParagraphAfter(*last) &&
         last->GetExtent(false) <= window)
@@ -176,7 +176,7 @@ bool CParaBlock::ScrollBack(CFormatState& state, CParaCursor& cursor, DevicePoin
                             bool partial) {
     if (!LineAt(m_firstVisible))
         return false;
-    CBusyScope busy;
+    CBusyScope busy(m_messages);
     COutputDevice& device = *state.GetOutputDevice();
     if (type == 1)
         device.UpdateWindow(state.GetView());
@@ -284,7 +284,7 @@ bool CParaBlock::ScrollToVirtualLine(CFormatState& state, CParaCursor& cursor, D
 
 bool CParaBlock::RebuildAround(CFormatState& state, CParaCursor& cursor, const CEditRange& range, DevicePoint& origin,
                                int mode, int kind) {
-    CBusyScope busy;
+    CBusyScope busy(m_messages);
     const int line = kind == REBUILD_ALWAYS || !IsRangeInLaidLines(range) ? -1 : FindLineOf(range);
     if (line < 0) {
         if (!range.GetCursor())
@@ -326,7 +326,7 @@ bool CParaBlock::RebuildAround(CFormatState& state, CParaCursor& cursor, const C
 bool CParaBlock::EnsureCaretVisible(CEditRange& range, CFormatState& state) {
     if (!range.GetCursor())
         return false;
-    CBusyScope busy;
+    CBusyScope busy(m_messages);
     const int32_t window = WindowHeight();
     CParaCursor cursor(*range.GetCursor());
     // Scrolling moves what the view shows of the block.

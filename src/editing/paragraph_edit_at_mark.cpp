@@ -7,6 +7,7 @@
 #include "document/objects/object_matcher.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/tex_button.h"
+#include "editing/document_messages.h"
 #include "editing/edit_material.h"
 #include "editing/mark_fixup.h"
 #include "editing/paragraph_break.h"
@@ -102,10 +103,10 @@ bool CTexParagraphImpl::StartsInMath(int index, const CFormatState* state) const
            GetTag()->TestProperty5613(TAG_STARTS_IN_MATH);
 }
 
-bool CTexParagraphImpl::DepthAllows(int depth) {
+bool CTexParagraphImpl::DepthAllows(int depth) const {
     if (depth <= MAX_INSERT_DEPTH)
         return true;
-    ShowMessage(MSG_WARNING, MSG_TOO_DEEP);
+    ShowMessage(MessageServiceOf(this), MSG_WARNING, MSG_TOO_DEEP);
     return false;
 }
 
@@ -355,7 +356,7 @@ void CMarkEdit::InsertObject() {
         return;
     }
     const int depth = m_path->GetDepth();
-    if (!CTexParagraphImpl::DepthAllows(pair.m_second == 0 ? depth + 1 : depth + 2 + 1))
+    if (!m_paragraph.DepthAllows(pair.m_second == 0 ? depth + 1 : depth + 2 + 1))
         return;
     m_result = PassOn(*m_path, m_path, m_path);
 }

@@ -10,6 +10,7 @@
 #include "document/objects/space.h"
 #include "document/objects/tag_handle.h"
 #include "document/objects/tree_walker.h"
+#include "editing/document_messages.h"
 #include "editing/mark_fixup.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/paragraph_edit_record.h"
@@ -167,11 +168,11 @@ int CTexParagraphImpl::ReplaceFormat(const CParagraph& pattern, const CParagraph
     const CTagHandle* tag = replacement.GetTag();
     if (kind == REPLACE_CONTENT_AND_FORMAT || kind == REPLACE_RUN_AND_FORMAT) {
         if (tag && tag->IsClass4() && GetEnvironmentTagCount()) {
-            QueueMessage(MSG_INFO, MSG_SPECIAL_TAG_IN_ENVIRONMENT);
+            QueueMessage(MessageServiceOf(this), MSG_INFO, MSG_SPECIAL_TAG_IN_ENVIRONMENT);
             return FIND_REPLACED;
         }
         if (replacement.GetEnvironmentTagCount() && GetTag() && GetTag()->IsClass4()) {
-            QueueMessage(MSG_INFO, MSG_ENVIRONMENT_OF_SPECIAL_TAG);
+            QueueMessage(MessageServiceOf(this), MSG_INFO, MSG_ENVIRONMENT_OF_SPECIAL_TAG);
             return FIND_REPLACED;
         }
     }

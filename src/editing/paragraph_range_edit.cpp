@@ -4,6 +4,7 @@
 #include "document/objects/paste_record.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/spec_char.h"
+#include "editing/document_messages.h"
 #include "editing/edit_material.h"
 #include "editing/mark_fixup.h"
 #include "editing/paragraph_edit_codes.h"
@@ -94,7 +95,7 @@ std::unique_ptr<CObjectList> CTexParagraphImpl::ReadPasteList(const char* text, 
     const uint16_t answer = list->ReadLatex(this, MODE_TEXT, scanner);
     // A reader that stops early would drop the rest of the text.
     if ((answer != READ_OK && answer != READ_END_OF_TEXT) || scanner.GetPosition() < length) {
-        ShowMessage(MSG_INFO, MSG_UNREADABLE_BODY);
+        ShowMessage(MessageServiceOf(this), MSG_INFO, MSG_UNREADABLE_BODY);
         return nullptr;
     }
     return list;

@@ -101,7 +101,8 @@ CCharString ResolveDictionaryPath(const CCharString& folder, const CCharString& 
     return base + name;
 }
 
-CProofReader::CProofReader(CSettingsStore* settings) : m_settings(settings) {}
+CProofReader::CProofReader(CSettingsStore* settings, CMessageService* messages)
+    : m_settings(settings), m_messages(messages) {}
 
 CProofReader::~CProofReader() = default;
 
@@ -156,7 +157,7 @@ bool CProofReader::EndSession() {
 void CProofReader::Report() const {
     if (m_wordsExamined > QUIET_WORD_LIMIT) {
         SetStatusText("%s", "");
-        ShowMessage(MSG_INFO, MSG_SPELL_DONE, static_cast<unsigned long>(m_wordsExamined), m_changes);
+        ShowMessage(m_messages, MSG_INFO, MSG_SPELL_DONE, static_cast<unsigned long>(m_wordsExamined), m_changes);
     } else if (m_wordsExamined > 0) {
         SetStatusTextId(STRING_SPELL_PROGRESS, static_cast<unsigned long>(m_wordsExamined));
     }
@@ -328,13 +329,13 @@ void CProofReader::CheckInteractive(const WordCallback& callback) {
         int next = -1;
         if (record.m_status == CProofingSession::STATUS_NONE) {
             if (record.m_scope == CProofingSession::SCOPE_SELECTION && (m_options & OPTION_REST_OF_DOCUMENT) &&
-                ShowMessage(MSG_YESNO, MSG_SPELL_REST_OF_DOCUMENT) == ANSWER_YES) {
+                ShowMessage(m_messages, MSG_YESNO, MSG_SPELL_REST_OF_DOCUMENT) == ANSWER_YES) {
                 record.m_scope = CProofingSession::SCOPE_FROM_CARET;
                 action = STEP_PAST_SELECTION;
                 continue;
             }
             if (record.m_scope == CProofingSession::SCOPE_FROM_CARET && (m_options & OPTION_WRAP) &&
-                ShowMessage(MSG_YESNO, MSG_SPELL_FROM_START) == ANSWER_YES) {
+                ShowMessage(m_messages, MSG_YESNO, MSG_SPELL_FROM_START) == ANSWER_YES) {
                 record.m_scope = CProofingSession::SCOPE_TO_ORIGIN;
                 action = STEP_FROM_START;
                 continue;

@@ -14,6 +14,7 @@
 class CCommandMessage;
 class CDocumentHost;
 class CSettingsStore;
+class CMessageService;
 
 // The installed spelling languages live in settings slots 1 to 28; a language is named by its slot.
 enum : int { SPELL_LANGUAGE_FIRST = 1, SPELL_LANGUAGE_LAST = 28 };
@@ -59,8 +60,9 @@ public:
 
     using WordCallback = std::function<int(CProofingSession&)>;
 
-    // The installed languages are those of the settings store (none without one).
-    explicit CProofReader(CSettingsStore* settings);
+    // The installed languages are those of the settings store (none without one); the run's questions and reports go
+    // through the message service.
+    CProofReader(CSettingsStore* settings, CMessageService* messages);
     CProofReader(const CProofReader&) = delete;
     CProofReader& operator=(const CProofReader&) = delete;
     virtual ~CProofReader();
@@ -108,6 +110,7 @@ public:
 protected:
     // Runs a request of the walk at once (the active view's request executor).
     virtual int Dispatch(CCommandMessage& message);
+    CMessageService* GetMessageService() const { return m_messages; }
 
     CSettingsStore* m_settings;
 
@@ -126,6 +129,7 @@ private:
     static std::u16string KeyOf(const CProofingSession& record, const std::u16string& word);
     void Report() const;
 
+    CMessageService* m_messages;
     CCharString m_folder;
     CCharString m_userFiles;
     CCharString m_userNames;

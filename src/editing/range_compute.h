@@ -1,6 +1,7 @@
 #pragma once
 
 class CCommandMessage;
+class CMessageService;
 
 // Codes of the computation messages that have no command name: a statistics command, the refresh after the
 // definitions changed, a computation whose objects are asked, and the answer of the define dialog.
@@ -23,8 +24,9 @@ enum : int {
 // opened at once (the general plot default).
 enum : int { PLOT_SHEET_SLOT = 9 };
 
-// Tells the user that the selection or the place of the caret holds nothing to compute; false, as nothing ran.
-bool ReportNothingToCompute();
+// Tells the user, through the document's message service, that the selection or the place of the caret holds
+// nothing to compute; false, as nothing ran.
+bool ReportNothingToCompute(CMessageService* messages);
 // Whether the code is one of the computation messages (104-108, 121-143, 158) that ranges hand to Compute.
 bool IsComputeCode(int code);
 // The value with which a computation is announced to the objects of the selection: 0 (nothing is announced), 1 or 2.

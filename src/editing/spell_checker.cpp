@@ -15,18 +15,18 @@ std::string Path(const CCharString& text) {
     return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
 }
 
-void ReportUnusableFile(const CCharString& path) {
+void ReportUnusableFile(CMessageService* messages, const CCharString& path) {
     if (path.IsEmpty())
-        ShowMessage(MSG_INFO, MSG_SPELL_ENGINE_STEP, STEP_NO_FILE_NAME);
+        ShowMessage(messages, MSG_INFO, MSG_SPELL_ENGINE_STEP, STEP_NO_FILE_NAME);
     else
-        ShowMessage(MSG_INFO, MSG_SPELL_FILE_UNUSABLE, path.GetString());
+        ShowMessage(messages, MSG_INFO, MSG_SPELL_FILE_UNUSABLE, path.GetString());
 }
 
 } // namespace
 
 void CSpellChecker::ReportUnwritten() const {
     const std::string path = m_dll ? m_dll->GetPersonalPath() : std::string();
-    ShowMessage(MSG_INFO, MSG_PERSONAL_NOT_WRITTEN, path.c_str());
+    ShowMessage(GetMessageService(), MSG_INFO, MSG_PERSONAL_NOT_WRITTEN, path.c_str());
 }
 
 bool CSpellChecker::LoadEngine(int kind) {
@@ -103,7 +103,7 @@ bool CSpellChecker::OpenLanguage(int language) {
             return false;
     }
     if (!m_dll) {
-        ShowMessage(MSG_INFO, MSG_SPELL_ENGINE_STEP, STEP_NO_LIBRARY);
+        ShowMessage(GetMessageService(), MSG_INFO, MSG_SPELL_ENGINE_STEP, STEP_NO_LIBRARY);
         return false;
     }
     CCharString name, folder, main, second;
@@ -116,11 +116,11 @@ bool CSpellChecker::OpenLanguage(int language) {
                         : personal.IsEmpty() ? LANGUAGE_PERSONAL_DICTIONARY
                                              : 0;
     if (missing) {
-        ShowMessage(MSG_INFO, MSG_SPELL_LANGUAGE_ITEM, missing, name.GetString());
+        ShowMessage(GetMessageService(), MSG_INFO, MSG_SPELL_LANGUAGE_ITEM, missing, name.GetString());
         return false;
     }
     if (!BeginUserLexiconList(language)) {
-        ShowMessage(MSG_INFO, MSG_SPELL_LANGUAGE_ITEM, LANGUAGE_USER_LEXICONS, name.GetString());
+        ShowMessage(GetMessageService(), MSG_INFO, MSG_SPELL_LANGUAGE_ITEM, LANGUAGE_USER_LEXICONS, name.GetString());
         return false;
     }
     std::vector<std::string> userLexicons;
@@ -134,23 +134,24 @@ bool CSpellChecker::OpenLanguage(int language) {
     case 0:
         return true;
     case CSpellDll::STEP_ENVIRONMENT:
-        ReportUnusableFile(mainPath + ".aff");
+        ReportUnusableFile(GetMessageService(), mainPath + ".aff");
         break;
     case CSpellDll::STEP_MAIN_LEXICON:
     case CSpellDll::STEP_CHECKING_CONTEXT:
-        ShowMessage(MSG_INFO, MSG_SPELL_ENGINE_STEP, CSpellDll::STEP_MAIN_LEXICON);
+        ShowMessage(GetMessageService(), MSG_INFO, MSG_SPELL_ENGINE_STEP, CSpellDll::STEP_MAIN_LEXICON);
         break;
     case CSpellDll::STEP_SECOND_LEXICON:
-        ReportUnusableFile(secondPath);
+        ReportUnusableFile(GetMessageService(), secondPath);
         break;
     case CSpellDll::STEP_USER_LEXICONS:
-        ReportUnusableFile(userLexicons.empty() ? CCharString() : CCharString(userLexicons.front().c_str()));
+        ReportUnusableFile(GetMessageService(),
+                           userLexicons.empty() ? CCharString() : CCharString(userLexicons.front().c_str()));
         break;
     case CSpellDll::STEP_PERSONAL_DICTIONARY:
-        ReportUnusableFile(personal);
+        ReportUnusableFile(GetMessageService(), personal);
         break;
     default:
-        ShowMessage(MSG_INFO, MSG_SPELL_LANGUAGE_ITEM, 3, name.GetString());
+        ShowMessage(GetMessageService(), MSG_INFO, MSG_SPELL_LANGUAGE_ITEM, 3, name.GetString());
         break;
     }
     return false;

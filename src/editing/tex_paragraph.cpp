@@ -6,6 +6,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/space.h"
 #include "document/objects/tag_handle.h"
+#include "editing/document_messages.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/format_string.h"
 #include "foundation/message_service.h"
@@ -63,7 +64,7 @@ void CTexParagraphImpl::ReadBody(int, CByteBuffer* record, uint32_t offset, uint
         unsigned char* locked = record->LockWrite();
         const char* body = reinterpret_cast<const char*>(locked ? locked : record->GetData()) + offset;
         if (length && !ReadInto(body, length, styles)) {
-            ShowMessage(MSG_INFO, MSG_UNREADABLE_BODY);
+            ShowMessage(MessageServiceOf(this), MSG_INFO, MSG_UNREADABLE_BODY);
             // The text is kept whole as the counted content of the wrapper command, whatever it holds.
             m_root = std::make_unique<CObjectList>(PARA, MODE_TEXT);
             CCharString form;

@@ -297,8 +297,8 @@ private:
     int PassOn(CCommandMessage& message, CPositionPath& at, CFormatState* state, CEditContext& context);
     // An empty math paragraph's start takes math input.
     bool StartsInMath(int index, const CFormatState* state) const;
-    // False, with the message, beyond the nesting limit.
-    static bool DepthAllows(int depth);
+    // False, with the message to the paragraph's document, beyond the nesting limit.
+    bool DepthAllows(int depth) const;
     // After the objects carried out the code at the mark: what of the mark's cached caret geometry no longer holds.
     static void ForgetCaretGeometry(CPositionMark& mark, int code);
     // Pastes material at the position after the depth test, wrapped as argument 2 asks.

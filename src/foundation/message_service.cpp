@@ -20,6 +20,14 @@ bool FormatMessageText(unsigned id, va_list arguments, CCharString& text) {
     return true;
 }
 
+int ShowMessageV(CMessageService* service, int type, unsigned id, va_list arguments) {
+    if (service)
+        return service->PostOrShow(nullptr, type, id, arguments);
+    CCharString text;
+    FormatMessageText(id, arguments, text);
+    return MessageBoxByType(nullptr, type, text);
+}
+
 } // namespace
 
 int CMessageService::ShowBox(WindowHandle owner, int type, const CCharString& text) {
@@ -122,17 +130,18 @@ void CMessageService::ReleaseQueues() {
     m_updates.clear();
 }
 
+int ShowMessage(CMessageService* service, int type, unsigned id, ...) {
+    va_list arguments;
+    va_start(arguments, id);
+    const int answer = ShowMessageV(service, type, id, arguments);
+    va_end(arguments);
+    return answer;
+}
+
 int ShowMessage(int type, unsigned id, ...) {
     va_list arguments;
     va_start(arguments, id);
-    int answer = 0;
-    if (g_MessageService) {
-        answer = g_MessageService->PostOrShow(nullptr, type, id, arguments);
-    } else {
-        CCharString text;
-        FormatMessageText(id, arguments, text);
-        answer = MessageBoxByType(nullptr, type, text);
-    }
+    const int answer = ShowMessageV(g_MessageService.get(), type, id, arguments);
     va_end(arguments);
     return answer;
 }
@@ -149,10 +158,14 @@ int ShowMessageFor(WindowHandle owner, int type, unsigned id, ...) {
     return MessageBoxByType(owner, type, text);
 }
 
-void QueueMessage(int type, unsigned id) {
+void QueueMessage(CMessageService* service, int type, unsigned id) {
     CCharString text;
-    if (g_MessageService && LoadResStringLong(text, id))
-        g_MessageService->Enqueue(type, text);
+    if (service && LoadResStringLong(text, id))
+        service->Enqueue(type, text);
+}
+
+void QueueMessage(int type, unsigned id) {
+    QueueMessage(g_MessageService.get(), type, id);
 }
 
 void QueueMessageF(int type, unsigned id, ...) {

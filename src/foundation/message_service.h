@@ -85,3 +85,8 @@ int ShowMessageFor(WindowHandle owner, int type, unsigned id, ...);
 // Queue a box for the next flush (nothing without the service or text); QueueMessage does not format its text.
 void QueueMessage(int type, unsigned id);
 void QueueMessageF(int type, unsigned id, ...);
+
+// The same through a service its caller holds; without one ShowMessage shows the box at once and QueueMessage drops
+// it.
+int ShowMessage(CMessageService* service, int type, unsigned id, ...);
+void QueueMessage(CMessageService* service, int type, unsigned id);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CCasSession;
+class CMessageService;
 class CPreamble;
 class CSettingsStore;
 
@@ -44,6 +45,8 @@ public:
     virtual CCasSession* GetCasSession() const { return nullptr; }
     // The settings store whose options editing the document follows; null while there is none.
     virtual CSettingsStore* GetSettings() const { return nullptr; }
+    // The service that shows or holds back the messages of the document's work; null while there is none.
+    virtual CMessageService* GetMessageService() const { return nullptr; }
 };
 
 // The session of the host's document; null without a host.
@@ -54,6 +57,11 @@ inline CCasSession* CasSessionOf(const CDocumentHost* host) {
 // The settings store of the host's document; null without a host.
 inline CSettingsStore* SettingsOf(const CDocumentHost* host) {
     return host ? host->GetSettings() : nullptr;
+}
+
+// The message service of the host's document; null without a host.
+inline CMessageService* MessageServiceOf(const CDocumentHost* host) {
+    return host ? host->GetMessageService() : nullptr;
 }
 
 // The name under which places in the host's document are recorded: its path relative to the resource folder (a path

@@ -19,7 +19,7 @@ protected:
     }
     // Builds a new block in a window of the height from the range's paragraph; the recordings start afresh.
     void BuildWindow(const CEditRange& range, int32_t windowHeight, uint16_t grid = 0) {
-        m_block = std::make_unique<CParaBlock>(Key(), EDITOR_ID);
+        m_block = std::make_unique<CParaBlock>(Key(), EDITOR_ID, &m_messages);
         m_block->SetModeFlag(false);
         m_block->SetWidth(BlockWidth());
         m_block->SetGrid(grid);

@@ -13,6 +13,7 @@
 #include "storage/record_file_library.h"
 #include "storage/style_fixture.h"
 #include "support/built_keyword_catalog.h"
+#include "support/recording_document_host.h"
 #include "support/test_output_device.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@
 #include <string>
 
 // A document in the default style whose paragraphs the tests add, laid out in a view's block on the test device
-// (a device unit is 1/100 pt: 100 units to the big point at 100%). Text is 10pt Latin Modern Roman.
+// (a device unit is 1/100 pt: 100 units to the big point at 100%). Text is 10pt Latin Modern Roman. The document's
+// host hands the fixture's message service out.
 class DisplayFixture : public StyleTest {
 protected:
     static constexpr int EDITOR_ID = 1;
@@ -35,7 +37,6 @@ protected:
         m_app.m_folders[10008] = TESVIK_RESOURCE_DIR "/ENU";
         StyleFileSlots slots;
         ASSERT_TRUE(m_table->LocateStyleFile(slots, false));
-        g_MessageService = std::make_unique<CMessageService>();
         m_device.m_scale = 100 * 65536;
         m_device.m_displayFlags = 1;
         ASSERT_TRUE(m_scratch.Open(CPathName(Path("scratch.rf").c_str()), RECORD_ACCESS_READ_WRITE,
@@ -45,13 +46,15 @@ protected:
             store->Open(CPathName(Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
         m_content = std::make_unique<CDocContent>(&m_scratch, m_settings);
         m_content->SetRecordStore(std::move(store));
+        m_host.m_messages = &m_messages;
+        m_content->SetDocumentHost(&m_host);
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CTexParagraphImpl>(id, owner);
         });
         ASSERT_TRUE(m_content->AttachEditor(Editor(), nullptr, 0));
         ASSERT_TRUE(m_content->GetEditorTable(Editor())->Clear());
         m_state = std::make_unique<CTagFormatState>(*m_table, m_device, Key());
-        m_block = std::make_unique<CParaBlock>(Key(), EDITOR_ID);
+        m_block = std::make_unique<CParaBlock>(Key(), EDITOR_ID, &m_messages);
         m_block->SetModeFlag(false);
         m_block->SetWidth(BlockWidth());
         m_block->SetDepth(100000, 0);
@@ -61,7 +64,6 @@ protected:
         m_state.reset();
         m_content.reset();
         m_scratch.Close();
-        g_MessageService.reset();
         StyleTest::TearDown();
     }
 
@@ -138,6 +140,8 @@ protected:
     int m_paragraphs = 0;
     CBuiltKeywordCatalog m_catalog;
     CRecordStore m_scratch;
+    CMessageService m_messages;
+    CRecordingDocumentHost m_host;
     std::unique_ptr<CDocContent> m_content;
     CTestOutputDevice m_device;
     std::unique_ptr<CTagFormatState> m_state;

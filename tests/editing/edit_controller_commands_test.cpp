@@ -132,9 +132,9 @@ TEST_F(EditControllerCommands, UndoWithoutASelectionPutsTheCaretAtWhatItRestores
 
 // The busy bracket and the commands refused around it.
 TEST_F(EditControllerCommands, AScrollWhileBusyIsRefusedAndTheBusyLevelsComeBack) {
-    g_MessageService->BeginBusy(CMessageService::BUSY_BOTH);
+    m_messages.BeginBusy(CMessageService::BUSY_BOTH);
     EXPECT_FALSE(Send(CMD_SCROLL, {1, 1, 0}));
-    g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
+    m_messages.EndBusy(CMessageService::BUSY_BOTH);
     EXPECT_FALSE(IsBusy());
 
     for (int code : {CMD_SCROLL, CMD_DELETE_LEFT, CMD_UPDATE_LAYOUT, CMD_SELECT_ALL}) {

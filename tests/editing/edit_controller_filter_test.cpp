@@ -20,7 +20,7 @@ TEST_F(EditControllerDragFilter, WhileDraggingACopyIsRefusedAndDoesNothing) {
     const std::string text = Text();
     const std::string caret = Caret();
     const std::string other = Other();
-    g_MessageService->BeginBusy(CMessageService::BUSY_BOTH);
+    m_messages.BeginBusy(CMessageService::BUSY_BOTH);
     for (int code : {CMD_COPY, CMD_DELETE_RIGHT, CMD_SELECT_ALL, CMD_SCROLL, CMD_UNDO}) {
         SCOPED_TRACE(code);
         EXPECT_FALSE(Send(code, {1, 1, 0}));
@@ -31,7 +31,7 @@ TEST_F(EditControllerDragFilter, WhileDraggingACopyIsRefusedAndDoesNothing) {
     }
     // The refused commands left the busy levels as they were: still raised once, and idle after one lowering.
     EXPECT_TRUE(IsBusy());
-    g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
+    m_messages.EndBusy(CMessageService::BUSY_BOTH);
     EXPECT_FALSE(IsBusy());
 }
 

@@ -149,7 +149,7 @@ protected:
             text += (place > 1 ? "|" : "") + Body(place);
         return text;
     }
-    bool IsBusy() const { return g_MessageService->IsBusy(); }
+    bool IsBusy() const { return m_messages.IsBusy(); }
 
     std::unique_ptr<CLayoutManager> m_manager;
     std::unique_ptr<CEditController> m_controller;

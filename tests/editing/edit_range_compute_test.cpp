@@ -49,6 +49,7 @@ protected:
         m_app.m_activeDocument = &m_document;
         m_session.m_document = Target();
         m_host.m_session = &m_session;
+        m_host.m_messages = &Messages();
         m_module.SetString(MSG_NOTHING_TO_COMPUTE, "nothing to compute");
     }
     void TearDown() override {

@@ -509,7 +509,7 @@ TEST_F(EditRangeCopyPasteTest, TruncatedAndGarbledMaterialNeverBreaksTheTable) {
         for (int place = 1; place <= RecordCount(); ++place)
             StoredRecord(place);
         m_presenter.m_shown.clear();
-        g_MessageService->ProcessPendingUpdates(2);
+        Messages().ProcessPendingUpdates(2);
         m_presenter.m_shown.clear();
     }
 }

@@ -14,6 +14,7 @@
 #include "storage/style_table.h"
 #include "support/built_keyword_catalog.h"
 #include "support/message_fixture.h"
+#include "support/recording_document_host.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@
 inline const char* const kBodies[] = {"p0", "p1", "abcdef", "middle", "ghijkl", "p5", "p6", "p7", "p8", "p9"};
 
 // A document content whose "MAIN" holds ten paragraphs (the bodies above), loaded as the editing engine's
-// paragraphs.
+// paragraphs; its host hands the fixture's message service out.
 class EditRangeFixture : public MessageFixture {
 protected:
     void SetUp() override {
@@ -37,6 +38,8 @@ protected:
                                 CRecordFile::KIND_CREATE, true));
         m_content = std::make_unique<CDocContent>(&m_scratch, nullptr);
         m_content->SetRecordStore(std::move(store));
+        m_documentHost.m_messages = &Messages();
+        m_content->SetDocumentHost(&m_documentHost);
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CTexParagraphImpl>(id, owner);
         });
@@ -158,6 +161,7 @@ protected:
     CBuiltKeywordCatalog m_catalog;
     CRecordStore m_scratch;
     CDocStyleTable m_styles{nullptr};
+    CRecordingDocumentHost m_documentHost;
     std::unique_ptr<CDocContent> m_content;
     char m_editor = 0;
 };

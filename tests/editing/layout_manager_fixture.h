@@ -35,7 +35,7 @@ protected:
     }
     int FirstVisible() { return Block().GetFirstVisible(); }
     int LastVisible() { return Block().GetLastVisible(); }
-    bool IsBusy() const { return g_MessageService->IsBusy(); }
+    bool IsBusy() const { return m_messages.IsBusy(); }
 
     std::unique_ptr<CLayoutManager> m_manager;
 };

@@ -22,6 +22,7 @@ protected:
         m_content->SetDocumentHost(Host());
         m_session.m_document = Host();
         m_host.m_session = &m_session;
+        m_host.m_messages = &Messages();
         InsertBodyAfter(1, "a $x+1$ b");
         m_range = RangeAt(2);
     }

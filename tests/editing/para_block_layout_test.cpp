@@ -62,7 +62,7 @@ TEST_F(ParaBlockLayout, ACentredLineStandsHalfwayBetweenItsIndents) {
     };
     for (const Case& c : {Case{nullptr, 0, 0}, Case{"quote", Points(25), Points(25)}}) {
         SCOPED_TRACE(c.environment ? c.environment : "none");
-        m_block = std::make_unique<CParaBlock>(Key(), EDITOR_ID);
+        m_block = std::make_unique<CParaBlock>(Key(), EDITOR_ID, &m_messages);
         m_block->SetModeFlag(false);
         m_block->SetWidth(BlockWidth());
         Add("title", "aaaa aaaa aaaa aaaa aaaa aaaa a", c.environment);
@@ -90,7 +90,7 @@ TEST_F(ParaBlockLayout, SpaceBeforeIsNeverLessThanTheLineSpace) {
     // Body text has no space before: raised to its line space. A section's 15 stays above a line space of 10.
     for (const Case& c : {Case{"Body Text", "20", Points(20)}, Case{"section", "10", Points(15)}}) {
         SCOPED_TRACE(c.tag);
-        m_block = std::make_unique<CParaBlock>(Key(), EDITOR_ID);
+        m_block = std::make_unique<CParaBlock>(Key(), EDITOR_ID, &m_messages);
         m_block->SetModeFlag(false);
         m_block->SetWidth(BlockWidth());
         ASSERT_TRUE(m_table->SetTagPropertyText(Tag(c.tag), false, PROP_LINE_SPACE, c.lineSpace));

@@ -23,7 +23,7 @@ TEST_F(ParaBlockWindow, TheRangesLineIsFirstAndTheLastVisibleIsTheFirstToOverflo
     for (const Case& c : {Case{0, 4 * extent + extent / 2, 1, 4}, Case{0, 4 * extent, 1, 3},
                           Case{0, 4 * extent - 1, 1, 3}, Case{4, 3 * extent + 1, 0, 3}, Case{0, extent / 2, 1, 0}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", height " << c.windowHeight);
-        m_block = std::make_unique<CParaBlock>(Key(), EDITOR_ID);
+        m_block = std::make_unique<CParaBlock>(Key(), EDITOR_ID, &m_messages);
         m_block->SetModeFlag(false);
         m_block->SetWidth(BlockWidth());
         SetWindowHeight(c.windowHeight);

@@ -24,6 +24,8 @@ protected:
         SetResourceModule(m_previousModule);
     }
 
+    // The running service, for the hosts of the test's documents.
+    CMessageService& Messages() { return *g_MessageService; }
     // The texts of the boxes shown so far, the queued ones shown first.
     std::vector<std::string> Shown() {
         g_MessageService->ProcessPendingUpdates(2);

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-// A document host with a fixed path, title, computation session and settings store that keeps every jump it is told
-// of.
+// A document host with a fixed path, title, computation session, settings store and message service that keeps every
+// jump it is told of.
 class CRecordingDocumentHost : public CDocumentHost {
 public:
     struct Jump {
@@ -19,6 +19,7 @@ public:
     CCharString GetTitle() const override { return m_title; }
     CCasSession* GetCasSession() const override { return m_session; }
     CSettingsStore* GetSettings() const override { return m_settings; }
+    CMessageService* GetMessageService() const override { return m_messages; }
     void NotifyLocationChange(const CLinkTarget* from, const CLinkTarget& to, int flags) override {
         m_jumps.push_back({from ? std::optional<CLinkTarget>(*from) : std::nullopt, to, flags});
     }
@@ -27,5 +28,6 @@ public:
     CCharString m_title;
     CCasSession* m_session = nullptr;
     CSettingsStore* m_settings = nullptr;
+    CMessageService* m_messages = nullptr;
     std::vector<Jump> m_jumps;
 };

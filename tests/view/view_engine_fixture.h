@@ -2,6 +2,7 @@
 
 #include "editing/display_fixture.h"
 #include "editing/edit_controller.h"
+#include "foundation/message_service.h"
 #include "platform/fonts/char_map_tables.h"
 #include "platform/fonts/font_cache.h"
 #include "support/fake_document.h"
@@ -13,15 +14,18 @@
 #include <vector>
 
 // A view of a document of a few body text paragraphs with its own engine (output device, layout manager and
-// editor controller), shown offscreen and past its first update.
+// editor controller), shown offscreen and past its first update. The view reaches the program's message service,
+// and the document's host hands that same service to the editing engine.
 class EngineViewFixture : public DisplayFixture {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The view still reads the program's settings store: the test's store becomes it.
+        // The view still reads the program's settings store and message service: the test's become them.
         g_Settings = std::move(m_ownSettings);
+        g_MessageService = std::make_unique<CMessageService>();
+        m_host.m_messages = g_MessageService.get();
         for (const char* body : {"alpha beta gamma", "delta epsilon", "zeta eta theta"})
             Add("Body Text", body);
         m_document.m_flags = DocumentFlags();
@@ -31,6 +35,7 @@ protected:
         m_view.reset();
         DisplayFixture::TearDown();
         g_Settings.reset();
+        g_MessageService.reset();
     }
 
     virtual unsigned DocumentFlags() const { return 0; }
