@@ -71,9 +71,6 @@ int main(int argc, char** argv) {
     app.SetViewFactory(MakeDocumentViewFactory());
     int status = 0;
     CCasSession* programSession = g_CasSession;
-    // The program's session with computations of stored definitions, until the computation object joins.
-    auto session = std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), &MakeProgramEngine,
-                                                         DefinitionsComputations({}));
     if (!app.InitInstance()) {
         status = Fail("the program did not start");
     } else if (CTesvikDoc* document = app.GetDocTemplate()->GetDocuments().empty()
@@ -82,6 +79,11 @@ int main(int argc, char** argv) {
                !document || !document->GetDocumentHost()) {
         status = Fail("the document did not open");
     } else {
+        // The program's session over its settings with computations of stored definitions, until the computation
+        // object joins.
+        auto session =
+            std::make_unique<CComputationSession>(g_Settings.get(), CTrafficLog::ForProgram(g_Settings.get()),
+                                                  &MakeProgramEngine, DefinitionsComputations({}));
         programSession = g_CasSession;
         g_CasSession = session.get();
         CDocumentHost* host = document->GetDocumentHost();

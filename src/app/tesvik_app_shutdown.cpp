@@ -138,12 +138,13 @@ int CTesvikApp::ExitInstance() {
     // The fonts go while the Qt application that made them still stands.
     g_CharMapTables.reset();
     g_FontCache.reset();
-    g_Settings.reset();
     // The engines stop with the session.
     if (g_CasSession == m_casSession.get())
         g_CasSession = nullptr;
     m_casSession.reset();
     m_graphicsManager.reset();
+    // The settings go after the session and the graphics manager that were given them.
+    g_Settings.reset();
     // The image cache and the spell checker are freed here once they exist; then the URL
     // retrieval, and the bitmap library once it exists.
     g_UrlFileHook = nullptr;

@@ -5,6 +5,7 @@
 #include "app/program_session.h"
 #include "compute/engines/computation_session.h"
 #include "foundation/cas_session.h"
+#include "foundation/settings_store.h"
 #include "platform/modal/modal_seam.h"
 #include "support/scripted_cas_engine.h"
 
@@ -17,7 +18,8 @@ protected:
     void SetUp() override {
         DialogsTest::SetUp();
         m_programSession = g_CasSession;
-        m_session = std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), m_script.Factory());
+        m_session = std::make_unique<CComputationSession>(g_Settings.get(), CTrafficLog::ForProgram(g_Settings.get()),
+                                                          m_script.Factory());
         g_CasSession = m_session.get();
     }
     void TearDown() override {

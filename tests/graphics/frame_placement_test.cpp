@@ -103,11 +103,11 @@ public:
 using FrameDefaultsTest = SettingsTest;
 
 TEST_F(FrameDefaultsTest, SizesLettersAndFlagsFromTheSettingsOrTheDocument) {
-    ASSERT_TRUE(g_Settings->SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_FRAME,
-                                      CCharString("0,2880,1440,pt,Full,Picture,Floating,100,1,1,1,1"),
-                                      SETTINGS_LEVEL_USER));
-    ASSERT_TRUE(g_Settings->SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_GENERAL, CCharString("1,0,1"),
-                                      SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(Settings().SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_FRAME,
+                                     CCharString("0,2880,1440,pt,Full,Picture,Floating,100,1,1,1,1"),
+                                     SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(Settings().SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_GENERAL, CCharString("1,0,1"),
+                                     SETTINGS_LEVEL_USER));
     CFrameDefaults defaults;
     int32_t width = 0, height = 0, depth = 0;
     int unit = 0;
@@ -143,8 +143,8 @@ TEST_F(FrameDefaultsTest, SizesLettersAndFlagsFromTheSettingsOrTheDocument) {
 }
 
 TEST_F(FrameDefaultsTest, DefaultLettersOfPictureFramesComeFromTheGraphicsDefaults) {
-    ASSERT_TRUE(g_Settings->SetString(SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS, CCharString("dh,2in,1in,0in"),
-                                      SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(Settings().SetString(SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS, CCharString("dh,2in,1in,0in"),
+                                     SETTINGS_LEVEL_USER));
     EXPECT_EQ(CFramePlacement::GetDefaultLetters(false, nullptr), "dh");
     CFramePlacement record(nullptr, CFramePlacement::KIND_PICTURE, nullptr);
     EXPECT_TRUE(record.SetPlacementLetters(nullptr));

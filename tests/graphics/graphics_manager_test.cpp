@@ -59,7 +59,7 @@ protected:
 
     CGraphicsManager& Manager() {
         if (!m_manager)
-            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), Platform());
+            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), Platform(), &Settings());
         return *m_manager;
     }
     static CGraphicsPlatform Platform() {
@@ -72,7 +72,7 @@ protected:
     void AddFilter(int section, const char* name, const char* text) {
         CSettingsKey key(section, 0);
         key.SetKeyName(name);
-        ASSERT_TRUE(g_Settings->WriteValue(key, CCharString(text), SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(Settings().WriteValue(key, CCharString(text), SETTINGS_LEVEL_USER));
     }
     static std::vector<std::string> Descriptions(const CFileTypeList& list) {
         std::vector<std::string> names;
@@ -137,7 +137,7 @@ TEST_F(GraphicsManagerTest, OneFilterObjectServesEveryEntryOfItsLibrary) {
 TEST_F(GraphicsManagerTest, NewFramesTakeTheOptionLettersOfTheSettings) {
     EXPECT_EQ(Manager().GetOptionFlags(), 0xF);
     m_manager.reset();
-    ASSERT_TRUE(g_Settings->SetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS, "dXT", SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(Settings().SetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS, "dXT", SETTINGS_LEVEL_USER));
     EXPECT_EQ(Manager().GetOptionFlags(), 0x830);
 }
 
@@ -154,7 +154,7 @@ TEST_F(GraphicsManagerTest, TemporaryNamesAreTheTimeAndAWrappingCounter) {
 
 TEST_F(GraphicsManagerTest, TwoProgramsNeverTakeTheSameTemporaryName) {
     // Two managers in the same second start from the same counter: the second takes the next free name.
-    CGraphicsManager other(PathName("program/"), Path("temp"), Platform());
+    CGraphicsManager other(PathName("program/"), Path("temp"), Platform(), &Settings());
     std::string first;
     std::string second;
     ASSERT_TRUE(Manager().MakeTempPath(".png", first));

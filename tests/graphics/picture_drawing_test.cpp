@@ -114,11 +114,11 @@ protected:
         g_MessageService = std::make_unique<CMessageService>();
         CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
         key.SetKeyName("T");
-        ASSERT_TRUE(g_Settings->WriteValue(key, CCharString("Test,G,Text,I,Native,.pic"), SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(Settings().WriteValue(key, CCharString("Test,G,Text,I,Native,.pic"), SETTINGS_LEVEL_USER));
         // The clipboard's pictures become files of these two kinds.
         for (const char* entry : {"Png,G,Text,I,Native,.png", "Svg,G,Text,I,Native,.svg"}) {
             key.SetKeyName(entry);
-            ASSERT_TRUE(g_Settings->WriteValue(key, CCharString(entry), SETTINGS_LEVEL_USER));
+            ASSERT_TRUE(Settings().WriteValue(key, CCharString(entry), SETTINGS_LEVEL_USER));
         }
         g_Imports = 0;
     }
@@ -133,7 +133,7 @@ protected:
             platform.makeFilter = MakeTextFilter;
             if (filePictures)
                 platform.makeFilePicture = MakeFilePicture;
-            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform);
+            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform, &Settings());
         }
         return *m_manager;
     }
@@ -471,12 +471,12 @@ TEST_F(PictureDrawingTest, OverTheBudgetTheLeastRecentlyDrawnPicturesGoButNeverT
 }
 
 TEST_F(PictureDrawingTest, TheBudgetComesFromTheSettingsAndAnEmptyValueIsNone) {
-    ASSERT_TRUE(g_Settings->SetString(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, CCharString("262144"),
-                                      SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(Settings().SetString(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, CCharString("262144"),
+                                     SETTINGS_LEVEL_USER));
     EXPECT_EQ(Manager().GetBudget(), 262144u);
     m_manager.reset();
-    ASSERT_TRUE(g_Settings->SetString(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, CCharString(""),
-                                      SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(Settings().SetString(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, CCharString(""),
+                                     SETTINGS_LEVEL_USER));
     EXPECT_EQ(Manager().GetBudget(), 0u);
     // Budget 0: every draw keeps only the picture drawn.
     const int first = Acquire(Picture("first.pic", "10 10 96 2048"));

@@ -25,10 +25,10 @@ protected:
         for (const char* entry : importFilters) {
             CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
             key.SetKeyName(entry);
-            ASSERT_TRUE(g_Settings->WriteValue(key, CCharString(entry), SETTINGS_LEVEL_USER));
+            ASSERT_TRUE(Settings().WriteValue(key, CCharString(entry), SETTINGS_LEVEL_USER));
         }
-        m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform);
-        m_store = std::make_unique<CGraphicsStore>(m_manager.get());
+        m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform, &Settings());
+        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), &Settings());
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
     }
     void TearDown() override {

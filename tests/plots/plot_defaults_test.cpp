@@ -105,8 +105,8 @@ TEST_F(PlotRecordTest, AnItemKeepsTheValuesItAlreadyHas) {
 }
 
 TEST_F(PlotRecordTest, RangeAndGridDefaultsByPlotType) {
-    ASSERT_TRUE(g_Settings->SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_RANGE_RECTANGULAR2_D,
-                                      CCharString("-2,3,40"), SETTINGS_LEVEL_USER_MACHINE));
+    ASSERT_TRUE(Settings().SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_RANGE_RECTANGULAR2_D,
+                                     CCharString("-2,3,40"), SETTINGS_LEVEL_USER_MACHINE));
     const struct {
         int type;
         int rangeId;
@@ -155,8 +155,8 @@ TEST_F(PlotRecordTest, BoxAndImageCurveCountsByPlotType) {
 }
 
 TEST_F(PlotRecordTest, InitialViewsFollowTheVariableRangesOnce) {
-    ASSERT_TRUE(g_Settings->SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_RANGE_RECTANGULAR2_D,
-                                      CCharString("-2,3,40"), SETTINGS_LEVEL_USER_MACHINE));
+    ASSERT_TRUE(Settings().SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_RANGE_RECTANGULAR2_D,
+                                     CCharString("-2,3,40"), SETTINGS_LEVEL_USER_MACHINE));
     auto logLog = MakeRecord(PT_LOG_LOG);
     const CDecimalRange* view = logLog->FindRange(3, 0);
     ASSERT_NE(view, nullptr);
@@ -250,7 +250,7 @@ namespace {
 TEST_F(PlotRecordTest, ANewUsersFrameAndGeneralDefaultsReadThroughTheirTables) {
     CCharString frame;
     ASSERT_TRUE(
-        g_Settings->GetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_FRAME, frame, SETTINGS_LEVEL_USER_MACHINE));
+        Settings().GetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_FRAME, frame, SETTINGS_LEVEL_USER_MACHINE));
     const auto item = [&frame](int n) {
         CCharString text;
         CSettingsStore::GetListItem(frame, n, text);

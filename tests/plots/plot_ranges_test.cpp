@@ -180,8 +180,8 @@ TEST_F(PlotRecordTest, ViewsTheUserDidNotSetComeFromTheEngine) {
     EXPECT_EQ(Stored(*record, 3, 0), "-1.5..2.5") << "the user's view stays";
     EXPECT_EQ(Stored(*record, 4, 0), "..") << "an empty field";
 
-    ASSERT_TRUE(g_Settings->SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_RANGE_RECTANGULAR2_D,
-                                      CCharString("0.1,100,50"), SETTINGS_LEVEL_USER_MACHINE));
+    ASSERT_TRUE(Settings().SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_RANGE_RECTANGULAR2_D,
+                                     CCharString("0.1,100,50"), SETTINGS_LEVEL_USER_MACHINE));
     auto logLog = MakeRecord(PT_LOG_LOG);
     logLog->SetRangeFromTexts(3, 0, nullptr, nullptr, true);
     logLog->SetState(CPlotRecord::STATE_ENGINE_PLOT);

@@ -145,8 +145,8 @@ TEST_F(PlotRecordTest, AChangeNoItemClaimsRecomputesThePlotWhenTheGeneralDefault
         {"0,1,0", nullptr, CPlotRecord::NOTIFY_ENGINE_CHANGED, 0},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(g_Settings->SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_GENERAL,
-                                          CCharString(c.settings), SETTINGS_LEVEL_USER_MACHINE));
+        ASSERT_TRUE(Settings().SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_GENERAL, CCharString(c.settings),
+                                         SETTINGS_LEVEL_USER_MACHINE));
         CPlotTestDocument document;
         if (c.property)
             document.SetProperty(PROPERTY_PLOT_GENERAL, c.property);

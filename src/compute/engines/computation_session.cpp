@@ -23,18 +23,12 @@ constexpr int kUserOptionKeys[] = {802, 803, 799, 800, 801, 805, 806, 807};
 constexpr int kMapleOptionKeys[] = {816, 817, 818, 819, 820};
 constexpr int kMupadOptionKeys[] = {809, 810, 811, 812, 813};
 
-int ReadInt(int section, int key) {
-    int value = 0;
-    if (g_Settings)
-        g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
-    return value;
-}
-
 } // namespace
 
-CComputationSession::CComputationSession(CTrafficLog log, CEngineConnection::EngineFactory factory,
-                                         ComputationFactory computations)
-    : m_log(std::move(log)), m_factory(std::move(factory)), m_computations(std::move(computations)) {
+CComputationSession::CComputationSession(CSettingsStore* settings, CTrafficLog log,
+                                         CEngineConnection::EngineFactory factory, ComputationFactory computations)
+    : m_settings(settings), m_log(std::move(log)), m_factory(std::move(factory)),
+      m_computations(std::move(computations)) {
     ReadUserSettings();
     m_operationSource.FromResource(kDefaultOperations);
     m_operationNames = std::make_unique<CResourceCatalog>(m_operationSource);
@@ -42,9 +36,16 @@ CComputationSession::CComputationSession(CTrafficLog log, CEngineConnection::Eng
 
 CComputationSession::~CComputationSession() = default;
 
+int CComputationSession::ReadSetting(int section, int key) const {
+    int value = 0;
+    if (m_settings)
+        m_settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
+    return value;
+}
+
 void CComputationSession::ReadUserSettings() {
     for (int option = 0; option < USER_OPTION_COUNT; ++option)
-        m_userOptions[option] = ReadInt(SECTION_COMPUTATION, kUserOptionKeys[option]);
+        m_userOptions[option] = ReadSetting(SECTION_COMPUTATION, kUserOptionKeys[option]);
 }
 
 bool CComputationSession::SelectEngine(int engine) {
@@ -57,7 +58,7 @@ bool CComputationSession::SelectEngine(int engine) {
     CEngineConnection* connection = FindConnection(engine);
     std::unique_ptr<CEngineConnection> created;
     if (!connection) {
-        created = std::make_unique<CEngineConnection>(engine, m_log, m_factory, &m_commandStop);
+        created = std::make_unique<CEngineConnection>(engine, m_log, m_settings, m_factory, &m_commandStop);
         ApplyEngineOptions(*created, engine);
         connection = created.get();
     }
@@ -96,11 +97,11 @@ CEngineConnection* CComputationSession::FindConnection(int engine) const {
     return nullptr;
 }
 
-void CComputationSession::ApplyEngineOptions(CEngineConnection& connection, int engine) {
+void CComputationSession::ApplyEngineOptions(CEngineConnection& connection, int engine) const {
     const int* keys = engine == ENGINE_MAPLE ? kMapleOptionKeys : engine == ENGINE_MUPAD ? kMupadOptionKeys : nullptr;
     const int section = engine == ENGINE_MAPLE ? SECTION_MAPLE : SECTION_MU_PAD;
     for (int index = 0; index < 5; ++index)
-        connection.SetOption(OPTION_ENGINE_DIGITS + index, keys ? ReadInt(section, keys[index]) : 0);
+        connection.SetOption(OPTION_ENGINE_DIGITS + index, keys ? ReadSetting(section, keys[index]) : 0);
     connection.SetLogOn((connection.GetOption(OPTION_LOG_FLAGS) & CEngineConnection::LOG_AT_START) != 0);
 }
 
@@ -181,6 +182,7 @@ void CComputationSession::SetLastDefinitionName(const char* name) {
     m_lastDefinitionName = name ? std::make_unique<CCharString>(name) : nullptr;
 }
 
-std::unique_ptr<CComputationSession> MakeProgramSession() {
-    return std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), &MakeProgramEngine, &MakeEngineComputation);
+std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings) {
+    return std::make_unique<CComputationSession>(settings, CTrafficLog::ForProgram(settings), &MakeProgramEngine,
+                                                 &MakeEngineComputation);
 }

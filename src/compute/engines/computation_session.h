@@ -17,6 +17,7 @@
 #include <vector>
 
 class CObjectList;
+class CSettingsStore;
 
 // The computation session of the program: one connection per engine id for the whole run (created by the first
 // start that succeeds, kept across stops so that its options survive), the active engine among them, the user's
@@ -33,8 +34,9 @@ public:
     // Document properties of the definitions: 19 the ordinary ones, 20 to 22 the function names of engines 1, 2, 4.
     enum : int { PROPERTY_DEFINITIONS = 19 };
 
-    // Options 0-7 are read from the settings; the factory makes the engine objects of the connections.
-    CComputationSession(CTrafficLog log, CEngineConnection::EngineFactory factory,
+    // Options 0-7 are read from the user's settings (null reads none), which the connections are given too; the
+    // factory makes the engine objects of the connections.
+    CComputationSession(CSettingsStore* settings, CTrafficLog log, CEngineConnection::EngineFactory factory,
                         ComputationFactory computations = nullptr);
     // Every connection stops its engine.
     ~CComputationSession() override;
@@ -52,7 +54,7 @@ public:
     // The connection of the id; null when the engine never started.
     CEngineConnection* FindConnection(int engine) const;
     // The engine options of a new connection from the settings of its engine, and its traffic-log flag.
-    static void ApplyEngineOptions(CEngineConnection& connection, int engine);
+    void ApplyEngineOptions(CEngineConnection& connection, int engine) const;
     void ReadUserSettings();
 
     std::unique_ptr<CComputation> NewComputation(const CCommandMessage& message) override;
@@ -157,10 +159,12 @@ public:
                                std::string_view packages, std::string_view file);
     // Whether a definition of the document may tell the engine to read the file: the check a stored definition
     // passes when the document opens again.
-    static bool MayReadFunctionFile(CDocumentHost* document, std::string_view file);
+    bool MayReadFunctionFile(CDocumentHost* document, std::string_view file) const;
     bool LookUpFunctionName(std::string_view engineName, CByteBuffer& out, uint16_t docId) const override;
     bool LookUpFunctionEngineName(std::string_view qualifiedTexKey, CByteBuffer& out) const;
 
+    // The user's settings the session reads; null without them.
+    CSettingsStore* GetSettings() const { return m_settings; }
     int GetDocumentId(CDocumentHost* document) override;
     const CResourceCatalog* GetOperationNameTable(bool active) const override;
     int FindDefinition(const char* name, int length, int documentId) override;
@@ -196,6 +200,10 @@ private:
     enum : int { USER_OPTION_COUNT = 8 };
 
     static uint16_t DocumentIdOf(CDocumentHost* document);
+    // An int setting of the user's; 0 without one.
+    int ReadSetting(int section, int key) const;
+    // The engine library folder of the settings; empty without one.
+    std::string LibraryFolder() const;
     // The folder of the document's file; empty for a document never saved.
     static std::string DocumentFolderOf(const CPathName& path);
     // Plot translation: one item's math in the engine's syntax with what its reading found (an empty math writes
@@ -228,6 +236,7 @@ private:
     // The message naming a stored entry that was not restored.
     static void ReportSkippedEntry(std::string_view text);
 
+    CSettingsStore* m_settings;
     CTrafficLog m_log;
     CEngineConnection::EngineFactory m_factory;
     // Shared by the connections: a stopped evaluation of a user command ends the command's evaluations.
@@ -258,5 +267,5 @@ private:
     std::string m_basisPanelText;
 };
 
-// The program's session, which the application makes at start-up and owns.
-std::unique_ptr<CComputationSession> MakeProgramSession();
+// The program's session over the user's settings, which the application makes at start-up and owns.
+std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings);

@@ -57,14 +57,14 @@ std::string EngineNameOf(std::string_view engineText) {
     return std::string(text.substr(0, std::min(text.find('('), text.size())));
 }
 
-std::string LibraryFolder() {
+} // namespace
+
+std::string CComputationSession::LibraryFolder() const {
     CCharString folder;
-    if (g_Settings)
-        g_Settings->GetString(SECTION_MAPLE, KEY_MAPLE_LIBRARY_FOLDER, folder, SETTINGS_LEVEL_USER_MACHINE);
+    if (m_settings)
+        m_settings->GetString(SECTION_MAPLE, KEY_MAPLE_LIBRARY_FOLDER, folder, SETTINGS_LEVEL_USER_MACHINE);
     return folder.GetString();
 }
-
-} // namespace
 
 bool CComputationSession::DefineFunctionName(std::string_view texText, std::string_view engineText,
                                              std::string_view packages, std::string_view file, uint16_t docId,
@@ -106,7 +106,7 @@ bool CComputationSession::DefineFunctionNameFor(CDocumentHost* document, std::st
                               DocumentFolderOf(document ? document->GetPathName() : CPathName()));
 }
 
-bool CComputationSession::MayReadFunctionFile(CDocumentHost* document, std::string_view file) {
+bool CComputationSession::MayReadFunctionFile(CDocumentHost* document, std::string_view file) const {
     return !ResolveEngineFile(file, DocumentFolderOf(document ? document->GetPathName() : CPathName()), LibraryFolder())
                 .empty();
 }

@@ -168,6 +168,7 @@ ConversionOptions CEngineComputation::PassOptions() const {
     ConversionOptions options;
     options.Session = &m_session;
     options.Settings = m_target;
+    options.UserSettings = m_session.GetSettings();
     options.DocumentId = static_cast<int16_t>(m_documentId);
     return options;
 }

@@ -33,18 +33,12 @@ CCharString BufferText(const CByteBuffer& buffer) {
     return CCharString(reinterpret_cast<const char*>(buffer.GetData()), length);
 }
 
-CCharString SettingText(int section, int key) {
-    CCharString text;
-    if (g_Settings)
-        g_Settings->GetString(section, key, text, SETTINGS_LEVEL_USER_MACHINE);
-    return text;
-}
-
 } // namespace
 
-CEngineConnection::CEngineConnection(int engineId, CTrafficLog& log, EngineFactory factory,
+CEngineConnection::CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings, EngineFactory factory,
                                      CCommandStopLatch* commandStop)
-    : m_engineId(engineId), m_log(log), m_factory(std::move(factory)), m_commandStop(commandStop) {
+    : m_engineId(engineId), m_log(log), m_settings(settings), m_factory(std::move(factory)),
+      m_commandStop(commandStop) {
     const unsigned catalog = engineId == kMapleEngine   ? kMapleOperations
                              : engineId == kMupadEngine ? kMupadOperations
                                                         : 0;
@@ -352,10 +346,17 @@ void CEngineConnection::LogResult(const CByteBuffer& answer) {
     m_log.Append(record);
 }
 
+CCharString CEngineConnection::SettingText(int section, int key) const {
+    CCharString text;
+    if (m_settings)
+        m_settings->GetString(section, key, text, SETTINGS_LEVEL_USER_MACHINE);
+    return text;
+}
+
 CEvaluationWatch CEngineConnection::WatchEvaluation() const {
     int seconds = kDefaultTimeLimitSeconds;
-    if (g_Settings)
-        g_Settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, seconds,
+    if (m_settings)
+        m_settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, seconds,
                            SETTINGS_LEVEL_USER_MACHINE);
     return CEvaluationWatch(std::chrono::seconds(seconds));
 }

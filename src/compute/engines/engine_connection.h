@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class CSettingsStore;
 class CTrafficLog;
 
 // The session's road to one engine: it makes and deletes the engine object (a stop and a later start make a new
@@ -36,14 +37,18 @@ public:
     // The most of a command that the status bar echoes.
     enum : int { ECHO_LIMIT = 200 };
 
-    // The latch, when given, is the session's: a stop that ends an evaluation of a user command latches it.
-    CEngineConnection(int engineId, CTrafficLog& log, EngineFactory factory, CCommandStopLatch* commandStop = nullptr);
+    // The settings are the user's (the engine's folders and limits; null reads none). The latch, when given, is the
+    // session's: a stop that ends an evaluation of a user command latches it.
+    CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings, EngineFactory factory,
+                      CCommandStopLatch* commandStop = nullptr);
     CEngineConnection(const CEngineConnection&) = delete;
     CEngineConnection& operator=(const CEngineConnection&) = delete;
     // Quits and deletes the engine.
     ~CEngineConnection();
 
     int GetEngineId() const { return m_engineId; }
+    // The user's settings the engine reads; null without them.
+    CSettingsStore* GetSettings() const { return m_settings; }
     CCasEngine* GetEngine() const { return m_engine.get(); }
 
     // Makes the engine object and starts it from the file of {815,822} and string 4434, then opens it with the
@@ -124,9 +129,12 @@ public:
 
 private:
     void Report(const CCharString& text, unsigned messageId);
+    // A text setting of the user's; empty without one.
+    CCharString SettingText(int section, int key) const;
 
     int m_engineId;
     CTrafficLog& m_log;
+    CSettingsStore* m_settings;
     EngineFactory m_factory;
     CCommandStopLatch* m_commandStop;
     CCatalogSource m_operationSource;

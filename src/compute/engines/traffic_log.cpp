@@ -22,13 +22,13 @@ constexpr int64_t kMegabyte = 1024 * 1024;
 
 CTrafficLog::CTrafficLog(const CPathName& path, int64_t capBytes) : m_path(path), m_capBytes(capBytes) {}
 
-CTrafficLog CTrafficLog::ForProgram() {
+CTrafficLog CTrafficLog::ForProgram(CSettingsStore* settings) {
     CCharString name;
     LoadResString(name, IDS_TRAFFIC_LOG_FILE);
     int megabytes = 10;
-    if (g_Settings)
-        g_Settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_TRAFFIC_LOG_LIMIT, megabytes,
-                           SETTINGS_LEVEL_USER_MACHINE);
+    if (settings)
+        settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_TRAFFIC_LOG_LIMIT, megabytes,
+                         SETTINGS_LEVEL_USER_MACHINE);
     return CTrafficLog(CPathName(CPathName(AppPathSetting(CAppServices::FOLDER_SETTINGS)), CPathName(name)), megabytes * kMegabyte);
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class CSettingsStore;
+
 // The engine traffic log: a text file that each record is appended to, the file opened and closed around every
 // record. It is capped: a record that would take the file past the cap starts the file over with a note. The first
 // write that fails is reported once; later failures are not repeated.
@@ -13,8 +15,9 @@ class CTrafficLog {
 public:
     CTrafficLog(const CPathName& path, int64_t capBytes);
 
-    // The log of the program: string 4429 in the settings folder, capped by setting {797,4437} (megabytes).
-    static CTrafficLog ForProgram();
+    // The log of the program: string 4429 in the settings folder, capped by setting {797,4437} (megabytes) of the
+    // store (10 without one).
+    static CTrafficLog ForProgram(CSettingsStore* settings);
     // The time-stamp of a record: the long local date and time, the milliseconds, two blanks.
     static CCharString FormatStamp(const CTimeValue& time, int milliseconds);
     static CCharString StampNow();

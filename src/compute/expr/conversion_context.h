@@ -12,12 +12,15 @@ class CComputation;
 class CDocumentHost;
 class CExprRow;
 class CObjectList;
+class CSettingsStore;
 
-// What the computation gives a pass, fixed for its length: the session and its settings, the document, the
-// variable chosen for the operation and the writers' lead-in and answer name.
+// What the computation gives a pass, fixed for its length: the session and its settings, the document, the user's
+// settings (the matrix limits, the written fraction size; null reads the defaults), the variable chosen for the
+// operation and the writers' lead-in and answer name.
 struct ConversionOptions {
     CCasSession* Session = nullptr;
     CDocumentHost* Settings = nullptr;
+    CSettingsStore* UserSettings = nullptr;
     int16_t DocumentId = 0;
     CExprNode* ChosenVariable = nullptr;
     // A name the writers put after a comma in some operations.

@@ -268,8 +268,8 @@ void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& contex
     unsigned keyword =
         m_style == STYLE_BINOMIAL ? static_cast<unsigned>(STYLE_BINOMIAL) : static_cast<unsigned>(STYLE_FRACTION);
     int size = 0;
-    if (g_Settings)
-        g_Settings->GetInt(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_SIZE, size, 0);
+    if (CSettingsStore* settings = context.Options().UserSettings)
+        settings->GetInt(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_SIZE, size, 0);
     if (size == 1)
         keyword += KEYWORD_DISPLAY_VARIANT;
     else if (size == 2)

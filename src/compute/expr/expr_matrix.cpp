@@ -77,9 +77,9 @@ std::unique_ptr<CExprRow> CExprMatrix::TakeCells() {
 bool CExprMatrix::CheckSize(int rows, int columns, CConversionContext& context) {
     int maxRows = MATRIX_DEFAULT_SIZE_LIMIT;
     int maxColumns = MATRIX_DEFAULT_SIZE_LIMIT;
-    if (g_Settings) {
-        g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_ROWS, maxRows, 6);
-        g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_COLUMNS, maxColumns, 6);
+    if (CSettingsStore* settings = context.Options().UserSettings) {
+        settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_ROWS, maxRows, 6);
+        settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_COLUMNS, maxColumns, 6);
     }
     if (rows <= maxRows && columns <= maxColumns)
         return true;

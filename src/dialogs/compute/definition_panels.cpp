@@ -163,7 +163,7 @@ bool CEngineFunctionDlg::BuildMessage(CCommandMessage& message) {
         }
         file = ToAnsi(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath())).GetString();
         // Refused now, as the document's stored definition would be when it opens again.
-        if (!CComputationSession::MayReadFunctionFile(document, file)) {
+        if (!session->MayReadFunctionFile(document, file)) {
             ShowMessageFor(this, MSG_WARNING, MSG_ENGINE_FILE_REFUSED, file.c_str());
             m_file->setFocus();
             return false;

@@ -105,19 +105,18 @@ void RemoveDuplicateExtensions(CFileTypeList& list) {
 } // namespace
 
 CGraphicsManager::CGraphicsManager(const CPathName& programFolder, const std::string& tempFolder,
-                                   const CGraphicsPlatform& platform)
+                                   const CGraphicsPlatform& platform, CSettingsStore* settings)
     : m_importFilters(SECTION_PICTURE_IMPORT_FILTERS, SECTION_MORE_PICTURE_IMPORT_FILTERS),
       m_exportFilters(SECTION_PICTURE_EXPORT_FILTERS), m_tempFolder(tempFolder), m_platform(platform) {
     int idleLimit = 0;
-    if (g_Settings)
-        g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_IDLE_LIMIT, idleLimit,
-                           SETTINGS_LEVEL_USER_MACHINE);
+    if (settings)
+        settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_IDLE_LIMIT, idleLimit,
+                         SETTINGS_LEVEL_USER_MACHINE);
     m_idleLimit = static_cast<int16_t>(idleLimit);
     // An empty value reads as 0: every registration then trims all but the picture being drawn.
     int budget = 0;
-    if (g_Settings)
-        g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, budget,
-                           SETTINGS_LEVEL_USER_MACHINE);
+    if (settings)
+        settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, budget, SETTINGS_LEVEL_USER_MACHINE);
     m_budget = static_cast<uint32_t>(std::max(budget, 0));
     // Without a stored value the schema gives the letters "fbcm".
     m_optionFlags = ReadGraphicsOptionFlags(g_Settings.get());

@@ -41,6 +41,7 @@ struct CGraphicsPlatform {
 // the default frame options, the picture entries under their handles, the cache of picture files they link to, and the
 // memory of unreachable locations. Paths are Unix paths or web addresses, as text.
 class COutputDevice;
+class CSettingsStore;
 
 class CGraphicsManager {
 public:
@@ -52,8 +53,10 @@ public:
     enum : int { RECHECK_SECONDS = 300, DOWNLOAD_SECONDS = 10, PURGE_SECONDS = 200 };
 
     // Files the manager deletes are only those the program made itself in its temporary folder (downloads, written
-    // pictures and their work files).
-    CGraphicsManager(const CPathName& programFolder, const std::string& tempFolder, const CGraphicsPlatform& platform);
+    // pictures and their work files). The file cache's idle limit and size are read from the user's settings (null
+    // reads 0 for both).
+    CGraphicsManager(const CPathName& programFolder, const std::string& tempFolder, const CGraphicsPlatform& platform,
+                     CSettingsStore* settings);
     ~CGraphicsManager();
     CGraphicsManager(const CGraphicsManager&) = delete;
     CGraphicsManager& operator=(const CGraphicsManager&) = delete;

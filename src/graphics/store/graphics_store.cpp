@@ -19,11 +19,11 @@ std::string WithSeparator(const std::string& folder) {
 
 } // namespace
 
-CGraphicsStore::CGraphicsStore(CGraphicsManager* manager) : m_manager(manager) {
+CGraphicsStore::CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings) : m_manager(manager) {
     CCharString extension;
-    if (g_Settings)
-        g_Settings->GetString(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_TEMP_EXTENSION, extension,
-                              SETTINGS_LEVEL_USER_MACHINE);
+    if (settings)
+        settings->GetString(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_TEMP_EXTENSION, extension,
+                            SETTINGS_LEVEL_USER_MACHINE);
     m_tempExtension = extension.IsEmpty() ? kDefaultTempExtension : extension.GetString();
     if (m_tempExtension.front() != '.')
         m_tempExtension.insert(0, ".");

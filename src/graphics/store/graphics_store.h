@@ -13,6 +13,7 @@
 #include <vector>
 
 class CByteBuffer;
+class CSettingsStore;
 // The file entries of one frame's property block, as the frame-text hooks collect them.
 struct CFrameBlockScan;
 
@@ -30,9 +31,10 @@ public:
     // The old alias of each renamed entry and its new one.
     using AliasRenames = std::map<std::string, std::string>;
 
-    // The temporary extension comes from the settings, the program's picture folder from its folder 10008. The
-    // pictures live in the manager, which outlives the store; without one the store keeps file references only.
-    explicit CGraphicsStore(CGraphicsManager* manager);
+    // The temporary extension comes from the user's settings (".svg" without them), the program's picture folder from
+    // its folder 10008. The pictures live in the manager, which outlives the store; without one the store keeps file
+    // references only.
+    CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings);
     ~CGraphicsStore() override;
 
     // The document's content.

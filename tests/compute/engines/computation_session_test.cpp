@@ -38,8 +38,8 @@ TEST_F(SessionEngineTest, ReselectingAnEngineReusesItsConnectionWithANewEngineOb
 }
 
 TEST_F(SessionEngineTest, StartUsesTheEngineSettingsAndSendsSeriesOrderThenDigits) {
-    g_Settings->SetString(SECTION_MAPLE, KEY_MAPLE_KERNEL_FOLDER, "/opt/giac/bin", SETTINGS_LEVEL_USER);
-    g_Settings->SetString(SECTION_MAPLE, KEY_MAPLE_LIBRARY_FOLDER, "/opt/giac/lib", SETTINGS_LEVEL_USER);
+    Settings().SetString(SECTION_MAPLE, KEY_MAPLE_KERNEL_FOLDER, "/opt/giac/bin", SETTINGS_LEVEL_USER);
+    Settings().SetString(SECTION_MAPLE, KEY_MAPLE_LIBRARY_FOLDER, "/opt/giac/lib", SETTINGS_LEVEL_USER);
     SetSetting(SECTION_MAPLE, KEY_MAPLE_COMPUTE_DIGITS, 12);
     SetSetting(SECTION_MAPLE, KEY_MAPLE_ODE_SERIES_ORDER, 7);
     SetSetting(SECTION_MAPLE, KEY_MAPLE_LOG_FLAGS, 0x16);

@@ -22,8 +22,8 @@ class DefinitionsTest : public EngineSessionTest {
 protected:
     void SetUp() override {
         EngineSessionTest::SetUp();
-        m_session = std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), m_script.Factory(),
-                                                          DefinitionsComputations(m_kinds));
+        m_session = std::make_unique<CComputationSession>(&Settings(), CTrafficLog::ForProgram(&Settings()),
+                                                          m_script.Factory(), DefinitionsComputations(m_kinds));
         m_document.m_id = 5;
         m_document.m_path = PathName("doc.tex");
         SetOptions(2, 2);
@@ -279,7 +279,7 @@ TEST_F(DefinitionsTest, AFunctionNameIsKeptByTexNameAndEngineNameAndItsStoredFor
 TEST_F(DefinitionsTest, PackagesLoadInOrderAndTheMupadEngineReadsItsFileInDoubleQuotes) {
     std::filesystem::create_directories(Path("lib"));
     std::ofstream(Path("lib/tools.mu")) << "x";
-    g_Settings->SetString(SECTION_MAPLE, KEY_MAPLE_LIBRARY_FOLDER, Path("lib").c_str(), SETTINGS_LEVEL_USER);
+    Settings().SetString(SECTION_MAPLE, KEY_MAPLE_LIBRARY_FOLDER, Path("lib").c_str(), SETTINGS_LEVEL_USER);
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
     Open(m_document);
     m_script.log.clear();

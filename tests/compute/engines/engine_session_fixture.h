@@ -42,21 +42,23 @@ public:
 };
 
 // The settings of the English library, an application that records status texts and posted messages, a traffic
-// log in the test's folder, and a session whose connections make scripted engines.
+// log in the test's folder, and a session whose connections make scripted engines. The settings are the program's
+// too: the plot records of the computations read their defaults there.
 class EngineSessionTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
         m_app.m_folders[10002] = "/opt/tesvik";
         m_app.m_folders[10003] = Path("");
-        m_session = std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), m_script.Factory());
+        m_session = std::make_unique<CComputationSession>(&Settings(), CTrafficLog::ForProgram(&Settings()),
+                                                          m_script.Factory());
     }
     void TearDown() override {
         m_session.reset();
         SettingsTest::TearDown();
     }
 
-    void SetSetting(int section, int key, int value) { g_Settings->SetInt(section, key, value, SETTINGS_LEVEL_USER); }
+    void SetSetting(int section, int key, int value) { Settings().SetInt(section, key, value, SETTINGS_LEVEL_USER); }
     // The bytes the engine was sent by the runs of the log.
     std::vector<std::string> Runs() const {
         std::vector<std::string> sent;

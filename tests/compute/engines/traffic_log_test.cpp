@@ -7,7 +7,7 @@
 
 namespace {
 
-using TrafficLogTest = SettingsTest;
+using TrafficLogTest = OwnSettingsTest;
 
 TEST_F(TrafficLogTest, RecordsAreAppendedToWhatTheFileHolds) {
     WriteFile("engine.log", "earlier run\n");
@@ -62,10 +62,10 @@ TEST_F(TrafficLogTest, AFileThatCannotBeWrittenIsReportedOnce) {
 }
 
 TEST_F(TrafficLogTest, TheProgramsLogIsNamedByItsStringAndCappedByItsSetting) {
-    g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_TRAFFIC_LOG_LIMIT, 1, SETTINGS_LEVEL_USER);
+    Settings().SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_TRAFFIC_LOG_LIMIT, 1, SETTINGS_LEVEL_USER);
     CFakeApp app;
     app.m_folders[10003] = Path("");
-    CTrafficLog log = CTrafficLog::ForProgram();
+    CTrafficLog log = CTrafficLog::ForProgram(&Settings());
     EXPECT_EQ(std::string(log.GetPath().GetOsText().GetString()), Path("engine.log"));
     ASSERT_TRUE(log.Append("a\n"));
     ASSERT_TRUE(log.Append(CCharString(std::string(1024 * 1024 - 2, 'x').c_str())));

@@ -3,6 +3,7 @@
 #include "compute/expr/expr_writer.h"
 #include "document/math/big_operator.h"
 #include "document/math/matrix.h"
+#include "foundation/setting_ids.h"
 #include "support/settings_fixture.h"
 
 #include <gtest/gtest.h>
@@ -144,18 +145,21 @@ TEST_F(RowReaderTest, ComputingLeavesTheSelectedMathAsItWas) {
 
 namespace {
 
-// The row reader with the settings store of the English schema.
-class RowReaderSettingsTest : public SettingsTest {
+// The row reader with the settings store of the English schema as the pass's user settings.
+class RowReaderSettingsTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         RegisterMathObjects();
         g_MessageService = std::make_unique<CMessageService>();
-        m_context.SetOperationId(20045);
+        m_context = std::make_unique<CConversionContext>(
+            nullptr, ConversionOptions{.Session = &m_session, .UserSettings = &Settings()});
+        m_context->SetOperationId(20045);
     }
     void TearDown() override {
+        m_context.reset();
         g_MessageService.reset();
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
 
     std::unique_ptr<CObjectList> MathOf(const std::string& body) {
@@ -169,7 +173,7 @@ protected:
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
     CScriptedCasSession m_session;
-    CConversionContext m_context{nullptr, ConversionOptions{.Session = &m_session}};
+    std::unique_ptr<CConversionContext> m_context;
 };
 
 // A matrix of one column, as the document writes it: its columns and rows, the column rules, the row rules, the cells.
@@ -185,13 +189,24 @@ std::string ColumnMatrix(int rows) {
 
 TEST_F(RowReaderSettingsTest, AMatrixOverTheRowLimitIsRefused) {
     int limit = 0;
-    ASSERT_TRUE(g_Settings->GetInt(682, 687, limit, 6));
+    ASSERT_TRUE(Settings().GetInt(682, 687, limit, 6));
     ASSERT_EQ(limit, 10);
     std::unique_ptr<CObjectList> math = MathOf(ColumnMatrix(11));
     ASSERT_NE(dynamic_cast<const CMatrix*>(math->GetChild(1)), nullptr);
-    std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, m_context);
-    EXPECT_TRUE(m_context.IsFailed());
+    std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, *m_context);
+    EXPECT_TRUE(m_context->IsFailed());
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
     EXPECT_EQ(std::string(m_presenter.m_shown[0].m_text.GetString()),
               "The matrix has more rows or columns than the limits set for this computation.");
+}
+
+TEST_F(RowReaderSettingsTest, TheMatrixLimitsAreTheOnesOfThePassSettings) {
+    for (const int key : {KEY_APPLICATION_MAX_MATRIX_ROWS, KEY_APPLICATION_MAX_MATRIX_COLUMNS})
+        ASSERT_TRUE(Settings().SetInt(SECTION_APPLICATION, key, 12, SETTINGS_LEVEL_USER));
+    // The reshape keeps the one column.
+    m_session.SetReshapeColumns(1);
+    std::unique_ptr<CObjectList> math = MathOf(ColumnMatrix(11));
+    std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, *m_context);
+    EXPECT_FALSE(m_context->IsFailed());
+    EXPECT_TRUE(m_presenter.m_shown.empty());
 }

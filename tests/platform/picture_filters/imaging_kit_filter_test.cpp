@@ -46,7 +46,7 @@ protected:
         if (!m_manager) {
             CGraphicsPlatform platform;
             platform.makeFilter = MakeImagePictureFilter;
-            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform);
+            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform, &Settings());
         }
         return *m_manager;
     }

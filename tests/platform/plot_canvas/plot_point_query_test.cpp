@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         SettingsTest::SetUp();
         m_connection = std::make_unique<CEngineConnection>(
-            kMapleId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+            kMapleId, m_log, &Settings(), [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                 return std::make_unique<CMapleEngine>(connection);
             });
         m_engine = std::make_unique<CMapleEngine>(*m_connection);
@@ -64,7 +64,7 @@ protected:
     }
 
     CFakeApp m_app;
-    CTrafficLog m_log = CTrafficLog::ForProgram();
+    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr);
     std::unique_ptr<CEngineConnection> m_connection;
     std::unique_ptr<CMapleEngine> m_engine;
     CPlotRecord m_record{nullptr, nullptr};

@@ -95,8 +95,8 @@ bool CMapleEngine::InitializeKernel(const CCharString& libraryFolder) {
         return false;
     // The kernel library caps its Giac process at the megabytes of the setting.
     int megabytes = kDefaultMemoryLimitMegabytes;
-    if (g_Settings)
-        g_Settings->GetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, megabytes, SETTINGS_LEVEL_USER_MACHINE);
+    if (CSettingsStore* settings = GetConnection().GetSettings())
+        settings->GetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, megabytes, SETTINGS_LEVEL_USER_MACHINE);
     ::setenv(kMemoryLimitVariable, std::to_string(static_cast<uint64_t>(megabytes) << 20).c_str(), 1);
     std::string folderText = libraryFolder.GetString();
     char* arguments[] = {const_cast<char*>("maple"), const_cast<char*>("-b"), folderText.data(), nullptr};

@@ -96,20 +96,20 @@ std::string BufferString(const CByteBuffer& buffer) {
 
 // The Maple engine over the program's real kernel library and Giac, with the program folder where the build puts
 // the kernel, the child program, the index file and the engine library; engine errors shown in boxes.
-class MapleEngineTest : public SettingsTest {
+class MapleEngineTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         m_connection = std::make_unique<CEngineConnection>(
-            kMapleId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+            kMapleId, m_log, &Settings(), [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                 return std::make_unique<CMapleEngine>(connection);
             });
         m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
     }
     void TearDown() override {
         m_connection.reset();
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
 
     CMapleEngine& Engine() { return *static_cast<CMapleEngine*>(m_connection->GetEngine()); }
@@ -166,7 +166,7 @@ protected:
     }
 
     CFakeApp m_app;
-    CTrafficLog m_log = CTrafficLog::ForProgram();
+    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr);
     std::unique_ptr<CEngineConnection> m_connection;
 };
 
@@ -503,8 +503,8 @@ TEST_F(MapleEngineTest, StopEndsTheEvaluationAndTheEngineGoesOn) {
     for (const Case& c : cases) {
         const std::string& command = c.command;
         m_presenter.m_shown.clear();
-        g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, c.userStop ? 60 : 1,
-                           SETTINGS_LEVEL_USER);
+        Settings().SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, c.userStop ? 60 : 1,
+                          SETTINGS_LEVEL_USER);
         std::string text;
         const auto start = Clock::now();
         std::thread stopper;
@@ -541,7 +541,7 @@ TEST_F(MapleEngineTest, KernelFailuresPostARestartAndANewEngineAnswers) {
 #endif
     };
     for (const Case& c : cases) {
-        g_Settings->SetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, c.memoryLimit, SETTINGS_LEVEL_USER);
+        Settings().SetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, c.memoryLimit, SETTINGS_LEVEL_USER);
         ASSERT_TRUE(m_connection->Start()) << c.command;
         m_presenter.m_shown.clear();
         m_app.m_received.clear();
@@ -560,7 +560,7 @@ TEST_F(MapleEngineTest, KernelFailuresPostARestartAndANewEngineAnswers) {
         if (helper.joinable())
             helper.join();
         m_app.m_stopRequested = false;
-        g_Settings->SetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, 2048, SETTINGS_LEVEL_USER);
+        Settings().SetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, 2048, SETTINGS_LEVEL_USER);
         EXPECT_FALSE(ok) << c.command;
         // A stop or a killed child answers promptly; how fast the cap is reached depends on the machine's load.
         if (c.stop || c.killFromOutside) {

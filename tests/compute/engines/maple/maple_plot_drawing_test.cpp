@@ -26,14 +26,15 @@ constexpr int kIndex = 7;
 
 // The Maple engine over the drawing stub kernel, with entry 7 of the plot table holding a plot whose axis ranges are
 // m_ranges; the record names that entry.
-class MaplePlotDrawingTest : public SettingsTest {
+class MaplePlotDrawingTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
-        m_connection = std::make_unique<CEngineConnection>(
-            kDrawingEngineId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                return std::make_unique<CMapleEngine>(connection);
-            });
+        OwnSettingsTest::SetUp();
+        m_connection =
+            std::make_unique<CEngineConnection>(kDrawingEngineId, m_log, &Settings(),
+                                                [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                                                    return std::make_unique<CMapleEngine>(connection);
+                                                });
         m_engine = std::make_unique<CMapleEngine>(*m_connection);
         ASSERT_TRUE(m_engine->Start(TESVIK_DRAWING_KERNEL));
         m_engine->PlotTable().entries[kIndex] = std::make_unique<MaplePlotEntry>();
@@ -43,7 +44,7 @@ protected:
     void TearDown() override {
         m_engine.reset();
         m_connection.reset();
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
 
     // A picture of the plot: its frame at (5, 6), 100 × 50, drawn at (10, 20) on the recording canvas.
@@ -67,7 +68,7 @@ protected:
     }
 
     CFakeApp m_app;
-    CTrafficLog m_log = CTrafficLog::ForProgram();
+    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr);
     std::unique_ptr<CEngineConnection> m_connection;
     std::unique_ptr<CMapleEngine> m_engine;
     double m_ranges[6] = {};

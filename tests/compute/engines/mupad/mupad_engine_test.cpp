@@ -49,16 +49,16 @@ std::string BufferString(const CByteBuffer& buffer) {
 
 // The MuPAD engine over a scripted server registered under one of the engine's class ids, its events delivered
 // while the engine waits; engine errors shown in boxes.
-class MupadEngineTest : public SettingsTest {
+class MupadEngineTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         RegisterEngineClass(CMupadEngine::kEngineClassIds[1], [this] {
             return std::make_unique<CScriptedEngineServer>(m_script, m_calls, &m_waiter);
         });
         RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], {});
         m_connection = std::make_unique<CEngineConnection>(
-            kMupadId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+            kMupadId, m_log, &Settings(), [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                 return std::make_unique<CMupadEngine>(connection);
             });
         m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
@@ -72,7 +72,7 @@ protected:
         CScriptedEngineServer::ReleaseKeptCallback();
         UnregisterEngineClass(CMupadEngine::kEngineClassIds[1]);
         UnregisterEmbeddedClass(CMupadEngine::kViewerClassIds[1]);
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
 
     CMupadEngine& Engine() { return *static_cast<CMupadEngine*>(m_connection->GetEngine()); }
@@ -102,7 +102,7 @@ protected:
     }
 
     CFakeApp m_app;
-    CTrafficLog m_log = CTrafficLog::ForProgram();
+    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr);
     CScriptedEventWaiter m_waiter;
     std::shared_ptr<CScriptedEngineServer::Script> m_script = std::make_shared<CScriptedEngineServer::Script>();
     std::shared_ptr<std::vector<CScriptedEngineServer::Call>> m_calls =

@@ -130,7 +130,7 @@ TEST_F(MupadGiacEngineTest, StopEndsALongComputation) {
 
 // The time limit of the session ends the wait with its message.
 TEST_F(MupadGiacEngineTest, TimeLimitEndsTheWait) {
-    ASSERT_TRUE(g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, 1, SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(Settings().SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, 1, SETTINGS_LEVEL_USER));
     const Clock::time_point start = Clock::now();
     std::string text;
     EXPECT_FALSE(Evaluate("expand((q3x+q3y+q3z+1)^60)", text));

@@ -14,7 +14,8 @@
 
 // The MuPAD engine over the program's own server and a real Giac child in MuPAD mode, with the program folder where
 // the build puts the child and the engine library; engine errors shown in boxes. A fixture sets its options in
-// `SetOptions`, before the engine starts.
+// `SetOptions`, before the engine starts. The settings are the program's too: the plot records read their defaults
+// there.
 class MupadGiacTest : public SettingsTest {
 protected:
     static constexpr int kMupadEngineId = 4;
@@ -24,7 +25,7 @@ protected:
         RegisterGiacMupadServer(TESVIK_GIAC_CHILD);
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         m_connection = std::make_unique<CEngineConnection>(
-            kMupadEngineId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+            kMupadEngineId, m_log, &Settings(), [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                 return std::make_unique<CMupadEngine>(connection);
             });
         m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
@@ -48,6 +49,6 @@ protected:
     }
 
     CFakeApp m_app;
-    CTrafficLog m_log = CTrafficLog::ForProgram();
+    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr);
     std::unique_ptr<CEngineConnection> m_connection;
 };
