@@ -30,9 +30,11 @@ $(BUILD_DIR)/build.ninja: | deps
 	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
 		-DTESVIK_QUICK_BUILD=ON -DTESVIK_ODR_CHECK=ON
 
+# The sanitizer build is clang's: unoptimised and instrumented, a merged unit compiles in about 60% of GCC's processor
+# time. The optimised build stays GCC's, whose link-time optimiser makes the link check.
 $(ASAN_DIR)/build.ninja: | deps
 	$(CONFIGURE) -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTESVIK_SANITIZE=ON \
-		-DTESVIK_BENCH=OFF -DTESVIK_QUICK_BUILD=ON
+		-DTESVIK_BENCH=OFF -DTESVIK_QUICK_BUILD=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
 
 build: deps $(BUILD_DIR)/build.ninja
 	@scripts/timed.sh "plain build" cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -113,8 +115,7 @@ bench: build
 
 # Each fuzz program runs on a corpus of its own in the fuzz build, seeded from fuzz/corpus/<name>/ and guided by
 # fuzz/<name>.dict when there is one; a finding stops the run and is kept in $(FUZZ_DIR)/findings/. Not part of test.
-fuzz:
-	@scripts/install-deps.sh fuzz
+fuzz: deps
 	$(CONFIGURE) -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTESVIK_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZERS))
 	mkdir -p $(FUZZ_DIR)/findings

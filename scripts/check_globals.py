@@ -180,8 +180,9 @@ def main():
     names = demangle([mangled for mangled, _ in candidates])
     texts, headers, mutable, unknown = {}, None, set(), set()
     for (mangled, path), full_name in zip(candidates, names):
-        shown = full_name.replace(ANONYMOUS, "")
-        bare = re.sub(r"\[abi:\w+\]", "", shown).split("::")[-1]
+        # clang tags a variable of a type with an ABI tag (std::string) as GCC tags only functions: not the source's name.
+        shown = re.sub(r"\[abi:\w+\]", "", full_name.replace(ANONYMOUS, ""))
+        bare = shown.split("::")[-1]
         found = definitions(bare, object_sources(path, root), texts)
         if not found:
             headers = headers if headers is not None else project_files(root, ".h")

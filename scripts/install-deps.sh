@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when any is missing. Quick when all are there.
-# With the argument "fuzz" it also installs libFuzzer for `make fuzz`; with "charmaps" what
-# scripts/generate_charmap_tables.py needs to make the character-map tables again (the build uses the committed ones).
+# With the argument "charmaps" it also installs what scripts/generate_charmap_tables.py needs to make the
+# character-map tables again (the build uses the committed ones).
 # A package given as name=version is pinned to that version.
 set -euo pipefail
 
 packages=(
     make cmake ninja-build g++ pkg-config
-    # CI's faster linker, and the parser of its check that every source and header compiles on its own.
-    mold clang
+    # CI's faster linker; clang, the compiler of the sanitizer build and the parser of the check that every source
+    # and header compiles on its own, with its sanitizers' and libFuzzer's runtimes.
+    mold clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev libcurl4-openssl-dev
     qt6-base-dev qt6-svg-dev libx11-dev libxcb1-dev zlib1g-dev
@@ -34,9 +35,6 @@ packages=(
     # Giac, the computer-algebra library that answers for the Maple engine, in a child process of the program.
     libgiac-dev libgmp-dev
 )
-if [ "${1:-}" = fuzz ]; then
-    packages+=(libclang-rt-14-dev)
-fi
 if [ "${1:-}" = charmaps ]; then
     packages+=(python3-fonttools)
 fi

@@ -140,7 +140,7 @@ public:
     void MarkContentModified();
     unsigned GetFlags() const override { return static_cast<unsigned>(m_nAuxFlags); }
     void SetFlags(int flags) { m_nAuxFlags = flags; }
-    uint32_t GetInfoFlags() const;
+    uint32_t GetInfoFlags() const override;
     // The style mode word: the style table's default of the style option property; 0 when the table leaves it unset
     // or there is none. Style mode 1 leaves the preamble text alone.
     int32_t GetStyleMode() const;

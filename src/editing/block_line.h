@@ -57,7 +57,7 @@ public:
     bool IsLaidOut() const { return m_drawFlag; }
     // What its first item needs on the line before: its width and the room before it (CLineMetrics's layout extent
     // and layout note).
-    int32_t GetLayoutExtent() const { return m_layoutExtent; }
+    int32_t GetLayoutExtent() const override { return m_layoutExtent; }
     int32_t GetLayoutNote() const { return m_layoutNote; }
     void SetLayoutExtent(int32_t extent, int32_t note) {
         m_layoutExtent = extent;

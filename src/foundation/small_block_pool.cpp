@@ -3,15 +3,7 @@
 #include <new>
 
 // AddressSanitizer must see the life of every block: its builds take each one from the general allocator.
-#if defined(__SANITIZE_ADDRESS__)
-#define TESVIK_POOL_BYPASSED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESVIK_POOL_BYPASSED 1
-#endif
-#endif
-
-#ifndef TESVIK_POOL_BYPASSED
+#ifndef TESVIK_ADDRESS_SANITIZER
 
 namespace {
 

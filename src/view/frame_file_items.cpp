@@ -43,7 +43,7 @@ HeldFile* Hold(const std::string& path) {
     if (found != Held().end())
         return &found->second;
     HeldFile held;
-    held.item = std::make_unique<CTesvikCntrItem>(nullptr);
+    held.item = std::make_unique<CTesvikCntrItem>();
     // The frame answers for its item: a verb opens the file, a change redraws.
     CTesvikCntrItem& item = *held.item;
     auto file = std::make_unique<CEmbeddedFile>(std::vector<const CPictureFilter*>{});

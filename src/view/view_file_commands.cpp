@@ -194,7 +194,7 @@ bool CTesvikView::MakePictureFrameMessage(const CPathName& path, int picture, CC
     if (natural.width <= 0 || natural.height <= 0)
         return false;
     const DeviceSize shown = FittedFrameSize(GetGraphicsManager()->GetNaturalSize(picture, area, true));
-    const auto inches = [perInch](int32_t units) {
+    const auto inches = [](int32_t units) {
         char text[32];
         snprintf(text, sizeof text, "%.5fin", static_cast<double>(units) / perInch);
         return std::string(text);

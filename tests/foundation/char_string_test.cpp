@@ -31,7 +31,8 @@ TEST(CharString, AssignmentReusesALargeEnoughBuffer) {
     EXPECT_EQ(s, "abc");
     s = "abcdefghijklmnopqrst";
     EXPECT_EQ(s.GetCapacity(), 20);
-    s = s;
+    const CCharString& same = s;
+    s = same;
     EXPECT_EQ(s, "abcdefghijklmnopqrst");
     s = s.GetString() + 17; // a tail of itself
     EXPECT_EQ(s, "rst");

@@ -169,7 +169,7 @@ TEST_F(ProfileFile, SixteenThousandSectionsAreWalkedInLinearTime) {
         seen[index] = true;
     }
     file.Close();
-#ifdef __SANITIZE_ADDRESS__
+#ifdef TESVIK_ADDRESS_SANITIZER
     // The sanitized debug build runs about ten times slower.
     const auto budget = std::chrono::milliseconds(5000);
 #else

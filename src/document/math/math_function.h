@@ -15,10 +15,6 @@ struct CObjectRequest;
 // typed by the user for the generic names, with a SUB and a SUPER list where the name allows limits.
 class CFunction : public CScriptedObject {
 public:
-    enum : unsigned {
-        // The generic names, whose text the user types (the last one takes characters of every class).
-    };
-
     // The reader's form: no name and no lists until the markup is read.
     CFunction(unsigned keywordId, uint16_t mode);
     // The factory's form: the name from markup text (the string resource for the names kept there).

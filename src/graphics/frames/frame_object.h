@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-class CControlDesc;
+struct CControlDesc;
 class CControlRoot;
 class CParamRecord;
 struct CParamRect;

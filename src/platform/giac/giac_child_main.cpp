@@ -35,7 +35,7 @@ void SilenceStandardStreams() {
 }
 
 void CapMemory(const char* text) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef TESVIK_ADDRESS_SANITIZER
     // The address sanitizer reserves terabytes of address space for its shadow: a cap on it would stop every start.
     static_cast<void>(text);
 #else

@@ -68,8 +68,7 @@ void ReadFormatOf(QImageReader& reader, const QString& path) {
     reader.setFileName(path);
 }
 
-CRasterPicture::CRasterPicture(const QString& path, QSize size, bool scalable)
-    : m_path(path), m_size(size), m_scalable(scalable) {}
+CRasterPicture::CRasterPicture(const QString& path, QSize size) : m_path(path), m_size(size) {}
 
 std::unique_ptr<CRasterPicture> CRasterPicture::Read(const QString& path, int& code) {
     RaiseQtDecodeLimit();
@@ -87,7 +86,7 @@ std::unique_ptr<CRasterPicture> CRasterPicture::Read(const QString& path, int& c
         return nullptr;
     }
     code = 0;
-    return std::unique_ptr<CRasterPicture>(new CRasterPicture(path, size, scalable));
+    return std::unique_ptr<CRasterPicture>(new CRasterPicture(path, size));
 }
 
 bool CRasterPicture::ReadResolution(int& code) {

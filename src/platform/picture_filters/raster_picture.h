@@ -52,7 +52,7 @@ public:
     bool IsDecoding() const override { return m_decoding.isValid(); }
 
 private:
-    CRasterPicture(const QString& path, QSize size, bool scalable);
+    CRasterPicture(const QString& path, QSize size);
     // The held decoding made to serve the size without decoding again: true when it does (scaled down from a
     // larger one when needed).
     bool ServeFromHeld(QSize wanted);
@@ -69,8 +69,6 @@ private:
     QSize m_size;
     QSize m_dotsPerMetre;
     int32_t m_unitsPerInch = UNITS_PER_INCH;
-    // Whether the reader decodes at a smaller size without decoding the whole picture first.
-    bool m_scalable;
     QImage m_held;
     // The size a worker is decoding, invalid while none is.
     QSize m_decoding;

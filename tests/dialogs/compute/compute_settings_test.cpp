@@ -290,7 +290,7 @@ TEST_F(ComputeSettingsTest, TheEngineChoiceGoesThroughTheApplicationsEngineChang
     ASSERT_NE(OpenView("Some text."), nullptr);
     SetSetting(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, 1);
     ASSERT_TRUE(m_app->SelectEngine(CCasSession::ENGINE_MAPLE));
-    const auto choose = [this](int entry) {
+    const auto choose = [](int entry) {
         SetSetting(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_USER_COMP_SETTINGS, 2);
         CUserCompSettingsDlg sheet(STRING_USER_COMPUTE_SETTINGS_TITLE, nullptr);
         sheet.Create();

@@ -76,7 +76,7 @@ protected:
     QTemporaryDir m_folder;
     CImagePictureFilter m_raster{CCharString("QtImage"), CPictureFilter::DIRECTION_IMPORT};
     CImagePictureFilter m_svg{CCharString("QtSvg"), CPictureFilter::DIRECTION_IMPORT};
-    CTesvikCntrItem m_item{nullptr};
+    CTesvikCntrItem m_item;
     CEmbeddedFile* m_file = nullptr;
     std::vector<std::string> m_names;
     std::vector<int32_t> m_codes;

@@ -227,7 +227,7 @@ TEST_F(GiacChildTest, KilledOrOutOfMemoryChildRecovers) {
     EXPECT_EQ(text, "x^2+2*x+1");
     EXPECT_NE(child.GetPid(), pid);
 
-#ifdef __SANITIZE_ADDRESS__
+#ifdef TESVIK_ADDRESS_SANITIZER
     GTEST_SKIP() << "the memory cap is not applied under the address sanitizer";
 #endif
     const GiacChild::Result result = Run(child, "seq(k,k=1..200000000)", text);

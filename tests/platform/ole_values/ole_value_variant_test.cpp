@@ -74,7 +74,7 @@ TEST(OleValueVariantTest, ArraysAreNestedListsInRowMajorOrder) {
     EXPECT_EQ(back.GetCounts(), std::vector<int32_t>({2, 3}));
     EXPECT_EQ(back.GetElements(), grid.GetElements());
 
-    for (const QVariant& bad : {QVariant(QVariantList({QVariantList({1, 2}), QVariantList({3})})),
+    for (const QVariant& bad : {QVariant(QVariantList({QVariantList({1, 2}), QVariantList{QVariant(3)}})),
                                 QVariant(QVariantList({1, 2.5}))}) {
         FromVariant(back, bad);
         EXPECT_EQ(back.GetKind(), COleValue::OV_EMPTY);

@@ -12,7 +12,7 @@ class COleItemSpec;
 class CEmbeddedItemRef {
 public:
     // A new item whose container is the document.
-    explicit CEmbeddedItemRef(const void* document) : m_item(std::make_unique<CTesvikCntrItem>(document)) {}
+    CEmbeddedItemRef() : m_item(std::make_unique<CTesvikCntrItem>()) {}
 
     // A new object of the item spec's class id; without one, by its kind: from its file (kind 8). The other kinds
     // (data objects, links, the clipboard, static copies, clones) have no counterpart here and answer false.

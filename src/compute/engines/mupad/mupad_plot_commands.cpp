@@ -171,7 +171,7 @@ bool CMupadEngine::BuildPlotCommand(const CPlotRecord& record, const CByteBuffer
 }
 
 void CMupadEngine::NewPlot(CDocObject* /*frame*/, const CPlotDrawRecord& request, CPlotRecord& record,
-                           const void* view, const CByteBuffer& items, uint16_t docId) {
+                           const void* /*view*/, const CByteBuffer& items, uint16_t docId) {
     if (record.GetState() == CPlotRecord::STATE_UNPLOTTABLE)
         return;
     BeginModalUi();
@@ -203,7 +203,7 @@ void CMupadEngine::NewPlot(CDocObject* /*frame*/, const CPlotDrawRecord& request
         record.ClearRecomputeUnlessFailed();
     }
     if ((request.flags & CPlotDrawRecord::FLAG_DRAW_AT_ONCE) && record.GetEngineHandle() != -1 && m_plotView)
-        m_plotView->DrawPlot(record.GetEngineHandle(), view, request);
+        m_plotView->DrawPlot(record.GetEngineHandle(), request);
     EndModalUi();
 }
 
@@ -218,23 +218,23 @@ void CMupadEngine::UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request,
         NewPlot(frame, quiet, record, view, items, docId);
     }
     if (m_plotView && record.GetEngineHandle() != -1)
-        m_plotView->PrintPlot(record.GetEngineHandle(), view, request);
+        m_plotView->PrintPlot(record.GetEngineHandle(), request);
     EndModalUi();
 }
 
 void CMupadEngine::DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record, CDocObject* /*frame*/,
-                            const void* view) {
+                            const void* /*view*/) {
     if (!(request.flags & CPlotDrawRecord::FLAG_PICTURE) || request.target == nullptr ||
         request.attribute == nullptr || record.GetEngineHandle() == -1 || !m_plotView)
         return;
     // Played onto the canvas, the plot is drawn by the viewer into the request's rectangle at that size, as it is
     // for printing: its picture has the size the viewer last drew it at.
     if (request.picture == nullptr) {
-        m_plotView->DrawPlot(record.GetEngineHandle(), view, request);
+        m_plotView->DrawPlot(record.GetEngineHandle(), request);
         return;
     }
     std::unique_ptr<CPlotPictureRecord> picture;
-    if (m_plotView->CopyPlotPicture(record.GetEngineHandle(), request, view, &picture))
+    if (m_plotView->CopyPlotPicture(record.GetEngineHandle(), request, &picture))
         *request.picture = std::move(picture);
 }
 

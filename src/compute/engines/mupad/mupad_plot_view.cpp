@@ -84,7 +84,7 @@ CEmbeddedItemRef* CMupadPlotView::GetPlotItem(int handle) const {
     return nullptr;
 }
 
-CMupadPlotView::CacheSlot* CMupadPlotView::FindCacheSlot(int handle, const void* document) {
+CMupadPlotView::CacheSlot* CMupadPlotView::FindCacheSlot(int handle) {
     const CMupadPlotEntry* entry = GetEntry(handle);
     if (entry == nullptr || !entry->spec)
         return nullptr;
@@ -99,13 +99,13 @@ CMupadPlotView::CacheSlot* CMupadPlotView::FindCacheSlot(int handle, const void*
     oldest->item.reset();
     oldest->handle = handle;
     oldest->stamp = m_useCounter++;
-    FillSlot(*oldest, *entry, document);
+    FillSlot(*oldest, *entry);
     return oldest;
 }
 
-bool CMupadPlotView::FillSlot(CacheSlot& slot, const CMupadPlotEntry& entry, const void* document) {
+bool CMupadPlotView::FillSlot(CacheSlot& slot, const CMupadPlotEntry& entry) {
     if (!slot.item)
-        slot.item = std::make_unique<CEmbeddedItemRef>(document);
+        slot.item = std::make_unique<CEmbeddedItemRef>();
     const bool ready = slot.item->HasObject() || (slot.item->Create(entry.spec.get()) && slot.item->Load(*entry.spec));
     return ready && slot.item->Run();
 }
@@ -148,8 +148,8 @@ bool CMupadPlotView::FetchGeometry(CacheSlot& slot, CMupadPlotGeometry& geometry
     return valid != 0;
 }
 
-bool CMupadPlotView::DrawPlot(int handle, const void* document, const CPlotDrawRecord& request) {
-    CacheSlot* slot = FindCacheSlot(handle, document);
+bool CMupadPlotView::DrawPlot(int handle, const CPlotDrawRecord& request) {
+    CacheSlot* slot = FindCacheSlot(handle);
     bool drawn = false;
     if (slot != nullptr && slot->item && request.target != nullptr)
         drawn = slot->item->DrawToCanvas(*request.target, request.attribute ? *request.attribute : *request.target,
@@ -163,7 +163,7 @@ bool CMupadPlotView::DrawPlot(int handle, const void* document, const CPlotDrawR
     return drawn;
 }
 
-bool CMupadPlotView::PrintPlot(int handle, const void* document, const CPlotDrawRecord& request) {
+bool CMupadPlotView::PrintPlot(int handle, const CPlotDrawRecord& request) {
     BeginModalUi();
     int32_t width = request.width;
     int32_t height = request.height;
@@ -171,7 +171,7 @@ bool CMupadPlotView::PrintPlot(int handle, const void* document, const CPlotDraw
         width = FixMulDiv(width, kFullZoom, request.zoom);
         height = FixMulDiv(height, kFullZoom, request.zoom);
     }
-    CacheSlot* slot = FindCacheSlot(handle, document);
+    CacheSlot* slot = FindCacheSlot(handle);
     bool drawn = false;
     if (slot != nullptr && slot->item && request.target != nullptr)
         drawn = slot->item->DrawToCanvas(*request.target, request.attribute ? *request.attribute : *request.target,
@@ -180,10 +180,10 @@ bool CMupadPlotView::PrintPlot(int handle, const void* document, const CPlotDraw
     return drawn;
 }
 
-bool CMupadPlotView::CopyPlotPicture(int handle, const CPlotDrawRecord& request, const void* document,
+bool CMupadPlotView::CopyPlotPicture(int handle, const CPlotDrawRecord& request,
                                      std::unique_ptr<CPlotPictureRecord>* picture) {
     BeginModalUi();
-    CacheSlot* slot = FindCacheSlot(handle, document);
+    CacheSlot* slot = FindCacheSlot(handle);
     CMupadPlotEntry* entry = GetEntry(handle);
     CPlotCanvas* measure = request.attribute ? request.attribute : request.target;
     std::unique_ptr<CPlotPictureRecord> made;

@@ -55,14 +55,13 @@ public:
     CEmbeddedItemRef* GetPlotItem(int handle) const;
 
     // Draws the plot into the request's rectangle on its canvas, then fetches the geometry again (cleared when the
-    // drawing failed). `document` is the container of a new viewer item.
-    bool DrawPlot(int handle, const void* document, const CPlotDrawRecord& request);
+    // drawing failed).
+    bool DrawPlot(int handle, const CPlotDrawRecord& request);
     // Draws the plot at the request's origin, its size unzoomed, on the request's canvas; the geometry stays.
-    bool PrintPlot(int handle, const void* document, const CPlotDrawRecord& request);
+    bool PrintPlot(int handle, const CPlotDrawRecord& request);
     // The viewer's picture of the plot into `picture` (when given), then the geometry again; without a picture the
     // geometry is cleared. Whether a picture was handed out.
-    bool CopyPlotPicture(int handle, const CPlotDrawRecord& request, const void* document,
-                         std::unique_ptr<CPlotPictureRecord>* picture);
+    bool CopyPlotPicture(int handle, const CPlotDrawRecord& request, std::unique_ptr<CPlotPictureRecord>* picture);
     // The record's plot's six bounds as "%.15g, ..." (a flat range widened by 5e-16 each way, for good): 1; -1
     // without a plot or ranges.
     int GetViewRanges(const CPlotRecord& record, CCharString& ranges);
@@ -84,8 +83,8 @@ private:
 
     // The slot whose viewer item shows the plot, made (and the item created, loaded and run) when needed; null
     // without an entry or a file.
-    CacheSlot* FindCacheSlot(int handle, const void* document);
-    bool FillSlot(CacheSlot& slot, const CMupadPlotEntry& entry, const void* document);
+    CacheSlot* FindCacheSlot(int handle);
+    bool FillSlot(CacheSlot& slot, const CMupadPlotEntry& entry);
     // The four geometry properties of the slot's item; false when none came.
     bool FetchGeometry(CacheSlot& slot, CMupadPlotGeometry& geometry);
 

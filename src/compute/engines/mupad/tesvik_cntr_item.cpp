@@ -23,7 +23,7 @@ int32_t ToPixels(int32_t hundredthMm, int dotsPerInch) {
 
 } // namespace
 
-CTesvikCntrItem::CTesvikCntrItem(const void* document) : m_document(document) {
+CTesvikCntrItem::CTesvikCntrItem() {
     static unsigned long lastNumber = 0;
     m_number = ++lastNumber;
 }

@@ -22,7 +22,7 @@ public:
     enum State { STATE_EMPTY = 0, STATE_LOADED = 1, STATE_OPEN = 2, STATE_ACTIVE = 3, STATE_UI_ACTIVE = 4 };
 
     // An item of the document, numbered after the items made before it.
-    explicit CTesvikCntrItem(const void* document);
+    CTesvikCntrItem();
     // The object reports its changes to the item's own address.
     CTesvikCntrItem(const CTesvikCntrItem&) = delete;
     CTesvikCntrItem& operator=(const CTesvikCntrItem&) = delete;
@@ -63,7 +63,6 @@ public:
     std::string GetItemName() const;
 
 private:
-    const void* m_document;
     unsigned long m_number;
     std::unique_ptr<IEmbeddedObject> m_object;
     NotificationTarget m_target;

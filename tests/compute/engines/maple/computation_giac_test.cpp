@@ -204,7 +204,7 @@ TEST_F(GiacRoadTest, TextBeforeTheFormulaIsPassedOver) {
 // An error text of Giac's that ends inside a character is shown as valid UTF-8, cut at the end of the last whole
 // character.
 TEST_F(GiacRoadTest, ErrorTextsAreValidText) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef TESVIK_ADDRESS_SANITIZER
     GTEST_SKIP() << "Giac's parser builds this message from memory it has freed, which the address sanitizer stops in "
                     "the child (the engine is then started again)";
 #endif

@@ -535,7 +535,7 @@ TEST_F(MapleEngineTest, KernelFailuresPostARestartAndANewEngineAnswers) {
     const std::vector<Case> cases = {
         {"expand((q3x+q3y+q3z+1)^60)", 2048, true, false},
         {"ifactor(nextprime(10^60)*nextprime(10^61))", 2048, false, true},
-#ifndef __SANITIZE_ADDRESS__
+#ifndef TESVIK_ADDRESS_SANITIZER
         // The memory cap is not applied under the address sanitizer.
         {"seq(k,k=1..100000000)", 400, false, false},
 #endif

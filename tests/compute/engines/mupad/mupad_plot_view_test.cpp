@@ -124,7 +124,6 @@ protected:
     std::unique_ptr<CMupadPlotView> m_view = std::make_unique<CMupadPlotView>(kViewerId);
     CRecordingPlotCanvas m_canvas;
     CPlotDrawRecord m_request;
-    const int m_document = 0;
 };
 
 // Three viewer items live at a time: a fourth plot takes the slot filled first, even when that plot was drawn last;
@@ -133,10 +132,10 @@ TEST_F(MupadPlotViewTest, TheCacheEvictsTheSlotFilledFirst) {
     const int a = Load("a.tpl"), b = Load("b.tpl"), c = Load("c.tpl"), d = Load("d.tpl");
     ASSERT_EQ(std::vector<int>({a, b, c, d}), std::vector<int>({1, 2, 3, 4}));
     for (int handle : {a, b, c, a})
-        EXPECT_TRUE(m_view->DrawPlot(handle, &m_document, m_request));
+        EXPECT_TRUE(m_view->DrawPlot(handle, m_request));
     EXPECT_EQ(m_script.made, 3);
     EXPECT_NE(m_view->GetPlotItem(a), nullptr);
-    EXPECT_TRUE(m_view->DrawPlot(d, &m_document, m_request));
+    EXPECT_TRUE(m_view->DrawPlot(d, m_request));
     EXPECT_EQ(m_view->GetPlotItem(a), nullptr);
     EXPECT_NE(m_view->GetPlotItem(b), nullptr);
     EXPECT_NE(m_view->GetPlotItem(d), nullptr);
@@ -145,7 +144,7 @@ TEST_F(MupadPlotViewTest, TheCacheEvictsTheSlotFilledFirst) {
     m_view->Remove(b);
     EXPECT_FALSE(std::filesystem::exists(Path("b.tpl")));
     EXPECT_EQ(m_view->GetPlotItem(b), nullptr);
-    EXPECT_FALSE(m_view->DrawPlot(b, &m_document, m_request));
+    EXPECT_FALSE(m_view->DrawPlot(b, m_request));
     m_view->RemoveAll();
     for (const char* name : {"a.tpl", "c.tpl", "d.tpl"})
         EXPECT_FALSE(std::filesystem::exists(Path(name))) << name;
@@ -160,7 +159,7 @@ TEST_F(MupadPlotViewTest, RangesAreWidenedWhenFlatAndClearedByAFailedDrawing) {
     const auto record = Record(PT_RECTANGULAR_2D, handle);
     CCharString ranges;
     EXPECT_EQ(m_view->GetViewRanges(*record, ranges), -1);
-    ASSERT_TRUE(m_view->DrawPlot(handle, &m_document, m_request));
+    ASSERT_TRUE(m_view->DrawPlot(handle, m_request));
     EXPECT_EQ(m_canvas.calls, std::vector<std::string>({"line 0,0 300,200"}));
     for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(m_view->GetViewRanges(*record, ranges), 1);
@@ -171,7 +170,7 @@ TEST_F(MupadPlotViewTest, RangesAreWidenedWhenFlatAndClearedByAFailedDrawing) {
     m_view->Remove(handle);
     const int again = Load("b.tpl");
     const auto failed = Record(PT_RECTANGULAR_2D, again);
-    EXPECT_FALSE(m_view->DrawPlot(again, &m_document, m_request));
+    EXPECT_FALSE(m_view->DrawPlot(again, m_request));
     EXPECT_EQ(m_view->GetViewRanges(*failed, ranges), -1);
     CCharString point;
     EXPECT_EQ(m_view->PointQuery(*failed, 1, 1, 300, 200, 4, &point, false), -1);
@@ -182,7 +181,7 @@ TEST_F(MupadPlotViewTest, RangesAreWidenedWhenFlatAndClearedByAFailedDrawing) {
 TEST_F(MupadPlotViewTest, PointQueriesInvertTheDrawing) {
     m_script.ranges = {0, 2, 0, 2, 0, 0};
     const int handle = Load("a.tpl");
-    ASSERT_TRUE(m_view->DrawPlot(handle, &m_document, m_request));
+    ASSERT_TRUE(m_view->DrawPlot(handle, m_request));
     const auto record = Record(PT_RECTANGULAR_2D, handle);
     const std::array<int32_t, 4> i = record->GetPlotAreaInsets(4);
     // The frame's corners of the plot area: the ranges' ends.
@@ -223,7 +222,7 @@ TEST_F(MupadPlotViewTest, PointQueriesInvertTheDrawing) {
 TEST_F(MupadPlotViewTest, PicturesComeFromTheViewer) {
     const int handle = Load("a.tpl");
     std::unique_ptr<CPlotPictureRecord> picture;
-    ASSERT_TRUE(m_view->CopyPlotPicture(handle, m_request, &m_document, &picture));
+    ASSERT_TRUE(m_view->CopyPlotPicture(handle, m_request, &picture));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 2540);
     EXPECT_EQ(picture->height, 1270);
@@ -232,7 +231,7 @@ TEST_F(MupadPlotViewTest, PicturesComeFromTheViewer) {
     EXPECT_EQ(m_canvas.calls, std::vector<std::string>({"line 5,6 15,16"}));
     EXPECT_EQ(m_view->GetEntry(handle)->geometry.valid, 7u);
     std::unique_ptr<CPlotPictureRecord> none;
-    EXPECT_FALSE(m_view->CopyPlotPicture(handle + 1, m_request, &m_document, &none));
+    EXPECT_FALSE(m_view->CopyPlotPicture(handle + 1, m_request, &none));
     EXPECT_EQ(none, nullptr);
 }
 
@@ -240,7 +239,7 @@ TEST_F(MupadPlotViewTest, PicturesComeFromTheViewer) {
 // that class whatever its kind; the kinds without a counterpart answer false; a wrapper whose object does not run
 // answers false.
 TEST_F(MupadPlotViewTest, ItemWrappersAnswerWithoutThrowing) {
-    CEmbeddedItemRef item(&m_document);
+    CEmbeddedItemRef item;
     EXPECT_TRUE(item.IsNamed(""));
     EXPECT_TRUE(item.IsNamed(item.GetItem()->GetItemName()));
     EXPECT_FALSE(item.IsNamed(item.GetItem()->GetItemName() + "0"));

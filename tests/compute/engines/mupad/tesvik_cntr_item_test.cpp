@@ -47,7 +47,7 @@ CTesvikCntrItem& Holding(CTesvikCntrItem& item, int32_t width, int32_t height) {
 }
 
 TEST(TesvikCntrItemTest, TheExtentInHundredthsOfAMillimetreIsGivenInPixelsUpright) {
-    CTesvikCntrItem item(nullptr);
+    CTesvikCntrItem item;
     int32_t width = -1;
     int32_t height = -1;
     EXPECT_FALSE(item.GetExtentPixels(width, height, 96)) << "no object";
@@ -63,7 +63,7 @@ TEST(TesvikCntrItemTest, TheExtentInHundredthsOfAMillimetreIsGivenInPixelsUprigh
 }
 
 TEST(TesvikCntrItemTest, CallsByNameAnswerEightForAMemberTheObjectDoesNotKnow) {
-    CTesvikCntrItem item(nullptr);
+    CTesvikCntrItem item;
     COlePropertyRecord none;
     none.SetMemberName("Width", 0, COlePropertyRecord::ACCESS_GET);
     EXPECT_EQ(item.InvokeCalls(&none, 1), 0) << "no object";
