@@ -9,6 +9,7 @@
 #include "../window/bench_timing.h"
 
 #include "app/document_view.h"
+#include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
