@@ -1,5 +1,6 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/object_factory.h"
+#include "document/objects/object_list.h"
 #include "document/objects/word.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
