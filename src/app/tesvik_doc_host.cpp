@@ -4,6 +4,7 @@
 #include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "foundation/app_services.h"
 #include "foundation/cas_session.h"
 #include "foundation/message_service.h"
 #include "foundation/settings_store.h"
@@ -52,6 +53,10 @@ CSettingsStore* CTesvikDocHost::GetSettings() const {
 
 CMessageService* CTesvikDocHost::GetMessageService() const {
     return g_MessageService.get();
+}
+
+CAppServices* CTesvikDocHost::GetAppServices() const {
+    return ::GetAppServices();
 }
 
 CSubDocumentHost::CSubDocumentHost(CTesvikDoc* subDocument, const CTesvikDocHost& masterHost)

@@ -36,6 +36,8 @@ public:
     CSettingsStore* GetSettings() const override;
     // The application's message service.
     CMessageService* GetMessageService() const override;
+    // The application.
+    CAppServices* GetAppServices() const override;
 
 private:
     CTesvikDoc* m_pDoc;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CAppServices;
 class CCasSession;
 class CMessageService;
 class CPreamble;
@@ -47,6 +48,9 @@ public:
     virtual CSettingsStore* GetSettings() const { return nullptr; }
     // The service that shows or holds back the messages of the document's work; null while there is none.
     virtual CMessageService* GetMessageService() const { return nullptr; }
+    // The application's services (status bar, cursors, folders, the active view and document); null while there is
+    // no application.
+    virtual CAppServices* GetAppServices() const { return nullptr; }
 };
 
 // The session of the host's document; null without a host.
@@ -62,6 +66,11 @@ inline CSettingsStore* SettingsOf(const CDocumentHost* host) {
 // The message service of the host's document; null without a host.
 inline CMessageService* MessageServiceOf(const CDocumentHost* host) {
     return host ? host->GetMessageService() : nullptr;
+}
+
+// The application services of the host's document; null without a host.
+inline CAppServices* AppServicesOf(const CDocumentHost* host) {
+    return host ? host->GetAppServices() : nullptr;
 }
 
 // The name under which places in the host's document are recorded: its path relative to the resource folder (a path

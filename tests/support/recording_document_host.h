@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-// A document host with a fixed path, title, computation session, settings store and message service that keeps every
+// A document host with a fixed path, title, computation session, settings store, message service and application services that keeps every
 // jump it is told of.
 class CRecordingDocumentHost : public CDocumentHost {
 public:
@@ -20,6 +20,7 @@ public:
     CCasSession* GetCasSession() const override { return m_session; }
     CSettingsStore* GetSettings() const override { return m_settings; }
     CMessageService* GetMessageService() const override { return m_messages; }
+    CAppServices* GetAppServices() const override { return m_app; }
     void NotifyLocationChange(const CLinkTarget* from, const CLinkTarget& to, int flags) override {
         m_jumps.push_back({from ? std::optional<CLinkTarget>(*from) : std::nullopt, to, flags});
     }
@@ -29,5 +30,6 @@ public:
     CCasSession* m_session = nullptr;
     CSettingsStore* m_settings = nullptr;
     CMessageService* m_messages = nullptr;
+    CAppServices* m_app = nullptr;
     std::vector<Jump> m_jumps;
 };
