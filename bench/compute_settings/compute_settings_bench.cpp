@@ -17,6 +17,7 @@
 #include "compute/engines/engine_factory.h"
 #include "dialogs/compute/compute_settings_sheets.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
@@ -82,9 +83,9 @@ int main(int argc, char** argv) {
     } else {
         // The program's session over its settings with computations of stored definitions, until the computation
         // object joins.
-        auto session =
-            std::make_unique<CComputationSession>(g_Settings.get(), CTrafficLog::ForProgram(g_Settings.get()),
-                                                  &MakeProgramEngine, DefinitionsComputations({}));
+        auto session = std::make_unique<CComputationSession>(
+            g_Settings.get(), g_MessageService.get(), CTrafficLog::ForProgram(g_Settings.get(), g_MessageService.get()),
+            &MakeProgramEngine, DefinitionsComputations({}));
         programSession = g_CasSession;
         g_CasSession = session.get();
         CDocumentHost* host = document->GetDocumentHost();

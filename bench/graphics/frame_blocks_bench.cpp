@@ -49,7 +49,7 @@ void BM_OpenFramesOf200PropertyBlocks(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        CGraphicsManager manager(CPathName(), folder, CGraphicsPlatform(), nullptr);
+        CGraphicsManager manager(CPathName(), folder, CGraphicsPlatform(), nullptr, nullptr);
         for (const std::string& block : blocks) {
             FrameFile file;
             CPropertyBlockReader reader(block.data(), block.size(), 0, 0, &file, TakeFileEntries);

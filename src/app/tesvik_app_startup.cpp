@@ -293,9 +293,9 @@ void CTesvikApp::CreateServices() {
     graphics.makePictureForms = MakePictureForms;
     graphics.offerPictureForms = OfferPictureForms;
     graphics.watchFile = m_pictureFileWatch;
-    m_graphicsManager =
-        std::make_unique<CGraphicsManager>(CPathName::FromNative(GetFolder(FOLDER_PROGRAM)),
-                                           GetFolder(FOLDER_TEMP).GetString(), graphics, g_Settings.get());
+    m_graphicsManager = std::make_unique<CGraphicsManager>(CPathName::FromNative(GetFolder(FOLDER_PROGRAM)),
+                                                           GetFolder(FOLDER_TEMP).GetString(), graphics,
+                                                           g_Settings.get(), g_MessageService.get());
     m_inputState = std::make_unique<CInputState>();
     m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS);
     g_KeywordCatalog = m_keywordCatalog->Get();
@@ -311,7 +311,7 @@ void CTesvikApp::CreateServices() {
     g_UrlFileHook = &m_urlHook;
     // The function keys bound to tags for every style; each style table reads them from the settings.
     m_styleEntryTable = std::make_unique<CTagKeyTable>();
-    m_casSession = MakeProgramSession(g_Settings.get());
+    m_casSession = MakeProgramSession(g_Settings.get(), g_MessageService.get());
     g_CasSession = m_casSession.get();
 }
 

@@ -205,7 +205,8 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     }
     m_pContent = std::make_unique<CDocContent>(g_App->GetTempRecordFile(), g_Settings.get());
     m_pContent->SetParagraphConstructor(MakeTexParagraph);
-    m_pContent->SetGraphicsStore(std::make_unique<CGraphicsStore>(g_App->GetGraphicsManager(), g_Settings.get()));
+    m_pContent->SetGraphicsStore(
+        std::make_unique<CGraphicsStore>(g_App->GetGraphicsManager(), g_Settings.get(), g_MessageService.get()));
     m_pContent->SetDocumentHost(m_pHost.get());
     if (source.IsUrl())
         m_pContent->SetWebSource(source);
@@ -268,8 +269,8 @@ std::unique_ptr<CDocContent> CTesvikDoc::OpenDatabaseCopy(const CPathName& copy)
     auto content = std::make_unique<CDocContent>(g_App ? g_App->GetTempRecordFile() : nullptr, g_Settings.get(), true);
     content->SetParagraphConstructor(MakeTexParagraph);
     // Its frames find their pictures through a store of their own, as the document's do.
-    content->SetGraphicsStore(
-        std::make_unique<CGraphicsStore>(g_App ? g_App->GetGraphicsManager() : nullptr, g_Settings.get()));
+    content->SetGraphicsStore(std::make_unique<CGraphicsStore>(g_App ? g_App->GetGraphicsManager() : nullptr,
+                                                               g_Settings.get(), g_MessageService.get()));
     content->SetDocumentHost(m_pHost.get());
     // The copy alone, without a style: it is the document as its working file holds it.
     if (content->Load(CPathName(), copy, CPathName(), CPathName(), nullptr, nullptr))

@@ -49,9 +49,9 @@ CCharString PopItem(CCharString& list) {
 
 } // namespace
 
-bool GetLanguageInfo(CSettingsStore* settings, int language, int item, CCharString& text) {
+bool GetLanguageInfo(CSettingsStore* settings, CMessageService* messages, int language, int item, CCharString& text) {
     if (language < SPELL_LANGUAGE_FIRST || language > SPELL_LANGUAGE_LAST) {
-        ShowMessage(MSG_INFO, MSG_SPELL_BAD_LANGUAGE, language);
+        ShowMessage(messages, MSG_INFO, MSG_SPELL_BAD_LANGUAGE, language);
         return false;
     }
     text.Empty();
@@ -113,7 +113,7 @@ int CProofReader::Dispatch(CCommandMessage& message) {
 bool CProofReader::BeginSession(int language, unsigned options, int32_t scope, CDocumentHost* host) {
     if (language != m_language) {
         CCharString folder;
-        if (!GetLanguageInfo(m_settings, language, LANGUAGE_FOLDER, folder)) {
+        if (!GetLanguageInfo(m_settings, m_messages, language, LANGUAGE_FOLDER, folder)) {
             m_language = 0;
             return false;
         }
@@ -176,9 +176,9 @@ int CProofReader::FindLanguage(const CCharString& name) const {
 }
 
 bool CProofReader::BeginUserLexiconList(int language) {
-    if (!GetLanguageInfo(m_settings, language, LANGUAGE_USER_LEXICONS, m_userFiles))
+    if (!GetLanguageInfo(m_settings, m_messages, language, LANGUAGE_USER_LEXICONS, m_userFiles))
         return false;
-    GetLanguageInfo(m_settings, language, LANGUAGE_USER_LEXICON_NAMES, m_userNames);
+    GetLanguageInfo(m_settings, m_messages, language, LANGUAGE_USER_LEXICON_NAMES, m_userNames);
     return true;
 }
 

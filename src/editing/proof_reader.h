@@ -32,8 +32,8 @@ enum : int {
     LANGUAGE_USER_LEXICON_NAMES = 8,
 };
 // One item of a language in the store; false when it is empty or missing, or there is no store. A language outside
-// 1-28 is reported (message 4805).
-bool GetLanguageInfo(CSettingsStore* settings, int language, int item, CCharString& text);
+// 1-28 is reported (message 4805) through the service.
+bool GetLanguageInfo(CSettingsStore* settings, CMessageService* messages, int language, int item, CCharString& text);
 // A dictionary file or folder as the settings name it: a name with a folder as it stands, a relative name in the
 // folder (itself taken from the program's folder when relative).
 CCharString ResolveDictionaryPath(const CCharString& folder, const CCharString& name);

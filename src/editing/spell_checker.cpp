@@ -44,9 +44,9 @@ bool CSpellChecker::LoadEngine(int kind) {
     return true;
 }
 
-CCharString CSpellChecker::PersonalDictionaryPath(CSettingsStore* settings, int language) {
+CCharString CSpellChecker::PersonalDictionaryPath(CSettingsStore* settings, CMessageService* messages, int language) {
     CCharString name;
-    if (!GetLanguageInfo(settings, language, LANGUAGE_PERSONAL_DICTIONARY, name))
+    if (!GetLanguageInfo(settings, messages, language, LANGUAGE_PERSONAL_DICTIONARY, name))
         return CCharString();
     return ResolveDictionaryPath(AppPathSetting(CAppServices::FOLDER_SETTINGS), name);
 }
@@ -96,7 +96,7 @@ bool CSpellChecker::DeletePersonalWord(const std::u16string& word) {
 
 bool CSpellChecker::OpenLanguage(int language) {
     CCharString engine;
-    if (GetLanguageInfo(m_settings, language, LANGUAGE_ENGINE, engine)) {
+    if (GetLanguageInfo(m_settings, GetMessageService(), language, LANGUAGE_ENGINE, engine)) {
         if (engine != "p" && engine != "P")
             return false;
         if (!LoadEngine(ENGINE_LIBRARY))
@@ -107,11 +107,12 @@ bool CSpellChecker::OpenLanguage(int language) {
         return false;
     }
     CCharString name, folder, main, second;
-    GetLanguageInfo(m_settings, language, LANGUAGE_NAME, name);
-    GetLanguageInfo(m_settings, language, LANGUAGE_FOLDER, folder);
-    const CCharString personal = PersonalDictionaryPath(m_settings, language);
-    const int missing = !GetLanguageInfo(m_settings, language, LANGUAGE_MAIN_LEXICON, main) ? LANGUAGE_MAIN_LEXICON
-                        : !GetLanguageInfo(m_settings, language, LANGUAGE_SECOND_LEXICON, second)
+    GetLanguageInfo(m_settings, GetMessageService(), language, LANGUAGE_NAME, name);
+    GetLanguageInfo(m_settings, GetMessageService(), language, LANGUAGE_FOLDER, folder);
+    const CCharString personal = PersonalDictionaryPath(m_settings, GetMessageService(), language);
+    const int missing = !GetLanguageInfo(m_settings, GetMessageService(), language, LANGUAGE_MAIN_LEXICON, main)
+                            ? LANGUAGE_MAIN_LEXICON
+                        : !GetLanguageInfo(m_settings, GetMessageService(), language, LANGUAGE_SECOND_LEXICON, second)
                             ? LANGUAGE_SECOND_LEXICON
                         : personal.IsEmpty() ? LANGUAGE_PERSONAL_DICTIONARY
                                              : 0;
@@ -162,10 +163,11 @@ void CSpellChecker::DescribeLexicons(CCharString& out) {
         return;
     for (int language = SPELL_LANGUAGE_FIRST; language <= SPELL_LANGUAGE_LAST; ++language) {
         CCharString entry;
-        if (!GetLanguageInfo(m_settings, language, LANGUAGE_NAME, entry) || !BeginUserLexiconList(language))
+        if (!GetLanguageInfo(m_settings, GetMessageService(), language, LANGUAGE_NAME, entry) ||
+            !BeginUserLexiconList(language))
             continue;
         CCharString folder, file, name;
-        GetLanguageInfo(m_settings, language, LANGUAGE_FOLDER, folder);
+        GetLanguageInfo(m_settings, GetMessageService(), language, LANGUAGE_FOLDER, folder);
         while (NextUserLexicon(file, name)) {
             const CCharString path = ResolveDictionaryPath(folder, file);
             std::vector<std::string> words;

@@ -22,7 +22,7 @@ public:
     bool LoadEngine(int kind);
     // Where the language's personal dictionary lies: a name with a folder as it stands, else in the user's
     // settings folder; empty when the store names none.
-    static CCharString PersonalDictionaryPath(CSettingsStore* settings, int language);
+    static CCharString PersonalDictionaryPath(CSettingsStore* settings, CMessageService* messages, int language);
 
     int GetEngineState() const override;
     int CheckWord(const std::u16string& word, bool endsWithPeriod) override;

@@ -90,3 +90,4 @@ void QueueMessageF(int type, unsigned id, ...);
 // it.
 int ShowMessage(CMessageService* service, int type, unsigned id, ...);
 void QueueMessage(CMessageService* service, int type, unsigned id);
+void QueueMessageF(CMessageService* service, int type, unsigned id, ...);

@@ -62,7 +62,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         return false;
     }
     CCharString folder, engine, main, second;
-    if (!GetLanguageInfo(g_Settings.get(), language, LANGUAGE_FOLDER, folder)) {
+    if (!GetLanguageInfo(g_Settings.get(), g_MessageService.get(), language, LANGUAGE_FOLDER, folder)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_FOLDER);
         return false;
     }
@@ -71,7 +71,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         ShowMessage(MSG_WARNING, MSG_SPELL_FOLDER_MISSING, folder.GetString());
         return false;
     }
-    if (!GetLanguageInfo(g_Settings.get(), language, LANGUAGE_ENGINE, engine)) {
+    if (!GetLanguageInfo(g_Settings.get(), g_MessageService.get(), language, LANGUAGE_ENGINE, engine)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_ENGINE);
         return false;
     }
@@ -81,7 +81,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_LIBRARY, ResString(STRING_SPELL_LIBRARY).GetString());
         return false;
     }
-    if (!GetLanguageInfo(g_Settings.get(), language, LANGUAGE_MAIN_LEXICON, main)) {
+    if (!GetLanguageInfo(g_Settings.get(), g_MessageService.get(), language, LANGUAGE_MAIN_LEXICON, main)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_MAIN_LEXICON);
         return false;
     }
@@ -109,7 +109,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         }
     }
     checker.EndUserLexiconList();
-    if (!GetLanguageInfo(g_Settings.get(), language, LANGUAGE_SECOND_LEXICON, second)) {
+    if (!GetLanguageInfo(g_Settings.get(), g_MessageService.get(), language, LANGUAGE_SECOND_LEXICON, second)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_SECOND_LEXICON);
         return false;
     }
@@ -138,7 +138,7 @@ void CTesvikView::OnSpellCheck() {
         choice.language = named.IsEmpty() ? 0 : checker.FindLanguage(named);
         if (choice.language == 0) {
             CCharString defaultName;
-            GetLanguageInfo(g_Settings.get(), defaultLanguage, LANGUAGE_NAME, defaultName);
+            GetLanguageInfo(g_Settings.get(), g_MessageService.get(), defaultLanguage, LANGUAGE_NAME, defaultName);
             if (!named.IsEmpty() && ShowMessage(MSG_OKCANCEL, MSG_SPELL_LANGUAGE_NOT_INSTALLED, named.GetString(),
                                                 defaultName.GetString()) != ANSWER_OK)
                 return;

@@ -49,17 +49,16 @@ protected:
         g_Now = 36LL * 36 * 36 * 36 * 36 * 36 * 7 + 35;
         std::filesystem::create_directories(Path("temp"));
         std::filesystem::create_directories(Path("docs"));
-        g_MessageService = std::make_unique<CMessageService>();
     }
     void TearDown() override {
         m_manager.reset();
-        g_MessageService.reset();
         SettingsTest::TearDown();
     }
 
     CGraphicsManager& Manager() {
         if (!m_manager)
-            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), Platform(), &Settings());
+            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), Platform(), &Settings(),
+                                                           &m_messages);
         return *m_manager;
     }
     static CGraphicsPlatform Platform() {
@@ -87,6 +86,7 @@ protected:
     }
     bool Exists(const std::string& relative) const { return std::filesystem::exists(Path(relative)); }
 
+    CMessageService m_messages;
     std::unique_ptr<CGraphicsManager> m_manager;
 };
 
@@ -154,7 +154,7 @@ TEST_F(GraphicsManagerTest, TemporaryNamesAreTheTimeAndAWrappingCounter) {
 
 TEST_F(GraphicsManagerTest, TwoProgramsNeverTakeTheSameTemporaryName) {
     // Two managers in the same second start from the same counter: the second takes the next free name.
-    CGraphicsManager other(PathName("program/"), Path("temp"), Platform(), &Settings());
+    CGraphicsManager other(PathName("program/"), Path("temp"), Platform(), &Settings(), &m_messages);
     std::string first;
     std::string second;
     ASSERT_TRUE(Manager().MakeTempPath(".png", first));
@@ -369,7 +369,7 @@ protected:
         return "http://127.0.0.1:" + std::to_string(m_server.GetPort()) + path;
     }
     std::vector<std::string> Messages() {
-        g_MessageService->ProcessPendingUpdates(2);
+        m_messages.ProcessPendingUpdates(2);
         return ShownBoxTexts(m_presenter);
     }
 

@@ -111,7 +111,6 @@ protected:
     void SetUp() override {
         SettingsTest::SetUp();
         std::filesystem::create_directories(Path("temp"));
-        g_MessageService = std::make_unique<CMessageService>();
         CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
         key.SetKeyName("T");
         ASSERT_TRUE(Settings().WriteValue(key, CCharString("Test,G,Text,I,Native,.pic"), SETTINGS_LEVEL_USER));
@@ -124,7 +123,6 @@ protected:
     }
     void TearDown() override {
         m_manager.reset();
-        g_MessageService.reset();
         SettingsTest::TearDown();
     }
     CGraphicsManager& Manager(bool filePictures = false) {
@@ -133,7 +131,8 @@ protected:
             platform.makeFilter = MakeTextFilter;
             if (filePictures)
                 platform.makeFilePicture = MakeFilePicture;
-            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform, &Settings());
+            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform, &Settings(),
+                                                           &m_messages);
         }
         return *m_manager;
     }
@@ -147,11 +146,12 @@ protected:
         return Manager().DrawPicture(handle, m_device, nullptr, DevicePoint{}, {10, 10}, FixRect{0, 10, 10, 0});
     }
     std::vector<std::string> Messages() {
-        g_MessageService->ProcessPendingUpdates(2);
+        m_messages.ProcessPendingUpdates(2);
         return ShownBoxTexts(m_presenter);
     }
 
     HoldingDevice m_device;
+    CMessageService m_messages;
     std::unique_ptr<CGraphicsManager> m_manager;
 };
 

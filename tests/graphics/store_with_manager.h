@@ -21,23 +21,23 @@ protected:
     void StartStore(std::initializer_list<const char*> importFilters, const CGraphicsPlatform& platform) {
         for (const char* folder : {"temp", "doc"})
             std::filesystem::create_directories(Path(folder));
-        g_MessageService = std::make_unique<CMessageService>();
         for (const char* entry : importFilters) {
             CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
             key.SetKeyName(entry);
             ASSERT_TRUE(Settings().WriteValue(key, CCharString(entry), SETTINGS_LEVEL_USER));
         }
-        m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform, &Settings());
-        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), &Settings());
+        m_manager =
+            std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform, &Settings(), &m_messages);
+        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), &Settings(), &m_messages);
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
     }
     void TearDown() override {
         m_store.reset();
         m_manager.reset();
-        g_MessageService.reset();
         SettingsTest::TearDown();
     }
 
+    CMessageService m_messages;
     std::unique_ptr<CGraphicsManager> m_manager;
     std::unique_ptr<CGraphicsStore> m_store;
 };

@@ -287,8 +287,10 @@ protected:
     void StartManager(const CPathName& programFolder, const CGraphicsPlatform& platform) {
         // The store goes before its manager.
         m_content->SetGraphicsStore(nullptr);
-        m_manager = std::make_unique<CGraphicsManager>(programFolder, Path("temp"), platform, g_Settings.get());
-        m_content->SetGraphicsStore(std::make_unique<CGraphicsStore>(m_manager.get(), g_Settings.get()));
+        m_manager = std::make_unique<CGraphicsManager>(programFolder, Path("temp"), platform, g_Settings.get(),
+                                                       g_MessageService.get());
+        m_content->SetGraphicsStore(
+            std::make_unique<CGraphicsStore>(m_manager.get(), g_Settings.get(), g_MessageService.get()));
     }
 
     void AddFilter(int section, int n, const char* text) {

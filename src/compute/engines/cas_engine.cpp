@@ -31,7 +31,7 @@ bool CCasEngine::EvaluateRaw(CByteBuffer& command, bool showResult) {
 
 void CCasEngine::RefusePlot(CPlotRecord& record, int message) {
     if (message != 0)
-        ShowMessage(MSG_WARNING, message);
+        ShowMessage(m_connection.GetMessageService(), MSG_WARNING, message);
     if (CanEvaluate() && !m_connection.IsCommandStopped())
         record.SetRefused();
 }

@@ -25,9 +25,9 @@ constexpr int kMupadOptionKeys[] = {809, 810, 811, 812, 813};
 
 } // namespace
 
-CComputationSession::CComputationSession(CSettingsStore* settings, CTrafficLog log,
+CComputationSession::CComputationSession(CSettingsStore* settings, CMessageService* messages, CTrafficLog log,
                                          CEngineConnection::EngineFactory factory, ComputationFactory computations)
-    : m_settings(settings), m_log(std::move(log)), m_factory(std::move(factory)),
+    : m_settings(settings), m_messages(messages), m_log(std::move(log)), m_factory(std::move(factory)),
       m_computations(std::move(computations)) {
     ReadUserSettings();
     m_operationSource.FromResource(kDefaultOperations);
@@ -58,7 +58,7 @@ bool CComputationSession::SelectEngine(int engine) {
     CEngineConnection* connection = FindConnection(engine);
     std::unique_ptr<CEngineConnection> created;
     if (!connection) {
-        created = std::make_unique<CEngineConnection>(engine, m_log, m_settings, m_factory, &m_commandStop);
+        created = std::make_unique<CEngineConnection>(engine, m_log, m_settings, m_messages, m_factory, &m_commandStop);
         ApplyEngineOptions(*created, engine);
         connection = created.get();
     }
@@ -182,7 +182,7 @@ void CComputationSession::SetLastDefinitionName(const char* name) {
     m_lastDefinitionName = name ? std::make_unique<CCharString>(name) : nullptr;
 }
 
-std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings) {
-    return std::make_unique<CComputationSession>(settings, CTrafficLog::ForProgram(settings), &MakeProgramEngine,
-                                                 &MakeEngineComputation);
+std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings, CMessageService* messages) {
+    return std::make_unique<CComputationSession>(settings, messages, CTrafficLog::ForProgram(settings, messages),
+                                                 &MakeProgramEngine, &MakeEngineComputation);
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class CMessageService;
 class CObjectList;
 class CSettingsStore;
 
@@ -34,10 +35,10 @@ public:
     // Document properties of the definitions: 19 the ordinary ones, 20 to 22 the function names of engines 1, 2, 4.
     enum : int { PROPERTY_DEFINITIONS = 19 };
 
-    // Options 0-7 are read from the user's settings (null reads none), which the connections are given too; the
-    // factory makes the engine objects of the connections.
-    CComputationSession(CSettingsStore* settings, CTrafficLog log, CEngineConnection::EngineFactory factory,
-                        ComputationFactory computations = nullptr);
+    // Options 0-7 are read from the user's settings (null reads none). The connections are given the settings and the
+    // service that shows the messages of the session's work; the factory makes their engine objects.
+    CComputationSession(CSettingsStore* settings, CMessageService* messages, CTrafficLog log,
+                        CEngineConnection::EngineFactory factory, ComputationFactory computations = nullptr);
     // Every connection stops its engine.
     ~CComputationSession() override;
 
@@ -165,6 +166,8 @@ public:
 
     // The user's settings the session reads; null without them.
     CSettingsStore* GetSettings() const { return m_settings; }
+    // The service the messages of the session's work go through; null shows them at once.
+    CMessageService* GetMessageService() const { return m_messages; }
     int GetDocumentId(CDocumentHost* document) override;
     const CResourceCatalog* GetOperationNameTable(bool active) const override;
     int FindDefinition(const char* name, int length, int documentId) override;
@@ -234,9 +237,10 @@ private:
     void ReplayDefinition(std::string_view text, CDocumentHost* document);
     bool LoadDefinitionsOnOpen(CDocumentHost* document, const CPathName& path, const CPreamble& properties);
     // The message naming a stored entry that was not restored.
-    static void ReportSkippedEntry(std::string_view text);
+    void ReportSkippedEntry(std::string_view text) const;
 
     CSettingsStore* m_settings;
+    CMessageService* m_messages;
     CTrafficLog m_log;
     CEngineConnection::EngineFactory m_factory;
     // Shared by the connections: a stopped evaluation of a user command ends the command's evaluations.
@@ -267,5 +271,6 @@ private:
     std::string m_basisPanelText;
 };
 
-// The program's session over the user's settings, which the application makes at start-up and owns.
-std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings);
+// The program's session over the user's settings and the program's message service, which the application makes at
+// start-up and owns.
+std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings, CMessageService* messages);

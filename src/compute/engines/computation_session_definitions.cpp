@@ -261,8 +261,8 @@ bool CComputationSession::StoreDocumentDefinitions(CDocumentHost* document, CPre
     case 2:
         break;
     case 1:
-        if (!DefinitionsChanged(document) ||
-            ShowMessage(MSG_YESNO, MSG_SAVE_DEFINITIONS, document->GetPathName().GetOsText().GetString()) != ANSWER_YES)
+        if (!DefinitionsChanged(document) || ShowMessage(m_messages, MSG_YESNO, MSG_SAVE_DEFINITIONS,
+                                                         document->GetPathName().GetOsText().GetString()) != ANSWER_YES)
             return false;
         break;
     default:
@@ -300,7 +300,7 @@ bool CComputationSession::LoadDefinitionsOnOpen(CDocumentHost* document, const C
         return false;
     // A document's definitions become engine commands: only with the user's Yes or the "always" setting.
     const int option = GetUserSetting(OPTION_RESTORE_DEFINITIONS, document);
-    const bool restore = option == 2 || (option == 1 && ShowMessage(MSG_YESNO, MSG_RESTORE_DEFINITIONS,
+    const bool restore = option == 2 || (option == 1 && ShowMessage(m_messages, MSG_YESNO, MSG_RESTORE_DEFINITIONS,
                                                                     path.GetOsText().GetString()) == ANSWER_YES);
     if (!restore) {
         m_heldBack.insert(docId);
@@ -497,6 +497,6 @@ bool CComputationSession::Undefine(int nodeKind, std::string_view qualifiedName,
     return removed && IsUndefinableKind(kind) && m_activeConnection->DeleteOdeProc(plain.c_str(), kind, procValue);
 }
 
-void CComputationSession::ReportSkippedEntry(std::string_view text) {
-    ShowMessage(MSG_WARNING, MSG_STORED_DEFINITION_SKIPPED, std::string(text).c_str());
+void CComputationSession::ReportSkippedEntry(std::string_view text) const {
+    ShowMessage(m_messages, MSG_WARNING, MSG_STORED_DEFINITION_SKIPPED, std::string(text).c_str());
 }

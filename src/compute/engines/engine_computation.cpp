@@ -169,6 +169,7 @@ ConversionOptions CEngineComputation::PassOptions() const {
     options.Session = &m_session;
     options.Settings = m_target;
     options.UserSettings = m_session.GetSettings();
+    options.Messages = m_session.GetMessageService();
     options.DocumentId = static_cast<int16_t>(m_documentId);
     return options;
 }
@@ -383,7 +384,7 @@ bool CEngineComputation::ReadVariableNode(const CCommandMessage& message) {
     const bool scriptedWithoutSuper = node && node->GetKind() == EXPR_SCRIPTED_SYMBOL &&
                                       !static_cast<const CExprScriptedSymbol*>(node)->GetSuperscript();
     if (!node || !(node->GetKind() == EXPR_SYMBOL || scriptedWithoutSuper)) {
-        ShowMessage(kRefusal, MSG_NOT_COMPUTABLE);
+        ShowMessage(m_session.GetMessageService(), kRefusal, MSG_NOT_COMPUTABLE);
         m_failed = true;
         return false;
     }
@@ -398,7 +399,7 @@ bool CEngineComputation::ReadOdeVariable(const CCommandMessage& message) {
     CDocObject* first = extra && extra->GetChildCount() > 0 ? extra->GetChild(1) : nullptr;
     const auto* word = first && first->GetKind() == WORD ? dynamic_cast<CWord*>(first) : nullptr;
     if (!word || word->GetCharCount() == 0) {
-        ShowMessage(kRefusal, MSG_NOT_COMPUTABLE);
+        ShowMessage(m_session.GetMessageService(), kRefusal, MSG_NOT_COMPUTABLE);
         m_failed = true;
         return false;
     }
@@ -431,7 +432,7 @@ void CEngineComputation::ParseAnswer(const CCommandMessage& message) {
         status = m_input->ParseMathematicaText(this, text.data(), position, end, context, PARSE_STOP_WHOLE);
     else
         // An engine of no known syntax: its answer is refused rather than read as another syntax's text.
-        ShowMessage(kRefusal, MSG_ANSWER_UNREADABLE);
+        ShowMessage(m_session.GetMessageService(), kRefusal, MSG_ANSWER_UNREADABLE);
     m_operation = context.GetOperationId();
     m_failed = status != 0 || context.IsFailed();
 }

@@ -110,7 +110,7 @@ void CEngineComputation::HandleDefinition(const std::string& latex) {
     const CExprNode* head = m_input->Child(1);
     if (!IsDefinitionHead(head)) {
         // A refused left side is not stored in any form.
-        ShowMessage(1, MSG_NOT_COMPUTABLE);
+        ShowMessage(m_session.GetMessageService(), 1, MSG_NOT_COMPUTABLE);
         m_session.ForgetLastDefinition();
         m_failed = true;
         return;

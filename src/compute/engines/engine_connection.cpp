@@ -35,9 +35,9 @@ CCharString BufferText(const CByteBuffer& buffer) {
 
 } // namespace
 
-CEngineConnection::CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings, EngineFactory factory,
-                                     CCommandStopLatch* commandStop)
-    : m_engineId(engineId), m_log(log), m_settings(settings), m_factory(std::move(factory)),
+CEngineConnection::CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings,
+                                     CMessageService* messages, EngineFactory factory, CCommandStopLatch* commandStop)
+    : m_engineId(engineId), m_log(log), m_settings(settings), m_messages(messages), m_factory(std::move(factory)),
       m_commandStop(commandStop) {
     const unsigned catalog = engineId == kMapleEngine   ? kMapleOperations
                              : engineId == kMupadEngine ? kMupadOperations
@@ -251,7 +251,7 @@ bool CEngineConnection::LoadFunctionFiles(const std::string& file, const std::st
         const std::string path =
             ResolveEngineFile(file, documentFolder, SettingText(SECTION_MAPLE, KEY_MAPLE_LIBRARY_FOLDER).GetString());
         if (path.empty()) {
-            ShowMessage(MSG_WARNING, MSG_ENGINE_FILE_REFUSED, file.c_str());
+            ShowMessage(m_messages, MSG_WARNING, MSG_ENGINE_FILE_REFUSED, file.c_str());
             return false;
         }
         if (m_engine)
@@ -289,7 +289,7 @@ void CEngineConnection::Report(const CCharString& text, unsigned messageId) {
     if (m_errorReaction == REACT_BEEP)
         SoundBeep();
     else if (m_errorReaction == REACT_BOX)
-        ShowMessage(MSG_WARNING, messageId, text.GetString());
+        ShowMessage(m_messages, MSG_WARNING, messageId, text.GetString());
     if (m_logOn && (m_logFlags & LOG_REPORTS) != 0) {
         CCharString record = text;
         record += '\n';
@@ -303,7 +303,7 @@ void CEngineConnection::LogCommand(const CByteBuffer& command) {
     if (m_commandEcho == ECHO_STATUS_BAR)
         SetStatusTextF("%s", text.Left(ECHO_LIMIT).GetString());
     else if (m_commandEcho == ECHO_BOX)
-        ShowMessage(MSG_INFO, MSG_TEXT, text.GetString());
+        ShowMessage(m_messages, MSG_INFO, MSG_TEXT, text.GetString());
     if (!m_logOn || (m_logFlags & LOG_COMMANDS) == 0)
         return;
     CCharString record;
@@ -365,10 +365,10 @@ void CEngineConnection::ReportStopped(const CEvaluationWatch& watch, CEvaluation
     if (m_commandStop)
         m_commandStop->Latch();
     if (outcome == CEvaluationWatch::OUTCOME_TIME_LIMIT)
-        ShowMessage(MSG_WARNING, MSG_COMPUTATION_TIMED_OUT,
+        ShowMessage(m_messages, MSG_WARNING, MSG_COMPUTATION_TIMED_OUT,
                     static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(watch.GetLimit()).count()));
     else if (outcome == CEvaluationWatch::OUTCOME_USER_STOP)
-        ShowMessage(MSG_INFO, MSG_COMPUTATION_STOPPED);
+        ShowMessage(m_messages, MSG_INFO, MSG_COMPUTATION_STOPPED);
 }
 
 bool CEngineConnection::RequestRestart() {

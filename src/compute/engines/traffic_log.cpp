@@ -20,16 +20,18 @@ constexpr int64_t kMegabyte = 1024 * 1024;
 
 } // namespace
 
-CTrafficLog::CTrafficLog(const CPathName& path, int64_t capBytes) : m_path(path), m_capBytes(capBytes) {}
+CTrafficLog::CTrafficLog(const CPathName& path, int64_t capBytes, CMessageService* messages)
+    : m_path(path), m_capBytes(capBytes), m_messages(messages) {}
 
-CTrafficLog CTrafficLog::ForProgram(CSettingsStore* settings) {
+CTrafficLog CTrafficLog::ForProgram(CSettingsStore* settings, CMessageService* messages) {
     CCharString name;
     LoadResString(name, IDS_TRAFFIC_LOG_FILE);
     int megabytes = 10;
     if (settings)
         settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_TRAFFIC_LOG_LIMIT, megabytes,
                          SETTINGS_LEVEL_USER_MACHINE);
-    return CTrafficLog(CPathName(CPathName(AppPathSetting(CAppServices::FOLDER_SETTINGS)), CPathName(name)), megabytes * kMegabyte);
+    return CTrafficLog(CPathName(CPathName(AppPathSetting(CAppServices::FOLDER_SETTINGS)), CPathName(name)),
+                       megabytes * kMegabyte, messages);
 }
 
 CCharString CTrafficLog::FormatStamp(const CTimeValue& time, int milliseconds) {
@@ -86,5 +88,5 @@ void CTrafficLog::ReportFailure() {
     if (m_failureReported)
         return;
     m_failureReported = true;
-    ShowMessage(MSG_WARNING, MSG_TRAFFIC_LOG_FAILED, m_path.GetOsText().GetString());
+    ShowMessage(m_messages, MSG_WARNING, MSG_TRAFFIC_LOG_FAILED, m_path.GetOsText().GetString());
 }

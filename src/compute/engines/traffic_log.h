@@ -6,18 +6,19 @@
 
 #include <cstdint>
 
+class CMessageService;
 class CSettingsStore;
 
 // The engine traffic log: a text file that each record is appended to, the file opened and closed around every
 // record. It is capped: a record that would take the file past the cap starts the file over with a note. The first
-// write that fails is reported once; later failures are not repeated.
+// write that fails is reported once, through the service given; later failures are not repeated.
 class CTrafficLog {
 public:
-    CTrafficLog(const CPathName& path, int64_t capBytes);
+    CTrafficLog(const CPathName& path, int64_t capBytes, CMessageService* messages);
 
     // The log of the program: string 4429 in the settings folder, capped by setting {797,4437} (megabytes) of the
-    // store (10 without one).
-    static CTrafficLog ForProgram(CSettingsStore* settings);
+    // store (10 without one); its failure is reported through the service.
+    static CTrafficLog ForProgram(CSettingsStore* settings, CMessageService* messages);
     // The time-stamp of a record: the long local date and time, the milliseconds, two blanks.
     static CCharString FormatStamp(const CTimeValue& time, int milliseconds);
     static CCharString StampNow();
@@ -34,5 +35,6 @@ private:
 
     CPathName m_path;
     int64_t m_capBytes;
+    CMessageService* m_messages;
     bool m_failureReported = false;
 };

@@ -43,8 +43,12 @@ CConversionContext::CConversionContext(CComputation* computation, const Conversi
 CConversionContext::~CConversionContext() = default;
 
 void CConversionContext::Fail(unsigned message) {
-    ShowMessage(1, message);
+    ShowRefusal(message);
     m_failed = true;
+}
+
+void CConversionContext::ShowRefusal(unsigned message) const {
+    ShowMessage(m_options.Messages, 1, message);
 }
 
 void CConversionContext::AddGenericOperand(std::unique_ptr<CExprNode> node) {

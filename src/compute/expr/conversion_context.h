@@ -11,16 +11,19 @@ class CCasSession;
 class CComputation;
 class CDocumentHost;
 class CExprRow;
+class CMessageService;
 class CObjectList;
 class CSettingsStore;
 
 // What the computation gives a pass, fixed for its length: the session and its settings, the document, the user's
-// settings (the matrix limits, the written fraction size; null reads the defaults), the variable chosen for the
-// operation and the writers' lead-in and answer name.
+// settings (the matrix limits, the written fraction size; null reads the defaults), the service that shows the
+// pass's refusals (null shows them at once), the variable chosen for the operation and the writers' lead-in and answer
+// name.
 struct ConversionOptions {
     CCasSession* Session = nullptr;
     CDocumentHost* Settings = nullptr;
     CSettingsStore* UserSettings = nullptr;
+    CMessageService* Messages = nullptr;
     int16_t DocumentId = 0;
     CExprNode* ChosenVariable = nullptr;
     // A name the writers put after a comma in some operations.
@@ -125,6 +128,8 @@ public:
     void SetFailed(bool failed) { m_failed = failed; }
     // A refusal: shows the message (type 1) and marks the pass failed.
     void Fail(unsigned message);
+    // Shows the message (type 1) through the pass's service, leaving the pass as it is.
+    void ShowRefusal(unsigned message) const;
     void SetOperationId(int id) { m_operationId = id; }
     int GetOperationId() const { return m_operationId; }
 

@@ -17,7 +17,6 @@
 #include "compute/expr/operation_ids.h"
 #include "compute/expr/row_stops.h"
 #include "foundation/cas_session.h"
-#include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 
 #include <cctype>
@@ -347,7 +346,7 @@ int CMapleTextParser::Run() {
     // The bracket syntax reports only a cut answer; its other failures go back to the caller unannounced.
     const bool announced = IsBracket() ? m_faulty : m_status != 0;
     if (announced && (IsInput() || m_context.Reader().Nesting == 1))
-        ShowMessage(1, m_answer.Choices().unreadableMessage);
+        m_context.ShowRefusal(m_answer.Choices().unreadableMessage);
     return m_status;
 }
 

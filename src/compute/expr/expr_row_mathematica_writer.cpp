@@ -9,7 +9,6 @@
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
-#include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 
 #include <cstdio>
@@ -149,7 +148,7 @@ unsigned CExprRow::WriteMathematicaPrelude(CByteBuffer& out, CConversionContext&
         out.Append("{");
     if (operation == OPERATION_PLOT_PAIRS && context.Writer().PiecewiseMark) {
         if (first && LookUpDefinition(*first, context) == 0)
-            ShowMessage(1, MSG_PLOT_FUNCTION_UNDEFINED);
+            context.ShowRefusal(MSG_PLOT_FUNCTION_UNDEFINED);
         if (first)
             first->Write(out, context, CExprWriter::Mathematica());
         return 0;

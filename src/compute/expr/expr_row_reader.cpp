@@ -27,7 +27,6 @@
 #include "foundation/cas_session.h"
 #include "foundation/delimiter_glyphs.h"
 #include "foundation/keyword_ids.h"
-#include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
@@ -624,7 +623,7 @@ void CRowReader::StepOther(CDocObject& item) {
         return;
     case ML_SUB:
     case ML_SUPER:
-        ShowMessage(1, MSG_NOT_COMPUTABLE);
+        m_context.ShowRefusal(MSG_NOT_COMPUTABLE);
         ++m_position;
         return;
     case ENTRY:

@@ -18,7 +18,6 @@
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
-#include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 
 #include <cstring>
@@ -193,7 +192,7 @@ void CMathematicaWriter::WriteCallArguments(CExprApply& apply, CByteBuffer& out,
         WritePart(arguments, out, context);
     else if (!IsPlotOperation(operation) && operation != OPERATION_SPECIAL_ARGUMENT &&
              apply.GetArgumentStyle() < CExprApply::ARGUMENTS_NONE)
-        ShowMessage(1, MSG_ARGUMENT_MISSING);
+        context.ShowRefusal(MSG_ARGUMENT_MISSING);
     if (braced)
         out.Append("}");
     if (table) {

@@ -3,6 +3,7 @@
 #include "dialogs/tools/personal_dictionary_dlg.h"
 #include "dialogs/tools/spell_dialog_place.h"
 #include "editing/spell_checker.h"
+#include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -50,7 +51,7 @@ QDialogButtonBox* AddOkCancel(QDialog& dialog, QLayout& layout) {
 CCharString LanguageName(int language) {
     CCharString name;
     if (language >= SPELL_LANGUAGE_FIRST && language <= SPELL_LANGUAGE_LAST)
-        GetLanguageInfo(g_Settings.get(), language, LANGUAGE_NAME, name);
+        GetLanguageInfo(g_Settings.get(), g_MessageService.get(), language, LANGUAGE_NAME, name);
     return name;
 }
 

@@ -105,9 +105,11 @@ void RemoveDuplicateExtensions(CFileTypeList& list) {
 } // namespace
 
 CGraphicsManager::CGraphicsManager(const CPathName& programFolder, const std::string& tempFolder,
-                                   const CGraphicsPlatform& platform, CSettingsStore* settings)
+                                   const CGraphicsPlatform& platform, CSettingsStore* settings,
+                                   CMessageService* messages)
     : m_importFilters(SECTION_PICTURE_IMPORT_FILTERS, SECTION_MORE_PICTURE_IMPORT_FILTERS),
-      m_exportFilters(SECTION_PICTURE_EXPORT_FILTERS), m_tempFolder(tempFolder), m_platform(platform) {
+      m_exportFilters(SECTION_PICTURE_EXPORT_FILTERS), m_tempFolder(tempFolder), m_platform(platform),
+      m_messages(messages) {
     int idleLimit = 0;
     if (settings)
         settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_IDLE_LIMIT, idleLimit,

@@ -40,6 +40,7 @@ struct CGraphicsPlatform {
 // The one application-wide owner of what turns picture files into pictures: the filter lists and filter objects,
 // the default frame options, the picture entries under their handles, the cache of picture files they link to, and the
 // memory of unreachable locations. Paths are Unix paths or web addresses, as text.
+class CMessageService;
 class COutputDevice;
 class CSettingsStore;
 
@@ -54,9 +55,9 @@ public:
 
     // Files the manager deletes are only those the program made itself in its temporary folder (downloads, written
     // pictures and their work files). The file cache's idle limit and size are read from the user's settings (null
-    // reads 0 for both).
+    // reads 0 for both); the manager's messages go through the service.
     CGraphicsManager(const CPathName& programFolder, const std::string& tempFolder, const CGraphicsPlatform& platform,
-                     CSettingsStore* settings);
+                     CSettingsStore* settings, CMessageService* messages);
     ~CGraphicsManager();
     CGraphicsManager(const CGraphicsManager&) = delete;
     CGraphicsManager& operator=(const CGraphicsManager&) = delete;
@@ -254,4 +255,5 @@ private:
     std::map<std::string, bool> m_hostAnswers;
     std::string m_tempFolder;
     CGraphicsPlatform m_platform;
+    CMessageService* m_messages;
 };

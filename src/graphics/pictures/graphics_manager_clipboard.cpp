@@ -21,7 +21,7 @@ int CGraphicsManager::PasteClipboardPicture(const std::string& folder, std::stri
                                                                    : 0;
     std::string bytes;
     if (form == 0 || !clipboard->ReadPicture(form, bytes) || bytes.empty()) {
-        ShowMessage(MSG_WARNING, MSG_NOTHING_TO_PASTE);
+        ShowMessage(m_messages, MSG_WARNING, MSG_NOTHING_TO_PASTE);
         return 0;
     }
     const char* extension = form == CClipboard::FORM_METAFILE_PICTURE ? ".svg" : ".png";
@@ -32,7 +32,7 @@ int CGraphicsManager::PasteClipboardPicture(const std::string& folder, std::stri
         !ReplaceFileContents(CCharString(made.c_str()), bytes.data(), bytes.size(), 0666)) {
         if (!made.empty())
             unlink(made.c_str());
-        ShowMessage(MSG_WARNING, MSG_PICTURE_NOT_CREATED);
+        ShowMessage(m_messages, MSG_WARNING, MSG_PICTURE_NOT_CREATED);
         return 0;
     }
     // A file of the temporary folder would go with the program's other files there once unused: a document saved
@@ -43,8 +43,9 @@ int CGraphicsManager::PasteClipboardPicture(const std::string& folder, std::stri
         const int error = GetImportError(handle);
         ReleaseUse(handle, 0, false, false);
         unlink(made.c_str());
-        ShowMessage(MSG_WARNING, error == MSG_PICTURE_TOO_LARGE ? MSG_CLIPBOARD_PICTURE_TOO_LARGE
-                                                                 : MSG_CLIPBOARD_PICTURE_UNREADABLE);
+        ShowMessage(m_messages, MSG_WARNING,
+                    error == MSG_PICTURE_TOO_LARGE ? MSG_CLIPBOARD_PICTURE_TOO_LARGE
+                                                   : MSG_CLIPBOARD_PICTURE_UNREADABLE);
         return 0;
     }
     path = made;
@@ -80,7 +81,7 @@ bool CGraphicsManager::SavePicture(int& handle, int slot, const std::string& fol
         !Relink(handle, written, 0, slot, false, Carry::NONE)) {
         if (!written.empty())
             unlink(written.c_str());
-        QueueMessageF(MSG_WARNING, MSG_PICTURE_NOT_WRITTEN, (written.empty() ? folder : written).c_str());
+        QueueMessageF(m_messages, MSG_WARNING, MSG_PICTURE_NOT_WRITTEN, (written.empty() ? folder : written).c_str());
         return false;
     }
     path = written;

@@ -118,7 +118,7 @@ void CGraphicsManager::ReportPictureError(int handle) {
     const std::string path = ReadPathOf(*picture);
     // The filter message names the extension; every other one the file.
     const std::string named = picture->GetImportError() == MSG_NO_PICTURE_FILTER ? DottedExtensionOf(path) : path;
-    QueueMessageF(MSG_WARNING, static_cast<unsigned>(picture->GetImportError()), named.c_str());
+    QueueMessageF(m_messages, MSG_WARNING, static_cast<unsigned>(picture->GetImportError()), named.c_str());
 }
 
 bool CGraphicsManager::DrawPicture(int handle, COutputDevice& device, LayoutKey view, DevicePoint position,

@@ -122,7 +122,7 @@ bool CGraphicsManager::MayFetchFrom(const std::string& host) {
     const auto known = m_hostAnswers.find(host);
     if (known != m_hostAnswers.end())
         return known->second;
-    const bool yes = ShowMessage(MSG_YESNO, MSG_FETCH_PICTURES_FROM_HOST, host.c_str()) == ANSWER_YES;
+    const bool yes = ShowMessage(m_messages, MSG_YESNO, MSG_FETCH_PICTURES_FROM_HOST, host.c_str()) == ANSWER_YES;
     m_hostAnswers.emplace(host, yes);
     return yes;
 }
@@ -148,6 +148,6 @@ int CGraphicsManager::FetchUrl(const std::string& url, std::string& localCopy) {
         unlink(localCopy.c_str());
     localCopy.clear();
     RememberUnreachable(url, PATH_MISSING);
-    QueueMessageF(MSG_WARNING, MSG_PICTURE_URL_FAILED, url.c_str());
+    QueueMessageF(m_messages, MSG_WARNING, MSG_PICTURE_URL_FAILED, url.c_str());
     return PATH_MISSING;
 }

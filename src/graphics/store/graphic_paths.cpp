@@ -90,7 +90,7 @@ void CGraphicsStore::NoteRefused(const std::string& path) {
     if (std::find(m_refused.begin(), m_refused.end(), path) != m_refused.end())
         return;
     m_refused.push_back(path);
-    QueueMessageF(MSG_WARNING, MSG_PICTURE_NOT_A_FILE, path.c_str());
+    QueueMessageF(m_messages, MSG_WARNING, MSG_PICTURE_NOT_A_FILE, path.c_str());
 }
 
 void CGraphicsStore::ReportMissingFiles() {
@@ -99,7 +99,7 @@ void CGraphicsStore::ReportMissingFiles() {
         names += (names.empty() ? "" : ", ") + m_missing[n];
     m_missingReported = m_missing.size();
     if (!names.empty())
-        QueueMessageF(MSG_INFO, MSG_PICTURES_MISSING, names.c_str());
+        QueueMessageF(m_messages, MSG_INFO, MSG_PICTURES_MISSING, names.c_str());
 }
 
 bool CGraphicsStore::ResolvePath(std::string& path, std::string& written) {

@@ -19,7 +19,8 @@ std::string WithSeparator(const std::string& folder) {
 
 } // namespace
 
-CGraphicsStore::CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings) : m_manager(manager) {
+CGraphicsStore::CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings, CMessageService* messages)
+    : m_manager(manager), m_messages(messages) {
     CCharString extension;
     if (settings)
         settings->GetString(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_TEMP_EXTENSION, extension,

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CByteBuffer;
+class CMessageService;
 class CSettingsStore;
 // The file entries of one frame's property block, as the frame-text hooks collect them.
 struct CFrameBlockScan;
@@ -33,8 +34,8 @@ public:
 
     // The temporary extension comes from the user's settings (".svg" without them), the program's picture folder from
     // its folder 10008. The pictures live in the manager, which outlives the store; without one the store keeps file
-    // references only.
-    CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings);
+    // references only. The store's messages are queued in the service (none: they are dropped).
+    CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings, CMessageService* messages);
     ~CGraphicsStore() override;
 
     // The document's content.
@@ -259,6 +260,7 @@ private:
     bool IsOwnViewFile(int handle, const std::string& path) const;
 
     CGraphicsManager* m_manager;
+    CMessageService* m_messages;
     std::array<std::string, FOLDERS> m_folders;
     std::string m_tempExtension;
     bool m_modified = false;

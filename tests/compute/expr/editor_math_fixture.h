@@ -24,6 +24,7 @@ protected:
     void SetUp() override {
         MessageFixture::SetUp();
         RegisterMathObjects();
+        m_options.Messages = &Messages();
         NewContext(0);
         for (const auto& [id, text] : MessageStrings())
             m_module.SetString(id, text);

@@ -151,14 +151,12 @@ protected:
     void SetUp() override {
         OwnSettingsTest::SetUp();
         RegisterMathObjects();
-        g_MessageService = std::make_unique<CMessageService>();
         m_context = std::make_unique<CConversionContext>(
-            nullptr, ConversionOptions{.Session = &m_session, .UserSettings = &Settings()});
+            nullptr, ConversionOptions{.Session = &m_session, .UserSettings = &Settings(), .Messages = &m_messages});
         m_context->SetOperationId(20045);
     }
     void TearDown() override {
         m_context.reset();
-        g_MessageService.reset();
         OwnSettingsTest::TearDown();
     }
 
@@ -173,6 +171,7 @@ protected:
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
     CScriptedCasSession m_session;
+    CMessageService m_messages;
     std::unique_ptr<CConversionContext> m_context;
 };
 

@@ -66,7 +66,8 @@ protected:
         return checked;
     }
     std::string LogFile() const {
-        std::ifstream in(CTrafficLog::ForProgram(g_Settings.get()).GetPath().GetOsText().GetString(), std::ios::binary);
+        std::ifstream in(CTrafficLog::ForProgram(g_Settings.get(), nullptr).GetPath().GetOsText().GetString(),
+                         std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();

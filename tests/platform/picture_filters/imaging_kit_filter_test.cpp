@@ -31,7 +31,6 @@ protected:
         std::filesystem::create_directories(Path("temp"));
         // The kit's entries are kept only when their library lies in the program folder.
         std::ofstream(Path("program/kit.so")) << "";
-        g_MessageService = std::make_unique<CMessageService>();
         CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
         key.SetKeyName("KitPicture");
         ASSERT_TRUE(
@@ -39,14 +38,14 @@ protected:
     }
     void TearDown() override {
         m_manager.reset();
-        g_MessageService.reset();
         SettingsTest::TearDown();
     }
     CGraphicsManager& Manager() {
         if (!m_manager) {
             CGraphicsPlatform platform;
             platform.makeFilter = MakeImagePictureFilter;
-            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform, &Settings());
+            m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform, &Settings(),
+                                                           &m_messages);
         }
         return *m_manager;
     }
@@ -61,7 +60,7 @@ protected:
         return Path(name);
     }
     std::vector<std::string> Messages() {
-        g_MessageService->ProcessPendingUpdates(2);
+        m_messages.ProcessPendingUpdates(2);
         std::vector<std::string> texts;
         for (const CMessageBox& box : m_presenter.m_shown)
             texts.emplace_back(box.m_text.GetString());
@@ -69,6 +68,7 @@ protected:
         return texts;
     }
 
+    CMessageService m_messages;
     std::unique_ptr<CGraphicsManager> m_manager;
 };
 

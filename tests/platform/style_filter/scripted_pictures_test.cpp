@@ -12,7 +12,7 @@ protected:
     bool OpenFramed(const std::string& entries) {
         WriteFile("doc.tex", Line(1, "-", Body(Frame(entries))));
         m_opened = NewContent();
-        m_opened->SetGraphicsStore(std::make_unique<CGraphicsStore>(nullptr, nullptr));
+        m_opened->SetGraphicsStore(std::make_unique<CGraphicsStore>(nullptr, nullptr, nullptr));
         m_styles = std::make_unique<CDocStyleTable>(m_settings);
         CStyleFilterDll filter{CCharString("scripted")};
         return m_opened->Load(CPathName(Path("doc.rf").c_str()), CPathName(""), CPathName(""),

@@ -40,7 +40,7 @@ protected:
     bool OpenFigure(const std::string& picture) {
         WriteFile("doc.tex", FigureDocument(picture));
         m_opened = NewContent();
-        m_opened->SetGraphicsStore(std::make_unique<CGraphicsStore>(nullptr, nullptr));
+        m_opened->SetGraphicsStore(std::make_unique<CGraphicsStore>(nullptr, nullptr, nullptr));
         m_styles = std::make_unique<CDocStyleTable>(m_settings);
         CStyleFilterDll filter{CCharString("article")};
         return m_opened->Load(CPathName(Path("doc.rf").c_str()), CPathName(""), CPathName(""),

@@ -49,10 +49,10 @@ CMapleEngine::~CMapleEngine() = default;
 bool CMapleEngine::Start(const CCharString& enginePath) {
     switch (m_binding.Bind(enginePath.GetString())) {
     case CMapleKernelBinding::NOT_LOADED:
-        ShowMessage(MSG_WARNING, MSG_LIBRARY_NOT_LOADED, enginePath.GetString());
+        ShowMessage(GetConnection().GetMessageService(), MSG_WARNING, MSG_LIBRARY_NOT_LOADED, enginePath.GetString());
         return false;
     case CMapleKernelBinding::ENTRY_MISSING:
-        ShowMessage(MSG_WARNING, MSG_KERNEL_ENTRY_MISSING, enginePath.GetString());
+        ShowMessage(GetConnection().GetMessageService(), MSG_WARNING, MSG_KERNEL_ENTRY_MISSING, enginePath.GetString());
         return false;
     case CMapleKernelBinding::BOUND:
         break;
@@ -70,7 +70,8 @@ bool CMapleEngine::OpenKernel(const CCharString& libraryFolder, const CCharStrin
     LoadResString(file, IDS_MAPLE_LIBRARY_FILE);
     const CPathName library(CPathName::FromNative(programFolder), CPathName(file));
     if (!PathExists(library)) {
-        ShowMessage(MSG_WARNING, MSG_LIBRARY_NOT_LOADED, library.GetOsText().GetString());
+        ShowMessage(GetConnection().GetMessageService(), MSG_WARNING, MSG_LIBRARY_NOT_LOADED,
+                    library.GetOsText().GetString());
         return false;
     }
     return initialized;
@@ -85,7 +86,8 @@ bool CMapleEngine::InitializeKernel(const CCharString& libraryFolder) {
     if (!PathExists(index)) {
         index = CPathName(folder, CPathName("maple.lib"));
         if (!PathExists(index)) {
-            ShowMessage(MSG_WARNING, MSG_LIBRARY_NOT_LOADED, index.GetOsText().GetString());
+            ShowMessage(GetConnection().GetMessageService(), MSG_WARNING, MSG_LIBRARY_NOT_LOADED,
+                        index.GetOsText().GetString());
             return false;
         }
     }
@@ -148,7 +150,7 @@ bool CMapleEngine::RunCommand(CByteBuffer& command) {
 
 void CMapleEngine::HandleKernelFailure() {
     m_kernelFailed = true;
-    ShowMessage(MSG_WARNING, MSG_KERNEL_FAILED);
+    ShowMessage(GetConnection().GetMessageService(), MSG_WARNING, MSG_KERNEL_FAILED);
     GetConnection().RequestRestart();
 }
 
@@ -252,7 +254,8 @@ bool CMapleEngine::LoadProgramLibraryWith(const std::vector<int>& packageIds, co
             CByteBuffer command(("read `" + std::string(library.GetOsText().GetString()) + "`").c_str());
             m_libraryLoaded = EvaluateRaw(command, false);
         } else {
-            ShowMessage(MSG_WARNING, MSG_LIBRARY_NOT_LOADED, library.GetOsText().GetString());
+            ShowMessage(GetConnection().GetMessageService(), MSG_WARNING, MSG_LIBRARY_NOT_LOADED,
+                        library.GetOsText().GetString());
         }
     }
     for (size_t i = 0; i < count; ++i)
@@ -295,7 +298,7 @@ bool CMapleEngine::PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out,
 void CMapleEngine::ReportError(bool boxed) {
     CollectGarbage();
     if (boxed)
-        ShowMessage(MSG_INFO, MSG_TEXT, m_statusText.GetString());
+        ShowMessage(GetConnection().GetMessageService(), MSG_INFO, MSG_TEXT, m_statusText.GetString());
     else
         SetStatusTextF("%s", m_statusText.GetString());
 }

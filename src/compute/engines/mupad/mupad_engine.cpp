@@ -47,12 +47,12 @@ CMupadEngine::~CMupadEngine() {
 bool CMupadEngine::Start(const CCharString& /*enginePath*/) {
     const char* engineId = FirstRegistered(kEngineClassIds, &IsEngineClassRegistered);
     if (engineId == nullptr) {
-        ShowMessage(MSG_WARNING, MSG_MUPAD_NO_SERVER);
+        ShowMessage(GetConnection().GetMessageService(), MSG_WARNING, MSG_MUPAD_NO_SERVER);
         return false;
     }
     const char* viewerId = FirstRegistered(kViewerClassIds, &IsEmbeddedClassRegistered);
     if (viewerId == nullptr) {
-        ShowMessage(MSG_WARNING, MSG_MUPAD_NO_VIEWER);
+        ShowMessage(GetConnection().GetMessageService(), MSG_WARNING, MSG_MUPAD_NO_VIEWER);
         return false;
     }
     // A second start replaces what the first made; the client goes first, as it reports to the sink.
@@ -77,7 +77,7 @@ bool CMupadEngine::Start(const CCharString& /*enginePath*/) {
         m_sink->ResetCall();
     }
     if (!started) {
-        ShowMessage(MSG_WARNING, MSG_MUPAD_SESSION_FAILED, error.c_str());
+        ShowMessage(GetConnection().GetMessageService(), MSG_WARNING, MSG_MUPAD_SESSION_FAILED, error.c_str());
         m_client.reset();
     }
     return started;
@@ -237,7 +237,8 @@ bool CMupadEngine::LoadProgramLibraryFrom(const CCharString& programFolder) {
     LoadResString(file, IDS_MUPAD_LIBRARY_FILE);
     const CPathName library(CPathName::FromNative(programFolder), CPathName(file));
     if (!PathExists(library)) {
-        ShowMessage(MSG_WARNING, MSG_LIBRARY_NOT_LOADED, library.GetOsText().GetString());
+        ShowMessage(GetConnection().GetMessageService(), MSG_WARNING, MSG_LIBRARY_NOT_LOADED,
+                    library.GetOsText().GetString());
     } else {
         CByteBuffer command(("fread(\"" + std::string(library.GetOsText().GetString()) + "\")").c_str());
         m_libraryLoaded = Evaluate(command, false);
@@ -260,7 +261,7 @@ void CMupadEngine::LoadLibraryByName(const char* /*name*/) {}
 void CMupadEngine::ReportError(bool boxed) {
     const std::string& status = m_sink ? m_sink->StatusText() : std::string();
     if (boxed)
-        ShowMessage(MSG_INFO, MSG_TEXT, status.c_str());
+        ShowMessage(GetConnection().GetMessageService(), MSG_INFO, MSG_TEXT, status.c_str());
     else
         SetStatusTextF("%s", status.c_str());
 }
