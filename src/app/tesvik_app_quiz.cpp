@@ -22,7 +22,7 @@ CCharString QuizSetting(int section, int key, unsigned fallback) {
 
 // The form service's answer for the quiz file; empty when there is none.
 CCharString AskQuizService(const CCharString& programFolder, const CPathName& quiz) {
-    CFormLibrary library;
+    CFormLibrary library(g_MessageService.get());
     if (!library.Load(programFolder + QuizSetting(SECTION_FORMS, KEY_FORMS_FORM_LIBRARY, STRING_FORM_LIBRARY)))
         return CCharString();
     const CCharString extra = QuizSetting(SECTION_FORMS, KEY_FORMS_FORM_OPTIONS, 0);

@@ -91,7 +91,7 @@ std::unique_ptr<CRecordStore> OpenWorkRecordFile(const CCharString& folder, cons
     const CPathName path = CreateWorkFile(folder, "zjdb", suffix);
     if (path.IsEmpty())
         return nullptr;
-    auto store = std::make_unique<CRecordStore>();
+    auto store = std::make_unique<CRecordStore>(g_MessageService.get());
     if (!store->Open(path, RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, false)) {
         DeletePathItem(path);
         return nullptr;
@@ -251,8 +251,9 @@ void CTesvikApp::CreateSettings() {
     installFile.ChangeExtension(CCharString(".ins"));
     const SettingsHiveFiles hives{CPathName::FromNative(m_programFolder + "settings.conf"),
                                   CPathName::FromNative(m_settingsFolder)};
-    g_Settings = std::make_unique<CSettingsStore>(&m_keyNameBuffer, installFile, CPathName(),
-                                                  CRegistryStore::DEFAULT_ROOT, GetVersionText(), hives);
+    g_Settings =
+        std::make_unique<CSettingsStore>(&m_keyNameBuffer, installFile, CPathName(), CRegistryStore::DEFAULT_ROOT,
+                                         GetVersionText(), hives, g_MessageService.get());
 }
 
 void CTesvikApp::InitDefaultSettings() {

@@ -193,7 +193,8 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     m_pHost = std::make_unique<CTesvikDocHost>(this);
     m_pHost->SetFlag(g_App->GetFreeDocumentNumber(this));
     SetStatusTextId(STRING_READING);
-    m_pStyleTable = std::make_unique<CDocStyleTable>(g_Settings.get(), g_App->GetStyleEntryTable());
+    m_pStyleTable =
+        std::make_unique<CDocStyleTable>(g_Settings.get(), g_App->GetStyleEntryTable(), g_MessageService.get());
     DeletePathItem(workFile);
     if (source.IsUrl()) {
         m_keptWorkFile.Empty();

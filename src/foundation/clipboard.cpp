@@ -58,7 +58,7 @@ bool CClipboard::PutText(const CByteBuffer& buffer, int mode, uint32_t start) {
     return PutMaterial(tail, tail.GetLength());
 }
 
-bool CClipboard::GetText(CByteBuffer& buffer, int& kind, bool report) {
+bool CClipboard::GetText(CByteBuffer& buffer, int& kind, bool report, CMessageService* messages) {
     const int asked = kind;
     buffer.SetLength(0);
     if (!IsOpen() && !Open()) {
@@ -75,7 +75,7 @@ bool CClipboard::GetText(CByteBuffer& buffer, int& kind, bool report) {
         taken = FORMAT_TEXT;
     kind = taken;
     if (!taken) {
-        ShowMessage(MSG_WARNING, MSG_NOTHING_TO_PASTE);
+        ShowMessage(messages, MSG_WARNING, MSG_NOTHING_TO_PASTE);
         return false;
     }
     const uint32_t size = block.GetLength();
@@ -84,7 +84,7 @@ bool CClipboard::GetText(CByteBuffer& buffer, int& kind, bool report) {
     const uint32_t refusedFrom = taken == FORMAT_UNICODE ? UNICODE_REFUSED_FROM : MAX_PASTE_TEXT + 1;
     if (size >= refusedFrom) {
         if (report)
-            ShowMessage(MSG_WARNING, MSG_TOO_MUCH_TO_PASTE);
+            ShowMessage(messages, MSG_WARNING, MSG_TOO_MUCH_TO_PASTE);
         return false;
     }
     // Unicode text is always read as text: its bytes cut at the first zero byte would be one character at most.
@@ -111,7 +111,7 @@ bool CClipboard::GetText(CByteBuffer& buffer, int& kind, bool report) {
     const uint32_t length = buffer.GetLength();
     if (length > MAX_PASTE_TEXT) {
         if (report)
-            ShowMessage(MSG_WARNING, MSG_TOO_MUCH_TO_PASTE);
+            ShowMessage(messages, MSG_WARNING, MSG_TOO_MUCH_TO_PASTE);
         return false;
     }
     return length >= 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 class CByteBuffer;
+class CMessageService;
 
 // The system clipboard as the core sees it: the program's own format (the copy buffer of paragraph records),
 // Unicode text and plain text, and whether pictures are there. The application implements it over the platform's
@@ -74,7 +75,8 @@ public:
     // found, plain text; the kind becomes what was taken (0 for nothing, with message MSG_NOTHING_TO_PASTE). With
     // the conversion flag, text asked for as FORMAT_TEXT or FORMAT_UNICODE becomes the program's markup (plain text
     // read in the input code page). More than MAX_PASTE_TEXT bytes fail, with MSG_TOO_MUCH_TO_PASTE when `report`.
-    bool GetText(CByteBuffer& buffer, int& kind, bool report);
+    // The messages go through the caller's service.
+    bool GetText(CByteBuffer& buffer, int& kind, bool report, CMessageService* messages);
     // Whether pasted text is turned into markup (the default).
     void SetConversion(bool convert) { m_convert = convert; }
     bool HasAnyOf(uint32_t mask) { return (AvailableFormats() & mask) != 0; }

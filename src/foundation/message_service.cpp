@@ -28,6 +28,14 @@ int ShowMessageV(CMessageService* service, int type, unsigned id, va_list argume
     return MessageBoxByType(nullptr, type, text);
 }
 
+void QueueMessageV(CMessageService* service, int type, unsigned id, va_list arguments) {
+    if (!service)
+        return;
+    CCharString text;
+    if (FormatMessageText(id, arguments, text) && !text.IsEmpty())
+        service->Enqueue(type, text);
+}
+
 } // namespace
 
 int CMessageService::ShowBox(WindowHandle owner, int type, const CCharString& text) {
@@ -179,13 +187,16 @@ void QueueMessage(int type, unsigned id) {
     QueueMessage(g_MessageService.get(), type, id);
 }
 
-void QueueMessageF(int type, unsigned id, ...) {
-    if (!g_MessageService)
-        return;
+void QueueMessageF(CMessageService* service, int type, unsigned id, ...) {
     va_list arguments;
     va_start(arguments, id);
-    CCharString text;
-    if (FormatMessageText(id, arguments, text) && !text.IsEmpty())
-        g_MessageService->Enqueue(type, text);
+    QueueMessageV(service, type, id, arguments);
+    va_end(arguments);
+}
+
+void QueueMessageF(int type, unsigned id, ...) {
+    va_list arguments;
+    va_start(arguments, id);
+    QueueMessageV(g_MessageService.get(), type, id, arguments);
     va_end(arguments);
 }

@@ -78,7 +78,8 @@ private:
 // The program's message service; start-up creates it first, the emergency shutdown drops it.
 extern std::unique_ptr<CMessageService> g_MessageService;
 
-// Every message box of the program: a message type and the string id of a printf format, then its arguments.
+// The message boxes of the shell, through the program's service: a message type and the string id of a printf format,
+// then its arguments. The libraries below the shell use the forms that take their owner's service.
 int ShowMessage(int type, unsigned id, ...);
 // A box that a window must own: shown at once whatever the service's state.
 int ShowMessageFor(WindowHandle owner, int type, unsigned id, ...);
@@ -86,8 +87,8 @@ int ShowMessageFor(WindowHandle owner, int type, unsigned id, ...);
 void QueueMessage(int type, unsigned id);
 void QueueMessageF(int type, unsigned id, ...);
 
-// The same through a service its caller holds; without one ShowMessage shows the box at once and QueueMessage drops
-// it.
+// The same through a service its caller holds; without one ShowMessage shows the box at once and the queueing forms
+// drop it.
 int ShowMessage(CMessageService* service, int type, unsigned id, ...);
 void QueueMessage(CMessageService* service, int type, unsigned id);
 void QueueMessageF(CMessageService* service, int type, unsigned id, ...);

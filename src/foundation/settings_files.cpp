@@ -68,7 +68,7 @@ void CSettingsStore::ImportInstallFiles(bool force) {
     CDiskFile file(readPath, OPEN_READ, FILE_BUFFER);
     if (!file.IsOpen()) {
         // A file that exists but cannot be read may hold the only copy of its settings: it is never replaced.
-        ShowMessage(MSG_WARNING, MSG_SETTINGS_FILE_UNREADABLE, readPath.GetOsText().GetString());
+        ShowMessage(m_messages, MSG_WARNING, MSG_SETTINGS_FILE_UNREADABLE, readPath.GetOsText().GetString());
         m_registry->EndBatch();
         return;
     }
@@ -281,7 +281,7 @@ bool CSettingsStore::ExportInstallCopy() {
 }
 
 void CSettingsStore::ReportUnwritable(const CPathName& path) const {
-    ShowMessage(MSG_WARNING, MSG_SETTINGS_FILE_UNWRITABLE, path.GetOsText().GetString());
+    ShowMessage(m_messages, MSG_WARNING, MSG_SETTINGS_FILE_UNWRITABLE, path.GetOsText().GetString());
 }
 
 CPathName CSettingsStore::InstallFileToRead(int64_t& installTime) const {

@@ -40,8 +40,9 @@ CPathName InUserFolder(const CPathName& folder, const CCharString& name) {
 
 CSettingsStore::CSettingsStore(const CByteBuffer* schema, const CPathName& installFile,
                                const CPathName& userSettingsFile, const CCharString& registryRoot,
-                               const CCharString& versionText, const SettingsHiveFiles& hives)
-    : m_schema(schema), m_installFile(installFile), m_userSettingsFile(userSettingsFile),
+                               const CCharString& versionText, const SettingsHiveFiles& hives,
+                               CMessageService* messages)
+    : m_messages(messages), m_schema(schema), m_installFile(installFile), m_userSettingsFile(userSettingsFile),
       m_installCopy(InUserFolder(hives.m_userFolder, installFile.GetFileName(false).GetOsText())),
       m_installationName("Installation"), m_moveToIniDbaseName("MoveToIniDbase"),
       m_serverStampName("ServerINSTimeStamp") {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CDiskFile;
+class CMessageService;
 
 // Where the settings hives live: the machine file installed with the program (read only; it need not exist) and the
 // user's settings folder, which holds the user hive and the user's copy of the install file.
@@ -46,9 +47,11 @@ public:
     using IniLines = std::vector<CCharString>;
 
     // Runs the start-up sequence: version stamps, the defaults pass when needed, the import of the settings files.
-    // The schema buffer stays the caller's; the user settings file is empty when none was given.
+    // The schema buffer stays the caller's; the user settings file is empty when none was given. The message service
+    // reports a settings file that cannot be read or written (without one the box is shown at once).
     CSettingsStore(const CByteBuffer* schema, const CPathName& installFile, const CPathName& userSettingsFile,
-                   const CCharString& registryRoot, const CCharString& versionText, const SettingsHiveFiles& hives);
+                   const CCharString& registryRoot, const CCharString& versionText, const SettingsHiveFiles& hives,
+                   CMessageService* messages = nullptr);
     CSettingsStore(const CSettingsStore&) = delete;
     CSettingsStore& operator=(const CSettingsStore&) = delete;
 
@@ -138,6 +141,7 @@ private:
     CPathName InstallFileToRead(int64_t& installTime) const;
 
     std::unique_ptr<CRegistryStore> m_registry;
+    CMessageService* m_messages;
     const CByteBuffer* m_schema;
     uint32_t m_schemaSize = 0;
     std::vector<SectionNode> m_sectionChains[16];

@@ -71,7 +71,7 @@ bool CDocContent::GetTableText(CEditController* editor, CByteBuffer& out) {
         any = true;
         // The records as they stand: a loaded paragraph's edits are in its text though not yet written back.
         if (ReadCurrentText(reference, record) == 0) {
-            QueueMessage(MSG_WARNING, MSG_RECORD_UNREADABLE);
+            QueueMessage(GetMessageService(), MSG_WARNING, MSG_RECORD_UNREADABLE);
             continue;
         }
         out.Append(opener.data(), static_cast<int>(opener.size()));

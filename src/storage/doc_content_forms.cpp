@@ -269,7 +269,7 @@ void CDocContent::RestoreFieldsOfRecord(const std::string& undoCopy, const CReco
 }
 
 bool CDocContent::SubmitForm(CParagraph* paragraph, const DevicePoint* point, const CFormFieldData* field) {
-    CFormLibrary library;
+    CFormLibrary library(GetMessageService());
     const CCharString extra = FormSetting(m_settings, KEY_FORMS_FORM_OPTIONS, 0);
     if (!library.Load(JoinPath(AppPathSetting(CAppServices::FOLDER_PROGRAM_TOO),
                                FormSetting(m_settings, KEY_FORMS_FORM_LIBRARY, STRING_FORM_LIBRARY))))
@@ -277,7 +277,7 @@ bool CDocContent::SubmitForm(CParagraph* paragraph, const DevicePoint* point, co
     CWaitCursor wait;
     CCharString attributesText;
     if (!m_preamble.GetSlotRawText(CPreamble::SLOT_FORM, attributesText)) {
-        ShowMessage(MSG_INFO, MSG_NOT_A_FORM);
+        ShowMessage(GetMessageService(), MSG_INFO, MSG_NOT_A_FORM);
         return false;
     }
     CAttributeList attributes;
@@ -285,7 +285,7 @@ bool CDocContent::SubmitForm(CParagraph* paragraph, const DevicePoint* point, co
     const CCharString method = attributes.Get("METHOD");
     const CCharString action = attributes.Get("ACTION");
     if (method.IsEmpty() || action.IsEmpty()) {
-        ShowMessage(MSG_INFO, MSG_FORM_INCOMPLETE, attributesText.GetString());
+        ShowMessage(GetMessageService(), MSG_INFO, MSG_FORM_INCOMPLETE, attributesText.GetString());
         return false;
     }
     // The loaded paragraphs bring their fields' values up to date.

@@ -72,7 +72,7 @@ bool CDocContent::ReadKeyChunk(const CByteBuffer& buffer, uint32_t position, int
         if (!ReadRefText(buffer, position, reference) || !BufferNextString(buffer, position, kind))
             return false;
         if (!m_keys.Insert(key.GetString(), std::atoi(kind.GetString()), reference))
-            QueueMessageF(MSG_INFO, MSG_KEY_IN_USE, key.GetString());
+            QueueMessageF(GetMessageService(), MSG_INFO, MSG_KEY_IN_USE, key.GetString());
     }
     return true;
 }

@@ -106,7 +106,7 @@ int CDocContent::OfferRecoveryCopy(const CPathName& document, const CPathName& a
     const CPathName recovery = WithExtension(document, ".dmp");
     const uint16_t state = CompanionState(recovery, reference);
     if (!(state & COMPANION_NOT_OLDER) ||
-        ShowMessage(MSG_YESNO, MSG_OFFER_RECOVERY, document.GetOsText().GetString()) != ANSWER_YES)
+        ShowMessage(GetMessageService(), MSG_YESNO, MSG_OFFER_RECOVERY, document.GetOsText().GetString()) != ANSWER_YES)
         return OPEN_FAILED;
     // The file from before the crash goes whole into the backup before the recovery copy takes its place. A document
     // that holds the recovery copy's bytes already (an earlier recovery) is left as it is, and so is its backup.
@@ -115,7 +115,8 @@ int CDocContent::OfferRecoveryCopy(const CPathName& document, const CPathName& a
         const bool backedUp =
             !PathExists(document) || (CopyPathItem(document, backup) && SameContents(document, backup));
         if (!backedUp || !CopyPathItem(recovery, document)) {
-            ShowMessage(MSG_WARNING, MSG_RECOVERY_FAILED, (backedUp ? document : backup).GetOsText().GetString());
+            ShowMessage(GetMessageService(), MSG_WARNING, MSG_RECOVERY_FAILED,
+                        (backedUp ? document : backup).GetOsText().GetString());
             return OPEN_FAILED;
         }
     }
@@ -132,7 +133,7 @@ int CDocContent::OfferAutoSaveCopy(const CPathName& document, const CPathName& a
         return OPEN_FAILED;
     const CPathName reference = CompanionState(kept, document) ? kept : document;
     if (!(CompanionState(autoSave, reference) & COMPANION_NOT_OLDER) ||
-        ShowMessage(MSG_YESNO, MSG_OFFER_AUTO_SAVE, kept.GetOsText().GetString()) != ANSWER_YES)
+        ShowMessage(GetMessageService(), MSG_YESNO, MSG_OFFER_AUTO_SAVE, kept.GetOsText().GetString()) != ANSWER_YES)
         return OPEN_FAILED;
     if (PathExists(kept))
         DeletePathItem(kept);
@@ -166,12 +167,12 @@ int CDocContent::OpenWorkingFile(const CPathName& path, const CPathName& documen
                                  const CCharString& name, bool noStyle) {
     m_store.reset();
     m_tables.SetCurrentStore(nullptr);
-    auto store = std::make_unique<CRecordStore>();
+    auto store = std::make_unique<CRecordStore>(GetMessageService());
     const bool opened = mode == ACCESS_READ_ONLY
                             ? store->Open(path, RECORD_ACCESS_READ_ONLY, CRecordFile::KIND_EXISTING, true)
                             : store->Open(path, RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true);
     if (!opened) {
-        ShowMessage(MSG_WARNING, MSG_WORKING_FILE_UNREADABLE, name.GetString());
+        ShowMessage(GetMessageService(), MSG_WARNING, MSG_WORKING_FILE_UNREADABLE, name.GetString());
         return OPEN_FAILED;
     }
     CByteBuffer header;
@@ -179,7 +180,8 @@ int CDocContent::OpenWorkingFile(const CPathName& path, const CPathName& documen
                                  ? ReadLe32(header.GetData())
                                  : 0;
     if (version != DOCUMENT_HEADER) {
-        ShowMessage(MSG_WARNING, version < DOCUMENT_HEADER ? MSG_WORKING_FILE_CANNOT_OPEN : MSG_WORKING_FILE_NEWER,
+        ShowMessage(GetMessageService(), MSG_WARNING,
+                    version < DOCUMENT_HEADER ? MSG_WORKING_FILE_CANNOT_OPEN : MSG_WORKING_FILE_NEWER,
                     name.GetString());
         return OPEN_FAILED;
     }

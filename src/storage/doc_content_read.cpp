@@ -50,14 +50,15 @@ const StyleFilterKeyEntry* CDocContent::NextKeyEntry(const StyleFilterRecord& re
 bool CDocContent::ReadLatexFile(CStyleFilterDll* filter, const CPathName& working, const CPathName& document,
                                 const CPathName& kept, CDocStyleTable* styles) {
     if (!filter || !filter->IsLoaded()) {
-        ShowMessage(MSG_WARNING, MSG_FILTER_NOT_LOADED, filter ? filter->GetPath().GetString() : "");
+        ShowMessage(GetMessageService(), MSG_WARNING, MSG_FILTER_NOT_LOADED,
+                    filter ? filter->GetPath().GetString() : "");
         return false;
     }
     m_accessMode = ACCESS_READ_WRITE;
     SetReadOnly(!GetFileAttrFlag(document, 0) || !CanCreateFilesIn(document, true));
-    auto store = std::make_unique<CRecordStore>();
+    auto store = std::make_unique<CRecordStore>(GetMessageService());
     if (!store->Open(working, RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true)) {
-        ShowMessage(MSG_WARNING, MSG_WORKING_FILE_UNREADABLE, working.GetOsText().GetString());
+        ShowMessage(GetMessageService(), MSG_WARNING, MSG_WORKING_FILE_UNREADABLE, working.GetOsText().GetString());
         return false;
     }
     SetRecordStore(std::move(store));
@@ -71,7 +72,8 @@ bool CDocContent::ReadLatexFile(CStyleFilterDll* filter, const CPathName& workin
                                     GetStyleFolder(m_settings).GetString());
     int status = 0;
     if (opened <= 0) {
-        ShowMessage(MSG_WARNING, opened == 0 ? MSG_FILTER_READ_NOTHING : MSG_FILTER_READ_ERROR, path.GetString());
+        ShowMessage(GetMessageService(), MSG_WARNING, opened == 0 ? MSG_FILTER_READ_NOTHING : MSG_FILTER_READ_ERROR,
+                    path.GetString());
         filter->Close(true, status);
         return false;
     }
@@ -97,7 +99,7 @@ bool CDocContent::ReadLatexFile(CStyleFilterDll* filter, const CPathName& workin
     if (!complete) {
         // Saving the part read would replace the whole file: the document opens read-only, Save As still works.
         SetReadOnly(true);
-        ShowMessage(MSG_WARNING, MSG_READ_STOPPED_EARLY, path.GetString());
+        ShowMessage(GetMessageService(), MSG_WARNING, MSG_READ_STOPPED_EARLY, path.GetString());
     }
     return true;
 }
@@ -119,13 +121,13 @@ bool CDocContent::ReadFilterRecords(CStyleFilterDll& filter) {
             code = STYLE_FILTER_CODE_BAD_RECORD;
         switch (code) {
         case STYLE_FILTER_CODE_BAD_RECORD:
-            ShowMessage(MSG_WARNING, MSG_BAD_RECORD);
+            ShowMessage(GetMessageService(), MSG_WARNING, MSG_BAD_RECORD);
             return false;
         case STYLE_FILTER_CODE_READ_FAILED:
-            ShowMessage(MSG_WARNING, MSG_FILTER_READ_FAILED);
+            ShowMessage(GetMessageService(), MSG_WARNING, MSG_FILTER_READ_FAILED);
             return false;
         case STYLE_FILTER_CODE_ABORTED:
-            ShowMessage(MSG_WARNING, MSG_FILTER_ABORTED);
+            ShowMessage(GetMessageService(), MSG_WARNING, MSG_FILTER_ABORTED);
             return false;
         case STYLE_FILTER_CODE_SKIP:
             continue;
@@ -215,7 +217,7 @@ void CDocContent::ReadFilterPreamble(CStyleFilterDll& filter, const CPathName& k
     if (flags & CPreamble::FLAG_NOTE) {
         CCharString note;
         m_preamble.GetSlotRawText(CPreamble::SLOT_NOTE, note);
-        ShowMessage(MSG_WARNING, MSG_PREAMBLE_NOTE, note.Left(MAX_NOTE).GetString());
+        ShowMessage(GetMessageService(), MSG_WARNING, MSG_PREAMBLE_NOTE, note.Left(MAX_NOTE).GetString());
     }
     if (!(flags & CPreamble::FLAG_KEEP_WORKING_COPY)) {
         if (!kept.IsEmpty())

@@ -53,7 +53,7 @@ bool CDocContent::Save(CDocStyleTable* styles, const CPathName& target, const CP
     if (mode != SAVE_FOR_TYPESETTING) {
         const bool keptCopy = KeepWorkingCopy(kept, m_store ? m_store->GetPath() : CPathName(""), styles);
         if (!keptCopy)
-            ShowMessage(MSG_WARNING, MSG_KEPT_COPY_FAILED, kept.GetOsText().GetString());
+            ShowMessage(GetMessageService(), MSG_WARNING, MSG_KEPT_COPY_FAILED, kept.GetOsText().GetString());
         // Without a LaTeX file the kept copy is what the save wrote.
         if (mode != SAVE_QUIET && (flags & CPreamble::FLAG_NO_LATEX) && keptCopy)
             SetStatusTextId(STRING_SAVED);
@@ -78,25 +78,27 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
         return true;
     CStyleFilterDll filter(style);
     if (!filter.IsLoaded()) {
-        ShowMessage(MSG_WARNING, MSG_FILTER_NOT_LOADED_FOR_SAVE, style.GetString());
+        ShowMessage(GetMessageService(), MSG_WARNING, MSG_FILTER_NOT_LOADED_FOR_SAVE, style.GetString());
         return false;
     }
     const CCharString targetText = target.GetOsText();
     if (PathExists(target) && !GetFileAttrFlag(target, 0)) {
-        ShowMessage(MSG_INFO, MSG_SAVE_FAILED);
+        ShowMessage(GetMessageService(), MSG_INFO, MSG_SAVE_FAILED);
         return false;
     }
     // The LaTeX goes to a temporary file beside the target, which takes the target's place only when the filter
     // has written it whole: the file on disk is never missing nor half written.
     CFileReplacement replacement(targetText, 0666);
     if (!replacement.IsOpen()) {
-        ShowMessage(MSG_WARNING, MSG_FILTER_CANNOT_WRITE, filter.GetPath().GetString(), targetText.GetString());
+        ShowMessage(GetMessageService(), MSG_WARNING, MSG_FILTER_CANNOT_WRITE, filter.GetPath().GetString(),
+                    targetText.GetString());
         return false;
     }
     const int opened = filter.Open(replacement.GetTemporaryPath().c_str(), filter.GetDataPath().GetString(),
                                    STYLE_FILTER_WRITE, GetStyleFolder(m_settings).GetString());
     if (opened <= 0) {
-        ShowMessage(MSG_WARNING, MSG_FILTER_CANNOT_WRITE, filter.GetPath().GetString(), targetText.GetString());
+        ShowMessage(GetMessageService(), MSG_WARNING, MSG_FILTER_CANNOT_WRITE, filter.GetPath().GetString(),
+                    targetText.GetString());
         return false;
     }
     // Frames name their files by path in LaTeX: relative ones from the folder the document is saved in, which the
@@ -137,7 +139,7 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
         return false;
     }
     if (filter.Close(false, status) < 0) {
-        ShowMessage(MSG_WARNING, MSG_SAVE_FAILED);
+        ShowMessage(GetMessageService(), MSG_WARNING, MSG_SAVE_FAILED);
         return false;
     }
     m_preamble.SetSlot(CPreamble::SLOT_CLOSE_STATUS, nullptr, status & 0xFFFF, CPreamble::TYPE_LENGTH);
@@ -151,14 +153,14 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
         if (pending.IsEmpty() || !CopyPathItem(target, pending)) {
             if (!pending.IsEmpty())
                 DeletePathItem(pending);
-            ShowMessage(MSG_INFO, MSG_SAVE_FAILED);
+            ShowMessage(GetMessageService(), MSG_INFO, MSG_SAVE_FAILED);
             return false;
         }
     }
     if (!replacement.Commit()) {
         if (keepBackup)
             DeletePathItem(pending);
-        ShowMessage(MSG_INFO, MSG_SAVE_FAILED);
+        ShowMessage(GetMessageService(), MSG_INFO, MSG_SAVE_FAILED);
         return false;
     }
     if (keepBackup && std::rename(pending.GetOsText().GetString(), backupPath.GetOsText().GetString()) != 0)
@@ -180,7 +182,7 @@ bool CDocContent::WriteTableRecords(CDocStyleTable* /*styles*/, CRecordRef& at, 
     // leaves the file without a part of the document: the table is not written.
     const auto offer = [&](CRecordRef& record, int pass) {
         if (!record.ReadInto(buffer)) {
-            ShowMessage(MSG_WARNING, MSG_RECORD_UNREADABLE);
+            ShowMessage(GetMessageService(), MSG_WARNING, MSG_RECORD_UNREADABLE);
             return static_cast<int>(STYLE_FILTER_STOP);
         }
         if (m_graphics)
@@ -192,7 +194,7 @@ bool CDocContent::WriteTableRecords(CDocStyleTable* /*styles*/, CRecordRef& at, 
             if (mode != SAVE_QUIET)
                 SetStatusTextId(STRING_PARAGRAPH_PROGRESS, written);
         } else if (answer == STYLE_FILTER_STOP) {
-            ShowMessage(MSG_WARNING, MSG_FILTER_STOPPED, filter.GetPath().GetString());
+            ShowMessage(GetMessageService(), MSG_WARNING, MSG_FILTER_STOPPED, filter.GetPath().GetString());
         }
         return answer;
     };

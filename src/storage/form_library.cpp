@@ -31,14 +31,14 @@ bool CFormLibrary::Load(const CCharString& path) {
     m_path = path.Left(MAX_PATH_TEXT);
     m_library = dlopen(m_path.GetString(), RTLD_NOW | RTLD_LOCAL);
     if (!m_library) {
-        ShowMessage(MSG_WARNING, MSG_LIBRARY_NOT_LOADED, m_path.GetString());
+        ShowMessage(m_messages, MSG_WARNING, MSG_LIBRARY_NOT_LOADED, m_path.GetString());
         return false;
     }
     static const char* const names[FORM_LIBRARY_ENTRY_COUNT] = FORM_LIBRARY_ENTRY_NAMES;
     for (int entry = 0; entry < FORM_LIBRARY_ENTRY_COUNT; ++entry) {
         m_entries[entry] = dlsym(m_library, names[entry]);
         if (!m_entries[entry]) {
-            ShowMessage(MSG_WARNING, MSG_LIBRARY_INCOMPLETE, m_path.GetString());
+            ShowMessage(m_messages, MSG_WARNING, MSG_LIBRARY_INCOMPLETE, m_path.GetString());
             Free();
             return false;
         }
@@ -84,13 +84,13 @@ void CFormLibrary::ReportError(intptr_t handle) {
     // Only a failure is reported: a status outside the library's own numbers still is one.
     switch (status) {
     case FORM_STATUS_MISUSED:
-        ShowMessage(MSG_WARNING, MSG_LIBRARY_INCOMPLETE, text);
+        ShowMessage(m_messages, MSG_WARNING, MSG_LIBRARY_INCOMPLETE, text);
         break;
     case FORM_STATUS_NOT_STARTED:
-        ShowMessage(MSG_WARNING, MSG_LIBRARY_NOT_LOADED, text);
+        ShowMessage(m_messages, MSG_WARNING, MSG_LIBRARY_NOT_LOADED, text);
         break;
     default:
-        ShowMessage(MSG_WARNING, MSG_SUBMISSION_FAILED, static_cast<int>(status), text);
+        ShowMessage(m_messages, MSG_WARNING, MSG_SUBMISSION_FAILED, static_cast<int>(status), text);
         break;
     }
 }

@@ -5,15 +5,17 @@
 
 #include <cstdint>
 
+class CMessageService;
+
 // The binding of a form-processing library: it sends a form's fields and hands back the answer. A library that does
-// not load, or lacks an entry, is reported (messages 4895 and 4927) and leaves the binding empty; every call of an
-// empty binding does nothing.
+// not load, or lacks an entry, is reported (messages 4895 and 4927) through the message service it is given (shown at
+// once without one) and leaves the binding empty; every call of an empty binding does nothing.
 class CFormLibrary {
 public:
     // The longest path taken.
     enum : int { MAX_PATH_TEXT = 260 };
 
-    CFormLibrary() = default;
+    explicit CFormLibrary(CMessageService* messages) : m_messages(messages) {}
     ~CFormLibrary();
     CFormLibrary(const CFormLibrary&) = delete;
     CFormLibrary& operator=(const CFormLibrary&) = delete;
@@ -36,6 +38,7 @@ public:
 private:
     void Free();
 
+    CMessageService* m_messages;
     CCharString m_path;
     void* m_library = nullptr;
     void* m_entries[FORM_LIBRARY_ENTRY_COUNT] = {};

@@ -94,7 +94,7 @@ bool CRecordStore::OpenHandle(int access, int kind, bool typed) {
     if (m_handle == 0)
         m_handle = RecordFileOpen(osPath.GetString(), 0, access, kind);
     if (m_handle == 0) {
-        ShowMessage(MSG_INFO, MSG_WORKING_FILE_CANNOT_OPEN, osPath.GetString());
+        ShowMessage(m_messages, MSG_INFO, MSG_WORKING_FILE_CANNOT_OPEN, osPath.GetString());
         Close();
         return false;
     }
@@ -104,7 +104,7 @@ bool CRecordStore::OpenHandle(int access, int kind, bool typed) {
         unsigned char expected[4];
         VersionRecordBytes(m_handle, expected);
         if (version.GetLength() < 4 || memcmp(version.GetData() + 1, expected + 1, 3) != 0) {
-            ShowMessage(MSG_INFO, MSG_WORKING_FILE_CANNOT_OPEN, osPath.GetString());
+            ShowMessage(m_messages, MSG_INFO, MSG_WORKING_FILE_CANNOT_OPEN, osPath.GetString());
             Close();
             return false;
         }
@@ -324,7 +324,7 @@ bool CRecordStore::WriteTyped(const CByteBuffer& buffer, int type, int index) {
     if (m_handle == 0 || !IsWritable() || type < TYPED_DOCUMENT_HEADER || type > TYPED_FORM_FIELDS)
         return false;
     if (buffer.GetLength() > MAX_RECORD) {
-        ShowMessage(MSG_INFO, MSG_RECORD_TOO_LONG);
+        ShowMessage(m_messages, MSG_INFO, MSG_RECORD_TOO_LONG);
         return false;
     }
     char key[RECORD_KEY_BUFFER_SIZE];

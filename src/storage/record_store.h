@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CByteBuffer;
+class CMessageService;
 
 // One field of a table's directory entry.
 struct TableField {
@@ -38,7 +39,9 @@ public:
     static constexpr uint32_t READ_BUFFER = 29999;
     static constexpr int MAX_INDEX = 4095;
 
-    CRecordStore() = default;
+    // The message service reports a file that does not open and a record too long to write (without one the box is
+    // shown at once).
+    explicit CRecordStore(CMessageService* messages = nullptr) : m_messages(messages) {}
     ~CRecordStore() override;
 
     // Opens (or, with KIND_CREATE, creates) the file; with `typed` it holds typed records and its version record
@@ -118,6 +121,7 @@ private:
     // Reads a whole record (found by its key text, or the header block) into the buffer, READ_BUFFER bytes reserved.
     bool ReadWhole(int operation, int keyNumber, char* key, int32_t& recordNumber, CByteBuffer& buffer);
 
+    CMessageService* m_messages;
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_opened = false;

@@ -60,8 +60,9 @@ bool IsAbsoluteText(const CCharString& path) {
            (path.GetLength() > 1 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':');
 }
 
-bool Ask(int type, unsigned id, const CCharString& first, const CCharString& second = CCharString()) {
-    return ShowMessage(type, id, first.GetString(), second.GetString()) == ANSWER_YES;
+bool Ask(CMessageService* messages, int type, unsigned id, const CCharString& first,
+         const CCharString& second = CCharString()) {
+    return ShowMessage(messages, type, id, first.GetString(), second.GetString()) == ANSWER_YES;
 }
 
 } // namespace
@@ -79,7 +80,7 @@ bool CDocStyleTable::LocateStyleFile(StyleFileSlots& slots, bool force) {
         candidate = JoinPath(absolute ? CCharString() : folder, text);
     bool relative = named && !absolute;
     if (named && (absolute || force) && !PathExists(CPathName(candidate))) {
-        if (!Ask(MSG_YESNO, MSG_USE_DEFAULT_STYLE, candidate))
+        if (!Ask(m_messages, MSG_YESNO, MSG_USE_DEFAULT_STYLE, candidate))
             return false;
         candidate = defaultPath;
         relative = false;
@@ -87,7 +88,7 @@ bool CDocStyleTable::LocateStyleFile(StyleFileSlots& slots, bool force) {
     // A document may name a file anywhere, with ".." or a link among its steps: what lies outside the style folder
     // is read only when the user agrees.
     if (candidate != defaultPath && !IsInsideFolder(candidate, folder)) {
-        if (!Ask(MSG_YESNO_DEFNO, MSG_STYLE_FILE_OUTSIDE, candidate, folder))
+        if (!Ask(m_messages, MSG_YESNO_DEFNO, MSG_STYLE_FILE_OUTSIDE, candidate, folder))
             return false;
         relative = false;
     } else if (relative) {
@@ -102,17 +103,18 @@ bool CDocStyleTable::LocateStyleFile(StyleFileSlots& slots, bool force) {
         if (Contains(candidate, expected) || (!name.IsEmpty() && Contains(candidate, special))) {
             if (!Contains(candidate, defaultPath))
                 return LoadStyleFile(CPathName(candidate));
-            return Ask(MSG_YESNO, MSG_USE_DEFAULT_STYLE, candidate) && LoadStyleFile(CPathName(defaultPath));
+            return Ask(m_messages, MSG_YESNO, MSG_USE_DEFAULT_STYLE, candidate) &&
+                   LoadStyleFile(CPathName(defaultPath));
         }
         if (!Contains(candidate, defaultPath)) {
-            const bool yes = Ask(MSG_YESNO, MSG_OTHER_STYLE_FILE, expected, candidate);
+            const bool yes = Ask(m_messages, MSG_YESNO, MSG_OTHER_STYLE_FILE, expected, candidate);
             slots.name = CPathName(candidate).GetFileName(false).GetOsText();
             return yes && LoadStyleFile(CPathName(candidate));
         }
-        return Ask(MSG_YESNO, MSG_STYLE_FILE_ELSEWHERE, expected) && LoadStyleFile(CPathName(candidate));
+        return Ask(m_messages, MSG_YESNO, MSG_STYLE_FILE_ELSEWHERE, expected) && LoadStyleFile(CPathName(candidate));
     }
     if (!PathExists(CPathName(candidate))) {
-        ShowMessage(MSG_ERROR, MSG_FILE_MISSING, candidate.GetString());
+        ShowMessage(m_messages, MSG_ERROR, MSG_FILE_MISSING, candidate.GetString());
         return false;
     }
     return LoadStyleFile(CPathName(candidate));
@@ -121,7 +123,7 @@ bool CDocStyleTable::LocateStyleFile(StyleFileSlots& slots, bool force) {
 bool CDocStyleTable::LoadStyleFile(const CPathName& path) {
     const CCharString text = path.GetOsText();
     if (!m_styleFile.IsEmpty()) {
-        ShowMessage(MSG_WARNING, MSG_STYLE_FILE_UNREADABLE, text.GetString());
+        ShowMessage(m_messages, MSG_WARNING, MSG_STYLE_FILE_UNREADABLE, text.GetString());
         return false;
     }
     CProfileFile file(path, true);
@@ -129,7 +131,7 @@ bool CDocStyleTable::LoadStyleFile(const CPathName& path) {
     // elsewhere.
     const bool writable = IsInsideFolder(text, GetStyleFolder(m_settings)) && file.Open(CProfileFile::MODE_WRITE);
     if (!writable && !file.Open(CProfileFile::MODE_READ)) {
-        ShowMessage(MSG_WARNING, MSG_STYLE_FILE_UNREADABLE, text.GetString());
+        ShowMessage(m_messages, MSG_WARNING, MSG_STYLE_FILE_UNREADABLE, text.GetString());
         return false;
     }
     m_styleFile = path;

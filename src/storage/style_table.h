@@ -18,6 +18,7 @@
 
 class CByteBuffer;
 class CInputState;
+class CMessageService;
 class CProfileFile;
 class CSettingsStore;
 class CStyleKeyNames;
@@ -73,8 +74,10 @@ public:
     enum : int { LIST_ALL = 1, LIST_EDITOR = 2 };
 
     // The settings store (null for none) gives the style folder, the tags that settings sections define and the
-    // program's function keys; `programKeys` holds those keys, which the application owns (null for none).
-    explicit CDocStyleTable(CSettingsStore* settings, CTagKeyTable* programKeys = nullptr);
+    // program's function keys; `programKeys` holds those keys, which the application owns (null for none). The
+    // message service asks and reports while a style file is found and loaded (without one the box is shown at once).
+    explicit CDocStyleTable(CSettingsStore* settings, CTagKeyTable* programKeys = nullptr,
+                            CMessageService* messages = nullptr);
     ~CDocStyleTable() override;
 
     // Tags.
@@ -241,4 +244,5 @@ private:
     CPathName m_styleFile;
     std::vector<BuiltInTag> m_builtInTags;
     CSettingsStore* m_settings;
+    CMessageService* m_messages;
 };

@@ -20,7 +20,7 @@ protected:
     // The text of a paste of the kind ("" when it fails) and the kind taken.
     std::pair<std::string, int> Paste(int kind) {
         CByteBuffer buffer;
-        const bool pasted = m_clipboard.GetText(buffer, kind, true);
+        const bool pasted = m_clipboard.GetText(buffer, kind, true, &Messages());
         m_clipboard.CloseIfOpen();
         return {pasted ? std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength()) : "", kind};
     }

@@ -30,108 +30,117 @@ using Texts = std::vector<std::string>;
 
 TEST_F(MessageServiceTest, IdleMessagesAreShownAtOnceWithTheirArguments) {
     m_presenter.m_answers = {BUTTON_NO};
-    EXPECT_EQ(ShowMessage(MSG_YESNO_WARN, ID_FORMAT, 3, "docs"), ANSWER_NO);
+    EXPECT_EQ(ShowMessage(&Messages(), MSG_YESNO_WARN, ID_FORMAT, 3, "docs"), ANSWER_NO);
     EXPECT_EQ(ShownTexts(), Texts{"3 files in docs"});
     EXPECT_EQ(m_presenter.m_shown[0].m_owner, nullptr);
 }
 
 TEST_F(MessageServiceTest, AMissingOrEmptyTextShowsNothing) {
     m_presenter.m_answers = {BUTTON_YES, BUTTON_YES};
-    EXPECT_EQ(ShowMessage(MSG_YESNO, ID_MISSING), 0);
-    EXPECT_EQ(ShowMessage(MSG_YESNO, ID_EMPTY), 0);
-    QueueMessage(MSG_INFO, ID_MISSING);
-    g_MessageService->FlushQueued();
+    EXPECT_EQ(ShowMessage(&Messages(), MSG_YESNO, ID_MISSING), 0);
+    EXPECT_EQ(ShowMessage(&Messages(), MSG_YESNO, ID_EMPTY), 0);
+    QueueMessage(&Messages(), MSG_INFO, ID_MISSING);
+    Messages().FlushQueued();
     EXPECT_TRUE(m_presenter.m_shown.empty());
 }
 
 TEST_F(MessageServiceTest, WhileBusyAWarningWaitsForTheLastEndOfBusy) {
-    g_MessageService->BeginBusy(CMessageService::BUSY_BOTH);
-    g_MessageService->BeginBusy(CMessageService::BUSY_BOTH);
+    Messages().BeginBusy(CMessageService::BUSY_BOTH);
+    Messages().BeginBusy(CMessageService::BUSY_BOTH);
     m_presenter.m_answers = {BUTTON_OK};
-    EXPECT_EQ(ShowMessage(MSG_WARNING, ID_FIRST), 0);
+    EXPECT_EQ(ShowMessage(&Messages(), MSG_WARNING, ID_FIRST), 0);
     EXPECT_TRUE(m_presenter.m_shown.empty());
-    g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
+    Messages().EndBusy(CMessageService::BUSY_BOTH);
     EXPECT_TRUE(m_presenter.m_shown.empty()) << "still busy at the outer level";
-    g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
+    Messages().EndBusy(CMessageService::BUSY_BOTH);
     EXPECT_EQ(ShownTexts(), Texts{"first"});
-    EXPECT_FALSE(g_MessageService->IsBusy());
+    EXPECT_FALSE(Messages().IsBusy());
 }
 
 TEST_F(MessageServiceTest, WhileBusyTypesThatNeedAnAnswerShowAtOnce) {
-    g_MessageService->BeginBusy(CMessageService::BUSY_MESSAGES);
-    EXPECT_TRUE(g_MessageService->IsBusy());
+    Messages().BeginBusy(CMessageService::BUSY_MESSAGES);
+    EXPECT_TRUE(Messages().IsBusy());
     m_presenter.m_answers = {BUTTON_OK, BUTTON_OK, BUTTON_YES, BUTTON_NO};
-    EXPECT_EQ(ShowMessage(MSG_ERROR, ID_FIRST), ANSWER_OTHER);
-    EXPECT_EQ(ShowMessage(MSG_OKCANCEL, ID_FIRST), ANSWER_OK);
-    EXPECT_EQ(ShowMessage(MSG_YESNO, ID_FIRST), ANSWER_YES);
-    EXPECT_EQ(ShowMessage(MSG_YESNOCANCEL, ID_FIRST), ANSWER_NO);
+    EXPECT_EQ(ShowMessage(&Messages(), MSG_ERROR, ID_FIRST), ANSWER_OTHER);
+    EXPECT_EQ(ShowMessage(&Messages(), MSG_OKCANCEL, ID_FIRST), ANSWER_OK);
+    EXPECT_EQ(ShowMessage(&Messages(), MSG_YESNO, ID_FIRST), ANSWER_YES);
+    EXPECT_EQ(ShowMessage(&Messages(), MSG_YESNOCANCEL, ID_FIRST), ANSWER_NO);
     EXPECT_EQ(m_presenter.m_shown.size(), 4u);
     for (int type : {1, 2, 3, 8, 11, 42})
-        EXPECT_EQ(ShowMessage(type, ID_SECOND), 0) << "type " << type;
+        EXPECT_EQ(ShowMessage(&Messages(), type, ID_SECOND), 0) << "type " << type;
     EXPECT_EQ(m_presenter.m_shown.size(), 4u);
-    g_MessageService->EndBusy(CMessageService::BUSY_MESSAGES);
+    Messages().EndBusy(CMessageService::BUSY_MESSAGES);
     EXPECT_EQ(m_presenter.m_shown.size(), 10u);
 }
 
 TEST_F(MessageServiceTest, QueuedBoxesAreShownInOrderAndNeverNested) {
     // The box's message loop reaches idle processing, which must not open the next box on top of it.
-    m_presenter.m_whileShown = [](const CMessageBox&) { g_MessageService->ProcessPendingUpdates(16); };
-    g_MessageService->BeginBusy(CMessageService::BUSY_MESSAGES);
-    ShowMessage(MSG_WARNING, ID_FIRST);
-    ShowMessage(MSG_INFO, ID_SECOND);
-    g_MessageService->EndBusy(CMessageService::BUSY_MESSAGES);
+    m_presenter.m_whileShown = [this](const CMessageBox&) { Messages().ProcessPendingUpdates(16); };
+    Messages().BeginBusy(CMessageService::BUSY_MESSAGES);
+    ShowMessage(&Messages(), MSG_WARNING, ID_FIRST);
+    ShowMessage(&Messages(), MSG_INFO, ID_SECOND);
+    Messages().EndBusy(CMessageService::BUSY_MESSAGES);
     EXPECT_EQ(ShownTexts(), (Texts{"first", "second"}));
     EXPECT_EQ(m_presenter.m_deepest, 1);
 }
 
 TEST_F(MessageServiceTest, AMessageBehindQueuedOnesWaitsItsTurn) {
-    g_MessageService->Enqueue(MSG_INFO, "earlier");
-    ShowMessage(MSG_INFO, ID_FIRST);
+    Messages().Enqueue(MSG_INFO, "earlier");
+    ShowMessage(&Messages(), MSG_INFO, ID_FIRST);
     EXPECT_EQ(ShownTexts(), (Texts{"earlier", "first"}));
 }
 
 TEST_F(MessageServiceTest, ABoxThatMakesTheProgramBusyStopsTheFlush) {
-    m_presenter.m_whileShown = [](const CMessageBox&) { g_MessageService->BeginBusy(CMessageService::BUSY_MESSAGES); };
-    g_MessageService->Enqueue(MSG_INFO, "one");
-    g_MessageService->Enqueue(MSG_INFO, "two");
-    g_MessageService->FlushQueued();
+    m_presenter.m_whileShown = [this](const CMessageBox&) { Messages().BeginBusy(CMessageService::BUSY_MESSAGES); };
+    Messages().Enqueue(MSG_INFO, "one");
+    Messages().Enqueue(MSG_INFO, "two");
+    Messages().FlushQueued();
     EXPECT_EQ(ShownTexts(), Texts{"one"});
     m_presenter.m_whileShown = nullptr;
-    g_MessageService->EndBusy(CMessageService::BUSY_MESSAGES);
+    Messages().EndBusy(CMessageService::BUSY_MESSAGES);
     EXPECT_EQ(ShownTexts(), (Texts{"one", "two"}));
 }
 
 TEST_F(MessageServiceTest, BoxesNobodyWatchesAreAnsweredAtOnceAndTheUsersQueuedOnesWaitForTheUser) {
-    g_MessageService->Enqueue(MSG_INFO, "the user's");
+    Messages().Enqueue(MSG_INFO, "the user's");
     m_presenter.m_watched = false;
-    g_MessageService->BeginBusy(CMessageService::BUSY_MESSAGES);
+    Messages().BeginBusy(CMessageService::BUSY_MESSAGES);
     m_presenter.m_answers = {BUTTON_OK, BUTTON_OK};
     // Neither waits for the program's idle time, when it would come up before the user.
-    ShowMessage(MSG_WARNING, ID_FIRST);
-    QueueMessage(MSG_INFO, ID_SECOND);
+    ShowMessage(&Messages(), MSG_WARNING, ID_FIRST);
+    QueueMessage(&Messages(), MSG_INFO, ID_SECOND);
     EXPECT_EQ(ShownTexts(), (Texts{"first", "second"}));
-    g_MessageService->EndBusy(CMessageService::BUSY_MESSAGES);
-    g_MessageService->FlushQueued();
+    Messages().EndBusy(CMessageService::BUSY_MESSAGES);
+    Messages().FlushQueued();
     EXPECT_EQ(ShownTexts(), (Texts{"first", "second"}));
     m_presenter.m_watched = true;
-    g_MessageService->FlushQueued();
+    Messages().FlushQueued();
     EXPECT_EQ(ShownTexts(), (Texts{"first", "second", "the user's"}));
 }
 
 TEST_F(MessageServiceTest, QueueMessageFormatsOnlyInItsFormattingForm) {
-    QueueMessage(MSG_INFO, ID_FORMAT);
-    QueueMessageF(MSG_WARNING, ID_FORMAT, 2, "b");
+    QueueMessage(&Messages(), MSG_INFO, ID_FORMAT);
+    QueueMessageF(&Messages(), MSG_WARNING, ID_FORMAT, 2, "b");
     EXPECT_TRUE(m_presenter.m_shown.empty()) << "queued boxes wait for the next flush";
-    g_MessageService->ProcessPendingUpdates(2);
+    Messages().ProcessPendingUpdates(2);
     EXPECT_EQ(ShownTexts(), (Texts{"%d files in %s", "2 files in b"}));
 }
 
+TEST_F(MessageServiceTest, TheProgramFormsGoThroughTheProgramsService) {
+    g_MessageService->BeginBusy(CMessageService::BUSY_MESSAGES);
+    EXPECT_EQ(ShowMessage(MSG_WARNING, ID_FIRST), 0);
+    QueueMessage(MSG_INFO, ID_SECOND);
+    QueueMessageF(MSG_INFO, ID_FORMAT, 2, "b");
+    EXPECT_TRUE(m_presenter.m_shown.empty()) << "held back while the program is busy";
+    g_MessageService->EndBusy(CMessageService::BUSY_MESSAGES);
+    EXPECT_EQ(ShownTexts(), (Texts{"first", "second", "2 files in b"}));
+}
+
 TEST_F(MessageServiceTest, WithoutTheServiceMessagesAreShownDirectlyOrDropped) {
-    g_MessageService.reset();
-    QueueMessage(MSG_INFO, ID_FIRST);
-    QueueMessageF(MSG_INFO, ID_FIRST);
+    QueueMessage(nullptr, MSG_INFO, ID_FIRST);
+    QueueMessageF(nullptr, MSG_INFO, ID_FIRST);
     m_presenter.m_answers = {BUTTON_YES};
-    EXPECT_EQ(ShowMessage(MSG_YESNO_DEFNO, ID_FORMAT, 1, "x"), ANSWER_YES);
+    EXPECT_EQ(ShowMessage(nullptr, MSG_YESNO_DEFNO, ID_FORMAT, 1, "x"), ANSWER_YES);
     EXPECT_EQ(ShownTexts(), Texts{"1 files in x"});
 }
 
@@ -158,41 +167,41 @@ TEST_F(MessageServiceTest, AnOwnedBoxShowsAtOnceAndHoldsBackQueuedBoxes) {
 
 TEST_F(MessageServiceTest, ReleasingTheQueuesShowsAndPostsNothing) {
     CFakeView view;
-    g_MessageService->Enqueue(MSG_INFO, "dropped");
-    g_MessageService->QueueUpdate(&view, CCommandMessage(CMD_SCROLL, nullptr), CViewServices::POST_UPDATE);
-    g_MessageService->ReleaseQueues();
-    g_MessageService->ProcessPendingUpdates(16);
+    Messages().Enqueue(MSG_INFO, "dropped");
+    Messages().QueueUpdate(&view, CCommandMessage(CMD_SCROLL, nullptr), CViewServices::POST_UPDATE);
+    Messages().ReleaseQueues();
+    Messages().ProcessPendingUpdates(16);
     EXPECT_TRUE(m_presenter.m_shown.empty());
     EXPECT_TRUE(view.m_received.empty());
 }
 
 TEST_F(MessageServiceTest, UpdatesWaitWhileUpdatesAreHeldAndArePostedToTheirViews) {
     CFakeView a, b;
-    g_MessageService->BeginBusy(CMessageService::BUSY_UPDATES);
-    g_MessageService->QueueUpdate(&a, CCommandMessage(101, nullptr), CViewServices::POST_UPDATE);
-    g_MessageService->QueueUpdate(&b, CCommandMessage(102, nullptr), CViewServices::POST_UPDATE_IDLE);
-    g_MessageService->QueueUpdate(nullptr, CCommandMessage(103, nullptr), CViewServices::POST_UPDATE);
-    g_MessageService->ProcessPendingUpdates(16);
+    Messages().BeginBusy(CMessageService::BUSY_UPDATES);
+    Messages().QueueUpdate(&a, CCommandMessage(101, nullptr), CViewServices::POST_UPDATE);
+    Messages().QueueUpdate(&b, CCommandMessage(102, nullptr), CViewServices::POST_UPDATE_IDLE);
+    Messages().QueueUpdate(nullptr, CCommandMessage(103, nullptr), CViewServices::POST_UPDATE);
+    Messages().ProcessPendingUpdates(16);
     EXPECT_TRUE(a.m_received.empty());
-    g_MessageService->EndBusy(CMessageService::BUSY_UPDATES);
+    Messages().EndBusy(CMessageService::BUSY_UPDATES);
     ASSERT_EQ(a.m_received.size(), 1u);
     ASSERT_EQ(b.m_received.size(), 1u);
     EXPECT_EQ(a.m_received[0].mode, CViewServices::POST_TO_WINDOW);
     EXPECT_EQ(a.m_received[0].message.GetCode(), 101);
     EXPECT_EQ(b.m_received[0].message.GetCode(), 102);
-    g_MessageService->ProcessPendingUpdates(16);
+    Messages().ProcessPendingUpdates(16);
     EXPECT_EQ(a.m_received.size(), 1u) << "each update runs once";
 }
 
 TEST_F(MessageServiceTest, AnUpdateWaitingForARepaintRunsAtTheIdleLevel) {
     CFakeView view;
     view.m_paintPending = true;
-    g_MessageService->QueueUpdate(&view, CCommandMessage(1, nullptr), CViewServices::POST_UPDATE_AFTER_PAINT);
-    g_MessageService->QueueUpdate(&view, CCommandMessage(2, nullptr), CViewServices::POST_UPDATE);
-    g_MessageService->ProcessPendingUpdates(2);
+    Messages().QueueUpdate(&view, CCommandMessage(1, nullptr), CViewServices::POST_UPDATE_AFTER_PAINT);
+    Messages().QueueUpdate(&view, CCommandMessage(2, nullptr), CViewServices::POST_UPDATE);
+    Messages().ProcessPendingUpdates(2);
     ASSERT_EQ(view.m_received.size(), 1u);
     EXPECT_EQ(view.m_received[0].message.GetCode(), 2) << "the later update is not held up";
-    g_MessageService->ProcessPendingUpdates(16);
+    Messages().ProcessPendingUpdates(16);
     ASSERT_EQ(view.m_received.size(), 2u);
     EXPECT_EQ(view.m_received[1].message.GetCode(), 1);
 }
@@ -202,10 +211,10 @@ TEST_F(MessageServiceTest, AQueuedUpdateKeepsItsOwnCopyOfTheMessage) {
     {
         CCommandMessage message(CMD_PROPERTIES, nullptr);
         message.SetString(1, CCharString("caption"));
-        g_MessageService->QueueUpdate(&view, message, CViewServices::POST_UPDATE);
+        Messages().QueueUpdate(&view, message, CViewServices::POST_UPDATE);
         message.SetString(1, CCharString("changed"));
     }
-    g_MessageService->ProcessPendingUpdates(2);
+    Messages().ProcessPendingUpdates(2);
     ASSERT_EQ(view.m_received.size(), 1u);
     CCharString text;
     ASSERT_TRUE(view.m_received[0].message.GetString(1, text));
@@ -227,17 +236,19 @@ TEST_F(MessageServiceTest, AViewThatGoesAwayTakesItsUpdatesWithIt) {
 
 namespace {
 
-// A view whose posted requests queue another update or hold updates back, as a real view's work may.
+// A view whose posted requests queue another update or hold updates back in its service, as a real view's work may.
 class CBusyView : public CFakeView {
 public:
+    explicit CBusyView(CMessageService& messages) : m_messages(messages) {}
     int PostRequest(CCommandMessage& message, int mode) override {
         CFakeView::PostRequest(message, mode);
         if (m_holdUpdates)
-            g_MessageService->BeginBusy(CMessageService::BUSY_UPDATES);
+            m_messages.BeginBusy(CMessageService::BUSY_UPDATES);
         if (m_requeue)
-            g_MessageService->QueueUpdate(this, message, POST_UPDATE);
+            m_messages.QueueUpdate(this, message, POST_UPDATE);
         return 1;
     }
+    CMessageService& m_messages;
     bool m_holdUpdates = false;
     bool m_requeue = false;
 };
@@ -245,25 +256,25 @@ public:
 } // namespace
 
 TEST_F(MessageServiceTest, UpdatesQueuedDuringAWalkWaitForTheNextOne) {
-    CBusyView view;
+    CBusyView view(Messages());
     view.m_requeue = true;
-    g_MessageService->QueueUpdate(&view, CCommandMessage(7, nullptr), CViewServices::POST_UPDATE);
-    g_MessageService->ProcessPendingUpdates(16);
+    Messages().QueueUpdate(&view, CCommandMessage(7, nullptr), CViewServices::POST_UPDATE);
+    Messages().ProcessPendingUpdates(16);
     EXPECT_EQ(view.m_received.size(), 1u);
-    g_MessageService->ProcessPendingUpdates(16);
+    Messages().ProcessPendingUpdates(16);
     EXPECT_EQ(view.m_received.size(), 2u);
 }
 
 TEST_F(MessageServiceTest, AWalkStopsWhenUpdatesAreHeldAgain) {
-    CBusyView view;
+    CBusyView view(Messages());
     view.m_holdUpdates = true;
-    g_MessageService->QueueUpdate(&view, CCommandMessage(1, nullptr), CViewServices::POST_UPDATE);
-    g_MessageService->QueueUpdate(&view, CCommandMessage(2, nullptr), CViewServices::POST_UPDATE);
-    g_MessageService->ProcessPendingUpdates(16);
+    Messages().QueueUpdate(&view, CCommandMessage(1, nullptr), CViewServices::POST_UPDATE);
+    Messages().QueueUpdate(&view, CCommandMessage(2, nullptr), CViewServices::POST_UPDATE);
+    Messages().ProcessPendingUpdates(16);
     ASSERT_EQ(view.m_received.size(), 1u);
     EXPECT_EQ(view.m_received[0].message.GetCode(), 1);
     view.m_holdUpdates = false;
-    g_MessageService->EndBusy(CMessageService::BUSY_UPDATES);
+    Messages().EndBusy(CMessageService::BUSY_UPDATES);
     ASSERT_EQ(view.m_received.size(), 2u);
     EXPECT_EQ(view.m_received[1].message.GetCode(), 2);
 }

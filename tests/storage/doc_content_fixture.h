@@ -9,6 +9,7 @@
 #include "storage/doc_content.h"
 #include "storage/record_store.h"
 #include "storage/style_table.h"
+#include "support/recording_document_host.h"
 
 #include <cstdio>
 #include <memory>
@@ -45,11 +46,13 @@ inline std::string TexRecord(const std::string& attributes, const std::string& b
     return digits + header + body;
 }
 
-// A document content over a working record file and a scratch store in a temporary folder, with the default style.
+// A document content over a working record file and a scratch store in a temporary folder, with the default style,
+// whose host hands out the test's message service.
 class DocContentTest : public RecordFileTest {
 protected:
     void SetUp() override {
         RecordFileTest::SetUp();
+        m_host.m_messages = &m_messages;
         ASSERT_TRUE(m_scratch.Open(CPathName(Path("scratch.rf").c_str()), RECORD_ACCESS_READ_WRITE,
                                    CRecordFile::KIND_CREATE, false));
         MakeContent("work.rf");
@@ -61,6 +64,7 @@ protected:
         ASSERT_TRUE(
             store->Open(CPathName(Path(name).c_str()), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
         m_content = std::make_unique<CDocContent>(&m_scratch, m_settings.get());
+        m_content->SetDocumentHost(&m_host);
         m_content->SetRecordStore(std::move(store));
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CFixedParagraph>(id, "", owner);
@@ -108,6 +112,7 @@ protected:
                                                       "root", "1.0", hives);
     }
 
+    CRecordingDocumentHost m_host;
     CByteBuffer m_schema;
     std::unique_ptr<CSettingsStore> m_settings;
     CRecordStore m_scratch;

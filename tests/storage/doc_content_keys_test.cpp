@@ -102,7 +102,7 @@ TEST_F(DocContentKeys, ADuplicateKeyInAChunkIsReportedAndTheFirstStays) {
     ASSERT_TRUE(other.InsertEmptyAfter(false));
     ASSERT_TRUE(keys.SetRef("dup", 1, other));
     ASSERT_TRUE(m_content->ReadKeyChunk(chunk, 0, 0x00020008));
-    g_MessageService->ProcessPendingUpdates(2);
+    m_messages.ProcessPendingUpdates(2);
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{Message(MSG_KEY_IN_USE, "dup")});
     EXPECT_EQ(keys.Find("dup", 1)->Compare(other), CRecordTable::ORDER_SAME);
 }

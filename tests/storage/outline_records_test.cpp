@@ -25,7 +25,6 @@ protected:
         }
         ASSERT_TRUE(m_content->AttachEditor(Editor(0), &m_styles, 0));
         m_table = m_content->GetEditorTable(Editor(0));
-        m_content->SetDocumentHost(&m_host);
         m_host.m_title = "Untitled1";
     }
     CParaCursor Cursor() { return CParaCursor(m_content.get(), Editor(0), &m_styles); }
@@ -68,7 +67,6 @@ protected:
         return count;
     }
 
-    CRecordingDocumentHost m_host;
     CRecordTable* m_table = nullptr;
 };
 

@@ -8,12 +8,11 @@
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
-// A temporary folder for record files, with the English messages shown through the message service to a scripted
-// presenter.
+// A temporary folder for record files, with the English messages shown through the test's message service to a
+// scripted presenter.
 class RecordFileTest : public TempFolderTest {
 protected:
     void SetUp() override {
@@ -22,10 +21,8 @@ protected:
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error;
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
     }
     void TearDown() override {
-        g_MessageService.reset();
         SetResourceModule(m_previousModule);
         TempFolderTest::TearDown();
     }
@@ -38,6 +35,7 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
+    CMessageService m_messages;
 };
 
 // One keyed operation with a key text given as a string; the key reached comes back in `key`.

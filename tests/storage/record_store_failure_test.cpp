@@ -102,7 +102,7 @@ TEST_F(RecordStoreFailureTest, AWorkingFileIsOpenInOneStoreAtATime) {
     ASSERT_TRUE(first.Flush());
     const std::string refused = Message(MSG_WORKING_FILE_CANNOT_OPEN, Path("work.db"));
     for (const int access : {RECORD_ACCESS_READ_WRITE, RECORD_ACCESS_READ_ONLY}) {
-        CRecordStore second;
+        CRecordStore second(&m_messages);
         EXPECT_FALSE(OpenStore(second, access, CRecordFile::KIND_EXISTING)) << access;
         EXPECT_FALSE(second.IsOpen());
         EXPECT_EQ(ShownTexts(), std::vector<std::string>{refused}) << access;

@@ -85,7 +85,7 @@ using Texts = std::vector<std::string>;
 } // namespace
 
 TEST_F(RecordStoreTest, ATypedRecordHoldsAtMost29998Bytes) {
-    CRecordStore store;
+    CRecordStore store(&m_messages);
     ASSERT_TRUE(OpenStore(store, "work.db"));
     const std::string full(29998, 'f');
     EXPECT_TRUE(store.WriteTyped(Bytes(full), CRecordStore::TYPED_PREAMBLE, 0));
@@ -157,7 +157,7 @@ TEST_F(RecordStoreTest, TheVersionRecordIsWrittenAtCreationAndCheckedAtOpening) 
         EXPECT_FALSE(store.IsModified());
         ASSERT_TRUE(store.WriteTyped(Bytes(std::string("\xff\x00\x00\x02", 4)), CRecordStore::TYPED_VERSION, 0));
     }
-    CRecordStore store;
+    CRecordStore store(&m_messages);
     EXPECT_FALSE(OpenStore(store, "work.db", RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_EXISTING));
     EXPECT_EQ(ShownTexts(), Texts{Message(MSG_WORKING_FILE_CANNOT_OPEN, Path("work.db"))});
     EXPECT_FALSE(store.IsOpen());
@@ -166,7 +166,7 @@ TEST_F(RecordStoreTest, TheVersionRecordIsWrittenAtCreationAndCheckedAtOpening) 
 }
 
 TEST_F(RecordStoreTest, FilesThatDoNotOpenAreReported) {
-    CRecordStore store;
+    CRecordStore store(&m_messages);
     EXPECT_FALSE(OpenStore(store, "missing.db", RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_EXISTING));
     EXPECT_FALSE(Exists("missing.db"));
     WriteFile("garbage.db", std::string(4096, '\x5a'));

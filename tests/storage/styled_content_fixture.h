@@ -6,19 +6,20 @@
 #include "foundation/message_service.h"
 #include "support/built_keyword_catalog.h"
 #include "support/message_texts.h"
+#include "support/recording_document_host.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 // A document content in the article style over a working file of the test's folder, whose paragraphs keep their
-// bodies as read; messages go to the scripted presenter.
+// bodies as read; its host hands out the test's message service, whose boxes go to the scripted presenter.
 class StyledContentTest : public StyleTest {
 protected:
     void SetUp() override {
         StyleTest::SetUp();
         m_app.m_folders[10008] = TESVIK_RESOURCE_DIR "/ENU";
-        g_MessageService = std::make_unique<CMessageService>();
+        m_host.m_messages = &m_messages;
         StyleFileSlots slots;
         ASSERT_TRUE(m_table->LocateStyleFile(slots, false));
         ASSERT_TRUE(m_scratch.Open(CPathName(Path("scratch.rf").c_str()), RECORD_ACCESS_READ_WRITE,
@@ -34,12 +35,12 @@ protected:
     void TearDown() override {
         m_content.reset();
         m_scratch.Close();
-        g_MessageService.reset();
         StyleTest::TearDown();
     }
     // A content without a working file, its paragraphs keeping their bodies.
     std::unique_ptr<CDocContent> NewContent() {
         auto content = std::make_unique<CDocContent>(&m_scratch, m_settings);
+        content->SetDocumentHost(&m_host);
         content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CFixedParagraph>(id, "", owner);
         });
@@ -60,7 +61,7 @@ protected:
     }
     // The boxes shown so far, the queued ones first shown.
     std::vector<std::string> Shown() {
-        g_MessageService->ProcessPendingUpdates(2);
+        m_messages.ProcessPendingUpdates(2);
         return ShownBoxTexts(m_presenter);
     }
     std::string Message(unsigned id, const std::string& argument = "") const {
@@ -68,6 +69,8 @@ protected:
     }
 
     CBuiltKeywordCatalog m_catalog;
+    CMessageService m_messages;
+    CRecordingDocumentHost m_host;
     CRecordStore m_scratch;
     std::unique_ptr<CDocContent> m_content;
     char m_editor = 0;

@@ -141,7 +141,7 @@ uint16_t CDisplay::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
             RemoveWrittenMarks(*cell);
     }
     if (kept)
-        ShowMessage(MSG_WARNING, MSG_DISPLAY_LINE_KEPT);
+        ShowMessage(owner ? owner->GetMessageService() : nullptr, MSG_WARNING, MSG_DISPLAY_LINE_KEPT);
     return READ_OK;
 }
 

@@ -309,7 +309,8 @@ int CTabularObject::SplitCell(CEditContext& context, CPositionPath& path) {
     const int columnLimit = LineLimit(settings, KEY_APPLICATION_MAX_MATRIX_COLUMNS);
     if (columns ? m_columns >= columnLimit : m_rows >= rowLimit) {
         SoundBeep();
-        ShowMessage(MSG_INFO, MSG_GRID_LIMIT, rowLimit, columnLimit);
+        ShowMessage(context.paragraph ? context.paragraph->GetMessageService() : nullptr, MSG_INFO, MSG_GRID_LIMIT,
+                    rowLimit, columnLimit);
         return 0;
     }
     std::unique_ptr<CDocObject> after;

@@ -1,6 +1,7 @@
 #include "document/math/grid_cell.h"
 #include "document/math/markup_text.h"
 #include "document/math/tabular_object.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
@@ -176,7 +177,7 @@ uint16_t CTabularObject::ReadLatex(CParagraph* owner, uint16_t style, CTextScann
     SetVerticalAlignmentLetter(alignmentLetter);
     const uint16_t code = ReadCells(owner, GetChildStyle(style), scanner, corrected);
     if (corrected)
-        ShowMessage(MSG_WARNING, MSG_TABULAR_CORRECTED);
+        ShowMessage(owner ? owner->GetMessageService() : nullptr, MSG_WARNING, MSG_TABULAR_CORRECTED);
     return code;
 }
 

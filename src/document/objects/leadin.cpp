@@ -397,7 +397,8 @@ bool CLeadin::OnEnvironmentChanged(CParagraph* paragraph, bool shown) {
         InvalidateLayout(0, 0, false);
         return true;
     }
-    QueueMessage(MSG_INFO, IsDescription() ? MSG_LIST_IN_DESCRIPTION : MSG_DESCRIPTION_IN_LIST);
+    QueueMessage(paragraph->GetMessageService(), MSG_INFO,
+                 IsDescription() ? MSG_LIST_IN_DESCRIPTION : MSG_DESCRIPTION_IN_LIST);
     paragraph->PopEnvironmentTag();
     InvalidateLayout(0, 0, false);
     return false;

@@ -450,8 +450,9 @@ bool CObjectList::JoinAt(int index, CPositionPath* path, CEditContext& context) 
     return true;
 }
 
-void CObjectList::QueueDisplayRefusal() const {
-    QueueMessage(MSG_TYPE_WARNING, GetKind() == DISPLAYED ? MSG_DISPLAY_IN_DISPLAY : MSG_DISPLAY_IN_MATH);
+void CObjectList::QueueDisplayRefusal(const CParagraph* paragraph) const {
+    QueueMessage(paragraph ? paragraph->GetMessageService() : nullptr, MSG_TYPE_WARNING,
+                 GetKind() == DISPLAYED ? MSG_DISPLAY_IN_DISPLAY : MSG_DISPLAY_IN_MATH);
 }
 
 int CObjectList::SplitHere(CPositionPath* path, uint16_t style, CEditContext& context) {
@@ -505,7 +506,7 @@ int CObjectList::InsertNewObject(CCommandMessage& message, int mode, CPositionPa
             object = std::move(only);
         }
         if (object && object->ContainsKind(DISPLAY, nullptr, nullptr, true) && GetKind() != PARA) {
-            QueueDisplayRefusal();
+            QueueDisplayRefusal(context.paragraph);
             context.removed->InsertChild(object, 1, context.paragraph);
             return EDIT_HANDLED;
         }
@@ -513,7 +514,7 @@ int CObjectList::InsertNewObject(CCommandMessage& message, int mode, CPositionPa
         if (SelectorOf(message) == SELECT_DISPLAY && GetKind() != PARA) {
             if (IsParagraphOrRun())
                 return 0;
-            QueueDisplayRefusal();
+            QueueDisplayRefusal(context.paragraph);
             return EDIT_HANDLED;
         }
         uint16_t objectStyle = style;

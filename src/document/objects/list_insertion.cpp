@@ -1,4 +1,5 @@
 #include "document/objects/object_list.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/paste_record.h"
 #include "document/objects/position_path.h"
 #include "document/objects/space.h"
@@ -412,7 +413,7 @@ bool CObjectList::ReplaceInRange(CPositionPath* start, CPositionPath* end, Paste
     if (!paste.material)
         return false;
     if (GetKind() != PARA && paste.material->ContainsKind(DISPLAY, nullptr, nullptr, true)) {
-        QueueDisplayRefusal();
+        QueueDisplayRefusal(paragraph);
         return false;
     }
     // Removed material going back is inserted as it was; anything else is converted to the runs it lands in.
@@ -456,7 +457,7 @@ int CObjectList::InsertListAt(CPositionPath* start, CPositionPath* end, int valu
         }
     }
     if (IsSubList() && list->ContainsKind(DISPLAY, nullptr, nullptr, true)) {
-        QueueDisplayRefusal();
+        QueueDisplayRefusal(paragraph);
         return 2;
     }
     const bool intoRuns = list->GetKind() != UNDOLIST;

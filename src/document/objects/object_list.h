@@ -214,8 +214,9 @@ private:
     bool WrapForPlace(std::unique_ptr<CDocObject>& object, uint16_t style, CEditContext& context, int32_t& runKind);
     int DeleteHere(int code, int mode, CPositionPath* path, CEditContext& context);
     int SplitHere(CPositionPath* path, uint16_t style, CEditContext& context);
-    // A display cannot stand here: the message saying so waits for the program to be idle.
-    void QueueDisplayRefusal() const;
+    // A display cannot stand here: the message saying so waits in the service of the paragraph's document for the
+    // program to be idle.
+    void QueueDisplayRefusal(const CParagraph* paragraph) const;
     // Children `index` - 1 and `index`, brought together, join when they can; the path goes to the join point.
     bool JoinAt(int index, CPositionPath* path, CEditContext& context);
     // Removes child `index` into the context's removed list (deleted without one).

@@ -30,7 +30,7 @@ bool CParagraph::SetTag(const CTagHandle& tag) {
     if (m_tag && *m_tag == tag)
         return false;
     if (m_environmentTagCount && tag.IsClass4()) {
-        QueueMessage(MSG_INFO, MSG_SPECIAL_TAG_IN_ENVIRONMENT);
+        QueueMessage(GetMessageService(), MSG_INFO, MSG_SPECIAL_TAG_IN_ENVIRONMENT);
         return false;
     }
     const int32_t before = ListLabelProperty(m_tag.get());
@@ -47,7 +47,7 @@ bool CParagraph::SetTag(const CTagHandle& tag) {
 
 bool CParagraph::PushEnvironmentTag(const CTagHandle& tag) {
     if (TagIsSpecial()) {
-        QueueMessage(MSG_INFO, MSG_ENVIRONMENT_OF_SPECIAL_TAG);
+        QueueMessage(GetMessageService(), MSG_INFO, MSG_ENVIRONMENT_OF_SPECIAL_TAG);
         return false;
     }
     if (tag.GetTagClass() != 5) {
@@ -169,6 +169,10 @@ CDocumentHost* CParagraph::GetOwnerDocument() const {
 
 CCasSession* CParagraph::GetCasSession() const {
     return m_owner ? m_owner->GetCasSession() : nullptr;
+}
+
+CMessageService* CParagraph::GetMessageService() const {
+    return m_owner ? m_owner->GetMessageService() : nullptr;
 }
 
 CSettingsStore* SettingsOf(const CParagraph* paragraph) {

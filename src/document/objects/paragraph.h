@@ -21,6 +21,7 @@ class CParagraph;
 class CLineSpacingState;
 class CLineStart;
 class CLineStartTable;
+class CMessageService;
 class CObjectList;
 class CPositionMarkTable;
 class CSelectionRegion;
@@ -99,6 +100,8 @@ public:
     virtual CCharString GetPictureFolder() { return CCharString(); }
     // The settings store whose options the document's objects follow; null while there is none.
     virtual CSettingsStore* GetSettings() const { return nullptr; }
+    // The service that shows or holds back the messages of the document's work; null while there is none.
+    virtual CMessageService* GetMessageService() const { return nullptr; }
 };
 
 // The abstract paragraph of an open document: its kind, record id, tag and stack of enclosing-environment tags, and
@@ -335,6 +338,9 @@ public:
     CDocumentHost* GetOwnerDocument() const;
     // The session of the owner's document; null without an owner.
     CCasSession* GetCasSession() const;
+    // The message service of the owner's document; null without an owner (the paragraph's messages are then shown at
+    // once or dropped).
+    CMessageService* GetMessageService() const;
     bool IsReadOnly() const;
 
 private:

@@ -361,7 +361,8 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         m_content = Trimmed(group);
         if (IsLabel() && InvokeOptional(owner, NOTICE_CHANNEL_KEYS, NOTICE_READ, COwnerNotice(GetLabelKey())) == 1) {
             // The key is in use already; the label is still the user's text, so it stays and the user is told.
-            ShowMessage(MSG_WARNING, MSG_LABEL_KEY_IN_USE, GetLabelKey().GetString());
+            ShowMessage(owner ? owner->GetMessageService() : nullptr, MSG_WARNING, MSG_LABEL_KEY_IN_USE,
+                        GetLabelKey().GetString());
         }
         if (m_keywordId == KEYWORD_SUBDOCUMENT)
             TakeFileName();

@@ -17,6 +17,7 @@
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
+#include "support/recording_owner.h"
 #include "support/scripted_presenter.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
@@ -35,10 +36,9 @@ protected:
         m_previousModule = GetResourceModule();
         m_module.SetString(MSG_DISPLAY_LINE_KEPT, "kept");
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
+        m_document.m_messages = &m_messages;
     }
     ~DisplayTest() override {
-        g_MessageService.reset();
         SetResourceModule(m_previousModule);
         SetObjectConstructor(DISPLAY, nullptr);
     }
@@ -70,6 +70,9 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
+    CMessageService m_messages;
+    // The owner of the document's paragraphs, with the test's message service.
+    CRecordingOwner m_document;
     int m_caretLine = 0;
     int m_caretIndex = 0;
 };
@@ -190,7 +193,8 @@ TEST_F(DisplayTest, KeysInUseAreDroppedOnReading) {
 TEST_F(DisplayTest, ALineOfTheOldFormIsKeptAsWritten) {
     const std::string old = "\\DISPLAYLINE{\\OBSOLETELINE{x}{y}}{1}{}{k}{}";
     const std::string body = Display(0, Line("a=b") + old + Line("c=d"));
-    CDisplay* display = ReadDisplay(body);
+    CTestTexParagraph owner(nullptr, &m_document);
+    CDisplay* display = ReadDisplay(body, &owner);
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(display->GetRows(), 3);
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);

@@ -11,7 +11,9 @@
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
+#include "support/recording_owner.h"
 #include "support/scripted_presenter.h"
+#include "support/test_tex_paragraph.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -32,12 +34,9 @@ protected:
         m_previousModule = GetResourceModule();
         m_module.SetString(MSG_GRID_LIMIT, "at most %d rows and %d columns");
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
+        m_document.m_messages = &m_messages;
     }
-    void TearDown() override {
-        g_MessageService.reset();
-        SetResourceModule(m_previousModule);
-    }
+    void TearDown() override { SetResourceModule(m_previousModule); }
 
     // A matrix of `rows` x `columns` single cells holding the letters a, b, c ... in reading order.
     CMatrix* Letters(int rows, int columns, const std::string& lastBoundary = "") {
@@ -83,6 +82,9 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
+    CMessageService m_messages;
+    // The owner of the document's paragraphs, with the test's message service.
+    CRecordingOwner m_document;
     CEditContext m_context;
 };
 
@@ -181,6 +183,8 @@ TEST_F(TabularEditingTest, SplittingAddsAColumnUpToTheLimit) {
     ASSERT_NE(full, nullptr);
     const std::string before = Write(*full);
     auto inFull = InCell(*full, 4, 1);
+    CTestTexParagraph paragraph(nullptr, &m_document);
+    m_context.paragraph = &paragraph;
     EXPECT_EQ(full->HandleCommand(split, 3, inFull.get(), MATH, m_context), 0);
     EXPECT_EQ(Write(*full), before);
     EXPECT_EQ(m_presenter.m_beeps, 1);

@@ -1,6 +1,5 @@
 #include "document/math/grid_cell.h"
 #include "document/math/tabular_fixture.h"
-#include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
 #include "support/scripted_presenter.h"
@@ -114,12 +113,8 @@ protected:
         m_previousModule = GetResourceModule();
         m_module.SetString(MSG_TABULAR_CORRECTED, "corrected");
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
     }
-    void TearDown() override {
-        g_MessageService.reset();
-        SetResourceModule(m_previousModule);
-    }
+    void TearDown() override { SetResourceModule(m_previousModule); }
 
     static void ExpectCoveredOnce(CTabularObject& grid) {
         std::vector<int> covered(static_cast<size_t>(grid.GetRows() * grid.GetColumns()));

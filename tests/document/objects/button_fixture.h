@@ -8,6 +8,7 @@
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
+#include "support/recording_owner.h"
 #include "support/scripted_presenter.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
@@ -20,6 +21,8 @@
 // A paragraph whose owner keeps the keys of labels: it records every notice and answers 1 for keys in `m_used`.
 class CKeyOwnerParagraph : public CTestTexParagraph {
 public:
+    using CTestTexParagraph::CTestTexParagraph;
+
     struct Notice {
         int channel;
         int kind;
@@ -35,8 +38,8 @@ public:
     std::vector<Notice> m_notices;
 };
 
-// Buttons read, written, measured and drawn with the caption strings of the resource library installed, the message
-// service running over a scripted presenter, and a test device for layout.
+// Buttons read, written, measured and drawn with the caption strings of the resource library installed, a document
+// whose message service shows its boxes to a scripted presenter, and a test device for layout.
 class ButtonFixture : public MarkupFixture {
 protected:
     void SetUp() override {
@@ -63,12 +66,9 @@ protected:
         for (const auto& [id, text] : strings)
             m_module.SetString(id, text);
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
+        m_document.m_messages = &m_messages;
     }
-    void TearDown() override {
-        g_MessageService.reset();
-        SetResourceModule(m_previousModule);
-    }
+    void TearDown() override { SetResourceModule(m_previousModule); }
 
     // The body read with an owning paragraph.
     std::unique_ptr<CObjectList> ReadOwned(const std::string& body, CParagraph& owner) {
@@ -115,6 +115,9 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
+    CMessageService m_messages;
+    // The owner of the document's paragraphs, with the test's message service.
+    CRecordingOwner m_document;
     CTestOutputDevice m_device;
     int m_view = 0;
     CTestFormatState m_state{m_device, m_styles, &m_view};

@@ -13,6 +13,7 @@
 #include "support/built_keyword_catalog.h"
 #include "support/fake_app.h"
 #include "support/message_fixture.h"
+#include "support/recording_owner.h"
 #include "support/test_style_table.h"
 
 #include <string>
@@ -23,6 +24,8 @@ namespace {
 // A paragraph that records the notices about description terms.
 class CTermParagraph : public CParagraph {
 public:
+    explicit CTermParagraph(CParagraphOwner* owner = nullptr) : CParagraph(0, 0, owner) {}
+
     struct Notice {
         int kind;
         std::string term;
@@ -44,6 +47,7 @@ protected:
 
     void SetUp() override {
         MessageFixture::SetUp();
+        m_owner.m_messages = &Messages();
         m_module.SetString(MSG_LIST_IN_DESCRIPTION, "No list inside a description item.");
         m_module.SetString(MSG_DESCRIPTION_IN_LIST, "No description list inside a list.");
     }
@@ -76,6 +80,8 @@ protected:
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
     CTermParagraph m_paragraph;
+    // The owner whose message service takes the refusals.
+    CRecordingOwner m_owner;
 };
 
 TEST_F(LeadinTest, NestedLeadinsAndDescriptionItemsRoundTrip) {
@@ -174,7 +180,7 @@ TEST_F(LeadinTest, ListsInsideDescriptionsAreRefusedWithAWarning) {
         {CLASS_ITEMIZE, CLASS_DESCRIPTION, false, "No description list inside a list."},
     };
     for (const Case& c : cases) {
-        CTermParagraph paragraph;
+        CTermParagraph paragraph(&m_owner);
         m_presenter.m_shown.clear();
         CTagHandle outer("outer", &m_styles);
         m_styles.m_values[{static_cast<uint16_t>(outer.GetId()), PROP_KIND}] = c.outer;

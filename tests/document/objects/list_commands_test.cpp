@@ -8,6 +8,7 @@
 #include "document/objects/run.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
+#include "support/recording_owner.h"
 #include "support/scripted_presenter.h"
 #include "support/test_tex_paragraph.h"
 
@@ -136,23 +137,24 @@ INSTANTIATE_TEST_SUITE_P(
             "DeletingTheRunBetweenTwoWordsMergesThem", "a$x$b", "PARA:2", 0, {{'l', 0, 1, "ab", "PARA:1,WORD:1"}}}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
-// A display cannot go into math: the message says so and nothing changes.
+// A display cannot go into math: the message says so, queued in the service of the paragraph's document, and nothing
+// changes.
 class DisplayRefusal : public MarkupFixture {
 protected:
     void SetUp() override {
         m_previousModule = GetResourceModule();
         m_module.SetString(4821, "no display here");
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
+        m_owner.m_messages = &m_messages;
     }
-    void TearDown() override {
-        g_MessageService.reset();
-        SetResourceModule(m_previousModule);
-    }
+    void TearDown() override { SetResourceModule(m_previousModule); }
 
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
+    CMessageService m_messages;
+    CRecordingOwner m_owner;
+    CTestTexParagraph m_paragraph{nullptr, &m_owner};
 };
 
 TEST_F(DisplayRefusal, InsertingADisplayIntoANumeratorQueuesTheMessageAndChangesNothing) {
@@ -160,12 +162,13 @@ TEST_F(DisplayRefusal, InsertingADisplayIntoANumeratorQueuesTheMessageAndChanges
     numerator->AdoptContent(Read("a+b", MATH_TEXT_STYLE), nullptr);
     CPositionPath caret(numerator.get(), 1);
     CEditContext context;
+    context.paragraph = &m_paragraph;
     CCommandMessage message = CEditSession::Selector(14);
     EXPECT_EQ(numerator->HandleCommand(message, 3, &caret, MATH_TEXT_STYLE, context), EDIT_HANDLED);
     EXPECT_EQ(Write(*numerator), "a+b");
     EXPECT_EQ(caret.ToText().GetString(), std::string("NUM:1"));
     EXPECT_TRUE(m_presenter.m_shown.empty()) << "queued, not shown at once";
-    g_MessageService->ProcessPendingUpdates(2);
+    m_messages.ProcessPendingUpdates(2);
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
     EXPECT_STREQ(m_presenter.m_shown[0].m_text.GetString(), "no display here");
 }
@@ -450,10 +453,10 @@ TEST_F(DisplayRefusal, ADisplayReplacingARangeOfANumeratorIsRefused) {
     PasteRecord paste;
     paste.material = MakeList(PASTELIST);
     Append(*paste.material, std::make_unique<CTestLeaf>(DISPLAY));
-    EXPECT_FALSE(numerator->ReplaceInRange(&start, &end, paste, nullptr));
+    EXPECT_FALSE(numerator->ReplaceInRange(&start, &end, paste, &m_paragraph));
     EXPECT_NE(paste.material, nullptr) << "the caller keeps what was refused";
     EXPECT_EQ(Write(*numerator), "a+b");
-    g_MessageService->ProcessPendingUpdates(2);
+    m_messages.ProcessPendingUpdates(2);
     EXPECT_EQ(m_presenter.m_shown.size(), 1u);
 }
 
@@ -481,10 +484,10 @@ TEST_F(DisplayRefusal, PastingADisplayIntoANumeratorIsRefused) {
     CPositionPath end(numerator.get(), 2);
     auto list = MakeList(PASTELIST);
     Append(*list, std::make_unique<CTestLeaf>(DISPLAY));
-    EXPECT_EQ(numerator->InsertListAt(&start, &end, 0, list, nullptr), 2);
+    EXPECT_EQ(numerator->InsertListAt(&start, &end, 0, list, &m_paragraph), 2);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(Write(*numerator), "a+b");
-    g_MessageService->ProcessPendingUpdates(2);
+    m_messages.ProcessPendingUpdates(2);
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
 }
 

@@ -11,11 +11,12 @@
 
 namespace {
 
-// Tags of the classes the stack rules tell apart, with the message service up for the refusals.
+// Tags of the classes the stack rules tell apart, with an owner whose message service takes the refusals.
 class ParagraphTags : public MessageFixture {
 protected:
     void SetUp() override {
         MessageFixture::SetUp();
+        m_owner.m_messages = &Messages();
         m_module.SetString(MSG_SPECIAL_TAG_IN_ENVIRONMENT, "special in environment");
         m_module.SetString(MSG_ENVIRONMENT_OF_SPECIAL_TAG, "environment of special");
     }
@@ -39,6 +40,7 @@ protected:
         return names;
     }
     CTestStyleTable m_styles;
+    CRecordingOwner m_owner;
 };
 
 } // namespace
@@ -69,13 +71,13 @@ TEST_F(ParagraphTags, OrdinaryEnvironmentsStackOnTopAndClassFiveGoesToTheBottom)
 }
 
 TEST_F(ParagraphTags, SpecialTagsAndEnvironmentsExcludeEachOther) {
-    CParagraph special(2, 1);
+    CParagraph special(2, 1, &m_owner);
     ASSERT_TRUE(special.SetTag(Tag("Special", 4)));
     EXPECT_TRUE(special.TagIsSpecial());
     EXPECT_FALSE(special.PushEnvironmentTag(Tag("List", 6)));
     EXPECT_EQ(special.GetEnvironmentTagCount(), 0);
 
-    CParagraph listed(2, 2);
+    CParagraph listed(2, 2, &m_owner);
     ASSERT_TRUE(listed.PushEnvironmentTag(Tag("List", 6)));
     EXPECT_FALSE(listed.SetTag(Tag("Special", 4)));
     EXPECT_EQ(listed.GetTag(), nullptr);

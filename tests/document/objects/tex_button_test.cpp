@@ -124,7 +124,7 @@ TEST_F(ButtonFixture, IncludeFieldTakesTheArgumentOfItsCommand) {
 
 // A label whose key the document knows already stays (it is the user's text); the user is told.
 TEST_F(ButtonFixture, LabelWithAKnownKeyIsKeptWithAMessage) {
-    CKeyOwnerParagraph owner;
+    CKeyOwnerParagraph owner(nullptr, &m_document);
     owner.m_used = {"eq:1"};
     const std::string body = "\\KEYFIELD{label}{eq:1} \\KEYFIELD{label}{eq:2}";
     std::unique_ptr<CObjectList> paragraph = ReadOwned(body, owner);
