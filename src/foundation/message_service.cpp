@@ -172,17 +172,6 @@ void QueueMessage(CMessageService* service, int type, unsigned id) {
         service->Enqueue(type, text);
 }
 
-void QueueMessageF(CMessageService* service, int type, unsigned id, ...) {
-    if (!service)
-        return;
-    va_list arguments;
-    va_start(arguments, id);
-    CCharString text;
-    if (FormatMessageText(id, arguments, text) && !text.IsEmpty())
-        service->Enqueue(type, text);
-    va_end(arguments);
-}
-
 void QueueMessage(int type, unsigned id) {
     QueueMessage(g_MessageService.get(), type, id);
 }
