@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         // The program's session over its settings with computations of stored definitions, until the computation
         // object joins.
         auto session =
-            std::make_unique<CComputationSession>(g_Settings.get(), CTrafficLog::ForProgram(g_Settings.get()),
+            std::make_unique<CComputationSession>(g_Settings.get(), &app, CTrafficLog::ForProgram(g_Settings.get()),
                                                   &MakeProgramEngine, DefinitionsComputations({}));
         programSession = g_CasSession;
         g_CasSession = session.get();

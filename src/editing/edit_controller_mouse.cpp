@@ -14,6 +14,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
+#include "foundation/status_text.h"
 #include "foundation/value_pair.h"
 
 namespace {
@@ -655,7 +656,7 @@ void CEditController::FinishMouseEvent(CMouseEvent& event) {
         CCharString shown;
         CopyStatusText(shown);
         if (hint != shown)
-            SetStatusTextF("%s", hint.GetString());
+            ShowStatusText(m_layout->GetAppServices(), "%s", hint.GetString());
     }
 }
 
@@ -694,5 +695,5 @@ void CEditController::UpdateHover(CDocumentHost* target) {
         probe.GetString(9, hint);
     constexpr uint32_t kDragBits = EDIT_BUTTON_DRAG | EDIT_DRAG_SELECTING | EDIT_DRAGGING | EDIT_DRAG_COPIES;
     if (((answer & POINTER_HINT) || (m_flags & kDragBits) != kDragBits) && !m_noDisplay && hint != shown)
-        SetStatusTextF("%s", hint.GetString());
+        ShowStatusText(m_layout->GetAppServices(), "%s", hint.GetString());
 }

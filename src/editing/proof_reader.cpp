@@ -8,6 +8,7 @@
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 #include "foundation/wait_cursor.h"
 
@@ -101,8 +102,8 @@ CCharString ResolveDictionaryPath(const CCharString& folder, const CCharString& 
     return base + name;
 }
 
-CProofReader::CProofReader(CSettingsStore* settings, CMessageService* messages)
-    : m_settings(settings), m_messages(messages) {}
+CProofReader::CProofReader(CSettingsStore* settings, CMessageService* messages, CAppServices* app)
+    : m_settings(settings), m_messages(messages), m_app(app) {}
 
 CProofReader::~CProofReader() = default;
 
@@ -156,10 +157,10 @@ bool CProofReader::EndSession() {
 
 void CProofReader::Report() const {
     if (m_wordsExamined > QUIET_WORD_LIMIT) {
-        SetStatusText("%s", "");
+        ShowStatusText(m_app, "%s", "");
         ShowMessage(m_messages, MSG_INFO, MSG_SPELL_DONE, static_cast<unsigned long>(m_wordsExamined), m_changes);
     } else if (m_wordsExamined > 0) {
-        SetStatusTextId(STRING_SPELL_PROGRESS, static_cast<unsigned long>(m_wordsExamined));
+        ShowStatusTextId(m_app, STRING_SPELL_PROGRESS, static_cast<unsigned long>(m_wordsExamined));
     }
 }
 
@@ -210,7 +211,7 @@ bool CProofReader::CheckWordRecord(CProofingSession& record) {
         int answer = CheckWord(word, record.m_flags[CProofingSession::FLAG_ENDS_WITH_PERIOD] != 0);
         ++m_wordsExamined;
         if (++m_progress >= PROGRESS_STEP) {
-            SetStatusTextId(STRING_SPELL_PROGRESS, static_cast<unsigned long>(m_wordsExamined));
+            ShowStatusTextId(m_app, STRING_SPELL_PROGRESS, static_cast<unsigned long>(m_wordsExamined));
             m_progress = 0;
         }
         if (answer == WORD_UNRECOGNISED && !(m_options & OPTION_DIGITS)) {
@@ -323,7 +324,7 @@ void CProofReader::CheckInteractive(const WordCallback& callback) {
         m_walk->SetCode(CMD_FIND_NEXT);
         m_walk->SetUnsigned(1, action);
         {
-            const CWaitCursor wait;
+            const CWaitCursor wait(m_app);
             Dispatch(*m_walk);
         }
         int next = -1;

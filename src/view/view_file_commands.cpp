@@ -6,6 +6,8 @@
 #include "app/tesvik_app.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/object_factory.h"
+#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
@@ -387,7 +389,7 @@ void CTesvikView::OnExportPicture() {
     default:
         break;
     }
-    const CWaitCursor wait;
+    const CWaitCursor wait(GetAppServices());
     // The picture has been written to the file; the handle goes with it.
     CopySelectionAsPicture(format, path.GetOsText());
 }

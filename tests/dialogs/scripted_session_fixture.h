@@ -18,8 +18,8 @@ protected:
     void SetUp() override {
         DialogsTest::SetUp();
         m_programSession = g_CasSession;
-        m_session = std::make_unique<CComputationSession>(g_Settings.get(), CTrafficLog::ForProgram(g_Settings.get()),
-                                                          m_script.Factory());
+        m_session = std::make_unique<CComputationSession>(
+            g_Settings.get(), m_app.get(), CTrafficLog::ForProgram(g_Settings.get()), m_script.Factory());
         g_CasSession = m_session.get();
     }
     void TearDown() override {

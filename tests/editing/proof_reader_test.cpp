@@ -18,8 +18,8 @@ class CKnownWordsReader : public CProofReader {
 public:
     using Sender = std::function<void(CCommandMessage&)>;
 
-    CKnownWordsReader(CMessageService* messages, std::set<std::u16string> known, Sender sender)
-        : CProofReader(nullptr, messages), m_known(std::move(known)), m_sender(std::move(sender)) {}
+    CKnownWordsReader(CMessageService* messages, CAppServices* app, std::set<std::u16string> known, Sender sender)
+        : CProofReader(nullptr, messages, app), m_known(std::move(known)), m_sender(std::move(sender)) {}
 
     int GetEngineState() const override { return 3; }
     int CheckWord(const std::u16string& word, bool endsWithPeriod) override {
@@ -118,7 +118,7 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CKnownWordsReader m_reader{&m_messages, kEnglishWords, [this](CCommandMessage& message) { Send(message); }};
+    CKnownWordsReader m_reader{&m_messages, &m_app, kEnglishWords, [this](CCommandMessage& message) { Send(message); }};
     uint32_t m_changes = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 
 #include <algorithm>
@@ -35,9 +36,9 @@ CCharString BufferText(const CByteBuffer& buffer) {
 
 } // namespace
 
-CEngineConnection::CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings, EngineFactory factory,
-                                     CCommandStopLatch* commandStop)
-    : m_engineId(engineId), m_log(log), m_settings(settings), m_factory(std::move(factory)),
+CEngineConnection::CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings, CAppServices* app,
+                                     EngineFactory factory, CCommandStopLatch* commandStop)
+    : m_engineId(engineId), m_log(log), m_settings(settings), m_app(app), m_factory(std::move(factory)),
       m_commandStop(commandStop) {
     const unsigned catalog = engineId == kMapleEngine   ? kMapleOperations
                              : engineId == kMupadEngine ? kMupadOperations
@@ -301,7 +302,7 @@ void CEngineConnection::LogCommand(const CByteBuffer& command) {
     const CCharString text = BufferText(command);
     // The command is an argument of the format, never the format: a '%' in it is shown as it stands.
     if (m_commandEcho == ECHO_STATUS_BAR)
-        SetStatusTextF("%s", text.Left(ECHO_LIMIT).GetString());
+        ShowStatusText(m_app, "%s", text.Left(ECHO_LIMIT).GetString());
     else if (m_commandEcho == ECHO_BOX)
         ShowMessage(MSG_INFO, MSG_TEXT, text.GetString());
     if (!m_logOn || (m_logFlags & LOG_COMMANDS) == 0)
@@ -358,7 +359,7 @@ CEvaluationWatch CEngineConnection::WatchEvaluation() const {
     if (m_settings)
         m_settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, seconds,
                            SETTINGS_LEVEL_USER_MACHINE);
-    return CEvaluationWatch(std::chrono::seconds(seconds));
+    return CEvaluationWatch(std::chrono::seconds(seconds), m_app);
 }
 
 void CEngineConnection::ReportStopped(const CEvaluationWatch& watch, CEvaluationWatch::Outcome outcome) {
@@ -374,5 +375,5 @@ void CEngineConnection::ReportStopped(const CEvaluationWatch& watch, CEvaluation
 bool CEngineConnection::RequestRestart() {
     CCommandMessage message(kSelectEngineCode, nullptr);
     message.SetUnsigned(0, static_cast<unsigned>(m_engineId));
-    return PostAppCommand(message);
+    return m_app && m_app->PostCommand(message);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class CAppServices;
 class CSettingsStore;
 class CTrafficLog;
 
@@ -37,10 +38,11 @@ public:
     // The most of a command that the status bar echoes.
     enum : int { ECHO_LIMIT = 200 };
 
-    // The settings are the user's (the engine's folders and limits; null reads none). The latch, when given, is the
-    // session's: a stop that ends an evaluation of a user command latches it.
-    CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings, EngineFactory factory,
-                      CCommandStopLatch* commandStop = nullptr);
+    // The settings are the user's (the engine's folders and limits; null reads none). The application shows the
+    // echo and the busy phases, polls the user's stop and takes the restart (null: none of them). The latch, when
+    // given, is the session's: a stop that ends an evaluation of a user command latches it.
+    CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings, CAppServices* app,
+                      EngineFactory factory, CCommandStopLatch* commandStop = nullptr);
     CEngineConnection(const CEngineConnection&) = delete;
     CEngineConnection& operator=(const CEngineConnection&) = delete;
     // Quits and deletes the engine.
@@ -49,6 +51,8 @@ public:
     int GetEngineId() const { return m_engineId; }
     // The user's settings the engine reads; null without them.
     CSettingsStore* GetSettings() const { return m_settings; }
+    // The application the engine reports its status and busy phases to; null without one.
+    CAppServices* GetAppServices() const { return m_app; }
     CCasEngine* GetEngine() const { return m_engine.get(); }
 
     // Makes the engine object and starts it from the file of {815,822} and string 4434, then opens it with the
@@ -135,6 +139,7 @@ private:
     int m_engineId;
     CTrafficLog& m_log;
     CSettingsStore* m_settings;
+    CAppServices* m_app;
     EngineFactory m_factory;
     CCommandStopLatch* m_commandStop;
     CCatalogSource m_operationSource;

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         EngineSessionTest::SetUp();
         RegisterMathObjects();
-        m_session = std::make_unique<CComputationSession>(&Settings(), CTrafficLog::ForProgram(&Settings()),
+        m_session = std::make_unique<CComputationSession>(&Settings(), &m_app, CTrafficLog::ForProgram(&Settings()),
                                                           m_script.Factory(), &MakeEngineComputation);
         m_host.m_id = 3;
     }

@@ -29,10 +29,11 @@ class PlotPointQueryTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        m_connection = std::make_unique<CEngineConnection>(
-            kMapleId, m_log, &Settings(), [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                return std::make_unique<CMapleEngine>(connection);
-            });
+        m_connection =
+            std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), &m_app,
+                                                [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                                                    return std::make_unique<CMapleEngine>(connection);
+                                                });
         m_engine = std::make_unique<CMapleEngine>(*m_connection);
         m_engine->PlotTable().entries[kIndex] = std::make_unique<MaplePlotEntry>();
         m_record.SetEngineHandle(kIndex);

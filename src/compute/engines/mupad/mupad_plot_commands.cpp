@@ -7,7 +7,7 @@
 #include "compute/engines/mupad/mupad_plot_object_text.h"
 #include "compute/engines/mupad/mupad_plot_writer.h"
 #include "compute/engines/mupad/plot_spec.h"
-#include "foundation/app_accessors.h"
+#include "foundation/modal_phase.h"
 #include "foundation/string_ids.h"
 #include "plots/plot_object_kinds.h"
 #include "plots/plot_record.h"
@@ -174,7 +174,7 @@ void CMupadEngine::NewPlot(CDocObject* /*frame*/, const CPlotDrawRecord& request
                            const void* /*view*/, const CByteBuffer& items, uint16_t docId) {
     if (record.GetState() == CPlotRecord::STATE_UNPLOTTABLE)
         return;
-    BeginModalUi();
+    const CModalPhase modal(GetConnection().GetAppServices());
     if (record.GetMustRecompute()) {
         record.SetState(CPlotRecord::STATE_ENGINE_PLOT);
         DisposePlot(record.GetEngineHandle());
@@ -204,12 +204,11 @@ void CMupadEngine::NewPlot(CDocObject* /*frame*/, const CPlotDrawRecord& request
     }
     if ((request.flags & CPlotDrawRecord::FLAG_DRAW_AT_ONCE) && record.GetEngineHandle() != -1 && m_plotView)
         m_plotView->DrawPlot(record.GetEngineHandle(), request);
-    EndModalUi();
 }
 
 void CMupadEngine::UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record,
                               const void* view, const CByteBuffer& items, uint16_t docId) {
-    BeginModalUi();
+    const CModalPhase modal(GetConnection().GetAppServices());
     if (record.GetMustRecompute()) {
         CPlotDrawRecord quiet = request;
         quiet.flags &= static_cast<uint16_t>(~CPlotDrawRecord::FLAG_DRAW_AT_ONCE);
@@ -219,7 +218,6 @@ void CMupadEngine::UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request,
     }
     if (m_plotView && record.GetEngineHandle() != -1)
         m_plotView->PrintPlot(record.GetEngineHandle(), request);
-    EndModalUi();
 }
 
 void CMupadEngine::DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record, CDocObject* /*frame*/,

@@ -121,7 +121,7 @@ protected:
     }
 
     ViewerScript m_script;
-    std::unique_ptr<CMupadPlotView> m_view = std::make_unique<CMupadPlotView>(kViewerId);
+    std::unique_ptr<CMupadPlotView> m_view = std::make_unique<CMupadPlotView>(kViewerId, nullptr);
     CRecordingPlotCanvas m_canvas;
     CPlotDrawRecord m_request;
 };
