@@ -34,3 +34,22 @@ TEST_F(StartupGlobalsTest, TheParagraphCacheLimitIsTheStoredOneWhenTheSchemaTake
         PrepareFolders();
     }
 }
+
+// Whether a double click opens the properties is the stored edit option, on without one.
+TEST_F(StartupGlobalsTest, TheDoubleClickOptionIsTheStoredOne) {
+    struct Case {
+        const char* lines;
+        bool on;
+    };
+    for (const Case& c :
+         {Case{"", true}, Case{"DoubleClickProperties=0\n", false}, Case{"DoubleClickProperties=1\n", true}}) {
+        SCOPED_TRACE(c.lines);
+        WriteFile("config/tesvik/settings.conf", std::string("[tesvik/EditOptions]\n") + c.lines);
+        Start({"/N"});
+        EXPECT_EQ(m_app->GetDoubleClickProperties(), c.on);
+        m_app->SetDoubleClickProperties(!c.on);
+        EXPECT_EQ(m_app->GetDoubleClickProperties(), !c.on) << "the program options change it";
+        DocumentsTest::TearDown();
+        PrepareFolders();
+    }
+}
