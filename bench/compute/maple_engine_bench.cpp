@@ -26,7 +26,8 @@ struct ProgramSetting {
 
     std::unique_ptr<CEngineConnection> Connection() {
         return std::make_unique<CEngineConnection>(
-            kMapleId, log, nullptr, nullptr, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+            kMapleId, log, nullptr, nullptr, &app,
+            [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                 return std::make_unique<CMapleEngine>(connection);
             });
     }

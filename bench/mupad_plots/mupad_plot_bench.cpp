@@ -1,11 +1,12 @@
 // The MuPAD engine's plots answered by Giac and drawn by the program's viewer on a 640 × 480 image: sin(x) on -5..5
 // from the plot command to the drawn plot (limit 150 ms median), and a cached plot drawn again (limit 5 ms).
+#include "mupad_giac_server.h"
+
 #include "compute/engines/engine_connection.h"
 #include "compute/engines/mupad/mupad_engine.h"
 #include "compute/engines/traffic_log.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/resource_module.h"
-#include "mupad_giac_server.h"
 #include "platform/plot_canvas/qt_plot_canvas.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
@@ -43,7 +44,7 @@ struct PlotSetting {
         RegisterGiacMupadServer(TESVIK_PROGRAM_DIR "/tesvik-giac");
         app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         connection = std::make_unique<CEngineConnection>(
-            kMupadId, log, nullptr, nullptr, [](int, CEngineConnection& made) -> std::unique_ptr<CCasEngine> {
+            kMupadId, log, nullptr, nullptr, &app, [](int, CEngineConnection& made) -> std::unique_ptr<CCasEngine> {
                 return std::make_unique<CMupadEngine>(made);
             });
         started = connection->Start() &&

@@ -348,6 +348,10 @@ public:
     bool GetSaveOption() const { return m_saveOption; }
     // The program options change it while the program runs.
     void SetSaveOption(bool backup) { m_saveOption = backup; }
+    // The edit option whether a double click opens the properties: read at start-up (on without the setting),
+    // changed by the program options.
+    bool GetDoubleClickProperties() const { return m_doubleClickProperties; }
+    void SetDoubleClickProperties(bool on) { m_doubleClickProperties = on; }
     int GetOsCode() const { return m_osCode; }
     // String 4041 formatted with the build's major and minor version, a letter ("a" to "z" for 1 to 26, counted
     // modulo 27; a blank for 0) and the build number.
@@ -509,6 +513,7 @@ private:
     CAppCursors m_cursors;
 
     bool m_saveOption = false;
+    bool m_doubleClickProperties = false;
     int m_osCode = 0;
     int m_saveAllMode = SAVE_ALL_NORMAL;
     bool m_emergency = false;

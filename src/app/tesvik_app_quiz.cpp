@@ -1,10 +1,10 @@
 #include "app/tesvik_app.h"
-#include "foundation/app_accessors.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 #include "foundation/url_file_hook.h"
 #include "foundation/wait_cursor.h"
@@ -40,8 +40,8 @@ CCharString AskQuizService(const CCharString& programFolder, const CPathName& qu
 } // namespace
 
 void CTesvikApp::ProcessQuiz(const CPathName& quiz) {
-    const CWaitCursor wait;
-    SetStatusTextId(STRING_QUIZ_PROCESSING);
+    const CWaitCursor wait(this);
+    ShowStatusTextId(this, STRING_QUIZ_PROCESSING);
     // A quiz on the web is sent from the local copy that its fetch gives.
     CCharString fetched;
     if (quiz.IsUrl() && !UrlHookFetch(quiz, fetched)) {

@@ -18,7 +18,6 @@
 #include "document/objects/input_state.h"
 #include "editing/editing_options.h"
 #include "editing/key_translator.h"
-#include "foundation/app_accessors.h"
 #include "foundation/auto_subst_table.h"
 #include "foundation/file_operations.h"
 #include "foundation/format_string.h"
@@ -312,14 +311,14 @@ void CTesvikApp::CreateServices() {
     g_UrlFileHook = &m_urlHook;
     // The function keys bound to tags for every style; each style table reads them from the settings.
     m_styleEntryTable = std::make_unique<CTagKeyTable>();
-    m_casSession = MakeProgramSession(g_Settings.get(), g_MessageService.get());
+    m_casSession = MakeProgramSession(g_Settings.get(), g_MessageService.get(), this);
     g_CasSession = m_casSession.get();
 }
 
 void CTesvikApp::ReadSettingsGlobals() {
     int value = 0;
-    SetStartupFlag(ReadSetting(SECTION_EDIT_OPTIONS, KEY_EDIT_OPTIONS_DOUBLE_CLICK_PROPERTIES, value) ? value != 0
-                                                                                                      : true);
+    m_doubleClickProperties =
+        ReadSetting(SECTION_EDIT_OPTIONS, KEY_EDIT_OPTIONS_DOUBLE_CLICK_PROPERTIES, value) ? value != 0 : true;
     m_saveOption = ReadSetting(SECTION_PROGRAMS, KEY_PROGRAMS_BACKUP_COPY, value) && value != 0;
     g_Option850 = ReadSetting(SECTION_MATH, KEY_MATH_EDITING, value) && value != 0;
     // The editing options of section 672 and the matrix limits join with the editor controller; the computation

@@ -1,10 +1,10 @@
-#include "app/readable_source.h"
 #include "app/program_session.h"
+#include "app/readable_source.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/tesvik_doc_host.h"
 #include "editing/tex_paragraph.h"
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/cas_session.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
@@ -14,6 +14,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 #include "foundation/time_value.h"
 #include "foundation/url_file_hook.h"
@@ -188,11 +189,11 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     const CPathName readFrom = source.IsUrl() ? CPathName::FromNative(fetched) : source;
 
     SetModifiedFlag(false);
-    const CWaitCursor wait;
+    const CWaitCursor wait(GetAppServices());
     m_strWorkFile = workFile.GetOsText();
     m_pHost = std::make_unique<CTesvikDocHost>(this);
     m_pHost->SetFlag(g_App->GetFreeDocumentNumber(this));
-    SetStatusTextId(STRING_READING);
+    ShowStatusTextId(GetAppServices(), STRING_READING);
     m_pStyleTable =
         std::make_unique<CDocStyleTable>(g_Settings.get(), g_App->GetStyleEntryTable(), g_MessageService.get());
     DeletePathItem(workFile);

@@ -6,6 +6,7 @@
 #include "dialogs/shell/close_question_dlg.h"
 #include "dialogs/shell/read_only_choice_dlg.h"
 #include "dialogs/shell/save_as_file_dlg.h"
+#include "foundation/app_services.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
 #include "foundation/file_type_list.h"
@@ -56,7 +57,7 @@ CCharString FallbackSaveFolder() {
 } // namespace
 
 bool CTesvikDoc::OnFileSave() {
-    CWaitCursor wait;
+    const CWaitCursor wait(GetAppServices());
     if (GetPathName().IsEmpty() || m_openInfo.m_strSaveFilter.IsEmpty())
         return SaveDocumentAs(CPathName());
     if (!m_openInfo.m_packedDocPath.IsEmpty() && IsStorePackage(GetPathName()))
@@ -224,7 +225,7 @@ bool CTesvikDoc::SaveDocumentAs(const CPathName& path) {
     }
     const bool newFile = !PathExists(file);
 
-    CWaitCursor wait;
+    const CWaitCursor wait(GetAppServices());
     SaveAsResult result = SAVE_AS_FAILED;
     if (package)
         result = SaveIntoPackage(target, file, previousFile);

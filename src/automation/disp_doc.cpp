@@ -6,6 +6,7 @@
 #include "automation/disp_views.h"
 #include "automation/document_saving.h"
 #include "automation/view_frames.h"
+#include "foundation/app_services.h"
 #include "foundation/path_name.h"
 #include "foundation/wait_cursor.h"
 #include "platform/code_pages/ansi_text.h"
@@ -241,7 +242,7 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
                            return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
                                                           QStringLiteral("Not an absolute path: %1").arg(target));
                        document.SetKeepReadOnly(call.m_arguments[1].toBool() ? 2 : 0);
-                       CWaitCursor wait;
+                       CWaitCursor wait(GetAppServices());
                        if (!document.SaveDocumentAs(path))
                            return CAutomationReply::Error(QString::fromLatin1(ERROR_SAVE_FAILED),
                                                           QStringLiteral("Not saved to %1").arg(target));

@@ -14,6 +14,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
+#include "foundation/status_text.h"
 #include "foundation/value_pair.h"
 
 namespace {
@@ -214,8 +215,8 @@ void CEditController::TrackPointer(CMouseEvent& event) {
     const bool plainMove = event.kind == EVENT_MOVE;
     const bool cancelled = (event.word & EVENT_CANCEL) != 0;
     const bool menu = (event.answer & POINTER_CONTEXT_MENU) && event.options.contextMenu;
-    if ((m_flags & EDIT_OBJECT_ACTIVE) && !event.taken && !plainMove && event.kind != KIND_RIGHT_PRESS &&
-        !cancelled && !menu) {
+    if ((m_flags & EDIT_OBJECT_ACTIVE) && !event.taken && !plainMove && event.kind != KIND_RIGHT_PRESS && !cancelled &&
+        !menu) {
         // The pointer went elsewhere: the object lets go and the caret follows the pointer.
         CCommandMessage none(0, event.message.GetTarget());
         const int answer = m_caret->ObjectMessage(this, none);
@@ -287,8 +288,7 @@ void CEditController::OfferToActiveObject(CMouseEvent& event) {
 
 bool CEditController::OfferPressToFrame(CMouseEvent& event) {
     int result = 0;
-    const int answer =
-        m_hoverRange->PointerAction(m_caret.get(), m_caret.get(), m_other.get(), event.message, result);
+    const int answer = m_hoverRange->PointerAction(m_caret.get(), m_caret.get(), m_other.get(), event.message, result);
     if ((answer & (POINTER_TAKEN | POINTER_ITEMS_MADE)) != (POINTER_TAKEN | POINTER_ITEMS_MADE))
         return false;
     // The frame keeps the mouse until a release outside it; the caret stands beside it.
@@ -655,7 +655,7 @@ void CEditController::FinishMouseEvent(CMouseEvent& event) {
         CCharString shown;
         CopyStatusText(shown);
         if (hint != shown)
-            SetStatusTextF("%s", hint.GetString());
+            ShowStatusText(m_layout->GetAppServices(), "%s", hint.GetString());
     }
 }
 
@@ -694,5 +694,5 @@ void CEditController::UpdateHover(CDocumentHost* target) {
         probe.GetString(9, hint);
     constexpr uint32_t kDragBits = EDIT_BUTTON_DRAG | EDIT_DRAG_SELECTING | EDIT_DRAGGING | EDIT_DRAG_COPIES;
     if (((answer & POINTER_HINT) || (m_flags & kDragBits) != kDragBits) && !m_noDisplay && hint != shown)
-        SetStatusTextF("%s", hint.GetString());
+        ShowStatusText(m_layout->GetAppServices(), "%s", hint.GetString());
 }

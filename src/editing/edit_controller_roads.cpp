@@ -195,7 +195,7 @@ bool CEditController::InsertionRoad(CCommandMessage& message) {
     }
     std::optional<CWaitCursor> waitCursor;
     if (wait)
-        waitCursor.emplace();
+        waitCursor.emplace(m_layout->GetAppServices());
     if (HasSelection())
         OrderSelectionEnds();
     // The start marker follows the edit like any range and stands before the inserted material afterwards.
@@ -340,7 +340,7 @@ bool CEditController::DocumentEdgeRoad(CCommandMessage& message) {
     const unsigned edge = value & ~EDGE_EXTEND;
     if (edge == 0)
         return false;
-    CWaitCursor wait;
+    const CWaitCursor wait(m_layout->GetAppServices());
     m_refreshGoal = true;
     const bool atStart = edge == EDGE_START;
     const int kind = atStart ? CParaBlock::REBUILD_MAKE_FIRST : CParaBlock::REBUILD_SHOW;
@@ -428,7 +428,7 @@ bool CEditController::RedrawRectCommand(CCommandMessage& message) {
     int height = 0;
     GetMessageValue(message, 1, width);
     GetMessageValue(message, 2, height);
-    CWaitCursor wait;
+    const CWaitCursor wait(m_layout->GetAppServices());
     RedrawArea(CBox{height, 0, width}, false, nullptr, false);
     return true;
 }

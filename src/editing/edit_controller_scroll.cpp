@@ -47,7 +47,7 @@ bool CEditController::ScrollRoad(CCommandMessage& message) {
     GetMessageValue(message, 2, position);
     ++m_scrollDepth;
     if (code == CLayoutManager::SCROLL_TO_POSITION) {
-        CWaitCursor wait;
+        const CWaitCursor wait(m_layout->GetAppServices());
         if (bar != CLayoutManager::BAR_VERTICAL) {
             m_layout->Scroll(bar, code, position);
         } else if (position != m_scrollPos) {

@@ -1,6 +1,7 @@
 #include "document/objects/format_state.h"
 #include "document/objects/leadin.h"
 #include "document/objects/tag_handle.h"
+#include "editing/document_app.h"
 #include "editing/document_messages.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
@@ -137,7 +138,7 @@ bool CEditRange::ComputeAtCaret(CCommandMessage& message, CLayoutUpdates& layout
 }
 
 bool CEditRange::DeleteAtCaret(CCommandMessage& message, CLayoutUpdates& layout, int& report, int& extentKind) {
-    const CWaitCursor wait;
+    const CWaitCursor wait(AppServicesOf(m_paragraph));
     const int code = message.GetCode();
     // Read first: a deletion across the boundary leaves its report in argument 5.
     const bool callerRedraws = HasMessageBit(message, 5, 1);
@@ -176,7 +177,7 @@ bool CEditRange::DeleteAtCaret(CCommandMessage& message, CLayoutUpdates& layout,
 }
 
 bool CEditRange::AppendParagraph(CLayoutUpdates& layout, int& report) {
-    const CWaitCursor wait;
+    const CWaitCursor wait(AppServicesOf(m_paragraph));
     CParaCursor last(*m_cursor);
     if (!last.MoveLast())
         return false;

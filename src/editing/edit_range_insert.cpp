@@ -1,17 +1,18 @@
 #include "document/objects/format_state.h"
 #include "editing/copy_buffer.h"
+#include "editing/document_app.h"
 #include "editing/document_messages.h"
 #include "editing/edit_range.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/tex_paragraph.h"
-#include "foundation/app_accessors.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/para_record.h"
@@ -321,10 +322,10 @@ bool CEditRange::InsertFile(const CPathName& path, CCommandMessage& message, CFo
         // The first paragraph read takes the place of an empty one at the mark.
         if (++count == 1 && m_paragraph->IsEmpty(false, state))
             MergeFirstRecord(last, message, start, changes, report);
-        SetStatusTextId(STRING_PARAGRAPH_PROGRESS, count);
+        ShowStatusTextId(AppServicesOf(m_paragraph), STRING_PARAGRAPH_PROGRESS, count);
     }
     m_cursor->EndOperation(CDocContent::OP_INSERT);
-    SetStatusText("%s", "");
+    ShowStatusText(AppServicesOf(m_paragraph), "%s", "");
     filter.Close(true, status);
 
     if (tail) {

@@ -1,4 +1,5 @@
 #include "document/objects/format_state.h"
+#include "editing/document_app.h"
 #include "editing/edit_material.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
@@ -47,7 +48,7 @@ bool CEditRange::ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLa
         if (sameParagraph)
             handled = m_paragraph->EditBetweenMarks(m_mark, end.m_mark, message, report, state, nullptr);
     } else {
-        const CWaitCursor wait;
+        const CWaitCursor wait(AppServicesOf(m_paragraph));
         m_cursor->DiscardUndoStep();
         int deleted = 0;
         if (sameParagraph) {

@@ -8,6 +8,7 @@
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 #include "foundation/wait_cursor.h"
 
@@ -19,11 +20,21 @@ namespace {
 // go on from the document's start.
 enum : unsigned { STEP_LEAVE = 0, STEP_REPLACE = 1, STEP_PAST_SELECTION = 2, STEP_FROM_START = 3 };
 
-bool IsUpper(char16_t unit) { return std::iswupper(static_cast<wint_t>(unit)) != 0; }
-bool IsLower(char16_t unit) { return std::iswlower(static_cast<wint_t>(unit)) != 0; }
-bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
-char16_t ToUpper(char16_t unit) { return static_cast<char16_t>(std::towupper(static_cast<wint_t>(unit))); }
-char16_t ToLower(char16_t unit) { return static_cast<char16_t>(std::towlower(static_cast<wint_t>(unit))); }
+bool IsUpper(char16_t unit) {
+    return std::iswupper(static_cast<wint_t>(unit)) != 0;
+}
+bool IsLower(char16_t unit) {
+    return std::iswlower(static_cast<wint_t>(unit)) != 0;
+}
+bool IsDigit(char16_t unit) {
+    return unit >= u'0' && unit <= u'9';
+}
+char16_t ToUpper(char16_t unit) {
+    return static_cast<char16_t>(std::towupper(static_cast<wint_t>(unit)));
+}
+char16_t ToLower(char16_t unit) {
+    return static_cast<char16_t>(std::towlower(static_cast<wint_t>(unit)));
+}
 
 bool ReadLanguageValue(CSettingsStore* settings, int key, int language, CCharString& text) {
     text.Empty();
@@ -101,8 +112,8 @@ CCharString ResolveDictionaryPath(const CCharString& folder, const CCharString& 
     return base + name;
 }
 
-CProofReader::CProofReader(CSettingsStore* settings, CMessageService* messages)
-    : m_settings(settings), m_messages(messages) {}
+CProofReader::CProofReader(CSettingsStore* settings, CMessageService* messages, CAppServices* app)
+    : m_settings(settings), m_messages(messages), m_app(app) {}
 
 CProofReader::~CProofReader() = default;
 
@@ -156,10 +167,10 @@ bool CProofReader::EndSession() {
 
 void CProofReader::Report() const {
     if (m_wordsExamined > QUIET_WORD_LIMIT) {
-        SetStatusText("%s", "");
+        ShowStatusText(m_app, "%s", "");
         ShowMessage(m_messages, MSG_INFO, MSG_SPELL_DONE, static_cast<unsigned long>(m_wordsExamined), m_changes);
     } else if (m_wordsExamined > 0) {
-        SetStatusTextId(STRING_SPELL_PROGRESS, static_cast<unsigned long>(m_wordsExamined));
+        ShowStatusTextId(m_app, STRING_SPELL_PROGRESS, static_cast<unsigned long>(m_wordsExamined));
     }
 }
 
@@ -210,7 +221,7 @@ bool CProofReader::CheckWordRecord(CProofingSession& record) {
         int answer = CheckWord(word, record.m_flags[CProofingSession::FLAG_ENDS_WITH_PERIOD] != 0);
         ++m_wordsExamined;
         if (++m_progress >= PROGRESS_STEP) {
-            SetStatusTextId(STRING_SPELL_PROGRESS, static_cast<unsigned long>(m_wordsExamined));
+            ShowStatusTextId(m_app, STRING_SPELL_PROGRESS, static_cast<unsigned long>(m_wordsExamined));
             m_progress = 0;
         }
         if (answer == WORD_UNRECOGNISED && !(m_options & OPTION_DIGITS)) {
@@ -268,8 +279,9 @@ int CProofReader::ApplyRememberedDecision(CProofingSession& record) {
         return STEP_LEAVE;
     std::u16string replacement = *found->second;
     if (!replacement.empty() && !word.empty())
-        replacement[0] = IsUpper(word[0]) ? ToUpper(replacement[0]) : IsLower(word[0]) ? ToLower(replacement[0])
-                                                                                        : replacement[0];
+        replacement[0] = IsUpper(word[0])   ? ToUpper(replacement[0])
+                         : IsLower(word[0]) ? ToLower(replacement[0])
+                                            : replacement[0];
     if (EndsWithPeriod(record, word))
         replacement += u'.';
     record.SetReplacement(replacement);
@@ -323,7 +335,7 @@ void CProofReader::CheckInteractive(const WordCallback& callback) {
         m_walk->SetCode(CMD_FIND_NEXT);
         m_walk->SetUnsigned(1, action);
         {
-            const CWaitCursor wait;
+            const CWaitCursor wait(m_app);
             Dispatch(*m_walk);
         }
         int next = -1;

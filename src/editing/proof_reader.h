@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CAppServices;
 class CCommandMessage;
 class CDocumentHost;
 class CSettingsStore;
@@ -61,8 +62,8 @@ public:
     using WordCallback = std::function<int(CProofingSession&)>;
 
     // The installed languages are those of the settings store (none without one); the run's questions and reports go
-    // through the message service.
-    CProofReader(CSettingsStore* settings, CMessageService* messages);
+    // through the message service, its progress and wait cursor to the application (none without one).
+    CProofReader(CSettingsStore* settings, CMessageService* messages, CAppServices* app);
     CProofReader(const CProofReader&) = delete;
     CProofReader& operator=(const CProofReader&) = delete;
     virtual ~CProofReader();
@@ -130,6 +131,7 @@ private:
     void Report() const;
 
     CMessageService* m_messages;
+    CAppServices* m_app;
     CCharString m_folder;
     CCharString m_userFiles;
     CCharString m_userNames;

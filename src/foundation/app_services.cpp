@@ -1,5 +1,7 @@
 #include "foundation/app_services.h"
 
+#include "foundation/doc_services.h"
+
 namespace {
 
 CAppServices* g_appServices = nullptr;
@@ -12,4 +14,8 @@ CAppServices* GetAppServices() {
 
 void SetAppServices(CAppServices* app) {
     g_appServices = app;
+}
+
+bool CAppServices::PostCommand(CCommandMessage& message) {
+    return HandleCommandMessage(EDIT_MESSAGE_POSTED, message) != 0;
 }

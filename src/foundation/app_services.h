@@ -36,6 +36,8 @@ public:
     virtual CDocServices* GetActiveDocument() = 0;
     // The sink for edit messages while no view and no document is active (EditMessageMode); answers a result.
     virtual int HandleCommandMessage(int mode, CCommandMessage& message) = 0;
+    // Hands the message to the sink to run later, from the event loop (EDIT_MESSAGE_POSTED); whether it was taken.
+    bool PostCommand(CCommandMessage& message);
 
     // A folder by id (FOLDER_PROGRAM and FOLDER_PROGRAM_TOO both the program folder); empty for any other id.
     virtual CCharString GetFolder(int id) = 0;

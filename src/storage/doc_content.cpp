@@ -1,13 +1,13 @@
 #include "storage/doc_content.h"
 
 #include "document/objects/paragraph.h"
-#include "foundation/app_accessors.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/file_operations.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 #include "storage/graphics_store.h"
 #include "storage/para_record.h"
@@ -298,7 +298,7 @@ int CDocContent::TrimParagraphCache() {
     WriteModifiedParagraphs();
     const int released = m_cache.Trim(setting);
     if (m_showCacheStatistics)
-        SetStatusTextId(STRING_CACHE_TRIMMED, released, m_cache.GetCount());
+        ShowStatusTextId(AppServicesOf(m_host), STRING_CACHE_TRIMMED, released, m_cache.GetCount());
     return released;
 }
 

@@ -274,7 +274,7 @@ bool CDocContent::SubmitForm(CParagraph* paragraph, const DevicePoint* point, co
     if (!library.Load(JoinPath(AppPathSetting(CAppServices::FOLDER_PROGRAM_TOO),
                                FormSetting(m_settings, KEY_FORMS_FORM_LIBRARY, STRING_FORM_LIBRARY))))
         return false;
-    CWaitCursor wait;
+    const CWaitCursor wait(AppServicesOf(m_host));
     CCharString attributesText;
     if (!m_preamble.GetSlotRawText(CPreamble::SLOT_FORM, attributesText)) {
         ShowMessage(GetMessageService(), MSG_INFO, MSG_NOT_A_FORM);

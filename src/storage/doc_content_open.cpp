@@ -1,4 +1,3 @@
-#include "foundation/app_accessors.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/byte_order.h"
 #include "foundation/disk_file.h"
@@ -6,6 +5,7 @@
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/record_store.h"
@@ -205,7 +205,7 @@ int CDocContent::OpenWorkingFile(const CPathName& path, const CPathName& documen
     ReadOutlineRecords();
     ReadFormFieldRecords();
     if (!m_printCopy)
-        SetStatusTextId(STRING_WORKING_FILE_READ);
+        ShowStatusTextId(AppServicesOf(m_host), STRING_WORKING_FILE_READ);
     ReadDefinitionRecord(styles);
     return TakePreamble(styles, true) ? OPEN_REUSED : OPEN_STYLE_REFUSED;
 }

@@ -1,9 +1,9 @@
-#include "foundation/app_accessors.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/para_record.h"
@@ -84,9 +84,9 @@ bool CDocContent::ReadLatexFile(CStyleFilterDll* filter, const CPathName& workin
     ReadFilterDefinitions(*filter, styles);
     ReadFilterPreamble(*filter, kept);
     if (!m_printCopy && !m_secondKey.empty())
-        SetStatusTextId(MSG_KEY_IN_USE, m_secondKey.c_str());
+        ShowStatusTextId(AppServicesOf(m_host), MSG_KEY_IN_USE, m_secondKey.c_str());
     else if (!m_printCopy)
-        SetStatusTextId(STRING_WORKING_FILE_READ);
+        ShowStatusTextId(AppServicesOf(m_host), STRING_WORKING_FILE_READ);
     if (!TakePreamble(styles, false)) {
         filter->Close(true, status);
         return false;
@@ -136,7 +136,7 @@ bool CDocContent::ReadFilterRecords(CStyleFilterDll& filter) {
         }
         ++count;
         if (!m_printCopy)
-            SetStatusTextId(STRING_PARAGRAPH_PROGRESS, count);
+            ShowStatusTextId(AppServicesOf(m_host), STRING_PARAGRAPH_PROGRESS, count);
         CCharString name = ToString(record->table);
         if (name.IsEmpty())
             name = CCharString("MAIN");

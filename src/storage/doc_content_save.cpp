@@ -1,9 +1,9 @@
-#include "foundation/app_accessors.h"
 #include "foundation/atomic_file.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/graphics_store.h"
@@ -38,7 +38,7 @@ bool CDocContent::Save(CDocStyleTable* styles, const CPathName& target, const CP
     status = 0;
     if (target.IsEmpty() || (!IsModified(nullptr) && mode != SAVE_FOR_TYPESETTING && mode != SAVE_AS)) {
         if (mode != SAVE_QUIET)
-            SetStatusTextId(STRING_NOTHING_TO_SAVE);
+            ShowStatusTextId(AppServicesOf(m_host), STRING_NOTHING_TO_SAVE);
         return true;
     }
     if (PathExists(target) && !GetFileAttrFlag(target, 0))
@@ -56,7 +56,7 @@ bool CDocContent::Save(CDocStyleTable* styles, const CPathName& target, const CP
             ShowMessage(GetMessageService(), MSG_WARNING, MSG_KEPT_COPY_FAILED, kept.GetOsText().GetString());
         // Without a LaTeX file the kept copy is what the save wrote.
         if (mode != SAVE_QUIET && (flags & CPreamble::FLAG_NO_LATEX) && keptCopy)
-            SetStatusTextId(STRING_SAVED);
+            ShowStatusTextId(AppServicesOf(m_host), STRING_SAVED);
     }
     if (mode == SAVE_STORE_ONLY && m_store && m_store->Flush()) {
         TouchFile(m_store->GetPath(), false);
@@ -168,7 +168,8 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
     if (mode != SAVE_FOR_TYPESETTING)
         m_upToDate = true;
     if (mode != SAVE_QUIET)
-        SetStatusTextId(mode == SAVE_FOR_TYPESETTING ? STRING_EXPORTED_FOR_TYPESETTING : STRING_SAVED);
+        ShowStatusTextId(AppServicesOf(m_host),
+                         mode == SAVE_FOR_TYPESETTING ? STRING_EXPORTED_FOR_TYPESETTING : STRING_SAVED);
     return true;
 }
 
@@ -192,7 +193,7 @@ bool CDocContent::WriteTableRecords(CDocStyleTable* /*styles*/, CRecordRef& at, 
         if (answer == STYLE_FILTER_WRITTEN) {
             written = (written + 1) & 0xFFFF;
             if (mode != SAVE_QUIET)
-                SetStatusTextId(STRING_PARAGRAPH_PROGRESS, written);
+                ShowStatusTextId(AppServicesOf(m_host), STRING_PARAGRAPH_PROGRESS, written);
         } else if (answer == STYLE_FILTER_STOP) {
             ShowMessage(GetMessageService(), MSG_WARNING, MSG_FILTER_STOPPED, filter.GetPath().GetString());
         }

@@ -1,8 +1,8 @@
-#include "foundation/app_accessors.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/byte_order.h"
 #include "foundation/file_operations.h"
 #include "foundation/resource_strings.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/typed_record_stream.h"
@@ -12,7 +12,7 @@ bool CDocContent::WriteBackParagraphs(int mode, CEditController* editor) {
     if (!table || !table->CanWrite())
         return false;
     if (mode != SAVE_QUIET && mode != SAVE_FOR_TYPESETTING && IsModified(nullptr))
-        SetStatusTextId(STRING_WRITING_PARAGRAPHS);
+        ShowStatusTextId(AppServicesOf(m_host), STRING_WRITING_PARAGRAPHS);
     const bool readOnly = IsReadOnly();
     bool written = true;
     int counter = 0;
@@ -30,7 +30,7 @@ bool CDocContent::WriteBackParagraphs(int mode, CEditController* editor) {
             continue;
         }
         if (mode != SAVE_QUIET)
-            SetStatusTextId(STRING_PARAGRAPH_PROGRESS, number);
+            ShowStatusTextId(AppServicesOf(m_host), STRING_PARAGRAPH_PROGRESS, number);
     }
     return written;
 }

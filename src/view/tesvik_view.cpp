@@ -8,13 +8,14 @@
 #include "editing/edit_controller.h"
 #include "editing/layout_manager.h"
 #include "editing/saved_edit_position.h"
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/char_string.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 #include "platform/fonts/font_cache.h"
 #include "platform/picture_filters/picture_decoding.h"
@@ -312,7 +313,7 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, COutputDe
     const bool readOnlyStart = printing || (flags & DOC_NO_SAVE) != 0;
     const bool showStatus = !dc && !holder && !IsSubDocument() && !readOnlyStart;
     if (showStatus)
-        SetStatusTextId(IDS_CREATING_EDITOR);
+        ShowStatusTextId(GetAppServices(), IDS_CREATING_EDITOR);
 
     // An area editor reads the holder's own table of the content, the screen editor the document's.
     layout = std::make_unique<CLayoutManager>(content, *m_source.styles, device,
@@ -329,7 +330,7 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, COutputDe
         editor = std::make_unique<CEditController>(layout.get(), readOnlyStart, start,
                                                    holder ? m_nextAreaEditorId++ : SCREEN_EDITOR_ID);
     if (showStatus)
-        SetStatusTextId(IDS_EDITOR_CREATED);
+        ShowStatusTextId(GetAppServices(), IDS_EDITOR_CREATED);
 
     std::unique_ptr<CViewRenderState> made;
     CViewRenderState* state = dc ? FindRenderState(dc, false) : nullptr;
@@ -368,7 +369,7 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, COutputDe
             EndDrawing(editor.get(), dc);
     }
     if (showStatus)
-        SetStatusTextId(0);
+        ShowStatusTextId(GetAppServices(), 0);
     return true;
 }
 

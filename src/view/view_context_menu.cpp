@@ -2,10 +2,10 @@
 // edit entries with those of the application's input state.
 
 #include "app/command_route.h"
+#include "app/edit_kind_names.h"
 #include "app/tesvik_app.h"
 #include "document/objects/input_state.h"
 #include "editing/edit_controller.h"
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/command_ids.h"
 #include "foundation/resource_strings.h"

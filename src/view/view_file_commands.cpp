@@ -6,6 +6,8 @@
 #include "app/tesvik_app.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/object_factory.h"
+#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
@@ -274,7 +276,8 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
     if (!GetGraphicsManager()->LoadForDisplay(picture, false)) {
         const int error = GetGraphicsManager()->GetImportError(picture);
         GetGraphicsManager()->ReleaseUse(picture, 0, false, false);
-        ShowMessage(MSG_WARNING, error == MSG_PICTURE_TOO_LARGE ? MSG_PICTURE_TOO_LARGE_TO_IMPORT : MSG_PICTURE_NOT_IMPORTED,
+        ShowMessage(MSG_WARNING,
+                    error == MSG_PICTURE_TOO_LARGE ? MSG_PICTURE_TOO_LARGE_TO_IMPORT : MSG_PICTURE_NOT_IMPORTED,
                     path.GetOsText().GetString());
         return false;
     }
@@ -387,7 +390,7 @@ void CTesvikView::OnExportPicture() {
     default:
         break;
     }
-    const CWaitCursor wait;
+    const CWaitCursor wait(GetAppServices());
     // The picture has been written to the file; the handle goes with it.
     CopySelectionAsPicture(format, path.GetOsText());
 }

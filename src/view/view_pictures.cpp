@@ -13,6 +13,7 @@
 #include "editing/para_block.h"
 #include "editing/picture_driver.h"
 #include "editing/tex_paragraph.h"
+#include "foundation/app_services.h"
 #include "foundation/atomic_file.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
@@ -107,7 +108,7 @@ DeviceSize CTesvikView::PictureSizeHimetric(DeviceSize logical, int32_t scale, i
 }
 
 void CTesvikView::OnCopyPicture() {
-    const CWaitCursor wait;
+    const CWaitCursor wait(GetAppServices());
     const std::unique_ptr<CViewPicture> picture = CopySelectionAsPicture(GetPictureFormat(), CCharString());
     if (!picture)
         return;

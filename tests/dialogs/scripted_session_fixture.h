@@ -19,8 +19,8 @@ protected:
         DialogsTest::SetUp();
         m_programSession = g_CasSession;
         m_session = std::make_unique<CComputationSession>(
-            g_Settings.get(), g_MessageService.get(), CTrafficLog::ForProgram(g_Settings.get(), g_MessageService.get()),
-            m_script.Factory());
+            g_Settings.get(), g_MessageService.get(), m_app.get(),
+            CTrafficLog::ForProgram(g_Settings.get(), g_MessageService.get()), m_script.Factory());
         g_CasSession = m_session.get();
     }
     void TearDown() override {

@@ -4,8 +4,8 @@
 #include "foundation/resource_module.h"
 #include "support/scripted_presenter.h"
 
-#include <gtest/gtest.h>
 #include <deque>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,8 +18,8 @@ class CKnownWordsReader : public CProofReader {
 public:
     using Sender = std::function<void(CCommandMessage&)>;
 
-    CKnownWordsReader(CMessageService* messages, std::set<std::u16string> known, Sender sender)
-        : CProofReader(nullptr, messages), m_known(std::move(known)), m_sender(std::move(sender)) {}
+    CKnownWordsReader(CMessageService* messages, CAppServices* app, std::set<std::u16string> known, Sender sender)
+        : CProofReader(nullptr, messages, app), m_known(std::move(known)), m_sender(std::move(sender)) {}
 
     int GetEngineState() const override { return 3; }
     int CheckWord(const std::u16string& word, bool endsWithPeriod) override {
@@ -58,8 +58,8 @@ private:
     Sender m_sender;
 };
 
-const std::set<std::u16string> kEnglishWords = {u"The", u"the", u"quick", u"brown", u"fox", u"saw", u"cat",
-                                                u"Later", u"dog", u"ate", u"we", u"end", u"one", u"two"};
+const std::set<std::u16string> kEnglishWords = {u"The",   u"the", u"quick", u"brown", u"fox", u"saw", u"cat",
+                                                u"Later", u"dog", u"ate",   u"we",    u"end", u"one", u"two"};
 
 // One answer of the user: the action and the replacement typed for it.
 struct Answer {
@@ -118,7 +118,7 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CKnownWordsReader m_reader{&m_messages, kEnglishWords, [this](CCommandMessage& message) { Send(message); }};
+    CKnownWordsReader m_reader{&m_messages, &m_app, kEnglishWords, [this](CCommandMessage& message) { Send(message); }};
     uint32_t m_changes = 0;
 };
 
@@ -141,20 +141,19 @@ TEST_P(ProofReaderChangeAllTest, ChangeAllFollowsTheCaseOfEachWordAndKeepsItsPer
     EXPECT_EQ(m_changes, c.changes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, ProofReaderChangeAllTest,
-    ::testing::Values(
-        // The replacement is not taken for a repetition of itself; the run stops at the real one.
-        ChangeAllCase{"capitals looked up: Teh and teh. are changed without asking",
-                      CProofReader::OPTION_CAPITALS | CProofReader::OPTION_REPEATED,
-                      {{u"brwn", 1, 0}, {u"teh", 1, 0}, {u"the", 2, 1}},
-                      "The quick brown fox saw the cat|Later The dog ate the.|we saw the the end",
-                      4},
-        ChangeAllCase{"capitals not looked up: Teh is left alone",
-                      0,
-                      {{u"brwn", 1, 0}, {u"teh", 1, 0}},
-                      "The quick brown fox saw the cat|Later Teh dog ate the.|we saw the the end",
-                      3}));
+INSTANTIATE_TEST_SUITE_P(Options, ProofReaderChangeAllTest,
+                         ::testing::Values(
+                             // The replacement is not taken for a repetition of itself; the run stops at the real one.
+                             ChangeAllCase{"capitals looked up: Teh and teh. are changed without asking",
+                                           CProofReader::OPTION_CAPITALS | CProofReader::OPTION_REPEATED,
+                                           {{u"brwn", 1, 0}, {u"teh", 1, 0}, {u"the", 2, 1}},
+                                           "The quick brown fox saw the cat|Later The dog ate the.|we saw the the end",
+                                           4},
+                             ChangeAllCase{"capitals not looked up: Teh is left alone",
+                                           0,
+                                           {{u"brwn", 1, 0}, {u"teh", 1, 0}},
+                                           "The quick brown fox saw the cat|Later Teh dog ate the.|we saw the the end",
+                                           3}));
 
 TEST_F(ProofReaderTest, IgnoreAllPassesLaterOccurrencesWithoutCountingThem) {
     const auto asked = Check(CProofReader::OPTION_CAPITALS,
@@ -189,14 +188,10 @@ TEST_F(ProofReaderTest, TheWordsThatAreLookedUpFollowTheOptions) {
         int status;
     };
     const Case cases[] = {
-        {u"Zzq", 0, 0, false, 0},
-        {u"Zzq", CProofReader::OPTION_CAPITALS, 0, true, 1},
-        {u"1zq", 0, 0, false, 0},
-        {u"1zq", CProofReader::OPTION_DIGITS, 0, true, 1},
-        {u"zq1", 0, 0, false, 0},
-        {u"zq1", CProofReader::OPTION_DIGITS, 0, true, 1},
-        {u"zzq", 0, 0, true, 1},
-        {u"fox", 0, 1, true, 3},
+        {u"Zzq", 0, 0, false, 0}, {u"Zzq", CProofReader::OPTION_CAPITALS, 0, true, 1},
+        {u"1zq", 0, 0, false, 0}, {u"1zq", CProofReader::OPTION_DIGITS, 0, true, 1},
+        {u"zq1", 0, 0, false, 0}, {u"zq1", CProofReader::OPTION_DIGITS, 0, true, 1},
+        {u"zzq", 0, 0, true, 1},  {u"fox", 0, 1, true, 3},
         {u"fox", 0, 0, false, 0},
     };
     for (const Case& c : cases) {

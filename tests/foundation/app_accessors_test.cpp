@@ -1,6 +1,5 @@
 #include "foundation/app_accessors.h"
 #include "foundation/code_pages.h"
-#include "foundation/resource_module.h"
 #include "support/fake_app.h"
 #include "support/fake_document.h"
 #include "support/fake_view.h"
@@ -14,58 +13,10 @@ CInputState* const kInputState = reinterpret_cast<CInputState*>(0x4000);
 
 class AppAccessors : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_previousModule = GetResourceModule();
-        m_module.SetString(700, "Saved %d pages");
-        SetResourceModule(&m_module);
-    }
-    void TearDown() override { SetResourceModule(m_previousModule); }
-
-    CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CFakeApp m_app;
 };
 
 } // namespace
-
-TEST_F(AppAccessors, StatusTextsGoToTheMessagePane) {
-    SetStatusText("%s at %d", "caret", 4);
-    SetStatusText("%s", "");
-    SetStatusTextId(700, 3);
-    SetStatusTextId(0);
-    SetStatusTextId(701);
-    SetStatusTextF("plain");
-    SetStatusTextF(nullptr);
-    const struct {
-        const char* text;
-        bool clear;
-    } expected[] = {{"caret at 4", false}, {"", true}, {"Saved 3 pages", false}, {"", true},
-                    {"plain", false},      {"", true}};
-    ASSERT_EQ(m_app.m_statusTexts.size(), std::size(expected)) << "a missing string shows nothing";
-    for (size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(m_app.m_statusTexts[i].pane, 6);
-        EXPECT_EQ(m_app.m_statusTexts[i].text, expected[i].text);
-        EXPECT_EQ(m_app.m_statusTexts[i].clear, expected[i].clear);
-    }
-}
-
-TEST(AppAccessorsTable, StatusTextIdsOfEditKinds) {
-    const unsigned expected[] = {0, 4132, 4132, 4133, 4134, 4135, 4136, 4137, 4138, 4133, 6317, 0};
-    for (int kind = 0; kind <= 11; ++kind)
-        EXPECT_EQ(StatusTextIdForKind(kind), expected[kind]) << "kind " << kind;
-    EXPECT_EQ(StatusTextIdForKind(-1), 0u);
-}
-
-TEST_F(AppAccessors, CursorsAndModalPhaseNest) {
-    BeginWaitCursor();
-    BeginWaitCursor();
-    EndWaitCursor();
-    EXPECT_EQ(m_app.m_waitCursor, 1);
-    BeginModalUi();
-    BeginModalUi();
-    EXPECT_EQ(EndModalUi(), 1);
-    EXPECT_EQ(EndModalUi(), 0);
-}
 
 TEST_F(AppAccessors, ActiveViewAndDocumentQueries) {
     CCharString name("unchanged");
@@ -148,9 +99,6 @@ TEST_F(AppAccessors, CataloguesAreLookedUpByResourceId) {
 }
 
 TEST(AppAccessorsWithoutApplication, AnswerTheirDefaults) {
-    SetStatusText("ignored");
-    BeginWaitCursor();
-    EXPECT_EQ(EndModalUi(), 0);
     EXPECT_EQ(AppPathSetting(10002), "");
     EXPECT_EQ(AppCurrentInputState(), nullptr);
     EXPECT_FALSE(AppInputFlag());
@@ -163,11 +111,4 @@ TEST(AppAccessorsWithoutApplication, AnswerTheirDefaults) {
     CCharString result;
     EXPECT_TRUE(ResolveDocumentPath("/d/a.tex", result));
     EXPECT_EQ(result, "/d/a.tex");
-}
-
-TEST(StartupFlag, KeepsWhatStartUpSet) {
-    SetStartupFlag(true);
-    EXPECT_TRUE(GetStartupFlag());
-    SetStartupFlag(false);
-    EXPECT_FALSE(GetStartupFlag());
 }

@@ -3,6 +3,7 @@
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "support/fake_app.h"
+#include "support/recording_document_host.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -36,6 +37,7 @@ protected:
     CParagraphCache& Cache() { return m_content->GetParagraphCache(); }
 
     CRecordTable* m_table = nullptr;
+    CRecordingDocumentHost m_host;
 };
 
 TEST_F(ParagraphCacheTest, UsesAreCounted) {
@@ -100,12 +102,14 @@ TEST_F(ParagraphCacheTest, ContentTrimsFromThirtyThreeParagraphs) {
 
 TEST_F(ParagraphCacheTest, TrimmingShowsItsCountsWhenTheSettingAsks) {
     CFakeApp app;
+    m_host.m_app = &app;
     MakeSettings();
     for (const int statistics : {0, 1}) {
         ASSERT_TRUE(m_settings->SetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_STATISTICS, statistics,
                                        SETTINGS_LEVEL_USER));
         // The setting is read when the content is made.
         MakeContent("statistics" + std::to_string(statistics) + ".rf");
+        m_content->SetDocumentHost(&m_host);
         ASSERT_TRUE(m_settings->SetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_STATISTICS, 1 - statistics,
                                        SETTINGS_LEVEL_USER));
         ASSERT_TRUE(m_content->AttachEditor(Editor(0), &m_styles, 0));

@@ -1,10 +1,11 @@
 #include "compute/engines/computation_session.h"
 
-#include "compute/engines/engine_computation.h"
 #include "compute/engines/document_options.h"
+#include "compute/engines/engine_computation.h"
 #include "compute/engines/engine_factory.h"
 #include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
+#include "foundation/modal_phase.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "storage/document_host.h"
@@ -25,9 +26,10 @@ constexpr int kMupadOptionKeys[] = {809, 810, 811, 812, 813};
 
 } // namespace
 
-CComputationSession::CComputationSession(CSettingsStore* settings, CMessageService* messages, CTrafficLog log,
-                                         CEngineConnection::EngineFactory factory, ComputationFactory computations)
-    : m_settings(settings), m_messages(messages), m_log(std::move(log)), m_factory(std::move(factory)),
+CComputationSession::CComputationSession(CSettingsStore* settings, CMessageService* messages, CAppServices* app,
+                                         CTrafficLog log, CEngineConnection::EngineFactory factory,
+                                         ComputationFactory computations)
+    : m_settings(settings), m_messages(messages), m_app(app), m_log(std::move(log)), m_factory(std::move(factory)),
       m_computations(std::move(computations)) {
     ReadUserSettings();
     m_operationSource.FromResource(kDefaultOperations);
@@ -54,11 +56,12 @@ bool CComputationSession::SelectEngine(int engine) {
             StopEngine(m_activeEngine);
         return true;
     }
-    BeginModalUi();
+    const CModalPhase modal(m_app);
     CEngineConnection* connection = FindConnection(engine);
     std::unique_ptr<CEngineConnection> created;
     if (!connection) {
-        created = std::make_unique<CEngineConnection>(engine, m_log, m_settings, m_messages, m_factory, &m_commandStop);
+        created = std::make_unique<CEngineConnection>(engine, m_log, m_settings, m_messages, m_app, m_factory,
+                                                      &m_commandStop);
         ApplyEngineOptions(*created, engine);
         connection = created.get();
     }
@@ -74,7 +77,6 @@ bool CComputationSession::SelectEngine(int engine) {
     }
     // A connection made for a failed start goes here, with the engine object it made.
     created.reset();
-    EndModalUi();
     return started;
 }
 
@@ -182,7 +184,8 @@ void CComputationSession::SetLastDefinitionName(const char* name) {
     m_lastDefinitionName = name ? std::make_unique<CCharString>(name) : nullptr;
 }
 
-std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings, CMessageService* messages) {
-    return std::make_unique<CComputationSession>(settings, messages, CTrafficLog::ForProgram(settings, messages),
+std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings, CMessageService* messages,
+                                                        CAppServices* app) {
+    return std::make_unique<CComputationSession>(settings, messages, app, CTrafficLog::ForProgram(settings, messages),
                                                  &MakeProgramEngine, &MakeEngineComputation);
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class CAppServices;
 class CMessageService;
 class CObjectList;
 class CSettingsStore;
@@ -35,9 +36,10 @@ public:
     // Document properties of the definitions: 19 the ordinary ones, 20 to 22 the function names of engines 1, 2, 4.
     enum : int { PROPERTY_DEFINITIONS = 19 };
 
-    // Options 0-7 are read from the user's settings (null reads none). The connections are given the settings and the
-    // service that shows the messages of the session's work; the factory makes their engine objects.
-    CComputationSession(CSettingsStore* settings, CMessageService* messages, CTrafficLog log,
+    // Options 0-7 are read from the user's settings (null reads none). The connections are given the settings, the
+    // service that shows the messages of the session's work and the application (null for none); the factory makes
+    // their engine objects.
+    CComputationSession(CSettingsStore* settings, CMessageService* messages, CAppServices* app, CTrafficLog log,
                         CEngineConnection::EngineFactory factory, ComputationFactory computations = nullptr);
     // Every connection stops its engine.
     ~CComputationSession() override;
@@ -241,6 +243,7 @@ private:
 
     CSettingsStore* m_settings;
     CMessageService* m_messages;
+    CAppServices* m_app;
     CTrafficLog m_log;
     CEngineConnection::EngineFactory m_factory;
     // Shared by the connections: a stopped evaluation of a user command ends the command's evaluations.
@@ -271,6 +274,7 @@ private:
     std::string m_basisPanelText;
 };
 
-// The program's session over the user's settings and the program's message service, which the application makes at
-// start-up and owns.
-std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings, CMessageService* messages);
+// The program's session over the user's settings, the program's message service and the application, which makes
+// it at start-up and owns it.
+std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings, CMessageService* messages,
+                                                        CAppServices* app);

@@ -9,6 +9,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 
 #include <algorithm>
@@ -36,9 +37,10 @@ CCharString BufferText(const CByteBuffer& buffer) {
 } // namespace
 
 CEngineConnection::CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings,
-                                     CMessageService* messages, EngineFactory factory, CCommandStopLatch* commandStop)
-    : m_engineId(engineId), m_log(log), m_settings(settings), m_messages(messages), m_factory(std::move(factory)),
-      m_commandStop(commandStop) {
+                                     CMessageService* messages, CAppServices* app, EngineFactory factory,
+                                     CCommandStopLatch* commandStop)
+    : m_engineId(engineId), m_log(log), m_settings(settings), m_messages(messages), m_app(app),
+      m_factory(std::move(factory)), m_commandStop(commandStop) {
     const unsigned catalog = engineId == kMapleEngine   ? kMapleOperations
                              : engineId == kMupadEngine ? kMupadOperations
                                                         : 0;
@@ -301,7 +303,7 @@ void CEngineConnection::LogCommand(const CByteBuffer& command) {
     const CCharString text = BufferText(command);
     // The command is an argument of the format, never the format: a '%' in it is shown as it stands.
     if (m_commandEcho == ECHO_STATUS_BAR)
-        SetStatusTextF("%s", text.Left(ECHO_LIMIT).GetString());
+        ShowStatusText(m_app, "%s", text.Left(ECHO_LIMIT).GetString());
     else if (m_commandEcho == ECHO_BOX)
         ShowMessage(m_messages, MSG_INFO, MSG_TEXT, text.GetString());
     if (!m_logOn || (m_logFlags & LOG_COMMANDS) == 0)
@@ -358,7 +360,7 @@ CEvaluationWatch CEngineConnection::WatchEvaluation() const {
     if (m_settings)
         m_settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, seconds,
                            SETTINGS_LEVEL_USER_MACHINE);
-    return CEvaluationWatch(std::chrono::seconds(seconds));
+    return CEvaluationWatch(std::chrono::seconds(seconds), m_app);
 }
 
 void CEngineConnection::ReportStopped(const CEvaluationWatch& watch, CEvaluationWatch::Outcome outcome) {
@@ -374,5 +376,5 @@ void CEngineConnection::ReportStopped(const CEvaluationWatch& watch, CEvaluation
 bool CEngineConnection::RequestRestart() {
     CCommandMessage message(kSelectEngineCode, nullptr);
     message.SetUnsigned(0, static_cast<unsigned>(m_engineId));
-    return PostAppCommand(message);
+    return m_app && m_app->PostCommand(message);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class CAppServices;
 class CMessageService;
 class CSettingsStore;
 class CTrafficLog;
@@ -39,10 +40,11 @@ public:
     enum : int { ECHO_LIMIT = 200 };
 
     // The settings are the user's (the engine's folders and limits; null reads none); the service shows the messages
-    // of the connection and its engine. The latch, when given, is the session's: a stop that ends an evaluation of a
-    // user command latches it.
+    // of the connection and its engine. The application shows the echo and the busy phases, polls the user's stop and
+    // takes the restart (null: none of them). The latch, when given, is the session's: a stop that ends an evaluation
+    // of a user command latches it.
     CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings, CMessageService* messages,
-                      EngineFactory factory, CCommandStopLatch* commandStop = nullptr);
+                      CAppServices* app, EngineFactory factory, CCommandStopLatch* commandStop = nullptr);
     CEngineConnection(const CEngineConnection&) = delete;
     CEngineConnection& operator=(const CEngineConnection&) = delete;
     // Quits and deletes the engine.
@@ -53,6 +55,8 @@ public:
     CSettingsStore* GetSettings() const { return m_settings; }
     // The service the connection's and the engine's messages go through; null shows them at once.
     CMessageService* GetMessageService() const { return m_messages; }
+    // The application the engine reports its status and busy phases to; null without one.
+    CAppServices* GetAppServices() const { return m_app; }
     CCasEngine* GetEngine() const { return m_engine.get(); }
 
     // Makes the engine object and starts it from the file of {815,822} and string 4434, then opens it with the
@@ -140,6 +144,7 @@ private:
     CTrafficLog& m_log;
     CSettingsStore* m_settings;
     CMessageService* m_messages;
+    CAppServices* m_app;
     EngineFactory m_factory;
     CCommandStopLatch* m_commandStop;
     CCatalogSource m_operationSource;

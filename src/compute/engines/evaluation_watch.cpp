@@ -1,14 +1,14 @@
 #include "compute/engines/evaluation_watch.h"
 
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 
 #include <algorithm>
 
-CEvaluationWatch::CEvaluationWatch(std::chrono::milliseconds limit, bool (*userStop)())
-    : m_limit(limit), m_deadline(Clock::now() + limit), m_userStop(userStop ? userStop : &PollUserStop) {}
+CEvaluationWatch::CEvaluationWatch(std::chrono::milliseconds limit, CAppServices* app)
+    : m_limit(limit), m_deadline(Clock::now() + limit), m_app(app) {}
 
 CEvaluationWatch::Outcome CEvaluationWatch::Poll() const {
-    if (m_userStop())
+    if (m_app && m_app->PollUserStop())
         return OUTCOME_USER_STOP;
     return Clock::now() >= m_deadline ? OUTCOME_TIME_LIMIT : OUTCOME_WAIT;
 }

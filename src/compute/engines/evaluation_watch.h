@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+class CAppServices;
+
 // What an engine's wait for its answer polls between its steps: the user's stop and the time limit of the
 // evaluation, counted from the watch's making.
 class CEvaluationWatch {
@@ -9,8 +11,8 @@ public:
     enum Outcome : int { OUTCOME_WAIT = 0, OUTCOME_USER_STOP = 1, OUTCOME_TIME_LIMIT = 2 };
     using Clock = std::chrono::steady_clock;
 
-    // userStop is polled on every Poll; null polls the application's stop.
-    CEvaluationWatch(std::chrono::milliseconds limit, bool (*userStop)() = nullptr);
+    // Every Poll polls the application's user stop; nothing stops a watch without an application.
+    CEvaluationWatch(std::chrono::milliseconds limit, CAppServices* app);
 
     // Whether to go on waiting, or why to stop.
     Outcome Poll() const;
@@ -21,5 +23,5 @@ public:
 private:
     std::chrono::milliseconds m_limit;
     Clock::time_point m_deadline;
-    bool (*m_userStop)();
+    CAppServices* m_app;
 };

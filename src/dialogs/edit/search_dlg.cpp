@@ -2,6 +2,7 @@
 
 #include "document/objects/paragraph.h"
 #include "editing/edit_controller.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
 #include "foundation/command_codes.h"
@@ -171,7 +172,7 @@ bool CSearchDlg::RunStep(std::initializer_list<QPushButton*> busy) {
     for (QPushButton* button : busy)
         button->setEnabled(false);
     {
-        const CWaitCursor wait;
+        const CWaitCursor wait(GetAppServices());
         SendRequest(*owner);
     }
     m_findNext->setEnabled(true);

@@ -6,7 +6,6 @@
 #include "dialogs/properties/setting_values.h"
 #include "document/objects/space_descriptor.h"
 #include "editing/editing_options.h"
-#include "foundation/app_accessors.h"
 #include "foundation/auto_subst_table.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
@@ -74,7 +73,7 @@ void CEditPage::OnInitDialog() {
         const int value = ReadSettingInt(SECTION_EDIT_OPTIONS, kFlagKeys[n], 0) != 0;
         Box(FIRST_BOX_ID + 1 + n)->setChecked(kFlagKeys[n] == kInvertedKey ? !value : value);
     }
-    m_startup[GetStartupFlag() ? 1 : 0]->setChecked(true);
+    m_startup[g_App && g_App->GetDoubleClickProperties() ? 1 : 0]->setChecked(true);
     m_rows->SetValues(1, TABLE_LIMIT, ReadSettingInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_ROWS, 10), false,
                       0, UNIT_TWIPS);
     m_columns->SetValues(1, TABLE_LIMIT, ReadSettingInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_COLUMNS, 10),
@@ -101,7 +100,8 @@ bool CEditPage::OnKillActive() {
 }
 
 void CEditPage::OnOK() {
-    SetStartupFlag(m_startup[1]->isChecked());
+    if (g_App)
+        g_App->SetDoubleClickProperties(m_startup[1]->isChecked());
     WriteSettingInt(SECTION_EDIT_OPTIONS, KEY_EDIT_OPTIONS_DOUBLE_CLICK_PROPERTIES, m_startup[1]->isChecked() ? 1 : 0);
     const bool substitutionOff = !Box(FIRST_BOX_ID)->isChecked();
     if (CAutoSubstTable* substitutions = g_App ? g_App->GetAutoSubstTable() : nullptr)

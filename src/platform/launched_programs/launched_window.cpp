@@ -1,6 +1,6 @@
 #include "platform/launched_programs/launched_window.h"
 
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/wait_cursor.h"
@@ -156,7 +156,7 @@ int ScoreLaunchedWindow(bool hasChild, bool hasParent, bool visible) {
 }
 
 void WaitForLaunchedWindow(pid_t processId, int tries, int value, CLaunchRecord& record, const CCharString& display) {
-    CWaitCursor wait;
+    const CWaitCursor wait(GetAppServices());
     record.m_window = 0;
     record.m_value = value;
     if (processId <= 0) {

@@ -23,13 +23,33 @@ TEST_F(StartupGlobalsTest, TheParagraphCacheLimitIsTheStoredOneWhenTheSchemaTake
     };
     for (const Case& c : {Case{"600", 600}, Case{"abc", kDefaultLimit}, Case{"20", kDefaultLimit}}) {
         SCOPED_TRACE(c.stored);
-        WriteFile("config/tesvik/settings.conf", std::string("[tesvik/Application]\nParaCacheLimit=") + c.stored + "\n");
+        WriteFile("config/tesvik/settings.conf",
+                  std::string("[tesvik/Application]\nParaCacheLimit=") + c.stored + "\n");
         Start({"/N"});
         CTesvikDoc* document = m_app->OnFileNew();
         ASSERT_NE(document, nullptr);
         const CDocContent* content = document->GetContent();
         ASSERT_NE(content, nullptr);
         EXPECT_EQ(CDocContent::CacheSizeSetting(content->GetSettings()), c.limit);
+        DocumentsTest::TearDown();
+        PrepareFolders();
+    }
+}
+
+// Whether a double click opens the properties is the stored edit option, on without one.
+TEST_F(StartupGlobalsTest, TheDoubleClickOptionIsTheStoredOne) {
+    struct Case {
+        const char* lines;
+        bool on;
+    };
+    for (const Case& c :
+         {Case{"", true}, Case{"DoubleClickProperties=0\n", false}, Case{"DoubleClickProperties=1\n", true}}) {
+        SCOPED_TRACE(c.lines);
+        WriteFile("config/tesvik/settings.conf", std::string("[tesvik/EditOptions]\n") + c.lines);
+        Start({"/N"});
+        EXPECT_EQ(m_app->GetDoubleClickProperties(), c.on);
+        m_app->SetDoubleClickProperties(!c.on);
+        EXPECT_EQ(m_app->GetDoubleClickProperties(), !c.on) << "the program options change it";
         DocumentsTest::TearDown();
         PrepareFolders();
     }

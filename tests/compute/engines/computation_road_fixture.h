@@ -27,9 +27,9 @@ protected:
     void SetUp() override {
         EngineSessionTest::SetUp();
         RegisterMathObjects();
-        m_session =
-            std::make_unique<CComputationSession>(&Settings(), nullptr, CTrafficLog::ForProgram(&Settings(), nullptr),
-                                                  m_script.Factory(), &MakeEngineComputation);
+        m_session = std::make_unique<CComputationSession>(&Settings(), nullptr, &m_app,
+                                                          CTrafficLog::ForProgram(&Settings(), nullptr),
+                                                          m_script.Factory(), &MakeEngineComputation);
         m_host.m_id = 3;
     }
 
@@ -176,7 +176,8 @@ protected:
              "^{2}",
              nullptr, nullptr, 0,
              "$ =\\allowbreak "
-             "\\left( \\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{7}\\CELL{10}\\CELL{15}\\CELL{22}\\right)  $"},
+             "\\left( "
+             "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{7}\\CELL{10}\\CELL{15}\\CELL{22}\\right)  $"},
             {CMD_COMPUTE, 20050, "\\ln x+\\ln y", nullptr, nullptr, 0, "$ =\\allowbreak \\ln xy $"},
             {CMD_CHANGE_VARIABLE, 20087, "\\int x^{2}\\,dx", "x=2u", nullptr, 0,
              "$ =\\allowbreak \\frac{\\left( 2u\\right) ^{3}}{3} $"},

@@ -146,7 +146,7 @@ TEST_F(SpellCheckTest, ThePersonalDictionaryDialogChangesTheFileOnlyOnOk) {
 }
 
 TEST_F(SpellCheckTest, APersonalDictionaryThatCannotBePreparedAnswersCancel) {
-    CSpellChecker checker(g_Settings.get(), nullptr);
+    CSpellChecker checker(g_Settings.get(), nullptr, nullptr);
     CPersonalDictionaryDlg dialog(checker, 0, nullptr);
     EXPECT_EQ(dialog.Run(), QDialog::Rejected);
 }

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         SettingsTest::SetUp();
         m_connection =
-            std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), nullptr,
+            std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), nullptr, &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                                                     return std::make_unique<CMapleEngine>(connection);
                                                 });
@@ -94,8 +94,8 @@ TEST_F(PlotPointQueryTest, TheQueryOfADrawnVertexGivesItsCoordinates) {
             ASSERT_TRUE(DrawnVertex(geometry, command, x, px, py)) << x;
             CCharString out;
             // The query takes kernel coordinates: y upwards from the frame's bottom.
-            ASSERT_EQ(m_engine->PlotPointQuery(m_record, static_cast<int>(px), static_cast<int>(kFrameHeight - py), kFrameWidth,
-                                               kFrameHeight, &out, 0),
+            ASSERT_EQ(m_engine->PlotPointQuery(m_record, static_cast<int>(px), static_cast<int>(kFrameHeight - py),
+                                               kFrameWidth, kFrameHeight, &out, 0),
                       0);
             double qx = 0, qy = 0;
             ASSERT_EQ(std::sscanf(out.GetString(), "%lf,%lf", &qx, &qy), 2) << out.GetString();

@@ -3,6 +3,7 @@
 #include "storage/doc_content_fixture.h"
 #include "storage/style_filter_dll.h"
 #include "storage/styled_content_fixture.h"
+#include "support/recording_document_host.h"
 
 #include <filesystem>
 #include <string>
@@ -12,9 +13,13 @@
 using Strings = std::vector<std::string>;
 
 // A document "doc.tex" opened as the program opens it, through a style's filter library loaded from the folder of
-// the library the test names as the program's folder.
+// the library the test names as the program's folder; its host answers the test's application.
 class OpenedDocumentTest : public StyledContentTest {
 protected:
+    void SetUp() override {
+        StyledContentTest::SetUp();
+        m_host.m_app = &m_app;
+    }
     void TearDown() override {
         m_opened.reset();
         m_styles.reset();
@@ -29,6 +34,7 @@ protected:
     bool OpenWith(const char* style, const std::string& text, CDocContent::ParagraphConstructor paragraphs = nullptr) {
         WriteFile("doc.tex", text);
         m_opened = NewContent();
+        m_opened->SetDocumentHost(&m_host);
         if (paragraphs)
             m_opened->SetParagraphConstructor(std::move(paragraphs));
         m_styles = std::make_unique<CDocStyleTable>(m_settings, &m_programKeys);
@@ -53,6 +59,7 @@ protected:
         return records;
     }
 
+    CRecordingDocumentHost m_host;
     std::unique_ptr<CDocContent> m_opened;
     std::unique_ptr<CDocStyleTable> m_styles;
 };

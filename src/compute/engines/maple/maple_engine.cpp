@@ -1,7 +1,6 @@
 #include "compute/engines/maple/maple_engine.h"
 
 #include "compute/engines/engine_connection.h"
-#include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
@@ -9,6 +8,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 
 #include <cstdio>
@@ -300,7 +300,7 @@ void CMapleEngine::ReportError(bool boxed) {
     if (boxed)
         ShowMessage(GetConnection().GetMessageService(), MSG_INFO, MSG_TEXT, m_statusText.GetString());
     else
-        SetStatusTextF("%s", m_statusText.GetString());
+        ShowStatusText(GetConnection().GetAppServices(), "%s", m_statusText.GetString());
 }
 
 bool CMapleEngine::DeleteOdeProc(const char* name, int kind, int value) {

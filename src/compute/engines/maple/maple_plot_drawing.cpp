@@ -5,8 +5,8 @@
 #include "compute/engines/maple/maple_plot_driver.h"
 #include "compute/engines/maple/maple_plot_entry.h"
 #include "compute/engines/plot_texts.h"
-#include "foundation/app_accessors.h"
 #include "foundation/fixed_point.h"
+#include "foundation/modal_phase.h"
 #include "foundation/plot_canvas.h"
 #include "plots/plot_record.h"
 
@@ -52,7 +52,7 @@ void CMapleEngine::DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record,
                             const void* /*view*/) {
     if (m_kernelFailed)
         return;
-    BeginModalUi();
+    const CModalPhase modal(GetConnection().GetAppServices());
     const int index = record.GetEngineHandle();
     if ((request.flags & CPlotDrawRecord::FLAG_PICTURE) && request.target && request.attribute && m_plots.At(index)) {
         int32_t width = request.width;
@@ -65,7 +65,6 @@ void CMapleEngine::DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record,
         RenderPlotToDC(index, request.target, request.attribute);
         SetPlotRect(index, request.left, request.top, request.left + request.width, request.top + request.height);
     }
-    EndModalUi();
 }
 
 void CMapleEngine::RenderPlotToDC(int index, CPlotCanvas* target, CPlotCanvas* attribute) {

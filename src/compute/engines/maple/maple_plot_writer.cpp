@@ -1,8 +1,9 @@
 #include "compute/engines/maple/maple_plot_writer.h"
 
+#include "compute/engines/engine_connection.h"
 #include "compute/engines/maple/maple_engine.h"
 #include "compute/engines/plot_texts.h"
-#include "foundation/app_accessors.h"
+#include "foundation/modal_phase.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "plots/plot_alt_names.h"
@@ -648,13 +649,12 @@ void CMapleEngine::NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CP
     if (record.GetState() == CPlotRecord::STATE_UNPLOTTABLE || m_kernelFailed)
         return;
     EnsurePackage(kPlotPackage, nullptr);
-    BeginModalUi();
+    const CModalPhase modal(GetConnection().GetAppServices());
     if (record.GetMustRecompute()) {
         record.SetState(CPlotRecord::STATE_ENGINE_PLOT);
         std::string text;
         if (!WriteMaplePlotCommand(record, items, docId, text)) {
             record.SetState(CPlotRecord::STATE_UNPLOTTABLE);
-            EndModalUi();
             return;
         }
         // The evaluation ends the command with its ';'.
@@ -693,5 +693,4 @@ void CMapleEngine::NewPlot(CDocObject* frame, const CPlotDrawRecord& request, CP
         SetPlotWindow(index, view);
         PreparePlotDC(index, frame, view);
     }
-    EndModalUi();
 }

@@ -2,11 +2,11 @@
 
 #include "compute/engines/engine_connection.h"
 #include "compute/engines/mupad/embedded_object.h"
-#include "foundation/app_accessors.h"
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
 #include "foundation/resource_strings.h"
+#include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ bool CMupadEngine::Start(const CCharString& /*enginePath*/) {
     }
     // A second start replaces what the first made; the client goes first, as it reports to the sink.
     m_client.reset();
-    m_plotView = std::make_unique<CMupadPlotView>(viewerId);
+    m_plotView = std::make_unique<CMupadPlotView>(viewerId, GetConnection().GetAppServices());
     m_sink = std::make_unique<CMupadEventSink>();
     std::string error;
     bool started = false;
@@ -263,7 +263,7 @@ void CMupadEngine::ReportError(bool boxed) {
     if (boxed)
         ShowMessage(GetConnection().GetMessageService(), MSG_INFO, MSG_TEXT, status.c_str());
     else
-        SetStatusTextF("%s", status.c_str());
+        ShowStatusText(GetConnection().GetAppServices(), "%s", status.c_str());
 }
 
 bool CMupadEngine::DeleteOdeProc(const char* name, int /*kind*/, int /*value*/) {

@@ -1,13 +1,12 @@
 // The MuPAD engine's plots: the plot command written for the record and sent, the server's plot file handed to the
 // plot view, and the library's preparation of a plot item.
-#include "compute/engines/mupad/mupad_engine.h"
-
 #include "compute/engines/engine_connection.h"
+#include "compute/engines/mupad/mupad_engine.h"
 #include "compute/engines/mupad/mupad_plot_file.h"
 #include "compute/engines/mupad/mupad_plot_object_text.h"
 #include "compute/engines/mupad/mupad_plot_writer.h"
 #include "compute/engines/mupad/plot_spec.h"
-#include "foundation/app_accessors.h"
+#include "foundation/modal_phase.h"
 #include "foundation/string_ids.h"
 #include "plots/plot_object_kinds.h"
 #include "plots/plot_record.h"
@@ -29,7 +28,8 @@ std::string FirstText(const CByteBuffer* buffer) {
 
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
 }
 
 // The axis order of a coordinate system and its word.
@@ -67,7 +67,7 @@ std::array<int, 3> InverseOrderOf(int coordinateSystem) {
 // The names the item's axes go by: the record's default names placed on the axes by the order, those missing filled
 // with the coordinate names of free axes, never repeating a name in use.
 std::array<std::string, 3> AxisNames(const CPlotRecord& record, const std::array<int, 3>& order, int n, bool list,
-                                    int engine) {
+                                     int engine) {
     std::array<std::string, 3> names;
     std::array<bool, 3> counts{};
     if (!list) {
@@ -174,7 +174,7 @@ void CMupadEngine::NewPlot(CDocObject* /*frame*/, const CPlotDrawRecord& request
                            const void* /*view*/, const CByteBuffer& items, uint16_t docId) {
     if (record.GetState() == CPlotRecord::STATE_UNPLOTTABLE)
         return;
-    BeginModalUi();
+    const CModalPhase modal(GetConnection().GetAppServices());
     if (record.GetMustRecompute()) {
         record.SetState(CPlotRecord::STATE_ENGINE_PLOT);
         DisposePlot(record.GetEngineHandle());
@@ -204,12 +204,11 @@ void CMupadEngine::NewPlot(CDocObject* /*frame*/, const CPlotDrawRecord& request
     }
     if ((request.flags & CPlotDrawRecord::FLAG_DRAW_AT_ONCE) && record.GetEngineHandle() != -1 && m_plotView)
         m_plotView->DrawPlot(record.GetEngineHandle(), request);
-    EndModalUi();
 }
 
-void CMupadEngine::UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record,
-                              const void* view, const CByteBuffer& items, uint16_t docId) {
-    BeginModalUi();
+void CMupadEngine::UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request, CPlotRecord& record, const void* view,
+                              const CByteBuffer& items, uint16_t docId) {
+    const CModalPhase modal(GetConnection().GetAppServices());
     if (record.GetMustRecompute()) {
         CPlotDrawRecord quiet = request;
         quiet.flags &= static_cast<uint16_t>(~CPlotDrawRecord::FLAG_DRAW_AT_ONCE);
@@ -219,13 +218,12 @@ void CMupadEngine::UpdatePlot(CDocObject* frame, const CPlotDrawRecord& request,
     }
     if (m_plotView && record.GetEngineHandle() != -1)
         m_plotView->PrintPlot(record.GetEngineHandle(), request);
-    EndModalUi();
 }
 
 void CMupadEngine::DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record, CDocObject* /*frame*/,
                             const void* /*view*/) {
-    if (!(request.flags & CPlotDrawRecord::FLAG_PICTURE) || request.target == nullptr ||
-        request.attribute == nullptr || record.GetEngineHandle() == -1 || !m_plotView)
+    if (!(request.flags & CPlotDrawRecord::FLAG_PICTURE) || request.target == nullptr || request.attribute == nullptr ||
+        record.GetEngineHandle() == -1 || !m_plotView)
         return;
     // Played onto the canvas, the plot is drawn by the viewer into the request's rectangle at that size, as it is
     // for printing: its picture has the size the viewer last drew it at.
@@ -238,12 +236,10 @@ void CMupadEngine::DrawPlot(const CPlotDrawRecord& request, CPlotRecord& record,
         *request.picture = std::move(picture);
 }
 
-int CMupadEngine::PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out,
-                                 int flag) {
+int CMupadEngine::PlotPointQuery(CPlotRecord& record, int x, int y, int width, int height, CCharString* out, int flag) {
     if (!m_plotView)
         return -1;
-    return m_plotView->PointQuery(record, x, y, width, height, GetConnection().GetEngineId(), out,
-                                  (flag & 0xff) != 0);
+    return m_plotView->PointQuery(record, x, y, width, height, GetConnection().GetEngineId(), out, (flag & 0xff) != 0);
 }
 
 int CMupadEngine::PlotViewItem(int handle) {
@@ -277,8 +273,7 @@ bool CMupadEngine::PreparePlotData(CPlotRecord& record, int n, CByteBuffer& out,
             variables += "," + q + name;
     }
     std::string command = "zjPreparePlot([" + variables + "],[" + holds + "]," + FirstText(&text) + "," +
-                          std::to_string(dimension) + "," +
-                          PlotObjectKindName(record.GetItemStyle(n).kind).GetString();
+                          std::to_string(dimension) + "," + PlotObjectKindName(record.GetItemStyle(n).kind).GetString();
     if (axes.word != nullptr)
         command += std::string(",") + axes.word;
     command += ")";

@@ -2,8 +2,8 @@
 
 #include "compute/engines/mupad/ole_value.h"
 #include "compute/engines/plot_texts.h"
-#include "foundation/app_accessors.h"
 #include "foundation/fixed_point.h"
+#include "foundation/modal_phase.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 
@@ -164,7 +164,7 @@ bool CMupadPlotView::DrawPlot(int handle, const CPlotDrawRecord& request) {
 }
 
 bool CMupadPlotView::PrintPlot(int handle, const CPlotDrawRecord& request) {
-    BeginModalUi();
+    const CModalPhase modal(m_app);
     int32_t width = request.width;
     int32_t height = request.height;
     if (request.zoom != kFullZoom && request.zoom > 0) {
@@ -176,13 +176,12 @@ bool CMupadPlotView::PrintPlot(int handle, const CPlotDrawRecord& request) {
     if (slot != nullptr && slot->item && request.target != nullptr)
         drawn = slot->item->DrawToCanvas(*request.target, request.attribute ? *request.attribute : *request.target,
                                          {request.secondX, request.secondY, width, height});
-    EndModalUi();
     return drawn;
 }
 
 bool CMupadPlotView::CopyPlotPicture(int handle, const CPlotDrawRecord& request,
                                      std::unique_ptr<CPlotPictureRecord>* picture) {
-    BeginModalUi();
+    const CModalPhase modal(m_app);
     CacheSlot* slot = FindCacheSlot(handle);
     CMupadPlotEntry* entry = GetEntry(handle);
     CPlotCanvas* measure = request.attribute ? request.attribute : request.target;
@@ -196,7 +195,6 @@ bool CMupadPlotView::CopyPlotPicture(int handle, const CPlotDrawRecord& request,
     } else if (entry != nullptr && !made) {
         entry->geometry = CMupadPlotGeometry();
     }
-    EndModalUi();
     return handed;
 }
 

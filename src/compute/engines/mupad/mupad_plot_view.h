@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class CAppServices;
 class CPlotRecord;
 
 // What the viewer answered of a plot's geometry: its size, the rectangle of its plot area (x0, y0, x1, y1, y upwards)
@@ -39,7 +40,9 @@ class CMupadPlotView : public CHandleArray {
 public:
     static constexpr int kCacheSlots = 3;
 
-    explicit CMupadPlotView(std::string viewerClassId) : m_viewerClassId(std::move(viewerClassId)) {}
+    // Printing and copying a plot run in the application's modal phase (none without an application).
+    CMupadPlotView(std::string viewerClassId, CAppServices* app)
+        : m_viewerClassId(std::move(viewerClassId)), m_app(app) {}
     // Removes every plot (deleting its file) and the viewer items.
     ~CMupadPlotView() override;
 
@@ -90,6 +93,7 @@ private:
 
     uint32_t m_useCounter = 1;
     std::string m_viewerClassId;
+    CAppServices* m_app;
     std::array<CacheSlot, kCacheSlots> m_cache;
     // The entry LoadPlotFile prepared, taken by the create hook.
     std::unique_ptr<CMupadPlotEntry> m_prepared;

@@ -13,9 +13,11 @@ namespace {
 bool IsValidUtf8(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                              : lead >= 0xF0 && lead < 0xF5                 ? 4
-                                                                            : 0;
+        const size_t length = lead < 0x80                   ? 1
+                              : lead >= 0xC2 && lead < 0xE0 ? 2
+                              : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                            : 0;
         if (length == 0 || i + length > text.size())
             return false;
         for (size_t k = 1; k < length; ++k)
@@ -34,7 +36,7 @@ protected:
         ComputationRoadTest::SetUp();
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         m_session = std::make_unique<CComputationSession>(
-            &Settings(), nullptr, CTrafficLog::ForProgram(&Settings(), nullptr),
+            &Settings(), nullptr, &m_app, CTrafficLog::ForProgram(&Settings(), nullptr),
             [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                 return std::make_unique<CMapleEngine>(connection);
             },
@@ -190,7 +192,8 @@ TEST_F(GiacRoadTest, TextBeforeTheFormulaIsPassedOver) {
         CTextScanner scanner(row.selection, static_cast<uint32_t>(std::strlen(row.selection)), &m_styles);
         CObjectList selection(LIST, style);
         selection.ReadLatex(nullptr, style, scanner);
-        std::unique_ptr<CComputation> computation = m_session->NewComputation(Message(CMD_COMPUTE, row.operation, &selection));
+        std::unique_ptr<CComputation> computation =
+            m_session->NewComputation(Message(CMD_COMPUTE, row.operation, &selection));
         ASSERT_TRUE(computation && computation->IsBuilt());
         CByteBuffer command;
         computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);

@@ -102,7 +102,7 @@ protected:
         OwnSettingsTest::SetUp();
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         m_connection =
-            std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), nullptr,
+            std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), nullptr, &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                                                     return std::make_unique<CMapleEngine>(connection);
                                                 });

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         OwnSettingsTest::SetUp();
         m_connection =
-            std::make_unique<CEngineConnection>(kDrawingEngineId, m_log, &Settings(), nullptr,
+            std::make_unique<CEngineConnection>(kDrawingEngineId, m_log, &Settings(), nullptr, &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                                                     return std::make_unique<CMapleEngine>(connection);
                                                 });

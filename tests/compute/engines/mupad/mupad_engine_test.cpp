@@ -7,8 +7,8 @@
 #include "plots/plot_attribute_ids.h"
 #include "plots/plot_item.h"
 #include "plots/plot_record.h"
-#include "plots/plot_value.h"
 #include "plots/plot_types.h"
+#include "plots/plot_value.h"
 #include "support/fake_app.h"
 #include "support/recording_plot_canvas.h"
 #include "support/scripted_engine_server.h"
@@ -53,12 +53,11 @@ class MupadEngineTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
         OwnSettingsTest::SetUp();
-        RegisterEngineClass(CMupadEngine::kEngineClassIds[1], [this] {
-            return std::make_unique<CScriptedEngineServer>(m_script, m_calls, &m_waiter);
-        });
+        RegisterEngineClass(CMupadEngine::kEngineClassIds[1],
+                            [this] { return std::make_unique<CScriptedEngineServer>(m_script, m_calls, &m_waiter); });
         RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], {});
         m_connection =
-            std::make_unique<CEngineConnection>(kMupadId, m_log, &Settings(), nullptr,
+            std::make_unique<CEngineConnection>(kMupadId, m_log, &Settings(), nullptr, &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                                                     return std::make_unique<CMupadEngine>(connection);
                                                 });
@@ -126,8 +125,8 @@ TEST_F(MupadEngineTest, StartOpensTheSessionAndSetsItUp) {
     for (const CScriptedEngineServer::Call& call : *m_calls)
         if (call.name == "Send")
             sent.push_back(call.data);
-    const std::vector<std::string> expected = {std::string("vmrexpname:=\"e\":\0", 17),
-                                               std::string("ORDER:=6:\0", 10), std::string("DIGITS:=10:\0", 12)};
+    const std::vector<std::string> expected = {std::string("vmrexpname:=\"e\":\0", 17), std::string("ORDER:=6:\0", 10),
+                                               std::string("DIGITS:=10:\0", 12)};
     EXPECT_EQ(sent, expected);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(m_waiter.m_begun, m_waiter.m_ended);
@@ -146,8 +145,7 @@ TEST_F(MupadEngineTest, StartFailuresShowTheirMessages) {
         {false, true, ENGINE_OK, nullptr, "No MuPAD engine server is registered."},
         {true, false, ENGINE_OK, nullptr, "No MuPAD plot viewer is registered."},
         {true, true, ENGINE_E_FAIL, nullptr, "The MuPAD engine server did not open a session: error 0x80004005"},
-        {true, true, ENGINE_OK, "no licence here",
-         "The MuPAD engine server did not open a session: no licence here"},
+        {true, true, ENGINE_OK, "no licence here", "The MuPAD engine server did not open a session: no licence here"},
     };
     for (const Case& c : cases) {
         if (!c.engine)
@@ -163,9 +161,8 @@ TEST_F(MupadEngineTest, StartFailuresShowTheirMessages) {
         EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
         EXPECT_EQ(Engine().GetClient(), nullptr);
         m_connection->StopEngine();
-        RegisterEngineClass(CMupadEngine::kEngineClassIds[1], [this] {
-            return std::make_unique<CScriptedEngineServer>(m_script, m_calls, &m_waiter);
-        });
+        RegisterEngineClass(CMupadEngine::kEngineClassIds[1],
+                            [this] { return std::make_unique<CScriptedEngineServer>(m_script, m_calls, &m_waiter); });
         RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], {});
     }
 }
@@ -228,9 +225,8 @@ TEST_F(MupadEngineTest, AbandonedCallIsFailureAndItsLateEventsAreIgnored) {
     StartEngine();
     m_script->results = {{"Interrupt", ENGINE_E_FAIL}};
     // The call answers in part and never ends; the user stops it.
-    m_script->onSend.push_back({Output("_res", "partial"), [this](CEngineCallback&, int32_t) {
-                                    m_app.m_stopRequested = true;
-                                }});
+    m_script->onSend.push_back(
+        {Output("_res", "partial"), [this](CEngineCallback&, int32_t) { m_app.m_stopRequested = true; }});
     std::string text;
     EXPECT_FALSE(Evaluate("q3slow", text));
     EXPECT_EQ(text, "");
@@ -257,9 +253,8 @@ TEST_F(MupadEngineTest, AbandonedCallIsFailureAndItsLateEventsAreIgnored) {
 // of the interrupt are dropped, and the user is told the computation was stopped.
 TEST_F(MupadEngineTest, InterruptedCallEndsWithTheServersEnd) {
     StartEngine();
-    m_script->onSend.push_back({Output("_res", "partial"), [this](CEngineCallback&, int32_t) {
-                                    m_app.m_stopRequested = true;
-                                }});
+    m_script->onSend.push_back(
+        {Output("_res", "partial"), [this](CEngineCallback&, int32_t) { m_app.m_stopRequested = true; }});
     int32_t callId = 0;
     m_script->onInterrupt = {[this, &callId](CEngineCallback& target, int32_t) {
         callId = Engine().GetSink()->GetPendingCallId();

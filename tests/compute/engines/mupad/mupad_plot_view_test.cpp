@@ -10,12 +10,12 @@
 #include "support/recording_plot_canvas.h"
 #include "support/temp_folder.h"
 
-#include <filesystem>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,7 +121,7 @@ protected:
     }
 
     ViewerScript m_script;
-    std::unique_ptr<CMupadPlotView> m_view = std::make_unique<CMupadPlotView>(kViewerId);
+    std::unique_ptr<CMupadPlotView> m_view = std::make_unique<CMupadPlotView>(kViewerId, nullptr);
     CRecordingPlotCanvas m_canvas;
     CPlotDrawRecord m_request;
 };

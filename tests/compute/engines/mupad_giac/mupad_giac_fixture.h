@@ -25,7 +25,7 @@ protected:
         RegisterGiacMupadServer(TESVIK_GIAC_CHILD);
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         m_connection =
-            std::make_unique<CEngineConnection>(kMupadEngineId, m_log, &Settings(), nullptr,
+            std::make_unique<CEngineConnection>(kMupadEngineId, m_log, &Settings(), nullptr, &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                                                     return std::make_unique<CMupadEngine>(connection);
                                                 });
