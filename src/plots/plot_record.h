@@ -19,6 +19,7 @@
 class CCasSession;
 class CDocumentHost;
 class CObjectList;
+class CSettingsStore;
 class CStyleTable;
 class CTexParagraph;
 
@@ -37,9 +38,10 @@ public:
     enum : int { NOTIFY_DEPENDENTS = 7, NOTIFY_ENGINE_CHANGED = 8 };
 
     // An empty record of type 0 for the engine that is active now in the session, whose engine makes and answers for
-    // the plot (null: none does).
-    CPlotRecord(CTexParagraph* context, CCasSession* session);
-    // A deep copy, in the other's session, that holds no engine plot and must be computed again.
+    // the plot (null: none does); the plot defaults it takes what it lacks from are read from the settings store.
+    CPlotRecord(CTexParagraph* context, CCasSession* session, CSettingsStore* settings);
+    // A deep copy, in the other's session and with its settings, that holds no engine plot and must be computed
+    // again.
     CPlotRecord(const CPlotRecord& other, CTexParagraph* context);
     CPlotRecord& operator=(const CPlotRecord&) = delete;
     // Releases the engine's plot when the record holds one.
@@ -347,6 +349,7 @@ private:
     bool m_refused = false;
     CTexParagraph* m_context;
     CCasSession* m_session;
+    CSettingsStore* m_settings;
     std::vector<std::unique_ptr<CPlotItem>> m_items;
     std::array<std::unique_ptr<CObjectList>, 3> m_varDisplayNames;
 };

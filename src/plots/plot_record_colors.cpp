@@ -65,7 +65,7 @@ void CPlotRecord::ApplyDefaultSurfaceColors(CDocumentHost* document) {
         if (count < 0) {
             int unused = 0;
             CCharString text;
-            GetPlot3DDefault(document, PLOT_3D_COLOR, unused, text);
+            GetPlot3DDefault(document, m_settings, PLOT_3D_COLOR, unused, text);
             CPlotValue color;
             color.SetColorText(PA_SURFACE_COLOR, text);
             count = std::min<int>(color.GetColorRGBs(rgbs), static_cast<int>(rgbs.size()));

@@ -21,8 +21,8 @@ protected:
         RegisterMathObjects();
     }
 
-    static std::unique_ptr<CPlotRecord> Record(int type, int items = 1) {
-        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr);
+    std::unique_ptr<CPlotRecord> Record(int type, int items = 1) {
+        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, &Settings());
         record->SetPlotType(type);
         for (int n = 1; n <= items; ++n) {
             record->AddItemFromLatex(nullptr, "$x$", 3, nullptr);
