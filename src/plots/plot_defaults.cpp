@@ -1,5 +1,6 @@
 #include "plots/plot_defaults.h"
 
+#include "foundation/custom_colors.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
@@ -170,9 +171,9 @@ void SetIntegerIfAbsent(CPlotAttributeMap& map, int id, int value) {
         map[id].SetInteger(id, value);
 }
 
-void SetColorIfAbsent(CPlotAttributeMap& map, int id, const CCharString& text) {
+void SetColorIfAbsent(CPlotAttributeMap& map, int id, const CCharString& text, CCustomColors* names) {
     if (!map.contains(id))
-        map[id].SetColorText(id, text);
+        map[id].SetColorText(id, text, names);
 }
 
 bool IsDrawnAsCurve(const PlotObjectStyle& style) {
@@ -181,7 +182,7 @@ bool IsDrawnAsCurve(const PlotObjectStyle& style) {
 }
 
 void Fill2DItemDefaults(CDocumentHost* document, CSettingsStore* settings, int type, CPlotAttributeMap& map) {
-    SetColorIfAbsent(map, PA_CURVE_COLOR, ColorText(document, settings, true));
+    SetColorIfAbsent(map, PA_CURVE_COLOR, ColorText(document, settings, true), CustomColorsOf(settings));
     const bool ownCurveStyle = type == PT_RECTANGULAR_2D || type == PT_RECTANGULAR_3D || type == PT_POLAR ||
                                type == PT_NONE || type >= PT_TUBE;
     if (!map.contains(PA_CURVE_STYLE))
@@ -220,7 +221,7 @@ void Fill3DItemDefaults(CDocumentHost* document, CSettingsStore* settings, int t
             SetChoiceIfAbsent(map, PA_SURFACE_MESH, tubeMesh ? 2 : Get3D(document, settings, PLOT_3D_SURFACE_MESH));
         }
     }
-    SetColorIfAbsent(map, ItemColorAttribute(style), ColorText(document, settings, false));
+    SetColorIfAbsent(map, ItemColorAttribute(style), ColorText(document, settings, false), CustomColorsOf(settings));
     if (!map.contains(PA_POINT_STYLE))
         SetChoiceIfAbsent(map, PA_POINT_STYLE, Get3D(document, settings, PLOT_3D_POINT_STYLE));
     if (!map.contains(PA_COORDINATE_SYSTEM)) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CCasSession;
+class CCustomColors;
 class CDocumentHost;
 class CObjectList;
 class CSettingsStore;
@@ -235,6 +236,8 @@ public:
     int GetItemColorComponents(int n, std::span<double> red, std::span<double> green, std::span<double> blue) const;
     // The choice that names the effective colour and the name table that names it; 0 when none does.
     int GetItemColorChoice(int n, unsigned& nameTable) const;
+    // The named colours that colour texts name, those of the record's settings; null without settings.
+    CCustomColors* GetNamedColors() const;
     // A surface colour preset with its RGBs into item n's own colour value (the scene's for 0); nothing for a
     // missing item.
     void SetItemColorPreset(int n, int preset, std::span<const uint32_t> rgbs);

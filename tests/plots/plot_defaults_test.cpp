@@ -95,7 +95,7 @@ TEST_F(PlotRecordTest, NewItemsTakeTheDefaultsTheirTypeUses) {
 
 TEST_F(PlotRecordTest, AnItemKeepsTheValuesItAlreadyHas) {
     CPlotAttributeMap map;
-    map[PA_CURVE_COLOR].SetColorText(PA_CURVE_COLOR, CCharString("0x00123456"));
+    map[PA_CURVE_COLOR].SetColorText(PA_CURVE_COLOR, CCharString("0x00123456"), nullptr);
     map[PA_RANGE_2D].SetArray(PA_RANGE_2D, PV_RANGE,
                               PlotElements(std::vector<CDecimalRange>{CDecimalRange(CDecimal("0.1"), CDecimal("2"))}));
     FillItemDefaults(&m_document, &Settings(), PT_RECTANGULAR_2D, GetPlotTypeStyle(PT_RECTANGULAR_2D), map, 1);
