@@ -106,10 +106,10 @@ public:
     int m_drawn = 0;
 };
 
-class PictureDrawingTest : public SettingsTest {
+class PictureDrawingTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         std::filesystem::create_directories(Path("temp"));
         g_MessageService = std::make_unique<CMessageService>();
         CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
@@ -125,7 +125,7 @@ protected:
     void TearDown() override {
         m_manager.reset();
         g_MessageService.reset();
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
     CGraphicsManager& Manager(bool filePictures = false) {
         if (!m_manager) {

@@ -29,10 +29,10 @@ public:
 
 // The math objects, the English resources and settings schema, a scripted session for the records, and a
 // document.
-class PlotRecordTest : public SettingsTest {
+class PlotRecordTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         RegisterMathObjects();
     }
 

@@ -14,10 +14,10 @@ namespace {
 
 // A plot record as the session hands it to the Maple engine: its items (one LaTeX item each, their engine texts
 // given), the first item's variable x over -5..5 unless a case says otherwise, and no attribute values.
-class MaplePlotCommandTest : public SettingsTest {
+class MaplePlotCommandTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         RegisterMathObjects();
     }
 

@@ -15,10 +15,10 @@ namespace {
 
 // The MuPAD plot command of plot records of plot number 7, whose items' engine texts are given; the attribute maps
 // of the plot spec are set by the cases where they say so.
-class MupadPlotCommandTest : public SettingsTest {
+class MupadPlotCommandTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         RegisterMathObjects();
     }
 
