@@ -72,7 +72,7 @@ struct PlotSetting {
     CTrafficLog log = CTrafficLog::ForProgram(nullptr, nullptr);
     std::unique_ptr<CEngineConnection> connection;
     bool started = false;
-    CPlotRecord record{nullptr, nullptr};
+    CPlotRecord record{nullptr, nullptr, nullptr};
     CByteBuffer items{"sin(q3x)"};
     QImage image{kWidth, kHeight, QImage::Format_RGB32};
     QPainter painter{&image};

@@ -40,7 +40,7 @@ std::unique_ptr<CFramePlacement> MakeRecord(CTesvikView& view) {
     record->m_width = 216 << 16;
     record->m_height = 144 << 16;
     record->m_unit = 1;
-    record->m_plot = std::make_unique<CPlotRecord>(nullptr, nullptr);
+    record->m_plot = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr);
     record->m_plot->SetPlotType(PT_RECTANGULAR_2D);
     record->m_plot->AddItemFromLatex(view.GetDocumentEngine(), "$x^{2}$", 7, nullptr);
     record->m_plot->InitDefaults(view.GetDocumentEngine(), PT_RECTANGULAR_2D);

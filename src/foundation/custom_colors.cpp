@@ -10,60 +10,59 @@
 #include <functional>
 #include <vector>
 
-CustomColorTable g_CustomColors;
-
 namespace {
 
 constexpr unsigned kMaxComponent = 255;
 
 // Calls `visit` with each numbered value of the colours' section, as the settings enumerate them.
-void ForEachStoredColor(const std::function<void(const CSettingsKey& key, const CCharString& value)>& visit) {
-    if (!g_Settings)
+void ForEachStoredColor(CSettingsStore* settings,
+                        const std::function<void(const CSettingsKey& key, const CCharString& value)>& visit) {
+    if (!settings)
         return;
-    std::unique_ptr<CSettingsEnum> handle = g_Settings->BeginEnum(CSettingsKey(SECTION_CUSTOM_COLORS, 0));
+    std::unique_ptr<CSettingsEnum> handle = settings->BeginEnum(CSettingsKey(SECTION_CUSTOM_COLORS, 0));
     if (!handle)
         return;
-    while (g_Settings->EnumNext(handle.get()) < CRegistryStore::ENUM_NO_SECTION) {
+    while (settings->EnumNext(handle.get()) < CRegistryStore::ENUM_NO_SECTION) {
         CSettingsKey key;
         CCharString value;
-        if (g_Settings->EnumGetKey(handle.get(), key) && key.m_keyIndex != CSettingsKey::NO_INDEX &&
-            g_Settings->EnumGetValue(handle.get(), value))
+        if (settings->EnumGetKey(handle.get(), key) && key.m_keyIndex != CSettingsKey::NO_INDEX &&
+            settings->EnumGetValue(handle.get(), value))
             visit(key, value);
     }
-    g_Settings->EndEnum(handle);
+    settings->EndEnum(handle);
 }
 
 } // namespace
 
-CustomColorTable& GetCustomColors() {
-    if (g_CustomColors.empty())
-        LoadCustomColors();
-    return g_CustomColors;
+CustomColorTable& CCustomColors::LoadedTable() {
+    if (m_table.empty())
+        Load();
+    return m_table;
 }
 
-CCharString& GetCustomColorName(CCharString& name, ColorValue color) {
-    const auto found = g_CustomColors.find(color);
-    name = found != g_CustomColors.end() ? found->second : CCharString();
+CCharString& CCustomColors::GetName(CCharString& name, ColorValue color) const {
+    const auto found = m_table.find(color);
+    name = found != m_table.end() ? found->second : CCharString();
     return name;
 }
 
-void LoadCustomColors() {
-    if (!g_CustomColors.empty())
+void CCustomColors::Load() {
+    if (!m_table.empty())
         return;
-    ForEachStoredColor([](const CSettingsKey&, const CCharString& value) {
+    ForEachStoredColor(m_settings, [this](const CSettingsKey&, const CCharString& value) {
         CCharString name;
         ColorValue color = 0;
         if (ParseCustomColorEntry(value, name, color))
-            g_CustomColors[color] = name;
+            m_table[color] = name;
     });
 }
 
-void WriteCustomColors() {
-    if (g_CustomColors.empty() || !g_Settings)
+void CCustomColors::Write() {
+    if (m_table.empty() || !m_settings)
         return;
-    CustomColorTable left = g_CustomColors;
+    CustomColorTable left = m_table;
     std::vector<ColorValue> order;
-    ForEachStoredColor([&](const CSettingsKey&, const CCharString& value) {
+    ForEachStoredColor(m_settings, [&](const CSettingsKey&, const CCharString& value) {
         CCharString name;
         ColorValue color = 0;
         if (ParseCustomColorEntry(value, name, color) && left.erase(color) != 0)
@@ -74,19 +73,23 @@ void WriteCustomColors() {
     int index = 1;
     for (const ColorValue color : order) {
         CCharString text;
-        FormatCustomColorEntry(text, g_CustomColors[color], color);
-        g_Settings->WriteValue(CSettingsKey(SECTION_CUSTOM_COLORS, CSettingsKey::NO_INDEX, KEY_CUSTOM_COLORS_COLOR,
-                                            index++),
-                               text, SETTINGS_LEVEL_USER);
+        FormatCustomColorEntry(text, m_table[color], color);
+        m_settings->WriteValue(
+            CSettingsKey(SECTION_CUSTOM_COLORS, CSettingsKey::NO_INDEX, KEY_CUSTOM_COLORS_COLOR, index++), text,
+            SETTINGS_LEVEL_USER);
     }
     std::vector<CSettingsKey> stale;
-    ForEachStoredColor([&](const CSettingsKey& key, const CCharString&) {
+    ForEachStoredColor(m_settings, [&](const CSettingsKey& key, const CCharString&) {
         if (key.m_keyIndex >= index)
             stale.push_back(key);
     });
     for (const CSettingsKey& key : stale)
-        g_Settings->DeleteKey(CSettingsKey(SECTION_CUSTOM_COLORS, CSettingsKey::NO_INDEX, KEY_CUSTOM_COLORS_COLOR,
-                                           key.m_keyIndex));
+        m_settings->DeleteKey(
+            CSettingsKey(SECTION_CUSTOM_COLORS, CSettingsKey::NO_INDEX, KEY_CUSTOM_COLORS_COLOR, key.m_keyIndex));
+}
+
+CCustomColors* CustomColorsOf(CSettingsStore* settings) {
+    return settings ? &settings->GetCustomColors() : nullptr;
 }
 
 bool ParseCustomColorEntry(const CCharString& text, CCharString& name, ColorValue& color) {

@@ -2,6 +2,7 @@
 
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
+#include "foundation/custom_colors.h"
 #include "foundation/path_name.h"
 #include "foundation/registry_store.h"
 #include "foundation/settings_key.h"
@@ -110,6 +111,9 @@ public:
     bool ExportIni(const CPathName& path);
     void ReimportInstall();
 
+    // The named colours stored here.
+    CCustomColors& GetCustomColors() { return m_customColors; }
+
 private:
     // One section record of the schema, for lookups by id.
     struct SectionNode {
@@ -152,6 +156,7 @@ private:
     CCharString m_moveToIniDbaseName;
     CCharString m_serverStampName;
     bool m_defaultsRefreshed = false;
+    CCustomColors m_customColors{this};
 };
 
 // The program's settings store; start-up creates it once the resource library is loaded.

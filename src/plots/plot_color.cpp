@@ -49,7 +49,7 @@ CCharString Trimmed(CCharString text) {
 
 } // namespace
 
-bool CPlotColorEntry::GetRGB(uint32_t& rgb) const {
+bool CPlotColorEntry::GetRGB(uint32_t& rgb, CCustomColors* names) const {
     switch (m_type) {
     case PCE_RGB:
         rgb = m_value;
@@ -58,7 +58,7 @@ bool CPlotColorEntry::GetRGB(uint32_t& rgb) const {
         rgb = HSLToRGB(m_value);
         return true;
     case PCE_NAME:
-        return LookUpNamedColor(rgb, m_text.GetString());
+        return LookUpNamedColor(rgb, m_text.GetString(), names);
     default:
         return false;
     }
@@ -70,7 +70,7 @@ CCharString CPlotColorEntry::Format() const {
     return m_text;
 }
 
-void CPlotColorEntry::SetFromText(const CCharString& text, int type) {
+void CPlotColorEntry::SetFromText(const CCharString& text, int type, CCustomColors* names) {
     switch (type) {
     case PCE_RGB:
     case PCE_HSL:
@@ -78,7 +78,7 @@ void CPlotColorEntry::SetFromText(const CCharString& text, int type) {
         break;
     case PCE_NAME: {
         uint32_t rgb = 0;
-        if (LookUpNamedColor(rgb, text.GetString())) {
+        if (LookUpNamedColor(rgb, text.GetString(), names)) {
             *this = CPlotColorEntry(PCE_RGB, rgb);
             break;
         }
@@ -107,12 +107,12 @@ void CPlotColor::Clear() {
     *this = CPlotColor();
 }
 
-void CPlotColor::Parse(const CCharString& source) {
+void CPlotColor::Parse(const CCharString& source, CCustomColors* names) {
     Clear();
     const CCharString text = Trimmed(source);
     if (text.IsEmpty() || text[0] != '[') {
         CPlotColorEntry entry;
-        entry.SetFromText(text, text.FindNoCase("0x") >= 0 ? PCE_RGB : PCE_NAME);
+        entry.SetFromText(text, text.FindNoCase("0x") >= 0 ? PCE_RGB : PCE_NAME, names);
         m_entries.push_back(entry);
         return;
     }
@@ -147,7 +147,7 @@ void CPlotColor::Parse(const CCharString& source) {
             if (tokenType == PCE_NONE)
                 continue;
             CPlotColorEntry entry;
-            entry.SetFromText(token, tokenType);
+            entry.SetFromText(token, tokenType, names);
             m_entries.push_back(entry);
         }
     }
@@ -170,16 +170,16 @@ CCharString CPlotColor::Format() const {
                         entries.GetString());
 }
 
-bool CPlotColor::GetEntryRGB(uint32_t& rgb, int n) const {
+bool CPlotColor::GetEntryRGB(uint32_t& rgb, int n, CCustomColors* names) const {
     rgb = 0;
-    return n >= 0 && n < static_cast<int>(m_entries.size()) && m_entries[n].GetRGB(rgb);
+    return n >= 0 && n < static_cast<int>(m_entries.size()) && m_entries[n].GetRGB(rgb, names);
 }
 
-int CPlotColor::GetRGBs(std::span<uint32_t> out) const {
+int CPlotColor::GetRGBs(std::span<uint32_t> out, CCustomColors* names) const {
     int count = 0;
     for (const CPlotColorEntry& entry : m_entries) {
         uint32_t rgb = 0;
-        if (!entry.GetRGB(rgb))
+        if (!entry.GetRGB(rgb, names))
             continue;
         if (static_cast<size_t>(count) < out.size())
             out[count] = rgb;
@@ -188,10 +188,11 @@ int CPlotColor::GetRGBs(std::span<uint32_t> out) const {
     return count;
 }
 
-int CPlotColor::GetComponents(std::span<double> red, std::span<double> green, std::span<double> blue) const {
+int CPlotColor::GetComponents(std::span<double> red, std::span<double> green, std::span<double> blue,
+                              CCustomColors* names) const {
     const size_t room = std::min({red.size(), green.size(), blue.size()});
     std::vector<uint32_t> rgbs(room);
-    const int found = GetRGBs(rgbs);
+    const int found = GetRGBs(rgbs, names);
     for (size_t k = 0; k < room; ++k) {
         if (k < static_cast<size_t>(found))
             RGBToComponents(rgbs[k], red[k], green[k], blue[k]);

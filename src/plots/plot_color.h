@@ -7,7 +7,10 @@
 #include <vector>
 
 // A plot colour: a colouring scheme over some axes and its entries. Its text (Parse, Format) is
-// "[scheme:axes:type:entry:entry:type:entry]", or one colour given alone.
+// "[scheme:axes:type:entry:entry:type:entry]", or one colour given alone. Names are looked up among the named colours
+// given (none when null).
+
+class CCustomColors;
 
 enum PLOT_COLOR_SCHEME : int {
     PCS_FLAT = 0,
@@ -40,12 +43,12 @@ public:
 
     // The entry's RGB integer: an HSL value converted, a name looked up among the named colours; false for a
     // function or a name that is not there.
-    bool GetRGB(uint32_t& rgb) const;
+    bool GetRGB(uint32_t& rgb, CCustomColors* names) const;
     // RGB and HSL as "0x" and eight hexadecimal digits, a name or function as its text.
     CCharString Format() const;
     // The entry of a text of the type: hexadecimal digits for RGB and HSL ("0x" optional; more than eight give 0); a
     // known name becomes its RGB entry; a type above PCE_FUNCTION leaves the entry alone.
-    void SetFromText(const CCharString& text, int type);
+    void SetFromText(const CCharString& text, int type, CCustomColors* names);
 
     friend bool operator==(const CPlotColorEntry&, const CPlotColorEntry&) = default;
 
@@ -66,17 +69,18 @@ public:
     void Clear();
 
     // Reads a colour text; whatever the text, the colour ends with at least one entry.
-    void Parse(const CCharString& text);
+    void Parse(const CCharString& text, CCustomColors* names);
     // The colour text; empty for the custom scheme.
     CCharString Format() const;
 
     // Sets rgb to 0, then to entry n's RGB; false when there is no entry n or it has no RGB.
-    bool GetEntryRGB(uint32_t& rgb, int n) const;
+    bool GetEntryRGB(uint32_t& rgb, int n, CCustomColors* names) const;
     // Stores the RGB of every entry that has one while `out` has room; answers how many have one.
-    int GetRGBs(std::span<uint32_t> out) const;
+    int GetRGBs(std::span<uint32_t> out, CCustomColors* names) const;
     // The components of the first RGBs (as many as the arrays hold; zeros when there are none); answers how many
     // entries have an RGB.
-    int GetComponents(std::span<double> red, std::span<double> green, std::span<double> blue) const;
+    int GetComponents(std::span<double> red, std::span<double> green, std::span<double> blue,
+                      CCustomColors* names) const;
 
     friend bool operator==(const CPlotColor&, const CPlotColor&) = default;
 

@@ -1,5 +1,6 @@
 #include "plots/plot_defaults.h"
 
+#include "foundation/custom_colors.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
@@ -121,14 +122,14 @@ bool ReadDocumentDefaults(CDocumentHost* document, int property, CCharString& te
 }
 
 template <size_t N>
-void GetPlotDefault(const DefaultField (&fields)[N], CDocumentHost* document, int property, int key, int code,
-                    int& value, CCharString& text) {
+void GetPlotDefault(const DefaultField (&fields)[N], CDocumentHost* document, CSettingsStore* settings, int property,
+                    int key, int code, int& value, CCharString& text) {
     value = 1;
     for (const DefaultField& field : fields) {
         if (field.code != code)
             continue;
         CCharString defaults;
-        const int offset = ReadPlotDefaultsText(document, property, key, defaults);
+        const int offset = ReadPlotDefaultsText(document, settings, property, key, defaults);
         text = ListItem(defaults, field.field + offset);
         value = field.table ? ResIdFromName(field.table, text.GetString())
                             : static_cast<int>(std::strtol(text.GetString(), nullptr, 0));
@@ -136,27 +137,27 @@ void GetPlotDefault(const DefaultField (&fields)[N], CDocumentHost* document, in
     }
 }
 
-int Get2D(CDocumentHost* document, int code) {
+int Get2D(CDocumentHost* document, CSettingsStore* settings, int code) {
     int value = 0;
     CCharString text;
-    GetPlot2DDefault(document, code, value, text);
+    GetPlot2DDefault(document, settings, code, value, text);
     return value;
 }
 
-int Get3D(CDocumentHost* document, int code) {
+int Get3D(CDocumentHost* document, CSettingsStore* settings, int code) {
     int value = 0;
     CCharString text;
-    GetPlot3DDefault(document, code, value, text);
+    GetPlot3DDefault(document, settings, code, value, text);
     return value;
 }
 
-CCharString ColorText(CDocumentHost* document, bool plane) {
+CCharString ColorText(CDocumentHost* document, CSettingsStore* settings, bool plane) {
     int value = 0;
     CCharString text;
     if (plane)
-        GetPlot2DDefault(document, PLOT_2D_CURVE_COLOR, value, text);
+        GetPlot2DDefault(document, settings, PLOT_2D_CURVE_COLOR, value, text);
     else
-        GetPlot3DDefault(document, PLOT_3D_COLOR, value, text);
+        GetPlot3DDefault(document, settings, PLOT_3D_COLOR, value, text);
     return text;
 }
 
@@ -170,9 +171,9 @@ void SetIntegerIfAbsent(CPlotAttributeMap& map, int id, int value) {
         map[id].SetInteger(id, value);
 }
 
-void SetColorIfAbsent(CPlotAttributeMap& map, int id, const CCharString& text) {
+void SetColorIfAbsent(CPlotAttributeMap& map, int id, const CCharString& text, CCustomColors* names) {
     if (!map.contains(id))
-        map[id].SetColorText(id, text);
+        map[id].SetColorText(id, text, names);
 }
 
 bool IsDrawnAsCurve(const PlotObjectStyle& style) {
@@ -180,47 +181,49 @@ bool IsDrawnAsCurve(const PlotObjectStyle& style) {
            (style.kind == PO_FUNCTION_IMAGE && style.parameterCount <= 1);
 }
 
-void Fill2DItemDefaults(CDocumentHost* document, int type, CPlotAttributeMap& map) {
-    SetColorIfAbsent(map, PA_CURVE_COLOR, ColorText(document, true));
+void Fill2DItemDefaults(CDocumentHost* document, CSettingsStore* settings, int type, CPlotAttributeMap& map) {
+    SetColorIfAbsent(map, PA_CURVE_COLOR, ColorText(document, settings, true), CustomColorsOf(settings));
     const bool ownCurveStyle = type == PT_RECTANGULAR_2D || type == PT_RECTANGULAR_3D || type == PT_POLAR ||
                                type == PT_NONE || type >= PT_TUBE;
     if (!map.contains(PA_CURVE_STYLE))
-        SetChoiceIfAbsent(map, PA_CURVE_STYLE, ownCurveStyle ? Get2D(document, PLOT_2D_CURVE_STYLE) : 1);
+        SetChoiceIfAbsent(map, PA_CURVE_STYLE, ownCurveStyle ? Get2D(document, settings, PLOT_2D_CURVE_STYLE) : 1);
     if (!map.contains(PA_LINE_STYLE))
-        SetChoiceIfAbsent(map, PA_LINE_STYLE, Get2D(document, PLOT_2D_LINE_STYLE));
+        SetChoiceIfAbsent(map, PA_LINE_STYLE, Get2D(document, settings, PLOT_2D_LINE_STYLE));
     if (!map.contains(PA_LINE_WIDTH))
-        SetIntegerIfAbsent(map, PA_LINE_WIDTH, Get2D(document, PLOT_2D_LINE_WIDTH));
+        SetIntegerIfAbsent(map, PA_LINE_WIDTH, Get2D(document, settings, PLOT_2D_LINE_WIDTH));
     if (!map.contains(PA_POINT_STYLE))
-        SetChoiceIfAbsent(map, PA_POINT_STYLE, Get2D(document, PLOT_2D_POINT_STYLE));
+        SetChoiceIfAbsent(map, PA_POINT_STYLE, Get2D(document, settings, PLOT_2D_POINT_STYLE));
     if (!map.contains(PA_DISCONT_BEHAVIOR)) {
         const bool graph = type == PT_RECTANGULAR_2D || type == PT_LOG || type == PT_LOG_LOG;
-        SetIntegerIfAbsent(map, PA_DISCONT_BEHAVIOR, graph ? (Get2D(document, PLOT_2D_DISCONTINUITY) & 6) | 1 : 0);
+        SetIntegerIfAbsent(map, PA_DISCONT_BEHAVIOR,
+                           graph ? (Get2D(document, settings, PLOT_2D_DISCONTINUITY) & 6) | 1 : 0);
     }
     if ((type == PT_POLAR || type == PT_POLAR_PARAMETRIC) && !map.contains(PA_COORDINATE_SYSTEM))
         map[PA_COORDINATE_SYSTEM].SetCoordSystemIndex(PCOORD_POLAR);
 }
 
-void Fill3DItemDefaults(CDocumentHost* document, int type, const PlotObjectStyle& style, CPlotAttributeMap& map) {
+void Fill3DItemDefaults(CDocumentHost* document, CSettingsStore* settings, int type, const PlotObjectStyle& style,
+                        CPlotAttributeMap& map) {
     if (IsDrawnAsCurve(style)) {
         if (!map.contains(PA_CURVE_STYLE)) {
-            const int curveStyle = Get2D(document, PLOT_2D_CURVE_STYLE);
+            const int curveStyle = Get2D(document, settings, PLOT_2D_CURVE_STYLE);
             SetChoiceIfAbsent(map, PA_CURVE_STYLE, curveStyle == 0 ? 1 : curveStyle);
         }
         if (!map.contains(PA_LINE_STYLE))
-            SetChoiceIfAbsent(map, PA_LINE_STYLE, Get3D(document, PLOT_3D_LINE_STYLE));
+            SetChoiceIfAbsent(map, PA_LINE_STYLE, Get3D(document, settings, PLOT_3D_LINE_STYLE));
         if (!map.contains(PA_LINE_WIDTH))
-            SetIntegerIfAbsent(map, PA_LINE_WIDTH, Get3D(document, PLOT_3D_LINE_WIDTH));
+            SetIntegerIfAbsent(map, PA_LINE_WIDTH, Get3D(document, settings, PLOT_3D_LINE_WIDTH));
     } else {
-        const int surfaceStyle = Get3D(document, PLOT_3D_SURFACE_STYLE);
+        const int surfaceStyle = Get3D(document, settings, PLOT_3D_SURFACE_STYLE);
         SetChoiceIfAbsent(map, PA_SURFACE_STYLE, surfaceStyle);
         if (!map.contains(PA_SURFACE_MESH)) {
             const bool tubeMesh = type == PT_TUBE && surfaceStyle == 1;
-            SetChoiceIfAbsent(map, PA_SURFACE_MESH, tubeMesh ? 2 : Get3D(document, PLOT_3D_SURFACE_MESH));
+            SetChoiceIfAbsent(map, PA_SURFACE_MESH, tubeMesh ? 2 : Get3D(document, settings, PLOT_3D_SURFACE_MESH));
         }
     }
-    SetColorIfAbsent(map, ItemColorAttribute(style), ColorText(document, false));
+    SetColorIfAbsent(map, ItemColorAttribute(style), ColorText(document, settings, false), CustomColorsOf(settings));
     if (!map.contains(PA_POINT_STYLE))
-        SetChoiceIfAbsent(map, PA_POINT_STYLE, Get3D(document, PLOT_3D_POINT_STYLE));
+        SetChoiceIfAbsent(map, PA_POINT_STYLE, Get3D(document, settings, PLOT_3D_POINT_STYLE));
     if (!map.contains(PA_COORDINATE_SYSTEM)) {
         if (type == PT_CYLINDRICAL)
             map[PA_COORDINATE_SYSTEM].SetCoordSystemIndex(PCOORD_CYLINDRICAL);
@@ -235,12 +238,12 @@ const PlotRangeKind* GetPlotRangeKind(int kind) {
     return kind >= 0 && kind < PLOT_RANGE_KIND_COUNT ? &kRangeGroups[kind] : nullptr;
 }
 
-int ReadPlotDefaultsText(CDocumentHost* document, int property, int key, CCharString& text) {
+int ReadPlotDefaultsText(CDocumentHost* document, CSettingsStore* settings, int property, int key, CCharString& text) {
     if (ReadDocumentDefaults(document, property, text))
         return 1;
     text = CCharString();
-    if (g_Settings)
-        g_Settings->GetString(SECTION_PLOT_DEFAULTS, key, text, SETTINGS_LEVEL_USER_MACHINE);
+    if (settings)
+        settings->GetString(SECTION_PLOT_DEFAULTS, key, text, SETTINGS_LEVEL_USER_MACHINE);
     return 0;
 }
 
@@ -248,32 +251,34 @@ bool IsEmptyRange(const CDecimalRange& range) {
     return !range.GetLow().IsSet() || !range.GetHigh().IsSet();
 }
 
-void GetPlot2DDefault(CDocumentHost* document, int code, int& value, CCharString& text) {
-    GetPlotDefault(k2DFields, document, PROPERTY_PLOT_2D, KEY_PLOT_DEFAULTS_PLOT2_D, code, value, text);
+void GetPlot2DDefault(CDocumentHost* document, CSettingsStore* settings, int code, int& value, CCharString& text) {
+    GetPlotDefault(k2DFields, document, settings, PROPERTY_PLOT_2D, KEY_PLOT_DEFAULTS_PLOT2_D, code, value, text);
 }
 
-void GetPlot3DDefault(CDocumentHost* document, int code, int& value, CCharString& text) {
-    GetPlotDefault(k3DFields, document, PROPERTY_PLOT_3D, KEY_PLOT_DEFAULTS_PLOT3_D, code, value, text);
+void GetPlot3DDefault(CDocumentHost* document, CSettingsStore* settings, int code, int& value, CCharString& text) {
+    GetPlotDefault(k3DFields, document, settings, PROPERTY_PLOT_3D, KEY_PLOT_DEFAULTS_PLOT3_D, code, value, text);
 }
 
-bool GetPlotGeneralDefault(CDocumentHost* document, int field) {
+bool GetPlotGeneralDefault(CDocumentHost* document, CSettingsStore* settings, int field) {
     if (field < PLOT_GENERAL_SNAPSHOT || field > PLOT_GENERAL_OPEN_SHEET)
         return false;
     CCharString defaults;
-    const int offset = ReadPlotDefaultsText(document, PROPERTY_PLOT_GENERAL, KEY_PLOT_DEFAULTS_PLOT_GENERAL, defaults);
+    const int offset =
+        ReadPlotDefaultsText(document, settings, PROPERTY_PLOT_GENERAL, KEY_PLOT_DEFAULTS_PLOT_GENERAL, defaults);
     return std::strtol(ListItem(defaults, field + offset).GetString(), nullptr, 10) != 0;
 }
 
-void FillItemDefaults(CDocumentHost* document, int type, const PlotObjectStyle& style, CPlotAttributeMap& map,
-                      int /*engine*/) {
+void FillItemDefaults(CDocumentHost* document, CSettingsStore* settings, int type, const PlotObjectStyle& style,
+                      CPlotAttributeMap& map, int /*engine*/) {
     if (style.dimension == 2)
-        Fill2DItemDefaults(document, type, map);
+        Fill2DItemDefaults(document, settings, type, map);
     else
-        Fill3DItemDefaults(document, type, style, map);
-    FillRangeDefaults(document, map, style, type);
+        Fill3DItemDefaults(document, settings, type, style, map);
+    FillRangeDefaults(document, settings, map, style, type);
 }
 
-void FillRangeDefaults(CDocumentHost* document, CPlotAttributeMap& map, const PlotObjectStyle& style, int type) {
+void FillRangeDefaults(CDocumentHost* document, CSettingsStore* settings, CPlotAttributeMap& map,
+                       const PlotObjectStyle& style, int type) {
     if (type >= PT_BOXES_LEFT && type <= PT_BOXES_RIGHT) {
         SetIntegerIfAbsent(map, PA_NUM_APPROX_INT_BOXES, 10);
         SetChoiceIfAbsent(map, PA_APPROX_INT_BOX_TYPE, 4);
@@ -291,8 +296,8 @@ void FillRangeDefaults(CDocumentHost* document, CPlotAttributeMap& map, const Pl
     } else if (const PlotRangeKind* group = FindRangeGroup(type)) {
         for (size_t v = 0; v < ranges.size(); ++v) {
             if (group->keys[v])
-                ReadRangeDefault(document, SECTION_PLOT_DEFAULTS, group->keys[v], static_cast<int>(v), ranges[v],
-                                 grids[v], v == 0 && type == PT_LOG_LOG);
+                ReadRangeDefault(document, settings, SECTION_PLOT_DEFAULTS, group->keys[v], static_cast<int>(v),
+                                 ranges[v], grids[v], v == 0 && type == PT_LOG_LOG);
         }
     }
     if (type == PT_TUBE) {
@@ -309,8 +314,8 @@ void FillRangeDefaults(CDocumentHost* document, CPlotAttributeMap& map, const Pl
         map[rangeId].SetArray(rangeId, PV_RANGE, PlotElements(std::move(ranges)));
 }
 
-void ReadRangeDefault(CDocumentHost* document, int section, int key, int variable, CDecimalRange& range, int& grid,
-                      bool logarithmic) {
+void ReadRangeDefault(CDocumentHost* document, CSettingsStore* settings, int section, int key, int variable,
+                      CDecimalRange& range, int& grid, bool logarithmic) {
     CCharString text;
     int first = 1;
     const PlotRangeKind* group = FindRangeGroupOfKey(key);
@@ -318,8 +323,8 @@ void ReadRangeDefault(CDocumentHost* document, int section, int key, int variabl
         first = 2 + 3 * variable;
     } else {
         text = CCharString();
-        if (g_Settings)
-            g_Settings->GetString(section, key, text, SETTINGS_LEVEL_USER_MACHINE);
+        if (settings)
+            settings->GetString(section, key, text, SETTINGS_LEVEL_USER_MACHINE);
     }
     if (IsEmptyRange(range)) {
         CDecimal low(ListItem(text, first));

@@ -8,9 +8,11 @@
 #include <array>
 
 class CDocumentHost;
+class CSettingsStore;
 
 // The plot defaults: the user's settings (section 982) or, when a document carries its own (first field 0), the
-// document's properties. New items and new or just-read records take from them only the attributes they lack.
+// document's properties. Each reader takes the settings store to read (null reads nothing) and the document (null
+// has none of its own). New items and new or just-read records take from them only the attributes they lack.
 
 // Fields of the 2D defaults that GetPlot2DDefault reads.
 enum : int {
@@ -51,23 +53,24 @@ const PlotRangeKind* GetPlotRangeKind(int kind);
 
 // The text of one value of section 982 and the offset of its fields: the document's own value of the property (offset
 // 1) when its first field reads 0, else the user's settings (offset 0).
-int ReadPlotDefaultsText(CDocumentHost* document, int property, int key, CCharString& text);
+int ReadPlotDefaultsText(CDocumentHost* document, CSettingsStore* settings, int property, int key, CCharString& text);
 // One field of the 2D (3D) defaults: its text, and in `value` its id in its name table, its number for the colour and
 // the discontinuity, 1 for a code that names no field.
-void GetPlot2DDefault(CDocumentHost* document, int code, int& value, CCharString& text);
-void GetPlot3DDefault(CDocumentHost* document, int code, int& value, CCharString& text);
+void GetPlot2DDefault(CDocumentHost* document, CSettingsStore* settings, int code, int& value, CCharString& text);
+void GetPlot3DDefault(CDocumentHost* document, CSettingsStore* settings, int code, int& value, CCharString& text);
 // One field of the general defaults; false for a field that is none.
-bool GetPlotGeneralDefault(CDocumentHost* document, int field);
+bool GetPlotGeneralDefault(CDocumentHost* document, CSettingsStore* settings, int field);
 // Fills an item's map for the plot type, its style and the engine.
-void FillItemDefaults(CDocumentHost* document, int type, const PlotObjectStyle& style, CPlotAttributeMap& map,
-                      int engine);
+void FillItemDefaults(CDocumentHost* document, CSettingsStore* settings, int type, const PlotObjectStyle& style,
+                      CPlotAttributeMap& map, int engine);
 // Fills a map's ranges and grids (an item's, or the scene's of a new record).
-void FillRangeDefaults(CDocumentHost* document, CPlotAttributeMap& map, const PlotObjectStyle& style, int type);
+void FillRangeDefaults(CDocumentHost* document, CSettingsStore* settings, CPlotAttributeMap& map,
+                       const PlotObjectStyle& style, int type);
 // One variable's range and grid from the settings key of its group (variable 0-2 is its place in the document's
 // property); each is filled only while it is still empty (0). With `logarithmic` a low bound not above 0 moves the
 // range to start at 1, keeping its width.
-void ReadRangeDefault(CDocumentHost* document, int section, int key, int variable, CDecimalRange& range, int& grid,
-                      bool logarithmic);
+void ReadRangeDefault(CDocumentHost* document, CSettingsStore* settings, int section, int key, int variable,
+                      CDecimalRange& range, int& grid, bool logarithmic);
 
 // A range without both of its bounds.
 bool IsEmptyRange(const CDecimalRange& range);

@@ -21,8 +21,8 @@ int ActiveEngine(const CCasSession* session) {
 
 } // namespace
 
-CPlotRecord::CPlotRecord(CTexParagraph* context, CCasSession* session)
-    : m_engineId(ActiveEngine(session)), m_context(context), m_session(session) {}
+CPlotRecord::CPlotRecord(CTexParagraph* context, CCasSession* session, CSettingsStore* settings)
+    : m_engineId(ActiveEngine(session)), m_context(context), m_session(session), m_settings(settings) {}
 
 CPlotRecord::CPlotRecord(const CPlotRecord& other, CTexParagraph* context)
     : CBoxCacheOwner(other), tickMode(other.tickMode), ticksDisabled(other.ticksDisabled),
@@ -30,7 +30,7 @@ CPlotRecord::CPlotRecord(const CPlotRecord& other, CTexParagraph* context)
       constrained(other.constrained), phi(other.phi), theta(other.theta), optionBits(other.optionBits),
       m_plotType(other.m_plotType), m_axisLabels(other.m_axisLabels), m_engineId(other.m_engineId),
       m_engineChanged(other.m_engineChanged), m_view(other.m_view), m_scene(other.m_scene), m_context(context),
-      m_session(other.m_session) {
+      m_session(other.m_session), m_settings(other.m_settings) {
     for (size_t v = 0; v < m_varNames.size(); ++v) {
         if (other.m_varNames[v])
             m_varNames[v] = std::make_unique<std::string>(*other.m_varNames[v]);
@@ -191,7 +191,7 @@ uint8_t CPlotRecord::OnDocumentNotify(CDocumentHost* document, int code, int& fl
     }
     // A plot whose expressions claim nothing may still depend on what changed: the user's choice decides.
     if (!result && code == NOTIFY_DEPENDENTS)
-        result = GetPlotGeneralDefault(document, PLOT_GENERAL_RECOMPUTE) ? 1 : 0;
+        result = GetPlotGeneralDefault(document, m_settings, PLOT_GENERAL_RECOMPUTE) ? 1 : 0;
     if (result)
         SetMustRecompute(1);
     return result;
@@ -205,9 +205,9 @@ void CPlotRecord::InitDefaults(CDocumentHost* document, int type) {
         int choice = 0;
         CCharString text;
         if (plane)
-            GetPlot2DDefault(document, PLOT_2D_AXES_STYLE, choice, text);
+            GetPlot2DDefault(document, m_settings, PLOT_2D_AXES_STYLE, choice, text);
         else
-            GetPlot3DDefault(document, PLOT_3D_AXES_STYLE, choice, text);
+            GetPlot3DDefault(document, m_settings, PLOT_3D_AXES_STYLE, choice, text);
         m_view[axesId].SetChoice(axesId, choice);
     }
     const PlotObjectStyle style = GetPlotTypeStyle(type);
@@ -219,7 +219,7 @@ void CPlotRecord::InitDefaults(CDocumentHost* document, int type) {
             SetVarDisplayName(v - 1, display.GetString(), static_cast<uint16_t>(display.GetLength()));
         }
     }
-    FillRangeDefaults(document, m_scene, style, type);
+    FillRangeDefaults(document, m_settings, m_scene, style, type);
     for (int k = 0; k < GetDimensionCount(); ++k) {
         const CDecimalRange* view = FindRange(AXIS_VIEW_X + k, 0);
         const CDecimalRange* variable = FindRange(k, 0);

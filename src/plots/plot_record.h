@@ -17,8 +17,10 @@
 #include <vector>
 
 class CCasSession;
+class CCustomColors;
 class CDocumentHost;
 class CObjectList;
+class CSettingsStore;
 class CStyleTable;
 class CTexParagraph;
 
@@ -37,9 +39,10 @@ public:
     enum : int { NOTIFY_DEPENDENTS = 7, NOTIFY_ENGINE_CHANGED = 8 };
 
     // An empty record of type 0 for the engine that is active now in the session, whose engine makes and answers for
-    // the plot (null: none does).
-    CPlotRecord(CTexParagraph* context, CCasSession* session);
-    // A deep copy, in the other's session, that holds no engine plot and must be computed again.
+    // the plot (null: none does); the plot defaults it takes what it lacks from are read from the settings store.
+    CPlotRecord(CTexParagraph* context, CCasSession* session, CSettingsStore* settings);
+    // A deep copy, in the other's session and with its settings, that holds no engine plot and must be computed
+    // again.
     CPlotRecord(const CPlotRecord& other, CTexParagraph* context);
     CPlotRecord& operator=(const CPlotRecord&) = delete;
     // Releases the engine's plot when the record holds one.
@@ -233,6 +236,8 @@ public:
     int GetItemColorComponents(int n, std::span<double> red, std::span<double> green, std::span<double> blue) const;
     // The choice that names the effective colour and the name table that names it; 0 when none does.
     int GetItemColorChoice(int n, unsigned& nameTable) const;
+    // The named colours that colour texts name, those of the record's settings; null without settings.
+    CCustomColors* GetNamedColors() const;
     // A surface colour preset with its RGBs into item n's own colour value (the scene's for 0); nothing for a
     // missing item.
     void SetItemColorPreset(int n, int preset, std::span<const uint32_t> rgbs);
@@ -347,6 +352,7 @@ private:
     bool m_refused = false;
     CTexParagraph* m_context;
     CCasSession* m_session;
+    CSettingsStore* m_settings;
     std::vector<std::unique_ptr<CPlotItem>> m_items;
     std::array<std::unique_ptr<CObjectList>, 3> m_varDisplayNames;
 };

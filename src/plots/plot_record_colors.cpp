@@ -1,3 +1,4 @@
+#include "foundation/custom_colors.h"
 #include "foundation/resource_strings.h"
 #include "plots/plot_alt_names.h"
 #include "plots/plot_defaults.h"
@@ -6,6 +7,10 @@
 
 #include <algorithm>
 #include <array>
+
+CCustomColors* CPlotRecord::GetNamedColors() const {
+    return CustomColorsOf(m_settings);
+}
 
 const CPlotValue* CPlotRecord::FindItemOwnValue(const CPlotItem* item, int id) {
     if (!item)
@@ -16,25 +21,25 @@ const CPlotValue* CPlotRecord::FindItemOwnValue(const CPlotItem* item, int id) {
 
 int CPlotRecord::GetItemColorRGBs(int n, std::span<uint32_t> out) const {
     const CPlotValue* value = FindEffectiveValue(n, GetItemColorAttribute(n));
-    return value ? value->GetColorRGBs(out) : 0;
+    return value ? value->GetColorRGBs(out, GetNamedColors()) : 0;
 }
 
 bool CPlotRecord::GetItemFirstColorRGB(int n, uint32_t& rgb) const {
     const CPlotValue* value = FindEffectiveValue(n, GetItemColorAttribute(n));
-    return value && value->GetFirstColorRGB(rgb);
+    return value && value->GetFirstColorRGB(rgb, GetNamedColors());
 }
 
 int CPlotRecord::GetItemColorComponents(int n, std::span<double> red, std::span<double> green,
                                         std::span<double> blue) const {
     const CPlotValue* value = FindEffectiveValue(n, GetItemColorAttribute(n));
-    return value ? value->GetColorComponents(red, green, blue) : 0;
+    return value ? value->GetColorComponents(red, green, blue, GetNamedColors()) : 0;
 }
 
 int CPlotRecord::GetItemColorChoice(int n, unsigned& nameTable) const {
     const int attribute = GetItemColorAttribute(n);
     nameTable = attribute == PA_SURFACE_COLOR ? RCDATA_SURFACE_COLOR_NAMES : RCDATA_CURVE_COLOR_NAMES;
     const CPlotValue* value = FindEffectiveValue(n, attribute);
-    return value ? value->GetColorChoice(nameTable) : 0;
+    return value ? value->GetColorChoice(nameTable, GetNamedColors()) : 0;
 }
 
 void CPlotRecord::SetItemColorPreset(int n, int preset, std::span<const uint32_t> rgbs) {
@@ -65,10 +70,10 @@ void CPlotRecord::ApplyDefaultSurfaceColors(CDocumentHost* document) {
         if (count < 0) {
             int unused = 0;
             CCharString text;
-            GetPlot3DDefault(document, PLOT_3D_COLOR, unused, text);
+            GetPlot3DDefault(document, m_settings, PLOT_3D_COLOR, unused, text);
             CPlotValue color;
-            color.SetColorText(PA_SURFACE_COLOR, text);
-            count = std::min<int>(color.GetColorRGBs(rgbs), static_cast<int>(rgbs.size()));
+            color.SetColorText(PA_SURFACE_COLOR, text, GetNamedColors());
+            count = std::min<int>(color.GetColorRGBs(rgbs, GetNamedColors()), static_cast<int>(rgbs.size()));
         }
         if (count == 0)
             return;

@@ -101,7 +101,7 @@ CCharString CPlotRecord::GetItemColorName(int n, bool alternative) const {
     if (!value)
         return CCharString();
     unsigned table = 0;
-    const int choice = value->GetColorChoice(table);
+    const int choice = value->GetColorChoice(table, GetNamedColors());
     if (choice < 1)
         return value->GetColorText();
     return alternative ? TableName(RCDATA_ALT_SURFACE_COLOR_NAMES, PlotValueMap1(choice))

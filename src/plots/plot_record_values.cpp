@@ -230,7 +230,7 @@ void CPlotRecord::SetCoordinateSystemText(int n, const CCharString& text) {
 
 void CPlotRecord::SetColorText(int n, int id, const CCharString& text) {
     if (CPlotAttributeMap* map = OwnMap(n))
-        (*map)[id].SetColorText(id, text);
+        (*map)[id].SetColorText(id, text, GetNamedColors());
 }
 
 void CPlotRecord::SetIntegers(int n, int id, std::span<const int32_t> values) {

@@ -69,10 +69,10 @@ uint32_t HSLToRGB(uint32_t hsl) {
     return ComponentsToRGB(spread * weights[0] + base, spread * weights[1] + base, spread * weights[2] + base);
 }
 
-bool LookUpNamedColor(uint32_t& rgb, const char* name) {
-    if (!name || !*name)
+bool LookUpNamedColor(uint32_t& rgb, const char* name, CCustomColors* names) {
+    if (!name || !*name || !names)
         return false;
-    for (const auto& [color, colorName] : GetCustomColors()) {
+    for (const auto& [color, colorName] : names->LoadedTable()) {
         if (colorName.CompareNoCase(name) == 0) {
             rgb = PlotRGBFromColorValue(color);
             return true;

@@ -17,6 +17,6 @@ void RGBToComponents(uint32_t rgb, double& red, double& green, double& blue);
 uint32_t ComponentsToRGB(double red, double green, double blue);
 // The RGB integer of an HSL integer.
 uint32_t HSLToRGB(uint32_t hsl);
-// The colour the program's named colours give the name (without regard to case); false for an empty name or one
-// that is not there.
-bool LookUpNamedColor(uint32_t& rgb, const char* name);
+// The colour the named colours give the name (without regard to case); false for an empty name, one that is not
+// there, and without named colours.
+bool LookUpNamedColor(uint32_t& rgb, const char* name, CCustomColors* names);

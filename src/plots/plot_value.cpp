@@ -130,9 +130,9 @@ void CPlotValue::SetColor(int attribute, const CPlotColor& color) {
     m_elements = std::vector<CPlotColor>{color};
 }
 
-void CPlotValue::SetColorText(int attribute, const CCharString& text) {
+void CPlotValue::SetColorText(int attribute, const CCharString& text, CCustomColors* names) {
     CPlotColor color;
-    color.Parse(text);
+    color.Parse(text, names);
     SetColor(attribute, color);
 }
 
@@ -318,19 +318,20 @@ const CPlotColor* CPlotValue::GetColor() const {
     return colors.empty() ? nullptr : &colors.front();
 }
 
-int CPlotValue::GetColorRGBs(std::span<uint32_t> out) const {
+int CPlotValue::GetColorRGBs(std::span<uint32_t> out, CCustomColors* names) const {
     const CPlotColor* color = GetColor();
-    return color ? color->GetRGBs(out) : 0;
+    return color ? color->GetRGBs(out, names) : 0;
 }
 
-int CPlotValue::GetColorComponents(std::span<double> red, std::span<double> green, std::span<double> blue) const {
+int CPlotValue::GetColorComponents(std::span<double> red, std::span<double> green, std::span<double> blue,
+                                   CCustomColors* names) const {
     const CPlotColor* color = GetColor();
-    return color ? color->GetComponents(red, green, blue) : 0;
+    return color ? color->GetComponents(red, green, blue, names) : 0;
 }
 
-bool CPlotValue::GetFirstColorRGB(uint32_t& rgb) const {
+bool CPlotValue::GetFirstColorRGB(uint32_t& rgb, CCustomColors* names) const {
     const CPlotColor* color = GetColor();
-    return color && color->GetEntryRGB(rgb, 0);
+    return color && color->GetEntryRGB(rgb, 0, names);
 }
 
 CCharString CPlotValue::GetColorText() const {
@@ -342,7 +343,7 @@ CCharString CPlotValue::GetColorText() const {
     return color ? color->Format() : CCharString();
 }
 
-int CPlotValue::GetColorChoice(unsigned& nameTable) const {
+int CPlotValue::GetColorChoice(unsigned& nameTable, CCustomColors* names) const {
     nameTable = m_attribute == PA_SURFACE_COLOR ? RCDATA_SURFACE_COLOR_NAMES : RCDATA_CURVE_COLOR_NAMES;
     if (m_attribute != PA_CURVE_COLOR && m_attribute != PA_SURFACE_COLOR)
         return 0;
@@ -356,6 +357,6 @@ int CPlotValue::GetColorChoice(unsigned& nameTable) const {
     if (m_attribute == PA_SURFACE_COLOR)
         return SurfaceColorChoice(*color);
     uint32_t rgb = 0;
-    color->GetEntryRGB(rgb, 0);
+    color->GetEntryRGB(rgb, 0, names);
     return CurveColorChoice(rgb);
 }

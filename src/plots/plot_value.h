@@ -40,7 +40,8 @@ public:
     void SetInteger(int attribute, int value);
     void SetFlag(int attribute, uint8_t flag);
     void SetColor(int attribute, const CPlotColor& color);
-    void SetColorText(int attribute, const CCharString& text);
+    // A colour text, its names looked up among the named colours given (none when null).
+    void SetColorText(int attribute, const CCharString& text, CCustomColors* names);
     void SetColorEntries(int attribute, std::span<const uint32_t> rgbs, int scheme, int axes);
     // The surfaceColor presets 1-6 (XYZ, XY, Z, ZHUE, ZGREYSCALE, any other number NONE) as a colour with the RGBs;
     // ZGREYSCALE takes the first alone.
@@ -88,14 +89,16 @@ public:
     CCharString GetChoiceText() const;
     // The (first) colour, or null.
     const CPlotColor* GetColor() const;
-    int GetColorRGBs(std::span<uint32_t> out) const;
-    int GetColorComponents(std::span<double> red, std::span<double> green, std::span<double> blue) const;
-    bool GetFirstColorRGB(uint32_t& rgb) const;
+    // The colour's RGBs and their components (CPlotColor), names looked up among the named colours given.
+    int GetColorRGBs(std::span<uint32_t> out, CCustomColors* names) const;
+    int GetColorComponents(std::span<double> red, std::span<double> green, std::span<double> blue,
+                           CCustomColors* names) const;
+    bool GetFirstColorRGB(uint32_t& rgb, CCustomColors* names) const;
     // For curveColor and surfaceColor: the colour text, or a choice's text; empty otherwise.
     CCharString GetColorText() const;
     // The choice that names the colour of curveColor (one of the twelve curve colours) or surfaceColor (a preset), and
     // in `nameTable` the name table of those choices; 0 when nothing names it.
-    int GetColorChoice(unsigned& nameTable) const;
+    int GetColorChoice(unsigned& nameTable, CCustomColors* names) const;
 
 private:
     template <typename T>

@@ -1,6 +1,7 @@
+#include "settings_store_fixture.h"
+
 #include "foundation/custom_colors.h"
 #include "foundation/setting_ids.h"
-#include "settings_store_fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -37,7 +38,7 @@ TEST(CustomColorEntry, TextsParseToNameAndColour) {
     EXPECT_STREQ(FormatCustomColorEntry(text, CCharString("Sky"), 0xEBCE87).GetString(), "Sky,135r,206g,235b");
 }
 
-// The named colours over a settings store that names the colours' section and key.
+// The named colours of a settings store that names the colours' section and key.
 class CustomColorsTest : public SettingsStoreTest {
 protected:
     void SetUp() override {
@@ -45,25 +46,19 @@ protected:
         m_module.SetString(SECTION_CUSTOM_COLORS, "CustomColors");
         m_module.SetString(KEY_CUSTOM_COLORS_COLOR, "Color");
         Start();
-        g_Settings = std::move(m_store);
-        g_CustomColors.clear();
     }
-    void TearDown() override {
-        g_CustomColors.clear();
-        g_Settings.reset();
-        SettingsStoreTest::TearDown();
-    }
-    static void Store(int index, const char* text) {
-        ASSERT_TRUE(g_Settings->WriteValue(CSettingsKey(SECTION_CUSTOM_COLORS, -1, KEY_CUSTOM_COLORS_COLOR, index),
-                                           CCharString(text), SETTINGS_LEVEL_USER));
+    CCustomColors& Colors() { return m_store->GetCustomColors(); }
+    void Store(int index, const char* text) {
+        ASSERT_TRUE(m_store->WriteValue(CSettingsKey(SECTION_CUSTOM_COLORS, -1, KEY_CUSTOM_COLORS_COLOR, index),
+                                        CCharString(text), SETTINGS_LEVEL_USER));
     }
     // The stored values by index, "" for an index without one.
-    static std::vector<std::string> Stored(int count) {
+    std::vector<std::string> Stored(int count) {
         std::vector<std::string> values;
         for (int index = 1; index <= count; ++index) {
             CCharString text;
-            g_Settings->ReadValue(CSettingsKey(SECTION_CUSTOM_COLORS, -1, KEY_CUSTOM_COLORS_COLOR, index), text,
-                                  SETTINGS_LEVEL_USER);
+            m_store->ReadValue(CSettingsKey(SECTION_CUSTOM_COLORS, -1, KEY_CUSTOM_COLORS_COLOR, index), text,
+                               SETTINGS_LEVEL_USER);
             values.emplace_back(text.GetString());
         }
         return values;
@@ -76,25 +71,25 @@ TEST_F(CustomColorsTest, StoredColoursAreRenumberedInTheirOrderAndNewOnesFollow)
     Store(5, "Red,255r,0g,0b");
     Store(6, "no comma");
     Store(7, "Again,135r,206g,235b");
-    CustomColorTable& table = GetCustomColors();
+    CustomColorTable& table = Colors().LoadedTable();
     ASSERT_EQ(table.size(), 3u);
     CCharString name;
     // The later value of the same colour names it.
-    EXPECT_STREQ(GetCustomColorName(name, 0xEBCE87).GetString(), "Again");
+    EXPECT_STREQ(Colors().GetName(name, 0xEBCE87).GetString(), "Again");
     table[0x000001] = "Dark";
-    WriteCustomColors();
-    const std::vector<std::string> expected = {"Again,135r,206g,235b", "Grass,0r,128g,0b", "Red,255r,0g,0b",
-                                               "Dark,1r,0g,0b", "", "", ""};
+    Colors().Write();
+    const std::vector<std::string> expected = {
+        "Again,135r,206g,235b", "Grass,0r,128g,0b", "Red,255r,0g,0b", "Dark,1r,0g,0b", "", "", ""};
     EXPECT_EQ(Stored(7), expected);
 }
 
 TEST_F(CustomColorsTest, AnEmptyTableWritesNothing) {
     Store(1, "Sky,135r,206g,235b");
-    WriteCustomColors();
+    Colors().Write();
     EXPECT_EQ(Stored(1), std::vector<std::string>{"Sky,135r,206g,235b"});
-    EXPECT_EQ(GetCustomColors().size(), 1u);
-    g_CustomColors.clear();
-    WriteCustomColors();
+    EXPECT_EQ(Colors().LoadedTable().size(), 1u);
+    Colors().Table().clear();
+    Colors().Write();
     EXPECT_EQ(Stored(1), std::vector<std::string>{"Sky,135r,206g,235b"});
 }
 

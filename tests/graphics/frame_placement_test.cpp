@@ -100,7 +100,7 @@ public:
     mutable CPreamble m_properties;
 };
 
-using FrameDefaultsTest = SettingsTest;
+using FrameDefaultsTest = OwnSettingsTest;
 
 TEST_F(FrameDefaultsTest, SizesLettersAndFlagsFromTheSettingsOrTheDocument) {
     ASSERT_TRUE(Settings().SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_FRAME,
@@ -108,7 +108,7 @@ TEST_F(FrameDefaultsTest, SizesLettersAndFlagsFromTheSettingsOrTheDocument) {
                                      SETTINGS_LEVEL_USER));
     ASSERT_TRUE(Settings().SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_GENERAL, CCharString("1,0,1"),
                                      SETTINGS_LEVEL_USER));
-    CFrameDefaults defaults;
+    CFrameDefaults defaults(&Settings());
     int32_t width = 0, height = 0, depth = 0;
     int unit = 0;
     defaults.GetSizes(nullptr, width, height, depth, unit);
@@ -145,9 +145,9 @@ TEST_F(FrameDefaultsTest, SizesLettersAndFlagsFromTheSettingsOrTheDocument) {
 TEST_F(FrameDefaultsTest, DefaultLettersOfPictureFramesComeFromTheGraphicsDefaults) {
     ASSERT_TRUE(Settings().SetString(SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS, CCharString("dh,2in,1in,0in"),
                                      SETTINGS_LEVEL_USER));
-    EXPECT_EQ(CFramePlacement::GetDefaultLetters(false, nullptr), "dh");
+    EXPECT_EQ(CFramePlacement::GetDefaultLetters(&Settings()), "dh");
     CFramePlacement record(nullptr, CFramePlacement::KIND_PICTURE, nullptr);
-    EXPECT_TRUE(record.SetPlacementLetters(nullptr));
+    EXPECT_TRUE(record.SetPlacementLetters(CFramePlacement::GetDefaultLetters(&Settings())));
     EXPECT_EQ(record.GetPlacementLetters(), "dh");
     EXPECT_FALSE(record.SetPlacementLetters("dh"));
     EXPECT_TRUE(record.IsFloating() == false);

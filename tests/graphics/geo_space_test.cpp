@@ -44,7 +44,7 @@ std::string Settings(const CPlotRecord& record) {
 
 // A record of the type for Maple, its item the expression without attribute values of its own.
 std::unique_ptr<CPlotRecord> BareRecord(int type, const char* latex = "$x^{2}$") {
-    auto record = std::make_unique<CPlotRecord>(nullptr, nullptr);
+    auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr);
     record->SetPlotType(type);
     record->SetEngineId(PLOT_ENGINE_MAPLE);
     record->SetMustRecompute(0);

@@ -42,17 +42,17 @@ std::unique_ptr<CPictureFilter> MakeNamedFilter(const CFileTypeEntry& entry, int
 }
 
 // A manager over the test's temporary folder and settings, with its message service.
-class GraphicsManagerTest : public SettingsTest {
+class GraphicsManagerTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         g_Now = 36LL * 36 * 36 * 36 * 36 * 36 * 7 + 35;
         std::filesystem::create_directories(Path("temp"));
         std::filesystem::create_directories(Path("docs"));
     }
     void TearDown() override {
         m_manager.reset();
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
 
     CGraphicsManager& Manager() {

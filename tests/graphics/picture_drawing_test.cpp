@@ -106,10 +106,10 @@ public:
     int m_drawn = 0;
 };
 
-class PictureDrawingTest : public SettingsTest {
+class PictureDrawingTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         std::filesystem::create_directories(Path("temp"));
         CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
         key.SetKeyName("T");
@@ -123,7 +123,7 @@ protected:
     }
     void TearDown() override {
         m_manager.reset();
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
     CGraphicsManager& Manager(bool filePictures = false) {
         if (!m_manager) {

@@ -56,7 +56,7 @@ protected:
     static constexpr const char* RECORD = "MAIN;2;ab;5;0;";
 
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         std::filesystem::create_directories(Path("pics"));
         CGraphicsPlatform platform;
         platform.makeFilter = MakeImagePictureFilter;

@@ -31,7 +31,7 @@ protected:
     static constexpr const char* RECORD_B = "MAIN;2;ac;6;0;";
 
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         CGraphicsPlatform platform;
         platform.makeFilter = MakePixelFilter;
         StartStore({"Png,G,Pixels,I,Native,.png"}, platform);

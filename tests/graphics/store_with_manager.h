@@ -16,7 +16,7 @@
 
 // A document's graphics store over a real graphics manager: the document lies in the folder "doc", the manager's
 // temporary folder is "temp", and the import filters are the settings' entries given.
-class StoreWithManagerTest : public SettingsTest {
+class StoreWithManagerTest : public OwnSettingsTest {
 protected:
     void StartStore(std::initializer_list<const char*> importFilters, const CGraphicsPlatform& platform) {
         for (const char* folder : {"temp", "doc"})
@@ -34,7 +34,7 @@ protected:
     void TearDown() override {
         m_store.reset();
         m_manager.reset();
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
 
     CMessageService m_messages;

@@ -55,7 +55,7 @@ protected:
     const FixRect kExtent{0, 160, 320, 0};
 
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         CGraphicsPlatform platform;
         platform.makeFilter = MakePixelFilter;
         StartStore({"Png,G,Pixels,I,Native,.png"}, platform);

@@ -8,16 +8,14 @@
 
 namespace {
 
-// The program's named colours for one test, restored after it.
+// Named colours of the test's own, without a settings store.
 class NamedColors : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_saved = g_CustomColors;
-        g_CustomColors = {{0x00ff8040, "Sky"}}; // red 0x40, green 0x80, blue 0xff
+        m_names.Table() = {{0x00ff8040, "Sky"}}; // red 0x40, green 0x80, blue 0xff
     }
-    void TearDown() override { g_CustomColors = m_saved; }
 
-    CustomColorTable m_saved;
+    CCustomColors m_names{nullptr};
 };
 
 struct Entry {
@@ -72,7 +70,7 @@ TEST_F(NamedColors, ColourTextsParse) {
     };
     for (const auto& c : cases) {
         CPlotColor color;
-        color.Parse(c.text);
+        color.Parse(c.text, &m_names);
         EXPECT_EQ(color.GetScheme(), c.scheme) << c.text;
         EXPECT_EQ(color.GetAxes(), c.axes) << c.text;
         ExpectEntries(color, c.entries, c.text);
@@ -95,10 +93,10 @@ TEST_F(NamedColors, ColourTextsFormatAndReadBack) {
     };
     for (const auto& c : cases) {
         CPlotColor color;
-        color.Parse(c.text);
+        color.Parse(c.text, &m_names);
         EXPECT_EQ(color.Format(), c.formatted) << c.text;
         CPlotColor again;
-        again.Parse(color.Format());
+        again.Parse(color.Format(), &m_names);
         if (color.GetScheme() != PCS_CUSTOM) {
             EXPECT_EQ(again, color) << c.text << " reads back as it was written";
         }
@@ -107,23 +105,23 @@ TEST_F(NamedColors, ColourTextsFormatAndReadBack) {
 
 TEST_F(NamedColors, NamedColoursConvertAtTheChoosersBoundary) {
     uint32_t rgb = 0;
-    EXPECT_TRUE(LookUpNamedColor(rgb, "SKY"));
+    EXPECT_TRUE(LookUpNamedColor(rgb, "SKY", &m_names));
     EXPECT_EQ(rgb, 0x004080ffu) << "red in bits 16-23";
-    EXPECT_FALSE(LookUpNamedColor(rgb, "navy"));
-    EXPECT_FALSE(LookUpNamedColor(rgb, ""));
-    EXPECT_FALSE(LookUpNamedColor(rgb, nullptr));
+    EXPECT_FALSE(LookUpNamedColor(rgb, "navy", &m_names));
+    EXPECT_FALSE(LookUpNamedColor(rgb, "", &m_names));
+    EXPECT_FALSE(LookUpNamedColor(rgb, nullptr, &m_names));
     EXPECT_EQ(PlotRGBFromColorValue(0x00ff8040), 0x004080ffu);
     EXPECT_EQ(ColorValueFromPlotRGB(0x004080ff), 0x00ff8040u);
     EXPECT_EQ(ColorValueFromPlotRGB(PlotRGBFromColorValue(0x00123456)), 0x00123456u);
 
     CPlotColor color;
-    color.Parse("[flat::Name:sky:Function:g:Name:navy]");
+    color.Parse("[flat::Name:sky:Function:g:Name:navy]", &m_names);
     uint32_t found[2] = {};
-    EXPECT_EQ(color.GetRGBs(found), 1);
+    EXPECT_EQ(color.GetRGBs(found, &m_names), 1);
     EXPECT_EQ(found[0], 0x004080ffu);
-    EXPECT_FALSE(color.GetEntryRGB(rgb, 1)) << "a function has no RGB";
+    EXPECT_FALSE(color.GetEntryRGB(rgb, 1, &m_names)) << "a function has no RGB";
     EXPECT_EQ(rgb, 0u);
-    EXPECT_FALSE(color.GetEntryRGB(rgb, 5));
+    EXPECT_FALSE(color.GetEntryRGB(rgb, 5, &m_names));
 }
 
 TEST(PlotRGB, Conversions) {

@@ -52,7 +52,7 @@ TEST_F(PlotRecordTest, ADocumentsDefaultsApplyOnlyWhenItsFlagIsZero) {
             document.SetProperty(PROPERTY_PLOT_2D, c.property);
         int value = -1;
         CCharString text;
-        GetPlot2DDefault(&document, c.code, value, text);
+        GetPlot2DDefault(&document, &Settings(), c.code, value, text);
         EXPECT_EQ(value, c.value) << c.code << " " << (c.property ? c.property : "none");
         if (c.code != 9) {
             EXPECT_EQ(text, c.text) << c.code;
@@ -95,10 +95,10 @@ TEST_F(PlotRecordTest, NewItemsTakeTheDefaultsTheirTypeUses) {
 
 TEST_F(PlotRecordTest, AnItemKeepsTheValuesItAlreadyHas) {
     CPlotAttributeMap map;
-    map[PA_CURVE_COLOR].SetColorText(PA_CURVE_COLOR, CCharString("0x00123456"));
+    map[PA_CURVE_COLOR].SetColorText(PA_CURVE_COLOR, CCharString("0x00123456"), nullptr);
     map[PA_RANGE_2D].SetArray(PA_RANGE_2D, PV_RANGE,
                               PlotElements(std::vector<CDecimalRange>{CDecimalRange(CDecimal("0.1"), CDecimal("2"))}));
-    FillItemDefaults(&m_document, PT_RECTANGULAR_2D, GetPlotTypeStyle(PT_RECTANGULAR_2D), map, 1);
+    FillItemDefaults(&m_document, &Settings(), PT_RECTANGULAR_2D, GetPlotTypeStyle(PT_RECTANGULAR_2D), map, 1);
     EXPECT_EQ(map[PA_CURVE_COLOR].GetColorText(), "[flat::RGB:0x00123456]");
     EXPECT_EQ(Ranges(&map[PA_RANGE_2D]), (std::vector<std::string>{"0.1..2"}));
     EXPECT_TRUE(map.contains(PA_LINE_STYLE));
@@ -170,7 +170,7 @@ TEST_F(PlotRecordTest, InitialViewsFollowTheVariableRangesOnce) {
 }
 
 TEST_F(PlotRecordTest, InitDefaultsKeepsWhatABlockSupplied) {
-    CPlotRecord record(nullptr, &m_session);
+    CPlotRecord record(nullptr, &m_session, &Settings());
     record.SetPlotType(PT_POLAR);
     record.SetVarName1("w");
     record.SetVarDisplayName1("$w$", 3);
@@ -272,9 +272,9 @@ TEST_F(PlotRecordTest, ANewUsersFrameAndGeneralDefaultsReadThroughTheirTables) {
     }
     EXPECT_TRUE(item(13).IsEmpty()) << "twelve items";
     // New plots keep a snapshot; they are neither recomputed on opening nor given their sheet.
-    EXPECT_TRUE(GetPlotGeneralDefault(nullptr, PLOT_GENERAL_SNAPSHOT));
+    EXPECT_TRUE(GetPlotGeneralDefault(nullptr, &Settings(), PLOT_GENERAL_SNAPSHOT));
     for (int field = PLOT_GENERAL_SNAPSHOT + 1; field <= PLOT_GENERAL_OPEN_SHEET; ++field)
-        EXPECT_FALSE(GetPlotGeneralDefault(nullptr, field)) << field;
+        EXPECT_FALSE(GetPlotGeneralDefault(nullptr, &Settings(), field)) << field;
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST_F(PlotRecordTest, ColourPresetsGoIntoTheOwnValueOfTheItemOrTheScene) {
     record->SetItemColorPreset(2, 3, rgbs);
     EXPECT_EQ(record->FindValue(0, PA_SURFACE_COLOR), nullptr) << "a missing item sets nothing";
     record->SetItemColorPreset(0, 2, rgbs);
-    EXPECT_EQ(record->FindValue(0, PA_SURFACE_COLOR)->GetColorChoice(table), 2);
+    EXPECT_EQ(record->FindValue(0, PA_SURFACE_COLOR)->GetColorChoice(table, nullptr), 2);
 }
 
 TEST_F(PlotRecordTest, ShadingNamesSetSurfacePresets) {

@@ -184,7 +184,7 @@ TEST_F(PlotRecordTest, TheItemPagesSetAnItemAtOnce) {
         EXPECT_EQ(record->GetChoiceValue(1, c.styleAttribute), 2) << c.what;
         uint32_t rgb = 0;
         ASSERT_NE(record->FindValue(1, c.colorAttribute), nullptr) << c.what;
-        EXPECT_TRUE(record->FindValue(1, c.colorAttribute)->GetFirstColorRGB(rgb)) << c.what;
+        EXPECT_TRUE(record->FindValue(1, c.colorAttribute)->GetFirstColorRGB(rgb, nullptr)) << c.what;
         EXPECT_EQ(rgb, 0x0000FF00u) << c.what;
         EXPECT_EQ(record->GetLineWidth(1), 3) << c.what;
         EXPECT_EQ(record->GetCoordinateSystemIndex(1), PCOORD_POLAR) << c.what;

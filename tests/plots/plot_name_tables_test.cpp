@@ -102,7 +102,7 @@ TEST_F(PlotNameTables, ColourChoicesAreNamedByTheirTable) {
         CPlotValue value;
         value.SetColorEntries(c.attribute, std::span<const uint32_t>(&c.rgb, 1), PCS_FLAT, 0);
         unsigned table = 0;
-        const int choice = value.GetColorChoice(table);
+        const int choice = value.GetColorChoice(table, nullptr);
         EXPECT_EQ(Name(table, choice), c.name) << std::hex << c.rgb;
     }
 }

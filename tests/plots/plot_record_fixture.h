@@ -29,16 +29,16 @@ public:
 
 // The math objects, the English resources and settings schema, a scripted session for the records, and a
 // document.
-class PlotRecordTest : public SettingsTest {
+class PlotRecordTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         RegisterMathObjects();
     }
 
     // A record of the type with its defaults and one item of the LaTeX expression.
     std::unique_ptr<CPlotRecord> MakeRecord(int type, const char* expression = "$x$") {
-        auto record = std::make_unique<CPlotRecord>(nullptr, &m_session);
+        auto record = std::make_unique<CPlotRecord>(nullptr, &m_session, &Settings());
         record->SetPlotType(type);
         record->AddItemFromLatex(&m_document, expression, static_cast<uint16_t>(std::strlen(expression)), nullptr);
         record->InitDefaults(&m_document, type);

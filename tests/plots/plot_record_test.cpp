@@ -19,7 +19,7 @@ TEST_F(PlotRecordTest, PlotAreaInsetsFollowTheEngine) {
         {4, 0, {9536, 6704, 9088, 6752}}, {1, 0, {5664, 6464, 5280, 6848}}, {0, 0, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        CPlotRecord record(nullptr, &m_session);
+        CPlotRecord record(nullptr, &m_session, &Settings());
         record.SetEngineId(c.recordEngine);
         EXPECT_EQ(record.GetPlotAreaInsets(c.asked), c.insets) << c.recordEngine << " " << c.asked;
     }
@@ -27,7 +27,7 @@ TEST_F(PlotRecordTest, PlotAreaInsetsFollowTheEngine) {
 
 TEST_F(PlotRecordTest, ANewRecordBelongsToTheActiveEngineAndMustBeComputed) {
     m_session.m_engine = CCasSession::ENGINE_MUPAD;
-    CPlotRecord record(nullptr, &m_session);
+    CPlotRecord record(nullptr, &m_session, &Settings());
     EXPECT_EQ(record.GetEngineId(), 4);
     EXPECT_EQ(record.GetState(), CPlotRecord::STATE_NONE);
     EXPECT_EQ(record.GetEngineHandle(), -1);
@@ -74,7 +74,7 @@ TEST_F(PlotRecordTest, SetMustRecomputeLeavesAnEnginePlotAlone) {
         {CPlotRecord::STATE_NONE, 0, CPlotRecord::STATE_NONE},
     };
     for (const auto& c : cases) {
-        CPlotRecord record(nullptr, &m_session);
+        CPlotRecord record(nullptr, &m_session, &Settings());
         record.SetState(c.state);
         record.SetMustRecompute(c.flag);
         EXPECT_EQ(record.GetState(), c.after) << c.state << " " << int(c.flag);
@@ -83,11 +83,11 @@ TEST_F(PlotRecordTest, SetMustRecomputeLeavesAnEnginePlotAlone) {
 }
 
 TEST_F(PlotRecordTest, MatchNeedsTheSameTypeAndPartnersForTheItems) {
-    CPlotRecord polar(nullptr, &m_session);
+    CPlotRecord polar(nullptr, &m_session, &Settings());
     polar.SetPlotType(PT_POLAR);
-    CPlotRecord plane(nullptr, &m_session);
+    CPlotRecord plane(nullptr, &m_session, &Settings());
     plane.SetPlotType(PT_RECTANGULAR_2D);
-    CPlotRecord otherPlane(nullptr, &m_session);
+    CPlotRecord otherPlane(nullptr, &m_session, &Settings());
     otherPlane.SetPlotType(PT_RECTANGULAR_2D);
     EXPECT_EQ(polar.Match(plane, 0, nullptr), 0);
     EXPECT_EQ(plane.Match(otherPlane, 0, nullptr), 2);
@@ -167,7 +167,7 @@ TEST_F(PlotRecordTest, LastEngineNamesCompareWithoutCase) {
         int engine;
     } cases[] = {{"maple", 1}, {"MATHEMATICA", 2}, {"MuPAD", 4}, {"(none)", 0}, {"Giac", 0}};
     for (const auto& c : cases) {
-        CPlotRecord record(nullptr, &m_session);
+        CPlotRecord record(nullptr, &m_session, &Settings());
         record.SetEngineId(1);
         record.SetLastEngineByName(c.name);
         EXPECT_EQ(record.GetEngineId(), c.engine) << c.name;
@@ -175,7 +175,7 @@ TEST_F(PlotRecordTest, LastEngineNamesCompareWithoutCase) {
 }
 
 TEST_F(PlotRecordTest, VariableNamesStoreNothingForAnEmptyText) {
-    CPlotRecord record(nullptr, &m_session);
+    CPlotRecord record(nullptr, &m_session, &Settings());
     record.SetVarName1("x");
     EXPECT_STREQ(record.GetVarName(1), "x");
     record.SetVarName1("");
@@ -195,7 +195,7 @@ TEST_F(PlotRecordTest, AnotherActiveEngineMarksThePlotChanged) {
     } cases[] = {{CCasSession::ENGINE_MUPAD, 1, true}, {CCasSession::ENGINE_MAPLE, 1, false}, {0, 4, false}};
     for (const auto& c : cases) {
         m_session.m_engine = c.active;
-        CPlotRecord record(nullptr, &m_session);
+        CPlotRecord record(nullptr, &m_session, &Settings());
         record.SetEngineId(c.recordEngine);
         record.SetState(CPlotRecord::STATE_UNPLOTTABLE);
         record.ClearRecomputeUnlessFailed();
@@ -206,25 +206,26 @@ TEST_F(PlotRecordTest, AnotherActiveEngineMarksThePlotChanged) {
 }
 
 TEST_F(PlotRecordTest, WithoutASessionTheQueriesAnswerNothing) {
-    CPlotRecord record(nullptr, nullptr);
+    CPlotRecord record(nullptr, nullptr, &Settings());
     EXPECT_EQ(record.QueryEnginePoint(1, 2, 3, 4, nullptr, 0), -1);
     EXPECT_EQ(record.QueryEnginePlot(), 0);
     EXPECT_EQ(record.GetEngineId(), 0);
-    CPlotRecord inSession(nullptr, &m_session);
+    CPlotRecord inSession(nullptr, &m_session, &Settings());
     EXPECT_EQ(inSession.GetEngineId(), CCasSession::ENGINE_MAPLE);
-    EXPECT_EQ(inSession.QueryEnginePoint(1, 2, 3, 4, nullptr, 0), -1) << "the session's own answer without a plot engine";
+    EXPECT_EQ(inSession.QueryEnginePoint(1, 2, 3, 4, nullptr, 0), -1)
+        << "the session's own answer without a plot engine";
 }
 
 // A record that holds an engine plot gives it back to its own session when it goes; its copy holds none.
 TEST_F(PlotRecordTest, TheEnginePlotGoesBackToTheRecordsSession) {
     CScriptedCasSession other;
     {
-        CPlotRecord record(nullptr, &m_session);
+        CPlotRecord record(nullptr, &m_session, &Settings());
         record.SetState(CPlotRecord::STATE_ENGINE_PLOT);
         record.SetEngineHandle(3);
         CPlotRecord copy(record, nullptr);
         EXPECT_EQ(copy.GetEngineHandle(), -1);
-        CPlotRecord elsewhere(nullptr, &other);
+        CPlotRecord elsewhere(nullptr, &other, &Settings());
         elsewhere.SetState(CPlotRecord::STATE_ENGINE_PLOT);
         elsewhere.SetEngineHandle(4);
     }
@@ -233,7 +234,7 @@ TEST_F(PlotRecordTest, TheEnginePlotGoesBackToTheRecordsSession) {
 }
 
 TEST_F(PlotRecordTest, TheFrameKeepsThePlotsSizeInTheBoxCache) {
-    CPlotRecord record(nullptr, &m_session);
+    CPlotRecord record(nullptr, &m_session, &Settings());
     int key = 0;
     record.SetCachedWidth(&key, 5 << 16);
     record.SetCachedHeight(&key, 3 << 16);

@@ -105,7 +105,7 @@ TEST_F(PlotRecordTest, ValuesAreNamedInTheirTablesWords) {
 
 TEST_F(PlotRecordTest, ColourValuesAreNamedByTheirAttribute) {
     CPlotValue color;
-    color.SetColorText(PA_CURVE_COLOR, CCharString("0x00FF0000"));
+    color.SetColorText(PA_CURVE_COLOR, CCharString("0x00FF0000"), nullptr);
     const struct {
         CPlotValue value;
         const char* expected;

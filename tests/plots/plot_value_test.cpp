@@ -90,9 +90,9 @@ TEST(PlotValue, TruncateKeepsTheFirstElements) {
 
 TEST(PlotValue, CopiesAreDeep) {
     CPlotValue original;
-    original.SetColorText(44, "[linear:Z:RGB:0x00ff0000:0x000000ff]");
+    original.SetColorText(44, "[linear:Z:RGB:0x00ff0000:0x000000ff]", nullptr);
     CPlotValue copy = original;
-    original.SetColorText(44, "0x00000001");
+    original.SetColorText(44, "0x00000001", nullptr);
     EXPECT_EQ(copy.GetColorText(), "[linear:Z:RGB:0x00ff0000:0x000000ff]");
     EXPECT_EQ(original.GetColorText(), "[flat::RGB:0x00000001]");
 }
@@ -104,7 +104,7 @@ TEST(PlotValue, ClearKeepsTheKind) {
     EXPECT_EQ(value.GetKind(), PV_INTEGER);
     ASSERT_EQ(value.GetIntegers().size(), 1u);
     EXPECT_EQ(value.GetIntegers()[0], 0);
-    value.SetColorText(44, "0x00ff0000");
+    value.SetColorText(44, "0x00ff0000", nullptr);
     value.Clear();
     EXPECT_EQ(value.GetColor(), nullptr);
 }
@@ -124,7 +124,7 @@ TEST(PlotValue, ColorPresets) {
         value.SetColorPreset(47, c.preset, rgbs);
         EXPECT_EQ(value.GetColorText(), c.text) << c.preset;
         unsigned table = 0;
-        EXPECT_EQ(value.GetColorChoice(table), c.preset) << "the preset names its own colour";
+        EXPECT_EQ(value.GetColorChoice(table, nullptr), c.preset) << "the preset names its own colour";
         EXPECT_EQ(table, RCDATA_SURFACE_COLOR_NAMES);
     }
 }
@@ -141,17 +141,17 @@ TEST(PlotValue, CurveColorChoices) {
         CPlotValue value;
         value.SetColorEntries(44, std::span<const uint32_t>(&c.rgb, 1), PCS_FLAT, 0);
         unsigned table = 0;
-        EXPECT_EQ(value.GetColorChoice(table), c.choice) << std::hex << c.rgb;
+        EXPECT_EQ(value.GetColorChoice(table, nullptr), c.choice) << std::hex << c.rgb;
         EXPECT_EQ(table, RCDATA_CURVE_COLOR_NAMES);
     }
     CPlotValue choice;
     choice.SetChoice(47, 2);
     unsigned table = 0;
-    EXPECT_EQ(choice.GetColorChoice(table), 2);
+    EXPECT_EQ(choice.GetColorChoice(table, nullptr), 2);
     EXPECT_EQ(choice.GetColorText(), "Z") << "the choice list's item";
     CPlotValue other;
-    other.SetColorText(10, "0x00ff0000");
-    EXPECT_EQ(other.GetColorChoice(table), 0);
+    other.SetColorText(10, "0x00ff0000", nullptr);
+    EXPECT_EQ(other.GetColorChoice(table, nullptr), 0);
     EXPECT_EQ(other.GetColorText(), "");
 }
 
@@ -163,14 +163,14 @@ TEST(PlotValue, CoordinateSystemsAndColourComponents) {
     EXPECT_EQ(value.GetCoordSystem()->GetIndex(), 3);
     EXPECT_EQ(value.GetCoordSystem()->GetProcedure(), "g");
 
-    value.SetColorText(44, "[linear:Z:RGB:0x00ff0000:Function:f(z)]");
+    value.SetColorText(44, "[linear:Z:RGB:0x00ff0000:Function:f(z)]", nullptr);
     double red[2] = {9, 9}, green[2] = {9, 9}, blue[2] = {9, 9};
-    EXPECT_EQ(value.GetColorComponents(red, green, blue), 1);
+    EXPECT_EQ(value.GetColorComponents(red, green, blue, nullptr), 1);
     EXPECT_EQ(red[0], 1.0);
     EXPECT_EQ(green[0], 0.0);
     EXPECT_EQ(red[1], 9.0) << "only what was found is written";
     uint32_t rgb = 1;
-    EXPECT_TRUE(value.GetFirstColorRGB(rgb));
+    EXPECT_TRUE(value.GetFirstColorRGB(rgb, nullptr));
     EXPECT_EQ(rgb, 0x00ff0000u);
 }
 

@@ -3,6 +3,7 @@
 #include "dialogs/controls/custom_color_dlg.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
@@ -32,6 +33,14 @@ void LoadLabels() {
         g_UnnamedColorLabel = "Unnamed";
 }
 
+// The colour's name among the program's named colours, or empty; does not load them.
+CCharString& ProgramColorName(CCharString& name, ColorValue color) {
+    if (const CCustomColors* colors = ProgramCustomColors())
+        return colors->GetName(name, color);
+    name = CCharString();
+    return name;
+}
+
 CCharString Trimmed(const CCharString& text) {
     CCharString trimmed = text;
     trimmed.TrimLeft();
@@ -40,6 +49,10 @@ CCharString Trimmed(const CCharString& text) {
 }
 
 } // namespace
+
+CCustomColors* ProgramCustomColors() {
+    return CustomColorsOf(g_Settings.get());
+}
 
 QColor ColorOfValue(ColorValue color) {
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>(color >> 8 & 0xFF),
@@ -115,7 +128,7 @@ bool CColorCombo::Init(ColorValue color) {
     }
     if (g_ColorComboGroup && !g_ColorComboGroup->m_members.empty()) {
         CCharString name;
-        GetCustomColorName(name, color);
+        ProgramColorName(name, color);
         const auto source = std::find_if(g_ColorComboGroup->m_members.begin(), g_ColorComboGroup->m_members.end(),
                                          [](const CColorCombo* member) { return member->count() > 0; });
         if (source != g_ColorComboGroup->m_members.end())
@@ -191,7 +204,7 @@ int CColorCombo::AddEntry(const CCharString& text, ColorValue color, int positio
 }
 
 void CColorCombo::Fill(ColorValue color) {
-    LoadCustomColors();
+    CCustomColors* colors = ProgramCustomColors();
     const bool blocked = blockSignals(true);
     clear();
     int selection = -1;
@@ -200,11 +213,13 @@ void CColorCombo::Fill(ColorValue color) {
         if (color == TRANSPARENT_COLOR)
             selection = index;
     }
-    for (const auto& [value, name] : g_CustomColors) {
-        const CCharString trimmed = Trimmed(name);
-        const int index = AddEntry(trimmed.IsEmpty() ? NewUnnamedName() : trimmed, value, -1);
-        if (value == color)
-            selection = index;
+    if (colors) {
+        for (const auto& [value, name] : colors->LoadedTable()) {
+            const CCharString trimmed = Trimmed(name);
+            const int index = AddEntry(trimmed.IsEmpty() ? NewUnnamedName() : trimmed, value, -1);
+            if (value == color)
+                selection = index;
+        }
     }
     if (count() == 0) {
         const int index = AddEntry(ResString(STRING_BLACK_COLOR), 0, -1);
@@ -226,7 +241,7 @@ void CColorCombo::SelectColorNotify(ColorValue color) {
     int index = LastEntryWith(color);
     if (index < 0) {
         CCharString name;
-        GetCustomColorName(name, color);
+        ProgramColorName(name, color);
         index = AddEntry(name.IsEmpty() ? NewUnnamedName() : name, color, -1);
         if (g_ColorComboGroup)
             g_ColorComboGroup->SyncAllFrom(*this);
@@ -316,15 +331,17 @@ void CColorCombo::CollectEntries(CustomColorTable& entries) const {
 }
 
 void CColorCombo::SaveCustomColors() const {
-    if (count() == 0)
+    CCustomColors* colors = ProgramCustomColors();
+    if (count() == 0 || !colors)
         return;
-    g_CustomColors.clear();
+    CustomColorTable& table = colors->Table();
+    table.clear();
     for (int index = 0; index < count(); ++index) {
         const CCharString text = EntryName(index);
         if (text.CompareNoCase(TransparentLabel().GetString()) != 0 && !IsUnnamedColorName(text))
-            g_CustomColors[EntryColor(index)] = text;
+            table[EntryColor(index)] = text;
     }
-    WriteCustomColors();
+    colors->Write();
 }
 
 void CColorCombo::OnMoreButton() {

@@ -13,6 +13,9 @@
 #include <vector>
 
 // Colour values (red in the low byte) as Qt's colours and back.
+// The program's named colours, those of the application's settings store; null before it has one.
+CCustomColors* ProgramCustomColors();
+
 QColor ColorOfValue(ColorValue color);
 ColorValue ValueOfColor(const QColor& color);
 

@@ -111,9 +111,9 @@ void CPlot2DPage::ShowValues(const CCharString& values) {
     SelectNameId(m_lineWidth, IdOfField(values, 3, RCDATA_LINE_WIDTH_NAMES));
     SelectNameId(m_pointStyle, IdOfField(values, 4, RCDATA_POINT_STYLE_NAMES));
     CPlotColor color;
-    color.Parse(ValueField(values, 5));
+    color.Parse(ValueField(values, 5), ProgramCustomColors());
     uint32_t rgb = 0;
-    color.GetEntryRGB(rgb, 0);
+    color.GetEntryRGB(rgb, 0, ProgramCustomColors());
     m_color->SelectColorNotify(ColorValueFromPlotRGB(rgb));
     SelectNameId(m_axes, IdOfField(values, 6, RCDATA_AXES_STYLE_2D_NAMES));
     const int discontinuity = std::atoi(ValueField(values, 7).GetString());

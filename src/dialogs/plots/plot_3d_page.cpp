@@ -83,11 +83,12 @@ void CPlot3DPage::ShowValues(const CCharString& values) {
     for (size_t i = 0; i < std::size(kNameFields); ++i)
         SelectNameId(combos[i], IdOfField(values, static_cast<int>(i) + 1, kNameFields[i].names));
     CPlotValue color;
-    color.SetColorText(PA_SURFACE_COLOR, ValueField(values, kColorField));
+    CCustomColors* names = ProgramCustomColors();
+    color.SetColorText(PA_SURFACE_COLOR, ValueField(values, kColorField), names);
     unsigned table = 0;
-    SelectNameId(m_preset, color.GetColorChoice(table));
+    SelectNameId(m_preset, color.GetColorChoice(table, names));
     uint32_t rgbs[2] = {0, 0};
-    color.GetColorRGBs(rgbs);
+    color.GetColorRGBs(rgbs, names);
     for (int i = 0; i < 2; ++i)
         m_colors[i]->SelectColorNotify(ColorValueFromPlotRGB(rgbs[i]));
 }

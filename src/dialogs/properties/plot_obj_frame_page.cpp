@@ -279,7 +279,7 @@ bool CPlotObjFramePage::OnKillActive() {
                         : CheckedDisplayMode();
     ReadPlacementControls();
     if (m_placementWord != PlacementWord(m_frame->GetPlacementLetters())) {
-        m_frame->SetPlacementLetters(FormatPlacementLetters(m_placementWord).c_str());
+        m_frame->SetPlacementLetters(FormatPlacementLetters(m_placementWord));
         changes |= CFramePlacement::CHANGE_PLACEMENT;
     }
     if (m_unitCode != ValidUnit(m_frame->m_unit)) {

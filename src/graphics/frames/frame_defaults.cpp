@@ -32,7 +32,7 @@ int Name(const CCharString& list, int n, unsigned table) {
 void CFrameDefaults::LoadPlacement(CDocumentHost* document) {
     CCharString list;
     // The document's list carries its leading 0 as an extra first item.
-    const int offset = ReadPlotDefaultsText(document, SLOT_PLACEMENT, KEY_PLOT_DEFAULTS_PLOT_FRAME, list);
+    const int offset = ReadPlotDefaultsText(document, m_settings, SLOT_PLACEMENT, KEY_PLOT_DEFAULTS_PLOT_FRAME, list);
     m_width = Number(list, 2 + offset);
     m_height = Number(list, 3 + offset);
     m_unit = Name(list, 4 + offset, UNIT_NAMES);
@@ -48,7 +48,7 @@ void CFrameDefaults::LoadPlacement(CDocumentHost* document) {
 
 void CFrameDefaults::LoadFlags(CDocumentHost* document) {
     CCharString list;
-    const int offset = ReadPlotDefaultsText(document, SLOT_FLAGS, KEY_PLOT_DEFAULTS_PLOT_GENERAL, list);
+    const int offset = ReadPlotDefaultsText(document, m_settings, SLOT_FLAGS, KEY_PLOT_DEFAULTS_PLOT_GENERAL, list);
     for (int n = 0; n < 3; ++n)
         m_flags[n] = Number(list, n + 1 + offset) != 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 class CDocumentHost;
+class CSettingsStore;
 
 // What new frames start with: placement, sizes, display flags and three plot flags, from the settings of section
 // 982 or, when the document keeps values of its own (first item 0), from its preamble. Made, asked and dropped.
@@ -11,6 +12,9 @@ class CFrameDefaults {
 public:
     // The preamble slots of the document's own values.
     enum : int { SLOT_PLACEMENT = 43, SLOT_FLAGS = 46 };
+
+    // Reads the settings store given (null reads nothing).
+    explicit CFrameDefaults(CSettingsStore* settings) : m_settings(settings) {}
 
     // The display flags of a new frame: the display mode in bits 0-1, 0x8, 0x3000 with flag 1, 0x20 or 0x10 from the
     // frame options. A null document reads the settings alone, as everywhere here.
@@ -26,6 +30,7 @@ private:
     void LoadPlacement(CDocumentHost* document);
     void LoadFlags(CDocumentHost* document);
 
+    CSettingsStore* m_settings;
     int32_t m_width = 0;
     int32_t m_height = 0;
     int m_unit = 0;

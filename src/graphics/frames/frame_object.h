@@ -33,6 +33,7 @@ enum : uint32_t {
 };
 
 class CGraphicRef;
+class CSettingsStore;
 
 // The base of the document objects that hold a box of given width, height and depth: picture frames and plot
 // frames. It keeps what both share (the seven arguments of the frame command: placement letters, the three sizes,
@@ -159,6 +160,9 @@ protected:
     CDimension m_contentWidth;
     CDimension m_contentHeight;
     uint32_t m_flags = 0;
+    // The settings store of the document the frame was made or read in, whose graphics options give the display mode
+    // of USEDEF; null while it has none.
+    CSettingsStore* m_settings = nullptr;
 
 private:
     void ReadSize(const CCharString& text, int n);

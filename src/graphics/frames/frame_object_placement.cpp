@@ -31,7 +31,7 @@ constexpr uint32_t kRecordDisplayBits =
 
 void CFrameObject::FillPlacement(CFramePlacement& record, CTexParagraph* paragraph) const {
     if (m_placement)
-        record.SetPlacementLetters(m_placement->ToLetters().c_str());
+        record.SetPlacementLetters(m_placement->ToLetters());
     record.m_width = m_width.GetValue();
     record.m_height = m_height.GetValue();
     record.m_depth = m_depth.GetValue();

@@ -3,7 +3,6 @@
 #include "foundation/fixed_point.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
-#include "graphics/frames/frame_defaults.h"
 
 #include <cstdlib>
 
@@ -12,22 +11,19 @@ CFramePlacement::CFramePlacement(void* target, uint16_t recordKind, CTexParagrap
 
 CFramePlacement::~CFramePlacement() = default;
 
-std::string CFramePlacement::GetDefaultLetters(bool plot, CDocumentHost* document) {
-    if (plot)
-        return CFrameDefaults().GetPlacementLetters(document);
+std::string CFramePlacement::GetDefaultLetters(CSettingsStore* settings) {
     CCharString value;
     CCharString item;
-    if (g_Settings)
-        g_Settings->GetString(SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS, value, SETTINGS_LEVEL_USER_MACHINE);
+    if (settings)
+        settings->GetString(SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS, value, SETTINGS_LEVEL_USER_MACHINE);
     CSettingsStore::GetListItem(value, 1, item);
     return item.GetString();
 }
 
-bool CFramePlacement::SetPlacementLetters(const char* letters) {
-    const std::string text = letters ? std::string(letters) : GetDefaultLetters(false, nullptr);
-    if (text == m_letters)
+bool CFramePlacement::SetPlacementLetters(const std::string& letters) {
+    if (letters == m_letters)
         return false;
-    m_letters = text;
+    m_letters = letters;
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-class CDocumentHost;
+class CSettingsStore;
 
 // What travels between a frame and its property pages: a copy of everything the pages edit (placement letters,
 // sizes, crop window, size limits, captions, key, name, the verbatim contents of a frame that names no picture and
@@ -42,11 +42,10 @@ public:
     CFramePlacement(const CFramePlacement&) = delete;
     CFramePlacement& operator=(const CFramePlacement&) = delete;
 
-    // The placement letters of new frames: plot frames from the frame defaults, other frames the first item of the
-    // graphics frame defaults setting.
-    static std::string GetDefaultLetters(bool plot, CDocumentHost* document);
-    // Null sets the defaults of picture frames; false when the letters equal the current ones.
-    bool SetPlacementLetters(const char* letters);
+    // The placement letters of new picture frames: the first item of the graphics frame defaults setting.
+    static std::string GetDefaultLetters(CSettingsStore* settings);
+    // False when the letters equal the current ones.
+    bool SetPlacementLetters(const std::string& letters);
     const std::string& GetPlacementLetters() const { return m_letters; }
     bool IsFloating() const { return m_letters.find('f') != std::string::npos; }
 

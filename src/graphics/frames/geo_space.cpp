@@ -15,7 +15,6 @@
 #include "foundation/frame_defaults_record.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/markup_bytes.h"
-#include "foundation/settings_store.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -91,7 +90,8 @@ CGeoSpace::CGeoSpace(uint16_t mode) : CFrameObject(GEOSPACE, mode) {}
 CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert)
     : CFrameObject(GEOSPACE, mode), m_session(CasSessionOf(insert.GetTarget())) {
     CDocumentHost* document = insert.GetTarget();
-    CFrameDefaults defaults;
+    m_settings = SettingsOf(document);
+    CFrameDefaults defaults(m_settings);
     m_flags = defaults.LoadFor(document);
     const bool inMath = GetMathStyle(mode) != STYLE_NONE;
     SetPlacementCode(
@@ -107,7 +107,7 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert)
 
     unsigned type = 0;
     insert.GetUnsigned(4, type);
-    m_record = std::make_unique<CPlotRecord>(nullptr, m_session);
+    m_record = std::make_unique<CPlotRecord>(nullptr, m_session, m_settings);
     m_record->SetPlotType(static_cast<int>(type));
     // The selection's math becomes the item as a block reads it back: a formula in text. A selection of a whole
     // formula is that formula already.
@@ -127,7 +127,7 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert)
         !m_session->MakeNewPlot(*m_record, document))
         return;
     // Its sheet, when the defaults ask for it at once, is opened by the editor once the frame stands in the document.
-    insert.SetUnsigned(1, GetPlotGeneralDefault(document, PLOT_GENERAL_OPEN_SHEET) ? 1 : 0);
+    insert.SetUnsigned(1, GetPlotGeneralDefault(document, m_settings, PLOT_GENERAL_OPEN_SHEET) ? 1 : 0);
 }
 
 CGeoSpace::CGeoSpace(const CGeoSpace& source, CTexParagraph* paragraph)
@@ -173,7 +173,7 @@ uint32_t CGeoSpace::GetDisplayFlags(bool resolve) const {
     uint32_t flags = m_flags;
     if (resolve && (flags & FRAME_USE_DEFAULT_DISPLAY))
         flags = (flags & ~FRAME_DISPLAY_MODE) |
-                (static_cast<uint32_t>(ReadGraphicsOptionFlags(g_Settings.get())) & FRAME_DISPLAY_MODE);
+                (static_cast<uint32_t>(ReadGraphicsOptionFlags(m_settings)) & FRAME_DISPLAY_MODE);
     flags |= FRAME_SIZES_KNOWN;
     if ((m_session && m_session->GetActiveEngine() != CCasSession::ENGINE_NONE) || !m_snapshotPath.empty())
         flags |= FRAME_PICTURE_AVAILABLE;
@@ -228,7 +228,7 @@ bool CGeoSpace::ReadProperty(const CPropertyValue& value) {
 }
 
 int CGeoSpace::ReadPropertyBlock(const std::string& block) {
-    m_record = std::make_unique<CPlotRecord>(nullptr, m_session);
+    m_record = std::make_unique<CPlotRecord>(nullptr, m_session, m_settings);
     CPropertyBlockReader reader(block.data(), block.size(), 0, 0, this, ReadPlotBlockEntry);
     CPropertyValue type;
     const bool typed =

@@ -11,7 +11,6 @@
 #include "foundation/frame_defaults_record.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/markup_bytes.h"
-#include "foundation/settings_store.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -150,6 +149,7 @@ std::unique_ptr<CDocObject> CGraphicFrame::Construct(int32_t, uint16_t mode, con
     auto frame = std::make_unique<CGraphicFrame>(mode);
     if (!request)
         return frame;
+    frame->m_settings = SettingsOf(request->owner);
     // A picture file chosen to insert: the frame is read from the markup the program writes for it. A frame of the
     // clipboard's picture is not made here.
     if (request->path.empty() || request->path.find('\'') != std::string::npos)
@@ -220,7 +220,7 @@ uint32_t CGraphicFrame::GetDisplayFlags(bool resolve) const {
     uint32_t flags = m_flags;
     if (resolve && (flags & FRAME_USE_DEFAULT_DISPLAY))
         flags = (flags & ~FRAME_DISPLAY_MODE) |
-                (static_cast<uint32_t>(ReadGraphicsOptionFlags(g_Settings.get())) & FRAME_DISPLAY_MODE);
+                (static_cast<uint32_t>(ReadGraphicsOptionFlags(m_settings)) & FRAME_DISPLAY_MODE);
     flags &= ~FRAME_PICTURE_AVAILABLE;
     if (m_pictureWidth > 0 && m_pictureHeight > 0)
         flags |= FRAME_PICTURE_AVAILABLE;
@@ -290,7 +290,7 @@ bool CGraphicFrame::ReadProperty(const CPropertyValue& value) {
     case PROPERTY_LANGUAGE:
         return false;
     case PROPERTY_DISPLAY:
-        m_flags = WithFrameDisplayWord(m_flags, text, static_cast<uint32_t>(ReadGraphicsOptionFlags(g_Settings.get())));
+        m_flags = WithFrameDisplayWord(m_flags, text, static_cast<uint32_t>(ReadGraphicsOptionFlags(m_settings)));
         return true;
     case PROPERTY_KEEP_ASPECT:
         m_flags = value.GetBoolean() ? m_flags | FRAME_KEEP_ASPECT : m_flags & ~FRAME_KEEP_ASPECT;

@@ -121,8 +121,8 @@ CGraphicsManager::CGraphicsManager(const CPathName& programFolder, const std::st
         settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_GRAPHIC_CACHE_SIZE, budget, SETTINGS_LEVEL_USER_MACHINE);
     m_budget = static_cast<uint32_t>(std::max(budget, 0));
     // Without a stored value the schema gives the letters "fbcm".
-    m_optionFlags = ReadGraphicsOptionFlags(g_Settings.get());
-    LoadFilterLists(programFolder);
+    m_optionFlags = ReadGraphicsOptionFlags(settings);
+    LoadFilterLists(programFolder, settings);
     CreateFilters();
     m_lastPurge = Now();
 }
@@ -141,11 +141,11 @@ int64_t CGraphicsManager::Now() const {
     return m_platform.clock ? m_platform.clock() : static_cast<int64_t>(time(nullptr));
 }
 
-void CGraphicsManager::LoadFilterLists(const CPathName& programFolder) {
-    m_importFilters.LoadSections(g_Settings.get(), kPictureKind, "I", programFolder, kNativeFamily);
+void CGraphicsManager::LoadFilterLists(const CPathName& programFolder, CSettingsStore* settings) {
+    m_importFilters.LoadSections(settings, kPictureKind, "I", programFolder, kNativeFamily);
     RemoveDuplicateExtensions(m_importFilters);
     m_importFilters.SortByField(5);
-    m_exportFilters.LoadSections(g_Settings.get(), kPictureKind, "E", programFolder, kNativeFamily);
+    m_exportFilters.LoadSections(settings, kPictureKind, "E", programFolder, kNativeFamily);
 }
 
 void CGraphicsManager::CreateFilters() {
@@ -209,7 +209,8 @@ bool CGraphicsManager::MakeTempPath(const std::string& extension, std::string& p
     if (chosen.empty())
         return false;
     const std::string folder = chosen.back() == '/' ? chosen : chosen + "/";
-    return TakeFreshName(kNameCounterLimit, 0600, [&](int) { return folder + MakeTempName() + extension; }, path);
+    return TakeFreshName(
+        kNameCounterLimit, 0600, [&](int) { return folder + MakeTempName() + extension; }, path);
 }
 
 bool CGraphicsManager::MakeNumberedPath(const std::string& folder, const std::string& stem,
@@ -217,7 +218,8 @@ bool CGraphicsManager::MakeNumberedPath(const std::string& folder, const std::st
     if (folder.empty() || stem.empty())
         return false;
     const std::string prefix = (folder.back() == '/' ? folder : folder + "/") + stem + "-";
-    return TakeFreshName(99999, 0666, [&](int n) { return prefix + std::to_string(n + 1) + extension; }, path);
+    return TakeFreshName(
+        99999, 0666, [&](int n) { return prefix + std::to_string(n + 1) + extension; }, path);
 }
 
 bool CGraphicsManager::MakeTempFolder(std::string& path) {

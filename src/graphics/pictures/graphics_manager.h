@@ -205,7 +205,7 @@ private:
     };
 
     int64_t Now() const;
-    void LoadFilterLists(const CPathName& programFolder);
+    void LoadFilterLists(const CPathName& programFolder, CSettingsStore* settings);
     void CreateFilters();
     void DeletePicture(int handle);
     void DeleteFiles(CGraphicFileEntry& entry) const;

@@ -44,10 +44,10 @@ public:
 // The settings of the English library, an application that records status texts and posted messages, a traffic
 // log in the test's folder, and a session whose connections make scripted engines. The settings are the program's
 // too: the plot records of the computations read their defaults there.
-class EngineSessionTest : public SettingsTest {
+class EngineSessionTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         m_app.m_folders[10002] = "/opt/tesvik";
         m_app.m_folders[10003] = Path("");
         m_session = std::make_unique<CComputationSession>(
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         m_session.reset();
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
 
     void SetSetting(int section, int key, int value) { Settings().SetInt(section, key, value, SETTINGS_LEVEL_USER); }

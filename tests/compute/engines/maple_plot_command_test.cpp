@@ -14,15 +14,15 @@ namespace {
 
 // A plot record as the session hands it to the Maple engine: its items (one LaTeX item each, their engine texts
 // given), the first item's variable x over -5..5 unless a case says otherwise, and no attribute values.
-class MaplePlotCommandTest : public SettingsTest {
+class MaplePlotCommandTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         RegisterMathObjects();
     }
 
-    static std::unique_ptr<CPlotRecord> Record(int type, int items = 1) {
-        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr);
+    std::unique_ptr<CPlotRecord> Record(int type, int items = 1) {
+        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, &Settings());
         record->SetPlotType(type);
         for (int n = 1; n <= items; ++n) {
             record->AddItemFromLatex(nullptr, "$x$", 3, nullptr);

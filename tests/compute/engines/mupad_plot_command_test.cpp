@@ -15,15 +15,15 @@ namespace {
 
 // The MuPAD plot command of plot records of plot number 7, whose items' engine texts are given; the attribute maps
 // of the plot spec are set by the cases where they say so.
-class MupadPlotCommandTest : public SettingsTest {
+class MupadPlotCommandTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         RegisterMathObjects();
     }
 
     std::unique_ptr<CPlotRecord> Record(int type, const std::vector<std::string>& texts) {
-        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr);
+        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, &Settings());
         record->SetPlotType(type);
         m_items = CByteBuffer();
         for (size_t n = 1; n <= texts.size(); ++n) {

@@ -1,10 +1,15 @@
 #include "controls_fixture.h"
+
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/custom_color_dlg.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
 #include "platform/modal/modal_seam.h"
 
 #include <QColorDialog>
 #include <QLineEdit>
+#include <filesystem>
+#include <stdlib.h>
 
 namespace {
 
@@ -12,15 +17,27 @@ class ColorComboTest : public ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        g_CustomColors.clear();
+        m_module.SetString(SECTION_CUSTOM_COLORS, "CustomColors");
+        m_module.SetString(KEY_CUSTOM_COLORS_COLOR, "Color");
+        char folder[] = "/tmp/tesvik-test-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+        // The application's settings store, whose named colours the choosers list.
+        const SettingsHiveFiles hives{CPathName((m_folder / "machine.conf").c_str()),
+                                      CPathName((m_folder / "config").c_str())};
+        g_Settings = std::make_unique<CSettingsStore>(nullptr, CPathName((m_folder / "tesvik.ins").c_str()),
+                                                      CPathName(), "tesvik", "1.0", hives);
     }
     void TearDown() override {
         SetModalAnswerer({});
         for (CColorCombo* combo : m_combos)
             delete combo;
-        g_CustomColors.clear();
+        g_Settings.reset();
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
         ControlsTest::TearDown();
     }
+    static CustomColorTable& Names() { return g_Settings->GetCustomColors().Table(); }
     CColorCombo& Make(ColorValue color) {
         auto* combo = new CColorCombo(&m_dialog, 6100 + static_cast<int>(m_combos.size()), 20, 26);
         combo->setGeometry(10, 10 + 40 * static_cast<int>(m_combos.size()), 300, 24);
@@ -33,8 +50,8 @@ protected:
     static std::vector<std::string> Entries(const CColorCombo& combo) {
         std::vector<std::string> entries;
         for (int index = 0; index < combo.count(); ++index) {
-            std::string entry = std::string(combo.EntryName(index).GetString()) + "=" +
-                                std::to_string(combo.EntryColor(index));
+            std::string entry =
+                std::string(combo.EntryName(index).GetString()) + "=" + std::to_string(combo.EntryColor(index));
             if (combo.itemText(index).toStdString() != combo.EntryName(index).GetString())
                 entry += " " + combo.itemText(index).toStdString();
             entries.push_back(entry);
@@ -52,6 +69,7 @@ protected:
         });
     }
 
+    std::filesystem::path m_folder;
     std::vector<CColorCombo*> m_combos;
     int m_notified = 0;
 };
@@ -65,7 +83,7 @@ TEST_F(ColorComboTest, WithoutNamedColoursBlackIsListed) {
 }
 
 TEST_F(ColorComboTest, AColourNotNamedIsAddedUnnamedToEveryChooser) {
-    g_CustomColors[0xEBCE87] = "Sky";
+    Names()[0xEBCE87] = "Sky";
     CColorCombo& first = Make(0x123456);
     EXPECT_EQ(Entries(first), (std::vector<std::string>{"Sky=15453831", "Unnamed0=1193046 <Unnamed0>"}));
     EXPECT_EQ(first.GetColor(), 0x123456u);
@@ -92,12 +110,12 @@ TEST_F(ColorComboTest, NamesAreGivenRefusedAndMoved) {
     EXPECT_EQ(Entries(second), Entries(first));
 
     first.SaveCustomColors();
-    EXPECT_EQ(g_CustomColors.size(), 1u);
-    EXPECT_STREQ(g_CustomColors[0x123456].GetString(), "Black");
+    EXPECT_EQ(Names().size(), 1u);
+    EXPECT_STREQ(Names()[0x123456].GetString(), "Black");
     first.clear();
     first.AddEntry(CCharString("Unnamed3"), 5, -1);
     first.SaveCustomColors();
-    EXPECT_TRUE(g_CustomColors.empty());
+    EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(ColorComboTest, TheColourDialogNamesThePickedColour) {

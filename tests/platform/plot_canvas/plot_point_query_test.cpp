@@ -68,7 +68,7 @@ protected:
     CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr);
     std::unique_ptr<CEngineConnection> m_connection;
     std::unique_ptr<CMapleEngine> m_engine;
-    CPlotRecord m_record{nullptr, nullptr};
+    CPlotRecord m_record{nullptr, nullptr, nullptr};
 };
 
 TEST_F(PlotPointQueryTest, TheQueryOfADrawnVertexGivesItsCoordinates) {

@@ -233,13 +233,13 @@ private:
     std::string Colour(int n) const {
         std::array<double, 1> red{}, green{}, blue{};
         if (const CPlotValue* value = m_record.FindEffectiveValue(n, m_record.GetItemColorAttribute(n)))
-            value->GetColorComponents(red, green, blue);
+            value->GetColorComponents(red, green, blue, m_record.GetNamedColors());
         return PlotFormatted("color=COLOR(RGB, %g, %g, %g)", red[0], green[0], blue[0]);
     }
     bool HasColour(int n) const {
         std::array<double, 1> red{}, green{}, blue{};
         const CPlotValue* value = m_record.FindEffectiveValue(n, m_record.GetItemColorAttribute(n));
-        return value && value->GetColorComponents(red, green, blue) > 0;
+        return value && value->GetColorComponents(red, green, blue, m_record.GetNamedColors()) > 0;
     }
     std::string LineOption(int n) const {
         const int width = m_record.GetLineWidth(n);
@@ -254,7 +254,7 @@ private:
     std::string ShadingName(int n) const {
         const CPlotValue* value = m_record.FindEffectiveValue(n, m_record.GetItemColorAttribute(n));
         unsigned table = 0;
-        const int choice = value ? value->GetColorChoice(table) : 0;
+        const int choice = value ? value->GetColorChoice(table, m_record.GetNamedColors()) : 0;
         if (table == RCDATA_SURFACE_COLOR_NAMES)
             return PlotTableName(RCDATA_ALT_SURFACE_COLOR_NAMES, PlotValueMap1(choice));
         return PlotTableName(RCDATA_CURVE_COLOR_NAMES, choice);

@@ -5,6 +5,7 @@
 #include "plots/plot_choices.h"
 #include "plots/plot_color.h"
 #include "plots/plot_coord_system.h"
+#include "plots/plot_record.h"
 #include "plots/plot_rgb.h"
 #include "plots/plot_value.h"
 
@@ -483,8 +484,9 @@ int CMupadPlotWriter::FormatColor(std::string& out, const CPlotValue& value, con
         return PWS_UNSUPPORTED;
     uint32_t first = 0;
     uint32_t second = 0;
-    const bool hasFirst = color->GetEntryRGB(first, 0);
-    const bool hasSecond = color->GetEntryRGB(second, 1);
+    CCustomColors* names = spec.GetRecord() ? spec.GetRecord()->GetNamedColors() : nullptr;
+    const bool hasFirst = color->GetEntryRGB(first, 0, names);
+    const bool hasSecond = color->GetEntryRGB(second, 1, names);
     const char* word = scheme == PCS_LINEAR       ? "Height"
                        : scheme == PCS_MONOCHROME ? "Monochrome"
                        : scheme == PCS_RAINBOW    ? "Rainbow"

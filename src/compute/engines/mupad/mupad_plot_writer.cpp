@@ -311,7 +311,7 @@ int CMupadPlotWriter::WriteObjectField(int id, std::string& out, CPlotSpec& spec
         if (found == spec.ItemAttributes(item).end())
             return PWS_ABSENT;
         std::array<double, 2> red{}, green{}, blue{};
-        const int entries = found->second.GetColorComponents(red, green, blue);
+        const int entries = found->second.GetColorComponents(red, green, blue, spec.GetRecord()->GetNamedColors());
         if (entries < 1)
             return PWS_BAD_VALUE;
         const size_t k = id == PTF_RGB_SECONDARY_COLOR && entries > 1 ? 1 : 0;

@@ -143,7 +143,7 @@ protected:
 
     // A plot of document 3 of the type, its first item the expression in the variables over -5..5 each.
     std::unique_ptr<CPlotRecord> PlotRecord(int type, std::vector<const char*> variables) {
-        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr);
+        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr);
         record->SetPlotType(type);
         record->AddItemFromLatex(nullptr, "$x$", 3, nullptr);
         record->FindItem(1)->attributes.clear();
@@ -388,7 +388,7 @@ TEST_F(MapleEngineTest, TheSeriesOrderOptionOrdersTheSeriesThatNameNone) {
 TEST_F(MapleEngineTest, PlotItemsAreSettledAndSentByTheRealEngine) {
     ASSERT_TRUE(m_connection->Start());
     Engine().LoadProgramLibraryWith({}, TESVIK_PROGRAM_DIR);
-    CPlotRecord record(nullptr, nullptr);
+    CPlotRecord record(nullptr, nullptr, nullptr);
     record.SetPlotType(PT_RECTANGULAR_2D);
     record.AddItemFromLatex(nullptr, "$x$", 3, nullptr);
     CByteBuffer answer;

@@ -72,7 +72,7 @@ protected:
     std::unique_ptr<CEngineConnection> m_connection;
     std::unique_ptr<CMapleEngine> m_engine;
     double m_ranges[6] = {};
-    CPlotRecord m_record{nullptr, nullptr};
+    CPlotRecord m_record{nullptr, nullptr, nullptr};
     CRecordingPlotCanvas m_canvas;
 };
 
@@ -178,7 +178,7 @@ TEST_F(MaplePlotDrawingTest, PointQueryOnALogAxisAnswersThePointUnderThePixel) {
         {PT_LOG_LOG, true, std::pow(10.0, 2 * fx), std::pow(10.0, -1 + 4 * fy)},
     };
     for (const auto& c : cases) {
-        CPlotRecord record(nullptr, nullptr);
+        CPlotRecord record(nullptr, nullptr, nullptr);
         record.SetEngineHandle(kIndex);
         record.SetPlotType(c.type);
         if (c.viewRange) {

@@ -345,7 +345,7 @@ public:
 };
 
 std::unique_ptr<CPlotRecord> SineRecord(int type) {
-    auto record = std::make_unique<CPlotRecord>(nullptr, nullptr);
+    auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr);
     record->SetPlotType(type);
     record->AddItemFromLatex(nullptr, "$x$", 3, nullptr);
     record->SetItemVarName(1, 1, "x");

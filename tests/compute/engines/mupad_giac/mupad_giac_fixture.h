@@ -16,12 +16,12 @@
 // the build puts the child and the engine library; engine errors shown in boxes. A fixture sets its options in
 // `SetOptions`, before the engine starts. The settings are the program's too: the plot records read their defaults
 // there.
-class MupadGiacTest : public SettingsTest {
+class MupadGiacTest : public OwnSettingsTest {
 protected:
     static constexpr int kMupadEngineId = 4;
 
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         RegisterGiacMupadServer(TESVIK_GIAC_CHILD);
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         m_connection =
@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override {
         m_connection.reset();
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
     virtual void SetOptions(CEngineConnection&) {}
 
