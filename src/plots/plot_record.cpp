@@ -30,7 +30,8 @@ CPlotRecord::CPlotRecord(const CPlotRecord& other, CTexParagraph* context)
       constrained(other.constrained), phi(other.phi), theta(other.theta), optionBits(other.optionBits),
       m_plotType(other.m_plotType), m_axisLabels(other.m_axisLabels), m_engineId(other.m_engineId),
       m_engineChanged(other.m_engineChanged), m_view(other.m_view), m_scene(other.m_scene), m_context(context),
-      m_session(other.m_session), m_settings(other.m_settings) {
+      m_session(context && context->GetCasSession() ? context->GetCasSession() : other.m_session),
+      m_settings(SettingsOf(context) ? SettingsOf(context) : other.m_settings) {
     for (size_t v = 0; v < m_varNames.size(); ++v) {
         if (other.m_varNames[v])
             m_varNames[v] = std::make_unique<std::string>(*other.m_varNames[v]);

@@ -41,8 +41,8 @@ public:
     // An empty record of type 0 for the engine that is active now in the session, whose engine makes and answers for
     // the plot (null: none does); the plot defaults it takes what it lacks from are read from the settings store.
     CPlotRecord(CTexParagraph* context, CCasSession* session, CSettingsStore* settings);
-    // A deep copy, in the other's session and with its settings, that holds no engine plot and must be computed
-    // again.
+    // A deep copy, in the session and with the settings of its context's document (the other's where the context
+    // has none), that holds no engine plot and must be computed again.
     CPlotRecord(const CPlotRecord& other, CTexParagraph* context);
     CPlotRecord& operator=(const CPlotRecord&) = delete;
     // Releases the engine's plot when the record holds one.

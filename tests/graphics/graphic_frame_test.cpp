@@ -4,7 +4,11 @@
 #include "document/objects/markup_placeholder.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/style_properties.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
 #include "graphics/frames/graphic_frame.h"
+#include "support/recording_owner.h"
+#include "support/settings_fixture.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
 
@@ -258,6 +262,44 @@ TEST_F(FrameTest, AFrameOnALineOfItsOwnIsAsWideAsTheLine) {
     ASSERT_NE(frame, nullptr);
     frame->Measure(0, state, MODE_TEXT, nullptr, &line, nullptr);
     EXPECT_EQ(frame->GetCachedBox(key).width, 14454 + 200);
+}
+
+// A frame read where no document holds it, as an engine's answer or a handed list is, and then copied into a
+// document's paragraph shows the default display mode of that document's settings.
+class FrameInDocumentTest : public OwnSettingsTest {
+protected:
+    void SetUp() override {
+        OwnSettingsTest::SetUp();
+        RegisterFrameObjects();
+    }
+    void TearDown() override {
+        SetObjectConstructor(FRAME, nullptr);
+        OwnSettingsTest::TearDown();
+    }
+
+    CBuiltKeywordCatalog m_catalog;
+    CTestStyleTable m_styles;
+};
+
+TEST_F(FrameInDocumentTest, ACopyIntoADocumentFollowsItsDefaultDisplayMode) {
+    // "c": pictures shown as pictures (mode 2).
+    ASSERT_TRUE(Settings().SetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS, CCharString("c"), SETTINGS_LEVEL_USER));
+    const std::string body = "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}" + kPicture;
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+    CTestTexParagraph loose;
+    CObjectList read(PARA, MODE_TEXT);
+    read.ReadLatex(&loose, MODE_TEXT, scanner);
+    auto* frame = dynamic_cast<CGraphicFrame*>(read.GetChildAt(1));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetDisplayFlags(true) & FRAME_DISPLAY_MODE, 0u) << "no document: the built-in mode";
+
+    CRecordingOwner owner;
+    owner.m_settings = &Settings();
+    CTestTexParagraph placed(nullptr, &owner);
+    const std::unique_ptr<CDocObject> copy = frame->Clone(&placed);
+    auto* placedFrame = dynamic_cast<CGraphicFrame*>(copy.get());
+    ASSERT_NE(placedFrame, nullptr);
+    EXPECT_EQ(placedFrame->GetDisplayFlags(true) & FRAME_DISPLAY_MODE, 2u);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ CFrameObject::CFrameObject(int32_t kind, uint16_t mode)
 CFrameObject::CFrameObject(const CFrameObject& source, CTexParagraph* paragraph)
     : CDocObject(source, paragraph), m_width(source.m_width), m_height(source.m_height), m_depth(source.m_depth),
       m_contentWidth(source.m_contentWidth), m_contentHeight(source.m_contentHeight), m_flags(source.m_flags),
-      m_settings(source.m_settings),
+      m_settings(SettingsOf(paragraph) ? SettingsOf(paragraph) : source.m_settings),
       m_placement(source.m_placement ? std::make_unique<CFramePlacementCode>(*source.m_placement) : nullptr),
       m_above(CloneCaption(source.m_above.get(), paragraph)), m_below(CloneCaption(source.m_below.get(), paragraph)),
       m_key(source.m_key), m_name(source.m_name) {

@@ -131,7 +131,8 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert)
 }
 
 CGeoSpace::CGeoSpace(const CGeoSpace& source, CTexParagraph* paragraph)
-    : CFrameObject(source, paragraph), m_session(source.m_session),
+    : CFrameObject(source, paragraph),
+      m_session(paragraph && paragraph->GetCasSession() ? paragraph->GetCasSession() : source.m_session),
       m_record(source.m_record ? std::make_unique<CPlotRecord>(*source.m_record, paragraph) : nullptr),
       m_visible(source.m_visible),
       m_keptArgument(source.m_keptArgument ? std::make_unique<std::string>(*source.m_keptArgument) : nullptr),
