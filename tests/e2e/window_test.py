@@ -2575,8 +2575,9 @@ def automation_over_the_bus():
                                  capture_output=True, text=True, timeout=timeout_seconds(30))
         seconds = time.time() - started
         answer = failing.stderr
-        check("org.tesvik.Editor.Error.SaveFailed" in answer and taken in answer and seconds < 5,
-              "the client hears within 5 s that the save failed, and why: %s (%.1f s)" % (answer, seconds))
+        check("org.tesvik.Editor.Error.SaveFailed" in answer and taken in answer and seconds < timeout_seconds(5),
+              "the client hears within %g s that the save failed, and why: %s (%.1f s)"
+              % (timeout_seconds(5), answer, seconds))
         settle()
         check(visible_windows() == windows, "no window appears")
         check(os.listdir(taken) == ["inside.txt"] and read(os.path.join(taken, "inside.txt")) == b"kept",
@@ -3502,7 +3503,8 @@ def compute_stop():
             box, text = message_box("Information", 1)
             check(box is not None and "stopped" in text,
                   "a message says the computation was stopped: %s (see %s)" % (text, shot))
-            check(found is not None and took < 1.0, "control is back %.2f s after Escape" % took)
+            check(found is not None and took < timeout_seconds(1),
+                  "control is back %.2f s after Escape (at most %g s)" % (took, timeout_seconds(1)))
             if box is not None:
                 key("Return")
             focused_window("stop.tex")
@@ -3562,9 +3564,9 @@ def compute_stop_then_save(kill=False):
                 if not program.running():
                     return
                 wanted = original.replace(b" one.", b" one.%s" % (b"Z" * (n + 1)))
-                check(saved == wanted and took < 3,
-                      "save %d after the stop writes the file in %.1f s, nothing of the Expand in it: %r"
-                      % (n + 1, took, saved))
+                check(saved == wanted and took < timeout_seconds(3),
+                      "save %d after the stop writes the file in %.1f s (at most %g s), nothing of the Expand in it: %r"
+                      % (n + 1, took, timeout_seconds(3), saved))
         finally:
             program.stop()
 
@@ -6095,13 +6097,15 @@ def automation_unattended():
             name = gdbus("/Application", "org.freedesktop.DBus.Properties.Get", "org.tesvik.Editor.Application",
                          "FullName")
             read_seconds = time.time() - started
-            check(name is not None and read_seconds < 1,
-                  "another client's FullName read is answered within 1 s: %s in %.2f s" % (name, read_seconds))
+            check(name is not None and read_seconds < timeout_seconds(1),
+                  "another client's FullName read is answered within %g s: %s in %.2f s"
+                  % (timeout_seconds(1), name, read_seconds))
             opening.join(30)
             path, error = answers.get("open", (None, "no answer"))
             check(path is None and error.startswith("org.tesvik.Editor.Error.OpenFailed") and missing in error
-                  and answers.get("seconds", 99) < 5,
-                  "Open of a missing file answers an error naming it within 5 s: %s %s" % (error, answers))
+                  and answers.get("seconds", 99) < timeout_seconds(5),
+                  "Open of a missing file answers an error naming it within %g s: %s %s"
+                  % (timeout_seconds(5), error, answers))
             settle()
             check(visible_windows() == windows, "no window appears")
             client.close()
