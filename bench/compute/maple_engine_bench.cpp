@@ -26,14 +26,14 @@ struct ProgramSetting {
 
     std::unique_ptr<CEngineConnection> Connection() {
         return std::make_unique<CEngineConnection>(
-            kMapleId, log, nullptr, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+            kMapleId, log, nullptr, &app, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                 return std::make_unique<CMapleEngine>(connection);
             });
     }
 
     CResourceModule module;
     CFakeApp app;
-    CTrafficLog log = CTrafficLog::ForProgram(nullptr);
+    CTrafficLog log = CTrafficLog::ForProgram(nullptr, nullptr);
 };
 
 void BM_MapleEvaluateExpansion(benchmark::State& state) {

@@ -43,7 +43,7 @@ struct PlotSetting {
         RegisterGiacMupadServer(TESVIK_PROGRAM_DIR "/tesvik-giac");
         app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         connection = std::make_unique<CEngineConnection>(
-            kMupadId, log, nullptr, [](int, CEngineConnection& made) -> std::unique_ptr<CCasEngine> {
+            kMupadId, log, nullptr, &app, [](int, CEngineConnection& made) -> std::unique_ptr<CCasEngine> {
                 return std::make_unique<CMupadEngine>(made);
             });
         started = connection->Start() &&
@@ -68,7 +68,7 @@ struct PlotSetting {
 
     CResourceModule module;
     CFakeApp app;
-    CTrafficLog log = CTrafficLog::ForProgram(nullptr);
+    CTrafficLog log = CTrafficLog::ForProgram(nullptr, nullptr);
     std::unique_ptr<CEngineConnection> connection;
     bool started = false;
     CPlotRecord record{nullptr, nullptr};

@@ -3,7 +3,6 @@
 #include "app/main_frame.h"
 #include "app/program_session.h"
 #include "app/tesvik_app.h"
-#include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_ids.h"
 #include "foundation/doc_services.h"

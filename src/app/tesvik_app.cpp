@@ -71,7 +71,7 @@ CTesvikApp::~CTesvikApp() {
 
 CSpellChecker& CTesvikApp::GetSpellChecker() {
     if (!m_spellChecker)
-        m_spellChecker = std::make_unique<CSpellChecker>(g_Settings.get(), g_MessageService.get());
+        m_spellChecker = std::make_unique<CSpellChecker>(g_Settings.get(), g_MessageService.get(), this);
     return *m_spellChecker;
 }
 

@@ -250,7 +250,7 @@ void CTesvikApp::CreateSettings() {
     CPathName installFile = CPathName::FromNative(m_modulePath);
     installFile.ChangeExtension(CCharString(".ins"));
     const SettingsHiveFiles hives{CPathName::FromNative(m_programFolder + "settings.conf"),
-                                  CPathName::FromNative(m_settingsFolder)};
+                                  CPathName::FromNative(m_settingsFolder), CPathName::FromNative(GetUserStateFile())};
     g_Settings = std::make_unique<CSettingsStore>(&m_keyNameBuffer, installFile, CPathName(),
                                                   CRegistryStore::DEFAULT_ROOT, GetVersionText(), hives);
 }
@@ -311,7 +311,7 @@ void CTesvikApp::CreateServices() {
     g_UrlFileHook = &m_urlHook;
     // The function keys bound to tags for every style; each style table reads them from the settings.
     m_styleEntryTable = std::make_unique<CTagKeyTable>();
-    m_casSession = MakeProgramSession(g_Settings.get());
+    m_casSession = MakeProgramSession(g_Settings.get(), this);
     g_CasSession = m_casSession.get();
 }
 

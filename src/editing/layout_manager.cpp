@@ -39,6 +39,10 @@ CMessageService* CLayoutManager::GetMessageService() const {
     return m_content ? MessageServiceOf(m_content->GetDocumentHost()) : nullptr;
 }
 
+CAppServices* CLayoutManager::GetAppServices() const {
+    return m_content ? AppServicesOf(m_content->GetDocumentHost()) : nullptr;
+}
+
 LayoutKey CLayoutManager::Key() const {
     return m_editor;
 }

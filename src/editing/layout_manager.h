@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAppServices;
 class CDocContent;
 class CDocStyleTable;
 class CCharString;
@@ -121,6 +122,8 @@ public:
     // The message service of the content's host, which holds messages and view updates back while the view's lines
     // are inconsistent; null without one.
     CMessageService* GetMessageService() const;
+    // The application services of the content's host; null without them.
+    CAppServices* GetAppServices() const;
 
 private:
     // Scroll types of the block: a line for a caret move (the window brought up to date first), lines moved on the

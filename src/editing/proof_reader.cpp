@@ -86,12 +86,12 @@ bool GetLanguageInfo(CSettingsStore* settings, int language, int item, CCharStri
     return !text.IsEmpty();
 }
 
-CCharString ResolveDictionaryPath(const CCharString& folder, const CCharString& name) {
+CCharString ResolveDictionaryPath(CAppServices* app, const CCharString& folder, const CCharString& name) {
     if (name.Find('/') >= 0)
         return name;
     CCharString base = folder;
     if (!base.IsEmpty() && base[0] != '/') {
-        CCharString program = AppPathSetting(CAppServices::FOLDER_PROGRAM_TOO);
+        CCharString program = AppFolder(app, CAppServices::FOLDER_PROGRAM_TOO);
         if (!program.IsEmpty() && program[program.GetLength() - 1] != '/')
             program += '/';
         base = program + base;
@@ -101,8 +101,8 @@ CCharString ResolveDictionaryPath(const CCharString& folder, const CCharString& 
     return base + name;
 }
 
-CProofReader::CProofReader(CSettingsStore* settings, CMessageService* messages)
-    : m_settings(settings), m_messages(messages) {}
+CProofReader::CProofReader(CSettingsStore* settings, CMessageService* messages, CAppServices* app)
+    : m_settings(settings), m_messages(messages), m_app(app) {}
 
 CProofReader::~CProofReader() = default;
 
@@ -117,7 +117,7 @@ bool CProofReader::BeginSession(int language, unsigned options, int32_t scope, C
             m_language = 0;
             return false;
         }
-        m_folder = ResolveDictionaryPath(folder, "");
+        m_folder = ResolveDictionaryPath(m_app, folder, "");
         m_language = language;
     }
     if (!OpenLanguage(language))

@@ -1,5 +1,7 @@
 #include "foundation/app_services.h"
 
+#include "foundation/code_pages.h"
+
 namespace {
 
 CAppServices* g_appServices = nullptr;
@@ -12,4 +14,27 @@ CAppServices* GetAppServices() {
 
 void SetAppServices(CAppServices* app) {
     g_appServices = app;
+}
+
+CCharString AppFolder(CAppServices* app, int id) {
+    return app ? app->GetFolder(id) : CCharString();
+}
+
+CCharString ResolveResourcePath(CAppServices* app, const CCharString& file) {
+    if (file.IsEmpty() || file[0] == '/')
+        return file;
+    CCharString folder = AppFolder(app, CAppServices::FOLDER_RESOURCES);
+    if (folder.IsEmpty())
+        return file;
+    if (folder[folder.GetLength() - 1] != '/')
+        folder += "/";
+    return folder + file;
+}
+
+int AnsiCodePageOf(CAppServices* app) {
+    return app ? app->GetAnsiCodePage() : GetAnsiCodePage();
+}
+
+int InputCodePageOf(CAppServices* app) {
+    return app ? app->GetInputCodePage() : GetAnsiCodePage();
 }

@@ -67,7 +67,7 @@ bool Ask(int type, unsigned id, const CCharString& first, const CCharString& sec
 } // namespace
 
 bool CDocStyleTable::LocateStyleFile(StyleFileSlots& slots, bool force) {
-    const CCharString folder = GetStyleFolder(m_settings);
+    const CCharString folder = GetStyleFolder(m_settings, m_app);
     const CCharString defaultPath = JoinPath(folder, ResString(STR_DEFAULT_STYLE_FILE));
     CCharString candidate = defaultPath;
     CCharString text = SlotPath(slots.path);
@@ -127,7 +127,8 @@ bool CDocStyleTable::LoadStyleFile(const CPathName& path) {
     CProfileFile file(path, true);
     // Only a style file of the style folder is rewritten by a load: a document cannot make the program edit a file
     // elsewhere.
-    const bool writable = IsInsideFolder(text, GetStyleFolder(m_settings)) && file.Open(CProfileFile::MODE_WRITE);
+    const bool writable =
+        IsInsideFolder(text, GetStyleFolder(m_settings, m_app)) && file.Open(CProfileFile::MODE_WRITE);
     if (!writable && !file.Open(CProfileFile::MODE_READ)) {
         ShowMessage(MSG_WARNING, MSG_STYLE_FILE_UNREADABLE, text.GetString());
         return false;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class CAppServices;
 class CByteBuffer;
 class CInputState;
 class CProfileFile;
@@ -73,8 +74,9 @@ public:
     enum : int { LIST_ALL = 1, LIST_EDITOR = 2 };
 
     // The settings store (null for none) gives the style folder, the tags that settings sections define and the
-    // program's function keys; `programKeys` holds those keys, which the application owns (null for none).
-    explicit CDocStyleTable(CSettingsStore* settings, CTagKeyTable* programKeys = nullptr);
+    // program's function keys; the application services (null for none) the resource folder that holds the default
+    // style folder; `programKeys` holds the function keys, which the application owns (null for none).
+    CDocStyleTable(CSettingsStore* settings, CAppServices* app, CTagKeyTable* programKeys = nullptr);
     ~CDocStyleTable() override;
 
     // Tags.
@@ -241,4 +243,5 @@ private:
     CPathName m_styleFile;
     std::vector<BuiltInTag> m_builtInTags;
     CSettingsStore* m_settings;
+    CAppServices* m_app;
 };

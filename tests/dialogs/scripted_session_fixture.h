@@ -4,6 +4,7 @@
 
 #include "app/program_session.h"
 #include "compute/engines/computation_session.h"
+#include "foundation/app_services.h"
 #include "foundation/cas_session.h"
 #include "foundation/settings_store.h"
 #include "platform/modal/modal_seam.h"
@@ -18,7 +19,8 @@ protected:
     void SetUp() override {
         DialogsTest::SetUp();
         m_programSession = g_CasSession;
-        m_session = std::make_unique<CComputationSession>(g_Settings.get(), CTrafficLog::ForProgram(g_Settings.get()),
+        m_session = std::make_unique<CComputationSession>(g_Settings.get(), GetAppServices(),
+                                                          CTrafficLog::ForProgram(g_Settings.get(), GetAppServices()),
                                                           m_script.Factory());
         g_CasSession = m_session.get();
     }

@@ -47,6 +47,7 @@ protected:
         m_content = std::make_unique<CDocContent>(&m_scratch, m_settings);
         m_content->SetRecordStore(std::move(store));
         m_host.m_messages = &m_messages;
+        m_host.m_app = &m_app;
         m_content->SetDocumentHost(&m_host);
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CTexParagraphImpl>(id, owner);

@@ -98,7 +98,7 @@ protected:
         m_folder = name;
         std::ofstream(m_folder + "/pic.png") << "picture";
         EditControllerFixture::SetUp();
-        auto store = std::make_unique<CGraphicsStore>(nullptr, nullptr);
+        auto store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &m_app);
         m_store = store.get();
         m_store->SetDocumentFolders((m_folder + "/doc.tex").c_str(), nullptr);
         m_content->SetGraphicsStore(std::move(store));

@@ -524,7 +524,7 @@ class EditRangeCopyPicturesTest : public EditRangeCopyPasteTest {
 protected:
     void SetUp() override {
         EditRangeCopyPasteTest::SetUp();
-        auto store = std::make_unique<CGraphicsStore>(nullptr, nullptr);
+        auto store = std::make_unique<CGraphicsStore>(nullptr, nullptr, nullptr);
         m_store = store.get();
         m_content->SetGraphicsStore(std::move(store));
         m_store->SetDocumentFolders(m_folder.Path("doc.tex").c_str(), nullptr);
@@ -596,7 +596,7 @@ TEST_F(EditRangeCopyPicturesTest, AFramePastedIntoADocumentElsewhereFindsItsPict
                                              Text(Record(""))));
     CopyParagraphs(3, 4);
     // The same content stands for the other document: its folder is elsewhere and its store new.
-    auto other = std::make_unique<CGraphicsStore>(nullptr, nullptr);
+    auto other = std::make_unique<CGraphicsStore>(nullptr, nullptr, nullptr);
     m_store = other.get();
     m_content->SetGraphicsStore(std::move(other));
     std::filesystem::create_directories(m_folder.Path("elsewhere"));

@@ -19,7 +19,7 @@ public:
     using Sender = std::function<void(CCommandMessage&)>;
 
     CKnownWordsReader(CMessageService* messages, std::set<std::u16string> known, Sender sender)
-        : CProofReader(nullptr, messages), m_known(std::move(known)), m_sender(std::move(sender)) {}
+        : CProofReader(nullptr, messages, nullptr), m_known(std::move(known)), m_sender(std::move(sender)) {}
 
     int GetEngineState() const override { return 3; }
     int CheckWord(const std::u16string& word, bool endsWithPeriod) override {

@@ -12,7 +12,7 @@
 class CListChecker : public CProofReader {
 public:
     explicit CListChecker(std::vector<std::u16string> reported)
-        : CProofReader(nullptr, nullptr), m_reported(std::move(reported)) {}
+        : CProofReader(nullptr, nullptr, nullptr), m_reported(std::move(reported)) {}
 
     bool CheckWordRecord(CProofingSession& session) override {
         m_asked.emplace_back(session.GetWord(), session.m_flags[CProofingSession::FLAG_FOLLOWS_WORD]);

@@ -28,7 +28,7 @@ protected:
             ASSERT_TRUE(Settings().WriteValue(key, CCharString(entry), SETTINGS_LEVEL_USER));
         }
         m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform, &Settings());
-        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), &Settings());
+        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), &Settings(), nullptr);
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
     }
     void TearDown() override {

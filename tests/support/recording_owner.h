@@ -6,7 +6,7 @@
 #include <vector>
 
 // An owner that records the notices of its paragraphs (channel, kind) and answers for a read-only document with the
-// settings store it is given.
+// settings store and application services it is given.
 class CRecordingOwner : public CParagraphOwner {
 public:
     int OnParagraphNotice(CParagraph&, int type, int code, const COwnerNotice&) override {
@@ -17,7 +17,9 @@ public:
     CDocumentHost* GetDocumentHost() override { return nullptr; }
     bool IsReadOnly() override { return true; }
     CSettingsStore* GetSettings() const override { return m_settings; }
+    CAppServices* GetAppServices() const override { return m_app; }
 
     std::vector<std::pair<int, int>> m_notices;
     CSettingsStore* m_settings = nullptr;
+    CAppServices* m_app = nullptr;
 };

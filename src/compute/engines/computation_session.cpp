@@ -25,9 +25,9 @@ constexpr int kMupadOptionKeys[] = {809, 810, 811, 812, 813};
 
 } // namespace
 
-CComputationSession::CComputationSession(CSettingsStore* settings, CTrafficLog log,
+CComputationSession::CComputationSession(CSettingsStore* settings, CAppServices* app, CTrafficLog log,
                                          CEngineConnection::EngineFactory factory, ComputationFactory computations)
-    : m_settings(settings), m_log(std::move(log)), m_factory(std::move(factory)),
+    : m_settings(settings), m_app(app), m_log(std::move(log)), m_factory(std::move(factory)),
       m_computations(std::move(computations)) {
     ReadUserSettings();
     m_operationSource.FromResource(kDefaultOperations);
@@ -58,7 +58,7 @@ bool CComputationSession::SelectEngine(int engine) {
     CEngineConnection* connection = FindConnection(engine);
     std::unique_ptr<CEngineConnection> created;
     if (!connection) {
-        created = std::make_unique<CEngineConnection>(engine, m_log, m_settings, m_factory, &m_commandStop);
+        created = std::make_unique<CEngineConnection>(engine, m_log, m_settings, m_app, m_factory, &m_commandStop);
         ApplyEngineOptions(*created, engine);
         connection = created.get();
     }
@@ -111,7 +111,7 @@ std::unique_ptr<CComputation> CComputationSession::NewComputation(const CCommand
 
 bool CComputationSession::EnsureEngineLibrary(CComputation& computation) {
     return m_activeConnection &&
-           m_activeConnection->LoadProgramLibrary(computation, AppPathSetting(CAppServices::FOLDER_PROGRAM));
+           m_activeConnection->LoadProgramLibrary(computation, AppFolder(m_app, CAppServices::FOLDER_PROGRAM));
 }
 
 bool CComputationSession::Evaluate(CByteBuffer& buffer, int mode) {
@@ -182,7 +182,7 @@ void CComputationSession::SetLastDefinitionName(const char* name) {
     m_lastDefinitionName = name ? std::make_unique<CCharString>(name) : nullptr;
 }
 
-std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings) {
-    return std::make_unique<CComputationSession>(settings, CTrafficLog::ForProgram(settings), &MakeProgramEngine,
-                                                 &MakeEngineComputation);
+std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings, CAppServices* app) {
+    return std::make_unique<CComputationSession>(settings, app, CTrafficLog::ForProgram(settings, app),
+                                                 &MakeProgramEngine, &MakeEngineComputation);
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class CAppServices;
 class CObjectList;
 class CSettingsStore;
 
@@ -34,10 +35,11 @@ public:
     // Document properties of the definitions: 19 the ordinary ones, 20 to 22 the function names of engines 1, 2, 4.
     enum : int { PROPERTY_DEFINITIONS = 19 };
 
-    // Options 0-7 are read from the user's settings (null reads none), which the connections are given too; the
-    // factory makes the engine objects of the connections.
-    CComputationSession(CSettingsStore* settings, CTrafficLog log, CEngineConnection::EngineFactory factory,
-                        ComputationFactory computations = nullptr);
+    // Options 0-7 are read from the user's settings (null reads none), which the connections are given too, with the
+    // application services whose program folder holds the engines (null for none); the factory makes the engine
+    // objects of the connections.
+    CComputationSession(CSettingsStore* settings, CAppServices* app, CTrafficLog log,
+                        CEngineConnection::EngineFactory factory, ComputationFactory computations = nullptr);
     // Every connection stops its engine.
     ~CComputationSession() override;
 
@@ -166,6 +168,7 @@ public:
     // The user's settings the session reads; null without them.
     CSettingsStore* GetSettings() const { return m_settings; }
     int GetDocumentId(CDocumentHost* document) override;
+    CAppServices* GetAppServices() const override { return m_app; }
     const CResourceCatalog* GetOperationNameTable(bool active) const override;
     int FindDefinition(const char* name, int length, int documentId) override;
     bool TranslateFunctionName(const char* qualifiedKey, CByteBuffer& out) const override {
@@ -237,6 +240,7 @@ private:
     static void ReportSkippedEntry(std::string_view text);
 
     CSettingsStore* m_settings;
+    CAppServices* m_app;
     CTrafficLog m_log;
     CEngineConnection::EngineFactory m_factory;
     // Shared by the connections: a stopped evaluation of a user command ends the command's evaluations.
@@ -268,4 +272,4 @@ private:
 };
 
 // The program's session over the user's settings, which the application makes at start-up and owns.
-std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings);
+std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings, CAppServices* app);

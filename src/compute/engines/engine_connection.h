@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class CAppServices;
 class CSettingsStore;
 class CTrafficLog;
 
@@ -37,10 +38,11 @@ public:
     // The most of a command that the status bar echoes.
     enum : int { ECHO_LIMIT = 200 };
 
-    // The settings are the user's (the engine's folders and limits; null reads none). The latch, when given, is the
+    // The settings are the user's (the engine's folders and limits; null reads none); the application's program
+    // folder holds the kernel and libraries the settings do not place (null for none). The latch, when given, is the
     // session's: a stop that ends an evaluation of a user command latches it.
-    CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings, EngineFactory factory,
-                      CCommandStopLatch* commandStop = nullptr);
+    CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings, CAppServices* app,
+                      EngineFactory factory, CCommandStopLatch* commandStop = nullptr);
     CEngineConnection(const CEngineConnection&) = delete;
     CEngineConnection& operator=(const CEngineConnection&) = delete;
     // Quits and deletes the engine.
@@ -135,6 +137,7 @@ private:
     int m_engineId;
     CTrafficLog& m_log;
     CSettingsStore* m_settings;
+    CAppServices* m_app;
     EngineFactory m_factory;
     CCommandStopLatch* m_commandStop;
     CCatalogSource m_operationSource;

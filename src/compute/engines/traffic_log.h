@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CAppServices;
 class CSettingsStore;
 
 // The engine traffic log: a text file that each record is appended to, the file opened and closed around every
@@ -15,9 +16,9 @@ class CTrafficLog {
 public:
     CTrafficLog(const CPathName& path, int64_t capBytes);
 
-    // The log of the program: string 4429 in the settings folder, capped by setting {797,4437} (megabytes) of the
-    // store (10 without one).
-    static CTrafficLog ForProgram(CSettingsStore* settings);
+    // The log of the program: string 4429 in the application's settings folder, capped by setting {797,4437}
+    // (megabytes) of the store (10 without one).
+    static CTrafficLog ForProgram(CSettingsStore* settings, CAppServices* app);
     // The time-stamp of a record: the long local date and time, the milliseconds, two blanks.
     static CCharString FormatStamp(const CTimeValue& time, int milliseconds);
     static CCharString StampNow();

@@ -2,7 +2,6 @@
 
 #include "app/program_session.h"
 #include "dialogs/controls/settings_controls.h"
-#include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"

@@ -3,7 +3,6 @@
 #include "app/program_session.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
-#include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"

@@ -5,7 +5,6 @@
 #include "app/tesvik_app.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
-#include "foundation/app_accessors.h"
 #include "foundation/cas_session.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"

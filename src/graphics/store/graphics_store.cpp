@@ -1,6 +1,6 @@
 #include "graphics/store/graphics_store.h"
 
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/char_string.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -19,7 +19,8 @@ std::string WithSeparator(const std::string& folder) {
 
 } // namespace
 
-CGraphicsStore::CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings) : m_manager(manager) {
+CGraphicsStore::CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings, CAppServices* app)
+    : m_manager(manager) {
     CCharString extension;
     if (settings)
         settings->GetString(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_TEMP_EXTENSION, extension,
@@ -27,7 +28,7 @@ CGraphicsStore::CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settin
     m_tempExtension = extension.IsEmpty() ? kDefaultTempExtension : extension.GetString();
     if (m_tempExtension.front() != '.')
         m_tempExtension.insert(0, ".");
-    SetFolder(FOLDER_PROGRAM, AppPathSetting(kProgramPictureFolder).GetString());
+    SetFolder(FOLDER_PROGRAM, AppFolder(app, kProgramPictureFolder).GetString());
 }
 
 CGraphicsStore::~CGraphicsStore() {

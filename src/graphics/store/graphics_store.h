@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CAppServices;
 class CByteBuffer;
 class CSettingsStore;
 // The file entries of one frame's property block, as the frame-text hooks collect them.
@@ -32,9 +33,9 @@ public:
     using AliasRenames = std::map<std::string, std::string>;
 
     // The temporary extension comes from the user's settings (".svg" without them), the program's picture folder from
-    // its folder 10008. The pictures live in the manager, which outlives the store; without one the store keeps file
-    // references only.
-    CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings);
+    // the application's folder 10008 (none without an application). The pictures live in the manager, which outlives
+    // the store; without one the store keeps file references only.
+    CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings, CAppServices* app);
     ~CGraphicsStore() override;
 
     // The document's content.

@@ -27,8 +27,9 @@ protected:
     void SetUp() override {
         EngineSessionTest::SetUp();
         RegisterMathObjects();
-        m_session = std::make_unique<CComputationSession>(&Settings(), CTrafficLog::ForProgram(&Settings()),
-                                                          m_script.Factory(), &MakeEngineComputation);
+        m_session =
+            std::make_unique<CComputationSession>(&Settings(), &m_app, CTrafficLog::ForProgram(&Settings(), &m_app),
+                                                  m_script.Factory(), &MakeEngineComputation);
         m_host.m_id = 3;
     }
 

@@ -22,8 +22,9 @@ class DefinitionsTest : public EngineSessionTest {
 protected:
     void SetUp() override {
         EngineSessionTest::SetUp();
-        m_session = std::make_unique<CComputationSession>(&Settings(), CTrafficLog::ForProgram(&Settings()),
-                                                          m_script.Factory(), DefinitionsComputations(m_kinds));
+        m_session =
+            std::make_unique<CComputationSession>(&Settings(), &m_app, CTrafficLog::ForProgram(&Settings(), &m_app),
+                                                  m_script.Factory(), DefinitionsComputations(m_kinds));
         m_document.m_id = 5;
         m_document.m_path = PathName("doc.tex");
         SetOptions(2, 2);

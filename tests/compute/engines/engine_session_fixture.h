@@ -50,8 +50,8 @@ protected:
         SettingsTest::SetUp();
         m_app.m_folders[10002] = "/opt/tesvik";
         m_app.m_folders[10003] = Path("");
-        m_session = std::make_unique<CComputationSession>(&Settings(), CTrafficLog::ForProgram(&Settings()),
-                                                          m_script.Factory());
+        m_session = std::make_unique<CComputationSession>(
+            &Settings(), &m_app, CTrafficLog::ForProgram(&Settings(), &m_app), m_script.Factory());
     }
     void TearDown() override {
         m_session.reset();

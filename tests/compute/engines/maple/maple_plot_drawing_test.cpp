@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         OwnSettingsTest::SetUp();
         m_connection =
-            std::make_unique<CEngineConnection>(kDrawingEngineId, m_log, &Settings(),
+            std::make_unique<CEngineConnection>(kDrawingEngineId, m_log, &Settings(), &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                                                     return std::make_unique<CMapleEngine>(connection);
                                                 });
@@ -68,7 +68,7 @@ protected:
     }
 
     CFakeApp m_app;
-    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr);
+    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr);
     std::unique_ptr<CEngineConnection> m_connection;
     std::unique_ptr<CMapleEngine> m_engine;
     double m_ranges[6] = {};

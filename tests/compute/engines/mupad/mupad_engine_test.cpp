@@ -57,10 +57,11 @@ protected:
             return std::make_unique<CScriptedEngineServer>(m_script, m_calls, &m_waiter);
         });
         RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], {});
-        m_connection = std::make_unique<CEngineConnection>(
-            kMupadId, m_log, &Settings(), [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                return std::make_unique<CMupadEngine>(connection);
-            });
+        m_connection =
+            std::make_unique<CEngineConnection>(kMupadId, m_log, &Settings(), &m_app,
+                                                [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                                                    return std::make_unique<CMupadEngine>(connection);
+                                                });
         m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
         m_connection->SetOption(CEngineConnection::OPTION_DIGITS, 10);
         m_connection->SetOption(CEngineConnection::OPTION_SERIES_ORDER, 6);
@@ -102,7 +103,7 @@ protected:
     }
 
     CFakeApp m_app;
-    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr);
+    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr);
     CScriptedEventWaiter m_waiter;
     std::shared_ptr<CScriptedEngineServer::Script> m_script = std::make_shared<CScriptedEngineServer::Script>();
     std::shared_ptr<std::vector<CScriptedEngineServer::Call>> m_calls =
