@@ -34,7 +34,7 @@ struct ProgramSetting {
 
     CResourceModule module;
     CFakeApp app;
-    CTrafficLog log = CTrafficLog::ForProgram(nullptr, nullptr);
+    CTrafficLog log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
 };
 
 void BM_MapleEvaluateExpansion(benchmark::State& state) {

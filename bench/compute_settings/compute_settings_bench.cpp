@@ -83,10 +83,10 @@ int main(int argc, char** argv) {
     } else {
         // The program's session over its settings with computations of stored definitions, until the computation
         // object joins.
-        auto session =
-            std::make_unique<CComputationSession>(g_Settings.get(), g_MessageService.get(), &app,
-                                                  CTrafficLog::ForProgram(g_Settings.get(), g_MessageService.get()),
-                                                  &MakeProgramEngine, DefinitionsComputations({}));
+        auto session = std::make_unique<CComputationSession>(
+            g_Settings.get(), g_MessageService.get(), &app,
+            CTrafficLog::ForProgram(g_Settings.get(), g_MessageService.get(), &app), &MakeProgramEngine,
+            DefinitionsComputations({}));
         programSession = g_CasSession;
         g_CasSession = session.get();
         CDocumentHost* host = document->GetDocumentHost();

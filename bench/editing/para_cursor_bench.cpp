@@ -30,7 +30,7 @@ void Visit(CParaCursor& cursor, CDocContent& content) {
 // paragraph the cache let go is read again from its record into objects, text and math.
 void BM_WalkParagraphsThroughCursor(benchmark::State& state) {
     const CBuiltKeywordCatalog catalogue;
-    CDocStyleTable styles(nullptr);
+    CDocStyleTable styles(nullptr, nullptr);
     RegisterMathObjects();
     CScratchFolder folder;
     CRecordStore scratch;

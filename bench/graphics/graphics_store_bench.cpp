@@ -52,7 +52,7 @@ void BM_SaveAndReopenDocument(benchmark::State& state) {
     const std::vector<std::string> paragraphs = Paragraphs(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::vector<CByteBuffer> records(paragraphs.size());
-        CGraphicsStore opened(nullptr, nullptr, nullptr);
+        CGraphicsStore opened(nullptr, nullptr, nullptr, nullptr);
         opened.SetDocumentFolders(document.c_str(), nullptr);
         {
             CGraphicsModeScope loading(opened, GRAPHICS_MODE_LOADING);
@@ -66,7 +66,7 @@ void BM_SaveAndReopenDocument(benchmark::State& state) {
         CByteBuffer chunk;
         for (int index = 0; opened.WriteChunk(chunk, index, CGraphicsStore::RECORD_VERSION, false); ++index)
             stream.push_back(chunk);
-        CGraphicsStore reopened(nullptr, nullptr, nullptr);
+        CGraphicsStore reopened(nullptr, nullptr, nullptr, nullptr);
         reopened.SetDocumentFolders(document.c_str(), nullptr);
         for (size_t index = 0; index < stream.size(); ++index)
             reopened.ReadChunk(stream[index], static_cast<int>(index), CGraphicsStore::RECORD_VERSION);

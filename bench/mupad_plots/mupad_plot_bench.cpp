@@ -69,7 +69,7 @@ struct PlotSetting {
 
     CResourceModule module;
     CFakeApp app;
-    CTrafficLog log = CTrafficLog::ForProgram(nullptr, nullptr);
+    CTrafficLog log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
     std::unique_ptr<CEngineConnection> connection;
     bool started = false;
     CPlotRecord record{nullptr, nullptr, nullptr};

@@ -249,10 +249,10 @@ void CTesvikApp::CreateSettings() {
     CPathName installFile = CPathName::FromNative(m_modulePath);
     installFile.ChangeExtension(CCharString(".ins"));
     const SettingsHiveFiles hives{CPathName::FromNative(m_programFolder + "settings.conf"),
-                                  CPathName::FromNative(m_settingsFolder)};
+                                  CPathName::FromNative(m_settingsFolder), CPathName::FromNative(GetUserStateFile())};
     g_Settings =
         std::make_unique<CSettingsStore>(&m_keyNameBuffer, installFile, CPathName(), CRegistryStore::DEFAULT_ROOT,
-                                         GetVersionText(), hives, g_MessageService.get());
+                                          GetVersionText(), hives, g_MessageService.get());
 }
 
 void CTesvikApp::InitDefaultSettings() {

@@ -254,13 +254,6 @@ CDocumentHost* CTesvikDoc::GetDocumentHost() {
     return m_pHost.get();
 }
 
-bool CTesvikDoc::GetContentName(CCharString& name) const {
-    if (!GetContent())
-        return false;
-    name = m_strWorkFile;
-    return true;
-}
-
 int CTesvikDoc::ListNumberedNames(CByteBuffer& buffer, int kind) {
     CDocContent* content = GetContent();
     return content ? content->ListKeys(buffer, kind, EditorKey()) : 0;

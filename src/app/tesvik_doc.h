@@ -151,8 +151,6 @@ public:
     virtual CDocStyleTable* GetDocStyleTable() const { return m_pStyleTable.get(); }
     CStyleTable* GetStyleTable() override;
     CDocumentHost* GetDocumentHost() override;
-    // The content's stored name: the path of its working record file.
-    bool GetContentName(CCharString& name) const override;
     CTesvikDocHost* GetHost() const { return m_pHost.get(); }
     const CDocOpenInfo& GetOpenInfo() const { return m_openInfo; }
     bool IsUntitled() const { return m_bUntitled; }

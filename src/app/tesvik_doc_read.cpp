@@ -99,7 +99,7 @@ bool CTesvikDoc::OnNewDocument() {
     m_bAddToRecent = g_App->GetRecentListFlag();
     if (m_openInfo.m_strTypeName.IsEmpty())
         return false;
-    CStyleFilterDll filter(m_openInfo.m_strTypeName);
+    CStyleFilterDll filter(g_App, m_openInfo.m_strTypeName);
     m_bUntitled = true;
     const CPathName tempFolder = CPathName::FromNative(g_App->GetFolder(CTesvikApp::FOLDER_TEMP));
     const CPathName copy = MakeUniqueName(tempFolder, "zjt", ".tex", true);
@@ -132,7 +132,7 @@ bool CTesvikDoc::OnNewDocument() {
 
 bool CTesvikDoc::OnOpenDocument(const CPathName& path) {
     m_openInfo = g_App->GetPendingOpenInfo();
-    CStyleFilterDll filter(m_openInfo.m_strTypeName);
+    CStyleFilterDll filter(g_App, m_openInfo.m_strTypeName);
     const bool fromUrl = (m_openInfo.m_nFlags & CDocOpenInfo::FLAG_URL) != 0;
     const CPathName read = fromUrl ? m_openInfo.m_path : path;
     DeleteContents();
@@ -194,8 +194,8 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     m_pHost = std::make_unique<CTesvikDocHost>(this);
     m_pHost->SetFlag(g_App->GetFreeDocumentNumber(this));
     ShowStatusTextId(GetAppServices(), STRING_READING);
-    m_pStyleTable =
-        std::make_unique<CDocStyleTable>(g_Settings.get(), g_App->GetStyleEntryTable(), g_MessageService.get());
+    m_pStyleTable = std::make_unique<CDocStyleTable>(g_Settings.get(), g_App, g_App->GetStyleEntryTable(),
+                                                     g_MessageService.get());
     DeletePathItem(workFile);
     if (source.IsUrl()) {
         m_keptWorkFile.Empty();
@@ -207,8 +207,8 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     }
     m_pContent = std::make_unique<CDocContent>(g_App->GetTempRecordFile(), g_Settings.get());
     m_pContent->SetParagraphConstructor(MakeTexParagraph);
-    m_pContent->SetGraphicsStore(
-        std::make_unique<CGraphicsStore>(g_App->GetGraphicsManager(), g_Settings.get(), g_MessageService.get()));
+    m_pContent->SetGraphicsStore(std::make_unique<CGraphicsStore>(g_App->GetGraphicsManager(), g_Settings.get(),
+                                                                   g_MessageService.get(), g_App));
     m_pContent->SetDocumentHost(m_pHost.get());
     if (source.IsUrl())
         m_pContent->SetWebSource(source);
@@ -272,7 +272,7 @@ std::unique_ptr<CDocContent> CTesvikDoc::OpenDatabaseCopy(const CPathName& copy)
     content->SetParagraphConstructor(MakeTexParagraph);
     // Its frames find their pictures through a store of their own, as the document's do.
     content->SetGraphicsStore(std::make_unique<CGraphicsStore>(g_App ? g_App->GetGraphicsManager() : nullptr,
-                                                               g_Settings.get(), g_MessageService.get()));
+                                                                g_Settings.get(), g_MessageService.get(), g_App));
     content->SetDocumentHost(m_pHost.get());
     // The copy alone, without a style: it is the document as its working file holds it.
     if (content->Load(CPathName(), copy, CPathName(), CPathName(), nullptr, nullptr))

@@ -121,7 +121,7 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
         }
     }
     if (saved) {
-        CStyleFilterDll filter(GetSaveFilterName());
+        CStyleFilterDll filter(g_App, GetSaveFilterName());
         if (filter.Flags() & FILTER_WRITES)
             // The save class: the formatter passes the file written needs.
             GetPreamble()->SetSecondWord(PassesOfCloseStatus(status));

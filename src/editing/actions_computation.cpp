@@ -6,8 +6,8 @@
 #include "editing/action_families.h"
 #include "editing/action_messages.h"
 #include "editing/action_settings.h"
+#include "editing/action_target.h"
 #include "editing/tex_paragraph.h"
-#include "foundation/app_accessors.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
@@ -37,18 +37,18 @@ bool IsMapleActive(CDocumentHost* target) {
 // frees them with itself.
 class CHandedObjects {
 public:
-    // A LIST read from the text as LaTeX.
-    CObjectList* List(const CCharString& text) {
+    // A LIST read from the text as LaTeX, with the styles of the target's active document.
+    CObjectList* List(CDocumentHost* target, const CCharString& text) {
         m_list = std::make_unique<CObjectList>(LIST, 0);
-        CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), ActiveDocumentStyles());
+        CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), ActiveStyleTable(target));
         m_list->ReadLatex(nullptr, 0, scanner);
         return m_list.get();
     }
-    // A paragraph without an owner whose body is read from the text.
-    CParagraph* Paragraph(const CCharString& text) {
+    // A paragraph without an owner whose body is read from the text, with the same styles.
+    CParagraph* Paragraph(CDocumentHost* target, const CCharString& text) {
         m_paragraph = std::make_unique<CTexParagraphImpl>(kHandedParagraphId, nullptr);
         CByteBuffer body(text.GetString());
-        m_paragraph->ReadBody(kHandedBodyMode, &body, 0, body.GetLength(), ActiveDocumentStyles());
+        m_paragraph->ReadBody(kHandedBodyMode, &body, 0, body.GetLength(), ActiveStyleTable(target));
         return m_paragraph.get();
     }
 
@@ -197,10 +197,10 @@ public:
             if (m_text.IsEmpty())
                 message.SetCode(CMD_COMPUTE);
             else
-                message.SetPointer(6, static_cast<CDocObject*>(m_handed.List(m_text)));
+                message.SetPointer(6, static_cast<CDocObject*>(m_handed.List(target, m_text)));
             break;
         case SEND_INPUT:
-            message.SetPointer(6, static_cast<CDocObject*>(m_handed.List(m_text)));
+            message.SetPointer(6, static_cast<CDocObject*>(m_handed.List(target, m_text)));
             break;
         }
         DispatchNow(message);
@@ -222,7 +222,7 @@ public:
     void Execute(CDocumentHost* target) override {
         CCommandMessage message(CMD_VECTOR_BASIS, target);
         message.SetUnsigned(4, 20132);
-        message.SetPointer(3, m_handed.Paragraph(m_text));
+        message.SetPointer(3, m_handed.Paragraph(target, m_text));
         DispatchNow(message);
     }
 
@@ -325,7 +325,7 @@ private:
         constexpr int kShapeSlots[4][2] = {{2, 6}, {3, 7}, {4, 1}, {5, 9}};
         CCommandMessage message(CMD_FILL_MATRIX, target);
         bool matrix = false;
-        if (ActiveEditorState() != 0) {
+        if (ActiveEditorState(target) != 0) {
             CCommandMessage query(CMD_MODIFY_OBJECT, target);
             query.SetUnsigned(0, 1);
             DispatchNow(query);
@@ -344,7 +344,7 @@ private:
             message.SetUnsigned(1, static_cast<unsigned>(Value(0)));
             message.SetUnsigned(9, static_cast<unsigned>(Value(1)));
         }
-        message.SetPointer(3, Value(2) >= 3 ? m_handed.Paragraph(Entry(3)) : nullptr);
+        message.SetPointer(3, Value(2) >= 3 ? m_handed.Paragraph(target, Entry(3)) : nullptr);
         DispatchNow(message);
     }
 
@@ -432,7 +432,7 @@ class CPowerSeriesAction : public CListAction {
         CCommandMessage message(CMD_POWER_SERIES, target);
         message.SetUnsigned(4, 20085);
         message.SetUnsigned(5, static_cast<unsigned>(Value(0)));
-        message.SetPointer(6, m_handed.Paragraph(Entry(1)));
+        message.SetPointer(6, m_handed.Paragraph(target, Entry(1)));
         DispatchNow(message);
     }
 };
@@ -444,7 +444,7 @@ class CIteratesAction : public CListAction {
         message.SetUnsigned(4, 20094);
         message.SetUnsigned(5, static_cast<unsigned>(Value(0)));
         message.SetString(6, Entry(1));
-        message.SetPointer(3, m_handed.Paragraph(Entry(2)));
+        message.SetPointer(3, m_handed.Paragraph(target, Entry(2)));
         DispatchNow(message);
     }
 };
@@ -455,7 +455,7 @@ class CExtremaAction : public CListAction {
         CCommandMessage message(CMD_EXTREMA, target);
         message.SetUnsigned(4, 20089);
         message.SetUnsigned(7, static_cast<unsigned>(Value(0)));
-        message.SetPointer(6, static_cast<CDocObject*>(m_handed.List(Entry(1))));
+        message.SetPointer(6, static_cast<CDocObject*>(m_handed.List(target, Entry(1))));
         DispatchNow(message);
     }
 };

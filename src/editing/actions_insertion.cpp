@@ -8,7 +8,6 @@
 #include "editing/action_messages.h"
 #include "editing/action_settings.h"
 #include "editing/action_target.h"
-#include "foundation/app_accessors.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_codes.h"
 #include "foundation/message_box.h"
@@ -86,23 +85,23 @@ public:
     void Execute(CDocumentHost* target) override {
         CCommandMessage message(CMD_INSERT_OBJECT, target);
         FillFixedSlots(message, {kSpaceSelector, Unsigned(SPACE_INTERWORD)});
-        if (!InPlainSpaceTag())
+        if (!InPlainSpaceTag(target))
             MakeSmart(message, target);
         DispatchNow(message);
     }
 
 private:
-    static bool InPlainSpaceTag() {
-        const CInputState* state = AppCurrentInputState();
+    static bool InPlainSpaceTag(CDocumentHost* target) {
+        const CInputState* state = TargetInputState(target);
         if (!state)
             return false;
-        const CTagHandle tag(static_cast<uint32_t>(state->GetAltValue(1)), ActiveDocumentStyles());
+        const CTagHandle tag(static_cast<uint32_t>(state->GetAltValue(1)), ActiveStyleTable(target));
         return tag.TestProperty5613(kTagPlainSpaces);
     }
     void MakeSmart(CCommandMessage& message, CDocumentHost* target) const {
         const int width = IntSettingOr(m_settings, SECTION_INPUT, KEY_INPUT_SMART_SPACE_MATH, 0);
         const bool toggles = IntSettingOr(m_settings, SECTION_INPUT, KEY_INPUT_SMART_SPACE_TOGGLES, 0) == 1;
-        const bool math = InputStateValue(0) != 0;
+        const bool math = InputStateValue(target, 0) != 0;
         CCommandMessage query(CMD_MODIFY_OBJECT, target);
         query.SetUnsigned(0, 1);
         DispatchNow(query);

@@ -84,7 +84,7 @@ class CToggleMathTextAction : public CEditAction {
 public:
     void Execute(CDocumentHost* target) override {
         CCommandMessage message(CMD_SET_MATH_MODE, target);
-        message.SetUnsigned(0, InputStateValue(INPUT_MATH) != 0 ? SET_MODE_TEXT : SET_MODE_MATH);
+        message.SetUnsigned(0, InputStateValue(target, INPUT_MATH) != 0 ? SET_MODE_TEXT : SET_MODE_MATH);
         DispatchNow(message);
     }
 };
@@ -121,14 +121,14 @@ public:
         return true;
     }
     void Execute(CDocumentHost* target) override {
-        const int moves = InputStateValue(INPUT_HEADING_MOVES);
+        const int moves = InputStateValue(target, INPUT_HEADING_MOVES);
         int kind = GOTO_HEADING_NUMBER;
         int heading = m_index;
         int needed = HEADING_OUTLINE_USABLE;
         if (m_code != ACT_GOTO_HEADING) {
             const bool next = m_code == ACT_NEXT_HEADING;
             kind = next ? GOTO_HEADING_NEXT : GOTO_HEADING_PREVIOUS;
-            heading = InputStateValue(INPUT_HEADING);
+            heading = InputStateValue(target, INPUT_HEADING);
             needed = next ? HEADING_NEXT_EXISTS : HEADING_PREVIOUS_EXISTS;
         }
         if (!(moves & needed))

@@ -262,6 +262,9 @@ private:
     // The scroll road (edit_controller_scroll.cpp).
     bool ScrollRoad(CCommandMessage& message);
 
+    // Hands the input state to the application, which refreshes its style boxes.
+    void ShowInputState(const CInputState& input);
+
     // Selection bookkeeping shared by the roads.
     // Drops the selection: `other` deleted, state none.
     void DropSelection();

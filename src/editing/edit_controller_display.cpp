@@ -4,7 +4,7 @@
 #include "editing/edit_controller.h"
 #include "editing/edit_range.h"
 #include "editing/layout_manager.h"
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/message_service.h"
 
 #include <utility>
@@ -57,7 +57,7 @@ void CEditController::SetDisplayState(uint16_t word, bool takeGoal, const CEditR
         if ((word & DISPLAY_SHOWN_MASK) == DISPLAY_ACTIVE && m_device->IsInActiveFrame(this)) {
             CInputState input(this);
             if (m_caret->GetInputState(input, nullptr))
-                AppSetCurrentStyle(&input, false);
+                ShowInputState(input);
         }
     }
     m_displayState = word;
@@ -72,8 +72,13 @@ void CEditController::UpdateHighlight(const CEditRange& fixed, const CEditRange&
         const bool backward = CEditRange::IsBefore(newEnd, fixed);
         CInputState input(this);
         if ((backward ? newEnd : fixed).GetInputState(input, backward ? &fixed : &newEnd))
-            AppSetCurrentStyle(&input, false);
+            ShowInputState(input);
     }
+}
+
+void CEditController::ShowInputState(const CInputState& input) {
+    if (CAppServices* app = m_layout->GetAppServices())
+        app->PublishInputState(&input, false);
 }
 
 void CEditController::PublishInputState() {
@@ -85,7 +90,7 @@ void CEditController::PublishInputState() {
         std::swap(first, last);
     CInputState input(this);
     if (first->GetInputState(input, last))
-        AppSetCurrentStyle(&input, false);
+        ShowInputState(input);
 }
 
 void CEditController::SetCompositionState(int kind) {

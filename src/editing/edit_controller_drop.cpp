@@ -6,7 +6,7 @@
 #include "editing/layout_manager.h"
 #include "editing/message_bits.h"
 #include "editing/undo_record.h"
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "storage/doc_content.h"
@@ -165,6 +165,7 @@ bool CEditController::Drop(CCommandMessage& message) {
 }
 
 void CEditController::CopyStatusText(CCharString& text) {
-    const CInputState* state = AppCurrentInputState();
+    CAppServices* app = m_layout->GetAppServices();
+    const CInputState* state = app ? app->GetCurrentInputState() : nullptr;
     text = state ? state->GetName() : CCharString();
 }

@@ -632,7 +632,7 @@ void CEditController::FinishMouseEvent(CMouseEvent& event) {
         if (!m_noDisplay) {
             CInputState input(this);
             if (m_caret->GetInputState(input, nullptr))
-                AppSetCurrentStyle(&input, false);
+                ShowInputState(input);
         }
     }
     if (!(m_flags & EDIT_DRAGGING) && !event.dropMenuOffered)

@@ -1,7 +1,7 @@
 #include "document/objects/format_state.h"
 #include "document/objects/leadin.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/tag_handle.h"
-#include "editing/document_app.h"
 #include "editing/document_messages.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"

@@ -1,6 +1,6 @@
 #include "document/objects/format_state.h"
+#include "document/objects/paragraph.h"
 #include "editing/copy_buffer.h"
-#include "editing/document_app.h"
 #include "editing/document_messages.h"
 #include "editing/edit_range.h"
 #include "editing/message_bits.h"
@@ -261,13 +261,14 @@ bool CEditRange::InsertFile(const CPathName& path, CCommandMessage& message, CFo
     CCharString style;
     message.GetString(4, style);
     const CDocContent* content = m_cursor->GetContent();
-    CStyleFilterDll filter(style);
+    CAppServices* app = content ? content->GetAppServices() : nullptr;
+    CStyleFilterDll filter(app, style);
     if (!filter.IsLoaded())
         return false;
     // The file is opened before the paragraph is split: a file that cannot be read leaves the text as it was.
     const CCharString file = path.GetOsText();
     const int opened = filter.Open(file.GetString(), filter.GetDataPath().GetString(), STYLE_FILTER_READ,
-                                   GetStyleFolder(content ? content->GetSettings() : nullptr).GetString());
+                                   GetStyleFolder(content ? content->GetSettings() : nullptr, app).GetString());
     int status = 0;
     if (opened <= 0) {
         if (opened < 0)

@@ -1,5 +1,5 @@
 #include "document/objects/format_state.h"
-#include "editing/document_app.h"
+#include "document/objects/paragraph.h"
 #include "editing/edit_material.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"

@@ -122,7 +122,7 @@ public:
     // The message service of the content's host, which holds messages and view updates back while the view's lines
     // are inconsistent; null without one.
     CMessageService* GetMessageService() const;
-    // The application services of the content's host (status bar, cursors); null without them.
+    // The application services of the content's host (status bar, cursors, folders); null without them.
     CAppServices* GetAppServices() const;
 
 private:

@@ -97,12 +97,12 @@ bool GetLanguageInfo(CSettingsStore* settings, CMessageService* messages, int la
     return !text.IsEmpty();
 }
 
-CCharString ResolveDictionaryPath(const CCharString& folder, const CCharString& name) {
+CCharString ResolveDictionaryPath(CAppServices* app, const CCharString& folder, const CCharString& name) {
     if (name.Find('/') >= 0)
         return name;
     CCharString base = folder;
     if (!base.IsEmpty() && base[0] != '/') {
-        CCharString program = AppPathSetting(CAppServices::FOLDER_PROGRAM_TOO);
+        CCharString program = AppFolder(app, CAppServices::FOLDER_PROGRAM_TOO);
         if (!program.IsEmpty() && program[program.GetLength() - 1] != '/')
             program += '/';
         base = program + base;
@@ -128,7 +128,7 @@ bool CProofReader::BeginSession(int language, unsigned options, int32_t scope, C
             m_language = 0;
             return false;
         }
-        m_folder = ResolveDictionaryPath(folder, "");
+        m_folder = ResolveDictionaryPath(m_app, folder, "");
         m_language = language;
     }
     if (!OpenLanguage(language))

@@ -36,8 +36,8 @@ enum : int {
 // 1-28 is reported (message 4805) through the service.
 bool GetLanguageInfo(CSettingsStore* settings, CMessageService* messages, int language, int item, CCharString& text);
 // A dictionary file or folder as the settings name it: a name with a folder as it stands, a relative name in the
-// folder (itself taken from the program's folder when relative).
-CCharString ResolveDictionaryPath(const CCharString& folder, const CCharString& name);
+// folder (itself taken from the application's program folder when relative).
+CCharString ResolveDictionaryPath(CAppServices* app, const CCharString& folder, const CCharString& name);
 
 // The spelling checker's side of a proofing run: it knows the installed languages, judges the words the editor's
 // walk hands it (CheckWordRecord), remembers the run's change-all and ignore-all decisions, finds repeated words,
@@ -62,7 +62,8 @@ public:
     using WordCallback = std::function<int(CProofingSession&)>;
 
     // The installed languages are those of the settings store (none without one); the run's questions and reports go
-    // through the message service, its progress and wait cursor to the application (none without one).
+    // through the message service, its progress and wait cursor to the application (none without one); dictionaries
+    // named relative to the program lie in the application's folder.
     CProofReader(CSettingsStore* settings, CMessageService* messages, CAppServices* app);
     CProofReader(const CProofReader&) = delete;
     CProofReader& operator=(const CProofReader&) = delete;
@@ -112,6 +113,7 @@ protected:
     // Runs a request of the walk at once (the active view's request executor).
     virtual int Dispatch(CCommandMessage& message);
     CMessageService* GetMessageService() const { return m_messages; }
+    CAppServices* GetAppServices() const { return m_app; }
 
     CSettingsStore* m_settings;
 

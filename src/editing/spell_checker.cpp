@@ -1,6 +1,5 @@
 #include "editing/spell_checker.h"
 
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
@@ -44,11 +43,12 @@ bool CSpellChecker::LoadEngine(int kind) {
     return true;
 }
 
-CCharString CSpellChecker::PersonalDictionaryPath(CSettingsStore* settings, CMessageService* messages, int language) {
+CCharString CSpellChecker::PersonalDictionaryPath(CSettingsStore* settings, CMessageService* messages,
+                                                  CAppServices* app, int language) {
     CCharString name;
     if (!GetLanguageInfo(settings, messages, language, LANGUAGE_PERSONAL_DICTIONARY, name))
         return CCharString();
-    return ResolveDictionaryPath(AppPathSetting(CAppServices::FOLDER_SETTINGS), name);
+    return ResolveDictionaryPath(app, AppFolder(app, CAppServices::FOLDER_SETTINGS), name);
 }
 
 int CSpellChecker::GetEngineState() const {
@@ -109,7 +109,7 @@ bool CSpellChecker::OpenLanguage(int language) {
     CCharString name, folder, main, second;
     GetLanguageInfo(m_settings, GetMessageService(), language, LANGUAGE_NAME, name);
     GetLanguageInfo(m_settings, GetMessageService(), language, LANGUAGE_FOLDER, folder);
-    const CCharString personal = PersonalDictionaryPath(m_settings, GetMessageService(), language);
+    const CCharString personal = PersonalDictionaryPath(m_settings, GetMessageService(), GetAppServices(), language);
     const int missing = !GetLanguageInfo(m_settings, GetMessageService(), language, LANGUAGE_MAIN_LEXICON, main)
                             ? LANGUAGE_MAIN_LEXICON
                         : !GetLanguageInfo(m_settings, GetMessageService(), language, LANGUAGE_SECOND_LEXICON, second)
@@ -127,10 +127,10 @@ bool CSpellChecker::OpenLanguage(int language) {
     std::vector<std::string> userLexicons;
     CCharString file, display;
     while (userLexicons.size() < MAX_USER_LEXICONS && NextUserLexicon(file, display))
-        userLexicons.push_back(Path(ResolveDictionaryPath(folder, file)));
+        userLexicons.push_back(Path(ResolveDictionaryPath(GetAppServices(), folder, file)));
     EndUserLexiconList();
-    const CCharString mainPath = ResolveDictionaryPath(folder, main);
-    const CCharString secondPath = ResolveDictionaryPath(folder, second);
+    const CCharString mainPath = ResolveDictionaryPath(GetAppServices(), folder, main);
+    const CCharString secondPath = ResolveDictionaryPath(GetAppServices(), folder, second);
     switch (m_dll->OpenLanguage(language, Path(mainPath), Path(secondPath), userLexicons, Path(personal))) {
     case 0:
         return true;
@@ -169,7 +169,7 @@ void CSpellChecker::DescribeLexicons(CCharString& out) {
         CCharString folder, file, name;
         GetLanguageInfo(m_settings, GetMessageService(), language, LANGUAGE_FOLDER, folder);
         while (NextUserLexicon(file, name)) {
-            const CCharString path = ResolveDictionaryPath(folder, file);
+            const CCharString path = ResolveDictionaryPath(GetAppServices(), folder, file);
             std::vector<std::string> words;
             out += name + "\r\n";
             if (ReadWordList(Path(path), words))

@@ -20,9 +20,10 @@ public:
     // Makes the kind current, loading the library for ENGINE_LIBRARY; false (without a message) when it cannot be
     // loaded or lacks a function.
     bool LoadEngine(int kind);
-    // Where the language's personal dictionary lies: a name with a folder as it stands, else in the user's
+    // Where the language's personal dictionary lies: a name with a folder as it stands, else in the application's
     // settings folder; empty when the store names none.
-    static CCharString PersonalDictionaryPath(CSettingsStore* settings, CMessageService* messages, int language);
+    static CCharString PersonalDictionaryPath(CSettingsStore* settings, CMessageService* messages, CAppServices* app,
+                                              int language);
 
     int GetEngineState() const override;
     int CheckWord(const std::u16string& word, bool endsWithPeriod) override;

@@ -77,3 +77,13 @@ public:
 
 CAppServices* GetAppServices();
 void SetAppServices(CAppServices* app);
+
+// What code that may run without an application asks of the one it was handed (null for none).
+// A folder by id (CAppServices::GetFolder); empty without an application.
+CCharString AppFolder(CAppServices* app, int id);
+// A relative file path taken from the application's resource folder (CAppServices::FOLDER_RESOURCES); an absolute
+// path, or any path while there is no such folder, as it is.
+CCharString ResolveResourcePath(CAppServices* app, const CCharString& file);
+// The ANSI code page and the keyboard's input code page; the system's ANSI code page without an application.
+int AnsiCodePageOf(CAppServices* app);
+int InputCodePageOf(CAppServices* app);

@@ -1,6 +1,6 @@
 #include "foundation/automation_values.h"
 
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/code_pages.h"
 #include "foundation/hex_bytes.h"
 
@@ -30,19 +30,19 @@ bool ReadHex(const CCharString& text, int position, int count, uint64_t& value) 
 
 } // namespace
 
-bool WidenWithInputCodePage(const CCharString& text, AutomationString& units) {
+bool WidenWithInputCodePage(CAppServices* app, const CCharString& text, AutomationString& units) {
     units.clear();
     if (text.IsEmpty())
         return true;
-    const int needed = AnsiToWide(text.GetString(), text.GetLength(), nullptr, 0, InputCodePage());
+    const int codePage = InputCodePageOf(app);
+    const int needed = AnsiToWide(text.GetString(), text.GetLength(), nullptr, 0, codePage);
     units.resize(static_cast<size_t>(needed));
-    return needed > 0 &&
-           AnsiToWide(text.GetString(), text.GetLength(), units.data(), needed, InputCodePage()) == needed;
+    return needed > 0 && AnsiToWide(text.GetString(), text.GetLength(), units.data(), needed, codePage) == needed;
 }
 
-CCharString NarrowWithInputCodePage(const AutomationString& units) {
+CCharString NarrowWithInputCodePage(CAppServices* app, const AutomationString& units) {
     std::string bytes;
-    if (!WideToAnsi(units.data(), static_cast<int>(units.size()), bytes, InputCodePage()))
+    if (!WideToAnsi(units.data(), static_cast<int>(units.size()), bytes, InputCodePageOf(app)))
         return CCharString();
     return CCharString(bytes.data(), static_cast<int>(bytes.size()));
 }
@@ -73,12 +73,12 @@ bool CLSIDFromText(const CCharString& text, AutomationClassId& id) {
     return true;
 }
 
-int StringToBstr(const CCharString& text, AutomationString& bstr) {
-    return WidenWithInputCodePage(text, bstr) ? AUTOMATION_OK : AUTOMATION_ALLOCATION_FAILED;
+int StringToBstr(CAppServices* app, const CCharString& text, AutomationString& bstr) {
+    return WidenWithInputCodePage(app, text, bstr) ? AUTOMATION_OK : AUTOMATION_ALLOCATION_FAILED;
 }
 
-int BstrToString(const AutomationString& bstr, CCharString& text) {
-    text = NarrowWithInputCodePage(bstr);
+int BstrToString(CAppServices* app, const AutomationString& bstr, CCharString& text) {
+    text = NarrowWithInputCodePage(app, bstr);
     return AUTOMATION_OK;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class CAppServices;
+
 // The values that the automation interface exchanges, with the constants of OLE automation, and their conversions
 // from and to the program's values. The program's 8-bit texts are in the input code page.
 
@@ -62,15 +64,16 @@ struct AutomationClassId {
     bool operator==(const AutomationClassId&) const = default;
 };
 
-// The text widened from the input code page, and narrowed back ("?" for what the code page lacks).
-bool WidenWithInputCodePage(const CCharString& text, AutomationString& units);
-CCharString NarrowWithInputCodePage(const AutomationString& units);
+// The text widened from the input code page of the application (which may be null), and narrowed back ("?" for what
+// the code page lacks).
+bool WidenWithInputCodePage(CAppServices* app, const CCharString& text, AutomationString& units);
+CCharString NarrowWithInputCodePage(CAppServices* app, const AutomationString& units);
 
 // "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}" (hexadecimal digits of either case) into a class id.
 bool CLSIDFromText(const CCharString& text, AutomationClassId& id);
 
-int StringToBstr(const CCharString& text, AutomationString& bstr);
-int BstrToString(const AutomationString& bstr, CCharString& text);
+int StringToBstr(CAppServices* app, const CCharString& text, AutomationString& bstr);
+int BstrToString(CAppServices* app, const AutomationString& bstr, CCharString& text);
 int TimeToVariantDate(const CTimeValue& time, AutomationDate& date);
 int VariantDateToTime(AutomationDate date, CTimeValue& time);
 // A decimal number with an optional sign and at most four decimals into a currency amount; AUTOMATION_INVALID for

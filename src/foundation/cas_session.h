@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+class CAppServices;
 class CCommandMessage;
 class CDocObject;
 class CDocumentHost;
@@ -165,6 +166,8 @@ public:
     // The active engine connection's operation-name catalogue when `active` and a connection is active, else the
     // session's default catalogue; null when that one is not loaded.
     virtual const CResourceCatalog* GetOperationNameTable(bool active) const = 0;
+    // The application services whose catalogue of units names the units; null while there is no application.
+    virtual CAppServices* GetAppServices() const { return nullptr; }
     // The kind of the definition stored under the name (`length` bytes) for the document, 0 when there is none.
     virtual int FindDefinition(const char* name, int length, int documentId) = 0;
     // The engine-side name of a function of the active connection's function-name table, under its qualified
@@ -240,3 +243,8 @@ public:
 private:
     CCasSession* m_session;
 };
+
+// The application services of the session; null without a session.
+inline CAppServices* AppServicesOf(const CCasSession* session) {
+    return session ? session->GetAppServices() : nullptr;
+}

@@ -1,6 +1,6 @@
 #include "foundation/clipboard.h"
 
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/code_pages.h"
 #include "foundation/message_box.h"
@@ -58,7 +58,7 @@ bool CClipboard::PutText(const CByteBuffer& buffer, int mode, uint32_t start) {
     return PutMaterial(tail, tail.GetLength());
 }
 
-bool CClipboard::GetText(CByteBuffer& buffer, int& kind, bool report, CMessageService* messages) {
+bool CClipboard::GetText(CByteBuffer& buffer, int& kind, bool report, CMessageService* messages, CAppServices* app) {
     const int asked = kind;
     buffer.SetLength(0);
     if (!IsOpen() && !Open()) {
@@ -93,9 +93,10 @@ bool CClipboard::GetText(CByteBuffer& buffer, int& kind, bool report, CMessageSe
     if (convert && taken == FORMAT_TEXT) {
         const char* bytes = reinterpret_cast<const char*>(block.GetData());
         const int count = static_cast<int>(strnlen(bytes, size));
-        const int needed = count ? AnsiToWide(bytes, count, nullptr, 0, InputCodePage()) : 0;
+        const int codePage = InputCodePageOf(app);
+        const int needed = count ? AnsiToWide(bytes, count, nullptr, 0, codePage) : 0;
         std::vector<char16_t> units(static_cast<size_t>(needed));
-        if (needed && AnsiToWide(bytes, count, units.data(), needed, InputCodePage()) == needed)
+        if (needed && AnsiToWide(bytes, count, units.data(), needed, codePage) == needed)
             WideTextToMarkup(units.data(), needed, buffer);
     } else if (taken == FORMAT_UNICODE) {
         std::vector<char16_t> units(size / sizeof(char16_t));

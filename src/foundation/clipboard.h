@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+class CAppServices;
 class CByteBuffer;
 class CMessageService;
 
@@ -74,9 +75,9 @@ public:
     // takes the own format, else Unicode text; FORMAT_UNICODE takes Unicode text; FORMAT_TEXT, or when nothing was
     // found, plain text; the kind becomes what was taken (0 for nothing, with message MSG_NOTHING_TO_PASTE). With
     // the conversion flag, text asked for as FORMAT_TEXT or FORMAT_UNICODE becomes the program's markup (plain text
-    // read in the input code page). More than MAX_PASTE_TEXT bytes fail, with MSG_TOO_MUCH_TO_PASTE when `report`.
-    // The messages go through the caller's service.
-    bool GetText(CByteBuffer& buffer, int& kind, bool report, CMessageService* messages);
+    // read in the input code page of the application, which may be null). More than MAX_PASTE_TEXT bytes fail, with
+    // MSG_TOO_MUCH_TO_PASTE when `report`. The messages go through the caller's service.
+    bool GetText(CByteBuffer& buffer, int& kind, bool report, CMessageService* messages, CAppServices* app);
     // Whether pasted text is turned into markup (the default).
     void SetConversion(bool convert) { m_convert = convert; }
     bool HasAnyOf(uint32_t mask) { return (AvailableFormats() & mask) != 0; }

@@ -34,8 +34,6 @@ public:
     virtual int HandleCommandMessage(int mode, CCommandMessage& message) = 0;
     // The host that messages for this document are addressed to; null when there is none.
     virtual CDocumentHost* GetDocumentHost() = 0;
-    // The stored name of the document's content; false when it has none.
-    virtual bool GetContentName(CCharString& name) const = 0;
     virtual CStyleTable* GetStyleTable() = 0;
     // The full path of the document.
     virtual CPathName GetPathName() const = 0;

@@ -1,6 +1,5 @@
 #include "foundation/settings_store.h"
 
-#include "foundation/app_services.h"
 #include "foundation/file_operations.h"
 #include "foundation/format_string.h"
 #include "foundation/number_format.h"
@@ -44,8 +43,8 @@ CSettingsStore::CSettingsStore(const CByteBuffer* schema, const CPathName& insta
                                CMessageService* messages)
     : m_messages(messages), m_schema(schema), m_installFile(installFile), m_userSettingsFile(userSettingsFile),
       m_installCopy(InUserFolder(hives.m_userFolder, installFile.GetFileName(false).GetOsText())),
-      m_installationName("Installation"), m_moveToIniDbaseName("MoveToIniDbase"),
-      m_serverStampName("ServerINSTimeStamp") {
+      m_userStateFile(hives.m_userStateFile), m_installationName("Installation"),
+      m_moveToIniDbaseName("MoveToIniDbase"), m_serverStampName("ServerINSTimeStamp") {
     if (m_schema != nullptr)
         IndexSchema();
     m_registry = std::make_unique<CRegistryStore>(registryRoot, hives.m_machineFile.GetOsText(),
@@ -282,9 +281,7 @@ void CSettingsStore::GetSettingsFilePath(CPathName& path) const {
 bool CSettingsStore::DeletePath(const CPathName* path) {
     if (path != nullptr)
         return DeletePathItem(*path);
-    CAppServices* app = GetAppServices();
-    const CCharString stateFile = app != nullptr ? app->GetUserStateFile() : CCharString();
-    return !stateFile.IsEmpty() && DeletePathItem(CPathName::FromNative(stateFile));
+    return !m_userStateFile.IsEmpty() && DeletePathItem(m_userStateFile);
 }
 
 void CSettingsStore::ApplyDefaults(int& count) {

@@ -15,10 +15,12 @@ class CDiskFile;
 class CMessageService;
 
 // Where the settings hives live: the machine file installed with the program (read only; it need not exist) and the
-// user's settings folder, which holds the user hive and the user's copy of the install file.
+// user's settings folder, which holds the user hive and the user's copy of the install file; and the application's
+// per-user state file, which goes with the user's settings (empty for none).
 struct SettingsHiveFiles {
     CPathName m_machineFile;
     CPathName m_userFolder;
+    CPathName m_userStateFile;
 };
 
 // Every persistent option of the program, addressed by (section id, key id): string-resource ids whose texts are
@@ -94,7 +96,7 @@ public:
 
     // The user settings file when one was given, else the install file.
     void GetSettingsFilePath(CPathName& path) const;
-    // Deletes a file or an empty folder; with null, the application's per-user state file.
+    // Deletes a file or an empty folder; with null, the per-user state file of the hives (false without one).
     bool DeletePath(const CPathName* path);
     // Writes the default of every integer and string key of the schema whose stored value is missing or invalid;
     // `count` is the number of missing exported keys.
@@ -152,6 +154,7 @@ private:
     CPathName m_installFile;
     CPathName m_userSettingsFile;
     CPathName m_installCopy;
+    CPathName m_userStateFile;
     CCharString m_installationName;
     CCharString m_moveToIniDbaseName;
     CCharString m_serverStampName;

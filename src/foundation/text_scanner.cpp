@@ -1,6 +1,5 @@
 #include "foundation/text_scanner.h"
 
-#include "foundation/app_accessors.h"
 #include "foundation/code_pages.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/tex_lexer.h"
@@ -296,7 +295,7 @@ void CTextScanner::ScanComment() {
 }
 
 void CTextScanner::ScanCodePageChar() {
-    const int codePage = AnsiCodePage();
+    const int codePage = GetAnsiCodePage();
     const int count =
         IsLeadByte(static_cast<unsigned char>(m_data[m_position]), codePage) && ByteAt(m_position + 1) >= 0 ? 2 : 1;
     char16_t units[2];

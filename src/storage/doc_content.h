@@ -457,6 +457,7 @@ public:
     CDocumentHost* GetDocumentHost() override { return m_host; }
     CCasSession* GetCasSession() override { return CasSessionOf(m_host); }
     CMessageService* GetMessageService() const override { return MessageServiceOf(m_host); }
+    CAppServices* GetAppServices() const override { return AppServicesOf(m_host); }
     // The automatic equation numbers of the records before the paragraph's, from their written form
     // (doc_content_equation_numbers.cpp). Counts are kept per record until an edit before it forgets them.
     int CountEquationNumbersBefore(CParagraph& paragraph) override;

@@ -1,6 +1,5 @@
 #include "document/objects/attribute_list.h"
 #include "document/objects/input_field.h"
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/message_service.h"
@@ -270,8 +269,9 @@ void CDocContent::RestoreFieldsOfRecord(const std::string& undoCopy, const CReco
 
 bool CDocContent::SubmitForm(CParagraph* paragraph, const DevicePoint* point, const CFormFieldData* field) {
     CFormLibrary library(GetMessageService());
+    CAppServices* app = GetAppServices();
     const CCharString extra = FormSetting(m_settings, KEY_FORMS_FORM_OPTIONS, 0);
-    if (!library.Load(JoinPath(AppPathSetting(CAppServices::FOLDER_PROGRAM_TOO),
+    if (!library.Load(JoinPath(AppFolder(app, CAppServices::FOLDER_PROGRAM_TOO),
                                FormSetting(m_settings, KEY_FORMS_FORM_LIBRARY, STRING_FORM_LIBRARY))))
         return false;
     const CWaitCursor wait(AppServicesOf(m_host));
@@ -321,7 +321,7 @@ bool CDocContent::SubmitForm(CParagraph* paragraph, const DevicePoint* point, co
     CCharString answer;
     const bool answered = library.GetAnswer(handle, answer);
     library.Close(handle);
-    if (answered)
-        AppDocumentOp(answer, CAppServices::DOCUMENT_OP_OPEN_TEXT);
+    if (answered && app)
+        app->DocumentPathOp(answer, CAppServices::DOCUMENT_OP_OPEN_TEXT);
     return answered;
 }

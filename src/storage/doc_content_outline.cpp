@@ -1,4 +1,3 @@
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "storage/doc_content.h"
@@ -11,7 +10,7 @@ CCharString LinkDocumentName(const CDocumentHost& host) {
     CPathName path = host.GetPathName();
     if (path.IsEmpty())
         return host.GetTitle();
-    const CCharString folder = AppPathSetting(CAppServices::FOLDER_RESOURCES);
+    const CCharString folder = AppFolder(AppServicesOf(&host), CAppServices::FOLDER_RESOURCES);
     if (!folder.IsEmpty() && path.SetBase(CPathName::FromNative(folder)) && path.MakeRelativeToBase())
         path.Normalize();
     return path.GetText();

@@ -69,7 +69,7 @@ bool CDocContent::ReadLatexFile(CStyleFilterDll* filter, const CPathName& workin
     m_graphics->SetDocumentFolders(m_webSource.IsEmpty() ? path.GetString() : m_webSource.GetText().GetString(),
                                    nullptr);
     const int opened = filter->Open(path.GetString(), filter->GetDataPath().GetString(), STYLE_FILTER_READ,
-                                    GetStyleFolder(m_settings).GetString());
+                                    GetStyleFolder(m_settings, GetAppServices()).GetString());
     int status = 0;
     if (opened <= 0) {
         ShowMessage(GetMessageService(), MSG_WARNING, opened == 0 ? MSG_FILTER_READ_NOTHING : MSG_FILTER_READ_ERROR,
@@ -232,7 +232,8 @@ bool CDocContent::FindDocStyle(const CCharString& file, const CCharString& secti
     // Only a file of the style folder itself.
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos)
         return false;
-    std::ifstream input(std::string(GetStyleFolder(m_settings).GetString()) + "/" + std::string(name));
+    std::ifstream input(std::string(GetStyleFolder(m_settings, GetAppServices()).GetString()) + "/" +
+                        std::string(name));
     if (!input)
         return false;
     const std::string wanted(section.GetString(), static_cast<size_t>(section.GetLength()));

@@ -76,7 +76,7 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
     const int flags = m_preamble.GetFlags();
     if ((flags & CPreamble::FLAG_NO_LATEX) && mode != SAVE_FOR_TYPESETTING && mode != SAVE_AS)
         return true;
-    CStyleFilterDll filter(style);
+    CStyleFilterDll filter(GetAppServices(), style);
     if (!filter.IsLoaded()) {
         ShowMessage(GetMessageService(), MSG_WARNING, MSG_FILTER_NOT_LOADED_FOR_SAVE, style.GetString());
         return false;
@@ -95,7 +95,7 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
         return false;
     }
     const int opened = filter.Open(replacement.GetTemporaryPath().c_str(), filter.GetDataPath().GetString(),
-                                   STYLE_FILTER_WRITE, GetStyleFolder(m_settings).GetString());
+                                   STYLE_FILTER_WRITE, GetStyleFolder(m_settings, GetAppServices()).GetString());
     if (opened <= 0) {
         ShowMessage(GetMessageService(), MSG_WARNING, MSG_FILTER_CANNOT_WRITE, filter.GetPath().GetString(),
                     targetText.GetString());

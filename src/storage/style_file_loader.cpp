@@ -68,7 +68,7 @@ bool Ask(CMessageService* messages, int type, unsigned id, const CCharString& fi
 } // namespace
 
 bool CDocStyleTable::LocateStyleFile(StyleFileSlots& slots, bool force) {
-    const CCharString folder = GetStyleFolder(m_settings);
+    const CCharString folder = GetStyleFolder(m_settings, m_app);
     const CCharString defaultPath = JoinPath(folder, ResString(STR_DEFAULT_STYLE_FILE));
     CCharString candidate = defaultPath;
     CCharString text = SlotPath(slots.path);
@@ -129,7 +129,8 @@ bool CDocStyleTable::LoadStyleFile(const CPathName& path) {
     CProfileFile file(path, true);
     // Only a style file of the style folder is rewritten by a load: a document cannot make the program edit a file
     // elsewhere.
-    const bool writable = IsInsideFolder(text, GetStyleFolder(m_settings)) && file.Open(CProfileFile::MODE_WRITE);
+    const bool writable =
+        IsInsideFolder(text, GetStyleFolder(m_settings, m_app)) && file.Open(CProfileFile::MODE_WRITE);
     if (!writable && !file.Open(CProfileFile::MODE_READ)) {
         ShowMessage(m_messages, MSG_WARNING, MSG_STYLE_FILE_UNREADABLE, text.GetString());
         return false;

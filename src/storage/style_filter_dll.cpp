@@ -1,6 +1,5 @@
 #include "storage/style_filter_dll.h"
 
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 
 #include <dlfcn.h>
@@ -15,11 +14,11 @@ bool IsBareFileName(std::string_view name) {
 
 } // namespace
 
-CStyleFilterDll::CStyleFilterDll(const CCharString& styleName) {
+CStyleFilterDll::CStyleFilterDll(CAppServices* app, const CCharString& styleName) {
     const std::string_view name(styleName.GetString(), static_cast<size_t>(styleName.GetLength()));
     if (!IsBareFileName(name))
         return;
-    CCharString folder = AppPathSetting(CAppServices::FOLDER_PROGRAM_TOO);
+    CCharString folder = AppFolder(app, CAppServices::FOLDER_PROGRAM_TOO);
     if (folder.IsEmpty())
         return;
     if (folder.GetString()[folder.GetLength() - 1] != '/')

@@ -3,15 +3,18 @@
 #include "foundation/char_string.h"
 #include "storage/style_filter_api.h"
 
+class CAppServices;
+
 // The filter library of a document style, loaded from the program's folder under the style's name: it converts
 // between the style's LaTeX files and paragraph records through the entries of style_filter_api.h. A library that
 // does not load, or lacks an entry, leaves the binding empty; every entry of an empty binding answers 0, null or
 // false.
 class CStyleFilterDll {
 public:
-    // The library of the style: the program folder joined with the name (".so" added when it has no extension).
+    // The library of the style: the application's program folder joined with the name (".so" added when it has no
+    // extension); none without an application.
     // A name that is not a bare file name loads nothing: libraries come from the program's folder only.
-    explicit CStyleFilterDll(const CCharString& styleName);
+    CStyleFilterDll(CAppServices* app, const CCharString& styleName);
     ~CStyleFilterDll();
     CStyleFilterDll(const CStyleFilterDll&) = delete;
     CStyleFilterDll& operator=(const CStyleFilterDll&) = delete;

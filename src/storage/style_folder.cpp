@@ -1,6 +1,5 @@
 #include "storage/style_folder.h"
 
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -17,14 +16,14 @@ CCharString WithoutTrailingSeparator(CCharString text) {
 
 } // namespace
 
-CCharString GetStyleFolder(CSettingsStore* settings) {
+CCharString GetStyleFolder(CSettingsStore* settings, CAppServices* app) {
     CCharString folder;
     if (settings != nullptr)
         settings->ReadValue(CSettingsKey(SECTION_STYLES, KEY_STYLES_STYLE_FOLDER), folder, SETTINGS_LEVEL_USER_MACHINE);
     folder.TrimLeft();
     folder.TrimRight();
     if (folder.IsEmpty())
-        folder = JoinPath(AppPathSetting(CAppServices::FOLDER_RESOURCES), "styles");
+        folder = JoinPath(AppFolder(app, CAppServices::FOLDER_RESOURCES), "styles");
     return WithoutTrailingSeparator(folder);
 }
 

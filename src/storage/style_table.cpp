@@ -51,8 +51,9 @@ CPropertyContext::CPropertyContext(const CPropertyContext& other) : base(0) {
     base = std::min(other.base, stack.GetCount());
 }
 
-CDocStyleTable::CDocStyleTable(CSettingsStore* settings, CTagKeyTable* programKeys, CMessageService* messages)
-    : m_names(31, false), m_programKeys(programKeys), m_settings(settings), m_messages(messages) {
+CDocStyleTable::CDocStyleTable(CSettingsStore* settings, CAppServices* app, CTagKeyTable* programKeys,
+                               CMessageService* messages)
+    : m_names(31, false), m_programKeys(programKeys), m_settings(settings), m_messages(messages), m_app(app) {
     ClearDefaults();
     m_kindNames.Build(ResString(STR_KIND_NAMES));
     m_tagFlagNames.Build(ResString(STR_TAG_FLAG_NAMES));

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class CAppServices;
 class CByteBuffer;
 class CInputState;
 class CMessageService;
@@ -74,10 +75,11 @@ public:
     enum : int { LIST_ALL = 1, LIST_EDITOR = 2 };
 
     // The settings store (null for none) gives the style folder, the tags that settings sections define and the
-    // program's function keys; `programKeys` holds those keys, which the application owns (null for none). The
-    // message service asks and reports while a style file is found and loaded (without one the box is shown at once).
-    explicit CDocStyleTable(CSettingsStore* settings, CTagKeyTable* programKeys = nullptr,
-                            CMessageService* messages = nullptr);
+    // program's function keys; the application services (null for none) the resource folder that holds the default
+    // style folder; `programKeys` holds the function keys, which the application owns (null for none). The message
+    // service asks and reports while a style file is found and loaded (without one the box is shown at once).
+    CDocStyleTable(CSettingsStore* settings, CAppServices* app, CTagKeyTable* programKeys = nullptr,
+                   CMessageService* messages = nullptr);
     ~CDocStyleTable() override;
 
     // Tags.
@@ -245,4 +247,5 @@ private:
     std::vector<BuiltInTag> m_builtInTags;
     CSettingsStore* m_settings;
     CMessageService* m_messages;
+    CAppServices* m_app;
 };

@@ -92,7 +92,7 @@ CCharString DottedExtension(const CPathName& path) {
 
 // The folder a picture dialog starts in: the remembered one, else the program's resource folder.
 CCharString PictureFolder(const CCharString& remembered) {
-    return remembered.IsEmpty() ? AppPathSetting(CTesvikApp::FOLDER_RESOURCES) : remembered;
+    return remembered.IsEmpty() ? AppFolder(g_App, CTesvikApp::FOLDER_RESOURCES) : remembered;
 }
 
 // The width of the text on the narrowest page of LaTeX's standard classes (345pt, article at 10pt on letter or A4

@@ -1,6 +1,6 @@
 // The font parameters of math layout, space widths, struts and line metrics.
 #include "document/objects/math_font.h"
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/keyboard_code_page.h"
 #include "platform/fonts/char_map_tables.h"
 #include "platform/fonts/font_cache.h"
@@ -14,7 +14,7 @@ constexpr char16_t MINUS_SIGN = 0x2212;
 
 // The character set of the ANSI code page.
 int AnsiCharset() {
-    const int charset = CharsetOfCodePage(AnsiCodePage());
+    const int charset = CharsetOfCodePage(AnsiCodePageOf(GetAppServices()));
     return charset < 0 ? CKeyboardCodePage::CHARSET_ANSI : charset;
 }
 

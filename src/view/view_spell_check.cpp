@@ -66,7 +66,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_FOLDER);
         return false;
     }
-    folder = ResolveDictionaryPath(folder, "");
+    folder = ResolveDictionaryPath(g_App, folder, "");
     if (!PathExists(folder, true)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_FOLDER_MISSING, folder.GetString());
         return false;
@@ -85,7 +85,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_MAIN_LEXICON);
         return false;
     }
-    const CCharString mainPath = ResolveDictionaryPath(folder, main);
+    const CCharString mainPath = ResolveDictionaryPath(g_App, folder, main);
     for (const char* extension : {".aff", ".dic"}) {
         if (!PathExists(mainPath + extension, false)) {
             ShowMessage(MSG_WARNING, MSG_SPELL_MAIN_LEXICON_MISSING, (mainPath + extension).GetString());
@@ -98,7 +98,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
     }
     CCharString file, name;
     for (bool first = true; checker.NextUserLexicon(file, name); first = false) {
-        const CCharString path = ResolveDictionaryPath(folder, file);
+        const CCharString path = ResolveDictionaryPath(g_App, folder, file);
         if (PathExists(path, false))
             continue;
         ShowMessage(MSG_WARNING, first ? MSG_SPELL_USER_LEXICON_MISSING : MSG_SPELL_MORE_LEXICON_MISSING,
@@ -113,7 +113,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_SECOND_LEXICON);
         return false;
     }
-    const CCharString secondPath = ResolveDictionaryPath(folder, second);
+    const CCharString secondPath = ResolveDictionaryPath(g_App, folder, second);
     if (!PathExists(secondPath, false)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_SECOND_LEXICON_MISSING, secondPath.GetString());
         return false;

@@ -4,6 +4,7 @@
 
 #include "app/program_session.h"
 #include "compute/engines/computation_session.h"
+#include "foundation/app_services.h"
 #include "foundation/cas_session.h"
 #include "foundation/settings_store.h"
 #include "platform/modal/modal_seam.h"
@@ -20,7 +21,7 @@ protected:
         m_programSession = g_CasSession;
         m_session = std::make_unique<CComputationSession>(
             g_Settings.get(), g_MessageService.get(), m_app.get(),
-            CTrafficLog::ForProgram(g_Settings.get(), g_MessageService.get()), m_script.Factory());
+            CTrafficLog::ForProgram(g_Settings.get(), g_MessageService.get(), m_app.get()), m_script.Factory());
         g_CasSession = m_session.get();
     }
     void TearDown() override {

@@ -29,6 +29,7 @@ protected:
     void SetUp() override {
         EditRangeEditFixture::SetUp();
         m_range = EdgeAt(3, false);
+        m_host.m_app = &m_app;
         m_document.m_host = Target();
         m_document.m_range = m_range.get();
         m_document.m_layout = &m_layout;

@@ -341,7 +341,10 @@ TEST_F(EditControllerMouseShortWord, UndoOfAMoveOffAParagraphsStartGivesBackTheR
     Mouse(RIGHT_RELEASE, to);
     CUndoKindWatch app;
     app.m_folders = m_app.m_folders;
-    ASSERT_TRUE(Drop(CEditController::DROP_MOVE));
+    m_host.m_app = &app;
+    const bool dropped = Drop(CEditController::DROP_MOVE);
+    m_host.m_app = &m_app;
+    ASSERT_TRUE(dropped);
     EXPECT_EQ(Text(), "A.B| text.");
     ASSERT_FALSE(app.m_undoKinds.empty()) << "the application hears of the edit";
     EXPECT_EQ(app.m_undoKinds.back(), CUndoRecord::UNDO_MOVE) << "Undo is offered";

@@ -50,6 +50,7 @@ protected:
         m_session.m_document = Target();
         m_host.m_session = &m_session;
         m_host.m_messages = &Messages();
+        m_host.m_app = &m_app;
         m_module.SetString(MSG_NOTHING_TO_COMPUTE, "nothing to compute");
     }
     void TearDown() override {

@@ -331,7 +331,7 @@ struct SelectionEditCase {
     const char* body;
 };
 
-class SelectionEditUndo : public EditRangeCopyPasteTest, public ::testing::WithParamInterface<SelectionEditCase> {};
+class SelectionEditUndo : public EditRangeCopyPasteTest, public::testing::WithParamInterface<SelectionEditCase> {};
 
 TEST_P(SelectionEditUndo, TheEditLeavesItsUndoRecord) {
     const SelectionEditCase& c = GetParam();
@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionEditCase{"ObjectInOneParagraph", ObjectMessage, 3, CUndoRecord::UNDO_REPLACE_OBJECT, 1, "abxef"},
         SelectionEditCase{"ObjectOverParagraphs", ObjectMessage, 5, CUndoRecord::UNDO_REPLACE_OBJECT, 2, "abxkl"},
         SelectionEditCase{"TagOverThreeParagraphs", TagMessage, 5, CUndoRecord::UNDO_PARAGRAPH_TAG, 3, nullptr}),
-    [](const ::testing::TestParamInfo<SelectionEditCase>& info) { return std::string(info.param.name); });
+    [](const::testing::TestParamInfo<SelectionEditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditRangeCopyPasteTest, ModesAndSingleParagraphTagsAcrossParagraphsChangeNothing) {
     for (const auto& [mode, name] : {std::pair<int, const char*>{1, "math"}, {2, "text"}}) {
@@ -524,7 +524,7 @@ class EditRangeCopyPicturesTest : public EditRangeCopyPasteTest {
 protected:
     void SetUp() override {
         EditRangeCopyPasteTest::SetUp();
-        auto store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages());
+        auto store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages(), nullptr);
         m_store = store.get();
         m_content->SetGraphicsStore(std::move(store));
         m_store->SetDocumentFolders(m_folder.Path("doc.tex").c_str(), nullptr);
@@ -596,7 +596,7 @@ TEST_F(EditRangeCopyPicturesTest, AFramePastedIntoADocumentElsewhereFindsItsPict
                                              Text(Record(""))));
     CopyParagraphs(3, 4);
     // The same content stands for the other document: its folder is elsewhere and its store new.
-    auto other = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages());
+    auto other = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages(), nullptr);
     m_store = other.get();
     m_content->SetGraphicsStore(std::move(other));
     std::filesystem::create_directories(m_folder.Path("elsewhere"));

@@ -160,7 +160,7 @@ protected:
     } m_folder;
     CBuiltKeywordCatalog m_catalog;
     CRecordStore m_scratch;
-    CDocStyleTable m_styles{nullptr};
+    CDocStyleTable m_styles{nullptr, nullptr};
     CRecordingDocumentHost m_documentHost;
     std::unique_ptr<CDocContent> m_content;
     char m_editor = 0;

@@ -19,6 +19,7 @@ class EditRangeInsertFileTest : public EditRangeFixture {
 protected:
     void SetUp() override {
         EditRangeFixture::SetUp();
+        m_documentHost.m_app = &m_app;
         m_app.m_folders[10004] = std::filesystem::path(TESVIK_SCRIPTED_FILTER).parent_path().string();
     }
     static std::string Record(const std::string& body) {

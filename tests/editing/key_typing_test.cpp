@@ -28,6 +28,7 @@ protected:
         EditControllerFixture::SetUp();
         if (HasFatalFailure())
             return;
+        m_host.m_app = &m_app;
         m_document.m_host = m_target;
         m_document.m_controller = m_controller.get();
         m_app.m_activeDocument = &m_document;

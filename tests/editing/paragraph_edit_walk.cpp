@@ -109,7 +109,7 @@ CDocStyleTable& DefaultStyleTable() {
         CCharString error;
         if (module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error))
             SetResourceModule(&module);
-        auto table = std::make_unique<CDocStyleTable>(nullptr);
+        auto table = std::make_unique<CDocStyleTable>(nullptr, nullptr);
         table->LoadStyleFile(CPathName(TESVIK_RESOURCE_DIR "/ENU/styles/article.cst"));
         SetResourceModule(previous);
         return table;

@@ -43,15 +43,17 @@ protected:
         EditControllerFixture::SetUp();
         if (HasFatalFailure())
             return;
+        m_target.m_app = &m_app;
         m_document.m_host = Target();
         m_document.m_controller = m_controller.get();
         m_app.m_activeDocument = &m_document;
     }
-    CDocumentHost* Target() { return reinterpret_cast<CDocumentHost*>(&m_hostStorage); }
+    CDocumentHost* Target() { return &m_target; }
     void Enter() { CActionRef(ACT_SPLIT, nullptr).Execute(Target()); }
 
     CControllerDocument m_document;
-    char m_hostStorage = 0;
+    // The host the action addresses, whose application has the document active.
+    CRecordingDocumentHost m_target;
 };
 
 } // namespace

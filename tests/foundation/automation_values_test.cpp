@@ -65,10 +65,10 @@ TEST(AutomationValues, TextsClassIdsTypesAndResults) {
     CFakeApp app;
     app.m_inputCodePage = 1253;
     AutomationString bstr;
-    EXPECT_EQ(StringToBstr("\xe1x", bstr), AUTOMATION_OK);
+    EXPECT_EQ(StringToBstr(&app, "\xe1x", bstr), AUTOMATION_OK);
     EXPECT_EQ(bstr, u"\u03b1x") << "through the input code page";
     CCharString text;
-    EXPECT_EQ(BstrToString(u"\u03b1\u4e2d", text), AUTOMATION_OK);
+    EXPECT_EQ(BstrToString(&app, u"\u03b1\u4e2d", text), AUTOMATION_OK);
     EXPECT_STREQ(text.GetString(), "\xe1?");
 
     AutomationClassId id;

@@ -17,10 +17,10 @@ protected:
         m_module.SetString(MSG_NOTHING_TO_PASTE, "nothing to paste");
         m_module.SetString(MSG_TOO_MUCH_TO_PASTE, "too much to paste");
     }
-    // The text of a paste of the kind ("" when it fails) and the kind taken.
-    std::pair<std::string, int> Paste(int kind) {
+    // The text of a paste of the kind ("" when it fails) and the kind taken, for the application given.
+    std::pair<std::string, int> Paste(int kind, CAppServices* app = nullptr) {
         CByteBuffer buffer;
-        const bool pasted = m_clipboard.GetText(buffer, kind, true, &Messages());
+        const bool pasted = m_clipboard.GetText(buffer, kind, true, &Messages(), app);
         m_clipboard.CloseIfOpen();
         return {pasted ? std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength()) : "", kind};
     }
@@ -54,8 +54,8 @@ TEST_F(ClipboardTextTest, PlainTextIsWidenedInTheInputCodePage) {
     const char16_t alpha[] = {0x03B1};
     // The markup of a Greek alpha, as Unicode text would give it.
     m_clipboard.PutUnicode(std::u16string(alpha, 1) + u"\r\n");
-    const std::string fromUnicode = Paste(CClipboard::FORMAT_UNICODE).first;
-    EXPECT_EQ(Paste(CClipboard::FORMAT_TEXT).first, fromUnicode);
+    const std::string fromUnicode = Paste(CClipboard::FORMAT_UNICODE, &app).first;
+    EXPECT_EQ(Paste(CClipboard::FORMAT_TEXT, &app).first, fromUnicode);
     EXPECT_EQ(fromUnicode.substr(fromUnicode.size() - 2), "\r\n");
     EXPECT_NE(fromUnicode, "\xe1\r\n");
 }

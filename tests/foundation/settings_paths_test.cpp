@@ -8,7 +8,7 @@ class SettingsPaths : public SettingsStoreTest {};
 
 // The settings folder and the user's state file may bear any name that the file system allows.
 TEST_F(SettingsPaths, SettingsFilesLieWhereTheirNamesSay) {
-    const SettingsHiveFiles hives{PathName("machine.conf"), PathName("my:config\\1/tesvik")};
+    const SettingsHiveFiles hives{PathName("machine.conf"), PathName("my:config\\1/tesvik"), PathName("state:1")};
     m_store =
         std::make_unique<CSettingsStore>(&m_schema, PathName("program/tesvik.ins"), CPathName(), "root", "1.0", hives);
     ASSERT_TRUE(m_store->SetString(100, 101, "70", SETTINGS_LEVEL_USER));
@@ -18,7 +18,6 @@ TEST_F(SettingsPaths, SettingsFilesLieWhereTheirNamesSay) {
 
     WriteFile("state:1", "colon");
     WriteFile("state/1", "slash");
-    m_app.m_userStateFile = Path("state:1").c_str();
     CSettingsStore store(&m_schema, PathName("program/tesvik.ins"), CPathName(), "root", "1.0", hives);
     EXPECT_TRUE(store.DeletePath(nullptr));
     EXPECT_FALSE(Exists("state:1"));

@@ -3,7 +3,6 @@
 #include "foundation/resource_module.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
-#include "support/fake_app.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
 
@@ -43,7 +42,6 @@ protected:
             m_module.SetString(id, text);
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
-        m_app.m_userStateFile = Path("state.dat").c_str();
         m_schema = Words({2, 100, 0, 0, 9999,                   // section Opts
                           4, 101, 2, 1, 9999, 50,  0,   100,    // Percent
                           4, 102, 0, 1, 9999, 5,   5,   5,      // Five
@@ -73,7 +71,8 @@ protected:
     // Starts the program: a new store with the test's schema (or none), as start-up makes it.
     CSettingsStore& Start(const char* version = "1.0", bool withSchema = true, const char* userSettingsFile = "") {
         m_store.reset();
-        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config/tesvik").c_str())};
+        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config/tesvik").c_str()),
+                                PathName("state.dat")};
         m_store = std::make_unique<CSettingsStore>(withSchema ? &m_schema : nullptr,
                                                    CPathName(Path("program/tesvik.ins").c_str()),
                                                    CPathName(userSettingsFile), "root", version, hives);
@@ -90,7 +89,6 @@ protected:
 
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
-    CFakeApp m_app;
     CScriptedPresenter m_presenter;
     CByteBuffer m_schema;
     std::unique_ptr<CSettingsStore> m_store;

@@ -256,7 +256,8 @@ protected:
         m_module.SetString(789, "AccentReplacesAccent");
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
-        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str())};
+        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str()),
+                                CPathName()};
         m_settings = std::make_unique<CSettingsStore>(nullptr, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
                                                       "root", "1.0", hives);
     }

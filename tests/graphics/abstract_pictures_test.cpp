@@ -16,7 +16,7 @@ protected:
         DocContentTest::SetUp();
         std::ofstream(Path("pic.png")) << "picture";
         ASSERT_TRUE(m_content->AttachEditor(Editor(0), &m_styles, 0));
-        auto store = std::make_unique<CGraphicsStore>(nullptr, nullptr, nullptr);
+        auto store = std::make_unique<CGraphicsStore>(nullptr, nullptr, nullptr, nullptr);
         m_store = store.get();
         m_store->SetDocumentFolders(Path("doc.tex").c_str(), nullptr);
         m_content->SetGraphicsStore(std::move(store));

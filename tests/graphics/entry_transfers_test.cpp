@@ -67,7 +67,7 @@ TEST_F(EntryTransfersTest, AnAliasReusesItsEntryOnlyWithinOneFramesText) {
         {"a slot the entry does not hold", 0x40000, RECORD_A, false, false},
     };
     for (const auto& c : cases) {
-        m_store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages());
+        m_store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages(), nullptr);
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
         const int stored = Stored({GRAPHIC_SLOT_TYPESET, GRAPHIC_SLOT_ASIDE});
         m_store->SetSlotMode(GRAPHICS_MODE_NONE, c.record);
@@ -99,7 +99,7 @@ TEST_F(EntryTransfersTest, ACopiedRecordsFramesNameNewEntriesInTheTargetSlot) {
         {"any other target is stored", GRAPHIC_SLOT_CLIPBOARD, true, GRAPHIC_SLOT_STORED},
     };
     for (const auto& c : cases) {
-        m_store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages());
+        m_store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages(), nullptr);
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
         const int original = Stored({GRAPHIC_SLOT_LIVE, GRAPHIC_SLOT_PENDING});
         m_store->SetSlotMode(c.word, nullptr);

@@ -46,7 +46,7 @@ protected:
     // A new store that reads the document, with the content's answers as they start.
     void Load() {
         m_records = RecordAnswers();
-        m_store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages());
+        m_store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages(), nullptr);
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
         m_store->SetRecordQueries(&m_records);
         m_frame = Rewrite(Frame("filename 'a.png';"), false, GRAPHICS_MODE_LOADING, nullptr);

@@ -56,7 +56,7 @@ protected:
         m_manager = std::make_unique<CGraphicsManager>(CPathName(Path("").c_str()), Path("temp"), CGraphicsPlatform{},
                                                        nullptr, &Messages());
         // The store of the document over the manager.
-        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), nullptr, &Messages());
+        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), nullptr, &Messages(), nullptr);
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
     }
     void TearDown() override {
@@ -121,7 +121,7 @@ TEST_F(FrameClipboardTest, AFramePastesWholeAfterItsDocumentsFolderIsDeleted) {
     m_store.reset();
     std::filesystem::remove_all(Path("doc"));
 
-    m_store = std::make_unique<CGraphicsStore>(m_manager.get(), nullptr, &Messages());
+    m_store = std::make_unique<CGraphicsStore>(m_manager.get(), nullptr, &Messages(), nullptr);
     std::filesystem::create_directories(Path("other"));
     m_store->SetDocumentFolders(Path("other/new.tex").c_str(), nullptr);
     const std::string pasted = Rewrite(copied.text, false, GRAPHICS_MODE_PASTING, RECORD_B);
@@ -200,7 +200,7 @@ TEST_F(FrameTextTest, ANameTeXCannotReadIsTypesetFromOneCopy) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), name);
         EXPECT_EQ(NameIn(Rewrite(imported, true, GRAPHICS_MODE_TYPESETTING)), copy);
         EXPECT_EQ(NameIn(Rewrite(imported, true, GRAPHICS_MODE_SAVING)), name);
-        m_store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages());
+        m_store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages(), nullptr);
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
         m_store->SetTypesetFolder(Path("typeset").c_str());
     }

@@ -25,7 +25,7 @@ protected:
         std::filesystem::create_directories(Path("moved"));
         WriteFile("doc/pics/a.png", "picture a");
         WriteFile("third/b.png", "picture b");
-        m_store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages());
+        m_store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages(), nullptr);
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
         const std::string given = Frame("filename 'pics/a.png';") + Frame("filename '" + Path("third/b.png") + "';");
         const std::string imported = Rewrite(given, false, GRAPHICS_MODE_LOADING);
@@ -208,7 +208,7 @@ TEST_F(GraphicPathsTest, SavingUnderANewNameTakesThePicturesAlongOrNamesThemWher
         EXPECT_TRUE(std::filesystem::exists(Path("third/b.png")));
         EXPECT_EQ(std::filesystem::exists(Path("moved/b.png")), test.travel == PICTURES_TRAVEL);
         // Opened from where it was saved, every picture is found.
-        auto reopened = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages());
+        auto reopened = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages(), nullptr);
         reopened->SetDocumentFolders(Path("moved/paper.tex").c_str(), nullptr);
         const std::string saved = Rewrite(imported, true, GRAPHICS_MODE_SAVING);
         m_store.swap(reopened);
@@ -256,7 +256,7 @@ TEST_F(GraphicPathsTest, AMovedDocumentFindsItsPicturesOrKeepsTheirPathsAndSaysW
     const std::string given = Frame("filename 'pics/a.png';");
     // Moved with its pictures' folder.
     std::filesystem::rename(Path("doc"), Path("there"));
-    auto reopened = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages());
+    auto reopened = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages(), nullptr);
     reopened->SetDocumentFolders(Path("there/paper.tex").c_str(), nullptr);
     m_store.swap(reopened);
     const std::string imported = Rewrite(given, false, GRAPHICS_MODE_LOADING);
@@ -264,7 +264,7 @@ TEST_F(GraphicPathsTest, AMovedDocumentFindsItsPicturesOrKeepsTheirPathsAndSaysW
     EXPECT_EQ(m_store->FindByAlias("1")->GetSlot(GRAPHIC_SLOT_STORED)->file, Path("there/pics/a.png"));
     EXPECT_TRUE(m_store->GetMissingFiles().empty());
     // Moved without them.
-    auto alone = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages());
+    auto alone = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages(), nullptr);
     alone->SetDocumentFolders(Path("alone/paper.tex").c_str(), nullptr);
     m_store.swap(alone);
     const std::string lost = Rewrite(given, false, GRAPHICS_MODE_LOADING);

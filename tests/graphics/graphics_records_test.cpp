@@ -73,7 +73,7 @@ TEST_F(GraphicsRecordsTest, ItemsFillRecordsOfAtMostTheCapacityWholeAndReadBack)
     }
     const std::vector<std::string> records = WriteAll(*m_store);
     ASSERT_GE(records.size(), 2u);
-    CGraphicsStore reread(nullptr, nullptr, &Messages());
+    CGraphicsStore reread(nullptr, nullptr, &Messages(), nullptr);
     reread.SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
     for (size_t index = 0; index < records.size(); ++index) {
         EXPECT_LE(records[index].size(), CGraphicsStore::RECORD_CAPACITY);
@@ -100,7 +100,7 @@ TEST_F(GraphicsRecordsTest, ARecordOfAnOldVersionIsRefused) {
     m_store->AddFilePair(Path("doc/a.png"), 0, "", 0, GRAPHIC_SLOT_STORED, nullptr, nullptr, false);
     const std::vector<std::string> records = WriteAll(*m_store);
     for (const uint32_t version : {0x10000u, 0x8000u}) {
-        CGraphicsStore reread(nullptr, nullptr, &Messages());
+        CGraphicsStore reread(nullptr, nullptr, &Messages(), nullptr);
         EXPECT_FALSE(reread.ReadRecord(Buffer(records[0]), version));
         EXPECT_EQ(reread.GetCount(), 0);
     }
@@ -133,7 +133,7 @@ TEST_F(GraphicsRecordsTest, TruncatedOrByteFlippedRecordsLeaveTheOtherPicturesIn
     damaged.push_back(longItem);
     for (size_t n = 0; n < damaged.size(); ++n) {
         const std::string& bad = damaged[n];
-        CGraphicsStore reread(nullptr, nullptr, &Messages());
+        CGraphicsStore reread(nullptr, nullptr, &Messages(), nullptr);
         reread.SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
         EXPECT_TRUE(reread.ReadChunk(Buffer(bad), 0, CGraphicsStore::RECORD_VERSION));
         EXPECT_TRUE(reread.ReadChunk(Buffer(good.substr(first)), 1, CGraphicsStore::RECORD_VERSION));

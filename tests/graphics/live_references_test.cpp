@@ -88,7 +88,7 @@ TEST_F(LiveReferencesTest, ACopyIntoAnotherDocumentTakesTheFilesByWhereTheyLie) 
     Stored();
     CGraphicRef frame(m_store.get());
     ASSERT_TRUE(frame.SetFile("1", true, false));
-    auto other = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages());
+    auto other = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages(), nullptr);
     std::filesystem::create_directories(Path("other"));
     other->SetDocumentFolders(Path("other/paper.tex").c_str(), nullptr);
     CGraphicRef copy = frame.CopyFor(other.get());

@@ -185,7 +185,7 @@ TEST_F(PictureExportsTest, APictureIsCopiedIntoANewFileOfTheWorkFolder) {
         ASSERT_NE(picture->GetOutputLink(), nullptr);
         EXPECT_EQ(picture->GetOutputLink()->GetReadPath(), copy);
         EXPECT_EQ(picture->GetUses(GRAPHIC_SLOT_LIVE), 1);
-        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), &Settings(), &m_messages);
+        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), &Settings(), &m_messages, nullptr);
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
         m_store->SetSlotMode(GRAPHICS_MODE_NONE, RECORD);
     }
@@ -286,10 +286,10 @@ TEST_F(PictureExportsTest, TheTemporaryExtensionIsTheOneOfTheSettingsTheStoreIsG
     for (const Case& c : {Case{"", ".svg"}, Case{"png", ".png"}, Case{".eps", ".eps"}}) {
         ASSERT_TRUE(Settings().SetString(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_TEMP_EXTENSION,
                                          CCharString(c.stored), SETTINGS_LEVEL_USER));
-        EXPECT_EQ(CGraphicsStore(nullptr, &Settings(), nullptr).GetTempExtension(), c.extension) << c.stored;
+        EXPECT_EQ(CGraphicsStore(nullptr, &Settings(), nullptr, nullptr).GetTempExtension(), c.extension) << c.stored;
     }
     // Without settings, the store's own default.
-    EXPECT_EQ(CGraphicsStore(nullptr, nullptr, nullptr).GetTempExtension(), ".svg");
+    EXPECT_EQ(CGraphicsStore(nullptr, nullptr, nullptr, nullptr).GetTempExtension(), ".svg");
 }
 
 } // namespace

@@ -27,7 +27,7 @@ protected:
         char name[] = "/tmp/tesvik-store-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         m_root = name;
-        m_store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages());
+        m_store = std::make_unique<CGraphicsStore>(nullptr, nullptr, &Messages(), nullptr);
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
         std::filesystem::create_directories(Path("doc"));
     }

@@ -28,7 +28,7 @@ protected:
         }
         m_manager =
             std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform, &Settings(), &m_messages);
-        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), &Settings(), &m_messages);
+        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), &Settings(), &m_messages, nullptr);
         m_store->SetDocumentFolders(Path("doc/paper.tex").c_str(), nullptr);
     }
     void TearDown() override {

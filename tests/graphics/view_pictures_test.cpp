@@ -89,7 +89,7 @@ TEST_F(ViewPicturesTest, ANewViewPictureIsAFileOfTheWorkFolderHeldAsTheTemporary
     } cases[] = {{Path("doc/paper.tex"), Path("doc")}, {"", Path("temp")}, {Path("it's/paper.tex"), Path("temp")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.document);
-        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), &Settings(), &m_messages);
+        m_store = std::make_unique<CGraphicsStore>(m_manager.get(), &Settings(), &m_messages, nullptr);
         m_store->SetDocumentFolders(c.document.c_str(), nullptr);
         ASSERT_FALSE(m_store->IsModified());
         ColourViewSource source;

@@ -31,7 +31,7 @@ protected:
     // What a paste of the kind gives: the text, or "" when it fails.
     std::string Paste(int& kind, bool report) {
         CByteBuffer buffer;
-        const bool pasted = m_clipboard.GetText(buffer, kind, report, &Messages());
+        const bool pasted = m_clipboard.GetText(buffer, kind, report, &Messages(), GetAppServices());
         m_clipboard.Close();
         return pasted ? std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength()) : "";
     }

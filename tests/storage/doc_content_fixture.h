@@ -107,7 +107,8 @@ protected:
         const int length = resource->GetData()[0] | resource->GetData()[1] << 8;
         m_schema.SetLength(0);
         m_schema.Append(resource->GetData() + 2, length);
-        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str())};
+        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str()),
+                                CPathName()};
         m_settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
                                                       "root", "1.0", hives);
     }
@@ -116,7 +117,7 @@ protected:
     CByteBuffer m_schema;
     std::unique_ptr<CSettingsStore> m_settings;
     CRecordStore m_scratch;
-    CDocStyleTable m_styles{nullptr};
+    CDocStyleTable m_styles{nullptr, nullptr};
     std::unique_ptr<CDocContent> m_content;
     char m_editors[4] = {};
 };

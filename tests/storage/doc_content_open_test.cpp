@@ -37,7 +37,7 @@ protected:
     // A new content opening the document with the companions of the fixture's names, with a style table of its own.
     bool Load(std::unique_ptr<CDocContent>& content) {
         content.reset();
-        m_styles = std::make_unique<CDocStyleTable>(m_settings, &m_programKeys);
+        m_styles = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys);
         content = NewContent();
         return content->Load(At("work2.rf"), At("doc.tsw"), At("doc.asv"), At("doc.tex"), nullptr, m_styles.get());
     }

@@ -167,7 +167,7 @@ TEST_F(FormFields, TheTableSurvivesTheWorkingFile) {
     ASSERT_TRUE(m_content->WriteCompanionCopy(CPathName(Path("kept.rf").c_str()), false));
 
     std::unique_ptr<CDocContent> reopened = NewContent();
-    CDocStyleTable styles(m_settings);
+    CDocStyleTable styles(m_settings, &m_app);
     ASSERT_EQ(reopened->OpenWorkingFile(CPathName(Path("kept.rf").c_str()), CPathName(""),
                                         CDocContent::ACCESS_READ_WRITE, &styles, CCharString("kept"), false),
               CDocContent::OPEN_REUSED);

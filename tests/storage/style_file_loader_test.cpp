@@ -55,7 +55,7 @@ TEST_F(StyleFileLoader, FirstFunctionKeyReadsBackAfterARewrite) {
     WriteStyle("f1.cst", "[FKEYS]\nF1=Body\n");
     ASSERT_TRUE(Load(StylePath("f1.cst")));
     EXPECT_EQ(Lines(ReadStyle("f1.cst")), "[Fkeys]\n0x0000=Body\n");
-    CDocStyleTable again(m_settings, &m_programKeys);
+    CDocStyleTable again(m_settings, &m_app, &m_programKeys);
     ASSERT_TRUE(again.LoadStyleFile(CPathName(StylePath("f1.cst").c_str())));
     CCharString name;
     int kind = 0;
@@ -171,7 +171,7 @@ TEST_F(StyleFileLoader, SavedTagsReadBackAsTheyWere) {
     const int handles[] = {emph, strong};
     ASSERT_TRUE(m_table->SaveTags(handles, 2));
 
-    CDocStyleTable again(m_settings, &m_programKeys);
+    CDocStyleTable again(m_settings, &m_app, &m_programKeys);
     ASSERT_TRUE(again.LoadStyleFile(CPathName(StylePath("save.cst").c_str())));
     for (const char* tagName : {"emph", "strong"}) {
         const uint16_t mine = static_cast<uint16_t>(Tag(tagName));
@@ -235,7 +235,7 @@ TEST_F(StyleFileLocator, WithoutAPathTheDefaultStyleIsLoaded) {
 
 TEST_F(StyleFileLocator, ALeadingBackslashAndARelativePathAreTakenInTheStyleFolder) {
     for (const char* path : {"\\sub\\my.cst", "sub/my.cst", "/sub/./my.cst"}) {
-        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_programKeys);
+        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys);
         ASSERT_TRUE(Locate(path, "sub", "my.cst")) << path;
         EXPECT_NE(Tag("mine"), 0) << path;
         EXPECT_EQ(std::string(m_table->GetStyleFile().Format(PATH_STYLE_UNIX).GetString()), StylePath("sub/my.cst"));
@@ -261,7 +261,7 @@ TEST_F(StyleFileLocator, AMissingAbsoluteFileOffersTheDefaultStyle) {
     ASSERT_TRUE(Locate(("/" + Path("gone.cst")).c_str()));
     EXPECT_EQ(std::string(ShownText(0).GetString()), ResourceText(5012, Path("gone.cst")));
     EXPECT_NE(Tag("Body Text"), 0);
-    m_table = std::make_unique<CDocStyleTable>(m_settings, &m_programKeys);
+    m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys);
     m_presenter.m_answers = {BUTTON_NO};
     EXPECT_FALSE(Locate("sub/none.cst", "", "", true));
     EXPECT_EQ(m_table->GetStyleFile().IsEmpty(), true);
@@ -272,7 +272,7 @@ TEST_F(StyleFileLocator, APathLeavingTheStyleFolderIsLoadedOnlyWhenTheUserAgrees
     const std::string viaDots = "..\\..\\elsewhere\\evil.cst";
     const std::string absolute = "/" + Outside();
     for (const std::string& path : {viaDots, absolute, std::string("link/evil.cst")}) {
-        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_programKeys);
+        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys);
         m_presenter.m_shown.clear();
         m_presenter.m_answers = {BUTTON_NO};
         EXPECT_FALSE(Locate(path.c_str(), "", "evil.cst")) << path;
@@ -283,7 +283,7 @@ TEST_F(StyleFileLocator, APathLeavingTheStyleFolderIsLoadedOnlyWhenTheUserAgrees
         EXPECT_TRUE(m_table->GetStyleFile().IsEmpty());
 
         // Agreed to, the file is read but never written: its old-form sections stay as they are.
-        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_programKeys);
+        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys);
         m_presenter.m_answers = {BUTTON_YES};
         EXPECT_TRUE(Locate(path.c_str(), "", "evil.cst")) << path;
         EXPECT_NE(Tag("mine"), 0) << path;

@@ -262,7 +262,7 @@ TEST_F(TagEditSessionTest, SaveWritesTheListedTagsIntoTheStyleFileOnlyWhenItCanB
     EXPECT_TRUE(session->GetListed().empty());
     EXPECT_TRUE(m_names.IsEmpty());
     EXPECT_FALSE(m_flag);
-    CDocStyleTable reread(m_settings, &m_programKeys);
+    CDocStyleTable reread(m_settings, &m_app, &m_programKeys);
     ASSERT_TRUE(reread.LoadStyleFile(CPathName(StylePath("look.cst").c_str())));
     int32_t size = 0;
     ASSERT_TRUE(reread.GetTagValue(static_cast<uint16_t>(reread.FindTag("Body Text")), 5581, size));

@@ -15,7 +15,6 @@ public:
 
     int HandleCommandMessage(int mode, CCommandMessage& message) override;
     CDocumentHost* GetDocumentHost() override { return m_host; }
-    bool GetContentName(CCharString& name) const override;
     CStyleTable* GetStyleTable() override { return m_styles; }
     CPathName GetPathName() const override { return m_path; }
     bool IsReadOnly() const override { return m_readOnly; }
@@ -26,8 +25,6 @@ public:
     std::vector<Received> m_received;
     CDocumentHost* m_host = nullptr;
     CStyleTable* m_styles = nullptr;
-    bool m_hasContentName = false;
-    CCharString m_contentName;
     CPathName m_path;
     bool m_readOnly = false;
     unsigned m_flags = 0;

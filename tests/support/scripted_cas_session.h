@@ -51,6 +51,7 @@ public:
     bool DefinitionsChanged(CDocumentHost* document) override;
 
     int GetDocumentId(CDocumentHost* document) override { return document == m_document ? m_documentId : 0; }
+    CAppServices* GetAppServices() const override { return m_app; }
     // The engine-name catalogues that the build compiled from resources/ENU/catalogs (13001 Maple, 13004 MuPAD,
     // 13002 the default), read when first asked for.
     const CResourceCatalog* GetOperationNameTable(bool active) const override;
@@ -102,6 +103,7 @@ public:
     const CDocumentHost* m_document = nullptr;
     std::vector<std::string> m_log;
     int m_documentId = 0;
+    CAppServices* m_app = nullptr;
     // Definition kinds by the name the session keeps them under (as "q3f" for f of document 3).
     std::map<std::string, int> m_definitionKinds;
     // Engine names of the function-name table by qualified editor key (as "q3g" for g of document 3).

@@ -3,6 +3,7 @@
 #include "document/objects/device_picture.h"
 #include "document/objects/object_factory.h"
 #include "editing/edit_controller.h"
+#include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_module.h"
@@ -253,8 +254,9 @@ protected:
         // The fixture's store stays alive for the document content, which keeps it; the test's store, of the English
         // schema, stands in as the program's until the test ends.
         m_fixtureSettings = std::move(g_Settings);
-        g_Settings = std::make_unique<CSettingsStore>(&m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
-                                                      SettingsHiveFiles{PathName("machine.conf"), PathName("config")});
+        g_Settings = std::make_unique<CSettingsStore>(
+            &m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
+            SettingsHiveFiles{PathName("machine.conf"), PathName("config"), CPathName()});
         int n = 1;
         for (const char* text : {"PNG picture,G,png,I,Native,.png", "JPEG picture,G,jpg,I,Native,.jpg"})
             AddFilter(SECTION_PICTURE_IMPORT_FILTERS, n++, text);
@@ -288,9 +290,9 @@ protected:
         // The store goes before its manager.
         m_content->SetGraphicsStore(nullptr);
         m_manager = std::make_unique<CGraphicsManager>(programFolder, Path("temp"), platform, g_Settings.get(),
-                                                       g_MessageService.get());
-        m_content->SetGraphicsStore(
-            std::make_unique<CGraphicsStore>(m_manager.get(), g_Settings.get(), g_MessageService.get()));
+                                                        g_MessageService.get());
+        m_content->SetGraphicsStore(std::make_unique<CGraphicsStore>(m_manager.get(), g_Settings.get(),
+                                                                      g_MessageService.get(), GetAppServices()));
     }
 
     void AddFilter(int section, int n, const char* text) {
@@ -557,9 +559,10 @@ TEST_F(PictureFilesViewTest, ExportPictureWritesTheSelectionByTheFilterKind) {
 // The program's own lists read from its folder hold the imaging kit's entries (kind 4) for the kinds no other entry
 // serves: a ".dib" picture is read through the kit with the resolution it stores, and the selection is written as one.
 TEST_F(PictureFilesViewTest, TheImagingKitServesDeviceIndependentBitmaps) {
-    g_Settings = std::make_unique<CSettingsStore>(
-        &m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
-        SettingsHiveFiles{CPathName::FromNative(TESVIK_PROGRAM_DIR "settings.conf"), PathName("fresh-config")});
+    g_Settings =
+        std::make_unique<CSettingsStore>(&m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
+                                         SettingsHiveFiles{CPathName::FromNative(TESVIK_PROGRAM_DIR "settings.conf"),
+                                                           PathName("fresh-config"), CPathName()});
     CGraphicsPlatform platform;
     platform.makeFilter = MakeImagePictureFilter;
     StartManager(CPathName::FromNative(TESVIK_PROGRAM_DIR), platform);
@@ -602,9 +605,10 @@ TEST_F(PictureFilesViewTest, TheImagingKitServesDeviceIndependentBitmaps) {
 // as PNG is the bitmap picture of the selection, as a PNG file.
 TEST_F(PictureFilesViewTest, TheProgramsFilterListsReadAndWriteQtsImages) {
     // The program's own machine settings, without the test's filters.
-    g_Settings = std::make_unique<CSettingsStore>(
-        &m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
-        SettingsHiveFiles{CPathName::FromNative(TESVIK_PROGRAM_DIR "settings.conf"), PathName("fresh-config")});
+    g_Settings =
+        std::make_unique<CSettingsStore>(&m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
+                                         SettingsHiveFiles{CPathName::FromNative(TESVIK_PROGRAM_DIR "settings.conf"),
+                                                           PathName("fresh-config"), CPathName()});
     CGraphicsPlatform platform;
     platform.makeFilter = MakeImagePictureFilter;
     StartManager(CPathName(), platform);

@@ -27,8 +27,8 @@ constexpr int kMupadOptionKeys[] = {809, 810, 811, 812, 813};
 } // namespace
 
 CComputationSession::CComputationSession(CSettingsStore* settings, CMessageService* messages, CAppServices* app,
-                                         CTrafficLog log, CEngineConnection::EngineFactory factory,
-                                         ComputationFactory computations)
+                                          CTrafficLog log, CEngineConnection::EngineFactory factory,
+                                          ComputationFactory computations)
     : m_settings(settings), m_messages(messages), m_app(app), m_log(std::move(log)), m_factory(std::move(factory)),
       m_computations(std::move(computations)) {
     ReadUserSettings();
@@ -61,7 +61,7 @@ bool CComputationSession::SelectEngine(int engine) {
     std::unique_ptr<CEngineConnection> created;
     if (!connection) {
         created = std::make_unique<CEngineConnection>(engine, m_log, m_settings, m_messages, m_app, m_factory,
-                                                      &m_commandStop);
+                                                       &m_commandStop);
         ApplyEngineOptions(*created, engine);
         connection = created.get();
     }
@@ -113,7 +113,7 @@ std::unique_ptr<CComputation> CComputationSession::NewComputation(const CCommand
 
 bool CComputationSession::EnsureEngineLibrary(CComputation& computation) {
     return m_activeConnection &&
-           m_activeConnection->LoadProgramLibrary(computation, AppPathSetting(CAppServices::FOLDER_PROGRAM));
+           m_activeConnection->LoadProgramLibrary(computation, AppFolder(m_app, CAppServices::FOLDER_PROGRAM));
 }
 
 bool CComputationSession::Evaluate(CByteBuffer& buffer, int mode) {
@@ -185,7 +185,8 @@ void CComputationSession::SetLastDefinitionName(const char* name) {
 }
 
 std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings, CMessageService* messages,
-                                                        CAppServices* app) {
-    return std::make_unique<CComputationSession>(settings, messages, app, CTrafficLog::ForProgram(settings, messages),
-                                                 &MakeProgramEngine, &MakeEngineComputation);
+                                                         CAppServices* app) {
+    return std::make_unique<CComputationSession>(settings, messages, app,
+                                                  CTrafficLog::ForProgram(settings, messages, app), &MakeProgramEngine,
+                                                  &MakeEngineComputation);
 }

@@ -37,8 +37,8 @@ public:
     enum : int { PROPERTY_DEFINITIONS = 19 };
 
     // Options 0-7 are read from the user's settings (null reads none). The connections are given the settings, the
-    // service that shows the messages of the session's work and the application (null for none); the factory makes
-    // their engine objects.
+    // service that shows the messages of the session's work and the application services, whose program folder holds
+    // the engines (null for none); the factory makes their engine objects.
     CComputationSession(CSettingsStore* settings, CMessageService* messages, CAppServices* app, CTrafficLog log,
                         CEngineConnection::EngineFactory factory, ComputationFactory computations = nullptr);
     // Every connection stops its engine.
@@ -171,6 +171,7 @@ public:
     // The service the messages of the session's work go through; null shows them at once.
     CMessageService* GetMessageService() const { return m_messages; }
     int GetDocumentId(CDocumentHost* document) override;
+    CAppServices* GetAppServices() const override { return m_app; }
     const CResourceCatalog* GetOperationNameTable(bool active) const override;
     int FindDefinition(const char* name, int length, int documentId) override;
     bool TranslateFunctionName(const char* qualifiedKey, CByteBuffer& out) const override {

@@ -37,8 +37,8 @@ CCharString BufferText(const CByteBuffer& buffer) {
 } // namespace
 
 CEngineConnection::CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings,
-                                     CMessageService* messages, CAppServices* app, EngineFactory factory,
-                                     CCommandStopLatch* commandStop)
+                                      CMessageService* messages, CAppServices* app, EngineFactory factory,
+                                      CCommandStopLatch* commandStop)
     : m_engineId(engineId), m_log(log), m_settings(settings), m_messages(messages), m_app(app),
       m_factory(std::move(factory)), m_commandStop(commandStop) {
     const unsigned catalog = engineId == kMapleEngine   ? kMapleOperations
@@ -62,7 +62,7 @@ bool CEngineConnection::Start() {
         // would be looked up from whichever library made the call, which need not be the program.
         CCharString folder = SettingText(SECTION_MAPLE, KEY_MAPLE_KERNEL_FOLDER);
         if (folder.IsEmpty())
-            folder = AppPathSetting(CAppServices::FOLDER_PROGRAM);
+            folder = AppFolder(m_app, CAppServices::FOLDER_PROGRAM);
         enginePath = folder.IsEmpty() ? file : CPathName(CPathName(folder), CPathName(file)).GetOsText();
     }
     m_engine = m_factory ? m_factory(m_engineId, *this) : nullptr;
@@ -70,7 +70,7 @@ bool CEngineConnection::Start() {
         return false;
     const CCharString library = SettingText(SECTION_MAPLE, KEY_MAPLE_LIBRARY_FOLDER);
     const CCharString libraryFolder = library.IsEmpty() ? CCharString() : CPathName(library).GetOsText();
-    return OpenEngine(libraryFolder, AppPathSetting(CAppServices::FOLDER_PROGRAM));
+    return OpenEngine(libraryFolder, AppFolder(m_app, CAppServices::FOLDER_PROGRAM));
 }
 
 void CEngineConnection::StopEngine() {

@@ -40,9 +40,9 @@ public:
     enum : int { ECHO_LIMIT = 200 };
 
     // The settings are the user's (the engine's folders and limits; null reads none); the service shows the messages
-    // of the connection and its engine. The application shows the echo and the busy phases, polls the user's stop and
-    // takes the restart (null: none of them). The latch, when given, is the session's: a stop that ends an evaluation
-    // of a user command latches it.
+    // of the connection and its engine. The application shows the echo and the busy phases, polls the user's stop,
+    // takes the restart, and its program folder holds the kernel and libraries the settings do not place (null: none
+    // of them). The latch, when given, is the session's: a stop that ends an evaluation of a user command latches it.
     CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings, CMessageService* messages,
                       CAppServices* app, EngineFactory factory, CCommandStopLatch* commandStop = nullptr);
     CEngineConnection(const CEngineConnection&) = delete;

@@ -1,6 +1,5 @@
 #include "compute/engines/traffic_log.h"
 
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/disk_file.h"
 #include "foundation/file_system.h"
@@ -23,14 +22,14 @@ constexpr int64_t kMegabyte = 1024 * 1024;
 CTrafficLog::CTrafficLog(const CPathName& path, int64_t capBytes, CMessageService* messages)
     : m_path(path), m_capBytes(capBytes), m_messages(messages) {}
 
-CTrafficLog CTrafficLog::ForProgram(CSettingsStore* settings, CMessageService* messages) {
+CTrafficLog CTrafficLog::ForProgram(CSettingsStore* settings, CMessageService* messages, CAppServices* app) {
     CCharString name;
     LoadResString(name, IDS_TRAFFIC_LOG_FILE);
     int megabytes = 10;
     if (settings)
         settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_TRAFFIC_LOG_LIMIT, megabytes,
                          SETTINGS_LEVEL_USER_MACHINE);
-    return CTrafficLog(CPathName(CPathName(AppPathSetting(CAppServices::FOLDER_SETTINGS)), CPathName(name)),
+    return CTrafficLog(CPathName(CPathName(AppFolder(app, CAppServices::FOLDER_SETTINGS)), CPathName(name)),
                        megabytes * kMegabyte, messages);
 }
 

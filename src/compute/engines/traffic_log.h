@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CAppServices;
 class CMessageService;
 class CSettingsStore;
 
@@ -16,9 +17,9 @@ class CTrafficLog {
 public:
     CTrafficLog(const CPathName& path, int64_t capBytes, CMessageService* messages);
 
-    // The log of the program: string 4429 in the settings folder, capped by setting {797,4437} (megabytes) of the
-    // store (10 without one); its failure is reported through the service.
-    static CTrafficLog ForProgram(CSettingsStore* settings, CMessageService* messages);
+    // The log of the program: string 4429 in the application's settings folder, capped by setting {797,4437}
+    // (megabytes) of the store (10 without one); its failure is reported through the service.
+    static CTrafficLog ForProgram(CSettingsStore* settings, CMessageService* messages, CAppServices* app);
     // The time-stamp of a record: the long local date and time, the milliseconds, two blanks.
     static CCharString FormatStamp(const CTimeValue& time, int milliseconds);
     static CCharString StampNow();

@@ -364,7 +364,7 @@ std::string CEditorWriter::LookedUpName(const CExprApply& apply, const CConversi
         return std::string();
     CByteBuffer name;
     if (IsUnitCode(code))
-        AppendCatalogName(name, code);
+        AppendCatalogName(context.Session(), name, code);
     else
         AppendEngineName(context.Session(), name, static_cast<unsigned>(code));
     return std::string(reinterpret_cast<const char*>(name.GetData()),

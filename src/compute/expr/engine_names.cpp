@@ -1,6 +1,6 @@
 #include "compute/expr/engine_names.h"
 
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/keyword_catalog.h"
@@ -51,10 +51,11 @@ void AppendCharacterName(CByteBuffer& out, unsigned code) {
         out.Append(name, length);
 }
 
-void AppendCatalogName(CByteBuffer& out, int key) {
+void AppendCatalogName(const CCasSession* session, CByteBuffer& out, int key) {
     CCharString name;
     int value = 0;
-    if (AppCatalog2NameFromKey(key, name, value))
+    CAppServices* app = AppServicesOf(session);
+    if (app && app->LookupIdName(CAppServices::CATALOG_UNITS, key, name, value))
         out.Append(name.GetString(), std::min(name.GetLength(), ENGINE_NAME_SIZE - 1));
 }
 

@@ -38,8 +38,8 @@ void AppendEngineName(const CCasSession* session, CByteBuffer& out, unsigned id)
 void AppendDefaultName(const CCasSession* session, CByteBuffer& out, unsigned id);
 // Append the keyword catalogue's name of a character (at most 19 bytes).
 void AppendCharacterName(CByteBuffer& out, unsigned code);
-// Append the unit catalogue's name of a key (at most 49 bytes).
-void AppendCatalogName(CByteBuffer& out, int key);
+// Append the name of a key in the unit catalogue of the session's application (at most 49 bytes).
+void AppendCatalogName(const CCasSession* session, CByteBuffer& out, int key);
 // Append rho's name, "_{", k and "} ".
 void AppendIndexedRho(CByteBuffer& out, int k);
 

@@ -226,7 +226,7 @@ void CEngineTextWriter::WriteApplyName(CExprApply& apply, CByteBuffer& out, CCon
 
 void CEngineTextWriter::WriteUnit(int code, CByteBuffer& out, CConversionContext& context) const {
     if (context.Writer().UnitsByName || context.GetOperationId() == OPERATION_DEFINE) {
-        AppendCatalogName(out, code);
+        AppendCatalogName(context.Session(), out, code);
         out.Append("QU");
     } else if (context.Reader().UnitConversion && code == UNIT_FAHRENHEIT) {
         out.Append("1.0/1.8*tmpKQU - 160.0/9*tmpKQU+273.15*tmpKQU");

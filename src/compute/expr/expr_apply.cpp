@@ -19,7 +19,7 @@
 #include "document/math/math_function.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/keyword_ids.h"
@@ -713,7 +713,8 @@ bool CExprApply::ReadGenericName(CDocObject& item, unsigned keyword, CConversion
     if (unit) {
         m_isUnit = true;
         int value = 0;
-        code = AppCatalog2KeyFromName(name.c_str(), length, value);
+        CAppServices* app = AppServicesOf(context.Session());
+        code = app ? app->LookupNameId(CAppServices::CATALOG_UNITS, name.c_str(), length, value) : 0;
     }
     if (code == 0)
         code = static_cast<int>(LookUpEngineId(context.Session(), false, name.c_str(), length));

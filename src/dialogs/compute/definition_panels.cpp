@@ -9,7 +9,6 @@
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/paragraph.h"
 #include "editing/range_compute.h"
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
@@ -131,7 +130,7 @@ void CEngineFunctionDlg::SetLibraryFile(const QString& path) {
 }
 
 void CEngineFunctionDlg::Browse() {
-    const CCharString folder = AppPathSetting(CAppServices::FOLDER_PROGRAM);
+    const CCharString folder = AppFolder(GetAppServices(), CAppServices::FOLDER_PROGRAM);
     CAppFileDlg dialog(true, CCharString(), folder, ResString(m_filterId), this);
     dialog.selectFile(FromAnsi(ResString(m_folderId)));
     if (dialog.DoModal() == QDialog::Accepted)

@@ -7,8 +7,9 @@
 #include "dialogs/objects/request_panel_parts.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/graphic_holder.h"
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/doc_services.h"
 #include "foundation/fixed_point.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -141,7 +142,9 @@ void CButtonPictureDlg::Browse() {
     const int index = m_pictures->GetSelected();
     const std::string shown =
         index >= 0 && index < GetChoiceCount() ? PictureName(*m_choices[static_cast<size_t>(index)]) : std::string();
-    const CPathName document = ActiveDocumentPathName();
+    CAppServices* app = GetAppServices();
+    const CDocServices* active = app ? app->GetActiveDocument() : nullptr;
+    const CPathName document = active ? active->GetPathName() : CPathName();
     const CCharString folder = !shown.empty() && shown.front() == '/'
                                    ? CPathName::FromNative(CCharString(shown.c_str())).GetFolder().GetOsText()
                                : document.IsEmpty() ? CCharString()

@@ -4,7 +4,7 @@
 #include "dialogs/objects/request_panel_parts.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/command_message.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -74,11 +74,12 @@ CZJCustomDlg::InitResult CFormulaPanel::OnInitDialog() {
         m_initial.reset();
     }
     m_operations->setUpdatesEnabled(false);
+    CAppServices* app = GetAppServices();
     CCharString chosen;
     for (int id = FIRST_OPERATION; id <= LAST_OPERATION; ++id) {
         CCharString name;
         int value = 0;
-        if (AppCatalogNameFromKey(id, name, value))
+        if (app && app->LookupIdName(CAppServices::CATALOG_OPERATIONS, id, name, value))
             m_operations->addItem(FromAnsi(name), id);
         if (id == m_operation)
             chosen = name;

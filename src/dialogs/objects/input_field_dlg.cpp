@@ -8,7 +8,7 @@
 #include "dialogs/objects/request_panel_parts.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/input_field.h"
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -113,8 +113,8 @@ CInputFieldDlg::CInputFieldDlg(InputFieldDialogData& data, CTesvikView& view)
         m_file = record->source;
         m_sizeValue = record->size != 0 ? record->size : RememberedInt(KEY_INPUT_FIELD_DEFAULTS_SIZE, DEFAULT_SIZE);
         m_typeIndex = record->type - CInputField::TYPE_CHECKBOX;
-        m_folder =
-            !m_file.IsEmpty() ? FolderOf(ResolveResourcePath(m_file)) : Remembered(KEY_INPUT_FIELD_DEFAULTS_FOLDER);
+        m_folder = !m_file.IsEmpty() ? FolderOf(ResolveResourcePath(GetAppServices(), m_file))
+                                     : Remembered(KEY_INPUT_FIELD_DEFAULTS_FOLDER);
     } else {
         m_typeIndex = RememberedInt(KEY_INPUT_FIELD_DEFAULTS_TYPE, 0);
         m_sizeValue = RememberedInt(KEY_INPUT_FIELD_DEFAULTS_SIZE, DEFAULT_SIZE);
@@ -220,7 +220,7 @@ void CInputFieldDlg::accept() {
         if (!IsValidLinkName(m_file))
             return RefuseText(MSG_INVALID_KEY);
         // A relative name is one of the program's own pictures; it is written as typed.
-        const CCharString resolved = ResolveResourcePath(m_file);
+        const CCharString resolved = ResolveResourcePath(GetAppServices(), m_file);
         std::error_code error;
         if (!std::filesystem::is_regular_file(resolved.GetString(), error))
             return RefuseText(MSG_INPUT_FIELD_NO_FILE, resolved, MSG_WARNING);

@@ -4,7 +4,6 @@
 #include "dialogs/objects/unit_categories.h"
 #include "editing/action_codes.h"
 #include "editing/action_ref.h"
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -129,7 +128,8 @@ bool CUnitNameDlg::ChosenUnit(unsigned& id, CCharString& name) const {
             continue;
         int value = 0;
         CCharString engineName;
-        if (!AppCatalog2NameFromKey(static_cast<int>(id), engineName, value))
+        CAppServices* app = GetAppServices();
+        if (!app || !app->LookupIdName(CAppServices::CATALOG_UNITS, static_cast<int>(id), engineName, value))
             return false;
         char buffer[kUnitNameLength + 1] = {};
         std::strncpy(buffer, engineName.GetString(), kUnitNameLength);
@@ -199,7 +199,8 @@ void CUnitNameDlg::SelectFunction(const CCommandMessage& request) {
     int value = 0;
     if (!UnitNameToEngine(buffer, length, sizeof buffer))
         return;
-    const int id = AppCatalog2KeyFromName(buffer, length, value);
+    CAppServices* app = GetAppServices();
+    const int id = app ? app->LookupNameId(CAppServices::CATALOG_UNITS, buffer, length, value) : 0;
     if (id <= 0)
         return;
     const QString categoryName = StringOf(g_UnitCategories[UnitCategoryOf(static_cast<unsigned>(id))].name);

@@ -1,6 +1,7 @@
 #include "dialogs/tools/personal_dictionary_dlg.h"
 
 #include "editing/spell_checker.h"
+#include "foundation/app_services.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings_store.h"
@@ -34,7 +35,8 @@ CPersonalDictionaryDlg::CPersonalDictionaryDlg(CSpellChecker& checker, int langu
     auto* fileLabel = new QLabel(this);
     fileLabel->setObjectName(QString::number(FILE_LABEL_ID));
     fileLabel->setTextFormat(Qt::PlainText);
-    const CCharString file = CSpellChecker::PersonalDictionaryPath(g_Settings.get(), g_MessageService.get(), language);
+    const CCharString file =
+        CSpellChecker::PersonalDictionaryPath(g_Settings.get(), g_MessageService.get(), GetAppServices(), language);
     if (!file.IsEmpty())
         fileLabel->setText(FromAnsi(FormatResString(STRING_PERSONAL_FILE, file.GetString())));
     m_edit->setObjectName(QString::number(WORD_EDIT_ID));

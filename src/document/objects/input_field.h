@@ -148,7 +148,8 @@ private:
                        CTexParagraph* paragraph);
     // Check boxes, radio buttons and pictures: the picture of the type (made when there is none yet) with the image
     // of the CHECKED state, inset by the picture margin.
-    void MeasurePicture(CFormatState& state, CInputFieldBox& record, CLineSpacingState* lineState);
+    void MeasurePicture(CFormatState& state, CInputFieldBox& record, CLineSpacingState* lineState,
+                        const CParagraph* paragraph);
     void DrawTextBox(CFormatState& state, const DevicePoint& position, CInputFieldBox& record);
     void DrawButton(CFormatState& state, const DevicePoint& position, CInputFieldBox& record);
     // The answer text of a graded field, from the value read as markup.

@@ -9,7 +9,6 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/style_table.h"
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_strings.h"
@@ -183,14 +182,16 @@ void CInputField::MeasureButton(CFormatState& state, CInputFieldBox& record, CLi
     NoteNewLayout(lineState);
 }
 
-void CInputField::MeasurePicture(CFormatState& state, CInputFieldBox& record, CLineSpacingState* lineState) {
+void CInputField::MeasurePicture(CFormatState& state, CInputFieldBox& record, CLineSpacingState* lineState,
+                                 const CParagraph* paragraph) {
     if (!m_picture.GetPicture()) {
         // A picture field shows its source; check boxes and radio buttons the built-in pair of their type, the
         // unchecked image first.
         // A relative source is one of the program's own pictures.
         const bool image = m_attributes->type == TYPE_IMAGE;
         const CCharString name = image ? m_attributes->source : ResString(static_cast<unsigned>(m_attributes->type));
-        const CCharString folder = image ? AppPathSetting(CAppServices::FOLDER_RESOURCES) : CCharString();
+        const CCharString folder =
+            image ? AppFolder(AppServicesOf(paragraph), CAppServices::FOLDER_RESOURCES) : CCharString();
         if (!name.IsEmpty())
             m_picture.SetPicture(MakePicture(std::string(name.GetString(), static_cast<size_t>(name.GetLength())),
                                              std::string(folder.GetString(), static_cast<size_t>(folder.GetLength()))));
@@ -224,7 +225,7 @@ void CInputField::Measure(int, CFormatState& state, uint16_t style, CMeasureResu
         } else if (IsButton()) {
             MeasureButton(state, *record, lineState, paragraph);
         } else {
-            MeasurePicture(state, *record, lineState);
+            MeasurePicture(state, *record, lineState, paragraph);
         }
     }
     if (result)

@@ -179,6 +179,10 @@ CSettingsStore* SettingsOf(const CParagraph* paragraph) {
     return paragraph && paragraph->GetOwner() ? paragraph->GetOwner()->GetSettings() : nullptr;
 }
 
+CAppServices* AppServicesOf(const CParagraph* paragraph) {
+    return paragraph && paragraph->GetOwner() ? paragraph->GetOwner()->GetAppServices() : nullptr;
+}
+
 bool CParagraph::IsReadOnly() const {
     return m_owner && m_owner->IsReadOnly();
 }

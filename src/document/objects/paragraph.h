@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAppServices;
 class CByteBuffer;
 class CCasSession;
 class CCommandMessage;
@@ -102,6 +103,8 @@ public:
     virtual CSettingsStore* GetSettings() const { return nullptr; }
     // The service that shows or holds back the messages of the document's work; null while there is none.
     virtual CMessageService* GetMessageService() const { return nullptr; }
+    // The application services of the document's host (its folders, catalogues); null while there are none.
+    virtual CAppServices* GetAppServices() const { return nullptr; }
 };
 
 // The abstract paragraph of an open document: its kind, record id, tag and stack of enclosing-environment tags, and
@@ -365,6 +368,8 @@ private:
 
 // The settings store of the paragraph's owner; null without a paragraph, an owner or a store.
 CSettingsStore* SettingsOf(const CParagraph* paragraph);
+// The application services of the paragraph's owner; null without a paragraph, an owner or an application.
+CAppServices* AppServicesOf(const CParagraph* paragraph);
 
 // CParagraph::NotifyOwner of an owner that may be missing; 0 without one.
 inline int InvokeOptional(CParagraph* owner, int channel, int kind, const COwnerNotice& notice) {

@@ -1,6 +1,6 @@
 #include "graphics/store/graphics_store.h"
 
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/char_string.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -19,7 +19,8 @@ std::string WithSeparator(const std::string& folder) {
 
 } // namespace
 
-CGraphicsStore::CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings, CMessageService* messages)
+CGraphicsStore::CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings, CMessageService* messages,
+                               CAppServices* app)
     : m_manager(manager), m_messages(messages) {
     CCharString extension;
     if (settings)
@@ -28,7 +29,7 @@ CGraphicsStore::CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settin
     m_tempExtension = extension.IsEmpty() ? kDefaultTempExtension : extension.GetString();
     if (m_tempExtension.front() != '.')
         m_tempExtension.insert(0, ".");
-    SetFolder(FOLDER_PROGRAM, AppPathSetting(kProgramPictureFolder).GetString());
+    SetFolder(FOLDER_PROGRAM, AppFolder(app, kProgramPictureFolder).GetString());
 }
 
 CGraphicsStore::~CGraphicsStore() {

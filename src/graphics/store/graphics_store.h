@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CAppServices;
 class CByteBuffer;
 class CMessageService;
 class CSettingsStore;
@@ -33,9 +34,10 @@ public:
     using AliasRenames = std::map<std::string, std::string>;
 
     // The temporary extension comes from the user's settings (".svg" without them), the program's picture folder from
-    // its folder 10008. The pictures live in the manager, which outlives the store; without one the store keeps file
-    // references only. The store's messages are queued in the service (none: they are dropped).
-    CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings, CMessageService* messages);
+    // the application's folder 10008 (none without an application). The pictures live in the manager, which outlives
+    // the store; without one the store keeps file references only. The store's messages are queued in the service
+    // (none: they are dropped).
+    CGraphicsStore(CGraphicsManager* manager, CSettingsStore* settings, CMessageService* messages, CAppServices* app);
     ~CGraphicsStore() override;
 
     // The document's content.

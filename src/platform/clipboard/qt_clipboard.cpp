@@ -1,6 +1,6 @@
 #include "platform/clipboard/qt_clipboard.h"
 
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "platform/code_pages/ansi_text.h"
 
@@ -78,10 +78,11 @@ bool CQtClipboard::ReadText(int format, CByteBuffer& buffer, bool widen) {
     case FORMAT_TEXT: {
         if (!data->hasText())
             return false;
-        const QByteArray bytes = ToCodePage(data->text(), InputCodePage());
+        const int codePage = InputCodePageOf(GetAppServices());
+        const QByteArray bytes = ToCodePage(data->text(), codePage);
         if (widen) {
             // What the input code page holds of the text, as 16-bit units.
-            PutUnits(FromCodePage(bytes.constData(), static_cast<int>(bytes.size()), InputCodePage()), buffer);
+            PutUnits(FromCodePage(bytes.constData(), static_cast<int>(bytes.size()), codePage), buffer);
             return true;
         }
         buffer.Put(bytes.constData(), static_cast<int>(bytes.size()), CByteBuffer::PUT_REPLACE);

@@ -1,6 +1,5 @@
 #include "platform/fonts/char_map_tables.h"
 
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/cjk_chars.h"
 #include "foundation/disk_file.h"
@@ -39,7 +38,7 @@ bool ReadSetting(int key, CCharString& text) {
 
 // A file beside the program, whole; false when it is no regular file that can be read.
 bool ReadProgramFile(const CCharString& name, CCharString& path, std::string& bytes) {
-    path = AppPathSetting(CAppServices::FOLDER_PROGRAM) + name;
+    path = AppFolder(GetAppServices(), CAppServices::FOLDER_PROGRAM) + name;
     CDiskFile file(CPathName::FromNative(path), CDiskFile::OPEN_READ, FILE_BUFFER_SIZE);
     if (!file.IsOpen())
         return false;
@@ -160,7 +159,8 @@ bool CCharMapTables::ReadTableFlags() {
 int CCharMapTables::AnsiCharset() const {
     int systemCharset = m_defaultCharset;
     int inputCharset = m_defaultCharset;
-    AppInputPair(systemCharset, inputCharset);
+    if (CAppServices* app = GetAppServices())
+        app->GetCharsetPair(systemCharset, inputCharset);
     return systemCharset;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/fonts/font_cache.h"
 
 #include "document/objects/render_state.h"
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/keyboard_code_page.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
@@ -69,7 +69,7 @@ int CharsetOfWritingSystem(QFontDatabase::WritingSystem system) {
 
 // The character set of the ANSI code page.
 int AnsiCharset() {
-    const int charset = CharsetOfCodePage(AnsiCodePage());
+    const int charset = CharsetOfCodePage(AnsiCodePageOf(GetAppServices()));
     return charset < 0 ? CKeyboardCodePage::CHARSET_ANSI : charset;
 }
 

@@ -317,7 +317,7 @@ protected:
         return text;
     }
 
-    CDocStyleTable m_styles{nullptr};
+    CDocStyleTable m_styles{nullptr, nullptr};
     CFakeDocument m_document;
     CFakeView m_view;
 };

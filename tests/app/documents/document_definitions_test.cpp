@@ -2,6 +2,7 @@
 
 #include "app/program_session.h"
 #include "compute/engines/computation_session.h"
+#include "foundation/app_services.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "support/definitions_computation.h"
@@ -17,10 +18,10 @@ protected:
         DocumentsTest::SetUp();
         g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_RESTORE_DEFINITIONS, 2, SETTINGS_LEVEL_USER);
         g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_SAVE_DEFINITIONS, 2, SETTINGS_LEVEL_USER);
-        m_session =
-            std::make_unique<CComputationSession>(g_Settings.get(), g_MessageService.get(), m_app.get(),
-                                                  CTrafficLog::ForProgram(g_Settings.get(), g_MessageService.get()),
-                                                  m_script.Factory(), DefinitionsComputations(m_kinds));
+        m_session = std::make_unique<CComputationSession>(
+            g_Settings.get(), g_MessageService.get(), m_app.get(),
+            CTrafficLog::ForProgram(g_Settings.get(), g_MessageService.get(), m_app.get()), m_script.Factory(),
+            DefinitionsComputations(m_kinds));
         g_CasSession = m_session.get();
     }
     void TearDown() override {

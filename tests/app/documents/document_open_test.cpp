@@ -2,6 +2,7 @@
 
 #include "app/tesvik_sub_doc.h"
 #include "editing/page_style.h"
+#include "foundation/app_services.h"
 #include "foundation/path_name.h"
 #include "foundation/settings_store.h"
 #include "storage/doc_content.h"
@@ -244,7 +245,7 @@ TEST_F(DocumentsTest, AfterAFailedReadTheHostStaysWithoutPreambleOrStyles) {
     WriteFile("docs/f.tex", Latex());
     CTesvikDoc* document = Documents().CreateDocument();
     ASSERT_NE(document, nullptr);
-    CStyleFilterDll missing(CCharString("missing.so"));
+    CStyleFilterDll missing(GetAppServices(), CCharString("missing.so"));
     EXPECT_FALSE(document->ReadDocument(PathName("docs/f.tex"), PathName("docs/f.aaa"), missing));
     ASSERT_NE(document->GetHost(), nullptr);
     EXPECT_EQ(document->GetHost()->GetPreamble(), nullptr);

@@ -51,7 +51,7 @@ protected:
         m_app.m_folders[10002] = "/opt/tesvik";
         m_app.m_folders[10003] = Path("");
         m_session = std::make_unique<CComputationSession>(
-            &Settings(), nullptr, &m_app, CTrafficLog::ForProgram(&Settings(), nullptr), m_script.Factory());
+            &Settings(), nullptr, &m_app, CTrafficLog::ForProgram(&Settings(), nullptr, &m_app), m_script.Factory());
     }
     void TearDown() override {
         m_session.reset();

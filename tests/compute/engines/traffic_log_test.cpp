@@ -65,7 +65,7 @@ TEST_F(TrafficLogTest, TheProgramsLogIsNamedByItsStringAndCappedByItsSetting) {
     Settings().SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_TRAFFIC_LOG_LIMIT, 1, SETTINGS_LEVEL_USER);
     CFakeApp app;
     app.m_folders[10003] = Path("");
-    CTrafficLog log = CTrafficLog::ForProgram(&Settings(), nullptr);
+    CTrafficLog log = CTrafficLog::ForProgram(&Settings(), nullptr, &app);
     EXPECT_EQ(std::string(log.GetPath().GetOsText().GetString()), Path("engine.log"));
     ASSERT_TRUE(log.Append("a\n"));
     ASSERT_TRUE(log.Append(CCharString(std::string(1024 * 1024 - 2, 'x').c_str())));

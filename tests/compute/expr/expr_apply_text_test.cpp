@@ -17,6 +17,7 @@ class ApplyTextTest : public AnswerFixture {
 protected:
     void SetUp() override {
         AnswerFixture::SetUp();
+        m_session.m_app = &m_app;
         // The unit catalogue's temperatures and metre.
         for (const auto& [name, id] : {std::pair{"tmpC", 21800}, {"tmpF", 21801}, {"K", 21802}, {"m", 20500}})
             m_app.m_catalog.push_back({CAppServices::CATALOG_UNITS, name, id, 0});

@@ -6,6 +6,7 @@
 #include "dialogs/compute/def_vars_page.h"
 #include "dialogs/compute/engine_choice_page.h"
 #include "dialogs/compute/engine_settings_pages.h"
+#include "foundation/app_services.h"
 #include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -66,8 +67,9 @@ protected:
         return checked;
     }
     std::string LogFile() const {
-        std::ifstream in(CTrafficLog::ForProgram(g_Settings.get(), nullptr).GetPath().GetOsText().GetString(),
-                         std::ios::binary);
+        std::ifstream in(
+            CTrafficLog::ForProgram(g_Settings.get(), nullptr, GetAppServices()).GetPath().GetOsText().GetString(),
+            std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();

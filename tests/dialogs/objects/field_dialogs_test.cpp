@@ -4,7 +4,6 @@
 #include "dialogs/objects/input_field_dlg.h"
 #include "dialogs/objects/key_name_dlg.h"
 #include "dialogs/objects/tex_button_dlg.h"
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/keyword_ids.h"
@@ -146,7 +145,7 @@ TEST_F(FieldDialogsTest, AnInputFieldsPictureMustBeAnExistingBitmapAndANewFieldI
 TEST_F(FieldDialogsTest, ARelativePictureNameIsFoundInTheProgramsResourceFolder) {
     CTesvikView* view = OpenView("Text.");
     ASSERT_NE(view, nullptr);
-    const std::string folder = AppPathSetting(CAppServices::FOLDER_RESOURCES).GetString();
+    const std::string folder = AppFolder(GetAppServices(), CAppServices::FOLDER_RESOURCES).GetString();
     ASSERT_FALSE(folder.empty());
     ASSERT_TRUE(std::filesystem::is_regular_file(folder + "/strings.txt"));
     InputFieldDialogData data;

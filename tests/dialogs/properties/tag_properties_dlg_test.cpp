@@ -9,6 +9,7 @@
 #include "dialogs/properties/tag_second_font_dlg.h"
 #include "dialogs/properties/tag_third_font_dlg.h"
 #include "dialogs/shell/app_file_dlg.h"
+#include "foundation/app_services.h"
 #include "foundation/settings_store.h"
 #include "storage/preamble.h"
 #include "storage/style_table.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override {
         AnsweredDialogsTest::SetUp();
         WriteFile("styles/look.cst", LOOK_STYLE);
-        m_styles = std::make_unique<CDocStyleTable>(g_Settings.get());
+        m_styles = std::make_unique<CDocStyleTable>(g_Settings.get(), GetAppServices());
         ASSERT_TRUE(m_styles->LoadStyleFile(CPathName(Path("styles/look.cst").c_str())));
     }
     void TearDown() override {
@@ -147,7 +148,7 @@ TEST_F(TagPropertiesDlgTest, SaveAsCopiesTheStyleFileFirstAndNamesTheCopyInTheDo
     m_dialog->OnSaveAs();
     ASSERT_TRUE(std::filesystem::exists(Path("styles/mine.cst")));
     EXPECT_EQ(ReadFile("styles/look.cst"), LOOK_STYLE) << "the original is untouched";
-    CDocStyleTable copy(g_Settings.get());
+    CDocStyleTable copy(g_Settings.get(), GetAppServices());
     ASSERT_TRUE(copy.LoadStyleFile(CPathName(Path("styles/mine.cst").c_str())));
     int32_t size = 0;
     ASSERT_TRUE(copy.GetTagValue(static_cast<uint16_t>(copy.FindTag("Body Text")), 5581, size));

@@ -3,6 +3,7 @@
 #include "app/tesvik_doc.h"
 #include "dialogs/tools/personal_dictionary_dlg.h"
 #include "editing/spell_checker.h"
+#include "foundation/app_services.h"
 #include "foundation/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -146,7 +147,7 @@ TEST_F(SpellCheckTest, ThePersonalDictionaryDialogChangesTheFileOnlyOnOk) {
 }
 
 TEST_F(SpellCheckTest, APersonalDictionaryThatCannotBePreparedAnswersCancel) {
-    CSpellChecker checker(g_Settings.get(), nullptr, nullptr);
+    CSpellChecker checker(g_Settings.get(), nullptr, GetAppServices());
     CPersonalDictionaryDlg dialog(checker, 0, nullptr);
     EXPECT_EQ(dialog.Run(), QDialog::Rejected);
 }

@@ -54,7 +54,8 @@ protected:
     // Settings whose machine file is machine.conf of the folder, below the registry root.
     void MakeSettings(const char* root) {
         g_Settings.reset();
-        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str())};
+        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str()),
+                                CPathName()};
         g_Settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
                                                       root, "1.0", hives);
     }

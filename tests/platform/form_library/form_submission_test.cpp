@@ -5,6 +5,7 @@
 #include "storage/form_library.h"
 #include "storage/preamble.h"
 #include "support/http_test_server.h"
+#include "support/recording_document_host.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ class FormSubmissionTest : public FormFieldTest {
 protected:
     void SetUp() override {
         FormFieldTest::SetUp();
+        m_host.m_app = &m_app;
+        m_content->SetDocumentHost(&m_host);
         ASSERT_TRUE(m_server.IsListening());
         UseProgramFolder(std::filesystem::path(TESVIK_FORM_LIBRARY).parent_path().string());
     }
@@ -46,6 +49,8 @@ protected:
     }
     std::vector<std::pair<std::string, int>> Opened() const { return m_app.m_documentOps; }
 
+    // The host through which the content reaches the application.
+    CRecordingDocumentHost m_host;
     CHttpTestServer m_server;
 };
 

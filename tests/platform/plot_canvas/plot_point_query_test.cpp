@@ -31,9 +31,9 @@ protected:
         SettingsTest::SetUp();
         m_connection =
             std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), nullptr, &m_app,
-                                                [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                                                    return std::make_unique<CMapleEngine>(connection);
-                                                });
+                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                                                     return std::make_unique<CMapleEngine>(connection);
+                                                 });
         m_engine = std::make_unique<CMapleEngine>(*m_connection);
         m_engine->PlotTable().entries[kIndex] = std::make_unique<MaplePlotEntry>();
         m_record.SetEngineHandle(kIndex);
@@ -65,7 +65,7 @@ protected:
     }
 
     CFakeApp m_app;
-    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr);
+    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
     std::unique_ptr<CEngineConnection> m_connection;
     std::unique_ptr<CMapleEngine> m_engine;
     CPlotRecord m_record{nullptr, nullptr, nullptr};

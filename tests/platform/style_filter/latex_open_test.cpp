@@ -55,10 +55,10 @@ TEST_F(LatexOpenTest, AnArticleOpensWithItsRecordsKeysOutlineAndPreamble) {
 
 TEST_F(LatexOpenTest, AStyleNameThatIsNotABareFileNameLoadsNothing) {
     for (const char* name : {"../article", "/tmp/article", "", ".."}) {
-        CStyleFilterDll filter{CCharString(name)};
+        CStyleFilterDll filter{&m_app, CCharString(name)};
         EXPECT_FALSE(filter.IsLoaded()) << name;
     }
-    CStyleFilterDll missing(CCharString("no-such-style"));
+    CStyleFilterDll missing(&m_app, CCharString("no-such-style"));
     EXPECT_FALSE(missing.IsLoaded());
 }
 

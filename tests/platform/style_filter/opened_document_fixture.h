@@ -29,16 +29,21 @@ protected:
     void UseLibrary(const char* library) {
         m_app.m_folders[10004] = std::filesystem::path(library).parent_path().string();
     }
+    // A new content whose host answers the test's application, as the program's documents' hosts do.
+    std::unique_ptr<CDocContent> NewOpened() {
+        std::unique_ptr<CDocContent> content = NewContent();
+        content->SetDocumentHost(&m_host);
+        return content;
+    }
     // Writes the text as "doc.tex" and opens it with the style's filter into a content of the given paragraphs;
     // what Load answers.
     bool OpenWith(const char* style, const std::string& text, CDocContent::ParagraphConstructor paragraphs = nullptr) {
         WriteFile("doc.tex", text);
-        m_opened = NewContent();
-        m_opened->SetDocumentHost(&m_host);
+        m_opened = NewOpened();
         if (paragraphs)
             m_opened->SetParagraphConstructor(std::move(paragraphs));
-        m_styles = std::make_unique<CDocStyleTable>(m_settings, &m_programKeys);
-        CStyleFilterDll filter{CCharString(style)};
+        m_styles = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys);
+        CStyleFilterDll filter{&m_app, CCharString(style)};
         EXPECT_TRUE(filter.IsLoaded());
         return m_opened->Load(CPathName(Path("doc.rf").c_str()), CPathName(""), CPathName(""),
                               CPathName(Path("doc.tex").c_str()), &filter, m_styles.get());

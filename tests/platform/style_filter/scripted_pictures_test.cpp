@@ -11,10 +11,10 @@ class ScriptedPicturesTest : public ScriptedFilterTest {
 protected:
     bool OpenFramed(const std::string& entries) {
         WriteFile("doc.tex", Line(1, "-", Body(Frame(entries))));
-        m_opened = NewContent();
-        m_opened->SetGraphicsStore(std::make_unique<CGraphicsStore>(nullptr, nullptr, nullptr));
-        m_styles = std::make_unique<CDocStyleTable>(m_settings);
-        CStyleFilterDll filter{CCharString("scripted")};
+        m_opened = NewOpened();
+        m_opened->SetGraphicsStore(std::make_unique<CGraphicsStore>(nullptr, nullptr, nullptr, &m_app));
+        m_styles = std::make_unique<CDocStyleTable>(m_settings, &m_app);
+        CStyleFilterDll filter{&m_app, CCharString("scripted")};
         return m_opened->Load(CPathName(Path("doc.rf").c_str()), CPathName(""), CPathName(""),
                               CPathName(Path("doc.tex").c_str()), &filter, m_styles.get());
     }

@@ -39,10 +39,10 @@ protected:
     }
     bool OpenFigure(const std::string& picture) {
         WriteFile("doc.tex", FigureDocument(picture));
-        m_opened = NewContent();
-        m_opened->SetGraphicsStore(std::make_unique<CGraphicsStore>(nullptr, nullptr, nullptr));
-        m_styles = std::make_unique<CDocStyleTable>(m_settings);
-        CStyleFilterDll filter{CCharString("article")};
+        m_opened = NewOpened();
+        m_opened->SetGraphicsStore(std::make_unique<CGraphicsStore>(nullptr, nullptr, nullptr, &m_app));
+        m_styles = std::make_unique<CDocStyleTable>(m_settings, &m_app);
+        CStyleFilterDll filter{&m_app, CCharString("article")};
         return m_opened->Load(CPathName(Path("doc.rf").c_str()), CPathName(""), CPathName(""),
                               CPathName(Path("doc.tex").c_str()), &filter, m_styles.get());
     }

@@ -103,9 +103,9 @@ protected:
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         m_connection =
             std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), nullptr, &m_app,
-                                                [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                                                    return std::make_unique<CMapleEngine>(connection);
-                                                });
+                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                                                     return std::make_unique<CMapleEngine>(connection);
+                                                 });
         m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
     }
     void TearDown() override {
@@ -167,7 +167,7 @@ protected:
     }
 
     CFakeApp m_app;
-    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr);
+    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
     std::unique_ptr<CEngineConnection> m_connection;
 };
 

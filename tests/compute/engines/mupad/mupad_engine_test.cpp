@@ -58,9 +58,9 @@ protected:
         RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], {});
         m_connection =
             std::make_unique<CEngineConnection>(kMupadId, m_log, &Settings(), nullptr, &m_app,
-                                                [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                                                    return std::make_unique<CMupadEngine>(connection);
-                                                });
+                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                                                     return std::make_unique<CMupadEngine>(connection);
+                                                 });
         m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
         m_connection->SetOption(CEngineConnection::OPTION_DIGITS, 10);
         m_connection->SetOption(CEngineConnection::OPTION_SERIES_ORDER, 6);
@@ -102,7 +102,7 @@ protected:
     }
 
     CFakeApp m_app;
-    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr);
+    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
     CScriptedEventWaiter m_waiter;
     std::shared_ptr<CScriptedEngineServer::Script> m_script = std::make_shared<CScriptedEngineServer::Script>();
     std::shared_ptr<std::vector<CScriptedEngineServer::Call>> m_calls =
