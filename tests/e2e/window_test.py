@@ -931,6 +931,8 @@ def refused_file(name, make):
         while True:
             shot = screenshot("refused-" + name)
             text, _ = ocr_words(shot)
+            # A long path wraps the message: its words are read across the lines.
+            text = " ".join(text.split())
             if "cannot be opened" in text or time.time() > deadline:
                 break
             time.sleep(0.5)
