@@ -10,7 +10,6 @@
 #include "editing/mouse_event_word.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/tex_paragraph.h"
-#include "foundation/app_accessors.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"

@@ -1,6 +1,5 @@
 #include "editing/proof_reader.h"
 
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"

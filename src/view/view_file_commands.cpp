@@ -6,7 +6,6 @@
 #include "app/tesvik_app.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/object_factory.h"
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"

@@ -3,7 +3,6 @@
 #include "compute/engines/document_options.h"
 #include "compute/engines/engine_computation.h"
 #include "compute/engines/engine_factory.h"
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/modal_phase.h"
 #include "foundation/setting_ids.h"

@@ -2,7 +2,6 @@
 
 #include "compute/engines/stored_name_checks.h"
 #include "compute/engines/traffic_log.h"
-#include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
