@@ -28,6 +28,7 @@ class CDocumentOpener;
 class CFileTypeList;
 class CGraphicsManager;
 class CMainFrame;
+class CMessageService;
 class CKeyTranslator;
 class CQtClipboard;
 class COpenDocument;
@@ -439,6 +440,9 @@ private:
     void IdleStep();
     void RestartIdle();
 
+    // The message service the recovery save takes out of use; the session, the graphics and the documents' stores
+    // still hold it, so it goes last.
+    std::unique_ptr<CMessageService> m_retiredMessages;
     std::unique_ptr<CQtApplication> m_application;
     // Goes before the Qt application that it is a window of.
     std::unique_ptr<CMainFrame> m_mainFrame;

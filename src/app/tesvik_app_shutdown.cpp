@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -86,9 +87,8 @@ void CTesvikApp::EmergencySave() {
     // The main frame's mark for outside watchers and the release of automation links join with their classes.
     m_saveAllMode = SAVE_ALL_EMERGENCY;
     SaveAllModified();
-    // Whatever comes now is shown at once. The service stays alive (the program aborts next): the session, the
-    // graphics and the documents' stores hold it.
-    static_cast<void>(g_MessageService.release());
+    // Whatever comes now is shown at once.
+    m_retiredMessages = std::move(g_MessageService);
     ShowMessage(MSG_WARNING, MSG_EMERGENCY_SAVED);
 }
 
