@@ -194,8 +194,8 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     m_pHost = std::make_unique<CTesvikDocHost>(this);
     m_pHost->SetFlag(g_App->GetFreeDocumentNumber(this));
     ShowStatusTextId(GetAppServices(), STRING_READING);
-    m_pStyleTable = std::make_unique<CDocStyleTable>(g_Settings.get(), g_App, g_App->GetStyleEntryTable(),
-                                                     g_MessageService.get());
+    m_pStyleTable =
+        std::make_unique<CDocStyleTable>(g_Settings.get(), g_App, g_App->GetStyleEntryTable(), g_MessageService.get());
     DeletePathItem(workFile);
     if (source.IsUrl()) {
         m_keptWorkFile.Empty();
@@ -207,8 +207,8 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     }
     m_pContent = std::make_unique<CDocContent>(g_App->GetTempRecordFile(), g_Settings.get());
     m_pContent->SetParagraphConstructor(MakeTexParagraph);
-    m_pContent->SetGraphicsStore(std::make_unique<CGraphicsStore>(g_App->GetGraphicsManager(), g_Settings.get(),
-                                                                   g_MessageService.get(), g_App));
+    m_pContent->SetGraphicsStore(
+        std::make_unique<CGraphicsStore>(g_App->GetGraphicsManager(), g_Settings.get(), g_MessageService.get(), g_App));
     m_pContent->SetDocumentHost(m_pHost.get());
     if (source.IsUrl())
         m_pContent->SetWebSource(source);
@@ -272,7 +272,7 @@ std::unique_ptr<CDocContent> CTesvikDoc::OpenDatabaseCopy(const CPathName& copy)
     content->SetParagraphConstructor(MakeTexParagraph);
     // Its frames find their pictures through a store of their own, as the document's do.
     content->SetGraphicsStore(std::make_unique<CGraphicsStore>(g_App ? g_App->GetGraphicsManager() : nullptr,
-                                                                g_Settings.get(), g_MessageService.get(), g_App));
+                                                               g_Settings.get(), g_MessageService.get(), g_App));
     content->SetDocumentHost(m_pHost.get());
     // The copy alone, without a style: it is the document as its working file holds it.
     if (content->Load(CPathName(), copy, CPathName(), CPathName(), nullptr, nullptr))

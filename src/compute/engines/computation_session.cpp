@@ -26,8 +26,8 @@ constexpr int kMupadOptionKeys[] = {809, 810, 811, 812, 813};
 } // namespace
 
 CComputationSession::CComputationSession(CSettingsStore* settings, CMessageService* messages, CAppServices* app,
-                                          CTrafficLog log, CEngineConnection::EngineFactory factory,
-                                          ComputationFactory computations)
+                                         CTrafficLog log, CEngineConnection::EngineFactory factory,
+                                         ComputationFactory computations)
     : m_settings(settings), m_messages(messages), m_app(app), m_log(std::move(log)), m_factory(std::move(factory)),
       m_computations(std::move(computations)) {
     ReadUserSettings();
@@ -60,7 +60,7 @@ bool CComputationSession::SelectEngine(int engine) {
     std::unique_ptr<CEngineConnection> created;
     if (!connection) {
         created = std::make_unique<CEngineConnection>(engine, m_log, m_settings, m_messages, m_app, m_factory,
-                                                       &m_commandStop);
+                                                      &m_commandStop);
         ApplyEngineOptions(*created, engine);
         connection = created.get();
     }
@@ -184,8 +184,8 @@ void CComputationSession::SetLastDefinitionName(const char* name) {
 }
 
 std::unique_ptr<CComputationSession> MakeProgramSession(CSettingsStore* settings, CMessageService* messages,
-                                                         CAppServices* app) {
+                                                        CAppServices* app) {
     return std::make_unique<CComputationSession>(settings, messages, app,
-                                                  CTrafficLog::ForProgram(settings, messages, app), &MakeProgramEngine,
-                                                  &MakeEngineComputation);
+                                                 CTrafficLog::ForProgram(settings, messages, app), &MakeProgramEngine,
+                                                 &MakeEngineComputation);
 }

@@ -36,8 +36,8 @@ CCharString BufferText(const CByteBuffer& buffer) {
 } // namespace
 
 CEngineConnection::CEngineConnection(int engineId, CTrafficLog& log, CSettingsStore* settings,
-                                      CMessageService* messages, CAppServices* app, EngineFactory factory,
-                                      CCommandStopLatch* commandStop)
+                                     CMessageService* messages, CAppServices* app, EngineFactory factory,
+                                     CCommandStopLatch* commandStop)
     : m_engineId(engineId), m_log(log), m_settings(settings), m_messages(messages), m_app(app),
       m_factory(std::move(factory)), m_commandStop(commandStop) {
     const unsigned catalog = engineId == kMapleEngine   ? kMapleOperations

@@ -28,8 +28,8 @@ protected:
         EngineSessionTest::SetUp();
         RegisterMathObjects();
         m_session = std::make_unique<CComputationSession>(&Settings(), nullptr, &m_app,
-                                                           CTrafficLog::ForProgram(&Settings(), nullptr, &m_app),
-                                                           m_script.Factory(), &MakeEngineComputation);
+                                                          CTrafficLog::ForProgram(&Settings(), nullptr, &m_app),
+                                                          m_script.Factory(), &MakeEngineComputation);
         m_host.m_id = 3;
     }
 

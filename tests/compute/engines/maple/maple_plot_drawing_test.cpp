@@ -32,9 +32,9 @@ protected:
         OwnSettingsTest::SetUp();
         m_connection =
             std::make_unique<CEngineConnection>(kDrawingEngineId, m_log, &Settings(), nullptr, &m_app,
-                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                                                     return std::make_unique<CMapleEngine>(connection);
-                                                 });
+                                                [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                                                    return std::make_unique<CMapleEngine>(connection);
+                                                });
         m_engine = std::make_unique<CMapleEngine>(*m_connection);
         ASSERT_TRUE(m_engine->Start(TESVIK_DRAWING_KERNEL));
         m_engine->PlotTable().entries[kIndex] = std::make_unique<MaplePlotEntry>();

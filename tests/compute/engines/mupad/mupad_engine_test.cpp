@@ -58,9 +58,9 @@ protected:
         RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], {});
         m_connection =
             std::make_unique<CEngineConnection>(kMupadId, m_log, &Settings(), nullptr, &m_app,
-                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                                                     return std::make_unique<CMupadEngine>(connection);
-                                                 });
+                                                [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                                                    return std::make_unique<CMupadEngine>(connection);
+                                                });
         m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
         m_connection->SetOption(CEngineConnection::OPTION_DIGITS, 10);
         m_connection->SetOption(CEngineConnection::OPTION_SERIES_ORDER, 6);
