@@ -1,6 +1,7 @@
 #include "app/converter_program.h"
 
 #include "app/command_line.h"
+#include "app/tesvik_app.h"
 #include "foundation/app_services.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -56,7 +57,7 @@ bool RunConverterProgram(const ConverterProgram& program, const CCharString& arg
         !g_Settings->GetString(program.section, program.programKey, command, SETTINGS_LEVEL_USER_MACHINE) ||
         command.IsEmpty())
         return false;
-    const CWaitCursor wait(GetAppServices());
+    const CWaitCursor wait(g_App);
     QStringList arguments;
     for (const CCharString& argument : ConverterArguments(program, argumentText, path))
         arguments << FileNameString(argument);

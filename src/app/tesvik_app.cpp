@@ -48,7 +48,6 @@ CTesvikApp::CTesvikApp(int& argc, char** argv) : m_application(std::make_unique<
     m_route.SetTarget(CCommandRoute::STOP_APPLICATION, &m_commands);
     m_userStop = std::make_unique<CUserStop>();
     g_App = this;
-    SetAppServices(this);
 }
 
 CTesvikApp::~CTesvikApp() {
@@ -59,7 +58,6 @@ CTesvikApp::~CTesvikApp() {
     DestroyDocTemplates();
     if (g_CasSession == m_casSession.get())
         g_CasSession = nullptr;
-    SetAppServices(nullptr);
     if (GetMessageBoxPresenter() == &m_presenter)
         SetMessageBoxPresenter(nullptr);
     if (GetResourceModule() == m_resources.get())

@@ -27,7 +27,7 @@ bool StartWithNotice(const CCharString& program, const CLaunchCommand& command, 
         return false;
     }
     CLaunchRecord record;
-    WaitForLaunchedWindow(static_cast<pid_t>(processId), value, record);
+    WaitForLaunchedWindow(g_App, static_cast<pid_t>(processId), value, record);
     return true;
 }
 

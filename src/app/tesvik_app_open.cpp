@@ -390,7 +390,7 @@ CCharString CTesvikApp::SelectedTextForIndex() {
     CCommandMessage copy(CMD_COPY, document->GetDocumentHost());
     copy.SetUnsigned(0, 0);
     copy.SetInt(3, kCopyIntoMessage);
-    DispatchEditMessage(copy, false);
+    DispatchEditMessage(g_App, copy, false);
     CCharString markup, text;
     if (copy.GetSlotSize(4) > 0 && copy.GetString(4, markup))
         TexUnescapeText(markup.GetString(), text, kMostCharacters);

@@ -161,7 +161,7 @@ bool CTesvikApp::InitInstance() {
         RegisterDesktop();
     else
         new CAfterFirstPaint(*m_mainFrame, [this] { RegisterDesktop(); });
-    m_clipboard = std::make_unique<CQtClipboard>();
+    m_clipboard = std::make_unique<CQtClipboard>(this);
     // Another program taking the clipboard destroys what this one put there: the uses that pictures copied with it
     // kept end.
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -281,9 +281,9 @@ void CTesvikApp::CreateServices() {
     RegisterFrameObjects();
     m_keyMap = std::make_unique<CKeyTranslator>();
     m_route.SetKeyNames([this](unsigned command) { return MenuKeyName(m_keyMap->GetKeyMap(), command); });
-    CreateFontCache();
+    CreateFontCache(this);
     FollowInputLocale(m_keyboard, m_application.get());
-    CreateCharMapTables(m_keyboard.IsDoubleByteSystem());
+    CreateCharMapTables(this, m_keyboard.IsDoubleByteSystem());
     // The symbol painter and the substitution table join here; then the graphics manager, and the image cache.
     m_autoSubst = std::make_unique<CAutoSubstTable>(g_Settings.get());
     CGraphicsPlatform graphics;

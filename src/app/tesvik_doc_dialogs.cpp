@@ -92,7 +92,7 @@ void CTesvikDoc::OnTagProperties() {
     // The views lay out again the paragraphs that show a tag of the new appearance.
     CCommandMessage message(CMD_DISPLAY_OPTIONS_CHANGED, GetDocumentHost());
     message.SetUnsigned(1, CParagraph::REFRESH_TAG_LOOK);
-    DispatchEditMessage(message, false);
+    DispatchEditMessage(g_App, message, false);
 }
 
 void CTesvikDoc::OnOpenDocumentLink(unsigned command) {

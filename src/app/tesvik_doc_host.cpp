@@ -56,7 +56,7 @@ CMessageService* CTesvikDocHost::GetMessageService() const {
 }
 
 CAppServices* CTesvikDocHost::GetAppServices() const {
-    return ::GetAppServices();
+    return g_App;
 }
 
 CSubDocumentHost::CSubDocumentHost(CTesvikDoc* subDocument, const CTesvikDocHost& masterHost)

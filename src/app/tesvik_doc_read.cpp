@@ -189,11 +189,11 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     const CPathName readFrom = source.IsUrl() ? CPathName::FromNative(fetched) : source;
 
     SetModifiedFlag(false);
-    const CWaitCursor wait(GetAppServices());
+    const CWaitCursor wait(g_App);
     m_strWorkFile = workFile.GetOsText();
     m_pHost = std::make_unique<CTesvikDocHost>(this);
     m_pHost->SetFlag(g_App->GetFreeDocumentNumber(this));
-    ShowStatusTextId(GetAppServices(), STRING_READING);
+    ShowStatusTextId(g_App, STRING_READING);
     m_pStyleTable =
         std::make_unique<CDocStyleTable>(g_Settings.get(), g_App, g_App->GetStyleEntryTable(), g_MessageService.get());
     DeletePathItem(workFile);

@@ -57,7 +57,7 @@ CCharString FallbackSaveFolder() {
 } // namespace
 
 bool CTesvikDoc::OnFileSave() {
-    const CWaitCursor wait(GetAppServices());
+    const CWaitCursor wait(g_App);
     if (GetPathName().IsEmpty() || m_openInfo.m_strSaveFilter.IsEmpty())
         return SaveDocumentAs(CPathName());
     if (!m_openInfo.m_packedDocPath.IsEmpty() && IsStorePackage(GetPathName()))
@@ -225,7 +225,7 @@ bool CTesvikDoc::SaveDocumentAs(const CPathName& path) {
     }
     const bool newFile = !PathExists(file);
 
-    const CWaitCursor wait(GetAppServices());
+    const CWaitCursor wait(g_App);
     SaveAsResult result = SAVE_AS_FAILED;
     if (package)
         result = SaveIntoPackage(target, file, previousFile);

@@ -38,7 +38,7 @@ bool KeepsCurrentResult(bool subDocument, const CPathName& path) {
 bool CTesvikDoc::ConfirmSubdocumentCounters() {
     CCommandMessage message(CMD_CONFIRM_TYPESET, GetDocumentHost());
     message.SetPointer(1, this);
-    DispatchEditMessage(message, false);
+    DispatchEditMessage(g_App, message, false);
     return message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY;
 }
 
@@ -65,7 +65,7 @@ bool CTesvikDoc::TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& 
     CPathName folder;
     if (!m_bUntitled) {
         CCharString master = path.GetOsText();
-        if (CAppServices* app = GetAppServices())
+        if (CAppServices* app = g_App)
             app->ResolveMasterDocument(master);
         folder = CPathName::FromNative(master).GetFolder();
         canWrite = CanCreateFilesIn(CPathName::FromNative(master), true);

@@ -1,5 +1,6 @@
 #include "automation/disp_doc.h"
 
+#include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "automation/automation_paths.h"
 #include "automation/automation_server.h"
@@ -242,7 +243,7 @@ CAutomationMemberTable CDispDoc::MakeMembers() {
                            return CAutomationReply::Error(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
                                                           QStringLiteral("Not an absolute path: %1").arg(target));
                        document.SetKeepReadOnly(call.m_arguments[1].toBool() ? 2 : 0);
-                       CWaitCursor wait(GetAppServices());
+                       CWaitCursor wait(g_App);
                        if (!document.SaveDocumentAs(path))
                            return CAutomationReply::Error(QString::fromLatin1(ERROR_SAVE_FAILED),
                                                           QStringLiteral("Not saved to %1").arg(target));

@@ -8,6 +8,7 @@
 #include "foundation/edit_dispatch.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
+#include "storage/document_host.h"
 
 #include <new>
 
@@ -71,7 +72,7 @@ bool InsertSpaceKeyword(int type, CDocumentHost* target) {
 } // namespace
 
 bool DispatchNow(CCommandMessage& message) {
-    return DispatchEditMessage(message, false) != 0;
+    return DispatchEditMessage(AppServicesOf(message.GetTarget()), message, false) != 0;
 }
 
 CCommandMessage ObjectInsertMessage(int selector, CDocumentHost* target) {

@@ -7,7 +7,8 @@ class CDocumentHost;
 
 // The routines through which editor actions send their messages.
 
-// Executes the message at once (DispatchEditMessage, not deferred); whether the receiver answered non-zero.
+// Executes the message at once through its target's application (DispatchEditMessage, not deferred); whether the
+// receiver answered non-zero.
 bool DispatchNow(CCommandMessage& message);
 // A CMD_INSERT_OBJECT message for the target with slot 0 = the object selector pair (selector, 1).
 CCommandMessage ObjectInsertMessage(int selector, CDocumentHost* target);

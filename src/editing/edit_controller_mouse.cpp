@@ -604,7 +604,7 @@ void CEditController::SelectAtPointer(CMouseEvent& event) {
         // An object selected by a double click opens its properties.
         if (answer == 2 && !event.readOnly && event.options.doubleClickProperties) {
             CCommandMessage properties(CMD_PROPERTIES, event.message.GetTarget());
-            DispatchEditMessage(properties, 0);
+            DispatchEditMessage(m_layout->GetAppServices(), properties, false);
         }
     }
     m_flags =

@@ -476,7 +476,7 @@ bool CComputeRun::Request(int code, bool constrained) {
     request.SetUnsigned(4, m_operation);
     if (constrained)
         request.SetUnsigned(7, 1);
-    DispatchEditMessage(request, false);
+    DispatchEditMessage(AppServicesOf(Target()), request, false);
     return true;
 }
 

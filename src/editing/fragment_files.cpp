@@ -39,6 +39,6 @@ bool LoadFragmentFile(const CCharString& name, CCharString& folder, CDocumentHos
     CCommandMessage message(CMD_PASTE, target);
     message.SetString(0, path.GetOsText());
     message.SetUnsigned(1, TargetDocumentFlags(target) & 1);
-    DispatchEditMessage(message, true);
+    DispatchEditMessage(AppServicesOf(target), message, true);
     return true;
 }

@@ -117,7 +117,7 @@ CProofReader::CProofReader(CSettingsStore* settings, CMessageService* messages, 
 CProofReader::~CProofReader() = default;
 
 int CProofReader::Dispatch(CCommandMessage& message) {
-    return DispatchEditMessage(message, false);
+    return DispatchEditMessage(m_app, message, false);
 }
 
 bool CProofReader::BeginSession(int language, unsigned options, int32_t scope, CDocumentHost* host) {

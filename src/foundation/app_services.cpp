@@ -3,20 +3,6 @@
 #include "foundation/code_pages.h"
 #include "foundation/doc_services.h"
 
-namespace {
-
-CAppServices* g_appServices = nullptr;
-
-} // namespace
-
-CAppServices* GetAppServices() {
-    return g_appServices;
-}
-
-void SetAppServices(CAppServices* app) {
-    g_appServices = app;
-}
-
 bool CAppServices::PostCommand(CCommandMessage& message) {
     return HandleCommandMessage(EDIT_MESSAGE_POSTED, message) != 0;
 }
@@ -42,4 +28,8 @@ int AnsiCodePageOf(CAppServices* app) {
 
 int InputCodePageOf(CAppServices* app) {
     return app ? app->GetInputCodePage() : GetAnsiCodePage();
+}
+
+bool DbcsInputOf(CAppServices* app) {
+    return app && app->IsDbcsInput();
 }

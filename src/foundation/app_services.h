@@ -9,7 +9,8 @@ class CViewServices;
 
 // What the core asks of the application object: the active view and document, folders, catalogues, the keyboard's
 // code pages, the status bar, cursors and the last sink of edit messages. The application shell implements it and
-// start-up installs it; until then the accessors of the shared utilities answer their defaults.
+// hands it to the objects below that ask it; code that may run without one takes null and the helpers below answer
+// their defaults.
 class CAppServices {
 public:
     // Id/name catalogues of the resource library.
@@ -75,9 +76,6 @@ public:
     virtual void PublishInputState(const CInputState* state, bool compareNames) = 0;
 };
 
-CAppServices* GetAppServices();
-void SetAppServices(CAppServices* app);
-
 // What code that may run without an application asks of the one it was handed (null for none).
 // A folder by id (CAppServices::GetFolder); empty without an application.
 CCharString AppFolder(CAppServices* app, int id);
@@ -87,3 +85,5 @@ CCharString ResolveResourcePath(CAppServices* app, const CCharString& file);
 // The ANSI code page and the keyboard's input code page; the system's ANSI code page without an application.
 int AnsiCodePageOf(CAppServices* app);
 int InputCodePageOf(CAppServices* app);
+// The keyboard's double-byte flag; false without an application.
+bool DbcsInputOf(CAppServices* app);

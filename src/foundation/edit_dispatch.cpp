@@ -5,15 +5,7 @@
 #include "foundation/doc_services.h"
 #include "foundation/view_services.h"
 
-namespace {
-
-// The message through which the computation engines notify the active document.
-const int kDocumentNotice = 146;
-
-} // namespace
-
-int DispatchEditMessage(CCommandMessage& message, bool deferred) {
-    CAppServices* app = GetAppServices();
+int DispatchEditMessage(CAppServices* app, CCommandMessage& message, bool deferred) {
     if (!app)
         return 0;
     if (CViewServices* view = app->GetActiveView())
@@ -22,16 +14,4 @@ int DispatchEditMessage(CCommandMessage& message, bool deferred) {
     if (CDocServices* document = app->GetActiveDocument())
         return document->HandleCommandMessage(mode, message);
     return app->HandleCommandMessage(mode, message);
-}
-
-int SendToActiveDocument(unsigned value, bool flag) {
-    CAppServices* app = GetAppServices();
-    CDocServices* document = app ? app->GetActiveDocument() : nullptr;
-    CDocumentHost* host = document ? document->GetDocumentHost() : nullptr;
-    if (!host)
-        return 0;
-    CCommandMessage message(kDocumentNotice, host);
-    message.SetUnsigned(0, value);
-    message.SetUnsigned(2, flag ? 1 : 0);
-    return DispatchEditMessage(message, true);
 }

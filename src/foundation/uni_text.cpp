@@ -1,7 +1,6 @@
 #include "foundation/uni_text.h"
 
 #include "foundation/accented_letters.h"
-#include "foundation/app_accessors.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
@@ -20,7 +19,7 @@ bool AccentReplacesAccent(CSettingsStore* settings) {
 
 CUniText::CUniText(const CUniText& other)
     : m_charCount(other.m_charCount), m_unitCount(other.m_unitCount), m_capacity(other.m_capacity),
-      m_flagsA(other.m_flagsA), m_flagsB(other.m_flagsB) {
+      m_flagsA(other.m_flagsA), m_flagsB(other.m_flagsB), m_decomposed(other.m_decomposed) {
     if (m_capacity) {
         m_units = AllocateUnits(m_capacity);
         std::copy_n(other.m_units, m_unitCount, m_units);
@@ -51,6 +50,7 @@ void CUniText::Swap(CUniText& other) noexcept {
     std::swap(m_capacity, other.m_capacity);
     std::swap(m_flagsA, other.m_flagsA);
     std::swap(m_flagsB, other.m_flagsB);
+    std::swap(m_decomposed, other.m_decomposed);
 }
 
 bool CUniText::Reserve(int n, bool keep) {
@@ -122,6 +122,7 @@ bool CUniText::Substring(const CUniText& other, int first, int last) {
         return Substring(copy, first, last);
     }
     m_unitCount = m_charCount = 0;
+    m_decomposed = other.m_decomposed;
     if (first < 0 || first >= other.m_charCount || last > other.m_charCount || last < first)
         return true;
     int firstUnit = 0;
@@ -198,7 +199,7 @@ bool CUniText::InsertChars(char16_t unit, int c, int mode, bool force) {
     const bool recompose = IsMark(unit) || (at < m_unitCount && IsMark(m_units[at]));
     char16_t units[2] = {unit, 0};
     int count = 1;
-    if (AppInputFlag() && SplitAccentedLetter(units[0], units[1]))
+    if (m_decomposed && SplitAccentedLetter(units[0], units[1]))
         count = 2;
     if (!OpenGap(at, count))
         return false;
@@ -253,7 +254,7 @@ bool CUniText::AddAccents(int c, const char16_t* marks, int n, int mode, bool re
     const int start = CharToUnit(c);
     int end = NextCharUnit(start);
     int used = 0;
-    if (n > 0 && !AppInputFlag() && end - start == 1) {
+    if (n > 0 && !m_decomposed && end - start == 1) {
         if (const char16_t composed = ComposeAccentedLetter(m_units[start], marks[0])) {
             m_units[start] = composed;
             used = 1;
@@ -282,7 +283,7 @@ bool CUniText::MakeCanonical() {
         CountChars(true);
         return true;
     }
-    return Normalize(AppInputFlag() ? NORMALIZE_DECOMPOSE : NORMALIZE_COMPOSE);
+    return Normalize(m_decomposed ? NORMALIZE_DECOMPOSE : NORMALIZE_COMPOSE);
 }
 
 bool CUniText::Normalize(int how) {

@@ -41,9 +41,10 @@ struct CUniTextSearch {
 };
 
 // The text of a word: 16-bit Unicode units in which a character is a base unit with the combining marks (units of
-// catalogue class 10) that follow it. Positions count characters from 0. The text keeps a canonical form: accents
-// decomposed into base and mark while the application's input flag is set, composed into precomposed letters
-// otherwise. Two flag bytes record which kinds of units it holds; they are only ever added to.
+// catalogue class 10) that follow it. Positions count characters from 0. The text keeps a canonical form, chosen when
+// it is made (from the keyboard's double-byte flag, DbcsInputOf) and kept by its copies and substrings: accents
+// decomposed into base and mark, or composed into precomposed letters. Two flag bytes record which kinds of units it
+// holds; they are only ever added to.
 class CUniText : public CPooledAllocation {
 public:
     // Storage grows in steps of this many units, up to the most a text may hold.
@@ -55,7 +56,9 @@ public:
     // Normalize's requests.
     enum : int { NORMALIZE_DECOMPOSE = 1, NORMALIZE_COMPOSE = 2 };
 
+    // An empty text of the composed form, or of the decomposed one.
     CUniText() = default;
+    explicit CUniText(bool decomposed) : m_decomposed(decomposed) {}
     CUniText(const CUniText& other);
     CUniText& operator=(const CUniText& other);
     ~CUniText() = default;
@@ -66,13 +69,14 @@ public:
     // The character and word tokens that follow in the scanner (characters of any class when `mixed` is set, else
     // letters and marks only), up to the first other token, which stays untaken; then the canonical form.
     bool FromScanner(CTextScanner& scanner, bool mixed);
-    // Characters first to last of another text, with their marks; empty when the range lies outside it.
+    // Characters first to last of another text, with their marks, in its form; empty when the range lies outside it.
     bool Substring(const CUniText& other, int first, int last);
 
     // Storage for at least n units. New storage keeps the units with `keep` and leaves the text empty without it.
     // False, unchanged, beyond MAX_UNITS.
     bool Reserve(int n, bool keep);
 
+    bool IsDecomposed() const { return m_decomposed; }
     int GetCharCount() const { return m_charCount; }
     int GetUnitCount() const { return m_unitCount; }
     int GetCapacity() const { return m_capacity; }
@@ -173,4 +177,5 @@ private:
     uint16_t m_capacity = 0;
     uint8_t m_flagsA = 0;
     uint8_t m_flagsB = 0;
+    bool m_decomposed = false;
 };

@@ -1,6 +1,5 @@
 // The character sets, mode rules and flag bits of CUniText.
 
-#include "foundation/app_accessors.h"
 #include "foundation/cjk_chars.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/uni_text.h"
@@ -182,9 +181,9 @@ void CUniText::AddUnitFlags(char16_t unit, bool mark) {
             return;
         }
     }
-    // Latin-1 and Latin Extended-A count only while the keyboard's input flag is set.
+    // Latin-1 and Latin Extended-A count only in the decomposed form.
     if (InRange(unit, 0x0080, 0x00FF) || InRange(unit, 0x0100, 0x017F)) {
-        if (AppInputFlag())
+        if (m_decomposed)
             m_flagsB |= unit <= 0x00FF ? 32 : 64;
         return;
     }

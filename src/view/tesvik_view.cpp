@@ -20,6 +20,7 @@
 #include "platform/fonts/font_cache.h"
 #include "platform/picture_filters/picture_decoding.h"
 #include "storage/doc_content.h"
+#include "storage/document_host.h"
 #include "storage/graphics_store.h"
 #include "storage/style_table.h"
 #include "view/print_preview.h"
@@ -137,6 +138,10 @@ void CTesvikView::SetMarkerColour(int32_t colour) {
 
 CDocumentHost* CTesvikView::GetDocumentEngine() const {
     return m_source.document ? m_source.document->GetDocumentHost() : nullptr;
+}
+
+CAppServices* CTesvikView::GetAppServices() const {
+    return AppServicesOf(GetDocumentEngine());
 }
 
 CGraphicsManager* CTesvikView::GetGraphicsManager() const {

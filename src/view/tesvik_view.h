@@ -37,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+class CAppServices;
 class CCharString;
 struct CGlyphChoice;
 class CCommandMessage;
@@ -128,6 +129,8 @@ public:
     CDocServices* GetDocument() const { return m_source.document; }
     const CViewSource& GetSource() const { return m_source; }
     CDocumentHost* GetDocumentEngine() const;
+    // The application, as the document's host answers it; none without a host.
+    CAppServices* GetAppServices() const;
     // The graphics manager of the document's store, in which its pictures live; none without one.
     CGraphicsManager* GetGraphicsManager() const;
     bool IsSubDocument() const;

@@ -12,9 +12,9 @@ namespace {
 
 constexpr char16_t MINUS_SIGN = 0x2212;
 
-// The character set of the ANSI code page.
-int AnsiCharset() {
-    const int charset = CharsetOfCodePage(AnsiCodePageOf(GetAppServices()));
+// The character set of the application's ANSI code page.
+int AnsiCharset(CAppServices* app) {
+    const int charset = CharsetOfCodePage(AnsiCodePageOf(app));
     return charset < 0 ? CKeyboardCodePage::CHARSET_ANSI : charset;
 }
 
@@ -28,7 +28,7 @@ int32_t CTesvikView::GetFontParam(LayoutKey key, int n) {
     const bool styled = n == 21 || n == 24 || n == 25 || n == 44;
     const bool weighted = n == 24 || n == 25;
     SetFont(key, nullptr, styled ? GetStyleDefault(STYLE_TEXT_ITALIC) : -1,
-            weighted ? GetStyleDefault(STYLE_WEIGHT) : -1, 0, AnsiCharset(), 0);
+            weighted ? GetStyleDefault(STYLE_WEIGHT) : -1, 0, AnsiCharset(GetAppServices()), 0);
 
     // The metrics of the font the request names: cached ones without selecting it, else those of the realised font.
     const QFont* font = nullptr;

@@ -188,7 +188,7 @@ void CTesvikView::OnAutoScrollTick() {
     const unsigned word = EVENT_MOVE | (m_leftButtonHeld ? EVENT_LEFT : EVENT_RIGHT) |
                           ModifierEventBits(QGuiApplication::keyboardModifiers());
     CCommandMessage message = MouseMessage(mapFromGlobal(QCursor::pos()), word);
-    DispatchEditMessage(message, false);
+    DispatchEditMessage(GetAppServices(), message, false);
 }
 
 bool CTesvikView::GetMousePosition(LayoutKey, DevicePoint& point) {

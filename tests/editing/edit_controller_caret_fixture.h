@@ -44,9 +44,9 @@ protected:
     }
     bool CaretShown() const { return m_controller->GetDisplayState() == CEditController::DISPLAY_ACTIVE; }
 
-    // A mouse event of the event word at the point, as the view sends it.
+    // A mouse event of the event word at the point, as the view sends it to the document's host.
     void Mouse(unsigned word, DevicePoint point, bool readOnly = false) {
-        CCommandMessage message(CMD_KEY_MOVE, nullptr);
+        CCommandMessage message(CMD_KEY_MOVE, &m_host);
         message.SetUnsigned(3, word);
         message.SetInt(1, point.x);
         message.SetInt(2, point.y);

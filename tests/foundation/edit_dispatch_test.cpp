@@ -26,8 +26,8 @@ TEST_F(EditDispatch, TheActiveViewExecutesOrPostsTheMessage) {
     m_app.m_activeDocument = &m_document;
     m_view.m_result = 7;
     CCommandMessage message(CMD_PROPERTIES, kHost);
-    EXPECT_EQ(DispatchEditMessage(message, false), 7);
-    EXPECT_EQ(DispatchEditMessage(message, true), 7);
+    EXPECT_EQ(DispatchEditMessage(&m_app, message, false), 7);
+    EXPECT_EQ(DispatchEditMessage(&m_app, message, true), 7);
     ASSERT_EQ(m_view.m_received.size(), 2u);
     EXPECT_EQ(m_view.m_received[0].mode, -1) << "executed";
     EXPECT_EQ(m_view.m_received[1].mode, CViewServices::POST_TO_WINDOW);
@@ -40,8 +40,8 @@ TEST_F(EditDispatch, ADeferredMessageWithNoViewReachesTheDocument) {
     {
         auto message = std::make_unique<CCommandMessage>(CMD_RUN_EXTERNAL_CALL, kHost);
         message->SetString(1, CCharString("caption"));
-        EXPECT_EQ(DispatchEditMessage(*message, true), 1);
-        EXPECT_EQ(DispatchEditMessage(*message, false), 1);
+        EXPECT_EQ(DispatchEditMessage(&m_app, *message, true), 1);
+        EXPECT_EQ(DispatchEditMessage(&m_app, *message, false), 1);
     }
     ASSERT_EQ(m_document.m_received.size(), 2u);
     EXPECT_EQ(m_document.m_received[0].mode, EDIT_MESSAGE_DEFERRED);
@@ -55,7 +55,7 @@ TEST_F(EditDispatch, ADeferredMessageWithNoViewReachesTheDocument) {
 TEST_F(EditDispatch, WithoutViewAndDocumentTheApplicationTakesIt) {
     CCommandMessage message(CMD_FOLLOW_LINK, kHost);
     m_app.m_result = 3;
-    EXPECT_EQ(DispatchEditMessage(message, true), 3);
+    EXPECT_EQ(DispatchEditMessage(&m_app, message, true), 3);
     ASSERT_EQ(m_app.m_received.size(), 1u);
     EXPECT_EQ(m_app.m_received[0].mode, EDIT_MESSAGE_DEFERRED);
     EXPECT_EQ(m_app.m_received[0].message.GetCode(), CMD_FOLLOW_LINK);
@@ -63,24 +63,5 @@ TEST_F(EditDispatch, WithoutViewAndDocumentTheApplicationTakesIt) {
 
 TEST(EditDispatchWithoutApplication, NobodyReceivesIt) {
     CCommandMessage message(CMD_PROPERTIES, kHost);
-    EXPECT_EQ(DispatchEditMessage(message, false), 0);
-    EXPECT_EQ(SendToActiveDocument(1, true), 0);
-}
-
-TEST_F(EditDispatch, SendToActiveDocumentAddressesItsHost) {
-    EXPECT_EQ(SendToActiveDocument(1, true), 0) << "no active document";
-    m_app.m_activeDocument = &m_document;
-    EXPECT_EQ(SendToActiveDocument(1, true), 0) << "a document without a host";
-    m_document.m_host = kHost;
-    EXPECT_EQ(SendToActiveDocument(4, true), 1);
-    ASSERT_EQ(m_document.m_received.size(), 1u);
-    const CCommandMessage& sent = m_document.m_received[0].message;
-    EXPECT_EQ(m_document.m_received[0].mode, EDIT_MESSAGE_DEFERRED);
-    EXPECT_EQ(sent.GetCode(), 146);
-    EXPECT_EQ(sent.GetTarget(), kHost);
-    unsigned value = 0, flag = 0;
-    ASSERT_TRUE(sent.GetUnsigned(0, value));
-    ASSERT_TRUE(sent.GetUnsigned(2, flag));
-    EXPECT_EQ(value, 4u);
-    EXPECT_EQ(flag, 1u);
+    EXPECT_EQ(DispatchEditMessage(nullptr, message, false), 0);
 }

@@ -9,7 +9,6 @@
 #include "foundation/text_scanner.h"
 #include "foundation/uni_text.h"
 #include "support/built_keyword_catalog.h"
-#include "support/fake_app.h"
 #include "support/temp_folder.h"
 
 #include <cstdio>
@@ -28,7 +27,8 @@ std::u16string Units(const CUniText& text) {
 
 class UniText : public ::testing::Test {
 protected:
-    // A text read from markup that names every unit by code, as the object reader builds one.
+    // A text read from markup that names every unit by code, as the object reader builds one, in the form the input
+    // flag chooses.
     CUniText Make(const std::u16string& units) {
         std::string markup;
         for (char16_t unit : units) {
@@ -37,15 +37,16 @@ protected:
             markup += code;
         }
         CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
-        CUniText text;
+        CUniText text(m_inputFlag);
         EXPECT_TRUE(text.FromScanner(scanner, true));
         return text;
     }
 
-    void SetInputFlag(bool set) { m_app.m_dbcsInput = set; }
+    // The keyboard's double-byte flag, which makes the texts of Make decomposed.
+    void SetInputFlag(bool set) { m_inputFlag = set; }
 
     CBuiltKeywordCatalog m_catalog;
-    CFakeApp m_app;
+    bool m_inputFlag = false;
 };
 
 TEST_F(UniText, ReserveRoundsUpAndRefusesMoreThanTheMost) {
@@ -146,8 +147,7 @@ TEST_F(UniText, InsertingAMarkComposesWhileTheInputFlagIsClear) {
     EXPECT_EQ(Units(text), u"\u00e9");
     EXPECT_EQ(text.GetCharCount(), 1);
 
-    SetInputFlag(true);
-    CUniText split;
+    CUniText split(true);
     EXPECT_TRUE(split.InsertChars(0x00e9, 0, TEXT_MODE, false));
     EXPECT_EQ(Units(split), u"e\u0301");
     EXPECT_EQ(split.GetCharCount(), 1);
@@ -268,7 +268,6 @@ protected:
     }
 
     CBuiltKeywordCatalog m_catalog;
-    CFakeApp m_app;
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     std::unique_ptr<CSettingsStore> m_settings;
@@ -345,8 +344,7 @@ TEST_F(UniText, FlagsByUnit) {
     }
     const CUniText digit = Make(u"5");
     EXPECT_EQ(digit.GetFlagsB(), 8);
-    SetInputFlag(true);
-    CUniText latin;
+    CUniText latin(true);
     latin.AddCharFlags(0x00E9);
     latin.AddCharFlags(0x0142);
     EXPECT_EQ(latin.GetFlagsB(), 32 | 64);

@@ -12,6 +12,7 @@
 #include "graphics/frames/graphic_frame.h"
 #include "support/fake_app.h"
 #include "support/fake_view.h"
+#include "support/recording_document_host.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
 
@@ -23,11 +24,15 @@ namespace {
 constexpr int kEditorKey = 5;
 constexpr int32_t kPoint = 100; // device units of the test device per point
 
-// A picture frame laid out on the test device, worked with mouse messages as the editor sends them: the frame's
-// origin at (0, 0), the position after it a frame's width to the right.
+// A picture frame laid out on the test device, worked with mouse messages as the editor sends them (to the document's
+// host, whose application has the view active): the frame's origin at (0, 0), the position after it a frame's width
+// to the right.
 class FrameMouseTest : public FrameTest {
 protected:
-    FrameMouseTest() { m_app.m_activeView = &m_view; }
+    FrameMouseTest() {
+        m_app.m_activeView = &m_view;
+        m_host.m_app = &m_app;
+    }
 
     CGraphicFrame* Lay(const std::string& letters, const std::string& sizes = "{2in}{1in}{0pt}") {
         m_device.m_scale = 65536 * 20;
@@ -44,7 +49,7 @@ protected:
     const CFrameBox& Box(CGraphicFrame& frame) { return *static_cast<CFrameBox*>(frame.FindBox(&m_device)); }
 
     CCommandMessage Message(unsigned word, CParamPoint at) {
-        CCommandMessage message(CMD_KEY_MOVE_CODE, nullptr);
+        CCommandMessage message(CMD_KEY_MOVE_CODE, &m_host);
         message.SetInt(1, m_frameWidth);
         message.SetInt(2, 0);
         message.SetUnsigned(3, word);
@@ -114,6 +119,7 @@ protected:
 
     static constexpr int CMD_KEY_MOVE_CODE = 0;
     CFakeApp m_app;
+    CRecordingDocumentHost m_host;
     CFakeView m_view;
     CTestOutputDevice m_device;
     CTestFormatState m_state{m_device, m_styles, &m_device};

@@ -20,7 +20,7 @@ TEST(LaunchedWindow, NoTriesNoWait) {
     timer.start();
     CLaunchRecord record;
     record.m_window = 77;
-    WaitForLaunchedWindow(getpid(), 0, 5, record, ":none");
+    WaitForLaunchedWindow(nullptr, getpid(), 0, 5, record, ":none");
     EXPECT_LT(timer.elapsed(), 500);
     EXPECT_EQ(record.m_window, 0u);
     EXPECT_EQ(record.m_value, 5);
@@ -33,7 +33,8 @@ TEST(LaunchedWindow, AProgramThatEndsEndsTheWait) {
     QElapsedTimer timer;
     timer.start();
     CLaunchRecord record;
-    WaitForLaunchedWindow(static_cast<pid_t>(ended.processId() ? ended.processId() : 999999), 5, 0, record, ":none");
+    WaitForLaunchedWindow(nullptr, static_cast<pid_t>(ended.processId() ? ended.processId() : 999999), 5, 0, record,
+                          ":none");
     EXPECT_LT(timer.elapsed(), 1500);
     EXPECT_EQ(record.m_window, 0u);
 }
@@ -51,7 +52,7 @@ TEST(LaunchedWindow, AStartedQtProgramsWindowIsFoundOnX11) {
     program.start(QStringLiteral(TEST_WINDOW_PROGRAM));
     ASSERT_TRUE(program.waitForStarted());
     CLaunchRecord record;
-    WaitForLaunchedWindow(static_cast<pid_t>(program.processId()), 20, 9, record, display.Name().c_str());
+    WaitForLaunchedWindow(nullptr, static_cast<pid_t>(program.processId()), 20, 9, record, display.Name().c_str());
     EXPECT_NE(record.m_window, 0u) << "the window was not found";
     EXPECT_EQ(record.m_value, 9);
     program.kill();

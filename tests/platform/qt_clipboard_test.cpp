@@ -31,12 +31,13 @@ protected:
     // What a paste of the kind gives: the text, or "" when it fails.
     std::string Paste(int& kind, bool report) {
         CByteBuffer buffer;
-        const bool pasted = m_clipboard.GetText(buffer, kind, report, &Messages(), GetAppServices());
+        const bool pasted = m_clipboard.GetText(buffer, kind, report, &Messages(), &m_app);
         m_clipboard.Close();
         return pasted ? std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength()) : "";
     }
 
-    CQtClipboard m_clipboard;
+    CFakeApp m_app;
+    CQtClipboard m_clipboard{&m_app};
 };
 
 } // namespace
@@ -107,7 +108,6 @@ TEST_F(QtClipboardTest, PastedTextBecomesMarkup) {
 }
 
 TEST_F(QtClipboardTest, PlainTextIsReadInTheInputCodePage) {
-    CFakeApp app;
     PutText(QStringLiteral("\u03b1\u20ac\u4e2d"));
     struct Case {
         int codePage;
@@ -118,7 +118,7 @@ TEST_F(QtClipboardTest, PlainTextIsReadInTheInputCodePage) {
         {1252, QByteArray("?\x80?")},
     };
     for (const Case& c : cases) {
-        app.m_inputCodePage = c.codePage;
+        m_app.m_inputCodePage = c.codePage;
         ASSERT_TRUE(m_clipboard.Open());
         CByteBuffer buffer;
         ASSERT_TRUE(m_clipboard.ReadText(CClipboard::FORMAT_TEXT, buffer, false));

@@ -1,13 +1,5 @@
 #include "support/fake_app.h"
 
-CFakeApp::CFakeApp() : m_previous(GetAppServices()) {
-    SetAppServices(this);
-}
-
-CFakeApp::~CFakeApp() {
-    SetAppServices(m_previous);
-}
-
 int CFakeApp::HandleCommandMessage(int mode, CCommandMessage& message) {
     m_received.push_back({mode, message});
     return m_result;

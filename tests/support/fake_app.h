@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-// An application with settable answers that records what it is asked to do. It installs itself for its lifetime.
+// An application with settable answers that records what it is asked to do; a test hands it to what it builds.
 class CFakeApp : public CAppServices {
 public:
     struct Received {
@@ -26,9 +26,6 @@ public:
         int id;
         int value;
     };
-
-    CFakeApp();
-    ~CFakeApp() override;
 
     CViewServices* GetActiveView() override { return m_activeView; }
     CDocServices* GetActiveDocument() override { return m_activeDocument; }
@@ -71,7 +68,4 @@ public:
     CInputState* m_inputState = nullptr;
     std::vector<std::pair<const CInputState*, bool>> m_refreshedStyles;
     int m_result = 1;
-
-private:
-    CAppServices* m_previous;
 };

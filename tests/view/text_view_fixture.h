@@ -24,8 +24,8 @@ public:
     void SetUp() override {
         CharMapTest::SetUp();
         UseBuiltFiles();
-        CreateFontCache();
-        g_CharMapTables = std::make_unique<CCharMapTables>(DEFAULT, false);
+        CreateFontCache(&m_app);
+        g_CharMapTables = std::make_unique<CCharMapTables>(&m_app, DEFAULT, false);
         m_source.document = &m_document;
         m_view = std::make_unique<CTesvikView>(m_source);
         m_view->resize(CLIENT_WIDTH, CLIENT_HEIGHT);

@@ -15,7 +15,8 @@
 
 // A view of a document of a few body text paragraphs with its own engine (output device, layout manager and
 // editor controller), shown offscreen and past its first update. The view reaches the program's message service,
-// and the document's host hands that same service to the editing engine.
+// and the document's host hands that same service to the editing engine; the view reaches the application through
+// that host.
 class EngineViewFixture : public DisplayFixture {
 protected:
     void SetUp() override {
@@ -29,6 +30,7 @@ protected:
         for (const char* body : {"alpha beta gamma", "delta epsilon", "zeta eta theta"})
             Add("Body Text", body);
         m_document.m_flags = DocumentFlags();
+        m_document.m_host = &m_host;
         m_view = MakeView();
     }
     void TearDown() override {
@@ -69,8 +71,8 @@ protected:
         if (HasFatalFailure())
             return;
         m_view.reset();
-        CreateFontCache();
-        g_CharMapTables = std::make_unique<CCharMapTables>(1, false);
+        CreateFontCache(&m_app);
+        g_CharMapTables = std::make_unique<CCharMapTables>(&m_app, 1, false);
     }
     void TearDown() override {
         EngineViewFixture::TearDown();

@@ -291,8 +291,8 @@ protected:
         m_content->SetGraphicsStore(nullptr);
         m_manager = std::make_unique<CGraphicsManager>(programFolder, Path("temp"), platform, g_Settings.get(),
                                                         g_MessageService.get());
-        m_content->SetGraphicsStore(std::make_unique<CGraphicsStore>(m_manager.get(), g_Settings.get(),
-                                                                      g_MessageService.get(), GetAppServices()));
+        m_content->SetGraphicsStore(
+            std::make_unique<CGraphicsStore>(m_manager.get(), g_Settings.get(), g_MessageService.get(), &m_app));
     }
 
     void AddFilter(int section, int n, const char* text) {

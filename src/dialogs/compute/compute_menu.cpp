@@ -1,6 +1,7 @@
 #include "dialogs/compute/compute_menu.h"
 
 #include "app/program_session.h"
+#include "app/tesvik_app.h"
 #include "compute/engines/computation_session.h"
 #include "dialogs/compute/compute_commands.h"
 #include "dialogs/compute/compute_panels.h"
@@ -190,7 +191,7 @@ bool AskDefinitionStyle(CTesvikView& view) {
 bool SendComputeMessage(CTesvikView& view, CCommandMessage& message) {
     if (view.ExecuteRequest(message))
         return true;
-    if (CAppServices* app = GetAppServices())
+    if (CAppServices* app = g_App)
         app->SetStatusText(kMessagePane, ResString(MSG_COMPUTE_NOT_RUN), false);
     return false;
 }

@@ -1,6 +1,7 @@
 #include "dialogs/compute/definition_panels.h"
 
 #include "app/program_session.h"
+#include "app/tesvik_app.h"
 #include "compute/engines/computation_session.h"
 #include "compute/engines/engine_connection.h"
 #include "dialogs/compute/compute_dlg.h"
@@ -130,7 +131,7 @@ void CEngineFunctionDlg::SetLibraryFile(const QString& path) {
 }
 
 void CEngineFunctionDlg::Browse() {
-    const CCharString folder = AppFolder(GetAppServices(), CAppServices::FOLDER_PROGRAM);
+    const CCharString folder = AppFolder(g_App, CAppServices::FOLDER_PROGRAM);
     CAppFileDlg dialog(true, CCharString(), folder, ResString(m_filterId), this);
     dialog.selectFile(FromAnsi(ResString(m_folderId)));
     if (dialog.DoModal() == QDialog::Accepted)

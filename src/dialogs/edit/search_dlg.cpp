@@ -1,5 +1,6 @@
 #include "dialogs/edit/search_dlg.h"
 
+#include "app/tesvik_app.h"
 #include "document/objects/paragraph.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"
@@ -172,7 +173,7 @@ bool CSearchDlg::RunStep(std::initializer_list<QPushButton*> busy) {
     for (QPushButton* button : busy)
         button->setEnabled(false);
     {
-        const CWaitCursor wait(GetAppServices());
+        const CWaitCursor wait(g_App);
         SendRequest(*owner);
     }
     m_findNext->setEnabled(true);

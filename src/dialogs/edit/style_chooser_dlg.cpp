@@ -1,6 +1,7 @@
 #include "dialogs/edit/style_chooser_dlg.h"
 
 #include "app/document_dialog_keys.h"
+#include "app/tesvik_app.h"
 #include "foundation/app_services.h"
 #include "foundation/dir_enum.h"
 #include "foundation/message_box.h"
@@ -44,7 +45,7 @@ CStyleChooserDlg::CStyleChooserDlg(StyleChooserInput& input, QWidget* parent)
     if (m_className.IsEmpty())
         m_className = "article";
     // A class's styles lie in the document's style folder inside the program's.
-    m_classFolder = GetStyleFolder(g_Settings.get(), GetAppServices());
+    m_classFolder = GetStyleFolder(g_Settings.get(), g_App);
     if (!m_input.styleFolder.IsEmpty())
         m_classFolder = JoinPath(m_classFolder, m_input.styleFolder);
     const auto* styles = dynamic_cast<const CDocStyleTable*>(m_input.styles);

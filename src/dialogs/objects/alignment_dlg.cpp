@@ -1,5 +1,6 @@
 #include "dialogs/objects/alignment_dlg.h"
 
+#include "app/tesvik_app.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"
 #include "dialogs/objects/object_controls.h"
@@ -72,7 +73,7 @@ void CAlignmentDlg::accept() {
     m_request.SetUnsigned(kChangeSlot, kAlignmentChange);
     m_request.SetUnsigned(8, (static_cast<unsigned>(m_columns->GetIndex() + 1) << 16) |
                                  static_cast<unsigned>(m_matrix->GetIndex() + 1));
-    DispatchEditMessage(m_request, false);
+    DispatchEditMessage(g_App, m_request, false);
     QDialog::accept();
 }
 

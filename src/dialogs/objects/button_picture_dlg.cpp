@@ -1,5 +1,6 @@
 #include "dialogs/objects/button_picture_dlg.h"
 
+#include "app/tesvik_app.h"
 #include "dialogs/controls/dialog_items.h"
 #include "dialogs/controls/select_icon_ctrl.h"
 #include "dialogs/controls/spin_edit.h"
@@ -142,7 +143,7 @@ void CButtonPictureDlg::Browse() {
     const int index = m_pictures->GetSelected();
     const std::string shown =
         index >= 0 && index < GetChoiceCount() ? PictureName(*m_choices[static_cast<size_t>(index)]) : std::string();
-    CAppServices* app = GetAppServices();
+    CAppServices* app = g_App;
     const CDocServices* active = app ? app->GetActiveDocument() : nullptr;
     const CPathName document = active ? active->GetPathName() : CPathName();
     const CCharString folder = !shown.empty() && shown.front() == '/'

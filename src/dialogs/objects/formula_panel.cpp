@@ -1,5 +1,6 @@
 #include "dialogs/objects/formula_panel.h"
 
+#include "app/tesvik_app.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "dialogs/objects/request_panel_parts.h"
 #include "document/objects/doc_object.h"
@@ -74,7 +75,7 @@ CZJCustomDlg::InitResult CFormulaPanel::OnInitDialog() {
         m_initial.reset();
     }
     m_operations->setUpdatesEnabled(false);
-    CAppServices* app = GetAppServices();
+    CAppServices* app = g_App;
     CCharString chosen;
     for (int id = FIRST_OPERATION; id <= LAST_OPERATION; ++id) {
         CCharString name;

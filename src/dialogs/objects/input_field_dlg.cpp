@@ -1,5 +1,6 @@
 #include "dialogs/objects/input_field_dlg.h"
 
+#include "app/tesvik_app.h"
 #include "dialogs/controls/key_name_combo.h"
 #include "dialogs/controls/name_checks.h"
 #include "dialogs/controls/spin_edit.h"
@@ -113,7 +114,7 @@ CInputFieldDlg::CInputFieldDlg(InputFieldDialogData& data, CTesvikView& view)
         m_file = record->source;
         m_sizeValue = record->size != 0 ? record->size : RememberedInt(KEY_INPUT_FIELD_DEFAULTS_SIZE, DEFAULT_SIZE);
         m_typeIndex = record->type - CInputField::TYPE_CHECKBOX;
-        m_folder = !m_file.IsEmpty() ? FolderOf(ResolveResourcePath(GetAppServices(), m_file))
+        m_folder = !m_file.IsEmpty() ? FolderOf(ResolveResourcePath(g_App, m_file))
                                      : Remembered(KEY_INPUT_FIELD_DEFAULTS_FOLDER);
     } else {
         m_typeIndex = RememberedInt(KEY_INPUT_FIELD_DEFAULTS_TYPE, 0);
@@ -220,7 +221,7 @@ void CInputFieldDlg::accept() {
         if (!IsValidLinkName(m_file))
             return RefuseText(MSG_INVALID_KEY);
         // A relative name is one of the program's own pictures; it is written as typed.
-        const CCharString resolved = ResolveResourcePath(GetAppServices(), m_file);
+        const CCharString resolved = ResolveResourcePath(g_App, m_file);
         std::error_code error;
         if (!std::filesystem::is_regular_file(resolved.GetString(), error))
             return RefuseText(MSG_INPUT_FIELD_NO_FILE, resolved, MSG_WARNING);

@@ -1,5 +1,6 @@
 #include "dialogs/objects/insert_rows_cols_dlg.h"
 
+#include "app/tesvik_app.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/grid_preview.h"
@@ -105,7 +106,7 @@ void CInsertRowsColsDlg::accept() {
     answer.SetUnsigned(kStructureChangeSlot, m_rows ? 0u : 1u);
     answer.SetUnsigned(kPositionSlot, static_cast<unsigned>(position));
     answer.SetUnsigned(kCountSlot, static_cast<unsigned>(count));
-    DispatchEditMessage(answer, true);
+    DispatchEditMessage(g_App, answer, true);
     QDialog::accept();
 }
 

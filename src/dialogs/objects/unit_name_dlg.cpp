@@ -1,5 +1,6 @@
 #include "dialogs/objects/unit_name_dlg.h"
 
+#include "app/tesvik_app.h"
 #include "compute/expr/unit_names.h"
 #include "dialogs/objects/unit_categories.h"
 #include "editing/action_codes.h"
@@ -37,7 +38,7 @@ QString StringOf(unsigned id) {
 }
 
 CDocumentHost* ActiveHost() {
-    CAppServices* app = GetAppServices();
+    CAppServices* app = g_App;
     CDocServices* document = app ? app->GetActiveDocument() : nullptr;
     return document ? document->GetDocumentHost() : nullptr;
 }
@@ -128,7 +129,7 @@ bool CUnitNameDlg::ChosenUnit(unsigned& id, CCharString& name) const {
             continue;
         int value = 0;
         CCharString engineName;
-        CAppServices* app = GetAppServices();
+        CAppServices* app = g_App;
         if (!app || !app->LookupIdName(CAppServices::CATALOG_UNITS, static_cast<int>(id), engineName, value))
             return false;
         char buffer[kUnitNameLength + 1] = {};
@@ -165,7 +166,7 @@ void CUnitNameDlg::Insert() {
         return;
     CCommandMessage message(CMD_INSERT_OBJECT, host);
     SetUnitSlots(message, name);
-    DispatchEditMessage(message, false);
+    DispatchEditMessage(g_App, message, false);
     if (const int power = UnitPower(id))
         RunActions(host, {ACT_INSERT_SUPERSCRIPT, ACT_INSERT_CHAR, ACT_MOVE_RIGHT}, power);
 }
@@ -177,13 +178,13 @@ void CUnitNameDlg::Replace() {
     if (!host || !ChosenUnit(id, name))
         return;
     CCommandMessage message(CMD_MODIFY_OBJECT, host);
-    DispatchEditMessage(message, false);
+    DispatchEditMessage(g_App, message, false);
     if (message.GetUnsignedOr(0) != kFunctionSelector || message.GetUnsignedOr(2) != UNIT_NAME_MARK)
         return;
     message.ClearAll();
     message.SetCode(CMD_DECORATE);
     SetUnitSlots(message, name);
-    DispatchEditMessage(message, false);
+    DispatchEditMessage(g_App, message, false);
     if (const int power = UnitPower(id))
         RunActions(host, {ACT_MOVE_LEFT, ACT_MOVE_RIGHT, ACT_INSERT_SUPERSCRIPT, ACT_INSERT_CHAR, ACT_MOVE_RIGHT},
                    power);
@@ -199,7 +200,7 @@ void CUnitNameDlg::SelectFunction(const CCommandMessage& request) {
     int value = 0;
     if (!UnitNameToEngine(buffer, length, sizeof buffer))
         return;
-    CAppServices* app = GetAppServices();
+    CAppServices* app = g_App;
     const int id = app ? app->LookupNameId(CAppServices::CATALOG_UNITS, buffer, length, value) : 0;
     if (id <= 0)
         return;

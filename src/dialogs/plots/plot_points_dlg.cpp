@@ -1,5 +1,6 @@
 #include "dialogs/plots/plot_points_dlg.h"
 
+#include "app/tesvik_app.h"
 #include "compute/expr/unit_names.h"
 #include "dialogs/controls/settings_controls.h"
 #include "foundation/app_services.h"
@@ -46,7 +47,7 @@ CCharString Formatted(double value) {
 }
 
 CDocumentHost* ActiveDocumentHost() {
-    CAppServices* app = GetAppServices();
+    CAppServices* app = g_App;
     CDocServices* document = app ? app->GetActiveDocument() : nullptr;
     return document ? document->GetDocumentHost() : nullptr;
 }
@@ -237,5 +238,5 @@ void CPlotPointsDlg::OnInsert() {
     CCommandMessage paste(CMD_PASTE, host);
     paste.SetUnsigned(3, 1);
     paste.SetString(4, matrix);
-    DispatchEditMessage(paste, false);
+    DispatchEditMessage(g_App, paste, false);
 }

@@ -1,5 +1,6 @@
 #include "dialogs/plots/plot_properties_sheet.h"
 
+#include "app/tesvik_app.h"
 #include "dialogs/plots/plot_axes_page.h"
 #include "dialogs/plots/plot_item_page_2d.h"
 #include "dialogs/plots/plot_item_page_3d.h"
@@ -70,12 +71,12 @@ bool CPlotPropertiesSheet::Deliver(CCommandMessage& answer) {
     CCommandMessage closed(CMD_PROPERTIES_CLOSED, answer.GetTarget());
     closed.SetUnsigned(1, 1);
     if (!view) {
-        DispatchEditMessage(answer, false);
+        DispatchEditMessage(g_App, answer, false);
         if (AsksDeletion(answer)) {
             CCommandMessage deletion(CMD_DELETE_LEFT, answer.GetTarget());
-            DispatchEditMessage(deletion, false);
+            DispatchEditMessage(g_App, deletion, false);
         }
-        DispatchEditMessage(closed, true);
+        DispatchEditMessage(g_App, closed, true);
         return true;
     }
     // A record that names no frame has none to reach.

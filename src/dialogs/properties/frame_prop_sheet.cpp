@@ -1,5 +1,6 @@
 #include "dialogs/properties/frame_prop_sheet.h"
 
+#include "app/tesvik_app.h"
 #include "dialogs/properties/frame_caption_page.h"
 #include "dialogs/properties/frame_cnts_page.h"
 #include "dialogs/properties/pict_prop_page.h"
@@ -92,7 +93,7 @@ void CFramePropSheet::Answer(bool closeFirst) {
     if (view)
         ExecuteAnswer(*view, answer);
     else
-        DispatchEditMessage(answer, false);
+        DispatchEditMessage(g_App, answer, false);
     if (!closeFirst)
         Close();
     // The same message, emptied, tells the frame that its sheet is gone.
@@ -101,5 +102,5 @@ void CFramePropSheet::Answer(bool closeFirst) {
     if (view)
         view->PostRequest(closed, CViewServices::POST_UPDATE_IDLE);
     else
-        DispatchEditMessage(closed, true);
+        DispatchEditMessage(g_App, closed, true);
 }

@@ -1,5 +1,6 @@
 #include "dialogs/properties/general_page.h"
 
+#include "app/tesvik_app.h"
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/properties/page_controls.h"
@@ -30,7 +31,7 @@ constexpr int kCacheMin = 150;
 constexpr int kCacheMax = 5000;
 
 CCharString ProgramFolder() {
-    CAppServices* app = GetAppServices();
+    CAppServices* app = g_App;
     return app ? app->GetFolder(CAppServices::FOLDER_PROGRAM) : CCharString();
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/tools/personal_dictionary_dlg.h"
 
+#include "app/tesvik_app.h"
 #include "editing/spell_checker.h"
 #include "foundation/app_services.h"
 #include "foundation/message_service.h"
@@ -36,7 +37,7 @@ CPersonalDictionaryDlg::CPersonalDictionaryDlg(CSpellChecker& checker, int langu
     fileLabel->setObjectName(QString::number(FILE_LABEL_ID));
     fileLabel->setTextFormat(Qt::PlainText);
     const CCharString file =
-        CSpellChecker::PersonalDictionaryPath(g_Settings.get(), g_MessageService.get(), GetAppServices(), language);
+        CSpellChecker::PersonalDictionaryPath(g_Settings.get(), g_MessageService.get(), g_App, language);
     if (!file.IsEmpty())
         fileLabel->setText(FromAnsi(FormatResString(STRING_PERSONAL_FILE, file.GetString())));
     m_edit->setObjectName(QString::number(WORD_EDIT_ID));

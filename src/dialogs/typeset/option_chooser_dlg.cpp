@@ -1,5 +1,6 @@
 #include "dialogs/typeset/option_chooser_dlg.h"
 
+#include "app/tesvik_app.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/app_services.h"
 #include "foundation/message_box.h"
@@ -37,13 +38,12 @@ QString Formatted(unsigned id, const std::string& name) {
 } // namespace
 
 std::string OptionCataloguePath(int mode) {
-    return OptionFilePathOfList(GetStyleFolder(g_Settings.get(), GetAppServices()).GetString(),
+    return OptionFilePathOfList(GetStyleFolder(g_Settings.get(), g_App).GetString(),
                                 FilesSetting(KEY_FILES_OPTION_FILES), mode == COptionChooserDlg::MODE_CLASS ? 1 : 0);
 }
 
 std::string PackageListPath() {
-    return OptionFilePath(GetStyleFolder(g_Settings.get(), GetAppServices()).GetString(),
-                          FilesSetting(KEY_FILES_PACKAGE_LISTS));
+    return OptionFilePath(GetStyleFolder(g_Settings.get(), g_App).GetString(), FilesSetting(KEY_FILES_PACKAGE_LISTS));
 }
 
 COptionChooserDlg::COptionChooserDlg(int mode, const std::string& name, const std::string& options, QWidget* parent)

@@ -12,6 +12,7 @@
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -216,7 +217,7 @@ int COperator::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPat
         return EDIT_HANDLED;
     }
     case CMD_PROPERTIES:
-        return mode == 2 ? DispatchProperties(*this) : 0;
+        return mode == 2 ? DispatchProperties(*this, AppServicesOf(context.paragraph)) : 0;
     case CMD_MODIFY_OBJECT:
         FillMessageValues(message);
         return mode == 3 ? EDIT_HANDLED : 0;

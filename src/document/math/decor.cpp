@@ -11,6 +11,7 @@
 #include "document/objects/object_list.h"
 #include "document/objects/object_reader.h"
 #include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
@@ -374,7 +375,7 @@ int CDecor::HandleOwnCommand(CCommandMessage& message, int mode, CEditContext& c
         return EDIT_HANDLED;
     }
     case CMD_PROPERTIES:
-        return mode == 2 || (mode == 3 && IsEmpty()) ? DispatchProperties(*this) : 0;
+        return mode == 2 || (mode == 3 && IsEmpty()) ? DispatchProperties(*this, AppServicesOf(context.paragraph)) : 0;
     case CMD_MODIFY_OBJECT:
         if (mode == 1 || mode == 2)
             FillMessageValues(message);

@@ -101,7 +101,7 @@ int CDisplay::HandleRangeCommand(CCommandMessage& message, CPositionPath* start,
         if (!lines && !columns)
             return 0;
         std::unique_ptr<CCommandMessage> request = BuildPropertiesMessage(start, end);
-        DispatchEditMessage(*request, true);
+        DispatchEditMessage(AppServicesOf(context.paragraph), *request, true);
         return EDIT_HANDLED;
     }
     default:
@@ -385,7 +385,7 @@ int CDisplay::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
         break;
     }
     case CMD_PROPERTIES:
-        answer = mode == 1 || mode == 2 ? DispatchProperties(*this) : 0;
+        answer = mode == 1 || mode == 2 ? DispatchProperties(*this, AppServicesOf(context.paragraph)) : 0;
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 #include "document/objects/math_font.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
@@ -239,7 +240,7 @@ int CFence::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* 
         break;
     }
     case CMD_PROPERTIES:
-        answer = onFence ? DispatchProperties() : 0;
+        answer = onFence ? DispatchProperties(AppServicesOf(context.paragraph)) : 0;
         break;
     default:
         break;

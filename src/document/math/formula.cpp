@@ -13,7 +13,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
-#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
@@ -73,7 +73,7 @@ bool TakeGroup(CTextScanner& scanner, CCharString& group) {
 CFormula::CFormula(uint16_t mode) : CDocObject(FORMULA, mode) {}
 
 CFormula::CFormula(const CFormula& source, CTexParagraph* paragraph)
-    : CDocObject(source, paragraph),
+    : CDocObject(source, paragraph), m_app(AppServicesOf(paragraph) ? AppServicesOf(paragraph) : source.m_app),
       m_source(source.m_source ? std::make_unique<CObjectList>(*source.m_source, paragraph) : nullptr),
       m_result(source.m_result ? std::make_unique<CObjectList>(*source.m_result, paragraph) : nullptr),
       m_operation(source.m_operation), m_unknownOperationName(source.m_unknownOperationName) {}
@@ -83,6 +83,7 @@ CFormula::~CFormula() = default;
 std::unique_ptr<CDocObject> CFormula::Construct(int32_t, uint16_t mode, const CObjectRequest* request) {
     auto formula = std::make_unique<CFormula>(mode);
     if (request) {
+        formula->m_app = AppServicesOf(request->owner);
         formula->SetSource(request->source, nullptr);
         formula->m_operation = static_cast<int32_t>(request->values[2]);
         // Computed in the session of the document it goes into, before it stands in a paragraph.
@@ -180,6 +181,7 @@ CDocObject* CFormula::GetChild(int index) {
 }
 
 uint16_t CFormula::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
+    m_app = AppServicesOf(owner);
     CCharString group;
     if (TakeGroup(scanner, group)) {
         m_source = NewList();
@@ -191,7 +193,9 @@ uint16_t CFormula::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner)
     }
     if (TakeGroup(scanner, group)) {
         int value = 0;
-        m_operation = AppCatalogKeyFromName(group.GetString(), group.GetLength(), value);
+        m_operation =
+            m_app ? m_app->LookupNameId(CAppServices::CATALOG_OPERATIONS, group.GetString(), group.GetLength(), value)
+                  : 0;
         if (m_operation == 0)
             m_unknownOperationName.assign(group.GetString(), static_cast<size_t>(group.GetLength()));
     }
@@ -210,7 +214,7 @@ int CFormula::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPos
     CCharString name;
     int value = 0;
     buffer.AppendByte('{');
-    if (m_operation != 0 && AppCatalogNameFromKey(m_operation, name, value))
+    if (m_operation != 0 && m_app && m_app->LookupIdName(CAppServices::CATALOG_OPERATIONS, m_operation, name, value))
         buffer.Append(name.GetString());
     else
         buffer.Append(m_unknownOperationName.c_str());
@@ -306,7 +310,7 @@ int CFormula::HandleCommand(CCommandMessage& message, int mode, CPositionPath*, 
         if (mode == 0 || mode == 1)
             return 0;
         std::unique_ptr<CCommandMessage> request = BuildPropertiesMessage(nullptr, nullptr);
-        if (DispatchEditMessage(*request, true) == 0) {
+        if (DispatchEditMessage(AppServicesOf(context.paragraph), *request, true) == 0) {
             // Nobody took the request, nor the copy it carries.
             CObjectList* copy = nullptr;
             request->GetPointer(1, copy);

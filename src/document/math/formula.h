@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class CAppServices;
 class CCasSession;
 class CObjectList;
 struct CObjectRequest;
@@ -73,6 +74,9 @@ private:
     // The margin drawn around the result (none while guide lines are off).
     int32_t Margin(CFormatState& state) const;
 
+    // The application of the document the formula was made or read in, whose operations catalogue names the
+    // operation; null while it has none.
+    CAppServices* m_app = nullptr;
     std::unique_ptr<CObjectList> m_source;
     std::unique_ptr<CObjectList> m_result;
     uint8_t m_dirty = 1;

@@ -9,6 +9,7 @@
 #include "document/objects/object_factory.h"
 #include "document/objects/object_reader.h"
 #include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
@@ -439,7 +440,7 @@ int CFraction::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPat
         }
         break;
     case CMD_PROPERTIES:
-        answer = mode >= 1 && mode <= 3 ? DispatchProperties() : 0;
+        answer = mode >= 1 && mode <= 3 ? DispatchProperties(AppServicesOf(context.paragraph)) : 0;
         break;
     default:
         break;

@@ -14,6 +14,7 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/prime_chars.h"
 #include "document/objects/read_codes.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -110,8 +111,9 @@ CFunction::CFunction(unsigned keywordId, uint16_t mode) : CScriptedObject(FUNCTI
 }
 
 CFunction::CFunction(uint16_t mode, const char* nameMarkup, int length, unsigned keywordId, int placement,
-                     CStyleTable* styles)
+                     CStyleTable* styles, bool decomposed)
     : CFunction(keywordId, mode) {
+    m_name = CUniText(decomposed);
     SetNameFrom(nameMarkup, length, styles);
     m_placement = placement;
 }
@@ -127,7 +129,8 @@ std::unique_ptr<CDocObject> CFunction::Construct(int32_t, uint16_t mode, const C
     if (id < KEYWORD_ARCCOS || id > KEYWORD_UNIT)
         return nullptr;
     return std::make_unique<CFunction>(mode, request->name.data(), static_cast<int>(request->name.size()), id,
-                                       static_cast<int>(request->values[3]), nullptr);
+                                       static_cast<int>(request->values[3]), nullptr,
+                                       DbcsInputOf(AppServicesOf(request->owner)));
 }
 
 void CFunction::SetKeyword(unsigned keywordId) {
@@ -158,6 +161,7 @@ std::unique_ptr<CDocObject> CFunction::Clone(CTexParagraph* paragraph) const {
 
 uint16_t CFunction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     const CTextToken& token = scanner.Token();
+    m_name = CUniText(DbcsInputOf(AppServicesOf(owner)));
     SetKeyword(token.m_commandId);
     if (IsGeneric()) {
         CCharString group;
@@ -327,7 +331,7 @@ int CFunction::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPat
                    ? HandleDecorate(message, context.pending, context)
                    : 0;
     case CMD_PROPERTIES:
-        return mode == 2 ? DispatchProperties(*this) : 0;
+        return mode == 2 ? DispatchProperties(*this, AppServicesOf(context.paragraph)) : 0;
     case CMD_MODIFY_OBJECT:
         FillMessageValues(message);
         return mode == 3 ? EDIT_HANDLED : 0;
@@ -359,7 +363,7 @@ int CFunction::HandleEdgeInsert(CCommandMessage& message, CEditContext& context)
         return AbsorbBlank(context);
     if (typed != LETTER_H || !m_absorbSpace || m_lists.HasAny())
         return 0;
-    CUniText letter;
+    CUniText letter(m_name.IsDecomposed());
     letter.InsertChars(LETTER_H, 0, CUniText::MODE_MATH, true);
     m_name.Append(letter);
     SetKeyword(m_keywordId + 1u);

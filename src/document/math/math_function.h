@@ -17,9 +17,10 @@ class CFunction : public CScriptedObject {
 public:
     // The reader's form: no name and no lists until the markup is read.
     CFunction(unsigned keywordId, uint16_t mode);
-    // The factory's form: the name from markup text (the string resource for the names kept there).
-    CFunction(uint16_t mode, const char* nameMarkup, int length, unsigned keywordId, int placement,
-              CStyleTable* styles);
+    // The factory's form: the name from markup text (the string resource for the names kept there), in the
+    // decomposed or the composed form (CUniText).
+    CFunction(uint16_t mode, const char* nameMarkup, int length, unsigned keywordId, int placement, CStyleTable* styles,
+              bool decomposed);
     CFunction(const CFunction& source, CTexParagraph* paragraph);
     static std::unique_ptr<CDocObject> Construct(int32_t kind, uint16_t mode, const CObjectRequest* request);
 

@@ -12,6 +12,7 @@
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/object_reader.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
@@ -300,7 +301,7 @@ int CLabel::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* 
         return EDIT_HANDLED;
     }
     case CMD_PROPERTIES:
-        return mode == 1 || mode == 2 ? DispatchProperties(*this) : 0;
+        return mode == 1 || mode == 2 ? DispatchProperties(*this, AppServicesOf(context.paragraph)) : 0;
     case CMD_MODIFY_OBJECT:
         FillMessageValues(message);
         return mode == 3 ? EDIT_HANDLED : 0;

@@ -149,9 +149,9 @@ bool CMathStructure::NextPosition(std::unique_ptr<CPositionPath>& path, const CP
     return true;
 }
 
-int CMathStructure::DispatchProperties() {
+int CMathStructure::DispatchProperties(CAppServices* app) {
     if (std::unique_ptr<CCommandMessage> request = BuildPropertiesMessage(nullptr, nullptr))
-        DispatchEditMessage(*request, true);
+        DispatchEditMessage(app, *request, true);
     return EDIT_HANDLED;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAppServices;
 class CCommandMessage;
 class CObjectList;
 struct CEditContext;
@@ -63,8 +64,8 @@ protected:
     // The mode word of the last layout.
     uint16_t GetLayoutMode() const { return m_layoutMode; }
     void SetLayoutMode(uint16_t mode) { m_layoutMode = mode; }
-    // The properties request, dispatched deferred; EDIT_HANDLED.
-    int DispatchProperties();
+    // The properties request, dispatched deferred through the application; EDIT_HANDLED.
+    int DispatchProperties(CAppServices* app);
     // Mode 3: the child at the path's index gets the command first, in the style it receives. Its answer, 0 when it
     // did not handle the command.
     int ForwardCommand(CCommandMessage& message, CPositionPath* path, uint16_t style, CEditContext& context);

@@ -4,6 +4,7 @@
 #include "document/math/structure_editing.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/object_factory.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -11,12 +12,12 @@
 
 namespace {
 
-// Sends a property request built over the records; EDIT_HANDLED, or 0 without a request. The request is posted, so
-// the records it points to must outlive the command: they are the object's own.
-int SendRequest(std::unique_ptr<CCommandMessage> request) {
+// Sends a property request built over the records through the application; EDIT_HANDLED, or 0 without a request. The
+// request is posted, so the records it points to must outlive the command: they are the object's own.
+int SendRequest(std::unique_ptr<CCommandMessage> request, CAppServices* app) {
     if (!request)
         return 0;
-    DispatchEditMessage(*request, true);
+    DispatchEditMessage(app, *request, true);
     return EDIT_HANDLED;
 }
 
@@ -78,7 +79,8 @@ int CMatrix::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
         if (!table && mode == 3)
             return 0;
         const CPositionPath* at = table ? path : nullptr;
-        const int sent = SendRequest(BuildRangeProperties(at, at, m_requestRecords, message.GetTarget()));
+        const int sent = SendRequest(BuildRangeProperties(at, at, m_requestRecords, message.GetTarget()),
+                                     AppServicesOf(context.paragraph));
         return table ? EDIT_HANDLED : sent;
     }
     case CMD_MODIFY_OBJECT: {
@@ -126,7 +128,8 @@ int CMatrix::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, 
     }
     case CMD_PROPERTIES: {
         // Within one cell the request is made wherever it can be; across cells it answers whether it was.
-        const int sent = SendRequest(BuildRangeProperties(start, end, m_requestRecords, message.GetTarget()));
+        const int sent = SendRequest(BuildRangeProperties(start, end, m_requestRecords, message.GetTarget()),
+                                     AppServicesOf(context.paragraph));
         return oneCell ? EDIT_HANDLED : sent;
     }
     case CMD_MODIFY_OBJECT:

@@ -6,6 +6,7 @@
 #include "document/objects/math_font.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
@@ -336,7 +337,7 @@ int CRadical::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath
         }
         break;
     case CMD_PROPERTIES:
-        answer = onRadical ? DispatchProperties() : 0;
+        answer = onRadical ? DispatchProperties(AppServicesOf(context.paragraph)) : 0;
         break;
     default:
         break;

@@ -35,11 +35,11 @@ std::unique_ptr<CPositionPath> PathIntoChild(CDocObject& owner, int index, CDocO
     return path;
 }
 
-int DispatchProperties(CDocObject& object) {
+int DispatchProperties(CDocObject& object, CAppServices* app) {
     std::unique_ptr<CCommandMessage> request = object.BuildPropertiesMessage(nullptr, nullptr);
     if (!request)
         return 0;
-    DispatchEditMessage(*request, true);
+    DispatchEditMessage(app, *request, true);
     return EDIT_HANDLED;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAppServices;
 class CByteBuffer;
 class CCommandMessage;
 class CDocObject;
@@ -25,8 +26,9 @@ std::unique_ptr<CObjectList> WithKind(std::unique_ptr<CObjectList> list, int32_t
 int HandOverList(std::unique_ptr<CObjectList>& list, int32_t kind, int side, CEditContext& context);
 // A path {owner, index} into the child at its start (side 1) or end (side 2).
 std::unique_ptr<CPositionPath> PathIntoChild(CDocObject& owner, int index, CDocObject& child, int side);
-// Builds the object's properties request and dispatches it deferred; EDIT_HANDLED, or 0 without a request.
-int DispatchProperties(CDocObject& object);
+// Builds the object's properties request and dispatches it deferred through the application; EDIT_HANDLED, or 0
+// without a request.
+int DispatchProperties(CDocObject& object, CAppServices* app);
 // Whether a request's slot 0 holds the object selector pair {selector, 1}.
 bool HasObjectSelector(const CCommandMessage& message, int selector);
 // A range with both ends inside one child is written by that child: true, with the bytes it wrote in `written`.

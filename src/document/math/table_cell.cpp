@@ -2,6 +2,7 @@
 
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/paste_record.h"
 #include "document/objects/position_path.h"
 #include "foundation/command_codes.h"
@@ -70,7 +71,7 @@ int CTableCell::HandleCommand(CCommandMessage& message, int mode, CPositionPath*
     }
     case CMD_PROPERTIES: {
         std::unique_ptr<CCommandMessage> request = PropertiesRequest(message.GetTarget());
-        if (DispatchEditMessage(*request, false) == 0) {
+        if (DispatchEditMessage(AppServicesOf(context.paragraph), *request, false) == 0) {
             // Nobody took the request, nor the copy it carries.
             CDocObject* copy = nullptr;
             request->GetPointer(1, copy);

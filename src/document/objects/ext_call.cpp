@@ -51,7 +51,7 @@ void CExtCall::Run(CParagraph* paragraph) {
     CCommandMessage request(CMD_RUN_EXTERNAL_CALL, paragraph ? paragraph->GetOwnerDocument() : nullptr);
     for (int n = 0; n < STRING_COUNT; ++n)
         request.SetString(n, m_strings[n]);
-    DispatchEditMessage(request, true);
+    DispatchEditMessage(AppServicesOf(paragraph), request, true);
 }
 
 uint16_t CExtCall::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {

@@ -279,7 +279,7 @@ int CInputField::HandleCommand(CCommandMessage& message, int mode, CPositionPath
         std::unique_ptr<CCommandMessage> properties = BuildPropertiesMessage(nullptr, nullptr);
         if (!properties)
             return 0;
-        DispatchEditMessage(*properties, false);
+        DispatchEditMessage(AppServicesOf(context.paragraph), *properties, false);
         return 1;
     }
     case CMD_DECORATE: {

@@ -91,7 +91,7 @@ CLeadin::CLeadin(CParagraph* paragraph, uint16_t mode, const CCommandMessage* me
         request.SetInt(0, 1);
         request.SetPointer(1, nullptr);
         request.SetPointer(2, nullptr);
-        DispatchEditMessage(request, false);
+        DispatchEditMessage(AppServicesOf(paragraph), request, false);
     }
 }
 
@@ -261,7 +261,7 @@ int CLeadin::HandleCommand(CCommandMessage& message, int mode, CPositionPath*, u
         std::unique_ptr<CCommandMessage> properties = BuildPropertiesMessage(nullptr, nullptr);
         if (!properties)
             return 0;
-        DispatchEditMessage(*properties, false);
+        DispatchEditMessage(AppServicesOf(context.paragraph), *properties, false);
         // The dialog has copied what it shows.
         for (auto& label : m_requestLabels)
             label.reset();

@@ -8,6 +8,7 @@
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/style_table.h"
@@ -106,7 +107,7 @@ int CLinkBase::HandleLinkCommand(CCommandMessage& message, CPositionPath* path, 
         }
         if (properties) {
             // A receiver takes the lists the request holds; when there is none they go with the request.
-            if (DispatchEditMessage(*properties, false) == 0)
+            if (DispatchEditMessage(AppServicesOf(context.paragraph), *properties, false) == 0)
                 DeleteMessageLists(*properties);
             return 1;
         }

@@ -15,6 +15,7 @@
 #include "document/objects/spec_char.h"
 #include "document/objects/tex_link.h"
 #include "document/objects/word.h"
+#include "foundation/app_services.h"
 #include "foundation/command_message.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/setting_ids.h"
@@ -44,9 +45,10 @@ std::u16string SpecialCharacters(const CCommandMessage& message) {
     return std::u16string(units.data(), static_cast<size_t>(n));
 }
 
-// The character road: a character pair {code, class} typed or pasted.
+// The character road: a character pair {code, class} typed or pasted; a word's text takes the form of the owner's
+// keyboard.
 std::unique_ptr<CDocObject> CreateCharacterObject(const CCommandMessage& message, char16_t c, uint16_t style,
-                                                  bool& forced) {
+                                                  const CTexParagraph* owner, bool& forced) {
     int mathClass = 0;
     int charClass = 0;
     GetCharClass(c, mathClass, charClass);
@@ -61,7 +63,7 @@ std::unique_ptr<CDocObject> CreateCharacterObject(const CCommandMessage& message
     unsigned force = 0;
     forced = message.GetUnsigned(1, force) && force != 0;
     const bool math = (style & MODE_MATH) != 0;
-    auto text = std::make_unique<CUniText>();
+    auto text = std::make_unique<CUniText>(DbcsInputOf(AppServicesOf(owner)));
     const int mode = math ? CUniText::MODE_MATH : CUniText::MODE_TEXT;
     const int otherMode = math ? CUniText::MODE_TEXT : CUniText::MODE_MATH;
     if (!text->InsertChars(c, 0, mode, forced) && !text->InsertChars(c, 0, otherMode, false))
@@ -238,7 +240,7 @@ std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, ui
         const char16_t c = static_cast<char16_t>(selector.m_first & 0xFFFF);
         if (math && c == APOSTROPHE)
             return CreatePrimeScript(message, style, owner, inputFlags);
-        return CreateCharacterObject(message, c, style, forced);
+        return CreateCharacterObject(message, c, style, owner, forced);
     }
     CObjectRequest request;
     if (!DecodeObjectRequest(message, request, SettingsOf(owner)))

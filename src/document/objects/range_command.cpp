@@ -1,5 +1,6 @@
 #include "document/objects/doc_object.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/paragraph.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
@@ -26,7 +27,7 @@ int CDocObject::HandleRangeCommand(CCommandMessage& message, CPositionPath* star
                          : 0;
         } else if (TakesRangeProperties(GetKind()) && code == CMD_PROPERTIES) {
             if (std::unique_ptr<CCommandMessage> properties = BuildPropertiesMessage(start, end)) {
-                DispatchEditMessage(*properties, false);
+                DispatchEditMessage(AppServicesOf(context.paragraph), *properties, false);
                 result = 1;
             }
         } else if (TakesRangeProperties(GetKind()) && code == CMD_DECORATE) {

@@ -3,6 +3,7 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/list_box.h"
 #include "document/objects/object_factory.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/penalties.h"
 #include "document/objects/space_descriptor.h"
 #include "foundation/command_codes.h"
@@ -366,7 +367,7 @@ int CSpace::HandleCommand(CCommandMessage& message, int mode, CPositionPath*, ui
         CSpaceDescriptor* descriptor = nullptr;
         request->GetPointer(2, descriptor);
         // A receiver takes the descriptor; when there is none it goes with the request.
-        if (DispatchEditMessage(*request, false) == 0)
+        if (DispatchEditMessage(AppServicesOf(context.paragraph), *request, false) == 0)
             delete descriptor;
         return EDIT_HANDLED;
     }

@@ -198,7 +198,7 @@ int CSpecChar::HandleCommand(CCommandMessage& message, int mode, CPositionPath*,
         if (mode == 0)
             return 0;
         if (std::unique_ptr<CCommandMessage> request = BuildPropertiesMessage(nullptr, nullptr))
-            DispatchEditMessage(*request, false);
+            DispatchEditMessage(AppServicesOf(context.paragraph), *request, false);
         return EDIT_HANDLED;
     case CMD_MODIFY_OBJECT:
         return FillMessageValues(message) ? EDIT_HANDLED : 0;

@@ -621,7 +621,7 @@ int CTexButton::HandleCommand(CCommandMessage& message, int mode, CPositionPath*
             request->SetPointer(PICTURE_SLOT, &holder);
         }
         // A receiver takes the lists the request holds; when there is none they go with the request.
-        if (DispatchEditMessage(*request, false) == 0)
+        if (DispatchEditMessage(AppServicesOf(context.paragraph), *request, false) == 0)
             DeleteMessageLists(*request);
         return EDIT_HANDLED;
     }

@@ -2,6 +2,7 @@
 
 #include "document/objects/button_text.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -90,7 +91,7 @@ int CTexLink::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
             return 1;
         CCommandMessage follow(CMD_FOLLOW_LINK, message.GetTarget());
         follow.SetString(0, m_target);
-        DispatchEditMessage(follow, false);
+        DispatchEditMessage(AppServicesOf(context.paragraph), follow, false);
         return 1;
     }
     const int answer = CLinkBase::HandleCommand(message, mode, path, style, context);

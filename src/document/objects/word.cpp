@@ -16,6 +16,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/run.h"
 #include "foundation/accented_letters.h"
+#include "foundation/app_services.h"
 #include "foundation/auto_subst_table.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_operations.h"
@@ -86,7 +87,7 @@ int CWord::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path
         std::unique_ptr<CCommandMessage> request = mode == 0 ? nullptr : CharacterMessage(index - 1);
         if (!request)
             return 0;
-        DispatchEditMessage(*request, false);
+        DispatchEditMessage(AppServicesOf(context.paragraph), *request, false);
         return EDIT_HANDLED;
     }
     case CMD_MODIFY_OBJECT:
@@ -209,8 +210,9 @@ int CWord::Substitute(int caret, CEditContext& context) {
     if (!substituted)
         return 0;
     if (const int rest = GetCharCount(); rest > 0) {
+        const bool decomposed = m_text->IsDecomposed();
         Append(*list, std::make_unique<CWord>(std::move(m_text), GetMode()), context.paragraph);
-        m_text = std::make_unique<CUniText>();
+        m_text = std::make_unique<CUniText>(decomposed);
         placeInWord(consumed, rest);
     }
     auto path = std::make_unique<CPositionPath>(list.get(), caretIndex >= 0 ? caretIndex : list->GetChildCount());
@@ -259,7 +261,7 @@ void CWord::SplitForDecoration(int d, const char16_t* units, int count, bool mat
     if (d > 0)
         Append(*list, std::make_unique<CWord>(context.paragraph, *m_text, 0, d - 1, GetMode()), context.paragraph);
     const int otherMode = math ? CUniText::MODE_TEXT : CUniText::MODE_MATH;
-    auto decorated = std::make_unique<CUniText>();
+    auto decorated = std::make_unique<CUniText>(m_text->IsDecomposed());
     decorated->InsertChars(units[0], 0, otherMode, true);
     decorated->AddAccents(0, units + 1, count - 1, otherMode, AccentReplacesAccent(SettingsOf(context.paragraph)));
     auto run = std::make_unique<CRun>(math ? RUN_TEXT : RUN_MATH, GetMode());
@@ -269,7 +271,7 @@ void CWord::SplitForDecoration(int d, const char16_t* units, int count, bool mat
     if (d + 1 < characters)
         Append(*list, std::make_unique<CWord>(context.paragraph, *m_text, d + 1, characters - 1, GetMode()),
                context.paragraph);
-    m_text = std::make_unique<CUniText>();
+    m_text = std::make_unique<CUniText>(m_text->IsDecomposed());
     context.outPath = std::make_unique<CPositionPath>(list.get(), runIndex);
     context.replacement = std::move(list);
 }
@@ -291,7 +293,7 @@ int CWord::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CP
         case CMD_PROPERTIES:
         case CMD_PROPERTIES_AT_CARET:
             if (std::unique_ptr<CCommandMessage> request = CharacterMessage(first)) {
-                DispatchEditMessage(*request, false);
+                DispatchEditMessage(AppServicesOf(context.paragraph), *request, false);
                 result = EDIT_HANDLED;
             }
             break;
@@ -364,9 +366,9 @@ std::unique_ptr<CPositionPath> CWord::MakeEdgePath(int side) {
     return std::make_unique<CPositionPath>(this, side == 1 ? 1 : GetCharCount() - 1);
 }
 
-uint16_t CWord::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
+uint16_t CWord::ReadLatex(CParagraph* paragraph, uint16_t, CTextScanner& scanner) {
     if (!m_text)
-        m_text = std::make_unique<CUniText>();
+        m_text = std::make_unique<CUniText>(DbcsInputOf(AppServicesOf(paragraph)));
     m_text->FromScanner(scanner, false);
     if (m_text->GetCharCount() > 0)
         return READ_OK;
@@ -489,7 +491,7 @@ std::unique_ptr<CCommandMessage> CWord::BuildPropertiesMessage(const CPositionPa
     return CharacterMessage(start ? start->GetIndex() : 0);
 }
 
-int CWord::MergeWith(CDocObject& other, CTexParagraph*, int, std::unique_ptr<CPositionPath>* joinPath) {
+int CWord::MergeWith(CDocObject& other, CTexParagraph* paragraph, int, std::unique_ptr<CPositionPath>* joinPath) {
     auto* word = other.GetKind() == WORD ? dynamic_cast<CWord*>(&other) : nullptr;
     if (!word)
         return 0;
@@ -498,7 +500,7 @@ int CWord::MergeWith(CDocObject& other, CTexParagraph*, int, std::unique_ptr<CPo
     if (mine != 0 && theirs != 0 && mine != theirs)
         return 0;
     if (!m_text)
-        m_text = std::make_unique<CUniText>();
+        m_text = std::make_unique<CUniText>(DbcsInputOf(AppServicesOf(paragraph)));
     const int join = GetCharCount();
     if (word->m_text && !m_text->Append(*word->m_text))
         return 0;

@@ -19,12 +19,12 @@ int32_t CFrameObject::GetAnswerSelector() const {
     return SELECT_FRAME;
 }
 
-bool CFrameObject::SendDragAnswer(std::unique_ptr<CFramePlacement> record, int32_t selector) {
+bool CFrameObject::SendDragAnswer(CAppServices* app, std::unique_ptr<CFramePlacement> record, int32_t selector) {
     CCommandMessage request(CMD_FRAME_DRAGGED, nullptr);
     request.SetPair(0, CValuePair(selector, 1));
     request.SetPointer(1, record.get());
     // Posted: the view's editor is still inside the mouse event. The answer's receiver owns the record from here.
-    if (DispatchEditMessage(request, true) == 0)
+    if (DispatchEditMessage(app, request, true) == 0)
         return false;
     record.release();
     return true;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class CAppServices;
 struct CControlDesc;
 class CControlRoot;
 class CParamRecord;
@@ -152,7 +153,7 @@ protected:
     virtual void HandleContentClick(const CFrameBox&, CParamRecord&, uint8_t) {}
     // Hands the view a change made with the mouse as the sheet's answer, so that it is one undo step: the record
     // applies (command 13) once the mouse event is over. False, the record dropped, when no view takes it.
-    static bool SendDragAnswer(std::unique_ptr<CFramePlacement> record, int32_t selector);
+    static bool SendDragAnswer(CAppServices* app, std::unique_ptr<CFramePlacement> record, int32_t selector);
 
     CDimension m_width;
     CDimension m_height;
@@ -178,8 +179,9 @@ private:
     std::unique_ptr<CParamRecord> MakeItemEvent(CCommandMessage& message);
     void CreateViewItem(CParamRecord& event, uint32_t& result);
     std::unique_ptr<CControlDesc> BuildLayoutTree(CParamRecord& event);
-    void FinishItemEvent(CControlRoot*& root, CParamRecord& event, uint32_t& result);
-    uint32_t ApplyItemResize(CParamRecord& event);
+    // The application takes the answer of a drag (SendDragAnswer).
+    void FinishItemEvent(CControlRoot*& root, CParamRecord& event, uint32_t& result, CAppServices* app);
+    uint32_t ApplyItemResize(CParamRecord& event, CAppServices* app);
     // The contents rectangle from the frame's box, relative to its origin on the baseline.
     static CParamRect ContentsRect(const CFrameBox& box);
     // Appends the bounds a drag may not leave.

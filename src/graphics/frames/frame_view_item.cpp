@@ -9,6 +9,7 @@
 #include "graphics/frames/frame_object.h"
 #include "graphics/frames/frame_placement.h"
 #include "graphics/frames/frame_tools.h"
+#include "storage/document_host.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -298,7 +299,7 @@ int CFrameObject::HandlePointerEvent(CCommandMessage& message, uint16_t) {
             result |= RESULT_SIZE_CHANGED;
         }
     }
-    FinishItemEvent(root, *event, result);
+    FinishItemEvent(root, *event, result, AppServicesOf(message.GetTarget()));
     const auto* box = context ? static_cast<const CFrameBox*>(FindBox(context->GetView())) : nullptr;
     // A press keeps the point; a move only shows it.
     if ((result & STATUS_POINT) && box)
@@ -381,7 +382,7 @@ int CFrameObject::HandlePointerEvent(CCommandMessage& message, uint16_t) {
     return static_cast<int>(result);
 }
 
-void CFrameObject::FinishItemEvent(CControlRoot*& root, CParamRecord& event, uint32_t& result) {
+void CFrameObject::FinishItemEvent(CControlRoot*& root, CParamRecord& event, uint32_t& result, CAppServices* app) {
     bool shown = false;
     if (result & STATUS_DRAG_START) {
         m_interaction |= INTERACTION_SUPPRESSED;
@@ -403,7 +404,7 @@ void CFrameObject::FinishItemEvent(CControlRoot*& root, CParamRecord& event, uin
         RepaintView(*root);
         InvalidateLayout(nullptr, 0, false);
         if (!(CodeOf(event) & 0x400))
-            result |= ApplyItemResize(event);
+            result |= ApplyItemResize(event, app);
         result |= STATUS_CHANGED;
     }
     if (result & STATUS_FINISHED) {
@@ -415,7 +416,7 @@ void CFrameObject::FinishItemEvent(CControlRoot*& root, CParamRecord& event, uin
     }
 }
 
-uint32_t CFrameObject::ApplyItemResize(CParamRecord& event) {
+uint32_t CFrameObject::ApplyItemResize(CParamRecord& event, CAppServices* app) {
     uint8_t readOnly = 0;
     event.GetReadOnly(readOnly, 0, 0);
     CFormatState* context = nullptr;
@@ -442,7 +443,7 @@ uint32_t CFrameObject::ApplyItemResize(CParamRecord& event) {
             return 0;
         record->m_changeMask =
             CFramePlacement::CHANGE_APPLY | CFramePlacement::CHANGE_CONTENTS | CFramePlacement::CHANGE_BY_MOUSE;
-        return SendDragAnswer(std::move(record), GetAnswerSelector()) ? RESULT_SIZE_CHANGED : 0;
+        return SendDragAnswer(app, std::move(record), GetAnswerSelector()) ? RESULT_SIZE_CHANGED : 0;
     }
     if (!event.GetFrameRect(rect, 0, 0))
         return 0;
@@ -468,7 +469,7 @@ uint32_t CFrameObject::ApplyItemResize(CParamRecord& event) {
         record->m_displayFlags &= ~FRAME_KEEP_ASPECT;
     record->m_changeMask =
         CFramePlacement::CHANGE_APPLY | CFramePlacement::CHANGE_PLACEMENT | CFramePlacement::CHANGE_BY_MOUSE;
-    return SendDragAnswer(std::move(record), GetAnswerSelector()) ? RESULT_SIZE_CHANGED : 0;
+    return SendDragAnswer(app, std::move(record), GetAnswerSelector()) ? RESULT_SIZE_CHANGED : 0;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
+#include "document/objects/paragraph.h"
 #include "foundation/cas_session.h"
 #include "foundation/char_string.h"
 #include "foundation/command_codes.h"
@@ -110,7 +111,7 @@ int CGeoSpace::OpenProperties(const CCommandMessage& message, const CPositionPat
     request.SetUnsigned(kJustInsertedSlot, justInserted != 0 ? 1 : 0);
     request.SetPointer(7, record->m_snapshotLink.get());
     // The sheet holds the record from here on and hands it back with its answer.
-    if (DispatchEditMessage(request, false) != 0) {
+    if (DispatchEditMessage(AppServicesOf(context.paragraph), request, false) != 0) {
         record.release();
         m_justInserted = justInserted != 0;
     }

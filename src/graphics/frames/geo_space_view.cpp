@@ -16,6 +16,7 @@
 #include "plots/plot_defaults.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
+#include "storage/document_host.h"
 
 #include <algorithm>
 #include <climits>
@@ -200,7 +201,7 @@ void CGeoSpace::HandleContentClick(const CFrameBox& box, CParamRecord& event, ui
     CCommandMessage request(CMD_PLOT_POINT, nullptr);
     request.SetUnsigned(0, flag);
     request.SetString(1, text);
-    DispatchEditMessage(request, false);
+    DispatchEditMessage(AppServicesOf(m_session), request, false);
 }
 
 int CGeoSpace::HandleMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
@@ -208,7 +209,7 @@ int CGeoSpace::HandleMouse(const CPositionPath* path, const CPositionPath* start
     int result = CFrameObject::HandleMouse(path, start, end, anchor, message, style);
     if (!path && (result & STATUS_POINT_TOOL)) {
         CCommandMessage request(CMD_SHOW_PLOT_POINTS, nullptr);
-        DispatchEditMessage(request, false);
+        DispatchEditMessage(AppServicesOf(message.GetTarget()), request, false);
         result = (result & ~static_cast<int>(STATUS_CHANGED)) | static_cast<int>(STATUS_DONE);
     }
     return result;

@@ -133,7 +133,7 @@ int CGraphicFrame::HandleCommand(CCommandMessage& message, int mode, CPositionPa
         request.SetPointer(1, record.get());
         request.SetPointer(7, m_hasFile ? this : nullptr);
         // The sheet borrows the record and hands it back with command 13, which deletes it.
-        if (DispatchEditMessage(request, true) != 0)
+        if (DispatchEditMessage(AppServicesOf(context.paragraph), request, true) != 0)
             record.release();
         return EDIT_HANDLED;
     }

@@ -38,7 +38,7 @@ void PutUnits(const QString& text, CByteBuffer& buffer) {
 
 } // namespace
 
-CQtClipboard::CQtClipboard() {
+CQtClipboard::CQtClipboard(CAppServices* app) : m_app(app) {
     SetClipboard(this);
 }
 
@@ -78,7 +78,7 @@ bool CQtClipboard::ReadText(int format, CByteBuffer& buffer, bool widen) {
     case FORMAT_TEXT: {
         if (!data->hasText())
             return false;
-        const int codePage = InputCodePageOf(GetAppServices());
+        const int codePage = InputCodePageOf(m_app);
         const QByteArray bytes = ToCodePage(data->text(), codePage);
         if (widen) {
             // What the input code page holds of the text, as 16-bit units.

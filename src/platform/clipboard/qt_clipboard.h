@@ -2,15 +2,17 @@
 
 #include "foundation/clipboard.h"
 
+class CAppServices;
+
 // The core's clipboard over Qt's. The program's own format is the MIME type OWN_MIME_TYPE beside text/plain (UTF-8)
 // with the same text; plain text is read in the input code page ("?" for what it lacks), Unicode text as UTF-16. A
 // drawing is "image/svg+xml", a bitmap "image/png" (also taken as "image/bmp", "image/jpeg" or "image/gif"). It
-// installs itself for its lifetime.
+// installs itself for its lifetime. The input code page is the application's (the system's without one).
 class CQtClipboard : public CClipboard {
 public:
     static constexpr const char* OWN_MIME_TYPE = "application/x-vmrtex";
 
-    CQtClipboard();
+    explicit CQtClipboard(CAppServices* app);
     ~CQtClipboard() override;
 
     // Qt's clipboard is never held by another program: opening only marks this one as in use.
@@ -23,5 +25,6 @@ public:
     bool ReadPicture(int form, std::string& bytes) override;
 
 private:
+    CAppServices* m_app;
     bool m_open = false;
 };

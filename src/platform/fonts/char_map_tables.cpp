@@ -37,8 +37,8 @@ bool ReadSetting(int key, CCharString& text) {
 }
 
 // A file beside the program, whole; false when it is no regular file that can be read.
-bool ReadProgramFile(const CCharString& name, CCharString& path, std::string& bytes) {
-    path = AppFolder(GetAppServices(), CAppServices::FOLDER_PROGRAM) + name;
+bool ReadProgramFile(CAppServices* app, const CCharString& name, CCharString& path, std::string& bytes) {
+    path = AppFolder(app, CAppServices::FOLDER_PROGRAM) + name;
     CDiskFile file(CPathName::FromNative(path), CDiskFile::OPEN_READ, FILE_BUFFER_SIZE);
     if (!file.IsOpen())
         return false;
@@ -64,8 +64,8 @@ void ScaleExtents(int ascent, int descent, int designAscent, int designDescent, 
 
 } // namespace
 
-CCharMapTables::CCharMapTables(int defaultCharset, bool eastAsian)
-    : m_defaultCharset(defaultCharset), m_eastAsian(eastAsian) {
+CCharMapTables::CCharMapTables(CAppServices* app, int defaultCharset, bool eastAsian)
+    : m_app(app), m_defaultCharset(defaultCharset), m_eastAsian(eastAsian) {
     if (!ReadSetting(KEY_FILES_SYMBOL_FACE, m_symbolFace)) {
         m_symbolFace = DEFAULT_SYMBOL_FACE;
         ShowMessage(MSG_WARNING, MSG_NO_SYMBOL_FACE, m_symbolFace.GetString());
@@ -83,7 +83,7 @@ void CCharMapTables::ReadMetricsFile() {
     }
     CCharString path;
     std::string bytes;
-    if (!ReadProgramFile(name, path, bytes)) {
+    if (!ReadProgramFile(m_app, name, path, bytes)) {
         ShowMessage(MSG_WARNING, MSG_METRICS_FILE_UNREADABLE, path.GetString());
         return;
     }
@@ -117,7 +117,7 @@ void CCharMapTables::ReadCodesFile() {
     }
     CCharString path;
     std::string bytes;
-    if (!ReadProgramFile(name, path, bytes)) {
+    if (!ReadProgramFile(m_app, name, path, bytes)) {
         ShowMessage(MSG_WARNING, MSG_CODES_FILE_UNREADABLE, path.GetString());
         return;
     }
@@ -159,8 +159,8 @@ bool CCharMapTables::ReadTableFlags() {
 int CCharMapTables::AnsiCharset() const {
     int systemCharset = m_defaultCharset;
     int inputCharset = m_defaultCharset;
-    if (CAppServices* app = GetAppServices())
-        app->GetCharsetPair(systemCharset, inputCharset);
+    if (m_app)
+        m_app->GetCharsetPair(systemCharset, inputCharset);
     return systemCharset;
 }
 
@@ -338,6 +338,6 @@ int CCharMapTables::ScaleCharExtents(char16_t code, int ascent, int descent, int
     return depth;
 }
 
-void CreateCharMapTables(bool eastAsian) {
-    g_CharMapTables = std::make_unique<CCharMapTables>(CHARSET_DEFAULT, eastAsian);
+void CreateCharMapTables(CAppServices* app, bool eastAsian) {
+    g_CharMapTables = std::make_unique<CCharMapTables>(app, CHARSET_DEFAULT, eastAsian);
 }

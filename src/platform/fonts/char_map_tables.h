@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+class CAppServices;
+
 // What a character lookup chose: the glyph code, character set and face entry flags to draw with and, from the
 // lookups with metrics, the face's design ascent and descent and the glyph's design extents (0 when no table knew
 // the character).
@@ -40,9 +42,9 @@ public:
     // which holds every letter of the Latin alphabets the objects keep.
     static constexpr const char* FALLBACK_FACE = "Latin Modern Roman";
 
-    // Reads the settings and both files (named relative to the program folder); `eastAsian` says that the system code
-    // page is one of the double-byte ones.
-    CCharMapTables(int defaultCharset, bool eastAsian);
+    // Reads the settings and both files (named relative to the application's program folder); `eastAsian` says that
+    // the system code page is one of the double-byte ones.
+    CCharMapTables(CAppServices* app, int defaultCharset, bool eastAsian);
     CCharMapTables(const CCharMapTables&) = delete;
     CCharMapTables& operator=(const CCharMapTables&) = delete;
 
@@ -87,7 +89,7 @@ public:
 private:
     void ReadMetricsFile();
     void ReadCodesFile();
-    // The system's ANSI character set: the keyboard layout's, else the default character set.
+    // The system's ANSI character set: the application's keyboard layout's, else the default character set.
     int AnsiCharset() const;
     const CCharString& LookUp(char16_t code, CGlyphChoice& choice, bool withMetrics) const;
     // Looks the code up in code table n, filling the choice from its entry; whether the table knows the code.
@@ -106,6 +108,7 @@ private:
     // The pooled name the current table was chosen for, while it was chosen by SelectPooledFace.
     const char* m_pooledFace = nullptr;
     bool m_pooledFaceChosen = false;
+    CAppServices* m_app;
     int m_defaultCharset;
     bool m_eastAsian;
 };
@@ -113,4 +116,4 @@ private:
 // The program's character-mapping tables; start-up makes them after the font cache and the keyboard layout.
 extern std::unique_ptr<CCharMapTables> g_CharMapTables;
 // Start-up's step for them: the default character set 1 and the keyboard layout's double-byte flag.
-void CreateCharMapTables(bool eastAsian);
+void CreateCharMapTables(CAppServices* app, bool eastAsian);

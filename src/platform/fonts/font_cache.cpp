@@ -67,12 +67,6 @@ int CharsetOfWritingSystem(QFontDatabase::WritingSystem system) {
     }
 }
 
-// The character set of the ANSI code page.
-int AnsiCharset() {
-    const int charset = CharsetOfCodePage(AnsiCodePageOf(GetAppServices()));
-    return charset < 0 ? CKeyboardCodePage::CHARSET_ANSI : charset;
-}
-
 } // namespace
 
 CFontCache::~CFontCache() = default;
@@ -243,6 +237,11 @@ int CFontCache::DetermineCharset(const CFontSpec& request) const {
     return AnsiCharset();
 }
 
-void CreateFontCache() {
-    g_FontCache = std::make_unique<CFontCache>();
+int CFontCache::AnsiCharset() const {
+    const int charset = CharsetOfCodePage(AnsiCodePageOf(m_app));
+    return charset < 0 ? CKeyboardCodePage::CHARSET_ANSI : charset;
+}
+
+void CreateFontCache(CAppServices* app) {
+    g_FontCache = std::make_unique<CFontCache>(app);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CAppServices;
 class CRenderState;
 
 // The program's realised fonts: up to 80 fonts, each made for one render key, with their metrics and a cache of
@@ -28,7 +29,8 @@ public:
     // The font parameters that a slot can keep (the ascent, descent and overhang are its metrics).
     enum : int { PARAM_ASCENT = 19, PARAM_DESCENT = 20, PARAM_OVERHANG = 21, PARAM_FIRST = 22, PARAM_LAST = 44 };
 
-    CFontCache() = default;
+    // The ANSI code page is the application's (the system's without one).
+    explicit CFontCache(CAppServices* app) : m_app(app) {}
     CFontCache(const CFontCache&) = delete;
     CFontCache& operator=(const CFontCache&) = delete;
     ~CFontCache();
@@ -90,7 +92,10 @@ private:
     const Slot* FindSlot(const QFont* font) const;
     // The slot for a font not found: the next unused one, else the least recently used without counted uses.
     Slot* ChooseSlot();
+    // The character set of the ANSI code page.
+    int AnsiCharset() const;
 
+    CAppServices* m_app;
     Table<const char*, FACE_COUNT> m_faces;
     Table<int16_t, ITALIC_COUNT> m_italics;
     Table<int16_t, WEIGHT_COUNT> m_weights;
@@ -102,4 +107,4 @@ private:
 
 // The program's font cache; start-up makes it before the character-mapping tables.
 extern std::unique_ptr<CFontCache> g_FontCache;
-void CreateFontCache();
+void CreateFontCache(CAppServices* app);

@@ -1,6 +1,5 @@
 #include "platform/launched_programs/launched_window.h"
 
-#include "foundation/app_services.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/wait_cursor.h"
@@ -155,8 +154,9 @@ int ScoreLaunchedWindow(bool hasChild, bool hasParent, bool visible) {
     return 2 + (hasChild ? 1 : 0) + (hasParent ? 0 : 1);
 }
 
-void WaitForLaunchedWindow(pid_t processId, int tries, int value, CLaunchRecord& record, const CCharString& display) {
-    const CWaitCursor wait(GetAppServices());
+void WaitForLaunchedWindow(CAppServices* app, pid_t processId, int tries, int value, CLaunchRecord& record,
+                           const CCharString& display) {
+    const CWaitCursor wait(app);
     record.m_window = 0;
     record.m_value = value;
     if (processId <= 0) {
@@ -177,12 +177,12 @@ void WaitForLaunchedWindow(pid_t processId, int tries, int value, CLaunchRecord&
     }
 }
 
-void WaitForLaunchedWindow(pid_t processId, int value, CLaunchRecord& record) {
+void WaitForLaunchedWindow(CAppServices* app, pid_t processId, int value, CLaunchRecord& record) {
     int tries = 0;
     if (!g_Settings ||
         !g_Settings->GetInt(SECTION_PROGRAMS, KEY_PROGRAMS_LAUNCH_WAIT_TRIES, tries, SETTINGS_LEVEL_USER_MACHINE))
         tries = 0;
-    WaitForLaunchedWindow(processId, tries, value, record);
+    WaitForLaunchedWindow(app, processId, tries, value, record);
 }
 
 bool ShellOpenPath(const CCharString& path, const CCharString& fragment) {

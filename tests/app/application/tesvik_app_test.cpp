@@ -140,18 +140,18 @@ TEST_F(TesvikAppTest, CommandMessagesWithoutAViewReachTheApplicationsCommands) {
     for (const unsigned id : {ID_FILE_NEW, ID_FILE_OPEN})
         m_app->GetCommands().SetHandler(id, [&ran, id] { ran.push_back(id); });
     CCommandMessage fileNew(CTesvikApp::CODE_FILE_NEW, nullptr);
-    EXPECT_EQ(DispatchEditMessage(fileNew, false), 1);
+    EXPECT_EQ(DispatchEditMessage(m_app.get(), fileNew, false), 1);
     CCommandMessage fileOpen(CTesvikApp::CODE_FILE_OPEN, nullptr);
-    EXPECT_EQ(DispatchEditMessage(fileOpen, false), 1);
+    EXPECT_EQ(DispatchEditMessage(m_app.get(), fileOpen, false), 1);
     CCommandMessage other(145, nullptr);
-    EXPECT_EQ(DispatchEditMessage(other, false), 0);
+    EXPECT_EQ(DispatchEditMessage(m_app.get(), other, false), 0);
     EXPECT_EQ(ran, (std::vector<unsigned>{ID_FILE_NEW, ID_FILE_OPEN}));
 
     // Exit is posted as the exit command, which the road runs later.
     bool exited = false;
     m_app->GetCommands().SetHandler(ID_APP_EXIT, [&exited] { exited = true; });
     CCommandMessage exit(CTesvikApp::CODE_EXIT, nullptr);
-    EXPECT_EQ(DispatchEditMessage(exit, false), 1);
+    EXPECT_EQ(DispatchEditMessage(m_app.get(), exit, false), 1);
     EXPECT_FALSE(exited);
     QCoreApplication::processEvents();
     EXPECT_TRUE(exited);
@@ -160,7 +160,7 @@ TEST_F(TesvikAppTest, CommandMessagesWithoutAViewReachTheApplicationsCommands) {
     CFakeDocument document;
     m_app->SetActiveViewAndDocument(&m_view, &document);
     CCommandMessage again(CTesvikApp::CODE_FILE_NEW, nullptr);
-    DispatchEditMessage(again, false);
+    DispatchEditMessage(m_app.get(), again, false);
     EXPECT_EQ(ran.size(), 2u);
     EXPECT_EQ(Posted(), std::vector<int>{CTesvikApp::CODE_FILE_NEW});
 }

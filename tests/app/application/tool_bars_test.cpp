@@ -24,6 +24,7 @@
 #include "storage/style_table.h"
 #include "support/fake_document.h"
 #include "support/fake_view.h"
+#include "support/recording_document_host.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -395,6 +396,10 @@ TEST_F(TagBarTest, TheCaretsTagIsSelectedAndAddedWhenMissing) {
 }
 
 TEST_F(TagBarTest, TheFragmentsFolderListsFragmentFilesOnlyAndTheChoiceIsPasted) {
+    // The paste goes through the application that the document's host answers.
+    CRecordingDocumentHost host;
+    host.m_app = m_app.get();
+    m_document.m_host = &host;
     WriteFile("fragments/a.frg", "x^2");
     WriteFile("fragments/b.txt", "text");
     g_Settings->SetString(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER, Path("fragments").c_str(),

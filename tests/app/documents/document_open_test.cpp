@@ -245,7 +245,7 @@ TEST_F(DocumentsTest, AfterAFailedReadTheHostStaysWithoutPreambleOrStyles) {
     WriteFile("docs/f.tex", Latex());
     CTesvikDoc* document = Documents().CreateDocument();
     ASSERT_NE(document, nullptr);
-    CStyleFilterDll missing(GetAppServices(), CCharString("missing.so"));
+    CStyleFilterDll missing(m_app.get(), CCharString("missing.so"));
     EXPECT_FALSE(document->ReadDocument(PathName("docs/f.tex"), PathName("docs/f.aaa"), missing));
     ASSERT_NE(document->GetHost(), nullptr);
     EXPECT_EQ(document->GetHost()->GetPreamble(), nullptr);

@@ -68,7 +68,7 @@ protected:
     }
     std::string LogFile() const {
         std::ifstream in(
-            CTrafficLog::ForProgram(g_Settings.get(), nullptr, GetAppServices()).GetPath().GetOsText().GetString(),
+            CTrafficLog::ForProgram(g_Settings.get(), nullptr, m_app.get()).GetPath().GetOsText().GetString(),
             std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();

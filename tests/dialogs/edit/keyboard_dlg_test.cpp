@@ -28,7 +28,7 @@ protected:
         AnsweredDialogsTest::SetUp();
         WriteFile("styles/keys.cst", KEY_STYLE);
         // Bound to the program's function-key table, as the program's documents are.
-        m_styles = std::make_unique<CDocStyleTable>(g_Settings.get(), GetAppServices(), m_app->GetStyleEntryTable());
+        m_styles = std::make_unique<CDocStyleTable>(g_Settings.get(), m_app.get(), m_app->GetStyleEntryTable());
         ASSERT_TRUE(m_styles->LoadStyleFile(CPathName(Path("styles/keys.cst").c_str())));
         m_dialog = std::make_unique<CKeyboardDlg>(*m_styles);
         SelectTag("Theorem");
@@ -116,7 +116,7 @@ TEST_F(KeyboardDlgTest, BindingWritesTheStyleFileAndAListedLineIsNotAddedTwice) 
     EXPECT_EQ(Lines(), std::vector<std::string>{"Shift+F8 (this style)"});
     EXPECT_EQ(Captured(), "");
     EXPECT_NE(ReadFile("styles/keys.cst").find("0x0407=Body Text"), std::string::npos);
-    CDocStyleTable reread(g_Settings.get(), GetAppServices());
+    CDocStyleTable reread(g_Settings.get(), m_app.get());
     ASSERT_TRUE(reread.LoadStyleFile(CPathName(Path("styles/keys.cst").c_str())));
     CCharString name;
     int kind = 0;

@@ -23,7 +23,7 @@ protected:
         WriteFile("styles/compact.cst", "[Defaults]\nSize=9\n");
         ASSERT_TRUE(g_Settings->SetString(SECTION_STYLES, KEY_STYLES_STYLE_FOLDER, Path("styles").c_str(),
                                           SETTINGS_LEVEL_USER));
-        m_styles = std::make_unique<CDocStyleTable>(g_Settings.get(), GetAppServices());
+        m_styles = std::make_unique<CDocStyleTable>(g_Settings.get(), m_app.get());
         ASSERT_TRUE(m_styles->LoadStyleFile(CPathName(Path("styles/article.cst").c_str())));
         m_input.preamble = &m_preamble;
         m_input.record = std::make_unique<CDocClassRecord>();

@@ -145,7 +145,7 @@ TEST_F(FieldDialogsTest, AnInputFieldsPictureMustBeAnExistingBitmapAndANewFieldI
 TEST_F(FieldDialogsTest, ARelativePictureNameIsFoundInTheProgramsResourceFolder) {
     CTesvikView* view = OpenView("Text.");
     ASSERT_NE(view, nullptr);
-    const std::string folder = AppFolder(GetAppServices(), CAppServices::FOLDER_RESOURCES).GetString();
+    const std::string folder = AppFolder(m_app.get(), CAppServices::FOLDER_RESOURCES).GetString();
     ASSERT_FALSE(folder.empty());
     ASSERT_TRUE(std::filesystem::is_regular_file(folder + "/strings.txt"));
     InputFieldDialogData data;

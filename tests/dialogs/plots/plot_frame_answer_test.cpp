@@ -74,7 +74,7 @@ protected:
             QTest::keyClick(m_view, Qt::Key_Right);
         QTest::keyClick(m_view, Qt::Key_Right, Qt::ShiftModifier);
         CCommandMessage properties(CMD_PROPERTIES, m_view->GetDocumentEngine());
-        DispatchEditMessage(properties, false);
+        DispatchEditMessage(m_app.get(), properties, false);
         Settle();
         return Sheet();
     }

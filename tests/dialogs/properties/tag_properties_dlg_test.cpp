@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         AnsweredDialogsTest::SetUp();
         WriteFile("styles/look.cst", LOOK_STYLE);
-        m_styles = std::make_unique<CDocStyleTable>(g_Settings.get(), GetAppServices());
+        m_styles = std::make_unique<CDocStyleTable>(g_Settings.get(), m_app.get());
         ASSERT_TRUE(m_styles->LoadStyleFile(CPathName(Path("styles/look.cst").c_str())));
     }
     void TearDown() override {
@@ -148,7 +148,7 @@ TEST_F(TagPropertiesDlgTest, SaveAsCopiesTheStyleFileFirstAndNamesTheCopyInTheDo
     m_dialog->OnSaveAs();
     ASSERT_TRUE(std::filesystem::exists(Path("styles/mine.cst")));
     EXPECT_EQ(ReadFile("styles/look.cst"), LOOK_STYLE) << "the original is untouched";
-    CDocStyleTable copy(g_Settings.get(), GetAppServices());
+    CDocStyleTable copy(g_Settings.get(), m_app.get());
     ASSERT_TRUE(copy.LoadStyleFile(CPathName(Path("styles/mine.cst").c_str())));
     int32_t size = 0;
     ASSERT_TRUE(copy.GetTagValue(static_cast<uint16_t>(copy.FindTag("Body Text")), 5581, size));

@@ -147,7 +147,7 @@ TEST_F(SpellCheckTest, ThePersonalDictionaryDialogChangesTheFileOnlyOnOk) {
 }
 
 TEST_F(SpellCheckTest, APersonalDictionaryThatCannotBePreparedAnswersCancel) {
-    CSpellChecker checker(g_Settings.get(), nullptr, GetAppServices());
+    CSpellChecker checker(g_Settings.get(), nullptr, m_app.get());
     CPersonalDictionaryDlg dialog(checker, 0, nullptr);
     EXPECT_EQ(dialog.Run(), QDialog::Rejected);
 }

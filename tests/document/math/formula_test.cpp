@@ -4,7 +4,7 @@
 #include "document/objects/edit_context.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "support/fake_app.h"
+#include "support/app_paragraph.h"
 #include "support/scripted_cas_session.h"
 #include "support/session_owner.h"
 #include "support/test_tex_paragraph.h"
@@ -86,9 +86,11 @@ protected:
 };
 
 TEST_F(FormulaTest, MarkupRoundTrips) {
-    CFakeApp app;
-    app.m_catalog.push_back({13005, "evaluate", 20001, 0});
-    app.m_catalog.push_back({13005, "simplify", 20002, 0});
+    // The operations are named in the catalogue of the application of the document read for.
+    CAppParagraph document;
+    document.app.m_catalog.push_back({13005, "evaluate", 20001, 0});
+    document.app.m_catalog.push_back({13005, "simplify", 20002, 0});
+    m_readIn = &document.paragraph;
     for (const char* body : {"\\FORMULA{x+1}{2}{evaluate}", "\\FORMULA{a}{}{simplify}", "\\FORMULA{}{}{evaluate}",
                              "a\\FORMULA{\\frac{1}{2}}{0.5}{evaluate}b"}) {
         EXPECT_EQ(RoundTrip(body, TEXT_MATH), body) << body;
@@ -101,7 +103,8 @@ TEST_F(FormulaTest, MarkupRoundTrips) {
 }
 
 TEST_F(FormulaTest, UnknownOperationNameGivesZeroAndIsKept) {
-    CFakeApp app;
+    CAppParagraph document;
+    m_readIn = &document.paragraph;
     CFormula* formula = ReadFirst<CFormula>("\\FORMULA{x}{y}{nosuchop}");
     ASSERT_TRUE(formula);
     EXPECT_EQ(formula->GetOperation(), 0);

@@ -5,7 +5,7 @@
 #include "document/objects/position_path.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "support/fake_app.h"
+#include "support/app_paragraph.h"
 #include "support/fake_view.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
@@ -83,11 +83,12 @@ TEST_F(TableCellTest, ARangeOverAShownCellIsItsBox) {
 
 TEST_F(TableCellTest, ThePropertyDialogGetsACopyAndSendsTheContentBack) {
     m_content->SetCellFlag(true);
-    CFakeApp app;
+    CAppParagraph document;
     CFakeView view;
-    app.m_activeView = &view;
+    document.app.m_activeView = &view;
     CCommandMessage properties(CMD_PROPERTIES, nullptr);
     CEditContext context;
+    context.paragraph = &document.paragraph;
     CPositionPath path(m_content, 0);
     EXPECT_EQ(m_content->HandleCommand(properties, 3, &path, MODE_TEXT, context), EDIT_HANDLED);
     ASSERT_EQ(view.m_received.size(), 1u);

@@ -10,7 +10,7 @@
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
-#include "support/fake_app.h"
+#include "support/app_paragraph.h"
 
 #include <cstring>
 #include <string>
@@ -293,13 +293,14 @@ TEST_F(LeadinLayout, ThePropertiesRequestCarriesEveryLevel) {
 }
 
 TEST_F(LeadinLayout, ADescriptionItemAsksForItsTermAndLabel) {
-    CFakeApp app;
+    CAppParagraph document;
     Enter("description", CLASS_DESCRIPTION);
     m_list = Read(R"(\QIT{\QDT{a}{The term}}x)");
     auto* leadin = dynamic_cast<CLeadin*>(m_list->GetChild(1));
     ASSERT_NE(leadin, nullptr);
     CCommandMessage properties(CMD_PROPERTIES, nullptr);
     CEditContext context;
+    context.paragraph = &document.paragraph;
     EXPECT_EQ(leadin->HandleCommand(properties, 1, nullptr, MODE_TEXT, context), 0) << "only at its end";
     std::unique_ptr<CCommandMessage> request = leadin->BuildPropertiesMessage(nullptr, nullptr);
     ASSERT_NE(request, nullptr);
@@ -312,8 +313,8 @@ TEST_F(LeadinLayout, ADescriptionItemAsksForItsTermAndLabel) {
     EXPECT_EQ(Write(*label), "a");
 
     EXPECT_EQ(leadin->HandleCommand(properties, 2, nullptr, MODE_TEXT, context), 1);
-    ASSERT_EQ(app.m_received.size(), 1u);
-    EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_DESCRIPTION_PROPERTIES);
+    ASSERT_EQ(document.app.m_received.size(), 1u);
+    EXPECT_EQ(document.app.m_received[0].message.GetCode(), CMD_DESCRIPTION_PROPERTIES);
 
     // A hidden lead-in has no properties.
     CCommandMessage erase(CMD_DELETE_LEFT, nullptr);

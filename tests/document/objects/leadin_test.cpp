@@ -52,11 +52,12 @@ protected:
         m_module.SetString(MSG_DESCRIPTION_IN_LIST, "No description list inside a list.");
     }
 
-    // A tag of the class, entered as the paragraph's innermost environment.
-    void Enter(const char* name, int tagClass) {
+    // A tag of the class, entered as the paragraph's (by default m_paragraph's) innermost environment.
+    void Enter(const char* name, int tagClass) { Enter(name, tagClass, m_paragraph); }
+    void Enter(const char* name, int tagClass, CParagraph& paragraph) {
         CTagHandle tag(name, &m_styles);
         m_styles.m_values[{static_cast<uint16_t>(tag.GetId()), PROP_KIND}] = tagClass;
-        ASSERT_TRUE(m_paragraph.PushEnvironmentTag(tag));
+        ASSERT_TRUE(paragraph.PushEnvironmentTag(tag));
     }
 
     std::unique_ptr<CObjectList> Read(const std::string& body, CParagraph* owner) {
@@ -267,13 +268,16 @@ TEST_F(LeadinTest, TheDescriptionDialogChangesTheTermAndTellsTheOwner) {
 }
 
 TEST_F(LeadinTest, ANewDescriptionItemAsksForItsTerm) {
+    // The request goes to the application of the paragraph's document.
     CFakeApp app;
-    Enter("description", CLASS_DESCRIPTION);
+    m_owner.m_app = &app;
+    CTermParagraph inDocument(&m_owner);
+    Enter("description", CLASS_DESCRIPTION, inDocument);
     CCommandMessage split(CMD_SPLIT, nullptr);
-    CLeadin leadin(&m_paragraph, MODE_TEXT, &split, false);
+    CLeadin leadin(&inDocument, MODE_TEXT, &split, false);
     ASSERT_EQ(app.m_received.size(), 1u);
     EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_DESCRIPTION_PROPERTIES);
-    CLeadin typed(&m_paragraph, MODE_TEXT, nullptr, false);
+    CLeadin typed(&inDocument, MODE_TEXT, nullptr, false);
     EXPECT_EQ(app.m_received.size(), 1u);
     EXPECT_EQ(Write(typed), R"(\QIT{\QDT{}{}})");
 }

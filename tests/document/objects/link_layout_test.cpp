@@ -12,7 +12,7 @@
 #include "foundation/command_message.h"
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
-#include "support/fake_app.h"
+#include "support/app_paragraph.h"
 #include "support/scripted_presenter.h"
 
 #include <string>
@@ -102,12 +102,13 @@ TEST_F(LinkLayout, TheFirstLayoutGivesTheLinkItsStyle) {
 }
 
 TEST_F(LinkLayout, AClickOnTheLinkFollowsItAndAClickBesideItDoesNot) {
-    CFakeApp app;
+    CAppParagraph document;
     CLinkBase* link = LayOut(R"(\LINK{abc}{}{}{sec:a})");
     ASSERT_NE(link, nullptr);
     const int32_t width = link->GetCachedWidth(KEY);
     const CBox box = link->GetCachedBox(KEY);
     CEditContext context;
+    context.paragraph = &document.paragraph;
     context.pending = &m_state;
     // Without a path the point is relative to the link's end.
     struct Case {
@@ -123,14 +124,14 @@ TEST_F(LinkLayout, AClickOnTheLinkFollowsItAndAClickBesideItDoesNot) {
         {{-width / 2, -box.depth}, false},
     };
     for (const Case& c : cases) {
-        app.m_received.clear();
+        document.app.m_received.clear();
         CCommandMessage click = Click(c.point);
         EXPECT_EQ(link->HandleCommand(click, 2, nullptr, MODE_TEXT, context), 1);
-        ASSERT_EQ(app.m_received.size(), c.follows ? 1u : 0u) << c.point.x << "," << c.point.y;
+        ASSERT_EQ(document.app.m_received.size(), c.follows ? 1u : 0u) << c.point.x << "," << c.point.y;
         if (c.follows) {
-            EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_FOLLOW_LINK);
+            EXPECT_EQ(document.app.m_received[0].message.GetCode(), CMD_FOLLOW_LINK);
             CCharString target;
-            ASSERT_TRUE(app.m_received[0].message.GetString(0, target));
+            ASSERT_TRUE(document.app.m_received[0].message.GetString(0, target));
             EXPECT_STREQ(target.GetString(), "sec:a");
         }
     }
@@ -143,18 +144,19 @@ TEST_F(LinkLayout, AClickOnTheLinkFollowsItAndAClickBesideItDoesNot) {
 }
 
 TEST_F(LinkLayout, AnExternalCallRunsOnlyForAClickOnIt) {
-    CFakeApp app;
+    CAppParagraph document;
     CLinkBase* call = LayOut(R"(\EXTCALL{Plot}{go}{}{plot}{}{})");
     ASSERT_NE(call, nullptr);
     CEditContext context;
+    context.paragraph = &document.paragraph;
     context.pending = &m_state;
     CCommandMessage beside = Click(DevicePoint{5, 0});
     EXPECT_EQ(call->HandleCommand(beside, 2, nullptr, MODE_TEXT, context), 1);
-    EXPECT_TRUE(app.m_received.empty()) << "nothing is sent for a click beside the call";
+    EXPECT_TRUE(document.app.m_received.empty()) << "nothing is sent for a click beside the call";
     CCommandMessage on = Click(DevicePoint{-call->GetCachedWidth(KEY) / 2, 0});
     EXPECT_EQ(call->HandleCommand(on, 2, nullptr, MODE_TEXT, context), 1);
-    ASSERT_EQ(app.m_received.size(), 1u);
-    EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_RUN_EXTERNAL_CALL);
+    ASSERT_EQ(document.app.m_received.size(), 1u);
+    EXPECT_EQ(document.app.m_received[0].message.GetCode(), CMD_RUN_EXTERNAL_CALL);
 }
 
 TEST_F(LinkLayout, OverALinkThePointerShowsItsShapeAndDescription) {

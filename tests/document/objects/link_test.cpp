@@ -12,7 +12,7 @@
 #include "foundation/command_message.h"
 #include "foundation/resource_module.h"
 #include "foundation/value_pair.h"
-#include "support/fake_app.h"
+#include "support/app_paragraph.h"
 #include "support/scripted_presenter.h"
 
 #include <string>
@@ -82,17 +82,18 @@ TEST_F(LinkTest, APictureLinkIsOneItem) {
 }
 
 TEST_F(LinkTest, AClickFollowsTheLink) {
-    CFakeApp app;
+    CAppParagraph document;
     auto list = Read(R"(\LINK{here}{}{}{sec:intro})");
     CTexLink* link = Find<CTexLink>(*list);
     ASSERT_NE(link, nullptr);
     CCommandMessage click(CMD_ACTIVATE_AT_POINT, nullptr);
     CEditContext context;
+    context.paragraph = &document.paragraph;
     EXPECT_EQ(link->HandleCommand(click, 3, nullptr, MODE_TEXT, context), 1);
-    ASSERT_EQ(app.m_received.size(), 1u);
-    EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_FOLLOW_LINK);
+    ASSERT_EQ(document.app.m_received.size(), 1u);
+    EXPECT_EQ(document.app.m_received[0].message.GetCode(), CMD_FOLLOW_LINK);
     CCharString target;
-    ASSERT_TRUE(app.m_received[0].message.GetString(0, target));
+    ASSERT_TRUE(document.app.m_received[0].message.GetString(0, target));
     EXPECT_STREQ(target.GetString(), "sec:intro");
 }
 
@@ -105,7 +106,7 @@ TEST_F(LinkTest, APercentInTheCommandIsEscapedInTheMarkup) {
 }
 
 TEST_F(LinkTest, AnExternalCallSendsCopiesOfItsStringsAndLeavesTheQuestionToTheRun) {
-    CFakeApp app;
+    CAppParagraph document;
     CScriptedPresenter presenter;
     auto list = Read(R"(\EXTCALL{Plot}{go}{second}{plot "my data.dat" ; rm -rf x}{four}{five})");
     std::unique_ptr<CDocObject> call;
@@ -113,12 +114,13 @@ TEST_F(LinkTest, AnExternalCallSendsCopiesOfItsStringsAndLeavesTheQuestionToTheR
     ASSERT_NE(dynamic_cast<CExtCall*>(call.get()), nullptr);
     CCommandMessage click(CMD_ACTIVATE_AT_POINT, nullptr);
     CEditContext context;
+    context.paragraph = &document.paragraph;
 
     EXPECT_EQ(call->HandleCommand(click, 3, nullptr, MODE_TEXT, context), 1);
     call.reset();
     EXPECT_TRUE(presenter.m_shown.empty()) << "the run asks, once it knows the program";
-    ASSERT_EQ(app.m_received.size(), 1u);
-    const CCommandMessage& request = app.m_received[0].message;
+    ASSERT_EQ(document.app.m_received.size(), 1u);
+    const CCommandMessage& request = document.app.m_received[0].message;
     EXPECT_EQ(request.GetCode(), CMD_RUN_EXTERNAL_CALL);
     const char* strings[] = {"Plot", "second", R"(plot "my data.dat" ; rm -rf x)", "four", "five"};
     for (int n = 0; n < CExtCall::STRING_COUNT; ++n) {
@@ -358,17 +360,18 @@ TEST_F(LinkTest, AWordScanEndsAtALink) {
 }
 
 TEST_F(LinkTest, PropertiesOfTheWholeLinkOpenItsDialog) {
-    CFakeApp app;
+    CAppParagraph document;
     auto list = Read(R"(\LINK{ab}{}{}{t})");
     CTexLink* link = Find<CTexLink>(*list);
     ASSERT_NE(link, nullptr);
     CCommandMessage properties(CMD_PROPERTIES, nullptr);
     CEditContext context;
+    context.paragraph = &document.paragraph;
     EXPECT_EQ(link->HandleRangeCommand(properties, nullptr, nullptr, MODE_TEXT, context), 1);
-    ASSERT_EQ(app.m_received.size(), 1u);
-    EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_TEXLINK_PROPERTIES);
+    ASSERT_EQ(document.app.m_received.size(), 1u);
+    EXPECT_EQ(document.app.m_received[0].message.GetCode(), CMD_TEXLINK_PROPERTIES);
     // The receiver took the lists of the request.
-    DeleteMessageLists(app.m_received[0].message);
+    DeleteMessageLists(document.app.m_received[0].message);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "document/objects/word_scan_state.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "support/fake_app.h"
+#include "support/app_paragraph.h"
 #include "support/fake_view.h"
 
 #include <gtest/gtest.h>
@@ -90,10 +90,11 @@ private:
 
 // The fraction of the math layer is stood in for by a test structure of kind FRACTION.
 TEST_F(ObjectSearch, APropertiesRangeCommandAcrossAFractionIsDispatchedOnce) {
-    CFakeApp app;
+    CAppParagraph document;
     CFakeView view;
-    app.m_activeView = &view;
+    document.app.m_activeView = &view;
     CEditSession session(Read("a b"), "PARA:0");
+    session.Context().paragraph = &document.paragraph;
     std::unique_ptr<CDocObject> fraction = std::make_unique<CPropertiesFraction>();
     session.Root().InsertChild(fraction, 2, nullptr);
     // From inside the numerator to the denominator's start.

@@ -66,7 +66,7 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CFontCache m_cache;
+    CFontCache m_cache{&m_app};
 };
 
 TEST_F(FontCacheTest, TheKeyPacksTheSizeAndTheTablePositions) {
@@ -102,7 +102,7 @@ TEST_F(FontCacheTest, AFullTableGivesNoFontAndItsMessageEveryTime) {
         {32, [this](int n) { return Request("F", 10, 0, 400, n); }, MSG_TOO_MANY_CHARSETS},
     };
     for (const auto& c : cases) {
-        CFontCache cache;
+        CFontCache cache(&m_app);
         for (int n = 0; n < c.distinct; ++n)
             EXPECT_NE(cache.GetFont(kOwner, c.nth(n), 16), nullptr) << c.message << " " << n;
         m_presenter.m_shown.clear();
