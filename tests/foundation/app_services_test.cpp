@@ -30,3 +30,11 @@ TEST(AppServicesOfCaller, CodePages) {
     EXPECT_EQ(AnsiCodePageOf(nullptr), GetAnsiCodePage());
     EXPECT_EQ(InputCodePageOf(nullptr), GetAnsiCodePage()) << "the ANSI code page without an application";
 }
+
+TEST(AppServicesOfCaller, KeyboardFlag) {
+    CFakeApp app;
+    EXPECT_FALSE(DbcsInputOf(&app));
+    app.m_dbcsInput = true;
+    EXPECT_TRUE(DbcsInputOf(&app));
+    EXPECT_FALSE(DbcsInputOf(nullptr)) << "without an application";
+}
