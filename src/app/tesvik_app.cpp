@@ -137,6 +137,10 @@ CCharString CTesvikApp::GetFolder(int id) {
     }
 }
 
+CClipboard* CTesvikApp::GetClipboard() {
+    return m_clipboard.get();
+}
+
 CCharString CTesvikApp::GetUserStateFile() {
     CCharString format;
     if (!LoadResString(format, IDS_USER_STATE_FILE))

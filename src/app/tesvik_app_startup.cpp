@@ -292,6 +292,7 @@ void CTesvikApp::CreateServices() {
     graphics.makeFilePicture = MakeFileIconPicture;
     graphics.makePictureForms = MakePictureForms;
     graphics.offerPictureForms = OfferPictureForms;
+    graphics.clipboard = m_clipboard.get();
     graphics.watchFile = m_pictureFileWatch;
     m_graphicsManager = std::make_unique<CGraphicsManager>(CPathName::FromNative(GetFolder(FOLDER_PROGRAM)),
                                                            GetFolder(FOLDER_TEMP).GetString(), graphics,

@@ -43,3 +43,7 @@ int AnsiCodePageOf(CAppServices* app) {
 int InputCodePageOf(CAppServices* app) {
     return app ? app->GetInputCodePage() : GetAnsiCodePage();
 }
+
+CClipboard* ClipboardOf(CAppServices* app) {
+    return app ? app->GetClipboard() : nullptr;
+}

@@ -122,6 +122,7 @@ protected:
         m_document.m_host = Target();
         m_app.m_activeDocument = &m_document;
         m_app.m_inputState = &m_input;
+        m_app.m_clipboard = &m_clipboard;
     }
     void TearDown() override {
         ClearSent();

@@ -4,14 +4,10 @@
 
 // The core's clipboard over Qt's. The program's own format is the MIME type OWN_MIME_TYPE beside text/plain (UTF-8)
 // with the same text; plain text is read in the input code page ("?" for what it lacks), Unicode text as UTF-16. A
-// drawing is "image/svg+xml", a bitmap "image/png" (also taken as "image/bmp", "image/jpeg" or "image/gif"). It
-// installs itself for its lifetime.
+// drawing is "image/svg+xml", a bitmap "image/png" (also taken as "image/bmp", "image/jpeg" or "image/gif").
 class CQtClipboard : public CClipboard {
 public:
     static constexpr const char* OWN_MIME_TYPE = "application/x-vmrtex";
-
-    CQtClipboard();
-    ~CQtClipboard() override;
 
     // Qt's clipboard is never held by another program: opening only marks this one as in use.
     bool Open() override;
