@@ -60,8 +60,8 @@ CTesvikApp::~CTesvikApp() {
     if (g_CasSession == m_casSession.get())
         g_CasSession = nullptr;
     SetAppServices(nullptr);
-    if (GetMessageBoxPresenter() == &m_presenter)
-        SetMessageBoxPresenter(nullptr);
+    if (g_MessageService && g_MessageService->GetPresenter() == &m_presenter)
+        g_MessageService->SetPresenter(nullptr);
     if (GetResourceModule() == m_resources.get())
         SetResourceModule(nullptr);
     if (m_keywordCatalog && g_KeywordCatalog == m_keywordCatalog->Get())

@@ -11,7 +11,7 @@
 #include "foundation/app_services.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_codes.h"
-#include "foundation/message_box.h"
+#include "foundation/message_service.h"
 #include "foundation/number_format.h"
 #include "foundation/setting_ids.h"
 #include "storage/document_host.h"
@@ -134,7 +134,7 @@ public:
         if (target && IsTargetReadOnly(target)) {
             CCommandMessage activate(CMD_ACTIVATE_AT_POINT, target);
             if (!DispatchNow(activate))
-                SoundBeep();
+                SoundBeep(MessageServiceOf(target));
             return;
         }
         CCommandMessage space(CMD_DEFAULT_SPACE, target);

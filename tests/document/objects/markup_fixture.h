@@ -24,11 +24,12 @@ struct Normalised {
 // a style table for the names of tags.
 class MarkupFixture : public ::testing::Test {
 protected:
-    // The body read as a paragraph of the style; `code` receives the reader's answer.
+    // The body read as a paragraph of the style, for the owning paragraph m_owner (none unless set); `code` receives
+    // the reader's answer.
     std::unique_ptr<CObjectList> Read(const std::string& body, uint16_t style = MODE_TEXT, uint16_t* code = nullptr) {
         CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
         auto paragraph = std::make_unique<CObjectList>(PARA, style);
-        const uint16_t answer = paragraph->ReadLatex(nullptr, style, scanner);
+        const uint16_t answer = paragraph->ReadLatex(m_owner, style, scanner);
         if (code)
             *code = answer;
         return paragraph;
@@ -46,4 +47,5 @@ protected:
 
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
+    CParagraph* m_owner = nullptr;
 };
