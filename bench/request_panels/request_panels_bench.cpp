@@ -17,6 +17,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
+#include "foundation/message_service.h"
 #include "foundation/search_state.h"
 #include "view/tesvik_view.h"
 
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
         return Fail(program.Failure());
     CTesvikView* view = &program.View();
     CQuietPresenter presenter;
-    CMessageBoxPresenter* previous = GetMessageBoxPresenter();
-    SetMessageBoxPresenter(&presenter);
+    CMessageBoxPresenter* previous = g_MessageService->GetPresenter();
+    g_MessageService->SetPresenter(&presenter);
 
     std::vector<double> panel;
     const bool panelsPainted = TimePanel(*view, panel);
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
         dialog->DestroyFramed();
         LetClosedGo();
     }
-    SetMessageBoxPresenter(previous);
+    g_MessageService->SetPresenter(previous);
     if (!panelsPainted || panel.size() != static_cast<size_t>(kRounds))
         return Fail("the panel did not paint for every request");
     if (!dialog)

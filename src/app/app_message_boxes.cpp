@@ -1,6 +1,7 @@
 #include "app/app_message_boxes.h"
 
 #include "app/application_title.h"
+#include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 
@@ -29,4 +30,12 @@ MessageButton CAppMessageBoxPresenter::Present(const CMessageBox& box) {
     CMessageBox own = box;
     own.m_caption = OwnCaption(box.m_icon);
     return CQtMessageBoxPresenter::Present(own);
+}
+
+int MessageBoxByType(WindowHandle owner, int type, const CCharString& text) {
+    return MessageBoxByType(g_MessageService ? g_MessageService->GetPresenter() : nullptr, owner, type, text);
+}
+
+void SoundBeep() {
+    SoundBeep(g_MessageService.get());
 }

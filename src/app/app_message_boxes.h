@@ -13,3 +13,8 @@ public:
 
     MessageButton Present(const CMessageBox& box) override;
 };
+
+// The shell's box of a message type (MessageBoxByType) and beep, through the presenter of the program's message
+// service; shown at once, whatever the service holds back.
+int MessageBoxByType(WindowHandle owner, int type, const CCharString& text);
+void SoundBeep();

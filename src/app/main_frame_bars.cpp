@@ -1,6 +1,7 @@
 // The main frame's bars: their creation in order, the bar and panel lists, the default, saved and restored layout,
 // the button size and tool-tip options, and what the caret's state shows on them.
 
+#include "app/app_message_boxes.h"
 #include "app/app_tool_bar.h"
 #include "app/bar_layout.h"
 #include "app/dialog_registry.h"

@@ -61,7 +61,8 @@ bool FindResourceModule(const CResourceLocations& locations, CCharString& chosen
     return true;
 }
 
-bool LoadResourceLibrary(const CResourceLocations& locations, CResourceModule& module) {
+bool LoadResourceLibrary(const CResourceLocations& locations, CResourceModule& module,
+                         CMessageBoxPresenter* presenter) {
     CCharString chosen, fallback;
     const bool named = FindResourceModule(locations, chosen, fallback);
     if (named && LoadFolder(chosen, module))
@@ -73,6 +74,6 @@ bool LoadResourceLibrary(const CResourceLocations& locations, CResourceModule& m
         if (const CCharString* found = fallbackModule.FindString(id))
             text = *found;
     }
-    MessageBoxByType(nullptr, MSG_ERROR, text);
+    MessageBoxByType(presenter, nullptr, MSG_ERROR, text);
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/char_string.h"
 
+class CMessageBoxPresenter;
 class CResourceModule;
 
 // The resource library of the interface language: the folder resources/<language> beside the program, the language
@@ -17,5 +18,5 @@ struct CResourceLocations {
 // Fills the chosen and the fallback folder; false when no settings file names a language (chosen is then empty).
 bool FindResourceModule(const CResourceLocations& locations, CCharString& chosen, CCharString& fallback);
 // Loads the library of the language into the module. On failure the fallback's text (else the built-in one) for what
-// went wrong is shown in a plain box and the answer is false: the start-up ends.
-bool LoadResourceLibrary(const CResourceLocations& locations, CResourceModule& module);
+// went wrong is shown in a plain box by the presenter and the answer is false: the start-up ends.
+bool LoadResourceLibrary(const CResourceLocations& locations, CResourceModule& module, CMessageBoxPresenter* presenter);

@@ -58,8 +58,8 @@ CTesvikApp::~CTesvikApp() {
     DestroyDocTemplates();
     if (g_CasSession == m_casSession.get())
         g_CasSession = nullptr;
-    if (GetMessageBoxPresenter() == &m_presenter)
-        SetMessageBoxPresenter(nullptr);
+    if (g_MessageService && g_MessageService->GetPresenter() == &m_presenter)
+        g_MessageService->SetPresenter(nullptr);
     if (GetResourceModule() == m_resources.get())
         SetResourceModule(nullptr);
     if (m_keywordCatalog && g_KeywordCatalog == m_keywordCatalog->Get())
@@ -133,6 +133,10 @@ CCharString CTesvikApp::GetFolder(int id) {
     default:
         return CCharString();
     }
+}
+
+CClipboard* CTesvikApp::GetClipboard() {
+    return m_clipboard.get();
 }
 
 CCharString CTesvikApp::GetUserStateFile() {

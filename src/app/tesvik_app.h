@@ -377,6 +377,7 @@ public:
     void GetCharsetPair(int& systemCharset, int& inputCharset) override;
     int GetAnsiCodePage() override { return m_keyboard.GetSystemCodePage(); }
     int GetInputCodePage() override { return m_keyboard.GetInputCodePage(); }
+    CClipboard* GetClipboard() override;
     void SetStatusText(int pane, const CCharString& text, bool clear) override;
     void BeginWaitCursor() override { m_cursors.SetWaitCursor(true); }
     void EndWaitCursor() override { m_cursors.SetWaitCursor(false); }

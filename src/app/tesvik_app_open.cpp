@@ -155,7 +155,7 @@ CTesvikDoc* CTesvikApp::ReopenCheck(const CPathName& requested, CTesvikDoc* docu
     int answer = ANSWER_NO;
     // Reopening drops what the open document holds: work that nobody watches (a script's call) takes No as the
     // answer nobody gave, and the user's changes stay.
-    const int question = AreMessagesWatched() ? MSG_YESNO : MSG_YESNO_DEFNO;
+    const int question = !g_MessageService || g_MessageService->AreMessagesWatched() ? MSG_YESNO : MSG_YESNO_DEFNO;
     if (document->GetPathName().Compare(requested) == 0) {
         if (!document->IsModified())
             return document;

@@ -87,9 +87,9 @@ void CTesvikApp::EmergencySave() {
     // The main frame's mark for outside watchers and the release of automation links join with their classes.
     m_saveAllMode = SAVE_ALL_EMERGENCY;
     SaveAllModified();
-    // Whatever comes now is shown at once.
+    // Shown at once, whatever the service holds back; the service is then retired, to be freed last.
+    ShowMessageFor(nullptr, MSG_WARNING, MSG_EMERGENCY_SAVED);
     m_retiredMessages = std::move(g_MessageService);
-    ShowMessage(MSG_WARNING, MSG_EMERGENCY_SAVED);
 }
 
 void CTesvikApp::WatchSessionEnd() {

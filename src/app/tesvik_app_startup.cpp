@@ -113,7 +113,6 @@ bool CTesvikApp::InitInstance() {
     m_instance = std::make_unique<CSingleInstance>();
     if (!CheckSingleInstance(*m_instance, m_tokens))
         return false;
-    SetMessageBoxPresenter(&m_presenter);
     if (!LoadResources())
         return FailStartup();
 
@@ -121,6 +120,7 @@ bool CTesvikApp::InitInstance() {
     WatchSessionEnd();
     if (!g_MessageService)
         g_MessageService = std::make_unique<CMessageService>();
+    g_MessageService->SetPresenter(&m_presenter);
     // OLE, its control containment and the window class have no counterpart here.
 
     LoadLineBreakCharLists(*m_resources);
@@ -231,7 +231,7 @@ bool CTesvikApp::LoadResources() {
     CCharString chosen, fallback;
     FindResourceModule(locations, chosen, fallback);
     auto module = std::make_unique<CResourceModule>();
-    if (!LoadResourceLibrary(locations, *module))
+    if (!LoadResourceLibrary(locations, *module, &m_presenter))
         return false;
     m_resources = std::move(module);
     SetResourceModule(m_resources.get());
@@ -292,6 +292,7 @@ void CTesvikApp::CreateServices() {
     graphics.makeFilePicture = MakeFileIconPicture;
     graphics.makePictureForms = MakePictureForms;
     graphics.offerPictureForms = OfferPictureForms;
+    graphics.clipboard = m_clipboard.get();
     graphics.watchFile = m_pictureFileWatch;
     m_graphicsManager = std::make_unique<CGraphicsManager>(CPathName::FromNative(GetFolder(FOLDER_PROGRAM)),
                                                            GetFolder(FOLDER_TEMP).GetString(), graphics,

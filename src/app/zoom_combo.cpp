@@ -1,5 +1,6 @@
 #include "app/zoom_combo.h"
 
+#include "app/app_message_boxes.h"
 #include "app/document_view.h"
 #include "app/tesvik_app.h"
 #include "foundation/view_services.h"

@@ -8,11 +8,13 @@
 #include "editing/action_messages.h"
 #include "editing/action_settings.h"
 #include "editing/action_target.h"
+#include "foundation/app_services.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_codes.h"
-#include "foundation/message_box.h"
+#include "foundation/message_service.h"
 #include "foundation/number_format.h"
 #include "foundation/setting_ids.h"
+#include "storage/document_host.h"
 
 namespace {
 
@@ -132,7 +134,7 @@ public:
         if (target && IsTargetReadOnly(target)) {
             CCommandMessage activate(CMD_ACTIVATE_AT_POINT, target);
             if (!DispatchNow(activate))
-                SoundBeep();
+                SoundBeep(MessageServiceOf(target));
             return;
         }
         CCommandMessage space(CMD_DEFAULT_SPACE, target);
@@ -149,7 +151,7 @@ public:
 class CPasteAction : public CEditAction {
 public:
     void Execute(CDocumentHost* target) override {
-        CClipboard* clipboard = GetClipboard();
+        CClipboard* clipboard = ClipboardOf(AppServicesOf(target));
         if (!clipboard)
             return;
         switch (clipboard->BestAvailableKind()) {

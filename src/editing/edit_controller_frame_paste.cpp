@@ -2,6 +2,7 @@
 // replaces the selection.
 #include "document/objects/doc_object.h"
 #include "document/objects/doc_object_kind.h"
+#include "document/objects/paragraph.h"
 #include "editing/edit_controller.h"
 #include "editing/edit_range.h"
 #include "editing/layout_manager.h"
@@ -10,6 +11,7 @@
 #include "editing/span_step.h"
 #include "editing/tex_paragraph.h"
 #include "editing/undo_span.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
 #include "foundation/command_message.h"
@@ -29,7 +31,8 @@ bool CEditController::IsPlotFrameSelected() const {
 
 bool CEditController::PasteOntoPlotFrame(CCommandMessage& message) {
     CByteBuffer material;
-    if (!ReadPasteSource(message, material) || material.GetLength() == 0)
+    if (!ReadPasteSource(message, ClipboardOf(AppServicesOf(EarlierEnd().GetParagraph())), material) ||
+        material.GetLength() == 0)
         return false;
     CEditRange& first = EarlierEnd();
     CEditRange& last = LaterEnd();

@@ -1,10 +1,12 @@
 #include "document/objects/format_state.h"
+#include "document/objects/paragraph.h"
 #include "editing/copy_buffer.h"
 #include "editing/document_messages.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
 #include "editing/tex_paragraph.h"
+#include "foundation/app_services.h"
 #include "foundation/atomic_file.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_message.h"
@@ -163,7 +165,7 @@ void CEditRange::OutputCopy(const CEditRange* end, const CByteBuffer& copied, ui
             ShowMessage(MessageServiceOf(m_paragraph), MSG_WARNING, MSG_COPY_NOT_WRITTEN, path.GetString());
         return;
     }
-    CClipboard* clipboard = GetClipboard();
+    CClipboard* clipboard = ClipboardOf(AppServicesOf(m_paragraph));
     if (!clipboard || !clipboard->Open())
         return;
     clipboard->PutMaterial(buffer, length);

@@ -1,4 +1,5 @@
 #include "document/objects/format_state.h"
+#include "document/objects/paragraph.h"
 #include "editing/edit_material.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
@@ -9,6 +10,7 @@
 #include "editing/tex_paragraph.h"
 #include "editing/undo_record.h"
 #include "editing/undo_span.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_message.h"
@@ -46,8 +48,7 @@ void UnicodeToMarkup(const CByteBuffer& units, CByteBuffer& text) {
 }
 
 // The clipboard's text in the format asked for, or the first there of the own format, Unicode text and plain text.
-bool ReadClipboard(CCommandMessage& message, CByteBuffer& material) {
-    CClipboard* clipboard = GetClipboard();
+bool ReadClipboard(CCommandMessage& message, CClipboard* clipboard, CByteBuffer& material) {
     if (!clipboard || !clipboard->Open())
         return false;
     int format = 0;
@@ -85,13 +86,13 @@ bool ReadWholeFile(const CCharString& path, CByteBuffer& material) {
 
 } // namespace
 
-bool ReadPasteSource(CCommandMessage& message, CByteBuffer& material) {
+bool ReadPasteSource(CCommandMessage& message, CClipboard* clipboard, CByteBuffer& material) {
     CCharString text;
     switch (PasteSource(message)) {
     case CEditRange::PASTE_FILE_OR_CLIPBOARD:
         if (message.GetString(0, text) && !text.IsEmpty())
             return ReadWholeFile(text, material);
-        return ReadClipboard(message, material);
+        return ReadClipboard(message, clipboard, material);
     case CEditRange::PASTE_TEXT:
         if (!message.GetString(4, text))
             return false;
@@ -117,7 +118,8 @@ bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) 
     CByteBuffer material;
     CCharString filteredFile;
     const bool filtered = PasteSource(message) == CEditRange::PASTE_FILTERED_FILE;
-    if (filtered ? !message.GetString(0, filteredFile) || filteredFile.IsEmpty() : !ReadPasteSource(message, material))
+    if (filtered ? !message.GetString(0, filteredFile) || filteredFile.IsEmpty()
+                 : !ReadPasteSource(message, ClipboardOf(AppServicesOf(m_paragraph)), material))
         return false;
     const bool callerRedraws = HasMessageBit(message, 5, 1);
     int noRecords = 0;
@@ -168,7 +170,7 @@ bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) 
 }
 
 bool CEditRange::CanPaste(const CEditRange* other) const {
-    CClipboard* clipboard = GetClipboard();
+    CClipboard* clipboard = ClipboardOf(AppServicesOf(m_paragraph));
     if (!clipboard)
         return false;
     const bool opened = !clipboard->IsOpen() && clipboard->Open();

@@ -3,9 +3,10 @@
 #include "editing/action_messages.h"
 #include "editing/action_target.h"
 #include "editing/fragment_files.h"
-#include "foundation/message_box.h"
+#include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
+#include "storage/document_host.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ bool CKeyTranslator::CompleteSequence(const CKeyStroke& stroke) {
     sequence.m_secondShift = stroke.m_shift;
     if (m_keyMap.FindBinding(sequence) == CKeyMap::FOUND_SEQUENCE)
         return m_keyMap.ExecuteBinding(sequence);
-    SoundBeep();
+    SoundBeep(MessageServiceOf(stroke.m_target));
     return false;
 }
 

@@ -33,3 +33,7 @@ int InputCodePageOf(CAppServices* app) {
 bool DbcsInputOf(CAppServices* app) {
     return app && app->IsDbcsInput();
 }
+
+CClipboard* ClipboardOf(CAppServices* app) {
+    return app ? app->GetClipboard() : nullptr;
+}

@@ -2,6 +2,7 @@
 
 #include "foundation/char_string.h"
 
+class CClipboard;
 class CCommandMessage;
 class CDocServices;
 class CInputState;
@@ -60,6 +61,9 @@ public:
     virtual int GetAnsiCodePage() = 0;
     virtual int GetInputCodePage() = 0;
 
+    // The system clipboard the application owns; null while there is none (nothing can be copied or pasted).
+    virtual CClipboard* GetClipboard() = 0;
+
     // Shows the text in a status-bar pane, or empties the pane.
     virtual void SetStatusText(int pane, const CCharString& text, bool clear) = 0;
     // Nestable cursors: the wait cursor, and the busy cursor of the modal phase (shown when the count rises from 0,
@@ -87,3 +91,5 @@ int AnsiCodePageOf(CAppServices* app);
 int InputCodePageOf(CAppServices* app);
 // The keyboard's double-byte flag; false without an application.
 bool DbcsInputOf(CAppServices* app);
+// The application's clipboard; null without an application.
+CClipboard* ClipboardOf(CAppServices* app);

@@ -11,12 +11,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-CClipboard* g_clipboard = nullptr;
-
-} // namespace
-
 bool CClipboard::ReadPicture(int, std::string&) {
     return false;
 }
@@ -116,12 +110,4 @@ bool CClipboard::GetText(CByteBuffer& buffer, int& kind, bool report, CMessageSe
         return false;
     }
     return length >= 1;
-}
-
-CClipboard* GetClipboard() {
-    return g_clipboard;
-}
-
-void SetClipboard(CClipboard* clipboard) {
-    g_clipboard = clipboard;
 }

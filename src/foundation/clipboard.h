@@ -9,7 +9,8 @@ class CMessageService;
 
 // The system clipboard as the core sees it: the program's own format (the copy buffer of paragraph records),
 // Unicode text and plain text, and whether pictures are there. The application implements it over the platform's
-// clipboard (the own format becomes a MIME type of ours beside text/plain) and installs it; tests use one in memory.
+// clipboard (the own format becomes a MIME type of ours beside text/plain) and hands it out (CAppServices::
+// GetClipboard); tests use one in memory.
 // What it hands over was written by any program: readers check lengths and never trust its contents.
 class CClipboard {
 public:
@@ -87,7 +88,3 @@ public:
 private:
     bool m_convert = true;
 };
-
-// The clipboard the application installed; null until then (nothing can be copied or pasted).
-CClipboard* GetClipboard();
-void SetClipboard(CClipboard* clipboard);

@@ -39,27 +39,13 @@ const MessageTypeInfo& TypeInfo(int type) {
     return kMessageTypes[type >= 0 && type < count ? type : MSG_INFO];
 }
 
-CMessageBoxPresenter* g_presenter = nullptr;
-
 } // namespace
-
-CMessageBoxPresenter* GetMessageBoxPresenter() {
-    return g_presenter;
-}
-
-void SetMessageBoxPresenter(CMessageBoxPresenter* presenter) {
-    g_presenter = presenter;
-}
-
-bool AreMessagesWatched() {
-    return !g_presenter || g_presenter->IsWatched();
-}
 
 bool IsImmediateMessageType(int type) {
     return TypeInfo(type).immediate;
 }
 
-int MessageBoxByType(WindowHandle owner, int type, const CCharString& text) {
+int MessageBoxByType(CMessageBoxPresenter* presenter, WindowHandle owner, int type, const CCharString& text) {
     const MessageTypeInfo& info = TypeInfo(type);
     CMessageBox box;
     box.m_owner = owner;
@@ -71,8 +57,8 @@ int MessageBoxByType(WindowHandle owner, int type, const CCharString& text) {
     box.m_defaultButton = info.defaultButton;
 
     MessageButton pressed = BUTTON_NONE;
-    if (g_presenter)
-        pressed = g_presenter->Present(box);
+    if (presenter)
+        pressed = presenter->Present(box);
     else
         std::fprintf(stderr, "%s\n", text.GetString());
 
@@ -88,9 +74,4 @@ int MessageBoxByType(WindowHandle owner, int type, const CCharString& text) {
     default:
         return ANSWER_OTHER;
     }
-}
-
-void SoundBeep() {
-    if (g_presenter)
-        g_presenter->Beep();
 }

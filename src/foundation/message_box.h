@@ -43,7 +43,7 @@ public:
     MessageButton m_defaultButton = BUTTON_OK;
 };
 
-// The platform's message boxes and beep; the shell implements it, start-up installs it.
+// The platform's message boxes and beep; the shell implements it and hands it to its message service.
 class CMessageBoxPresenter {
 public:
     virtual ~CMessageBoxPresenter() = default;
@@ -55,15 +55,9 @@ public:
     virtual bool IsWatched() const { return true; }
 };
 
-CMessageBoxPresenter* GetMessageBoxPresenter();
-void SetMessageBoxPresenter(CMessageBoxPresenter* presenter);
-
-// Shows a box of a message type (a type outside 0-11 counts as MSG_INFO) and answers ANSWER_OK, ANSWER_YES or
-// ANSWER_NO for the button pressed, ANSWER_OTHER otherwise; types 0-2 always answer ANSWER_OTHER. Without a
-// presenter the text goes to the standard error stream.
-int MessageBoxByType(WindowHandle owner, int type, const CCharString& text);
+// Shows a box of a message type (a type outside 0-11 counts as MSG_INFO) through the presenter and answers ANSWER_OK,
+// ANSWER_YES or ANSWER_NO for the button pressed, ANSWER_OTHER otherwise; types 0-2 always answer ANSWER_OTHER.
+// Without a presenter the text goes to the standard error stream.
+int MessageBoxByType(CMessageBoxPresenter* presenter, WindowHandle owner, int type, const CCharString& text);
 // Whether boxes of the type are shown at once even while the program is busy (their callers need the answer).
 bool IsImmediateMessageType(int type);
-void SoundBeep();
-// Whether a person sees the boxes shown now (the presenter's answer; true without a presenter).
-bool AreMessagesWatched();

@@ -25,7 +25,7 @@ int ShowMessageV(CMessageService* service, int type, unsigned id, va_list argume
         return service->PostOrShow(nullptr, type, id, arguments);
     CCharString text;
     FormatMessageText(id, arguments, text);
-    return MessageBoxByType(nullptr, type, text);
+    return MessageBoxByType(nullptr, nullptr, type, text);
 }
 
 void QueueMessageV(CMessageService* service, int type, unsigned id, va_list arguments) {
@@ -40,7 +40,7 @@ void QueueMessageV(CMessageService* service, int type, unsigned id, va_list argu
 
 int CMessageService::ShowBox(WindowHandle owner, int type, const CCharString& text) {
     ++m_showingLevel;
-    const int answer = MessageBoxByType(owner, type, text);
+    const int answer = MessageBoxByType(m_presenter, owner, type, text);
     --m_showingLevel;
     return answer;
 }
@@ -163,7 +163,7 @@ int ShowMessageFor(WindowHandle owner, int type, unsigned id, ...) {
     // Counted as a box on screen, so that idle processing inside it opens no queued box on top of it.
     if (g_MessageService)
         return g_MessageService->ShowBox(owner, type, text);
-    return MessageBoxByType(owner, type, text);
+    return MessageBoxByType(nullptr, owner, type, text);
 }
 
 void QueueMessage(CMessageService* service, int type, unsigned id) {
@@ -188,4 +188,9 @@ void QueueMessageF(int type, unsigned id, ...) {
     va_start(arguments, id);
     QueueMessageV(g_MessageService.get(), type, id, arguments);
     va_end(arguments);
+}
+
+void SoundBeep(CMessageService* service) {
+    if (CMessageBoxPresenter* presenter = service ? service->GetPresenter() : nullptr)
+        presenter->Beep();
 }

@@ -13,16 +13,22 @@
 class CViewServices;
 
 // Holds back what must not interrupt a running operation: message boxes that need no answer wait while the program
-// is busy, and view updates wait while updates are held, until the program is idle again. Only the user-interface
-// thread uses it.
+// is busy, and view updates wait while updates are held, until the program is idle again. Its boxes and beeps go
+// through the presenter its owner hands it (the standard error stream without one). Only the user-interface thread
+// uses it.
 class CMessageService {
 public:
     // Flags of BeginBusy and EndBusy.
     enum : int { BUSY_MESSAGES = 1, BUSY_UPDATES = 2, BUSY_BOTH = 3 };
 
-    CMessageService() = default;
+    explicit CMessageService(CMessageBoxPresenter* presenter = nullptr) : m_presenter(presenter) {}
     CMessageService(const CMessageService&) = delete;
     CMessageService& operator=(const CMessageService&) = delete;
+
+    void SetPresenter(CMessageBoxPresenter* presenter) { m_presenter = presenter; }
+    CMessageBoxPresenter* GetPresenter() const { return m_presenter; }
+    // Whether a person sees the boxes shown now (the presenter's answer; true without a presenter).
+    bool AreMessagesWatched() const { return !m_presenter || m_presenter->IsWatched(); }
 
     // Loads string id, formats it with the arguments and shows it now (an immediate type, or idle with nothing
     // queued) or queues it. The answer of the box; 0 when queued or when the string is missing or empty.
@@ -67,6 +73,7 @@ private:
 
     bool IsIdle() const { return m_busyLevel <= 0 && m_updateBusyLevel <= 0 && m_showingLevel <= 0; }
 
+    CMessageBoxPresenter* m_presenter = nullptr;
     std::deque<QueuedBox> m_messages;
     std::list<PendingUpdate> m_updates;
     uint64_t m_nextSequence = 0;
@@ -87,8 +94,10 @@ int ShowMessageFor(WindowHandle owner, int type, unsigned id, ...);
 void QueueMessage(int type, unsigned id);
 void QueueMessageF(int type, unsigned id, ...);
 
-// The same through a service its caller holds; without one ShowMessage shows the box at once and the queueing forms
-// drop it.
+// The same through a service its caller holds; without one ShowMessage writes the text to the standard error stream
+// and the queueing forms drop it.
 int ShowMessage(CMessageService* service, int type, unsigned id, ...);
 void QueueMessage(CMessageService* service, int type, unsigned id);
 void QueueMessageF(CMessageService* service, int type, unsigned id, ...);
+// The presenter's beep; nothing without a service.
+void SoundBeep(CMessageService* service);

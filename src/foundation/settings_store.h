@@ -51,7 +51,7 @@ public:
 
     // Runs the start-up sequence: version stamps, the defaults pass when needed, the import of the settings files.
     // The schema buffer stays the caller's; the user settings file is empty when none was given. The message service
-    // reports a settings file that cannot be read or written (without one the box is shown at once).
+    // reports a settings file that cannot be read or written (without one the text goes to the standard error stream).
     CSettingsStore(const CByteBuffer* schema, const CPathName& installFile, const CPathName& userSettingsFile,
                    const CCharString& registryRoot, const CCharString& versionText, const SettingsHiveFiles& hives,
                    CMessageService* messages = nullptr);

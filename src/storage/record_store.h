@@ -39,8 +39,8 @@ public:
     static constexpr uint32_t READ_BUFFER = 29999;
     static constexpr int MAX_INDEX = 4095;
 
-    // The message service reports a file that does not open and a record too long to write (without one the box is
-    // shown at once).
+    // The message service reports a file that does not open and a record too long to write (without one the text goes
+    // to the standard error stream).
     explicit CRecordStore(CMessageService* messages = nullptr) : m_messages(messages) {}
     ~CRecordStore() override;
 

@@ -77,7 +77,8 @@ public:
     // The settings store (null for none) gives the style folder, the tags that settings sections define and the
     // program's function keys; the application services (null for none) the resource folder that holds the default
     // style folder; `programKeys` holds the function keys, which the application owns (null for none). The message
-    // service asks and reports while a style file is found and loaded (without one the box is shown at once).
+    // service asks and reports while a style file is found and loaded (without one the text goes to the standard error
+    // stream).
     CDocStyleTable(CSettingsStore* settings, CAppServices* app, CTagKeyTable* programKeys = nullptr,
                    CMessageService* messages = nullptr);
     ~CDocStyleTable() override;

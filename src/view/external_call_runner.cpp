@@ -1,5 +1,6 @@
 #include "view/external_call_runner.h"
 
+#include "app/app_message_boxes.h"
 #include "app/command_line.h"
 #include "app/dialog_registry.h"
 #include "app/program_lists.h"

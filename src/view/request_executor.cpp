@@ -1,5 +1,6 @@
 // The gate in front of the view's editor: every request and edit message the view runs passes here.
 
+#include "app/app_message_boxes.h"
 #include "app/dialog_registry.h"
 #include "app/master_document.h"
 #include "app/program_session.h"

@@ -1,6 +1,7 @@
 // The master document's requests: a sub-document field (request 103, command 6528) and the bibliography field
 // (request 109, command 6526), each through the dialog the program installed.
 
+#include "app/app_message_boxes.h"
 #include "view/subdocument_requests.h"
 #include "view/dialog_answer.h"
 

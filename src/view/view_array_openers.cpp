@@ -1,10 +1,10 @@
 // The openers of matrices and tables: the size dialogs of new ones, the table sheet and the alignment dialog.
 
+#include "app/app_message_boxes.h"
 #include "app/dialog_registry.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/message_box.h"
 #include "foundation/setting_ids.h"
 #include "view/dialog_answer.h"
 #include "view/object_dialog_keys.h"

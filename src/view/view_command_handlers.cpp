@@ -81,7 +81,7 @@ void CTesvikView::RunCommandMessage(unsigned command) {
 }
 
 void CTesvikView::OnEditPaste() {
-    CClipboard* clipboard = GetClipboard();
+    CClipboard* clipboard = g_App != nullptr ? g_App->GetClipboard() : nullptr;
     const int kind = clipboard != nullptr ? clipboard->BestAvailableKind() : CClipboard::KIND_NOTHING;
     if (clipboard != nullptr)
         clipboard->CloseIfOpen();
@@ -90,7 +90,7 @@ void CTesvikView::OnEditPaste() {
 }
 
 void CTesvikView::OnPasteSpecial() {
-    if (const int kind = InstalledDialog<PasteSpecialDialog>()())
+    if (const int kind = InstalledDialog<PasteSpecialDialog>()(g_App != nullptr ? g_App->GetClipboard() : nullptr))
         PasteKind(kind, true);
 }
 

@@ -51,7 +51,7 @@ CCommandFacts CTesvikView::GatherCommandFacts() {
             owner->GetPreamble()->GetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, value, length, type) &&
             type == CPreamble::TYPE_INTEGER && length == CPreamble::BIBLIOGRAPHY_BIBTEX;
     }
-    CClipboard* clipboard = GetClipboard();
+    CClipboard* clipboard = g_App != nullptr ? g_App->GetClipboard() : nullptr;
     facts.m_clipboardHasData = clipboard != nullptr && clipboard->HasAnyOf(CClipboard::MASK_ALL);
     facts.m_computeAllowed = g_App != nullptr && g_App->IsComputeAvailable();
     facts.m_activeDocMode = g_App != nullptr ? g_App->GetActiveDocMode() : 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CCharString;
+class CClipboard;
 class CCommandMessage;
 class CPreamble;
 class CProofingSession;
@@ -39,7 +40,7 @@ struct ReplaceDialog {
 };
 struct PasteSpecialDialog {
     static constexpr unsigned id = ID_EDIT_PASTE_SPECIAL;
-    using Opener = int();
+    using Opener = int(CClipboard* clipboard);
 };
 
 // The View menu: the zoom (starts with the zoom, a sub-document's limits when asked; the zoom chosen), the go-to

@@ -1,11 +1,11 @@
 // The openers of TeX buttons, key fields and input fields.
 
+#include "app/app_message_boxes.h"
 #include "app/dialog_registry.h"
 #include "app/tesvik_doc.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/tex_button.h"
 #include "foundation/command_message.h"
-#include "foundation/message_box.h"
 #include "foundation/view_services.h"
 #include "storage/preamble.h"
 #include "view/dialog_answer.h"

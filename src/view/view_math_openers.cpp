@@ -1,11 +1,11 @@
 // The openers of the math objects' dialogs: fences, big operators, decorations, labels, fractions, radicals,
 // accented characters and functions.
 
+#include "app/app_message_boxes.h"
 #include "app/dialog_registry.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/message_box.h"
 #include "foundation/setting_ids.h"
 #include "view/dialog_answer.h"
 #include "view/object_dialog_keys.h"

@@ -1,6 +1,7 @@
 // The openers of the modeless object dialogs, whose panes are small documents and which send their own answers
 // later, and of the frames' property sheets.
 
+#include "app/app_message_boxes.h"
 #include "app/dialog_registry.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/input_state.h"
@@ -9,7 +10,6 @@
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/file_type_list.h"
-#include "foundation/message_box.h"
 #include "foundation/path_name.h"
 #include "foundation/value_pair.h"
 #include "graphics/frames/frame_placement.h"

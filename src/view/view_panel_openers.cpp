@@ -1,11 +1,11 @@
 // The typesetting confirmation, and the main frame's function panel and plot coordinates window as requests and
 // commands reach them.
 
+#include "app/app_message_boxes.h"
 #include "app/dialog_registry.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_message.h"
-#include "foundation/message_box.h"
 #include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
 

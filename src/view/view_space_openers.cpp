@@ -1,13 +1,13 @@
 // The openers of spaces, rules and breaks, and of how a class of spaces is inserted (the class settings of section
 // 756, whose two one-character flags say whether to insert with the remembered settings and whether to ask).
 
+#include "app/app_message_boxes.h"
 #include "app/dialog_registry.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/space.h"
 #include "document/objects/space_descriptor.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/message_box.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

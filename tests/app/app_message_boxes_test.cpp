@@ -13,7 +13,6 @@ TEST(AppMessageBoxes, TheApplicationsOwnBoxIsCaptionedWithTheWordOfItsIcon) {
     const CResourceModule* previous = GetResourceModule();
     SetResourceModule(&module);
     CAppMessageBoxPresenter presenter;
-    SetMessageBoxPresenter(&presenter);
     std::string caption;
     SetModalAnswerer([&caption](QDialog& dialog) {
         caption = dialog.windowTitle().toStdString();
@@ -32,17 +31,16 @@ TEST(AppMessageBoxes, TheApplicationsOwnBoxIsCaptionedWithTheWordOfItsIcon) {
     };
     for (const auto& c : cases) {
         caption.clear();
-        MessageBoxByType(nullptr, c.type, "text");
+        MessageBoxByType(&presenter, nullptr, c.type, "text");
         EXPECT_EQ(caption, c.caption) << "type " << c.type;
     }
 
     // A box that a window owns keeps the caption it was given.
     QWidget owner;
     caption.clear();
-    MessageBoxByType(&owner, MSG_ERROR, "text");
+    MessageBoxByType(&presenter, &owner, MSG_ERROR, "text");
     EXPECT_EQ(caption, "Error");
 
     SetModalAnswerer(nullptr);
-    SetMessageBoxPresenter(nullptr);
     SetResourceModule(previous);
 }

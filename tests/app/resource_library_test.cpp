@@ -45,7 +45,7 @@ protected:
     std::string LoadFailure() {
         CScriptedPresenter presenter;
         CResourceModule module;
-        const bool loaded = LoadResourceLibrary(m_locations, module);
+        const bool loaded = LoadResourceLibrary(m_locations, module, &presenter);
         EXPECT_EQ(loaded, presenter.m_shown.empty());
         if (loaded) {
             const CCharString* text = module.FindString(100);

@@ -1,4 +1,5 @@
 #include "app/temp_folder_choice.h"
+#include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "support/settings_fixture.h"
@@ -22,8 +23,10 @@ protected:
             unsetenv(name);
         }
         std::filesystem::create_directories(Path("settings"));
+        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
     }
     void TearDown() override {
+        g_MessageService.reset();
         for (const auto& [name, value] : m_saved) {
             if (value)
                 setenv(name.c_str(), value->c_str(), 1);

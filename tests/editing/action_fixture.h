@@ -6,6 +6,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
@@ -109,8 +110,8 @@ inline std::vector<std::string> OneMessage(const std::string& sent) {
 
 // An application with an active writable document whose host is the target of every action, the real keyword
 // catalogue, the resource library's strings and settings schema over settings files in a fresh folder (which the
-// host answers and the test's actions are given), an input state at the caret, a clipboard and a presenter that
-// counts beeps.
+// host answers and the test's actions are given), an input state at the caret, a clipboard and a message service
+// whose presenter counts beeps.
 class ActionTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
@@ -118,10 +119,12 @@ protected:
         if (HasFatalFailure())
             return;
         m_host.m_settings = &Settings();
+        m_host.m_messages = &m_messages;
         m_host.m_app = &m_app;
         m_document.m_host = Target();
         m_app.m_activeDocument = &m_document;
         m_app.m_inputState = &m_input;
+        m_app.m_clipboard = &m_clipboard;
     }
     void TearDown() override {
         ClearSent();
@@ -173,5 +176,6 @@ protected:
     CScriptedDocument m_document;
     CInputState m_input;
     CMemoryClipboard m_clipboard;
+    CMessageService m_messages{&m_presenter};
     CRecordingDocumentHost m_host;
 };

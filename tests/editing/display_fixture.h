@@ -141,7 +141,6 @@ protected:
     int m_paragraphs = 0;
     CBuiltKeywordCatalog m_catalog;
     CRecordStore m_scratch;
-    CMessageService m_messages;
     CRecordingDocumentHost m_host;
     std::unique_ptr<CDocContent> m_content;
     CTestOutputDevice m_device;

@@ -6,6 +6,8 @@
 // 1 "alpha beta gamma", 2 "delta epsilon", 3 "zeta eta theta", 4 "iota kappa".
 class EditControllerClipboard : public EditControllerFixture {
 protected:
+    EditControllerClipboard() { m_app.m_clipboard = &m_clipboard; }
+
     // A paste from the clipboard; with a start marker asked for, the caret goes before what was pasted.
     bool Paste(bool startMarker) {
         CCommandMessage message(CMD_PASTE, nullptr);

@@ -178,6 +178,7 @@ std::string FileAliasOf(const std::string& record) {
 // records back byte for byte.
 TEST_F(FrameDeletionUndo, ACopiedFrameNamesItsPictureByItsOwnAliasAndOutlivesTheFirst) {
     CMemoryClipboard clipboard;
+    m_app.m_clipboard = &clipboard;
     const std::vector<std::string> original = WrittenRecords();
     const auto pasteAfterThird = [this] {
         Select(2, 0, 2, -1);

@@ -7,6 +7,7 @@
 #include "foundation/string_ids.h"
 #include "graphics/store/graphics_store.h"
 #include "storage/graphics_store.h"
+#include "support/fake_app.h"
 #include "support/memory_clipboard.h"
 
 #include <filesystem>
@@ -25,6 +26,8 @@ class EditRangeCopyPasteTest : public EditRangeEditFixture {
 protected:
     void SetUp() override {
         EditRangeEditFixture::SetUp();
+        m_app.m_clipboard = &m_clipboard;
+        m_documentHost.m_app = &m_app;
         for (const auto& [id, text] : std::initializer_list<std::pair<unsigned, const char*>>{
                  {MSG_COPY_NOT_WRITTEN, "not written: %s"},
                  {MSG_MODE_ACROSS_PARAGRAPHS, "no %s mode across paragraphs"},
@@ -128,6 +131,7 @@ protected:
     }
 
     CMemoryClipboard m_clipboard;
+    CFakeApp m_app;
 };
 
 TEST_F(EditRangeCopyPasteTest, ACopyOverThreeParagraphsHoldsTwoPartsAndTheMiddleRecord) {

@@ -6,6 +6,7 @@
 #include "document/objects/object_constructors.h"
 #include "document/objects/round_trip_bodies.h"
 #include "editing/paragraph_edit_codes.h"
+#include "support/fake_app.h"
 #include "support/memory_clipboard.h"
 
 #include <cstring>
@@ -24,6 +25,8 @@ class EditRangeUndoWalkTest : public EditRangeUndoFixture {
 protected:
     void SetUp() override {
         EditRangeUndoFixture::SetUp();
+        m_app.m_clipboard = &m_clipboard;
+        m_documentHost.m_app = &m_app;
         RegisterMathObjects();
     }
     void TearDown() override {
@@ -296,6 +299,7 @@ protected:
 
     std::mt19937 m_random;
     CMemoryClipboard m_clipboard;
+    CFakeApp m_app;
     const CWalkTags m_tags = CWalkTags::Of(DefaultStyleTable());
 };
 

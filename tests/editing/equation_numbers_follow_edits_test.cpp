@@ -21,6 +21,8 @@ std::string NumberedEquation(const std::string& cell, const std::string& numberi
 // 1 "Before the displays.", 2 to 4 three numbered equations, 5 "After them.".
 class EquationNumbersFollowEdits : public EditControllerFixture {
 protected:
+    EquationNumbersFollowEdits() { m_app.m_clipboard = &m_clipboard; }
+
     static constexpr int32_t EVERYWHERE = 1 << 28;
 
     // The displays are read as math objects from the first layout on.

@@ -11,13 +11,16 @@
 #include "foundation/tex_writer_state.h"
 #include "support/built_keyword_catalog.h"
 #include "support/message_fixture.h"
+#include "support/recording_document_host.h"
+#include "support/recording_owner.h"
 #include "support/test_style_table.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
 
-// A paragraph of tag "Body" edited between marks named by their texts, read from and written as markup.
+// A paragraph of tag "Body" edited between marks named by their texts, read from and written as markup, of a
+// writable document whose host hands out the fixture's message service.
 class ParagraphEditFixture : public MessageFixture {
 protected:
     void SetUp() override {
@@ -25,6 +28,9 @@ protected:
         m_module.SetString(MSG_UNREADABLE_BODY, "unreadable");
         m_module.SetString(MSG_TOO_DEEP, "too deep");
         m_paragraph.SetTag(CTagHandle("Body", &m_styles));
+        m_host.m_messages = &Messages();
+        m_document.m_host = &m_host;
+        m_document.m_readOnly = false;
     }
     void Read(CTexParagraphImpl& paragraph, const std::string& body) {
         CByteBuffer record(body.c_str());
@@ -78,7 +84,9 @@ protected:
 
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
-    CTexParagraphImpl m_paragraph{7};
+    CRecordingDocumentHost m_host;
+    CRecordingOwner m_document;
+    CTexParagraphImpl m_paragraph{7, &m_document};
 };
 
 // The same with the math layer's classes installed as start-up installs them.

@@ -2,7 +2,6 @@
 
 #include "editing/proof_reader.h"
 #include "foundation/resource_module.h"
-#include "support/scripted_presenter.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -117,7 +116,6 @@ protected:
 
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
-    CScriptedPresenter m_presenter;
     CKnownWordsReader m_reader{&m_messages, &m_app, kEnglishWords, [this](CCommandMessage& message) { Send(message); }};
     uint32_t m_changes = 0;
 };

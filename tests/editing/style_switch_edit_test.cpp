@@ -8,6 +8,8 @@
 // controller: typed beside, deleted and undone, copied and pasted into another paragraph and undone.
 class StyleSwitchEditing : public EditControllerFixture {
 protected:
+    StyleSwitchEditing() { m_app.m_clipboard = &m_clipboard; }
+
     std::vector<std::string> Paragraphs() const override {
         return {"Half $x=\\MATHSTYLE{1}{\\ds}\\frac{1}{2}$ here", "next"};
     }

@@ -1,4 +1,5 @@
 #include "foundation/message_box.h"
+#include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "support/scripted_presenter.h"
 
@@ -51,7 +52,7 @@ TEST_F(MessageBoxTest, EachTypeHasItsIconButtonsDefaultAndCaption) {
     };
     for (const auto& c : cases) {
         m_presenter.m_shown.clear();
-        MessageBoxByType(&m_owner, c.type, "text");
+        MessageBoxByType(&m_presenter, &m_owner, c.type, "text");
         ASSERT_EQ(m_presenter.m_shown.size(), 1u);
         const CMessageBox& box = m_presenter.m_shown[0];
         EXPECT_EQ(box.m_owner, &m_owner);
@@ -65,7 +66,7 @@ TEST_F(MessageBoxTest, EachTypeHasItsIconButtonsDefaultAndCaption) {
 }
 
 TEST_F(MessageBoxTest, TheApplicationsOwnBoxBuildsItsCaptionItself) {
-    MessageBoxByType(nullptr, MSG_ERROR, "text");
+    MessageBoxByType(&m_presenter, nullptr, MSG_ERROR, "text");
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
     EXPECT_EQ(m_presenter.m_shown[0].m_owner, nullptr);
     EXPECT_TRUE(m_presenter.m_shown[0].m_caption.IsEmpty());
@@ -85,11 +86,13 @@ TEST_F(MessageBoxTest, AnswersFollowThePressedButton) {
     };
     for (const auto& c : cases) {
         m_presenter.m_answers = {c.pressed};
-        EXPECT_EQ(MessageBoxByType(nullptr, c.type, "?"), c.answer) << "type " << c.type << " button " << c.pressed;
+        EXPECT_EQ(MessageBoxByType(&m_presenter, nullptr, c.type, "?"), c.answer)
+            << "type " << c.type << " button " << c.pressed;
     }
 }
 
-TEST_F(MessageBoxTest, BeepsGoToThePresenter) {
-    SoundBeep();
+TEST_F(MessageBoxTest, BeepsGoToThePresenterOfTheService) {
+    CMessageService service(&m_presenter);
+    SoundBeep(&service);
     EXPECT_EQ(m_presenter.m_beeps, 1);
 }

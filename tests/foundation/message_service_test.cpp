@@ -136,12 +136,15 @@ TEST_F(MessageServiceTest, TheProgramFormsGoThroughTheProgramsService) {
     EXPECT_EQ(ShownTexts(), (Texts{"first", "second", "2 files in b"}));
 }
 
-TEST_F(MessageServiceTest, WithoutTheServiceMessagesAreShownDirectlyOrDropped) {
+// Without a service there is no presenter either: the text goes to the standard error stream, unanswered.
+TEST_F(MessageServiceTest, WithoutTheServiceMessagesGoToTheErrorStreamOrAreDropped) {
+    testing::internal::CaptureStderr();
     QueueMessage(nullptr, MSG_INFO, ID_FIRST);
     QueueMessageF(nullptr, MSG_INFO, ID_FIRST);
     m_presenter.m_answers = {BUTTON_YES};
-    EXPECT_EQ(ShowMessage(nullptr, MSG_YESNO_DEFNO, ID_FORMAT, 1, "x"), ANSWER_YES);
-    EXPECT_EQ(ShownTexts(), Texts{"1 files in x"});
+    EXPECT_EQ(ShowMessage(nullptr, MSG_YESNO_DEFNO, ID_FORMAT, 1, "x"), ANSWER_OTHER);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "1 files in x\n");
+    EXPECT_TRUE(ShownTexts().empty());
 }
 
 TEST_F(MessageServiceTest, AnOwnedBoxShowsAtOnceAndHoldsBackQueuedBoxes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
@@ -75,7 +76,7 @@ protected:
                                 PathName("state.dat")};
         m_store = std::make_unique<CSettingsStore>(withSchema ? &m_schema : nullptr,
                                                    CPathName(Path("program/tesvik.ins").c_str()),
-                                                   CPathName(userSettingsFile), "root", version, hives);
+                                                   CPathName(userSettingsFile), "root", version, hives, &m_messages);
         return *m_store;
     }
 
@@ -90,6 +91,7 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
+    CMessageService m_messages{&m_presenter};
     CByteBuffer m_schema;
     std::unique_ptr<CSettingsStore> m_store;
 };

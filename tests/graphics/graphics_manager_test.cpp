@@ -86,7 +86,7 @@ protected:
     }
     bool Exists(const std::string& relative) const { return std::filesystem::exists(Path(relative)); }
 
-    CMessageService m_messages;
+    CMessageService m_messages{&m_presenter};
     std::unique_ptr<CGraphicsManager> m_manager;
 };
 

@@ -131,6 +131,7 @@ protected:
             platform.makeFilter = MakeTextFilter;
             if (filePictures)
                 platform.makeFilePicture = MakeFilePicture;
+            platform.clipboard = &m_clipboard;
             m_manager = std::make_unique<CGraphicsManager>(PathName("program/"), Path("temp"), platform, &Settings(),
                                                            &m_messages);
         }
@@ -151,7 +152,8 @@ protected:
     }
 
     HoldingDevice m_device;
-    CMessageService m_messages;
+    CMessageService m_messages{&m_presenter};
+    CMemoryClipboard m_clipboard;
     std::unique_ptr<CGraphicsManager> m_manager;
 };
 
@@ -159,7 +161,6 @@ protected:
 // clipboard, or bytes the reader refuses, give a message and leave no file.
 TEST_F(PictureDrawingTest, ClipboardPicturesBecomeFilesOfTheFolder) {
     std::filesystem::create_directories(Path("docs"));
-    CMemoryClipboard clipboard;
     struct Case {
         std::string drawing;
         std::string bitmap;
@@ -173,12 +174,12 @@ TEST_F(PictureDrawingTest, ClipboardPicturesBecomeFilesOfTheFolder) {
         {"", "fail 5300", nullptr, "damaged"},
     };
     for (const Case& c : cases) {
-        clipboard.Empty();
+        m_clipboard.Empty();
         m_presenter.m_shown.clear();
         if (!c.drawing.empty())
-            clipboard.PutForeign(CClipboard::MASK_METAFILE_PICTURE, c.drawing);
+            m_clipboard.PutForeign(CClipboard::MASK_METAFILE_PICTURE, c.drawing);
         if (!c.bitmap.empty())
-            clipboard.PutForeign(CClipboard::MASK_BITMAP, c.bitmap);
+            m_clipboard.PutForeign(CClipboard::MASK_BITMAP, c.bitmap);
         std::string path;
         const int handle = Manager().PasteClipboardPicture(Path("docs"), path);
         const std::vector<std::string> told = Messages();
@@ -206,8 +207,7 @@ TEST_F(PictureDrawingTest, ClipboardPicturesBecomeFilesOfTheFolder) {
 // that cannot be read is told as the picture on the clipboard, naming no file, and leaves none.
 TEST_F(PictureDrawingTest, APastedPictureIsNamedAfterTheDocument) {
     std::filesystem::create_directories(Path("docs"));
-    CMemoryClipboard clipboard;
-    clipboard.PutForeign(CClipboard::MASK_BITMAP, "40 30 96 0");
+    m_clipboard.PutForeign(CClipboard::MASK_BITMAP, "40 30 96 0");
     std::string first;
     std::string second;
     const int one = Manager().PasteClipboardPicture(Path("docs"), first, "paper");
@@ -218,8 +218,8 @@ TEST_F(PictureDrawingTest, APastedPictureIsNamedAfterTheDocument) {
     EXPECT_EQ(second, Path("docs/paper-2.png"));
     Manager().ReleaseUse(one, 0, false, false);
     Manager().ReleaseUse(two, 0, false, false);
-    clipboard.Empty();
-    clipboard.PutForeign(CClipboard::MASK_BITMAP, "fail 5300");
+    m_clipboard.Empty();
+    m_clipboard.PutForeign(CClipboard::MASK_BITMAP, "fail 5300");
     m_presenter.m_shown.clear();
     std::string failed;
     EXPECT_EQ(Manager().PasteClipboardPicture(Path("docs"), failed, "paper"), 0);
@@ -233,8 +233,7 @@ TEST_F(PictureDrawingTest, APastedPictureIsNamedAfterTheDocument) {
 // A document without a folder gets the picture in the temporary folder, where the program's unused files are
 // deleted: the pasted one stays, for the document may be saved naming it.
 TEST_F(PictureDrawingTest, AClipboardPictureInTheTemporaryFolderOutlivesItsUses) {
-    CMemoryClipboard clipboard;
-    clipboard.PutForeign(CClipboard::MASK_BITMAP, "40 30 96 0");
+    m_clipboard.PutForeign(CClipboard::MASK_BITMAP, "40 30 96 0");
     std::string path;
     const int handle = Manager().PasteClipboardPicture(std::string(), path);
     ASSERT_NE(handle, 0);

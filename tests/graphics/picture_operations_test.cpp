@@ -34,6 +34,7 @@ protected:
         OwnSettingsTest::SetUp();
         CGraphicsPlatform platform;
         platform.makeFilter = MakePixelFilter;
+        platform.clipboard = &m_clipboard;
         StartStore({"Png,G,Pixels,I,Native,.png"}, platform);
         m_store->SetSlotMode(GRAPHICS_MODE_NONE, RECORD_A);
     }
@@ -50,6 +51,8 @@ protected:
         bytes << in.rdbuf();
         return bytes.str();
     }
+
+    CMemoryClipboard m_clipboard;
 };
 
 // Without a store, or with one but no entry, every operation gives its neutral answer and changes nothing but the
@@ -282,7 +285,6 @@ TEST_F(PictureOperationsTest, AFolderIsFoundWhereTheFileCanBeWritten) {
 // A frame takes the clipboard's picture as a new file beside the document, named relative to it; with nothing on
 // the clipboard it stays without a picture and nothing is left behind.
 TEST_F(PictureOperationsTest, AFrameTakesTheClipboardsPictureAsAFileBesideTheDocument) {
-    CMemoryClipboard clipboard;
     CGraphicRef empty(m_store.get());
     EXPECT_FALSE(empty.TakeClipboardPicture(RECORD_B));
     EXPECT_EQ(empty.GetHandle(), 0);
@@ -294,7 +296,7 @@ TEST_F(PictureOperationsTest, AFrameTakesTheClipboardsPictureAsAFileBesideTheDoc
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
     ASSERT_TRUE(image.save(&buffer, "PNG"));
-    clipboard.PutForeign(CClipboard::MASK_BITMAP, bytes.toStdString());
+    m_clipboard.PutForeign(CClipboard::MASK_BITMAP, bytes.toStdString());
     CGraphicRef reference(m_store.get());
     ASSERT_TRUE(reference.TakeClipboardPicture(RECORD_B));
     const CGraphicEntry* entry = m_store->GetEntry(reference.GetHandle());

@@ -35,7 +35,7 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages;
+    CMessageService m_messages{&m_presenter};
 };
 
 // One keyed operation with a key text given as a string; the key reached comes back in `key`.

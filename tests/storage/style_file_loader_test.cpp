@@ -235,7 +235,7 @@ TEST_F(StyleFileLocator, WithoutAPathTheDefaultStyleIsLoaded) {
 
 TEST_F(StyleFileLocator, ALeadingBackslashAndARelativePathAreTakenInTheStyleFolder) {
     for (const char* path : {"\\sub\\my.cst", "sub/my.cst", "/sub/./my.cst"}) {
-        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys);
+        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys, &m_messages);
         ASSERT_TRUE(Locate(path, "sub", "my.cst")) << path;
         EXPECT_NE(Tag("mine"), 0) << path;
         EXPECT_EQ(std::string(m_table->GetStyleFile().Format(PATH_STYLE_UNIX).GetString()), StylePath("sub/my.cst"));
@@ -261,7 +261,7 @@ TEST_F(StyleFileLocator, AMissingAbsoluteFileOffersTheDefaultStyle) {
     ASSERT_TRUE(Locate(("/" + Path("gone.cst")).c_str()));
     EXPECT_EQ(std::string(ShownText(0).GetString()), ResourceText(5012, Path("gone.cst")));
     EXPECT_NE(Tag("Body Text"), 0);
-    m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys);
+    m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys, &m_messages);
     m_presenter.m_answers = {BUTTON_NO};
     EXPECT_FALSE(Locate("sub/none.cst", "", "", true));
     EXPECT_EQ(m_table->GetStyleFile().IsEmpty(), true);
@@ -272,7 +272,7 @@ TEST_F(StyleFileLocator, APathLeavingTheStyleFolderIsLoadedOnlyWhenTheUserAgrees
     const std::string viaDots = "..\\..\\elsewhere\\evil.cst";
     const std::string absolute = "/" + Outside();
     for (const std::string& path : {viaDots, absolute, std::string("link/evil.cst")}) {
-        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys);
+        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys, &m_messages);
         m_presenter.m_shown.clear();
         m_presenter.m_answers = {BUTTON_NO};
         EXPECT_FALSE(Locate(path.c_str(), "", "evil.cst")) << path;
@@ -283,7 +283,7 @@ TEST_F(StyleFileLocator, APathLeavingTheStyleFolderIsLoadedOnlyWhenTheUserAgrees
         EXPECT_TRUE(m_table->GetStyleFile().IsEmpty());
 
         // Agreed to, the file is read but never written: its old-form sections stay as they are.
-        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys);
+        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys, &m_messages);
         m_presenter.m_answers = {BUTTON_YES};
         EXPECT_TRUE(Locate(path.c_str(), "", "evil.cst")) << path;
         EXPECT_NE(Tag("mine"), 0) << path;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "foundation/settings_store.h"
 #include "storage/style_table.h"
@@ -13,7 +14,7 @@
 
 // A style table over the English resource library the build laid out, with a temporary resource folder whose
 // "styles" folder is the style folder, a settings store of its own (handed to the table), the program's function-key
-// table and a presenter that answers the questions.
+// table and a message service (handed to the table) whose presenter answers the questions.
 class StyleTest : public TempFolderTest {
 protected:
     void SetUp() override {
@@ -29,7 +30,7 @@ protected:
         m_ownSettings = std::make_unique<CSettingsStore>(nullptr, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
                                                          "root", "1.0", hives);
         m_settings = m_ownSettings.get();
-        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys);
+        m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys, &m_messages);
     }
     void TearDown() override {
         m_table.reset();
@@ -83,6 +84,7 @@ protected:
     const CResourceModule* m_previousModule = nullptr;
     CFakeApp m_app;
     CScriptedPresenter m_presenter;
+    CMessageService m_messages{&m_presenter};
     // The program's function-key table, which every style table of the test shares.
     CTagKeyTable m_programKeys;
     // The test's settings store; a fixture may hand its ownership on (m_ownSettings then null).

@@ -69,7 +69,6 @@ protected:
     }
 
     CBuiltKeywordCatalog m_catalog;
-    CMessageService m_messages;
     CRecordingDocumentHost m_host;
     CRecordStore m_scratch;
     std::unique_ptr<CDocContent> m_content;

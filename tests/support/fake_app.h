@@ -40,6 +40,7 @@ public:
     void GetCharsetPair(int& systemCharset, int& inputCharset) override;
     int GetAnsiCodePage() override { return m_ansiCodePage; }
     int GetInputCodePage() override { return m_inputCodePage; }
+    CClipboard* GetClipboard() override { return m_clipboard; }
     void SetStatusText(int pane, const CCharString& text, bool clear) override;
     void BeginWaitCursor() override { ++m_waitCursor; }
     void EndWaitCursor() override { --m_waitCursor; }
@@ -60,6 +61,7 @@ public:
     std::pair<int, int> m_charsets{1, 1};
     int m_ansiCodePage = 1252;
     int m_inputCodePage = 1252;
+    CClipboard* m_clipboard = nullptr;
     std::vector<StatusText> m_statusTexts;
     int m_waitCursor = 0;
     int m_modalPhase = 0;

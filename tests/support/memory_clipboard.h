@@ -8,13 +8,9 @@
 #include <string>
 
 // A clipboard in memory behind the core's interface: what was put is kept per format, formats can be put by the
-// test as another program would (garbled or truncated ones among them), and it can refuse to open. It installs
-// itself for its lifetime.
+// test as another program would (garbled or truncated ones among them), and it can refuse to open.
 class CMemoryClipboard : public CClipboard {
 public:
-    CMemoryClipboard() { SetClipboard(this); }
-    ~CMemoryClipboard() override { SetClipboard(nullptr); }
-
     bool Open() override {
         if (m_locked || m_open)
             return false;

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
+        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
     }
     void TearDown() override {
         g_MessageService.reset();

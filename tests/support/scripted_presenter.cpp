@@ -2,14 +2,6 @@
 
 #include <algorithm>
 
-CScriptedPresenter::CScriptedPresenter() : m_previous(GetMessageBoxPresenter()) {
-    SetMessageBoxPresenter(this);
-}
-
-CScriptedPresenter::~CScriptedPresenter() {
-    SetMessageBoxPresenter(m_previous);
-}
-
 MessageButton CScriptedPresenter::Present(const CMessageBox& box) {
     m_shown.push_back(box);
     m_deepest = std::max(m_deepest, ++m_depth);

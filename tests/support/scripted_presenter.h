@@ -7,12 +7,9 @@
 #include <vector>
 
 // A message-box presenter that records every box and answers with the buttons it was told, in order (BUTTON_NONE
-// once they run out). It installs itself for its lifetime.
+// once they run out).
 class CScriptedPresenter : public CMessageBoxPresenter {
 public:
-    CScriptedPresenter();
-    ~CScriptedPresenter() override;
-
     MessageButton Present(const CMessageBox& box) override;
     void Beep() override { ++m_beeps; }
     bool IsWatched() const override { return m_watched; }
@@ -26,7 +23,4 @@ public:
     int m_beeps = 0;
     // Whether it stands for a person at the screen.
     bool m_watched = true;
-
-private:
-    CMessageBoxPresenter* m_previous;
 };

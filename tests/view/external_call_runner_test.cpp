@@ -2,6 +2,7 @@
 
 #include "app/program_lists.h"
 #include "foundation/list_settings.h"
+#include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
@@ -37,12 +38,13 @@ TEST(ExpandArgumentTemplate, TheFileReferenceStaysOneArgumentWhateverItHolds) {
         EXPECT_EQ(Strings(ExpandArgumentTemplate(c.argumentTemplate, c.file)), c.arguments) << c.argumentTemplate;
 }
 
-// The program and location lists over the test's settings, with scripted entry editors and a launcher that records
-// what it was asked to start.
+// The program and location lists over the test's settings, with scripted entry editors, a launcher that records
+// what it was asked to start and the program's message service, whose boxes the scripted presenter answers.
 class ExternalCallRunTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
+        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
         m_services.programs = &m_programs;
         m_services.locations = &m_locations;
         m_services.settings = g_Settings.get();
@@ -51,6 +53,10 @@ protected:
             m_started.push_back({program.GetString(), Strings(arguments)});
             return true;
         };
+    }
+    void TearDown() override {
+        g_MessageService.reset();
+        SettingsTest::TearDown();
     }
     void AddProgram(const char* name, const char* path, const char* argumentTemplate) {
         m_programs.m_lists[name] = {path, argumentTemplate};

@@ -25,7 +25,7 @@ protected:
             return;
         // The view still reads the program's settings store and message service: the test's become them.
         g_Settings = std::move(m_ownSettings);
-        g_MessageService = std::make_unique<CMessageService>();
+        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
         m_host.m_messages = g_MessageService.get();
         for (const char* body : {"alpha beta gamma", "delta epsilon", "zeta eta theta"})
             Add("Body Text", body);

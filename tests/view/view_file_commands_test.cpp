@@ -23,7 +23,6 @@
 #include "platform/picture_filters/imaging_kit_filter.h"
 #include "platform/picture_filters/qt_picture.h"
 #include "storage/doc_content.h"
-#include "support/scripted_presenter.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -90,7 +89,6 @@ protected:
 
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
-    CScriptedPresenter m_presenter;
 };
 
 // The answerer that chooses the paths in turn, each with OK, and cancels once they run out.

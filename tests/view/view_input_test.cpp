@@ -491,6 +491,7 @@ TEST_F(ViewInputTest, ACharacterTypedWhileUpdatesAreHeldIsInsertedAfterwards) {
 
 TEST_F(ViewInputTest, TheDocumentsRulesDecideWhatRuns) {
     CMemoryClipboard clipboard;
+    m_app.m_clipboard = &clipboard;
     CCommandMessage selectAll(CMD_SELECT_ALL, m_document.GetDocumentHost());
     m_view->ExecuteRequest(selectAll);
     const struct {

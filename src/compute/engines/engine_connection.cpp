@@ -288,7 +288,7 @@ void CEngineConnection::ReportEngineWarning(const CCharString& text) {
 
 void CEngineConnection::Report(const CCharString& text, unsigned messageId) {
     if (m_errorReaction == REACT_BEEP)
-        SoundBeep();
+        SoundBeep(m_messages);
     else if (m_errorReaction == REACT_BOX)
         ShowMessage(m_messages, MSG_WARNING, messageId, text.GetString());
     if (m_logOn && (m_logFlags & LOG_REPORTS) != 0) {

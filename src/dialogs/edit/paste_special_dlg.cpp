@@ -82,8 +82,7 @@ void CPasteSpecialDlg::accept() {
     QDialog::accept();
 }
 
-int CPasteSpecialDlg::Choose() {
-    CClipboard* clipboard = GetClipboard();
+int CPasteSpecialDlg::Choose(CClipboard* clipboard) {
     if (!clipboard)
         return CClipboard::KIND_NOTHING;
     const bool opened = !clipboard->IsOpen() && clipboard->Open();

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <cstdint>
 
+class CClipboard;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -25,8 +26,9 @@ public:
 
     void accept() override;
 
-    // Runs the dialog over the active window on the installed clipboard; the kind chosen, KIND_NOTHING for Cancel.
-    static int Choose();
+    // Runs the dialog over the active window on the clipboard (null: nothing to paste); the kind chosen, KIND_NOTHING
+    // for Cancel.
+    static int Choose(CClipboard* clipboard);
 
 private:
     void FormatChosen(int row);

@@ -1,10 +1,10 @@
 #include "dialogs/framework/dialog_frame.h"
 
+#include "app/app_message_boxes.h"
 #include "app/main_frame.h"
 #include "dialogs/framework/dialog_placement.h"
 #include "foundation/char_string.h"
 #include "foundation/format_string.h"
-#include "foundation/message_box.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

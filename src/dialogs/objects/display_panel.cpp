@@ -1,5 +1,6 @@
 #include "dialogs/objects/display_panel.h"
 
+#include "app/app_message_boxes.h"
 #include "dialogs/controls/dialog_items.h"
 #include "dialogs/controls/key_name_combo.h"
 #include "dialogs/controls/name_checks.h"

@@ -1,5 +1,6 @@
 #include "dialogs/typeset/subdocument_dlg.h"
 
+#include "app/app_message_boxes.h"
 #include "app/master_document.h"
 #include "app/subdocument_choice.h"
 #include "dialogs/framework/ok_cancel_buttons.h"

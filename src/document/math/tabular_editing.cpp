@@ -308,9 +308,9 @@ int CTabularObject::SplitCell(CEditContext& context, CPositionPath& path) {
     const int rowLimit = LineLimit(settings, KEY_APPLICATION_MAX_MATRIX_ROWS);
     const int columnLimit = LineLimit(settings, KEY_APPLICATION_MAX_MATRIX_COLUMNS);
     if (columns ? m_columns >= columnLimit : m_rows >= rowLimit) {
-        SoundBeep();
-        ShowMessage(context.paragraph ? context.paragraph->GetMessageService() : nullptr, MSG_INFO, MSG_GRID_LIMIT,
-                    rowLimit, columnLimit);
+        CMessageService* messages = context.paragraph ? context.paragraph->GetMessageService() : nullptr;
+        SoundBeep(messages);
+        ShowMessage(messages, MSG_INFO, MSG_GRID_LIMIT, rowLimit, columnLimit);
         return 0;
     }
     std::unique_ptr<CDocObject> after;

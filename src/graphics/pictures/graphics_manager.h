@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
-// What the manager asks of the platform: its picture filters, the download of a web address, the clock, and the
-// forms in which pictures leave the program.
+class CClipboard;
+
+// What the manager asks of the platform: its picture filters, the download of a web address, the clock, the
+// clipboard, and the forms in which pictures leave the program.
 struct CGraphicsPlatform {
     PictureFilterFactory makeFilter = nullptr;
     // Copies an http or https address into the file, giving up after the seconds; false on any failure.
@@ -32,6 +34,8 @@ struct CGraphicsPlatform {
                              std::string& svg) = nullptr;
     // Adds the forms (SVG may be empty) to what the clipboard holds, which stays there; false when nothing was added.
     bool (*offerPictureForms)(const std::string& png, const std::string& svg) = nullptr;
+    // The clipboard pictures are pasted from; null when not given: there is nothing to paste.
+    CClipboard* clipboard = nullptr;
     // Given the path of every picture file read for display, to watch it so that a rewrite redraws the views without
     // input; null when not given.
     void (*watchFile)(const std::string& path) = nullptr;

@@ -13,7 +13,7 @@
 
 int CGraphicsManager::PasteClipboardPicture(const std::string& folder, std::string& path, const std::string& stem) {
     path.clear();
-    CClipboard* clipboard = GetClipboard();
+    CClipboard* clipboard = m_platform.clipboard;
     const uint32_t formats = clipboard ? clipboard->AvailableFormats() : 0;
     const int form = (formats & CClipboard::MASK_METAFILE_PICTURE) ? CClipboard::FORM_METAFILE_PICTURE
                      : (formats & CClipboard::MASK_BITMAP)         ? CClipboard::FORM_BITMAP

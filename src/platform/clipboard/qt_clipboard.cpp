@@ -38,15 +38,6 @@ void PutUnits(const QString& text, CByteBuffer& buffer) {
 
 } // namespace
 
-CQtClipboard::CQtClipboard(CAppServices* app) : m_app(app) {
-    SetClipboard(this);
-}
-
-CQtClipboard::~CQtClipboard() {
-    if (GetClipboard() == this)
-        SetClipboard(nullptr);
-}
-
 bool CQtClipboard::Open() {
     m_open = true;
     return true;

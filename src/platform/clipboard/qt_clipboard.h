@@ -6,14 +6,13 @@ class CAppServices;
 
 // The core's clipboard over Qt's. The program's own format is the MIME type OWN_MIME_TYPE beside text/plain (UTF-8)
 // with the same text; plain text is read in the input code page ("?" for what it lacks), Unicode text as UTF-16. A
-// drawing is "image/svg+xml", a bitmap "image/png" (also taken as "image/bmp", "image/jpeg" or "image/gif"). It
-// installs itself for its lifetime. The input code page is the application's (the system's without one).
+// drawing is "image/svg+xml", a bitmap "image/png" (also taken as "image/bmp", "image/jpeg" or "image/gif"). The
+// input code page is the application's (the system's without one).
 class CQtClipboard : public CClipboard {
 public:
     static constexpr const char* OWN_MIME_TYPE = "application/x-vmrtex";
 
-    explicit CQtClipboard(CAppServices* app);
-    ~CQtClipboard() override;
+    explicit CQtClipboard(CAppServices* app) : m_app(app) {}
 
     // Qt's clipboard is never held by another program: opening only marks this one as in use.
     bool Open() override;

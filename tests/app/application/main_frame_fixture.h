@@ -2,22 +2,25 @@
 
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
+#include "foundation/message_service.h"
 #include "foundation/settings_store.h"
 #include "support/settings_fixture.h"
 
 #include <memory>
 
-// The application object with the English library and settings in the test's folder, and its main frame, made and
-// shown by `CreateFrame`.
+// The application object with the English library, settings in the test's folder and a message service whose boxes
+// the scripted presenter records, and its main frame, made and shown by `CreateFrame`.
 class MainFrameFixture : public SettingsTest {
 protected:
     void SetUp() override {
         m_app = std::make_unique<CTesvikApp>(m_argc, m_argv);
         SettingsTest::SetUp();
+        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
     }
     void TearDown() override {
         m_app->SetActiveViewAndDocument(nullptr, nullptr);
         m_frame.reset();
+        g_MessageService.reset();
         SettingsTest::TearDown();
         m_app.reset();
     }

@@ -122,6 +122,7 @@ TEST_F(TesvikAppTest, IdleWorkRunsWhenTheQueueEmptiesAndAgainOnlyAfterInput) {
 
 TEST_F(TesvikAppTest, ABoxThatTheIdleWorkShowsDoesNotStartTheIdleWorkAgain) {
     CScriptedPresenter presenter;
+    g_MessageService->SetPresenter(&presenter);
     std::vector<int> postedWhileShown;
     presenter.m_whileShown = [this, &postedWhileShown](const CMessageBox&) {
         QueueIdleUpdate(57);

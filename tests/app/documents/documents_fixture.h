@@ -74,6 +74,7 @@ protected:
     void Start(const std::vector<std::string>& arguments) {
         ASSERT_TRUE(Launch(arguments));
         m_presenter = std::make_unique<CScriptedPresenter>();
+        g_MessageService->SetPresenter(m_presenter.get());
     }
     // Makes the application with those arguments and runs its start-up; whether the program would go on.
     bool Launch(const std::vector<std::string>& arguments) {
@@ -90,6 +91,8 @@ protected:
         return m_app->InitInstance();
     }
     void TearDown() override {
+        if (m_presenter && g_MessageService)
+            g_MessageService->SetPresenter(nullptr);
         m_presenter.reset();
         if (m_app) {
             m_app->ExitInstance();

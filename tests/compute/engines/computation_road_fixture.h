@@ -27,8 +27,8 @@ protected:
     void SetUp() override {
         EngineSessionTest::SetUp();
         RegisterMathObjects();
-        m_session = std::make_unique<CComputationSession>(&Settings(), nullptr, &m_app,
-                                                          CTrafficLog::ForProgram(&Settings(), nullptr, &m_app),
+        m_session = std::make_unique<CComputationSession>(&Settings(), &m_messages, &m_app,
+                                                          CTrafficLog::ForProgram(&Settings(), &m_messages, &m_app),
                                                           m_script.Factory(), &MakeEngineComputation);
         m_host.m_id = 3;
     }

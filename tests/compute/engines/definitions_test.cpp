@@ -22,8 +22,8 @@ class DefinitionsTest : public EngineSessionTest {
 protected:
     void SetUp() override {
         EngineSessionTest::SetUp();
-        m_session = std::make_unique<CComputationSession>(&Settings(), nullptr, &m_app,
-                                                          CTrafficLog::ForProgram(&Settings(), nullptr, &m_app),
+        m_session = std::make_unique<CComputationSession>(&Settings(), &m_messages, &m_app,
+                                                          CTrafficLog::ForProgram(&Settings(), &m_messages, &m_app),
                                                           m_script.Factory(), DefinitionsComputations(m_kinds));
         m_document.m_id = 5;
         m_document.m_path = PathName("doc.tex");

@@ -3,6 +3,7 @@
 #include "compute/engines/computation_session.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/doc_services.h"
+#include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "storage/document_host.h"
 #include "storage/preamble.h"
@@ -50,8 +51,9 @@ protected:
         OwnSettingsTest::SetUp();
         m_app.m_folders[10002] = "/opt/tesvik";
         m_app.m_folders[10003] = Path("");
-        m_session = std::make_unique<CComputationSession>(
-            &Settings(), nullptr, &m_app, CTrafficLog::ForProgram(&Settings(), nullptr, &m_app), m_script.Factory());
+        m_session = std::make_unique<CComputationSession>(&Settings(), &m_messages, &m_app,
+                                                          CTrafficLog::ForProgram(&Settings(), &m_messages, &m_app),
+                                                          m_script.Factory());
     }
     void TearDown() override {
         m_session.reset();
@@ -75,6 +77,7 @@ protected:
     }
 
     CFakeApp m_app;
+    CMessageService m_messages{&m_presenter};
     CEngineScript m_script;
     std::unique_ptr<CComputationSession> m_session;
 };

@@ -92,7 +92,8 @@ protected:
 
     CExprRow m_unknowns{ROW_TOP};
     CExprRow m_independents{ROW_TOP};
-    CConversionContext m_context{nullptr};
+    CMessageService m_messages{&m_presenter};
+    CConversionContext m_context{nullptr, ConversionOptions{.Messages = &m_messages}};
 };
 
 TEST_F(OdeVariablesTest, WithoutADerivativeTIsTheIndependentVariable) {

@@ -171,7 +171,7 @@ protected:
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
     CScriptedCasSession m_session;
-    CMessageService m_messages;
+    CMessageService m_messages{&m_presenter};
     std::unique_ptr<CConversionContext> m_context;
 };
 

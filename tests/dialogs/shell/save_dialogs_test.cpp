@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
+        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
         std::filesystem::create_directories(Path("out"));
     }
     void TearDown() override {

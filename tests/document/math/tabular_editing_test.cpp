@@ -82,7 +82,7 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages;
+    CMessageService m_messages{&m_presenter};
     // The owner of the document's paragraphs, with the test's message service.
     CRecordingOwner m_document;
     CEditContext m_context;

@@ -1,8 +1,11 @@
 #include "document/math/grid_cell.h"
 #include "document/math/tabular_fixture.h"
+#include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
+#include "support/recording_owner.h"
 #include "support/scripted_presenter.h"
+#include "support/test_tex_paragraph.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,8 @@ protected:
         m_previousModule = GetResourceModule();
         m_module.SetString(MSG_TABULAR_CORRECTED, "corrected");
         SetResourceModule(&m_module);
+        m_document.m_messages = &m_messages;
+        m_readIn = &m_paragraphOwner;
     }
     void TearDown() override { SetResourceModule(m_previousModule); }
 
@@ -137,6 +142,10 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
+    CMessageService m_messages{&m_presenter};
+    // The paragraph the grids are read for, of a document with the test's message service.
+    CRecordingOwner m_document;
+    CTestTexParagraph m_paragraphOwner{nullptr, &m_document};
 };
 
 TEST_F(TabularCorrectionTest, SpansAndMissingCellsAreFittedToTheGrid) {

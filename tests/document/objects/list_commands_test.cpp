@@ -152,7 +152,7 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages;
+    CMessageService m_messages{&m_presenter};
     CRecordingOwner m_owner;
     CTestTexParagraph m_paragraph{nullptr, &m_owner};
 };

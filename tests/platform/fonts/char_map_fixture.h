@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
+        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
         const CByteBuffer* resource = m_module.FindData(CResourceModule::TYPE_RCDATA, 10003);
         ASSERT_NE(resource, nullptr);
         const int length = resource->GetData()[0] | resource->GetData()[1] << 8;

@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         FormFieldTest::SetUp();
         m_host.m_app = &m_app;
+        m_host.m_messages = &m_messages;
         m_content->SetDocumentHost(&m_host);
         ASSERT_TRUE(m_server.IsListening());
         UseProgramFolder(std::filesystem::path(TESVIK_FORM_LIBRARY).parent_path().string());

@@ -68,7 +68,7 @@ protected:
         return texts;
     }
 
-    CMessageService m_messages;
+    CMessageService m_messages{&m_presenter};
     std::unique_ptr<CGraphicsManager> m_manager;
 };
 

@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         StyledContentTest::SetUp();
         m_host.m_app = &m_app;
+        m_host.m_messages = &m_messages;
     }
     void TearDown() override {
         m_opened.reset();
@@ -29,7 +30,8 @@ protected:
     void UseLibrary(const char* library) {
         m_app.m_folders[10004] = std::filesystem::path(library).parent_path().string();
     }
-    // A new content whose host answers the test's application, as the program's documents' hosts do.
+    // A new content whose host answers the test's application and message service, as the program's documents' hosts
+    // do.
     std::unique_ptr<CDocContent> NewOpened() {
         std::unique_ptr<CDocContent> content = NewContent();
         content->SetDocumentHost(&m_host);
@@ -42,7 +44,7 @@ protected:
         m_opened = NewOpened();
         if (paragraphs)
             m_opened->SetParagraphConstructor(std::move(paragraphs));
-        m_styles = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys);
+        m_styles = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys, &m_messages);
         CStyleFilterDll filter{&m_app, CCharString(style)};
         EXPECT_TRUE(filter.IsLoaded());
         return m_opened->Load(CPathName(Path("doc.rf").c_str()), CPathName(""), CPathName(""),

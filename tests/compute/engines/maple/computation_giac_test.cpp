@@ -36,7 +36,7 @@ protected:
         ComputationRoadTest::SetUp();
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         m_session = std::make_unique<CComputationSession>(
-            &Settings(), nullptr, &m_app, CTrafficLog::ForProgram(&Settings(), nullptr, &m_app),
+            &Settings(), &m_messages, &m_app, CTrafficLog::ForProgram(&Settings(), &m_messages, &m_app),
             [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                 return std::make_unique<CMapleEngine>(connection);
             },

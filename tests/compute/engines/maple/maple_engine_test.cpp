@@ -4,6 +4,7 @@
 #include "compute/engines/maple/maple_plot_entry.h"
 #include "compute/engines/traffic_log.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "plots/plot_record.h"
@@ -102,7 +103,7 @@ protected:
         OwnSettingsTest::SetUp();
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         m_connection =
-            std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), nullptr, &m_app,
+            std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), &m_messages, &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                                                     return std::make_unique<CMapleEngine>(connection);
                                                 });
@@ -167,6 +168,7 @@ protected:
     }
 
     CFakeApp m_app;
+    CMessageService m_messages{&m_presenter};
     CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
     std::unique_ptr<CEngineConnection> m_connection;
 };

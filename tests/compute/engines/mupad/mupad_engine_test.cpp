@@ -4,6 +4,7 @@
 #include "compute/engines/mupad/mupad_plot_file.h"
 #include "compute/engines/traffic_log.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/message_service.h"
 #include "plots/plot_attribute_ids.h"
 #include "plots/plot_item.h"
 #include "plots/plot_record.h"
@@ -57,7 +58,7 @@ protected:
                             [this] { return std::make_unique<CScriptedEngineServer>(m_script, m_calls, &m_waiter); });
         RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], {});
         m_connection =
-            std::make_unique<CEngineConnection>(kMupadId, m_log, &Settings(), nullptr, &m_app,
+            std::make_unique<CEngineConnection>(kMupadId, m_log, &Settings(), &m_messages, &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                                                     return std::make_unique<CMupadEngine>(connection);
                                                 });
@@ -102,6 +103,7 @@ protected:
     }
 
     CFakeApp m_app;
+    CMessageService m_messages{&m_presenter};
     CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
     CScriptedEventWaiter m_waiter;
     std::shared_ptr<CScriptedEngineServer::Script> m_script = std::make_shared<CScriptedEngineServer::Script>();

@@ -23,7 +23,7 @@ protected:
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         SetSetting(808, 809, 10);
         m_session = std::make_unique<CComputationSession>(
-            &Settings(), nullptr, &m_app, CTrafficLog::ForProgram(&Settings(), nullptr, &m_app),
+            &Settings(), &m_messages, &m_app, CTrafficLog::ForProgram(&Settings(), &m_messages, &m_app),
             [](int engine, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                 if (engine == CCasSession::ENGINE_MUPAD)
                     return std::make_unique<CMupadEngine>(connection);

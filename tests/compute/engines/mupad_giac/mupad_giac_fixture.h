@@ -5,6 +5,7 @@
 #include "compute/engines/engine_connection.h"
 #include "compute/engines/mupad/mupad_engine.h"
 #include "compute/engines/traffic_log.h"
+#include "foundation/message_service.h"
 #include "support/fake_app.h"
 #include "support/settings_fixture.h"
 
@@ -25,7 +26,7 @@ protected:
         RegisterGiacMupadServer(TESVIK_GIAC_CHILD);
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         m_connection =
-            std::make_unique<CEngineConnection>(kMupadEngineId, m_log, &Settings(), nullptr, &m_app,
+            std::make_unique<CEngineConnection>(kMupadEngineId, m_log, &Settings(), &m_messages, &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
                                                     return std::make_unique<CMupadEngine>(connection);
                                                 });
@@ -50,6 +51,7 @@ protected:
     }
 
     CFakeApp m_app;
+    CMessageService m_messages{&m_presenter};
     CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
     std::unique_ptr<CEngineConnection> m_connection;
 };
