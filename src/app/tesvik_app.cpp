@@ -20,6 +20,7 @@
 #include "foundation/file_type_list.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/line_break_chars.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_catalog.h"
 #include "foundation/resource_module.h"

@@ -5,6 +5,7 @@
 class CCommandMessage;
 class CDocServices;
 class CInputState;
+class CLineBreakChars;
 class CViewServices;
 
 // What the core asks of the application object: the active view and document, folders, catalogues, the keyboard's
@@ -69,6 +70,8 @@ public:
     // Whether the user asked to stop a long wait (Ctrl+Break, the stop button) since the last poll; the pending
     // events run meanwhile. Nothing asks to stop where there is no user.
     virtual bool PollUserStop() { return false; }
+    // The East Asian line-breaking lists that layout follows; none where the application loaded none.
+    virtual const CLineBreakChars* GetLineBreakChars() { return nullptr; }
 
     // The input state that the main frame's style boxes show, and the state they are refreshed from.
     virtual CInputState* GetCurrentInputState() = 0;

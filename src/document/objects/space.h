@@ -94,13 +94,13 @@ public:
                                                             const CPositionPath* end) override;
     bool FillMessageValues(CCommandMessage& message) override;
     int32_t GetCachedWidth(LayoutKey key) override;
-    bool IsSpaceOrDisplay(uint16_t style) override;
+    bool IsSpaceOrDisplay(uint16_t style, const CLineBreakChars* chars) override;
     int FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start, const CPositionPath* limit,
                  std::unique_ptr<CPositionPath>* matchStart, std::unique_ptr<CPositionPath>* matchEnd) override;
 
     // Layout (space_layout.cpp).
     int GetBreakKind(CFormatState& state) override;
-    int GetPenaltyBefore() override;
+    int GetPenaltyBefore(const CLineBreakChars* chars) override;
     int GetPenaltyAfter() override;
     void SetHiddenAtBreak(LayoutKey key, bool hidden) override;
     void GetStretchAmount(LayoutKey key) override;
