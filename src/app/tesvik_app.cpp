@@ -187,6 +187,10 @@ int CTesvikApp::LookupNameId(unsigned catalog, const char* name, int length, int
     return static_cast<int>(id);
 }
 
+const CResourceCatalog* CTesvikApp::GetKeywordCatalog() {
+    return m_keywordCatalog ? m_keywordCatalog->Get() : nullptr;
+}
+
 bool CTesvikApp::LookupIdName(unsigned catalog, int id, CCharString& name, int& value) {
     const CResourceCatalog* table = FindCatalog(catalog);
     unsigned char byte = 0;

@@ -374,6 +374,7 @@ public:
     void ResolveMasterDocument(CCharString& path) override;
     int LookupNameId(unsigned catalog, const char* name, int length, int& value) override;
     bool LookupIdName(unsigned catalog, int id, CCharString& name, int& value) override;
+    const CResourceCatalog* GetKeywordCatalog() override;
     bool IsDbcsInput() override { return m_keyboard.IsDoubleByteSystem(); }
     void GetCharsetPair(int& systemCharset, int& inputCharset) override;
     int GetAnsiCodePage() override { return m_keyboard.GetSystemCodePage(); }

@@ -8,6 +8,7 @@
 #include "foundation/edit_dispatch.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
+#include "storage/document_host.h"
 
 #include <new>
 
@@ -98,7 +99,8 @@ void SendAccent(unsigned combining, CDocumentHost* target) {
 
 bool InsertKeywordText(const CCharString& text, CDocumentHost* target) {
     int keywordClass = 0;
-    const unsigned id = KeywordTextToId(text.GetString(), text.GetLength(), keywordClass);
+    const unsigned id =
+        KeywordTextToId(KeywordCatalogOf(AppServicesOf(target)), text.GetString(), text.GetLength(), keywordClass);
     if (id == 0)
         return false;
     if (id >= FUNCTION_FIRST && id <= FUNCTION_LAST) {

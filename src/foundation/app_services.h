@@ -6,6 +6,7 @@ class CCommandMessage;
 class CDocServices;
 class CInputState;
 class CLineBreakChars;
+class CResourceCatalog;
 class CViewServices;
 
 // What the core asks of the application object: the active view and document, folders, catalogues, the keyboard's
@@ -53,6 +54,8 @@ public:
     virtual int LookupNameId(unsigned catalog, const char* name, int length, int& value) = 0;
     // Id to (name, value); false when absent.
     virtual bool LookupIdName(unsigned catalog, int id, CCharString& name, int& value) = 0;
+    // The keyword catalogue (control words, keyword ids and character classes); null while it is not loaded.
+    virtual const CResourceCatalog* GetKeywordCatalog() { return nullptr; }
 
     // The keyboard's double-byte flag, charset pair and input code page, and the ANSI code page.
     virtual bool IsDbcsInput() = 0;

@@ -16,7 +16,7 @@ bool BuildCharInsertMessage(CCommandMessage& message, unsigned c, unsigned flags
     message.SetCode(CMD_INSERT_OBJECT);
     int mathClass = 0;
     int charClass = 0;
-    GetCharClass(c, mathClass, charClass);
+    GetCharClass(g_KeywordCatalog, c, mathClass, charClass);
     int spaceType = 0;
     if (charClass == CHAR_CLASS_SPACE && SpaceTypeOfCharacter(c, spaceType)) {
         message.SetPair(0, CValuePair(SELECTOR_SPACE, 1));

@@ -175,7 +175,7 @@ void CUnescaper::Backslash() {
     m_p = end;
     const int length = static_cast<int>(end - name);
     if (length >= 2 && m_depth == 0)
-        ControlWord(KeywordLookup(name, length), name, length);
+        ControlWord(KeywordLookup(g_KeywordCatalog, name, length), name, length);
 }
 
 void CUnescaper::ControlWord(unsigned id, const char* name, int length) {
@@ -228,7 +228,7 @@ void CUnescaper::TextSymbol() {
         const char* end = name;
         while (IsAlphanumeric(*end))
             ++end;
-        const unsigned code = KeywordLookup(name, static_cast<int>(end - name));
+        const unsigned code = KeywordLookup(g_KeywordCatalog, name, static_cast<int>(end - name));
         if (code == CODE_BACKSLASH)
             Append("\\", 1);
         else if (code == CODE_VERTICAL_BAR)
@@ -267,7 +267,8 @@ void CUnescaper::FenceDelimiter() {
         const char* end = name;
         while (IsAlphanumeric(*end))
             ++end;
-        const char* text = DelimiterPlainText(DelimiterGlyphOfChar(KeywordLookup(name, static_cast<int>(end - name))));
+        const char* text = DelimiterPlainText(
+            DelimiterGlyphOfChar(KeywordLookup(g_KeywordCatalog, name, static_cast<int>(end - name))));
         Append(text, static_cast<int>(std::strlen(text)));
         m_p = end;
     }

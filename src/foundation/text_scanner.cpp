@@ -310,7 +310,7 @@ void CTextScanner::ScanCodePageChar() {
 void CTextScanner::EmitChar(char16_t unit, bool advance) {
     int mathClass = 0;
     int charClass = 0;
-    GetCharClass(unit, mathClass, charClass);
+    GetCharClass(g_KeywordCatalog, unit, mathClass, charClass);
     SetChar(unit, charClass);
     if (charClass == KEYWORD_CLASS_IGNORED)
         SetKind(TOKEN_NONE);

@@ -56,7 +56,7 @@ size_t GroupEnd(const std::string& body, size_t position) {
 // Whether the command name is the tagged run's, whose first group is the tag's name: markup, like a command's.
 bool IsTaggedRunKeyword(const char* name, size_t length) {
     int charClass = 0;
-    return KeywordTextToId(name, static_cast<int>(length), charClass) == KEYWORD_QTR;
+    return KeywordTextToId(g_KeywordCatalog, name, static_cast<int>(length), charClass) == KEYWORD_QTR;
 }
 
 // Where the arguments of a space that reads them end: a star, then its groups right after it (three for a rule; a

@@ -229,7 +229,7 @@ uint16_t CRowRuleTable::Read(const char* text, uint32_t length, int columns, boo
         } else if (c == '\\') {
             if (length - p - 1 < RULE_NAME)
                 return READ_LIST_END;
-            const unsigned id = KeywordLookup(text + p + 1, RULE_NAME);
+            const unsigned id = KeywordLookup(g_KeywordCatalog, text + p + 1, RULE_NAME);
             p += 1 + RULE_NAME;
             if (id == KEYWORD_HLINE) {
                 addSegment(1, columns);

@@ -391,7 +391,7 @@ int CInputField::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const C
     const uint32_t before = buffer.GetLength();
     TexWriteChar(buffer, KEYWORD_FORMFIELD);
     CCharString keyword;
-    KeywordIdToString(KEYWORD_INPUT, keyword);
+    KeywordIdToString(g_KeywordCatalog, KEYWORD_INPUT, keyword);
     const CCharString typeName = ResString(static_cast<unsigned>(m_attributes->type));
     const CCharString name = EscapeAttributeValue(m_attributes->name);
     CCharString text;

@@ -248,7 +248,7 @@ void CSpace::ReadLengthGroup(const CCharString& group) {
         int end = start + 1;
         while (end < group.GetLength() && IsLengthLetter(group[end]))
             ++end;
-        const unsigned id = KeywordLookup(group.GetString() + start + 1, end - start - 1);
+        const unsigned id = KeywordLookup(g_KeywordCatalog, group.GetString() + start + 1, end - start - 1);
         if (id == KEYWORD_FILL) {
             glue->SetLength(UNIT_FILL, FIX_ONE);
             return;

@@ -324,7 +324,7 @@ int CSpecChar::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
     if (m_units.size() > 1) {
         int mathClass = 0;
         int charClass = 0;
-        GetCharClass(c, mathClass, charClass);
+        GetCharClass(g_KeywordCatalog, c, mathClass, charClass);
         TexWriteNegation(buffer, m_units.data() + 1, static_cast<int>(m_units.size() - 1), math, groups,
                          charClass == CHAR_CLASS_RELATION);
     }

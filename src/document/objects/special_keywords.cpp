@@ -14,7 +14,7 @@ constexpr int kKeywordBuffer = 40;
 constexpr int kSearchSpan = 100;
 
 struct KeywordText {
-    explicit KeywordText(unsigned id) { length = KeywordIdToText(id, text, kKeywordBuffer); }
+    explicit KeywordText(unsigned id) { length = KeywordIdToText(g_KeywordCatalog, id, text, kKeywordBuffer); }
     char text[kKeywordBuffer];
     int length = 0;
 };
@@ -59,5 +59,5 @@ bool MatchSpecialKeywords(const char* text, int length) {
     const int start = ++p;
     while (p < length && text[p] != '"')
         ++p;
-    return KeywordLookup(text + start, p - start) == KEYWORD_MAPLEPLOT;
+    return KeywordLookup(g_KeywordCatalog, text + start, p - start) == KEYWORD_MAPLEPLOT;
 }
