@@ -69,7 +69,7 @@ CFieldParagraph::CFieldParagraph(const char* text, int length, CParagraph* owner
     m_header = CCharString(text, headerLength);
     const uint32_t bodyLength = static_cast<uint32_t>(length - headerLength);
     CTextScanner scanner = outer ? CTextScanner(text + headerLength, bodyLength, *outer)
-                                 : CTextScanner(text + headerLength, bodyLength, styles);
+                                 : CTextScanner(text + headerLength, bodyLength, styles, g_KeywordCatalog);
     m_body->ReadLatex(owner, MODE_TEXT, scanner);
     m_readWhole = scanner.GetUnreadPosition() >= scanner.GetLength();
 }

@@ -116,7 +116,7 @@ void CInputField::ReadContent(const CCharString& text, CStyleTable* styles, CTex
         return;
     const char* data = text.GetString() + start;
     CTextScanner scanner = outer ? CTextScanner(data, static_cast<uint32_t>(length), *outer)
-                                 : CTextScanner(data, static_cast<uint32_t>(length), styles);
+                                 : CTextScanner(data, static_cast<uint32_t>(length), styles, g_KeywordCatalog);
     m_content->ReadLatex(nullptr, m_content->GetMode(), scanner);
 }
 
@@ -208,7 +208,7 @@ void CInputField::Grade(CParagraph* paragraph) {
         return;
     CObjectList value(LIST, MODE_TEXT);
     const CCharString& text = m_attributes->value;
-    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), nullptr);
+    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), nullptr, g_KeywordCatalog);
     value.ReadLatex(paragraph, MODE_TEXT, scanner);
     CCasSession* session = paragraph ? paragraph->GetCasSession() : nullptr;
     if (type == TYPE_SUBMIT)

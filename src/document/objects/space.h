@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class CResourceCatalog;
 class CSpaceDescriptor;
 
 // Space types of the SPACE object that the code names.
@@ -123,7 +124,7 @@ private:
     bool WritePriority(CByteBuffer& buffer, unsigned keyword) const;
     // The line break's markup; true when a blank ends the output.
     bool WriteLineBreak(CByteBuffer& buffer, CTexWriterState& state) const;
-    void ReadLengthGroup(const CCharString& group);
+    void ReadLengthGroup(const CCharString& group, const CResourceCatalog* keywords);
     // False when a part holds a number that gives no length.
     bool ReadRule(const char* data, uint32_t length, uint32_t& position);
     // Whether every letter of the argument markup just read, command names aside, is written back.

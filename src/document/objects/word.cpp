@@ -195,7 +195,7 @@ int CWord::Substitute(int caret, CEditContext& context) {
             placeInWord(consumed, prefixLength);
         }
         if (entry) {
-            CTextScanner scanner(entry, static_cast<uint32_t>(std::strlen(entry)), styles);
+            CTextScanner scanner(entry, static_cast<uint32_t>(std::strlen(entry)), styles, g_KeywordCatalog);
             CObjectList paste(PASTELIST, MODE_TEXT);
             paste.ReadLatex(context.paragraph, MODE_TEXT, scanner);
             list->AppendContentOf(paste, context.paragraph, false);
