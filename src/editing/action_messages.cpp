@@ -83,7 +83,7 @@ CCommandMessage ObjectInsertMessage(int selector, CDocumentHost* target) {
 
 bool InsertCharacterCode(unsigned code, CDocumentHost* target, unsigned flag) {
     CCommandMessage message(0, target);
-    BuildCharInsertMessage(message, code & 0xFFFF, flag);
+    BuildCharInsertMessage(message, KeywordCatalogOf(AppServicesOf(target)), code & 0xFFFF, flag);
     DispatchNow(message);
     return true;
 }
