@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     constexpr size_t bodies = sizeof kRoundTripBodies / sizeof kRoundTripBodies[0];
-    CEditSequence sequence(kRoundTripBodies[data[0] % bodies], nullptr);
+    CEditSequence sequence(kRoundTripBodies[data[0] % bodies], nullptr, &catalogue.Get());
     for (size_t i = 1, steps = 0; i + 1 < size && steps < MOST_STEPS; i += 2, ++steps) {
         if (sequence.Step(data[i], data[i + 1]) == CEditSequence::STEP_EDIT_FAULT) {
             std::fprintf(stderr, "%s\n", sequence.Failure().c_str());

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // As a paragraph of text, and as the content of inline math.
     for (const uint16_t style : {static_cast<uint16_t>(MODE_TEXT), MakeMode(STYLE_TEXT, MODE_MATH)}) {
         CTestStyleTable styles;
-        std::unique_ptr<CObjectList> paragraph = Read(body, length, style, &styles);
+        std::unique_ptr<CObjectList> paragraph = Read(body, length, style, &catalogue.Get(), &styles);
         const std::string written = Write(*paragraph);
         std::unique_ptr<CDocObject> copy = paragraph->Clone(nullptr);
         Check(copy != nullptr);
@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!paragraph->ContainsKind(LEADIN, nullptr, nullptr, true))
             CheckSame(written, Write(*copy), "a copy writes the same markup");
         const std::string missing =
-            MissingTextLettersAndDigits(std::string(body, length), written, (style & MODE_MATH) != 0);
+            MissingTextLettersAndDigits(&catalogue.Get(), std::string(body, length), written, (style & MODE_MATH) != 0);
         if (!missing.empty())
             CheckSame(std::string(body, length), written,
                       ("no letter or digit of the text is lost: " + missing).c_str());
-        const std::string again = Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, &styles));
+        const std::string again = Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, &catalogue.Get(), &styles));
         CheckSame(written, again, "what was written reads back as written");
     }
     return 0;

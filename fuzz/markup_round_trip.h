@@ -45,8 +45,8 @@ inline std::string Write(CDocObject& root) {
 }
 
 inline std::unique_ptr<CObjectList> Read(const char* body, uint32_t length, uint16_t style,
-                                         CStyleTable* styles = nullptr) {
-    CTextScanner scanner(body, length, styles);
+                                         const CResourceCatalog* keywords, CStyleTable* styles = nullptr) {
+    CTextScanner scanner(body, length, styles, keywords);
     auto paragraph = std::make_unique<CObjectList>(PARA, style);
     paragraph->ReadLatex(nullptr, style, scanner);
     return paragraph;
@@ -56,12 +56,13 @@ inline std::unique_ptr<CObjectList> Read(const char* body, uint32_t length, uint
 // for an input of `size` bytes. Groups nested deeper than the reader follows are kept as markup; each round
 // dissolves the outer ones, so a round reads up to LEVELS_PER_ROUND levels deeper. `inspect` sees every tree read.
 template <class Inspect>
-bool Settles(std::string written, uint16_t style, size_t size, Inspect inspect) {
+bool Settles(std::string written, uint16_t style, size_t size, const CResourceCatalog* keywords, Inspect inspect) {
     constexpr size_t SETTLING_ROUNDS = 8;
     constexpr size_t LEVELS_PER_ROUND = 128;
     const size_t rounds = SETTLING_ROUNDS + size / LEVELS_PER_ROUND;
     for (size_t round = 0; round < rounds; ++round) {
-        std::unique_ptr<CObjectList> again = Read(written.data(), static_cast<uint32_t>(written.size()), style);
+        std::unique_ptr<CObjectList> again =
+            Read(written.data(), static_cast<uint32_t>(written.size()), style, keywords);
         inspect(*again);
         std::string next = Write(*again);
         if (next == written)

@@ -116,17 +116,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     body.append(reinterpret_cast<const char*>(data + 1), size - 1);
     const uint16_t style = (choice & 2) ? MakeMode(STYLE_TEXT, MODE_MATH) : static_cast<uint16_t>(MODE_TEXT);
 
-    std::unique_ptr<CObjectList> paragraph = Read(body.data(), static_cast<uint32_t>(body.size()), style);
+    std::unique_ptr<CObjectList> paragraph = Read(body.data(), static_cast<uint32_t>(body.size()), style, &catalogue.Get());
     CheckGrids(*paragraph);
     const std::string written = Write(*paragraph);
     std::unique_ptr<CDocObject> copy = paragraph->Clone(nullptr);
     Check(copy && Write(*copy) == written);
-    Check(Settles(written, style, size, [](CObjectList& again) { CheckGrids(again); }));
+    Check(Settles(written, style, size, &catalogue.Get(), [](CObjectList& again) { CheckGrids(again); }));
     // The same bytes, read backwards, as edits of the grid read.
     std::vector<uint8_t> steps(data + 1, data + size);
     std::reverse(steps.begin(), steps.end());
     EditGrids(*paragraph, steps.data(), std::min<size_t>(steps.size(), 16));
     const std::string edited = Write(*paragraph);
-    Check(Settles(edited, style, size, [](CObjectList& again) { CheckGrids(again); }));
+    Check(Settles(edited, style, size, &catalogue.Get(), [](CObjectList& again) { CheckGrids(again); }));
     return 0;
 }

@@ -28,8 +28,11 @@ public:
             std::abort();
         }
         m_catalog = std::make_unique<CResourceCatalog>(m_source);
+        // Words class their combining marks through the program's catalogue.
         g_KeywordCatalog = m_catalog.get();
     }
+
+    const CResourceCatalog* Get() const { return m_catalog.get(); }
 
 private:
     CResourceModule m_module;
@@ -77,8 +80,8 @@ void Exercise(const CUniText& word, int math) {
     Check(copy.GetCharCount() <= copy.GetUnitCount());
 }
 
-void Scan(const char* markup, uint32_t length, const ReadingMode& mode) {
-    CTextScanner scanner(markup, length, nullptr);
+void Scan(const char* markup, uint32_t length, const ReadingMode& mode, const CResourceCatalog* keywords) {
+    CTextScanner scanner(markup, length, nullptr, keywords);
     scanner.SetMathState(mode.mathState);
     scanner.SetMultiItem(mode.multiItem);
     scanner.Token().m_literal = mode.literal;
@@ -115,6 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* markup = reinterpret_cast<const char*>(data);
     const uint32_t length = size < UINT32_MAX ? static_cast<uint32_t>(size) : UINT32_MAX;
     for (const ReadingMode& mode : MODES)
-        Scan(markup, length, mode);
+        Scan(markup, length, mode, catalogue.Get());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/symbol_strip.h"
 
 #include "app/symbol_panel_tables.h"
+#include "app/tesvik_app.h"
 #include "foundation/keyword_catalog.h"
 #include "platform/fonts/char_map_tables.h"
 
@@ -71,7 +72,8 @@ void PaintSymbol(QPainter& painter, char16_t code, const QRectF& cell) {
 // The control word that names a code in the markup: only a name that is a word, as a name that is the character
 // itself gives it a class.
 bool MarkupWordOf(char16_t code, CCharString& name) {
-    return KeywordIdToString(code, name) > 0 && std::isalpha(static_cast<unsigned char>(name[0]));
+    return KeywordIdToString(KeywordCatalogOf(g_App), code, name) > 0 &&
+           std::isalpha(static_cast<unsigned char>(name[0]));
 }
 
 QPixmap PaintStrip(const std::vector<char16_t>& codes, QSize cell) {

@@ -20,6 +20,7 @@
 #include "foundation/file_type_list.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/line_break_chars.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_catalog.h"
 #include "foundation/resource_module.h"
@@ -186,6 +187,10 @@ int CTesvikApp::LookupNameId(unsigned catalog, const char* name, int length, int
     if (id != 0)
         value = byte;
     return static_cast<int>(id);
+}
+
+const CResourceCatalog* CTesvikApp::GetKeywordCatalog() {
+    return m_keywordCatalog ? m_keywordCatalog->Get() : nullptr;
 }
 
 bool CTesvikApp::LookupIdName(unsigned catalog, int id, CCharString& name, int& value) {

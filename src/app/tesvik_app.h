@@ -30,6 +30,7 @@ class CGraphicsManager;
 class CMainFrame;
 class CMessageService;
 class CKeyTranslator;
+class CLineBreakChars;
 class CQtClipboard;
 class COpenDocument;
 class CTesvikDoc;
@@ -373,6 +374,7 @@ public:
     void ResolveMasterDocument(CCharString& path) override;
     int LookupNameId(unsigned catalog, const char* name, int length, int& value) override;
     bool LookupIdName(unsigned catalog, int id, CCharString& name, int& value) override;
+    const CResourceCatalog* GetKeywordCatalog() override;
     bool IsDbcsInput() override { return m_keyboard.IsDoubleByteSystem(); }
     void GetCharsetPair(int& systemCharset, int& inputCharset) override;
     int GetAnsiCodePage() override { return m_keyboard.GetSystemCodePage(); }
@@ -383,6 +385,7 @@ public:
     void EndWaitCursor() override { m_cursors.SetWaitCursor(false); }
     int SetModalPhase(bool raise) override { return m_cursors.SetEngineBusyCursor(raise); }
     bool PollUserStop() override;
+    const CLineBreakChars* GetLineBreakChars() override { return m_lineBreakChars.get(); }
     // The application's own input state, made at start-up: what holds at the caret of the active view, for the
     // menus, the context menu and the bars; null before start-up.
     CInputState* GetCurrentInputState() override { return m_inputState.get(); }
@@ -452,6 +455,7 @@ private:
     CStartupOptions m_options;
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CResourceModule> m_resources;
+    std::unique_ptr<CLineBreakChars> m_lineBreakChars;
     CAppMessageBoxPresenter m_presenter;
     std::unique_ptr<CQtClipboard> m_clipboard;
 

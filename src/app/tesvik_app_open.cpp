@@ -393,7 +393,7 @@ CCharString CTesvikApp::SelectedTextForIndex() {
     DispatchEditMessage(g_App, copy, false);
     CCharString markup, text;
     if (copy.GetSlotSize(4) > 0 && copy.GetString(4, markup))
-        TexUnescapeText(markup.GetString(), text, kMostCharacters);
+        TexUnescapeText(markup.GetString(), GetKeywordCatalog(), text, kMostCharacters);
     return text;
 }
 

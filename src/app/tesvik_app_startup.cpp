@@ -123,7 +123,7 @@ bool CTesvikApp::InitInstance() {
     g_MessageService->SetPresenter(&m_presenter);
     // OLE, its control containment and the window class have no counterpart here.
 
-    LoadLineBreakCharLists(*m_resources);
+    m_lineBreakChars = std::make_unique<CLineBreakChars>(*m_resources);
     CreateSettings();
     CreateHistoryCommands();
     if (!CreateMainFrame())

@@ -83,7 +83,7 @@ CCommandMessage ObjectInsertMessage(int selector, CDocumentHost* target) {
 
 bool InsertCharacterCode(unsigned code, CDocumentHost* target, unsigned flag) {
     CCommandMessage message(0, target);
-    BuildCharInsertMessage(message, code & 0xFFFF, flag);
+    BuildCharInsertMessage(message, KeywordCatalogOf(AppServicesOf(target)), code & 0xFFFF, flag);
     DispatchNow(message);
     return true;
 }
@@ -99,7 +99,8 @@ void SendAccent(unsigned combining, CDocumentHost* target) {
 
 bool InsertKeywordText(const CCharString& text, CDocumentHost* target) {
     int keywordClass = 0;
-    const unsigned id = KeywordTextToId(text.GetString(), text.GetLength(), keywordClass);
+    const unsigned id =
+        KeywordTextToId(KeywordCatalogOf(AppServicesOf(target)), text.GetString(), text.GetLength(), keywordClass);
     if (id == 0)
         return false;
     if (id >= FUNCTION_FIRST && id <= FUNCTION_LAST) {

@@ -11,6 +11,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/number_format.h"
 #include "foundation/text_scanner.h"
 #include "foundation/text_utilities.h"
@@ -40,7 +41,8 @@ public:
     // A LIST read from the text as LaTeX, with the styles of the target's active document.
     CObjectList* List(CDocumentHost* target, const CCharString& text) {
         m_list = std::make_unique<CObjectList>(LIST, 0);
-        CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), ActiveStyleTable(target));
+        CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), ActiveStyleTable(target),
+                             g_KeywordCatalog);
         m_list->ReadLatex(nullptr, 0, scanner);
         return m_list.get();
     }

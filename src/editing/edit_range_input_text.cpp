@@ -1,3 +1,4 @@
+#include "document/objects/paragraph.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
@@ -5,6 +6,7 @@
 #include "editing/tex_paragraph.h"
 #include "foundation/char_insert_message.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 
 #include <algorithm>
 #include <memory>
@@ -28,11 +30,12 @@ bool CEditRange::InsertInputText(CCommandMessage& message, CLayoutUpdates& layou
         start = ownStart.get();
     }
     CFormatState* state = layout.GetFormatState();
+    const CResourceCatalog* keywords = KeywordCatalogOf(AppServicesOf(m_paragraph));
     int report = 0;
     bool handled = false;
     for (unsigned i = 0; i < held; ++i) {
         CCommandMessage character(message.GetTarget());
-        BuildCharInsertMessage(character, text[i], 0);
+        BuildCharInsertMessage(character, keywords, text[i], 0);
         int changed = 0;
         const bool inserted = m_paragraph->EditAtMark(m_mark, character, changed, state, nullptr);
         report |= changed;

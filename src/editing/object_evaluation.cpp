@@ -9,6 +9,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/text_scanner.h"
 #include "storage/document_host.h"
 
@@ -54,7 +55,7 @@ std::unique_ptr<CDocObject> EvaluateObjectToMath(const CDocObject& object, unsig
     auto list = std::make_unique<CObjectList>(LIST, MODE_TEXT);
     const CTagHandle* tag = paragraph ? paragraph->GetTag() : nullptr;
     CTextScanner scanner(reinterpret_cast<const char*>(latex.GetData()), latex.GetLength(),
-                         tag ? tag->GetStyleTable() : nullptr);
+                         tag ? tag->GetStyleTable() : nullptr, g_KeywordCatalog);
     const uint16_t read = list->ReadLatex(paragraph, MODE_TEXT, scanner);
     if (read != READ_OK && read != READ_END_OF_TEXT)
         return nullptr;

@@ -5,6 +5,7 @@
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/format_string.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
@@ -107,7 +108,7 @@ bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraph* para
     } else {
         // Read as a paragraph's body is read, so that it goes back as it stood there.
         CObjectList read(PARA, MODE_TEXT);
-        CTextScanner scanner(body.GetString(), static_cast<uint32_t>(body.GetLength()), styles);
+        CTextScanner scanner(body.GetString(), static_cast<uint32_t>(body.GetLength()), styles, g_KeywordCatalog);
         if (read.ReadLatex(paragraph, MODE_TEXT, scanner) == READ_LIST_END) {
             Clear();
             return false;

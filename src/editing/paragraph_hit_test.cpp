@@ -1,5 +1,6 @@
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/format_state.h"
+#include "document/objects/paragraph.h"
 #include "editing/tex_paragraph.h"
 
 #include <algorithm>
@@ -17,9 +18,10 @@ std::unique_ptr<CPositionPath> CTexParagraphImpl::LineEndForClick(const CPositio
     while (deepest->GetDeeper())
         deepest = deepest->GetDeeper();
     CDocObject* list = deepest->GetObject();
+    const CLineBreakChars* chars = LineBreakCharsOf(this);
     while (deepest->GetIndex() > 0) {
         CDocObject* before = list->GetChildAt(deepest->GetIndex());
-        if (!before || before->GetKind() != SPACE || !before->IsSpaceOrDisplay(list->GetMode()))
+        if (!before || before->GetKind() != SPACE || !before->IsSpaceOrDisplay(list->GetMode(), chars))
             break;
         deepest->SetIndex(deepest->GetIndex() - 1);
         if (lineStart && !end->IsAfter(*lineStart)) {

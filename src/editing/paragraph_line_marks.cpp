@@ -1,5 +1,6 @@
 #include "document/objects/format_state.h"
 #include "document/objects/leadin.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/penalties.h"
 #include "editing/tex_paragraph.h"
 
@@ -7,7 +8,7 @@ bool CTexParagraphImpl::OpensWithForcedBreak(const CLineStart& lineStart) const 
     if (lineStart.GetValue() != CLineStart::AFTER_FORCED_BREAK || !lineStart.GetPath())
         return false;
     CDocObject* first = lineStart.GetPath()->GetObjectAfter();
-    return first && first->GetPenaltyBefore() <= PENALTY_FORCE;
+    return first && first->GetPenaltyBefore(LineBreakCharsOf(this)) <= PENALTY_FORCE;
 }
 
 void CTexParagraphImpl::PlaceMarkAtLine(int lineStart, int nextLineStart, bool atEnd, int handle, CFormatState& state) {

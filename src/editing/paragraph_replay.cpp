@@ -10,6 +10,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/text_scanner.h"
 
@@ -70,7 +71,7 @@ std::unique_ptr<CLeadin> CTexParagraphImpl::SetFormatFromText(const CCharString&
     if (text < end && ReadCountedText(text, end, latex)) {
         // The lead-in reads its levels from the group after its command.
         auto leadIn = std::make_unique<CLeadin>(MODE_TEXT);
-        CTextScanner scanner(latex.GetString(), static_cast<uint32_t>(latex.GetLength()), styles);
+        CTextScanner scanner(latex.GetString(), static_cast<uint32_t>(latex.GetLength()), styles, g_KeywordCatalog);
         if (scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == KEYWORD_QIT) {
             scanner.Token().m_consumed = 1;
             if (leadIn->ReadLatex(this, MODE_TEXT, scanner) == READ_OK && leadIn->HasLevels())

@@ -9,6 +9,7 @@
 #include "editing/document_messages.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/format_string.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
@@ -47,7 +48,7 @@ CTexParagraphImpl::CTexParagraphImpl(int id, CParagraphOwner* owner) : CTexParag
 CTexParagraphImpl::~CTexParagraphImpl() = default;
 
 bool CTexParagraphImpl::ReadInto(const char* text, uint32_t length, CStyleTable* styles) {
-    CTextScanner scanner(text, length, styles);
+    CTextScanner scanner(text, length, styles, g_KeywordCatalog);
     if (GetTag() && GetTag()->TestProperty5613(TAG_KEEPS_BLANKS))
         scanner.Token().m_literal = 1;
     const uint16_t answer = m_root->ReadLatex(this, MODE_TEXT, scanner);

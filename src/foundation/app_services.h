@@ -6,6 +6,8 @@ class CClipboard;
 class CCommandMessage;
 class CDocServices;
 class CInputState;
+class CLineBreakChars;
+class CResourceCatalog;
 class CViewServices;
 
 // What the core asks of the application object: the active view and document, folders, catalogues, the keyboard's
@@ -54,6 +56,8 @@ public:
     virtual int LookupNameId(unsigned catalog, const char* name, int length, int& value) = 0;
     // Id to (name, value); false when absent.
     virtual bool LookupIdName(unsigned catalog, int id, CCharString& name, int& value) = 0;
+    // The keyword catalogue (control words, keyword ids and character classes); null while it is not loaded.
+    virtual const CResourceCatalog* GetKeywordCatalog() { return nullptr; }
 
     // The keyboard's double-byte flag, charset pair and input code page, and the ANSI code page.
     virtual bool IsDbcsInput() = 0;
@@ -74,6 +78,8 @@ public:
     // Whether the user asked to stop a long wait (Ctrl+Break, the stop button) since the last poll; the pending
     // events run meanwhile. Nothing asks to stop where there is no user.
     virtual bool PollUserStop() { return false; }
+    // The East Asian line-breaking lists that layout follows; none where the application loaded none.
+    virtual const CLineBreakChars* GetLineBreakChars() { return nullptr; }
 
     // The input state that the main frame's style boxes show, and the state they are refreshed from.
     virtual CInputState* GetCurrentInputState() = 0;

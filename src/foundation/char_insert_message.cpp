@@ -12,11 +12,11 @@ enum : int { SELECTOR_SPECCHAR = 8, SELECTOR_SPACE = 10 };
 
 } // namespace
 
-bool BuildCharInsertMessage(CCommandMessage& message, unsigned c, unsigned flags) {
+bool BuildCharInsertMessage(CCommandMessage& message, const CResourceCatalog* keywords, unsigned c, unsigned flags) {
     message.SetCode(CMD_INSERT_OBJECT);
     int mathClass = 0;
     int charClass = 0;
-    GetCharClass(c, mathClass, charClass);
+    GetCharClass(keywords, c, mathClass, charClass);
     int spaceType = 0;
     if (charClass == CHAR_CLASS_SPACE && SpaceTypeOfCharacter(c, spaceType)) {
         message.SetPair(0, CValuePair(SELECTOR_SPACE, 1));

@@ -21,7 +21,8 @@ uint32_t CountOf(const char* text, uint32_t count, uint32_t limit) {
 // Whether the command of `length` bytes at `name` (its backslash included) is one of counted content.
 bool IsCountedContentCommand(const char* name, uint32_t length) {
     int charClass = 0;
-    return IsCountedContentKeyword(KeywordTextToId(name + 1, static_cast<int>(length - 1), charClass));
+    return IsCountedContentKeyword(
+        KeywordTextToId(g_KeywordCatalog, name + 1, static_cast<int>(length - 1), charClass));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "foundation/keyword_catalog.h"
 
+#include "foundation/app_services.h"
 #include "foundation/resource_catalog.h"
 
 const CResourceCatalog* g_KeywordCatalog = nullptr;
@@ -21,38 +22,42 @@ bool IsInIdeographicRange(unsigned c) {
 
 } // namespace
 
-int KeywordIdToString(unsigned id, CCharString& text) {
-    text.Empty();
-    if (!g_KeywordCatalog)
-        return 0;
-    return g_KeywordCatalog->NameFromKey(id, text);
+const CResourceCatalog* KeywordCatalogOf(CAppServices* app) {
+    return app ? app->GetKeywordCatalog() : nullptr;
 }
 
-int KeywordIdToText(unsigned id, char* buffer, int size) {
+int KeywordIdToString(const CResourceCatalog* catalog, unsigned id, CCharString& text) {
+    text.Empty();
+    if (!catalog)
+        return 0;
+    return catalog->NameFromKey(id, text);
+}
+
+int KeywordIdToText(const CResourceCatalog* catalog, unsigned id, char* buffer, int size) {
     if (buffer && size > 0)
         buffer[0] = 0;
-    if (!g_KeywordCatalog)
+    if (!catalog)
         return 0;
-    return g_KeywordCatalog->NameFromKeyBuf(id, buffer, size);
+    return catalog->NameFromKeyBuf(id, buffer, size);
 }
 
-unsigned KeywordTextToId(const char* text, int length, int& charClass) {
-    if (!g_KeywordCatalog)
+unsigned KeywordTextToId(const CResourceCatalog* catalog, const char* text, int length, int& charClass) {
+    if (!catalog)
         return 0;
     unsigned char value = 0;
-    const unsigned id = g_KeywordCatalog->KeyFromName(text, length, &value);
+    const unsigned id = catalog->KeyFromName(text, length, &value);
     if (id == 0)
         return 0;
     charClass = value == 0 && id >= 8192 && id <= 12287 ? static_cast<int>(CHAR_CLASS_IDEOGRAPHIC) : value;
     return id;
 }
 
-unsigned KeywordLookup(const char* text, int length) {
-    return g_KeywordCatalog ? g_KeywordCatalog->KeyFromName(text, length) : 0;
+unsigned KeywordLookup(const CResourceCatalog* catalog, const char* text, int length) {
+    return catalog ? catalog->KeyFromName(text, length) : 0;
 }
 
-void GetCharClass(unsigned c, int& mathClass, int& charClass) {
-    const int value = g_KeywordCatalog ? g_KeywordCatalog->NamedValueFromKey(c) : -1;
+void GetCharClass(const CResourceCatalog* catalog, unsigned c, int& mathClass, int& charClass) {
+    const int value = catalog ? catalog->NamedValueFromKey(c) : -1;
     if (value >= 0)
         charClass = value;
     else

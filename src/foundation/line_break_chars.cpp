@@ -2,9 +2,6 @@
 
 #include "foundation/resource_module.h"
 
-std::vector<uint16_t> g_NoLineStartChars;
-std::vector<uint16_t> g_NoLineEndChars;
-
 namespace {
 
 constexpr uint16_t LIST_END = 0xFFFF;
@@ -35,15 +32,14 @@ bool IsInList(const std::vector<uint16_t>& list, char16_t c) {
 
 } // namespace
 
-void LoadLineBreakCharLists(const CResourceModule& module) {
-    g_NoLineStartChars = ReadList(module, RCDATA_NO_LINE_START_CHARS);
-    g_NoLineEndChars = ReadList(module, RCDATA_NO_LINE_END_CHARS);
+CLineBreakChars::CLineBreakChars(const CResourceModule& module)
+    : m_noLineStart(ReadList(module, RCDATA_NO_LINE_START_CHARS)),
+      m_noLineEnd(ReadList(module, RCDATA_NO_LINE_END_CHARS)) {}
+
+bool CLineBreakChars::IsNoLineStartChar(char16_t c) const {
+    return IsInList(m_noLineStart, c);
 }
 
-bool IsNoLineStartChar(char16_t c) {
-    return IsInList(g_NoLineStartChars, c);
-}
-
-bool IsNoLineEndChar(char16_t c) {
-    return IsInList(g_NoLineEndChars, c);
+bool CLineBreakChars::IsNoLineEndChar(char16_t c) const {
+    return IsInList(m_noLineEnd, c);
 }

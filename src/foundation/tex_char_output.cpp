@@ -118,7 +118,7 @@ const char* TextAccentCommand(unsigned mark) {
 bool IsSpaceCharacter(unsigned c) {
     int mathClass = 0;
     int charClass = 0;
-    GetCharClass(c, mathClass, charClass);
+    GetCharClass(g_KeywordCatalog, c, mathClass, charClass);
     return charClass == CHAR_CLASS_SPACE;
 }
 
@@ -197,7 +197,7 @@ unsigned char TexLiveLastByte(const CByteBuffer& buffer) {
 int TexWriteCharFallback(CByteBuffer& buffer, unsigned code) {
     const uint32_t start = buffer.GetLength();
     char name[MAX_CONTROL_WORD + 1];
-    if (KeywordIdToText(KEYWORD_U, name, sizeof name) == 0)
+    if (KeywordIdToText(g_KeywordCatalog, KEYWORD_U, name, sizeof name) == 0)
         std::strcpy(name, DEFAULT_HEX_COMMAND);
     buffer.AppendByte('\\');
     buffer.Append(name);
@@ -207,7 +207,7 @@ int TexWriteCharFallback(CByteBuffer& buffer, unsigned code) {
 
 int TexWriteChar(CByteBuffer& buffer, unsigned code) {
     char name[MAX_CONTROL_WORD + 1];
-    if (KeywordIdToText(code, name, sizeof name) == 0)
+    if (KeywordIdToText(g_KeywordCatalog, code, name, sizeof name) == 0)
         return TexWriteCharFallback(buffer, code);
     buffer.AppendByte('\\');
     buffer.Append(name);

@@ -54,8 +54,8 @@ const char* DelimiterPlainText(unsigned glyph) {
 // One walk over the markup; every position is checked against the terminating zero.
 class CUnescaper {
 public:
-    CUnescaper(const char* markup, CCharString& out, int maximum)
-        : m_p(markup), m_segment(markup), m_out(out), m_maximum(maximum) {}
+    CUnescaper(const char* markup, const CResourceCatalog* keywords, CCharString& out, int maximum)
+        : m_p(markup), m_segment(markup), m_keywords(keywords), m_out(out), m_maximum(maximum) {}
 
     void Run();
 
@@ -93,6 +93,7 @@ private:
 
     const char* m_p;
     const char* m_segment;
+    const CResourceCatalog* m_keywords;
     CCharString& m_out;
     int m_maximum;
     int m_depth = 0;
@@ -175,7 +176,7 @@ void CUnescaper::Backslash() {
     m_p = end;
     const int length = static_cast<int>(end - name);
     if (length >= 2 && m_depth == 0)
-        ControlWord(KeywordLookup(name, length), name, length);
+        ControlWord(KeywordLookup(m_keywords, name, length), name, length);
 }
 
 void CUnescaper::ControlWord(unsigned id, const char* name, int length) {
@@ -228,7 +229,7 @@ void CUnescaper::TextSymbol() {
         const char* end = name;
         while (IsAlphanumeric(*end))
             ++end;
-        const unsigned code = KeywordLookup(name, static_cast<int>(end - name));
+        const unsigned code = KeywordLookup(m_keywords, name, static_cast<int>(end - name));
         if (code == CODE_BACKSLASH)
             Append("\\", 1);
         else if (code == CODE_VERTICAL_BAR)
@@ -267,7 +268,8 @@ void CUnescaper::FenceDelimiter() {
         const char* end = name;
         while (IsAlphanumeric(*end))
             ++end;
-        const char* text = DelimiterPlainText(DelimiterGlyphOfChar(KeywordLookup(name, static_cast<int>(end - name))));
+        const char* text =
+            DelimiterPlainText(DelimiterGlyphOfChar(KeywordLookup(m_keywords, name, static_cast<int>(end - name))));
         Append(text, static_cast<int>(std::strlen(text)));
         m_p = end;
     }
@@ -275,9 +277,9 @@ void CUnescaper::FenceDelimiter() {
 
 } // namespace
 
-void TexUnescapeText(const char* markup, CCharString& out, int maximum) {
+void TexUnescapeText(const char* markup, const CResourceCatalog* keywords, CCharString& out, int maximum) {
     out.Empty();
     if (!markup || maximum < 0)
         return;
-    CUnescaper(markup, out, maximum).Run();
+    CUnescaper(markup, keywords, out, maximum).Run();
 }

@@ -37,11 +37,11 @@ char16_t SymbolCodeToChar(char16_t code) {
     }
 }
 
-CTextScanner::CTextScanner(const char* data, uint32_t length, CStyleTable* styleTable)
-    : m_data(data), m_length(data ? length : 0), m_styleTable(styleTable) {}
+CTextScanner::CTextScanner(const char* data, uint32_t length, CStyleTable* styleTable, const CResourceCatalog* keywords)
+    : m_data(data), m_length(data ? length : 0), m_styleTable(styleTable), m_keywords(keywords) {}
 
 CTextScanner::CTextScanner(const char* data, uint32_t length, CTextScanner& outer)
-    : CTextScanner(data, length, outer.m_styleTable) {
+    : CTextScanner(data, length, outer.m_styleTable, outer.m_keywords) {
     m_readerFlags = outer.m_readerFlags;
     m_outer = &outer;
 }
@@ -310,7 +310,7 @@ void CTextScanner::ScanCodePageChar() {
 void CTextScanner::EmitChar(char16_t unit, bool advance) {
     int mathClass = 0;
     int charClass = 0;
-    GetCharClass(unit, mathClass, charClass);
+    GetCharClass(m_keywords, unit, mathClass, charClass);
     SetChar(unit, charClass);
     if (charClass == KEYWORD_CLASS_IGNORED)
         SetKind(TOKEN_NONE);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class CResourceCatalog;
 class CStyleTable;
 
 // The character that a symbol code stands for: the guillemets and the inverted marks have codes of their own.
@@ -18,9 +19,10 @@ public:
     // Math states.
     enum : int32_t { MATH_NONE = 0, MATH_INLINE = 1, MATH_DISPLAY = 2 };
 
-    CTextScanner(const char* data, uint32_t length, CStyleTable* styleTable);
-    // Reads text that the reading of `outer` holds (an argument, a visible part): the style table and the reader flags
-    // go on from it, and a flag noted here reaches it as well.
+    // The keyword catalogue (null: none) names the control words and classes the characters.
+    CTextScanner(const char* data, uint32_t length, CStyleTable* styleTable, const CResourceCatalog* keywords);
+    // Reads text that the reading of `outer` holds (an argument, a visible part): the style table, the keyword
+    // catalogue and the reader flags go on from it, and a flag noted here reaches it as well.
     CTextScanner(const char* data, uint32_t length, CTextScanner& outer);
     // A copy has a token record of its own with the same contents; assignment copies the contents into the target's
     // record. Accent look-ahead takes such a copy and assigns it back to undo a failed look-ahead.
@@ -62,6 +64,7 @@ public:
     }
     // Handed on to the scanners that readers make for nested text; the scanner itself does not use it.
     CStyleTable* GetStyleTable() const { return m_styleTable; }
+    const CResourceCatalog* GetKeywordCatalog() const { return m_keywords; }
 
 private:
     // Accent look-aheads and text symbols read nested markup; deeper nesting is not followed.
@@ -115,6 +118,7 @@ private:
     // Held in place: readers copy scanners to look ahead, and a copy must not cost an allocation.
     CTextToken m_token;
     CStyleTable* m_styleTable;
+    const CResourceCatalog* m_keywords;
     uint32_t m_readerFlags = 0;
     CTextScanner* m_outer = nullptr;
     int m_nesting = 0;

@@ -103,9 +103,10 @@ void CTextScanner::ScanControlWord() {
         return;
     int charClass = 0;
     // No catalogue name is longer than a record holds, so a longer name is not looked up.
-    const uint16_t id = nameLength <= CResourceCatalog::MAX_NAME_LENGTH
-                            ? static_cast<uint16_t>(KeywordTextToId(name, static_cast<int>(nameLength), charClass))
-                            : 0;
+    const uint16_t id =
+        nameLength <= CResourceCatalog::MAX_NAME_LENGTH
+            ? static_cast<uint16_t>(KeywordTextToId(m_keywords, name, static_cast<int>(nameLength), charClass))
+            : 0;
     if (id == 0) {
         ScanUnknownCommand(name, nameLength, true);
         return;
@@ -264,7 +265,7 @@ void CTextScanner::ScanFormField(const char* name, uint32_t nameLength) {
     // "\FORMFIELD{<INPUT ...>}" is an input field, which reads the rest itself.
     const uint32_t at = 2 < m_length - m_position ? m_position + 2 : m_length;
     CCharString field;
-    KeywordIdToString(KEYWORD_INPUT, field);
+    KeywordIdToString(m_keywords, KEYWORD_INPUT, field);
     bool agree = CurrentByte() == '{' && ByteAt(m_position + 1) == '<';
     for (int i = 0; agree && IsLetter(ByteAt(at + static_cast<uint32_t>(i))); ++i) {
         if (i >= field.GetLength() || LowerCase(ByteAt(at + static_cast<uint32_t>(i))) != LowerCase(field[i] & 0xFF)) {
@@ -310,7 +311,7 @@ void CTextScanner::ReadCodeChar(int base, bool braced) {
         code = UNKNOWN_CODE;
     int mathClass = 0;
     int charClass = 0;
-    GetCharClass(code, mathClass, charClass);
+    GetCharClass(m_keywords, code, mathClass, charClass);
     if (charClass == CHAR_CLASS_SPACE) {
         int type = 0;
         SpaceTypeOfCharacter(code, type);

@@ -81,7 +81,7 @@ bool IsSymbolMark(char16_t c) {
 }
 
 bool CUniText::IsMark(char16_t unit) {
-    return IsCharOfClass10(unit);
+    return IsCharOfClass10(g_KeywordCatalog, unit);
 }
 
 bool CUniText::IsCharAllowed(int mode, char16_t unit) {

@@ -54,7 +54,7 @@ int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, in
         if (markCount > 0) {
             int mathClass = 0;
             int charClass = 0;
-            GetCharClass(base, mathClass, charClass);
+            GetCharClass(g_KeywordCatalog, base, mathClass, charClass);
             written += TexWriteNegation(output, marks, markCount, math, groups, charClass == CHAR_CLASS_RELATION);
         }
         written += TexWriteEscapedChar(output, base, math, state, groups);

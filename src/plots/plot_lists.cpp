@@ -4,6 +4,7 @@
 #include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
@@ -11,7 +12,7 @@ std::unique_ptr<CObjectList> ReadPlotList(const char* text, uint16_t length, CTe
                                           CStyleTable* styleTable) {
     auto list = std::make_unique<CObjectList>(LIST, MODE_TEXT);
     if (text && length > 0) {
-        CTextScanner scanner(text, length, styleTable);
+        CTextScanner scanner(text, length, styleTable, g_KeywordCatalog);
         list->ReadLatex(context, MODE_TEXT, scanner);
     }
     return list;

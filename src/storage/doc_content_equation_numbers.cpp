@@ -16,9 +16,9 @@
 
 namespace {
 
-std::string ControlWord(unsigned id) {
+std::string ControlWord(const CResourceCatalog* keywords, unsigned id) {
     char name[32] = {};
-    KeywordIdToText(id, name, sizeof name);
+    KeywordIdToText(keywords, id, name, sizeof name);
     return std::string("\\") + name;
 }
 
@@ -105,8 +105,9 @@ int CDocContent::CountEquationNumbersBefore(CParagraph& paragraph) {
         if (const auto kept = m_equationNumbersBefore.find(*key); kept != m_equationNumbersBefore.end())
             return kept->second;
     }
-    const std::string displayWord = ControlWord(KEYWORD_DISPLAY);
-    const std::string lineWord = ControlWord(KEYWORD_DISPLAYLINE);
+    const CResourceCatalog* keywords = KeywordCatalogOf(GetAppServices());
+    const std::string displayWord = ControlWord(keywords, KEYWORD_DISPLAY);
+    const std::string lineWord = ControlWord(keywords, KEYWORD_DISPLAYLINE);
     int count = 0;
     bool keep = key.has_value();
     CByteBuffer record;

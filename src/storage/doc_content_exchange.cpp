@@ -14,9 +14,9 @@
 namespace {
 
 // "\PARA{": what opens each record of a table's text.
-std::string ParaItemOpener() {
+std::string ParaItemOpener(const CResourceCatalog* keywords) {
     char name[32] = {};
-    KeywordIdToText(KEYWORD_PARA, name, sizeof name);
+    KeywordIdToText(keywords, KEYWORD_PARA, name, sizeof name);
     return std::string("\\") + name + "{";
 }
 
@@ -62,7 +62,7 @@ bool CDocContent::GetTableText(CEditController* editor, CByteBuffer& out) {
     CRecordTable* table = GetEditorTable(editor);
     if (!table)
         return false;
-    const std::string opener = ParaItemOpener();
+    const std::string opener = ParaItemOpener(KeywordCatalogOf(GetAppServices()));
     CRecordRef reference;
     reference.Attach(table);
     bool any = false;
@@ -85,7 +85,7 @@ bool CDocContent::InsertParaItems(CEditController* editor, const CCharString& te
     CRecordTable* table = GetEditorTable(editor);
     if (!table || !table->CanWrite())
         return false;
-    const std::string opener = ParaItemOpener();
+    const std::string opener = ParaItemOpener(KeywordCatalogOf(GetAppServices()));
     uint32_t position = 0;
     CCharString record;
     // The table is emptied only for a text that holds records: any other leaves it as it was.

@@ -1,5 +1,6 @@
 #include "document/objects/tag_handle.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/tex_unescape.h"
 #include "storage/doc_content.h"
 #include "storage/para_record.h"
@@ -23,7 +24,7 @@ int CDocContent::GetPlainText(const CRecordRef& reference, CCharString& text, bo
     if (raw)
         text = CCharString(body.data(), static_cast<int>(body.size()));
     else
-        TexUnescapeText(body.c_str(), text, MAX_PLAIN_TEXT);
+        TexUnescapeText(body.c_str(), KeywordCatalogOf(GetAppServices()), text, MAX_PLAIN_TEXT);
     return text.GetLength();
 }
 

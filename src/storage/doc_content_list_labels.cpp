@@ -44,9 +44,9 @@ CCharString FormatListNumber(int number, int style) {
 }
 
 // The name of a lead-in keyword as it follows its backslash.
-CCharString KeywordName(unsigned id) {
+CCharString KeywordName(const CResourceCatalog* keywords, unsigned id) {
     char name[16] = {};
-    KeywordIdToText(id, name, sizeof name);
+    KeywordIdToText(keywords, id, name, sizeof name);
     return CCharString(name);
 }
 
@@ -56,7 +56,8 @@ enum class Earlier { COUNTS, COUNTS_AND_ENDS, PASSED, ENDS };
 // A record whose environment at the level is another than the list's, or none, ends the walk; an item of the list
 // at the level counts (and one whose label the user set restarts the count from it); anything else in the list, a
 // continuation paragraph or an item nested deeper, is passed over.
-Earlier ClassifyEarlierRecord(const CByteBuffer& record, int level, const CCharString& listName) {
+Earlier ClassifyEarlierRecord(const CByteBuffer& record, int level, const CCharString& listName,
+                              const CResourceCatalog* keywords) {
     const CParaRecord header(const_cast<CByteBuffer&>(record));
     CCharString environment;
     if (!header.GetAttribute("et", level + 1, environment) || environment != listName)
@@ -65,7 +66,7 @@ Earlier ClassifyEarlierRecord(const CByteBuffer& record, int level, const CCharS
     const char* body = reinterpret_cast<const char*>(record.GetData()) + start;
     const int length = static_cast<int>(record.GetLength()) - start;
     const auto nameAt = [&](int offset, unsigned id) {
-        const CCharString name = KeywordName(id);
+        const CCharString name = KeywordName(keywords, id);
         return offset > 0 && offset + name.GetLength() <= length && body[offset - 1] == '\\' &&
                std::memcmp(body + offset, name.GetString(), name.GetLength()) == 0;
     };
@@ -118,11 +119,12 @@ bool CDocContent::GetListLabelText(CCharString& text, int level, CParagraph& par
     int number = 1;
     CRecordRef reference;
     if (m_cache.FindReference(&paragraph, reference)) {
+        const CResourceCatalog* keywords = KeywordCatalogOf(GetAppServices());
         CByteBuffer record;
         for (bool ended = false; !ended && reference.MovePrevious();) {
             if (ReadCurrentText(reference, record) == 0)
                 break;
-            switch (ClassifyEarlierRecord(record, level, name)) {
+            switch (ClassifyEarlierRecord(record, level, name, keywords)) {
             case Earlier::COUNTS:
                 ++number;
                 break;

@@ -1,7 +1,6 @@
 #include "edit_range_edit_fixture.h"
 
 #include "editing/key_translator.h"
-#include "support/fake_app.h"
 #include "support/fake_document.h"
 #include "support/recording_document_host.h"
 
@@ -57,7 +56,6 @@ protected:
     }
 
     std::unique_ptr<CEditRange> m_range;
-    CFakeApp m_app;
     CRangeDocument m_document;
     std::unique_ptr<CKeyTranslator> m_translator;
     CRecordingDocumentHost m_host;

@@ -121,6 +121,7 @@ protected:
         m_host.m_settings = &Settings();
         m_host.m_messages = &m_messages;
         m_host.m_app = &m_app;
+        m_app.m_keywordCatalog = &m_catalog.Get();
         m_document.m_host = Target();
         m_app.m_activeDocument = &m_document;
         m_app.m_inputState = &m_input;

@@ -132,7 +132,7 @@ TEST_F(ActionTest, KeywordTextsWithoutAMeaningHereSendNothing) {
 
 TEST_F(ActionTest, ANewLineKeywordInsertsASpaceOfType39WithItsDescriptor) {
     CCharString name;
-    ASSERT_GT(KeywordIdToString(63112, name), 0);
+    ASSERT_GT(KeywordIdToString(&m_catalog.Get(), 63112, name), 0);
     ASSERT_TRUE(InsertKeywordText(name, Target()));
     ASSERT_EQ(m_document.m_received.size(), 1u);
     const CCommandMessage& message = m_document.m_received[0].message;

@@ -48,6 +48,7 @@ protected:
         m_content->SetRecordStore(std::move(store));
         m_host.m_messages = &m_messages;
         m_host.m_app = &m_app;
+        m_app.m_keywordCatalog = &m_catalog.Get();
         m_content->SetDocumentHost(&m_host);
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CTexParagraphImpl>(id, owner);

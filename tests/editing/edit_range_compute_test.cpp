@@ -8,7 +8,6 @@
 #include "editing/range_compute.h"
 #include "foundation/cas_operations.h"
 #include "foundation/string_ids.h"
-#include "support/fake_app.h"
 #include "support/fake_document.h"
 #include "support/recording_document_host.h"
 #include "support/scripted_cas_session.h"
@@ -82,7 +81,6 @@ protected:
         return sent;
     }
 
-    CFakeApp m_app;
     CFakeDocument m_document;
     CScriptedCasSession m_session;
     std::vector<std::string> m_notes;

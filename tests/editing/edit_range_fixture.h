@@ -13,6 +13,7 @@
 #include "storage/record_file_library.h"
 #include "storage/style_table.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
 #include "support/message_fixture.h"
 #include "support/recording_document_host.h"
 #include "support/temp_folder.h"
@@ -39,6 +40,8 @@ protected:
         m_content = std::make_unique<CDocContent>(&m_scratch, nullptr);
         m_content->SetRecordStore(std::move(store));
         m_documentHost.m_messages = &Messages();
+        m_app.m_keywordCatalog = &m_catalog.Get();
+        m_documentHost.m_app = &m_app;
         m_content->SetDocumentHost(&m_documentHost);
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CTexParagraphImpl>(id, owner);
@@ -159,6 +162,7 @@ protected:
         void TestBody() override {}
     } m_folder;
     CBuiltKeywordCatalog m_catalog;
+    CFakeApp m_app;
     CRecordStore m_scratch;
     CDocStyleTable m_styles{nullptr, nullptr};
     CRecordingDocumentHost m_documentHost;

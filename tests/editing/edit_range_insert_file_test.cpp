@@ -3,7 +3,6 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "storage/para_record.h"
-#include "support/fake_app.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +18,6 @@ class EditRangeInsertFileTest : public EditRangeFixture {
 protected:
     void SetUp() override {
         EditRangeFixture::SetUp();
-        m_documentHost.m_app = &m_app;
         m_app.m_folders[10004] = std::filesystem::path(TESVIK_SCRIPTED_FILTER).parent_path().string();
     }
     static std::string Record(const std::string& body) {
@@ -45,8 +43,6 @@ protected:
         }
         return bodies;
     }
-
-    CFakeApp m_app;
 };
 
 TEST_F(EditRangeInsertFileTest, AFileInsertedMidParagraphComesBetweenItsHeadAndTail) {

@@ -298,7 +298,7 @@ TEST_F(ParagraphRangeEditTest, LeadinDialogValuesGoToTheLeadinOfTheItem) {
     message.SetUnsigned(1, 1);
     const uint16_t ids[] = {KEYWORD_QLS};
     message.SetBytes(2, ids, sizeof(ids));
-    CTextScanner scanner("b", 1, &m_styles);
+    CTextScanner scanner("b", 1, &m_styles, &m_catalog.Get());
     CObjectList* lists[CLeadin::MAX_LEVELS] = {new CObjectList(LEADIN_TEXT, MODE_TEXT)};
     lists[0]->ReadLatex(&m_paragraph, MODE_TEXT, scanner);
     message.SetPointer(3, lists);

@@ -15,7 +15,7 @@ protected:
 
 TEST_F(CharInsertMessage, AnOrdinaryLetterTravelsAsACharacterPair) {
     CCommandMessage message;
-    EXPECT_TRUE(BuildCharInsertMessage(message, 'a', 0x1234));
+    EXPECT_TRUE(BuildCharInsertMessage(message, &m_catalog.Get(), 'a', 0x1234));
     EXPECT_EQ(message.GetCode(), CMD_INSERT_OBJECT);
     CValuePair pair;
     ASSERT_TRUE(message.GetPair(0, pair));
@@ -27,7 +27,7 @@ TEST_F(CharInsertMessage, AnOrdinaryLetterTravelsAsACharacterPair) {
 
 TEST_F(CharInsertMessage, AClassedCharacterBecomesASpecialCharacter) {
     CCommandMessage message;
-    BuildCharInsertMessage(message, '+', 0);
+    BuildCharInsertMessage(message, &m_catalog.Get(), '+', 0);
     CValuePair pair;
     ASSERT_TRUE(message.GetPair(0, pair));
     EXPECT_EQ(pair, CValuePair(8, 1));
@@ -42,7 +42,7 @@ TEST_F(CharInsertMessage, AClassedCharacterBecomesASpecialCharacter) {
     EXPECT_EQ(count, 1u);
     EXPECT_EQ(mathClass, 2u);
 
-    BuildCharInsertMessage(message, 0x4E00, 0); // ideographs by the fallback class 13
+    BuildCharInsertMessage(message, &m_catalog.Get(), 0x4E00, 0); // ideographs by the fallback class 13
     ASSERT_TRUE(message.GetUnsigned(3, mathClass));
     EXPECT_EQ(mathClass, 8u);
 }
@@ -54,7 +54,7 @@ TEST_F(CharInsertMessage, SpaceCharactersBecomeSpaces) {
     } cases[] = {{' ', 0}, {0x00A0, 2}, {0x2003, 3}, {0x2009, 5}, {0x200B, 9}, {0x200D, 35}, {0x3000, 3}};
     for (const auto& c : cases) {
         CCommandMessage message;
-        BuildCharInsertMessage(message, c.c, 0);
+        BuildCharInsertMessage(message, &m_catalog.Get(), c.c, 0);
         CValuePair pair;
         ASSERT_TRUE(message.GetPair(0, pair)) << std::hex << c.c;
         EXPECT_EQ(pair, CValuePair(10, 1)) << std::hex << c.c;

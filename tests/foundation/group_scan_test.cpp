@@ -91,7 +91,7 @@ TEST(GroupEnd, GroupAfterBlanksTakesOnlyItsOwnBlanks) {
 
     // A group never closed takes the rest of the text, with no content.
     const char open[] = "{ab";
-    CTextScanner scanner(open, LengthOf(open), nullptr);
+    CTextScanner scanner(open, LengthOf(open), nullptr, nullptr);
     CCharString content("old");
     EXPECT_TRUE(TakeScannerGroup(scanner, Blanks::NONE, content));
     EXPECT_EQ(content, "");

@@ -12,12 +12,6 @@ namespace {
 constexpr unsigned FIRST_KEYWORD = KEYWORD_FRAC;
 constexpr unsigned LAST_KEYWORD = KEYWORD_INPUT;
 
-std::string NameOf(unsigned id) {
-    CCharString name;
-    KeywordIdToString(id, name);
-    return name.GetString();
-}
-
 bool IsLetters(const std::string& name) {
     for (char c : name) {
         if (!std::isalpha(static_cast<unsigned char>(c)))
@@ -32,6 +26,13 @@ bool IsReserved(const std::string& name) {
 
 class KeywordCatalog : public ::testing::Test {
 protected:
+    const CResourceCatalog* Keywords() const { return &m_catalog.Get(); }
+    std::string NameOf(unsigned id) const {
+        CCharString name;
+        KeywordIdToString(Keywords(), id, name);
+        return name.GetString();
+    }
+
     CBuiltKeywordCatalog m_catalog;
 };
 
@@ -145,30 +146,30 @@ TEST_F(KeywordCatalog, PlotBlockWordsMatchTheBlockThatFramesWrite) {
     const size_t k2 = block.find(NameOf(KEYWORD_LUMETRA), k1);
     ASSERT_EQ(k2, k1 + NameOf(KEYWORD_LANGUAGE).size() + 1);
     EXPECT_NE(block.find(NameOf(KEYWORD_TYPE), k2), std::string::npos);
-    EXPECT_EQ(KeywordLookup("MAPLEPLOT", 9), 63257u);
+    EXPECT_EQ(KeywordLookup(Keywords(), "MAPLEPLOT", 9), 63257u);
 }
 
 TEST_F(KeywordCatalog, KeywordTextToIdGivesIdAndClass) {
     int charClass = -1;
-    EXPECT_EQ(KeywordTextToId("leq", 3, charClass), 8804u);
+    EXPECT_EQ(KeywordTextToId(Keywords(), "leq", 3, charClass), 8804u);
     EXPECT_EQ(charClass, CHAR_CLASS_RELATION);
     // An id from 8192 to 12287 whose class is 0 counts as ideographic.
-    EXPECT_EQ(KeywordTextToId("infty", 5, charClass), 8734u);
+    EXPECT_EQ(KeywordTextToId(Keywords(), "infty", 5, charClass), 8734u);
     EXPECT_EQ(charClass, CHAR_CLASS_IDEOGRAPHIC);
-    EXPECT_EQ(KeywordTextToId("alpha", 5, charClass), 945u);
+    EXPECT_EQ(KeywordTextToId(Keywords(), "alpha", 5, charClass), 945u);
     EXPECT_EQ(charClass, CHAR_CLASS_WORD);
     charClass = 99;
-    EXPECT_EQ(KeywordTextToId("nosuchcommand", 13, charClass), 0u);
+    EXPECT_EQ(KeywordTextToId(Keywords(), "nosuchcommand", 13, charClass), 0u);
     EXPECT_EQ(charClass, 99);
-    EXPECT_EQ(KeywordLookup("frac", 4), 63000u);
-    EXPECT_EQ(KeywordLookup("fra", 3), 0u);
+    EXPECT_EQ(KeywordLookup(Keywords(), "frac", 4), 63000u);
+    EXPECT_EQ(KeywordLookup(Keywords(), "fra", 3), 0u);
 }
 
 TEST_F(KeywordCatalog, KeywordIdToTextCutsToTheBuffer) {
     char buffer[5];
-    EXPECT_EQ(KeywordIdToText(KEYWORD_TEXTSYMBOL, buffer, sizeof buffer), 4);
+    EXPECT_EQ(KeywordIdToText(Keywords(), KEYWORD_TEXTSYMBOL, buffer, sizeof buffer), 4);
     EXPECT_STREQ(buffer, "TEXT");
-    EXPECT_EQ(KeywordIdToText(65000, buffer, sizeof buffer), 0);
+    EXPECT_EQ(KeywordIdToText(Keywords(), 65000, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
 }
 
@@ -186,12 +187,12 @@ TEST_F(KeywordCatalog, CharClassesFromTheCatalogueAndTheFallbackRanges) {
     for (const auto& c : cases) {
         int mathClass = -1;
         int charClass = -1;
-        GetCharClass(c.c, mathClass, charClass);
+        GetCharClass(Keywords(), c.c, mathClass, charClass);
         EXPECT_EQ(charClass, c.charClass) << std::hex << c.c;
         EXPECT_EQ(mathClass, c.mathClass) << std::hex << c.c;
     }
-    EXPECT_TRUE(IsCharOfClass10(0x0308));
-    EXPECT_FALSE(IsCharOfClass10('e'));
+    EXPECT_TRUE(IsCharOfClass10(Keywords(), 0x0308));
+    EXPECT_FALSE(IsCharOfClass10(Keywords(), 'e'));
 }
 
 TEST_F(KeywordCatalog, RememberedCharClassesAgreeWithTheRecordsForEveryCode) {
@@ -206,32 +207,31 @@ TEST_F(KeywordCatalog, RememberedCharClassesAgreeWithTheRecordsForEveryCode) {
 }
 
 TEST(KeywordCatalogNotLoaded, LookupsFindNothingAndClassesComeFromTheRanges) {
-    ASSERT_EQ(g_KeywordCatalog, nullptr);
     CCharString name("old");
-    EXPECT_EQ(KeywordIdToString(KEYWORD_FRAC, name), 0);
+    EXPECT_EQ(KeywordIdToString(nullptr, KEYWORD_FRAC, name), 0);
     EXPECT_TRUE(name.IsEmpty());
     char buffer[8] = "x";
-    EXPECT_EQ(KeywordIdToText(KEYWORD_FRAC, buffer, sizeof buffer), 0);
+    EXPECT_EQ(KeywordIdToText(nullptr, KEYWORD_FRAC, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
     int charClass = 7;
-    EXPECT_EQ(KeywordTextToId("frac", 4, charClass), 0u);
-    EXPECT_EQ(KeywordLookup("frac", 4), 0u);
+    EXPECT_EQ(KeywordTextToId(nullptr, "frac", 4, charClass), 0u);
+    EXPECT_EQ(KeywordLookup(nullptr, "frac", 4), 0u);
 
     const unsigned ideographic[] = {0x2000, 0x2FFF, 0x3000, 0x33FF, 0x4E00, 0x9FFF, 0xAC00, 0xD7A3,
                                     0xD800, 0xDFFF, 0xF900, 0xFAFF, 0xFE30, 0xFE6F, 0xFF00, 0xFFEF};
     for (unsigned c : ideographic) {
         int mathClass = 0;
-        GetCharClass(c, mathClass, charClass);
+        GetCharClass(nullptr, c, mathClass, charClass);
         EXPECT_EQ(charClass, 13) << std::hex << c;
         EXPECT_EQ(mathClass, 8);
     }
     for (unsigned c : {0x1FFFu, 0x3400u, 0xD7A4u, 0xFE2Fu, 0xFE70u, 0xFFF0u, unsigned('+'), 0x0301u}) {
         int mathClass = 5;
-        GetCharClass(c, mathClass, charClass);
+        GetCharClass(nullptr, c, mathClass, charClass);
         EXPECT_EQ(charClass, 0) << std::hex << c;
         EXPECT_EQ(mathClass, 0);
     }
-    EXPECT_FALSE(IsCharOfClass10(0x0301));
+    EXPECT_FALSE(IsCharOfClass10(nullptr, 0x0301));
 }
 
 TEST(MathClassOfCharClass, MapsTheMathClassesAndIdeographs) {

@@ -6,27 +6,19 @@
 
 namespace {
 
-class LineBreakChars : public BuiltResourceModule {
-protected:
-    void TearDown() override {
-        g_NoLineStartChars.clear();
-        g_NoLineEndChars.clear();
-        BuiltResourceModule::TearDown();
-    }
-};
+using LineBreakChars = BuiltResourceModule;
 
 TEST_F(LineBreakChars, TheBuiltListsHoldTheEastAsianPunctuation) {
-    LoadLineBreakCharLists(m_module);
-    ASSERT_FALSE(g_NoLineStartChars.empty());
-    ASSERT_FALSE(g_NoLineEndChars.empty());
+    const CLineBreakChars chars(m_module);
+    ASSERT_FALSE(chars.IsEmpty());
     for (char16_t c : {char16_t(0x3001), char16_t(0x3002), char16_t(0x3009), char16_t(0xFF09), char16_t(0x30FC)})
-        EXPECT_TRUE(IsNoLineStartChar(c)) << std::hex << int(c);
+        EXPECT_TRUE(chars.IsNoLineStartChar(c)) << std::hex << int(c);
     for (char16_t c : {char16_t(0x3008), char16_t(0xFF08), char16_t(0x300C)})
-        EXPECT_TRUE(IsNoLineEndChar(c)) << std::hex << int(c);
-    EXPECT_FALSE(IsNoLineStartChar(0x3008));
-    EXPECT_FALSE(IsNoLineEndChar(0x3001));
-    EXPECT_FALSE(IsNoLineStartChar(0x4E00));
-    EXPECT_FALSE(IsNoLineStartChar(0xFFFF)); // the end mark is no entry
+        EXPECT_TRUE(chars.IsNoLineEndChar(c)) << std::hex << int(c);
+    EXPECT_FALSE(chars.IsNoLineStartChar(0x3008));
+    EXPECT_FALSE(chars.IsNoLineEndChar(0x3001));
+    EXPECT_FALSE(chars.IsNoLineStartChar(0x4E00));
+    EXPECT_FALSE(chars.IsNoLineStartChar(0xFFFF)); // the end mark is no entry
 }
 
 TEST_F(LineBreakChars, ListsAreWalkedUpToTheEndMark) {
@@ -37,21 +29,21 @@ TEST_F(LineBreakChars, ListsAreWalkedUpToTheEndMark) {
     CByteBuffer unterminated;
     unterminated.Append("\x08\x30\x0C", 3); // 3008 and half a code
     module.SetData(CResourceModule::TYPE_RCDATA, RCDATA_NO_LINE_END_CHARS, unterminated);
-    LoadLineBreakCharLists(module);
-    EXPECT_TRUE(IsNoLineStartChar(0x3001));
-    EXPECT_FALSE(IsNoLineStartChar(0x3003));
-    EXPECT_TRUE(IsNoLineStartChar(0x3005));
-    EXPECT_FALSE(IsNoLineStartChar(0x3009));
-    EXPECT_TRUE(IsNoLineEndChar(0x3008));
-    EXPECT_FALSE(IsNoLineEndChar(0x300C));
+    const CLineBreakChars chars(module);
+    EXPECT_TRUE(chars.IsNoLineStartChar(0x3001));
+    EXPECT_FALSE(chars.IsNoLineStartChar(0x3003));
+    EXPECT_TRUE(chars.IsNoLineStartChar(0x3005));
+    EXPECT_FALSE(chars.IsNoLineStartChar(0x3009));
+    EXPECT_TRUE(chars.IsNoLineEndChar(0x3008));
+    EXPECT_FALSE(chars.IsNoLineEndChar(0x300C));
 }
 
 TEST_F(LineBreakChars, MissingListsAreAbsent) {
     CResourceModule module;
-    LoadLineBreakCharLists(module);
-    EXPECT_TRUE(g_NoLineStartChars.empty());
-    EXPECT_FALSE(IsNoLineStartChar(0x3001));
-    EXPECT_FALSE(IsNoLineEndChar(0x3008));
+    const CLineBreakChars chars(module);
+    EXPECT_TRUE(chars.IsEmpty());
+    EXPECT_FALSE(chars.IsNoLineStartChar(0x3001));
+    EXPECT_FALSE(chars.IsNoLineEndChar(0x3008));
 }
 
 } // namespace

@@ -357,7 +357,9 @@ TEST_F(TexCharOutput, NamedDelimitersReadBackAsTheirGlyphs) {
         if (text.size() < 3 || text[0] != '\\' || text[1] == '{' || text[1] == '}' || text[1] == '|')
             continue;
         const std::string name = text.substr(1, text.size() - 2);
-        EXPECT_EQ(DelimiterGlyphOfChar(KeywordLookup(name.data(), static_cast<int>(name.size()))), glyph) << name;
+        EXPECT_EQ(DelimiterGlyphOfChar(KeywordLookup(g_KeywordCatalog, name.data(), static_cast<int>(name.size()))),
+                  glyph)
+            << name;
     }
 }
 

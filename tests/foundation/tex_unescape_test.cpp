@@ -6,14 +6,18 @@
 
 namespace {
 
-std::string Unescape(const char* markup, int maximum = 200) {
+std::string UnescapeWith(const CResourceCatalog* keywords, const char* markup, int maximum = 200) {
     CCharString out("stale");
-    TexUnescapeText(markup, out, maximum);
+    TexUnescapeText(markup, keywords, out, maximum);
     return out.GetString();
 }
 
 class TexUnescape : public ::testing::Test {
 protected:
+    std::string Unescape(const char* markup, int maximum = 200) const {
+        return UnescapeWith(&m_catalog.Get(), markup, maximum);
+    }
+
     CBuiltKeywordCatalog m_catalog;
 };
 
@@ -56,8 +60,8 @@ TEST_F(TexUnescape, StopsAtTheMaximum) {
 }
 
 TEST(TexUnescapeWithoutCatalogue, EveryControlWordIsDropped) {
-    EXPECT_EQ(Unescape("a\\TEXTsymbol{<}b\\{"), "ab{");
-    EXPECT_EQ(Unescape(nullptr), "");
+    EXPECT_EQ(UnescapeWith(nullptr, "a\\TEXTsymbol{<}b\\{"), "ab{");
+    EXPECT_EQ(UnescapeWith(nullptr, nullptr), "");
 }
 
 } // namespace

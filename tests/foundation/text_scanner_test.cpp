@@ -81,8 +81,9 @@ void Configure(CTextScanner& scanner, const Setup& setup) {
 }
 
 // Every token up to the end, each taken as it is read.
-std::vector<std::string> Scan(const std::string& markup, const Setup& setup = TEXT) {
-    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+std::vector<std::string> ScanWith(const CResourceCatalog* keywords, const std::string& markup,
+                                  const Setup& setup = TEXT) {
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, keywords);
     Configure(scanner, setup);
     std::vector<std::string> tokens;
     while (scanner.NextToken() != TOKEN_END && tokens.size() < 1000) {
@@ -102,6 +103,9 @@ struct ScanCase {
 
 class TextScanner : public ::testing::Test {
 protected:
+    std::vector<std::string> Scan(const std::string& markup, const ::Setup& setup = TEXT) const {
+        return ScanWith(&m_catalog.Get(), markup, setup);
+    }
     void Expect(const std::vector<ScanCase>& cases) {
         for (const auto& c : cases)
             EXPECT_EQ(Scan(c.markup, c.setup), c.tokens) << "markup: " << c.markup;
@@ -144,7 +148,7 @@ TEST_F(TextScanner, GroupsAndMathShifts) {
 
 TEST_F(TextScanner, ShiftsChangeTheMathState) {
     const std::string markup = "$$ $";
-    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
     const struct {
         int kind;
         int state;
@@ -267,7 +271,7 @@ TEST_F(TextScanner, FormFieldIsAnInputFieldWhenItHoldsOne) {
         {"\\FORMFIELD{<SELECT>}", TEXT, {"unknown:\\FORMFIELD", "{", "char:003C/3", "word:SELECT", "char:003E/3", "}"}},
     });
     const std::string markup = "\\FORMFIELD{<INPUT>}";
-    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
     ASSERT_EQ(scanner.NextToken(), TOKEN_KEYWORD);
     EXPECT_EQ(scanner.GetPosition(), 10u);
 }
@@ -301,7 +305,7 @@ TEST_F(TextScanner, AnAccentWithoutOneCharacterIsAnAccentOverAGroup) {
                  {"\\'{\x03}", 2}};
     for (const auto& c : cases) {
         const std::string markup = c.markup;
-        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
         ASSERT_EQ(scanner.NextToken(), TOKEN_KEYWORD) << c.markup;
         EXPECT_EQ(scanner.Token().m_commandId, KEYWORD_NEG) << c.markup;
         EXPECT_EQ(scanner.GetPosition(), c.position) << c.markup;
@@ -353,7 +357,7 @@ TEST_F(TextScanner, CodePageCharacters) {
 
 TEST_F(TextScanner, LineFlagEndsEachLine) {
     const std::string markup = std::string("ab \r\n") + '\0' + "cd\r\nef";
-    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
     scanner.Token().m_lineFlag = 1;
     const char* expected[] = {"word:ab", "space:0", "end", "word:cd", "end", "word:ef", "end"};
     for (const char* token : expected) {
@@ -365,7 +369,7 @@ TEST_F(TextScanner, LineFlagEndsEachLine) {
 
 TEST_F(TextScanner, AnUntakenTokenIsAnsweredAgain) {
     const std::string markup = "ab cd";
-    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
     EXPECT_EQ(scanner.NextToken(), TOKEN_WORD);
     EXPECT_EQ(scanner.NextToken(), TOKEN_WORD);
     EXPECT_EQ(scanner.GetPosition(), 2u);
@@ -375,7 +379,7 @@ TEST_F(TextScanner, AnUntakenTokenIsAnsweredAgain) {
 
 TEST_F(TextScanner, TheEndIsScannedAnew) {
     const std::string markup = "ab";
-    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
     scanner.SetPosition(10);
     EXPECT_EQ(scanner.GetPosition(), 2u);
     EXPECT_EQ(scanner.NextToken(), TOKEN_END);
@@ -387,7 +391,7 @@ TEST_F(TextScanner, TheEndIsScannedAnew) {
 
 TEST_F(TextScanner, CopiesHaveTheirOwnToken) {
     const std::string markup = "ab cd";
-    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
     scanner.NextToken();
     CTextScanner copy(scanner);
     EXPECT_NE(&copy.Token(), &scanner.Token());
@@ -406,7 +410,7 @@ TEST_F(TextScanner, EveryPrefixEnds) {
                                "a>}\\'{\\\"e}\\foo*%c\r\n$$x^{2}$$\\char65 --- `` ?` \\\\";
     for (size_t n = 0; n <= markup.size(); ++n) {
         const std::string prefix = markup.substr(0, n);
-        CTextScanner scanner(prefix.data(), static_cast<uint32_t>(prefix.size()), nullptr);
+        CTextScanner scanner(prefix.data(), static_cast<uint32_t>(prefix.size()), nullptr, &m_catalog.Get());
         int tokens = 0;
         while (scanner.NextToken() != TOKEN_END && tokens < 1000) {
             EXPECT_LE(scanner.GetPosition(), prefix.size());
@@ -418,7 +422,8 @@ TEST_F(TextScanner, EveryPrefixEnds) {
 }
 
 TEST(TextScannerWithoutCatalogue, UnknownNamesAndFixedReadings) {
-    EXPECT_EQ(Scan("\\alpha \\'e \\L"), (Tokens{"unknown:\\alpha", "char:00E9/0", "space:0", "char:0141/0"}));
+    EXPECT_EQ(ScanWith(nullptr, "\\alpha \\'e \\L"),
+              (Tokens{"unknown:\\alpha", "char:00E9/0", "space:0", "char:0141/0"}));
 }
 
 TEST(SymbolCodeToChar, GuillemetsAndInvertedMarks) {

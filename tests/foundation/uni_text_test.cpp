@@ -36,7 +36,7 @@ protected:
             std::snprintf(code, sizeof code, "\\U{%x}", static_cast<unsigned>(unit));
             markup += code;
         }
-        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
         CUniText text(m_inputFlag);
         EXPECT_TRUE(text.FromScanner(scanner, true));
         return text;
@@ -120,7 +120,7 @@ TEST_F(UniText, CanonicalFormFollowsTheInputFlag) {
 
 TEST_F(UniText, FromScannerTakesLettersAndLeavesTheRest) {
     const std::string markup = "ab\\'e+c";
-    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
     CUniText text;
     EXPECT_TRUE(text.FromScanner(scanner, false));
     EXPECT_EQ(Units(text), u"ab\u00e9");
@@ -134,7 +134,7 @@ TEST_F(UniText, FromScannerTakesLettersAndLeavesTheRest) {
 
 TEST_F(UniText, FromScannerWithSingleItemsTakesOneCharacter) {
     const std::string markup = "abc";
-    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
     scanner.SetMultiItem(false);
     CUniText text;
     EXPECT_TRUE(text.FromScanner(scanner, false));

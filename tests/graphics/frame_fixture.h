@@ -24,7 +24,7 @@ protected:
     // Read for the owning paragraph (the fixture's own, of no document, when none is given).
     std::unique_ptr<CObjectList> Read(const std::string& body, uint16_t style = MODE_TEXT,
                                       CTexParagraph* owner = nullptr) {
-        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
         auto paragraph = std::make_unique<CObjectList>(PARA, style);
         paragraph->ReadLatex(owner ? owner : &m_paragraph, style, scanner);
         return paragraph;

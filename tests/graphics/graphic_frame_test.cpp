@@ -285,7 +285,7 @@ TEST_F(FrameInDocumentTest, ACopyIntoADocumentFollowsItsDefaultDisplayMode) {
     // "c": pictures shown as pictures (mode 2).
     ASSERT_TRUE(Settings().SetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS, CCharString("c"), SETTINGS_LEVEL_USER));
     const std::string body = "\\FRAME{ftbpF}{2in}{1in}{0pt}{}{}{}" + kPicture;
-    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
     CTestTexParagraph loose;
     CObjectList read(PARA, MODE_TEXT);
     read.ReadLatex(&loose, MODE_TEXT, scanner);

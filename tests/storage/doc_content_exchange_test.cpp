@@ -2,6 +2,7 @@
 
 #include "storage/para_record.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ class DocContentExchange : public DocContentTest {
 protected:
     void SetUp() override {
         DocContentTest::SetUp();
+        m_app.m_keywordCatalog = &m_catalog.Get();
+        m_host.m_app = &m_app;
         ASSERT_TRUE(m_content->AttachEditor(Editor(0), &m_styles, 0));
         m_table = m_content->GetEditorTable(Editor(0));
         ASSERT_TRUE(m_table->Clear());
@@ -26,6 +29,7 @@ protected:
     }
 
     CBuiltKeywordCatalog m_catalog;
+    CFakeApp m_app;
     CRecordTable* m_table = nullptr;
 };
 

@@ -46,6 +46,7 @@ public:
     void EndWaitCursor() override { --m_waitCursor; }
     int SetModalPhase(bool raise) override { return raise ? ++m_modalPhase : --m_modalPhase; }
     bool PollUserStop() override { return m_stopRequested; }
+    const CResourceCatalog* GetKeywordCatalog() override { return m_keywordCatalog; }
     CInputState* GetCurrentInputState() override { return m_inputState; }
     void PublishInputState(const CInputState* state, bool compareNames) override;
 
@@ -57,6 +58,7 @@ public:
     std::vector<std::pair<std::string, int>> m_documentOps;
     std::map<std::string, std::string> m_masters;
     std::vector<CatalogEntry> m_catalog;
+    const CResourceCatalog* m_keywordCatalog = nullptr;
     bool m_dbcsInput = false;
     std::pair<int, int> m_charsets{1, 1};
     int m_ansiCodePage = 1252;

@@ -54,9 +54,9 @@ size_t GroupEnd(const std::string& body, size_t position) {
 }
 
 // Whether the command name is the tagged run's, whose first group is the tag's name: markup, like a command's.
-bool IsTaggedRunKeyword(const char* name, size_t length) {
+bool IsTaggedRunKeyword(const CResourceCatalog* keywords, const char* name, size_t length) {
     int charClass = 0;
-    return KeywordTextToId(name, static_cast<int>(length), charClass) == KEYWORD_QTR;
+    return KeywordTextToId(keywords, name, static_cast<int>(length), charClass) == KEYWORD_QTR;
 }
 
 // Where the arguments of a space that reads them end: a star, then its groups right after it (three for a rule; a
@@ -78,7 +78,8 @@ size_t SpaceArgumentsEnd(const std::string& body, size_t position, int groups, b
 // A space's arguments are lengths, glue and priorities, which the space holds in range and writes in one form (a
 // zero length not at all): their numbers (exponents too) and the words of a length are not text, and neither are
 // command names, tag names and comments. Every other letter is.
-void CountSpaceArgumentLetters(const std::string& body, size_t from, size_t to, Counts& counts) {
+void CountSpaceArgumentLetters(const CResourceCatalog* keywords, const std::string& body, size_t from, size_t to,
+                               Counts& counts) {
     static const char* const lengthWords[] = {"pt", "pc", "in", "bp",  "cm",   "mm",    "dd",   "cc",   "sp",
                                               "em", "ex", "mu", "fil", "fill", "filll", "true", "plus", "minus"};
     for (size_t i = from; i < to;) {
@@ -88,7 +89,7 @@ void CountSpaceArgumentLetters(const std::string& body, size_t from, size_t to, 
                 ++i;
             // A control symbol's name is one byte.
             i += i == name ? 1 : 0;
-            if (IsTaggedRunKeyword(body.data() + name, i - name)) {
+            if (IsTaggedRunKeyword(keywords, body.data() + name, i - name)) {
                 while (i < to && body[i] == ' ')
                     ++i;
                 i = std::min(GroupEnd(body, i), to);
@@ -137,9 +138,9 @@ int SpaceArgumentGroups(const CTextToken& token) {
 
 // With `written` (the markup a writer produced), an accented letter counts as its base letter and a space's arguments
 // as text: a letter held in any form that reads back as it is kept.
-Counts TextLettersAndDigits(const std::string& body, bool math, bool written) {
+Counts TextLettersAndDigits(const CResourceCatalog* keywords, const std::string& body, bool math, bool written) {
     Counts counts{};
-    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr);
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr, keywords);
     for (;;) {
         if (math)
             scanner.SetMathState(CTextScanner::MATH_INLINE);
@@ -162,7 +163,7 @@ Counts TextLettersAndDigits(const std::string& body, bool math, bool written) {
                 ++counts[c];
         } else if (const int groups = written ? 0 : SpaceArgumentGroups(token)) {
             const size_t end = SpaceArgumentsEnd(body, scanner.GetPosition(), groups, kind == TOKEN_LINE_BREAK);
-            CountSpaceArgumentLetters(body, scanner.GetPosition(), end, counts);
+            CountSpaceArgumentLetters(keywords, body, scanner.GetPosition(), end, counts);
             scanner.SetPosition(static_cast<uint32_t>(end));
         } else if (kind == TOKEN_KEYWORD && token.m_commandId == KEYWORD_QTR) {
             // A tag's name is markup, like a command's.
@@ -179,11 +180,12 @@ Counts TextLettersAndDigits(const std::string& body, bool math, bool written) {
 
 } // namespace
 
-std::string MissingTextLettersAndDigits(const std::string& body, const std::string& markup, bool math) {
-    const Counts text = TextLettersAndDigits(body, math, false);
+std::string MissingTextLettersAndDigits(const CResourceCatalog* keywords, const std::string& body,
+                                        const std::string& markup, bool math) {
+    const Counts text = TextLettersAndDigits(keywords, body, math, false);
     // A letter is kept in the markup as itself or in a form that reads back as it (a character code, under an accent
     // the reader composed with it), whether or not the reader takes that markup as text.
-    Counts written = TextLettersAndDigits(markup, math, true);
+    Counts written = TextLettersAndDigits(keywords, markup, math, true);
     Counts bytes{};
     for (char c : markup) {
         if (IsLetterOrDigit(static_cast<unsigned char>(c)))
@@ -198,6 +200,7 @@ std::string MissingTextLettersAndDigits(const std::string& body, const std::stri
     return missing;
 }
 
-bool KeepsTextLettersAndDigits(const std::string& body, const std::string& markup, bool math) {
-    return MissingTextLettersAndDigits(body, markup, math).empty();
+bool KeepsTextLettersAndDigits(const CResourceCatalog* keywords, const std::string& body, const std::string& markup,
+                               bool math) {
+    return MissingTextLettersAndDigits(keywords, body, markup, math).empty();
 }

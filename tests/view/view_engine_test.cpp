@@ -134,7 +134,7 @@ TEST_F(ViewTextEngineTest, ATypedLetterIsDrawnAtTheCaretBeforeAnyPaint) {
 
     view->Watch();
     CCommandMessage typed(0, m_document.GetDocumentHost());
-    BuildCharInsertMessage(typed, 'W', 0);
+    BuildCharInsertMessage(typed, nullptr, 'W', 0);
     ASSERT_TRUE(view->ExecuteRequest(typed));
     const QImage drawn = view->m_atFirstPaint ? *view->m_atFirstPaint : view->GetBackingImage().copy();
     int left = INT_MAX;

@@ -139,7 +139,7 @@ protected:
     }
     CCommandMessage Typed(char c) {
         CCommandMessage message(0, m_document.GetDocumentHost());
-        BuildCharInsertMessage(message, static_cast<unsigned char>(c), 0);
+        BuildCharInsertMessage(message, nullptr, static_cast<unsigned char>(c), 0);
         return message;
     }
     // Mouse messages are answered by the test: a press asks for auto-scrolling when `autoScroll` is set, and a right

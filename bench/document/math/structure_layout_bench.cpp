@@ -55,7 +55,7 @@ void BM_LayOutNestedStructures(benchmark::State& state) {
     for (int i = 0; i < UNITS; ++i)
         body += UNIT;
     const uint16_t math = MakeMode(STYLE_TEXT, MODE_MATH);
-    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr);
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr, &catalogue.Get());
     CObjectList formula(MATH, math);
     formula.ReadLatex(nullptr, math, scanner);
 

@@ -23,7 +23,7 @@ constexpr int LINE_WIDTH = 40000; // 400pt
 const int g_view = 0;
 
 // Sentences of words with inline math, WORDS words in all (a formula counts as one).
-std::unique_ptr<CObjectList> MakeParagraph() {
+std::unique_ptr<CObjectList> MakeParagraph(const CResourceCatalog* keywords) {
     static const char* const pieces[] = {
         "The function $f(x)=x+1$ is convex on the whole line ",
         "and we write $a<b$ for the order when both are defined ",
@@ -37,7 +37,7 @@ std::unique_ptr<CObjectList> MakeParagraph() {
             words += c == ' ' ? 1 : 0;
         body += piece;
     }
-    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr);
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr, keywords);
     auto paragraph = std::make_unique<CObjectList>(PARA, MODE_TEXT);
     paragraph->ReadLatex(nullptr, MODE_TEXT, scanner);
     std::unique_ptr<CDocObject> fill = std::make_unique<CSpace>(SPACE_PARAGRAPH_FILL, MODE_TEXT, nullptr);
@@ -46,7 +46,7 @@ std::unique_ptr<CObjectList> MakeParagraph() {
 }
 
 struct CBench {
-    CBench() : paragraph(MakeParagraph()), state(device, styles, &g_view) { state.m_displayFlags = 1; }
+    CBench() : paragraph(MakeParagraph(&catalogue.Get())), state(device, styles, &g_view) { state.m_displayFlags = 1; }
 
     CBuiltKeywordCatalog catalogue;
     std::unique_ptr<CObjectList> paragraph;

@@ -29,8 +29,8 @@ std::string GenerateBody(size_t size) {
     return body;
 }
 
-std::unique_ptr<CObjectList> ReadBody(const std::string& body) {
-    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr);
+std::unique_ptr<CObjectList> ReadBody(const std::string& body, const CResourceCatalog* keywords) {
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr, keywords);
     auto paragraph = std::make_unique<CObjectList>(PARA, MODE_TEXT);
     paragraph->ReadLatex(nullptr, MODE_TEXT, scanner);
     return paragraph;
@@ -40,7 +40,7 @@ void BM_ReadBody(benchmark::State& state) {
     const CBuiltKeywordCatalog catalogue;
     const std::string body = GenerateBody(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        std::unique_ptr<CObjectList> paragraph = ReadBody(body);
+        std::unique_ptr<CObjectList> paragraph = ReadBody(body, &catalogue.Get());
         benchmark::DoNotOptimize(paragraph.get());
         // Freeing the tree is not part of reading.
         state.PauseTiming();
@@ -54,7 +54,7 @@ BENCHMARK(BM_ReadBody)->Arg(300 * 1024)->Unit(benchmark::kMillisecond);
 void BM_WriteBody(benchmark::State& state) {
     const CBuiltKeywordCatalog catalogue;
     const std::string body = GenerateBody(static_cast<size_t>(state.range(0)));
-    std::unique_ptr<CObjectList> paragraph = ReadBody(body);
+    std::unique_ptr<CObjectList> paragraph = ReadBody(body, &catalogue.Get());
     for (auto _ : state) {
         CByteBuffer output;
         CTexWriterState writer;

@@ -18,6 +18,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_scanner.h"
@@ -156,7 +157,7 @@ std::unique_ptr<CObjectList> CEngineComputation::TakeSelection(const CCommandMes
 std::unique_ptr<CObjectList> CEngineComputation::ReadText(const std::string& text) const {
     const uint16_t style = MakeMode(STYLE_TEXT, MODE_MATH);
     auto list = std::make_unique<CObjectList>(PASTELIST, style);
-    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), nullptr);
+    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), nullptr, g_KeywordCatalog);
     const uint16_t answer = list->ReadLatex(nullptr, style, scanner);
     // A reader that stops early would leave part of the text out.
     if ((answer != READ_OK && answer != READ_END_OF_TEXT) || scanner.GetPosition() < text.size())

@@ -47,7 +47,7 @@ void AppendDefaultName(const CCasSession* session, CByteBuffer& out, unsigned id
 
 void AppendCharacterName(CByteBuffer& out, unsigned code) {
     char name[CHARACTER_NAME_SIZE];
-    if (const int length = KeywordIdToText(code, name, sizeof name); length > 0)
+    if (const int length = KeywordIdToText(g_KeywordCatalog, code, name, sizeof name); length > 0)
         out.Append(name, length);
 }
 

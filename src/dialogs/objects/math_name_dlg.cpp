@@ -1,5 +1,6 @@
 #include "dialogs/objects/math_name_dlg.h"
 
+#include "app/tesvik_app.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"
 #include "dialogs/objects/object_controls.h"
@@ -104,7 +105,7 @@ CMathNameDlg::CMathNameDlg(FunctionDialogData& data, QWidget* parent)
             name = name.Left(blank) + name.Mid(blank + 1);
         const unsigned id = request->GetUnsignedOr(2);
         if (name == kLimitName)
-            KeywordIdToString(id, name);
+            KeywordIdToString(KeywordCatalogOf(g_App), id, name);
         limits = request->GetUnsignedOr(3);
         if (id == CMathNames::FUNCTION_NAME_ID || (ListRow(name) >= 0 && !m_names.IsOperator(name)))
             limits = defaultLimits;

@@ -1,5 +1,6 @@
 #include "dialogs/objects/math_names.h"
 
+#include "app/tesvik_app.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
@@ -46,7 +47,7 @@ void CMathNames::Load() {
     m_userNames.clear();
     for (unsigned id = kFirstBuiltIn; id <= kLastBuiltIn; ++id) {
         char text[CMathNames::NAME_BYTES + 1] = {};
-        if (KeywordIdToText(id, text, sizeof text) <= 0)
+        if (KeywordIdToText(KeywordCatalogOf(g_App), id, text, sizeof text) <= 0)
             continue;
         m_builtInIds.push_back(id);
         m_builtInNames.emplace_back(text);

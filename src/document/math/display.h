@@ -121,7 +121,7 @@ public:
     int GetContentMode() override { return 5; }
     bool IsDisplayedBlock() const override { return m_type < 14; }
     uint16_t GetChildStyle(uint16_t) override { return CHILD_STYLE; }
-    int GetPenaltyBefore() override { return m_type < 14 ? PENALTY_FORCE : 0; }
+    int GetPenaltyBefore(const CLineBreakChars*) override { return m_type < 14 ? PENALTY_FORCE : 0; }
     bool FitToMath(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) override { return false; }
     bool FitToText(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) override { return true; }
     int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,

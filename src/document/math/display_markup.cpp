@@ -150,7 +150,8 @@ uint16_t CDisplay::ReadLine(CParagraph* owner, uint16_t style, CTextScanner& sca
     CCharString text;
     if (!ReadBracedGroup(scanner, text))
         return READ_LIST_END;
-    CTextScanner line(text.GetString(), static_cast<uint32_t>(text.GetLength()), scanner.GetStyleTable());
+    CTextScanner line(text.GetString(), static_cast<uint32_t>(text.GetLength()), scanner.GetStyleTable(),
+                      scanner.GetKeywordCatalog());
     line.SetMathState(CTextScanner::MATH_DISPLAY);
     const bool oldForm = NextIsKeyword(line, KEYWORD_OBSOLETELINE);
     if (!oldForm && !NextIsKeyword(line, KEYWORD_CELL))

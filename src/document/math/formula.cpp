@@ -20,6 +20,7 @@
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/group_scan.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
@@ -54,8 +55,9 @@ CCasSession* SessionOf(const CParagraph* paragraph) {
 }
 
 // Reads markup into the (empty) list; false when the reader reports an error.
-bool ReadInto(CObjectList& list, CParagraph* owner, const char* markup, size_t length, CStyleTable* styles) {
-    CTextScanner scanner(markup, static_cast<uint32_t>(length), styles);
+bool ReadInto(CObjectList& list, CParagraph* owner, const char* markup, size_t length, CStyleTable* styles,
+              const CResourceCatalog* keywords) {
+    CTextScanner scanner(markup, static_cast<uint32_t>(length), styles, keywords);
     const uint16_t code = list.ReadLatex(owner, list.GetMode(), scanner);
     return code == READ_OK || code == READ_END_OF_TEXT;
 }
@@ -120,7 +122,8 @@ std::unique_ptr<CObjectList> CFormula::ComputeWithEngine(CCasSession* session, C
         return nullptr;
     const CByteBuffer& answer = command.GetText();
     std::unique_ptr<CObjectList> result = NewList();
-    if (!ReadInto(*result, owner, reinterpret_cast<const char*>(answer.GetData()), answer.GetLength(), nullptr) ||
+    if (!ReadInto(*result, owner, reinterpret_cast<const char*>(answer.GetData()), answer.GetLength(), nullptr,
+                  g_KeywordCatalog) ||
         result->IsEmpty())
         return nullptr;
     return result;
@@ -135,9 +138,9 @@ void CFormula::ShowWithoutEngine(CParagraph* owner) {
     else
         markup = PLACEHOLDER;
     m_result = NewList();
-    if (!ReadInto(*m_result, owner, markup.data(), markup.size(), nullptr)) {
+    if (!ReadInto(*m_result, owner, markup.data(), markup.size(), nullptr, g_KeywordCatalog)) {
         m_result = NewList();
-        ReadInto(*m_result, owner, PLACEHOLDER, sizeof PLACEHOLDER - 1, nullptr);
+        ReadInto(*m_result, owner, PLACEHOLDER, sizeof PLACEHOLDER - 1, nullptr, g_KeywordCatalog);
     }
 }
 
@@ -185,11 +188,13 @@ uint16_t CFormula::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner)
     CCharString group;
     if (TakeGroup(scanner, group)) {
         m_source = NewList();
-        ReadInto(*m_source, owner, group.GetString(), static_cast<size_t>(group.GetLength()), scanner.GetStyleTable());
+        ReadInto(*m_source, owner, group.GetString(), static_cast<size_t>(group.GetLength()), scanner.GetStyleTable(),
+                 scanner.GetKeywordCatalog());
     }
     if (TakeGroup(scanner, group)) {
         m_result = NewList();
-        ReadInto(*m_result, owner, group.GetString(), static_cast<size_t>(group.GetLength()), scanner.GetStyleTable());
+        ReadInto(*m_result, owner, group.GetString(), static_cast<size_t>(group.GetLength()), scanner.GetStyleTable(),
+                 scanner.GetKeywordCatalog());
     }
     if (TakeGroup(scanner, group)) {
         int value = 0;

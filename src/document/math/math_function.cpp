@@ -19,6 +19,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/group_scan.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/tex_char_output.h"
@@ -98,8 +99,9 @@ char16_t NameDecoration(unsigned id) {
 }
 
 // The units of a markup text read as a name: letters only, or with `mixed` characters of every class.
-void ScanName(CUniText& name, const char* markup, int length, CStyleTable* styles, bool mixed) {
-    CTextScanner scanner(markup, static_cast<uint32_t>(std::max(length, 0)), styles);
+void ScanName(CUniText& name, const char* markup, int length, CStyleTable* styles, const CResourceCatalog* keywords,
+              bool mixed) {
+    CTextScanner scanner(markup, static_cast<uint32_t>(std::max(length, 0)), styles, keywords);
     scanner.SetMathState(CTextScanner::MATH_INLINE);
     name.FromScanner(scanner, mixed);
 }
@@ -144,7 +146,7 @@ void CFunction::SetNameFrom(const char* markup, int length, CStyleTable* styles)
         m_name.FromCharString(ResString(resource));
         return;
     }
-    ScanName(m_name, markup, length, styles, m_keywordId == KEYWORD_UNIT || !IsGeneric());
+    ScanName(m_name, markup, length, styles, g_KeywordCatalog, m_keywordId == KEYWORD_UNIT || !IsGeneric());
 }
 
 bool CFunction::UsesLimits() const {
@@ -166,7 +168,7 @@ uint16_t CFunction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner
     if (IsGeneric()) {
         CCharString group;
         if (TakeScannerGroup(scanner, Blanks::NONE, group)) {
-            ScanName(m_name, group.GetString(), group.GetLength(), scanner.GetStyleTable(),
+            ScanName(m_name, group.GetString(), group.GetLength(), scanner.GetStyleTable(), scanner.GetKeywordCatalog(),
                      m_keywordId == KEYWORD_UNIT);
             scanner.Token().m_consumed = 1;
         } else {

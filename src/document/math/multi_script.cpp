@@ -92,7 +92,8 @@ uint16_t CMultiScript::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner
         return READ_LIST_END;
     SetMode(style);
     ResetRecords(0, 1, ALIGN_CENTER, VALIGN_CENTER);
-    CTextScanner cells(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());
+    CTextScanner cells(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable(),
+                       scanner.GetKeywordCatalog());
     const int rows = ReadCellSequence(owner, GetChildStyle(style), cells);
     if (rows < 1)
         return READ_LIST_END;

@@ -203,7 +203,8 @@ void CRowRuleTable::AddRules(int i, int a, int b, int columns, int count, bool f
     }
 }
 
-uint16_t CRowRuleTable::Read(const char* text, uint32_t length, int columns, bool& corrected) {
+uint16_t CRowRuleTable::Read(const char* text, uint32_t length, int columns, const CResourceCatalog* keywords,
+                             bool& corrected) {
     size_t entry = 0;
     uint32_t p = 0;
     auto addSegment = [&](int first, int last) {
@@ -229,7 +230,7 @@ uint16_t CRowRuleTable::Read(const char* text, uint32_t length, int columns, boo
         } else if (c == '\\') {
             if (length - p - 1 < RULE_NAME)
                 return READ_LIST_END;
-            const unsigned id = KeywordLookup(text + p + 1, RULE_NAME);
+            const unsigned id = KeywordLookup(keywords, text + p + 1, RULE_NAME);
             p += 1 + RULE_NAME;
             if (id == KEYWORD_HLINE) {
                 addSegment(1, columns);

@@ -8,6 +8,7 @@
 
 class CByteBuffer;
 class CFormatState;
+class CResourceCatalog;
 
 // One horizontal rule at a row boundary over the columns first to last (1-based, inclusive); `full` when it spans
 // every column. Several segments over the same columns are parallel rules.
@@ -45,8 +46,8 @@ public:
     void AddRules(int i, int a, int b, int columns, int count, bool full, const CDimension* spacing);
     // Parses the inner text of the HR group for a grid of `columns` columns; READ_LIST_END for a command other than
     // the two rule commands. A segment that names columns outside the grid is fitted to it, or dropped when nothing
-    // of it is left; `corrected` tells whether that happened.
-    uint16_t Read(const char* text, uint32_t length, int columns, bool& corrected);
+    // of it is left; `corrected` tells whether that happened. The keyword catalogue names the rule commands.
+    uint16_t Read(const char* text, uint32_t length, int columns, const CResourceCatalog* keywords, bool& corrected);
     int Write(CByteBuffer& buffer, int first, int last) const;
 
 private:

@@ -153,8 +153,9 @@ void CTabularObject::LayoutCells(int argument, CFormatState& state, uint16_t sty
     for (int i = 0; i < m_rows; ++i)
         totals[static_cast<size_t>(i)] += m_rowRules ? m_rowRules->RuleSpacing(i, state) : 0;
 
+    // The table's own penalty (a displayed block forces its break) depends on no character's line-breaking class.
     bool wholeChanged =
-        !anyChanged || (changedFirst == 0 && changedEnd == m_columns) || GetPenaltyBefore() == PENALTY_FORCE;
+        !anyChanged || (changedFirst == 0 && changedEnd == m_columns) || GetPenaltyBefore(nullptr) == PENALTY_FORCE;
     for (int i = 0; i < m_rows && !wholeChanged; ++i) {
         const auto row = static_cast<size_t>(i);
         wholeChanged =
@@ -311,7 +312,7 @@ void CTabularObject::WidenColumn(LayoutKey key, int column, int32_t width) {
         for (size_t i = 0; i <= m_columns; ++i)
             record->m_colx[i] += i <= k ? -left : right;
     };
-    if (GetPenaltyBefore() != PENALTY_FORCE) {
+    if (GetPenaltyBefore(nullptr) != PENALTY_FORCE) {
         shift(0, gain);
         box->width += gain;
         return;

@@ -172,7 +172,8 @@ uint16_t CTabularObject::ReadLatex(CParagraph* owner, uint16_t style, CTextScann
         return READ_LIST_END;
     m_rowRules = std::make_unique<CRowRuleTable>(m_rows);
     bool corrected = false;
-    if (m_rowRules->Read(group.GetString(), static_cast<uint32_t>(group.GetLength()), m_columns, corrected) != READ_OK)
+    if (m_rowRules->Read(group.GetString(), static_cast<uint32_t>(group.GetLength()), m_columns,
+                         scanner.GetKeywordCatalog(), corrected) != READ_OK)
         return READ_LIST_END;
     SetVerticalAlignmentLetter(alignmentLetter);
     const uint16_t code = ReadCells(owner, GetChildStyle(style), scanner, corrected);

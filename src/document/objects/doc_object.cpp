@@ -503,7 +503,7 @@ int32_t CDocObject::GetCachedWidth(LayoutKey key) {
     return record ? record->GetBox()->width : 0;
 }
 
-bool CDocObject::IsSpaceOrDisplay(uint16_t) {
+bool CDocObject::IsSpaceOrDisplay(uint16_t, const CLineBreakChars*) {
     return m_kind == SPACE || m_kind == DISPLAY;
 }
 

@@ -15,6 +15,7 @@ class CFormatState;
 class CGlueComponent;
 class CGraphicHolder;
 class CInputState;
+class CLineBreakChars;
 class CLineSpacingState;
 class CObjectList;
 class ObjectMatcher;
@@ -233,8 +234,8 @@ public:
     // The path at the object's start (side 1) or end (side 2); null when the caret cannot stand there.
     virtual std::unique_ptr<CPositionPath> MakeEdgePath(int side);
     virtual CDocObject* GetChildAt(int index);
-    // Line-break penalties before and after the object.
-    virtual int GetPenaltyBefore() { return 0; }
+    // Line-break penalties before and after the object; the line-breaking lists (may be null) decide a character's.
+    virtual int GetPenaltyBefore(const CLineBreakChars*) { return 0; }
     virtual int GetPenaltyAfter() { return 0; }
     virtual bool HasScripts() const { return false; }
     virtual CDocObject* GetLastLeaf() { return nullptr; }
@@ -282,8 +283,8 @@ public:
     virtual std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state,
                                                    int value, int flag, int32_t& rightX, CBox* box);
     virtual int32_t GetCachedWidth(LayoutKey key);
-    // Whether a line may break after the object.
-    virtual bool IsSpaceOrDisplay(uint16_t style);
+    // Whether a line may break after the object (the line-breaking lists may be null).
+    virtual bool IsSpaceOrDisplay(uint16_t style, const CLineBreakChars* chars);
     virtual bool ForcesNewLine(uint16_t style);
     // The tag of a TAGDRUN run or a link (borrowed); null for the rest.
     virtual CTagHandle* GetTag() { return nullptr; }

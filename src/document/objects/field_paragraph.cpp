@@ -22,7 +22,7 @@ constexpr int HEADER_DIGITS = 3;
 bool StartsParagraph(const char* text, int length) {
     int charClass = 0;
     return length > COMMAND_LENGTH && text[0] == '\\' && text[COMMAND_LENGTH] == '{' &&
-           KeywordTextToId(text + 1, COMMAND_LENGTH - 1, charClass) == KEYWORD_PARA;
+           KeywordTextToId(g_KeywordCatalog, text + 1, COMMAND_LENGTH - 1, charClass) == KEYWORD_PARA;
 }
 
 // The header length that the group's first three characters give (any character but 1-9 counts as 0).
@@ -69,7 +69,7 @@ CFieldParagraph::CFieldParagraph(const char* text, int length, CParagraph* owner
     m_header = CCharString(text, headerLength);
     const uint32_t bodyLength = static_cast<uint32_t>(length - headerLength);
     CTextScanner scanner = outer ? CTextScanner(text + headerLength, bodyLength, *outer)
-                                 : CTextScanner(text + headerLength, bodyLength, styles);
+                                 : CTextScanner(text + headerLength, bodyLength, styles, g_KeywordCatalog);
     m_body->ReadLatex(owner, MODE_TEXT, scanner);
     m_readWhole = scanner.GetUnreadPosition() >= scanner.GetLength();
 }

@@ -116,7 +116,7 @@ void CInputField::ReadContent(const CCharString& text, CStyleTable* styles, CTex
         return;
     const char* data = text.GetString() + start;
     CTextScanner scanner = outer ? CTextScanner(data, static_cast<uint32_t>(length), *outer)
-                                 : CTextScanner(data, static_cast<uint32_t>(length), styles);
+                                 : CTextScanner(data, static_cast<uint32_t>(length), styles, g_KeywordCatalog);
     m_content->ReadLatex(nullptr, m_content->GetMode(), scanner);
 }
 
@@ -208,7 +208,7 @@ void CInputField::Grade(CParagraph* paragraph) {
         return;
     CObjectList value(LIST, MODE_TEXT);
     const CCharString& text = m_attributes->value;
-    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), nullptr);
+    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), nullptr, g_KeywordCatalog);
     value.ReadLatex(paragraph, MODE_TEXT, scanner);
     CCasSession* session = paragraph ? paragraph->GetCasSession() : nullptr;
     if (type == TYPE_SUBMIT)
@@ -391,7 +391,7 @@ int CInputField::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const C
     const uint32_t before = buffer.GetLength();
     TexWriteChar(buffer, KEYWORD_FORMFIELD);
     CCharString keyword;
-    KeywordIdToString(KEYWORD_INPUT, keyword);
+    KeywordIdToString(g_KeywordCatalog, KEYWORD_INPUT, keyword);
     const CCharString typeName = ResString(static_cast<unsigned>(m_attributes->type));
     const CCharString name = EscapeAttributeValue(m_attributes->name);
     CCharString text;

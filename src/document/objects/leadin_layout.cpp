@@ -13,6 +13,7 @@
 #include "document/objects/style_table.h"
 #include "document/objects/tag_handle.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
@@ -34,7 +35,7 @@ constexpr int32_t LEVEL_TAG_VALUE = 11;
 std::unique_ptr<CObjectList> ReadLabel(const CCharString& text, CStyleTable* styles, uint16_t mode) {
     auto list = std::make_unique<CObjectList>(LEADIN_TEXT, mode);
     if (!text.IsEmpty()) {
-        CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), styles);
+        CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), styles, g_KeywordCatalog);
         list->ReadLatex(nullptr, mode, scanner);
     }
     return list;

@@ -5,6 +5,7 @@
 #include "document/objects/math_font.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/object_list.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/penalties.h"
 #include "document/objects/position_path.h"
 #include "document/objects/space.h"
@@ -66,7 +67,7 @@ public:
           m_start(start), m_end(end), m_paragraphLevel(list.IsParagraphOrRun()), m_isPara(list.GetKind() == PARA),
           m_childStyle(list.GetChildStyle(style)), m_first(start ? start->GetIndex() + 1 : 1), m_i(m_first),
           m_snapshot(context.line), m_entrySavedLeading(context.line.savedLeadingGlue),
-          m_entrySavedTrailing(context.line.savedTrailingGlue) {}
+          m_entrySavedTrailing(context.line.savedTrailingGlue), m_lineBreakChars(LineBreakCharsOf(context.paragraph)) {}
 
     bool Break() {
         Begin();
@@ -124,7 +125,7 @@ private:
     void EndForcedBeforeFirst(CDocObject* previous, int count) {
         if (CDocObject* first = m_i <= count ? m_list.GetChildAt(m_i) : nullptr) {
             first->SetInParagraph(m_paragraphLevel);
-            PenaltyBefore() = static_cast<int16_t>(first->GetPenaltyBefore());
+            PenaltyBefore() = static_cast<int16_t>(first->GetPenaltyBefore(m_lineBreakChars));
         }
         if ((PenaltyBefore() <= PENALTY_FORCE || PenaltyAfter() <= PENALTY_FORCE) && m_end && m_line.itemCount > 0) {
             if (m_list.IsValidPosition(m_i - 1)) {
@@ -138,7 +139,7 @@ private:
         }
         if (previous) {
             previous->SetInParagraph(m_paragraphLevel);
-            if (previous->GetPenaltyBefore() <= PENALTY_FORCE)
+            if (previous->GetPenaltyBefore(m_lineBreakChars) <= PENALTY_FORCE)
                 PenaltyBefore() = 0;
         }
     }
@@ -165,7 +166,7 @@ private:
             bool spaceOrDisplay = false;
             if (m_line.measureAll || !IsParagraphLevel(*child)) {
                 MeasureItem(*child, next, result);
-                spaceOrDisplay = child->IsSpaceOrDisplay(m_childStyle);
+                spaceOrDisplay = child->IsSpaceOrDisplay(m_childStyle, m_lineBreakChars);
                 if (!m_line.measureAll) {
                     if (EndsBefore(*child, previous))
                         break;
@@ -174,7 +175,7 @@ private:
                 JoinItem(*child);
             } else {
                 BreakInsideRun(static_cast<CObjectList&>(*child), previous, result);
-                spaceOrDisplay = child->IsSpaceOrDisplay(m_childStyle);
+                spaceOrDisplay = child->IsSpaceOrDisplay(m_childStyle, m_lineBreakChars);
             }
             if (spaceOrDisplay && PenaltyBefore() < PENALTY_NO_BREAK) {
                 // A break point: the line may end after the child.
@@ -203,7 +204,7 @@ private:
         PenaltyBefore() = 0;
         if (next) {
             next->SetInParagraph(m_paragraphLevel);
-            PenaltyBefore() = static_cast<int16_t>(next->GetPenaltyBefore());
+            PenaltyBefore() = static_cast<int16_t>(next->GetPenaltyBefore(m_lineBreakChars));
         }
     }
 
@@ -237,7 +238,7 @@ private:
         if (forcesNewLine)
             SetEnd(m_end, &m_list, m_i - 1);
         TakeBack(m_line, m_snapshot);
-        PenaltyBefore() = static_cast<int16_t>(child.GetPenaltyBefore());
+        PenaltyBefore() = static_cast<int16_t>(child.GetPenaltyBefore(m_lineBreakChars));
         PenaltyAfter() = static_cast<int16_t>(previous ? previous->GetPenaltyAfter() : 0);
         m_ended = true;
         return true;
@@ -291,7 +292,7 @@ private:
             SetEnd(m_end, &m_list, m_i);
             m_ended = true;
         }
-        if (child.GetPenaltyBefore() <= PENALTY_FORCE)
+        if (child.GetPenaltyBefore(m_lineBreakChars) <= PENALTY_FORCE)
             PenaltyBefore() = 0;
         return m_ended;
     }
@@ -384,6 +385,7 @@ private:
     CLineSpacingState m_snapshot;
     CGlue m_entrySavedLeading;
     CGlue m_entrySavedTrailing;
+    const CLineBreakChars* m_lineBreakChars;
     bool m_commitsAllowed = false;
     bool m_ended = false;
     int m_lineCursorIndex = 0;

@@ -34,7 +34,7 @@ namespace {
 // after its name.
 bool OpensWithPicture(const CTextScanner& scanner, uint32_t& arguments) {
     CCharString name;
-    KeywordIdToString(KEYWORD_PICTURE, name);
+    KeywordIdToString(scanner.GetKeywordCatalog(), KEYWORD_PICTURE, name);
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
     const uint32_t p = SkipBlanks(data, length, scanner.GetPosition(), Blanks::SPACE);

@@ -379,8 +379,10 @@ int CObjectList::DeleteHere(int code, int mode, CPositionPath* path, CEditContex
     CDocObject* victim = GetChildAt(target);
     if (target < 1 || target > c || !victim)
         return 0;
-    const bool forcedBreak = victim->GetPenaltyBefore() <= PENALTY_FORCE ||
-                             (GetChildAt(target + 1) && GetChildAt(target + 1)->GetPenaltyBefore() <= PENALTY_FORCE);
+    const CLineBreakChars* chars = LineBreakCharsOf(context.paragraph);
+    const bool forcedBreak =
+        victim->GetPenaltyBefore(chars) <= PENALTY_FORCE ||
+        (GetChildAt(target + 1) && GetChildAt(target + 1)->GetPenaltyBefore(chars) <= PENALTY_FORCE);
     const bool leadIn = GetKind() == PARA && target == 2 && victim->GetKind() == LEADIN;
     const int32_t victimKind = victim->GetKind();
     if (!RemoveForUndo(target, context)) {

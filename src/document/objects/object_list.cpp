@@ -497,9 +497,9 @@ std::unique_ptr<CPositionPath> CObjectList::MakeEdgePath(int side) {
     return nullptr;
 }
 
-int CObjectList::GetPenaltyBefore() {
+int CObjectList::GetPenaltyBefore(const CLineBreakChars* chars) {
     CDocObject* first = GetChildAt(1);
-    return first ? first->GetPenaltyBefore() : 0;
+    return first ? first->GetPenaltyBefore(chars) : 0;
 }
 
 bool CObjectList::ReplaceChild(std::unique_ptr<CDocObject>& object, int index) {

@@ -112,7 +112,7 @@ public:
     void LiftRangeEnds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
     CDocObject* GetChildAt(int index) override;
-    int GetPenaltyBefore() override;
+    int GetPenaltyBefore(const CLineBreakChars* chars) override;
     bool ReplaceChild(std::unique_ptr<CDocObject>& object, int index) override;
     CDocObject* GetLastLeaf() override;
     void AdoptContent(std::unique_ptr<CDocObject> source, CTexParagraph* paragraph) override;

@@ -170,8 +170,8 @@ bool FrameHoldsPlot(const CTextScanner& scanner) {
     const std::string_view text(group.GetString(), static_cast<size_t>(group.GetLength()));
     const size_t special = text.find("\\special");
     const size_t open = special == std::string_view::npos ? special : text.find('{', special);
-    return open != std::string_view::npos &&
-           MatchSpecialKeywords(text.data() + open + 1, static_cast<int>(text.size() - open - 1));
+    return open != std::string_view::npos && MatchSpecialKeywords(scanner.GetKeywordCatalog(), text.data() + open + 1,
+                                                                  static_cast<int>(text.size() - open - 1));
 }
 
 // Buttons, input fields, links and lead-ins of this layer; the other kinds from their installed constructors.

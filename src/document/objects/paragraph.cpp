@@ -1,6 +1,7 @@
 #include "document/objects/paragraph.h"
 
 #include "document/objects/style_table.h"
+#include "foundation/app_services.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 
@@ -181,6 +182,11 @@ CSettingsStore* SettingsOf(const CParagraph* paragraph) {
 
 CAppServices* AppServicesOf(const CParagraph* paragraph) {
     return paragraph && paragraph->GetOwner() ? paragraph->GetOwner()->GetAppServices() : nullptr;
+}
+
+const CLineBreakChars* LineBreakCharsOf(const CParagraph* paragraph) {
+    CAppServices* app = AppServicesOf(paragraph);
+    return app ? app->GetLineBreakChars() : nullptr;
 }
 
 bool CParagraph::IsReadOnly() const {

@@ -19,6 +19,7 @@ class CDocObject;
 class CDocumentHost;
 class CFormatState;
 class CParagraph;
+class CLineBreakChars;
 class CLineSpacingState;
 class CLineStart;
 class CLineStartTable;
@@ -370,6 +371,8 @@ private:
 CSettingsStore* SettingsOf(const CParagraph* paragraph);
 // The application services of the paragraph's owner; null without a paragraph, an owner or an application.
 CAppServices* AppServicesOf(const CParagraph* paragraph);
+// The application's line-breaking lists; null without a paragraph, an owner, an application or lists.
+const CLineBreakChars* LineBreakCharsOf(const CParagraph* paragraph);
 
 // CParagraph::NotifyOwner of an owner that may be missing; 0 without one.
 inline int InvokeOptional(CParagraph* owner, int channel, int kind, const COwnerNotice& notice) {

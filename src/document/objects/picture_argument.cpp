@@ -33,7 +33,7 @@ constexpr size_t kShownNameLimit = 120;
 
 void AppendCommandName(CByteBuffer& buffer) {
     CCharString keyword;
-    KeywordIdToString(KEYWORD_PICTURE, keyword);
+    KeywordIdToString(g_KeywordCatalog, KEYWORD_PICTURE, keyword);
     buffer.AppendByte('\\');
     buffer.Append(keyword.GetString(), keyword.GetLength());
 }

@@ -288,7 +288,8 @@ void CSpace::SetParamsFromDescriptor(const CSpaceDescriptor* descriptor) {
 }
 
 int CSpace::ApplySpaceMessage(CCommandMessage& message, CEditContext& context) {
-    const bool wasSpace = IsSpaceOrDisplay(GetMode());
+    const CLineBreakChars* chars = LineBreakCharsOf(context.paragraph);
+    const bool wasSpace = IsSpaceOrDisplay(GetMode(), chars);
     unsigned type = 0;
     message.GetUnsigned(1, type);
     CSpaceDescriptor* sent = nullptr;
@@ -333,7 +334,7 @@ int CSpace::ApplySpaceMessage(CCommandMessage& message, CEditContext& context) {
         m_lengthMarkup.Empty();
         SetDefaults();
     }
-    if (IsSpaceOrDisplay(GetMode()) != wasSpace)
+    if (IsSpaceOrDisplay(GetMode(), chars) != wasSpace)
         result |= EDIT_SHIFT_LINES;
     return result;
 }
@@ -425,7 +426,7 @@ bool CSpace::IsWord(uint16_t, int) {
     return GetKind() == SPACE && m_spaceType == SPACE_DISCRETIONARY_HYPHEN;
 }
 
-bool CSpace::IsSpaceOrDisplay(uint16_t) {
+bool CSpace::IsSpaceOrDisplay(uint16_t, const CLineBreakChars*) {
     switch (m_spaceType) {
     case 1:
     case 3:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class CResourceCatalog;
 class CSpaceDescriptor;
 
 // Space types of the SPACE object that the code names.
@@ -94,13 +95,13 @@ public:
                                                             const CPositionPath* end) override;
     bool FillMessageValues(CCommandMessage& message) override;
     int32_t GetCachedWidth(LayoutKey key) override;
-    bool IsSpaceOrDisplay(uint16_t style) override;
+    bool IsSpaceOrDisplay(uint16_t style, const CLineBreakChars* chars) override;
     int FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start, const CPositionPath* limit,
                  std::unique_ptr<CPositionPath>* matchStart, std::unique_ptr<CPositionPath>* matchEnd) override;
 
     // Layout (space_layout.cpp).
     int GetBreakKind(CFormatState& state) override;
-    int GetPenaltyBefore() override;
+    int GetPenaltyBefore(const CLineBreakChars* chars) override;
     int GetPenaltyAfter() override;
     void SetHiddenAtBreak(LayoutKey key, bool hidden) override;
     void GetStretchAmount(LayoutKey key) override;
@@ -123,7 +124,7 @@ private:
     bool WritePriority(CByteBuffer& buffer, unsigned keyword) const;
     // The line break's markup; true when a blank ends the output.
     bool WriteLineBreak(CByteBuffer& buffer, CTexWriterState& state) const;
-    void ReadLengthGroup(const CCharString& group);
+    void ReadLengthGroup(const CCharString& group, const CResourceCatalog* keywords);
     // False when a part holds a number that gives no length.
     bool ReadRule(const char* data, uint32_t length, uint32_t& position);
     // Whether every letter of the argument markup just read, command names aside, is written back.

@@ -49,7 +49,7 @@ int CSpace::GetBreakKind(CFormatState& state) {
     }
 }
 
-int CSpace::GetPenaltyBefore() {
+int CSpace::GetPenaltyBefore(const CLineBreakChars*) {
     if (IsNoBreakBefore(m_spaceType))
         return PENALTY_NO_BREAK;
     int16_t penalty = 0;

@@ -178,7 +178,7 @@ uint16_t CSpace::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
     case SPACE_HSPACE:
     case SPACE_VSPACE:
         if (TakeGroupAt(data, length, position, group, "{["))
-            ReadLengthGroup(group);
+            ReadLengthGroup(group, scanner.GetKeywordCatalog());
         break;
     case SPACE_RULE:
         if (!ReadRule(data, length, position))
@@ -241,14 +241,14 @@ bool CSpace::WritesTextOf(const char* markup, uint32_t length) {
     return std::all_of(missing.begin(), missing.end(), [](int count) { return count <= 0; });
 }
 
-void CSpace::ReadLengthGroup(const CCharString& group) {
+void CSpace::ReadLengthGroup(const CCharString& group, const CResourceCatalog* keywords) {
     int start = AfterBlanks(group, 0);
     CGlue* glue = m_params->GetGlue();
     if (glue && start < group.GetLength() && group[start] == '\\') {
         int end = start + 1;
         while (end < group.GetLength() && IsLengthLetter(group[end]))
             ++end;
-        const unsigned id = KeywordLookup(group.GetString() + start + 1, end - start - 1);
+        const unsigned id = KeywordLookup(keywords, group.GetString() + start + 1, end - start - 1);
         if (id == KEYWORD_FILL) {
             glue->SetLength(UNIT_FILL, FIX_ONE);
             return;

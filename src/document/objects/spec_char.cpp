@@ -302,8 +302,8 @@ bool CSpecChar::IsWord(uint16_t side, int flag) {
     return false;
 }
 
-int CSpecChar::GetPenaltyBefore() {
-    return IsIdeograph(GetChar()) && IsNoLineEndChar(GetChar()) ? PENALTY_NO_BREAK : 0;
+int CSpecChar::GetPenaltyBefore(const CLineBreakChars* chars) {
+    return IsIdeograph(GetChar()) && IsNoLineEndChar(chars, GetChar()) ? PENALTY_NO_BREAK : 0;
 }
 
 bool CSpecChar::FitToMath(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) {
@@ -324,7 +324,7 @@ int CSpecChar::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
     if (m_units.size() > 1) {
         int mathClass = 0;
         int charClass = 0;
-        GetCharClass(c, mathClass, charClass);
+        GetCharClass(g_KeywordCatalog, c, mathClass, charClass);
         TexWriteNegation(buffer, m_units.data() + 1, static_cast<int>(m_units.size() - 1), math, groups,
                          charClass == CHAR_CLASS_RELATION);
     }
@@ -421,8 +421,8 @@ bool CSpecChar::FillMessageValues(CCommandMessage& message) {
     return true;
 }
 
-bool CSpecChar::IsSpaceOrDisplay(uint16_t style) {
-    return !(style & MODE_MATH) && IsIdeograph(GetChar()) && !IsNoLineStartChar(GetChar());
+bool CSpecChar::IsSpaceOrDisplay(uint16_t style, const CLineBreakChars* chars) {
+    return !(style & MODE_MATH) && IsIdeograph(GetChar()) && !IsNoLineStartChar(chars, GetChar());
 }
 
 int CSpecChar::FindText(CDocObject& target, int, int, const CPositionPath*, const CPositionPath*,

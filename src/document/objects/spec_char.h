@@ -48,7 +48,7 @@ public:
     int GetBracketAtEdge(const CPositionPath* path, int direction) override;
     // Whether the character counts as part of a word on the side (1 before it).
     bool IsWord(uint16_t side, int flag) override;
-    int GetPenaltyBefore() override;
+    int GetPenaltyBefore(const CLineBreakChars* chars) override;
     bool FitToMath(CTexParagraph* paragraph, std::unique_ptr<CDocObject>* replacement, bool runFlag) override;
     bool FitToText(CTexParagraph* paragraph, std::unique_ptr<CDocObject>* replacement, bool runFlag) override;
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
@@ -60,7 +60,7 @@ public:
     std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
                                                             const CPositionPath* end) override;
     bool FillMessageValues(CCommandMessage& message) override;
-    bool IsSpaceOrDisplay(uint16_t style) override;
+    bool IsSpaceOrDisplay(uint16_t style, const CLineBreakChars* chars) override;
     int FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start, const CPositionPath* limit,
                  std::unique_ptr<CPositionPath>* matchStart, std::unique_ptr<CPositionPath>* matchEnd) override;
 

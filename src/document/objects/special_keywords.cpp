@@ -14,7 +14,9 @@ constexpr int kKeywordBuffer = 40;
 constexpr int kSearchSpan = 100;
 
 struct KeywordText {
-    explicit KeywordText(unsigned id) { length = KeywordIdToText(id, text, kKeywordBuffer); }
+    KeywordText(const CResourceCatalog* keywords, unsigned id) {
+        length = KeywordIdToText(keywords, id, text, kKeywordBuffer);
+    }
     char text[kKeywordBuffer];
     int length = 0;
 };
@@ -25,12 +27,12 @@ bool StartsWith(const char* text, int position, int length, const KeywordText& k
 
 } // namespace
 
-bool MatchSpecialKeywords(const char* text, int length) {
+bool MatchSpecialKeywords(const CResourceCatalog* keywords, const char* text, int length) {
     if (text == nullptr || length <= 0)
         return false;
-    const KeywordText first(KEYWORD_LANGUAGE);
-    const KeywordText second(KEYWORD_LUMETRA);
-    const KeywordText third(KEYWORD_TYPE);
+    const KeywordText first(keywords, KEYWORD_LANGUAGE);
+    const KeywordText second(keywords, KEYWORD_LUMETRA);
+    const KeywordText third(keywords, KEYWORD_TYPE);
 
     const auto skipBlanks = [&](int from) {
         return static_cast<int>(
@@ -59,5 +61,5 @@ bool MatchSpecialKeywords(const char* text, int length) {
     const int start = ++p;
     while (p < length && text[p] != '"')
         ++p;
-    return KeywordLookup(text + start, p - start) == KEYWORD_MAPLEPLOT;
+    return KeywordLookup(keywords, text + start, p - start) == KEYWORD_MAPLEPLOT;
 }

@@ -91,7 +91,7 @@ constexpr CCaptionName kCaptionNames[] = {
 
 CCharString KeywordName(unsigned id) {
     CCharString name;
-    KeywordIdToString(id, name);
+    KeywordIdToString(g_KeywordCatalog, id, name);
     return name;
 }
 

@@ -127,7 +127,7 @@ uint16_t CTexLink::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
     uint32_t position = scanner.GetPosition();
     CCharString group;
     if (!TakeBracedArgument(scanner, position, group))
-        KeywordIdToString(KEYWORD_LINK, group);
+        KeywordIdToString(scanner.GetKeywordCatalog(), KEYWORD_LINK, group);
     bool whole = true;
     {
         CTextScanner visible(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner);

@@ -140,7 +140,7 @@ int CWord::Type(const CCommandMessage& message, int mode, int index, CPositionPa
     const char16_t c = static_cast<char16_t>(selector.m_first & 0xFFFF);
     int mathClass = 0;
     int charClass = 0;
-    GetCharClass(c, mathClass, charClass);
+    GetCharClass(g_KeywordCatalog, c, mathClass, charClass);
     const int at = mode == 1 ? 0 : index;
     // A digit shares the letters' catalogue class but is no letter of a word, nor is an apostrophe in math, which
     // primes what stands before it: the container makes another object.
@@ -196,7 +196,7 @@ int CWord::Substitute(int caret, CEditContext& context) {
             placeInWord(consumed, prefixLength);
         }
         if (entry) {
-            CTextScanner scanner(entry, static_cast<uint32_t>(std::strlen(entry)), styles);
+            CTextScanner scanner(entry, static_cast<uint32_t>(std::strlen(entry)), styles, g_KeywordCatalog);
             CObjectList paste(PASTELIST, MODE_TEXT);
             paste.ReadLatex(context.paragraph, MODE_TEXT, scanner);
             list->AppendContentOf(paste, context.paragraph, false);

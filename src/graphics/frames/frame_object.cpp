@@ -141,7 +141,7 @@ bool CFrameObject::GetContentSize(CFormatState&, int32_t&, int32_t&) {
     return false;
 }
 
-bool CFrameObject::IsSpaceOrDisplay(uint16_t) {
+bool CFrameObject::IsSpaceOrDisplay(uint16_t, const CLineBreakChars*) {
     return m_placement && !m_placement->IsInline();
 }
 
@@ -149,12 +149,13 @@ bool CFrameObject::ForcesNewLine(uint16_t) {
     return m_placement && !m_placement->IsInline();
 }
 
-int CFrameObject::GetPenaltyBefore() {
+int CFrameObject::GetPenaltyBefore(const CLineBreakChars*) {
     return m_placement && !m_placement->IsInline() ? PENALTY_FORCE : 0;
 }
 
 int CFrameObject::GetPenaltyAfter() {
-    return GetPenaltyBefore();
+    // No character decides a frame's penalty.
+    return GetPenaltyBefore(nullptr);
 }
 
 // --- Reading and writing --------------------------------------------------------------------------------------------

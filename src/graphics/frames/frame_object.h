@@ -52,9 +52,9 @@ public:
     bool IsBoxValid(LayoutKey key, bool deep) override;
     void InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) override;
     int CollectDependents(int mode, CParagraph* paragraph) override;
-    bool IsSpaceOrDisplay(uint16_t style) override;
+    bool IsSpaceOrDisplay(uint16_t style, const CLineBreakChars* chars) override;
     bool ForcesNewLine(uint16_t style) override;
-    int GetPenaltyBefore() override;
+    int GetPenaltyBefore(const CLineBreakChars* chars) override;
     int GetPenaltyAfter() override;
     // The seven frame arguments; a frame command with fewer is refused (its markup is kept as written).
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;

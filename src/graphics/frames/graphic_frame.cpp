@@ -9,6 +9,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/fixed_point.h"
 #include "foundation/frame_defaults_record.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/markup_bytes.h"
 #include "foundation/tex_char_output.h"
@@ -155,7 +156,7 @@ std::unique_ptr<CDocObject> CGraphicFrame::Construct(int32_t, uint16_t mode, con
     if (request->path.empty() || request->path.find('\'') != std::string::npos)
         return nullptr;
     const std::string markup = ImportedFrameMarkup(*request);
-    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, g_KeywordCatalog);
     if (frame->ReadLatex(nullptr, mode, scanner) != READ_OK || !frame->m_hasFile)
         return nullptr;
     // Its files get an entry in the document's store when its paragraph is written; its picture lives in the

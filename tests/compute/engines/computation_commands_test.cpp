@@ -328,7 +328,7 @@ TEST_F(ComputationCommandTest, UnknownsWithoutTheirVariableAskForIt) {
 // variable given.
 TEST_F(ComputationCommandTest, APrimedUnknownIsItsDerivative) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
-    CEditSession session(ReadMarkup("a", MODE_TEXT, &m_styles), "PARA:1");
+    CEditSession session(ReadMarkup("a", MODE_TEXT, &m_styles, &m_catalog.Get()), "PARA:1");
     session.Context().pendingFlags = PENDING_MATH;
     for (const char16_t key : std::u16string(u"y'=y")) {
         CCommandMessage typed = CEditSession::Typed(key);

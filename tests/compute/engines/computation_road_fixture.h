@@ -36,7 +36,7 @@ protected:
     // The body read as in-line math: the list a selection of it hands over.
     std::unique_ptr<CObjectList> Math(const std::string& body) {
         const uint16_t style = MakeMode(STYLE_TEXT, MODE_MATH);
-        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
         auto list = std::make_unique<CObjectList>(LIST, style);
         list->ReadLatex(nullptr, style, scanner);
         return list;
@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<CObjectList> Display(const std::string& lines, int type = 6) {
         const std::string body = "\\DISPLAY{" + std::to_string(type) + "}{1}{}{}{" + lines + "}";
         const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);
-        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
         auto list = std::make_unique<CObjectList>(LIST, style);
         list->ReadLatex(nullptr, style, scanner);
         return list;
@@ -54,7 +54,7 @@ protected:
     // Markup as the document's reader takes it from text mode, written back as LaTeX.
     std::string ReadBack(const std::string& markup) {
         const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);
-        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), &m_styles);
+        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), &m_styles, &m_catalog.Get());
         CObjectList list(LIST, style);
         list.ReadLatex(nullptr, style, scanner);
         return LatexOf(list);

@@ -86,7 +86,7 @@ protected:
     // own reading on a line of its own.
     std::string ReadBack(const std::string& markup) {
         const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);
-        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), &m_styles);
+        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), &m_styles, &m_catalog.Get());
         CObjectList list(LIST, style);
         list.ReadLatex(nullptr, style, scanner);
         return Latex(list);

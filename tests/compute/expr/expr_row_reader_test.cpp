@@ -162,7 +162,7 @@ protected:
 
     std::unique_ptr<CObjectList> MathOf(const std::string& body) {
         const uint16_t style = MakeMode(STYLE_TEXT, MODE_MATH);
-        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
         auto list = std::make_unique<CObjectList>(LIST, style);
         list->ReadLatex(nullptr, style, scanner);
         return list;

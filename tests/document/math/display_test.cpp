@@ -44,7 +44,7 @@ protected:
     }
 
     CDisplay* ReadDisplay(const std::string& body, CParagraph* owner = nullptr) {
-        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
         m_paragraph = std::make_unique<CObjectList>(PARA, MODE_TEXT);
         m_paragraph->ReadLatex(owner, MODE_TEXT, scanner);
         auto* display = dynamic_cast<CDisplay*>(m_paragraph->GetChild(1));

@@ -18,7 +18,7 @@ protected:
     // A cell read from the markup at the column and row; `code` receives the answer.
     std::unique_ptr<CGridCell> Read(const std::string& markup, int column = 0, int row = 0, uint16_t* code = nullptr) {
         auto cell = std::make_unique<CGridCell>(ALIGN_NONE, std::make_unique<CTableCell>(ENTRY, MATH));
-        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
         scanner.SetMathState(CTextScanner::MATH_INLINE);
         const uint16_t answer = cell->ReadLatex(nullptr, MATH, scanner, column, row);
         if (code)

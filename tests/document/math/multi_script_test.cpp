@@ -17,7 +17,7 @@ protected:
     // A SUB or SUPER list holding the markup.
     std::unique_ptr<CObjectList> Script(int32_t kind, const std::string& body) {
         auto list = std::make_unique<CObjectList>(kind, SCRIPT);
-        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
         list->ReadLatex(nullptr, SCRIPT, scanner);
         return list;
     }
@@ -27,7 +27,7 @@ protected:
     }
     // The stack's markup read into a new stack of the kind and written again.
     std::string ReadBack(int32_t kind, const std::string& markup) {
-        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), &m_styles);
+        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), &m_styles, &m_catalog.Get());
         scanner.NextToken();
         CMultiScript stack(kind, SCRIPT);
         EXPECT_EQ(stack.ReadLatex(nullptr, SCRIPT, scanner), 0);

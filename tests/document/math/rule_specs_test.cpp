@@ -25,7 +25,7 @@ protected:
     // The column groups that follow "\VR" in the markup, read for `count` columns and written back.
     CColumnSpecArray ReadColumns(const std::string& markup, int count) {
         CColumnSpecArray specs(count, ALIGN_NONE);
-        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
         EXPECT_EQ(scanner.NextToken(), TOKEN_KEYWORD);
         EXPECT_EQ(specs.Read(scanner), 0);
         return specs;
@@ -41,13 +41,13 @@ protected:
         return Text(out);
     }
     // A table for `rows` rows whose boundary 0 holds the segments.
-    static CRowRuleTable WithChain(const Chain& chain, int rows = 1) {
+    CRowRuleTable WithChain(const Chain& chain, int rows = 1) const {
         CRowRuleTable rules(rows);
         std::string text;
         for (const CRuleSegment& s : chain)
             text += "\\cline{" + std::to_string(s.first) + "-" + std::to_string(s.last) + "}";
         bool corrected = false;
-        rules.Read(text.data(), static_cast<uint32_t>(text.size()), 9, corrected);
+        rules.Read(text.data(), static_cast<uint32_t>(text.size()), 9, &m_catalog.Get(), corrected);
         return rules;
     }
 
@@ -100,7 +100,7 @@ TEST_F(RuleSpecsTest, RowGroupReadsSegmentsSpacingAndMarkers) {
     CRowRuleTable rules(2);
     const std::string text = "\\hline\\hline, *[3pt] \\cline{1 - 2}\\cline{1-3},";
     bool corrected = false;
-    EXPECT_EQ(rules.Read(text.data(), static_cast<uint32_t>(text.size()), 3, corrected), 0);
+    EXPECT_EQ(rules.Read(text.data(), static_cast<uint32_t>(text.size()), 3, &m_catalog.Get(), corrected), 0);
     EXPECT_FALSE(corrected);
     EXPECT_EQ(rules.GetChain(0), (Chain{{1, 3, true}, {1, 3, true}}));
     // A partial rule over every column is a full one.
@@ -114,14 +114,15 @@ TEST_F(RuleSpecsTest, RowGroupReadsSegmentsSpacingAndMarkers) {
     EXPECT_EQ(WriteRows(CRowRuleTable(1)), "\\HR{,}");
 
     const std::string other = "\\frac{1}{2}";
-    EXPECT_EQ(CRowRuleTable(1).Read(other.data(), static_cast<uint32_t>(other.size()), 3, corrected), 47);
+    EXPECT_EQ(CRowRuleTable(1).Read(other.data(), static_cast<uint32_t>(other.size()), 3, &m_catalog.Get(), corrected),
+              47);
 }
 
 TEST_F(RuleSpecsTest, SegmentsOutsideTheColumnsAreFittedOrDropped) {
     CRowRuleTable rules(1);
     const std::string text = "\\cline{0-2}\\cline{3-9}\\cline{5-6}\\cline{3-1},\\cline{2-2},\\hline";
     bool corrected = false;
-    rules.Read(text.data(), static_cast<uint32_t>(text.size()), 3, corrected);
+    rules.Read(text.data(), static_cast<uint32_t>(text.size()), 3, &m_catalog.Get(), corrected);
     EXPECT_TRUE(corrected);
     EXPECT_EQ(rules.GetChain(0), (Chain{{1, 2, false}, {3, 3, false}}));
     // Entries after the last boundary are ignored.
@@ -137,7 +138,7 @@ TEST_F(RuleSpecsTest, RuleSpacingCountsFullRulesFollowedByAnother) {
     CRowRuleTable rules(3);
     const std::string text = "\\hline\\hline\\hline,\\hline\\cline{1-2},\\hline";
     bool corrected = false;
-    rules.Read(text.data(), static_cast<uint32_t>(text.size()), 3, corrected);
+    rules.Read(text.data(), static_cast<uint32_t>(text.size()), 3, &m_catalog.Get(), corrected);
     EXPECT_EQ(rules.RuleSpacing(0, state), 2 * s);
     EXPECT_EQ(rules.RuleSpacing(1, state), s);
     EXPECT_EQ(rules.RuleSpacing(2, state), 0);
@@ -200,7 +201,7 @@ TEST_F(RuleSpecsTest, RowsInsertedCopyTheirBoundarysRules) {
     CRowRuleTable rules(2);
     const std::string text = "\\hline,*\\cline{1-2},[2pt]\\hline";
     bool corrected = false;
-    rules.Read(text.data(), static_cast<uint32_t>(text.size()), 3, corrected);
+    rules.Read(text.data(), static_cast<uint32_t>(text.size()), 3, &m_catalog.Get(), corrected);
     rules.InsertOrDeleteRows(1, 2);
     ASSERT_EQ(rules.GetCount(), 4);
     EXPECT_EQ(WriteRows(rules), "\\HR{\\hline,*\\cline{1-2},\\cline{1-2},\\cline{1-2},[2pt]\\hline}");

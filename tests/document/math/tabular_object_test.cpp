@@ -162,7 +162,7 @@ TEST_F(TabularObjectTest, CellsReadOneByOneFollowTheLastCell) {
     CTabularObject grid(MATRIX, MATH);
     ASSERT_TRUE(grid.BuildGrid(1, 2, ALIGN_CENTER, CTabularObject::VALIGN_TOP));
     const std::string markup = "\\CELL{a}\\CELL[2,1,,,,,l,,]{b}";
-    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, &m_catalog.Get());
     EXPECT_EQ(grid.ReadNextCell(nullptr, MATH, scanner), 0);
     EXPECT_EQ(grid.ReadNextCell(nullptr, MATH, scanner), 0);
     ASSERT_EQ(grid.GetChildCount(), 4);

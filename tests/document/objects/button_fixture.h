@@ -72,7 +72,7 @@ protected:
 
     // The body read with an owning paragraph.
     std::unique_ptr<CObjectList> ReadOwned(const std::string& body, CParagraph& owner) {
-        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
         auto paragraph = std::make_unique<CObjectList>(PARA, MODE_TEXT);
         paragraph->ReadLatex(&owner, MODE_TEXT, scanner);
         return paragraph;

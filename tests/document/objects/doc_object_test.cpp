@@ -65,7 +65,7 @@ TEST(DocObject, KindGroupsAnswerThePredicates) {
         EXPECT_EQ(object.IsList(), c.list);
         EXPECT_EQ(object.IsRun(), c.run);
         EXPECT_EQ(object.IsParagraphOrRun(), c.paragraphOrRun);
-        EXPECT_EQ(object.IsSpaceOrDisplay(0), c.spaceOrDisplay);
+        EXPECT_EQ(object.IsSpaceOrDisplay(0, nullptr), c.spaceOrDisplay);
         EXPECT_EQ(object.ContainsMathStructure(), c.mathStructure);
         EXPECT_EQ(object.GetEdgeKind(1), c.kind);
     }

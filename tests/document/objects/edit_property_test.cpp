@@ -20,7 +20,7 @@ TEST_F(EditProperty, RandomEditSequencesLeaveSoundTreesThatReadBack) {
     for (unsigned n = 0; n < SEQUENCES && failures < MOST_FAILURES_SHOWN; ++n) {
         std::mt19937 random(n + 1);
         const char* body = kRoundTripBodies[random() % bodies];
-        CEditSequence sequence(body, &m_styles);
+        CEditSequence sequence(body, &m_styles, &m_catalog.Get());
         for (unsigned step = 0; step < STEPS; ++step) {
             const unsigned op = random() % CEditSequence::OPERATIONS;
             const unsigned argument = random() % 256;

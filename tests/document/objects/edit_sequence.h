@@ -17,8 +17,8 @@ public:
     enum Outcome { STEP_OK, STEP_EDIT_FAULT, STEP_WRITER_FAULT };
     enum : int { OPERATIONS = 11 };
 
-    CEditSequence(const std::string& body, CStyleTable* styles)
-        : m_styles(styles), m_session(ReadMarkup(body, MODE_TEXT, styles), "PARA:0") {}
+    CEditSequence(const std::string& body, CStyleTable* styles, const CResourceCatalog* keywords)
+        : m_styles(styles), m_keywords(keywords), m_session(ReadMarkup(body, MODE_TEXT, styles, keywords), "PARA:0") {}
 
     // Applies operation `op` (0 to OPERATIONS - 1) with its argument and checks the result; the failure is kept.
     Outcome Step(unsigned op, unsigned argument) {
@@ -214,7 +214,7 @@ private:
         if (!problem.empty())
             return Fail(what, problem, STEP_EDIT_FAULT);
         const std::string written = WriteMarkup(root);
-        const std::string again = WriteMarkup(*ReadMarkup(written, MODE_TEXT, m_styles));
+        const std::string again = WriteMarkup(*ReadMarkup(written, MODE_TEXT, m_styles, m_keywords));
         if (again == written)
             return STEP_OK;
         const Outcome outcome = KnownWriterFault(written, again) ? STEP_WRITER_FAULT : STEP_EDIT_FAULT;
@@ -303,13 +303,14 @@ private:
         std::unique_ptr<CDocObject> inMath = std::move(numerator);
         back->InsertAt(inMath, 1, nullptr, nullptr, 2, false, nullptr, false);
         const std::string text = WriteMarkup(*back);
-        const std::string mathAgain = WriteMarkup(*ReadMarkup(written, math, m_styles));
-        const std::string textAgain = WriteMarkup(*ReadMarkup(text, MODE_TEXT, m_styles));
+        const std::string mathAgain = WriteMarkup(*ReadMarkup(written, math, m_styles, m_keywords));
+        const std::string textAgain = WriteMarkup(*ReadMarkup(text, MODE_TEXT, m_styles, m_keywords));
         return (mathAgain == written || KnownWriterFault(written, mathAgain)) &&
                (textAgain == text || KnownWriterFault(text, textAgain));
     }
 
     CStyleTable* m_styles;
+    const CResourceCatalog* m_keywords;
     CEditSession m_session;
     std::string m_failure;
 };

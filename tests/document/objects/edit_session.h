@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class CResourceCatalog;
 class CStyleTable;
 
 // The paragraph-end object that a paragraph's content root ends with; it writes nothing.
@@ -33,8 +34,9 @@ inline std::string WriteMarkup(CDocObject& object) {
     return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
 }
 
-inline std::unique_ptr<CObjectList> ReadMarkup(const std::string& body, uint16_t style, CStyleTable* styles) {
-    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), styles);
+inline std::unique_ptr<CObjectList> ReadMarkup(const std::string& body, uint16_t style, CStyleTable* styles,
+                                               const CResourceCatalog* keywords) {
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), styles, keywords);
     auto paragraph = std::make_unique<CObjectList>(PARA, style);
     paragraph->ReadLatex(nullptr, style, scanner);
     return paragraph;

@@ -61,7 +61,7 @@ protected:
     }
 
     std::unique_ptr<CObjectList> Read(const std::string& body) {
-        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
         auto list = std::make_unique<CObjectList>(PARA, MODE_TEXT);
         list->ReadLatex(&m_paragraph, MODE_TEXT, scanner);
         return list;
@@ -241,7 +241,7 @@ TEST_F(LeadinLayout, ItsLayoutStaysValidUntilItOrItsLabelsChange) {
 
 TEST_F(LeadinLayout, WithoutItsParagraphALeadinShowsNothingAndKeepsItsLevels) {
     const std::string body = R"(\QIT{\QLE\QLS{a}}x)";
-    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
     CObjectList list(PARA, MODE_TEXT);
     list.ReadLatex(nullptr, MODE_TEXT, scanner);
     auto* leadin = dynamic_cast<CLeadin*>(list.GetChild(1));

@@ -61,7 +61,7 @@ protected:
     }
 
     std::unique_ptr<CObjectList> Read(const std::string& body, CParagraph* owner) {
-        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
         auto list = std::make_unique<CObjectList>(PARA, MODE_TEXT);
         list->ReadLatex(owner, MODE_TEXT, scanner);
         return list;

@@ -508,7 +508,7 @@ TEST_F(ListInsertion, RemovingTextRunsDeletesThemWithTheirContent) {
 // An object that forces a line break before it.
 class CForcedBreak : public CTestLeaf {
 public:
-    int GetPenaltyBefore() override { return -10000; }
+    int GetPenaltyBefore(const CLineBreakChars*) override { return -10000; }
 };
 
 TEST_F(ListInsertion, DeletingAForcedBreakThatLeavesNoCaretPositionAsksForTheLineStarts) {

@@ -26,7 +26,7 @@ class MarkupFixture : public ::testing::Test {
 protected:
     // The body read as a paragraph of the style, in m_readIn; `code` receives the reader's answer.
     std::unique_ptr<CObjectList> Read(const std::string& body, uint16_t style = MODE_TEXT, uint16_t* code = nullptr) {
-        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
         auto paragraph = std::make_unique<CObjectList>(PARA, style);
         const uint16_t answer = paragraph->ReadLatex(m_readIn, style, scanner);
         if (code)

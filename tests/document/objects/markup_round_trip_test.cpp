@@ -189,7 +189,8 @@ TEST_P(MarkupFuzzFindings, FirstWriteIsStableAndKeepsTheText) {
     const std::string& body = GetParam().body;
     const std::string written = RoundTrip(body, GetParam().style);
     EXPECT_EQ(RoundTrip(written, GetParam().style), written);
-    EXPECT_TRUE(KeepsTextLettersAndDigits(body, written, (GetParam().style & MODE_MATH) != 0)) << written;
+    EXPECT_TRUE(KeepsTextLettersAndDigits(&m_catalog.Get(), body, written, (GetParam().style & MODE_MATH) != 0))
+        << written;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -511,7 +512,7 @@ struct LetterCheck {
 class TextLetterCheck : public MarkupFixture, public ::testing::WithParamInterface<LetterCheck> {};
 
 TEST_P(TextLetterCheck, CountsTheTextOutsideASpacesLengths) {
-    EXPECT_EQ(KeepsTextLettersAndDigits(GetParam().body, GetParam().markup, false), GetParam().keeps);
+    EXPECT_EQ(KeepsTextLettersAndDigits(&m_catalog.Get(), GetParam().body, GetParam().markup, false), GetParam().keeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -431,7 +431,7 @@ TEST(ObjectList, EdgesAndLeaves) {
     auto list = MakeList(LIST);
     EXPECT_EQ(list->GetEdgeKind(1), LIST);
     EXPECT_EQ(list->GetFirstLeaf(), nullptr);
-    EXPECT_EQ(list->GetPenaltyBefore(), 0);
+    EXPECT_EQ(list->GetPenaltyBefore(nullptr), 0);
     CObjectList* run = Append(*list, MakeList(MATH));
     CTestLeaf* leaf = Append(*run, std::make_unique<CTestLeaf>(WORD));
     CTestLeaf* last = Append(*list, std::make_unique<CTestLeaf>(SPACE));

@@ -18,7 +18,8 @@ protected:
     // One object read from the start of the text.
     uint16_t ReadOne(const std::string& text, std::unique_ptr<CDocObject>& object, uint16_t style = MODE_TEXT) {
         m_text = text;
-        m_scanner = std::make_unique<CTextScanner>(m_text.data(), static_cast<uint32_t>(m_text.size()), &m_styles);
+        m_scanner = std::make_unique<CTextScanner>(m_text.data(), static_cast<uint32_t>(m_text.size()), &m_styles,
+                                                   &m_catalog.Get());
         return ReadObject(nullptr, object, style, *m_scanner);
     }
 
@@ -115,7 +116,7 @@ TEST_F(ObjectReaderTest, AlignmentTabIsASpaceInDisplayMathAndEndsACellElsewhere)
     EXPECT_EQ(object, nullptr);
 
     const std::string text = "a&b";
-    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), &m_styles);
+    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), &m_styles, &m_catalog.Get());
     CObjectList cell(TABLECELL, MATH_TEXT_STYLE);
     EXPECT_EQ(cell.ReadLatex(nullptr, MATH_TEXT_STYLE, scanner), READ_CELL_END);
     EXPECT_EQ(Write(cell), "a");
@@ -124,14 +125,14 @@ TEST_F(ObjectReaderTest, AlignmentTabIsASpaceInDisplayMathAndEndsACellElsewhere)
 TEST_F(ObjectReaderTest, EmptyGroupAsTheWholeArgumentLeavesTheSubListEmpty) {
     // The numerator of "\\frac{{}}{x}", read after its opening brace.
     const std::string text = "{}}{x}";
-    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), &m_styles);
+    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), &m_styles, &m_catalog.Get());
     CObjectList numerator(NUM, MATH_TEXT_STYLE);
     EXPECT_EQ(numerator.ReadLatex(nullptr, MATH_TEXT_STYLE, scanner), READ_GROUP_END);
     EXPECT_EQ(numerator.GetChildCount(), 0);
 
     // One item only: "{}" read as the item leaves the list empty, and the rest stays for the next reader.
     const std::string item = "{}ab";
-    CTextScanner single(item.data(), static_cast<uint32_t>(item.size()), &m_styles);
+    CTextScanner single(item.data(), static_cast<uint32_t>(item.size()), &m_styles, &m_catalog.Get());
     single.SetMultiItem(false);
     CObjectList argument(LIST, MODE_TEXT);
     EXPECT_EQ(argument.ReadLatex(nullptr, MODE_TEXT, single), READ_OK);
@@ -144,7 +145,7 @@ TEST_F(ObjectReaderTest, EmptyGroupAsTheWholeArgumentLeavesTheSubListEmpty) {
 
 TEST_F(ObjectReaderTest, TaggedRunsSpliceIntoTheListWhenTheReaderAsks) {
     const std::string text = "a\\QTR{em}{b c}d";
-    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), &m_styles);
+    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), &m_styles, &m_catalog.Get());
     scanner.SetReaderFlags(0x8);
     CObjectList paragraph(PARA, MODE_TEXT);
     paragraph.ReadLatex(nullptr, MODE_TEXT, scanner);

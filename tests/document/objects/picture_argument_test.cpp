@@ -356,7 +356,7 @@ TEST_F(PictureArguments, ARelativePictureIsLookedUpInTheDocumentsFolderAndWritte
                              R"(\EXTCALL{Pic}{\PICTURE{file:/abs/q.png}}{}{run}{}{})";
     CFolderContent content("/home/u/papers");
     CParagraph paragraph(0, 1, &content);
-    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
     CObjectList list(PARA, MODE_TEXT);
     list.ReadLatex(&paragraph, MODE_TEXT, scanner);
     EXPECT_EQ(g_SizedPictureFolders, (std::vector<std::string>{"/home/u/papers", "/home/u/papers"}));

@@ -55,7 +55,7 @@ TEST_F(SpaceLayoutTest, BreakKindsAndPenalties) {
     for (const Case& c : cases) {
         CSpace space(c.type, MODE_TEXT, nullptr);
         EXPECT_EQ(space.GetBreakKind(m_state), c.breakKind) << c.type;
-        EXPECT_EQ(space.GetPenaltyBefore(), c.before) << c.type;
+        EXPECT_EQ(space.GetPenaltyBefore(nullptr), c.before) << c.type;
         EXPECT_EQ(space.GetPenaltyAfter(), c.after) << c.type;
     }
     // A starred fill stays at the end of its line; a stretch with a natural width allows a break before it.
@@ -65,7 +65,7 @@ TEST_F(SpaceLayoutTest, BreakKindsAndPenalties) {
     CSpace sized(SPACE_HSPACE, MODE_TEXT, nullptr);
     sized.GetParams().SetLength(UNIT_PT, FIX_ONE);
     sized.GetParams().SetStretch(UNIT_FIL, FIX_ONE);
-    EXPECT_EQ(sized.GetPenaltyBefore(), 0);
+    EXPECT_EQ(sized.GetPenaltyBefore(nullptr), 0);
 }
 
 TEST_F(SpaceLayoutTest, SkipsTakeTheirPartOfTheBaseSizeAsTrailingGlue) {

@@ -280,10 +280,10 @@ TEST(SpaceTypes, BreaksAndSearch) {
     CSpace quadInMath(SPACE_QUAD, MATH_TEXT_STYLE, nullptr);
     CSpace tie(SPACE_TIE, MODE_TEXT, nullptr);
     CSpace rule(SPACE_RULE, MATH_TEXT_STYLE, nullptr);
-    EXPECT_TRUE(quadInText.IsSpaceOrDisplay(0));
-    EXPECT_FALSE(quadInMath.IsSpaceOrDisplay(0));
-    EXPECT_FALSE(tie.IsSpaceOrDisplay(0));
-    EXPECT_TRUE(rule.IsSpaceOrDisplay(0));
+    EXPECT_TRUE(quadInText.IsSpaceOrDisplay(0, nullptr));
+    EXPECT_FALSE(quadInMath.IsSpaceOrDisplay(0, nullptr));
+    EXPECT_FALSE(tie.IsSpaceOrDisplay(0, nullptr));
+    EXPECT_TRUE(rule.IsSpaceOrDisplay(0, nullptr));
 
     CSpace normal(SPACE_INTERWORD, MODE_TEXT, nullptr);
     CSpace control(SPACE_CONTROL, MODE_TEXT, nullptr);

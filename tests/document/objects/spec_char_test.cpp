@@ -4,9 +4,12 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/measure_result.h"
+#include "document/objects/penalties.h"
 #include "document/objects/spec_char.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/line_break_chars.h"
+#include "foundation/resource_module.h"
 #include "support/test_format_state.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +229,28 @@ TEST_F(SpecCharTest, PlainTextSearchAndRequests) {
     EXPECT_EQ(request->GetCode(), CMD_CHARACTER_PROPERTIES);
     EXPECT_TRUE(request->GetUnsigned(2, value));
     EXPECT_EQ(value, 1u);
+}
+
+// The line-breaking lists that layout hands over keep an ideographic comma from starting a line and an opening
+// bracket from ending one; without lists every ideograph may stand at either end.
+TEST(SpecCharLineBreaks, TheListsHoldPunctuationAwayFromTheLineEnds) {
+    CResourceModule module;
+    CByteBuffer noStart;
+    noStart.Append("\x01\x30\xFF\xFF", 4); // 3001
+    module.SetData(CResourceModule::TYPE_RCDATA, RCDATA_NO_LINE_START_CHARS, noStart);
+    CByteBuffer noEnd;
+    noEnd.Append("\x08\x30\xFF\xFF", 4); // 3008
+    module.SetData(CResourceModule::TYPE_RCDATA, RCDATA_NO_LINE_END_CHARS, noEnd);
+    const CLineBreakChars chars(module);
+    CSpecChar comma(0x3001, 8, MODE_TEXT);
+    CSpecChar opening(0x3008, 8, MODE_TEXT);
+    CSpecChar ideograph(0x4E00, 8, MODE_TEXT);
+    EXPECT_FALSE(comma.IsSpaceOrDisplay(MODE_TEXT, &chars));
+    EXPECT_TRUE(comma.IsSpaceOrDisplay(MODE_TEXT, nullptr));
+    EXPECT_TRUE(ideograph.IsSpaceOrDisplay(MODE_TEXT, &chars));
+    EXPECT_EQ(opening.GetPenaltyBefore(&chars), PENALTY_NO_BREAK);
+    EXPECT_EQ(opening.GetPenaltyBefore(nullptr), 0);
+    EXPECT_EQ(ideograph.GetPenaltyBefore(&chars), 0);
 }
 
 } // namespace

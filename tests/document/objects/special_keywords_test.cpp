@@ -28,7 +28,8 @@ TEST(SpecialKeywords, RecognisesAnEnginePlot) {
         {"", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MatchSpecialKeywords(c.text, static_cast<int>(std::strlen(c.text))), c.plot) << c.text;
+        EXPECT_EQ(MatchSpecialKeywords(&catalog.Get(), c.text, static_cast<int>(std::strlen(c.text))), c.plot)
+            << c.text;
 }
 
 TEST(SpecialKeywords, FirstKeywordMustStartWithinAHundredCharacters) {
@@ -36,16 +37,16 @@ TEST(SpecialKeywords, FirstKeywordMustStartWithinAHundredCharacters) {
     const std::string tail = "language \"Lumetra\", type \"MAPLEPLOT\"";
     const std::string near = std::string(99, ' ') + tail;
     const std::string far = std::string(100, ' ') + tail;
-    EXPECT_TRUE(MatchSpecialKeywords(near.c_str(), static_cast<int>(near.size())));
-    EXPECT_FALSE(MatchSpecialKeywords(far.c_str(), static_cast<int>(far.size())));
+    EXPECT_TRUE(MatchSpecialKeywords(&catalog.Get(), near.c_str(), static_cast<int>(near.size())));
+    EXPECT_FALSE(MatchSpecialKeywords(&catalog.Get(), far.c_str(), static_cast<int>(far.size())));
     // The length bounds the search.
-    EXPECT_FALSE(MatchSpecialKeywords(tail.c_str(), 30));
-    EXPECT_FALSE(MatchSpecialKeywords(nullptr, 10));
+    EXPECT_FALSE(MatchSpecialKeywords(&catalog.Get(), tail.c_str(), 30));
+    EXPECT_FALSE(MatchSpecialKeywords(&catalog.Get(), nullptr, 10));
 }
 
 TEST(SpecialKeywords, NothingMatchesWithoutACatalogue) {
     const char* text = "language \"Lumetra\", type \"MAPLEPLOT\"";
-    EXPECT_FALSE(MatchSpecialKeywords(text, static_cast<int>(std::strlen(text))));
+    EXPECT_FALSE(MatchSpecialKeywords(nullptr, text, static_cast<int>(std::strlen(text))));
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST_F(ButtonFixture, PageFieldsWriteTheirKeywordAndHaveNoProperties) {
         CTexButton field(keyword, MODE_TEXT);
         EXPECT_EQ(field.BuildPropertiesMessage(nullptr, nullptr), nullptr);
         CCharString name;
-        KeywordIdToString(keyword, name);
+        KeywordIdToString(g_KeywordCatalog, keyword, name);
         EXPECT_EQ(Write(field), std::string("\\") + name.GetString() + " ");
         EXPECT_EQ(field.GetCaption(), ResString(static_cast<unsigned>(field.GetCaptionId())));
         CEditContext context;

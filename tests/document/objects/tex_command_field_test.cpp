@@ -150,7 +150,7 @@ TEST_F(CommandFieldTest, MessagesSetTheContentAndItsParagraphs) {
 // A reader flag drops TeX command fields.
 TEST_F(CommandFieldTest, ReaderFlagDropsFields) {
     const std::string body = "a\\COMMANDFIELD{n}{x}b";
-    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
     scanner.SetReaderFlags(0x40);
     CObjectList paragraph(PARA, MODE_TEXT);
     paragraph.ReadLatex(nullptr, MODE_TEXT, scanner);

@@ -59,8 +59,8 @@ TEST_P(TextConstructs, ReadAsObjectsAndWriteBackEdited) {
 }
 
 // The characters the objects read from a body of text, each a token of its own.
-std::u16string ReadCharacters(const std::string& body) {
-    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr);
+std::u16string ReadCharacters(const std::string& body, const CResourceCatalog* keywords) {
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr, keywords);
     scanner.SetMultiItem(false);
     std::u16string characters;
     for (uint16_t kind = scanner.NextToken(); kind != TOKEN_END; kind = scanner.NextToken()) {
@@ -77,7 +77,7 @@ TEST_F(StyleFilterTest, WordBeyondAsciiIsItsCharactersInEitherEncoding) {
         const std::string file = "\\documentclass{article}\n\\begin{document}\n" + word + "\n\\end{document}\n";
         const CFilterOutput read = Read(file);
         ASSERT_EQ(read.records.size(), 1u);
-        EXPECT_EQ(ReadCharacters(Body(read.records[0])), u"w\u00e4chst");
+        EXPECT_EQ(ReadCharacters(Body(read.records[0]), &m_catalog.Get()), u"w\u00e4chst");
         CFilterOutput changed = KeptByTheProgram(read);
         changed.records[0] = Header(changed.records[0]) + "Zq " + Body(read.records[0]);
         ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kConstructStyles, changed), 0);

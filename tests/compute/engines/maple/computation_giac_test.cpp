@@ -189,7 +189,8 @@ TEST_F(GiacRoadTest, TextBeforeTheFormulaIsPassedOver) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.selection);
         const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);
-        CTextScanner scanner(row.selection, static_cast<uint32_t>(std::strlen(row.selection)), &m_styles);
+        CTextScanner scanner(row.selection, static_cast<uint32_t>(std::strlen(row.selection)), &m_styles,
+                             &m_catalog.Get());
         CObjectList selection(LIST, style);
         selection.ReadLatex(nullptr, style, scanner);
         std::unique_ptr<CComputation> computation =
