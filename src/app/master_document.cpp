@@ -1,5 +1,6 @@
 #include "app/master_document.h"
 
+#include "app/tesvik_app.h"
 #include "foundation/disk_file.h"
 
 #include <cstdlib>
@@ -77,7 +78,7 @@ bool ContainsTexExtension(const CCharString& text) {
 bool ReadMasterLink(const CPathName& path, CCharString& value, bool& currentForm) {
     value.Empty();
     currentForm = false;
-    CDiskFile file(path, CDiskFile::OPEN_READ, 1024);
+    CDiskFile file(path, CDiskFile::OPEN_READ, 1024, AppUrlFileHook());
     if (!file.IsOpen())
         return false;
     CCharString line;

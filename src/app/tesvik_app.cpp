@@ -42,6 +42,10 @@ CTesvikApp* g_App = nullptr;
 CCasSession* g_CasSession = nullptr;
 bool g_Option850 = false;
 
+const UrlFileHook* AppUrlFileHook() {
+    return g_App ? g_App->GetUrlFileHook() : nullptr;
+}
+
 CTesvikApp::CTesvikApp(int& argc, char** argv) : m_application(std::make_unique<CQtApplication>(*this, argc, argv)) {
     // Qt has taken its own options out of the arguments.
     for (int i = 1; i < argc; ++i)

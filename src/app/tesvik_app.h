@@ -342,6 +342,8 @@ public:
     CRecordStore* GetTempRecordFile() const { return m_tempRecordFile.get(); }
     // The graphics manager in which every document's pictures live; null before start-up makes it.
     CGraphicsManager* GetGraphicsManager() const { return m_graphicsManager.get(); }
+    // The hook through which files open at URLs: it fetches through the URL retrieval once start-up installed it.
+    const UrlFileHook* GetUrlFileHook() const { return &m_urlHook; }
     // Whether that many pane documents can be made: their tables live in the temporary record file, which must be
     // open and writable.
     bool CanCreatePaneDocuments(int count) const;
@@ -541,6 +543,8 @@ private:
 
 // The application object while it exists.
 extern CTesvikApp* g_App;
+// The application's URL hook; null without an application.
+const UrlFileHook* AppUrlFileHook();
 // Whether new displays are edited as math (setting {850,851}), read once at start-up: a later change of the setting
 // counts from the next start.
 extern bool g_Option850;

@@ -26,10 +26,10 @@
 
 namespace {
 
-// The first of the places that exists as a file.
-std::optional<CPathName> FirstExisting(const std::vector<CPathName>& places) {
+// The first of the places that exists as a file (a place at a URL asked through the hook).
+std::optional<CPathName> FirstExisting(const std::vector<CPathName>& places, const UrlFileHook* urlHook) {
     for (const CPathName& place : places) {
-        if (!place.IsEmpty() && PathExists(place))
+        if (!place.IsEmpty() && PathExists(place, urlHook))
             return place;
     }
     return std::nullopt;
@@ -132,21 +132,25 @@ CTesvikDoc* CTesvikApp::OpenLinkDocument(const CCharString& text, const CPathNam
         if (!base.IsEmpty())
             path = CPathName(base.GetFolder(), given);
     }
-    if (!PathExists(path)) {
+    if (!PathExists(path, GetUrlFileHook())) {
         const CPathName resources = CPathName::FromNative(GetFolder(FOLDER_RESOURCES));
-        std::optional<CPathName> found = FirstExisting({
-            base.IsEmpty() ? CPathName() : CPathName(base.GetFolder(), name),
-            given.IsAbsolute() ? CPathName() : CPathName(resources, given),
-        });
+        std::optional<CPathName> found = FirstExisting(
+            {
+                base.IsEmpty() ? CPathName() : CPathName(base.GetFolder(), name),
+                given.IsAbsolute() ? CPathName() : CPathName(resources, given),
+            },
+            GetUrlFileHook());
         // A help document names its neighbours relative to the help folders.
         if (!found && !given.IsAbsolute() && IsInDocumentFolders(base))
             if (CTesvikDoc* document = OpenInDocumentFolders(given, GetOpenTypes()))
                 return document;
         if (!found)
-            found = FirstExisting({
-                CPathName(resources, name),
-                CPathName(CPathName::FromNative(GetFolder(FOLDER_SETTINGS)), name),
-            });
+            found = FirstExisting(
+                {
+                    CPathName(resources, name),
+                    CPathName(CPathName::FromNative(GetFolder(FOLDER_SETTINGS)), name),
+                },
+                GetUrlFileHook());
         if (!found)
             return nullptr;
         path = *found;

@@ -284,7 +284,7 @@ CPathName CTesvikApp::CopyUrlToTempFolder(const CPathName& url) {
     const CPathName copy(CPathName::FromNative(GetFolder(FOLDER_TEMP)), CPathName::FromNative(segment));
     if (PathExists(copy) && ShowMessage(MSG_YESNO, MSG_REPLACE_TEMP_COPY, segment.GetString()) != ANSWER_YES)
         return CPathName();
-    if (!CopyPathItem(url, copy)) {
+    if (!CopyPathItem(url, copy, GetUrlFileHook())) {
         ShowMessage(MSG_WARNING, MSG_URL_NOT_FETCHED, url.GetText().GetString());
         return CPathName();
     }

@@ -44,13 +44,13 @@ void CTesvikApp::ProcessQuiz(const CPathName& quiz) {
     ShowStatusTextId(this, STRING_QUIZ_PROCESSING);
     // A quiz on the web is sent from the local copy that its fetch gives.
     CCharString fetched;
-    if (quiz.IsUrl() && !UrlHookFetch(quiz, fetched)) {
+    if (quiz.IsUrl() && !UrlHookFetch(GetUrlFileHook(), quiz, fetched)) {
         ShowMessage(MSG_WARNING, MSG_URL_NOT_FETCHED, quiz.GetText().GetString());
         return;
     }
     CCharString answer = AskQuizService(m_programFolder, quiz.IsUrl() ? CPathName::FromNative(fetched) : quiz);
     if (quiz.IsUrl())
-        UrlHookRelease(quiz);
+        UrlHookRelease(GetUrlFileHook(), quiz);
     if (answer.IsEmpty())
         answer = CCharString("\\documentclass{article}\n\\begin{document}") + ResString(STRING_QUIZ_NO_ANSWER) +
                  "\n\\end{document}";

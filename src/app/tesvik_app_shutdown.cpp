@@ -148,7 +148,6 @@ int CTesvikApp::ExitInstance() {
     g_Settings.reset();
     // The image cache and the spell checker are freed here once they exist; then the URL
     // retrieval, and the bitmap library once it exists.
-    g_UrlFileHook = nullptr;
     g_InetRequests = nullptr;
     m_inetRequests.reset();
     return m_exitCode;

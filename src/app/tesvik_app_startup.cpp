@@ -309,7 +309,6 @@ void CTesvikApp::CreateServices() {
                                                          CInetRequestTable::DefaultCacheFolder());
     g_InetRequests = m_inetRequests.get();
     InstallUrlHook(m_urlHook);
-    g_UrlFileHook = &m_urlHook;
     // The function keys bound to tags for every style; each style table reads them from the settings.
     m_styleEntryTable = std::make_unique<CTagKeyTable>();
     m_casSession = MakeProgramSession(g_Settings.get(), g_MessageService.get(), this);

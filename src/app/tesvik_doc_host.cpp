@@ -59,6 +59,10 @@ CAppServices* CTesvikDocHost::GetAppServices() const {
     return g_App;
 }
 
+const UrlFileHook* CTesvikDocHost::GetUrlFileHook() const {
+    return AppUrlFileHook();
+}
+
 CSubDocumentHost::CSubDocumentHost(CTesvikDoc* subDocument, const CTesvikDocHost& masterHost)
     : CTesvikDocHost(subDocument) {
     SetFlag(masterHost.GetFlag());

@@ -38,6 +38,8 @@ public:
     CMessageService* GetMessageService() const override;
     // The application.
     CAppServices* GetAppServices() const override;
+    // The application's URL hook.
+    const UrlFileHook* GetUrlFileHook() const override;
 
 private:
     CTesvikDoc* m_pDoc;

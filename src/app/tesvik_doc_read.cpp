@@ -182,7 +182,7 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
         return false;
     // A web address is read from the local copy that its fetch gives, held until the read is over.
     CCharString fetched;
-    if (source.IsUrl() && !UrlHookFetch(source, fetched)) {
+    if (source.IsUrl() && !UrlHookFetch(AppUrlFileHook(), source, fetched)) {
         ShowMessage(MSG_WARNING, MSG_URL_NOT_FETCHED, source.GetText().GetString());
         return false;
     }
@@ -215,7 +215,7 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     const bool loaded =
         m_pContent->Load(workFile, m_keptWorkFile, m_autoSaveCopy, readFrom, &filter, m_pStyleTable.get());
     if (source.IsUrl())
-        UrlHookRelease(source);
+        UrlHookRelease(AppUrlFileHook(), source);
     if (loaded && m_pContent->AttachEditor(EditorKey(), m_pStyleTable.get(), m_nAuxFlags)) {
         m_pContent->ClearModified(nullptr);
         // The definitions saved with the document are offered to the active engine.

@@ -16,7 +16,7 @@ void CTesvikDoc::AutoSave() {
     // The framework's flag follows the content, as the Save command's state does.
     if (!IsReadOnly() && IsContentModified())
         SetModifiedFlag(true);
-    if (!CanSave() || (PathExists(path) && !GetFileAttrFlag(path, 0)))
+    if (!CanSave() || (PathExists(path, AppUrlFileHook()) && !GetFileAttrFlag(path, 0)))
         return;
     // A store-only save answers false whenever it wrote: the document stays modified, its file untouched.
     WriteDocument(path, g_App && g_App->GetSaveOption(), CDocContent::SAVE_STORE_ONLY);

@@ -23,12 +23,13 @@
 
 namespace {
 
+// A document's path may be a URL, which is asked through the application's hook.
 bool IsWritableFile(const CPathName& path) {
-    return PathExists(path) && GetFileAttrFlag(path, 0);
+    return PathExists(path, AppUrlFileHook()) && GetFileAttrFlag(path, 0);
 }
 
 bool IsReadOnlyFile(const CPathName& path) {
-    return PathExists(path) && !GetFileAttrFlag(path, 0);
+    return PathExists(path, AppUrlFileHook()) && !GetFileAttrFlag(path, 0);
 }
 
 bool IsTemporaryTarget(const CPathName& path) {
@@ -125,7 +126,7 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
         if (filter.Flags() & FILTER_WRITES)
             // The save class: the formatter passes the file written needs.
             GetPreamble()->SetSecondWord(PassesOfCloseStatus(status));
-        m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(target, FILE_INFO_TIME));
+        m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(target, FILE_INFO_TIME, AppUrlFileHook()));
     }
     m_pContent->FlushGraphicsStore();
     SetModifiedFlag(!saved);
@@ -170,7 +171,7 @@ bool CTesvikDoc::OnSaveDocument(const CPathName& path) {
     const bool keptReadOnly =
         (GetInfoFlags() & INFO_KEEPS_WORK_FILE) && IsReadOnlyFile(CompanionBeside(path, STRING_KEPT_WORK_FILE_EXT));
     bool saved = false;
-    if ((!PathExists(path) || (IsWritableFile(path) && folderWritable)) && !keptReadOnly)
+    if ((!PathExists(path, AppUrlFileHook()) || (IsWritableFile(path) && folderWritable)) && !keptReadOnly)
         saved = WriteDocument(path, backup, mode);
     else if (folderWritable)
         saved = SaveOverReadOnly(path, mode);
@@ -259,6 +260,6 @@ void CTesvikDoc::RewriteLatex(int code) {
     if (!m_pContent->ExportLatex(path, m_openInfo.m_strSaveFilter, m_pStyleTable.get(), false, CDocContent::SAVE_AS,
                                  status))
         return;
-    SetFileTimeOf(m_keptWorkFile, path, true);
-    m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(path, FILE_INFO_TIME));
+    SetFileTimeOf(m_keptWorkFile, path, true, AppUrlFileHook());
+    m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(path, FILE_INFO_TIME, AppUrlFileHook()));
 }

@@ -68,7 +68,7 @@ bool CTesvikDoc::OnFileSave() {
         return false;
     }
     const bool backup = g_App && g_App->GetSaveOption();
-    if (!PathExists(file) || GetFileAttrFlag(file, 0))
+    if (!PathExists(file, AppUrlFileHook()) || GetFileAttrFlag(file, 0))
         return WriteDocument(file, backup, CDocContent::SAVE_ORDINARY);
     const int answer = ShowMessage(MSG_OKCANCEL, MSG_FILE_READ_ONLY, file.GetOsText().GetString());
     return (answer == ANSWER_OK || answer == ANSWER_YES) && SaveOverReadOnly(file, CDocContent::SAVE_ORDINARY);
@@ -82,7 +82,7 @@ bool CTesvikDoc::SavePackage() {
         return false;
     }
     int choice = CReadOnlyChoiceDlg::CHOICE_MAKE_WRITABLE;
-    if (PathExists(package) && !GetFileAttrFlag(package, 0)) {
+    if (PathExists(package, AppUrlFileHook()) && !GetFileAttrFlag(package, 0)) {
         const int answer = ShowMessage(MSG_OKCANCEL, MSG_FILE_READ_ONLY, package.GetOsText().GetString());
         if (answer != ANSWER_OK && answer != ANSWER_YES)
             return false;
@@ -92,13 +92,13 @@ bool CTesvikDoc::SavePackage() {
             return false;
     }
     const bool backup = g_App && g_App->GetSaveOption();
-    const bool written =
-        !PathExists(file) || (GetFileAttrFlag(file, 0) && choice == CReadOnlyChoiceDlg::CHOICE_MAKE_WRITABLE)
-            ? WriteDocument(file, backup, CDocContent::SAVE_ORDINARY)
-            : SaveWithReadOnlyChoice(file, CDocContent::SAVE_ORDINARY, choice);
+    const bool written = !PathExists(file, AppUrlFileHook()) ||
+                                 (GetFileAttrFlag(file, 0) && choice == CReadOnlyChoiceDlg::CHOICE_MAKE_WRITABLE)
+                             ? WriteDocument(file, backup, CDocContent::SAVE_ORDINARY)
+                             : SaveWithReadOnlyChoice(file, CDocContent::SAVE_ORDINARY, choice);
     if (!written || !RunStoreProgram(PackOptions(package, choice == CReadOnlyChoiceDlg::CHOICE_KEEP_READ_ONLY), file))
         return false;
-    m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(package, FILE_INFO_TIME));
+    m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(package, FILE_INFO_TIME, AppUrlFileHook()));
     return true;
 }
 
@@ -223,7 +223,7 @@ bool CTesvikDoc::SaveDocumentAs(const CPathName& path) {
         if (!GetPathName().IsEmpty())
             GetPreamble()->SetSlot(SLOT_TITLE, nullptr, 0, CPreamble::TYPE_CLEAR);
     }
-    const bool newFile = !PathExists(file);
+    const bool newFile = !PathExists(file, AppUrlFileHook());
 
     const CWaitCursor wait(g_App);
     SaveAsResult result = SAVE_AS_FAILED;
@@ -258,14 +258,14 @@ CTesvikDoc::SaveAsResult CTesvikDoc::SaveIntoPackage(const CPathName& package, c
     }
     int choice =
         m_nKeepReadOnly == 2 ? CReadOnlyChoiceDlg::CHOICE_KEEP_READ_ONLY : CReadOnlyChoiceDlg::CHOICE_MAKE_WRITABLE;
-    if (PathExists(package) && !GetFileAttrFlag(package, 0)) {
+    if (PathExists(package, AppUrlFileHook()) && !GetFileAttrFlag(package, 0)) {
         CReadOnlyChoiceDlg dialog;
         choice = dialog.AskChoice();
         if (choice == 0)
             return SAVE_AS_FAILED;
     }
     // Another file in the unpacked file's place is replaced only when the user agrees.
-    if (PathExists(file) && file.Compare(previousFile) != 0) {
+    if (PathExists(file, AppUrlFileHook()) && file.Compare(previousFile) != 0) {
         if (ShowMessage(MSG_YESNO, MSG_PACKAGE_FILE_EXISTS, package.GetOsText().GetString(),
                         file.GetOsText().GetString()) != ANSWER_YES)
             return SAVE_AS_FAILED;
@@ -279,7 +279,7 @@ CTesvikDoc::SaveAsResult CTesvikDoc::SaveIntoPackage(const CPathName& package, c
     m_openInfo.m_packedDocPath = file;
     m_openInfo.m_nFlags = CDocOpenInfo::FLAG_PACKAGE;
     m_bAddToRecent = true;
-    m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(package, FILE_INFO_TIME));
+    m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(package, FILE_INFO_TIME, AppUrlFileHook()));
     return SAVED_AS;
 }
 

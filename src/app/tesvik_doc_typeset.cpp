@@ -149,8 +149,8 @@ bool CTesvikDoc::TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& 
     if ((IsModified() || compile) && !m_bUntitled && !path.IsEmpty() && mustExport)
         for (const CCharString& extension : SplitExtensions(ResString(STRING_TYPESET_WORK_EXTENSIONS))) {
             const CPathName companion = WorkCompanion(path, extension.GetString());
-            if (PathExists(companion))
-                CopyPathItem(companion, WorkCompanion(work, extension.GetString()));
+            if (PathExists(companion, AppUrlFileHook()))
+                CopyPathItem(companion, WorkCompanion(work, extension.GetString()), AppUrlFileHook());
         }
     if (m_nClassChanged > 0 && !m_bUntitled) {
         DeletePathItem(WorkCompanion(path, ".aux"));

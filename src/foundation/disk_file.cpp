@@ -56,11 +56,11 @@ int WriteStatus(int64_t written, size_t count) {
 
 } // namespace
 
-CDiskFile::CDiskFile(const CPathName& path, int flags, int bufferSize) {
+CDiskFile::CDiskFile(const CPathName& path, int flags, int bufferSize, const UrlFileHook* urlHook) {
     const bool url = path.IsUrl();
     CCharString name;
     if (url) {
-        if (!UrlHookFetch(path, name))
+        if (!UrlHookFetch(urlHook, path, name))
             return;
     } else {
         name = path.GetOsText();
@@ -77,11 +77,11 @@ CDiskFile::CDiskFile(const CPathName& path, int flags, int bufferSize) {
     }
     if (handle < 0) {
         if (url)
-            UrlHookRelease(path);
+            UrlHookRelease(urlHook, path);
         return;
     }
     fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
-    m_isUrl = url;
+    m_urlHook = url ? urlHook : nullptr;
     m_path = path;
     m_size = status.st_size;
     m_flags = flags;
@@ -105,15 +105,15 @@ int CDiskFile::Close() {
     int status = writable ? Flush() : FILE_OK;
     if (close(m_handle) != 0 && writable && status == FILE_OK)
         status = FILE_WRITE_FAILED;
-    if (m_isUrl)
-        UrlHookRelease(m_path);
+    if (m_urlHook)
+        UrlHookRelease(m_urlHook, m_path);
     m_handle = -1;
     m_flags = 0;
     m_size = 0;
     m_path.Empty();
     m_buffer.reset();
     m_bufferSize = 0;
-    m_isUrl = false;
+    m_urlHook = nullptr;
     m_bufferPosition = 0;
     m_positionInBuffer = 0;
     m_fill = 0;

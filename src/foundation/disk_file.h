@@ -9,10 +9,11 @@
 
 class CByteBuffer;
 class CCharString;
+struct UrlFileHook;
 
 // The system's file object: one read/write buffer over a file descriptor, byte-exact line reading, CR LF text
 // output, positional reads and writes, truncation and the last-write time. A URL opens as the local copy that the
-// URL hook fetches. Operations answer a status code and leave the object usable after any failure.
+// URL hook it is given fetches. Operations answer a status code and leave the object usable after any failure.
 class CDiskFile {
 public:
     // Open flags; 8 is accepted with them and changes nothing.
@@ -28,8 +29,9 @@ public:
     };
 
     // Opens the file: for reading, or for reading and writing with OPEN_WRITE; OPEN_CREATE creates it anew
-    // (emptying an existing one). Only regular files open. The buffer holds at least 4096 bytes.
-    CDiskFile(const CPathName& path, int flags, int bufferSize);
+    // (emptying an existing one). Only regular files open. The buffer holds at least 4096 bytes. A URL opens only
+    // with a hook.
+    CDiskFile(const CPathName& path, int flags, int bufferSize, const UrlFileHook* urlHook = nullptr);
     ~CDiskFile() { Close(); }
     CDiskFile(const CDiskFile&) = delete;
     CDiskFile& operator=(const CDiskFile&) = delete;
@@ -83,5 +85,6 @@ private:
     int m_bufferSize = 0;
     int m_positionInBuffer = 0;
     int m_fill = 0;
-    bool m_isUrl = false;
+    // The hook that fetched the open URL; null for a local file.
+    const UrlFileHook* m_urlHook = nullptr;
 };

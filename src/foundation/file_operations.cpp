@@ -98,10 +98,10 @@ bool DeleteAllExtensions(const CPathName& path) {
     return matched;
 }
 
-bool CopyPathItem(const CPathName& source, const CPathName& destination) {
+bool CopyPathItem(const CPathName& source, const CPathName& destination, const UrlFileHook* urlHook) {
     if (source.GetText() == destination.GetText())
         return true;
-    CDiskFile input(source, CDiskFile::OPEN_READ, 0);
+    CDiskFile input(source, CDiskFile::OPEN_READ, 0, urlHook);
     if (!input.IsOpen())
         return false;
     CFileReplacement copy(destination.GetOsText(), 0666);

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+struct UrlFileHook;
+
 // Changes to the file system: delete, copy, move, attributes, folder trees, work-file names and their clean-up,
 // recursive search. Most of them refuse URLs.
 
@@ -17,9 +19,9 @@ bool DeletePathItem(const CPathName& path);
 // Deletes the entries of the path's folder that bear its name without extension, with any extension; stops at the
 // first failure. Whether at least one matched and every attempt succeeded.
 bool DeleteAllExtensions(const CPathName& path);
-// Copies a file (a URL through its fetched copy) over the destination. The bytes go to a temporary file beside the
-// destination that replaces it only when complete; a local source's mode and last-write time go with them.
-bool CopyPathItem(const CPathName& source, const CPathName& destination);
+// Copies a file (a URL through the copy that the hook fetches) over the destination. The bytes go to a temporary file
+// beside the destination that replaces it only when complete; a local source's mode and last-write time go with them.
+bool CopyPathItem(const CPathName& source, const CPathName& destination, const UrlFileHook* urlHook = nullptr);
 // Moves a file or folder; never over an existing entry. A file moves to another file system by copy and delete.
 bool MovePathItem(const CPathName& source, const CPathName& destination);
 bool SetFileAttrs(const CPathName& path, int flags);

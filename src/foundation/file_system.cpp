@@ -109,9 +109,9 @@ bool SetLastWriteTime(const CPathName& path, const timespec& when, bool unlock) 
 
 } // namespace
 
-bool PathExists(const CPathName& path) {
+bool PathExists(const CPathName& path, const UrlFileHook* urlHook) {
     if (path.IsUrl())
-        return CDiskFile(path, CDiskFile::OPEN_READ, 0).IsOpen();
+        return CDiskFile(path, CDiskFile::OPEN_READ, 0, urlHook).IsOpen();
     if (path.IsEmpty())
         return false;
     CCharString name = path.GetOsText();
@@ -142,9 +142,9 @@ int PathErrorFromLastError(const CPathName& path) {
     }
 }
 
-int PathStatus(const CPathName& path, int flags) {
+int PathStatus(const CPathName& path, int flags, const UrlFileHook* urlHook) {
     if (path.IsUrl()) {
-        if (!CDiskFile(path, CDiskFile::OPEN_READ, 0).IsOpen())
+        if (!CDiskFile(path, CDiskFile::OPEN_READ, 0, urlHook).IsOpen())
             return PATH_MISSING;
         return (flags & PATH_STATUS_WRITE) ? PATH_ACCESS_DENIED : PATH_OK;
     }
@@ -262,10 +262,10 @@ int64_t FreeDiskKb(const CPathName& path) {
     return DiskKbFromClusters(info.f_frsize, info.f_bavail);
 }
 
-int64_t FileSizeOrTime(const CPathName& path, int which) {
+int64_t FileSizeOrTime(const CPathName& path, int which, const UrlFileHook* urlHook) {
     if (which != FILE_INFO_TIME && which != FILE_INFO_SIZE)
         return -1;
-    CDiskFile file(path, CDiskFile::OPEN_READ, 0);
+    CDiskFile file(path, CDiskFile::OPEN_READ, 0, urlHook);
     if (!file.IsOpen())
         return -1;
     return which == FILE_INFO_TIME ? file.GetTime().GetSeconds() : file.GetSize();
@@ -292,10 +292,10 @@ bool TouchFile(const CPathName& path, bool unlock) {
     return SetLastWriteTime(path, {0, UTIME_NOW}, unlock);
 }
 
-bool SetFileTimeOf(const CPathName& path, const CPathName& source, bool unlock) {
+bool SetFileTimeOf(const CPathName& path, const CPathName& source, bool unlock, const UrlFileHook* urlHook) {
     if (path.IsUrl())
         return false;
-    CDiskFile file(source, CDiskFile::OPEN_READ, 0);
+    CDiskFile file(source, CDiskFile::OPEN_READ, 0, urlHook);
     if (!file.IsOpen())
         return false;
     const int64_t seconds = file.GetTime().GetSeconds();

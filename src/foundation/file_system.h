@@ -5,9 +5,11 @@
 #include <cstdint>
 
 class CPathName;
+struct UrlFileHook;
 
 // Questions to the file system about paths: existence and access with path error codes, drive kinds, free space,
-// file times and sizes. URLs are asked through CDiskFile, which fetches them.
+// file times and sizes. URLs are asked through CDiskFile, which fetches them with the URL hook given (none: a URL
+// does not open).
 
 // Path error codes.
 enum PathError : int {
@@ -37,11 +39,11 @@ enum : int { PATH_STATUS_WRITE = 2, ATTR_FLAG_NORMAL = 2 };
 enum : int { FILE_INFO_TIME = 1, FILE_INFO_SIZE = 2 };
 
 // A URL: whether it opens; otherwise whether the path (a final separator dropped) names an existing entry.
-bool PathExists(const CPathName& path);
+bool PathExists(const CPathName& path, const UrlFileHook* urlHook = nullptr);
 // The path error code of the last failed system call on the path (read from errno).
 int PathErrorFromLastError(const CPathName& path);
 // PATH_OK, the error code of a missing path, or PATH_ACCESS_DENIED when writing is asked of a read-only entry.
-int PathStatus(const CPathName& path, int flags);
+int PathStatus(const CPathName& path, int flags, const UrlFileHook* urlHook = nullptr);
 bool IsFolder(const CPathName& path);
 // True for a URL and for an existing entry that is not a folder; false for a folder and for a missing path, with
 // `error` (when given) set for a missing one.
@@ -64,7 +66,7 @@ int64_t FreeDiskKb(const CPathName& path);
 int64_t DiskKbFromClusters(uint64_t clusterBytes, uint64_t freeClusters);
 
 // FILE_INFO_TIME: the last-write time in seconds; FILE_INFO_SIZE: the size; -1 when the file does not open.
-int64_t FileSizeOrTime(const CPathName& path, int which);
+int64_t FileSizeOrTime(const CPathName& path, int which, const UrlFileHook* urlHook = nullptr);
 int64_t GetFileSizeOf(const CPathName& path);
 CTimeValue GetFileTimeOf(const CPathName& path);
 // Time of a minus time of b; -1 when b's time cannot be read.
@@ -72,4 +74,4 @@ int64_t CompareFileTimes(const CPathName& a, const CPathName& b);
 // Sets the last-write time to now; with `unlock`, a read-only file is made writable for the moment.
 bool TouchFile(const CPathName& path, bool unlock);
 // Gives the file the last-write time of the source; nothing changes when the source does not open.
-bool SetFileTimeOf(const CPathName& path, const CPathName& source, bool unlock);
+bool SetFileTimeOf(const CPathName& path, const CPathName& source, bool unlock, const UrlFileHook* urlHook = nullptr);

@@ -2,14 +2,12 @@
 
 #include "foundation/char_string.h"
 
-const UrlFileHook* g_UrlFileHook = nullptr;
-
-bool UrlHookFetch(const CPathName& url, CCharString& localName) {
+bool UrlHookFetch(const UrlFileHook* hook, const CPathName& url, CCharString& localName) {
     localName.Empty();
-    return g_UrlFileHook && g_UrlFileHook->fetch && g_UrlFileHook->fetch(url, localName);
+    return hook && hook->fetch && hook->fetch(url, localName);
 }
 
-void UrlHookRelease(const CPathName& url) {
-    if (g_UrlFileHook && g_UrlFileHook->release)
-        g_UrlFileHook->release(url);
+void UrlHookRelease(const UrlFileHook* hook, const CPathName& url) {
+    if (hook && hook->release)
+        hook->release(url);
 }

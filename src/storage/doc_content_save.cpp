@@ -41,7 +41,7 @@ bool CDocContent::Save(CDocStyleTable* styles, const CPathName& target, const CP
             ShowStatusTextId(AppServicesOf(m_host), STRING_NOTHING_TO_SAVE);
         return true;
     }
-    if (PathExists(target) && !GetFileAttrFlag(target, 0))
+    if (PathExists(target, UrlFileHookOf(m_host)) && !GetFileAttrFlag(target, 0))
         return false;
     const int flags = m_preamble.GetFlags();
     bool saved = false;
@@ -82,7 +82,7 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
         return false;
     }
     const CCharString targetText = target.GetOsText();
-    if (PathExists(target) && !GetFileAttrFlag(target, 0)) {
+    if (PathExists(target, UrlFileHookOf(m_host)) && !GetFileAttrFlag(target, 0)) {
         ShowMessage(GetMessageService(), MSG_INFO, MSG_SAVE_FAILED);
         return false;
     }
@@ -146,11 +146,11 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
     // The backup is made beside the target under a temporary name and takes the ".bak" name only once the new
     // version is in place, so that a failure leaves both files as they were.
     const CPathName backupPath = BackupPath(target);
-    const bool keepBackup = backup && PathExists(target) && backupPath.GetOsText() != targetText;
+    const bool keepBackup = backup && PathExists(target, UrlFileHookOf(m_host)) && backupPath.GetOsText() != targetText;
     CPathName pending;
     if (keepBackup) {
         pending = MakeUniqueName(target.GetFolder(), CCharString("zj"), CCharString(".bak"), false);
-        if (pending.IsEmpty() || !CopyPathItem(target, pending)) {
+        if (pending.IsEmpty() || !CopyPathItem(target, pending, UrlFileHookOf(m_host))) {
             if (!pending.IsEmpty())
                 DeletePathItem(pending);
             ShowMessage(GetMessageService(), MSG_INFO, MSG_SAVE_FAILED);
@@ -286,7 +286,7 @@ bool CDocContent::HasPlacedGraphics(const CPathName& target) {
 
 bool CDocContent::ExportCopy(const CPathName& target, const CPathName& document, const CCharString& style,
                              CDocStyleTable* styles) {
-    if (m_printCopy || !PathExists(document))
+    if (m_printCopy || !PathExists(document, UrlFileHookOf(m_host)))
         return false;
     int status = 0;
     const bool exported = ExportLatex(target, style, styles, false, SAVE_AS, status);

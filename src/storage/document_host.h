@@ -10,6 +10,7 @@ class CCasSession;
 class CMessageService;
 class CPreamble;
 class CSettingsStore;
+struct UrlFileHook;
 
 // One end of a jump inside a document, as the document's host records it: the document's name (its path relative to
 // the resource folder, or its title when it has no path), the heading at or before the position, the position's
@@ -51,6 +52,8 @@ public:
     // The application's services (status bar, cursors, folders, the active view and document); null while there is
     // no application.
     virtual CAppServices* GetAppServices() const { return nullptr; }
+    // The hook through which the document's files open when its path is a URL; null while there is none.
+    virtual const UrlFileHook* GetUrlFileHook() const { return nullptr; }
 };
 
 // The session of the host's document; null without a host.
@@ -71,6 +74,11 @@ inline CMessageService* MessageServiceOf(const CDocumentHost* host) {
 // The application services of the host's document; null without a host.
 inline CAppServices* AppServicesOf(const CDocumentHost* host) {
     return host ? host->GetAppServices() : nullptr;
+}
+
+// The URL hook of the host's document; null without a host.
+inline const UrlFileHook* UrlFileHookOf(const CDocumentHost* host) {
+    return host ? host->GetUrlFileHook() : nullptr;
 }
 
 // The name under which places in the host's document are recorded: its path relative to the resource folder (a path

@@ -92,7 +92,7 @@ bool CTesvikView::EditSubdocuments(const CCommandMessage* request) {
     const CPathName path = choice.GetSubPath();
     CByteBuffer marker;
     BuildParentMarker(choice, marker);
-    if (!PathExists(path)) {
+    if (!PathExists(path, AppUrlFileHook())) {
         // Nothing is inserted that would name a file that is not there.
         if (!CreateSubdocumentFile(path, marker)) {
             QueueMessageF(MSG_INFO, MSG_SUBDOCUMENT_NOT_WRITTEN, path.GetOsText().GetString());

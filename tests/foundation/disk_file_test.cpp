@@ -315,12 +315,10 @@ TEST_F(DiskFileTest, UrlsOpenThroughTheHook) {
     g_releases = 0;
     const CPathName url("proto://srv/page");
 
-    g_UrlFileHook = nullptr;
     EXPECT_FALSE(CDiskFile(url, CDiskFile::OPEN_READ, 0).IsOpen()) << "no hook, no URLs";
 
-    g_UrlFileHook = &kTableHook;
     {
-        CDiskFile file(url, CDiskFile::OPEN_READ, 0);
+        CDiskFile file(url, CDiskFile::OPEN_READ, 0, &kTableHook);
         ASSERT_TRUE(file.IsOpen());
         CCharString line;
         EXPECT_EQ(file.ReadLine(line), CDiskFile::FILE_OK);
@@ -328,11 +326,10 @@ TEST_F(DiskFileTest, UrlsOpenThroughTheHook) {
         EXPECT_EQ(g_releases, 0);
     }
     EXPECT_EQ(g_releases, 1) << "closing releases the fetched copy";
-    EXPECT_FALSE(CDiskFile(CPathName("proto://srv/unknown"), CDiskFile::OPEN_READ, 0).IsOpen());
+    EXPECT_FALSE(CDiskFile(CPathName("proto://srv/unknown"), CDiskFile::OPEN_READ, 0, &kTableHook).IsOpen());
     EXPECT_EQ(g_releases, 1);
-    EXPECT_FALSE(CDiskFile(CPathName("proto://srv/gone"), CDiskFile::OPEN_READ, 0).IsOpen());
+    EXPECT_FALSE(CDiskFile(CPathName("proto://srv/gone"), CDiskFile::OPEN_READ, 0, &kTableHook).IsOpen());
     EXPECT_EQ(g_releases, 2) << "a fetched copy that does not open is released too";
-    g_UrlFileHook = nullptr;
 }
 
 } // namespace

@@ -124,12 +124,10 @@ TEST_F(FileOperationsTest, CopyFromAUrl) {
     g_servedFile = Path("served");
     g_released = 0;
     const UrlFileHook hook{FetchSource, Release};
-    g_UrlFileHook = &hook;
-    EXPECT_TRUE(CopyPathItem(CPathName("proto://srv/doc.tex"), PathName("doc.tex")));
+    EXPECT_TRUE(CopyPathItem(CPathName("proto://srv/doc.tex"), PathName("doc.tex"), &hook));
     EXPECT_EQ(ReadFile("doc.tex"), "remote bytes");
     EXPECT_EQ(g_released, 1);
     EXPECT_FALSE(MovePathItem(CPathName("proto://srv/doc.tex"), PathName("moved")));
-    g_UrlFileHook = nullptr;
 }
 
 TEST_F(FileOperationsTest, MovePathItemNeverReplaces) {

@@ -50,16 +50,13 @@ void ReleaseNothing(const CPathName&) {}
 TEST_F(FileSystemTest, UrlsAreAskedByOpeningThem) {
     const UrlFileHook hook{FetchEverything, ReleaseNothing};
     const CPathName url("proto://srv/page");
-    g_UrlFileHook = nullptr;
     EXPECT_FALSE(PathExists(url));
     EXPECT_EQ(PathStatus(url, 0), PATH_MISSING);
-    g_UrlFileHook = &hook;
-    EXPECT_TRUE(PathExists(url));
-    EXPECT_EQ(PathStatus(url, 0), PATH_OK);
-    EXPECT_EQ(PathStatus(url, PATH_STATUS_WRITE), PATH_ACCESS_DENIED);
+    EXPECT_TRUE(PathExists(url, &hook));
+    EXPECT_EQ(PathStatus(url, 0, &hook), PATH_OK);
+    EXPECT_EQ(PathStatus(url, PATH_STATUS_WRITE, &hook), PATH_ACCESS_DENIED);
     EXPECT_TRUE(PathIsFolderEx(url, nullptr));
     EXPECT_FALSE(IsFolder(url));
-    g_UrlFileHook = nullptr;
 }
 
 TEST_F(FileSystemTest, PathStatus) {

@@ -3,6 +3,7 @@
 #include "app/app_message_boxes.h"
 #include "app/master_document.h"
 #include "app/subdocument_choice.h"
+#include "app/tesvik_app.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/typeset/subdocument_check.h"
 #include "foundation/file_system.h"
@@ -180,7 +181,7 @@ void CSubDocumentDlg::accept() {
         return;
     }
     m_choice.rewriteMarker = false;
-    if (PathExists(path)) {
+    if (PathExists(path, AppUrlFileHook())) {
         CCharString link;
         bool current = false;
         bool relink = false;

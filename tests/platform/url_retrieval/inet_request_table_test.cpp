@@ -191,15 +191,12 @@ TEST_F(InetRequestTableTest, TheHookReachesTheTableThroughTheFileLayer) {
     m_server.Script({200, "through the hook", "", 0, 0});
     UrlFileHook hook{};
     InstallUrlHook(hook);
-    const UrlFileHook* previousHook = g_UrlFileHook;
     CInetRequestTable* previousTable = g_InetRequests;
-    g_UrlFileHook = &hook;
     g_InetRequests = m_table.get();
     CCharString name;
-    EXPECT_TRUE(UrlHookFetch(Url("/h.tex"), name));
+    EXPECT_TRUE(UrlHookFetch(&hook, Url("/h.tex"), name));
     EXPECT_EQ(ReadWhole(name), "through the hook");
-    UrlHookRelease(Url("/h.tex"));
+    UrlHookRelease(&hook, Url("/h.tex"));
     EXPECT_FALSE(m_table->ReleaseUrl(Url("/h.tex")));
-    g_UrlFileHook = previousHook;
     g_InetRequests = previousTable;
 }
