@@ -2,6 +2,7 @@
 
 #include "app/dialog_registry.h"
 #include "app/master_document.h"
+#include "app/program_messages.h"
 #include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_sub_doc.h"

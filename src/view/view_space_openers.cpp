@@ -2,6 +2,7 @@
 // 756, whose two one-character flags say whether to insert with the remembered settings and whether to ask).
 
 #include "app/dialog_registry.h"
+#include "app/program_settings.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/space.h"
 #include "document/objects/space_descriptor.h"

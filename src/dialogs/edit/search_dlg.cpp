@@ -1,5 +1,7 @@
 #include "dialogs/edit/search_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "document/objects/paragraph.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"

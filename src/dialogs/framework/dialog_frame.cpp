@@ -1,6 +1,7 @@
 #include "dialogs/framework/dialog_frame.h"
 
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "dialogs/framework/dialog_placement.h"
 #include "foundation/char_string.h"
 #include "foundation/format_string.h"

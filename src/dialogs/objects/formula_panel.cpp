@@ -1,5 +1,6 @@
 #include "dialogs/objects/formula_panel.h"
 
+#include "app/program_settings.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "dialogs/objects/request_panel_parts.h"
 #include "document/objects/doc_object.h"

@@ -1,6 +1,7 @@
 #include "dialogs/typeset/subdocument_dlg.h"
 
 #include "app/master_document.h"
+#include "app/program_messages.h"
 #include "app/subdocument_choice.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/typeset/subdocument_check.h"

@@ -6,6 +6,8 @@
 #include <functional>
 #include <sys/types.h>
 
+class CSettingsStore;
+
 // After the program starts another one, it waits until that program shows a window and brings the window to the
 // front, so that the user sees it even when it is slow to start. On X11 the started program's windows are those whose
 // _NET_WM_PID is its process id; elsewhere no window can be found and each try only waits while the program runs.
@@ -24,8 +26,8 @@ int ScoreLaunchedWindow(bool hasChild, bool hasParent, bool visible);
 // first found. Without a process id it only waits two seconds. `display` names the X display (empty: $DISPLAY).
 void WaitForLaunchedWindow(pid_t processId, int tries, int value, CLaunchRecord& record,
                            const CCharString& display = CCharString());
-// The same with the number of tries from the settings ({626, 633}).
-void WaitForLaunchedWindow(pid_t processId, int value, CLaunchRecord& record);
+// The same with the number of tries from the settings ({626, 633}; none without them).
+void WaitForLaunchedWindow(CSettingsStore* settings, pid_t processId, int value, CLaunchRecord& record);
 
 // Hands a document or a web address to the desktop's default program for it, at the place the fragment names (a
 // page's anchor) when one is given; true when the desktop took it.

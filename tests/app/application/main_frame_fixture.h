@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/main_frame.h"
+#include "app/program_settings.h"
+#include "app/program_settings_fixture.h"
 #include "app/tesvik_app.h"
 #include "foundation/settings_store.h"
-#include "support/settings_fixture.h"
 
 #include <memory>
 
