@@ -28,7 +28,7 @@ protected:
     std::unique_ptr<CObjectList> Read(const std::string& body, uint16_t style = MODE_TEXT, uint16_t* code = nullptr) {
         CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
         auto paragraph = std::make_unique<CObjectList>(PARA, style);
-        const uint16_t answer = paragraph->ReadLatex(nullptr, style, scanner);
+        const uint16_t answer = paragraph->ReadLatex(m_readOwner, style, scanner);
         if (code)
             *code = answer;
         return paragraph;
@@ -46,4 +46,6 @@ protected:
 
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
+    // The document paragraph the bodies are read for; none by default.
+    CParagraph* m_readOwner = nullptr;
 };
