@@ -1,5 +1,6 @@
 #include "app/auto_save_timer.h"
 
+#include "app/program_settings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

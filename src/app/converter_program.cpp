@@ -1,6 +1,8 @@
 #include "app/converter_program.h"
 
 #include "app/command_line.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "foundation/app_services.h"
 #include "foundation/message_box.h"

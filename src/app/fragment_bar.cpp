@@ -1,6 +1,7 @@
 #include "app/fragment_bar.h"
 
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "editing/fragment_files.h"
 #include "foundation/command_ids.h"

@@ -4,6 +4,8 @@
 #include "app/caret_report.h"
 #include "app/document_opener.h"
 #include "app/main_window_rect.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/status_bar.h"
 #include "app/tag_bar.h"
 #include "app/tesvik_app.h"

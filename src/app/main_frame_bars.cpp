@@ -12,6 +12,7 @@
 #include "app/outline_tool_bar.h"
 #include "app/panel_chooser_bar.h"
 #include "app/profile_calls.h"
+#include "app/program_settings.h"
 #include "app/symbol_panel.h"
 #include "app/tag_bar.h"
 #include "app/tesvik_app.h"

@@ -2,6 +2,7 @@
 #include "app/frame_dialog_keys.h"
 #include "app/main_frame.h"
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_ids.h"

@@ -3,6 +3,7 @@
 
 #include "app/main_frame.h"
 #include "app/panel_chooser_bar.h"
+#include "app/program_settings.h"
 #include "app/symbol_panel.h"
 #include "app/tesvik_app.h"
 #include "editing/action_codes.h"

@@ -1,6 +1,7 @@
 #include "app/outline_tool_bar.h"
 
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "document/objects/input_state.h"

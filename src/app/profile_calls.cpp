@@ -1,5 +1,6 @@
 #include "app/profile_calls.h"
 
+#include "app/program_settings.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 

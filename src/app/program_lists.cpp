@@ -1,5 +1,6 @@
 #include "app/program_lists.h"
 
+#include "app/program_settings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 

@@ -1,5 +1,6 @@
 #include "app/readable_source.h"
 
+#include "app/program_messages.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"

@@ -1,5 +1,6 @@
 #include "app/save_as_target.h"
 
+#include "app/program_messages.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/message_box.h"

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/converter_program.h"
+#include "app/program_settings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

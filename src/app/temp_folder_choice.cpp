@@ -1,6 +1,8 @@
 #include "app/temp_folder_choice.h"
 
 #include "app/private_folder.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"

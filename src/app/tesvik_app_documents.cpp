@@ -2,6 +2,8 @@
 #include "app/dialog_registry.h"
 #include "app/main_frame.h"
 #include "app/open_kinds.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/store_program.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"

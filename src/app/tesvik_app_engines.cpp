@@ -1,5 +1,7 @@
 #include "app/main_frame.h"
+#include "app/program_messages.h"
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/cas_session.h"

@@ -2,6 +2,7 @@
 // KeepFindText is on.
 
 #include "app/find_text_file.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "foundation/atomic_file.h"
 #include "foundation/resource_strings.h"

@@ -1,4 +1,5 @@
 #include "app/main_frame.h"
+#include "app/program_messages.h"
 #include "app/tesvik_app_qt.h"
 #include "foundation/doc_services.h"
 #include "foundation/message_service.h"

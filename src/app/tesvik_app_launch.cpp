@@ -1,3 +1,5 @@
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/shell/launch_message_dlg.h"
 #include "foundation/message_box.h"
@@ -27,7 +29,7 @@ bool StartWithNotice(const CCharString& program, const CLaunchCommand& command, 
         return false;
     }
     CLaunchRecord record;
-    WaitForLaunchedWindow(g_App, static_cast<pid_t>(processId), value, record);
+    WaitForLaunchedWindow(g_App, g_Settings.get(), static_cast<pid_t>(processId), value, record);
     return true;
 }
 

@@ -1,3 +1,5 @@
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"

@@ -1,3 +1,4 @@
+#include "app/program_settings.h"
 #include "app/recent_doc_list.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_ids.h"

@@ -1,4 +1,6 @@
+#include "app/program_messages.h"
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app_qt.h"
 #include "foundation/cas_session.h"
 #include "foundation/file_operations.h"

@@ -6,7 +6,9 @@
 #include "app/mdi_child_wnd.h"
 #include "app/menu_keys.h"
 #include "app/modal_focus_return.h"
+#include "app/program_messages.h"
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "app/resource_library.h"
 #include "app/single_instance.h"
 #include "app/startup_window.h"
@@ -281,9 +283,9 @@ void CTesvikApp::CreateServices() {
     RegisterFrameObjects();
     m_keyMap = std::make_unique<CKeyTranslator>();
     m_route.SetKeyNames([this](unsigned command) { return MenuKeyName(m_keyMap->GetKeyMap(), command); });
-    CreateFontCache(this);
+    CreateFontCache(this, g_MessageService.get());
     FollowInputLocale(m_keyboard, m_application.get());
-    CreateCharMapTables(this, m_keyboard.IsDoubleByteSystem());
+    CreateCharMapTables(this, m_keyboard.IsDoubleByteSystem(), g_Settings.get(), g_MessageService.get());
     // The symbol painter and the substitution table join here; then the graphics manager, and the image cache.
     m_autoSubst = std::make_unique<CAutoSubstTable>(g_Settings.get());
     CGraphicsPlatform graphics;

@@ -1,4 +1,5 @@
 #include "app/open_kinds.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"

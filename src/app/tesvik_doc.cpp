@@ -3,6 +3,7 @@
 #include "app/document_view.h"
 #include "app/master_document.h"
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc_host.h"
 #include "app/vmr_multi_doc_template.h"

@@ -2,6 +2,7 @@
 #include "app/document_dialog_keys.h"
 #include "app/document_view.h"
 #include "app/master_document.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/command_codes.h"

@@ -1,4 +1,5 @@
 #include "app/document_view.h"
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"

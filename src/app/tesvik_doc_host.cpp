@@ -1,7 +1,9 @@
 #include "app/tesvik_doc_host.h"
 
 #include "app/nav_history.h"
+#include "app/program_messages.h"
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/app_services.h"

@@ -1,3 +1,4 @@
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "editing/page_style.h"
 #include "foundation/setting_ids.h"

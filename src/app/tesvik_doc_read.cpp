@@ -1,4 +1,6 @@
+#include "app/program_messages.h"
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "app/readable_source.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"

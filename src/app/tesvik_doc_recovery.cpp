@@ -1,3 +1,4 @@
+#include "app/program_messages.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/file_system.h"

@@ -1,3 +1,4 @@
+#include "app/program_messages.h"
 #include "app/subdocument_choice.h"
 #include "app/program_session.h"
 #include "app/tesvik_app.h"

@@ -1,3 +1,5 @@
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/recovery_copy.h"
 #include "app/save_as_target.h"
 #include "app/store_program.h"
@@ -149,7 +151,7 @@ bool CTesvikDoc::ChooseSaveAsTarget(CPathName& target) {
     if (folder.IsEmpty())
         folder = FallbackSaveFolder();
 
-    CSaveAsFileDlg dialog(choices, startIndex, folder, name);
+    CSaveAsFileDlg dialog(choices, startIndex, folder, name, g_MessageService.get());
     dialog.SetNameCheck(
         [this](const CCharString& chosen) { return IsSaveAsTargetAllowed(*this, CPathName::FromNative(chosen)); });
     m_bSaving = true;

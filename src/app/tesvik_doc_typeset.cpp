@@ -1,3 +1,5 @@
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/app_services.h"

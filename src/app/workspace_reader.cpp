@@ -1,5 +1,6 @@
 #include "app/workspace_reader.h"
 
+#include "app/program_settings.h"
 #include "foundation/number_format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"

@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "automation/automation_paths.h"

@@ -156,6 +156,6 @@ private:
     DevicePoint m_origin;
     CBox m_lastBox;
     bool m_caretDirty = false;
-    // CDisplay::NumberingEvents() when the last edit's numbers were put right.
+    // The count of the content's numbering events when the last edit's numbers were put right.
     uint64_t m_numberingEventsSeen = 0;
 };

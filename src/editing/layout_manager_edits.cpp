@@ -1,4 +1,4 @@
-#include "document/math/display.h"
+#include "document/objects/numbering_events.h"
 #include "document/objects/output_device.h"
 #include "editing/busy_scope.h"
 #include "editing/display_position.h"
@@ -12,6 +12,15 @@
 
 #include <optional>
 
+namespace {
+
+// The count of the content's numbering events; 0 without a content.
+uint64_t NumberingEventsOf(const CDocContent* content) {
+    return content ? content->GetNumberingEvents()->GetCount() : 0;
+}
+
+} // namespace
+
 CFormatState* CLayoutManager::GetFormatState() {
     return m_state.get();
 }
@@ -24,14 +33,14 @@ void CLayoutManager::UpdateAfterEdit(const CEditRange& start, const CEditRange& 
     if (!m_block)
         return;
     CBusyScope busy(GetMessageService());
-    const uint64_t eventsBefore = CDisplay::NumberingEvents();
+    const uint64_t eventsBefore = NumberingEventsOf(m_content);
     RelayoutAfterEdit(start, end, flags, extent, rebuild);
     // Numbers of displays after the edit that it did not lay out follow what the edit did to those before them;
     // an edit that neither laid out a display nor took one away (typing text) changed none.
-    const uint64_t events = CDisplay::NumberingEvents();
+    const uint64_t events = NumberingEventsOf(m_content);
     if (events != m_numberingEventsSeen && m_block->RenumberDisplays(*m_state, start.GetParagraph(), eventsBefore))
         m_caretDirty = true;
-    m_numberingEventsSeen = CDisplay::NumberingEvents();
+    m_numberingEventsSeen = NumberingEventsOf(m_content);
 }
 
 void CLayoutManager::RelayoutAfterEdit(const CEditRange& start, const CEditRange& end, int flags, int /*extent*/,

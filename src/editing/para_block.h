@@ -169,7 +169,7 @@ public:
     // Lays out again the visible lines whose content changed for the state; the first answer that is not
     // RELAYOUT_DONE.
     int RelayoutStale(CFormatState& state, int flags, DevicePoint& origin) override;
-    // After an edit from the paragraph on, begun when CDisplay::NumberingEvents() was `eventsBefore`
+    // After an edit from the paragraph on, begun when the document's numbering events counted `eventsBefore`
     // (para_block_numbers.cpp): the numbered displays laid out in the block whose numbers no longer follow those
     // before them are laid out again and the window drawn anew; whether any was.
     bool RenumberDisplays(CFormatState& state, const CTexParagraphImpl* edited, uint64_t eventsBefore);

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-std::unique_ptr<CMessageService> g_MessageService;
-
 namespace {
 
 // The text of string id formatted with the arguments; false when the string is missing or empty.
@@ -19,6 +17,8 @@ bool FormatMessageText(unsigned id, va_list arguments, CCharString& text) {
     text = FormatStringV(format.GetString(), arguments);
     return true;
 }
+
+} // namespace
 
 int ShowMessageV(CMessageService* service, int type, unsigned id, va_list arguments) {
     if (service)
@@ -35,8 +35,6 @@ void QueueMessageV(CMessageService* service, int type, unsigned id, va_list argu
     if (FormatMessageText(id, arguments, text) && !text.IsEmpty())
         service->Enqueue(type, text);
 }
-
-} // namespace
 
 int CMessageService::ShowBox(WindowHandle owner, int type, const CCharString& text) {
     ++m_showingLevel;
@@ -146,23 +144,12 @@ int ShowMessage(CMessageService* service, int type, unsigned id, ...) {
     return answer;
 }
 
-int ShowMessage(int type, unsigned id, ...) {
-    va_list arguments;
-    va_start(arguments, id);
-    const int answer = ShowMessageV(g_MessageService.get(), type, id, arguments);
-    va_end(arguments);
-    return answer;
-}
-
-int ShowMessageFor(WindowHandle owner, int type, unsigned id, ...) {
-    va_list arguments;
-    va_start(arguments, id);
+int ShowMessageForV(CMessageService* service, WindowHandle owner, int type, unsigned id, va_list arguments) {
     CCharString text;
     FormatMessageText(id, arguments, text);
-    va_end(arguments);
     // Counted as a box on screen, so that idle processing inside it opens no queued box on top of it.
-    if (g_MessageService)
-        return g_MessageService->ShowBox(owner, type, text);
+    if (service)
+        return service->ShowBox(owner, type, text);
     return MessageBoxByType(nullptr, owner, type, text);
 }
 
@@ -172,21 +159,10 @@ void QueueMessage(CMessageService* service, int type, unsigned id) {
         service->Enqueue(type, text);
 }
 
-void QueueMessage(int type, unsigned id) {
-    QueueMessage(g_MessageService.get(), type, id);
-}
-
 void QueueMessageF(CMessageService* service, int type, unsigned id, ...) {
     va_list arguments;
     va_start(arguments, id);
     QueueMessageV(service, type, id, arguments);
-    va_end(arguments);
-}
-
-void QueueMessageF(int type, unsigned id, ...) {
-    va_list arguments;
-    va_start(arguments, id);
-    QueueMessageV(g_MessageService.get(), type, id, arguments);
     va_end(arguments);
 }
 

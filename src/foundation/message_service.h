@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <deque>
 #include <list>
-#include <memory>
 
 class CViewServices;
 
@@ -82,22 +81,17 @@ private:
     int16_t m_showingLevel = 0;
 };
 
-// The program's message service; start-up creates it first, the emergency shutdown drops it.
-extern std::unique_ptr<CMessageService> g_MessageService;
-
-// The message boxes of the shell, through the program's service: a message type and the string id of a printf format,
-// then its arguments. The libraries below the shell use the forms that take their owner's service.
-int ShowMessage(int type, unsigned id, ...);
-// A box that a window must own: shown at once whatever the service's state.
-int ShowMessageFor(WindowHandle owner, int type, unsigned id, ...);
-// Queue a box for the next flush (nothing without the service or text); QueueMessage does not format its text.
-void QueueMessage(int type, unsigned id);
-void QueueMessageF(int type, unsigned id, ...);
-
-// The same through a service its caller holds; without one ShowMessage writes the text to the standard error stream
-// and the queueing forms drop it.
+// The message boxes through a service their caller holds: a message type and the string id of a printf format, then
+// its arguments. Without a service ShowMessage writes the text to the standard error stream and the queueing forms
+// drop it.
 int ShowMessage(CMessageService* service, int type, unsigned id, ...);
+// Queue a box for the next flush (nothing without the service or text); QueueMessage does not format its text.
 void QueueMessage(CMessageService* service, int type, unsigned id);
 void QueueMessageF(CMessageService* service, int type, unsigned id, ...);
+// The forms over an argument list, for those that take their arguments on to the service.
+int ShowMessageV(CMessageService* service, int type, unsigned id, va_list arguments);
+void QueueMessageV(CMessageService* service, int type, unsigned id, va_list arguments);
+// A box that a window must own: shown at once whatever the service's state, counted as a box on screen.
+int ShowMessageForV(CMessageService* service, WindowHandle owner, int type, unsigned id, va_list arguments);
 // The presenter's beep; nothing without a service.
 void SoundBeep(CMessageService* service);

@@ -7,8 +7,6 @@
 #include "foundation/setting_ids.h"
 #include "foundation/text_functions.h"
 
-std::unique_ptr<CSettingsStore> g_Settings;
-
 namespace {
 
 // Macro expansion stops after this many rounds, or once the text has grown past this size, so that a value that

@@ -161,6 +161,3 @@ private:
     bool m_defaultsRefreshed = false;
     CCustomColors m_customColors{this};
 };
-
-// The program's settings store; start-up creates it once the resource library is loaded.
-extern std::unique_ptr<CSettingsStore> g_Settings;

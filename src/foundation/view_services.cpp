@@ -4,6 +4,6 @@
 
 CViewServices::~CViewServices() {
     // Updates queued for this view would otherwise reach it after it is gone.
-    if (g_MessageService)
-        g_MessageService->DropUpdatesFor(this);
+    if (m_updates)
+        m_updates->DropUpdatesFor(this);
 }

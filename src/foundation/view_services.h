@@ -1,9 +1,11 @@
 #pragma once
 
 class CCommandMessage;
+class CMessageService;
 
 // What the core asks of a view: the executor of requests and edit messages, and the paint state of its window. The
-// main view implements it. A view that goes away takes the updates still queued for it out of the message service.
+// main view implements it. A view that goes away takes the updates still queued for it out of the message service it
+// queues them in.
 class CViewServices {
 public:
     // Modes of PostRequest; 2, 4 and 16 are also the update kinds of the message service.
@@ -15,7 +17,8 @@ public:
         POST_UPDATE_IDLE = 16,
     };
 
-    CViewServices() = default;
+    // `updates`: the message service that keeps the view's held-back updates (null: none).
+    explicit CViewServices(CMessageService* updates) : m_updates(updates) {}
     CViewServices(const CViewServices&) = delete;
     CViewServices& operator=(const CViewServices&) = delete;
     virtual ~CViewServices();
@@ -32,4 +35,7 @@ public:
     virtual int GetEditorState() const = 0;
     // The view's editing controller as the input states it hands out name it; null without one.
     virtual const void* GetEditorKey() const = 0;
+
+private:
+    CMessageService* m_updates;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/objects/numbering_events.h"
 #include "document/objects/paragraph.h"
 #include "foundation/char_string.h"
 #include "foundation/path_name.h"
@@ -465,6 +466,7 @@ public:
     CCharString GetPictureFolder() override;
     // An edit from the paragraph on: the counts kept for the records after it go.
     void ForgetEquationNumbersAfter(CParagraph& paragraph);
+    std::shared_ptr<CNumberingEvents> GetNumberingEvents() const override { return m_numberingEvents; }
 
 private:
     // The document header and the chunk streams that changed, then the header block committed.
@@ -573,6 +575,7 @@ private:
     std::map<std::pair<const CRecordTable*, std::string>, int> m_equationNumbersBefore;
     const CRecordTable* m_equationNumbersTable = nullptr;
     uint64_t m_equationNumbersKeys = 0;
+    const std::shared_ptr<CNumberingEvents> m_numberingEvents = std::make_shared<CNumberingEvents>();
     // Forgets every count kept unless they are of this table and its order keys were not given anew since.
     void CheckEquationNumberKeys(const CRecordTable& table);
     int m_ordinal = 0;

@@ -4,6 +4,8 @@
 #include "app/command_line.h"
 #include "app/dialog_registry.h"
 #include "app/program_lists.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"

@@ -1,5 +1,6 @@
 #include "view/frame_file_items.h"
 
+#include "app/program_messages.h"
 #include "compute/engines/mupad/item_notification.h"
 #include "compute/engines/mupad/tesvik_cntr_item.h"
 #include "foundation/message_box.h"

@@ -3,6 +3,7 @@
 #include "app/app_message_boxes.h"
 #include "app/dialog_registry.h"
 #include "app/master_document.h"
+#include "app/program_messages.h"
 #include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_sub_doc.h"

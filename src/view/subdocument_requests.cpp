@@ -6,6 +6,7 @@
 #include "view/dialog_answer.h"
 
 #include "app/dialog_registry.h"
+#include "app/program_messages.h"
 #include "app/subdocument_choice.h"
 #include "app/tesvik_app.h"
 #include "document/objects/object_factory.h"

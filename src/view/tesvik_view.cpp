@@ -1,6 +1,8 @@
 #include "view/tesvik_view.h"
 
 #include "app/app_palette.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "document/objects/format_state.h"
@@ -52,8 +54,8 @@ void TakeDeviceFacts(CViewRenderState& state, const CViewRenderState& from) {
 int32_t CTesvikView::s_caretHeight = 0;
 
 CTesvikView::CTesvikView(const CViewSource& source, QWidget* parent, int controlId, CTesvikView* panelOwner)
-    : QWidget(parent), m_source(source), m_controlId(controlId), m_panelOwner(panelOwner),
-      m_lastIdle(std::chrono::steady_clock::now()) {
+    : QWidget(parent), CViewServices(g_MessageService.get()), m_source(source), m_controlId(controlId),
+      m_panelOwner(panelOwner), m_lastIdle(std::chrono::steady_clock::now()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);

@@ -3,6 +3,7 @@
 // installed (a command whose dialog is missing has no handler, and so shows disabled).
 
 #include "app/dialog_registry.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "document/objects/doc_object_kind.h"

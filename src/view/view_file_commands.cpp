@@ -3,6 +3,8 @@
 // picture frame holding a picture file and Export Picture writes the selection's picture to one through the graphics
 // manager. Each runs the program's file dialog and remembers its choices in the settings only after OK.
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/object_factory.h"
@@ -130,7 +132,8 @@ void CTesvikView::OnInsertFile() {
     int position = 0;
     const CCharString filter = TypeFilterText(types, id, position);
     CAppFileDlg dialog(true, ExtensionOf(types.FindById(id)),
-                       ReadRemembered(SECTION_APPLICATION, KEY_APPLICATION_INSERT_FOLDER), filter, this);
+                       ReadRemembered(SECTION_APPLICATION, KEY_APPLICATION_INSERT_FOLDER), filter,
+                       g_MessageService.get(), this);
     dialog.SetTitle(STRING_INSERT_FILE_TITLE);
     dialog.SelectFilter(position);
     if (dialog.DoModal() != QDialog::Accepted)
@@ -162,7 +165,7 @@ void CTesvikView::OnInsertFile() {
 
 void CTesvikView::OnInsertFragment() {
     CAppFileDlg dialog(true, kFragmentExtension, ReadRemembered(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER),
-                       FragmentFilterText(), this);
+                       FragmentFilterText(), g_MessageService.get(), this);
     dialog.SetTitle(STRING_INSERT_FRAGMENT_TITLE);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
@@ -174,7 +177,7 @@ void CTesvikView::OnInsertFragment() {
 
 void CTesvikView::OnSaveFragment() {
     CAppFileDlg dialog(false, kFragmentExtension, ReadRemembered(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER),
-                       FragmentFilterText(), this);
+                       FragmentFilterText(), g_MessageService.get(), this);
     dialog.SetForbiddenCharacters(STRING_FRAGMENT_NAME_FORBIDDEN);
     dialog.SetTitle(STRING_SAVE_FRAGMENT_TITLE);
     if (dialog.DoModal() != QDialog::Accepted)
@@ -252,7 +255,7 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         1 + static_cast<int>(std::count(typeText.GetString(), typeText.GetString() + typeText.GetLength(), '|')) / 2;
     const CCharString filterText =
         allPictures + "|" + patterns + "|" + typeText + ResString(STRING_TYPESET_ALL_FILES_FILTER) + "|";
-    CAppFileDlg dialog(true, ExtensionOf(current), folder, filterText, this);
+    CAppFileDlg dialog(true, ExtensionOf(current), folder, filterText, g_MessageService.get(), this);
     dialog.SetTitle(STRING_IMPORT_PICTURE_TITLE);
     dialog.SelectFilter(startWithAll ? 0 : position + 1);
     if (dialog.DoModal() != QDialog::Accepted)
@@ -357,7 +360,7 @@ void CTesvikView::OnExportPicture() {
     const CCharString extension = ExtensionOf(offered.FindById(id));
     CAppFileDlg dialog(false, extension,
                        PictureFolder(ReadRemembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER)), filterText,
-                       this);
+                       g_MessageService.get(), this);
     dialog.SetTitle(STRING_EXPORT_PICTURE_TITLE);
     dialog.SelectFilter(position);
     dialog.selectFile(QString::fromLatin1("*.") + QString::fromLatin1(extension.GetString()));

@@ -1,3 +1,4 @@
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_message.h"

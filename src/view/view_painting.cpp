@@ -1,5 +1,7 @@
 #include "app/app_palette.h"
 #include "app/main_frame.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"

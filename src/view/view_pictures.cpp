@@ -2,6 +2,7 @@
 // and drawn through the view's drawing services into an SVG drawing (the vector picture of the program), sized in
 // 0.01 mm against the view's screen. Copy as Picture puts the drawing on the clipboard with a PNG rendered from it.
 
+#include "app/program_messages.h"
 #include "app/program_session.h"
 #include "document/objects/cached_box.h"
 #include "document/objects/dimension.h"

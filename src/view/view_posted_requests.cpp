@@ -1,3 +1,4 @@
+#include "app/program_messages.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "view/tesvik_view.h"

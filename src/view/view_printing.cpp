@@ -3,6 +3,7 @@
 // draws them on the printer's context or, for the preview, on images.
 
 #include "app/main_frame.h"
+#include "app/program_messages.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "editing/edit_controller.h"

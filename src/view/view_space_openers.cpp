@@ -3,6 +3,7 @@
 
 #include "app/app_message_boxes.h"
 #include "app/dialog_registry.h"
+#include "app/program_settings.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/space.h"
 #include "document/objects/space_descriptor.h"

@@ -2,6 +2,8 @@
 // checked, the document's language settled, and the proofing walk run over the view's document with the user.
 
 #include "app/dialog_registry.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "editing/edit_controller.h"

@@ -1,3 +1,4 @@
+#include "app/program_settings.h"
 #include "editing/edit_controller.h"
 #include "foundation/char_string.h"
 #include "foundation/number_format.h"

@@ -1,5 +1,6 @@
 #include "app/app_palette.h"
-#include "support/settings_fixture.h"
+#include "app/program_settings.h"
+#include "app/program_settings_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "app/main_window_rect.h"
+#include "app/program_settings.h"
+#include "app/program_settings_fixture.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
-#include "support/settings_fixture.h"
 
 namespace {
 

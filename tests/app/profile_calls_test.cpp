@@ -1,6 +1,7 @@
 #include "app/profile_calls.h"
+#include "app/program_settings.h"
+#include "app/program_settings_fixture.h"
 #include "foundation/settings_key.h"
-#include "support/settings_fixture.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
+#include "app/program_settings.h"
+#include "app/program_settings_fixture.h"
 #include "app/recent_doc_list.h"
 #include "foundation/settings_key.h"
-#include "support/settings_fixture.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,8 @@
+#include "app/program_settings.h"
+#include "app/program_settings_fixture.h"
 #include "app/store_program.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
-#include "support/settings_fixture.h"
 
 #include <filesystem>
 #include <string>

@@ -1,5 +1,5 @@
+#include "app/program_settings_fixture.h"
 #include "app/subdocument_choice.h"
-#include "support/settings_fixture.h"
 
 #include <string>
 #include <sys/stat.h>

@@ -1,8 +1,9 @@
+#include "app/program_settings.h"
+#include "app/program_settings_fixture.h"
 #include "app/temp_folder_choice.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
-#include "support/settings_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>

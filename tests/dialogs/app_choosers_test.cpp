@@ -1,5 +1,6 @@
 #include "dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/edit/paste_special_dlg.h"
 #include "dialogs/file/open_from_list_dlg.h"
 #include "dialogs/file/shell_chooser_dlg.h"

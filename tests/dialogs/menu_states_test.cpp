@@ -1,6 +1,7 @@
 #include "dialogs_fixture.h"
 #include "menu_states_fixture.h"
 
+#include "app/program_settings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 

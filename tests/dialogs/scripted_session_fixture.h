@@ -2,7 +2,9 @@
 
 #include "dialogs_fixture.h"
 
+#include "app/program_messages.h"
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "compute/engines/computation_session.h"
 #include "foundation/app_services.h"
 #include "foundation/cas_session.h"

@@ -126,13 +126,13 @@ TEST_F(MessageServiceTest, QueueMessageFormatsOnlyInItsFormattingForm) {
     EXPECT_EQ(ShownTexts(), (Texts{"%d files in %s", "2 files in b"}));
 }
 
-TEST_F(MessageServiceTest, TheProgramFormsGoThroughTheProgramsService) {
-    g_MessageService->BeginBusy(CMessageService::BUSY_MESSAGES);
-    EXPECT_EQ(ShowMessage(MSG_WARNING, ID_FIRST), 0);
-    QueueMessage(MSG_INFO, ID_SECOND);
-    QueueMessageF(MSG_INFO, ID_FORMAT, 2, "b");
+TEST_F(MessageServiceTest, TheFormsThroughTheServiceAreHeldBackWhileItIsBusy) {
+    Messages().BeginBusy(CMessageService::BUSY_MESSAGES);
+    EXPECT_EQ(ShowMessage(&Messages(), MSG_WARNING, ID_FIRST), 0);
+    QueueMessage(&Messages(), MSG_INFO, ID_SECOND);
+    QueueMessageF(&Messages(), MSG_INFO, ID_FORMAT, 2, "b");
     EXPECT_TRUE(m_presenter.m_shown.empty()) << "held back while the program is busy";
-    g_MessageService->EndBusy(CMessageService::BUSY_MESSAGES);
+    Messages().EndBusy(CMessageService::BUSY_MESSAGES);
     EXPECT_EQ(ShownTexts(), (Texts{"first", "second", "2 files in b"}));
 }
 
@@ -150,20 +150,20 @@ TEST_F(MessageServiceTest, WithoutTheServiceMessagesGoToTheErrorStreamOrAreDropp
 TEST_F(MessageServiceTest, AnOwnedBoxShowsAtOnceAndHoldsBackQueuedBoxes) {
     int owner = 0;
     m_module.SetString(4148, "Warning");
-    g_MessageService->BeginBusy(CMessageService::BUSY_MESSAGES);
+    Messages().BeginBusy(CMessageService::BUSY_MESSAGES);
     m_presenter.m_answers = {BUTTON_NO};
-    EXPECT_EQ(ShowMessageFor(&owner, MSG_YESNO_WARN, ID_FIRST), ANSWER_NO);
-    g_MessageService->EndBusy(CMessageService::BUSY_MESSAGES);
+    EXPECT_EQ(Messages().ShowBox(&owner, MSG_YESNO_WARN, "first"), ANSWER_NO);
+    Messages().EndBusy(CMessageService::BUSY_MESSAGES);
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
     EXPECT_EQ(m_presenter.m_shown[0].m_owner, &owner);
     EXPECT_EQ(m_presenter.m_shown[0].m_caption, "Warning");
 
-    g_MessageService->Enqueue(MSG_INFO, "queued");
-    m_presenter.m_whileShown = [](const CMessageBox&) { g_MessageService->ProcessPendingUpdates(16); };
-    ShowMessageFor(&owner, MSG_INFO, ID_SECOND);
+    Messages().Enqueue(MSG_INFO, "queued");
+    m_presenter.m_whileShown = [this](const CMessageBox&) { Messages().ProcessPendingUpdates(16); };
+    Messages().ShowBox(&owner, MSG_INFO, "second");
     EXPECT_EQ(ShownTexts(), (Texts{"first", "second"}));
     m_presenter.m_whileShown = nullptr;
-    g_MessageService->ProcessPendingUpdates(16);
+    Messages().ProcessPendingUpdates(16);
     EXPECT_EQ(ShownTexts(), (Texts{"first", "second", "queued"}));
     EXPECT_EQ(m_presenter.m_deepest, 1);
 }
@@ -226,13 +226,13 @@ TEST_F(MessageServiceTest, AQueuedUpdateKeepsItsOwnCopyOfTheMessage) {
 
 TEST_F(MessageServiceTest, AViewThatGoesAwayTakesItsUpdatesWithIt) {
     CFakeView survivor;
-    auto closed = std::make_unique<CFakeView>();
+    auto closed = std::make_unique<CFakeView>(&Messages());
     closed->m_paintPending = true;
-    g_MessageService->QueueUpdate(closed.get(), CCommandMessage(1, nullptr), CViewServices::POST_UPDATE_AFTER_PAINT);
-    g_MessageService->ProcessPendingUpdates(2);
-    g_MessageService->QueueUpdate(&survivor, CCommandMessage(2, nullptr), CViewServices::POST_UPDATE);
+    Messages().QueueUpdate(closed.get(), CCommandMessage(1, nullptr), CViewServices::POST_UPDATE_AFTER_PAINT);
+    Messages().ProcessPendingUpdates(2);
+    Messages().QueueUpdate(&survivor, CCommandMessage(2, nullptr), CViewServices::POST_UPDATE);
     closed.reset();
-    g_MessageService->ProcessPendingUpdates(16);
+    Messages().ProcessPendingUpdates(16);
     ASSERT_EQ(survivor.m_received.size(), 1u);
     EXPECT_EQ(survivor.m_received[0].message.GetCode(), 2);
 }

@@ -6,9 +6,12 @@
 #include <vector>
 
 // A view that keeps a copy of every request it receives, with the mode it came in (-1 for ExecuteRequest), and
-// answers m_result.
+// answers m_result. A view made with a message service takes the updates still queued for it out of it when it goes.
 class CFakeView : public CViewServices {
 public:
+    CFakeView() : CViewServices(nullptr) {}
+    explicit CFakeView(CMessageService* updates) : CViewServices(updates) {}
+
     struct Received {
         int mode;
         CCommandMessage message;

@@ -10,25 +10,27 @@
 #include <string>
 #include <vector>
 
-// A resource library of the test's own strings and a running message service whose boxes a scripted presenter
-// records.
+// A resource library of the test's own strings and a running message service of the test's own, whose boxes a
+// scripted presenter records; the test hands Messages() to what it tests.
 class MessageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
+        m_ownMessages = std::make_unique<CMessageService>(&m_presenter);
+        m_messages = m_ownMessages.get();
     }
     void TearDown() override {
-        g_MessageService.reset();
+        m_ownMessages.reset();
+        m_messages = nullptr;
         SetResourceModule(m_previousModule);
     }
 
     // The running service, for the hosts of the test's documents.
-    CMessageService& Messages() { return *g_MessageService; }
+    CMessageService& Messages() { return *m_messages; }
     // The texts of the boxes shown so far, the queued ones shown first.
     std::vector<std::string> Shown() {
-        g_MessageService->ProcessPendingUpdates(2);
+        m_messages->ProcessPendingUpdates(2);
         return ShownTexts();
     }
     // The texts of the boxes shown so far, leaving queued ones queued.
@@ -37,4 +39,7 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
+    // Null once a fixture of the shell's tests has handed the service to the program.
+    std::unique_ptr<CMessageService> m_ownMessages;
+    CMessageService* m_messages = nullptr;
 };

@@ -40,20 +40,7 @@ protected:
     const CResourceModule* m_previousModule = nullptr;
     CByteBuffer m_schema;
     CScriptedPresenter m_presenter;
-    // Null once SettingsTest has handed the store to the program.
+    // Null once a fixture of the shell's tests has handed the store to the program.
     std::unique_ptr<CSettingsStore> m_ownStore;
     CSettingsStore* m_store = nullptr;
-};
-
-// The same store installed as the program's settings store, for code that still reads that one.
-class SettingsTest : public OwnSettingsTest {
-protected:
-    void SetUp() override {
-        OwnSettingsTest::SetUp();
-        g_Settings = std::move(m_ownStore);
-    }
-    void TearDown() override {
-        g_Settings.reset();
-        OwnSettingsTest::TearDown();
-    }
 };

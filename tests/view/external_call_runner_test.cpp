@@ -1,12 +1,13 @@
 #include "view/external_call_runner.h"
 
 #include "app/program_lists.h"
+#include "app/program_settings.h"
+#include "app/program_settings_fixture.h"
 #include "foundation/list_settings.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
-#include "support/settings_fixture.h"
 
 #include <string>
 #include <vector>

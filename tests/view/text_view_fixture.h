@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "platform/fonts/char_map_fixture.h"
 #include "platform/fonts/font_cache.h"
 #include "support/fake_document.h"
@@ -13,7 +15,8 @@
 // A view shown offscreen at 96 dots per inch with the program's fonts: the font cache and the character maps the
 // build writes beside the program (the symbol face Latin Modern Math). One render state under a key of the test's
 // own, mapped at zoom 100 (12 logical units to the pixel, 16 to the point), draws into the view's backing image over
-// an area of the whole client; the font request is Latin Modern Math at 10pt, upright and of normal weight.
+// an area of the whole client; the font request is Latin Modern Math at 10pt, upright and of normal weight. The view
+// reads the program's settings store and message service: the test's settings and a fresh service become them.
 class TextViewTest : public CharMapTest {
 public:
     static constexpr int CLIENT_WIDTH = 600;
@@ -24,8 +27,10 @@ public:
     void SetUp() override {
         CharMapTest::SetUp();
         UseBuiltFiles();
-        CreateFontCache(&m_app);
-        g_CharMapTables = std::make_unique<CCharMapTables>(&m_app, DEFAULT, false);
+        g_Settings = std::move(m_settings);
+        g_MessageService = std::make_unique<CMessageService>();
+        CreateFontCache(&m_app, g_MessageService.get());
+        g_CharMapTables = std::make_unique<CCharMapTables>(&m_app, DEFAULT, false, g_Settings.get(), g_MessageService.get());
         m_source.document = &m_document;
         m_view = std::make_unique<CTesvikView>(m_source);
         m_view->resize(CLIENT_WIDTH, CLIENT_HEIGHT);
@@ -44,6 +49,8 @@ public:
         m_view.reset();
         g_CharMapTables.reset();
         g_FontCache.reset();
+        g_Settings.reset();
+        g_MessageService.reset();
         CharMapTest::TearDown();
     }
 

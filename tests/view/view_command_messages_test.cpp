@@ -1,8 +1,9 @@
+#include "app/program_settings.h"
+#include "app/program_settings_fixture.h"
 #include "app/tesvik_app.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/setting_ids.h"
-#include "support/settings_fixture.h"
 #include "view/view_command_messages.h"
 
 #include <gtest/gtest.h>

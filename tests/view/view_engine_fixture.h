@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "editing/display_fixture.h"
 #include "editing/edit_controller.h"
 #include "foundation/message_service.h"
@@ -71,8 +73,8 @@ protected:
         if (HasFatalFailure())
             return;
         m_view.reset();
-        CreateFontCache(&m_app);
-        g_CharMapTables = std::make_unique<CCharMapTables>(&m_app, 1, false);
+        CreateFontCache(&m_app, g_MessageService.get());
+        g_CharMapTables = std::make_unique<CCharMapTables>(&m_app, 1, false, g_Settings.get(), g_MessageService.get());
     }
     void TearDown() override {
         EngineViewFixture::TearDown();

@@ -1,5 +1,6 @@
 #include "view_engine_fixture.h"
 
+#include "app/program_settings.h"
 #include "foundation/char_insert_message.h"
 #include "foundation/command_message.h"
 #include "foundation/setting_ids.h"

@@ -1,5 +1,7 @@
 #include "view_engine_fixture.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "document/objects/device_picture.h"
 #include "document/objects/object_factory.h"
 #include "editing/edit_controller.h"

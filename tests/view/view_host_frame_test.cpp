@@ -5,6 +5,7 @@
 #include "app/attached_frame.h"
 #include "app/command_route.h"
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "foundation/command_message.h"
 #include "foundation/settings_store.h"

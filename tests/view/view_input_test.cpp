@@ -2,6 +2,7 @@
 
 #include "app/attached_frame.h"
 #include "app/command_route.h"
+#include "app/program_messages.h"
 #include "document/objects/input_state.h"
 #include "editing/key_stroke.h"
 #include "editing/key_translator.h"

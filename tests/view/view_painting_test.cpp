@@ -2,6 +2,7 @@
 #include "view_fixture.h"
 
 #include "app/main_frame.h"
+#include "app/program_messages.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 

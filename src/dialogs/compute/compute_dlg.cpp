@@ -1,5 +1,6 @@
 #include "dialogs/compute/compute_dlg.h"
 
+#include "app/program_messages.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/message_box.h"

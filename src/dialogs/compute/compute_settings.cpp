@@ -1,5 +1,6 @@
 #include "dialogs/compute/compute_settings.h"
 
+#include "app/program_settings.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 

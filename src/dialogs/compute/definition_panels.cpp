@@ -1,5 +1,6 @@
 #include "dialogs/compute/definition_panels.h"
 
+#include "app/program_messages.h"
 #include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "compute/engines/computation_session.h"
@@ -132,7 +133,7 @@ void CEngineFunctionDlg::SetLibraryFile(const QString& path) {
 
 void CEngineFunctionDlg::Browse() {
     const CCharString folder = AppFolder(g_App, CAppServices::FOLDER_PROGRAM);
-    CAppFileDlg dialog(true, CCharString(), folder, ResString(m_filterId), this);
+    CAppFileDlg dialog(true, CCharString(), folder, ResString(m_filterId), g_MessageService.get(), this);
     dialog.selectFile(FromAnsi(ResString(m_folderId)));
     if (dialog.DoModal() == QDialog::Accepted)
         SetLibraryFile(FromAnsi(dialog.GetPathName()));

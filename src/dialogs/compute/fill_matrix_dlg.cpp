@@ -1,5 +1,6 @@
 #include "dialogs/compute/fill_matrix_dlg.h"
 
+#include "app/program_settings.h"
 #include "dialogs/compute/compute_dlg.h"
 #include "dialogs/compute/compute_settings.h"
 #include "dialogs/controls/spin_edit.h"

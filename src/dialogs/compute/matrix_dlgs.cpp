@@ -1,5 +1,6 @@
 #include "dialogs/compute/matrix_dlgs.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/spin_edit.h"
 #include "editing/action_settings.h"
 #include "foundation/settings_store.h"

@@ -1,5 +1,7 @@
 #include "dialogs/controls/color_combo.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "dialogs/controls/custom_color_dlg.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"

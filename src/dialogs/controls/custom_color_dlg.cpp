@@ -1,5 +1,6 @@
 #include "dialogs/controls/custom_color_dlg.h"
 
+#include "app/program_messages.h"
 #include "dialogs/controls/color_combo.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"

@@ -1,5 +1,6 @@
 #include "dialogs/controls/dialog_items.h"
 
+#include "app/program_messages.h"
 #include "foundation/char_string.h"
 #include "foundation/fixed_point.h"
 #include "foundation/himetric.h"

@@ -1,5 +1,6 @@
 #include "dialogs/controls/entry_reports.h"
 
+#include "app/program_messages.h"
 #include "dialogs/controls/spin_edit.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"

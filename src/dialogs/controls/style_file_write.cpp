@@ -1,5 +1,6 @@
 #include "dialogs/controls/style_file_write.h"
 
+#include "app/program_messages.h"
 #include "dialogs/shell/read_only_choice_dlg.h"
 #include "foundation/file_operations.h"
 #include "foundation/message_box.h"

@@ -1,5 +1,6 @@
 #include "dialogs/edit/replace_dlg.h"
 
+#include "app/program_messages.h"
 #include "app/tesvik_app.h"
 #include "dialogs/edit/replace_confirm_panel.h"
 #include "document/objects/paragraph.h"

@@ -1,5 +1,7 @@
 #include "dialogs/edit/search_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "document/objects/paragraph.h"
 #include "editing/edit_controller.h"

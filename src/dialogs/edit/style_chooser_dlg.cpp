@@ -1,6 +1,8 @@
 #include "dialogs/edit/style_chooser_dlg.h"
 
 #include "app/document_dialog_keys.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "foundation/app_services.h"
 #include "foundation/dir_enum.h"

@@ -1,5 +1,6 @@
 #include "dialogs/file/open_from_list_dlg.h"
 
+#include "app/program_settings.h"
 #include "dialogs/framework/chooser_run.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"

@@ -1,5 +1,7 @@
 #include "dialogs/file/shell_chooser_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/framework/chooser_run.h"
 #include "foundation/message_box.h"

@@ -2,6 +2,7 @@
 
 #include "app/app_message_boxes.h"
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "dialogs/framework/dialog_placement.h"
 #include "foundation/char_string.h"
 #include "foundation/format_string.h"

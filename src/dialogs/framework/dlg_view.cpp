@@ -1,5 +1,6 @@
 #include "dialogs/framework/dlg_view.h"
 
+#include "app/program_messages.h"
 #include "foundation/command_codes.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"

@@ -1,5 +1,6 @@
 #include "dialogs/framework/framed_sheet.h"
 
+#include "app/program_messages.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"

@@ -1,5 +1,6 @@
 #include "dialogs/framework/property_sheet.h"
 
+#include "app/program_settings.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"

@@ -1,5 +1,6 @@
 #include "dialogs/help/index_dlg.h"
 
+#include "app/program_messages.h"
 #include "dialogs/framework/chooser_run.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"

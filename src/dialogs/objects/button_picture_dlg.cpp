@@ -1,5 +1,7 @@
 #include "dialogs/objects/button_picture_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/dialog_items.h"
 #include "dialogs/controls/select_icon_ctrl.h"
@@ -152,7 +154,7 @@ void CButtonPictureDlg::Browse() {
                                                     : document.GetFolder().GetOsText();
     const CCharString filter =
         ResString(STRING_BUTTON_PICTURE_FILTER) + ResString(STRING_TYPESET_ALL_FILES_FILTER) + "|";
-    CAppFileDlg dialog(true, CCharString("png"), folder, filter, this);
+    CAppFileDlg dialog(true, CCharString("png"), folder, filter, g_MessageService.get(), this);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.DoModal() == QDialog::Accepted)
         ChooseFile(dialog.GetPathName());

@@ -1,6 +1,8 @@
 #include "dialogs/objects/display_panel.h"
 
 #include "app/app_message_boxes.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "dialogs/controls/dialog_items.h"
 #include "dialogs/controls/key_name_combo.h"
 #include "dialogs/controls/name_checks.h"

@@ -1,6 +1,8 @@
 #include "dialogs/objects/ext_call_panel.h"
 
 #include "app/program_lists.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/display_icon_ctrl.h"
 #include "dialogs/objects/list_entry_dlg.h"
@@ -268,7 +270,7 @@ void CExtCallPanel::Browse() {
             filter = location + " (*." + extension + ") |*." + extension + "|";
     }
     filter += ResString(STRING_TYPESET_ALL_FILES_FILTER) + "|";
-    CAppFileDlg dialog(true, CCharString(), folder, filter, this);
+    CAppFileDlg dialog(true, CCharString(), folder, filter, g_MessageService.get(), this);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.DoModal() != QDialog::Accepted)
         return;

@@ -1,6 +1,7 @@
 #include "dialogs/objects/index_entry_panel.h"
 
 #include "app/app_message_boxes.h"
+#include "app/program_messages.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "dialogs/objects/request_panel_parts.h"
 #include "document/objects/object_list.h"

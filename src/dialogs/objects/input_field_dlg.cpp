@@ -1,5 +1,7 @@
 #include "dialogs/objects/input_field_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/key_name_combo.h"
 #include "dialogs/controls/name_checks.h"
@@ -178,7 +180,7 @@ void CInputFieldDlg::UpdateOk() {
 
 void CInputFieldDlg::Browse() {
     TakeControls();
-    CAppFileDlg dialog(true, CCharString("bmp"), m_folder, ResString(kBitmapFilter), this);
+    CAppFileDlg dialog(true, CCharString("bmp"), m_folder, ResString(kBitmapFilter), g_MessageService.get(), this);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!m_file.IsEmpty())
         dialog.selectFile(FromAnsi(m_file));

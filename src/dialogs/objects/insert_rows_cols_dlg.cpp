@@ -1,5 +1,7 @@
 #include "dialogs/objects/insert_rows_cols_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"

@@ -1,5 +1,6 @@
 #include "dialogs/objects/key_reference_dlg.h"
 
+#include "app/program_messages.h"
 #include "dialogs/controls/key_name_combo.h"
 #include "dialogs/controls/name_checks.h"
 #include "dialogs/framework/ok_cancel_buttons.h"

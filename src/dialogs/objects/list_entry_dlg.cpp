@@ -1,5 +1,6 @@
 #include "dialogs/objects/list_entry_dlg.h"
 
+#include "app/program_messages.h"
 #include "dialogs/controls/name_checks.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/request_panel_parts.h"
@@ -128,7 +129,7 @@ bool CProgramEntryDlg::Edit(CListEntryInput& entry) {
 
 void CProgramEntryDlg::Browse() {
     const CCharString filter = ResString(STRING_PROGRAM_FILES_FILTER) + ResString(STRING_TYPESET_ALL_FILES_FILTER) + "|";
-    CAppFileDlg dialog(true, CCharString(), CCharString(), filter, this);
+    CAppFileDlg dialog(true, CCharString(), CCharString(), filter, g_MessageService.get(), this);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.DoModal() == QDialog::Accepted)
         SetFirst(FromAnsi(dialog.GetPathName()));

@@ -1,5 +1,6 @@
 #include "dialogs/objects/math_names.h"
 
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/resource_strings.h"

@@ -1,5 +1,6 @@
 #include "dialogs/objects/matrix_dlg.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"

@@ -1,5 +1,6 @@
 #include "dialogs/objects/remembered_fields.h"
 
+#include "app/program_settings.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 

@@ -1,5 +1,6 @@
 #include "dialogs/objects/unit_name_dlg.h"
 
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "compute/expr/unit_names.h"
 #include "dialogs/objects/unit_categories.h"

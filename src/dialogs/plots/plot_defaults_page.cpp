@@ -1,5 +1,6 @@
 #include "dialogs/plots/plot_defaults_page.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/plots/plot_range_dlg.h"
 #include "foundation/resource_strings.h"

@@ -1,5 +1,6 @@
 #include "dialogs/plots/plot_item_page.h"
 
+#include "app/program_messages.h"
 #include "app/program_session.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"

@@ -1,5 +1,7 @@
 #include "dialogs/plots/plot_range_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"

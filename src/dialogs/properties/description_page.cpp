@@ -1,5 +1,6 @@
 #include "dialogs/properties/description_page.h"
 
+#include "app/program_messages.h"
 #include "dialogs/controls/name_checks.h"
 #include "dialogs/properties/page_controls.h"
 #include "foundation/message_service.h"

@@ -1,5 +1,7 @@
 #include "dialogs/properties/edit_page.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/properties/page_controls.h"

@@ -1,6 +1,7 @@
 #include "dialogs/properties/files_page.h"
 
 #include "app/main_frame.h"
+#include "app/program_messages.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/properties/page_controls.h"

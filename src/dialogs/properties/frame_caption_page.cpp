@@ -1,5 +1,6 @@
 #include "dialogs/properties/frame_caption_page.h"
 
+#include "app/program_messages.h"
 #include "dialogs/controls/dialog_items.h"
 #include "dialogs/controls/key_name_combo.h"
 #include "dialogs/controls/name_checks.h"

@@ -1,5 +1,7 @@
 #include "dialogs/properties/frame_defaults_page.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"

@@ -1,5 +1,6 @@
 #include "dialogs/properties/frame_sheet_target.h"
 
+#include "app/program_messages.h"
 #include "editing/edit_controller.h"
 #include "editing/edit_range.h"
 #include "editing/tex_paragraph.h"

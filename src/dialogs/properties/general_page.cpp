@@ -1,5 +1,6 @@
 #include "dialogs/properties/general_page.h"
 
+#include "app/program_messages.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/spin_edit.h"

@@ -1,5 +1,6 @@
 #include "dialogs/properties/link_page.h"
 
+#include "app/program_messages.h"
 #include "dialogs/controls/name_checks.h"
 #include "dialogs/properties/page_controls.h"
 #include "dialogs/shell/app_file_dlg.h"
@@ -184,7 +185,7 @@ void CLinkPage::OnBrowse(bool fromDoubleClick) {
     }
     CCharString filter = ResString(STRING_LINK_FILTER);
     filter += "|";
-    CAppFileDlg dialog(true, CCharString(), CCharString(), filter, this);
+    CAppFileDlg dialog(true, CCharString(), CCharString(), filter, g_MessageService.get(), this);
     dialog.SetTitle(STRING_LINK_BROWSE_TITLE);
     dialog.SelectFilter(m_filterIndex);
     if (dialog.DoModal() != QDialog::Accepted)

@@ -1,5 +1,6 @@
 #include "dialogs/properties/page_setup_sheet.h"
 
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/properties/counters_page.h"
 #include "dialogs/properties/header_footer_page.h"

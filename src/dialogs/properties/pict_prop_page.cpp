@@ -1,5 +1,6 @@
 #include "dialogs/properties/pict_prop_page.h"
 
+#include "app/program_messages.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"
 #include "dialogs/properties/margin_page.h"

@@ -1,5 +1,6 @@
 #include "dialogs/properties/plot_obj_frame_page.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"

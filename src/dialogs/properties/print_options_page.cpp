@@ -1,5 +1,6 @@
 #include "dialogs/properties/print_options_page.h"
 
+#include "app/program_settings.h"
 #include "dialogs/properties/page_controls.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"

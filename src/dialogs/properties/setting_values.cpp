@@ -1,5 +1,6 @@
 #include "dialogs/properties/setting_values.h"
 
+#include "app/program_settings.h"
 #include "foundation/char_string.h"
 #include "foundation/settings_store.h"
 

@@ -1,5 +1,6 @@
 #include "dialogs/properties/style_page.h"
 
+#include "app/program_messages.h"
 #include "app/tesvik_app.h"
 #include "dialogs/file/shell_chooser_dlg.h"
 #include "dialogs/properties/page_controls.h"

@@ -1,5 +1,6 @@
 #include "dialogs/properties/table_col_width_page.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"
 #include "dialogs/objects/choice_group.h"

@@ -1,5 +1,6 @@
 #include "dialogs/properties/tag_font_dlg.h"
 
+#include "app/program_messages.h"
 #include "dialogs/controls/color_combo.h"
 #include "foundation/format_string.h"
 #include "foundation/message_box.h"

@@ -1,6 +1,8 @@
 #include "dialogs/properties/tag_properties_dlg.h"
 
 #include "app/document_dialog_keys.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/style_file_write.h"
@@ -340,7 +342,7 @@ void CTagPropertiesDlg::OnSaveAs() {
     CDocStyleTable& styles = m_session.GetStyles();
     const CPathName current = styles.GetStyleFile();
     CAppFileDlg dialog(false, "cst", current.GetFolder().GetOsText(), ToAnsi(ResText(STRING_STYLE_FILE_FILTER)) + "|",
-                       this);
+                       g_MessageService.get(), this);
     dialog.selectFile(FromAnsi(current.GetOsText()));
     if (dialog.DoModal() != QDialog::Accepted)
         return;

@@ -12,8 +12,8 @@
 #include <QFileInfo>
 
 CAppFileDlg::CAppFileDlg(bool open, const CCharString& defaultExtension, const CCharString& folder,
-                         const CCharString& filterText, QWidget* parent)
-    : QFileDialog(parent), m_forbidden(STRING_FILE_NAME_FORBIDDEN) {
+                         const CCharString& filterText, CMessageService* messages, QWidget* parent)
+    : QFileDialog(parent), m_forbidden(STRING_FILE_NAME_FORBIDDEN), m_messages(messages) {
     setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     m_filters = QtFileFilters(filterText);
@@ -71,7 +71,7 @@ bool CAppFileDlg::OnFileNameOK() {
     const CCharString path = GetPathName();
     if (!HasForbiddenCharacter(path, m_forbidden))
         return true;
-    ShowMessage(MSG_INFO, MSG_INVALID_ENTRY, path.GetString());
+    ShowMessage(m_messages, MSG_INFO, MSG_INVALID_ENTRY, path.GetString());
     return false;
 }
 

@@ -4,15 +4,17 @@
 
 #include <QFileDialog>
 
+class CMessageService;
+
 // The program's file dialog: Qt's file dialog over a filter text ("description|patterns|...|"), refusing a chosen
 // name that holds a character of its forbidden-characters string (string 4043 unless another is set) with message
-// 4946 naming the path; the dialog then stays for another choice.
+// 4946 naming the path, through the message service it is given; the dialog then stays for another choice.
 class CAppFileDlg : public QFileDialog {
 public:
     ~CAppFileDlg() override = default;
 
     CAppFileDlg(bool open, const CCharString& defaultExtension, const CCharString& folder, const CCharString& filterText,
-                QWidget* parent = nullptr);
+                CMessageService* messages, QWidget* parent = nullptr);
 
     void SetForbiddenCharacters(unsigned stringId) { m_forbidden = stringId; }
     void SetTitle(unsigned stringId);
@@ -41,4 +43,5 @@ public:
 private:
     QStringList m_filters;
     unsigned m_forbidden;
+    CMessageService* m_messages;
 };

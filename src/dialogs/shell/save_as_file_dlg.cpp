@@ -33,8 +33,8 @@ QLineEdit* FileNameEdit(const QFileDialog& dialog) {
 } // namespace
 
 CSaveAsFileDlg::CSaveAsFileDlg(const std::vector<SaveTypeChoice>& types, int startType, const CCharString& folder,
-                               const CCharString& fileName, QWidget* parent)
-    : CAppFileDlg(false, CCharString(), folder, FilterTextOf(types), parent) {
+                               const CCharString& fileName, CMessageService* messages, QWidget* parent)
+    : CAppFileDlg(false, CCharString(), folder, FilterTextOf(types), messages, parent) {
     for (const SaveTypeChoice& type : types)
         m_extensions.push_back(type.extension);
     // Qt's own dialog, so that the read-only box can join its layout.

@@ -22,7 +22,7 @@ class CSaveAsFileDlg : public CAppFileDlg {
 public:
     // `startType` counts the types from 0; the dialog starts in the folder with the file name filled in.
     CSaveAsFileDlg(const std::vector<SaveTypeChoice>& types, int startType, const CCharString& folder,
-                   const CCharString& fileName, QWidget* parent = nullptr);
+                   const CCharString& fileName, CMessageService* messages, QWidget* parent = nullptr);
 
     bool IsReadOnlyTicked() const;
     // Fills the dialog as the user would: the file, the type and the box.

@@ -1,5 +1,7 @@
 #include "dialogs/tools/auto_subst_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "document/objects/object_list.h"
 #include "foundation/auto_subst_table.h"

@@ -1,5 +1,7 @@
 #include "dialogs/tools/personal_dictionary_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "editing/spell_checker.h"
 #include "foundation/app_services.h"

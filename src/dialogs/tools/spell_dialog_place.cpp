@@ -1,6 +1,7 @@
 #include "dialogs/tools/spell_dialog_place.h"
 
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"

@@ -1,5 +1,7 @@
 #include "dialogs/tools/spell_options_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "dialogs/tools/personal_dictionary_dlg.h"
 #include "dialogs/tools/spell_dialog_place.h"
 #include "editing/spell_checker.h"

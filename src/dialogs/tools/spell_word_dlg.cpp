@@ -1,5 +1,6 @@
 #include "dialogs/tools/spell_word_dlg.h"
 
+#include "app/program_messages.h"
 #include "dialogs/tools/spell_dialog_place.h"
 #include "editing/proof_reader.h"
 #include "foundation/message_service.h"

@@ -1,5 +1,6 @@
 #include "dialogs/typeset/bib_dialog_support.h"
 
+#include "app/program_settings.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

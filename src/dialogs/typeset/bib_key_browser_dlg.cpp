@@ -1,5 +1,6 @@
 #include "dialogs/typeset/bib_key_browser_dlg.h"
 
+#include "app/program_messages.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/typeset/bib_browser_subdialogs.h"
 #include "dialogs/typeset/bib_dialog_support.h"

@@ -1,5 +1,6 @@
 #include "dialogs/typeset/bib_mode_dlg.h"
 
+#include "app/program_settings.h"
 #include "dialogs/typeset/bib_dialog_support.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"

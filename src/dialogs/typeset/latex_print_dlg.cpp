@@ -1,5 +1,7 @@
 #include "dialogs/typeset/latex_print_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"

@@ -1,5 +1,6 @@
 #include "dialogs/typeset/leadin_key_panel.h"
 
+#include "app/program_messages.h"
 #include "dialogs/controls/key_name_combo.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"

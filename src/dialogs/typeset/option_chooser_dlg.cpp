@@ -1,5 +1,7 @@
 #include "dialogs/typeset/option_chooser_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/app_services.h"

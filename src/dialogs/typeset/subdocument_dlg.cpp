@@ -2,6 +2,7 @@
 
 #include "app/app_message_boxes.h"
 #include "app/master_document.h"
+#include "app/program_messages.h"
 #include "app/subdocument_choice.h"
 #include "app/tesvik_app.h"
 #include "dialogs/framework/ok_cancel_buttons.h"

@@ -1,5 +1,7 @@
 #include "dialogs/typeset/typeset_choices_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "foundation/file_system.h"
@@ -235,7 +237,7 @@ void CTypesetChoicesDlg::Browse(int buttonId) {
     CCharString extension = first.Find('|') < 0 ? CCharString() : first.Mid(first.Find('|') + 1);
     while (!extension.IsEmpty() && (extension[0] == '*' || extension[0] == '.'))
         extension = extension.Mid(1);
-    CAppFileDlg dialog(true, extension, BrowseStartFolder(buttonId), filter, this);
+    CAppFileDlg dialog(true, extension, BrowseStartFolder(buttonId), filter, g_MessageService.get(), this);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.DoModal() != QDialog::Accepted)
         return;

@@ -1,5 +1,7 @@
 #include "dialogs/typeset/typeset_commands.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/typeset/compile_options_dlg.h"
 #include "dialogs/typeset/latex_print_dlg.h"

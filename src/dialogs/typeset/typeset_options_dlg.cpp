@@ -1,5 +1,7 @@
 #include "dialogs/typeset/typeset_options_dlg.h"
 
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "dialogs/typeset/typeset_choices_dlg.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"

@@ -3,6 +3,7 @@
 #include "document/math/display.h"
 
 #include "document/math/display_line_cell.h"
+#include "document/objects/numbering_events.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"
@@ -57,6 +58,7 @@ CDisplay::CDisplay(uint16_t mode, int type, const char* key)
 
 CDisplay::CDisplay(const CDisplay& source, CTexParagraph* paragraph)
     : CTabularObject(source, paragraph), m_type(source.m_type), m_secondKey(source.m_secondKey), m_key(source.m_key) {
+    JoinNumberingEvents(paragraph);
     for (const auto& line : source.m_lines)
         m_lines.push_back(std::make_unique<CDisplayLine>(*line, paragraph));
     if (IsKeyInUse(paragraph, NOTICE_ADDED, m_key))
@@ -68,7 +70,14 @@ CDisplay::CDisplay(const CDisplay& source, CTexParagraph* paragraph)
 }
 
 CDisplay::~CDisplay() {
-    ++s_numberingEvents;
+    if (const std::shared_ptr<CNumberingEvents> events = m_numberingEvents.lock())
+        events->Note();
+}
+
+void CDisplay::JoinNumberingEvents(const CParagraph* paragraph) {
+    CParagraphOwner* owner = paragraph ? paragraph->GetOwner() : nullptr;
+    if (std::shared_ptr<CNumberingEvents> events = owner ? owner->GetNumberingEvents() : nullptr)
+        m_numberingEvents = events;
 }
 
 std::unique_ptr<CDocObject> CDisplay::Construct(int32_t, uint16_t mode, const CObjectRequest* request) {

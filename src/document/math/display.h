@@ -10,6 +10,8 @@
 #include <vector>
 
 class CDisplayLineCell;
+class CNumberingEvents;
+class CParagraph;
 class CTabularBox;
 struct CObjectRequest;
 
@@ -75,10 +77,9 @@ public:
     // The first automatic number of the display's last layout (0 before one): a layout made earlier than an edit
     // that added or removed numbered lines before the display shows numbers that no longer follow them.
     int GetShownFirstNumber() const { return m_shownFirstNumber; }
-    // The display layouts made and the displays gone so far: while the count stays, no edit can have changed a
-    // number. A display's stamp is the count when its last layout was made: one laid out after an edit began
-    // counted its numbers anew, whether or not those after it still follow.
-    static uint64_t NumberingEvents() { return s_numberingEvents; }
+    // The count of its document's numbering events (CNumberingEvents) that the display's last layout made: one laid
+    // out after an edit began counted its numbers anew, whether or not those after it still follow. 0 before a
+    // layout in a document.
     uint64_t GetLayoutStamp() const { return m_layoutStamp; }
     // The widest number the display shows, the first automatic one being `firstNumber`, and the gap before the right
     // edge; 0 when it shows none.
@@ -181,8 +182,11 @@ private:
     // The key part of a second key text: after its first comma, the whole text without one.
     static CCharString KeyPart(const CCharString& secondKey);
 
-    static inline uint64_t s_numberingEvents = 0;
+    // Counts the display's events from now on in the numbering events of the paragraph's document, if it has any.
+    void JoinNumberingEvents(const CParagraph* paragraph);
 
+    // The numbering events of the document the display was last read, copied or laid out for.
+    std::weak_ptr<CNumberingEvents> m_numberingEvents;
     int m_type = 0;
     int m_shownFirstNumber = 0;
     uint64_t m_layoutStamp = 0;

@@ -6,6 +6,7 @@
 #include "document/objects/format_state.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/math_font.h"
+#include "document/objects/numbering_events.h"
 #include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
 #include "document/objects/paragraph.h"
@@ -111,7 +112,9 @@ void CDisplay::LayoutCells(int argument, CFormatState& state, uint16_t style, CM
     // The document before the display is counted once for both steps.
     const int firstNumber = IsNumberedDisplayType(m_type) ? FirstAutoNumber(paragraph) : 1;
     m_shownFirstNumber = firstNumber;
-    m_layoutStamp = ++s_numberingEvents;
+    JoinNumberingEvents(paragraph);
+    const std::shared_ptr<CNumberingEvents> events = m_numberingEvents.lock();
+    m_layoutStamp = events ? events->Note() : 0;
     AlignLines(state, lineState, m_type == MULTLINE_TYPE ? MeasureNumberRoom(state, firstNumber) : 0);
     PlaceNumbers(state, firstNumber);
 }

@@ -96,6 +96,7 @@ void CDisplay::RemoveWrittenMarks(CDisplayLineCell& cell) {
 }
 
 uint16_t CDisplay::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
+    JoinNumberingEvents(owner);
     scanner.Token().m_consumed = 1;
     CCharString groups[4];
     for (CCharString& group : groups) {

@@ -24,6 +24,7 @@ class CLineSpacingState;
 class CLineStart;
 class CLineStartTable;
 class CMessageService;
+class CNumberingEvents;
 class CObjectList;
 class CPositionMarkTable;
 class CSelectionRegion;
@@ -106,6 +107,8 @@ public:
     virtual CMessageService* GetMessageService() const { return nullptr; }
     // The application services of the document's host (its folders, catalogues); null while there are none.
     virtual CAppServices* GetAppServices() const { return nullptr; }
+    // The document's numbering events, which its displays count; null for a content without equation numbers.
+    virtual std::shared_ptr<CNumberingEvents> GetNumberingEvents() const { return nullptr; }
 };
 
 // The abstract paragraph of an open document: its kind, record id, tag and stack of enclosing-environment tags, and

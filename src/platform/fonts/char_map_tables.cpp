@@ -31,9 +31,8 @@ constexpr char16_t PRIVATE_ACCENT_FIRST = 0xE0C0;
 constexpr char16_t PRIVATE_VECTOR_ACCENT = 0xE0CA;
 constexpr char16_t COMBINING_VECTOR_ARROW = 0x20D7;
 
-bool ReadSetting(int key, CCharString& text) {
-    return g_Settings && g_Settings->GetString(SECTION_FILES, key, text, SETTINGS_LEVEL_USER_MACHINE) &&
-           !text.IsEmpty();
+bool ReadSetting(CSettingsStore* settings, int key, CCharString& text) {
+    return settings && settings->GetString(SECTION_FILES, key, text, SETTINGS_LEVEL_USER_MACHINE) && !text.IsEmpty();
 }
 
 // A file beside the program, whole; false when it is no regular file that can be read.
@@ -64,11 +63,12 @@ void ScaleExtents(int ascent, int descent, int designAscent, int designDescent, 
 
 } // namespace
 
-CCharMapTables::CCharMapTables(CAppServices* app, int defaultCharset, bool eastAsian)
-    : m_app(app), m_defaultCharset(defaultCharset), m_eastAsian(eastAsian) {
-    if (!ReadSetting(KEY_FILES_SYMBOL_FACE, m_symbolFace)) {
+CCharMapTables::CCharMapTables(CAppServices* app, int defaultCharset, bool eastAsian, CSettingsStore* settings,
+                               CMessageService* messages)
+    : m_app(app), m_defaultCharset(defaultCharset), m_eastAsian(eastAsian), m_settings(settings), m_messages(messages) {
+    if (!ReadSetting(m_settings, KEY_FILES_SYMBOL_FACE, m_symbolFace)) {
         m_symbolFace = DEFAULT_SYMBOL_FACE;
-        ShowMessage(MSG_WARNING, MSG_NO_SYMBOL_FACE, m_symbolFace.GetString());
+        ShowMessage(m_messages, MSG_WARNING, MSG_NO_SYMBOL_FACE, m_symbolFace.GetString());
     }
     ReadMetricsFile();
     ReadCodesFile();
@@ -77,14 +77,14 @@ CCharMapTables::CCharMapTables(CAppServices* app, int defaultCharset, bool eastA
 
 void CCharMapTables::ReadMetricsFile() {
     CCharString name;
-    if (!ReadSetting(KEY_FILES_CHAR_METRICS_FILE, name)) {
-        ShowMessage(MSG_WARNING, MSG_NO_METRICS_FILE);
+    if (!ReadSetting(m_settings, KEY_FILES_CHAR_METRICS_FILE, name)) {
+        ShowMessage(m_messages, MSG_WARNING, MSG_NO_METRICS_FILE);
         return;
     }
     CCharString path;
     std::string bytes;
     if (!ReadProgramFile(m_app, name, path, bytes)) {
-        ShowMessage(MSG_WARNING, MSG_METRICS_FILE_UNREADABLE, path.GetString());
+        ShowMessage(m_messages, MSG_WARNING, MSG_METRICS_FILE_UNREADABLE, path.GetString());
         return;
     }
     CBigEndianReader reader(bytes);
@@ -111,14 +111,14 @@ void CCharMapTables::ReadMetricsFile() {
 
 void CCharMapTables::ReadCodesFile() {
     CCharString name;
-    if (!ReadSetting(KEY_FILES_CHAR_CODES_FILE, name)) {
-        ShowMessage(MSG_WARNING, MSG_NO_CODES_FILE);
+    if (!ReadSetting(m_settings, KEY_FILES_CHAR_CODES_FILE, name)) {
+        ShowMessage(m_messages, MSG_WARNING, MSG_NO_CODES_FILE);
         return;
     }
     CCharString path;
     std::string bytes;
     if (!ReadProgramFile(m_app, name, path, bytes)) {
-        ShowMessage(MSG_WARNING, MSG_CODES_FILE_UNREADABLE, path.GetString());
+        ShowMessage(m_messages, MSG_WARNING, MSG_CODES_FILE_UNREADABLE, path.GetString());
         return;
     }
     CBigEndianReader reader(bytes);
@@ -146,8 +146,8 @@ bool CCharMapTables::ReadTableFlags() {
     uint32_t flags = 0;
     for (const auto& setting : settings) {
         int value = 0;
-        if (g_Settings &&
-            g_Settings->GetInt(SECTION_CHARACTER_MAPPING, setting.key, value, SETTINGS_LEVEL_USER_MACHINE) &&
+        if (m_settings &&
+            m_settings->GetInt(SECTION_CHARACTER_MAPPING, setting.key, value, SETTINGS_LEVEL_USER_MACHINE) &&
             value != 0)
             flags |= setting.flag;
     }
@@ -338,6 +338,6 @@ int CCharMapTables::ScaleCharExtents(char16_t code, int ascent, int descent, int
     return depth;
 }
 
-void CreateCharMapTables(CAppServices* app, bool eastAsian) {
-    g_CharMapTables = std::make_unique<CCharMapTables>(app, CHARSET_DEFAULT, eastAsian);
+void CreateCharMapTables(CAppServices* app, bool eastAsian, CSettingsStore* settings, CMessageService* messages) {
+    g_CharMapTables = std::make_unique<CCharMapTables>(app, CHARSET_DEFAULT, eastAsian, settings, messages);
 }

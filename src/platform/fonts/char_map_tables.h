@@ -9,6 +9,8 @@
 #include <memory>
 
 class CAppServices;
+class CMessageService;
+class CSettingsStore;
 
 // What a character lookup chose: the glyph code, character set and face entry flags to draw with and, from the
 // lookups with metrics, the face's design ascent and descent and the glyph's design extents (0 when no table knew
@@ -43,8 +45,9 @@ public:
     static constexpr const char* FALLBACK_FACE = "Latin Modern Roman";
 
     // Reads the settings and both files (named relative to the application's program folder); `eastAsian` says that
-    // the system code page is one of the double-byte ones.
-    CCharMapTables(CAppServices* app, int defaultCharset, bool eastAsian);
+    // the system code page is one of the double-byte ones. The warnings of missing files go to `messages`.
+    CCharMapTables(CAppServices* app, int defaultCharset, bool eastAsian, CSettingsStore* settings,
+                   CMessageService* messages);
     CCharMapTables(const CCharMapTables&) = delete;
     CCharMapTables& operator=(const CCharMapTables&) = delete;
 
@@ -111,9 +114,11 @@ private:
     CAppServices* m_app;
     int m_defaultCharset;
     bool m_eastAsian;
+    CSettingsStore* m_settings;
+    CMessageService* m_messages;
 };
 
 // The program's character-mapping tables; start-up makes them after the font cache and the keyboard layout.
 extern std::unique_ptr<CCharMapTables> g_CharMapTables;
 // Start-up's step for them: the default character set 1 and the keyboard layout's double-byte flag.
-void CreateCharMapTables(CAppServices* app, bool eastAsian);
+void CreateCharMapTables(CAppServices* app, bool eastAsian, CSettingsStore* settings, CMessageService* messages);

@@ -75,22 +75,22 @@ const QFont* CFontCache::GetFont(LayoutKey renderKey, const CFontSpec& request, 
     bool added = false;
     const int f = FindOrTake(m_faces.values, m_faces.count, request.m_face, added);
     if (f < 0) {
-        ShowMessage(MSG_WARNING, MSG_TOO_MANY_FACES);
+        ShowMessage(m_messages, MSG_WARNING, MSG_TOO_MANY_FACES);
         return nullptr;
     }
     const int i = FindOrTake(m_italics.values, m_italics.count, request.m_italic, added);
     if (i < 0) {
-        ShowMessage(MSG_WARNING, MSG_TOO_MANY_ITALICS);
+        ShowMessage(m_messages, MSG_WARNING, MSG_TOO_MANY_ITALICS);
         return nullptr;
     }
     const int w = FindOrTake(m_weights.values, m_weights.count, request.m_weight, added);
     if (w < 0) {
-        ShowMessage(MSG_WARNING, MSG_TOO_MANY_WEIGHTS);
+        ShowMessage(m_messages, MSG_WARNING, MSG_TOO_MANY_WEIGHTS);
         return nullptr;
     }
     const int c = FindOrTake(m_charsets.values, m_charsets.count, static_cast<int16_t>(request.m_charset), added);
     if (c < 0) {
-        ShowMessage(MSG_WARNING, MSG_TOO_MANY_CHARSETS);
+        ShowMessage(m_messages, MSG_WARNING, MSG_TOO_MANY_CHARSETS);
         return nullptr;
     }
     const uint32_t key = (static_cast<uint32_t>(request.m_size) & 0xFFFF) * 65536 + f + i * 32 + w * 128 + c * 2048;
@@ -242,6 +242,6 @@ int CFontCache::AnsiCharset() const {
     return charset < 0 ? CKeyboardCodePage::CHARSET_ANSI : charset;
 }
 
-void CreateFontCache(CAppServices* app) {
-    g_FontCache = std::make_unique<CFontCache>(app);
+void CreateFontCache(CAppServices* app, CMessageService* messages) {
+    g_FontCache = std::make_unique<CFontCache>(app, messages);
 }

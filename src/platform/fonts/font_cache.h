@@ -11,6 +11,7 @@
 #include <vector>
 
 class CAppServices;
+class CMessageService;
 class CRenderState;
 
 // The program's realised fonts: up to 80 fonts, each made for one render key, with their metrics and a cache of
@@ -29,8 +30,9 @@ public:
     // The font parameters that a slot can keep (the ascent, descent and overhang are its metrics).
     enum : int { PARAM_ASCENT = 19, PARAM_DESCENT = 20, PARAM_OVERHANG = 21, PARAM_FIRST = 22, PARAM_LAST = 44 };
 
-    // The ANSI code page is the application's (the system's without one).
-    explicit CFontCache(CAppServices* app) : m_app(app) {}
+    // The ANSI code page is the application's (the system's without one); `messages`: where the warnings of a full
+    // table go.
+    CFontCache(CAppServices* app, CMessageService* messages) : m_app(app), m_messages(messages) {}
     CFontCache(const CFontCache&) = delete;
     CFontCache& operator=(const CFontCache&) = delete;
     ~CFontCache();
@@ -103,8 +105,9 @@ private:
     std::vector<Slot> m_slots;
     uint32_t m_useStamp = 0;
     std::vector<std::unique_ptr<std::string>> m_facePool;
+    CMessageService* m_messages;
 };
 
 // The program's font cache; start-up makes it before the character-mapping tables.
 extern std::unique_ptr<CFontCache> g_FontCache;
-void CreateFontCache(CAppServices* app);
+void CreateFontCache(CAppServices* app, CMessageService* messages);

@@ -177,10 +177,10 @@ void WaitForLaunchedWindow(CAppServices* app, pid_t processId, int tries, int va
     }
 }
 
-void WaitForLaunchedWindow(CAppServices* app, pid_t processId, int value, CLaunchRecord& record) {
+void WaitForLaunchedWindow(CAppServices* app, CSettingsStore* settings, pid_t processId, int value, CLaunchRecord& record) {
     int tries = 0;
-    if (!g_Settings ||
-        !g_Settings->GetInt(SECTION_PROGRAMS, KEY_PROGRAMS_LAUNCH_WAIT_TRIES, tries, SETTINGS_LEVEL_USER_MACHINE))
+    if (!settings ||
+        !settings->GetInt(SECTION_PROGRAMS, KEY_PROGRAMS_LAUNCH_WAIT_TRIES, tries, SETTINGS_LEVEL_USER_MACHINE))
         tries = 0;
     WaitForLaunchedWindow(app, processId, tries, value, record);
 }

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 class CAppServices;
+class CSettingsStore;
 
 // After the program starts another one, it waits until that program shows a window and brings the window to the
 // front, so that the user sees it even when it is slow to start. On X11 the started program's windows are those whose
@@ -27,8 +28,9 @@ int ScoreLaunchedWindow(bool hasChild, bool hasParent, bool visible);
 // names the X display (empty: $DISPLAY).
 void WaitForLaunchedWindow(CAppServices* app, pid_t processId, int tries, int value, CLaunchRecord& record,
                            const CCharString& display = CCharString());
-// The same with the number of tries from the settings ({626, 633}).
-void WaitForLaunchedWindow(CAppServices* app, pid_t processId, int value, CLaunchRecord& record);
+// The same with the number of tries from the settings ({626, 633}; none without them).
+void WaitForLaunchedWindow(CAppServices* app, CSettingsStore* settings, pid_t processId, int value,
+                           CLaunchRecord& record);
 
 // Hands a document or a web address to the desktop's default program for it, at the place the fragment names (a
 // page's anchor) when one is given; true when the desktop took it.

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "app/main_frame.h"
+#include "app/program_settings.h"
+#include "app/program_settings_fixture.h"
 #include "app/tesvik_app.h"
 #include "foundation/message_service.h"
 #include "foundation/settings_store.h"
-#include "support/settings_fixture.h"
 
 #include <memory>
 

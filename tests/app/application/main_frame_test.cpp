@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
 #include "app/open_document.h"
+#include "app/program_settings.h"
 #include "app/status_bar.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_ids.h"

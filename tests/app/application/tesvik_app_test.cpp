@@ -1,4 +1,5 @@
 #include "app/open_document.h"
+#include "app/program_messages.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_ids.h"
 #include "foundation/command_message.h"

@@ -5,6 +5,7 @@
 #include "app/main_tool_bar.h"
 #include "app/outline_tool_bar.h"
 #include "app/profile_calls.h"
+#include "app/program_settings.h"
 #include "app/tag_bar.h"
 #include "app/tesvik_app.h"
 #include "app/user_stop.h"

@@ -22,6 +22,7 @@ namespace {
 // The active view of a document: it records the requests it executes.
 class ActiveView : public CDocumentView, public CViewServices {
 public:
+    ActiveView() : CViewServices(nullptr) {}
     QWidget* GetWidget() override { return nullptr; }
     bool IsIdlePending() const override { return false; }
     bool RunIdleLayout() override { return false; }

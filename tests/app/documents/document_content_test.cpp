@@ -3,6 +3,7 @@
 #include "app/dialog_registry.h"
 #include "app/main_frame.h"
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "app/status_bar.h"
 #include "app/tesvik_sub_doc.h"
 #include "foundation/byte_buffer.h"

@@ -1,6 +1,8 @@
 #include "documents_fixture.h"
 
+#include "app/program_messages.h"
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "compute/engines/computation_session.h"
 #include "foundation/app_services.h"
 #include "foundation/setting_ids.h"

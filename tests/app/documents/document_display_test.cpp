@@ -1,6 +1,7 @@
 #include "documents_fixture.h"
 
 #include "app/document_view.h"
+#include "app/program_settings.h"
 #include "app/tesvik_sub_doc.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"

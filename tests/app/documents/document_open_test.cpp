@@ -1,5 +1,6 @@
 #include "documents_fixture.h"
 
+#include "app/program_settings.h"
 #include "app/tesvik_sub_doc.h"
 #include "editing/page_style.h"
 #include "foundation/app_services.h"

@@ -2,6 +2,7 @@
 
 #include "app/document_view.h"
 #include "app/main_frame.h"
+#include "app/program_messages.h"
 #include "dialogs/shell/save_as_file_dlg.h"
 #include "editing/edit_controller.h"
 #include "editing/edit_range.h"

@@ -3,6 +3,7 @@
 #include "app/auto_save_timer.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "app/save_as_target.h"
 #include "app/status_bar.h"
 #include "dialogs/shell/read_only_choice_dlg.h"

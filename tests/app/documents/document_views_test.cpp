@@ -1,6 +1,7 @@
 #include "documents_fixture.h"
 
 #include "app/document_view.h"
+#include "app/program_settings.h"
 #include "app/tesvik_sub_doc.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_ids.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/document_view.h"
+#include "app/program_messages.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/tesvik_doc_host.h"

@@ -1,6 +1,7 @@
 #include "documents_fixture.h"
 
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"

@@ -1,6 +1,7 @@
 #include "documents_fixture.h"
 
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "app/store_program.h"
 #include "foundation/file_system.h"
 #include "foundation/resource_strings.h"

@@ -5,6 +5,7 @@
 #include "app/frame_dialog_keys.h"
 #include "app/frame_tool_windows.h"
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "document/objects/space_descriptor.h"
 #include "foundation/command_codes.h"
 #include "foundation/setting_ids.h"

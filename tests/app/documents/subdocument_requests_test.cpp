@@ -2,6 +2,7 @@
 
 #include "app/dialog_registry.h"
 #include "app/main_frame.h"
+#include "app/program_messages.h"
 #include "app/subdocument_choice.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"

@@ -1,6 +1,7 @@
 #include "documents_fixture.h"
 
 #include "app/main_frame.h"
+#include "app/program_messages.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 

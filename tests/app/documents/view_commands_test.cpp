@@ -3,6 +3,8 @@
 #include "app/dialog_registry.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
+#include "app/program_messages.h"
+#include "app/program_settings.h"
 #include "foundation/clipboard.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"

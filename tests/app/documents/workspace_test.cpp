@@ -2,6 +2,7 @@
 
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
+#include "app/program_settings.h"
 #include "foundation/char_string.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"

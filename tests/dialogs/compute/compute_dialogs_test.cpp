@@ -1,6 +1,7 @@
 #include "../dialogs_fixture.h"
 
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "compute/engines/computation_session.h"
 #include "dialogs/compute/compute_commands.h"

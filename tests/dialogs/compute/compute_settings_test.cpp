@@ -1,5 +1,6 @@
 #include "../scripted_session_fixture.h"
 
+#include "app/program_settings.h"
 #include "compute/engines/computation_session.h"
 #include "dialogs/compute/compute_settings_sheets.h"
 #include "dialogs/compute/def_opts_page.h"

@@ -1,5 +1,6 @@
 #include "controls_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/custom_color_dlg.h"
 #include "foundation/setting_ids.h"

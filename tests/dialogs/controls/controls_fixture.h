@@ -1,17 +1,20 @@
 #pragma once
 
+#include "app/program_messages.h"
 #include "foundation/string_ids.h"
 #include "support/message_fixture.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>
+#include <utility>
 
 // A dialog to hold controls, the report texts of a resource library of the test's own, and a presenter that
-// records the boxes shown.
+// records the boxes shown. The test's message service is the program's, which the controls report through.
 class ControlsTest : public MessageFixture {
 protected:
     void SetUp() override {
         MessageFixture::SetUp();
+        g_MessageService = std::move(m_ownMessages);
         const std::pair<unsigned, const char*> texts[] = {
             {MSG_INVALID_ENTRY, "invalid %s"},   {MSG_NOT_WHOLE_NUMBER, "not whole %s"},
             {MSG_OUT_OF_RANGE, "range %s %d-%d"}, {MSG_OUT_OF_RANGE_UNITS, "range %s %s-%s %s"},
@@ -24,6 +27,10 @@ protected:
         for (const auto& [id, text] : texts)
             m_module.SetString(id, text);
         m_dialog.resize(400, 200);
+    }
+    void TearDown() override {
+        g_MessageService.reset();
+        MessageFixture::TearDown();
     }
 
     QDialog m_dialog;

@@ -1,6 +1,7 @@
 #include "../dialogs_fixture.h"
 
 #include "app/find_text_file.h"
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/edit/find_dlg.h"
 #include "editing/edit_controller.h"

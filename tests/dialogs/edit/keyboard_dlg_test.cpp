@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/special_edits.h"
 #include "dialogs/edit/function_key_text.h"
 #include "dialogs/edit/keyboard_dlg.h"

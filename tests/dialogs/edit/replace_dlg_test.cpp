@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/edit/replace_confirm_panel.h"
 #include "dialogs/edit/replace_dlg.h"

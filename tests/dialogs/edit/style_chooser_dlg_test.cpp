@@ -1,6 +1,7 @@
 #include "../dialogs_fixture.h"
 
 #include "app/document_dialog_keys.h"
+#include "app/program_settings.h"
 #include "dialogs/edit/style_chooser_dlg.h"
 #include "foundation/app_services.h"
 #include "foundation/setting_ids.h"

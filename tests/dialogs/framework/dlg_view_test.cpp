@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/framework/dialog_placement.h"
 #include "document/objects/input_state.h"

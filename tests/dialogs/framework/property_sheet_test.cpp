@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/framework/framed_sheet.h"
 #include "dialogs/framework/property_sheet.h"

@@ -1,6 +1,7 @@
 #include "object_dialogs_fixture.h"
 
 #include "app/dialog_registry.h"
+#include "app/program_settings.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/setting_ids.h"

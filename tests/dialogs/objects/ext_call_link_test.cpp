@@ -2,6 +2,7 @@
 #include "request_panels_fixture.h"
 
 #include "app/program_lists.h"
+#include "app/program_settings.h"
 #include "dialogs/controls/display_icon_ctrl.h"
 #include "dialogs/controls/select_icon_ctrl.h"
 #include "dialogs/controls/spin_edit.h"

@@ -3,6 +3,7 @@
 #include "../../app/documents/answer_recording_view.h"
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "foundation/command_message.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

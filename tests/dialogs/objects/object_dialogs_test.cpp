@@ -1,5 +1,6 @@
 #include "object_dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/tile_picker.h"
 #include "dialogs/objects/horizontal_space_dlg.h"
 #include "document/objects/space_descriptor.h"

@@ -1,5 +1,6 @@
 #include "object_dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/tile_picker.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"

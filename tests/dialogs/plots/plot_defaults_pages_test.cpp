@@ -1,5 +1,6 @@
 #include "plot_pages_fixture.h"
 
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/compute/compute_settings_sheets.h"
 #include "dialogs/plots/plot_2d_page.h"

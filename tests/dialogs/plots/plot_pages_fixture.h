@@ -2,6 +2,7 @@
 
 #include "../scripted_session_fixture.h"
 
+#include "app/program_settings.h"
 #include "compute/engines/computation_session.h"
 #include "dialogs/controls/color_combo.h"
 #include "foundation/setting_ids.h"

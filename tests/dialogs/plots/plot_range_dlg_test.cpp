@@ -1,5 +1,6 @@
 #include "plot_pages_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/compute/compute_settings_sheets.h"
 #include "dialogs/plots/plot_range_dlg.h"
 #include "foundation/setting_ids.h"

@@ -1,5 +1,6 @@
 #include "plot_pages_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"
 #include "dialogs/framework/framed_sheet.h"

@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/properties/doc_info_dlg.h"
 #include "dialogs/properties/link_page.h"
 #include "dialogs/properties/print_options_page.h"

@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/properties/counters_page.h"
 #include "dialogs/properties/header_footer_page.h"

@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/spin_edit.h"

@@ -1,6 +1,7 @@
 #include "../dialogs_fixture.h"
 #include "control_places.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/tile_picker.h"

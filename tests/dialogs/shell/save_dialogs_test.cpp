@@ -40,7 +40,7 @@ TEST_F(SaveDialogsTest, SaveAsOffersTheTypesAndGivesTheChoiceBack) {
         return static_cast<int>(QDialog::Accepted);
     });
     std::filesystem::create_directories(Path("out"));
-    CSaveAsFileDlg dialog(types, 0, Path("out").c_str(), "a.tex");
+    CSaveAsFileDlg dialog(types, 0, Path("out").c_str(), "a.tex", nullptr);
     EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
     EXPECT_EQ(offeredType, 0);
     EXPECT_EQ(offeredFilters, 2);
@@ -89,16 +89,14 @@ protected:
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
         std::filesystem::create_directories(Path("out"));
     }
     void TearDown() override {
-        g_MessageService.reset();
         SetResourceModule(m_previousModule);
         SaveDialogsTest::TearDown();
     }
     std::vector<std::string> Shown() {
-        g_MessageService->ProcessPendingUpdates(2);
+        m_messages.ProcessPendingUpdates(2);
         std::vector<std::string> texts;
         for (const CMessageBox& box : m_presenter.m_shown)
             texts.emplace_back(box.m_text.GetString());
@@ -109,6 +107,7 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
+    CMessageService m_messages{&m_presenter};
 };
 
 // A name holding a character that file names here may not hold is refused, naming it, before the caller's own check
@@ -124,7 +123,7 @@ TEST_F(SaveAsNames, ForbiddenCharactersAreRefusedBeforeAnyOtherCheck) {
             return static_cast<int>(QDialog::Accepted);
         });
         std::vector<std::string> checked;
-        CSaveAsFileDlg dialog(m_types, 0, Path("out").c_str(), "a.tex");
+        CSaveAsFileDlg dialog(m_types, 0, Path("out").c_str(), "a.tex", &m_messages);
         dialog.SetNameCheck([&](const CCharString& path) {
             checked.emplace_back(path.GetString());
             return true;
@@ -140,7 +139,7 @@ TEST_F(SaveAsNames, ForbiddenCharactersAreRefusedBeforeAnyOtherCheck) {
 
 // The dialog names itself and its box with the program's strings.
 TEST_F(SaveAsNames, TitleAndReadOnlyBoxAreTheProgramsTexts) {
-    CSaveAsFileDlg dialog(m_types, 0, Path("out").c_str(), "a.tex");
+    CSaveAsFileDlg dialog(m_types, 0, Path("out").c_str(), "a.tex", &m_messages);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Save As");
     const QList<QCheckBox*> boxes = dialog.findChildren<QCheckBox*>();
     ASSERT_EQ(boxes.size(), 1);
@@ -150,7 +149,7 @@ TEST_F(SaveAsNames, TitleAndReadOnlyBoxAreTheProgramsTexts) {
 // Choosing another type gives the name typed that type's extension, also a name typed without one; an empty name
 // stays empty.
 TEST_F(SaveAsNames, AnotherTypeGivesTheTypedNameItsExtension) {
-    CSaveAsFileDlg dialog(m_types, 0, Path("out").c_str(), "paper.tex");
+    CSaveAsFileDlg dialog(m_types, 0, Path("out").c_str(), "paper.tex", &m_messages);
     auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(std::string(dialog.GetTypedName().GetString()), "paper.tex");

@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/tools/auto_subst_dlg.h"
 #include "foundation/auto_subst_table.h"
 #include "foundation/command_codes.h"

@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/tools/personal_dictionary_dlg.h"
 #include "editing/spell_checker.h"

@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/typeset/bib_key_browser_dlg.h"
 #include "dialogs/typeset/bib_mode_dlg.h"

@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "app/subdocument_choice.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/typeset/class_options_dlg.h"

@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "dialogs/typeset/compile_options_dlg.h"
 #include "dialogs/typeset/typeset_choices_dlg.h"

@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_settings.h"
 #include "dialogs/typeset/typeset_commands.h"
 #include "dialogs/typeset/typeset_run_dlg.h"
 #include "foundation/setting_ids.h"

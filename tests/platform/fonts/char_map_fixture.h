@@ -22,8 +22,8 @@
 
 // Character-mapping tables built as start-up builds them: the resource library's strings and settings schema over
 // settings files in a fresh folder, which is also the program folder, an application whose system character set is
-// the ANSI one (0), and the message boxes recorded. The character-map files are the build's own or tables of the
-// test, compiled as the build compiles them.
+// the ANSI one (0), and the message boxes of the test's message service recorded. The character-map files are the
+// build's own or tables of the test, compiled as the build compiles them.
 class CharMapTest : public TempFolderTest {
 protected:
     static constexpr int ANSI = 0;
@@ -35,7 +35,6 @@ protected:
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
         const CByteBuffer* resource = m_module.FindData(CResourceModule::TYPE_RCDATA, 10003);
         ASSERT_NE(resource, nullptr);
         const int length = resource->GetData()[0] | resource->GetData()[1] << 8;
@@ -45,25 +44,24 @@ protected:
         m_app.m_charsets = {ANSI, ANSI};
     }
     void TearDown() override {
-        g_Settings.reset();
-        g_MessageService.reset();
+        m_settings.reset();
         SetResourceModule(m_previousModule);
         TempFolderTest::TearDown();
     }
 
     // Settings whose machine file is machine.conf of the folder, below the registry root.
     void MakeSettings(const char* root) {
-        g_Settings.reset();
+        m_settings.reset();
         SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str()),
                                 CPathName()};
-        g_Settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
+        m_settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
                                                       root, "1.0", hives);
     }
     void SetFile(int key, const std::string& name) {
-        ASSERT_TRUE(g_Settings->SetString(SECTION_FILES, key, name.c_str(), SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(m_settings->SetString(SECTION_FILES, key, name.c_str(), SETTINGS_LEVEL_USER));
     }
     void SetFlag(int key, int value) {
-        ASSERT_TRUE(g_Settings->SetInt(SECTION_CHARACTER_MAPPING, key, value, SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(m_settings->SetInt(SECTION_CHARACTER_MAPPING, key, value, SETTINGS_LEVEL_USER));
     }
     // The files that the build wrote beside the program, named by the machine settings installed with it.
     void UseBuiltFiles() {
@@ -101,4 +99,6 @@ protected:
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
     CByteBuffer m_schema;
+    std::unique_ptr<CSettingsStore> m_settings;
+    CMessageService m_messages{&m_presenter};
 };

@@ -44,7 +44,7 @@ Choice LookUpAccent(const CCharMapTables& tables, char16_t code) {
 
 TEST_F(CharMapTest, TheBuiltFilesHoldLatinModernsMetricsAndCodes) {
     UseBuiltFiles();
-    CCharMapTables tables(&m_app, DEFAULT, false);
+    CCharMapTables tables(&m_app, DEFAULT, false, m_settings.get(), &m_messages);
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(tables.GetDesignUnits(), 1000);
     // At 1000 units of height a dimension reads as stored: the axis height and the rule thickness.
@@ -105,7 +105,7 @@ TEST_F(CharMapTest, TheSymbolFaceRuleAndTheCharacterSets) {
     };
     for (const auto& c : cases) {
         SetFlag(KEY_CHARACTER_MAPPING_SYMBOL_TABLE, c.symbolTable);
-        CCharMapTables tables(&m_app, DEFAULT, c.eastAsian);
+        CCharMapTables tables(&m_app, DEFAULT, c.eastAsian, m_settings.get(), &m_messages);
         EXPECT_EQ(LookUp(tables, c.code), c.expected)
             << std::hex << static_cast<int>(c.code) << " flag " << c.symbolTable;
     }
@@ -128,7 +128,7 @@ TEST_F(CharMapTest, WhichCodesTheSymbolFaceRuleTakes) {
 
 TEST_F(CharMapTest, AccentsWithoutAnAccentTable) {
     UseBuiltFiles();
-    CCharMapTables tables(&m_app, DEFAULT, false);
+    CCharMapTables tables(&m_app, DEFAULT, false, m_settings.get(), &m_messages);
     const struct {
         char16_t code;
         Choice expected;
@@ -178,7 +178,7 @@ TEST_F(CharMapTest, CodeTablesAreConsultedInTheirOrder) {
     for (const auto& c : cases) {
         SetFlag(KEY_CHARACTER_MAPPING_CODE_TABLE1, c.table1);
         SetFlag(KEY_CHARACTER_MAPPING_ACCENT_TABLE, c.accents);
-        CCharMapTables tables(&m_app, DEFAULT, false);
+        CCharMapTables tables(&m_app, DEFAULT, false, m_settings.get(), &m_messages);
         CGlyphChoice choice;
         const CCharString face =
             c.accent ? tables.LookUpAccent(c.code, choice) : tables.LookUpCharWithMetrics(c.code, choice);
@@ -204,7 +204,7 @@ TEST_F(CharMapTest, BucketCountsFollowTheEntryCount) {
             table += row;
         }
         WriteCodes(table);
-        CCharMapTables tables(&m_app, DEFAULT, false);
+        CCharMapTables tables(&m_app, DEFAULT, false, m_settings.get(), &m_messages);
         EXPECT_EQ(tables.GetCodeTable(1)->GetBucketCount(), c.buckets) << c.entries;
         if (c.entries > 0) {
             EXPECT_NE(tables.GetCodeTable(1)->FindCode(static_cast<uint16_t>(c.entries)), nullptr) << c.entries;
@@ -239,7 +239,7 @@ TEST_F(CharMapTest, MissingSettingsAndFilesAreReportedAndLookupsStillAnswer) {
             SetFile(KEY_FILES_CHAR_METRICS_FILE, c.metrics);
             SetFile(KEY_FILES_CHAR_CODES_FILE, c.codes);
         }
-        CCharMapTables tables(&m_app, DEFAULT, false);
+        CCharMapTables tables(&m_app, DEFAULT, false, m_settings.get(), &m_messages);
         EXPECT_EQ(Shown(), c.messages);
         EXPECT_EQ(tables.GetMetricTableCount(), 0);
         EXPECT_EQ(LookUp(tables, u'A'), (Choice{"", u'A', ANSI}));
@@ -262,7 +262,7 @@ TEST_F(CharMapTest, FacesChooseTheirMetricTableAndExtentsScaleByTheirSide) {
                            "face Second\n"
                            "ascent 1000 descent 250\n"
                            "0041 500 100 7\n");
-    CCharMapTables tables(&m_app, DEFAULT, false);
+    CCharMapTables tables(&m_app, DEFAULT, false, m_settings.get(), &m_messages);
     const struct {
         const char* face;
         int table;
@@ -302,7 +302,7 @@ TEST_F(CharMapTest, FacesChooseTheirMetricTableAndExtentsScaleByTheirSide) {
 
 TEST_F(CharMapTest, ASingleMetricTableServesEveryFace) {
     WriteMetrics(kHeader + "face Only\nascent 800 descent 200\n0041 800 0 0\n");
-    CCharMapTables tables(&m_app, DEFAULT, false);
+    CCharMapTables tables(&m_app, DEFAULT, false, m_settings.get(), &m_messages);
     EXPECT_EQ(tables.GetCurrentMetricTable(), CCharMapTables::NO_METRIC_TABLE);
     tables.SelectFace("Another");
     EXPECT_EQ(tables.GetCurrentMetricTable(), 0);
@@ -310,7 +310,7 @@ TEST_F(CharMapTest, ASingleMetricTableServesEveryFace) {
 
 TEST_F(CharMapTest, FontDimensionsScaleWithRounding) {
     WriteMetrics(kHeader);
-    CCharMapTables tables(&m_app, DEFAULT, false);
+    CCharMapTables tables(&m_app, DEFAULT, false, m_settings.get(), &m_messages);
     const struct {
         int n;
         int height;
@@ -321,13 +321,13 @@ TEST_F(CharMapTest, FontDimensionsScaleWithRounding) {
         EXPECT_EQ(tables.ScaleFontDimension(c.n, c.height), c.value) << c.n << " " << c.height;
 
     WriteMetrics("units 0\ndimensions 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n");
-    CCharMapTables noUnits(&m_app, DEFAULT, false);
+    CCharMapTables noUnits(&m_app, DEFAULT, false, m_settings.get(), &m_messages);
     EXPECT_EQ(noUnits.ScaleFontDimension(12, 1000), 0);
 }
 
 TEST_F(CharMapTest, TableFlagsAreReadAgainOnRequest) {
     UseBuiltFiles();
-    CCharMapTables tables(&m_app, DEFAULT, false);
+    CCharMapTables tables(&m_app, DEFAULT, false, m_settings.get(), &m_messages);
     EXPECT_EQ(tables.GetTableFlags(), CCharMapTables::FLAG_SYMBOLS);
     EXPECT_FALSE(tables.ReadTableFlags());
     SetFlag(KEY_CHARACTER_MAPPING_CODE_TABLE1, 1);
@@ -353,7 +353,7 @@ TEST_F(CharMapTest, DamagedFilesReadAsFarAsTheyGo) {
     for (size_t cut = 0; cut <= std::max(metrics.size(), codes.size()); ++cut) {
         WriteFile("metrics.bin", metrics.substr(0, cut));
         WriteFile("codes.bin", codes.substr(0, cut));
-        CCharMapTables tables(&m_app, DEFAULT, false);
+        CCharMapTables tables(&m_app, DEFAULT, false, m_settings.get(), &m_messages);
         tables.SelectFace("First");
         int height = 0;
         int depth = 0;
@@ -378,7 +378,7 @@ TEST_F(CharMapTest, DamagedFilesReadAsFarAsTheyGo) {
     for (int i = 1; i < 12; ++i)
         twelve += claiming.substr(header + 1);
     WriteFile("metrics.bin", twelve);
-    CCharMapTables tables(&m_app, DEFAULT, false);
+    CCharMapTables tables(&m_app, DEFAULT, false, m_settings.get(), &m_messages);
     EXPECT_EQ(tables.GetMetricTableCount(), 10);
     CCharExtents extents;
     EXPECT_TRUE(tables.GetMetricTable(9)->FindExtents(u'A', extents));

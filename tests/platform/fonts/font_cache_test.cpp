@@ -25,10 +25,8 @@ protected:
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
     }
     void TearDown() override {
-        g_MessageService.reset();
         SetResourceModule(m_previousModule);
     }
 
@@ -66,7 +64,8 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CFontCache m_cache{&m_app};
+    CMessageService m_messages{&m_presenter};
+    CFontCache m_cache{&m_app, &m_messages};
 };
 
 TEST_F(FontCacheTest, TheKeyPacksTheSizeAndTheTablePositions) {
@@ -102,7 +101,7 @@ TEST_F(FontCacheTest, AFullTableGivesNoFontAndItsMessageEveryTime) {
         {32, [this](int n) { return Request("F", 10, 0, 400, n); }, MSG_TOO_MANY_CHARSETS},
     };
     for (const auto& c : cases) {
-        CFontCache cache(&m_app);
+        CFontCache cache(&m_app, &m_messages);
         for (int n = 0; n < c.distinct; ++n)
             EXPECT_NE(cache.GetFont(kOwner, c.nth(n), 16), nullptr) << c.message << " " << n;
         m_presenter.m_shown.clear();

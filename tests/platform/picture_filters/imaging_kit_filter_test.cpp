@@ -23,10 +23,10 @@
 
 namespace {
 
-class ImagingKitFilterTest : public SettingsTest {
+class ImagingKitFilterTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         std::filesystem::create_directories(Path("program"));
         std::filesystem::create_directories(Path("temp"));
         // The kit's entries are kept only when their library lies in the program folder.
@@ -34,11 +34,11 @@ protected:
         CSettingsKey key(SECTION_PICTURE_IMPORT_FILTERS, 0);
         key.SetKeyName("KitPicture");
         ASSERT_TRUE(
-            g_Settings->WriteValue(key, CCharString("Kit picture,G,kit.so,I,AccuSoft,.kit"), SETTINGS_LEVEL_USER));
+            Settings().WriteValue(key, CCharString("Kit picture,G,kit.so,I,AccuSoft,.kit"), SETTINGS_LEVEL_USER));
     }
     void TearDown() override {
         m_manager.reset();
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
     CGraphicsManager& Manager() {
         if (!m_manager) {

@@ -25,10 +25,10 @@ constexpr int kFrameHeight = 400;
 
 // The kernel's drawing of a curve and the Maple engine's point query over the same plot: the query of a drawn vertex
 // gives back the vertex's coordinates, to within the pixel the drawing rounded to.
-class PlotPointQueryTest : public SettingsTest {
+class PlotPointQueryTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        OwnSettingsTest::SetUp();
         m_connection =
             std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), nullptr, &m_app,
                                                  [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
@@ -41,7 +41,7 @@ protected:
     void TearDown() override {
         m_engine.reset();
         m_connection.reset();
-        SettingsTest::TearDown();
+        OwnSettingsTest::TearDown();
     }
 
     // The device point where the curve through (x, f(x)) has its vertex at x.

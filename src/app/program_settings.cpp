@@ -1,0 +1,3 @@
+#include "app/program_settings.h"
+
+std::unique_ptr<CSettingsStore> g_Settings;
