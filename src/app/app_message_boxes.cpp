@@ -1,6 +1,7 @@
 #include "app/app_message_boxes.h"
 
 #include "app/application_title.h"
+#include "app/program_messages.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"

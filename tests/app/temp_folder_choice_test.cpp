@@ -1,3 +1,4 @@
+#include "app/program_messages.h"
 #include "app/program_settings.h"
 #include "app/program_settings_fixture.h"
 #include "app/temp_folder_choice.h"

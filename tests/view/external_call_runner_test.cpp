@@ -1,6 +1,7 @@
 #include "view/external_call_runner.h"
 
 #include "app/program_lists.h"
+#include "app/program_messages.h"
 #include "app/program_settings.h"
 #include "app/program_settings_fixture.h"
 #include "foundation/list_settings.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_frame.h"
+#include "app/program_messages.h"
 #include "app/program_settings.h"
 #include "app/program_settings_fixture.h"
 #include "app/tesvik_app.h"
