@@ -43,3 +43,7 @@ int AnsiCodePageOf(CAppServices* app) {
 int InputCodePageOf(CAppServices* app) {
     return app ? app->GetInputCodePage() : GetAnsiCodePage();
 }
+
+const CResourceModule* ResourcesOf(CAppServices* app) {
+    return app ? app->GetResources() : nullptr;
+}

@@ -5,6 +5,7 @@
 class CCommandMessage;
 class CDocServices;
 class CInputState;
+class CResourceModule;
 class CViewServices;
 
 // What the core asks of the application object: the active view and document, folders, catalogues, the keyboard's
@@ -48,6 +49,10 @@ public:
     // Replaces a sub-document's path by its master document's path; leaves any other path as it is.
     virtual void ResolveMasterDocument(CCharString& path) = 0;
 
+    // The resource library of the interface language: its strings, tables and pictures; null before start-up loads
+    // it.
+    virtual const CResourceModule* GetResources() = 0;
+
     // Name to (id, value) in an id/name catalogue; 0 when absent or when the catalogue is not loaded.
     virtual int LookupNameId(unsigned catalog, const char* name, int length, int& value) = 0;
     // Id to (name, value); false when absent.
@@ -87,3 +92,5 @@ CCharString ResolveResourcePath(CAppServices* app, const CCharString& file);
 // The ANSI code page and the keyboard's input code page; the system's ANSI code page without an application.
 int AnsiCodePageOf(CAppServices* app);
 int InputCodePageOf(CAppServices* app);
+// The resource library (CAppServices::GetResources); null without an application.
+const CResourceModule* ResourcesOf(CAppServices* app);

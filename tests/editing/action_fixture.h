@@ -119,6 +119,7 @@ protected:
             return;
         m_host.m_settings = &Settings();
         m_host.m_app = &m_app;
+        m_app.m_resources = &m_module;
         m_document.m_host = Target();
         m_app.m_activeDocument = &m_document;
         m_app.m_inputState = &m_input;

@@ -82,7 +82,6 @@ protected:
         return sent;
     }
 
-    CFakeApp m_app;
     CFakeDocument m_document;
     CScriptedCasSession m_session;
     std::vector<std::string> m_notes;

@@ -13,6 +13,7 @@
 #include "storage/record_file_library.h"
 #include "storage/style_table.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
 #include "support/message_fixture.h"
 #include "support/recording_document_host.h"
 #include "support/temp_folder.h"
@@ -39,6 +40,8 @@ protected:
         m_content = std::make_unique<CDocContent>(&m_scratch, nullptr);
         m_content->SetRecordStore(std::move(store));
         m_documentHost.m_messages = &Messages();
+        m_app.m_resources = &m_module;
+        m_documentHost.m_app = &m_app;
         m_content->SetDocumentHost(&m_documentHost);
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CTexParagraphImpl>(id, owner);
@@ -160,7 +163,8 @@ protected:
     } m_folder;
     CBuiltKeywordCatalog m_catalog;
     CRecordStore m_scratch;
-    CDocStyleTable m_styles{nullptr, nullptr};
+    CFakeApp m_app;
+    CDocStyleTable m_styles{nullptr, &m_app};
     CRecordingDocumentHost m_documentHost;
     std::unique_ptr<CDocContent> m_content;
     char m_editor = 0;

@@ -20,6 +20,7 @@ protected:
         StyleTest::SetUp();
         m_app.m_folders[10008] = TESVIK_RESOURCE_DIR "/ENU";
         m_host.m_messages = &m_messages;
+        m_host.m_app = &m_app;
         StyleFileSlots slots;
         ASSERT_TRUE(m_table->LocateStyleFile(slots, false));
         ASSERT_TRUE(m_scratch.Open(CPathName(Path("scratch.rf").c_str()), RECORD_ACCESS_READ_WRITE,

@@ -50,6 +50,7 @@ protected:
         OwnSettingsTest::SetUp();
         m_app.m_folders[10002] = "/opt/tesvik";
         m_app.m_folders[10003] = Path("");
+        m_app.m_resources = &m_module;
         m_session = std::make_unique<CComputationSession>(
             &Settings(), nullptr, &m_app, CTrafficLog::ForProgram(&Settings(), nullptr, &m_app), m_script.Factory());
     }

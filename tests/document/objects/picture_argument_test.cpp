@@ -113,7 +113,7 @@ protected:
         return object.GetCachedBox(KEY);
     }
 
-    CFieldStrings m_strings;
+    CFieldStrings m_strings{m_styles};
 };
 
 TEST_F(PictureArguments, ReadingTakesThePathAndTheThreeSizes) {

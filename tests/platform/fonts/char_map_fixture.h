@@ -56,8 +56,8 @@ protected:
         g_Settings.reset();
         SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str()),
                                 CPathName()};
-        g_Settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
-                                                      root, "1.0", hives);
+        g_Settings = std::make_unique<CSettingsStore>(&m_schema, &m_module, CPathName(Path("tesvik.ins").c_str()),
+                                                      CPathName(""), root, "1.0", hives);
     }
     void SetFile(int key, const std::string& name) {
         ASSERT_TRUE(g_Settings->SetString(SECTION_FILES, key, name.c_str(), SETTINGS_LEVEL_USER));
