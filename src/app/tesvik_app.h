@@ -377,6 +377,7 @@ public:
     CCharString GetUserStateFile() override;
     int DocumentPathOp(const CCharString& path, int flag) override;
     void ResolveMasterDocument(CCharString& path) override;
+    const CResourceModule* GetResources() override { return m_resources.get(); }
     int LookupNameId(unsigned catalog, const char* name, int length, int& value) override;
     bool LookupIdName(unsigned catalog, int id, CCharString& name, int& value) override;
     const CResourceCatalog* GetKeywordCatalog() override;

@@ -7,8 +7,8 @@
 
 // A catalogue of the resource library with the source it reads from.
 struct CTesvikApp::CCatalog {
-    explicit CCatalog(unsigned id) {
-        if (m_source.FromResource(id))
+    CCatalog(unsigned id, const CResourceModule* module) {
+        if (m_source.FromResource(id, module))
             m_catalog = std::make_unique<CResourceCatalog>(m_source);
     }
     // Null when the library lacks it.

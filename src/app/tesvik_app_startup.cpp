@@ -253,8 +253,8 @@ void CTesvikApp::CreateSettings() {
     const SettingsHiveFiles hives{CPathName::FromNative(m_programFolder + "settings.conf"),
                                   CPathName::FromNative(m_settingsFolder), CPathName::FromNative(GetUserStateFile())};
     g_Settings =
-        std::make_unique<CSettingsStore>(&m_keyNameBuffer, installFile, CPathName(), CRegistryStore::DEFAULT_ROOT,
-                                          GetVersionText(), hives, g_MessageService.get());
+        std::make_unique<CSettingsStore>(&m_keyNameBuffer, m_resources.get(), installFile, CPathName(),
+                                         CRegistryStore::DEFAULT_ROOT, GetVersionText(), hives, g_MessageService.get());
 }
 
 void CTesvikApp::InitDefaultSettings() {
@@ -281,7 +281,7 @@ void CTesvikApp::CreateServices() {
     RegisterMathObjects();
     // Frames are read as frames: laid out, drawn and saved as the frame command they were read from.
     RegisterFrameObjects();
-    m_keyMap = std::make_unique<CKeyTranslator>();
+    m_keyMap = std::make_unique<CKeyTranslator>(m_resources.get());
     m_route.SetKeyNames([this](unsigned command) { return MenuKeyName(m_keyMap->GetKeyMap(), command); });
     CreateFontCache(this, g_MessageService.get());
     FollowInputLocale(m_keyboard, m_application.get());
@@ -300,15 +300,15 @@ void CTesvikApp::CreateServices() {
                                                            GetFolder(FOLDER_TEMP).GetString(), graphics,
                                                            g_Settings.get(), g_MessageService.get());
     m_inputState = std::make_unique<CInputState>();
-    m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS);
+    m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS, m_resources.get());
     g_KeywordCatalog = m_keywordCatalog->Get();
-    m_operationCatalog = std::make_unique<CCatalog>(CATALOG_OPERATIONS);
-    m_unitCatalog = std::make_unique<CCatalog>(CATALOG_UNITS);
+    m_operationCatalog = std::make_unique<CCatalog>(CATALOG_OPERATIONS, m_resources.get());
+    m_unitCatalog = std::make_unique<CCatalog>(CATALOG_UNITS, m_resources.get());
     CreatePalette();
     // The URL retrieval, behind the file layer's hook. The program launcher and the style-entry table join here;
     // the file-type lists come with the document templates.
     m_inetRequests = std::make_unique<CInetRequestTable>(InetStatusCallback, InetAbortCheck,
-                                                         CInetRequestTable::DefaultCacheFolder());
+                                                         CInetRequestTable::DefaultCacheFolder(), m_resources.get());
     g_InetRequests = m_inetRequests.get();
     InstallUrlHook(m_urlHook);
     // The function keys bound to tags for every style; each style table reads them from the settings.

@@ -31,7 +31,8 @@ CEditRange AtFirstVisibleLine(const CEditRange& range, CLayoutManager& layout) {
 void WriteWorkspacePosition(CSettingsStore* settings, const CEditRange& range, int& counter) {
     const CByteBuffer description = PositionDescription(range);
     CSettingsKey key(SECTION_WORKSPACE, 0);
-    key.SetKeyName(ResString(KEY_WORKSPACE_POSITION) + IntToString(counter));
+    key.SetKeyName(ResString(settings ? settings->GetResources() : nullptr, KEY_WORKSPACE_POSITION) +
+                   IntToString(counter));
     if (settings)
         settings->WriteValue(key, description.GetLength() ? CCharString(description.GetData()) : CCharString(),
                              SETTINGS_LEVEL_USER);

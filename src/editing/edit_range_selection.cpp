@@ -10,6 +10,7 @@
 #include "editing/tex_paragraph.h"
 #include "editing/undo_record.h"
 #include "editing/undo_span.h"
+#include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
@@ -314,7 +315,8 @@ bool CEditRange::ModeOverSelection(CEditRange& end, CCommandMessage& message, in
     GetMessageValue(message, 0, mode);
     if (mode == kMathMode || mode == kTextMode) {
         CCharString name;
-        LoadResString(name, mode == kMathMode ? STRING_MATH_MODE : STRING_TEXT_MODE);
+        LoadResString(ResourcesOf(AppServicesOf(m_paragraph)), name,
+                      mode == kMathMode ? STRING_MATH_MODE : STRING_TEXT_MODE);
         ShowMessage(MessageServiceOf(m_paragraph), MSG_INFO, MSG_MODE_ACROSS_PARAGRAPHS, name.GetString());
         return false;
     }

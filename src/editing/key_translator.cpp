@@ -17,8 +17,8 @@ bool IsNameKey(int key) {
 
 } // namespace
 
-CKeyTranslator::CKeyTranslator() {
-    LoadResString(m_prompt, STRING_TAG_PROMPT);
+CKeyTranslator::CKeyTranslator(const CResourceModule* resources) {
+    LoadResString(resources, m_prompt, STRING_TAG_PROMPT);
 }
 
 bool CKeyTranslator::TranslateKey(const CKeyStroke& stroke) {

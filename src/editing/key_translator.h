@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class CResourceModule;
+
 // Turns the view's keystrokes into editing: bound keys and two-key sequences run their actions, unbound printable
 // characters are inserted, and characters typed while Ctrl is held collect into a name that is inserted on Ctrl's
 // release, as a keyword or else as a fragment file. The application makes one at start-up.
@@ -14,7 +16,8 @@ public:
     // The status-bar pane that shows the typed name.
     static constexpr int PROMPT_PANE = 6;
 
-    CKeyTranslator();
+    // The prompt is a string of the resource library given.
+    explicit CKeyTranslator(const CResourceModule* resources);
     CKeyTranslator(const CKeyTranslator&) = delete;
     CKeyTranslator& operator=(const CKeyTranslator&) = delete;
     virtual ~CKeyTranslator() = default;

@@ -36,7 +36,7 @@ bool CSpellChecker::LoadEngine(int kind) {
     if (kind != ENGINE_LIBRARY)
         return false;
     auto dll = std::make_unique<CSpellDll>();
-    if (!dll->Load(ResString(STRING_SPELL_LIBRARY).GetString()))
+    if (!dll->Load(ResString(ResourcesOf(GetAppServices()), STRING_SPELL_LIBRARY).GetString()))
         return false;
     m_dll = std::move(dll);
     m_kind = ENGINE_LIBRARY;
@@ -173,9 +173,10 @@ void CSpellChecker::DescribeLexicons(CCharString& out) {
             std::vector<std::string> words;
             out += name + "\r\n";
             if (ReadWordList(Path(path), words))
-                out += FormatResString(STRING_LEXICON_WORDS, path.GetString(), static_cast<unsigned long>(words.size()));
+                out += FormatResString(ResourcesOf(GetAppServices()), STRING_LEXICON_WORDS, path.GetString(),
+                                       static_cast<unsigned long>(words.size()));
             else
-                out += FormatResString(STRING_SPELL_NO_DESCRIPTION, path.GetString());
+                out += FormatResString(ResourcesOf(GetAppServices()), STRING_SPELL_NO_DESCRIPTION, path.GetString());
             out += "\r\n";
         }
         EndUserLexiconList();

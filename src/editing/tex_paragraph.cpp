@@ -5,6 +5,7 @@
 #include "document/objects/leadin.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/space.h"
+#include "document/objects/style_table.h"
 #include "document/objects/tag_handle.h"
 #include "editing/document_messages.h"
 #include "foundation/byte_buffer.h"
@@ -69,7 +70,7 @@ void CTexParagraphImpl::ReadBody(int, CByteBuffer* record, uint32_t offset, uint
             // The text is kept whole as the counted content of the wrapper command, whatever it holds.
             m_root = std::make_unique<CObjectList>(PARA, MODE_TEXT);
             CCharString form;
-            if (!LoadResString(form, STRING_UNREADABLE_WRAPPER))
+            if (!LoadResString(ResourcesOf(styles), form, STRING_UNREADABLE_WRAPPER))
                 form = "\\RAWTEX{%u}{}";
             CCharString wrapped = FormatString(form.GetString(), static_cast<unsigned>(length));
             wrapped = wrapped.Mid(0, std::max(0, wrapped.GetLength() - 1)) +

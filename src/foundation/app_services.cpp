@@ -37,3 +37,7 @@ bool DbcsInputOf(CAppServices* app) {
 CClipboard* ClipboardOf(CAppServices* app) {
     return app ? app->GetClipboard() : nullptr;
 }
+
+const CResourceModule* ResourcesOf(CAppServices* app) {
+    return app ? app->GetResources() : nullptr;
+}

@@ -12,6 +12,7 @@ class CInputState;
 class CLineBreakChars;
 class CPicture;
 class CResourceCatalog;
+class CResourceModule;
 class CViewServices;
 
 // Makes the picture a document names: a built-in image set's name or a file path, a relative path looked up in the
@@ -59,6 +60,10 @@ public:
     virtual int DocumentPathOp(const CCharString& path, int flag) = 0;
     // Replaces a sub-document's path by its master document's path; leaves any other path as it is.
     virtual void ResolveMasterDocument(CCharString& path) = 0;
+
+    // The resource library of the interface language: its strings, tables and pictures; null before start-up loads
+    // it.
+    virtual const CResourceModule* GetResources() = 0;
 
     // Name to (id, value) in an id/name catalogue; 0 when absent or when the catalogue is not loaded.
     virtual int LookupNameId(unsigned catalog, const char* name, int length, int& value) = 0;
@@ -110,3 +115,5 @@ int InputCodePageOf(CAppServices* app);
 bool DbcsInputOf(CAppServices* app);
 // The application's clipboard; null without an application.
 CClipboard* ClipboardOf(CAppServices* app);
+// The resource library (CAppServices::GetResources); null without an application.
+const CResourceModule* ResourcesOf(CAppServices* app);

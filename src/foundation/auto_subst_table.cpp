@@ -29,12 +29,13 @@ std::map<int, CCharString> ReadEntryValues(CSettingsStore* settings) {
     std::unique_ptr<CSettingsEnum> handle = settings->BeginEnum(CSettingsKey(SECTION_AUTO_SUBSTITUTION, 0));
     if (!handle)
         return values;
-    const CCharString entryName = EntryKey(0).GetKeyName();
+    const CCharString entryName = EntryKey(0).GetKeyName(settings->GetResources());
     while (settings->EnumNext(handle.get()) < CRegistryStore::ENUM_NO_SECTION) {
         CSettingsKey key;
         CCharString value;
         if (settings->EnumGetKey(handle.get(), key) && key.m_keyIndex != CSettingsKey::NO_INDEX &&
-            key.GetKeyName().CompareNoCase(entryName.GetString()) == 0 && settings->EnumGetValue(handle.get(), value))
+            key.GetKeyName(settings->GetResources()).CompareNoCase(entryName.GetString()) == 0 &&
+            settings->EnumGetValue(handle.get(), value))
             values.emplace(key.m_keyIndex, value);
     }
     settings->EndEnum(handle);

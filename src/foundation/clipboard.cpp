@@ -91,14 +91,14 @@ bool CClipboard::GetText(CByteBuffer& buffer, int& kind, bool report, CMessageSe
         const int needed = count ? AnsiToWide(bytes, count, nullptr, 0, codePage) : 0;
         std::vector<char16_t> units(static_cast<size_t>(needed));
         if (needed && AnsiToWide(bytes, count, units.data(), needed, codePage) == needed)
-            WideTextToMarkup(units.data(), needed, buffer);
+            WideTextToMarkup(ResourcesOf(app), units.data(), needed, buffer);
     } else if (taken == FORMAT_UNICODE) {
         std::vector<char16_t> units(size / sizeof(char16_t));
         std::memcpy(units.data(), block.GetData(), units.size() * sizeof(char16_t));
         int count = 0;
         while (count < static_cast<int>(units.size()) && units[count])
             ++count;
-        WideTextToMarkup(units.data(), count, buffer);
+        WideTextToMarkup(ResourcesOf(app), units.data(), count, buffer);
     } else {
         const uint32_t count = static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(block.GetData()), size));
         buffer.Put(block.GetData(), static_cast<int>(count), CByteBuffer::PUT_REPLACE);

@@ -4,9 +4,9 @@
 
 namespace {
 
-CCharString FilterText(unsigned id) {
+CCharString FilterText(const CResourceModule* resources, unsigned id) {
     CCharString text;
-    LoadResString(text, id);
+    LoadResString(resources, text, id);
     return text;
 }
 
@@ -27,17 +27,17 @@ CCharString DefaultExtension(const CCharString& filter) {
 
 } // namespace
 
-CCharString BuildFileFilter(const FileFilterEntry* table, unsigned defaultMask, unsigned allMask,
-                            CCharString& defaultExtension) {
+CCharString BuildFileFilter(const CResourceModule* resources, const FileFilterEntry* table, unsigned defaultMask,
+                            unsigned allMask, CCharString& defaultExtension) {
     CCharString filter;
     for (const FileFilterEntry* entry = table; entry && entry->flag; ++entry) {
         if (entry->flag & defaultMask)
-            filter = FilterText(entry->stringId);
+            filter = FilterText(resources, entry->stringId);
     }
     defaultExtension = DefaultExtension(filter);
     for (const FileFilterEntry* entry = table; entry && entry->flag; ++entry) {
         if ((entry->flag & allMask) && !(entry->flag & defaultMask))
-            filter += FilterText(entry->stringId);
+            filter += FilterText(resources, entry->stringId);
     }
     return filter + "|";
 }

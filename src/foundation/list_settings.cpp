@@ -26,7 +26,7 @@ void LoadListSettings(CListSettings& lists, CSettingsStore& store) {
     CByteBuffer entries;
     store.EnumToBuffer(CSettingsKey(lists.m_sectionId, 0), entries, SETTINGS_LEVEL_USER_MACHINE);
     lists.m_lists.clear();
-    const CCharString keyName = CSettingsKey(0, lists.m_keyId).GetKeyName();
+    const CCharString keyName = CSettingsKey(0, lists.m_keyId).GetKeyName(store.GetResources());
     int count = 0;
     uint32_t position = 0;
     CCharString entry;

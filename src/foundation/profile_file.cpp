@@ -51,7 +51,8 @@ bool HoldsLineEnd(const CCharString& text) {
     return text.Find('\r') >= 0 || text.Find('\n') >= 0;
 }
 
-CProfileFile::CProfileFile(const CPathName& path, bool exactCase) : m_exactCase(exactCase), m_path(path) {}
+CProfileFile::CProfileFile(const CPathName& path, bool exactCase, const CResourceModule* resources)
+    : m_exactCase(exactCase), m_resources(resources), m_path(path) {}
 
 CProfileFile::~CProfileFile() {
     while (m_openCount > 0)
@@ -194,7 +195,7 @@ bool CProfileFile::MakeCurrent(CurrentName& current, int id, int index) {
     if (id >= 0 && current.id == id && current.index == index)
         return true;
     CCharString name;
-    if (id <= 0 || !LoadResString(name, static_cast<unsigned>(id)))
+    if (id <= 0 || !LoadResString(m_resources, name, static_cast<unsigned>(id)))
         return false;
     if (index != -1)
         name += IntToString(index);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+class CResourceModule;
+
 // Whether a name or value holds a line end: such text has no written form in a profile or settings file, where it
 // would read back as other lines (another key, another section).
 bool HoldsLineEnd(const CCharString& text);
@@ -30,8 +32,9 @@ public:
     enum : int { NAME_SECTION = 2, NAME_KEY = 3 };
     static constexpr int WHOLE_VALUE = -1;
 
-    // With `exactCase` false, section names are looked up ignoring case.
-    CProfileFile(const CPathName& path, bool exactCase);
+    // With `exactCase` false, section names are looked up ignoring case. Names given by id are strings of the resource
+    // library.
+    CProfileFile(const CPathName& path, bool exactCase, const CResourceModule* resources);
     CProfileFile(const CProfileFile&) = delete;
     CProfileFile& operator=(const CProfileFile&) = delete;
     ~CProfileFile();
@@ -89,6 +92,7 @@ private:
     void ReadCurrentSection(CByteBuffer& buffer);
 
     bool m_exactCase;
+    const CResourceModule* m_resources;
     CPathName m_path;
     std::string m_text; // the file's bytes while open
     bool m_changed = false;

@@ -35,23 +35,24 @@ bool SameName(const CCharString& a, const CCharString& b) {
 
 } // namespace
 
-CRegistryStore::CRegistryStore(const CCharString& rootPath, const CCharString& machineFile, const CCharString& userFile)
-    : m_rootPath(rootPath.IsEmpty() ? CCharString(DEFAULT_ROOT) : rootPath), m_machine(machineFile, false),
-      m_user(userFile, true) {}
+CRegistryStore::CRegistryStore(const CCharString& rootPath, const CCharString& machineFile, const CCharString& userFile,
+                               const CResourceModule* resources)
+    : m_rootPath(rootPath.IsEmpty() ? CCharString(DEFAULT_ROOT) : rootPath), m_resources(resources),
+      m_machine(machineFile, false), m_user(userFile, true) {}
 
 bool CRegistryStore::ReadValue(const CSettingsKey& key, CCharString& text, int level) {
     CCharString section;
     if (!BuildKeyPath(key, section, true))
         return false;
     CSettingsHive* hive = FirstHiveWith(section, level);
-    if (hive == nullptr || key.GetKeyName().IsEmpty())
+    if (hive == nullptr || key.GetKeyName(m_resources).IsEmpty())
         return false;
-    return hive->QueryValue(section, key.GetKeyNameWithIndex(), text);
+    return hive->QueryValue(section, key.GetKeyNameWithIndex(m_resources), text);
 }
 
 bool CRegistryStore::WriteValue(const CSettingsKey& key, const CCharString& text, int level) {
     CCharString section;
-    if (!BuildKeyPath(key, section, true) || key.GetKeyName().IsEmpty())
+    if (!BuildKeyPath(key, section, true) || key.GetKeyName(m_resources).IsEmpty())
         return false;
     const std::vector<int> chain = ChainOf(level);
     CSettingsHive* target = nullptr;
@@ -69,7 +70,7 @@ bool CRegistryStore::WriteValue(const CSettingsKey& key, const CCharString& text
         const bool seeded = target == &m_user && m_machine.KeyExists(section) && SeedFromMachine(section);
         written = seeded || target->CreateKey(section);
     }
-    written = written && target != nullptr && target->SetValue(section, key.GetKeyNameWithIndex(), text);
+    written = written && target != nullptr && target->SetValue(section, key.GetKeyNameWithIndex(m_resources), text);
     return m_user.EndBatch() && written;
 }
 
@@ -78,10 +79,10 @@ bool CRegistryStore::Delete(const CSettingsKey& key, int level) {
         CCharString section;
         if (!BuildKeyPath(key, section, true))
             return false;
-        const bool whole = key.GetKeyName().IsEmpty();
+        const bool whole = key.GetKeyName(m_resources).IsEmpty();
         for (int code : ChainOf(level)) {
             CSettingsHive* hive = HiveOf(code);
-            if (whole ? hive->DeleteKey(section) : hive->DeleteValue(section, key.GetKeyNameWithIndex()))
+            if (whole ? hive->DeleteKey(section) : hive->DeleteValue(section, key.GetKeyNameWithIndex(m_resources)))
                 return true;
         }
         return false;
@@ -104,7 +105,7 @@ bool CRegistryStore::Delete(const CSettingsKey& key, int level) {
 }
 
 bool CRegistryStore::ListSections(const CSettingsKey& key, CByteBuffer& list, int level) {
-    const CCharString start = key.HasSection() ? key.GetSectionNameWithIndex() : CCharString();
+    const CCharString start = key.HasSection() ? key.GetSectionNameWithIndex(m_resources) : CCharString();
     bool met = !key.HasSection();
     bool rootFound = false;
     // Every section is visited once: a section of both hives is listed once (only equal names are the same
@@ -155,7 +156,7 @@ std::unique_ptr<CSettingsEnum> CRegistryStore::BeginEnum(const CSettingsKey& key
         CSettingsHive* hive = FirstHiveWith(section, level);
         if (hive == nullptr)
             return nullptr;
-        const CCharString wanted = key.GetKeyNameWithIndex();
+        const CCharString wanted = key.GetKeyNameWithIndex(m_resources);
         CCharString name, data;
         int index = 0;
         while (hive->EnumValue(section, index, name, data) && !SameName(name, wanted))
@@ -196,7 +197,7 @@ int CRegistryStore::EnumNext(CSettingsEnum* handle) {
         }
         CSettingsKey next;
         ParseKeyPath(handle->m_sectionPath + "\\" + name, next);
-        const int differences = next.Compare(handle->m_current);
+        const int differences = next.Compare(m_resources, handle->m_current);
         handle->m_current = next;
         if (differences & CSettingsKey::DIFF_SECTION)
             return ENUM_NEW_SECTION;
@@ -236,11 +237,11 @@ bool CRegistryStore::ParseKeyPath(const CCharString& path, CSettingsKey& key) co
 
 bool CRegistryStore::BuildKeyPath(const CSettingsKey& key, CCharString& path, bool sectionOnly) const {
     // An id whose name the resource library does not have addresses nothing.
-    if (!key.HasSection() || key.GetSectionName().IsEmpty())
+    if (!key.HasSection() || key.GetSectionName(m_resources).IsEmpty())
         return false;
-    path = m_rootPath + "\\" + key.GetSectionNameWithIndex();
+    path = m_rootPath + "\\" + key.GetSectionNameWithIndex(m_resources);
     if (!sectionOnly)
-        path += "\\" + key.GetKeyNameWithIndex();
+        path += "\\" + key.GetKeyNameWithIndex(m_resources);
     return true;
 }
 

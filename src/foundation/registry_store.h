@@ -43,7 +43,9 @@ public:
     // The root key path used when none is given.
     static constexpr const char* DEFAULT_ROOT = "tesvik";
 
-    CRegistryStore(const CCharString& rootPath, const CCharString& machineFile, const CCharString& userFile);
+    // Keys named by id are named by the strings of the resource library given.
+    CRegistryStore(const CCharString& rootPath, const CCharString& machineFile, const CCharString& userFile,
+                   const CResourceModule* resources);
 
     const CCharString& GetRootPath() const { return m_rootPath; }
 
@@ -83,6 +85,7 @@ private:
     bool SeedFromMachine(const CCharString& sectionPath);
 
     CCharString m_rootPath;
+    const CResourceModule* m_resources;
     CSettingsHive m_machine;
     CSettingsHive m_user;
 };

@@ -59,8 +59,6 @@ void CCatalogSource::Close() {
 bool CCatalogSource::FromResource(unsigned id, const CResourceModule* module, unsigned type) {
     Close();
     m_kind = KIND_RESOURCE;
-    if (!module)
-        module = GetResourceModule();
     m_resource = module ? module->FindData(type, id) : nullptr;
     return m_resource != nullptr;
 }

@@ -22,10 +22,9 @@ public:
     // A file source closes its file; a resource source just drops the resource.
     ~CCatalogSource();
 
-    // Kind 0: the data resource of the type and id in the module (GetResourceModule when none is given); whether it
-    // exists. Without it every read fails.
-    bool FromResource(unsigned id, const CResourceModule* module = nullptr,
-                      unsigned type = CResourceModule::TYPE_CATALOG);
+    // Kind 0: the data resource of the type and id in the module (null: none); whether it exists. Without it every
+    // read fails.
+    bool FromResource(unsigned id, const CResourceModule* module, unsigned type = CResourceModule::TYPE_CATALOG);
     // Kind 1: the catalogue file at the path, opened for reading; whether it opened.
     bool FromFile(const char* path);
     // Kind 1: an open file, which the source now owns.

@@ -14,16 +14,13 @@ const int kShortStringLimit = 255;
 // LoadResStringLong gives up when a 16384-byte buffer still fills up.
 const int kLongStringLimit = 16383;
 
-const CCharString* FindResource(unsigned id, const CResourceModule* module) {
-    if (!module)
-        module = GetResourceModule();
+const CCharString* FindResource(const CResourceModule* module, unsigned id) {
     return module ? module->FindString(id) : nullptr;
 }
 
 // Walks an id/name table and calls `visit(name, nameLength, id)` for each record until it answers true.
 template <typename Visit>
-void WalkIdNameTable(unsigned tableId, Visit visit) {
-    const CResourceModule* module = GetResourceModule();
+void WalkIdNameTable(const CResourceModule* module, unsigned tableId, Visit visit) {
     const CByteBuffer* table = module ? module->FindData(CResourceModule::TYPE_RCDATA, tableId) : nullptr;
     if (!table || !table->GetData())
         return;
@@ -44,22 +41,30 @@ void WalkIdNameTable(unsigned tableId, Visit visit) {
     }
 }
 
+// The string resource id as a printf-style format applied to the arguments; empty when it is missing.
+CCharString FormatResStringV(const CResourceModule* module, unsigned id, va_list arguments) {
+    const CCharString* format = FindResource(module, id);
+    if (!format || format->IsEmpty())
+        return CCharString();
+    return FormatStringV(format->Left(kShortStringLimit).GetString(), arguments);
+}
+
 } // namespace
 
-bool LoadResString(CCharString& text, unsigned id) {
-    const CCharString* found = FindResource(id, nullptr);
+bool LoadResString(const CResourceModule* module, CCharString& text, unsigned id) {
+    const CCharString* found = FindResource(module, id);
     text = found ? found->Left(kShortStringLimit) : CCharString();
     return !text.IsEmpty();
 }
 
-CCharString ResString(unsigned id) {
+CCharString ResString(const CResourceModule* module, unsigned id) {
     CCharString text;
-    LoadResString(text, id);
+    LoadResString(module, text, id);
     return text;
 }
 
-bool LoadResStringLong(CCharString& text, unsigned id, const CResourceModule* module) {
-    const CCharString* found = FindResource(id, module);
+bool LoadResStringLong(const CResourceModule* module, CCharString& text, unsigned id) {
+    const CCharString* found = FindResource(module, id);
     if (!found || found->IsEmpty() || found->GetLength() >= kLongStringLimit) {
         text.Empty();
         return false;
@@ -68,19 +73,16 @@ bool LoadResStringLong(CCharString& text, unsigned id, const CResourceModule* mo
     return true;
 }
 
-CCharString FormatResString(unsigned id, ...) {
-    CCharString format;
-    if (!LoadResString(format, id))
-        return CCharString();
+CCharString FormatResString(const CResourceModule* module, unsigned id, ...) {
     va_list arguments;
     va_start(arguments, id);
-    CCharString text = FormatStringV(format.GetString(), arguments);
+    CCharString text = FormatResStringV(module, id, arguments);
     va_end(arguments);
     return text;
 }
 
-void ResNameFromId(unsigned tableId, unsigned short id, CCharString& name) {
-    WalkIdNameTable(tableId, [&](const char* entry, size_t length, unsigned short entryId) {
+void ResNameFromId(const CResourceModule* module, unsigned tableId, unsigned short id, CCharString& name) {
+    WalkIdNameTable(module, tableId, [&](const char* entry, size_t length, unsigned short entryId) {
         if (entryId != id)
             return false;
         name = CCharString(entry, static_cast<int>(length));
@@ -88,12 +90,12 @@ void ResNameFromId(unsigned tableId, unsigned short id, CCharString& name) {
     });
 }
 
-unsigned short ResIdFromName(unsigned tableId, const char* name) {
+unsigned short ResIdFromName(const CResourceModule* module, unsigned tableId, const char* name) {
     unsigned short result = 0;
     if (!name)
         return 0;
     const size_t nameLength = std::strlen(name);
-    WalkIdNameTable(tableId, [&](const char* entry, size_t length, unsigned short entryId) {
+    WalkIdNameTable(module, tableId, [&](const char* entry, size_t length, unsigned short entryId) {
         if (length != nameLength || std::memcmp(entry, name, length) != 0)
             return false;
         result = entryId;
@@ -102,11 +104,43 @@ unsigned short ResIdFromName(unsigned tableId, const char* name) {
     return result;
 }
 
-std::vector<std::pair<CCharString, unsigned short>> ResIdNameEntries(unsigned tableId) {
+std::vector<std::pair<CCharString, unsigned short>> ResIdNameEntries(const CResourceModule* module, unsigned tableId) {
     std::vector<std::pair<CCharString, unsigned short>> entries;
-    WalkIdNameTable(tableId, [&](const char* entry, size_t length, unsigned short entryId) {
+    WalkIdNameTable(module, tableId, [&](const char* entry, size_t length, unsigned short entryId) {
         entries.emplace_back(CCharString(entry, static_cast<int>(length)), entryId);
         return false;
     });
     return entries;
+}
+
+bool LoadResString(CCharString& text, unsigned id) {
+    return LoadResString(GetResourceModule(), text, id);
+}
+
+CCharString ResString(unsigned id) {
+    return ResString(GetResourceModule(), id);
+}
+
+bool LoadResStringLong(CCharString& text, unsigned id) {
+    return LoadResStringLong(GetResourceModule(), text, id);
+}
+
+CCharString FormatResString(unsigned id, ...) {
+    va_list arguments;
+    va_start(arguments, id);
+    CCharString text = FormatResStringV(GetResourceModule(), id, arguments);
+    va_end(arguments);
+    return text;
+}
+
+void ResNameFromId(unsigned tableId, unsigned short id, CCharString& name) {
+    ResNameFromId(GetResourceModule(), tableId, id, name);
+}
+
+unsigned short ResIdFromName(unsigned tableId, const char* name) {
+    return ResIdFromName(GetResourceModule(), tableId, name);
+}
+
+std::vector<std::pair<CCharString, unsigned short>> ResIdNameEntries(unsigned tableId) {
+    return ResIdNameEntries(GetResourceModule(), tableId);
 }

@@ -248,7 +248,7 @@ CSettingsStore::IniLines CSettingsStore::ExportLines() {
         if ((type != SCHEMA_INT_KEY && type != SCHEMA_STRING_KEY) || (SchemaWord(record, 2) & SCHEMA_EXPORTED) == 0)
             continue;
         if (headerPending) {
-            lines.push_back("[" + ResString(static_cast<unsigned>(sectionId)) + "]\r\n");
+            lines.push_back("[" + ResString(m_resources, static_cast<unsigned>(sectionId)) + "]\r\n");
             headerPending = false;
         }
         const int index = SchemaWord(record, 4);
@@ -256,7 +256,7 @@ CSettingsStore::IniLines CSettingsStore::ExportLines() {
                                index == SCHEMA_NO_INDEX ? CSettingsKey::NO_INDEX : index);
         CCharString value;
         if (m_registry->ReadValue(key, value, SETTINGS_LEVEL_USER_MACHINE) && !HoldsLineEnd(value))
-            lines.push_back(key.GetKeyNameWithIndex() + "=" + value + "\r\n");
+            lines.push_back(key.GetKeyNameWithIndex(m_resources) + "=" + value + "\r\n");
     }
     return lines;
 }

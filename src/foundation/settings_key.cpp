@@ -7,61 +7,61 @@
 
 namespace {
 
-CCharString NameOf(int id, const CCharString& name) {
+CCharString NameOf(const CResourceModule* resources, int id, const CCharString& name) {
     if (!name.IsEmpty())
         return name;
-    return id != 0 ? ResString(static_cast<unsigned>(id)) : CCharString();
+    return id != 0 ? ResString(resources, static_cast<unsigned>(id)) : CCharString();
 }
 
 // Names when both have one, ids when both have one, else the resolved texts, byte for byte.
-bool SameName(int idA, const CCharString& nameA, int idB, const CCharString& nameB) {
+bool SameName(const CResourceModule* resources, int idA, const CCharString& nameA, int idB, const CCharString& nameB) {
     if (!nameA.IsEmpty() && !nameB.IsEmpty())
         return nameA == nameB;
     if (idA != 0 && idB != 0)
         return idA == idB;
-    return NameOf(idA, nameA) == NameOf(idB, nameB);
+    return NameOf(resources, idA, nameA) == NameOf(resources, idB, nameB);
 }
 
 } // namespace
 
-CCharString CSettingsKey::GetSectionName() const {
-    return NameOf(m_sectionId, m_sectionName);
+CCharString CSettingsKey::GetSectionName(const CResourceModule* resources) const {
+    return NameOf(resources, m_sectionId, m_sectionName);
 }
 
-CCharString CSettingsKey::GetKeyName() const {
-    return NameOf(m_keyId, m_keyName);
+CCharString CSettingsKey::GetKeyName(const CResourceModule* resources) const {
+    return NameOf(resources, m_keyId, m_keyName);
 }
 
-CCharString CSettingsKey::GetSectionNameWithIndex() const {
-    CCharString text = GetSectionName();
+CCharString CSettingsKey::GetSectionNameWithIndex(const CResourceModule* resources) const {
+    CCharString text = GetSectionName(resources);
     if (m_sectionIndex != NO_INDEX)
         AppendIndex(text, m_sectionIndex);
     return text;
 }
 
-CCharString CSettingsKey::GetKeyNameWithIndex() const {
-    CCharString text = GetKeyName();
+CCharString CSettingsKey::GetKeyNameWithIndex(const CResourceModule* resources) const {
+    CCharString text = GetKeyName(resources);
     if (m_keyIndex != NO_INDEX)
         AppendIndex(text, m_keyIndex);
     return text;
 }
 
-void CSettingsKey::ToString(CCharString& text) const {
+void CSettingsKey::ToString(const CResourceModule* resources, CCharString& text) const {
     if (HasSection()) {
-        text += GetSectionNameWithIndex();
+        text += GetSectionNameWithIndex(resources);
         text += ':';
     }
-    if (!GetKeyName().IsEmpty())
-        text += GetKeyNameWithIndex();
+    if (!GetKeyName(resources).IsEmpty())
+        text += GetKeyNameWithIndex(resources);
 }
 
-int CSettingsKey::Compare(const CSettingsKey& other) const {
+int CSettingsKey::Compare(const CResourceModule* resources, const CSettingsKey& other) const {
     int flags = 0;
-    if (!SameName(m_sectionId, m_sectionName, other.m_sectionId, other.m_sectionName))
+    if (!SameName(resources, m_sectionId, m_sectionName, other.m_sectionId, other.m_sectionName))
         flags |= DIFF_SECTION;
     if (m_sectionIndex != other.m_sectionIndex)
         flags |= DIFF_SECTION_INDEX;
-    if (!SameName(m_keyId, m_keyName, other.m_keyId, other.m_keyName))
+    if (!SameName(resources, m_keyId, m_keyName, other.m_keyId, other.m_keyName))
         flags |= DIFF_KEY;
     if (m_keyIndex != other.m_keyIndex)
         flags |= DIFF_KEY_INDEX;

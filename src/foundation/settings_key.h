@@ -2,6 +2,8 @@
 
 #include "foundation/char_string.h"
 
+class CResourceModule;
+
 // A level word chooses the hives of an access: 2-bit codes from the low end, 1 the machine hive, 2 the user hive,
 // 0 or 3 the end of the chain.
 enum SettingsLevel : int {
@@ -12,7 +14,8 @@ enum SettingsLevel : int {
 };
 
 // The address of one setting: a section and a key, each named by a string-resource id or by an explicit name, each
-// with an optional index, and optionally one item of a comma-separated value.
+// with an optional index, and optionally one item of a comma-separated value. The ids name strings of the resource
+// library that the naming calls are given.
 class CSettingsKey {
 public:
     // Difference flags of Compare.
@@ -37,19 +40,19 @@ public:
     void SetKeyName(const CCharString& name) { m_keyName = name; }
 
     // The stored names: the explicit name, else the resource text of the id (empty for id 0).
-    CCharString GetSectionName() const;
-    CCharString GetKeyName() const;
+    CCharString GetSectionName(const CResourceModule* resources) const;
+    CCharString GetKeyName(const CResourceModule* resources) const;
     // The same followed by the index suffix when there is an index.
-    CCharString GetSectionNameWithIndex() const;
-    CCharString GetKeyNameWithIndex() const;
+    CCharString GetSectionNameWithIndex(const CResourceModule* resources) const;
+    CCharString GetKeyNameWithIndex(const CResourceModule* resources) const;
 
     bool HasSection() const { return m_sectionId != 0 || !m_sectionName.IsEmpty(); }
     bool HasKey() const { return m_keyId != 0 || !m_keyName.IsEmpty(); }
 
     // Appends "section[.nnnn]:key[.nnnn]", or only the key part without a section; an empty key name is left out.
-    void ToString(CCharString& text) const;
+    void ToString(const CResourceModule* resources, CCharString& text) const;
     // DIFF_* flags of every part that differs.
-    int Compare(const CSettingsKey& other) const;
+    int Compare(const CResourceModule* resources, const CSettingsKey& other) const;
 
     // "." and the index as a signed 16-bit number, zero-padded to at least four digits.
     static void AppendIndex(CCharString& text, int index);

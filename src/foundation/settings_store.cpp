@@ -35,18 +35,20 @@ CPathName InUserFolder(const CPathName& folder, const CCharString& name) {
 
 } // namespace
 
-CSettingsStore::CSettingsStore(const CByteBuffer* schema, const CPathName& installFile,
-                               const CPathName& userSettingsFile, const CCharString& registryRoot,
-                               const CCharString& versionText, const SettingsHiveFiles& hives,
-                               CMessageService* messages)
-    : m_messages(messages), m_schema(schema), m_installFile(installFile), m_userSettingsFile(userSettingsFile),
+CSettingsStore::CSettingsStore(const CByteBuffer* schema, const CResourceModule* resources,
+                               const CPathName& installFile, const CPathName& userSettingsFile,
+                               const CCharString& registryRoot, const CCharString& versionText,
+                               const SettingsHiveFiles& hives, CMessageService* messages)
+    : m_messages(messages), m_resources(resources), m_schema(schema), m_installFile(installFile),
+      m_userSettingsFile(userSettingsFile),
       m_installCopy(InUserFolder(hives.m_userFolder, installFile.GetFileName(false).GetOsText())),
       m_userStateFile(hives.m_userStateFile), m_installationName("Installation"),
       m_moveToIniDbaseName("MoveToIniDbase"), m_serverStampName("ServerINSTimeStamp") {
     if (m_schema != nullptr)
         IndexSchema();
-    m_registry = std::make_unique<CRegistryStore>(registryRoot, hives.m_machineFile.GetOsText(),
-                                                  InUserFolder(hives.m_userFolder, "settings.conf").GetOsText());
+    m_registry =
+        std::make_unique<CRegistryStore>(registryRoot, hives.m_machineFile.GetOsText(),
+                                         InUserFolder(hives.m_userFolder, "settings.conf").GetOsText(), resources);
 
     // Start-up rewrites many values; the user file is written once at the end.
     m_registry->BeginBatch();
@@ -211,7 +213,7 @@ bool CSettingsStore::EnumToBuffer(const CSettingsKey& section, CByteBuffer& buff
         CCharString value;
         m_registry->EnumGetKey(handle.get(), key);
         m_registry->EnumGetValue(handle.get(), value);
-        buffer.AppendSz((key.GetKeyNameWithIndex() + "=" + value).GetString());
+        buffer.AppendSz((key.GetKeyNameWithIndex(m_resources) + "=" + value).GetString());
         any = true;
     }
     m_registry->EndEnum(handle);
@@ -438,7 +440,7 @@ bool CSettingsStore::SchemaDefaultText(uint32_t record, CCharString& text) const
     const int id = SchemaWord(record, 5);
     if (id == 0)
         return false;
-    LoadResStringLong(text, static_cast<unsigned>(id));
+    LoadResStringLong(m_resources, text, static_cast<unsigned>(id));
     return true;
 }
 

@@ -50,11 +50,12 @@ public:
     using IniLines = std::vector<CCharString>;
 
     // Runs the start-up sequence: version stamps, the defaults pass when needed, the import of the settings files.
-    // The schema buffer stays the caller's; the user settings file is empty when none was given. The message service
-    // reports a settings file that cannot be read or written (without one the text goes to the standard error stream).
-    CSettingsStore(const CByteBuffer* schema, const CPathName& installFile, const CPathName& userSettingsFile,
-                   const CCharString& registryRoot, const CCharString& versionText, const SettingsHiveFiles& hives,
-                   CMessageService* messages = nullptr);
+    // The schema buffer stays the caller's, as does the resource library whose strings name the sections and keys and
+    // give the default texts; the user settings file is empty when none was given. The message service reports a
+    // settings file that cannot be read or written (without one the text goes to the standard error stream).
+    CSettingsStore(const CByteBuffer* schema, const CResourceModule* resources, const CPathName& installFile,
+                   const CPathName& userSettingsFile, const CCharString& registryRoot, const CCharString& versionText,
+                   const SettingsHiveFiles& hives, CMessageService* messages = nullptr);
     CSettingsStore(const CSettingsStore&) = delete;
     CSettingsStore& operator=(const CSettingsStore&) = delete;
 
@@ -115,6 +116,8 @@ public:
 
     // The named colours stored here.
     CCustomColors& GetCustomColors() { return m_customColors; }
+    // The resource library whose strings name the sections and keys.
+    const CResourceModule* GetResources() const { return m_resources; }
 
 private:
     // One section record of the schema, for lookups by id.
@@ -148,6 +151,7 @@ private:
 
     std::unique_ptr<CRegistryStore> m_registry;
     CMessageService* m_messages;
+    const CResourceModule* m_resources;
     const CByteBuffer* m_schema;
     uint32_t m_schemaSize = 0;
     std::vector<SectionNode> m_sectionChains[16];

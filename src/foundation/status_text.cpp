@@ -29,7 +29,7 @@ void ShowStatusText(CAppServices* app, const char* format, ...) {
 
 void ShowStatusTextId(CAppServices* app, unsigned id, ...) {
     CCharString format;
-    if (!app || (id != 0 && !LoadResStringLong(format, id)))
+    if (!app || (id != 0 && !LoadResStringLong(app->GetResources(), format, id)))
         return;
     va_list arguments;
     va_start(arguments, id);

@@ -14,7 +14,7 @@ void AppendMarkup(CByteBuffer& buffer, const CCharString& markup) {
 
 } // namespace
 
-void WideTextToMarkup(const char16_t* units, int count, CByteBuffer& buffer) {
+void WideTextToMarkup(const CResourceModule* module, const char16_t* units, int count, CByteBuffer& buffer) {
     if (!units || count <= 0)
         return;
     buffer.Reserve(buffer.GetLength() + 4u * static_cast<uint32_t>(count));
@@ -29,7 +29,7 @@ void WideTextToMarkup(const char16_t* units, int count, CByteBuffer& buffer) {
         char16_t replacement[MAX_REPLACEMENT];
         int n = 0;
         if (c >= 0xF900 && c <= 0xFFEE)
-            n = DecomposeCompatibilityChar(c, replacement, MAX_REPLACEMENT);
+            n = DecomposeCompatibilityChar(module, c, replacement, MAX_REPLACEMENT);
         if (n < 1 || n > MAX_REPLACEMENT) {
             replacement[0] = c;
             n = 1;

@@ -73,12 +73,12 @@ char HexDigitChar(int value) {
     return 0;
 }
 
-unsigned MatchNamedKind(const char* name) {
+unsigned MatchNamedKind(const CResourceModule* resources, const char* name) {
     if (!name)
         return 0;
     for (unsigned id = 4139; id <= 4145; ++id) {
         CCharString text;
-        if (LoadResString(text, id) && text.CompareNoCase(name) == 0)
+        if (LoadResString(resources, text, id) && text.CompareNoCase(name) == 0)
             return id;
     }
     return 0;

@@ -224,11 +224,12 @@ CCharString& CUnitValue::FormatWithUnit(CCharString& out, int code, int decimals
     return out;
 }
 
-CCharString& CUnitValue::FormatWithUnitName(CCharString& out, int code, int decimals) const {
+CCharString& CUnitValue::FormatWithUnitName(const CResourceModule* resources, CCharString& out, int code,
+                                            int decimals) const {
     Format(out, code, decimals);
     if (const int id = UnitNameStringId(code)) {
         out += " ";
-        out += ResString(static_cast<unsigned>(id));
+        out += ResString(resources, static_cast<unsigned>(id));
     }
     return out;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CResourceModule;
+
 // Numbers as dialogs enter and show them. One numbering serves as unit code and display mode: 0 a whole number (or
 // a length counted in twips), 1 inch, 2 centimetre, 3 pica, 4 point, 5-9 a plain number with 0-4 decimals. Codes
 // 0-4 share the scale of 1/256 twip, codes 5-9 the plain scale of 1/10000.
@@ -52,8 +54,8 @@ public:
     CCharString& Format(CCharString& out, int code, int decimals) const;
     // The same followed by the unit word of codes 1-4.
     CCharString& FormatWithUnit(CCharString& out, int code, int decimals) const;
-    // The same followed by a blank and the unit's name for codes 1-4.
-    CCharString& FormatWithUnitName(CCharString& out, int code, int decimals) const;
+    // The same followed by a blank and the unit's name (a string of the resource library) for codes 1-4.
+    CCharString& FormatWithUnitName(const CResourceModule* resources, CCharString& out, int code, int decimals) const;
     // Rounds the value to what the code shows with that many decimals; the shown number times ten to the decimals.
     int32_t Quantize(int decimals, int code);
     // Moves the value to a multiple of the step: direction 1 towards plus infinity, -1 towards minus infinity, 0 to

@@ -122,8 +122,8 @@ bool ReadDocumentDefaults(CDocumentHost* document, int property, CCharString& te
 }
 
 template <size_t N>
-void GetPlotDefault(const DefaultField (&fields)[N], CDocumentHost* document, CSettingsStore* settings, int property,
-                    int key, int code, int& value, CCharString& text) {
+void GetPlotDefault(const DefaultField (&fields)[N], CDocumentHost* document, CSettingsStore* settings,
+                    const CResourceModule* resources, int property, int key, int code, int& value, CCharString& text) {
     value = 1;
     for (const DefaultField& field : fields) {
         if (field.code != code)
@@ -131,33 +131,33 @@ void GetPlotDefault(const DefaultField (&fields)[N], CDocumentHost* document, CS
         CCharString defaults;
         const int offset = ReadPlotDefaultsText(document, settings, property, key, defaults);
         text = ListItem(defaults, field.field + offset);
-        value = field.table ? ResIdFromName(field.table, text.GetString())
+        value = field.table ? ResIdFromName(resources, field.table, text.GetString())
                             : static_cast<int>(std::strtol(text.GetString(), nullptr, 0));
         return;
     }
 }
 
-int Get2D(CDocumentHost* document, CSettingsStore* settings, int code) {
+int Get2D(CDocumentHost* document, CSettingsStore* settings, const CResourceModule* resources, int code) {
     int value = 0;
     CCharString text;
-    GetPlot2DDefault(document, settings, code, value, text);
+    GetPlot2DDefault(document, settings, resources, code, value, text);
     return value;
 }
 
-int Get3D(CDocumentHost* document, CSettingsStore* settings, int code) {
+int Get3D(CDocumentHost* document, CSettingsStore* settings, const CResourceModule* resources, int code) {
     int value = 0;
     CCharString text;
-    GetPlot3DDefault(document, settings, code, value, text);
+    GetPlot3DDefault(document, settings, resources, code, value, text);
     return value;
 }
 
-CCharString ColorText(CDocumentHost* document, CSettingsStore* settings, bool plane) {
+CCharString ColorText(CDocumentHost* document, CSettingsStore* settings, const CResourceModule* resources, bool plane) {
     int value = 0;
     CCharString text;
     if (plane)
-        GetPlot2DDefault(document, settings, PLOT_2D_CURVE_COLOR, value, text);
+        GetPlot2DDefault(document, settings, resources, PLOT_2D_CURVE_COLOR, value, text);
     else
-        GetPlot3DDefault(document, settings, PLOT_3D_COLOR, value, text);
+        GetPlot3DDefault(document, settings, resources, PLOT_3D_COLOR, value, text);
     return text;
 }
 
@@ -181,49 +181,53 @@ bool IsDrawnAsCurve(const PlotObjectStyle& style) {
            (style.kind == PO_FUNCTION_IMAGE && style.parameterCount <= 1);
 }
 
-void Fill2DItemDefaults(CDocumentHost* document, CSettingsStore* settings, int type, CPlotAttributeMap& map) {
-    SetColorIfAbsent(map, PA_CURVE_COLOR, ColorText(document, settings, true), CustomColorsOf(settings));
+void Fill2DItemDefaults(CDocumentHost* document, CSettingsStore* settings, const CResourceModule* resources, int type,
+                        CPlotAttributeMap& map) {
+    SetColorIfAbsent(map, PA_CURVE_COLOR, ColorText(document, settings, resources, true), CustomColorsOf(settings));
     const bool ownCurveStyle = type == PT_RECTANGULAR_2D || type == PT_RECTANGULAR_3D || type == PT_POLAR ||
                                type == PT_NONE || type >= PT_TUBE;
     if (!map.contains(PA_CURVE_STYLE))
-        SetChoiceIfAbsent(map, PA_CURVE_STYLE, ownCurveStyle ? Get2D(document, settings, PLOT_2D_CURVE_STYLE) : 1);
+        SetChoiceIfAbsent(map, PA_CURVE_STYLE,
+                          ownCurveStyle ? Get2D(document, settings, resources, PLOT_2D_CURVE_STYLE) : 1);
     if (!map.contains(PA_LINE_STYLE))
-        SetChoiceIfAbsent(map, PA_LINE_STYLE, Get2D(document, settings, PLOT_2D_LINE_STYLE));
+        SetChoiceIfAbsent(map, PA_LINE_STYLE, Get2D(document, settings, resources, PLOT_2D_LINE_STYLE));
     if (!map.contains(PA_LINE_WIDTH))
-        SetIntegerIfAbsent(map, PA_LINE_WIDTH, Get2D(document, settings, PLOT_2D_LINE_WIDTH));
+        SetIntegerIfAbsent(map, PA_LINE_WIDTH, Get2D(document, settings, resources, PLOT_2D_LINE_WIDTH));
     if (!map.contains(PA_POINT_STYLE))
-        SetChoiceIfAbsent(map, PA_POINT_STYLE, Get2D(document, settings, PLOT_2D_POINT_STYLE));
+        SetChoiceIfAbsent(map, PA_POINT_STYLE, Get2D(document, settings, resources, PLOT_2D_POINT_STYLE));
     if (!map.contains(PA_DISCONT_BEHAVIOR)) {
         const bool graph = type == PT_RECTANGULAR_2D || type == PT_LOG || type == PT_LOG_LOG;
         SetIntegerIfAbsent(map, PA_DISCONT_BEHAVIOR,
-                           graph ? (Get2D(document, settings, PLOT_2D_DISCONTINUITY) & 6) | 1 : 0);
+                           graph ? (Get2D(document, settings, resources, PLOT_2D_DISCONTINUITY) & 6) | 1 : 0);
     }
     if ((type == PT_POLAR || type == PT_POLAR_PARAMETRIC) && !map.contains(PA_COORDINATE_SYSTEM))
         map[PA_COORDINATE_SYSTEM].SetCoordSystemIndex(PCOORD_POLAR);
 }
 
-void Fill3DItemDefaults(CDocumentHost* document, CSettingsStore* settings, int type, const PlotObjectStyle& style,
-                        CPlotAttributeMap& map) {
+void Fill3DItemDefaults(CDocumentHost* document, CSettingsStore* settings, const CResourceModule* resources, int type,
+                        const PlotObjectStyle& style, CPlotAttributeMap& map) {
     if (IsDrawnAsCurve(style)) {
         if (!map.contains(PA_CURVE_STYLE)) {
-            const int curveStyle = Get2D(document, settings, PLOT_2D_CURVE_STYLE);
+            const int curveStyle = Get2D(document, settings, resources, PLOT_2D_CURVE_STYLE);
             SetChoiceIfAbsent(map, PA_CURVE_STYLE, curveStyle == 0 ? 1 : curveStyle);
         }
         if (!map.contains(PA_LINE_STYLE))
-            SetChoiceIfAbsent(map, PA_LINE_STYLE, Get3D(document, settings, PLOT_3D_LINE_STYLE));
+            SetChoiceIfAbsent(map, PA_LINE_STYLE, Get3D(document, settings, resources, PLOT_3D_LINE_STYLE));
         if (!map.contains(PA_LINE_WIDTH))
-            SetIntegerIfAbsent(map, PA_LINE_WIDTH, Get3D(document, settings, PLOT_3D_LINE_WIDTH));
+            SetIntegerIfAbsent(map, PA_LINE_WIDTH, Get3D(document, settings, resources, PLOT_3D_LINE_WIDTH));
     } else {
-        const int surfaceStyle = Get3D(document, settings, PLOT_3D_SURFACE_STYLE);
+        const int surfaceStyle = Get3D(document, settings, resources, PLOT_3D_SURFACE_STYLE);
         SetChoiceIfAbsent(map, PA_SURFACE_STYLE, surfaceStyle);
         if (!map.contains(PA_SURFACE_MESH)) {
             const bool tubeMesh = type == PT_TUBE && surfaceStyle == 1;
-            SetChoiceIfAbsent(map, PA_SURFACE_MESH, tubeMesh ? 2 : Get3D(document, settings, PLOT_3D_SURFACE_MESH));
+            SetChoiceIfAbsent(map, PA_SURFACE_MESH,
+                              tubeMesh ? 2 : Get3D(document, settings, resources, PLOT_3D_SURFACE_MESH));
         }
     }
-    SetColorIfAbsent(map, ItemColorAttribute(style), ColorText(document, settings, false), CustomColorsOf(settings));
+    SetColorIfAbsent(map, ItemColorAttribute(style), ColorText(document, settings, resources, false),
+                     CustomColorsOf(settings));
     if (!map.contains(PA_POINT_STYLE))
-        SetChoiceIfAbsent(map, PA_POINT_STYLE, Get3D(document, settings, PLOT_3D_POINT_STYLE));
+        SetChoiceIfAbsent(map, PA_POINT_STYLE, Get3D(document, settings, resources, PLOT_3D_POINT_STYLE));
     if (!map.contains(PA_COORDINATE_SYSTEM)) {
         if (type == PT_CYLINDRICAL)
             map[PA_COORDINATE_SYSTEM].SetCoordSystemIndex(PCOORD_CYLINDRICAL);
@@ -251,12 +255,16 @@ bool IsEmptyRange(const CDecimalRange& range) {
     return !range.GetLow().IsSet() || !range.GetHigh().IsSet();
 }
 
-void GetPlot2DDefault(CDocumentHost* document, CSettingsStore* settings, int code, int& value, CCharString& text) {
-    GetPlotDefault(k2DFields, document, settings, PROPERTY_PLOT_2D, KEY_PLOT_DEFAULTS_PLOT2_D, code, value, text);
+void GetPlot2DDefault(CDocumentHost* document, CSettingsStore* settings, const CResourceModule* resources, int code,
+                      int& value, CCharString& text) {
+    GetPlotDefault(k2DFields, document, settings, resources, PROPERTY_PLOT_2D, KEY_PLOT_DEFAULTS_PLOT2_D, code, value,
+                   text);
 }
 
-void GetPlot3DDefault(CDocumentHost* document, CSettingsStore* settings, int code, int& value, CCharString& text) {
-    GetPlotDefault(k3DFields, document, settings, PROPERTY_PLOT_3D, KEY_PLOT_DEFAULTS_PLOT3_D, code, value, text);
+void GetPlot3DDefault(CDocumentHost* document, CSettingsStore* settings, const CResourceModule* resources, int code,
+                      int& value, CCharString& text) {
+    GetPlotDefault(k3DFields, document, settings, resources, PROPERTY_PLOT_3D, KEY_PLOT_DEFAULTS_PLOT3_D, code, value,
+                   text);
 }
 
 bool GetPlotGeneralDefault(CDocumentHost* document, CSettingsStore* settings, int field) {
@@ -268,12 +276,12 @@ bool GetPlotGeneralDefault(CDocumentHost* document, CSettingsStore* settings, in
     return std::strtol(ListItem(defaults, field + offset).GetString(), nullptr, 10) != 0;
 }
 
-void FillItemDefaults(CDocumentHost* document, CSettingsStore* settings, int type, const PlotObjectStyle& style,
-                      CPlotAttributeMap& map, int /*engine*/) {
+void FillItemDefaults(CDocumentHost* document, CSettingsStore* settings, const CResourceModule* resources, int type,
+                      const PlotObjectStyle& style, CPlotAttributeMap& map, int /*engine*/) {
     if (style.dimension == 2)
-        Fill2DItemDefaults(document, settings, type, map);
+        Fill2DItemDefaults(document, settings, resources, type, map);
     else
-        Fill3DItemDefaults(document, settings, type, style, map);
+        Fill3DItemDefaults(document, settings, resources, type, style, map);
     FillRangeDefaults(document, settings, map, style, type);
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 
 class CDocumentHost;
+class CResourceModule;
 class CSettingsStore;
 
 // The plot defaults: the user's settings (section 982) or, when a document carries its own (first field 0), the
@@ -54,15 +55,17 @@ const PlotRangeKind* GetPlotRangeKind(int kind);
 // The text of one value of section 982 and the offset of its fields: the document's own value of the property (offset
 // 1) when its first field reads 0, else the user's settings (offset 0).
 int ReadPlotDefaultsText(CDocumentHost* document, CSettingsStore* settings, int property, int key, CCharString& text);
-// One field of the 2D (3D) defaults: its text, and in `value` its id in its name table, its number for the colour and
-// the discontinuity, 1 for a code that names no field.
-void GetPlot2DDefault(CDocumentHost* document, CSettingsStore* settings, int code, int& value, CCharString& text);
-void GetPlot3DDefault(CDocumentHost* document, CSettingsStore* settings, int code, int& value, CCharString& text);
+// One field of the 2D (3D) defaults: its text, and in `value` its id in its name table of the resource library, its
+// number for the colour and the discontinuity, 1 for a code that names no field.
+void GetPlot2DDefault(CDocumentHost* document, CSettingsStore* settings, const CResourceModule* resources, int code,
+                      int& value, CCharString& text);
+void GetPlot3DDefault(CDocumentHost* document, CSettingsStore* settings, const CResourceModule* resources, int code,
+                      int& value, CCharString& text);
 // One field of the general defaults; false for a field that is none.
 bool GetPlotGeneralDefault(CDocumentHost* document, CSettingsStore* settings, int field);
 // Fills an item's map for the plot type, its style and the engine.
-void FillItemDefaults(CDocumentHost* document, CSettingsStore* settings, int type, const PlotObjectStyle& style,
-                      CPlotAttributeMap& map, int engine);
+void FillItemDefaults(CDocumentHost* document, CSettingsStore* settings, const CResourceModule* resources, int type,
+                      const PlotObjectStyle& style, CPlotAttributeMap& map, int engine);
 // Fills a map's ranges and grids (an item's, or the scene's of a new record).
 void FillRangeDefaults(CDocumentHost* document, CSettingsStore* settings, CPlotAttributeMap& map,
                        const PlotObjectStyle& style, int type);

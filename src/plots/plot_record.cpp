@@ -21,8 +21,10 @@ int ActiveEngine(const CCasSession* session) {
 
 } // namespace
 
-CPlotRecord::CPlotRecord(CTexParagraph* context, CCasSession* session, CSettingsStore* settings)
-    : m_engineId(ActiveEngine(session)), m_context(context), m_session(session), m_settings(settings) {}
+CPlotRecord::CPlotRecord(CTexParagraph* context, CCasSession* session, CSettingsStore* settings,
+                         const CResourceModule* resources)
+    : m_engineId(ActiveEngine(session)), m_context(context), m_session(session), m_settings(settings),
+      m_resources(resources) {}
 
 CPlotRecord::CPlotRecord(const CPlotRecord& other, CTexParagraph* context)
     : CBoxCacheOwner(other), tickMode(other.tickMode), ticksDisabled(other.ticksDisabled),
@@ -31,7 +33,7 @@ CPlotRecord::CPlotRecord(const CPlotRecord& other, CTexParagraph* context)
       m_plotType(other.m_plotType), m_axisLabels(other.m_axisLabels), m_engineId(other.m_engineId),
       m_engineChanged(other.m_engineChanged), m_view(other.m_view), m_scene(other.m_scene), m_context(context),
       m_session(context && context->GetCasSession() ? context->GetCasSession() : other.m_session),
-      m_settings(SettingsOf(context) ? SettingsOf(context) : other.m_settings) {
+      m_settings(SettingsOf(context) ? SettingsOf(context) : other.m_settings), m_resources(other.m_resources) {
     for (size_t v = 0; v < m_varNames.size(); ++v) {
         if (other.m_varNames[v])
             m_varNames[v] = std::make_unique<std::string>(*other.m_varNames[v]);
@@ -155,7 +157,7 @@ void CPlotRecord::SetLastEngineByName(const char* name) {
                  {STRING_ENGINE_MUPAD, PLOT_ENGINE_MUPAD}};
     for (const auto& n : names) {
         CCharString text;
-        if (name && LoadResString(text, n.string) && strcasecmp(text.GetString(), name) == 0)
+        if (name && LoadResString(m_resources, text, n.string) && strcasecmp(text.GetString(), name) == 0)
             m_engineId = n.engine;
     }
 }
@@ -206,9 +208,9 @@ void CPlotRecord::InitDefaults(CDocumentHost* document, int type) {
         int choice = 0;
         CCharString text;
         if (plane)
-            GetPlot2DDefault(document, m_settings, PLOT_2D_AXES_STYLE, choice, text);
+            GetPlot2DDefault(document, m_settings, m_resources, PLOT_2D_AXES_STYLE, choice, text);
         else
-            GetPlot3DDefault(document, m_settings, PLOT_3D_AXES_STYLE, choice, text);
+            GetPlot3DDefault(document, m_settings, m_resources, PLOT_3D_AXES_STYLE, choice, text);
         m_view[axesId].SetChoice(axesId, choice);
     }
     const PlotObjectStyle style = GetPlotTypeStyle(type);

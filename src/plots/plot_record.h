@@ -20,6 +20,7 @@ class CCasSession;
 class CCustomColors;
 class CDocumentHost;
 class CObjectList;
+class CResourceModule;
 class CSettingsStore;
 class CStyleTable;
 class CTexParagraph;
@@ -39,10 +40,12 @@ public:
     enum : int { NOTIFY_DEPENDENTS = 7, NOTIFY_ENGINE_CHANGED = 8 };
 
     // An empty record of type 0 for the engine that is active now in the session, whose engine makes and answers for
-    // the plot (null: none does); the plot defaults it takes what it lacks from are read from the settings store.
-    CPlotRecord(CTexParagraph* context, CCasSession* session, CSettingsStore* settings);
+    // the plot (null: none does); the plot defaults it takes what it lacks from are read from the settings store, and
+    // the names of its choices from the resource library's tables.
+    CPlotRecord(CTexParagraph* context, CCasSession* session, CSettingsStore* settings,
+                const CResourceModule* resources);
     // A deep copy, in the session and with the settings of its context's document (the other's where the context
-    // has none), that holds no engine plot and must be computed again.
+    // has none) and the other's resource library, that holds no engine plot and must be computed again.
     CPlotRecord(const CPlotRecord& other, CTexParagraph* context);
     CPlotRecord& operator=(const CPlotRecord&) = delete;
     // Releases the engine's plot when the record holds one.
@@ -258,8 +261,11 @@ public:
     CCharString GetAxesStyle3DName(bool alternative) const;
     CCharString GetSurfaceStyleName(int n) const;
     CCharString GetSurfaceMeshName(int n) const;
-    // A curve or surface colour value: a surface preset's name, a curve colour's name, or the colour text.
-    static CCharString GetColorName(const CPlotValue& value);
+    // A curve or surface colour value: a surface preset's name (from the library's tables), a curve colour's name, or
+    // the colour text.
+    static CCharString GetColorName(const CResourceModule* resources, const CPlotValue& value);
+    // The resource library whose tables name the choices.
+    const CResourceModule* GetResources() const { return m_resources; }
     // The item's surface colour (else curve colour) as a preset name, the engine's shading name with `alternative`;
     // the value's text when no preset names it.
     CCharString GetItemColorName(int n, bool alternative) const;
@@ -353,6 +359,7 @@ private:
     CTexParagraph* m_context;
     CCasSession* m_session;
     CSettingsStore* m_settings;
+    const CResourceModule* m_resources;
     std::vector<std::unique_ptr<CPlotItem>> m_items;
     std::array<std::unique_ptr<CObjectList>, 3> m_varDisplayNames;
 };

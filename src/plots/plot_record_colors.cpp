@@ -50,9 +50,9 @@ void CPlotRecord::SetItemColorPreset(int n, int preset, std::span<const uint32_t
 
 void CPlotRecord::SetPlotShadingByName(int n, const char* name) {
     const char* text = name ? name : "";
-    int preset = PlotValueMap1(ResIdFromName(RCDATA_ALT_SURFACE_COLOR_NAMES, text));
+    int preset = PlotValueMap1(ResIdFromName(m_resources, RCDATA_ALT_SURFACE_COLOR_NAMES, text));
     if (preset == 0)
-        preset = ResIdFromName(RCDATA_SURFACE_COLOR_NAMES, text);
+        preset = ResIdFromName(m_resources, RCDATA_SURFACE_COLOR_NAMES, text);
     if (preset != 0)
         SetChoice(n, PA_SURFACE_COLOR, preset);
 }
@@ -70,7 +70,7 @@ void CPlotRecord::ApplyDefaultSurfaceColors(CDocumentHost* document) {
         if (count < 0) {
             int unused = 0;
             CCharString text;
-            GetPlot3DDefault(document, m_settings, PLOT_3D_COLOR, unused, text);
+            GetPlot3DDefault(document, m_settings, m_resources, PLOT_3D_COLOR, unused, text);
             CPlotValue color;
             color.SetColorText(PA_SURFACE_COLOR, text, GetNamedColors());
             count = std::min<int>(color.GetColorRGBs(rgbs, GetNamedColors()), static_cast<int>(rgbs.size()));

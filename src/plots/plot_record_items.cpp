@@ -56,7 +56,7 @@ void CPlotRecord::RemoveItem(int n) {
 
 void CPlotRecord::AddItem(CDocumentHost* document, std::unique_ptr<CObjectList> expression) {
     auto item = std::make_unique<CPlotItem>(GetPlotTypeStyle(m_plotType));
-    FillItemDefaults(document, m_settings, m_plotType, item->style, item->attributes, m_engineId);
+    FillItemDefaults(document, m_settings, m_resources, m_plotType, item->style, item->attributes, m_engineId);
     item->expression = std::move(expression);
     if (m_plotType == PT_TUBE)
         item->radius = ReadPlotList("$0$", 3, m_context, nullptr);

@@ -96,7 +96,7 @@ void CPlotRecord::SetChoice(int n, int id, int choice) {
 }
 
 void CPlotRecord::SetChoiceByName(int n, int id, unsigned table, const char* name) {
-    SetChoice(n, id, ResIdFromName(table, name ? name : ""));
+    SetChoice(n, id, ResIdFromName(m_resources, table, name ? name : ""));
 }
 
 void CPlotRecord::SetSurfaceStyleByName(int n, const char* name) {
@@ -116,9 +116,9 @@ void CPlotRecord::SetCurveStyleByName(int n, const char* name) {
 }
 
 void CPlotRecord::SetPointStyleByName(int n, const char* name) {
-    int choice = ResIdFromName(RCDATA_POINT_STYLE_NAMES, name ? name : "");
+    int choice = ResIdFromName(m_resources, RCDATA_POINT_STYLE_NAMES, name ? name : "");
     if (choice == 0)
-        choice = PointStyleFromAltName(ResIdFromName(RCDATA_ALT_POINT_STYLE_NAMES, name ? name : ""));
+        choice = PointStyleFromAltName(ResIdFromName(m_resources, RCDATA_ALT_POINT_STYLE_NAMES, name ? name : ""));
     SetChoice(n, PA_POINT_STYLE, choice);
 }
 
@@ -148,7 +148,7 @@ int CPlotRecord::SetDiscontBehavior(int n, int value) {
 }
 
 void CPlotRecord::SetPlotStyleByName(int n, const char* name) {
-    const int code = ResIdFromName(RCDATA_PLOT_STYLE_NAMES, name ? name : "");
+    const int code = ResIdFromName(m_resources, RCDATA_PLOT_STYLE_NAMES, name ? name : "");
     const PlotStyleParts parts = PlotStyleOfCode(code, GetItemStyleAttribute(n) == PA_SURFACE_STYLE);
     if (parts.surfaceStyle)
         SetSurfaceStyle(n, parts.surfaceStyle);
@@ -268,9 +268,9 @@ void CPlotRecord::SetPtsPerImageCurveComponent(int n, int k, int32_t count) {
 }
 
 void CPlotRecord::SetAxesStyleByName(int id, unsigned table, const char* name) {
-    int choice = ResIdFromName(table, name ? name : "");
+    int choice = ResIdFromName(m_resources, table, name ? name : "");
     if (choice == 0) {
-        const int alternative = ResIdFromName(RCDATA_ALT_AXES_STYLE_NAMES, name ? name : "");
+        const int alternative = ResIdFromName(m_resources, RCDATA_ALT_AXES_STYLE_NAMES, name ? name : "");
         choice = alternative ? AxesStyleFromAltName(alternative) : 0;
     }
     if (choice != 0)

@@ -1,5 +1,6 @@
 #include "document/objects/input_state.h"
 #include "document/objects/tag_handle.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
@@ -92,7 +93,7 @@ CParagraph* CDocContent::GetParagraph(int handle, CDocStyleTable* styles) {
     m_cache.Add(made, *reference);
     if (styles) {
         if (!header.GetAttribute("tag", 1, value) || value.IsEmpty())
-            value = ResString(STRING_DEFAULT_TAG);
+            value = ResString(ResourcesOf(GetAppServices()), STRING_DEFAULT_TAG);
         paragraph->SetTag(CTagHandle(value.GetString(), styles));
         for (int occurrence = 1; header.GetAttribute("et", occurrence, value) && !value.IsEmpty(); ++occurrence)
             paragraph->PushEnvironmentTag(CTagHandle(value.GetString(), styles));

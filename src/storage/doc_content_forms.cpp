@@ -24,10 +24,10 @@
 namespace {
 
 // A setting of the form section; the schema's default (a string resource) when there are no settings.
-CCharString FormSetting(CSettingsStore* settings, int key, unsigned fallback) {
+CCharString FormSetting(CSettingsStore* settings, const CResourceModule* resources, int key, unsigned fallback) {
     CCharString text;
     if (!settings || !settings->GetString(SECTION_FORMS, key, text, SETTINGS_LEVEL_USER_MACHINE))
-        LoadResString(text, fallback);
+        LoadResString(resources, text, fallback);
     return text;
 }
 
@@ -74,7 +74,7 @@ bool CDocContent::RegisterFormField(CFormFieldData& data, CParagraph* paragraph)
     CRecordRef reference;
     if (!paragraph || !m_cache.FindReference(paragraph, reference) || !HoldsForms(reference))
         return false;
-    return m_forms.Insert(reference, data, true);
+    return m_forms.Insert(ResourcesOf(GetAppServices()), reference, data, true);
 }
 
 bool CDocContent::RegisterLoadedField(CFormFieldData& data, CParagraph* paragraph) {
@@ -83,7 +83,8 @@ bool CDocContent::RegisterLoadedField(CFormFieldData& data, CParagraph* paragrap
     CRecordRef reference;
     if (!paragraph || !m_cache.FindReference(paragraph, reference) || !HoldsForms(reference))
         return false;
-    return m_forms.Find(data, &reference, true) || m_forms.Insert(reference, data, false);
+    return m_forms.Find(data, &reference, true) ||
+           m_forms.Insert(ResourcesOf(GetAppServices()), reference, data, false);
 }
 
 bool CDocContent::UnregisterFormField(const CFormFieldData& data, CParagraph* paragraph) {
@@ -219,7 +220,7 @@ bool CDocContent::ReadFormFields(const CByteBuffer& buffer, uint32_t position) {
         CRecordRef reference;
         // A field of a table that is no longer there is dropped.
         if (ParseRefText(text, remaining, reference) && HoldsForms(reference))
-            m_forms.Insert(reference, data, false);
+            m_forms.Insert(ResourcesOf(GetAppServices()), reference, data, false);
     }
     return true;
 }
@@ -242,12 +243,13 @@ void CDocContent::RegisterInputFieldText(const CCharString& text, const CRecordR
     attributes.Parse(text);
     if (!attributes.Has("TYPE"))
         return;
-    const int32_t kind = static_cast<int32_t>(MatchNamedKind(attributes.Get("TYPE").GetString()));
+    const int32_t kind =
+        static_cast<int32_t>(MatchNamedKind(ResourcesOf(GetAppServices()), attributes.Get("TYPE").GetString()));
     CFormFieldData data(kind, attributes.Get("NAME"), CCharString());
     data.value = attributes.Get(kind == CInputField::TYPE_IMAGE ? "SRC" : "VALUE");
     data.checked = attributes.Has("CHECKED") ? 1 : 0;
     if (data.kind != 0 && !data.name.IsEmpty())
-        m_forms.Insert(reference, data, false);
+        m_forms.Insert(ResourcesOf(GetAppServices()), reference, data, false);
 }
 
 void CDocContent::CollectFieldsOfRecord(const CRecordRef& record, const std::string& undoCopy, CUndoStep& step) {
@@ -263,16 +265,16 @@ void CDocContent::RestoreFieldsOfRecord(const std::string& undoCopy, const CReco
     CCharString savedAt;
     while (data.Read(step.fields, position) && BufferNextString(step.fields, position, savedAt)) {
         if (undoCopy == savedAt.GetString())
-            m_forms.Insert(record, data, false);
+            m_forms.Insert(ResourcesOf(GetAppServices()), record, data, false);
     }
 }
 
 bool CDocContent::SubmitForm(CParagraph* paragraph, const DevicePoint* point, const CFormFieldData* field) {
     CFormLibrary library(GetMessageService());
     CAppServices* app = GetAppServices();
-    const CCharString extra = FormSetting(m_settings, KEY_FORMS_FORM_OPTIONS, 0);
+    const CCharString extra = FormSetting(m_settings, ResourcesOf(app), KEY_FORMS_FORM_OPTIONS, 0);
     if (!library.Load(JoinPath(AppFolder(app, CAppServices::FOLDER_PROGRAM_TOO),
-                               FormSetting(m_settings, KEY_FORMS_FORM_LIBRARY, STRING_FORM_LIBRARY))))
+                               FormSetting(m_settings, ResourcesOf(app), KEY_FORMS_FORM_LIBRARY, STRING_FORM_LIBRARY))))
         return false;
     const CWaitCursor wait(AppServicesOf(m_host));
     CCharString attributesText;

@@ -1,3 +1,4 @@
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
@@ -293,7 +294,9 @@ void CDocContent::ImportFrontMatter(const StyleFilterFrontItem* items) {
     CRecordTable* table = handle ? m_tables.Get(handle) : CreateTableView(CCharString(ABSTRACT_TABLE), handle);
     if (!table)
         return;
-    CCharString prefix = FormatResString(STRING_FRONT_MATTER_HEADER, ResString(STRING_DEFAULT_TAG).GetString());
+    const CResourceModule* resources = ResourcesOf(GetAppServices());
+    CCharString prefix =
+        FormatResString(resources, STRING_FRONT_MATTER_HEADER, ResString(resources, STRING_DEFAULT_TAG).GetString());
     prefix = prefix.Left(prefix.GetLength() - 1);
     CRecordRef at;
     at.Attach(table);

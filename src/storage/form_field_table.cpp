@@ -11,9 +11,10 @@ CFormFieldTable::Key CFormFieldTable::KeyOf(const CCharString& name, int32_t kin
     return {std::string(name.GetString(), static_cast<size_t>(name.GetLength())), kind};
 }
 
-bool CFormFieldTable::FreshValue(const Chain& chain, int32_t kind, CCharString& value) {
+bool CFormFieldTable::FreshValue(const CResourceModule* resources, const Chain& chain, int32_t kind,
+                                 CCharString& value) {
     CCharString word;
-    if (!LoadResString(word, static_cast<unsigned>(kind)) || word.IsEmpty())
+    if (!LoadResString(resources, word, static_cast<unsigned>(kind)) || word.IsEmpty())
         return false;
     int highest = 0;
     for (const CFormFieldNode& node : chain) {
@@ -30,7 +31,8 @@ bool CFormFieldTable::FreshValue(const Chain& chain, int32_t kind, CCharString& 
     return true;
 }
 
-bool CFormFieldTable::Insert(const CRecordRef& reference, CFormFieldData& data, bool fresh) {
+bool CFormFieldTable::Insert(const CResourceModule* resources, const CRecordRef& reference, CFormFieldData& data,
+                             bool fresh) {
     Chain& chain = m_chains[KeyOf(data.name, data.kind)];
     CFormFieldData stored = data;
     if (fresh) {
@@ -40,7 +42,7 @@ bool CFormFieldTable::Insert(const CRecordRef& reference, CFormFieldData& data, 
         const bool renamable = stored.kind != CInputField::TYPE_IMAGE && stored.kind != CInputField::TYPE_TEXT &&
                                stored.kind != CInputField::TYPE_PASSWORD;
         if (taken && renamable) {
-            if (!FreshValue(chain, stored.kind, stored.value)) {
+            if (!FreshValue(resources, chain, stored.kind, stored.value)) {
                 if (chain.empty())
                     m_chains.erase(KeyOf(data.name, data.kind));
                 return false;

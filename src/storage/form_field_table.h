@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class CResourceModule;
+
 // One input field of the document: the record of the paragraph that holds it and what the form knows of it.
 struct CFormFieldNode {
     CRecordRef reference;
@@ -25,8 +27,9 @@ public:
 
     // Appends a node to the chain of the data's name and kind. A new field (`fresh`) that equals one already there
     // gets a fresh value, the kind's word and a number, so that the two can be told apart; a new radio button comes
-    // in unchecked. The data takes what was stored. False when no fresh value can be made.
-    bool Insert(const CRecordRef& reference, CFormFieldData& data, bool fresh);
+    // in unchecked. The data takes what was stored. False when no fresh value can be made. The kinds' words are
+    // strings of the resource library.
+    bool Insert(const CResourceModule* resources, const CRecordRef& reference, CFormFieldData& data, bool fresh);
     // The node of that field, the one of the record given when there are several (only that one when `strict`);
     // null when there is none.
     CFormFieldNode* Find(const CFormFieldData& data, const CRecordRef* record, bool strict);
@@ -50,7 +53,7 @@ public:
 private:
     static Key KeyOf(const CCharString& name, int32_t kind);
     // The kind's word followed by one more than the highest number that follows the word in the chain's values.
-    static bool FreshValue(const Chain& chain, int32_t kind, CCharString& value);
+    static bool FreshValue(const CResourceModule* resources, const Chain& chain, int32_t kind, CCharString& value);
 
     std::map<Key, Chain> m_chains;
     bool m_modified = false;

@@ -1,4 +1,5 @@
 // The function-key assignments of a document's style file and of the program's settings.
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/profile_file.h"
 #include "foundation/setting_ids.h"
@@ -54,7 +55,7 @@ void ForEachCode(const CCharString& list, TVisit visit) {
 
 void CDocStyleTable::ParseFunctionKeys(CProfileFile& file, const CCharString& section, const CByteBuffer& lines,
                                        bool writable) {
-    bool rewrite = !(section == FunctionKeySectionName());
+    bool rewrite = !(section == FunctionKeySectionName(ResourcesOf(m_app)));
     ForEachStyleLine(lines, [&](const CCharString& key, const CCharString& value) {
         CCharString code;
         if (ParseCodeText(key, code)) {
@@ -75,7 +76,7 @@ void CDocStyleTable::ParseFunctionKeys(CProfileFile& file, const CCharString& se
     if (!rewrite || !writable)
         return;
     file.DeleteSection(section.GetString());
-    const CCharString name = FunctionKeySectionName();
+    const CCharString name = FunctionKeySectionName(ResourcesOf(m_app));
     for (int i = 0; i < m_keys.GetCount(); ++i) {
         CCharString code, tag;
         m_keys.KeyAt(i, code);
@@ -145,10 +146,11 @@ bool CDocStyleTable::ChangeKey(int code, const char* name, bool program, bool re
     // A style file that cannot be written keeps its assignments; the table has changed all the same.
     if (m_styleFile.IsEmpty())
         return true;
-    CProfileFile file(m_styleFile, true);
+    CProfileFile file(m_styleFile, true, ResourcesOf(m_app));
     if (!file.Open(CProfileFile::MODE_WRITE))
         return true;
-    file.SetValueByName(FunctionKeySectionName().GetString(), text.GetString(), remove ? CCharString() : name);
+    file.SetValueByName(FunctionKeySectionName(ResourcesOf(m_app)).GetString(), text.GetString(),
+                        remove ? CCharString() : name);
     file.Close();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "document/objects/paragraph.h"
 #include "document/objects/tag_handle.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
@@ -204,7 +205,7 @@ uint16_t UpdateRecordHeader(CParagraph& paragraph, CByteBuffer& buffer) {
         // it was read (the style filter joins the records of a paragraph it continued only when they have none).
         CCharString read;
         const bool untagged = !record.GetAttribute("tag", 1, read) || read.IsEmpty();
-        if (!(untagged && name == ResString(STRING_DEFAULT_TAG)) &&
+        if (!(untagged && name == ResString(ResourcesOf(AppServicesOf(&paragraph)), STRING_DEFAULT_TAG)) &&
             !record.SetAttribute("tag", 1, name.GetString()))
             return 0;
     }

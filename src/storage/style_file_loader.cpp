@@ -1,5 +1,6 @@
 // Finding, loading and writing back a document's style file, and the function-key assignments it and the settings
 // hold.
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/disk_file.h"
 #include "foundation/file_system.h"
@@ -69,7 +70,7 @@ bool Ask(CMessageService* messages, int type, unsigned id, const CCharString& fi
 
 bool CDocStyleTable::LocateStyleFile(StyleFileSlots& slots, bool force) {
     const CCharString folder = GetStyleFolder(m_settings, m_app);
-    const CCharString defaultPath = JoinPath(folder, ResString(STR_DEFAULT_STYLE_FILE));
+    const CCharString defaultPath = JoinPath(folder, ResString(ResourcesOf(m_app), STR_DEFAULT_STYLE_FILE));
     CCharString candidate = defaultPath;
     CCharString text = SlotPath(slots.path);
     const bool named = !text.IsEmpty();
@@ -126,7 +127,7 @@ bool CDocStyleTable::LoadStyleFile(const CPathName& path) {
         ShowMessage(m_messages, MSG_WARNING, MSG_STYLE_FILE_UNREADABLE, text.GetString());
         return false;
     }
-    CProfileFile file(path, true);
+    CProfileFile file(path, true, ResourcesOf(m_app));
     // Only a style file of the style folder is rewritten by a load: a document cannot make the program edit a file
     // elsewhere.
     const bool writable =
@@ -144,14 +145,14 @@ bool CDocStyleTable::LoadStyleFile(const CPathName& path) {
 }
 
 void CDocStyleTable::ParseStyleFile(CProfileFile& file, bool writable) {
-    const CStyleKeyNames keys;
+    const CStyleKeyNames keys(ResourcesOf(m_app));
     std::map<std::string, CByteBuffer> sections;
     CCharString name;
     CByteBuffer lines;
     for (int position = 0; file.NextSection(position, name, lines); lines = CByteBuffer())
         sections[name.GetString()] = lines;
 
-    const CCharString fkeysName = FunctionKeySectionName();
+    const CCharString fkeysName = FunctionKeySectionName(ResourcesOf(m_app));
     CCharString fkeysSection;
     std::vector<CCharString> duplicates;
     for (const CCharString& section : SectionOrder(m_styleFile)) {

@@ -1,4 +1,5 @@
 // Writing tags back into the style file, in the forms in which the loader reads them.
+#include "foundation/app_services.h"
 #include "foundation/profile_file.h"
 #include "foundation/resource_strings.h"
 #include "storage/style_table.h"
@@ -6,7 +7,7 @@
 bool CDocStyleTable::SaveTags(const int* handles, int count) {
     if (m_styleFile.IsEmpty() || handles == nullptr)
         return false;
-    CProfileFile file(m_styleFile, true);
+    CProfileFile file(m_styleFile, true, ResourcesOf(m_app));
     if (!file.Open(CProfileFile::MODE_WRITE))
         return false;
     bool written = true;
@@ -17,7 +18,7 @@ bool CDocStyleTable::SaveTags(const int* handles, int count) {
         const CCharString section = PoolText(tag->name);
         // An empty text deletes the key's line.
         auto put = [&](int id, const CCharString& text) {
-            const CCharString key = ResString(static_cast<unsigned>(id));
+            const CCharString key = ResString(ResourcesOf(m_app), static_cast<unsigned>(id));
             if (!key.IsEmpty())
                 written = file.SetValueByName(section.GetString(), key.GetString(), text) && written;
         };

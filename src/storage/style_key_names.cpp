@@ -12,11 +12,11 @@ constexpr int KEY_RANGES[][2] = {{5637, 5638}, {5550, 5555}, {5559, 5629}, {5630
 
 } // namespace
 
-CStyleKeyNames::CStyleKeyNames() : m_names(31, false) {
+CStyleKeyNames::CStyleKeyNames(const CResourceModule* resources) : m_names(31, false) {
     for (const auto& range : KEY_RANGES) {
         for (int id = range[0]; id <= range[1]; ++id) {
             CCharString name;
-            if (LoadResString(name, static_cast<unsigned>(id)) && !name.IsEmpty())
+            if (LoadResString(resources, name, static_cast<unsigned>(id)) && !name.IsEmpty())
                 m_names.Insert(name.GetString(), name.GetLength(), 0, reinterpret_cast<void*>(intptr_t{id}));
         }
     }
@@ -29,9 +29,9 @@ int CStyleKeyNames::Find(const CCharString& key) const {
                : 0;
 }
 
-CCharString FunctionKeySectionName() {
+CCharString FunctionKeySectionName(const CResourceModule* resources) {
     CCharString name;
-    return LoadResString(name, STR_FKEYS_SECTION) && !name.IsEmpty() ? name : CCharString("Fkeys");
+    return LoadResString(resources, name, STR_FKEYS_SECTION) && !name.IsEmpty() ? name : CCharString("Fkeys");
 }
 
 void SplitStyleLine(const char* line, CCharString& key, CCharString& value) {

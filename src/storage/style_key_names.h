@@ -6,11 +6,13 @@
 
 #include <cstring>
 
+class CResourceModule;
+
 // The key names that style files and the tag sections of the settings use: the texts of the resource library's
 // property strings, mapped to their property numbers.
 class CStyleKeyNames {
 public:
-    CStyleKeyNames();
+    explicit CStyleKeyNames(const CResourceModule* resources);
     // The property number of a key name; 0 when unknown.
     int Find(const CCharString& key) const;
 
@@ -18,8 +20,8 @@ private:
     CHashDictionary m_names;
 };
 
-// The name of the function-key section that the program writes (string 862).
-CCharString FunctionKeySectionName();
+// The name of the function-key section that the program writes (string 862 of the resource library).
+CCharString FunctionKeySectionName(const CResourceModule* resources);
 
 // A line of a section: the text before the first "=" and the text after it; without "=", the text before the first
 // blank and the whole line.

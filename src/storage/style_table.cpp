@@ -2,6 +2,7 @@
 
 #include "document/objects/input_state.h"
 #include "document/objects/tag_handle.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/resource_strings.h"
 
@@ -55,15 +56,19 @@ CDocStyleTable::CDocStyleTable(CSettingsStore* settings, CAppServices* app, CTag
                                CMessageService* messages)
     : m_names(31, false), m_programKeys(programKeys), m_settings(settings), m_messages(messages), m_app(app) {
     ClearDefaults();
-    m_kindNames.Build(ResString(STR_KIND_NAMES));
-    m_tagFlagNames.Build(ResString(STR_TAG_FLAG_NAMES));
-    m_classFlagNames.Build(ResString(STR_CLASS_FLAG_NAMES));
-    m_optionNames.Build(ResString(STR_STYLE_OPTION_NAMES));
-    m_numberingNames.Build(ResString(STR_NUMBERING_NAMES));
-    m_numbering2Names.Build(ResString(STR_NUMBERING2_NAMES));
+    m_kindNames.Build(ResString(ResourcesOf(app), STR_KIND_NAMES));
+    m_tagFlagNames.Build(ResString(ResourcesOf(app), STR_TAG_FLAG_NAMES));
+    m_classFlagNames.Build(ResString(ResourcesOf(app), STR_CLASS_FLAG_NAMES));
+    m_optionNames.Build(ResString(ResourcesOf(app), STR_STYLE_OPTION_NAMES));
+    m_numberingNames.Build(ResString(ResourcesOf(app), STR_NUMBERING_NAMES));
+    m_numbering2Names.Build(ResString(ResourcesOf(app), STR_NUMBERING2_NAMES));
 }
 
 CDocStyleTable::~CDocStyleTable() = default;
+
+const CResourceModule* CDocStyleTable::GetResources() const {
+    return ResourcesOf(m_app);
+}
 
 void CDocStyleTable::ClearDefaults() {
     std::fill(std::begin(m_intDefaults), std::end(m_intDefaults), UNSET);
@@ -307,7 +312,7 @@ int CDocStyleTable::ListTags(const int* kinds, const CInputState* state, CByteBu
     };
     for (const int* kind = kinds; kind != nullptr && *kind != 0; ++kind) {
         if (mode != LIST_EDITOR && (*kind == 1 || *kind == 6))
-            addLine(ResString(*kind == 1 ? STR_TEXT_TAGS_HEADER : STR_ENVIRONMENT_TAGS_HEADER), 0);
+            addLine(ResString(ResourcesOf(m_app), *kind == 1 ? STR_TEXT_TAGS_HEADER : STR_ENVIRONMENT_TAGS_HEADER), 0);
         if ((noBody && IsTagClassBody(*kind)) || (noItems && *kind == 4))
             continue;
         for (int handle = m_tags.NextHandle(0); handle != 0; handle = m_tags.NextHandle(handle)) {

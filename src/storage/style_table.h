@@ -110,6 +110,7 @@ public:
     uint32_t GetLookStep() override { return m_lookStep; }
     uint32_t GetTagLookStep(uint16_t tag) override;
     uint32_t GetSharedLookStep() override { return m_sharedLookStep; }
+    const CResourceModule* GetResources() const override;
     CTagRecord* GetTag(int handle) const { return m_tags.Get(handle); }
     int NextTag(int handle) const { return m_tags.NextHandle(handle); }
 
@@ -160,8 +161,9 @@ public:
     bool SetTagPropertyFromText(int id, const char* text, int handle);
     // Every default of 5550-5615 that is still unset gets its built-in value.
     void FillDefaults();
-    static int32_t ColourFromText(const char* text);
-    static CCharString ColourToText(int32_t colour);
+    // A colour's text (the resource library names the absent colour) and back.
+    int32_t ColourFromText(const char* text) const;
+    CCharString ColourToText(int32_t colour) const;
     // The text of a property value as a style file holds it; false for ids written in no such form.
     bool ValueToText(int id, int32_t value, CCharString& text) const;
 

@@ -1,4 +1,5 @@
 // The text forms of property values, the built-in defaults and the built-in tag descriptions.
+#include "foundation/app_services.h"
 #include "foundation/format_string.h"
 #include "foundation/resource_strings.h"
 #include "storage/style_table.h"
@@ -45,18 +46,18 @@ void ForEachName(const char* text, char separator, int limit, const CNameList& n
     }
 }
 
-CCharString NoColourText() {
+CCharString NoColourText(const CResourceModule* resources) {
     CCharString text;
-    return LoadResString(text, STR_NO_COLOUR) ? text : CCharString("Transparent");
+    return LoadResString(resources, text, STR_NO_COLOUR) ? text : CCharString("Transparent");
 }
 
 } // namespace
 
-int32_t CDocStyleTable::ColourFromText(const char* text) {
+int32_t CDocStyleTable::ColourFromText(const char* text) const {
     if (text == nullptr)
         return 0;
     const CCharString trimmed = Trimmed(text, static_cast<int>(std::strlen(text)));
-    if (trimmed.CompareNoCase(NoColourText().GetString()) == 0)
+    if (trimmed.CompareNoCase(NoColourText(ResourcesOf(m_app)).GetString()) == 0)
         return NO_COLOUR;
     int32_t colour = 0;
     const char letters[] = "RGB";
@@ -76,9 +77,9 @@ int32_t CDocStyleTable::ColourFromText(const char* text) {
     return colour;
 }
 
-CCharString CDocStyleTable::ColourToText(int32_t colour) {
+CCharString CDocStyleTable::ColourToText(int32_t colour) const {
     if (colour < 0)
-        return NoColourText();
+        return NoColourText(ResourcesOf(m_app));
     return FormatString("R:%d G:%d B:%d", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
@@ -224,13 +225,14 @@ void CDocStyleTable::FillDefaults() {
         if (IntDefault(id) == UNSET)
             IntDefault(id) = viewDefaults[id - PROP_FIRST];
     }
-    const int defaultTag = FindOrCreateNamed(ResString(STR_DEFAULT_TAG));
+    const int defaultTag = FindOrCreateNamed(ResString(ResourcesOf(m_app), STR_DEFAULT_TAG));
     if (IntDefault(PROP_DEFAULT_TAG) == UNSET && defaultTag != 0)
         IntDefault(PROP_DEFAULT_TAG) = m_tags.Get(defaultTag)->name;
     const unsigned specialNames[] = {STR_SPECIAL_TAG, STR_SECOND_SPECIAL_TAG};
     for (int i = 0; i < 2; ++i) {
         const int id = PROP_SPECIAL_TAG + i;
-        const int handle = IntDefault(id) == UNSET ? FindOrCreateNamed(ResString(specialNames[i])) : 0;
+        const int handle =
+            IntDefault(id) == UNSET ? FindOrCreateNamed(ResString(ResourcesOf(m_app), specialNames[i])) : 0;
         if (handle != 0)
             IntDefault(id) = handle;
     }

@@ -154,7 +154,7 @@ void CDviProgram::WalkTemplate(const CCharString& text, TypesetRequest& request,
             if (Both(request, TypesetRequest::WANT_PRINT_FILE)) {
                 request.m_requested =
                     (request.m_requested & ~TypesetRequest::WANT_PRINT_FILE) | TypesetRequest::WANT_PORT_FILE;
-                walk.Append(ResString(STRING_TYPESET_PORT_FILE));
+                walk.Append(ResString(m_settings.GetResources(), STRING_TYPESET_PORT_FILE));
             } else {
                 value(request.m_port, letter);
             }
@@ -217,7 +217,7 @@ void CFormatterProgram::BuildCommandLine(TypesetRequest& request, CTypesetComman
             break;
         case 'm':
             if (m_fields[FIELD_FORMAT].IsEmpty()) {
-                CCharString name = ResString(STRING_TYPESET_FORMATTER_NAME);
+                CCharString name = ResString(m_settings.GetResources(), STRING_TYPESET_FORMATTER_NAME);
                 for (int c = 0; c < name.GetLength(); ++c)
                     name.SetAt(c, static_cast<char>(std::tolower(static_cast<unsigned char>(name[c]))));
                 walk.Append(name);

@@ -228,12 +228,12 @@ CCharString CTypesetProgram::GetFieldPrefix(int) const {
     return CCharString();
 }
 
-char CTypesetProgram::ChooseSpaceSubstitute(const CCharString& text) {
-    const CCharString preferred = ResString(STRING_TYPESET_SUBSTITUTES);
+char CTypesetProgram::ChooseSpaceSubstitute(const CCharString& text) const {
+    const CCharString preferred = ResString(m_settings.GetResources(), STRING_TYPESET_SUBSTITUTES);
     for (int i = 0; i < preferred.GetLength(); ++i)
         if (!Contains(text, preferred[i]))
             return preferred[i];
-    const CCharString excluded = ResString(STRING_TYPESET_NOT_SUBSTITUTES);
+    const CCharString excluded = ResString(m_settings.GetResources(), STRING_TYPESET_NOT_SUBSTITUTES);
     for (int c = 32; c <= 255; ++c)
         if (!Contains(text, static_cast<char>(c)) && !Contains(excluded, static_cast<char>(c)))
             return static_cast<char>(c);
@@ -245,7 +245,7 @@ CCharString CTypesetProgram::Expand(const CCharString& text) const {
     if (m_section == 0)
         return expanded;
     for (unsigned prefix : kMacroPrefixes)
-        m_settings.ExpandMacros(expanded, m_section, ResString(prefix).GetString());
+        m_settings.ExpandMacros(expanded, m_section, ResString(m_settings.GetResources(), prefix).GetString());
     return expanded;
 }
 
@@ -336,7 +336,7 @@ CCharString CDviProgram::GetFieldPrefix(int field) const {
 
 void CFormatterProgram::SetField(int field, const CCharString& text, bool clearRaw) {
     if (field == FIELD_NAME && text.IsEmpty()) {
-        const CCharString name = ResString(STRING_TYPESET_FORMATTER_NAME);
+        const CCharString name = ResString(m_settings.GetResources(), STRING_TYPESET_FORMATTER_NAME);
         CTypesetProgram::SetField(field, name, clearRaw);
         return;
     }
@@ -356,7 +356,7 @@ void ForEachIndexedValue(CSettingsStore& settings, int section, int key, int lev
     CByteBuffer buffer;
     if (!settings.EnumToBuffer(CSettingsKey(section, 0), buffer, level))
         return;
-    const CCharString prefix = CSettingsKey(section, key).GetKeyName() + ".";
+    const CCharString prefix = CSettingsKey(section, key).GetKeyName(settings.GetResources()) + ".";
     const char* at = reinterpret_cast<const char*>(buffer.GetData());
     const char* end = at + buffer.GetLength();
     while (at < end && *at) {
@@ -521,7 +521,7 @@ int ReadProgramSelection(CSettingsStore& settings, int kind) {
             number = 0;
         break;
     case CTypesetProgram::KIND_FORMATTER: {
-        const CCharString name = ResString(STRING_TYPESET_FORMATTER_NAME);
+        const CCharString name = ResString(settings.GetResources(), STRING_TYPESET_FORMATTER_NAME);
         // The last value for the formatter name wins.
         ForEachIndexedValue(settings, SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, SETTINGS_LEVEL_USER_MACHINE,
                             [&](int, const CCharString& value) {
@@ -553,7 +553,7 @@ bool StoreProgramSelection(CSettingsStore& settings, int kind, int number) {
     case CTypesetProgram::KIND_PREVIEWER:
         return settings.SetInt(SECTION_PREVIEWERS, KEY_PREVIEWERS_SELECTION, number, SETTINGS_LEVEL_USER);
     case CTypesetProgram::KIND_FORMATTER: {
-        CCharString name = ResString(STRING_TYPESET_FORMATTER_NAME);
+        CCharString name = ResString(settings.GetResources(), STRING_TYPESET_FORMATTER_NAME);
         int found = 0;
         int largest = 0;
         ForEachIndexedValue(settings, SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, SETTINGS_LEVEL_USER_MACHINE,

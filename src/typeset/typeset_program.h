@@ -76,7 +76,7 @@ public:
     virtual void BuildCommandLine(TypesetRequest& request, CTypesetCommand& command) = 0;
 
     // A character that occurs nowhere in the text; a zero character when there is none.
-    static char ChooseSpaceSubstitute(const CCharString& text);
+    char ChooseSpaceSubstitute(const CCharString& text) const;
 
 protected:
     CTypesetProgram(CSettingsStore& settings, int kind, int number, int fieldCount);

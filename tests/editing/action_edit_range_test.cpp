@@ -33,7 +33,7 @@ protected:
         m_document.m_range = m_range.get();
         m_document.m_layout = &m_layout;
         m_app.m_activeDocument = &m_document;
-        m_translator = std::make_unique<CKeyTranslator>();
+        m_translator = std::make_unique<CKeyTranslator>(&m_module);
     }
     void TearDown() override {
         // The range lets its paragraph go before the document closes.

@@ -122,6 +122,7 @@ protected:
         m_host.m_messages = &m_messages;
         m_host.m_app = &m_app;
         m_app.m_keywordCatalog = &m_catalog.Get();
+        m_app.m_resources = &m_module;
         m_document.m_host = Target();
         m_app.m_activeDocument = &m_document;
         m_app.m_inputState = &m_input;

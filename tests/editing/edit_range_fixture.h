@@ -41,6 +41,7 @@ protected:
         m_content->SetRecordStore(std::move(store));
         m_documentHost.m_messages = &Messages();
         m_app.m_keywordCatalog = &m_catalog.Get();
+        m_app.m_resources = &m_module;
         m_documentHost.m_app = &m_app;
         m_content->SetDocumentHost(&m_documentHost);
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
@@ -164,7 +165,8 @@ protected:
     CBuiltKeywordCatalog m_catalog;
     CFakeApp m_app;
     CRecordStore m_scratch;
-    CDocStyleTable m_styles{nullptr, nullptr};
+    CFakeApp m_app;
+    CDocStyleTable m_styles{nullptr, &m_app};
     CRecordingDocumentHost m_documentHost;
     std::unique_ptr<CDocContent> m_content;
     char m_editor = 0;

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         ActionTest::SetUp();
         // Made at start-up, once the resource library with the prompt is loaded.
-        m_translator = std::make_unique<CKeyTranslator>();
+        m_translator = std::make_unique<CKeyTranslator>(&m_module);
     }
     bool Press(const CKeyStroke& stroke) { return m_translator->TranslateKey(stroke); }
     // Ctrl held while the keys go down, then released.

@@ -33,7 +33,7 @@ protected:
         m_document.m_controller = m_controller.get();
         m_app.m_activeDocument = &m_document;
         m_app.m_inputState = &m_input;
-        m_translator = std::make_unique<CKeyTranslator>();
+        m_translator = std::make_unique<CKeyTranslator>(&m_module);
     }
     void TearDown() override {
         m_app.m_activeDocument = nullptr;

@@ -27,6 +27,7 @@ protected:
         MessageFixture::SetUp();
         m_module.SetString(MSG_UNREADABLE_BODY, "unreadable");
         m_module.SetString(MSG_TOO_DEEP, "too deep");
+        m_styles.m_resources = &m_module;
         m_paragraph.SetTag(CTagHandle("Body", &m_styles));
         m_host.m_messages = &Messages();
         m_document.m_host = &m_host;

@@ -12,6 +12,7 @@
 #include "foundation/resource_module.h"
 #include "foundation/value_pair.h"
 #include "storage/style_table.h"
+#include "support/fake_app.h"
 #include "support/fake_format_state.h"
 
 #include <utility>
@@ -101,20 +102,21 @@ CWalkTags CWalkTags::Of(CDocStyleTable& styles) {
 }
 
 CDocStyleTable& DefaultStyleTable() {
-    static const std::unique_ptr<CDocStyleTable> styles = [] {
-        // The names of the style file's keys and kinds are texts of the resource library: it stands in while the
-        // table is made and read.
-        const CResourceModule* previous = GetResourceModule();
+    // The names of the style file's keys and kinds are texts of the resource library, which the table's application
+    // answers.
+    static const struct Styles {
+        Styles() {
+            CCharString error;
+            module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error);
+            app.m_resources = &module;
+            table = std::make_unique<CDocStyleTable>(nullptr, &app);
+            table->LoadStyleFile(CPathName(TESVIK_RESOURCE_DIR "/ENU/styles/article.cst"));
+        }
         CResourceModule module;
-        CCharString error;
-        if (module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error))
-            SetResourceModule(&module);
-        auto table = std::make_unique<CDocStyleTable>(nullptr, nullptr);
-        table->LoadStyleFile(CPathName(TESVIK_RESOURCE_DIR "/ENU/styles/article.cst"));
-        SetResourceModule(previous);
-        return table;
-    }();
-    return *styles;
+        CFakeApp app;
+        std::unique_ptr<CDocStyleTable> table;
+    } styles;
+    return *styles.table;
 }
 
 // An edit at a mark, by its variant: typing, deleting both ways (the commonest), new objects, pasting, modes, the

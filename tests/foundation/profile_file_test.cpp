@@ -25,12 +25,6 @@ protected:
         m_module.SetString(FACE, "Face");
         m_module.SetString(STYLE, "Style");
         m_module.SetString(OTHER, "Other");
-        m_previous = GetResourceModule();
-        SetResourceModule(&m_module);
-    }
-    void TearDown() override {
-        SetResourceModule(m_previous);
-        TempFolderTest::TearDown();
     }
 
     CPathName ProfilePath(const char* name = "profile.ini") const { return CPathName(Path(name).c_str()); }
@@ -51,14 +45,13 @@ protected:
     }
 
     CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
 };
 
 } // namespace
 
 TEST_F(ProfileFile, ReadsValuesAndFields) {
     WriteFile("profile.ini", "; comment\n[font3]\nsize = 12 \nFace=Latin Modern,Roman, bold  \nStyle\n[Other]\nSize=9");
-    CProfileFile file(ProfilePath(), false);
+    CProfileFile file(ProfilePath(), false, &m_module);
     EXPECT_EQ(Get(file, FONT, 3, SIZE), " 12") << "the name may be followed by a blank; the value is right-trimmed";
     EXPECT_EQ(Get(file, FONT, 3, FACE, 2), "Roman");
     EXPECT_EQ(Get(file, FONT, 3, FACE, 3), " bold");
@@ -68,7 +61,7 @@ TEST_F(ProfileFile, ReadsValuesAndFields) {
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "<absent>");
     EXPECT_EQ(Get(file, FONT, 3, 99), "<absent>") << "a key without a name resource";
 
-    CProfileFile exact(ProfilePath(), true);
+    CProfileFile exact(ProfilePath(), true, &m_module);
     EXPECT_EQ(Get(exact, FONT, 3, SIZE), "<absent>") << "section names can be looked up exactly";
 
     char buffer[6];
@@ -83,7 +76,7 @@ TEST_F(ProfileFile, ReadsValuesAndFields) {
 TEST_F(ProfileFile, NewLinesTakeTheFilesLineEnd) {
     for (const std::string end : {"\n", "\r\n"}) {
         WriteFile("profile.ini", "[Font]" + end + "Size=10" + end);
-        CProfileFile file(ProfilePath(), false);
+        CProfileFile file(ProfilePath(), false, &m_module);
         EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, FACE, NO_INDEX, WHOLE, "Roman"));
         EXPECT_TRUE(file.SetValue(OTHER, NO_INDEX, SIZE, NO_INDEX, WHOLE, "9"));
         EXPECT_EQ(ReadFile("profile.ini"),
@@ -93,7 +86,7 @@ TEST_F(ProfileFile, NewLinesTakeTheFilesLineEnd) {
 
 TEST_F(ProfileFile, ANewKeyGoesBeforeTheEmptyLinesThatEndItsSection) {
     WriteFile("profile.ini", "[Font]\r\nSize=10\r\n\r\n\r\n[Other]\r\nSize=9\r\n");
-    CProfileFile file(ProfilePath(), false);
+    CProfileFile file(ProfilePath(), false, &m_module);
     EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, FACE, NO_INDEX, WHOLE, "Roman"));
     EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, STYLE, NO_INDEX, 3, "bold"));
     EXPECT_EQ(ReadFile("profile.ini"),
@@ -102,7 +95,7 @@ TEST_F(ProfileFile, ANewKeyGoesBeforeTheEmptyLinesThatEndItsSection) {
 
 TEST_F(ProfileFile, ChangesAndRemovesValues) {
     WriteFile("profile.ini", "[Font]\nSize=10\r\nFace=a,b\n[Other]\nSize=9");
-    CProfileFile file(ProfilePath(), false);
+    CProfileFile file(ProfilePath(), false, &m_module);
     EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "12"));
     EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, FACE, NO_INDEX, 4, "d"));
     EXPECT_TRUE(file.SetValue(OTHER, NO_INDEX, FACE, NO_INDEX, WHOLE, "x"));
@@ -118,7 +111,7 @@ TEST_F(ProfileFile, ChangesAndRemovesValues) {
 
 TEST_F(ProfileFile, DeletesSections) {
     WriteFile("profile.ini", "[Font]\nSize=10\n\n[Other]\nSize=9\n[Last]\nK=v\n");
-    CProfileFile file(ProfilePath(), false);
+    CProfileFile file(ProfilePath(), false, &m_module);
     EXPECT_TRUE(file.DeleteSection("Last"));
     EXPECT_EQ(ReadFile("profile.ini"), "[Font]\nSize=10\n\n[Other]\nSize=9\n") << "the file ends at its header";
     EXPECT_TRUE(file.SetValueByName("Font", nullptr, ""));
@@ -129,7 +122,7 @@ TEST_F(ProfileFile, DeletesSections) {
 
 TEST_F(ProfileFile, ListsSectionsAndTheirLines) {
     WriteFile("profile.ini", "[Font]\n  Size=10  \n;comment\n\n\tFace=x\n[Other]\n[Font2]\nK=v\n");
-    CProfileFile file(ProfilePath(), false);
+    CProfileFile file(ProfilePath(), false, &m_module);
     CByteBuffer lines;
     EXPECT_TRUE(file.ReadSection(FONT, NO_INDEX, lines));
     EXPECT_EQ(Entries(lines), (std::vector<std::string>{"Size=10", "Face=x"}));
@@ -154,7 +147,7 @@ TEST_F(ProfileFile, SixteenThousandSectionsAreWalkedInLinearTime) {
     for (int index = 0; index < kSections; ++index)
         text += "[Section" + std::to_string(index) + "]\nKey=" + std::to_string(index) + "\n";
     WriteFile("profile.ini", text);
-    CProfileFile file(ProfilePath(), false);
+    CProfileFile file(ProfilePath(), false, &m_module);
     // Open around the walk, as the style loader holds it.
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(file.Open(CProfileFile::MODE_READ));
@@ -181,7 +174,7 @@ TEST_F(ProfileFile, SixteenThousandSectionsAreWalkedInLinearTime) {
 
 TEST_F(ProfileFile, AnEditBetweenOpensIsSeen) {
     WriteFile("profile.ini", "[Font]\nSize=10\n");
-    CProfileFile file(ProfilePath(), false);
+    CProfileFile file(ProfilePath(), false, &m_module);
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "10");
     WriteFile("profile.ini", "[Other]\nSize=9\n[Font]\nSize=11\n");
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "11") << "also within the same second";
@@ -194,7 +187,7 @@ TEST_F(ProfileFile, AnEditBetweenOpensIsSeen) {
 TEST_F(ProfileFile, NestedOpensWriteOnceAtTheLastClose) {
     WriteFile("profile.ini", "[Font]\nSize=10\n");
     chmod(Path("profile.ini").c_str(), 0640);
-    CProfileFile file(ProfilePath(), false);
+    CProfileFile file(ProfilePath(), false, &m_module);
     ASSERT_TRUE(file.Open(CProfileFile::MODE_READ));
     EXPECT_FALSE(file.Open(CProfileFile::MODE_WRITE));
     EXPECT_FALSE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "12")) << "refused while open for reading";
@@ -214,7 +207,7 @@ TEST_F(ProfileFile, NestedOpensWriteOnceAtTheLastClose) {
 }
 
 TEST_F(ProfileFile, AMissingFileAnswersFalse) {
-    CProfileFile file(ProfilePath("missing.ini"), false);
+    CProfileFile file(ProfilePath("missing.ini"), false, &m_module);
     EXPECT_FALSE(file.Open(CProfileFile::MODE_READ));
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "<absent>");
     EXPECT_FALSE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "1"));
@@ -224,7 +217,7 @@ TEST_F(ProfileFile, AMissingFileAnswersFalse) {
     EXPECT_FALSE(Exists("missing.ini"));
 
     WriteFile("empty.ini", "");
-    CProfileFile empty(ProfilePath("empty.ini"), false);
+    CProfileFile empty(ProfilePath("empty.ini"), false, &m_module);
     EXPECT_TRUE(empty.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "1"));
     EXPECT_EQ(ReadFile("empty.ini"), "\n[Font]\nSize=1\n");
 }
@@ -233,7 +226,7 @@ TEST_F(ProfileFile, AMissingFileAnswersFalse) {
 TEST_F(ProfileFile, AChangeThatCannotBeWrittenAnswersFalse) {
     const std::string text = "[Font]\nSize=10\n[Other]\nA=1\n[Pad]\nPad=" + std::string(10000, 'p') + "\n";
     WriteFile("profile.ini", text);
-    CProfileFile file(ProfilePath(), false);
+    CProfileFile file(ProfilePath(), false, &m_module);
     {
         const CFileSizeLimit fullDisk(4096);
         EXPECT_FALSE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "12"));
@@ -253,7 +246,7 @@ TEST_F(ProfileFile, AChangeThatCannotBeWrittenAnswersFalse) {
 TEST_F(ProfileFile, ALineEndCannotInjectKeysOrSections) {
     const std::string text = "[Font]\r\nSize=10\r\n";
     WriteFile("profile.ini", text);
-    CProfileFile file(ProfilePath(), false);
+    CProfileFile file(ProfilePath(), false, &m_module);
     const struct {
         const char* section;
         const char* key;
@@ -278,7 +271,7 @@ TEST_F(ProfileFile, ALineEndCannotInjectKeysOrSections) {
 // The file is read only up to 64 MiB: a change that would make it larger is refused and the file stays readable.
 TEST_F(ProfileFile, AValueTheReaderWouldRefuseIsNotWritten) {
     WriteFile("profile.ini", "[Font]\nSize=10\n");
-    CProfileFile file(ProfilePath(), false);
+    CProfileFile file(ProfilePath(), false, &m_module);
     EXPECT_FALSE(file.SetValueByName("Font", "Face", CCharString('x', 65 << 20)));
     EXPECT_EQ(ReadFile("profile.ini"), "[Font]\nSize=10\n");
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "10");

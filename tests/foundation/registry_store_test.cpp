@@ -19,7 +19,7 @@ protected:
                                   "[root/Paths]\n"
                                   "Tex=/usr/bin/tex\n");
         m_store = std::make_unique<CRegistryStore>("root", Path("machine.conf").c_str(),
-                                                   Path("user/settings.conf").c_str());
+                                                   Path("user/settings.conf").c_str(), nullptr);
     }
 
     static CSettingsKey Key(const char* section, const char* key, int sectionIndex = -1, int keyIndex = -1) {
@@ -145,7 +145,7 @@ TEST_F(RegistryStore, ListsSections) {
     EXPECT_TRUE(m_store->ListSections(Key("Paths", "K"), after, SETTINGS_LEVEL_USER_MACHINE));
     EXPECT_EQ(Names(after), (std::vector<std::string>{"Fonts.0002", "Fonts"}));
 
-    CRegistryStore empty("root", Path("none.conf").c_str(), Path("none2.conf").c_str());
+    CRegistryStore empty("root", Path("none.conf").c_str(), Path("none2.conf").c_str(), nullptr);
     CByteBuffer nothing;
     EXPECT_FALSE(empty.ListSections(CSettingsKey(), nothing, SETTINGS_LEVEL_USER_MACHINE));
     EXPECT_EQ(nothing.GetLength(), 2u);
@@ -210,7 +210,7 @@ TEST_F(RegistryStore, ParsesAndBuildsKeyPaths) {
     EXPECT_EQ(path, "root\\Fonts.0012");
     EXPECT_FALSE(m_store->BuildKeyPath(Key("", "Size"), path, false));
 
-    CRegistryStore defaulted("", Path("m").c_str(), Path("u").c_str());
+    CRegistryStore defaulted("", Path("m").c_str(), Path("u").c_str(), nullptr);
     EXPECT_EQ(defaulted.GetRootPath(), CRegistryStore::DEFAULT_ROOT);
 }
 

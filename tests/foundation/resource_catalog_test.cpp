@@ -285,14 +285,12 @@ TEST(ResourceCatalog, ResourceReadsStopAfterAZeroByte) {
     EXPECT_FALSE(source.FromResource(4, &module));
 }
 
-TEST(ResourceCatalog, TheDefaultModuleAndFiles) {
+TEST(ResourceCatalog, ResourcesAndFiles) {
     CResourceModule module;
     module.SetData(CResourceModule::TYPE_CATALOG, 13000, ProbingImage().Buffer());
-    const CResourceModule* previous = GetResourceModule();
-    SetResourceModule(&module);
     CCatalogSource source;
-    EXPECT_TRUE(source.FromResource(13000));
-    SetResourceModule(previous);
+    EXPECT_FALSE(source.FromResource(13000, nullptr)) << "no module holds no resource";
+    EXPECT_TRUE(source.FromResource(13000, &module));
     EXPECT_EQ(CResourceCatalog(source).ValueFromKey(104), 2);
 
     // A catalogue file may bear any name that the file system allows.

@@ -9,11 +9,10 @@
 
 namespace {
 
-// Installs a small module of its own for each test and restores the previous one.
+// A small module of its own for each test.
 class ResourceStrings : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous = GetResourceModule();
         m_module.SetString(1, "short");
         m_module.SetString(2, CCharString('x', 300));
         m_module.SetString(3, "%d apples and %s");
@@ -28,53 +27,48 @@ protected:
         CByteBuffer truncated;
         truncated.Append("delta\0\x07", 7);
         m_module.SetData(CResourceModule::TYPE_RCDATA, 901, truncated);
-        SetResourceModule(&m_module);
     }
-    void TearDown() override { SetResourceModule(m_previous); }
 
     CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
 };
 
 } // namespace
 
 TEST_F(ResourceStrings, ShortAndLongLoads) {
     CCharString text;
-    EXPECT_TRUE(LoadResString(text, 1));
+    EXPECT_TRUE(LoadResString(&m_module, text, 1));
     EXPECT_EQ(text, "short");
-    EXPECT_TRUE(LoadResString(text, 2));
+    EXPECT_TRUE(LoadResString(&m_module, text, 2));
     EXPECT_EQ(text.GetLength(), 255);
-    EXPECT_FALSE(LoadResString(text, 99));
+    EXPECT_FALSE(LoadResString(&m_module, text, 99));
     EXPECT_TRUE(text.IsEmpty());
-    EXPECT_EQ(ResString(99), "");
+    EXPECT_EQ(ResString(&m_module, 99), "");
 
-    EXPECT_TRUE(LoadResStringLong(text, 2));
+    EXPECT_TRUE(LoadResStringLong(&m_module, text, 2));
     EXPECT_EQ(text.GetLength(), 300);
-    EXPECT_FALSE(LoadResStringLong(text, 4)) << "16383 characters fill the largest buffer";
+    EXPECT_FALSE(LoadResStringLong(&m_module, text, 4)) << "16383 characters fill the largest buffer";
     EXPECT_TRUE(text.IsEmpty());
 
-    CResourceModule other;
-    other.SetString(2, "elsewhere");
-    EXPECT_TRUE(LoadResStringLong(text, 2, &other));
-    EXPECT_EQ(text, "elsewhere");
+    EXPECT_FALSE(LoadResString(nullptr, text, 1)) << "no module holds no resource";
+    EXPECT_FALSE(LoadResStringLong(nullptr, text, 1));
 }
 
 TEST_F(ResourceStrings, FormatsFromAResource) {
-    EXPECT_EQ(FormatResString(3, 4, "pears"), "4 apples and pears");
-    EXPECT_EQ(FormatResString(99, 4), "");
+    EXPECT_EQ(FormatResString(&m_module, 3, 4, "pears"), "4 apples and pears");
+    EXPECT_EQ(FormatResString(&m_module, 99, 4), "");
 }
 
 TEST_F(ResourceStrings, IdNameTables) {
     CCharString name("unchanged");
-    ResNameFromId(900, 0x1234, name);
+    ResNameFromId(&m_module, 900, 0x1234, name);
     EXPECT_EQ(name, "beta");
-    ResNameFromId(900, 5, name);
+    ResNameFromId(&m_module, 900, 5, name);
     EXPECT_EQ(name, "beta") << "the empty name ends the table";
-    EXPECT_EQ(ResIdFromName(900, "alpha"), 1);
-    EXPECT_EQ(ResIdFromName(900, "Alpha"), 0);
-    EXPECT_EQ(ResIdFromName(900, "gamma"), 0);
-    EXPECT_EQ(ResIdFromName(901, "delta"), 0) << "a truncated record is not read past the end";
-    EXPECT_EQ(ResIdFromName(902, "alpha"), 0);
+    EXPECT_EQ(ResIdFromName(&m_module, 900, "alpha"), 1);
+    EXPECT_EQ(ResIdFromName(&m_module, 900, "Alpha"), 0);
+    EXPECT_EQ(ResIdFromName(&m_module, 900, "gamma"), 0);
+    EXPECT_EQ(ResIdFromName(&m_module, 901, "delta"), 0) << "a truncated record is not read past the end";
+    EXPECT_EQ(ResIdFromName(&m_module, 902, "alpha"), 0);
 }
 
 TEST(ResourceModule, LoadsALanguageFolder) {

@@ -5,17 +5,13 @@
 
 #include <gtest/gtest.h>
 
-// The English resource library that the build laid out, installed as the program's module for each test.
+// The English resource library that the build laid out, loaded for each test.
 class BuiltResourceModule : public ::testing::Test {
 protected:
     void SetUp() override {
         CCharString error;
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error;
-        m_previous = GetResourceModule();
-        SetResourceModule(&m_module);
     }
-    void TearDown() override { SetResourceModule(m_previous); }
 
     CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
 };

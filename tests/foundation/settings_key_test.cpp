@@ -8,13 +8,10 @@ namespace {
 class SettingsKey : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous = GetResourceModule();
         m_module.SetString(100, "Fonts");
         m_module.SetString(101, "Size");
         m_module.SetString(102, "Face");
-        SetResourceModule(&m_module);
     }
-    void TearDown() override { SetResourceModule(m_previous); }
 
     static CSettingsKey Named(const char* section, const char* key) {
         CSettingsKey address;
@@ -24,7 +21,6 @@ protected:
     }
 
     CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
 };
 
 } // namespace
@@ -42,26 +38,27 @@ TEST_F(SettingsKey, PrintsItsAddress) {
     };
     for (const auto& c : cases) {
         CCharString text("> ");
-        c.key.ToString(text);
+        c.key.ToString(&m_module, text);
         EXPECT_EQ(text, CCharString("> ") + c.text);
     }
     CSettingsKey named(100, 101);
     named.SetSectionName("Other");
-    EXPECT_EQ(named.GetSectionName(), "Other") << "an explicit name wins over the id";
+    EXPECT_EQ(named.GetSectionName(&m_module), "Other") << "an explicit name wins over the id";
     EXPECT_TRUE(named.HasSection());
     EXPECT_FALSE(CSettingsKey().HasSection());
     EXPECT_FALSE(CSettingsKey(100, 0).HasKey());
 }
 
 TEST_F(SettingsKey, ComparesByNameIdOrResolvedText) {
-    EXPECT_EQ(CSettingsKey(100, 101).Compare(CSettingsKey(100, 101)), 0);
-    EXPECT_EQ(CSettingsKey(100, 101).Compare(Named("Fonts", "Size")), 0) << "the id's text against the name";
-    EXPECT_EQ(CSettingsKey(100, 101).Compare(Named("fonts", "Size")), CSettingsKey::DIFF_SECTION)
+    EXPECT_EQ(CSettingsKey(100, 101).Compare(&m_module, CSettingsKey(100, 101)), 0);
+    EXPECT_EQ(CSettingsKey(100, 101).Compare(&m_module, Named("Fonts", "Size")), 0) << "the id's text against the name";
+    EXPECT_EQ(CSettingsKey(100, 101).Compare(&m_module, Named("fonts", "Size")), CSettingsKey::DIFF_SECTION)
         << "bytes compare exactly";
-    EXPECT_EQ(CSettingsKey(100, 101).Compare(CSettingsKey(100, 102)), CSettingsKey::DIFF_KEY);
-    EXPECT_EQ(CSettingsKey(100, 2, 101, 3, 4).Compare(CSettingsKey(100, 101)),
+    EXPECT_EQ(CSettingsKey(100, 101).Compare(&m_module, CSettingsKey(100, 102)), CSettingsKey::DIFF_KEY);
+    EXPECT_EQ(CSettingsKey(100, 2, 101, 3, 4).Compare(&m_module, CSettingsKey(100, 101)),
               CSettingsKey::DIFF_SECTION_INDEX | CSettingsKey::DIFF_KEY_INDEX | CSettingsKey::DIFF_LIST_ITEM);
-    EXPECT_EQ(CSettingsKey(7, 8).Compare(CSettingsKey(100, 101)), CSettingsKey::DIFF_SECTION | CSettingsKey::DIFF_KEY)
+    EXPECT_EQ(CSettingsKey(7, 8).Compare(&m_module, CSettingsKey(100, 101)),
+              CSettingsKey::DIFF_SECTION | CSettingsKey::DIFF_KEY)
         << "two ids compare as numbers";
 }
 

@@ -69,12 +69,14 @@ protected:
         return buffer;
     }
 
-    // Starts the program: a new store with the test's schema (or none), as start-up makes it.
-    CSettingsStore& Start(const char* version = "1.0", bool withSchema = true, const char* userSettingsFile = "") {
+    // Starts the program: a new store with the test's schema (or none) and strings (or the library given), as
+    // start-up makes it.
+    CSettingsStore& Start(const char* version = "1.0", bool withSchema = true, const char* userSettingsFile = "",
+                          const CResourceModule* resources = nullptr) {
         m_store.reset();
         SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config/tesvik").c_str()),
                                 PathName("state.dat")};
-        m_store = std::make_unique<CSettingsStore>(withSchema ? &m_schema : nullptr,
+        m_store = std::make_unique<CSettingsStore>(withSchema ? &m_schema : nullptr, resources ? resources : &m_module,
                                                    CPathName(Path("program/tesvik.ins").c_str()),
                                                    CPathName(userSettingsFile), "root", version, hives, &m_messages);
         return *m_store;

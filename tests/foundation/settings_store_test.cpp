@@ -300,9 +300,8 @@ TEST_F(SettingsStore, TheRealSchemaKnowsTheFoundationsSettings) {
     ASSERT_EQ(static_cast<uint32_t>(length + 2), resource->GetLength());
     m_schema = CByteBuffer();
     m_schema.Append(resource->GetData() + 2, length);
-    SetResourceModule(&english);
 
-    CSettingsStore& store = Start();
+    CSettingsStore& store = Start("1.0", true, "", &english);
     const struct {
         int section, key, value, minimum, maximum;
     } cases[] = {
@@ -318,5 +317,4 @@ TEST_F(SettingsStore, TheRealSchemaKnowsTheFoundationsSettings) {
         EXPECT_EQ(maximum, c.maximum) << c.section << "," << c.key;
     }
     EXPECT_EQ(UserValue("Application", "MaxMatrixRows"), "10");
-    SetResourceModule(&m_module);
 }

@@ -9,14 +9,11 @@ namespace {
 class StatusText : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previousModule = GetResourceModule();
         m_module.SetString(700, "Saved %d pages");
-        SetResourceModule(&m_module);
+        m_app.m_resources = &m_module;
     }
-    void TearDown() override { SetResourceModule(m_previousModule); }
 
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CFakeApp m_app;
 };
 

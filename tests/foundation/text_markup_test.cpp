@@ -8,9 +8,9 @@
 
 namespace {
 
-std::string Wide(const std::u16string& text) {
+std::string Wide(const CResourceModule& module, const std::u16string& text) {
     CByteBuffer buffer("<");
-    WideTextToMarkup(text.data(), static_cast<int>(text.size()), buffer);
+    WideTextToMarkup(&module, text.data(), static_cast<int>(text.size()), buffer);
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength()).substr(1);
 }
 
@@ -45,7 +45,7 @@ TEST_F(TextMarkup, WideTextBecomesMarkup) {
         {u"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Wide(c.text), c.markup) << c.markup;
+        EXPECT_EQ(Wide(m_module, c.text), c.markup) << c.markup;
 }
 
 TEST_F(TextMarkup, AnsiTextBecomesMarkup) {
@@ -58,7 +58,7 @@ TEST_F(TextMarkup, AnsiTextBecomesMarkup) {
 
 TEST(TextMarkupNullInput, AppendsNothing) {
     CByteBuffer buffer;
-    WideTextToMarkup(nullptr, 3, buffer);
+    WideTextToMarkup(nullptr, nullptr, 3, buffer);
     AnsiTextToMarkup(nullptr, 3, buffer);
     AnsiTextToMarkup("abc", -1, buffer);
     EXPECT_EQ(buffer.GetLength(), 0u);

@@ -45,14 +45,11 @@ TEST(MatchNamedKind, ComparesTheKindNamesIgnoringCase) {
     module.SetString(4139, "checkbox");
     module.SetString(4145, "text");
     module.SetString(4146, "beyond");
-    const CResourceModule* previous = GetResourceModule();
-    SetResourceModule(&module);
-    EXPECT_EQ(MatchNamedKind("CheckBox"), 4139u);
-    EXPECT_EQ(MatchNamedKind("TEXT"), 4145u);
-    EXPECT_EQ(MatchNamedKind("beyond"), 0u) << "only 4139 to 4145 count";
-    EXPECT_EQ(MatchNamedKind("radio"), 0u);
-    EXPECT_EQ(MatchNamedKind(nullptr), 0u);
-    SetResourceModule(previous);
+    EXPECT_EQ(MatchNamedKind(&module, "CheckBox"), 4139u);
+    EXPECT_EQ(MatchNamedKind(&module, "TEXT"), 4145u);
+    EXPECT_EQ(MatchNamedKind(&module, "beyond"), 0u) << "only 4139 to 4145 count";
+    EXPECT_EQ(MatchNamedKind(&module, "radio"), 0u);
+    EXPECT_EQ(MatchNamedKind(&module, nullptr), 0u);
 }
 
 TEST(FindBracedGroup, FindsTheNextGroupAndMovesPastIt) {
@@ -156,10 +153,7 @@ TEST(MatchNamedKind, TheEnglishResourcesNameEveryFieldType) {
     CResourceModule module;
     CCharString error;
     ASSERT_TRUE(module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-    const CResourceModule* previous = GetResourceModule();
-    SetResourceModule(&module);
     for (unsigned id = 4139; id <= 4145; ++id)
-        EXPECT_EQ(MatchNamedKind(module.FindString(id)->GetString()), id) << id;
-    EXPECT_EQ(MatchNamedKind("Radio"), 4143u);
-    SetResourceModule(previous);
+        EXPECT_EQ(MatchNamedKind(&module, module.FindString(id)->GetString()), id) << id;
+    EXPECT_EQ(MatchNamedKind(&module, "Radio"), 4143u);
 }

@@ -258,8 +258,8 @@ protected:
         SetResourceModule(&m_module);
         SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str()),
                                 CPathName()};
-        m_settings = std::make_unique<CSettingsStore>(nullptr, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
-                                                      "root", "1.0", hives);
+        m_settings = std::make_unique<CSettingsStore>(nullptr, &m_module, CPathName(Path("tesvik.ins").c_str()),
+                                                      CPathName(""), "root", "1.0", hives);
     }
     void TearDown() override {
         m_settings.reset();

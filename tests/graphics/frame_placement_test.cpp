@@ -108,7 +108,7 @@ TEST_F(FrameDefaultsTest, SizesLettersAndFlagsFromTheSettingsOrTheDocument) {
                                      SETTINGS_LEVEL_USER));
     ASSERT_TRUE(Settings().SetString(SECTION_PLOT_DEFAULTS, KEY_PLOT_DEFAULTS_PLOT_GENERAL, CCharString("1,0,1"),
                                      SETTINGS_LEVEL_USER));
-    CFrameDefaults defaults(&Settings());
+    CFrameDefaults defaults(&Settings(), &m_module);
     int32_t width = 0, height = 0, depth = 0;
     int unit = 0;
     defaults.GetSizes(nullptr, width, height, depth, unit);

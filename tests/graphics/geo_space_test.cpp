@@ -42,17 +42,6 @@ std::string Settings(const CPlotRecord& record) {
     return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
 }
 
-// A record of the type for Maple, its item the expression without attribute values of its own.
-std::unique_ptr<CPlotRecord> BareRecord(int type, const char* latex = "$x^{2}$") {
-    auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr);
-    record->SetPlotType(type);
-    record->SetEngineId(PLOT_ENGINE_MAPLE);
-    record->SetMustRecompute(0);
-    record->AddItemFromLatex(nullptr, latex, static_cast<uint16_t>(std::string(latex).size()), nullptr);
-    record->FindItem(1)->attributes.clear();
-    return record;
-}
-
 // With the resource library, which names the engines.
 class GeoSpaceTest : public FrameTest {
 protected:
@@ -69,6 +58,16 @@ protected:
         FrameTest::TearDown();
     }
 
+    // A record of the type for Maple, its item the expression without attribute values of its own.
+    std::unique_ptr<CPlotRecord> BareRecord(int type, const char* latex = "$x^{2}$") {
+        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr, &m_module);
+        record->SetPlotType(type);
+        record->SetEngineId(PLOT_ENGINE_MAPLE);
+        record->SetMustRecompute(0);
+        record->AddItemFromLatex(nullptr, latex, static_cast<uint16_t>(std::string(latex).size()), nullptr);
+        record->FindItem(1)->attributes.clear();
+        return record;
+    }
     // The plot frame of a body read; null when the body made none.
     CGeoSpace* ReadPlot(const std::string& body) {
         m_read = Read(body);

@@ -26,13 +26,8 @@ protected:
         m_module.SetString(200, "LaTeX|*.tex|");
         m_module.SetString(201, "All files|*.*|");
         m_module.SetString(202, "Pictures|*.png;*.jp*|");
-        m_previous = GetResourceModule();
-        SetResourceModule(&m_module);
     }
-    void TearDown() override {
-        SetModalAnswerer(nullptr);
-        SetResourceModule(m_previous);
-    }
+    void TearDown() override { SetModalAnswerer(nullptr); }
 
     // Dialogs are answered by choosing the path (OK) or, for an empty path, by Cancel.
     void Answer(const QString& chosen) {
@@ -55,7 +50,6 @@ protected:
     }
 
     CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
     QStringList m_filters;
     QString m_suffix, m_title, m_directory;
     QFileDialog::FileMode m_mode = QFileDialog::AnyFile;
@@ -88,7 +82,7 @@ TEST_F(FileDialogsTest, FilterTextsBecomeQtFilters) {
     };
     for (const Case& c : cases) {
         CCharString extension("stale");
-        const CCharString text = BuildFileFilter(kTable, c.defaultMask, c.allMask, extension);
+        const CCharString text = BuildFileFilter(&m_module, kTable, c.defaultMask, c.allMask, extension);
         EXPECT_STREQ(text.GetString(), c.text);
         EXPECT_STREQ(extension.GetString(), c.extension) << c.text;
         EXPECT_EQ(QtFileFilters(text), c.filters) << c.text;
@@ -98,13 +92,13 @@ TEST_F(FileDialogsTest, FilterTextsBecomeQtFilters) {
 TEST_F(FileDialogsTest, TheFileDialogTakesTheChosenPath) {
     Answer(QStringLiteral("/tmp/chosen.tex"));
     CCharString path("/tmp/start.tex");
-    EXPECT_EQ(RunFileDialog(false, kTable, FILTER_LATEX, FILTER_ALL, path), QDialog::Accepted);
+    EXPECT_EQ(RunFileDialog(&m_module, false, kTable, FILTER_LATEX, FILTER_ALL, path), QDialog::Accepted);
     EXPECT_STREQ(path.GetString(), "/tmp/chosen.tex");
     EXPECT_EQ(m_suffix, QStringLiteral("tex"));
     EXPECT_EQ(m_filters.size(), 2);
 
     Answer(QString());
-    EXPECT_EQ(RunFileDialog(true, kTable, FILTER_ALL, FILTER_ALL, path), QDialog::Rejected);
+    EXPECT_EQ(RunFileDialog(&m_module, true, kTable, FILTER_ALL, FILTER_ALL, path), QDialog::Rejected);
     EXPECT_STREQ(path.GetString(), "/tmp/chosen.tex") << "a cancelled dialog leaves the path";
     EXPECT_TRUE(m_suffix.isEmpty());
 }
@@ -128,7 +122,7 @@ TEST_F(FileDialogsTest, TheFolderDialogChoosesFolders) {
 TEST_F(FileDialogsTest, AFieldBrowsesFromItsText) {
     QLineEdit edit;
     CFileNameField field;
-    field.Attach("/tmp/old.tex", &edit, false, kTable, FILTER_LATEX, FILTER_LATEX);
+    field.Attach(&m_module, "/tmp/old.tex", &edit, false, kTable, FILTER_LATEX, FILTER_LATEX);
     EXPECT_EQ(edit.text(), QStringLiteral("/tmp/old.tex"));
     edit.setText(QStringLiteral("/tmp/typed.tex"));
     EXPECT_STREQ(field.GetPath().GetString(), "/tmp/typed.tex");

@@ -52,7 +52,7 @@ TEST_F(PlotRecordTest, ADocumentsDefaultsApplyOnlyWhenItsFlagIsZero) {
             document.SetProperty(PROPERTY_PLOT_2D, c.property);
         int value = -1;
         CCharString text;
-        GetPlot2DDefault(&document, &Settings(), c.code, value, text);
+        GetPlot2DDefault(&document, &Settings(), &m_module, c.code, value, text);
         EXPECT_EQ(value, c.value) << c.code << " " << (c.property ? c.property : "none");
         if (c.code != 9) {
             EXPECT_EQ(text, c.text) << c.code;
@@ -98,7 +98,8 @@ TEST_F(PlotRecordTest, AnItemKeepsTheValuesItAlreadyHas) {
     map[PA_CURVE_COLOR].SetColorText(PA_CURVE_COLOR, CCharString("0x00123456"), nullptr);
     map[PA_RANGE_2D].SetArray(PA_RANGE_2D, PV_RANGE,
                               PlotElements(std::vector<CDecimalRange>{CDecimalRange(CDecimal("0.1"), CDecimal("2"))}));
-    FillItemDefaults(&m_document, &Settings(), PT_RECTANGULAR_2D, GetPlotTypeStyle(PT_RECTANGULAR_2D), map, 1);
+    FillItemDefaults(&m_document, &Settings(), &m_module, PT_RECTANGULAR_2D, GetPlotTypeStyle(PT_RECTANGULAR_2D), map,
+                     1);
     EXPECT_EQ(map[PA_CURVE_COLOR].GetColorText(), "[flat::RGB:0x00123456]");
     EXPECT_EQ(Ranges(&map[PA_RANGE_2D]), (std::vector<std::string>{"0.1..2"}));
     EXPECT_TRUE(map.contains(PA_LINE_STYLE));
@@ -170,7 +171,7 @@ TEST_F(PlotRecordTest, InitialViewsFollowTheVariableRangesOnce) {
 }
 
 TEST_F(PlotRecordTest, InitDefaultsKeepsWhatABlockSupplied) {
-    CPlotRecord record(nullptr, &m_session, &Settings());
+    CPlotRecord record(nullptr, &m_session, &Settings(), &m_module);
     record.SetPlotType(PT_POLAR);
     record.SetVarName1("w");
     record.SetVarDisplayName1("$w$", 3);
@@ -267,7 +268,7 @@ TEST_F(PlotRecordTest, ANewUsersFrameAndGeneralDefaultsReadThroughTheirTables) {
     for (const auto& c : cases) {
         const CCharString text = item(c.item);
         ASSERT_FALSE(text.IsEmpty()) << "item " << c.item;
-        const int value = c.table ? ResIdFromName(c.table, text.GetString()) : std::atoi(text.GetString());
+        const int value = c.table ? ResIdFromName(&m_module, c.table, text.GetString()) : std::atoi(text.GetString());
         EXPECT_EQ(value, c.expected) << "item " << c.item << " " << text.GetString();
     }
     EXPECT_TRUE(item(13).IsEmpty()) << "twelve items";

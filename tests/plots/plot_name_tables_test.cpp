@@ -17,20 +17,16 @@ protected:
     void SetUp() override {
         CCharString error;
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-        m_previous = GetResourceModule();
-        SetResourceModule(&m_module);
     }
-    void TearDown() override { SetResourceModule(m_previous); }
 
-    static CCharString Name(unsigned table, int id) {
+    CCharString Name(unsigned table, int id) const {
         CCharString name;
-        ResNameFromId(table, static_cast<unsigned short>(id), name);
+        ResNameFromId(&m_module, table, static_cast<unsigned short>(id), name);
         return name;
     }
-    static int Id(unsigned table, const CCharString& name) { return ResIdFromName(table, name.GetString()); }
+    int Id(unsigned table, const CCharString& name) const { return ResIdFromName(&m_module, table, name.GetString()); }
 
     CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
 };
 
 TEST_F(PlotNameTables, EveryChoiceHasANameThatFindsItAgain) {

@@ -156,7 +156,7 @@ TEST_F(PlotRecordTest, OneBoundAsText) {
     record->SetRangeHighText(0, 1, nullptr, false);
     EXPECT_EQ(record->GetRangeText(0, 1, 1, false), "") << "an emptied bound";
 
-    CPlotRecord fresh(nullptr, &m_session, &Settings());
+    CPlotRecord fresh(nullptr, &m_session, &Settings(), &m_module);
     fresh.SetPlotType(PT_RECTANGULAR_3D);
     fresh.SetRangeLowText(5, 0, "3", false);
     EXPECT_EQ(Stored(fresh, 5, 0), "3..3");

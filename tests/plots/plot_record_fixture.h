@@ -38,7 +38,7 @@ protected:
 
     // A record of the type with its defaults and one item of the LaTeX expression.
     std::unique_ptr<CPlotRecord> MakeRecord(int type, const char* expression = "$x$") {
-        auto record = std::make_unique<CPlotRecord>(nullptr, &m_session, &Settings());
+        auto record = std::make_unique<CPlotRecord>(nullptr, &m_session, &Settings(), &m_module);
         record->SetPlotType(type);
         record->AddItemFromLatex(&m_document, expression, static_cast<uint16_t>(std::strlen(expression)), nullptr);
         record->InitDefaults(&m_document, type);

@@ -19,7 +19,7 @@ TEST_F(PlotRecordTest, PlotAreaInsetsFollowTheEngine) {
         {4, 0, {9536, 6704, 9088, 6752}}, {1, 0, {5664, 6464, 5280, 6848}}, {0, 0, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        CPlotRecord record(nullptr, &m_session, &Settings());
+        CPlotRecord record(nullptr, &m_session, &Settings(), &m_module);
         record.SetEngineId(c.recordEngine);
         EXPECT_EQ(record.GetPlotAreaInsets(c.asked), c.insets) << c.recordEngine << " " << c.asked;
     }
@@ -27,7 +27,7 @@ TEST_F(PlotRecordTest, PlotAreaInsetsFollowTheEngine) {
 
 TEST_F(PlotRecordTest, ANewRecordBelongsToTheActiveEngineAndMustBeComputed) {
     m_session.m_engine = CCasSession::ENGINE_MUPAD;
-    CPlotRecord record(nullptr, &m_session, &Settings());
+    CPlotRecord record(nullptr, &m_session, &Settings(), &m_module);
     EXPECT_EQ(record.GetEngineId(), 4);
     EXPECT_EQ(record.GetState(), CPlotRecord::STATE_NONE);
     EXPECT_EQ(record.GetEngineHandle(), -1);
@@ -74,7 +74,7 @@ TEST_F(PlotRecordTest, SetMustRecomputeLeavesAnEnginePlotAlone) {
         {CPlotRecord::STATE_NONE, 0, CPlotRecord::STATE_NONE},
     };
     for (const auto& c : cases) {
-        CPlotRecord record(nullptr, &m_session, &Settings());
+        CPlotRecord record(nullptr, &m_session, &Settings(), &m_module);
         record.SetState(c.state);
         record.SetMustRecompute(c.flag);
         EXPECT_EQ(record.GetState(), c.after) << c.state << " " << int(c.flag);
@@ -83,11 +83,11 @@ TEST_F(PlotRecordTest, SetMustRecomputeLeavesAnEnginePlotAlone) {
 }
 
 TEST_F(PlotRecordTest, MatchNeedsTheSameTypeAndPartnersForTheItems) {
-    CPlotRecord polar(nullptr, &m_session, &Settings());
+    CPlotRecord polar(nullptr, &m_session, &Settings(), &m_module);
     polar.SetPlotType(PT_POLAR);
-    CPlotRecord plane(nullptr, &m_session, &Settings());
+    CPlotRecord plane(nullptr, &m_session, &Settings(), &m_module);
     plane.SetPlotType(PT_RECTANGULAR_2D);
-    CPlotRecord otherPlane(nullptr, &m_session, &Settings());
+    CPlotRecord otherPlane(nullptr, &m_session, &Settings(), &m_module);
     otherPlane.SetPlotType(PT_RECTANGULAR_2D);
     EXPECT_EQ(polar.Match(plane, 0, nullptr), 0);
     EXPECT_EQ(plane.Match(otherPlane, 0, nullptr), 2);
@@ -167,7 +167,7 @@ TEST_F(PlotRecordTest, LastEngineNamesCompareWithoutCase) {
         int engine;
     } cases[] = {{"maple", 1}, {"MATHEMATICA", 2}, {"MuPAD", 4}, {"(none)", 0}, {"Giac", 0}};
     for (const auto& c : cases) {
-        CPlotRecord record(nullptr, &m_session, &Settings());
+        CPlotRecord record(nullptr, &m_session, &Settings(), &m_module);
         record.SetEngineId(1);
         record.SetLastEngineByName(c.name);
         EXPECT_EQ(record.GetEngineId(), c.engine) << c.name;
@@ -175,7 +175,7 @@ TEST_F(PlotRecordTest, LastEngineNamesCompareWithoutCase) {
 }
 
 TEST_F(PlotRecordTest, VariableNamesStoreNothingForAnEmptyText) {
-    CPlotRecord record(nullptr, &m_session, &Settings());
+    CPlotRecord record(nullptr, &m_session, &Settings(), &m_module);
     record.SetVarName1("x");
     EXPECT_STREQ(record.GetVarName(1), "x");
     record.SetVarName1("");
@@ -195,7 +195,7 @@ TEST_F(PlotRecordTest, AnotherActiveEngineMarksThePlotChanged) {
     } cases[] = {{CCasSession::ENGINE_MUPAD, 1, true}, {CCasSession::ENGINE_MAPLE, 1, false}, {0, 4, false}};
     for (const auto& c : cases) {
         m_session.m_engine = c.active;
-        CPlotRecord record(nullptr, &m_session, &Settings());
+        CPlotRecord record(nullptr, &m_session, &Settings(), &m_module);
         record.SetEngineId(c.recordEngine);
         record.SetState(CPlotRecord::STATE_UNPLOTTABLE);
         record.ClearRecomputeUnlessFailed();
@@ -206,11 +206,11 @@ TEST_F(PlotRecordTest, AnotherActiveEngineMarksThePlotChanged) {
 }
 
 TEST_F(PlotRecordTest, WithoutASessionTheQueriesAnswerNothing) {
-    CPlotRecord record(nullptr, nullptr, &Settings());
+    CPlotRecord record(nullptr, nullptr, &Settings(), &m_module);
     EXPECT_EQ(record.QueryEnginePoint(1, 2, 3, 4, nullptr, 0), -1);
     EXPECT_EQ(record.QueryEnginePlot(), 0);
     EXPECT_EQ(record.GetEngineId(), 0);
-    CPlotRecord inSession(nullptr, &m_session, &Settings());
+    CPlotRecord inSession(nullptr, &m_session, &Settings(), &m_module);
     EXPECT_EQ(inSession.GetEngineId(), CCasSession::ENGINE_MAPLE);
     EXPECT_EQ(inSession.QueryEnginePoint(1, 2, 3, 4, nullptr, 0), -1)
         << "the session's own answer without a plot engine";
@@ -220,12 +220,12 @@ TEST_F(PlotRecordTest, WithoutASessionTheQueriesAnswerNothing) {
 TEST_F(PlotRecordTest, TheEnginePlotGoesBackToTheRecordsSession) {
     CScriptedCasSession other;
     {
-        CPlotRecord record(nullptr, &m_session, &Settings());
+        CPlotRecord record(nullptr, &m_session, &Settings(), &m_module);
         record.SetState(CPlotRecord::STATE_ENGINE_PLOT);
         record.SetEngineHandle(3);
         CPlotRecord copy(record, nullptr);
         EXPECT_EQ(copy.GetEngineHandle(), -1);
-        CPlotRecord elsewhere(nullptr, &other, &Settings());
+        CPlotRecord elsewhere(nullptr, &other, &Settings(), &m_module);
         elsewhere.SetState(CPlotRecord::STATE_ENGINE_PLOT);
         elsewhere.SetEngineHandle(4);
     }
@@ -234,7 +234,7 @@ TEST_F(PlotRecordTest, TheEnginePlotGoesBackToTheRecordsSession) {
 }
 
 TEST_F(PlotRecordTest, TheFrameKeepsThePlotsSizeInTheBoxCache) {
-    CPlotRecord record(nullptr, &m_session, &Settings());
+    CPlotRecord record(nullptr, &m_session, &Settings(), &m_module);
     int key = 0;
     record.SetCachedWidth(&key, 5 << 16);
     record.SetCachedHeight(&key, 3 << 16);

@@ -114,7 +114,7 @@ TEST_F(PlotRecordTest, ColourValuesAreNamedByTheirAttribute) {
         {Choice(PA_CURVE_COLOR, 0), ""},       {color, "[flat::RGB:0x00ff0000]"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(std::string(CPlotRecord::GetColorName(c.value).GetString()), c.expected) << c.expected;
+        EXPECT_EQ(std::string(CPlotRecord::GetColorName(&m_module, c.value).GetString()), c.expected) << c.expected;
 }
 
 } // namespace

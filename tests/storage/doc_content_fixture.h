@@ -9,6 +9,7 @@
 #include "storage/doc_content.h"
 #include "storage/record_store.h"
 #include "storage/style_table.h"
+#include "support/fake_app.h"
 #include "support/recording_document_host.h"
 
 #include <cstdio>
@@ -53,6 +54,8 @@ protected:
     void SetUp() override {
         RecordFileTest::SetUp();
         m_host.m_messages = &m_messages;
+        m_app.m_resources = &m_module;
+        m_host.m_app = &m_app;
         ASSERT_TRUE(m_scratch.Open(CPathName(Path("scratch.rf").c_str()), RECORD_ACCESS_READ_WRITE,
                                    CRecordFile::KIND_CREATE, false));
         MakeContent("work.rf");
@@ -109,15 +112,16 @@ protected:
         m_schema.Append(resource->GetData() + 2, length);
         SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str()),
                                 CPathName()};
-        m_settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
-                                                      "root", "1.0", hives);
+        m_settings = std::make_unique<CSettingsStore>(&m_schema, &m_module, CPathName(Path("tesvik.ins").c_str()),
+                                                      CPathName(""), "root", "1.0", hives);
     }
 
+    CFakeApp m_app;
     CRecordingDocumentHost m_host;
     CByteBuffer m_schema;
     std::unique_ptr<CSettingsStore> m_settings;
     CRecordStore m_scratch;
-    CDocStyleTable m_styles{nullptr, nullptr};
+    CDocStyleTable m_styles{nullptr, &m_app};
     std::unique_ptr<CDocContent> m_content;
     char m_editors[4] = {};
 };

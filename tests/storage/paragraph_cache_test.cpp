@@ -101,8 +101,7 @@ TEST_F(ParagraphCacheTest, ContentTrimsFromThirtyThreeParagraphs) {
 }
 
 TEST_F(ParagraphCacheTest, TrimmingShowsItsCountsWhenTheSettingAsks) {
-    CFakeApp app;
-    m_host.m_app = &app;
+    m_host.m_app = &m_app;
     MakeSettings();
     for (const int statistics : {0, 1}) {
         ASSERT_TRUE(m_settings->SetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_STATISTICS, statistics,
@@ -119,11 +118,11 @@ TEST_F(ParagraphCacheTest, TrimmingShowsItsCountsWhenTheSettingAsks) {
         const int released = m_content->TrimParagraphCache();
         EXPECT_GT(released, 0);
         if (statistics == 0) {
-            EXPECT_TRUE(app.m_statusTexts.empty());
+            EXPECT_TRUE(m_app.m_statusTexts.empty());
             continue;
         }
-        ASSERT_EQ(app.m_statusTexts.size(), 1u);
-        EXPECT_EQ(std::string(app.m_statusTexts[0].text.GetString()),
+        ASSERT_EQ(m_app.m_statusTexts.size(), 1u);
+        EXPECT_EQ(std::string(m_app.m_statusTexts[0].text.GetString()),
                   "Paragraph cache: " + std::to_string(released) + " released, " + std::to_string(Cache().GetCount()) +
                       " loaded");
     }

@@ -24,11 +24,12 @@ protected:
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
         m_app.m_folders[10008] = Path("resources");
+        m_app.m_resources = &m_module;
         std::filesystem::create_directories(StyleFolder());
         SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str()),
                                 CPathName()};
-        m_ownSettings = std::make_unique<CSettingsStore>(nullptr, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
-                                                         "root", "1.0", hives);
+        m_ownSettings = std::make_unique<CSettingsStore>(nullptr, &m_module, CPathName(Path("tesvik.ins").c_str()),
+                                                         CPathName(""), "root", "1.0", hives);
         m_settings = m_ownSettings.get();
         m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys, &m_messages);
     }

@@ -146,10 +146,10 @@ TEST_F(StyleTable, ColourTexts) {
         {"  Transparent ", NO_COLOUR}, {"R:10 G: 20 B:", 0x140A},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CDocStyleTable::ColourFromText(c.text), c.colour) << c.text;
+        EXPECT_EQ(m_table->ColourFromText(c.text), c.colour) << c.text;
     for (int32_t colour : {0, 255, 0x808080, 0xC0FFFF, NO_COLOUR})
-        EXPECT_EQ(CDocStyleTable::ColourFromText(CDocStyleTable::ColourToText(colour).GetString()), colour);
-    EXPECT_EQ(CDocStyleTable::ColourToText(0x008000), "R:0 G:128 B:0");
+        EXPECT_EQ(m_table->ColourFromText(m_table->ColourToText(colour).GetString()), colour);
+    EXPECT_EQ(m_table->ColourToText(0x008000), "R:0 G:128 B:0");
 }
 
 TEST_F(StyleTable, FillDefaultsGivesTheBuiltInValues) {

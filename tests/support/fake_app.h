@@ -34,6 +34,7 @@ public:
     CCharString GetUserStateFile() override { return m_userStateFile; }
     int DocumentPathOp(const CCharString& path, int flag) override;
     void ResolveMasterDocument(CCharString& path) override;
+    const CResourceModule* GetResources() override { return m_resources; }
     int LookupNameId(unsigned catalog, const char* name, int length, int& value) override;
     bool LookupIdName(unsigned catalog, int id, CCharString& name, int& value) override;
     bool IsDbcsInput() override { return m_dbcsInput; }
@@ -60,6 +61,7 @@ public:
     std::map<std::string, std::string> m_masters;
     std::vector<CatalogEntry> m_catalog;
     const CResourceCatalog* m_keywordCatalog = nullptr;
+    const CResourceModule* m_resources = nullptr;
     bool m_dbcsInput = false;
     std::pair<int, int> m_charsets{1, 1};
     int m_ansiCodePage = 1252;

@@ -23,8 +23,8 @@ protected:
         const int length = resource->GetData()[0] | resource->GetData()[1] << 8;
         m_schema.Append(resource->GetData() + 2, length);
         const SettingsHiveFiles hives{PathName("machine.conf"), PathName("config"), CPathName()};
-        m_ownStore =
-            std::make_unique<CSettingsStore>(&m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0", hives);
+        m_ownStore = std::make_unique<CSettingsStore>(&m_schema, &m_module, PathName("tesvik.ins"), CPathName(),
+                                                      "tesvik", "1.0", hives);
         m_store = m_ownStore.get();
     }
     void TearDown() override {

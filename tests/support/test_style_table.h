@@ -32,7 +32,10 @@ public:
     bool AddTagDefinition(const char* name, const char* text, int32_t value, const char* templateName,
                           bool apply) override;
     bool IsDesignatedTag(uint16_t) override { return false; }
+    const CResourceModule* GetResources() const override { return m_resources; }
 
+    // The resource library the table answers; none unless a test sets it.
+    const CResourceModule* m_resources = nullptr;
     // Property tables the tests fill directly; a tag's class is its property 5631 (1 when it has none).
     std::map<int, int32_t> m_defaults;
     std::map<std::pair<uint16_t, int>, int32_t> m_values;

@@ -255,7 +255,7 @@ protected:
         // schema, stands in as the program's until the test ends.
         m_fixtureSettings = std::move(g_Settings);
         g_Settings = std::make_unique<CSettingsStore>(
-            &m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
+            &m_schema, &m_module, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
             SettingsHiveFiles{PathName("machine.conf"), PathName("config"), CPathName()});
         int n = 1;
         for (const char* text : {"PNG picture,G,png,I,Native,.png", "JPEG picture,G,jpg,I,Native,.jpg"})
@@ -560,7 +560,7 @@ TEST_F(PictureFilesViewTest, ExportPictureWritesTheSelectionByTheFilterKind) {
 // serves: a ".dib" picture is read through the kit with the resolution it stores, and the selection is written as one.
 TEST_F(PictureFilesViewTest, TheImagingKitServesDeviceIndependentBitmaps) {
     g_Settings =
-        std::make_unique<CSettingsStore>(&m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
+        std::make_unique<CSettingsStore>(&m_schema, &m_module, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
                                          SettingsHiveFiles{CPathName::FromNative(TESVIK_PROGRAM_DIR "settings.conf"),
                                                            PathName("fresh-config"), CPathName()});
     CGraphicsPlatform platform;
@@ -606,7 +606,7 @@ TEST_F(PictureFilesViewTest, TheImagingKitServesDeviceIndependentBitmaps) {
 TEST_F(PictureFilesViewTest, TheProgramsFilterListsReadAndWriteQtsImages) {
     // The program's own machine settings, without the test's filters.
     g_Settings =
-        std::make_unique<CSettingsStore>(&m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
+        std::make_unique<CSettingsStore>(&m_schema, &m_module, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
                                          SettingsHiveFiles{CPathName::FromNative(TESVIK_PROGRAM_DIR "settings.conf"),
                                                            PathName("fresh-config"), CPathName()});
     CGraphicsPlatform platform;

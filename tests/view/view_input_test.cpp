@@ -42,6 +42,7 @@ public:
 // A key map that keeps what reaches it and takes what the test says.
 class RecordingKeyMap : public CKeyTranslator {
 public:
+    RecordingKeyMap() : CKeyTranslator(nullptr) {}
     bool TranslateKey(const CKeyStroke& stroke) override {
         m_strokes.push_back(stroke);
         return m_takes && m_takes(stroke);

@@ -72,7 +72,7 @@ protected:
     CPlotRecordingSession m_session;
     CCasSession* m_previous = nullptr;
     CDocObject m_frame{GEOSPACE, 0};
-    CPlotRecord m_plot{nullptr, nullptr, nullptr};
+    CPlotRecord m_plot{nullptr, nullptr, nullptr, nullptr};
 };
 
 // The record gives the frame's area on the view's image in its pixels (y downward), its corner again as the second

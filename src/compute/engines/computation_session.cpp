@@ -31,7 +31,7 @@ CComputationSession::CComputationSession(CSettingsStore* settings, CMessageServi
     : m_settings(settings), m_messages(messages), m_app(app), m_log(std::move(log)), m_factory(std::move(factory)),
       m_computations(std::move(computations)) {
     ReadUserSettings();
-    m_operationSource.FromResource(kDefaultOperations);
+    m_operationSource.FromResource(kDefaultOperations, ResourcesOf(app));
     m_operationNames = std::make_unique<CResourceCatalog>(m_operationSource);
 }
 

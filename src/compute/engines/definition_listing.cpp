@@ -1,4 +1,5 @@
 #include "compute/engines/computation_session.h"
+#include "foundation/app_services.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
@@ -66,7 +67,7 @@ int CComputationSession::ListDefinitions(CByteBuffer& out, uint16_t docId) {
             out.Append(record->text.data(), static_cast<int>(record->text.size()));
             if (record->kind == DEFINITION_KIND_FUNCTION) {
                 out.Append("   (");
-                out.Append(ResString(IDS_DEFINITION_FUNCTION_NOTE).GetString());
+                out.Append(ResString(ResourcesOf(m_app), IDS_DEFINITION_FUNCTION_NOTE).GetString());
                 out.AppendByte(')');
             }
         });

@@ -44,7 +44,7 @@ CEngineConnection::CEngineConnection(int engineId, CTrafficLog& log, CSettingsSt
                              : engineId == kMupadEngine ? kMupadOperations
                                                         : 0;
     if (catalog != 0)
-        m_operationSource.FromResource(catalog);
+        m_operationSource.FromResource(catalog, ResourcesOf(app));
     m_operationNames = std::make_unique<CResourceCatalog>(m_operationSource);
 }
 
@@ -56,7 +56,7 @@ bool CEngineConnection::Start() {
     CCharString enginePath;
     if (m_engineId == kMapleEngine) {
         CCharString file;
-        LoadResString(file, IDS_ENGINE_KERNEL_FILE);
+        LoadResString(ResourcesOf(m_app), file, IDS_ENGINE_KERNEL_FILE);
         // Without a kernel folder the kernel is the one beside the program. It is named by its path: a bare name
         // would be looked up from whichever library made the call, which need not be the program.
         CCharString folder = SettingText(SECTION_MAPLE, KEY_MAPLE_KERNEL_FOLDER);

@@ -19,18 +19,19 @@ constexpr int64_t kMegabyte = 1024 * 1024;
 
 } // namespace
 
-CTrafficLog::CTrafficLog(const CPathName& path, int64_t capBytes, CMessageService* messages)
-    : m_path(path), m_capBytes(capBytes), m_messages(messages) {}
+CTrafficLog::CTrafficLog(const CPathName& path, int64_t capBytes, CMessageService* messages,
+                         const CResourceModule* resources)
+    : m_path(path), m_capBytes(capBytes), m_messages(messages), m_resources(resources) {}
 
 CTrafficLog CTrafficLog::ForProgram(CSettingsStore* settings, CMessageService* messages, CAppServices* app) {
     CCharString name;
-    LoadResString(name, IDS_TRAFFIC_LOG_FILE);
+    LoadResString(ResourcesOf(app), name, IDS_TRAFFIC_LOG_FILE);
     int megabytes = 10;
     if (settings)
         settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_TRAFFIC_LOG_LIMIT, megabytes,
                          SETTINGS_LEVEL_USER_MACHINE);
     return CTrafficLog(CPathName(CPathName(AppFolder(app, CAppServices::FOLDER_SETTINGS)), CPathName(name)),
-                       megabytes * kMegabyte, messages);
+                       megabytes * kMegabyte, messages, ResourcesOf(app));
 }
 
 CCharString CTrafficLog::FormatStamp(const CTimeValue& time, int milliseconds) {
@@ -59,7 +60,7 @@ bool CTrafficLog::Append(const CCharString& record) {
             // Starting over: the file is emptied and says why.
             status = file.Truncate(0) ? CDiskFile::FILE_OK : CDiskFile::FILE_WRITE_FAILED;
             CCharString note;
-            LoadResString(note, IDS_TRAFFIC_LOG_RESTARTED);
+            LoadResString(m_resources, note, IDS_TRAFFIC_LOG_RESTARTED);
             note += "\n";
             if (status == CDiskFile::FILE_OK)
                 status = file.Write(note);

@@ -8,14 +8,16 @@
 
 class CAppServices;
 class CMessageService;
+class CResourceModule;
 class CSettingsStore;
 
 // The engine traffic log: a text file that each record is appended to, the file opened and closed around every
 // record. It is capped: a record that would take the file past the cap starts the file over with a note. The first
-// write that fails is reported once, through the service given; later failures are not repeated.
+// write that fails is reported once, through the service given; later failures are not repeated. The note is a string
+// of the resource library given.
 class CTrafficLog {
 public:
-    CTrafficLog(const CPathName& path, int64_t capBytes, CMessageService* messages);
+    CTrafficLog(const CPathName& path, int64_t capBytes, CMessageService* messages, const CResourceModule* resources);
 
     // The log of the program: string 4429 in the application's settings folder, capped by setting {797,4437}
     // (megabytes) of the store (10 without one); its failure is reported through the service.
@@ -37,5 +39,6 @@ private:
     CPathName m_path;
     int64_t m_capBytes;
     CMessageService* m_messages;
+    const CResourceModule* m_resources;
     bool m_failureReported = false;
 };

@@ -18,6 +18,7 @@
 #include "compute/expr/expr_script.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/unit_names.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/char_string.h"
@@ -152,7 +153,7 @@ void CEditorWriter::WriteArgumentsOnly(CExprApply& apply, CByteBuffer& out, CCon
     WritePart(apply.GetArguments(), out, context);
 }
 
-void CEditorWriter::WriteSignedInfinity(CExprApply& apply, CByteBuffer& out, CConversionContext&) const {
+void CEditorWriter::WriteSignedInfinity(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     const CExprNode* first = apply.GetArguments() ? apply.GetArguments()->Child(1) : nullptr;
     if (first && first->GetKind() == EXPR_NUMBER) {
         TexWriteEscapedChar(out, FORM_CHAR_INFINITY, 1, nullptr, 0);
@@ -160,7 +161,7 @@ void CEditorWriter::WriteSignedInfinity(CExprApply& apply, CByteBuffer& out, CCo
         out.Append("-");
         TexWriteEscapedChar(out, FORM_CHAR_INFINITY, 1, nullptr, 0);
     } else {
-        const CCharString text = ResString(STRING_UNSIGNED_INFINITY);
+        const CCharString text = ResString(ResourcesOf(AppServicesOf(context.Session())), STRING_UNSIGNED_INFINITY);
         out.Append(text.GetString(), text.GetLength());
         out.Append(" ");
     }

@@ -4,6 +4,7 @@
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/resource_strings.h"
@@ -67,9 +68,10 @@ void CExprRow::StoreOdeSolution(CExprNode& node, CConversionContext& context) {
     node.Write(maple, mapleContext, CExprWriter::Maple());
     if (editorContext.IsFailed() || mapleContext.IsFailed() || maple.GetLength() == 0)
         return;
-    const std::string text = "$" + std::string(reinterpret_cast<const char*>(editor.GetData()), editor.GetLength()) +
-                             "$, " +
-                             FormatResString(IDS_NUMERIC_SOLUTION_NUMBER, session->GetSolutionCounter()).GetString();
+    const std::string text =
+        "$" + std::string(reinterpret_cast<const char*>(editor.GetData()), editor.GetLength()) + "$, " +
+        FormatResString(ResourcesOf(AppServicesOf(session)), IDS_NUMERIC_SOLUTION_NUMBER, session->GetSolutionCounter())
+            .GetString();
     session->StoreSolutionDefinition(
         std::string_view(reinterpret_cast<const char*>(maple.GetData()), maple.GetLength()), text,
         context.Options().DocumentId);

@@ -5,7 +5,9 @@
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/expr_writer.h"
 #include "compute/expr/operation_ids.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/cas_session.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 
@@ -75,15 +77,16 @@ const LeadIn* FindLeadIn(int operation) {
     return nullptr;
 }
 
-void AppendPhrase(CByteBuffer& out, unsigned id) {
-    const CCharString text = ResString(id);
+void AppendPhrase(const CResourceModule* resources, CByteBuffer& out, unsigned id) {
+    const CCharString text = ResString(resources, id);
     out.Append(text.GetString());
 }
 
-void AppendLeadIn(CByteBuffer& out, const char* before, unsigned phrase, const char* after) {
+void AppendLeadIn(const CResourceModule* resources, CByteBuffer& out, const char* before, unsigned phrase,
+                  const char* after) {
     out.Append(before);
     if (phrase != 0)
-        AppendPhrase(out, phrase);
+        AppendPhrase(resources, out, phrase);
     out.Append(after);
 }
 
@@ -95,6 +98,7 @@ bool IsSingleNumber(const CExprRow& row) {
 
 bool CExprRow::WriteEditorLeadIn(CByteBuffer& out, CConversionContext& context, unsigned& first, bool& closing) {
     const int operation = context.GetOperationId();
+    const CResourceModule* resources = ResourcesOf(AppServicesOf(context.Session()));
     const unsigned count = ChildCount();
     const CExprNode* head = Child(1);
     bool equation = false;
@@ -102,12 +106,12 @@ bool CExprRow::WriteEditorLeadIn(CByteBuffer& out, CConversionContext& context, 
         out.Append("$");
     } else if (context.Reader().NoSolution && IsOperationIn(operation, OPERATION_ODE_FIRST, OPERATION_ODE_SYSTEM)) {
         // An equation the engine could not solve (it sends its question back) has no solution to show.
-        AppendLeadIn(out, ", ", STRING_NO_SOLUTION, ".");
+        AppendLeadIn(resources, out, ", ", STRING_NO_SOLUTION, ".");
         return false;
     } else {
         switch (operation) {
         case 20030:
-            AppendLeadIn(out, ", ", 4368, ": ");
+            AppendLeadIn(resources, out, ", ", 4368, ": ");
             if (count > 0)
                 out.Append("$");
             break;
@@ -117,38 +121,38 @@ bool CExprRow::WriteEditorLeadIn(CByteBuffer& out, CConversionContext& context, 
         case 20074:
         case 20075:
             if (context.Reader().NoSolution || count == 0) {
-                AppendLeadIn(out, ", ", STRING_NO_SOLUTION, ".");
+                AppendLeadIn(resources, out, ", ", STRING_NO_SOLUTION, ".");
                 return false;
             }
-            AppendLeadIn(out, ", ", STRING_SOLUTION, ": $");
+            AppendLeadIn(resources, out, ", ", STRING_SOLUTION, ": $");
             break;
         case 20089:
             if (IsSymbolCode(head, CODE_NO_INTERVAL)) {
-                AppendLeadIn(out, " ", STRING_NO_INTERVAL, ".");
+                AppendLeadIn(resources, out, " ", STRING_NO_INTERVAL, ".");
                 return false;
             }
-            AppendLeadIn(out, " ", STRING_INTERVALS, ": $");
+            AppendLeadIn(resources, out, " ", STRING_INTERVALS, ": $");
             break;
         case 20116:
             out.Append(",  $");
             if (head)
                 Child(1)->Write(out, context, CExprWriter::Editor());
-            AppendLeadIn(out, "$", 4395, ": $");
+            AppendLeadIn(resources, out, "$", 4395, ": $");
             first = 3;
             break;
         case 20130:
         case 20131: {
             const unsigned phrase = operation == 20130 ? 4420 : 4422;
             if (IsSingleNumber(*this)) {
-                AppendLeadIn(out, ", ", phrase, ".");
+                AppendLeadIn(resources, out, ", ", phrase, ".");
                 return false;
             }
-            AppendLeadIn(out, ", ", phrase + 1, " $");
+            AppendLeadIn(resources, out, ", ", phrase + 1, " $");
             break;
         }
         default:
             if (const LeadIn* leadIn = FindLeadIn(operation)) {
-                AppendLeadIn(out, leadIn->before, leadIn->phrase, leadIn->after);
+                AppendLeadIn(resources, out, leadIn->before, leadIn->phrase, leadIn->after);
                 closing = leadIn->closing;
             } else if (IsSymbolCode(head, CODE_BARE_ANSWER)) {
                 closing = false;
@@ -190,7 +194,7 @@ void CExprRow::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
         return;
     WriteGenericOperandNames(out, context);
     if (count == 0 && context.GetOperationId() != OPERATION_NOTHING_KNOWN)
-        AppendPhrase(out, STRING_EMPTY_ANSWER);
+        AppendPhrase(ResourcesOf(AppServicesOf(context.Session())), out, STRING_EMPTY_ANSWER);
     if (closing && count > 0)
         out.Append(" $");
 }
@@ -202,7 +206,8 @@ void CExprRow::WriteGenericOperandNames(CByteBuffer& out, CConversionContext& co
         rho.Append("$\\");
         AppendIndexedRho(rho, static_cast<int>(k));
         rho.AppendByte(0);
-        const CCharString phrase = FormatResString(k == 1 ? STRING_GENERIC_FIRST : STRING_GENERIC_MORE,
+        const CCharString phrase = FormatResString(ResourcesOf(AppServicesOf(context.Session())),
+                                                   k == 1 ? STRING_GENERIC_FIRST : STRING_GENERIC_MORE,
                                                    reinterpret_cast<const char*>(rho.GetData()));
         out.Append("$ ");
         out.Append(phrase.GetString());

@@ -19,7 +19,7 @@ std::vector<CResourceLanguage> ListResourceLanguages(const CCharString& programF
         CCharString loadError;
         CCharString name;
         if (!module.LoadFolder(entry.path().string().c_str(), loadError) ||
-            !LoadResStringLong(name, STRING_LANGUAGE_NAME, &module))
+            !LoadResStringLong(&module, name, STRING_LANGUAGE_NAME))
             continue;
         languages.push_back({CCharString(entry.path().filename().string().c_str()), name});
     }

@@ -14,6 +14,7 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/prime_chars.h"
 #include "document/objects/read_codes.h"
+#include "document/objects/style_table.h"
 #include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -143,7 +144,7 @@ void CFunction::SetKeyword(unsigned keywordId) {
 
 void CFunction::SetNameFrom(const char* markup, int length, CStyleTable* styles) {
     if (const unsigned resource = NameResource(m_keywordId)) {
-        m_name.FromCharString(ResString(resource));
+        m_name.FromCharString(ResString(ResourcesOf(styles), resource));
         return;
     }
     ScanName(m_name, markup, length, styles, g_KeywordCatalog, m_keywordId == KEYWORD_UNIT || !IsGeneric());
@@ -180,7 +181,7 @@ uint16_t CFunction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner
             m_name.FromScanner(scanner, false);
         }
     } else if (const unsigned resource = NameResource(m_keywordId)) {
-        m_name.FromCharString(ResString(resource));
+        m_name.FromCharString(ResString(ResourcesOf(scanner.GetStyleTable()), resource));
     } else {
         m_name.FromCharString(CCharString(token.m_text, std::min<int>(token.m_textLength, CTextToken::MAX_TEXT)));
     }

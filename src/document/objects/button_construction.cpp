@@ -30,12 +30,13 @@ bool IsButtonKeyword(unsigned keywordId) {
     }
 }
 
-std::unique_ptr<CDocObject> CreateButtonForKeyword(unsigned keywordId, uint16_t mode) {
+std::unique_ptr<CDocObject> CreateButtonForKeyword(unsigned keywordId, uint16_t mode,
+                                                   const CResourceModule* resources) {
     if (keywordId == KEYWORD_INDEX)
         return std::make_unique<CIndexEntry>(keywordId, mode);
     if (keywordId >= KEYWORD_NUMBEREDFIELD && keywordId <= KEYWORD_COMMANDFIELD)
         return std::make_unique<CTexCommandField>(keywordId, mode);
-    return IsButtonKeyword(keywordId) ? std::make_unique<CTexButton>(keywordId, mode) : nullptr;
+    return IsButtonKeyword(keywordId) ? std::make_unique<CTexButton>(keywordId, mode, resources) : nullptr;
 }
 
 std::unique_ptr<CDocObject> CreateButtonFromMessage(const CCommandMessage& message, int buttonClass, uint16_t mode,

@@ -9,6 +9,7 @@
 #include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
 #include "document/objects/read_codes.h"
+#include "document/objects/style_table.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -117,7 +118,7 @@ std::unique_ptr<CObjectList> CopyOf(const std::unique_ptr<CObjectList>& list, CT
 
 } // namespace
 
-CIndexEntry::CIndexEntry(unsigned keywordId, uint16_t mode) : CTexButton(keywordId, mode) {}
+CIndexEntry::CIndexEntry(unsigned keywordId, uint16_t mode) : CTexButton(keywordId, mode, nullptr) {}
 
 CIndexEntry::CIndexEntry(const CCommandMessage& message, uint16_t mode, CParagraph* owner)
     : CTexButton(message, mode, owner) {
@@ -318,7 +319,7 @@ CCharString CIndexEntry::CaptionWithMainText() {
 
 void CIndexEntry::MeasureCaption(CFormatState& state, CCachedBox& record) {
     const LayoutKey key = state.GetView();
-    m_displayText = ResString(CAPTION_INDEX);
+    m_displayText = ResString(ResourcesOf(state.GetStyleTable()), CAPTION_INDEX);
     const CCharString caption = CaptionWithMainText();
     state.SelectTagFont();
     COutputDevice* device = state.GetOutputDevice();

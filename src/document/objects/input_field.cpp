@@ -10,6 +10,7 @@
 #include "document/objects/paste_record.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
+#include "document/objects/style_table.h"
 #include "document/objects/word.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -358,7 +359,8 @@ uint16_t CInputField::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
             record->source = pair.value;
             record->value.Empty();
         } else if (key.CompareNoCase("TYPE") == 0) {
-            record->type = static_cast<int32_t>(MatchNamedKind(pair.value.GetString()));
+            record->type =
+                static_cast<int32_t>(MatchNamedKind(ResourcesOf(scanner.GetStyleTable()), pair.value.GetString()));
         } else if (key.CompareNoCase("CHECKED") == 0) {
             record->checked = 1;
         } else if (key.CompareNoCase("GRADE") == 0) {

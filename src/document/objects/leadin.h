@@ -150,7 +150,7 @@ private:
     // Layout of the levels (leadin_layout.cpp).
     void BuildShownLabel(int index, CFormatState& state);
     void ReadLevelStyle(int index, CFormatState& state);
-    void MakeLevelTag(int index);
+    void MakeLevelTag(int index, CFormatState& state);
     void MeasureLevel(int index, CFormatState& state, int32_t limit);
     void PlaceLevels(int n, CFormatState& state, CLeadinBox& record);
     void DrawLevel(int index, CFormatState& state, int32_t x, int32_t y);

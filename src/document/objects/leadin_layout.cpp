@@ -182,12 +182,12 @@ void CLeadin::ReadLevelStyle(int index, CFormatState& state) {
         record->m_fillColour = fill;
     CCharString name;
     environment->GetName(name, false);
-    const CCharString runInName = ResString(STRING_RUN_IN_TAG);
+    const CCharString runInName = ResString(ResourcesOf(state.GetStyleTable()), STRING_RUN_IN_TAG);
     if (!runInName.IsEmpty() && name == runInName)
         level.m_runIn = 1;
 }
 
-void CLeadin::MakeLevelTag(int index) {
+void CLeadin::MakeLevelTag(int index, CFormatState& state) {
     CLeadinLevel& level = *m_levels[index];
     const CTagHandle* environment = m_paragraph->GetEnvironmentTag(index);
     if (!environment)
@@ -195,7 +195,7 @@ void CLeadin::MakeLevelTag(int index) {
     if (!level.m_tag) {
         CCharString name;
         environment->GetName(name, false);
-        name += ResString(STRING_LEVEL_TAG_SUFFIX);
+        name += ResString(ResourcesOf(state.GetStyleTable()), STRING_LEVEL_TAG_SUFFIX);
         level.m_tag = std::make_unique<CTagHandle>(*environment, name.GetString(), "", LEVEL_TAG_VALUE);
     }
     // The level draws with the environment's look.
@@ -359,7 +359,7 @@ void CLeadin::Measure(int, CFormatState& state, uint16_t, CMeasureResult* result
             } else {
                 BuildShownLabel(i, state);
                 ReadLevelStyle(i, state);
-                MakeLevelTag(i);
+                MakeLevelTag(i, state);
                 MeasureLevel(i, state, limit);
             }
             CCachedBox* levelRecord = level.FindBox(key);

@@ -274,7 +274,7 @@ void CLinkBase::MakeTag(CFormatState& state) {
     if (m_tag)
         return;
     CStyleTable* styles = state.GetStyleTable();
-    CCharString name = ResString(GetStyleNameString());
+    CCharString name = ResString(ResourcesOf(styles), GetStyleNameString());
     if (name.IsEmpty() || !styles || styles->FindTagByName(name.GetString()) == 0)
         name = "sc";
     m_tag = std::make_unique<CTagHandle>(name.GetString(), styles);

@@ -1,8 +1,8 @@
 #include "document/objects/object_reader.h"
 
 #include "document/objects/atom_spacing.h"
-#include "document/objects/button_text.h"
 #include "document/objects/button_construction.h"
+#include "document/objects/button_text.h"
 #include "document/objects/delimiter_reader.h"
 #include "document/objects/ext_call.h"
 #include "document/objects/group.h"
@@ -15,9 +15,10 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/run.h"
 #include "document/objects/space.h"
-#include "document/objects/special_keywords.h"
 #include "document/objects/spec_char.h"
+#include "document/objects/special_keywords.h"
 #include "document/objects/style_switch.h"
+#include "document/objects/style_table.h"
 #include "document/objects/tex_link.h"
 #include "document/objects/word.h"
 #include "foundation/keyword_catalog.h"
@@ -179,7 +180,7 @@ std::unique_ptr<CDocObject> CreateFieldForKeyword(int32_t kind, unsigned id, uin
                                                   const CTextScanner& scanner) {
     switch (kind) {
     case TEXBUTTON:
-        return CreateButtonForKeyword(id, style);
+        return CreateButtonForKeyword(id, style, ResourcesOf(scanner.GetStyleTable()));
     case VMR_INPUT:
         return std::make_unique<CInputField>(style);
     case TEXLINK:

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CCharString;
+class CResourceModule;
 class CTagHandle;
 
 // The document's tags and their properties, as the objects read them; the document storage implements it. Tags are
@@ -50,4 +51,13 @@ public:
     virtual uint32_t GetLookStep() { return 0; }
     virtual uint32_t GetTagLookStep(uint16_t /*tag*/) { return 0; }
     virtual uint32_t GetSharedLookStep() { return 0; }
+
+    // The resource library of the document's application, whose strings name what objects show and read of their
+    // own (captions, tag names, field types); null for none.
+    virtual const CResourceModule* GetResources() const { return nullptr; }
 };
+
+// The table's resource library; null without a table.
+inline const CResourceModule* ResourcesOf(const CStyleTable* styles) {
+    return styles ? styles->GetResources() : nullptr;
+}

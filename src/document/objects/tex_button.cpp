@@ -15,6 +15,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -131,10 +132,11 @@ uint32_t LengthOf(const CCharString& group, uint32_t limit) {
 
 } // namespace
 
-CTexButton::CTexButton(unsigned keywordId, uint16_t mode) : CDocObject(TEXBUTTON, mode), m_keywordId(keywordId) {
+CTexButton::CTexButton(unsigned keywordId, uint16_t mode, const CResourceModule* resources)
+    : CDocObject(TEXBUTTON, mode), m_keywordId(keywordId) {
     if (IsPageField()) {
         m_captionId = CAPTION_PAGE_FIELD_A + static_cast<int>(keywordId - KEYWORD_PAGEFIELDA);
-        m_caption = ResString(static_cast<unsigned>(m_captionId));
+        m_caption = ResString(resources, static_cast<unsigned>(m_captionId));
     }
 }
 
@@ -153,7 +155,7 @@ CTexButton::CTexButton(const CCommandMessage& message, uint16_t mode, CParagraph
     } else if (IsCommandField()) {
         ApplyCommandFieldValues(message, owner, nullptr);
     } else if (IsPageField()) {
-        m_caption = ResString(static_cast<unsigned>(m_captionId));
+        m_caption = ResString(ResourcesOf(AppServicesOf(owner)), static_cast<unsigned>(m_captionId));
     } else {
         m_caption = MessageString(message, 2);
         m_content = MessageString(message, 3);
@@ -328,14 +330,14 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         }
     }
     if (m_keywordId == KEYWORD_TEXTFIELD) {
-        m_caption = ResString(CAPTION_TEXT_FIELD);
+        m_caption = ResString(ResourcesOf(scanner.GetStyleTable()), CAPTION_TEXT_FIELD);
     } else {
         CCharString group;
         if (!cursor.TakeBraceGroup(group))
             return READ_LIST_END;
         if (m_keywordId == KEYWORD_NUMBEREDFIELD) {
             m_extraText = group;
-            m_caption = ResString(CAPTION_NUMBERED_FIELD);
+            m_caption = ResString(ResourcesOf(scanner.GetStyleTable()), CAPTION_NUMBERED_FIELD);
         } else {
             m_caption = group;
         }
@@ -351,7 +353,7 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         if (ViewOf(m_caption) != ViewOf(length > 0 ? FormatString("%u", length) : CCharString()))
             return READ_LIST_END;
         m_captionId = m_keywordId == KEYWORD_RAWTEX ? CAPTION_RAW_TEX : CAPTION_VERBATIM;
-        m_caption = ResString(static_cast<unsigned>(m_captionId));
+        m_caption = ResString(ResourcesOf(scanner.GetStyleTable()), static_cast<unsigned>(m_captionId));
         if (!cursor.TakeCountedGroup(length, m_content))
             return READ_LIST_END;
     } else {
@@ -523,7 +525,8 @@ void CTexButton::ApplyCommandFieldValues(const CCommandMessage& message, CParagr
         SetKeyword(KEYWORD_TEXTFIELD, CAPTION_TEXT_FIELD);
     else
         SetKeyword(KEYWORD_COMMANDFIELD, 0);
-    m_caption = m_captionId != 0 ? ResString(static_cast<unsigned>(m_captionId)) : CCharString();
+    m_caption = m_captionId != 0 ? ResString(ResourcesOf(AppServicesOf(owner)), static_cast<unsigned>(m_captionId))
+                                 : CCharString();
     if (m_keywordId == KEYWORD_NUMBEREDFIELD) {
         unsigned number = 0;
         message.GetUnsigned(2, number);
@@ -789,14 +792,14 @@ void CTexButton::MeasureCaption(CFormatState& state, CCachedBox& record) {
     case KEYWORD_CITEFIELD:
     case KEYWORD_INDEX:
     case KEYWORD_NOCITEFIELD:
-        m_displayText = ResString(static_cast<unsigned>(m_captionId)) + m_content;
+        m_displayText = ResString(ResourcesOf(state.GetStyleTable()), static_cast<unsigned>(m_captionId)) + m_content;
         break;
     default:
         m_displayText = hasPageText ? pageText : m_caption;
         break;
     }
     if (m_displayText.IsEmpty())
-        m_displayText = ResString(CAPTION_EMPTY);
+        m_displayText = ResString(ResourcesOf(state.GetStyleTable()), CAPTION_EMPTY);
     state.SelectTagFont();
     CBox box;
     if (COutputDevice* device = state.GetOutputDevice()) {

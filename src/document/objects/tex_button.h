@@ -9,6 +9,7 @@
 #include <memory>
 
 class CObjectList;
+class CResourceModule;
 class CStyleTable;
 
 // A field in the text that stands for a TeX command the editor does not lay out itself: raw TeX shown as a captioned
@@ -38,8 +39,8 @@ public:
     // The message slot of the picture holder (a CGraphicHolder the sender keeps) in requests and answers.
     enum : int { PICTURE_SLOT = 9 };
 
-    // A button of the keyword with empty texts; page fields take their caption string.
-    CTexButton(unsigned keywordId, uint16_t mode);
+    // A button of the keyword with empty texts; page fields take their caption string of the resource library.
+    CTexButton(unsigned keywordId, uint16_t mode, const CResourceModule* resources);
     // A button from an insert or apply-values message (slot 1 the button type); a new label's key is offered to the
     // owner.
     CTexButton(const CCommandMessage& message, uint16_t mode, CParagraph* owner);

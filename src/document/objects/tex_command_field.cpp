@@ -13,7 +13,7 @@ constexpr int DEPENDENTS_IN_PARAGRAPHS = 0x8000;
 
 } // namespace
 
-CTexCommandField::CTexCommandField(unsigned keywordId, uint16_t mode) : CTexButton(keywordId, mode) {}
+CTexCommandField::CTexCommandField(unsigned keywordId, uint16_t mode) : CTexButton(keywordId, mode, nullptr) {}
 
 CTexCommandField::CTexCommandField(const CCommandMessage& message, uint16_t mode, CParagraph* owner,
                                    CStyleTable* styles)

@@ -23,8 +23,8 @@ int32_t Number(const CCharString& list, int n) {
     return static_cast<int32_t>(std::strtol(Item(list, n).GetString(), nullptr, 10));
 }
 
-int Name(const CCharString& list, int n, unsigned table) {
-    return ResIdFromName(table, Item(list, n).GetString());
+int Name(const CResourceModule* resources, const CCharString& list, int n, unsigned table) {
+    return ResIdFromName(resources, table, Item(list, n).GetString());
 }
 
 } // namespace
@@ -35,10 +35,10 @@ void CFrameDefaults::LoadPlacement(CDocumentHost* document) {
     const int offset = ReadPlotDefaultsText(document, m_settings, SLOT_PLACEMENT, KEY_PLOT_DEFAULTS_PLOT_FRAME, list);
     m_width = Number(list, 2 + offset);
     m_height = Number(list, 3 + offset);
-    m_unit = Name(list, 4 + offset, UNIT_NAMES);
-    m_displayMode = Name(list, 5 + offset, DISPLAY_NAMES);
-    m_frameOptions = Name(list, 6 + offset, DISPLAY_NAMES);
-    m_placement = Name(list, 7 + offset, PLACEMENT_NAMES);
+    m_unit = Name(m_resources, list, 4 + offset, UNIT_NAMES);
+    m_displayMode = Name(m_resources, list, 5 + offset, DISPLAY_NAMES);
+    m_frameOptions = Name(m_resources, list, 6 + offset, DISPLAY_NAMES);
+    m_placement = Name(m_resources, list, 7 + offset, PLACEMENT_NAMES);
     m_depth = Number(list, 8 + offset);
     m_floatHere = Number(list, 9 + offset) != 0;
     m_floatPage = Number(list, 10 + offset) != 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 class CDocumentHost;
+class CResourceModule;
 class CSettingsStore;
 
 // What new frames start with: placement, sizes, display flags and three plot flags, from the settings of section
@@ -13,8 +14,10 @@ public:
     // The preamble slots of the document's own values.
     enum : int { SLOT_PLACEMENT = 43, SLOT_FLAGS = 46 };
 
-    // Reads the settings store given (null reads nothing).
-    explicit CFrameDefaults(CSettingsStore* settings) : m_settings(settings) {}
+    // Reads the settings store given (null reads nothing); the items stored by name are looked up in the resource
+    // library's tables.
+    CFrameDefaults(CSettingsStore* settings, const CResourceModule* resources)
+        : m_settings(settings), m_resources(resources) {}
 
     // The display flags of a new frame: the display mode in bits 0-1, 0x8, 0x3000 with flag 1, 0x20 or 0x10 from the
     // frame options. A null document reads the settings alone, as everywhere here.
@@ -31,6 +34,7 @@ private:
     void LoadFlags(CDocumentHost* document);
 
     CSettingsStore* m_settings;
+    const CResourceModule* m_resources;
     int32_t m_width = 0;
     int32_t m_height = 0;
     int m_unit = 0;

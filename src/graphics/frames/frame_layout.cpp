@@ -87,7 +87,8 @@ void CFrameObject::LayoutFrame(CFormatState& state, CFrameBox& box, const CLineS
     }
     state.SelectTagFont();
     box.m_ruleWidth = device ? device->GetFontParam(key, state.GetCurrentFont(), FONT_PARAM_RULE_THICKNESS) : 0;
-    const CCharString name = m_name.IsEmpty() ? ResString(static_cast<unsigned>(GetDefaultNameId())) : m_name;
+    const CCharString name =
+        m_name.IsEmpty() ? ResString(m_resources, static_cast<unsigned>(GetDefaultNameId())) : m_name;
     const CCharString shown = name + " ";
     CBox text;
     if (device)
@@ -190,7 +191,8 @@ void CFrameObject::DrawName(CFormatState& state, DevicePoint origin, const CFram
         return;
     const LayoutKey key = state.GetView();
     state.SelectTagFont();
-    const CCharString name = m_name.IsEmpty() ? ResString(static_cast<unsigned>(GetDefaultNameId())) : m_name;
+    const CCharString name =
+        m_name.IsEmpty() ? ResString(m_resources, static_cast<unsigned>(GetDefaultNameId())) : m_name;
     const int32_t x = origin.x + box.m_originX;
     if (box.m_iconMode) {
         device->DrawGlyph(key, state.GetCurrentFont(), name.GetString(), name.GetLength(), DevicePoint{x, origin.y});

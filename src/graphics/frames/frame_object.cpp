@@ -4,6 +4,7 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/penalties.h"
 #include "document/objects/read_codes.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
@@ -87,6 +88,7 @@ CFrameObject::CFrameObject(const CFrameObject& source, CTexParagraph* paragraph)
     : CDocObject(source, paragraph), m_width(source.m_width), m_height(source.m_height), m_depth(source.m_depth),
       m_contentWidth(source.m_contentWidth), m_contentHeight(source.m_contentHeight), m_flags(source.m_flags),
       m_settings(SettingsOf(paragraph) ? SettingsOf(paragraph) : source.m_settings),
+      m_resources(AppServicesOf(paragraph) ? ResourcesOf(AppServicesOf(paragraph)) : source.m_resources),
       m_placement(source.m_placement ? std::make_unique<CFramePlacementCode>(*source.m_placement) : nullptr),
       m_above(CloneCaption(source.m_above.get(), paragraph)), m_below(CloneCaption(source.m_below.get(), paragraph)),
       m_key(source.m_key), m_name(source.m_name) {
@@ -217,9 +219,11 @@ void CFrameObject::ReadLabel(CParagraph* owner, const CCharString& text) {
 }
 
 uint16_t CFrameObject::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
-    // A frame read for an insert has no paragraph yet: it keeps the settings its maker gave it.
-    if (owner)
+    // A frame read for an insert has no paragraph yet: it keeps the settings and resources its maker gave it.
+    if (owner) {
         m_settings = SettingsOf(owner);
+        m_resources = ResourcesOf(AppServicesOf(owner));
+    }
     scanner.Token().m_consumed = 1;
     uint32_t position = scanner.GetPosition();
     CCharString groups[FRAME_ARGUMENTS];

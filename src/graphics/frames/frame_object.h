@@ -34,6 +34,7 @@ enum : uint32_t {
 };
 
 class CGraphicRef;
+class CResourceModule;
 class CSettingsStore;
 
 // The base of the document objects that hold a box of given width, height and depth: picture frames and plot
@@ -164,6 +165,9 @@ protected:
     // The settings store of the document the frame was made or read in, whose graphics options give the display mode
     // of USEDEF; null while it has none.
     CSettingsStore* m_settings = nullptr;
+    // The resource library of that document's application, which names frames without a name of their own; null
+    // while it has none.
+    const CResourceModule* m_resources = nullptr;
 
 private:
     void ReadSize(const CCharString& text, int n);

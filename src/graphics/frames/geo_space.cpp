@@ -8,6 +8,7 @@
 #include "document/objects/output_device.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_message.h"
@@ -91,7 +92,8 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert)
     : CFrameObject(GEOSPACE, mode), m_session(CasSessionOf(insert.GetTarget())) {
     CDocumentHost* document = insert.GetTarget();
     m_settings = SettingsOf(document);
-    CFrameDefaults defaults(m_settings);
+    m_resources = ResourcesOf(AppServicesOf(document));
+    CFrameDefaults defaults(m_settings, m_resources);
     m_flags = defaults.LoadFor(document);
     const bool inMath = GetMathStyle(mode) != STYLE_NONE;
     SetPlacementCode(
@@ -107,7 +109,7 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert)
 
     unsigned type = 0;
     insert.GetUnsigned(4, type);
-    m_record = std::make_unique<CPlotRecord>(nullptr, m_session, m_settings);
+    m_record = std::make_unique<CPlotRecord>(nullptr, m_session, m_settings, m_resources);
     m_record->SetPlotType(static_cast<int>(type));
     // The selection's math becomes the item as a block reads it back: a formula in text. A selection of a whole
     // formula is that formula already.
@@ -229,7 +231,7 @@ bool CGeoSpace::ReadProperty(const CPropertyValue& value) {
 }
 
 int CGeoSpace::ReadPropertyBlock(const std::string& block) {
-    m_record = std::make_unique<CPlotRecord>(nullptr, m_session, m_settings);
+    m_record = std::make_unique<CPlotRecord>(nullptr, m_session, m_settings, m_resources);
     CPropertyBlockReader reader(block.data(), block.size(), 0, 0, this, ReadPlotBlockEntry);
     CPropertyValue type;
     const bool typed =

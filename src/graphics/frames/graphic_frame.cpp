@@ -6,6 +6,7 @@
 #include "document/objects/output_device.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/fixed_point.h"
 #include "foundation/frame_defaults_record.h"
@@ -151,6 +152,7 @@ std::unique_ptr<CDocObject> CGraphicFrame::Construct(int32_t, uint16_t mode, con
     if (!request)
         return frame;
     frame->m_settings = SettingsOf(request->owner);
+    frame->m_resources = ResourcesOf(AppServicesOf(request->owner));
     // A picture file chosen to insert: the frame is read from the markup the program writes for it. A frame of the
     // clipboard's picture is not made here.
     if (request->path.empty() || request->path.find('\'') != std::string::npos)

@@ -147,19 +147,20 @@ void Bounds(CByteBuffer& out, const CPlotValue* value, const char* const* minKey
     }
 }
 
-CCharString TableName(unsigned table, int choice) {
+CCharString TableName(const CPlotRecord& record, unsigned table, int choice) {
     CCharString name;
     if (choice >= 0)
-        ResNameFromId(table, static_cast<unsigned short>(choice), name);
+        ResNameFromId(record.GetResources(), table, static_cast<unsigned short>(choice), name);
     return name;
 }
 
-CCharString EngineName(int engine) {
+CCharString EngineName(const CPlotRecord& record) {
+    const int engine = record.GetEngineId();
     const unsigned id = (engine & 1)   ? STRING_ENGINE_MAPLE
                         : (engine & 4) ? STRING_ENGINE_MUPAD
                         : (engine & 2) ? STRING_ENGINE_MATHEMATICA
                                        : STRING_ENGINE_NONE;
-    return ResString(id);
+    return ResString(record.GetResources(), id);
 }
 
 bool WritesDiscont(int behavior) {
@@ -185,7 +186,7 @@ void WriteItemAttribute(CByteBuffer& out, const CPlotRecord& record, int n, cons
         return;
     case PA_LINE_STYLE:
         if (kind == PV_CHOICE && !integers.empty())
-            Name(out, "lineAttributes", TableName(RCDATA_LINE_STYLE_NAMES, integers[0]));
+            Name(out, "lineAttributes", TableName(record, RCDATA_LINE_STYLE_NAMES, integers[0]));
         return;
     case PA_DISCONT_BEHAVIOR:
         if (integral && !integers.empty() && WritesDiscont(integers[0]))
@@ -233,7 +234,7 @@ void WriteItemAttribute(CByteBuffer& out, const CPlotRecord& record, int n, cons
     case PA_CURVE_COLOR:
     case PA_SURFACE_COLOR:
         Name(out, value.GetAttribute() == PA_CURVE_COLOR ? "curveColor" : "surfaceColor",
-             CPlotRecord::GetColorName(value));
+             CPlotRecord::GetColorName(record.GetResources(), value));
         return;
     case PA_CURVE_STYLE:
     case PA_SURFACE_STYLE:
@@ -245,7 +246,7 @@ void WriteItemAttribute(CByteBuffer& out, const CPlotRecord& record, int n, cons
         const char* key = id == PA_CURVE_STYLE ? "curveStyle" : id == PA_SURFACE_STYLE ? "surfaceStyle" : "surfaceMesh";
         CCharString text;
         if (kind == PV_CHOICE && !integers.empty())
-            text = TableName(table, integers[0]);
+            text = TableName(record, table, integers[0]);
         else
             value.GetText(text);
         Name(out, key, text);
@@ -262,7 +263,7 @@ void WriteItem(CByteBuffer& out, const CPlotRecord& record, int n) {
     unsigned table = 0;
     const int colour = record.GetItemColorChoice(n, table);
     if (colour != 0 && table == RCDATA_CURVE_COLOR_NAMES)
-        Name(out, "linecolor", TableName(table, colour));
+        Name(out, "linecolor", TableName(record, table, colour));
     const CPlotValue* lineStyle = CPlotRecord::FindItemOwnValue(item, PA_LINE_STYLE);
     Number(out, "linestyle", lineStyle && !lineStyle->GetIntegers().empty() ? lineStyle->GetIntegers()[0] : 1);
     if (record.IsPointPlot(n))
@@ -329,7 +330,7 @@ uint16_t TextLength(const char* text) {
 void WritePlotSettings(const CPlotRecord& record, CByteBuffer& out) {
     const bool plane = record.IsPlotType2D();
     Boolean(out, "mustRecompute", record.GetMustRecompute());
-    Name(out, "lastEngine", EngineName(record.GetEngineId()));
+    Name(out, "lastEngine", EngineName(record));
     Bounds(out, OwnRangeValue(record), kMinKeys, kMaxKeys);
     const auto& view = record.GetViewAttributes();
     if (const auto found = view.find(plane ? PA_VIEW_2D : PA_VIEW_3D); found != view.end())

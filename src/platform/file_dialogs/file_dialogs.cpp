@@ -25,10 +25,10 @@ QStringList QtFileFilters(const CCharString& filterText) {
     return filters;
 }
 
-int RunFileDialog(bool open, const FileFilterEntry* table, unsigned defaultMask, unsigned allMask, CCharString& path,
-                  QWidget* parent) {
+int RunFileDialog(const CResourceModule* resources, bool open, const FileFilterEntry* table, unsigned defaultMask,
+                  unsigned allMask, CCharString& path, QWidget* parent) {
     CCharString extension;
-    const CCharString filter = BuildFileFilter(table, defaultMask, allMask, extension);
+    const CCharString filter = BuildFileFilter(resources, table, defaultMask, allMask, extension);
     QFileDialog dialog(parent);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -60,8 +60,9 @@ int OpenFolderDialog(CCharString& folder, bool startInFolder, const CCharString&
     return result;
 }
 
-void CFileNameField::Attach(const CCharString& path, QLineEdit* edit, bool open, const FileFilterEntry* table,
-                            unsigned defaultMask, unsigned allMask) {
+void CFileNameField::Attach(const CResourceModule* resources, const CCharString& path, QLineEdit* edit, bool open,
+                            const FileFilterEntry* table, unsigned defaultMask, unsigned allMask) {
+    m_resources = resources;
     m_edit = edit;
     m_open = open;
     m_table = table;
@@ -84,7 +85,7 @@ void CFileNameField::SetPath(const CCharString& path) {
 
 int CFileNameField::Browse() {
     CCharString path = GetPath();
-    const int result = RunFileDialog(m_open, m_table, m_defaultMask, m_allMask, path, m_edit);
+    const int result = RunFileDialog(m_resources, m_open, m_table, m_defaultMask, m_allMask, path, m_edit);
     if (result == QDialog::Accepted)
         SetPath(path);
     return result;

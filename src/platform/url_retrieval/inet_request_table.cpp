@@ -109,8 +109,8 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* context) {
 } // namespace
 
 CInetRequestTable::CInetRequestTable(StatusTextCallback statusText, AbortCheckCallback abortCheck,
-                                     const CCharString& cacheFolder)
-    : m_statusText(statusText), m_abortCheck(abortCheck), m_cacheFolder(cacheFolder) {
+                                     const CCharString& cacheFolder, const CResourceModule* resources)
+    : m_statusText(statusText), m_abortCheck(abortCheck), m_cacheFolder(cacheFolder), m_resources(resources) {
     if (m_cacheFolder.Right(1) != "/")
         m_cacheFolder += "/";
 }
@@ -158,14 +158,14 @@ void CInetRequestTable::ShowPhase(Transfer& transfer, int phase) {
         ++transfer.phase;
         const CCharString text =
             transfer.phase == PHASE_READING
-                ? FormatResString(kPhaseTexts[transfer.phase], transfer.displayName.GetString(),
+                ? FormatResString(m_resources, kPhaseTexts[transfer.phase], transfer.displayName.GetString(),
                                   static_cast<unsigned long long>(transfer.bytes))
-                : FormatResString(kPhaseTexts[transfer.phase], transfer.host.c_str());
+                : FormatResString(m_resources, kPhaseTexts[transfer.phase], transfer.host.c_str());
         if (!text.IsEmpty())
             ShowText(&text);
     }
     if (phase == PHASE_READING) {
-        const CCharString text = FormatResString(STRING_URL_READING, transfer.displayName.GetString(),
+        const CCharString text = FormatResString(m_resources, STRING_URL_READING, transfer.displayName.GetString(),
                                                  static_cast<unsigned long long>(transfer.bytes));
         if (!text.IsEmpty())
             ShowText(&text);
@@ -217,7 +217,7 @@ bool CInetRequestTable::Run(const CurlApi& curl, Transfer& transfer) {
     if (stopped)
         transfer.result = CURLE_ABORTED_BY_CALLBACK;
     else if (transfer.result == CURLE_OK) {
-        const CCharString text = FormatResString(STRING_URL_COMPLETE, transfer.host.c_str());
+        const CCharString text = FormatResString(m_resources, STRING_URL_COMPLETE, transfer.host.c_str());
         if (!text.IsEmpty())
             ShowText(&text);
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 class CPathName;
+class CResourceModule;
 struct CurlApi;
 struct UrlFileHook;
 
@@ -23,8 +24,10 @@ public:
     // True when the user asks to stop the running transfer.
     using AbortCheckCallback = bool (*)();
 
-    // The cache lies in `cacheFolder` (made when needed, for the user alone).
-    CInetRequestTable(StatusTextCallback statusText, AbortCheckCallback abortCheck, const CCharString& cacheFolder);
+    // The cache lies in `cacheFolder` (made when needed, for the user alone); the status texts are strings of the
+    // resource library.
+    CInetRequestTable(StatusTextCallback statusText, AbortCheckCallback abortCheck, const CCharString& cacheFolder,
+                      const CResourceModule* resources);
     ~CInetRequestTable();
     CInetRequestTable(const CInetRequestTable&) = delete;
     CInetRequestTable& operator=(const CInetRequestTable&) = delete;
@@ -53,6 +56,7 @@ private:
     StatusTextCallback m_statusText;
     AbortCheckCallback m_abortCheck;
     CCharString m_cacheFolder;
+    const CResourceModule* m_resources;
     void* m_multi = nullptr;
     int m_lastValue = 0;
     std::map<std::string, int> m_locks;

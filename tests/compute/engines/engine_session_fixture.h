@@ -51,6 +51,7 @@ protected:
         OwnSettingsTest::SetUp();
         m_app.m_folders[10002] = "/opt/tesvik";
         m_app.m_folders[10003] = Path("");
+        m_app.m_resources = &m_module;
         m_session = std::make_unique<CComputationSession>(&Settings(), &m_messages, &m_app,
                                                           CTrafficLog::ForProgram(&Settings(), &m_messages, &m_app),
                                                           m_script.Factory());

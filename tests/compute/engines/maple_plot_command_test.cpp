@@ -22,7 +22,7 @@ protected:
     }
 
     std::unique_ptr<CPlotRecord> Record(int type, int items = 1) {
-        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, &Settings());
+        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, &Settings(), &m_module);
         record->SetPlotType(type);
         for (int n = 1; n <= items; ++n) {
             record->AddItemFromLatex(nullptr, "$x$", 3, nullptr);

@@ -23,7 +23,7 @@ protected:
     }
 
     std::unique_ptr<CPlotRecord> Record(int type, const std::vector<std::string>& texts) {
-        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, &Settings());
+        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, &Settings(), &m_module);
         record->SetPlotType(type);
         m_items = CByteBuffer();
         for (size_t n = 1; n <= texts.size(); ++n) {

@@ -24,7 +24,7 @@ protected:
     }
 
     std::unique_ptr<CPlotRecord> Record(int type, const std::vector<const char*>& items) {
-        auto record = std::make_unique<CPlotRecord>(nullptr, m_session.get(), &Settings());
+        auto record = std::make_unique<CPlotRecord>(nullptr, m_session.get(), &Settings(), &m_module);
         record->SetPlotType(type);
         for (const char* item : items) {
             const std::string latex = std::string("$") + item + "$";

@@ -211,7 +211,7 @@ TEST_F(PlotVariableChoiceTest, TheEnginesFreeNamesGoOnTheAxesByTheRules) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     CCasEngine* engine = m_session->FindConnection(CCasSession::ENGINE_MAPLE)->GetEngine();
     for (const ChoiceRow& row : kChoiceRows) {
-        CPlotRecord record(nullptr, nullptr, &Settings());
+        CPlotRecord record(nullptr, nullptr, &Settings(), &m_module);
         record.SetPlotType(row.type);
         record.AddItemFromLatex(nullptr, "$x$", 3, nullptr);
         const int count = row.type == PT_IMPLICIT_3D ? 3 : row.type == PT_RECTANGULAR_3D ? 2 : 1;

@@ -16,7 +16,7 @@ protected:
 
 TEST_F(TrafficLogTest, RecordsAreAppendedToWhatTheFileHolds) {
     WriteFile("engine.log", "earlier run\n");
-    CTrafficLog log(PathName("engine.log"), 1024, &m_messages);
+    CTrafficLog log(PathName("engine.log"), 1024, &m_messages, &m_module);
     EXPECT_TRUE(log.Append("one\n"));
     EXPECT_TRUE(log.Append("two\n"));
     EXPECT_EQ(ReadFile("engine.log"), "earlier run\none\ntwo\n");
@@ -33,7 +33,7 @@ TEST_F(TrafficLogTest, ClearingEmptiesTheLogsOwnFileAndRecordsStartAgainFromNoth
         WriteFile("engine.log", "another file\n");
         if (c.before)
             WriteFile(c.name, "earlier run\n");
-        CTrafficLog log(PathName(c.name), 1024, &m_messages);
+        CTrafficLog log(PathName(c.name), 1024, &m_messages, &m_module);
         EXPECT_EQ(log.Clear(), c.cleared);
         if (!c.cleared)
             continue;
@@ -47,7 +47,7 @@ TEST_F(TrafficLogTest, ClearingEmptiesTheLogsOwnFileAndRecordsStartAgainFromNoth
 }
 
 TEST_F(TrafficLogTest, ARecordPastTheCapStartsTheFileOverWithANote) {
-    CTrafficLog log(PathName("engine.log"), 40, &m_messages);
+    CTrafficLog log(PathName("engine.log"), 40, &m_messages, &m_module);
     ASSERT_TRUE(log.Append("first record, 24 bytes\n"));
     ASSERT_TRUE(log.Append("second one, past 40\n"));
     EXPECT_EQ(ReadFile("engine.log"), "--- The log reached its size limit and starts over ---\nsecond one, past 40\n");
@@ -57,7 +57,7 @@ TEST_F(TrafficLogTest, ARecordPastTheCapStartsTheFileOverWithANote) {
 }
 
 TEST_F(TrafficLogTest, AFileThatCannotBeWrittenIsReportedOnce) {
-    CTrafficLog log(PathName("missing/engine.log"), 1024, &m_messages);
+    CTrafficLog log(PathName("missing/engine.log"), 1024, &m_messages, &m_module);
     EXPECT_FALSE(log.Append("one\n"));
     EXPECT_FALSE(log.Append("two\n"));
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
@@ -70,6 +70,7 @@ TEST_F(TrafficLogTest, TheProgramsLogIsNamedByItsStringAndCappedByItsSetting) {
     Settings().SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_TRAFFIC_LOG_LIMIT, 1, SETTINGS_LEVEL_USER);
     CFakeApp app;
     app.m_folders[10003] = Path("");
+    app.m_resources = &m_module;
     CTrafficLog log = CTrafficLog::ForProgram(&Settings(), &m_messages, &app);
     EXPECT_EQ(std::string(log.GetPath().GetOsText().GetString()), Path("engine.log"));
     ASSERT_TRUE(log.Append("a\n"));

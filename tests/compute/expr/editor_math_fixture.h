@@ -10,6 +10,7 @@
 #include "foundation/text_scanner.h"
 #include "support/built_keyword_catalog.h"
 #include "support/expr_tree_dump.h"
+#include "support/fake_app.h"
 #include "support/message_fixture.h"
 #include "support/scripted_cas_session.h"
 #include "support/test_style_table.h"
@@ -25,6 +26,8 @@ protected:
         MessageFixture::SetUp();
         RegisterMathObjects();
         m_options.Messages = &Messages();
+        m_app.m_resources = &m_module;
+        m_session.m_app = &m_app;
         NewContext(0);
         for (const auto& [id, text] : MessageStrings())
             m_module.SetString(id, text);
@@ -71,6 +74,7 @@ protected:
 
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
+    CFakeApp m_app;
     CScriptedCasSession m_session;
     ConversionOptions m_options{.Session = &m_session, .DocumentId = 3};
     std::unique_ptr<CConversionContext> m_context;

@@ -17,7 +17,6 @@ class ApplyTextTest : public AnswerFixture {
 protected:
     void SetUp() override {
         AnswerFixture::SetUp();
-        m_session.m_app = &m_app;
         // The unit catalogue's temperatures and metre.
         for (const auto& [name, id] : {std::pair{"tmpC", 21800}, {"tmpF", 21801}, {"K", 21802}, {"m", 20500}})
             m_app.m_catalog.push_back({CAppServices::CATALOG_UNITS, name, id, 0});
@@ -44,8 +43,6 @@ protected:
     }
 
     // The tree of an answer's first node and the answer's markup.
-    CFakeApp m_app;
-
     std::pair<std::string, std::string> AnswerRoad(const std::string& answer) {
         std::unique_ptr<CExprRow> row = Parse(0, answer);
         const std::string tree = DumpExprTree(row.get());

@@ -26,7 +26,7 @@ protected:
         // The application's settings store, whose named colours the choosers list.
         const SettingsHiveFiles hives{CPathName((m_folder / "machine.conf").c_str()),
                                       CPathName((m_folder / "config").c_str()), CPathName()};
-        g_Settings = std::make_unique<CSettingsStore>(nullptr, CPathName((m_folder / "tesvik.ins").c_str()),
+        g_Settings = std::make_unique<CSettingsStore>(nullptr, &m_module, CPathName((m_folder / "tesvik.ins").c_str()),
                                                       CPathName(), "tesvik", "1.0", hives);
     }
     void TearDown() override {

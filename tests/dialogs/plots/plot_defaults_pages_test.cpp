@@ -118,7 +118,8 @@ TEST_F(PlotDefaultsPagesTest, TheUsers2DValuesReachTheNextPlot) {
     EXPECT_EQ(Setting(KEY_PLOT_DEFAULTS_PLOT2_D), "Point,Solid,Thick,Circle,[flat::RGB:0x000000ff],Boxed,4");
 
     CPlotAttributeMap map;
-    FillItemDefaults(nullptr, g_Settings.get(), PT_RECTANGULAR_2D, GetPlotTypeStyle(PT_RECTANGULAR_2D), map, 1);
+    FillItemDefaults(nullptr, g_Settings.get(), m_app->GetResources(), PT_RECTANGULAR_2D,
+                     GetPlotTypeStyle(PT_RECTANGULAR_2D), map, 1);
     EXPECT_EQ(map[PA_CURVE_STYLE].GetChoices()[0], 2);
     EXPECT_EQ(map[PA_POINT_STYLE].GetChoices()[0], 2);
     EXPECT_EQ(map[PA_CURVE_COLOR].GetColorText(), "[flat::RGB:0x000000ff]");
@@ -181,7 +182,8 @@ TEST_F(PlotDefaultsPagesTest, The3DPageShowsThePresetAndTwoColours) {
         EXPECT_EQ(Setting(KEY_PLOT_DEFAULTS_PLOT3_D),
                   "Solid,Thin,Point,Corner,ColorPatch,Mesh," + std::string(c.stored));
         CPlotAttributeMap map;
-        FillItemDefaults(nullptr, g_Settings.get(), PT_RECTANGULAR_3D, GetPlotTypeStyle(PT_RECTANGULAR_3D), map, 1);
+        FillItemDefaults(nullptr, g_Settings.get(), m_app->GetResources(), PT_RECTANGULAR_3D,
+                         GetPlotTypeStyle(PT_RECTANGULAR_3D), map, 1);
         EXPECT_EQ(map[PA_SURFACE_COLOR].GetColorText(), c.stored);
     }
 }
@@ -284,7 +286,7 @@ TEST_F(PlotDefaultsPagesTest, AnOpenDocumentIsModifiedByItsOwnPlotDefaults) {
     EXPECT_TRUE(CDocCompSettingsDlg::Edit(*document));
     EXPECT_TRUE(document->IsContentModified());
     CPlotAttributeMap map;
-    FillItemDefaults(document->GetDocumentHost(), g_Settings.get(), PT_RECTANGULAR_2D,
+    FillItemDefaults(document->GetDocumentHost(), g_Settings.get(), m_app->GetResources(), PT_RECTANGULAR_2D,
                      GetPlotTypeStyle(PT_RECTANGULAR_2D), map, 1);
     EXPECT_EQ(map[PA_LINE_STYLE].GetChoices()[0], 3);
 }

@@ -102,7 +102,8 @@ TEST_F(PlotRangeDlgTest, ImplicitSpacePlotsHaveThreeVariablesWithEveryEngine) {
     }
     // The next implicit 3D plot takes the ranges whatever its engine.
     CPlotAttributeMap map;
-    FillItemDefaults(nullptr, g_Settings.get(), PT_IMPLICIT_3D, GetPlotTypeStyle(PT_IMPLICIT_3D), map, 0);
+    FillItemDefaults(nullptr, g_Settings.get(), m_app->GetResources(), PT_IMPLICIT_3D, GetPlotTypeStyle(PT_IMPLICIT_3D),
+                     map, 0);
     ASSERT_EQ(map[PA_RANGE_3D].GetRanges().size(), 3u);
     CCharString low;
     map[PA_RANGE_3D].GetRanges()[1].GetLow().ToText(low, 16, true);

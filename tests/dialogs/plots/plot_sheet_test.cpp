@@ -56,7 +56,8 @@ protected:
         m_frame->m_unit = UNIT_INCH;
         m_frame->m_floatAllowed = true;
         m_frame->m_displayFlags = 3;
-        m_frame->m_plot = std::make_unique<CPlotRecord>(nullptr, m_session.get(), g_Settings.get());
+        m_frame->m_plot =
+            std::make_unique<CPlotRecord>(nullptr, m_session.get(), g_Settings.get(), m_app->GetResources());
         CPlotRecord& record = *m_frame->m_plot;
         record.SetPlotType(type);
         for (const char* expression : expressions)

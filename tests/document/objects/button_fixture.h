@@ -66,6 +66,7 @@ protected:
         for (const auto& [id, text] : strings)
             m_module.SetString(id, text);
         SetResourceModule(&m_module);
+        m_styles.m_resources = &m_module;
         m_document.m_messages = &m_messages;
     }
     void TearDown() override { SetResourceModule(m_previousModule); }

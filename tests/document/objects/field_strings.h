@@ -5,12 +5,13 @@
 #include "document/objects/tex_link.h"
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
+#include "support/test_style_table.h"
 
 // The resource strings of links, external calls and input fields (the type names and the picture path prefix),
-// installed for the lifetime of the object.
+// answered by the style table the documents are read with and installed for the lifetime of the object.
 class CFieldStrings {
 public:
-    CFieldStrings() : m_previous(GetResourceModule()) {
+    explicit CFieldStrings(CTestStyleTable& styles) : m_previous(GetResourceModule()) {
         m_module.SetString(STRING_DESCRIPTION_PREFIX, "Link to: ");
         m_module.SetString(MSG_CONFIRM_EXTERNAL_CALL, "Run %s?");
         m_module.SetString(STRING_PICTURE_PATH_PREFIX, "file:");
@@ -18,6 +19,7 @@ public:
         for (unsigned id = CInputField::TYPE_CHECKBOX; id <= CInputField::TYPE_TEXT; ++id)
             m_module.SetString(id, names[id - CInputField::TYPE_CHECKBOX]);
         SetResourceModule(&m_module);
+        styles.m_resources = &m_module;
     }
     ~CFieldStrings() { SetResourceModule(m_previous); }
     CFieldStrings(const CFieldStrings&) = delete;

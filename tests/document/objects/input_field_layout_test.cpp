@@ -75,7 +75,7 @@ protected:
     }
 
     static inline const FontHandle FONT = CTestOutputDevice::MakeFont(1, 10);
-    CFieldStrings m_strings;
+    CFieldStrings m_strings{m_styles};
 };
 
 TEST_F(InputFieldLayout, ATextBoxIsAFrameAroundItsContent) {

@@ -58,7 +58,7 @@ protected:
         return message;
     }
 
-    CFieldStrings m_strings;
+    CFieldStrings m_strings{m_styles};
 };
 
 TEST_F(InputFieldTest, EveryTypeRoundTripsByteForByte) {

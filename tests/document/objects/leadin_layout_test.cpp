@@ -33,11 +33,9 @@ protected:
     enum : int { CLASS_ENUMERATE = 5, CLASS_ITEMS = 7, CLASS_DESCRIPTION = 8, CLASS_ITEMIZE = 9 };
 
     void SetUp() override {
-        m_previous = GetResourceModule();
         m_module.SetString(STRING_LEVEL_TAG_SUFFIX, "-label");
-        SetResourceModule(&m_module);
+        m_styles.m_resources = &m_module;
     }
-    void TearDown() override { SetResourceModule(m_previous); }
 
     // A tag of the class, entered as the paragraph's innermost environment; its id.
     uint16_t Enter(const char* name, int tagClass) {
@@ -74,7 +72,6 @@ protected:
     }
 
     CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
     CListParagraph m_paragraph;
     std::unique_ptr<CObjectList> m_list;
 };

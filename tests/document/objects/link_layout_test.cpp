@@ -51,7 +51,7 @@ protected:
         return message;
     }
 
-    CFieldStrings m_strings;
+    CFieldStrings m_strings{m_styles};
     std::unique_ptr<CObjectList> m_paragraph;
 };
 
@@ -88,11 +88,10 @@ TEST_F(LinkLayout, TheFirstLayoutGivesTheLinkItsStyle) {
         CResourceModule module;
         if (c.styleName)
             module.SetString(STRING_TEX_LINK_STYLE, c.styleName);
-        SetResourceModule(&module);
+        styles.m_resources = &module;
         CTexLink link(MODE_TEXT);
         CLineSpacingState line;
         link.Measure(0, state, MODE_TEXT, nullptr, &line, nullptr);
-        SetResourceModule(&m_strings.m_module);
         ASSERT_NE(link.GetTag(), nullptr);
         CCharString name;
         link.GetTag()->GetName(name, false);

@@ -31,7 +31,7 @@ protected:
         return nullptr;
     }
 
-    CFieldStrings m_strings;
+    CFieldStrings m_strings{m_styles};
 };
 
 TEST_F(LinkTest, LinksAndCallsRoundTripByteForByte) {

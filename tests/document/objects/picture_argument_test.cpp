@@ -118,7 +118,7 @@ protected:
         return object.GetCachedBox(KEY);
     }
 
-    CFieldStrings m_strings;
+    CFieldStrings m_strings{m_styles};
     CFakeApp m_app;
     CRecordingOwner m_owner;
     CTestTexParagraph m_paragraph{nullptr, &m_owner};

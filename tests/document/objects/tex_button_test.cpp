@@ -145,12 +145,12 @@ TEST_F(ButtonFixture, LabelWithAKnownKeyIsKeptWithAMessage) {
 
 TEST_F(ButtonFixture, PageFieldsWriteTheirKeywordAndHaveNoProperties) {
     for (unsigned keyword = KEYWORD_PAGEFIELDA; keyword <= KEYWORD_PAGEFIELDC; ++keyword) {
-        CTexButton field(keyword, MODE_TEXT);
+        CTexButton field(keyword, MODE_TEXT, &m_module);
         EXPECT_EQ(field.BuildPropertiesMessage(nullptr, nullptr), nullptr);
         CCharString name;
         KeywordIdToString(g_KeywordCatalog, keyword, name);
         EXPECT_EQ(Write(field), std::string("\\") + name.GetString() + " ");
-        EXPECT_EQ(field.GetCaption(), ResString(static_cast<unsigned>(field.GetCaptionId())));
+        EXPECT_EQ(field.GetCaption(), ResString(&m_module, static_cast<unsigned>(field.GetCaptionId())));
         CEditContext context;
         CCommandMessage properties(CMD_PROPERTIES, nullptr);
         EXPECT_EQ(field.HandleCommand(properties, 2, nullptr, MODE_TEXT, context), 0);
@@ -158,7 +158,7 @@ TEST_F(ButtonFixture, PageFieldsWriteTheirKeywordAndHaveNoProperties) {
 }
 
 TEST_F(ButtonFixture, EmptyButtonWritesNothing) {
-    CTexButton button(KEYWORD_TEXBUTTON, MODE_TEXT);
+    CTexButton button(KEYWORD_TEXBUTTON, MODE_TEXT, &m_module);
     EXPECT_EQ(Write(button), "");
 }
 
@@ -308,7 +308,7 @@ TEST_F(ButtonFixture, ApplyValuesChangesTheButton) {
     EXPECT_EQ(Write(*label), "\\KEYFIELD{label}{new}");
 
     // A raw TeX button takes a new caption and content.
-    CTexButton raw(KEYWORD_TEXBUTTON, MODE_TEXT);
+    CTexButton raw(KEYWORD_TEXBUTTON, MODE_TEXT, &m_module);
     CCommandMessage values(CMD_DECORATE, nullptr);
     values.SetPair(0, CValuePair{SELECT_TEXBUTTON, 1});
     values.SetUnsigned(1, 14);
@@ -419,7 +419,7 @@ public:
 
 TEST_F(ButtonFixture, PageFieldShowsThePageTextWhilePrinting) {
     PagedFormatState state(m_device, m_styles, &m_view);
-    CTexButton field(KEYWORD_PAGEFIELDA, MODE_TEXT);
+    CTexButton field(KEYWORD_PAGEFIELDA, MODE_TEXT, &m_module);
     field.Measure(0, state, MODE_TEXT, nullptr, nullptr, nullptr);
     CBox plain;
     m_device.MeasureNarrowText(plain, &m_view, state.GetCurrentFont(), "12", 2);

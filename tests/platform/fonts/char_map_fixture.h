@@ -54,8 +54,8 @@ protected:
         m_settings.reset();
         SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str()),
                                 CPathName()};
-        m_settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
-                                                      root, "1.0", hives);
+        m_settings = std::make_unique<CSettingsStore>(&m_schema, &m_module, CPathName(Path("tesvik.ins").c_str()),
+                                                      CPathName(""), root, "1.0", hives);
     }
     void SetFile(int key, const std::string& name) {
         ASSERT_TRUE(m_settings->SetString(SECTION_FILES, key, name.c_str(), SETTINGS_LEVEL_USER));

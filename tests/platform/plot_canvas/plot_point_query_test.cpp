@@ -29,6 +29,7 @@ class PlotPointQueryTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
         OwnSettingsTest::SetUp();
+        m_app.m_resources = &m_module;
         m_connection =
             std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), nullptr, &m_app,
                                                  [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
@@ -68,7 +69,7 @@ protected:
     CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
     std::unique_ptr<CEngineConnection> m_connection;
     std::unique_ptr<CMapleEngine> m_engine;
-    CPlotRecord m_record{nullptr, nullptr, nullptr};
+    CPlotRecord m_record{nullptr, nullptr, nullptr, &m_module};
 };
 
 TEST_F(PlotPointQueryTest, TheQueryOfADrawnVertexGivesItsCoordinates) {

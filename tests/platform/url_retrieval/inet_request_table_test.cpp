@@ -48,17 +48,14 @@ protected:
         TempFolderTest::SetUp();
         CCharString error;
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
         g_shownTexts.clear();
         g_stopAt.reset();
         g_stoppedAt.reset();
-        m_table = std::make_unique<CInetRequestTable>(RecordStatusText, StopWhenDue, Path("cache").c_str());
+        m_table = std::make_unique<CInetRequestTable>(RecordStatusText, StopWhenDue, Path("cache").c_str(), &m_module);
         ASSERT_TRUE(m_server.IsListening());
     }
     void TearDown() override {
         m_table.reset();
-        SetResourceModule(m_previousModule);
         TempFolderTest::TearDown();
     }
     CPathName Url(const std::string& path) const { return CPathName(m_server.Url(path).c_str()); }
@@ -73,7 +70,6 @@ protected:
     }
 
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CHttpTestServer m_server;
     std::unique_ptr<CInetRequestTable> m_table;
 };

@@ -1,6 +1,7 @@
 #include "compute/engines/maple/maple_engine.h"
 
 #include "compute/engines/engine_connection.h"
+#include "foundation/app_services.h"
 #include "foundation/cas_session.h"
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
@@ -67,7 +68,7 @@ bool CMapleEngine::OpenKernel(const CCharString& libraryFolder, const CCharStrin
     if (!initialized)
         UnbindKernel();
     CCharString file;
-    LoadResString(file, IDS_MAPLE_LIBRARY_FILE);
+    LoadResString(ResourcesOf(GetConnection().GetAppServices()), file, IDS_MAPLE_LIBRARY_FILE);
     const CPathName library(CPathName::FromNative(programFolder), CPathName(file));
     if (!PathExists(library)) {
         ShowMessage(GetConnection().GetMessageService(), MSG_WARNING, MSG_LIBRARY_NOT_LOADED,
@@ -173,7 +174,7 @@ void CMapleEngine::OnError(void* user, int /*code*/, const char* text) {
 void CMapleEngine::OnStatus(void* user, int a, int b, int /*c*/, int /*d*/) {
     auto* engine = static_cast<CMapleEngine*>(user);
     CCharString format;
-    LoadResString(format, IDS_KERNEL_STATUS);
+    LoadResString(ResourcesOf(engine->GetConnection().GetAppServices()), format, IDS_KERNEL_STATUS);
     char text[256];
     std::snprintf(text, sizeof text, format.GetString(), a, b);
     engine->m_statusText = text;
@@ -248,7 +249,7 @@ bool CMapleEngine::LoadProgramLibraryWith(const std::vector<int>& packageIds, co
         return true;
     if (!m_libraryLoaded) {
         CCharString file;
-        LoadResString(file, IDS_MAPLE_LIBRARY_FILE);
+        LoadResString(ResourcesOf(GetConnection().GetAppServices()), file, IDS_MAPLE_LIBRARY_FILE);
         const CPathName library(CPathName::FromNative(programFolder), CPathName(file));
         if (PathExists(library)) {
             CByteBuffer command(("read `" + std::string(library.GetOsText().GetString()) + "`").c_str());

@@ -29,10 +29,10 @@ std::string MapleUpper(std::string text) {
     return text;
 }
 
-std::string PlotTableName(unsigned table, int id) {
+std::string PlotTableName(const CResourceModule* resources, unsigned table, int id) {
     CCharString name;
     if (id > 0 && id <= UINT16_MAX)
-        ResNameFromId(table, static_cast<unsigned short>(id), name);
+        ResNameFromId(resources, table, static_cast<unsigned short>(id), name);
     return name.GetString();
 }
 
@@ -246,18 +246,19 @@ private:
         return PlotFormatted(",linestyle=%d,thickness=%d", m_record.GetLineStyle(n), width <= 1 ? 1 : 6 * (width - 1));
     }
     std::string Symbol(int n) const {
-        return MapleUpper(PlotTableName(RCDATA_ALT_POINT_STYLE_NAMES, PlotValueMap3(m_record.GetPointStyle(n))));
+        return MapleUpper(PlotTableName(m_record.GetResources(), RCDATA_ALT_POINT_STYLE_NAMES,
+                                        PlotValueMap3(m_record.GetPointStyle(n))));
     }
     std::string SurfaceStyleName(int n) const {
-        return PlotTableName(RCDATA_PLOT_STYLE_NAMES, m_record.GetPlotStyleCode(n));
+        return PlotTableName(m_record.GetResources(), RCDATA_PLOT_STYLE_NAMES, m_record.GetPlotStyleCode(n));
     }
     std::string ShadingName(int n) const {
         const CPlotValue* value = m_record.FindEffectiveValue(n, m_record.GetItemColorAttribute(n));
         unsigned table = 0;
         const int choice = value ? value->GetColorChoice(table, m_record.GetNamedColors()) : 0;
         if (table == RCDATA_SURFACE_COLOR_NAMES)
-            return PlotTableName(RCDATA_ALT_SURFACE_COLOR_NAMES, PlotValueMap1(choice));
-        return PlotTableName(RCDATA_CURVE_COLOR_NAMES, choice);
+            return PlotTableName(m_record.GetResources(), RCDATA_ALT_SURFACE_COLOR_NAMES, PlotValueMap1(choice));
+        return PlotTableName(m_record.GetResources(), RCDATA_CURVE_COLOR_NAMES, choice);
     }
     // The style option (with the symbol of points) and the shading option of a surface.
     void WriteStyleAndShading(int n, const std::string& style, std::string& out) const {

@@ -2,6 +2,7 @@
 
 #include "compute/engines/engine_connection.h"
 #include "compute/engines/mupad/embedded_object.h"
+#include "foundation/app_services.h"
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
@@ -58,7 +59,7 @@ bool CMupadEngine::Start(const CCharString& /*enginePath*/) {
     // A second start replaces what the first made; the client goes first, as it reports to the sink.
     m_client.reset();
     m_plotView = std::make_unique<CMupadPlotView>(viewerId, GetConnection().GetAppServices());
-    m_sink = std::make_unique<CMupadEventSink>();
+    m_sink = std::make_unique<CMupadEventSink>(ResourcesOf(GetConnection().GetAppServices()));
     std::string error;
     bool started = false;
     if (ConnectEngineServer(engineId, m_sink.get(), m_client, 0, nullptr) == ENGINE_OK && m_client) {
@@ -234,7 +235,7 @@ bool CMupadEngine::LoadProgramLibraryFrom(const CCharString& programFolder) {
     if (m_libraryLoaded)
         return true;
     CCharString file;
-    LoadResString(file, IDS_MUPAD_LIBRARY_FILE);
+    LoadResString(ResourcesOf(GetConnection().GetAppServices()), file, IDS_MUPAD_LIBRARY_FILE);
     const CPathName library(CPathName::FromNative(programFolder), CPathName(file));
     if (!PathExists(library)) {
         ShowMessage(GetConnection().GetMessageService(), MSG_WARNING, MSG_LIBRARY_NOT_LOADED,

@@ -35,7 +35,7 @@ void CMupadEventSink::OnCallDone(int32_t callId) {
 
 void CMupadEventSink::OnStatus(int32_t a, int32_t b, int32_t /*c*/) {
     CCharString format;
-    LoadResString(format, IDS_KERNEL_STATUS);
+    LoadResString(m_resources, format, IDS_KERNEL_STATUS);
     char text[256];
     std::snprintf(text, sizeof text, format.GetString(), a, b);
     m_statusText = text;

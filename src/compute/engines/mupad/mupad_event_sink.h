@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <string>
 
+class CResourceModule;
+
 // What the MuPAD server reported for the pending call: tagged output gathered by kind, completion, the status line
-// and the plain text. Events of another call id are ignored; the next command goes under the pending call id.
+// and the plain text. Events of another call id are ignored; the next command goes under the pending call id. The
+// status line is formatted by a string of the resource library given.
 class CMupadEventSink : public CEngineBridgeSink {
 public:
+    explicit CMupadEventSink(const CResourceModule* resources) : m_resources(resources) {}
+
     void OnFinished() override { m_done = true; }
     // "_res" joins the result, "_err" and "_ERR" the error, "_wrn" and "_prt" the output; only text counts.
     void OnOutput(int32_t callId, const char* tag, const CEngineTaggedData& data) override;
@@ -36,6 +41,7 @@ public:
     std::string TakeError();
 
 private:
+    const CResourceModule* m_resources;
     bool m_done = false;
     bool m_error = false;
     bool m_output = false;

@@ -102,6 +102,7 @@ protected:
     void SetUp() override {
         OwnSettingsTest::SetUp();
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
+        m_app.m_resources = &m_module;
         m_connection =
             std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), &m_messages, &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
@@ -144,7 +145,7 @@ protected:
 
     // A plot of document 3 of the type, its first item the expression in the variables over -5..5 each.
     std::unique_ptr<CPlotRecord> PlotRecord(int type, std::vector<const char*> variables) {
-        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr);
+        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr, &m_module);
         record->SetPlotType(type);
         record->AddItemFromLatex(nullptr, "$x$", 3, nullptr);
         record->FindItem(1)->attributes.clear();
@@ -390,7 +391,7 @@ TEST_F(MapleEngineTest, TheSeriesOrderOptionOrdersTheSeriesThatNameNone) {
 TEST_F(MapleEngineTest, PlotItemsAreSettledAndSentByTheRealEngine) {
     ASSERT_TRUE(m_connection->Start());
     Engine().LoadProgramLibraryWith({}, TESVIK_PROGRAM_DIR);
-    CPlotRecord record(nullptr, nullptr, nullptr);
+    CPlotRecord record(nullptr, nullptr, nullptr, &m_module);
     record.SetPlotType(PT_RECTANGULAR_2D);
     record.AddItemFromLatex(nullptr, "$x$", 3, nullptr);
     CByteBuffer answer;

@@ -30,6 +30,7 @@ class MaplePlotDrawingTest : public OwnSettingsTest {
 protected:
     void SetUp() override {
         OwnSettingsTest::SetUp();
+        m_app.m_resources = &m_module;
         m_connection =
             std::make_unique<CEngineConnection>(kDrawingEngineId, m_log, &Settings(), nullptr, &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
@@ -72,7 +73,7 @@ protected:
     std::unique_ptr<CEngineConnection> m_connection;
     std::unique_ptr<CMapleEngine> m_engine;
     double m_ranges[6] = {};
-    CPlotRecord m_record{nullptr, nullptr, nullptr};
+    CPlotRecord m_record{nullptr, nullptr, nullptr, &m_module};
     CRecordingPlotCanvas m_canvas;
 };
 
@@ -178,7 +179,7 @@ TEST_F(MaplePlotDrawingTest, PointQueryOnALogAxisAnswersThePointUnderThePixel) {
         {PT_LOG_LOG, true, std::pow(10.0, 2 * fx), std::pow(10.0, -1 + 4 * fy)},
     };
     for (const auto& c : cases) {
-        CPlotRecord record(nullptr, nullptr, nullptr);
+        CPlotRecord record(nullptr, nullptr, nullptr, &m_module);
         record.SetEngineHandle(kIndex);
         record.SetPlotType(c.type);
         if (c.viewRange) {

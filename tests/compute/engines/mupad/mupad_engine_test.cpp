@@ -57,6 +57,7 @@ protected:
         RegisterEngineClass(CMupadEngine::kEngineClassIds[1],
                             [this] { return std::make_unique<CScriptedEngineServer>(m_script, m_calls, &m_waiter); });
         RegisterEmbeddedClass(CMupadEngine::kViewerClassIds[1], {});
+        m_app.m_resources = &m_module;
         m_connection =
             std::make_unique<CEngineConnection>(kMupadId, m_log, &Settings(), &m_messages, &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
@@ -346,8 +347,8 @@ public:
     int32_t Invoke(COlePropertyRecord&) override { return -1; }
 };
 
-std::unique_ptr<CPlotRecord> SineRecord(int type) {
-    auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr);
+std::unique_ptr<CPlotRecord> SineRecord(const CResourceModule& resources, int type) {
+    auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr, &resources);
     record->SetPlotType(type);
     record->AddItemFromLatex(nullptr, "$x$", 3, nullptr);
     record->SetItemVarName(1, 1, "x");
@@ -374,7 +375,7 @@ TEST_F(MupadEngineTest, PlotFilesAreTakenOnlyFromThePlotFolder) {
     std::filesystem::create_symlink(outside, link);
     for (const std::string& answer : {outside, link}) {
         m_script->onSend.push_back({PlainText(answer), Done()});
-        const auto record = SineRecord(PT_RECTANGULAR_2D);
+        const auto record = SineRecord(m_module, PT_RECTANGULAR_2D);
         NewPlot(*m_connection, *record);
         EXPECT_EQ(record->GetState(), CPlotRecord::STATE_UNPLOTTABLE) << answer;
         EXPECT_EQ(record->GetEngineHandle(), -1) << answer;
@@ -388,7 +389,7 @@ TEST_F(MupadEngineTest, PlotFilesAreTakenOnlyFromThePlotFolder) {
     const std::string inside = WriteMupadPlotFile("plot");
     ASSERT_FALSE(inside.empty());
     m_script->onSend.push_back({PlainText(inside), Done()});
-    const auto record = SineRecord(PT_RECTANGULAR_2D);
+    const auto record = SineRecord(m_module, PT_RECTANGULAR_2D);
     NewPlot(*m_connection, *record);
     ASSERT_EQ(record->GetState(), CPlotRecord::STATE_ENGINE_PLOT);
     ASSERT_GE(record->GetEngineHandle(), 1);
@@ -410,7 +411,7 @@ TEST_F(MupadEngineTest, PlotsAreRecomputedOnlyWhenTheRecordAsks) {
     request.secondY = 9;
     request.flags = CPlotDrawRecord::FLAG_DRAW_AT_ONCE;
     request.target = request.attribute = &canvas;
-    const auto unplottable = SineRecord(PT_RECTANGULAR_2D);
+    const auto unplottable = SineRecord(m_module, PT_RECTANGULAR_2D);
     unplottable->SetMustRecompute(1);
     unplottable->SetState(CPlotRecord::STATE_UNPLOTTABLE);
     NewPlot(*m_connection, *unplottable, request);
@@ -419,7 +420,7 @@ TEST_F(MupadEngineTest, PlotsAreRecomputedOnlyWhenTheRecordAsks) {
 
     const std::string file = WriteMupadPlotFile("plot");
     m_script->onSend.push_back({PlainText(file), Done()});
-    const auto record = SineRecord(PT_RECTANGULAR_2D);
+    const auto record = SineRecord(m_module, PT_RECTANGULAR_2D);
     NewPlot(*m_connection, *record, request);
     ASSERT_EQ(record->GetState(), CPlotRecord::STATE_ENGINE_PLOT);
     EXPECT_EQ(canvas.calls, std::vector<std::string>({"line 0,0 100,50"}));
@@ -447,7 +448,7 @@ TEST_F(MupadEngineTest, ListPlotItemsByTypeOrText) {
         {1, &list, false},   {21, &list, true},   {30, &list, true},   {30, nullptr, false},
     };
     for (const auto& c : cases) {
-        const auto record = SineRecord(c.type);
+        const auto record = SineRecord(m_module, c.type);
         EXPECT_EQ(CMupadEngine::IsListPlotItem(*record, 1, c.text), c.isList) << c.type;
     }
 }
@@ -456,7 +457,7 @@ TEST_F(MupadEngineTest, ListPlotItemsByTypeOrText) {
 // and a missing one gets a free coordinate name; the answer settles the item's style and names and the record's.
 TEST_F(MupadEngineTest, PlotItemsArePreparedByTheLibrary) {
     StartEngine();
-    const auto record = SineRecord(PT_RECTANGULAR_2D);
+    const auto record = SineRecord(m_module, PT_RECTANGULAR_2D);
     record->SetVarName1("x");
     record->SetVarName2("y");
     m_script->onSend.push_back({Output("_res", "[\"functionGraph\",[q3t],[q3t,q3r]]"), Done()});

@@ -109,7 +109,7 @@ protected:
         return m_view->LoadPlotFile(Path(name));
     }
     std::unique_ptr<CPlotRecord> Record(int type, int handle) {
-        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr);
+        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr, nullptr);
         record->SetPlotType(type);
         record->SetEngineHandle(static_cast<int16_t>(handle));
         return record;

@@ -85,7 +85,7 @@ TEST_F(ConstantPlotItemTest, AConstantIsDrawnOverThePlotsVariable) {
     for (const ConstantPlotCase& c : cases) {
         SCOPED_TRACE(c.items.back());
         ASSERT_TRUE(m_session->ClearTrafficLog());
-        CPlotRecord record(nullptr, m_session.get(), &Settings());
+        CPlotRecord record(nullptr, m_session.get(), &Settings(), &m_module);
         record.SetPlotType(PT_RECTANGULAR_2D);
         for (const char* item : c.items) {
             const std::string latex = std::string("$") + item + "$";

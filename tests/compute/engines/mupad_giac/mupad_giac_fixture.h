@@ -25,6 +25,7 @@ protected:
         OwnSettingsTest::SetUp();
         RegisterGiacMupadServer(TESVIK_GIAC_CHILD);
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
+        m_app.m_resources = &m_module;
         m_connection =
             std::make_unique<CEngineConnection>(kMupadEngineId, m_log, &Settings(), &m_messages, &m_app,
                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {

@@ -68,7 +68,7 @@ protected:
         MupadGiacTest::TearDown();
     }
     std::unique_ptr<CPlotRecord> Record(const char* variable) {
-        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, &Settings());
+        auto record = std::make_unique<CPlotRecord>(nullptr, nullptr, &Settings(), &m_module);
         record->SetPlotType(PT_RECTANGULAR_2D);
         record->AddItemFromLatex(nullptr, "$x$", 3, nullptr);
         record->SetItemVarName(1, 1, variable);

@@ -64,7 +64,7 @@ TEST_F(NumericSolutionTest, TheSolutionIsTheEnginesOwnAndItsPlotFollowsIt) {
     EXPECT_EQ(stored->text, "$y$, numeric solution 1");
 
     // Plot 2D > ODE of y over 0..1: the curve of e^x, drawn from the kept solution.
-    CPlotRecord record(nullptr, m_session.get(), &Settings());
+    CPlotRecord record(nullptr, m_session.get(), &Settings(), &m_module);
     record.SetPlotType(PT_ODE);
     record.AddItemFromLatex(&m_host, "$y$", 3, nullptr);
     record.SetRangeFromTexts(0, 1, "0", "1", false);
@@ -84,7 +84,7 @@ TEST_F(NumericSolutionTest, TheSolutionIsTheEnginesOwnAndItsPlotFollowsIt) {
 
 // A plot of a name that holds no numeric solution is refused with its reason, and nothing is drawn.
 TEST_F(NumericSolutionTest, APlotOfANameWithoutASolutionIsRefused) {
-    CPlotRecord record(nullptr, m_session.get(), &Settings());
+    CPlotRecord record(nullptr, m_session.get(), &Settings(), &m_module);
     record.SetPlotType(PT_ODE);
     record.AddItemFromLatex(&m_host, "$w$", 3, nullptr);
     record.SetRangeFromTexts(0, 1, "0", "1", false);
