@@ -131,7 +131,6 @@ protected:
     }
 
     CMemoryClipboard m_clipboard;
-    CFakeApp m_app;
 };
 
 TEST_F(EditRangeCopyPasteTest, ACopyOverThreeParagraphsHoldsTwoPartsAndTheMiddleRecord) {

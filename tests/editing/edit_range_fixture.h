@@ -165,7 +165,6 @@ protected:
     CBuiltKeywordCatalog m_catalog;
     CFakeApp m_app;
     CRecordStore m_scratch;
-    CFakeApp m_app;
     CDocStyleTable m_styles{nullptr, &m_app};
     CRecordingDocumentHost m_documentHost;
     std::unique_ptr<CDocContent> m_content;
