@@ -2,22 +2,14 @@
 
 #include "foundation/char_string.h"
 
-#include <memory>
-#include <string>
-
 class CClipboard;
 class CCommandMessage;
 class CDocServices;
 class CInputState;
 class CLineBreakChars;
-class CPicture;
 class CResourceCatalog;
 class CResourceModule;
 class CViewServices;
-
-// Makes the picture a document names: a built-in image set's name or a file path, a relative path looked up in the
-// folder (nowhere when it is empty).
-using PictureMaker = std::unique_ptr<CPicture> (*)(const std::string& name, const std::string& folder);
 
 // What the core asks of the application object: the active view and document, folders, catalogues, the keyboard's
 // code pages, the status bar, cursors and the last sink of edit messages. The application shell implements it and
@@ -93,9 +85,6 @@ public:
     virtual bool PollUserStop() { return false; }
     // The East Asian line-breaking lists that layout follows; none where the application loaded none.
     virtual const CLineBreakChars* GetLineBreakChars() { return nullptr; }
-    // The maker of the pictures that documents name (of buttons, links and fields); null in a program without
-    // images.
-    virtual PictureMaker GetPictureMaker() { return nullptr; }
 
     // The input state that the main frame's style boxes show, and the state they are refreshed from.
     virtual CInputState* GetCurrentInputState() = 0;

@@ -48,7 +48,6 @@ public:
     int SetModalPhase(bool raise) override { return raise ? ++m_modalPhase : --m_modalPhase; }
     bool PollUserStop() override { return m_stopRequested; }
     const CResourceCatalog* GetKeywordCatalog() override { return m_keywordCatalog; }
-    PictureMaker GetPictureMaker() override { return m_pictureMaker; }
     CInputState* GetCurrentInputState() override { return m_inputState; }
     void PublishInputState(const CInputState* state, bool compareNames) override;
 
@@ -72,8 +71,6 @@ public:
     int m_modalPhase = 0;
     // What every poll of the user's stop answers.
     bool m_stopRequested = false;
-    // The maker of documents' pictures; without one a picture keeps only its name.
-    PictureMaker m_pictureMaker = nullptr;
     CInputState* m_inputState = nullptr;
     std::vector<std::pair<const CInputState*, bool>> m_refreshedStyles;
     int m_result = 1;

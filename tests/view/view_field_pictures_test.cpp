@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
         SetResourceModule(&m_module);
         g_ImageCache = std::make_unique<CImageCache>();
-        m_app.m_pictureMaker = &CCachedPicture::Make;
+        SetPictureMaker(&CCachedPicture::Make);
         char name[] = "/tmp/tesvik-fieldpic-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         m_folder = name;
@@ -44,6 +44,7 @@ protected:
     }
     void TearDown() override {
         m_view.reset();
+        SetPictureMaker(nullptr);
         g_ImageCache.reset();
         SetResourceModule(m_previousModule);
         std::error_code ignored;
@@ -77,7 +78,7 @@ protected:
 TEST_F(ViewFieldPicturesTest, APictureFileGivesItsNaturalSizeInBigPoints) {
     CPictureArgument argument;
     const std::string text = "{file:" + m_folder + "/pic.png}";
-    EXPECT_EQ(argument.Read(text.data(), static_cast<int>(text.size()), &m_app), static_cast<int>(text.size()));
+    EXPECT_EQ(argument.Read(text.data(), static_cast<int>(text.size())), static_cast<int>(text.size()));
     ASSERT_TRUE(argument.ShowsImage());
     CGraphicHolder holder;
     argument.FillHolder(holder);
@@ -89,7 +90,7 @@ TEST_F(ViewFieldPicturesTest, APictureFileGivesItsNaturalSizeInBigPoints) {
          {std::string("/dev/zero"), m_folder, m_folder + "/missing.png", std::string(70000, 'p')}) {
         const std::string bad = "{file:" + path + "}{1in}{1in}{0pt}";
         CPictureArgument other;
-        other.Read(bad.data(), static_cast<int>(bad.size()), &m_app);
+        other.Read(bad.data(), static_cast<int>(bad.size()));
         EXPECT_FALSE(other.ShowsImage()) << path.substr(0, 40);
     }
 }

@@ -1,6 +1,5 @@
 #include "dialogs/objects/tex_field_panel.h"
 
-#include "app/tesvik_app.h"
 #include "dialogs/controls/display_icon_ctrl.h"
 #include "dialogs/objects/button_picture_dlg.h"
 #include "dialogs/objects/pipe_caption.h"
@@ -214,7 +213,7 @@ void CTexFieldPanel::FillTypes() {
         if (styles->GetTagString(static_cast<uint16_t>(handle), kTexFieldPictureProperty, picture) &&
             !picture.IsEmpty())
             m_pictures[static_cast<size_t>(line)] =
-                MakePicture(g_App, std::string(picture.GetString(), static_cast<size_t>(picture.GetLength())));
+                MakePicture(std::string(picture.GetString(), static_cast<size_t>(picture.GetLength())));
     }
     int selected = -1;
     if (m_kind == KIND_NUMBERED) {

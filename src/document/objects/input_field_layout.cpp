@@ -190,10 +190,10 @@ void CInputField::MeasurePicture(CFormatState& state, CInputFieldBox& record, CL
         // A relative source is one of the program's own pictures.
         const bool image = m_attributes->type == TYPE_IMAGE;
         const CCharString name = image ? m_attributes->source : ResString(static_cast<unsigned>(m_attributes->type));
-        CAppServices* app = AppServicesOf(paragraph);
-        const CCharString folder = image ? AppFolder(app, CAppServices::FOLDER_RESOURCES) : CCharString();
+        const CCharString folder =
+            image ? AppFolder(AppServicesOf(paragraph), CAppServices::FOLDER_RESOURCES) : CCharString();
         if (!name.IsEmpty())
-            m_picture.SetPicture(MakePicture(app, std::string(name.GetString(), static_cast<size_t>(name.GetLength())),
+            m_picture.SetPicture(MakePicture(std::string(name.GetString(), static_cast<size_t>(name.GetLength())),
                                              std::string(folder.GetString(), static_cast<size_t>(folder.GetLength()))));
     }
     CBox box;

@@ -1,6 +1,5 @@
 #include "document/objects/doc_object.h"
 #include "document/objects/graphic_holder.h"
-#include "document/objects/paragraph.h"
 #include "document/objects/picture_argument.h"
 
 CPicture* CDocObject::GetFirstArgument() {
@@ -25,7 +24,7 @@ void CDocObject::SetSecondArgument(const CDimensionBox* size) {
 
 int CDocObject::ReadPictureArguments(const char* data, int length, const CParagraph* owner) {
     CPictureArgument* argument = GetPictureArgument();
-    return argument ? argument->Read(data, length, AppServicesOf(owner), PictureFolderOf(owner)) : 0;
+    return argument ? argument->Read(data, length, PictureFolderOf(owner)) : 0;
 }
 
 int CDocObject::WriteAsCommand(CByteBuffer& buffer) {

@@ -2,7 +2,6 @@
 
 #include "document/objects/image_key.h"
 #include "document/objects/paragraph.h"
-#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 
 namespace {
@@ -41,11 +40,17 @@ private:
     std::string m_name;
 };
 
+PictureMaker g_PictureMaker = nullptr;
+
 } // namespace
 
-std::unique_ptr<CPicture> MakePicture(CAppServices* app, const std::string& name, const std::string& folder) {
-    if (const PictureMaker maker = app ? app->GetPictureMaker() : nullptr)
-        return maker(name, folder);
+void SetPictureMaker(PictureMaker maker) {
+    g_PictureMaker = maker;
+}
+
+std::unique_ptr<CPicture> MakePicture(const std::string& name, const std::string& folder) {
+    if (g_PictureMaker)
+        return g_PictureMaker(name, folder);
     return std::make_unique<CNameOnlyPicture>(name);
 }
 

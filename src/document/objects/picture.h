@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-class CAppServices;
 class CByteBuffer;
 class CFormatState;
 class CParagraph;
@@ -43,10 +42,12 @@ public:
     virtual void GetKeys(CImageKey& set) const = 0;
 };
 
-// Makes the picture a document names through the application's picture maker (CAppServices::GetPictureMaker); the
-// picture keeps the name as given. Without an application or its maker (a program without images) a picture keeps
-// only its name, so that what a document names is written back unchanged.
-std::unique_ptr<CPicture> MakePicture(CAppServices* app, const std::string& name,
-                                      const std::string& folder = std::string());
+// Makes the picture a document names: a built-in image set's name or a file path, a relative path looked up in the
+// folder (nowhere when it is empty); the picture keeps the name as given. The image layer installs its maker at
+// start-up; until then (and in programs without images) a picture keeps only its name, so that what a document names
+// is written back unchanged.
+using PictureMaker = std::unique_ptr<CPicture> (*)(const std::string& name, const std::string& folder);
+void SetPictureMaker(PictureMaker maker);
+std::unique_ptr<CPicture> MakePicture(const std::string& name, const std::string& folder = std::string());
 // The folder in which the owner's document looks up the pictures its objects name by relative paths.
 std::string PictureFolderOf(const CParagraph* owner);

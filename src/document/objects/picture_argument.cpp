@@ -80,12 +80,12 @@ void CPictureArgument::Clear() {
     m_asRead.clear();
 }
 
-int CPictureArgument::Read(const char* data, int length, CAppServices* app, const std::string& folder) {
+int CPictureArgument::Read(const char* data, int length, const std::string& folder) {
     const char* text = data;
     CCharString name;
     if (length <= 0 || FindBracedGroup(text, length, &name) == 0) {
         // Without a name the picture shows nothing, and the text goes back as it came.
-        m_picture = MakePicture(app, std::string());
+        m_picture = MakePicture(std::string());
         m_size.reset();
         KeepAsRead(data, std::max(length, 0));
         return 0;
@@ -104,8 +104,7 @@ int CPictureArgument::Read(const char* data, int length, CAppServices* app, cons
         after = next;
         ++count;
     }
-    m_picture =
-        MakePicture(app, std::string(name.GetString() + skip, static_cast<size_t>(name.GetLength() - skip)), folder);
+    m_picture = MakePicture(std::string(name.GetString() + skip, static_cast<size_t>(name.GetLength() - skip)), folder);
     if (count == 3)
         m_size = std::make_unique<CDimensionBox>(lengths[0], lengths[1], lengths[2]);
     else

@@ -32,9 +32,8 @@ public:
     // Reads the arguments after the picture command from the `length` bytes: the braced picture name (a path after
     // the path prefix, else the name as written; a relative path is looked up in the folder), then, when all three
     // follow, the width, height and depth. The bytes are kept as the text to write back. The answer is the number
-    // of bytes the groups took; 0 without a closed name group (the picture then has an empty name). The application's
-    // maker makes the picture (MakePicture).
-    int Read(const char* data, int length, CAppServices* app, const std::string& folder = std::string());
+    // of bytes the groups took; 0 without a closed name group (the picture then has an empty name).
+    int Read(const char* data, int length, const std::string& folder = std::string());
     // The whole command as it stood in the markup (blanks before it included), written back in place of the text
     // Read kept; nothing without a picture.
     void KeepCommandAsRead(const char* command, size_t length);

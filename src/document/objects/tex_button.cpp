@@ -733,9 +733,8 @@ void CTexButton::TakeTagPicture(CFormatState& state, const CParagraph* paragraph
     CCharString file;
     if (tag == 0 || !styles->GetTagString(tag, PROP_PICTURE, file) || file.IsEmpty())
         return;
-    SetFirstArgument(MakePicture(AppServicesOf(paragraph),
-                                 std::string(file.GetString(), static_cast<size_t>(file.GetLength())),
-                                 PictureFolderOf(paragraph)));
+    SetFirstArgument(
+        MakePicture(std::string(file.GetString(), static_cast<size_t>(file.GetLength())), PictureFolderOf(paragraph)));
     CCharString sizeText;
     if (styles->GetTagString(tag, PROP_PICTURE_SIZE, sizeText) && !sizeText.IsEmpty()) {
         const CDimensionBox size(sizeText);

@@ -18,9 +18,6 @@
 #include "foundation/command_message.h"
 #include "foundation/text_scanner.h"
 #include "foundation/value_pair.h"
-#include "support/fake_app.h"
-#include "support/recording_owner.h"
-#include "support/test_tex_paragraph.h"
 
 #include <cstring>
 #include <string>
@@ -86,16 +83,14 @@ std::unique_ptr<CPicture> MakeSizedPicture(const std::string& name, const std::s
     return std::make_unique<CSizedPicture>(name, known ? 6000 : 0, known ? 4500 : 0);
 }
 
-// Pictures made by the application of the document the objects are read and laid out for.
 class PictureArguments : public LayoutFixture {
 protected:
     PictureArguments() {
-        m_app.m_pictureMaker = &MakeSizedPicture;
-        m_owner.m_app = &m_app;
-        m_readIn = &m_paragraph;
+        SetPictureMaker(&MakeSizedPicture);
         CSizedPicture::s_draws.clear();
         g_SizedPictureFolders.clear();
     }
+    ~PictureArguments() override { SetPictureMaker(nullptr); }
 
     template <typename T>
     static T* Find(CObjectList& list) {
@@ -114,20 +109,17 @@ protected:
     CBox Measured(CDocObject& object) {
         CLineSpacingState line;
         object.InvalidateLayout(nullptr, 0, true);
-        object.Measure(0, m_state, MODE_TEXT, nullptr, &line, &m_paragraph);
+        object.Measure(0, m_state, MODE_TEXT, nullptr, &line, nullptr);
         return object.GetCachedBox(KEY);
     }
 
     CFieldStrings m_strings{m_styles};
-    CFakeApp m_app;
-    CRecordingOwner m_owner;
-    CTestTexParagraph m_paragraph{nullptr, &m_owner};
 };
 
 TEST_F(PictureArguments, ReadingTakesThePathAndTheThreeSizes) {
     CTexLink link(nullptr, MODE_TEXT, CCommandMessage(CMD_INSERT_OBJECT, nullptr));
     const char* text = "{file:pic.png}{1in}{0.5in}{0pt}";
-    EXPECT_EQ(link.ReadPictureArguments(text, static_cast<int>(std::strlen(text)), &m_paragraph),
+    EXPECT_EQ(link.ReadPictureArguments(text, static_cast<int>(std::strlen(text)), nullptr),
               static_cast<int>(std::strlen(text)));
     ASSERT_NE(link.GetFirstArgument(), nullptr);
     ASSERT_NE(link.GetSecondArgument(), nullptr);
@@ -143,7 +135,7 @@ TEST_F(PictureArguments, ReadingTakesThePathAndTheThreeSizes) {
     EXPECT_EQ(Command(link), std::string(R"(\PICTURE)") + text);
 
     // A new picture and size are written from the values, the path after its prefix.
-    link.SetFirstArgument(MakePicture(&m_app, "other.png"));
+    link.SetFirstArgument(MakePicture("other.png"));
     const CDimensionBox size(CCharString("2cm"), CCharString("1.5cm"), CCharString("0pt"));
     link.SetSecondArgument(&size);
     EXPECT_EQ(Command(link), R"(\PICTURE{file:other.png}{2cm}{1.5cm}{0cm})");
@@ -154,7 +146,7 @@ TEST_F(PictureArguments, ReadingTakesThePathAndTheThreeSizes) {
 TEST_F(PictureArguments, WithoutSizesThePictureTakesItsNaturalSizeInBigPoints) {
     CTexLink link(nullptr, MODE_TEXT, CCommandMessage(CMD_INSERT_OBJECT, nullptr));
     const char* text = "{file:pic.png}";
-    EXPECT_EQ(link.ReadPictureArguments(text, 14, &m_paragraph), 14);
+    EXPECT_EQ(link.ReadPictureArguments(text, 14, nullptr), 14);
     EXPECT_EQ(link.GetSecondArgument(), nullptr);
     CBox box;
     ASSERT_TRUE(link.GetFirstArgumentBox(box, &m_state));
@@ -202,7 +194,7 @@ TEST_F(PictureArguments, ATruncatedArgumentIsReadWithoutAHangAndWrittenAsRead) {
     const std::string texts[] = {"{file:pic.png}{1in", "{file:pic.png", "{", "{file:pic.png}{1in}{2in}{"};
     for (const std::string& text : texts) {
         CTexLink link(nullptr, MODE_TEXT, CCommandMessage(CMD_INSERT_OBJECT, nullptr));
-        const int taken = link.ReadPictureArguments(text.data(), static_cast<int>(text.size()), &m_paragraph);
+        const int taken = link.ReadPictureArguments(text.data(), static_cast<int>(text.size()), nullptr);
         EXPECT_GE(taken, 0);
         EXPECT_LE(taken, static_cast<int>(text.size()));
         EXPECT_EQ(link.GetSecondArgument(), nullptr) << text;
@@ -287,7 +279,7 @@ TEST_F(PictureArguments, AButtonWithAPictureFaceMeasuresThePictureAndDrawsIt) {
     const CBox captionBox = Measured(plain);
 
     CGraphicHolder holder;
-    holder.SetPicture(MakePicture(&m_app, "face.png").get());
+    holder.SetPicture(MakePicture("face.png").get());
     holder.SetExtents(40 << 16, 20 << 16, 0);
     insert.SetPointer(CTexButton::PICTURE_SLOT, &holder);
     CTexButton button(insert, MODE_TEXT, nullptr);
@@ -343,20 +335,18 @@ TEST_F(PictureArguments, CheckBoxesShowTheImageOfTheirState) {
     EXPECT_EQ(CSizedPicture::s_draws[1].index, 1);
 }
 
-// The content of a document in a folder of its own, of the application given.
+// The content of a document in a folder of its own.
 class CFolderContent final : public CParagraphOwner {
 public:
-    CFolderContent(const char* folder, CAppServices* app) : m_folder(folder), m_app(app) {}
+    explicit CFolderContent(const char* folder) : m_folder(folder) {}
     int OnParagraphNotice(CParagraph&, int, int, const COwnerNotice&) override { return 0; }
     int GetListLabel(CParagraph&, CCharString&, int, CDocObject*) override { return 0; }
     CDocumentHost* GetDocumentHost() override { return nullptr; }
     bool IsReadOnly() override { return false; }
     CCharString GetPictureFolder() override { return m_folder; }
-    CAppServices* GetAppServices() const override { return m_app; }
 
 private:
     CCharString m_folder;
-    CAppServices* m_app;
 };
 
 // A relative picture name is looked up in the folder of the document that holds the link, and only there; the
@@ -364,7 +354,7 @@ private:
 TEST_F(PictureArguments, ARelativePictureIsLookedUpInTheDocumentsFolderAndWrittenAsGiven) {
     const std::string body = R"(\LINK{\PICTURE{file:figs/p.png}{2pt}{3pt}{1pt}}{}{}{t} and )"
                              R"(\EXTCALL{Pic}{\PICTURE{file:/abs/q.png}}{}{run}{}{})";
-    CFolderContent content("/home/u/papers", &m_app);
+    CFolderContent content("/home/u/papers");
     CParagraph paragraph(0, 1, &content);
     CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
     CObjectList list(PARA, MODE_TEXT);
@@ -372,7 +362,7 @@ TEST_F(PictureArguments, ARelativePictureIsLookedUpInTheDocumentsFolderAndWritte
     EXPECT_EQ(g_SizedPictureFolders, (std::vector<std::string>{"/home/u/papers", "/home/u/papers"}));
     EXPECT_EQ(Write(list), body);
 
-    // A document without a folder has none to look in.
+    // Without a document there is no folder to look in.
     g_SizedPictureFolders.clear();
     EXPECT_EQ(Write(*Read(body)), body);
     EXPECT_EQ(g_SizedPictureFolders, (std::vector<std::string>{"", ""}));
@@ -411,7 +401,7 @@ TEST_F(PictureArguments, ACommandFieldShowsThePictureItsTagNames) {
 
     // A picture the field was given stays its own.
     CGraphicHolder holder;
-    holder.SetPicture(MakePicture(&m_app, "own.png").get());
+    holder.SetPicture(MakePicture("own.png").get());
     holder.SetExtents(10 << 16, 10 << 16, 0);
     CCommandMessage insert(CMD_INSERT_OBJECT, nullptr);
     insert.SetPair(0, CValuePair{SELECT_TEXBUTTON, 1});
