@@ -151,6 +151,8 @@ bool CTesvikApp::InitInstance() {
     if (!CreateRecordFiles())
         return FailStartup();
 
+    // Before the services: the graphics manager pastes and copies pictures through it.
+    m_clipboard = std::make_unique<CQtClipboard>(this);
     CreateServices();
     ReadSettingsGlobals();
     // The bitmap library joins here once it exists; automation factories with automation.
@@ -163,7 +165,6 @@ bool CTesvikApp::InitInstance() {
         RegisterDesktop();
     else
         new CAfterFirstPaint(*m_mainFrame, [this] { RegisterDesktop(); });
-    m_clipboard = std::make_unique<CQtClipboard>(this);
     // Another program taking the clipboard destroys what this one put there: the uses that pictures copied with it
     // kept end.
     QClipboard* clipboard = QGuiApplication::clipboard();
