@@ -19,22 +19,23 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
-# The plain and sanitizer builds compile the same sources as a developer's, in fewer units (TESVIK_QUICK_BUILD): most
-# of their time went on reading the same headers again for every source file. Each also holds one of the checks that
-# need no build of their own: the sanitizer build compiles every source and every header on its own (which the merged
-# units cannot show), the plain build links the program and the editing tests as one program at link time, where a
-# type defined two ways fails the link (TESVIK_ODR_CHECK). Their debug information is line tables only: a backtrace
+# The plain build compiles the same sources as a developer's, in fewer units (TESVIK_QUICK_BUILD): most of its time
+# went on reading the same headers again for every source file. The sanitizer build compiles every source alone: it is
+# the check that every source compiles on its own (which merged units cannot show), so no source is compiled a second
+# time for the check. Each build also holds one more check that needs no build of its own: the sanitizer build
+# compiles every header on its own, the plain build links the program and the editing tests as one program at link
+# time, where a type defined two ways fails the link (TESVIK_ODR_CHECK). Their debug information is line tables only: a backtrace
 # and a sanitizer's report still name each frame's file and line, and an optimised unit compiles in a third less time
 # (a tenth less unoptimised).
 $(BUILD_DIR)/build.ninja: | deps
 	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
 		-DTESVIK_QUICK_BUILD=ON -DTESVIK_ODR_CHECK=ON
 
-# The sanitizer build is clang's: unoptimised and instrumented, a merged unit compiles in about 60% of GCC's processor
-# time. The optimised build stays GCC's, whose link-time optimiser makes the link check.
+# The sanitizer build is clang's: unoptimised and instrumented, a unit compiles in about 60% of GCC's processor time.
+# The optimised build stays GCC's, whose link-time optimiser makes the link check.
 $(ASAN_DIR)/build.ninja: | deps
 	$(CONFIGURE) -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTESVIK_SANITIZE=ON \
-		-DTESVIK_BENCH=OFF -DTESVIK_QUICK_BUILD=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+		-DTESVIK_BENCH=OFF -DTESVIK_QUICK_BUILD=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
 
 build: deps $(BUILD_DIR)/build.ninja
 	@scripts/timed.sh "plain build" cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -58,13 +59,12 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print
 # on two cores.
 PLAIN_TESTS = giac_tests maple_engine_tests
 
-# What CI runs (.ci/run), each phase timed: first the check that every source and header compiles on its own (the
-# merged units cannot show it), which is checked in full on every run; then the optimised program, whose window
-# sessions run in the background while the sanitizer build, the link check (with the globals check, which reads the
-# libraries' objects) and the tests take the cores; last the window sessions' report. Their timeouts grow with the
-# machine's load (scripts/run_tests.py).
+# What CI runs (.ci/run), each phase timed: first the check that every header compiles on its own; then the optimised
+# program, whose window sessions run in the background while the sanitizer build (every source compiled alone, the
+# sources' check), the link check (with the globals check, which reads the libraries' objects) and the tests take the
+# cores; last the window sessions' report. Their timeouts grow with the machine's load (scripts/run_tests.py).
 test: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
-	@$(TIMED) "source and header check" $(BUILD) $(ASAN_DIR) -j $(JOBS) --target check_sources check_headers
+	@$(TIMED) "header check" $(BUILD) $(ASAN_DIR) -j $(JOBS) --target check_headers
 	@$(TIMED) "plain build" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target tesvik $(PLAIN_TESTS)
 	@$(TIMED) "window groups" scripts/run_tests.py $(BUILD_DIR) --window-only > $(BUILD_DIR)/window-groups.log 2>&1 & \
 	windows=$$!; \
@@ -78,11 +78,13 @@ test: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
 	cat $(BUILD_DIR)/window-groups.log; \
 	[ $$status -eq 0 ] && [ $$windows_status -eq 0 ]
 
-# The checks alone: every source and header compiles on its own; the program and the editing tests (which link
-# every library) linked whole at link time, where a type defined two ways in the program fails the link; and the
-# libraries below the shell define no mutable global but those cmake/globals_still_to_go.txt lists (check_globals).
+# The checks alone: every header and (through the sanitizer build) every source compiles on its own; the program and
+# the editing tests (which link every library) linked whole at link time, where a type defined two ways in the program
+# fails the link; and the libraries below the shell define no mutable global but those cmake/globals_still_to_go.txt
+# lists (check_globals).
 check: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
-	@$(TIMED) "source and header check" $(BUILD) $(ASAN_DIR) -j $(JOBS) --target check_sources check_headers
+	@$(TIMED) "header check" $(BUILD) $(ASAN_DIR) -j $(JOBS) --target check_headers
+	@$(TIMED) "sanitizer build" $(BUILD) $(ASAN_DIR) -j $(JOBS)
 	@$(TIMED) "link check" $(BUILD) $(BUILD_DIR) -j $(JOBS) --target odr_check check_globals
 
 # Each half of `make test` alone, without the checks: the optimised program's tests and window sessions, and every

@@ -12,6 +12,11 @@
 # well: that unit proves the header on its own and its guard, so the header needs no unit of its own, and the two
 # checks together parse little more than the header check alone did. Those headers are proven by `check_sources`
 # alone: `check_headers` holds the units of the rest.
+#
+# A build without merged units compiles every source alone already: there the build itself is the sources' check.
+# Its sources get the same first header included before them, and `check_sources` is empty. A full compile of a
+# source costs about a sixth more than its syntax-only check, far less than a second build of it; CI's sanitizer
+# build is made this way (Makefile).
 add_custom_target(check_headers)
 add_custom_target(check_sources)
 
@@ -100,11 +105,37 @@ function(tesvik_add_source_checks directory)
         get_target_property(unity ${target} UNITY_BUILD)
         if(unity)
             tesvik_add_source_check(${target})
+        elseif(NOT TESVIK_QUICK_BUILD)
+            tesvik_include_first_headers(${target})
         endif()
     endforeach()
     get_property(folders DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
     foreach(subfolder IN LISTS folders)
         tesvik_add_source_checks(${subfolder})
+    endforeach()
+endfunction()
+
+# The sources of a target that the build compiles alone, each with its first header of the project included before
+# it; those headers are proven by the build. A target the build leaves out proves nothing.
+function(tesvik_include_first_headers target)
+    get_target_property(type ${target} TYPE)
+    get_target_property(excluded ${target} EXCLUDE_FROM_ALL)
+    if(excluded OR NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+        tesvik_first_header(header ${source})
+        if(header)
+            set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+                         "-include;${header}")
+            set_property(GLOBAL APPEND PROPERTY TESVIK_HEADERS_CHECKED_FIRST ${header})
+        endif()
     endforeach()
 endfunction()
 

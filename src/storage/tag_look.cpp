@@ -28,9 +28,6 @@ constexpr FontIds MAIN_FONT{5559, 5581, 5566, 5582, 5583};
 constexpr FontIds SECOND_FONT{5561, 5584, 5570, 5585, 5586};
 constexpr FontIds THIRD_FONT{5562, 5605, 5569, 5606, 5607};
 
-// The math values whose absence from a tag means it uses the defaults.
-constexpr int MATH_IDS[] = {5567, 5568, 5578, 5580, 5599, 5600, 5601, 5602, 5603};
-
 // A look's view of one font group.
 struct FontFields {
     char* name;
