@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!missing.empty())
             CheckSame(std::string(body, length), written,
                       ("no letter or digit of the text is lost: " + missing).c_str());
-        const std::string again = Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, &catalogue.Get(), &styles));
+        const std::string again =
+            Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, &catalogue.Get(), &styles));
         CheckSame(written, again, "what was written reads back as written");
     }
     return 0;

@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     body.append(reinterpret_cast<const char*>(data + 1), size - 1);
     const uint16_t style = (choice & 2) ? MakeMode(STYLE_TEXT, MODE_MATH) : static_cast<uint16_t>(MODE_TEXT);
 
-    std::unique_ptr<CObjectList> paragraph = Read(body.data(), static_cast<uint32_t>(body.size()), style, &catalogue.Get());
+    std::unique_ptr<CObjectList> paragraph =
+        Read(body.data(), static_cast<uint32_t>(body.size()), style, &catalogue.Get());
     CheckGrids(*paragraph);
     const std::string written = Write(*paragraph);
     std::unique_ptr<CDocObject> copy = paragraph->Clone(nullptr);

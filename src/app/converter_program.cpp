@@ -29,8 +29,8 @@ constexpr int kPollMilliseconds = 100;
 
 } // namespace
 
-const ConverterProgram kTextConverter{SECTION_TEXT_CONVERTER, KEY_TEXT_CONVERTER_PROGRAM,
-                                      KEY_TEXT_CONVERTER_ARGUMENTS, true};
+const ConverterProgram kTextConverter{SECTION_TEXT_CONVERTER, KEY_TEXT_CONVERTER_PROGRAM, KEY_TEXT_CONVERTER_ARGUMENTS,
+                                      true};
 const ConverterProgram kDocumentStore{SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PROGRAM, KEY_STORE_PROGRAM_ARGUMENTS,
                                       false};
 

@@ -106,7 +106,8 @@ COutlineToolBar::COutlineToolBar() : m_list(new COutlineCombo(this)) {
 }
 
 bool COutlineToolBar::Create(QMainWindow& frame, bool large) {
-    if (!CAppToolBar::Create(frame, BAR_ID, kOutlineButtons, OUTLINE_SMALL_BITMAP, OUTLINE_LARGE_BITMAP, OUTLINE_CAPTION, large))
+    if (!CAppToolBar::Create(frame, BAR_ID, kOutlineButtons, OUTLINE_SMALL_BITMAP, OUTLINE_LARGE_BITMAP,
+                             OUTLINE_CAPTION, large))
         return false;
     setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     return true;

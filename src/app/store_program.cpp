@@ -9,10 +9,10 @@
 #include "platform/code_pages/file_name_bytes.h"
 
 #include <QProcess>
+#include <QStringList>
 #include <algorithm>
 #include <fstream>
 #include <string>
-#include <QStringList>
 
 bool IsStorePackage(const CPathName& path) {
     return IsStorePackageExtension(path.GetExtension().GetText());

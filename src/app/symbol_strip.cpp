@@ -26,7 +26,8 @@ QString FaceOf(char16_t code, char16_t& glyph) {
         CGlyphChoice choice;
         const CCharString& chosen = g_CharMapTables->LookUpChar(code, choice);
         glyph = choice.glyph;
-        face = QString::fromLatin1(chosen.IsEmpty() ? g_CharMapTables->GetSymbolFace().GetString() : chosen.GetString());
+        face =
+            QString::fromLatin1(chosen.IsEmpty() ? g_CharMapTables->GetSymbolFace().GetString() : chosen.GetString());
     }
     for (const QString& candidate : {face, QString::fromLatin1(CCharMapTables::FALLBACK_FACE)}) {
         QFont font(candidate);
@@ -124,5 +125,6 @@ QString SymbolToolTip(char16_t code) {
     CCharString name;
     if (MarkupWordOf(code, name))
         return symbol + QStringLiteral("  \\") + QString::fromLatin1(name.GetString());
-    return symbol + QStringLiteral("  U+") + QStringLiteral("%1").arg(static_cast<unsigned>(code), 4, 16, QLatin1Char('0')).toUpper();
+    return symbol + QStringLiteral("  U+") +
+           QStringLiteral("%1").arg(static_cast<unsigned>(code), 4, 16, QLatin1Char('0')).toUpper();
 }

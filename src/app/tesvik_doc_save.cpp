@@ -1,6 +1,6 @@
 #include "app/program_messages.h"
-#include "app/subdocument_choice.h"
 #include "app/program_session.h"
+#include "app/subdocument_choice.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/tesvik_doc_host.h"

@@ -3,11 +3,11 @@
 #include "app/app_message_boxes.h"
 #include "app/document_view.h"
 #include "app/tesvik_app.h"
-#include "foundation/view_services.h"
 #include "foundation/format_string.h"
 #include "foundation/message_box.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
+#include "foundation/view_services.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/resources/resource_pictures.h"
 

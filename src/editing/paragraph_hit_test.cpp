@@ -110,8 +110,7 @@ bool CTexParagraphImpl::HitTestLineAtX(int lineStart, int nextLineStart, CFormat
     return placed;
 }
 
-int16_t CTexParagraphImpl::SelectAtPoint(int lineStart, int first, int second, CFormatState& state,
-                                         DevicePoint point) {
+int16_t CTexParagraphImpl::SelectAtPoint(int lineStart, int first, int second, CFormatState& state, DevicePoint point) {
     if (!m_root)
         return 0;
     std::unique_ptr<CPositionPath> from;

@@ -242,8 +242,7 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
             buffer.Append("{}");
     }
     // Right after a line break a "[" would open its optional argument and a "*" star it.
-    if ((c == '[' && EndsInLineBreak(buffer, true)) ||
-        (c == '*' && EndsInLineBreak(buffer, false))) {
+    if ((c == '[' && EndsInLineBreak(buffer, true)) || (c == '*' && EndsInLineBreak(buffer, false))) {
         buffer.AppendByte('{');
         ++closing;
         buffer.AppendByte(static_cast<unsigned char>(c));

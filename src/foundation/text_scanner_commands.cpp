@@ -5,8 +5,8 @@
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_catalog.h"
 #include "foundation/space_chars.h"
-#include "foundation/tex_lexer.h"
 #include "foundation/tex_char_output.h"
+#include "foundation/tex_lexer.h"
 #include "foundation/text_scanner.h"
 
 #include <cstring>

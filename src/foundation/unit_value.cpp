@@ -19,8 +19,8 @@ struct UnitRow {
 };
 
 constexpr UnitRow kUnits[] = {
-    {256, 0, "1"},        {368640, 2, ".01in"}, {145134, 2, ".05cm"}, {61440, 2, ".05pc"}, {5120, 0, "1pt"},
-    {10000, 4, "1"},      {1000, 3, ".1"},      {100, 2, ".01"},      {10, 1, ".001"},     {1, 0, ".0001"},
+    {256, 0, "1"},   {368640, 2, ".01in"}, {145134, 2, ".05cm"}, {61440, 2, ".05pc"}, {5120, 0, "1pt"},
+    {10000, 4, "1"}, {1000, 3, ".1"},      {100, 2, ".01"},      {10, 1, ".001"},     {1, 0, ".0001"},
 };
 constexpr int32_t kPlainFactor = 10000;
 constexpr int kMaxFractionDigits = 5;
@@ -181,10 +181,10 @@ uint16_t CUnitValue::ParseText(const CCharString& source, int& code, bool unitWo
         code = unit;
     const int32_t factor = code >= UNIT_PLAIN ? kPlainFactor : UnitFactor(code);
     m_plain = code >= UNIT_PLAIN ? 1 : 0;
-    const int32_t part = fractionDigits == 0 ? 0
-                                             : FixMulDiv(FixMulDiv(fraction, 65536, static_cast<int32_t>(
-                                                                                        PowerOfTen(fractionDigits))),
-                                                         factor, 65536);
+    const int32_t part =
+        fractionDigits == 0
+            ? 0
+            : FixMulDiv(FixMulDiv(fraction, 65536, static_cast<int32_t>(PowerOfTen(fractionDigits))), factor, 65536);
     m_value = Saturate((sign < 0 ? -1 : 1) * (whole * factor + part));
     return flags;
 }

@@ -10,8 +10,15 @@ class CResourceModule;
 // Numbers as dialogs enter and show them. One numbering serves as unit code and display mode: 0 a whole number (or
 // a length counted in twips), 1 inch, 2 centimetre, 3 pica, 4 point, 5-9 a plain number with 0-4 decimals. Codes
 // 0-4 share the scale of 1/256 twip, codes 5-9 the plain scale of 1/10000.
-enum : int { UNIT_TWIPS = 0, UNIT_INCH = 1, UNIT_CENTIMETRE = 2, UNIT_PICA = 3, UNIT_POINT = 4, UNIT_PLAIN = 5,
-             UNIT_LAST = 9 };
+enum : int {
+    UNIT_TWIPS = 0,
+    UNIT_INCH = 1,
+    UNIT_CENTIMETRE = 2,
+    UNIT_PICA = 3,
+    UNIT_POINT = 4,
+    UNIT_PLAIN = 5,
+    UNIT_LAST = 9
+};
 
 // The units' names are the strings UNIT_NAME_INCH + code - 1 for codes 1-4.
 

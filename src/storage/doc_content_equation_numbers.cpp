@@ -9,9 +9,9 @@
 
 #include <cstdlib>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {

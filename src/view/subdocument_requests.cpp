@@ -1,10 +1,9 @@
 // The master document's requests: a sub-document field (request 103, command 6528) and the bibliography field
 // (request 109, command 6526), each through the dialog the program installed.
 
-#include "app/app_message_boxes.h"
 #include "view/subdocument_requests.h"
-#include "view/dialog_answer.h"
 
+#include "app/app_message_boxes.h"
 #include "app/dialog_registry.h"
 #include "app/program_messages.h"
 #include "app/subdocument_choice.h"
@@ -18,6 +17,7 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
+#include "view/dialog_answer.h"
 #include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
 

@@ -22,8 +22,12 @@ struct ArrayDefaults {
     unsigned firstRows;
     unsigned firstColumns;
 };
-constexpr ArrayDefaults kMatrixDefaults{
-    SECTION_MATRIX_DEFAULTS, KEY_MATRIX_DEFAULTS_ROWS, KEY_MATRIX_DEFAULTS_COLUMNS, KEY_MATRIX_DEFAULTS_ALIGNMENT, 2, 2};
+constexpr ArrayDefaults kMatrixDefaults{SECTION_MATRIX_DEFAULTS,
+                                        KEY_MATRIX_DEFAULTS_ROWS,
+                                        KEY_MATRIX_DEFAULTS_COLUMNS,
+                                        KEY_MATRIX_DEFAULTS_ALIGNMENT,
+                                        2,
+                                        2};
 constexpr ArrayDefaults kTableDefaults{
     SECTION_TABLE_DEFAULTS, KEY_TABLE_DEFAULTS_ROWS, KEY_TABLE_DEFAULTS_COLUMNS, KEY_TABLE_DEFAULTS_ALIGNMENT, 4, 5};
 // Both choices start centred; the second is never remembered.

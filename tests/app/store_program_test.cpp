@@ -75,7 +75,8 @@ TEST_F(StoreProgramTest, ThePackageNamesItsDocumentTwoLinesAfterTheFilesIncluded
     for (const Case& test : cases) {
         WriteFile("pack/p.rap", test.text);
         const CPathName document = GetStoreContainedDocument(PathName("pack/p.rap"));
-        EXPECT_EQ(std::string(document.GetOsText().GetString()), test.document.empty() ? "" : Path("pack/" + test.document))
+        EXPECT_EQ(std::string(document.GetOsText().GetString()),
+                  test.document.empty() ? "" : Path("pack/" + test.document))
             << test.text;
     }
     EXPECT_TRUE(GetStoreContainedDocument(CPathName("http://127.0.0.1/p.rap")).IsEmpty());

@@ -45,8 +45,7 @@ TEST_F(SubdocumentFilesTest, TheMarkerCountsTheLevelsUpToTheRootAndToTheMaster) 
     };
     const Case cases[] = {
         {"thesis.tex", ".", ".", "%VMRDATA{LaTeXparent=0,0,thesis.tex}", "ch1.tex", "ch1.tex"},
-        {"thesis.tex", "chapters", ".", "%VMRDATA{LaTeXparent=1,1,thesis.tex}", "chapters/ch1.tex",
-         "chapters/ch1.tex"},
+        {"thesis.tex", "chapters", ".", "%VMRDATA{LaTeXparent=1,1,thesis.tex}", "chapters/ch1.tex", "chapters/ch1.tex"},
         {"part/part.tex", "part/ch", ".", "%VMRDATA{LaTeXparent=2,1,part.tex}", "part/ch/ch1.tex", "part/ch/ch1.tex"},
         {"part/part.tex", "part", ".", "%VMRDATA{LaTeXparent=1,0,part.tex}", "part/ch1.tex", "part/ch1.tex"},
     };

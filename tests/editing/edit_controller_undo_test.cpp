@@ -38,7 +38,7 @@ void PrintTo(const JoiningDeletion& c, std::ostream* out) {
     *out << c.name;
 }
 
-class EditControllerUndo : public EditControllerFixture, public::testing::WithParamInterface<JoiningDeletion> {
+class EditControllerUndo : public EditControllerFixture, public ::testing::WithParamInterface<JoiningDeletion> {
 protected:
     // Deletes as the case says and undoes it: every record, tag and body, is as it was, and so is the working file
     // once the paragraphs are written into it.
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JoiningDeletion{"OverThreeParagraphs", CMD_DELETE_RIGHT, 1, 3, 3, 1, 2},
                       JoiningDeletion{"OverThreeParagraphsCaretLast", CMD_DELETE_RIGHT, 3, 1, 1, 3, 2},
                       JoiningDeletion{"OverThreeWholeParagraphs", CMD_DELETE_LEFT, 2, 0, 4, -1, 2}),
-    [](const::testing::TestParamInfo<JoiningDeletion>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<JoiningDeletion>& info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -242,7 +242,7 @@ void PrintTo(const FrameDeletion& c, std::ostream* out) {
     *out << c.name;
 }
 
-class FrameSetAside : public FrameDeletionUndo, public::testing::WithParamInterface<FrameDeletion> {};
+class FrameSetAside : public FrameDeletionUndo, public ::testing::WithParamInterface<FrameDeletion> {};
 
 // A deleted frame's picture is neither written with the graphics records nor asked about by a save into another
 // folder; the deletion undone, the frame has its picture under the same alias again, and the save writes it.
@@ -278,6 +278,6 @@ INSTANTIATE_TEST_SUITE_P(
     Deletions, FrameSetAside,
     ::testing::Values(FrameDeletion{"TheFramesParagraphWhole", 2, 0, 3, 0, CMD_DELETE_LEFT, 2},
                       FrameDeletion{"TheFrameWithinItsParagraph", 2, 0, 2, -1, CMD_DELETE_RIGHT, 3}),
-    [](const::testing::TestParamInfo<FrameDeletion>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FrameDeletion>& info) { return std::string(info.param.name); });
 
 } // namespace

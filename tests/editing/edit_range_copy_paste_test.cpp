@@ -334,7 +334,7 @@ struct SelectionEditCase {
     const char* body;
 };
 
-class SelectionEditUndo : public EditRangeCopyPasteTest, public::testing::WithParamInterface<SelectionEditCase> {};
+class SelectionEditUndo : public EditRangeCopyPasteTest, public ::testing::WithParamInterface<SelectionEditCase> {};
 
 TEST_P(SelectionEditUndo, TheEditLeavesItsUndoRecord) {
     const SelectionEditCase& c = GetParam();
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionEditCase{"ObjectInOneParagraph", ObjectMessage, 3, CUndoRecord::UNDO_REPLACE_OBJECT, 1, "abxef"},
         SelectionEditCase{"ObjectOverParagraphs", ObjectMessage, 5, CUndoRecord::UNDO_REPLACE_OBJECT, 2, "abxkl"},
         SelectionEditCase{"TagOverThreeParagraphs", TagMessage, 5, CUndoRecord::UNDO_PARAGRAPH_TAG, 3, nullptr}),
-    [](const::testing::TestParamInfo<SelectionEditCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SelectionEditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditRangeCopyPasteTest, ModesAndSingleParagraphTagsAcrossParagraphsChangeNothing) {
     for (const auto& [mode, name] : {std::pair<int, const char*>{1, "math"}, {2, "text"}}) {

@@ -18,9 +18,9 @@
 namespace {
 
 // Random edits of documents made of the round-trip and article bodies, in the default style: every paragraph tag,
-// environment and run tag of the style among them. Every undoable edit is followed by an undo, which must give back every record of "MAIN" and leave no
-// step; an edit that drops the step leaves undo nothing to do. A failure names its seed and step: the walk of a seed
-// is the same on every run.
+// environment and run tag of the style among them. Every undoable edit is followed by an undo, which must give back
+// every record of "MAIN" and leave no step; an edit that drops the step leaves undo nothing to do. A failure names its
+// seed and step: the walk of a seed is the same on every run.
 class EditRangeUndoWalkTest : public EditRangeUndoFixture {
 protected:
     void SetUp() override {
@@ -418,7 +418,8 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
           "We claim that $\\frac{1}{n}\\sum_{k=1}^{n}a_{k}\\rightarrow 0$ as $n\\rightarrow \\infty $"},
          [] {},
          [&] {
-             EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:5,MATH:1"), *RangeAt(1, 1, "PARA:5,MATH:3"), Code(CMD_COPY)));
+             EXPECT_TRUE(
+                 ApplyThrough(*RangeAt(1, 1, "PARA:5,MATH:1"), *RangeAt(1, 1, "PARA:5,MATH:3"), Code(CMD_COPY)));
              EXPECT_TRUE(Apply(*RangeAt(2, 1, "PARA:7,MATH:2"), Code(CMD_PASTE)));
          }},
         {"deleting a selection from inside a root index over all of the next paragraph",

@@ -100,17 +100,20 @@ TEST_F(EquationNumbersFollowEdits, ALineAddedToADisplayOrItsNumberTakenAwayRenum
 
     // A new line split off the first equation's line takes the next number.
     ASSERT_TRUE(Send(CMD_SPLIT));
-    ASSERT_EQ(Body(2), "\\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{a &&=}}{1}{}{}{}\\DISPLAYLINE{\\CELL{ &&b}}{1}{}{}{}}");
+    ASSERT_EQ(Body(2),
+              "\\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{a &&=}}{1}{}{}{}\\DISPLAYLINE{\\CELL{ &&b}}{1}{}{}{}}");
     EXPECT_EQ(DrawnNumbers(), "(1)(2)(3)(4)");
 
     // Its number taken away: the displays after it move up.
     ASSERT_TRUE(Send(CMD_NEXT_FIELD));
-    ASSERT_EQ(Body(2), "\\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{a &&=}}{1}{}{}{}\\DISPLAYLINE{\\CELL{ &&b}}{0}{}{}{}}");
+    ASSERT_EQ(Body(2),
+              "\\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{a &&=}}{1}{}{}{}\\DISPLAYLINE{\\CELL{ &&b}}{0}{}{}{}}");
     EXPECT_EQ(DrawnNumbers(), "(1)(2)(3)");
 
     // Given back: the displays after it move down again.
     ASSERT_TRUE(Send(CMD_NEXT_FIELD));
-    ASSERT_EQ(Body(2), "\\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{a &&=}}{1}{}{}{}\\DISPLAYLINE{\\CELL{ &&b}}{1}{}{}{}}");
+    ASSERT_EQ(Body(2),
+              "\\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{a &&=}}{1}{}{}{}\\DISPLAYLINE{\\CELL{ &&b}}{1}{}{}{}}");
     EXPECT_EQ(DrawnNumbers(), "(1)(2)(3)(4)");
 }
 

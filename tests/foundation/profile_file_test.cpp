@@ -1,8 +1,7 @@
-#include "support/file_size_limit.h"
-#include "support/temp_folder.h"
-
 #include "foundation/profile_file.h"
 #include "foundation/resource_module.h"
+#include "support/file_size_limit.h"
+#include "support/temp_folder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -179,8 +178,8 @@ TEST_F(ProfileFile, AnEditBetweenOpensIsSeen) {
     WriteFile("profile.ini", "[Other]\nSize=9\n[Font]\nSize=11\n");
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "11") << "also within the same second";
     WriteFile("profile.ini", "[Font]\nSize=12\n[Other]\nSize=9\n");
-    std::filesystem::last_write_time(
-        m_root / "profile.ini", std::filesystem::last_write_time(m_root / "profile.ini") + std::chrono::hours(1));
+    std::filesystem::last_write_time(m_root / "profile.ini",
+                                     std::filesystem::last_write_time(m_root / "profile.ini") + std::chrono::hours(1));
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "12");
 }
 
@@ -252,9 +251,8 @@ TEST_F(ProfileFile, ALineEndCannotInjectKeysOrSections) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"Font", "Face", "first\r\nPercent=99"}, {"Font", "Size", "first\nPercent=99"},
-        {"Font", "Face", "x\r[Other]"},           {"Font", "Face\r\nPercent", "99"},
-        {"Font]\r\n[Other", "Face", "x"},         {"New\nSection", "Face", "x"},
+        {"Font", "Face", "first\r\nPercent=99"}, {"Font", "Size", "first\nPercent=99"}, {"Font", "Face", "x\r[Other]"},
+        {"Font", "Face\r\nPercent", "99"},       {"Font]\r\n[Other", "Face", "x"},      {"New\nSection", "Face", "x"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(file.SetValueByName(c.section, c.key, c.value)) << c.section << " " << c.key << " " << c.value;

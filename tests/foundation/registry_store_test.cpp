@@ -1,7 +1,6 @@
-#include "support/temp_folder.h"
-
 #include "foundation/registry_store.h"
 #include "foundation/resource_module.h"
+#include "support/temp_folder.h"
 
 #include <cstdlib>
 #include <vector>

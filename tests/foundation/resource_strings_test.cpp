@@ -75,8 +75,9 @@ TEST(ResourceModule, LoadsALanguageFolder) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tesvik-resources-test";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "data");
-    std::ofstream(folder / "strings.txt") << "# comment\n\n4147\tError\n12\tTwo\\nlines\\t\\\\\n4148\tSTRING_WARNING_2\tWarning\n"
-                                           "13\tm\\xB2 \\xb0C\n";
+    std::ofstream(folder / "strings.txt")
+        << "# comment\n\n4147\tError\n12\tTwo\\nlines\\t\\\\\n4148\tSTRING_WARNING_2\tWarning\n"
+           "13\tm\\xB2 \\xb0C\n";
     std::ofstream(folder / "data" / "10_900.bin") << "ab";
     std::ofstream(folder / "data" / "notes.txt") << "ignored";
 
@@ -86,7 +87,9 @@ TEST(ResourceModule, LoadsALanguageFolder) {
     EXPECT_EQ(*module.FindString(4147), "Error");
     EXPECT_EQ(*module.FindString(12), "Two\nlines\t\\");
     EXPECT_EQ(*module.FindString(4148), "Warning") << "the name for the code is no part of the text";
-    EXPECT_EQ(*module.FindString(13), "m\xB2 \xB0" "C") << "a byte of the code page by its hexadecimal digits";
+    EXPECT_EQ(*module.FindString(13), "m\xB2 \xB0"
+                                      "C")
+        << "a byte of the code page by its hexadecimal digits";
     ASSERT_NE(module.FindData(10, 900), nullptr);
     EXPECT_EQ(module.FindData(10, 900)->GetLength(), 2u);
 

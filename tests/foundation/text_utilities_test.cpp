@@ -128,19 +128,12 @@ TEST(FindDelimitedGroup, UsesTheGivenPairs) {
 }
 
 TEST(IsUnsafeTexPath, OnlyPlainTexPathsAreSafe) {
-    const char* safe[] = {"..\\chapters\\intro.tex",
-                          "../chapters/intro.tex",
-                          "/home/u/doc-1.tex",
-                          "C:\\dir\\A.TEX",
-                          "a/../b.tex",
-                          "x.Tex",
-                          ".tex",
-                          "../../a.tex",
+    const char* safe[] = {"..\\chapters\\intro.tex", "../chapters/intro.tex", "/home/u/doc-1.tex", "C:\\dir\\A.TEX",
+                          "a/../b.tex", "x.Tex", ".tex", "../../a.tex",
                           // pdflatex and BibTeX read these marks in a file name.
-                          "/home/u/my_papers/draft_2.tex",
-                          "a+b,c=d@e.tex"};
-    const char* unsafe[] = {"my doc.tex", "a~b.tex",     "dir/a..b.tex", "a/b..tex", "../a/..b/c.tex",
-                            "doc.txt",    "doc.tex.bak", "tex",          "",         "C:dir:x.tex",
+                          "/home/u/my_papers/draft_2.tex", "a+b,c=d@e.tex"};
+    const char* unsafe[] = {"my doc.tex", "a~b.tex",     "dir/a..b.tex", "a/b..tex",  "../a/..b/c.tex",
+                            "doc.txt",    "doc.tex.bak", "tex",          "",          "C:dir:x.tex",
                             "déjà.tex",   "a%b.tex",     "...tex",       "d/a:b.tex", "a#b.tex"};
     for (const char* path : safe)
         EXPECT_FALSE(IsUnsafeTexPath(path)) << path;

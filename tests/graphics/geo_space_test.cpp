@@ -280,7 +280,7 @@ protected:
         m_root = name;
         std::filesystem::create_directories(m_root / "temp");
         m_manager = std::make_unique<CGraphicsManager>(CPathName(), (m_root / "temp").string(), CGraphicsPlatform(),
-                                                        nullptr, nullptr);
+                                                       nullptr, nullptr);
         auto store = std::make_unique<CGraphicsStore>(m_manager.get(), nullptr, nullptr, nullptr);
         store->SetDocumentFolders((m_root / "plots.tex").c_str(), nullptr);
         m_content = std::make_unique<CDocContent>(nullptr, nullptr);

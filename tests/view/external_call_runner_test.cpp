@@ -1,5 +1,3 @@
-#include "view/external_call_runner.h"
-
 #include "app/program_lists.h"
 #include "app/program_messages.h"
 #include "app/program_settings.h"
@@ -9,6 +7,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
+#include "view/external_call_runner.h"
 
 #include <string>
 #include <vector>

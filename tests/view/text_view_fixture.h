@@ -30,7 +30,8 @@ public:
         g_Settings = std::move(m_settings);
         g_MessageService = std::make_unique<CMessageService>();
         CreateFontCache(&m_app, g_MessageService.get());
-        g_CharMapTables = std::make_unique<CCharMapTables>(&m_app, DEFAULT, false, g_Settings.get(), g_MessageService.get());
+        g_CharMapTables =
+            std::make_unique<CCharMapTables>(&m_app, DEFAULT, false, g_Settings.get(), g_MessageService.get());
         m_source.document = &m_document;
         m_view = std::make_unique<CTesvikView>(m_source);
         m_view->resize(CLIENT_WIDTH, CLIENT_HEIGHT);

@@ -290,7 +290,7 @@ protected:
         // The store goes before its manager.
         m_content->SetGraphicsStore(nullptr);
         m_manager = std::make_unique<CGraphicsManager>(programFolder, Path("temp"), platform, g_Settings.get(),
-                                                        g_MessageService.get());
+                                                       g_MessageService.get());
         m_content->SetGraphicsStore(
             std::make_unique<CGraphicsStore>(m_manager.get(), g_Settings.get(), g_MessageService.get(), &m_app));
     }
@@ -319,9 +319,9 @@ protected:
 };
 
 // Import Picture asks for a picture frame of the chosen file: selector (13, 1), no picture, the picture's size as
-// the frame's and as its own, the name in lower case and the path. The filter the file was chosen with and its folder are remembered, the all-pictures
-// entry under its own name; a file no filter takes, or that holds no picture, is refused with a message naming its
-// extension.
+// the frame's and as its own, the name in lower case and the path. The filter the file was chosen with and its folder
+// are remembered, the all-pictures entry under its own name; a file no filter takes, or that holds no picture, is
+// refused with a message naming its extension.
 TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheFilterUsed) {
     const std::string allPictures = ResString(STRING_ALL_PICTURES).GetString();
     struct Case {

@@ -67,7 +67,9 @@ protected:
         const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
         return FixRect{x * u, (y + height) * u, (x + width) * u, y * u};
     }
-    bool Draw(const FixRect& area) { return m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), area, m_plot, &m_frame); }
+    bool Draw(const FixRect& area) {
+        return m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), area, m_plot, &m_frame);
+    }
 
     CPlotRecordingSession m_session;
     CCasSession* m_previous = nullptr;

@@ -144,7 +144,7 @@ void CReplaceDlg::Step(Mode mode) {
         if (Request().GetPointer(1, held) && held)
             Search().m_replaceKind = ReplacementKind(*held);
         Search().m_operation = CSearchState::OPERATION_REPLACE;
-        Search().m_replaceMode = mode == MODE_SKIP_MATCH ? CSearchState::REPLACE_MODE_SKIP
+        Search().m_replaceMode = mode == MODE_SKIP_MATCH      ? CSearchState::REPLACE_MODE_SKIP
                                  : mode == MODE_REPLACE_MATCH ? CSearchState::REPLACE_MODE_GIVEN
                                                               : CSearchState::REPLACE_MODE_GIVEN_ONLY;
         m_takePaneAgain = mode != MODE_SKIP_MATCH;
@@ -188,10 +188,9 @@ bool CReplaceDlg::AskAboutMatch(const CCommandMessage& request) {
     if (!pane)
         return false;
     const QPointer<CReplaceDlg> self(this);
-    auto panel = std::make_unique<CReplaceConfirmPanel>(
-        *pane, request, [self](int result, CCommandMessage& message) {
-            return !self || self->OnPanelAnswer(result, message);
-        });
+    auto panel = std::make_unique<CReplaceConfirmPanel>(*pane, request, [self](int result, CCommandMessage& message) {
+        return !self || self->OnPanelAnswer(result, message);
+    });
     if (!pane->ShowModelessDialog(*panel, 0, false))
         return false;
     static_cast<void>(panel.release());

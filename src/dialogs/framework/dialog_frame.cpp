@@ -152,8 +152,8 @@ void CDialogFrame::CentreOnOwner() {
         around = child;
     if (!around)
         return;
-    const QRect target = around->isWindow() ? around->frameGeometry()
-                                            : QRect(around->mapToGlobal(QPoint(0, 0)), around->size());
+    const QRect target =
+        around->isWindow() ? around->frameGeometry() : QRect(around->mapToGlobal(QPoint(0, 0)), around->size());
     adjustSize();
     move(target.center() - QPoint(width() / 2, height() / 2));
 }

@@ -101,7 +101,8 @@ void CInsertRowsColsDlg::OnPositionEdited() {
 void CInsertRowsColsDlg::accept() {
     int32_t count = 0;
     int32_t position = 0;
-    if (!ReadPlaceField(*m_count, this, m_countLabel, count) || !ReadPlaceField(*m_position, this, m_positionLabel, position))
+    if (!ReadPlaceField(*m_count, this, m_countLabel, count) ||
+        !ReadPlaceField(*m_position, this, m_positionLabel, position))
         return;
     CCommandMessage answer(CMD_DECORATE, m_query.GetTarget());
     answer.SetPair(0, CValuePair(static_cast<int>(m_query.GetUnsignedOr(0)), 1));

@@ -22,18 +22,18 @@
 
 namespace {
 
-const CListEntryDlg::Texts kProgramTexts = {CProgramEntryDlg::TEMPLATE_ID,
-                                            STRING_PROGRAM_ENTRY_TITLE,
-                                            STRING_PROGRAM_ENTRY_PATH,
-                                            STRING_PROGRAM_ENTRY_ARGUMENTS,
-                                            {MSG_PROGRAM_NAME_REFUSED, MSG_PROGRAM_PATH_REFUSED,
-                                             MSG_PROGRAM_ARGUMENTS_REFUSED}};
-const CListEntryDlg::Texts kLocationTexts = {CLocationEntryDlg::TEMPLATE_ID,
-                                             STRING_LOCATION_ENTRY_TITLE,
-                                             STRING_LOCATION_ENTRY_FOLDER,
-                                             STRING_LOCATION_ENTRY_EXTENSION,
-                                             {MSG_LOCATION_NAME_REFUSED, MSG_LOCATION_FOLDER_REFUSED,
-                                              MSG_LOCATION_EXTENSION_REFUSED}};
+const CListEntryDlg::Texts kProgramTexts = {
+    CProgramEntryDlg::TEMPLATE_ID,
+    STRING_PROGRAM_ENTRY_TITLE,
+    STRING_PROGRAM_ENTRY_PATH,
+    STRING_PROGRAM_ENTRY_ARGUMENTS,
+    {MSG_PROGRAM_NAME_REFUSED, MSG_PROGRAM_PATH_REFUSED, MSG_PROGRAM_ARGUMENTS_REFUSED}};
+const CListEntryDlg::Texts kLocationTexts = {
+    CLocationEntryDlg::TEMPLATE_ID,
+    STRING_LOCATION_ENTRY_TITLE,
+    STRING_LOCATION_ENTRY_FOLDER,
+    STRING_LOCATION_ENTRY_EXTENSION,
+    {MSG_LOCATION_NAME_REFUSED, MSG_LOCATION_FOLDER_REFUSED, MSG_LOCATION_EXTENSION_REFUSED}};
 
 bool HasComma(const QLineEdit& field) {
     return field.text().contains(QLatin1Char(','));
@@ -128,7 +128,8 @@ bool CProgramEntryDlg::Edit(CListEntryInput& entry) {
 }
 
 void CProgramEntryDlg::Browse() {
-    const CCharString filter = ResString(STRING_PROGRAM_FILES_FILTER) + ResString(STRING_TYPESET_ALL_FILES_FILTER) + "|";
+    const CCharString filter =
+        ResString(STRING_PROGRAM_FILES_FILTER) + ResString(STRING_TYPESET_ALL_FILES_FILTER) + "|";
     CAppFileDlg dialog(true, CCharString(), CCharString(), filter, g_MessageService.get(), this);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.DoModal() == QDialog::Accepted)

@@ -44,7 +44,8 @@ CListManagerDlg::CListManagerDlg(CListSettings& list, const CCharString& selecte
     grid->addWidget(AddOkCancelButtons(*this), 6, 0, 1, 2);
     for (const auto& entry : m_list.m_lists)
         m_names->addItem(FromAnsi(entry.first));
-    const QList<QListWidgetItem*> found = m_names->findItems(FromAnsi(selected), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QList<QListWidgetItem*> found =
+        m_names->findItems(FromAnsi(selected), Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_names->setCurrentRow(found.isEmpty() ? 0 : m_names->row(found.front()));
     connect(m_names, &QListWidget::currentRowChanged, this, [this] { ShowSelection(); });
     connect(m_names, &QListWidget::itemDoubleClicked, this, [this] { Edit(); });

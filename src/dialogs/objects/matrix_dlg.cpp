@@ -47,14 +47,15 @@ int Choice(unsigned value) {
 } // namespace
 
 CMatrixDlg::CMatrixDlg(ArraySizeDialogData& data, QWidget* parent)
-    : CMatrixDlg(data, parent,
-                 Texts{STRING_MATRIX_TITLE, 0, kSizeCaptionLimit, 6174, 6175, STRING_MATRIX_ALIGNMENTS}) {}
+    : CMatrixDlg(data, parent, Texts{STRING_MATRIX_TITLE, 0, kSizeCaptionLimit, 6174, 6175, STRING_MATRIX_ALIGNMENTS}) {
+}
 
 CMatrixDlg::CMatrixDlg(ArraySizeDialogData& data, QWidget* parent, const Texts& texts)
     : CZJCustomDlg(TEMPLATE_ID, parent), m_data(data),
       m_rowsLabel(MakeObjectLabel(this, STRING_ROWS_LABEL, texts.rowsLabelId)),
       m_columnsLabel(MakeObjectLabel(this, STRING_COLUMNS_LABEL, texts.columnsLabelId)),
-      m_rows(MakeNumberField(this, ROWS_ID, ROWS_SPIN_ID)), m_columns(MakeNumberField(this, COLUMNS_ID, COLUMNS_SPIN_ID)),
+      m_rows(MakeNumberField(this, ROWS_ID, ROWS_SPIN_ID)),
+      m_columns(MakeNumberField(this, COLUMNS_ID, COLUMNS_SPIN_ID)),
       m_horizontal(std::make_unique<CChoiceGroup>(this, STRING_COLUMN_ALIGNMENTS, HORIZONTAL_FIRST_ID)),
       m_vertical(std::make_unique<CChoiceGroup>(this, texts.verticalChoices, VERTICAL_FIRST_ID)),
       m_preview(new CGridPreview(this, 1)) {

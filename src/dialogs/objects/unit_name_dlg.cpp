@@ -60,7 +60,8 @@ QPushButton* MakeUnitButton(QWidget* parent, unsigned textId, int id) {
 } // namespace
 
 CUnitNameDlg::CUnitNameDlg(QWidget* frame)
-    : CZJCustomDlg(TEMPLATE_ID, frame), m_categories(MakeUnitList(this, CATEGORIES_ID)), m_units(MakeUnitList(this, UNITS_ID)) {
+    : CZJCustomDlg(TEMPLATE_ID, frame), m_categories(MakeUnitList(this, CATEGORIES_ID)),
+      m_units(MakeUnitList(this, UNITS_ID)) {
     setWindowTitle(ResText(STRING_UNIT_NAMES_TITLE));
     auto* categoriesLabel = new QLabel(ResText(STRING_UNIT_CATEGORIES_LABEL), this);
     auto* unitsLabel = new QLabel(ResText(STRING_UNIT_UNITS_LABEL), this);

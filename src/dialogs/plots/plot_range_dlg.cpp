@@ -153,8 +153,8 @@ void CPlotRangeDlg::MakeControls() {
             }
             row.points->Show(false);
         } else if (names[static_cast<size_t>(v)]) {
-            row.name->setText(FromAnsi(ResString(STRING_PLOT_VARIABLE_FIRST + names[static_cast<size_t>(v)] -
-                                                 VARIABLE_NAME_FIRST_ID)));
+            row.name->setText(FromAnsi(
+                ResString(STRING_PLOT_VARIABLE_FIRST + names[static_cast<size_t>(v)] - VARIABLE_NAME_FIRST_ID)));
         }
     }
     // The hidden texts: the variables' names and the refusals.
@@ -181,9 +181,9 @@ void CPlotRangeDlg::EnableValues(bool enable) {
     m_heading->setEnabled(enable);
     for (int v = 0; v < m_count; ++v) {
         const Row& row = m_rows[static_cast<size_t>(v)];
-        for (QWidget* control : {static_cast<QWidget*>(row.name), static_cast<QWidget*>(row.from),
-                                 static_cast<QWidget*>(row.to), static_cast<QWidget*>(row.low),
-                                 static_cast<QWidget*>(row.high), static_cast<QWidget*>(row.points)})
+        for (QWidget* control :
+             {static_cast<QWidget*>(row.name), static_cast<QWidget*>(row.from), static_cast<QWidget*>(row.to),
+              static_cast<QWidget*>(row.low), static_cast<QWidget*>(row.high), static_cast<QWidget*>(row.points)})
             control->setEnabled(enable);
     }
 }

@@ -13,8 +13,8 @@ class CAppFileDlg : public QFileDialog {
 public:
     ~CAppFileDlg() override = default;
 
-    CAppFileDlg(bool open, const CCharString& defaultExtension, const CCharString& folder, const CCharString& filterText,
-                CMessageService* messages, QWidget* parent = nullptr);
+    CAppFileDlg(bool open, const CCharString& defaultExtension, const CCharString& folder,
+                const CCharString& filterText, CMessageService* messages, QWidget* parent = nullptr);
 
     void SetForbiddenCharacters(unsigned stringId) { m_forbidden = stringId; }
     void SetTitle(unsigned stringId);

@@ -121,7 +121,6 @@ void CDisplay::AlignCells() {
     }
 }
 
-
 void CDisplay::InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) {
     CTabularObject::InvalidateLayout(key, valid, deep);
     if (!deep || !IsNumberedDisplayType(m_type))

@@ -176,16 +176,15 @@ std::unique_ptr<CPositionPath> CMathStructure::WrapChildPath(int index, std::uni
 }
 
 int CMathStructure::ItemRangeInChild(int index, DevicePoint point, CFormatState& state, uint16_t style,
-                                     std::unique_ptr<CPositionPath>& outStart,
-                                     std::unique_ptr<CPositionPath>& outEnd) {
+                                     std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) {
     CObjectList* list = List(index).get();
     if (!list || list->IsEmpty())
         return -1;
     const DevicePoint place = GetChildPlace(state.GetView(), index);
     std::unique_ptr<CPositionPath> start;
     std::unique_ptr<CPositionPath> end;
-    const int answer = list->GetItemRangeAt({point.x - place.x, point.y - place.y}, nullptr, state,
-                                            GetChildStyle(style), start, end);
+    const int answer =
+        list->GetItemRangeAt({point.x - place.x, point.y - place.y}, nullptr, state, GetChildStyle(style), start, end);
     if (answer <= 0)
         return -1;
     outStart = WrapChildPath(index, std::move(start));

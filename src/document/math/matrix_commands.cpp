@@ -36,8 +36,7 @@ int CTabularObject::MoveToNeighbourField(int code, CPositionPath& path) {
     return EDIT_HANDLED;
 }
 
-int CMatrix::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t,
-                           CEditContext& context) {
+int CMatrix::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t, CEditContext& context) {
     if (const int answer = ForwardToChildAt(*this, message, mode, path, context))
         return answer;
     const bool table = GetKind() == TABLE;
@@ -47,8 +46,8 @@ int CMatrix::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
     switch (message.GetCode()) {
     case CMD_DELETE_RIGHT:
     case CMD_DELETE_LEFT: {
-        const bool atEdge = (message.GetCode() == CMD_DELETE_RIGHT && mode == 1) ||
-                            (message.GetCode() == CMD_DELETE_LEFT && mode == 2);
+        const bool atEdge =
+            (message.GetCode() == CMD_DELETE_RIGHT && mode == 1) || (message.GetCode() == CMD_DELETE_LEFT && mode == 2);
         if (!inside && !atEdge)
             return 0;
         answer = JoinAtBoundary(message, context, inside ? path : nullptr);
@@ -91,9 +90,9 @@ int CMatrix::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
         CTabularObject* source = nullptr;
         if (table || !message.GetPointer(3, source) || !source)
             return 0;
-        const CCellRect range{static_cast<uint16_t>(SlotNumber(message, 7) - 1),
-                              static_cast<uint16_t>(SlotNumber(message, 6) - 1),
-                              static_cast<uint16_t>(SlotNumber(message, 9)), static_cast<uint16_t>(SlotNumber(message, 1))};
+        const CCellRect range{
+            static_cast<uint16_t>(SlotNumber(message, 7) - 1), static_cast<uint16_t>(SlotNumber(message, 6) - 1),
+            static_cast<uint16_t>(SlotNumber(message, 9)), static_cast<uint16_t>(SlotNumber(message, 1))};
         if (!FillRange(range, *source, inside ? path : nullptr, nullptr))
             return 0;
         changed = true;

@@ -146,8 +146,8 @@ int CMultiScript::HandleRangeCommand(CCommandMessage& message, CPositionPath* st
         return 0;
     if (RangeInOneChild(start, end)) {
         CDocObject* content = GetChildAt(start->GetIndex());
-        return content ? content->HandleRangeCommand(message, start->GetDeeper(), end->GetDeeper(),
-                                                     content->GetMode(), context)
+        return content ? content->HandleRangeCommand(message, start->GetDeeper(), end->GetDeeper(), content->GetMode(),
+                                                     context)
                        : 0;
     }
     const CCellRect range = GetCellRange(start, end, nullptr);

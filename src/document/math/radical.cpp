@@ -351,8 +351,7 @@ int CRadical::GetItemRangeAt(DevicePoint point, const CPositionPath*, CFormatSta
     auto* record = static_cast<CRadicalBox*>(FindBox(key));
     if (!record || !List(1))
         return -1;
-    if (point.x > record->m_radicandX &&
-        point.y - record->m_radicandRaise <= List(1)->GetCachedBox(key).height)
+    if (point.x > record->m_radicandX && point.y - record->m_radicandRaise <= List(1)->GetCachedBox(key).height)
         return ItemRangeInChild(1, point, state, style, outStart, outEnd);
     if (List(2)) {
         const CBox index = List(2)->GetCachedBox(key);

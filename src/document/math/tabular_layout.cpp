@@ -489,8 +489,7 @@ std::unique_ptr<CPositionPath> CTabularObject::HitTestPoint(DevicePoint point, C
 }
 
 int CTabularObject::GetItemRangeAt(DevicePoint point, const CPositionPath*, CFormatState& state, uint16_t style,
-                                   std::unique_ptr<CPositionPath>& outStart,
-                                   std::unique_ptr<CPositionPath>& outEnd) {
+                                   std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) {
     bool inMargin = false;
     const int n = FindCellAtPoint(point, state, &inMargin);
     CTabularBox* record = FindLayout(state.GetView());
@@ -504,8 +503,8 @@ int CTabularObject::GetItemRangeAt(DevicePoint point, const CPositionPath*, CFor
     const DevicePoint offset = GetCellAlignmentOffset(*record, *cell);
     std::unique_ptr<CPositionPath> start;
     std::unique_ptr<CPositionPath> end;
-    const int answer = content->GetItemRangeAt({point.x - origin.x - offset.x, point.y - origin.y - offset.y},
-                                               nullptr, state, GetChildStyle(style), start, end);
+    const int answer = content->GetItemRangeAt({point.x - origin.x - offset.x, point.y - origin.y - offset.y}, nullptr,
+                                               state, GetChildStyle(style), start, end);
     if (answer <= 0)
         return -1;
     const auto wrap = [&](std::unique_ptr<CPositionPath> inner) {

@@ -347,9 +347,8 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
                 found.code = READ_MATH_END;
                 return found;
             }
-            found.object = TooDeep(scanner)
-                               ? CMarkupPlaceholder::FromOpening(style, scanner)
-                               : std::unique_ptr<CDocObject>(std::make_unique<CRun>(RUN_MATH, style));
+            found.object = TooDeep(scanner) ? CMarkupPlaceholder::FromOpening(style, scanner)
+                                            : std::unique_ptr<CDocObject>(std::make_unique<CRun>(RUN_MATH, style));
             found.read = found.object->GetKind() == MATH;
             return found;
         case TOKEN_DISPLAY_SHIFT:
@@ -451,8 +450,8 @@ namespace {
 void KeepPartsRead(CDocObject& object, CTextScanner& scanner, uint32_t reached) {
     auto* placeholder = dynamic_cast<CMarkupPlaceholder*>(&object);
     const int32_t kind = object.GetKind();
-    if (placeholder &&
-        (kind == FRACTION || kind == RADICAL || kind == DECOR || kind == SCRIPT || kind == OPERATOR || kind == FUNCTION))
+    if (placeholder && (kind == FRACTION || kind == RADICAL || kind == DECOR || kind == SCRIPT || kind == OPERATOR ||
+                        kind == FUNCTION))
         placeholder->TakeMarkupTo(scanner, reached);
 }
 

@@ -132,8 +132,8 @@ bool CGeoSpace::WantsPrimaryTool() const {
 }
 
 bool CGeoSpace::WantsSpaceTool() const {
-    return m_record && m_visible && m_session && m_session->IsEngineRunning() &&
-           m_record->GetPlotType() != PT_NONE && !m_record->IsPlotType2D();
+    return m_record && m_visible && m_session && m_session->IsEngineRunning() && m_record->GetPlotType() != PT_NONE &&
+           !m_record->IsPlotType2D();
 }
 
 void CGeoSpace::AddContentRecords(CParamRecord& event, const CFrameBox& box) {

@@ -449,7 +449,9 @@ bool ReadPlotSetting(CPlotRecord& record, const CPropertyValue& value) {
     }
     if (id >= KEY_XIS && id <= KEY_ZIS) {
         const int v = id - KEY_XIS;
-        std::invoke(v == 0 ? &CPlotRecord::SetVarName1 : v == 1 ? &CPlotRecord::SetVarName2 : &CPlotRecord::SetVarName3,
+        std::invoke(v == 0   ? &CPlotRecord::SetVarName1
+                    : v == 1 ? &CPlotRecord::SetVarName2
+                             : &CPlotRecord::SetVarName3,
                     record, text);
         return true;
     }

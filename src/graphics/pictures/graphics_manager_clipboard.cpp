@@ -28,8 +28,7 @@ int CGraphicsManager::PasteClipboardPicture(const std::string& folder, std::stri
     std::string made;
     const bool named = !folder.empty() && !stem.empty() ? MakeNumberedPath(folder, stem, extension, made)
                                                         : MakeTempPath(extension, made, folder);
-    if (!named ||
-        !ReplaceFileContents(CCharString(made.c_str()), bytes.data(), bytes.size(), 0666)) {
+    if (!named || !ReplaceFileContents(CCharString(made.c_str()), bytes.data(), bytes.size(), 0666)) {
         if (!made.empty())
             unlink(made.c_str());
         ShowMessage(m_messages, MSG_WARNING, MSG_PICTURE_NOT_CREATED);

@@ -177,7 +177,8 @@ void WaitForLaunchedWindow(CAppServices* app, pid_t processId, int tries, int va
     }
 }
 
-void WaitForLaunchedWindow(CAppServices* app, CSettingsStore* settings, pid_t processId, int value, CLaunchRecord& record) {
+void WaitForLaunchedWindow(CAppServices* app, CSettingsStore* settings, pid_t processId, int value,
+                           CLaunchRecord& record) {
     int tries = 0;
     if (!settings ||
         !settings->GetInt(SECTION_PROGRAMS, KEY_PROGRAMS_LAUNCH_WAIT_TRIES, tries, SETTINGS_LEVEL_USER_MACHINE))

@@ -230,8 +230,7 @@ TEST_F(MainFrameTest, TheTypesetAndComputeMenusGoInWhenTheFirstDocumentWindowSho
     for (const QAction* item : m_frame->menuBar()->actions()[6]->menu()->actions())
         typeset.push_back(item->data().toUInt());
     EXPECT_EQ(typeset, (std::vector<unsigned>{ID_TYPESET_PREVIEW, ID_TYPESET_PRINT, ID_TYPESET_COMPILE,
-                                              ID_TYPESET_OPTIONS, kBibliographyMode, 0, ID_CLASS_OPTIONS,
-                                              kPreamble}));
+                                              ID_TYPESET_OPTIONS, kBibliographyMode, 0, ID_CLASS_OPTIONS, kPreamble}));
 
     // Once in, the compute menu is replaced, not added again, and removing it leaves none.
     m_frame->InsertComputeMenu();
@@ -303,8 +302,8 @@ TEST_F(MainFrameTest, EachMenuHoldsItsOwnEntriesWithMnemonicsOfTheirOwn) {
             EXPECT_EQ(dropEntries.count(command), 0u) << popup->text().toStdString() << " holds " << command;
     }
     // Each engine's compute menu, with and without its extra commands.
-    for (const unsigned id : {CMainFrame::MENU_COMPUTE, CMainFrame::MENU_COMPUTE_EXTRA, CMainFrame::MENU_COMPUTE_ENGINE_4,
-                              CMainFrame::MENU_COMPUTE_ENGINE_4_EXTRA}) {
+    for (const unsigned id : {CMainFrame::MENU_COMPUTE, CMainFrame::MENU_COMPUTE_EXTRA,
+                              CMainFrame::MENU_COMPUTE_ENGINE_4, CMainFrame::MENU_COMPUTE_ENGINE_4_EXTRA}) {
         QMenu loaded;
         ASSERT_TRUE(LoadResourceMenu(id, loaded)) << id;
         ASSERT_NE(loaded.actions().front()->menu(), nullptr) << id;

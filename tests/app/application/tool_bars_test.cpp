@@ -1,3 +1,5 @@
+#include "main_frame_fixture.h"
+
 #include "app/app_tool_bar.h"
 #include "app/bar_layout.h"
 #include "app/fragment_bar.h"
@@ -20,7 +22,6 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/string_ids.h"
-#include "main_frame_fixture.h"
 #include "platform/code_pages/ansi_text.h"
 #include "storage/style_table.h"
 #include "support/fake_document.h"
@@ -227,10 +228,8 @@ TEST_F(ToolBarsTest, StopKeysLatchTheUserStop) {
         Qt::KeyboardModifiers modifiers;
         bool stops;
     } cases[] = {
-        {Qt::Key_Escape, Qt::NoModifier, true},
-        {Qt::Key_Pause, Qt::ControlModifier, true},
-        {Qt::Key_Escape, Qt::ShiftModifier, false},
-        {Qt::Key_A, Qt::NoModifier, false},
+        {Qt::Key_Escape, Qt::NoModifier, true},     {Qt::Key_Pause, Qt::ControlModifier, true},
+        {Qt::Key_Escape, Qt::ShiftModifier, false}, {Qt::Key_A, Qt::NoModifier, false},
         {Qt::Key_Pause, Qt::NoModifier, false},
     };
     for (const auto& c : cases) {
@@ -282,7 +281,7 @@ protected:
         const struct {
             const char* name;
             int kind;
-        } tags[] = {{"Section", 3},  {"Subsection", 3}, {"Chapter", 4},   {"Emphasis", 1},
+        } tags[] = {{"Section", 3}, {"Subsection", 3}, {"Chapter", 4},  {"Emphasis", 1},
                     {"Theorem", 6}, {"Proof", 7},      {"Quotation", 8}};
         for (const auto& tag : tags) {
             const int handle = m_styles.NewTag();

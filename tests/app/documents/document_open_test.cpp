@@ -109,8 +109,9 @@ TEST_F(DocumentsTest, TheTitleIsThePreamblesTitleElseTheFileName) {
 }
 
 TEST_F(DocumentsTest, ThePageSetupComesFromThePreambleElseFromDefaults) {
-    WriteFile("docs/paged.tex",
-              Latex("%tesvik-slot 34=50,60,70,80,1\n%tesvik-slot 35=H=20,Head^^00F=30,Foot\n%tesvik-slot 40=roman,3\n"));
+    WriteFile(
+        "docs/paged.tex",
+        Latex("%tesvik-slot 34=50,60,70,80,1\n%tesvik-slot 35=H=20,Head^^00F=30,Foot\n%tesvik-slot 40=roman,3\n"));
     WriteFile("docs/plain.tex", Latex());
     CTesvikDoc* paged = Open("docs/paged.tex");
     CTesvikDoc* plain = Open("docs/plain.tex");

@@ -300,7 +300,7 @@ TEST_F(DocumentSaveTest, SaveAsNeverOverwritesAnotherOpenDocument) {
         std::string named;
     };
     const Case cases[] = {
-        {"docs/a.tex", true, ""},  {"docs/a.rap", true, ""},         {"docs/c.tex", true, ""},
+        {"docs/a.tex", true, ""},       {"docs/a.rap", true, ""},       {"docs/c.tex", true, ""},
         {"docs/b.tex", false, "b.tex"}, {"docs/b.rap", false, "b.tex"},
     };
     for (const Case& test : cases) {

@@ -5,10 +5,10 @@
 #include "app/store_program.h"
 #include "foundation/file_system.h"
 #include "foundation/resource_strings.h"
-#include "foundation/string_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "support/http_test_server.h"
 #include "view/document_view_factory.h"
 
@@ -127,9 +127,9 @@ TEST_F(DocumentsTest, AnAddressOfALatexFileIsFetchedAndOpenedAndOneThatFailsIsNa
     EXPECT_EQ(server.GetRequests().size(), 1u);
     // A web address is no folder to remember.
     CCharString folder;
-    EXPECT_FALSE(g_Settings->GetString(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_LAST_FOLDER, folder,
-                                       SETTINGS_LEVEL_USER) &&
-                 !folder.IsEmpty());
+    EXPECT_FALSE(
+        g_Settings->GetString(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_LAST_FOLDER, folder, SETTINGS_LEVEL_USER) &&
+        !folder.IsEmpty());
     server.Script({404, "Not here", "", 0, 0});
     const std::string missing = server.Url("/papers/missing.tex");
     EXPECT_EQ(m_app->OpenWithType(CPathName(missing.c_str()), m_app->GetOpenTypes(), 0, -1, false), nullptr);
@@ -185,10 +185,10 @@ TEST_F(DocumentsTest, AQuizGoesToTheQuizServiceAndWithoutAnAnswerASmallDocumentS
     const std::vector<CHttpTestServer::Request> requests = server.GetRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_NE(requests[0].body.find("FILE=" + std::string(QUrl::toPercentEncoding(QString::fromStdString(
-                                                  Path("docs/q.qiz")))
-                                                  .constData())),
-              std::string::npos)
+    EXPECT_NE(
+        requests[0].body.find(
+            "FILE=" + std::string(QUrl::toPercentEncoding(QString::fromStdString(Path("docs/q.qiz"))).constData())),
+        std::string::npos)
         << requests[0].body;
 }
 
@@ -380,8 +380,9 @@ TEST_F(DocumentsTest, AHelpDocumentFindsTheDocumentsItNamesInBothHelpFolders) {
     };
     setFolders(Path("help/main"), Path("help/index") + "/");
     const std::pair<std::string, bool> inside[] = {
-        {"help/main/start.tex", true},  {"help/index/sub/deep.tex", true}, {"help/index", true},
-        {"help/indexes/x.tex", false}, {"docs/a.tex", false},
+        {"help/main/start.tex", true}, {"help/index/sub/deep.tex", true},
+        {"help/index", true},          {"help/indexes/x.tex", false},
+        {"docs/a.tex", false},
     };
     for (const auto& [path, expected] : inside)
         EXPECT_EQ(m_app->IsInDocumentFolders(CPathName::FromNative(Path(path).c_str())), expected) << path;
@@ -453,8 +454,7 @@ TEST_F(DocumentsTest, TheDocumentStoreStartsWithItsArgumentsAndIsNotWaitedFor) {
     WriteFile("store",
               "#!/bin/sh\nsleep 2\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n");
     std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
-    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PROGRAM, Path("store").c_str(),
-                          SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PROGRAM, Path("store").c_str(), SETTINGS_LEVEL_USER);
     g_Settings->WriteValue(CSettingsKey(SECTION_STORE_PROGRAM, 0, KEY_STORE_PROGRAM_ARGUMENTS, 1), "/x y",
                            SETTINGS_LEVEL_USER);
     const auto start = std::chrono::steady_clock::now();
@@ -469,8 +469,7 @@ TEST_F(DocumentsTest, TheDocumentStoreStartsWithItsArgumentsAndIsNotWaitedFor) {
 TEST_F(DocumentsTest, APackingThatDoesNotEndInTimeFailsAndSaysSoWithoutBeingKilled) {
     WriteFile("store", "#!/bin/sh\nsleep 2\ntouch \"$(dirname \"$0\")/packed\"\n");
     std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
-    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PROGRAM, Path("store").c_str(),
-                          SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PROGRAM, Path("store").c_str(), SETTINGS_LEVEL_USER);
     g_Settings->SetInt(SECTION_PROGRAMS, KEY_PROGRAMS_LAUNCH_WAIT_TRIES, 0, SETTINGS_LEVEL_USER);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(RunStoreProgram(PackOptions(PathName("docs/p.rap"), false), PathName("docs/p.tex")));

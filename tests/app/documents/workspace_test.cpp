@@ -192,9 +192,9 @@ TEST_F(WorkspaceTest, DocumentsAnInstallationLeftOpenOnceInPlaceOfTheWorkspace) 
     folder.SetKeyName("INS_Samples");
     g_Settings->WriteValue(folder, Path("docs").c_str(), SETTINGS_LEVEL_USER);
     for (int index : {1, 2})
-        g_Settings->WriteValue(CSettingsKey(SECTION_INSTALL_MACROS, CSettingsKey::NO_INDEX, KEY_INSTALL_MACROS_DOCUMENT,
-                                            index),
-                               index == 1 ? "%INS_Samples%/b.tex" : "%INS_Samples%/c,d.tex", SETTINGS_LEVEL_USER);
+        g_Settings->WriteValue(
+            CSettingsKey(SECTION_INSTALL_MACROS, CSettingsKey::NO_INDEX, KEY_INSTALL_MACROS_DOCUMENT, index),
+            index == 1 ? "%INS_Samples%/b.tex" : "%INS_Samples%/c,d.tex", SETTINGS_LEVEL_USER);
     g_Settings->SetInt(SECTION_SETUP, KEY_SETUP_DOCUMENTS_PENDING, 1, SETTINGS_LEVEL_USER);
     Restart();
     // The pending documents open, the workspace (a.tex) does not, and no new document is made.

@@ -16,13 +16,20 @@ protected:
         MessageFixture::SetUp();
         g_MessageService = std::move(m_ownMessages);
         const std::pair<unsigned, const char*> texts[] = {
-            {MSG_INVALID_ENTRY, "invalid %s"},   {MSG_NOT_WHOLE_NUMBER, "not whole %s"},
-            {MSG_OUT_OF_RANGE, "range %s %d-%d"}, {MSG_OUT_OF_RANGE_UNITS, "range %s %s-%s %s"},
-            {UNIT_NAME_INCH, "inches"},          {UNIT_NAME_CENTIMETRE, "centimetres"},
-            {UNIT_NAME_PICA, "picas"},           {UNIT_NAME_POINT, "points"},
-            {STRING_TRANSPARENT_COLOR, "Transparent"}, {STRING_UNNAMED_COLOR, "Unnamed"},
-            {STRING_BLACK_COLOR, "Black"},       {MSG_COLOR_NAME_RESERVED, "reserved %s"},
-            {MSG_COLOR_NAME_TAKEN, "taken %s"},  {MSG_COLOR_RENAME, "rename %s"},
+            {MSG_INVALID_ENTRY, "invalid %s"},
+            {MSG_NOT_WHOLE_NUMBER, "not whole %s"},
+            {MSG_OUT_OF_RANGE, "range %s %d-%d"},
+            {MSG_OUT_OF_RANGE_UNITS, "range %s %s-%s %s"},
+            {UNIT_NAME_INCH, "inches"},
+            {UNIT_NAME_CENTIMETRE, "centimetres"},
+            {UNIT_NAME_PICA, "picas"},
+            {UNIT_NAME_POINT, "points"},
+            {STRING_TRANSPARENT_COLOR, "Transparent"},
+            {STRING_UNNAMED_COLOR, "Unnamed"},
+            {STRING_BLACK_COLOR, "Black"},
+            {MSG_COLOR_NAME_RESERVED, "reserved %s"},
+            {MSG_COLOR_NAME_TAKEN, "taken %s"},
+            {MSG_COLOR_RENAME, "rename %s"},
         };
         for (const auto& [id, text] : texts)
             m_module.SetString(id, text);

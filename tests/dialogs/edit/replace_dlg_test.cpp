@@ -308,8 +308,8 @@ TEST_F(ReplaceDlgTest, TheReplacementPanelAnswersWithItsPanes) {
     CCommandMessage request(CSearchState::REQUEST_CONFIRM_REPLACEMENT, nullptr);
     request.SetString(0, "beta");
     request.SetString(1, "gamma");
-    for (const int button : {CReplaceConfirmPanel::CONTROL_CANCEL, CReplaceConfirmPanel::CONTROL_SKIP,
-                             CReplaceConfirmPanel::CONTROL_OK}) {
+    for (const int button :
+         {CReplaceConfirmPanel::CONTROL_CANCEL, CReplaceConfirmPanel::CONTROL_SKIP, CReplaceConfirmPanel::CONTROL_OK}) {
         int result = 0;
         int filled = 0;
         auto receiver = [&](int answered, CCommandMessage& message) {
@@ -332,7 +332,7 @@ TEST_F(ReplaceDlgTest, TheReplacementPanelAnswersWithItsPanes) {
         EXPECT_FALSE(panel) << button;
         const int expected = button == CReplaceConfirmPanel::CONTROL_CANCEL ? CReplaceConfirmPanel::RESULT_CANCEL
                              : button == CReplaceConfirmPanel::CONTROL_SKIP ? CReplaceConfirmPanel::RESULT_SKIP
-                                                                             : CReplaceConfirmPanel::RESULT_REPLACE;
+                                                                            : CReplaceConfirmPanel::RESULT_REPLACE;
         EXPECT_EQ(result, expected) << button;
         EXPECT_EQ(filled, button == CReplaceConfirmPanel::CONTROL_CANCEL ? 0 : 2) << button;
     }

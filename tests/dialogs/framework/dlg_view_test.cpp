@@ -189,17 +189,18 @@ TEST_F(DlgViewTest, PlacementIsKeptInTenThousandthsOfTheScreen) {
     EXPECT_STREQ(x.GetString(), (screen.width() % 2 == 0 ? "5000" : x.GetString()));
     frame->move(0, 0);
     dialog->RestorePlacement(914);
-    EXPECT_EQ(frame->pos().x(), std::min(main.x() + screen.width() / 2, screen.width() - frame->frameGeometry().width()));
+    EXPECT_EQ(frame->pos().x(),
+              std::min(main.x() + screen.width() / 2, screen.width() - frame->frameGeometry().width()));
     dialog->reject();
     Settle();
 
     struct Case {
         int mainEdge, fraction, screen, frame, edge;
     } cases[] = {
-        {0, 5000, 1280, 300, 640},   // as saved
-        {0, 5000, 800, 300, 400},    // a smaller screen, still inside
-        {0, 9000, 800, 300, 500},    // pulled back inside on the right
-        {-50, 0, 800, 300, 0},       // never left of the screen
+        {0, 5000, 1280, 300, 640}, // as saved
+        {0, 5000, 800, 300, 400},  // a smaller screen, still inside
+        {0, 9000, 800, 300, 500},  // pulled back inside on the right
+        {-50, 0, 800, 300, 0},     // never left of the screen
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlacementEdge(c.mainEdge, c.fraction, c.screen, c.frame), c.edge) << c.fraction << " " << c.screen;

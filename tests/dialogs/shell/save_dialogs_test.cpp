@@ -9,9 +9,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -130,8 +130,8 @@ TEST_F(SaveAsNames, ForbiddenCharactersAreRefusedBeforeAnyOtherCheck) {
         });
         EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
         EXPECT_EQ(runs, 2);
-        EXPECT_EQ(Shown(), std::vector<std::string>{"\"" + Path(std::string("out/") + bad) +
-                                                    "\" is not a valid entry here."});
+        EXPECT_EQ(Shown(),
+                  std::vector<std::string>{"\"" + Path(std::string("out/") + bad) + "\" is not a valid entry here."});
         EXPECT_EQ(checked, std::vector<std::string>{Path("out/a b.tex")});
         EXPECT_EQ(std::string(dialog.GetPathName().GetString()), Path("out/a b.tex"));
     }

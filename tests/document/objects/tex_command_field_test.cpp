@@ -70,7 +70,9 @@ TEST_F(CommandFieldTest, HeaderLengthIsCheckedAgainstTheGroup) {
         {"007a}b{cd}", "", "007a}bcd"},
         // A length shorter than its own three digits.
         {"002x", "", "002x"},
-        {"\xd0\xc4" "1", "", "\\U{d0}\\U{c4}1"},
+        {"\xd0\xc4"
+         "1",
+         "", "\\U{d0}\\U{c4}1"},
     };
     for (const auto& c : cases) {
         const std::string group = c.group;

@@ -26,9 +26,7 @@ protected:
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
     }
-    void TearDown() override {
-        SetResourceModule(m_previousModule);
-    }
+    void TearDown() override { SetResourceModule(m_previousModule); }
 
     CFontSpec Request(const char* face, int size = 10, int italic = 0, int weight = 400, int charset = 0) {
         CFontSpec request;

@@ -32,9 +32,9 @@ protected:
         m_app.m_resources = &m_module;
         m_connection =
             std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), nullptr, &m_app,
-                                                 [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
-                                                     return std::make_unique<CMapleEngine>(connection);
-                                                 });
+                                                [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                                                    return std::make_unique<CMapleEngine>(connection);
+                                                });
         m_engine = std::make_unique<CMapleEngine>(*m_connection);
         m_engine->PlotTable().entries[kIndex] = std::make_unique<MaplePlotEntry>();
         m_record.SetEngineHandle(kIndex);

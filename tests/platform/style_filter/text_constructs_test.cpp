@@ -73,7 +73,10 @@ std::u16string ReadCharacters(const std::string& body, const CResourceCatalog* k
 
 // A word of a UTF-8 file and of a Latin-1 file is the same six characters, written back in the file's own bytes.
 TEST_F(StyleFilterTest, WordBeyondAsciiIsItsCharactersInEitherEncoding) {
-    for (const std::string& word : {std::string("w\xC3\xA4" "chst"), std::string("w\xE4" "chst")}) {
+    for (const std::string& word : {std::string("w\xC3\xA4"
+                                                "chst"),
+                                    std::string("w\xE4"
+                                                "chst")}) {
         const std::string file = "\\documentclass{article}\n\\begin{document}\n" + word + "\n\\end{document}\n";
         const CFilterOutput read = Read(file);
         ASSERT_EQ(read.records.size(), 1u);
@@ -87,8 +90,8 @@ TEST_F(StyleFilterTest, WordBeyondAsciiIsItsCharactersInEitherEncoding) {
 }
 
 // What the user typed into a paragraph of a file of ASCII alone is written as LaTeX that typesets it: an accented
-// letter as its accent command, another character beyond ASCII in UTF-8 (LaTeX's default), a link of the program's making as "\\href", an address whose face was
-// edited as a link with that face, a link with a third part as it stands.
+// letter as its accent command, another character beyond ASCII in UTF-8 (LaTeX's default), a link of the program's
+// making as "\\href", an address whose face was edited as a link with that face, a link with a third part as it stands.
 TEST_F(StyleFilterTest, TypedCharactersAndLinksAreWrittenAsLatex) {
     const std::pair<std::string, std::string> typed[] = {
         {"w\\U{e4}chst \\U{20ac}", "w\\\"achst \xE2\x82\xAC"},
@@ -110,37 +113,61 @@ TEST_F(StyleFilterTest, TypedCharactersAndLinksAreWrittenAsLatex) {
 INSTANTIATE_TEST_SUITE_P(
     Paragraphs, TextConstructs,
     ::testing::Values(
-        TextConstructCase{"Utf8Letters", kUtf8Head, "Es w\xC3\xA4" "chst \xC3\xA9t\xC3\xA9.",
-                          {"Es w\\U{e4}chst \\U{e9}t\\U{e9}."}, ""},
-        TextConstructCase{"Latin1Letters", kLatin1Head, "Es w\xE4" "chst \xE9t\xE9.",
-                          {"Es w\\U{e4}chst \\U{e9}t\\U{e9}."}, ""},
-        TextConstructCase{"Utf8LettersInMath", kUtf8Head, "Mit $a_{\xC3\xB8}=\xC3\x9F$.", {"Mit $a_{\\U{f8}}=\\U{df}$."},
+        TextConstructCase{"Utf8Letters",
+                          kUtf8Head,
+                          "Es w\xC3\xA4"
+                          "chst \xC3\xA9t\xC3\xA9.",
+                          {"Es w\\U{e4}chst \\U{e9}t\\U{e9}."},
                           ""},
-        TextConstructCase{"Latin1LettersInMath", kLatin1Head, "Mit $a_{\xF8}=\xDF$.", {"Mit $a_{\\U{f8}}=\\U{df}$."},
+        TextConstructCase{"Latin1Letters",
+                          kLatin1Head,
+                          "Es w\xE4"
+                          "chst \xE9t\xE9.",
+                          {"Es w\\U{e4}chst \\U{e9}t\\U{e9}."},
                           ""},
+        TextConstructCase{
+            "Utf8LettersInMath", kUtf8Head, "Mit $a_{\xC3\xB8}=\xC3\x9F$.", {"Mit $a_{\\U{f8}}=\\U{df}$."}, ""},
+        TextConstructCase{
+            "Latin1LettersInMath", kLatin1Head, "Mit $a_{\xF8}=\xDF$.", {"Mit $a_{\\U{f8}}=\\U{df}$."}, ""},
         // An accent over a letter in math is a decoration; the objects write an accented letter in math back as the
         // accent: the letter itself stays as it is written, a raw field of the math.
-        TextConstructCase{"Utf8AccentedLetterInMath", kUtf8Head, "Mit $\xC3\xA4$ und $\\ddot{a}$.",
-                          {"Mit $\\RAWTEX{2}{\xC3\xA4}$ und $\\ddot{a{}}$."}, ""},
+        TextConstructCase{"Utf8AccentedLetterInMath",
+                          kUtf8Head,
+                          "Mit $\xC3\xA4$ und $\\ddot{a}$.",
+                          {"Mit $\\RAWTEX{2}{\xC3\xA4}$ und $\\ddot{a{}}$."},
+                          ""},
         // LaTeX's accent commands over a letter are the accented characters, in a file of ASCII alone written as
         // accent commands again (whatever input encoding it declares); what no single character is, what the file's
         // encoding cannot write, and a one-letter command without braces (as often a name in the document's code),
         // stay as written.
-        TextConstructCase{"AccentCommands", "\\documentclass{article}\n",
+        TextConstructCase{"AccentCommands",
+                          "\\documentclass{article}\n",
                           "M\\\"obius, Erd\\H{o}s, \\c{c}, Pe\\~{n}a, \\'{\\i}, \\v{S}a, \\\" Y; \\\"{ob} \\.q \\k i",
                           {"M\\U{f6}bius, Erd\\U{151}s, \\U{e7}, Pe\\U{f1}a, \\U{ed}, \\U{160}a, \\U{178}; "
-                           "\\RAWTEX{9}{\\\"{ob} \\.}q \\RAWTEX{2}{\\k} i"}, ""},
-        TextConstructCase{"AccentCommandsInLatin1", kLatin1Head, "G\\\"odel, \xE9t\xE9 and \\.d",
-                          {"G\\U{f6}del, \\U{e9}t\\U{e9} and \\RAWTEX{2}{\\.}d"}, ""},
-        TextConstructCase{"AccentCommandsInAsciiDeclaredLatin1", kLatin1Head, "G\\\"odel",
-                          {"G\\U{f6}del"}, "Zq G\\\"odel"},
-        TextConstructCase{"AccentDefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\c}[1]{#1}\n",
-                          "\\c{c}", {"\\RAWTEX{5}{\\c{c}}"}, ""},
+                           "\\RAWTEX{9}{\\\"{ob} \\.}q \\RAWTEX{2}{\\k} i"},
+                          ""},
+        TextConstructCase{"AccentCommandsInLatin1",
+                          kLatin1Head,
+                          "G\\\"odel, \xE9t\xE9 and \\.d",
+                          {"G\\U{f6}del, \\U{e9}t\\U{e9} and \\RAWTEX{2}{\\.}d"},
+                          ""},
+        TextConstructCase{
+            "AccentCommandsInAsciiDeclaredLatin1", kLatin1Head, "G\\\"odel", {"G\\U{f6}del"}, "Zq G\\\"odel"},
+        TextConstructCase{"AccentDefinedByTheDocument",
+                          "\\documentclass{article}\n\\renewcommand{\\c}[1]{#1}\n",
+                          "\\c{c}",
+                          {"\\RAWTEX{5}{\\c{c}}"},
+                          ""},
         TextConstructCase{"Utf8TitleAndAuthor",
-                          kUtf8Head + "\\title{\xC3\x9C" "ber Gr\xC3\xB6\xC3\x9F" "en}\n\\author{J. M\xC3\xBCller}\n",
-                          "Text.", {"Text."}, ""},
+                          kUtf8Head + "\\title{\xC3\x9C"
+                                      "ber Gr\xC3\xB6\xC3\x9F"
+                                      "en}\n\\author{J. M\xC3\xBCller}\n",
+                          "Text.",
+                          {"Text."},
+                          ""},
         // A document's own theorems are environments of their tags, their titles lead-ins.
-        TextConstructCase{"DeclaredTheorem", kUtf8Head + "\\usepackage{amsthm}\n\\newtheorem{thm}{Theorem}[section]\n",
+        TextConstructCase{"DeclaredTheorem",
+                          kUtf8Head + "\\usepackage{amsthm}\n\\newtheorem{thm}{Theorem}[section]\n",
                           "\\begin{thm}[Euler]\\label{t}\nText of it.\n\\end{thm}",
                           {"\\QIT{\\QLC{Euler}}\\KEYFIELD{label}{t} Text of it."},
                           "\\begin{thm}[Euler]Zq \\label{t}\nText of it.\n\\end{thm}"},
@@ -153,55 +180,86 @@ INSTANTIATE_TEST_SUITE_P(
         TextConstructCase{"DeclaredTheoremWithAStyleBeforeItsName",
                           kUtf8Head + "\\usepackage{amsthm}\n\\newtheorem{thm}{Theorem}[section]\n"
                                       "\\newtheorem*[{}\\it]{notation}{Notation}\n",
-                          "\\begin{notation}\nA map $f$.\n\\end{notation}", {"A map $f$."},
+                          "\\begin{notation}\nA map $f$.\n\\end{notation}",
+                          {"A map $f$."},
                           "\\begin{notation}\nZq A map $f$.\n\\end{notation}"},
         // The objects hold typographic dashes and quotes as the characters of LaTeX's ligatures, which they write
         // back: those of a UTF-8 file stay as they are written.
-        TextConstructCase{"Utf8DashesAndQuotes", kUtf8Head, "a \xE2\x80\x93 b \xE2\x80\x94 it\xE2\x80\x99s",
-                          {"a \\RAWTEX{3}{\xE2\x80\x93} b \\RAWTEX{3}{\xE2\x80\x94} it\\RAWTEX{3}{\xE2\x80\x99}s"}, ""},
+        TextConstructCase{"Utf8DashesAndQuotes",
+                          kUtf8Head,
+                          "a \xE2\x80\x93 b \xE2\x80\x94 it\xE2\x80\x99s",
+                          {"a \\RAWTEX{3}{\xE2\x80\x93} b \\RAWTEX{3}{\xE2\x80\x94} it\\RAWTEX{3}{\xE2\x80\x99}s"},
+                          ""},
         // The objects hold a straight double quote as a closing one, which T1 fonts typeset otherwise: it stays raw.
-        TextConstructCase{"AsciiQuotesDashesAndTies", kUtf8Head, "``a'' `b' \"c\" d--e---f g~h i\\ j",
-                          {"``a'' `b' \\RAWTEX{1}{\"}c\\RAWTEX{1}{\"} d--e---f g~h i\\ j"}, ""},
+        TextConstructCase{"AsciiQuotesDashesAndTies",
+                          kUtf8Head,
+                          "``a'' `b' \"c\" d--e---f g~h i\\ j",
+                          {"``a'' `b' \\RAWTEX{1}{\"}c\\RAWTEX{1}{\"} d--e---f g~h i\\ j"},
+                          ""},
         // TeX passes over the blanks after a control space; the line break stays where it was.
         TextConstructCase{"ControlSpaceAtALineEnd", kUtf8Head, "e.g.\\\n   this", {"e.g.\\ this"}, ""},
-        TextConstructCase{"Footnote", kUtf8Head, "Text\\footnote{A note.} more.",
-                          {"Text\\LINK{A note.}{footnote}{}{} more."}, ""},
-        TextConstructCase{"FootnoteWithMathAndAUrl", kUtf8Head,
-                          "Text.\\footnote{Where $x$ is \\url{http://a--b.org/~x}.}",
-                          {"Text.\\LINK{Where $x$ is \\LINK{http://a-{}-b.org/\\symbol{126}x}{url}{}{http://a--b.org/~x}.}"
-                           "{footnote}{}{}"},
-                          ""},
+        TextConstructCase{
+            "Footnote", kUtf8Head, "Text\\footnote{A note.} more.", {"Text\\LINK{A note.}{footnote}{}{} more."}, ""},
+        TextConstructCase{
+            "FootnoteWithMathAndAUrl",
+            kUtf8Head,
+            "Text.\\footnote{Where $x$ is \\url{http://a--b.org/~x}.}",
+            {"Text.\\LINK{Where $x$ is \\LINK{http://a-{}-b.org/\\symbol{126}x}{url}{}{http://a--b.org/~x}.}"
+             "{footnote}{}{}"},
+            ""},
         // The program cuts front matter into lines at each line break, a link's face too.
-        TextConstructCase{"FootnoteWithALineBreak", kUtf8Head, "Text\\footnote{One\\\\two.}",
-                          {"Text\\RAWTEX{20}{\\footnote{One\\\\two.}}"}, ""},
-        // An external call is the program's own command, read as the program writes it.
-        TextConstructCase{"ExternalCall", kUtf8Head, "Press \\EXTCALL{echo}{Run}{}{a b.txt}{}{} now.",
-                          {"Press \\EXTCALL{echo}{Run}{}{a b.txt}{}{} now."}, ""},
-        TextConstructCase{"Url", kUtf8Head, "See \\url{https://example.org/a_b~c#d}.",
-                          {"See \\LINK{https://example.org/a\\_b\\symbol{126}c\\#d}{url}{}{https://example.org/a_b~c#d}."},
+        TextConstructCase{"FootnoteWithALineBreak",
+                          kUtf8Head,
+                          "Text\\footnote{One\\\\two.}",
+                          {"Text\\RAWTEX{20}{\\footnote{One\\\\two.}}"},
                           ""},
-        TextConstructCase{"Href", kUtf8Head, "See \\href{https://example.org}{the \\emph{site}}.",
-                          {"See \\LINK{the \\QTR{emph}{site}}{}{}{https://example.org}."}, ""},
+        // An external call is the program's own command, read as the program writes it.
+        TextConstructCase{"ExternalCall",
+                          kUtf8Head,
+                          "Press \\EXTCALL{echo}{Run}{}{a b.txt}{}{} now.",
+                          {"Press \\EXTCALL{echo}{Run}{}{a b.txt}{}{} now."},
+                          ""},
+        TextConstructCase{
+            "Url",
+            kUtf8Head,
+            "See \\url{https://example.org/a_b~c#d}.",
+            {"See \\LINK{https://example.org/a\\_b\\symbol{126}c\\#d}{url}{}{https://example.org/a_b~c#d}."},
+            ""},
+        TextConstructCase{"Href",
+                          kUtf8Head,
+                          "See \\href{https://example.org}{the \\emph{site}}.",
+                          {"See \\LINK{the \\QTR{emph}{site}}{}{}{https://example.org}."},
+                          ""},
         // The content of a text environment is paragraphs of the body; its beginning with its arguments and its end
         // are raw fields of the paragraphs they stand in.
-        TextConstructCase{"CentredMath", kUtf8Head, "\\begin{center}\nThe map $x\\mapsto x^2$.\n\\end{center}",
-                          {"\\RAWTEX{14}{\\begin{center}} The map $x\\mapsto x^{2}$. \\RAWTEX{12}{\\end{center}}"}, ""},
-        TextConstructCase{"ColumnsOfParagraphs", kUtf8Head + "\\usepackage{multicol}\n",
+        TextConstructCase{"CentredMath",
+                          kUtf8Head,
+                          "\\begin{center}\nThe map $x\\mapsto x^2$.\n\\end{center}",
+                          {"\\RAWTEX{14}{\\begin{center}} The map $x\\mapsto x^{2}$. \\RAWTEX{12}{\\end{center}}"},
+                          ""},
+        TextConstructCase{"ColumnsOfParagraphs",
+                          kUtf8Head + "\\usepackage{multicol}\n",
                           "\\begin{multicols}{2}[Two columns.]\nFirst $a+b$.\n\nSecond $\\alpha$.\n\\end{multicols}",
                           {"\\RAWTEX{34}{\\begin{multicols}{2}[Two columns.]} First $a+b$.",
                            "Second $\\alpha $. \\RAWTEX{15}{\\end{multicols}}"},
                           ""},
-        TextConstructCase{"FloatWithABoxAndAList", kUtf8Head,
+        TextConstructCase{"FloatWithABoxAndAList",
+                          kUtf8Head,
                           "\\begin{figure}[ht]\n\\begin{minipage}[t]{5cm}\nBoxed $y$.\n\\begin{itemize}\n\\item "
                           "One $z$.\n\\end{itemize}\n\\end{minipage}\n\\caption{A float.}\n\\end{figure}",
-                          {"\\RAWTEX{43}{\\begin{figure}[ht]\n\\begin{minipage}[t]{5cm}} Boxed $y$.", "\\QIT{\\QLD{}}One $z$.",
+                          {"\\RAWTEX{43}{\\begin{figure}[ht]\n\\begin{minipage}[t]{5cm}} Boxed $y$.",
+                           "\\QIT{\\QLD{}}One $z$.",
                            "\\RAWTEX{46}{\\end{minipage}\n\\caption{A float.}\n\\end{figure}}"},
                           ""},
         // A group is read as the body around it, its braces raw fields; a declaration takes no group as its argument.
-        TextConstructCase{"GroupAfterADeclaration", kUtf8Head, "\\medskip\n{\\small Some $x$.}",
-                          {"\\RAWTEX{16}{\\medskip\n{\\small} Some $x$.\\RAWTEX{1}{}}"}, ""},
+        TextConstructCase{"GroupAfterADeclaration",
+                          kUtf8Head,
+                          "\\medskip\n{\\small Some $x$.}",
+                          {"\\RAWTEX{16}{\\medskip\n{\\small} Some $x$.\\RAWTEX{1}{}}"},
+                          ""},
         // Verbatim text, pictures and environments of unknown content are kept whole.
-        TextConstructCase{"UnknownEnvironmentsKeptWhole", kUtf8Head + "\\usepackage{listings}\n",
+        TextConstructCase{"UnknownEnvironmentsKeptWhole",
+                          kUtf8Head + "\\usepackage{listings}\n",
                           "\\begin{lstlisting}\n$x$ %\n\\end{lstlisting}\n\\begin{picture}(1,1)\\put(0,0){$x$}"
                           "\\end{picture}",
                           {"\\RAWTEX{89}{\\begin{lstlisting}\n$x$ %\n\\end{lstlisting}\n\\begin{picture}(1,1)"
@@ -210,81 +268,102 @@ INSTANTIATE_TEST_SUITE_P(
         // An environment of a package that holds paragraphs or items is read as a text environment with an option,
         // though it holds a listing; one whose name or content tells of code stays whole. Displays whose lines are
         // numbered are read.
-        TextConstructCase{"PackageEnvironmentHoldingText", kUtf8Head,
+        TextConstructCase{"PackageEnvironmentHoldingText",
+                          kUtf8Head,
                           "\\begin{exo}[type=solution]\nSolve $x^2=1$.\n\n\\begin{enumerate}\n\\item $x=1$.\n"
                           "\\end{enumerate}\n\\end{exo}",
                           {"\\RAWTEX{26}{\\begin{exo}[type=solution]} Solve $x^{2}=1$.", "\\QIT{\\QLD{}}$x=1$.",
-                           "\\RAWTEX{9}{\\end{exo}}"}, ""},
+                           "\\RAWTEX{9}{\\end{exo}}"},
+                          ""},
         // A solution, an exercise or a class's theorem holds text by its name; an algorithm's float and its steps are
         // text environments.
-        TextConstructCase{"SolutionsAndAlgorithmsHoldText", kUtf8Head,
-                          "\\begin{solution}\nSo $x=1$.\n\\end{solution}\n\\begin{defn}\nA $y$.\n\\end{defn}\n"
-                          "\\begin{algorithm}[t]\n\\caption{Power $x^n$}\n"
-                          "\\begin{algorithmic}[1]\n\\State $y \\leftarrow 1$\n\\end{algorithmic}\n\\end{algorithm}",
-                          {"\\RAWTEX{16}{\\begin{solution}} So $x=1$. \\RAWTEX{27}{\\end{solution}\n\\begin{defn}} A $y$. "
-                           "\\RAWTEX{41}{\\end{defn}\n\\begin{algorithm}[t]\n"
-                           "\\caption{}Power $x^{n}$\\RAWTEX{31}{}\n\\begin{algorithmic}[1]\n\\State} $y\\leftarrow 1$ "
-                           "\\RAWTEX{33}{\\end{algorithmic}\n\\end{algorithm}}"}, ""},
-        TextConstructCase{"PackageListHoldingAListing", kUtf8Head,
-                          "\\begin{plainlist}\n\\item One $x$.\n\\begin{lcode}\n\\def\\y#1{#1}\n\\end{lcode}\n"
-                          "\\end{plainlist}",
-                          {"\\RAWTEX{23}{\\begin{plainlist}\n\\item} One $x$. \\RAWTEX{54}{\\begin{lcode}\n\\def\\y#1{#1}\n"
-                           "\\end{lcode}\n\\end{plainlist}}"},
-                          ""},
+        TextConstructCase{
+            "SolutionsAndAlgorithmsHoldText",
+            kUtf8Head,
+            "\\begin{solution}\nSo $x=1$.\n\\end{solution}\n\\begin{defn}\nA $y$.\n\\end{defn}\n"
+            "\\begin{algorithm}[t]\n\\caption{Power $x^n$}\n"
+            "\\begin{algorithmic}[1]\n\\State $y \\leftarrow 1$\n\\end{algorithmic}\n\\end{algorithm}",
+            {"\\RAWTEX{16}{\\begin{solution}} So $x=1$. \\RAWTEX{27}{\\end{solution}\n\\begin{defn}} A $y$. "
+             "\\RAWTEX{41}{\\end{defn}\n\\begin{algorithm}[t]\n"
+             "\\caption{}Power $x^{n}$\\RAWTEX{31}{}\n\\begin{algorithmic}[1]\n\\State} $y\\leftarrow 1$ "
+             "\\RAWTEX{33}{\\end{algorithmic}\n\\end{algorithm}}"},
+            ""},
+        TextConstructCase{
+            "PackageListHoldingAListing",
+            kUtf8Head,
+            "\\begin{plainlist}\n\\item One $x$.\n\\begin{lcode}\n\\def\\y#1{#1}\n\\end{lcode}\n"
+            "\\end{plainlist}",
+            {"\\RAWTEX{23}{\\begin{plainlist}\n\\item} One $x$. \\RAWTEX{54}{\\begin{lcode}\n\\def\\y#1{#1}\n"
+             "\\end{lcode}\n\\end{plainlist}}"},
+            ""},
         // A parameter in the argument of a command is that command's: the environment around it holds text.
-        TextConstructCase{"PackageEnvironmentWithAParameterInAnArgument", kUtf8Head,
+        TextConstructCase{"PackageEnvironmentWithAParameterInAnArgument",
+                          kUtf8Head,
                           "\\begin{sheet}\nA task $x$.\n\n\\sheetitem{#1} B $y$.\n\\end{sheet}",
                           {"\\RAWTEX{13}{\\begin{sheet}} A task $x$.",
                            "\\RAWTEX{14}{\\sheetitem{#1}} B $y$. \\RAWTEX{11}{\\end{sheet}}"},
                           ""},
-        TextConstructCase{"PackageEnvironmentsOfCodeKeptWhole", kUtf8Head,
-                          "\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB $x$.\n\\end{notes}",
-                          {"\\RAWTEX{81}{\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB "
-                           "$x$.\n\\end{notes}}"},
-                          ""},
-        TextConstructCase{"LineNumberedDisplay", kUtf8Head + "\\usepackage{lineno}\n",
+        TextConstructCase{
+            "PackageEnvironmentsOfCodeKeptWhole",
+            kUtf8Head,
+            "\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB $x$.\n\\end{notes}",
+            {"\\RAWTEX{81}{\\begin{sample}\nA $x$.\n\nB\n\\end{sample} \\begin{notes}\n\\def\\x{1}\n\nB "
+             "$x$.\n\\end{notes}}"},
+            ""},
+        TextConstructCase{"LineNumberedDisplay",
+                          kUtf8Head + "\\usepackage{lineno}\n",
                           "\\begin{linenomath*}\n\\[ x \\]\n\\end{linenomath*}",
                           {"\\RAWTEX{19}{\\begin{linenomath*}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}} "
                            "\\RAWTEX{17}{\\end{linenomath*}}"},
                           ""},
         // The math in the arguments of a package's command is read with the text around it; the name, the other
         // arguments and the braces stay raw, and so do the arguments of a command of code or of the document's own.
-        TextConstructCase{"MathInTheArgumentsOfACommand", kUtf8Head + "\\newcommand{\\own}[1]{#1}\n",
+        TextConstructCase{"MathInTheArgumentsOfACommand",
+                          kUtf8Head + "\\newcommand{\\own}[1]{#1}\n",
                           "\\fbox{Area $\\pi r^2$} \\eval[p]{$x+1$}[2] \\lstinline{$y$} \\own{$z$}",
                           {"\\RAWTEX{6}{\\fbox{}Area $\\pi r^{2}$\\RAWTEX{11}{} \\eval[p]{}$x+1$\\RAWTEX{30}{}[2] "
-                           "\\lstinline{$y$} \\own{$z$}}"}, ""},
+                           "\\lstinline{$y$} \\own{$z$}}"},
+                          ""},
         // A text environment without a braced argument it takes is kept whole; one without its end is no
         // environment whose content could be read.
-        TextConstructCase{"TextEnvironmentsNotClosedOrWithoutArgument", kUtf8Head,
+        TextConstructCase{"TextEnvironmentsNotClosedOrWithoutArgument",
+                          kUtf8Head,
                           "\\begin{minipage}$x$\\end{minipage} and \\begin{center}$y$",
                           {"\\RAWTEX{33}{\\begin{minipage}$x$\\end{minipage}} and \\RAWTEX{14}{\\begin{center}}$y$"},
                           ""},
         // A table no TABLE holds is a frame of raw fields (its beginning, the marks between cells, the ends of rows
         // with their stars and spaces, the rules, a spanning cell's head and brace, its end) around its cells' text,
         // whose math is objects; a column that sets its cells in math keeps the table whole.
-        TextConstructCase{"TableFrameAroundCellText", kUtf8Head,
-                          "\\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline $x$ & \\multicolumn{1}{c}{$y^2$ {b}} \\\\\n"
-                          " [2pt] \\cline{1-1} a & \\verb|&|\n\\end{tabular} \\begin{tabular}{*{1}{>{$}c<{$}}}x^2\\end{tabular}",
-                          {"\\RAWTEX{45}{\\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline} $x$ \\RAWTEX{21}{& "
-                           "\\multicolumn{1}{c}{}$y^{2}$ \\RAWTEX{1}{{}b\\RAWTEX{24}{}} \\\\\n [2pt] \\cline{1-1}} a "
-                           "\\RAWTEX{73}{& \\verb|&|\n\\end{tabular} \\begin{tabular}{*{1}{>{$}c<{$}}}x^2\\end{tabular}}"},
-                          ""},
-        TextConstructCase{"LongTableWithItsHead", kUtf8Head + "\\usepackage{longtable}\n",
-                          "\\begin{longtable}{lp{3cm}}\nA & B \\\\\\hline\\endhead\n$a_1$ & {\\em $b$} \\\\*\nc "
-                          "\\tabularnewline\n\\end{longtable}",
-                          {"\\RAWTEX{26}{\\begin{longtable}{lp{3cm}}} A \\RAWTEX{1}{&} B \\RAWTEX{16}{\\\\\\hline\\endhead} "
-                           "$a_{1}$ \\RAWTEX{6}{& {\\em} $b$\\RAWTEX{5}{} \\\\*} c \\RAWTEX{31}{\\tabularnewline\n"
-                           "\\end{longtable}}"}, ""},
+        TextConstructCase{
+            "TableFrameAroundCellText",
+            kUtf8Head,
+            "\\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline $x$ & \\multicolumn{1}{c}{$y^2$ {b}} \\\\\n"
+            " [2pt] \\cline{1-1} a & \\verb|&|\n\\end{tabular} \\begin{tabular}{*{1}{>{$}c<{$}}}x^2\\end{tabular}",
+            {"\\RAWTEX{45}{\\begin{tabular}{@{}l|>{\\ttfamily}r@{}}\n\\hline} $x$ \\RAWTEX{21}{& "
+             "\\multicolumn{1}{c}{}$y^{2}$ \\RAWTEX{1}{{}b\\RAWTEX{24}{}} \\\\\n [2pt] \\cline{1-1}} a "
+             "\\RAWTEX{73}{& \\verb|&|\n\\end{tabular} \\begin{tabular}{*{1}{>{$}c<{$}}}x^2\\end{tabular}}"},
+            ""},
+        TextConstructCase{
+            "LongTableWithItsHead",
+            kUtf8Head + "\\usepackage{longtable}\n",
+            "\\begin{longtable}{lp{3cm}}\nA & B \\\\\\hline\\endhead\n$a_1$ & {\\em $b$} \\\\*\nc "
+            "\\tabularnewline\n\\end{longtable}",
+            {"\\RAWTEX{26}{\\begin{longtable}{lp{3cm}}} A \\RAWTEX{1}{&} B \\RAWTEX{16}{\\\\\\hline\\endhead} "
+             "$a_{1}$ \\RAWTEX{6}{& {\\em} $b$\\RAWTEX{5}{} \\\\*} c \\RAWTEX{31}{\\tabularnewline\n"
+             "\\end{longtable}}"},
+            ""},
         // An empty line between rows stays in the frame; one in a cell's text, a paragraph's end in a column of
         // paragraphs, keeps the table whole.
-        TextConstructCase{"EmptyLinesInTables", kUtf8Head,
+        TextConstructCase{"EmptyLinesInTables",
+                          kUtf8Head,
                           "\\begin{tabular}{l@{}}\na \\\\\n\n\\hline\n$b$\n\\end{tabular} "
                           "\\begin{tabular}{p{2cm}@{}}a\n\n$b$\\end{tabular}",
                           {"\\RAWTEX{21}{\\begin{tabular}{l@{}}} a \\RAWTEX{10}{\\\\\n\n\\hline} $b$ \\RAWTEX{59}{"
                            "\\end{tabular} \\begin{tabular}{p{2cm}@{}}a\n\n$b$\\end{tabular}}"},
                           ""},
         // A proof tree of inference commands is text around the math of their arguments; labels stay raw.
-        TextConstructCase{"ProofTreeOfInferences", kUtf8Head + "\\usepackage{bussproofs}\n",
+        TextConstructCase{"ProofTreeOfInferences",
+                          kUtf8Head + "\\usepackage{bussproofs}\n",
                           "\\begin{prooftree}\n\\AxiomC{$A$}\n\\RightLabel{\\scriptsize $\\wedge$-E}\n"
                           "\\UnaryInfC{$B+C$}\n\\Axiom$A\\fCenter B$\n\\BinaryInfC{$D$}\n\\end{prooftree}",
                           {"\\RAWTEX{26}{\\begin{prooftree}\n\\AxiomC{}$A$\\RAWTEX{49}{}\n\\RightLabel{\\scriptsize "
@@ -292,74 +371,97 @@ INSTANTIATE_TEST_SUITE_P(
                            "\\RAWTEX{12}{\\BinaryInfC{}$D$\\RAWTEX{17}{}\n\\end{prooftree}}"},
                           ""},
         // A wide text's options are its own, not text to type in.
-        TextConstructCase{"WideTextWithItsOptions", kUtf8Head,
-                          "\\begin{widetext}[][b]\n\\begin{equation}\\label{e} x = 1\\end{equation}\n\\end{widetext}",
-                          {"\\RAWTEX{21}{\\begin{widetext}[][b]} \\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x=1}}{1}{}{e}{}} "
-                           "\\RAWTEX{14}{\\end{widetext}}"}, ""},
+        TextConstructCase{
+            "WideTextWithItsOptions",
+            kUtf8Head,
+            "\\begin{widetext}[][b]\n\\begin{equation}\\label{e} x = 1\\end{equation}\n\\end{widetext}",
+            {"\\RAWTEX{21}{\\begin{widetext}[][b]} \\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x=1}}{1}{}{e}{}} "
+             "\\RAWTEX{14}{\\end{widetext}}"},
+            ""},
         // An environment the document defines to wrap its content in nothing that changes its meaning is read as
         // the text environments are; one whose code does more, or that takes arguments, is its own.
-        TextConstructCase{"EnvironmentsTheDocumentWrapsTextIn",
-                          kUtf8Head + "\\NewDocumentEnvironment {scope} {} {} {}\n"
-                                      "\\NewDocumentEnvironment{wrap}{ }\n  {\\begingroup\\begin{center}\\small}% c\n"
-                                      "  {\\end{center}\\endgroup\\vspace*{2mm}}\n"
-                                      "\\NewDocumentEnvironment{own}{}{\\itshape\\bfseries}{}\n"
-                                      "\\NewDocumentEnvironment{note}{m}{\\par #1}{\\par}\n",
-                          "\\begin{scope}\n\\[ x \\]\n\\end{scope} \\begin{wrap}$y$\\end{wrap} "
-                          "\\begin{own}$z$\\end{own} \\begin{note}{A}$w$\\end{note}",
-                          {"\\RAWTEX{13}{\\begin{scope}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}} "
-                           "\\RAWTEX{24}{\\end{scope} \\begin{wrap}}$y$\\RAWTEX{63}{\\end{wrap} \\begin{own}$z$\\end{own} "
-                           "\\begin{note}{A}$w$\\end{note}}"},
-                          ""},
+        TextConstructCase{
+            "EnvironmentsTheDocumentWrapsTextIn",
+            kUtf8Head + "\\NewDocumentEnvironment {scope} {} {} {}\n"
+                        "\\NewDocumentEnvironment{wrap}{ }\n  {\\begingroup\\begin{center}\\small}% c\n"
+                        "  {\\end{center}\\endgroup\\vspace*{2mm}}\n"
+                        "\\NewDocumentEnvironment{own}{}{\\itshape\\bfseries}{}\n"
+                        "\\NewDocumentEnvironment{note}{m}{\\par #1}{\\par}\n",
+            "\\begin{scope}\n\\[ x \\]\n\\end{scope} \\begin{wrap}$y$\\end{wrap} "
+            "\\begin{own}$z$\\end{own} \\begin{note}{A}$w$\\end{note}",
+            {"\\RAWTEX{13}{\\begin{scope}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}} "
+             "\\RAWTEX{24}{\\end{scope} \\begin{wrap}}$y$\\RAWTEX{63}{\\end{wrap} \\begin{own}$z$\\end{own} "
+             "\\begin{note}{A}$w$\\end{note}}"},
+            ""},
         // A text box's head and braces stay raw; its text, with displays and paragraphs, is read as the body's.
-        TextConstructCase{"TextBoxesAroundDisplays", kUtf8Head,
-                          "\\fbox{\\parbox[t]{5cm} {%\nText \\[ x^2 \\] more.}}\n\n"
-                          "\\noindent\\frame{%\n\\begin{minipage}{3cm}\n\\[ a=b \\]\n\\end{minipage}}\n\n"
-                          "\\hbox{\\kern-2cm\n\nWith $y$.}",
-                          {"\\RAWTEX{25}{\\fbox{\\parbox[t]{5cm} {%\n}Text \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}"
-                           "{}{}{}} more.\\RAWTEX{2}{}}}",
-                           "\\RAWTEX{39}{\\noindent\\frame{%\n\\begin{minipage}{3cm}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{"
-                           "\\CELL{a=b}}{1}{}{}{}} \\RAWTEX{15}{\\end{minipage}}}",
-                           "\\RAWTEX{11}{\\hbox{\\kern}-2cm", "With $y$.\\RAWTEX{1}{}}"}, ""},
+        TextConstructCase{
+            "TextBoxesAroundDisplays",
+            kUtf8Head,
+            "\\fbox{\\parbox[t]{5cm} {%\nText \\[ x^2 \\] more.}}\n\n"
+            "\\noindent\\frame{%\n\\begin{minipage}{3cm}\n\\[ a=b \\]\n\\end{minipage}}\n\n"
+            "\\hbox{\\kern-2cm\n\nWith $y$.}",
+            {"\\RAWTEX{25}{\\fbox{\\parbox[t]{5cm} {%\n}Text \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}"
+             "{}{}{}} more.\\RAWTEX{2}{}}}",
+             "\\RAWTEX{39}{\\noindent\\frame{%\n\\begin{minipage}{3cm}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{"
+             "\\CELL{a=b}}{1}{}{}{}} \\RAWTEX{15}{\\end{minipage}}}",
+             "\\RAWTEX{11}{\\hbox{\\kern}-2cm", "With $y$.\\RAWTEX{1}{}}"},
+            ""},
         // An item's label outside a list the style tags is text: its math is read.
-        TextConstructCase{"ItemLabelHoldingMath", kUtf8Head,
+        TextConstructCase{"ItemLabelHoldingMath",
+                          kUtf8Head,
                           "\\begin{trivlist}\n\\item[$x_1$] The first.\n\\end{trivlist}",
                           {"\\RAWTEX{23}{\\begin{trivlist}\n\\item[}$x_{1}$\\RAWTEX{1}{]} The first. "
-                           "\\RAWTEX{14}{\\end{trivlist}}"}, ""},
+                           "\\RAWTEX{14}{\\end{trivlist}}"},
+                          ""},
         // A presentation's slides and blocks hold text, their titles and math read.
-        TextConstructCase{"SlideAndBlockOfAPresentation", "\\documentclass{beamer}\n",
-                          "\\begin{frame}{Case}\n\\begin{block}{Equation}\nOf $x$:\n$$ k \\to 1 $$\n\\end{block}\n"
-                          "\\end{frame}",
-                          {"\\RAWTEX{14}{\\begin{frame}{}Case\\RAWTEX{16}{}\n\\begin{block}{}Equation\\RAWTEX{1}{}} Of $x$: "
-                           "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{k\\rightarrow 1}}{1}{}{}{}} "
-                           "\\RAWTEX{23}{\\end{block}\n\\end{frame}}"}, ""},
+        TextConstructCase{
+            "SlideAndBlockOfAPresentation",
+            "\\documentclass{beamer}\n",
+            "\\begin{frame}{Case}\n\\begin{block}{Equation}\nOf $x$:\n$$ k \\to 1 $$\n\\end{block}\n"
+            "\\end{frame}",
+            {"\\RAWTEX{14}{\\begin{frame}{}Case\\RAWTEX{16}{}\n\\begin{block}{}Equation\\RAWTEX{1}{}} Of $x$: "
+             "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{k\\rightarrow 1}}{1}{}{}{}} "
+             "\\RAWTEX{23}{\\end{block}\n\\end{frame}}"},
+            ""},
         // Text between two delimiters of short verbatim is verbatim, a display's opening in it none.
-        TextConstructCase{"ShortVerbatimOfTheDocument", "\\documentclass{article}\n\\def~{\\verb~}\n",
+        TextConstructCase{"ShortVerbatimOfTheDocument",
+                          "\\documentclass{article}\n\\def~{\\verb~}\n",
                           "The ~\\[no]pagebreak~s and ~{equation}~, $x$.",
-                          {"The \\RAWTEX{16}{~\\[no]pagebreak~}s and \\RAWTEX{12}{~{equation}~}, $x$."}, ""},
+                          {"The \\RAWTEX{16}{~\\[no]pagebreak~}s and \\RAWTEX{12}{~{equation}~}, $x$."},
+                          ""},
         TextConstructCase{"ShortVerbatimOfAPackage",
                           "\\documentclass{article}\n\\usepackage{shortvrb}\n\\MakeShortVerb{\\|}\n",
-                          "Use |\\[| and |\\]| for $x$.", {"Use \\RAWTEX{4}{|\\[|} and \\RAWTEX{4}{|\\]|} for $x$."},
+                          "Use |\\[| and |\\]| for $x$.",
+                          {"Use \\RAWTEX{4}{|\\[|} and \\RAWTEX{4}{|\\]|} for $x$."},
                           ""},
         // Inline code of a listing package is verbatim, whatever its delimiter.
-        TextConstructCase{"InlineCodeBetweenDollars", "\\documentclass{article}\n\\usepackage{listings}\n",
-                          "Use \\lstinline[language=TeX]$\\frac{a}{b}$ and \\lstinline{x_1}, $x$.",
-                          {"Use \\RAWTEX{37}{\\lstinline[language=TeX]$\\frac{a}{b}$} and \\RAWTEX{15}{\\lstinline{x_1}}, $x$."},
-                          ""},
+        TextConstructCase{
+            "InlineCodeBetweenDollars",
+            "\\documentclass{article}\n\\usepackage{listings}\n",
+            "Use \\lstinline[language=TeX]$\\frac{a}{b}$ and \\lstinline{x_1}, $x$.",
+            {"Use \\RAWTEX{37}{\\lstinline[language=TeX]$\\frac{a}{b}$} and \\RAWTEX{15}{\\lstinline{x_1}}, $x$."},
+            ""},
         // A theorem that a file of chapters declares in its body holds text.
-        TextConstructCase{"TheoremDeclaredInTheBody", kUtf8Head,
+        TextConstructCase{"TheoremDeclaredInTheBody",
+                          kUtf8Head,
                           "\\newtheorem{mpdef}{Definition}\n\n\\begin{mpdef}[Name]\nLet $x$ be.\n\\end{mpdef}",
                           {"\\RAWTEX{30}{\\newtheorem{mpdef}{Definition}}",
                            "\\RAWTEX{19}{\\begin{mpdef}[Name]} Let $x$ be. \\RAWTEX{11}{\\end{mpdef}}"},
                           ""},
         // Text set after the page is read as the body's.
-        TextConstructCase{"TextAfterThePage", kUtf8Head + "\\usepackage{afterpage}\n",
-                          "\\afterpage{%\n\\begin{center}\n\\[ x \\]\n\\end{center}}",
-                          {"\\RAWTEX{27}{\\afterpage{%\n\\begin{center}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}} "
-                           "\\RAWTEX{13}{\\end{center}}}"},
-                          ""},
+        TextConstructCase{
+            "TextAfterThePage",
+            kUtf8Head + "\\usepackage{afterpage}\n",
+            "\\afterpage{%\n\\begin{center}\n\\[ x \\]\n\\end{center}}",
+            {"\\RAWTEX{27}{\\afterpage{%\n\\begin{center}} \\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}} "
+             "\\RAWTEX{13}{\\end{center}}}"},
+            ""},
         // What the document defines for itself is its own.
-        TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
-                          "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
+        TextConstructCase{"DefinedByTheDocument",
+                          "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
+                          "Text\\footnote{A note.}",
+                          {"Text\\RAWTEX{18}{\\footnote{A note.}}"},
+                          ""}),
     [](const ::testing::TestParamInfo<TextConstructCase>& info) { return std::string(info.param.name); });
 
 } // namespace

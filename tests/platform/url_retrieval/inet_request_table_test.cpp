@@ -158,7 +158,8 @@ TEST_F(InetRequestTableTest, AStopDuringASlowDownloadEndsTheFetchAtOnceAndClears
     // The reading text named the file and its bytes before the stop; the pane is clear after it.
     bool reading = false;
     for (const auto& text : g_shownTexts)
-        reading = reading || (text && text->find("slow.tex") != std::string::npos && text->find("bytes") != std::string::npos);
+        reading = reading ||
+                  (text && text->find("slow.tex") != std::string::npos && text->find("bytes") != std::string::npos);
     EXPECT_TRUE(reading);
     ASSERT_FALSE(g_shownTexts.empty());
     EXPECT_EQ(g_shownTexts.back(), std::nullopt);
