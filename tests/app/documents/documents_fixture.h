@@ -91,6 +91,9 @@ protected:
             m_app->SetViewFactory(MakeDocumentViewFactory());
         return m_app->InitInstance();
     }
+    // The program's message service goes last, after the views a test's own TearDown may still delete: they drop
+    // their pending updates from it.
+    ~DocumentsTest() override { g_MessageService.reset(); }
     void TearDown() override {
         if (m_presenter && g_MessageService)
             g_MessageService->SetPresenter(nullptr);
@@ -99,7 +102,6 @@ protected:
             m_app->ExitInstance();
             m_app.reset();
         }
-        g_MessageService.reset();
         for (const auto& [name, value] : m_savedEnvironment) {
             if (value.has_value)
                 setenv(name.c_str(), value.text.c_str(), 1);
