@@ -47,6 +47,17 @@ bool PutBackSpan(CEditRange& at, CEditMaterial& span, CLayoutUpdates& layout, in
     return replaced;
 }
 
+// The range at a position text, found from `from`'s place; none when the text is empty or names no position.
+std::optional<CEditRange> RangeAtPosition(const CEditRange& from, const CCharString& text) {
+    std::optional<CEditRange> range;
+    if (text.IsEmpty())
+        return range;
+    range.emplace(from);
+    if (!range->SetFromPositionText(text.GetString()))
+        range.reset();
+    return range;
+}
+
 // A move gives its material back as the deletion that removed it would.
 int ReplayKind(int kind) {
     return kind == CUndoRecord::UNDO_MOVE ? CUndoRecord::UNDO_DELETE_RIGHT : kind;
@@ -132,18 +143,8 @@ bool CEditRange::Undo(std::unique_ptr<CEditRange>& anchor, CLayoutUpdates& layou
     if (!twoPositions)
         b = a;
     const CCharString thirdPosition = step->GetThirdPosition();
-    std::optional<CEditRange> c;
-    std::optional<CEditRange> d;
-    if (!thirdPosition.IsEmpty()) {
-        c.emplace(a);
-        if (!c->SetFromPositionText(thirdPosition.GetString()))
-            c.reset();
-    }
-    if (!step->GetFourthPosition().IsEmpty()) {
-        d.emplace(b);
-        if (!d->SetFromPositionText(step->GetFourthPosition().GetString()))
-            d.reset();
-    }
+    std::optional<CEditRange> c = RangeAtPosition(a, thirdPosition);
+    std::optional<CEditRange> d = RangeAtPosition(b, step->GetFourthPosition());
     step = nullptr;
 
     int report = 0;
@@ -160,9 +161,9 @@ bool CEditRange::Undo(std::unique_ptr<CEditRange>& anchor, CLayoutUpdates& layou
                 undone = DeleteStretch(a, b, layout, false);
             } else {
                 undone = PutBackSpan(a, joinSpan, layout, report);
-                // The join lay in children the span replaced: it is found again in those put back.
-                if (c && !c->SetFromPositionText(thirdPosition.GetString()))
-                    c.reset();
+                // The join lay in children the span replaced: it is found in those put back, even where what the
+                // insertion left there had no such position.
+                c = RangeAtPosition(a, thirdPosition);
             }
             if (kind == CUndoRecord::UNDO_COPY_IN && extentCount == 4 && c && d) {
                 a = *c;

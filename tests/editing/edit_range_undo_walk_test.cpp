@@ -450,6 +450,17 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
                                       Code(CMD_COPY)));
              EXPECT_TRUE(ApplyThrough(*RangeAt(2, 1, "PARA:1"), *RangeAt(3, 1, "PARA:1"), Code(CMD_PASTE)));
          }},
+        // The join falls inside a word, where the insertion put a formula that the paste's lead-in came with: the
+        // join is found in the paragraph put back.
+        {"a copied lead-in and formula pasted over a selection into a word of a later paragraph",
+         {"\\quad x", "$\\int_{0}^{1}f$",
+          "The norm $\\Vert x\\Vert _{2}=\\sqrt{\\sum_{i}x_{i}^{2}}$ is \\QTR{em}{not} induced by $\\langle \\cdot ,"
+          "\\cdot \\rangle _{1}$."},
+         [&] { EXPECT_TRUE(Apply(*RangeAt(2), Named(CODE_PUSH_ENVIRONMENT, "f_4"))); },
+         [&] {
+             EXPECT_TRUE(ApplyThrough(*RangeAt(2, 1, "PARA:0"), *RangeAt(2, 1, "PARA:2"), Code(CMD_COPY)));
+             EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:2"), *RangeAt(3, 1, "PARA:11,WORD:1"), Code(CMD_PASTE)));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
