@@ -10,6 +10,7 @@
 #include "editing/paragraph_edit_walk.h"
 #include "storage/style_table.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +18,25 @@
 // Longer walks add little: a walk is cut after this many steps.
 inline constexpr size_t MOST_WALK_STEPS = 256;
 
+// The keyword catalogue the build made.
+inline const CBuiltKeywordCatalog& WalkCatalogue() {
+    static const CBuiltKeywordCatalog catalogue;
+    return catalogue;
+}
+
 // The default style, naming the walk's tags, with the keyword catalogue and the math classes in place.
 inline CDocStyleTable& WalkStyles() {
-    static const CBuiltKeywordCatalog catalogue;
+    (void)WalkCatalogue();
     static const bool registered = (RegisterMathObjects(), true);
     (void)registered;
     return DefaultStyleTable();
+}
+
+// The application the walk's paragraphs read with: its keyword catalogue is the build's.
+inline CAppServices* WalkApp() {
+    static CFakeApp app;
+    app.m_keywordCatalog = &WalkCatalogue().Get();
+    return &app;
 }
 
 // Every tag of the default style.

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     CTesvikApp app(argc, argv);
     // The pictures of buttons, links and fields share their images through the cache while the program runs.
     g_ImageCache = std::make_unique<CImageCache>();
-    SetPictureMaker(&CCachedPicture::Make);
+    app.SetPictureMaker(&CCachedPicture::Make);
     app.SetViewFactory(MakeDocumentViewFactory());
     // Pictures and other programs' files in frames are redrawn when rewritten.
     app.SetPictureFileWatch(FrameFileItems::Watch);

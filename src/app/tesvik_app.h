@@ -155,6 +155,9 @@ public:
     // The watch on the picture files read for display, which the program installs before start-up for the graphics
     // manager: what redraws the views on a rewrite sits above the shell.
     void SetPictureFileWatch(void (*watch)(const std::string& path)) { m_pictureFileWatch = watch; }
+    // The maker of the pictures that documents name, which the program installs before start-up: the image cache
+    // sits above the shell.
+    void SetPictureMaker(PictureMaker maker) { m_pictureMaker = maker; }
     // The dialogs that the layers above the shell bring, registered by their folders before start-up, each under
     // the command or request it answers.
     CDialogRegistry& GetDialogs() { return m_dialogs; }
@@ -389,6 +392,7 @@ public:
     int SetModalPhase(bool raise) override { return m_cursors.SetEngineBusyCursor(raise); }
     bool PollUserStop() override;
     const CLineBreakChars* GetLineBreakChars() override { return m_lineBreakChars.get(); }
+    PictureMaker GetPictureMaker() override { return m_pictureMaker; }
     // The application's own input state, made at start-up: what holds at the caret of the active view, for the
     // menus, the context menu and the bars; null before start-up.
     CInputState* GetCurrentInputState() override { return m_inputState.get(); }
@@ -488,6 +492,7 @@ private:
     std::vector<std::unique_ptr<CVMRMultiDocTemplate>> m_templates;
     CVMRMultiDocTemplate::ViewFactory m_viewFactory;
     void (*m_pictureFileWatch)(const std::string& path) = nullptr;
+    PictureMaker m_pictureMaker = nullptr;
     CDialogRegistry m_dialogs;
     std::unique_ptr<CByteBuffer> m_findText;
     std::unique_ptr<CByteBuffer> m_replaceText;

@@ -8,6 +8,7 @@
 #include "editing/action_settings.h"
 #include "editing/action_target.h"
 #include "editing/tex_paragraph.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
@@ -38,17 +39,20 @@ bool IsMapleActive(CDocumentHost* target) {
 // frees them with itself.
 class CHandedObjects {
 public:
-    // A LIST read from the text as LaTeX, with the styles of the target's active document.
+    // A LIST read from the text as LaTeX, with the styles of the target's active document and the keyword catalogue
+    // and picture maker of its application.
     CObjectList* List(CDocumentHost* target, const CCharString& text) {
         m_list = std::make_unique<CObjectList>(LIST, 0);
+        CAppServices* app = AppServicesOf(target);
         CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), ActiveStyleTable(target),
-                             g_KeywordCatalog);
+                             KeywordCatalogOf(app), PictureMakerOf(app));
         m_list->ReadLatex(nullptr, 0, scanner);
         return m_list.get();
     }
-    // A paragraph without an owner whose body is read from the text, with the same styles.
+    // A paragraph without an owner whose body is read from the text, with the same styles and application.
     CParagraph* Paragraph(CDocumentHost* target, const CCharString& text) {
         m_paragraph = std::make_unique<CTexParagraphImpl>(kHandedParagraphId, nullptr);
+        m_paragraph->SetReadingApp(AppServicesOf(target));
         CByteBuffer body(text.GetString());
         m_paragraph->ReadBody(kHandedBodyMode, &body, 0, body.GetLength(), ActiveStyleTable(target));
         return m_paragraph.get();

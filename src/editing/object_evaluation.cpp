@@ -6,6 +6,7 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/tag_handle.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_message.h"
@@ -54,8 +55,9 @@ std::unique_ptr<CDocObject> EvaluateObjectToMath(const CDocObject& object, unsig
     auto* texParagraph = dynamic_cast<CTexParagraph*>(paragraph);
     auto list = std::make_unique<CObjectList>(LIST, MODE_TEXT);
     const CTagHandle* tag = paragraph ? paragraph->GetTag() : nullptr;
+    CAppServices* app = AppServicesOf(paragraph);
     CTextScanner scanner(reinterpret_cast<const char*>(latex.GetData()), latex.GetLength(),
-                         tag ? tag->GetStyleTable() : nullptr, g_KeywordCatalog);
+                         tag ? tag->GetStyleTable() : nullptr, KeywordCatalogOf(app), PictureMakerOf(app));
     const uint16_t read = list->ReadLatex(paragraph, MODE_TEXT, scanner);
     if (read != READ_OK && read != READ_END_OF_TEXT)
         return nullptr;

@@ -3,9 +3,9 @@
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
+#include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/format_string.h"
-#include "foundation/keyword_catalog.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
@@ -92,7 +92,7 @@ bool CParaEditRecord::ToText(CCharString& text) const {
     return ListRecordText(material ? WrittenLatex(*material) : CCharString(), startText, endText, text);
 }
 
-bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraph* paragraph, CStyleTable* styles) {
+bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraphImpl* paragraph, CStyleTable* styles) {
     Clear();
     const char* end = text + length;
     if (length < 4 || (CCharString(text, 4) != "TAG:" && CCharString(text, 4) != "LST:"))
@@ -108,7 +108,8 @@ bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraph* para
     } else {
         // Read as a paragraph's body is read, so that it goes back as it stood there.
         CObjectList read(PARA, MODE_TEXT);
-        CTextScanner scanner(body.GetString(), static_cast<uint32_t>(body.GetLength()), styles, g_KeywordCatalog);
+        CTextScanner scanner =
+            paragraph->MarkupScanner(body.GetString(), static_cast<uint32_t>(body.GetLength()), styles);
         if (read.ReadLatex(paragraph, MODE_TEXT, scanner) == READ_LIST_END) {
             Clear();
             return false;

@@ -9,7 +9,7 @@
 #include <memory>
 
 class CStyleTable;
-class CTexParagraph;
+class CTexParagraphImpl;
 
 // The record of one paragraph edit: the content it removed or replaced (or the tag it replaced) and where that
 // stood, so that undo can put it back. Its text form is what undo keeps across reloads of the paragraph.
@@ -32,7 +32,7 @@ public:
     // Reads a text written by ToText: the material or tag now, the paths (ReadPaths) over the root as it stands
     // once the caller has set it up. False (and the record cleared) when the prefix is wrong, the material cannot be
     // read or a path does not lead to a position.
-    bool ReadText(const char* text, int length, CTexParagraph* paragraph, CStyleTable* styles);
+    bool ReadText(const char* text, int length, CTexParagraphImpl* paragraph, CStyleTable* styles);
     bool ReadPaths(CObjectList* root);
 
     std::unique_ptr<CObjectList> material;

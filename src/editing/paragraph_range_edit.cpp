@@ -14,7 +14,6 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/keyword_catalog.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
@@ -90,7 +89,7 @@ struct CRangeEdit {
 std::unique_ptr<CObjectList> CTexParagraphImpl::ReadPasteList(const char* text, uint32_t length) {
     auto list = std::make_unique<CObjectList>(PASTELIST, MODE_TEXT);
     CStyleTable* styles = GetTag() ? GetTag()->GetStyleTable() : nullptr;
-    CTextScanner scanner(text, length, styles, g_KeywordCatalog);
+    CTextScanner scanner = MarkupScanner(text, length, styles);
     if (GetTag() && GetTag()->TestProperty5613(TAG_KEEPS_BLANKS))
         scanner.Token().m_literal = 1;
     const uint16_t answer = list->ReadLatex(this, MODE_TEXT, scanner);

@@ -10,7 +10,6 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/text_scanner.h"
 
@@ -71,7 +70,7 @@ std::unique_ptr<CLeadin> CTexParagraphImpl::SetFormatFromText(const CCharString&
     if (text < end && ReadCountedText(text, end, latex)) {
         // The lead-in reads its levels from the group after its command.
         auto leadIn = std::make_unique<CLeadin>(MODE_TEXT);
-        CTextScanner scanner(latex.GetString(), static_cast<uint32_t>(latex.GetLength()), styles, g_KeywordCatalog);
+        CTextScanner scanner = MarkupScanner(latex.GetString(), static_cast<uint32_t>(latex.GetLength()), styles);
         if (scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == KEYWORD_QIT) {
             scanner.Token().m_consumed = 1;
             if (leadIn->ReadLatex(this, MODE_TEXT, scanner) == READ_OK && leadIn->HasLevels())
@@ -205,6 +204,7 @@ void CTexParagraphImpl::CopyFormatInto(CTexParagraphImpl& paragraph) {
 
 std::unique_ptr<CTexParagraphImpl> CTexParagraphImpl::CopyForReplay() {
     auto copy = std::make_unique<CTexParagraphImpl>();
+    copy->m_readingApp = ReadingApp();
     CopyFormatInto(*copy);
     copy->m_root.reset(static_cast<CObjectList*>(m_root->Clone(copy.get()).release()));
     // A list's copy leaves lead-ins out.
@@ -219,6 +219,7 @@ bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharStri
     // Undo replays over the content as it stands, or as it reads back once the paragraph was reloaded.
     const std::unique_ptr<CTexParagraphImpl> copy = CopyForReplay();
     CTexParagraphImpl reloaded;
+    reloaded.m_readingApp = copy->m_readingApp;
     CopyFormatInto(reloaded);
     const CCharString now = WrittenLatex(*m_root);
     CByteBuffer record(now.GetString());

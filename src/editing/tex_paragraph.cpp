@@ -8,6 +8,7 @@
 #include "document/objects/style_table.h"
 #include "document/objects/tag_handle.h"
 #include "editing/document_messages.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
@@ -48,8 +49,18 @@ CTexParagraphImpl::CTexParagraphImpl(int id, CParagraphOwner* owner) : CTexParag
 // The tables go before the root that their paths point into.
 CTexParagraphImpl::~CTexParagraphImpl() = default;
 
+CAppServices* CTexParagraphImpl::ReadingApp() const {
+    CAppServices* app = AppServicesOf(this);
+    return app ? app : m_readingApp;
+}
+
+CTextScanner CTexParagraphImpl::MarkupScanner(const char* text, uint32_t length, CStyleTable* styles) const {
+    CAppServices* app = ReadingApp();
+    return CTextScanner(text, length, styles, KeywordCatalogOf(app), PictureMakerOf(app));
+}
+
 bool CTexParagraphImpl::ReadInto(const char* text, uint32_t length, CStyleTable* styles) {
-    CTextScanner scanner(text, length, styles, g_KeywordCatalog);
+    CTextScanner scanner = MarkupScanner(text, length, styles);
     if (GetTag() && GetTag()->TestProperty5613(TAG_KEEPS_BLANKS))
         scanner.Token().m_literal = 1;
     const uint16_t answer = m_root->ReadLatex(this, MODE_TEXT, scanner);

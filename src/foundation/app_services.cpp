@@ -41,3 +41,7 @@ CClipboard* ClipboardOf(CAppServices* app) {
 const CResourceModule* ResourcesOf(CAppServices* app) {
     return app ? app->GetResources() : nullptr;
 }
+
+PictureMaker PictureMakerOf(CAppServices* app) {
+    return app ? app->GetPictureMaker() : nullptr;
+}

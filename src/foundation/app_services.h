@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/char_string.h"
+#include "foundation/picture_maker.h"
 
 class CClipboard;
 class CCommandMessage;
@@ -85,6 +86,9 @@ public:
     virtual bool PollUserStop() { return false; }
     // The East Asian line-breaking lists that layout follows; none where the application loaded none.
     virtual const CLineBreakChars* GetLineBreakChars() { return nullptr; }
+    // The maker of the pictures that documents name (of buttons, links and fields); null in a program without
+    // images, whose pictures keep only their names.
+    virtual PictureMaker GetPictureMaker() { return nullptr; }
 
     // The input state that the main frame's style boxes show, and the state they are refreshed from.
     virtual CInputState* GetCurrentInputState() = 0;
@@ -106,3 +110,5 @@ bool DbcsInputOf(CAppServices* app);
 CClipboard* ClipboardOf(CAppServices* app);
 // The resource library (CAppServices::GetResources); null without an application.
 const CResourceModule* ResourcesOf(CAppServices* app);
+// The picture maker (CAppServices::GetPictureMaker); null without an application.
+PictureMaker PictureMakerOf(CAppServices* app);

@@ -37,11 +37,12 @@ char16_t SymbolCodeToChar(char16_t code) {
     }
 }
 
-CTextScanner::CTextScanner(const char* data, uint32_t length, CStyleTable* styleTable, const CResourceCatalog* keywords)
-    : m_data(data), m_length(data ? length : 0), m_styleTable(styleTable), m_keywords(keywords) {}
+CTextScanner::CTextScanner(const char* data, uint32_t length, CStyleTable* styleTable, const CResourceCatalog* keywords,
+                           PictureMaker pictures)
+    : m_data(data), m_length(data ? length : 0), m_styleTable(styleTable), m_keywords(keywords), m_pictures(pictures) {}
 
 CTextScanner::CTextScanner(const char* data, uint32_t length, CTextScanner& outer)
-    : CTextScanner(data, length, outer.m_styleTable, outer.m_keywords) {
+    : CTextScanner(data, length, outer.m_styleTable, outer.m_keywords, outer.m_pictures) {
     m_readerFlags = outer.m_readerFlags;
     m_outer = &outer;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/picture_maker.h"
 #include "foundation/text_token.h"
 
 #include <cstdint>
@@ -19,10 +20,12 @@ public:
     // Math states.
     enum : int32_t { MATH_NONE = 0, MATH_INLINE = 1, MATH_DISPLAY = 2 };
 
-    // The keyword catalogue (null: none) names the control words and classes the characters.
-    CTextScanner(const char* data, uint32_t length, CStyleTable* styleTable, const CResourceCatalog* keywords);
+    // The keyword catalogue (null: none) names the control words and classes the characters; the picture maker (null:
+    // pictures keep only their names) makes the pictures that the objects read name.
+    CTextScanner(const char* data, uint32_t length, CStyleTable* styleTable, const CResourceCatalog* keywords,
+                 PictureMaker pictures = nullptr);
     // Reads text that the reading of `outer` holds (an argument, a visible part): the style table, the keyword
-    // catalogue and the reader flags go on from it, and a flag noted here reaches it as well.
+    // catalogue, the picture maker and the reader flags go on from it, and a flag noted here reaches it as well.
     CTextScanner(const char* data, uint32_t length, CTextScanner& outer);
     // A copy has a token record of its own with the same contents; assignment copies the contents into the target's
     // record. Accent look-ahead takes such a copy and assigns it back to undo a failed look-ahead.
@@ -65,6 +68,7 @@ public:
     // Handed on to the scanners that readers make for nested text; the scanner itself does not use it.
     CStyleTable* GetStyleTable() const { return m_styleTable; }
     const CResourceCatalog* GetKeywordCatalog() const { return m_keywords; }
+    PictureMaker GetPictureMaker() const { return m_pictures; }
 
 private:
     // Accent look-aheads and text symbols read nested markup; deeper nesting is not followed.
@@ -119,6 +123,7 @@ private:
     CTextToken m_token;
     CStyleTable* m_styleTable;
     const CResourceCatalog* m_keywords;
+    PictureMaker m_pictures;
     uint32_t m_readerFlags = 0;
     CTextScanner* m_outer = nullptr;
     int m_nesting = 0;

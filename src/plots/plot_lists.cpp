@@ -3,16 +3,17 @@
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
 std::unique_ptr<CObjectList> ReadPlotList(const char* text, uint16_t length, CTexParagraph* context,
-                                          CStyleTable* styleTable) {
+                                          CStyleTable* styleTable, CAppServices* app) {
     auto list = std::make_unique<CObjectList>(LIST, MODE_TEXT);
     if (text && length > 0) {
-        CTextScanner scanner(text, length, styleTable, g_KeywordCatalog);
+        CTextScanner scanner(text, length, styleTable, KeywordCatalogOf(app), PictureMakerOf(app));
         list->ReadLatex(context, MODE_TEXT, scanner);
     }
     return list;

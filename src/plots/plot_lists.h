@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+class CAppServices;
 class CObjectList;
 class CStyleTable;
 class CTexParagraph;
@@ -11,9 +12,10 @@ class CTexParagraph;
 // The mathematics a plot keeps (item expressions, radii, variable display names) as LIST objects read from and
 // written as LaTeX.
 
-// A new LIST read from the text with the context; the style table is the scanner's, as the caller got it.
+// A new LIST read from the text with the context; the style table is the scanner's, as the caller got it, and the
+// keyword catalogue and picture maker are the application's.
 std::unique_ptr<CObjectList> ReadPlotList(const char* text, uint16_t length, CTexParagraph* context,
-                                          CStyleTable* styleTable);
+                                          CStyleTable* styleTable, CAppServices* app);
 // A copy made with the context; null for null.
 std::unique_ptr<CObjectList> ClonePlotList(const CObjectList* list, CTexParagraph* context);
 // The list's LaTeX.

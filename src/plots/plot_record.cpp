@@ -99,7 +99,7 @@ void CPlotRecord::SetAxisLabelText(int axis, const char* text) {
 }
 
 void CPlotRecord::SetVarDisplayName(int v, const char* text, uint16_t length) {
-    m_varDisplayNames[v] = ReadPlotList(text, length, m_context, nullptr);
+    m_varDisplayNames[v] = ReadPlotList(text, length, m_context, nullptr, ReadingApp());
 }
 
 CObjectList* CPlotRecord::GetVarDisplayName(int v) const {
@@ -230,4 +230,9 @@ void CPlotRecord::InitDefaults(CDocumentHost* document, int type) {
             SetRange(AXIS_VIEW_X + k, 0, CDecimalRange(*variable), false);
         UpdateViewWidth(AXIS_VIEW_X + k);
     }
+}
+
+CAppServices* CPlotRecord::ReadingApp() const {
+    CAppServices* app = AppServicesOf(m_context);
+    return app ? app : AppServicesOf(m_session);
 }

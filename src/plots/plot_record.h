@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CAppServices;
 class CCasSession;
 class CCustomColors;
 class CDocumentHost;
@@ -318,6 +319,9 @@ public:
     void RemoveIrrelevantAttributes(int n, CPlotAttributeMap& map) const;
 
 private:
+    // The application whose keyword catalogue and picture maker read the plot's mathematics: the context
+    // paragraph's, else the session's.
+    CAppServices* ReadingApp() const;
     void SetVarName(int v, const char* name);
     void SetAxisLabelText(int axis, const char* text);
     void SetVarDisplayName(int v, const char* text, uint16_t length);

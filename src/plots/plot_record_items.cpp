@@ -59,17 +59,18 @@ void CPlotRecord::AddItem(CDocumentHost* document, std::unique_ptr<CObjectList> 
     FillItemDefaults(document, m_settings, m_resources, m_plotType, item->style, item->attributes, m_engineId);
     item->expression = std::move(expression);
     if (m_plotType == PT_TUBE)
-        item->radius = ReadPlotList("$0$", 3, m_context, nullptr);
+        item->radius = ReadPlotList("$0$", 3, m_context, nullptr, ReadingApp());
     AppendItem(std::move(item));
 }
 
 void CPlotRecord::AddItemFromLatex(CDocumentHost* document, const char* text, uint16_t length,
                                    CStyleTable* styleTable) {
-    AddItem(document, ReadPlotList(text, length, m_context, styleTable));
+    AddItem(document, ReadPlotList(text, length, m_context, styleTable, ReadingApp()));
 }
 
 void CPlotRecord::AddItemFromObject(CDocumentHost* document, const CObjectList* object) {
-    AddItem(document, object ? ClonePlotList(object, m_context) : ReadPlotList(nullptr, 0, m_context, nullptr));
+    AddItem(document,
+            object ? ClonePlotList(object, m_context) : ReadPlotList(nullptr, 0, m_context, nullptr, ReadingApp()));
 }
 
 void CPlotRecord::AddItemWithExpression(CDocumentHost* document, std::unique_ptr<CObjectList> expression) {
@@ -98,7 +99,7 @@ void CPlotRecord::SetItemRadius(int n, std::unique_ptr<CObjectList> list) {
 
 void CPlotRecord::SetItemRadiusFromLatex(int n, const char* text, uint16_t length, CStyleTable* styleTable) {
     if (CPlotItem* item = ItemAtOrFirst(n))
-        item->radius = ReadPlotList(text, length, m_context, styleTable);
+        item->radius = ReadPlotList(text, length, m_context, styleTable, ReadingApp());
 }
 
 void CPlotRecord::ResetItemRadius(int n) {
@@ -130,8 +131,8 @@ void CPlotRecord::SetItemVarDisplayName(int n, int variable, const char* text) {
     if (!item || !IsVariable(variable))
         return;
     const size_t length = text ? std::char_traits<char>::length(text) : 0;
-    item->varDisplayNames[variable - 1] =
-        ReadPlotList(text, static_cast<uint16_t>(std::min<size_t>(length, UINT16_MAX)), m_context, nullptr);
+    item->varDisplayNames[variable - 1] = ReadPlotList(
+        text, static_cast<uint16_t>(std::min<size_t>(length, UINT16_MAX)), m_context, nullptr, ReadingApp());
 }
 
 std::unique_ptr<CObjectList> CPlotRecord::GetItemVarDisplayNameCopy(int n, int variable) const {

@@ -20,7 +20,7 @@ public:
     // The images of the sources, the current one given (out of range means the first).
     CCachedPicture(const std::vector<CImageKeyPart>& keys, int current);
     CCachedPicture(const CCachedPicture& other);
-    // The picture maker of documents (SetPictureMaker): a new picture of the name.
+    // The picture maker of documents (CAppServices::GetPictureMaker): a new picture of the name.
     static std::unique_ptr<CPicture> Make(const std::string& name, const std::string& folder);
     CCachedPicture& operator=(const CCachedPicture& other);
     ~CCachedPicture() override;

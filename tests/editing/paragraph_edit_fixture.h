@@ -10,6 +10,7 @@
 #include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
 #include "support/message_fixture.h"
 #include "support/recording_document_host.h"
 #include "support/recording_owner.h"
@@ -32,8 +33,12 @@ protected:
         m_host.m_messages = &Messages();
         m_document.m_host = &m_host;
         m_document.m_readOnly = false;
+        m_app.m_keywordCatalog = &m_catalog.Get();
+        m_document.m_app = &m_app;
     }
+    // The body read into the paragraph, with the fixture's application where its owner gives none.
     void Read(CTexParagraphImpl& paragraph, const std::string& body) {
+        paragraph.SetReadingApp(&m_app);
         CByteBuffer record(body.c_str());
         paragraph.ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), &m_styles);
     }
@@ -84,6 +89,7 @@ protected:
     }
 
     CBuiltKeywordCatalog m_catalog;
+    CFakeApp m_app;
     CTestStyleTable m_styles;
     CRecordingDocumentHost m_host;
     CRecordingOwner m_document;

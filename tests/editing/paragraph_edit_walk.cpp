@@ -231,9 +231,9 @@ struct CParagraphEditWalk::Recorded {
     std::string before;
 };
 
-CParagraphEditWalk::CParagraphEditWalk(const std::string& body, CStyleTable* styles, CEditWalkChecks checks,
-                                       CWalkTags tags)
-    : m_styles(styles), m_checks(checks), m_tags(std::move(tags)), m_paragraph(NewParagraph(body)) {
+CParagraphEditWalk::CParagraphEditWalk(const std::string& body, CStyleTable* styles, CAppServices* app,
+                                       CEditWalkChecks checks, CWalkTags tags)
+    : m_styles(styles), m_app(app), m_checks(checks), m_tags(std::move(tags)), m_paragraph(NewParagraph(body)) {
     for (int i = 0; i < MARKS; ++i) {
         m_marks[static_cast<size_t>(i)] = m_paragraph->NewMark();
         int direction = 0;
@@ -247,6 +247,7 @@ CParagraphEditWalk::~CParagraphEditWalk() = default;
 std::unique_ptr<CTexParagraphImpl> CParagraphEditWalk::NewParagraph(const std::string& body,
                                                                     const CTexParagraphImpl* formatOf) {
     auto paragraph = std::make_unique<CTexParagraphImpl>(m_nextId++);
+    paragraph->SetReadingApp(m_app);
     paragraph->SetTag(CTagHandle(m_tags.paragraph.front().c_str(), m_styles));
     if (formatOf) {
         if (formatOf->GetTag())

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CAppServices;
 class CByteBuffer;
 class CCommandMessage;
 class CDocStyleTable;
@@ -57,8 +58,10 @@ public:
     enum Outcome { STEP_OK, STEP_MARK_FAULT, STEP_REPLAY_FAULT, STEP_READ_BACK_FAULT };
     static constexpr int MARKS = 6;
 
-    // The body read into the paragraph; the marks spread over it, the first at its start. `styles` names the tags.
-    CParagraphEditWalk(const std::string& body, CStyleTable* styles, CEditWalkChecks checks = {}, CWalkTags tags = {});
+    // The body read into the paragraph; the marks spread over it, the first at its start. `styles` names the tags;
+    // the walk's paragraphs, which have no owner, read with the keyword catalogue of `app`.
+    CParagraphEditWalk(const std::string& body, CStyleTable* styles, CAppServices* app, CEditWalkChecks checks = {},
+                       CWalkTags tags = {});
     ~CParagraphEditWalk();
 
     // One step: `op` picks the operation and the mark it concerns, `argument` its variant.
@@ -103,6 +106,7 @@ private:
     Outcome Fail(Outcome outcome, const std::string& why);
 
     CStyleTable* m_styles;
+    CAppServices* m_app;
     CEditWalkChecks m_checks;
     CWalkTags m_tags;
     std::unique_ptr<CTexParagraphImpl> m_paragraph;

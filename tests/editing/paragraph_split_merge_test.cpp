@@ -4,6 +4,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
 #include "support/message_fixture.h"
 #include "support/test_style_table.h"
 
@@ -44,7 +45,10 @@ protected:
         Read(*paragraph, setup.body);
         return paragraph;
     }
+    // The body read into the paragraph, which has no owner: it reads with the fixture's application.
     void Read(CTexParagraphImpl& paragraph, const std::string& body) {
+        m_app.m_keywordCatalog = &m_catalog.Get();
+        paragraph.SetReadingApp(&m_app);
         CByteBuffer record(body.c_str());
         paragraph.ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), &m_styles);
     }
@@ -67,6 +71,7 @@ protected:
     }
 
     CBuiltKeywordCatalog m_catalog;
+    CFakeApp m_app;
     CDesignatingStyleTable m_styles;
     int m_nextId = 0;
 };

@@ -8,6 +8,7 @@
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
 #include "support/message_fixture.h"
 #include "support/test_style_table.h"
 
@@ -23,6 +24,8 @@ protected:
         MessageFixture::SetUp();
         m_module.SetString(STRING_UNREADABLE_WRAPPER, "\\RAWTEX{%u}{}");
         m_module.SetString(MSG_UNREADABLE_BODY, "kept as raw TeX");
+        m_app.m_keywordCatalog = &m_catalog.Get();
+        m_paragraph.SetReadingApp(&m_app);
     }
 
     // The record's body (behind a header) read into the paragraph.
@@ -47,6 +50,7 @@ protected:
     CObjectList& Root() { return *m_paragraph.GetContentRoot(); }
 
     CBuiltKeywordCatalog m_catalog;
+    CFakeApp m_app;
     CTestStyleTable m_styles;
     CTexParagraphImpl m_paragraph{12};
 };

@@ -7,6 +7,7 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "graphics/frames/graphic_frame.h"
+#include "support/fake_app.h"
 #include "support/recording_owner.h"
 #include "support/settings_fixture.h"
 #include "support/test_format_state.h"
@@ -316,6 +317,13 @@ TEST_F(FrameTest, ImportPictureRequestMakesAFrameNamingTheFile) {
     request.path = "/home/u/pictures/Photo.PNG";
     const std::string sizes[5] = {"1.25in", "0.9375in", "0in", "1.25in", "0.9375in"};
     std::copy(std::begin(sizes), std::end(sizes), request.frameSizes);
+    // The frame's markup is read with the keyword catalogue of the paragraph's application.
+    CFakeApp app;
+    app.m_keywordCatalog = &m_catalog.Get();
+    CRecordingOwner document;
+    document.m_app = &app;
+    CTestTexParagraph paragraph(nullptr, &document);
+    request.owner = &paragraph;
     std::unique_ptr<CDocObject> frame = CGraphicFrame::Construct(FRAME, MODE_TEXT, &request);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(Write(*frame), "\\FRAME{ftbpF}{1.25in}{0.9375in}{0in}{}{}{photo.png}" +

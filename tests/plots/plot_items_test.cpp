@@ -136,7 +136,7 @@ namespace {
 PlotItemProperties PageValues(int item, const PlotObjectStyle& style) {
     PlotItemProperties properties;
     properties.item = item;
-    properties.expression = ReadPlotList("$x^2$", 5, nullptr, nullptr);
+    properties.expression = ReadPlotList("$x^2$", 5, nullptr, nullptr, nullptr);
     properties.style = style;
     const uint32_t green = 0x0000FF00;
     properties.color.InitWithEntries(PCS_FLAT, 0, std::span<const uint32_t>(&green, 1));
@@ -173,7 +173,7 @@ TEST_F(PlotRecordTest, TheItemPagesSetAnItemAtOnce) {
          PA_SURFACE_STYLE,
          PA_SURFACE_COLOR},
     };
-    const std::string expected = PlotListLatex(*ReadPlotList("$x^2$", 5, nullptr, nullptr));
+    const std::string expected = PlotListLatex(*ReadPlotList("$x^2$", 5, nullptr, nullptr, nullptr));
     for (const auto& c : cases) {
         auto record = MakeRecord(c.type);
         record->SetItemProperties(PageValues(1, c.style));

@@ -48,6 +48,7 @@ public:
     int SetModalPhase(bool raise) override { return raise ? ++m_modalPhase : --m_modalPhase; }
     bool PollUserStop() override { return m_stopRequested; }
     const CResourceCatalog* GetKeywordCatalog() override { return m_keywordCatalog; }
+    PictureMaker GetPictureMaker() override { return m_pictureMaker; }
     CInputState* GetCurrentInputState() override { return m_inputState; }
     void PublishInputState(const CInputState* state, bool compareNames) override;
 
@@ -61,6 +62,7 @@ public:
     std::vector<CatalogEntry> m_catalog;
     const CResourceCatalog* m_keywordCatalog = nullptr;
     const CResourceModule* m_resources = nullptr;
+    PictureMaker m_pictureMaker = nullptr;
     bool m_dbcsInput = false;
     std::pair<int, int> m_charsets{1, 1};
     int m_ansiCodePage = 1252;

@@ -4,6 +4,7 @@
 #include "document/objects/picture_argument.h"
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
+#include "foundation/text_scanner.h"
 #include "view/cached_picture.h"
 #include "view/image_cache.h"
 
@@ -30,7 +31,7 @@ protected:
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
         SetResourceModule(&m_module);
         g_ImageCache = std::make_unique<CImageCache>();
-        SetPictureMaker(&CCachedPicture::Make);
+        m_app.m_pictureMaker = &CCachedPicture::Make;
         char name[] = "/tmp/tesvik-fieldpic-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         m_folder = name;
@@ -44,7 +45,6 @@ protected:
     }
     void TearDown() override {
         m_view.reset();
-        SetPictureMaker(nullptr);
         g_ImageCache.reset();
         SetResourceModule(m_previousModule);
         std::error_code ignored;
@@ -76,9 +76,10 @@ protected:
 };
 
 TEST_F(ViewFieldPicturesTest, APictureFileGivesItsNaturalSizeInBigPoints) {
+    const CTextScanner reader(nullptr, 0, nullptr, &m_catalog.Get(), &CCachedPicture::Make);
     CPictureArgument argument;
     const std::string text = "{file:" + m_folder + "/pic.png}";
-    EXPECT_EQ(argument.Read(text.data(), static_cast<int>(text.size())), static_cast<int>(text.size()));
+    EXPECT_EQ(argument.Read(text.data(), static_cast<int>(text.size()), reader), static_cast<int>(text.size()));
     ASSERT_TRUE(argument.ShowsImage());
     CGraphicHolder holder;
     argument.FillHolder(holder);
@@ -90,7 +91,7 @@ TEST_F(ViewFieldPicturesTest, APictureFileGivesItsNaturalSizeInBigPoints) {
          {std::string("/dev/zero"), m_folder, m_folder + "/missing.png", std::string(70000, 'p')}) {
         const std::string bad = "{file:" + path + "}{1in}{1in}{0pt}";
         CPictureArgument other;
-        other.Read(bad.data(), static_cast<int>(bad.size()));
+        other.Read(bad.data(), static_cast<int>(bad.size()), reader);
         EXPECT_FALSE(other.ShowsImage()) << path.substr(0, 40);
     }
 }

@@ -15,6 +15,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/spec_char.h"
 #include "document/objects/word.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -157,7 +158,9 @@ std::unique_ptr<CObjectList> CEngineComputation::TakeSelection(const CCommandMes
 std::unique_ptr<CObjectList> CEngineComputation::ReadText(const std::string& text) const {
     const uint16_t style = MakeMode(STYLE_TEXT, MODE_MATH);
     auto list = std::make_unique<CObjectList>(PASTELIST, style);
-    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), nullptr, g_KeywordCatalog);
+    CAppServices* app = m_session.GetAppServices();
+    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), nullptr, KeywordCatalogOf(app),
+                         PictureMakerOf(app));
     const uint16_t answer = list->ReadLatex(nullptr, style, scanner);
     // A reader that stops early would leave part of the text out.
     if ((answer != READ_OK && answer != READ_END_OF_TEXT) || scanner.GetPosition() < text.size())

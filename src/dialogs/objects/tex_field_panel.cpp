@@ -10,6 +10,7 @@
 #include "document/objects/picture.h"
 #include "document/objects/style_properties.h"
 #include "document/objects/tex_button.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_strings.h"
@@ -213,7 +214,8 @@ void CTexFieldPanel::FillTypes() {
         if (styles->GetTagString(static_cast<uint16_t>(handle), kTexFieldPictureProperty, picture) &&
             !picture.IsEmpty())
             m_pictures[static_cast<size_t>(line)] =
-                MakePicture(std::string(picture.GetString(), static_cast<size_t>(picture.GetLength())));
+                MakePicture(PictureMakerOf(owner->GetAppServices()),
+                            std::string(picture.GetString(), static_cast<size_t>(picture.GetLength())));
     }
     int selected = -1;
     if (m_kind == KIND_NUMBERED) {

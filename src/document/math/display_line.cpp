@@ -179,7 +179,7 @@ uint16_t CDisplayLine::ReadLatex(CParagraph* owner, CTextScanner& scanner) {
     if (!groups[1].IsEmpty()) {
         auto tag = std::make_unique<CObjectList>(LIST, MODE_TEXT);
         CTextScanner tagScanner(groups[1].GetString(), static_cast<uint32_t>(groups[1].GetLength()),
-                                scanner.GetStyleTable(), scanner.GetKeywordCatalog());
+                                scanner.GetStyleTable(), scanner.GetKeywordCatalog(), scanner.GetPictureMaker());
         tag->ReadLatex(owner, MODE_TEXT, tagScanner);
         m_tag = std::move(tag);
     }

@@ -152,7 +152,7 @@ uint16_t CDisplay::ReadLine(CParagraph* owner, uint16_t style, CTextScanner& sca
     if (!ReadBracedGroup(scanner, text))
         return READ_LIST_END;
     CTextScanner line(text.GetString(), static_cast<uint32_t>(text.GetLength()), scanner.GetStyleTable(),
-                      scanner.GetKeywordCatalog());
+                      scanner.GetKeywordCatalog(), scanner.GetPictureMaker());
     line.SetMathState(CTextScanner::MATH_DISPLAY);
     const bool oldForm = NextIsKeyword(line, KEYWORD_OBSOLETELINE);
     if (!oldForm && !NextIsKeyword(line, KEYWORD_CELL))

@@ -54,10 +54,17 @@ CCasSession* SessionOf(const CParagraph* paragraph) {
     return paragraph ? paragraph->GetCasSession() : nullptr;
 }
 
+// The application whose keyword catalogue and picture maker read the formula's markup: its paragraph's, else the one
+// the formula was made or read with (a formula read outside a document keeps none).
+CAppServices* ReadingApp(const CParagraph* owner, CAppServices* own) {
+    CAppServices* app = AppServicesOf(owner);
+    return app ? app : own;
+}
+
 // Reads markup into the (empty) list; false when the reader reports an error.
 bool ReadInto(CObjectList& list, CParagraph* owner, const char* markup, size_t length, CStyleTable* styles,
-              const CResourceCatalog* keywords) {
-    CTextScanner scanner(markup, static_cast<uint32_t>(length), styles, keywords);
+              const CResourceCatalog* keywords, PictureMaker pictures) {
+    CTextScanner scanner(markup, static_cast<uint32_t>(length), styles, keywords, pictures);
     const uint16_t code = list.ReadLatex(owner, list.GetMode(), scanner);
     return code == READ_OK || code == READ_END_OF_TEXT;
 }
@@ -122,8 +129,9 @@ std::unique_ptr<CObjectList> CFormula::ComputeWithEngine(CCasSession* session, C
         return nullptr;
     const CByteBuffer& answer = command.GetText();
     std::unique_ptr<CObjectList> result = NewList();
+    CAppServices* app = ReadingApp(owner, m_app);
     if (!ReadInto(*result, owner, reinterpret_cast<const char*>(answer.GetData()), answer.GetLength(), nullptr,
-                  g_KeywordCatalog) ||
+                  KeywordCatalogOf(app), PictureMakerOf(app)) ||
         result->IsEmpty())
         return nullptr;
     return result;
@@ -138,9 +146,12 @@ void CFormula::ShowWithoutEngine(CParagraph* owner) {
     else
         markup = PLACEHOLDER;
     m_result = NewList();
-    if (!ReadInto(*m_result, owner, markup.data(), markup.size(), nullptr, g_KeywordCatalog)) {
+    CAppServices* app = ReadingApp(owner, m_app);
+    if (!ReadInto(*m_result, owner, markup.data(), markup.size(), nullptr, KeywordCatalogOf(app),
+                  PictureMakerOf(app))) {
         m_result = NewList();
-        ReadInto(*m_result, owner, PLACEHOLDER, sizeof PLACEHOLDER - 1, nullptr, g_KeywordCatalog);
+        ReadInto(*m_result, owner, PLACEHOLDER, sizeof PLACEHOLDER - 1, nullptr, KeywordCatalogOf(app),
+                 PictureMakerOf(app));
     }
 }
 
@@ -189,12 +200,12 @@ uint16_t CFormula::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner)
     if (TakeGroup(scanner, group)) {
         m_source = NewList();
         ReadInto(*m_source, owner, group.GetString(), static_cast<size_t>(group.GetLength()), scanner.GetStyleTable(),
-                 scanner.GetKeywordCatalog());
+                 scanner.GetKeywordCatalog(), scanner.GetPictureMaker());
     }
     if (TakeGroup(scanner, group)) {
         m_result = NewList();
         ReadInto(*m_result, owner, group.GetString(), static_cast<size_t>(group.GetLength()), scanner.GetStyleTable(),
-                 scanner.GetKeywordCatalog());
+                 scanner.GetKeywordCatalog(), scanner.GetPictureMaker());
     }
     if (TakeGroup(scanner, group)) {
         int value = 0;

@@ -114,10 +114,10 @@ CFunction::CFunction(unsigned keywordId, uint16_t mode) : CScriptedObject(FUNCTI
 }
 
 CFunction::CFunction(uint16_t mode, const char* nameMarkup, int length, unsigned keywordId, int placement,
-                     CStyleTable* styles, bool decomposed)
+                     CStyleTable* styles, const CResourceCatalog* keywords, bool decomposed)
     : CFunction(keywordId, mode) {
     m_name = CUniText(decomposed);
-    SetNameFrom(nameMarkup, length, styles);
+    SetNameFrom(nameMarkup, length, styles, keywords);
     m_placement = placement;
 }
 
@@ -131,9 +131,10 @@ std::unique_ptr<CDocObject> CFunction::Construct(int32_t, uint16_t mode, const C
     const unsigned id = request->values[2];
     if (id < KEYWORD_ARCCOS || id > KEYWORD_UNIT)
         return nullptr;
+    CAppServices* app = AppServicesOf(request->owner);
     return std::make_unique<CFunction>(mode, request->name.data(), static_cast<int>(request->name.size()), id,
-                                       static_cast<int>(request->values[3]), nullptr,
-                                       DbcsInputOf(AppServicesOf(request->owner)));
+                                       static_cast<int>(request->values[3]), nullptr, KeywordCatalogOf(app),
+                                       DbcsInputOf(app));
 }
 
 void CFunction::SetKeyword(unsigned keywordId) {
@@ -142,12 +143,12 @@ void CFunction::SetKeyword(unsigned keywordId) {
     m_absorbSpace = TakesH(keywordId) ? 1 : 0;
 }
 
-void CFunction::SetNameFrom(const char* markup, int length, CStyleTable* styles) {
+void CFunction::SetNameFrom(const char* markup, int length, CStyleTable* styles, const CResourceCatalog* keywords) {
     if (const unsigned resource = NameResource(m_keywordId)) {
         m_name.FromCharString(ResString(ResourcesOf(styles), resource));
         return;
     }
-    ScanName(m_name, markup, length, styles, g_KeywordCatalog, m_keywordId == KEYWORD_UNIT || !IsGeneric());
+    ScanName(m_name, markup, length, styles, keywords, m_keywordId == KEYWORD_UNIT || !IsGeneric());
 }
 
 bool CFunction::UsesLimits() const {
@@ -392,7 +393,8 @@ int CFunction::HandleDecorate(CCommandMessage& message, CFormatState* formatStat
     message.GetString(1, markup);
     const bool hadLimits = m_limitsAllowed != 0;
     SetKeyword(id);
-    SetNameFrom(markup.GetString(), markup.GetLength(), formatState ? formatState->GetStyleTable() : nullptr);
+    SetNameFrom(markup.GetString(), markup.GetLength(), formatState ? formatState->GetStyleTable() : nullptr,
+                KeywordCatalogOf(AppServicesOf(context.paragraph)));
     context.changed = 1;
     unsigned placement = 0;
     if (message.GetUnsigned(3, placement)) {

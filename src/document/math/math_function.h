@@ -8,6 +8,7 @@
 #include <memory>
 
 class CByteBuffer;
+class CResourceCatalog;
 class CStyleTable;
 struct CObjectRequest;
 
@@ -17,10 +18,10 @@ class CFunction : public CScriptedObject {
 public:
     // The reader's form: no name and no lists until the markup is read.
     CFunction(unsigned keywordId, uint16_t mode);
-    // The factory's form: the name from markup text (the string resource for the names kept there), in the
-    // decomposed or the composed form (CUniText).
+    // The factory's form: the name from markup text read with the keyword catalogue (the string resource for the
+    // names kept there), in the decomposed or the composed form (CUniText).
     CFunction(uint16_t mode, const char* nameMarkup, int length, unsigned keywordId, int placement, CStyleTable* styles,
-              bool decomposed);
+              const CResourceCatalog* keywords, bool decomposed);
     CFunction(const CFunction& source, CTexParagraph* paragraph);
     static std::unique_ptr<CDocObject> Construct(int32_t kind, uint16_t mode, const CObjectRequest* request);
 
@@ -55,7 +56,7 @@ protected:
 private:
     bool IsGeneric() const { return m_keywordId >= KEYWORD_FUNC && m_keywordId <= KEYWORD_UNIT; }
     // The name from markup, or the string resource for the names kept there.
-    void SetNameFrom(const char* markup, int length, CStyleTable* styles);
+    void SetNameFrom(const char* markup, int length, CStyleTable* styles, const CResourceCatalog* keywords);
     // A character or blank typed at the end: the "h" of a hyperbolic name, a blank ending the name, a prime.
     int HandleEdgeInsert(CCommandMessage& message, CEditContext& context);
     int AbsorbBlank(CEditContext& context);

@@ -93,7 +93,7 @@ uint16_t CMultiScript::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner
     SetMode(style);
     ResetRecords(0, 1, ALIGN_CENTER, VALIGN_CENTER);
     CTextScanner cells(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable(),
-                       scanner.GetKeywordCatalog());
+                       scanner.GetKeywordCatalog(), scanner.GetPictureMaker());
     const int rows = ReadCellSequence(owner, GetChildStyle(style), cells);
     if (rows < 1)
         return READ_LIST_END;

@@ -2,6 +2,8 @@
 
 #include "document/objects/button_text.h"
 #include "document/objects/object_list.h"
+#include "document/objects/paragraph.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/group_scan.h"
 #include "foundation/keyword_catalog.h"
@@ -19,10 +21,10 @@ constexpr int COMMAND_LENGTH = 5;
 constexpr int HEADER_DIGITS = 3;
 
 // Whether the text starts with the paragraph command and its "{".
-bool StartsParagraph(const char* text, int length) {
+bool StartsParagraph(const CResourceCatalog* keywords, const char* text, int length) {
     int charClass = 0;
     return length > COMMAND_LENGTH && text[0] == '\\' && text[COMMAND_LENGTH] == '{' &&
-           KeywordTextToId(g_KeywordCatalog, text + 1, COMMAND_LENGTH - 1, charClass) == KEYWORD_PARA;
+           KeywordTextToId(keywords, text + 1, COMMAND_LENGTH - 1, charClass) == KEYWORD_PARA;
 }
 
 // The header length that the group's first three characters give (any character but 1-9 counts as 0).
@@ -68,8 +70,10 @@ CFieldParagraph::CFieldParagraph(const char* text, int length, CParagraph* owner
     const int headerLength = HeaderLength(text, length);
     m_header = CCharString(text, headerLength);
     const uint32_t bodyLength = static_cast<uint32_t>(length - headerLength);
-    CTextScanner scanner = outer ? CTextScanner(text + headerLength, bodyLength, *outer)
-                                 : CTextScanner(text + headerLength, bodyLength, styles, g_KeywordCatalog);
+    CAppServices* app = AppServicesOf(owner);
+    CTextScanner scanner =
+        outer ? CTextScanner(text + headerLength, bodyLength, *outer)
+              : CTextScanner(text + headerLength, bodyLength, styles, KeywordCatalogOf(app), PictureMakerOf(app));
     m_body->ReadLatex(owner, MODE_TEXT, scanner);
     m_readWhole = scanner.GetUnreadPosition() >= scanner.GetLength();
 }
@@ -116,12 +120,13 @@ int CFieldParagraph::WriteLatex(CByteBuffer& buffer, CTexWriterState& state) con
 bool ReadFieldParagraphs(std::unique_ptr<CFieldParagraph>& head, const char* text, int length, CParagraph* owner,
                          CStyleTable* styles, CTextScanner* outer) {
     head.reset();
-    if (!text || length <= 0 || !StartsParagraph(text, length))
+    const CResourceCatalog* keywords = outer ? outer->GetKeywordCatalog() : KeywordCatalogOf(AppServicesOf(owner));
+    if (!text || length <= 0 || !StartsParagraph(keywords, text, length))
         return false;
     CChainBuilder chain;
     int position = 0;
     while (position < length) {
-        if (!StartsParagraph(text + position, length - position))
+        if (!StartsParagraph(keywords, text + position, length - position))
             return false;
         CCharString content;
         const int taken = TakeClosedGroup(text + position + COMMAND_LENGTH,

@@ -12,6 +12,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/style_table.h"
 #include "document/objects/word.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -104,7 +105,7 @@ void CInputField::Announce(CParagraph* paragraph, int kind, const CFieldAttribut
     InvokeOptional(paragraph, NOTICE_CHANNEL_FORMS, kind, COwnerNotice(m_attributes.get(), before));
 }
 
-void CInputField::ReadContent(const CCharString& text, CStyleTable* styles, CTextScanner* outer) {
+void CInputField::ReadContent(const CCharString& text, CTextScanner* outer, CAppServices* app) {
     m_content = std::make_unique<CObjectList>(TEXT_INPUT_LIST, GetChildStyle(GetMode()));
     int start = 0;
     int length = text.GetLength();
@@ -116,8 +117,9 @@ void CInputField::ReadContent(const CCharString& text, CStyleTable* styles, CTex
     if (length <= 0)
         return;
     const char* data = text.GetString() + start;
-    CTextScanner scanner = outer ? CTextScanner(data, static_cast<uint32_t>(length), *outer)
-                                 : CTextScanner(data, static_cast<uint32_t>(length), styles, g_KeywordCatalog);
+    CTextScanner scanner =
+        outer ? CTextScanner(data, static_cast<uint32_t>(length), *outer)
+              : CTextScanner(data, static_cast<uint32_t>(length), nullptr, KeywordCatalogOf(app), PictureMakerOf(app));
     m_content->ReadLatex(nullptr, m_content->GetMode(), scanner);
 }
 
@@ -165,7 +167,7 @@ void CInputField::ApplyMessage(const CCommandMessage& message, CParagraph* parag
     std::unique_ptr<CFieldAttributes> before = std::move(m_attributes);
     m_attributes = std::make_unique<CFieldAttributes>(record);
     if (IsTextBox())
-        ReadContent(record.value, nullptr, nullptr);
+        ReadContent(record.value, nullptr, AppServicesOf(paragraph));
     else
         m_content.reset();
     Announce(paragraph, kind, before.get());
@@ -209,7 +211,9 @@ void CInputField::Grade(CParagraph* paragraph) {
         return;
     CObjectList value(LIST, MODE_TEXT);
     const CCharString& text = m_attributes->value;
-    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), nullptr, g_KeywordCatalog);
+    CAppServices* app = AppServicesOf(paragraph);
+    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), nullptr, KeywordCatalogOf(app),
+                         PictureMakerOf(app));
     value.ReadLatex(paragraph, MODE_TEXT, scanner);
     CCasSession* session = paragraph ? paragraph->GetCasSession() : nullptr;
     if (type == TYPE_SUBMIT)
@@ -376,7 +380,7 @@ uint16_t CInputField::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
     if (m_attributes->type == TYPE_TEXT) {
         if (!IsUnencodedValue(m_attributes->value))
             m_attributes->value = HexToBytes(m_attributes->value);
-        ReadContent(m_attributes->value, scanner.GetStyleTable(), &scanner);
+        ReadContent(m_attributes->value, &scanner, nullptr);
     } else if (m_attributes->type == TYPE_PASSWORD) {
         m_attributes->value.Empty();
         ReadContent(CCharString(), nullptr, nullptr);

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+class CAppServices;
 class CObjectList;
-class CStyleTable;
 class CTextScanner;
 
 // The record of a field's layout: the margin around a picture and the inset of a button's caption or of a text
@@ -135,8 +135,8 @@ public:
 private:
     void Announce(CParagraph* paragraph, int kind, const CFieldAttributes* before = nullptr) const;
     // A new content of the field's child style holding the value read as markup, going on with the reading of
-    // `outer` when one is given.
-    void ReadContent(const CCharString& text, CStyleTable* styles, CTextScanner* outer);
+    // `outer` when one is given, else with the keyword catalogue and picture maker of the application.
+    void ReadContent(const CCharString& text, CTextScanner* outer, CAppServices* app);
     // The content's markup, between "$" when the content is math.
     CCharString ContentText() const;
     // The caption a button shows: its value (a submit button's cut, and none while captions are hidden or the

@@ -193,7 +193,8 @@ void CInputField::MeasurePicture(CFormatState& state, CInputFieldBox& record, CL
         const CCharString folder =
             image ? AppFolder(AppServicesOf(paragraph), CAppServices::FOLDER_RESOURCES) : CCharString();
         if (!name.IsEmpty())
-            m_picture.SetPicture(MakePicture(std::string(name.GetString(), static_cast<size_t>(name.GetLength())),
+            m_picture.SetPicture(MakePicture(PictureMakerOf(AppServicesOf(paragraph)),
+                                             std::string(name.GetString(), static_cast<size_t>(name.GetLength())),
                                              std::string(folder.GetString(), static_cast<size_t>(folder.GetLength()))));
     }
     CBox box;

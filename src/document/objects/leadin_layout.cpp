@@ -12,6 +12,7 @@
 #include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
 #include "document/objects/tag_handle.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
@@ -32,10 +33,12 @@ enum : int { CLASS_ENUMERATION = 5, CLASS_ITEMS = 7, CLASS_DESCRIPTION = 8, CLAS
 // The value of a level's tag definition.
 constexpr int32_t LEVEL_TAG_VALUE = 11;
 
-std::unique_ptr<CObjectList> ReadLabel(const CCharString& text, CStyleTable* styles, uint16_t mode) {
+// The label text read with the keyword catalogue and picture maker of the application.
+std::unique_ptr<CObjectList> ReadLabel(const CCharString& text, CStyleTable* styles, CAppServices* app, uint16_t mode) {
     auto list = std::make_unique<CObjectList>(LEADIN_TEXT, mode);
     if (!text.IsEmpty()) {
-        CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), styles, g_KeywordCatalog);
+        CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), styles, KeywordCatalogOf(app),
+                             PictureMakerOf(app));
         list->ReadLatex(nullptr, mode, scanner);
     }
     return list;
@@ -139,12 +142,13 @@ void CLeadin::BuildShownLabel(int index, CFormatState& state) {
         before = text;
     }
     CStyleTable* styles = state.GetStyleTable();
+    CAppServices* app = AppServicesOf(m_paragraph);
     const uint16_t mode = GetMode();
-    std::unique_ptr<CObjectList> shown = ReadLabel(before, styles, mode);
+    std::unique_ptr<CObjectList> shown = ReadLabel(before, styles, app, mode);
     if (hasLabel) {
         CObjectList label(*level.m_label, nullptr);
         shown->AppendContentOf(label, nullptr, false);
-        std::unique_ptr<CObjectList> tail = ReadLabel(after, styles, mode);
+        std::unique_ptr<CObjectList> tail = ReadLabel(after, styles, app, mode);
         shown->AppendContentOf(*tail, nullptr, false);
     }
     // An unchanged label keeps its layout.

@@ -169,7 +169,8 @@ uint16_t CLinkBase::ReadVisiblePart(CParagraph* owner, uint16_t style, CTextScan
     uint32_t arguments = 0;
     if (OpensWithPicture(scanner, arguments)) {
         // The rest of the group is the picture's: what follows its arguments is written back with them.
-        ReadPictureArguments(scanner.GetData() + arguments, static_cast<int>(scanner.GetLength() - arguments), owner);
+        ReadPictureArguments(scanner.GetData() + arguments, static_cast<int>(scanner.GetLength() - arguments), owner,
+                             scanner);
         m_picture.KeepCommandAsRead(scanner.GetData() + scanner.GetPosition(),
                                     scanner.GetLength() - scanner.GetPosition());
         scanner.SetPosition(scanner.GetLength());

@@ -51,7 +51,7 @@ std::unique_ptr<CDocObject> CreateCharacterObject(const CCommandMessage& message
                                                   const CTexParagraph* owner, bool& forced) {
     int mathClass = 0;
     int charClass = 0;
-    GetCharClass(g_KeywordCatalog, c, mathClass, charClass);
+    GetCharClass(KeywordCatalogOf(AppServicesOf(owner)), c, mathClass, charClass);
     if (charClass == CHAR_CLASS_SPACE) {
         int type = 0;
         if (SpaceTypeOfCharacter(c, type))

@@ -40,17 +40,11 @@ private:
     std::string m_name;
 };
 
-PictureMaker g_PictureMaker = nullptr;
-
 } // namespace
 
-void SetPictureMaker(PictureMaker maker) {
-    g_PictureMaker = maker;
-}
-
-std::unique_ptr<CPicture> MakePicture(const std::string& name, const std::string& folder) {
-    if (g_PictureMaker)
-        return g_PictureMaker(name, folder);
+std::unique_ptr<CPicture> MakePicture(PictureMaker maker, const std::string& name, const std::string& folder) {
+    if (maker)
+        return maker(name, folder);
     return std::make_unique<CNameOnlyPicture>(name);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/device_types.h"
+#include "foundation/picture_maker.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,12 +43,10 @@ public:
     virtual void GetKeys(CImageKey& set) const = 0;
 };
 
-// Makes the picture a document names: a built-in image set's name or a file path, a relative path looked up in the
-// folder (nowhere when it is empty); the picture keeps the name as given. The image layer installs its maker at
-// start-up; until then (and in programs without images) a picture keeps only its name, so that what a document names
-// is written back unchanged.
-using PictureMaker = std::unique_ptr<CPicture> (*)(const std::string& name, const std::string& folder);
-void SetPictureMaker(PictureMaker maker);
-std::unique_ptr<CPicture> MakePicture(const std::string& name, const std::string& folder = std::string());
+// Makes the picture a document names with the maker (the application's, CAppServices::GetPictureMaker, or the one the
+// markup is read with, CTextScanner::GetPictureMaker); the picture keeps the name as given. Without a maker (a program
+// without images) a picture keeps only its name, so that what a document names is written back unchanged.
+std::unique_ptr<CPicture> MakePicture(PictureMaker maker, const std::string& name,
+                                      const std::string& folder = std::string());
 // The folder in which the owner's document looks up the pictures its objects name by relative paths.
 std::string PictureFolderOf(const CParagraph* owner);

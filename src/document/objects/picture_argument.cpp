@@ -11,6 +11,7 @@
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
+#include "foundation/text_scanner.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,18 +32,18 @@ void AppendDimension(CByteBuffer& buffer, const CDimension& dimension) {
 // A name shows at most this many characters in place of its picture.
 constexpr size_t kShownNameLimit = 120;
 
-void AppendCommandName(CByteBuffer& buffer) {
+void AppendCommandName(CByteBuffer& buffer, const CResourceCatalog* keywords) {
     CCharString keyword;
-    KeywordIdToString(g_KeywordCatalog, KEYWORD_PICTURE, keyword);
+    KeywordIdToString(keywords, KEYWORD_PICTURE, keyword);
     buffer.AppendByte('\\');
     buffer.Append(keyword.GetString(), keyword.GetLength());
 }
 
 } // namespace
 
-void CPictureArgument::KeepAsRead(const char* arguments, int length) {
+void CPictureArgument::KeepAsRead(const char* arguments, int length, const CResourceCatalog* keywords) {
     CByteBuffer command;
-    AppendCommandName(command);
+    AppendCommandName(command, keywords);
     m_asRead.assign(reinterpret_cast<const char*>(command.GetData()), command.GetLength());
     m_asRead.append(arguments, static_cast<size_t>(length));
 }
@@ -80,14 +81,14 @@ void CPictureArgument::Clear() {
     m_asRead.clear();
 }
 
-int CPictureArgument::Read(const char* data, int length, const std::string& folder) {
+int CPictureArgument::Read(const char* data, int length, const CTextScanner& scanner, const std::string& folder) {
     const char* text = data;
     CCharString name;
     if (length <= 0 || FindBracedGroup(text, length, &name) == 0) {
         // Without a name the picture shows nothing, and the text goes back as it came.
-        m_picture = MakePicture(std::string());
+        m_picture = MakePicture(scanner.GetPictureMaker(), std::string());
         m_size.reset();
-        KeepAsRead(data, std::max(length, 0));
+        KeepAsRead(data, std::max(length, 0), scanner.GetKeywordCatalog());
         return 0;
     }
     const CCharString prefix = ResString(STRING_PICTURE_PATH_PREFIX);
@@ -104,12 +105,13 @@ int CPictureArgument::Read(const char* data, int length, const std::string& fold
         after = next;
         ++count;
     }
-    m_picture = MakePicture(std::string(name.GetString() + skip, static_cast<size_t>(name.GetLength() - skip)), folder);
+    m_picture = MakePicture(scanner.GetPictureMaker(),
+                            std::string(name.GetString() + skip, static_cast<size_t>(name.GetLength() - skip)), folder);
     if (count == 3)
         m_size = std::make_unique<CDimensionBox>(lengths[0], lengths[1], lengths[2]);
     else
         m_size.reset();
-    KeepAsRead(data, length);
+    KeepAsRead(data, length, scanner.GetKeywordCatalog());
     return static_cast<int>((count == 3 ? after : text) - data);
 }
 
@@ -121,7 +123,7 @@ int CPictureArgument::WriteCommand(CByteBuffer& buffer) const {
         buffer.Append(m_asRead.data(), static_cast<int>(m_asRead.size()));
         return static_cast<int>(buffer.GetLength() - before);
     }
-    AppendCommandName(buffer);
+    AppendCommandName(buffer, g_KeywordCatalog);
     buffer.AppendByte('{');
     const CCharString prefix = ResString(STRING_PICTURE_PATH_PREFIX);
     buffer.Append(prefix.GetString(), prefix.GetLength());

@@ -10,6 +10,8 @@
 class CByteBuffer;
 class CFormatState;
 class CGraphicHolder;
+class CResourceCatalog;
+class CTextScanner;
 
 // The picture that a button, link or input field shows in place of its text, with the size given for it (its first
 // and second arguments). Arguments read from markup keep their text as read, written back byte for byte until the
@@ -32,8 +34,9 @@ public:
     // Reads the arguments after the picture command from the `length` bytes: the braced picture name (a path after
     // the path prefix, else the name as written; a relative path is looked up in the folder), then, when all three
     // follow, the width, height and depth. The bytes are kept as the text to write back. The answer is the number
-    // of bytes the groups took; 0 without a closed name group (the picture then has an empty name).
-    int Read(const char* data, int length, const std::string& folder = std::string());
+    // of bytes the groups took; 0 without a closed name group (the picture then has an empty name). The scanner the
+    // markup is read with names the command (its keyword catalogue) and makes the picture (its picture maker).
+    int Read(const char* data, int length, const CTextScanner& scanner, const std::string& folder = std::string());
     // The whole command as it stood in the markup (blanks before it included), written back in place of the text
     // Read kept; nothing without a picture.
     void KeepCommandAsRead(const char* command, size_t length);
@@ -63,7 +66,7 @@ public:
 
 private:
     // The command's name followed by the arguments' bytes.
-    void KeepAsRead(const char* arguments, int length);
+    void KeepAsRead(const char* arguments, int length, const CResourceCatalog* keywords);
 
     std::unique_ptr<CPicture> m_picture;
     std::unique_ptr<CDimensionBox> m_size;

@@ -90,9 +90,10 @@ constexpr CCaptionName kCaptionNames[] = {
     {"pageref", CTexButton::CAPTION_PAGEREF},   {"nocite", CTexButton::CAPTION_NOCITE},
 };
 
-CCharString KeywordName(unsigned id) {
+// The keyword's name in the catalogue of the paragraph's application.
+CCharString KeywordName(const CParagraph* paragraph, unsigned id) {
     CCharString name;
-    KeywordIdToString(g_KeywordCatalog, id, name);
+    KeywordIdToString(KeywordCatalogOf(AppServicesOf(paragraph)), id, name);
     return name;
 }
 
@@ -147,7 +148,7 @@ CTexButton::CTexButton(const CCommandMessage& message, uint16_t mode, CParagraph
     m_keywordId = variant.keyword;
     m_captionId = variant.captionId;
     if (variant.captionKeyword != 0) {
-        m_caption = KeywordName(variant.captionKeyword);
+        m_caption = KeywordName(owner, variant.captionKeyword);
         m_content = MessageString(message, 2);
         if (IsLabel())
             InvokeOptional(owner, NOTICE_CHANNEL_KEYS, NOTICE_ADDED, COwnerNotice(GetLabelKey()));
@@ -549,7 +550,7 @@ int CTexButton::ApplyValues(const CCommandMessage& message, CEditContext& contex
     if (m_keywordId == KEYWORD_KEYFIELD) {
         if (hasType && (type == 4 || type == 5) && (m_captionId == CAPTION_PAGEREF || m_captionId == CAPTION_REF)) {
             m_captionId = type == 4 ? CAPTION_PAGEREF : CAPTION_REF;
-            m_caption = KeywordName(type == 4 ? KEYWORD_PAGEREF : KEYWORD_REF);
+            m_caption = KeywordName(context.paragraph, type == 4 ? KEYWORD_PAGEREF : KEYWORD_REF);
         }
         const CCharString oldKey = GetLabelKey();
         m_content = MessageString(message, 2);
@@ -560,7 +561,7 @@ int CTexButton::ApplyValues(const CCommandMessage& message, CEditContext& contex
     } else if (m_keywordId == KEYWORD_CITEFIELD || m_keywordId == KEYWORD_NOCITEFIELD) {
         const bool cite = hasType && type == 2;
         SetKeyword(cite ? KEYWORD_CITEFIELD : KEYWORD_NOCITEFIELD, cite ? CAPTION_CITE : CAPTION_NOCITE);
-        m_caption = KeywordName(cite ? KEYWORD_CITE : KEYWORD_NOCITE);
+        m_caption = KeywordName(context.paragraph, cite ? KEYWORD_CITE : KEYWORD_NOCITE);
         m_content = MessageString(message, 2);
         m_extraText = cite ? MessageString(message, 3) : CCharString();
         changed = true;
@@ -733,8 +734,9 @@ void CTexButton::TakeTagPicture(CFormatState& state, const CParagraph* paragraph
     CCharString file;
     if (tag == 0 || !styles->GetTagString(tag, PROP_PICTURE, file) || file.IsEmpty())
         return;
-    SetFirstArgument(
-        MakePicture(std::string(file.GetString(), static_cast<size_t>(file.GetLength())), PictureFolderOf(paragraph)));
+    SetFirstArgument(MakePicture(PictureMakerOf(AppServicesOf(paragraph)),
+                                 std::string(file.GetString(), static_cast<size_t>(file.GetLength())),
+                                 PictureFolderOf(paragraph)));
     CCharString sizeText;
     if (styles->GetTagString(tag, PROP_PICTURE_SIZE, sizeText) && !sizeText.IsEmpty()) {
         const CDimensionBox size(sizeText);

@@ -140,7 +140,7 @@ int CWord::Type(const CCommandMessage& message, int mode, int index, CPositionPa
     const char16_t c = static_cast<char16_t>(selector.m_first & 0xFFFF);
     int mathClass = 0;
     int charClass = 0;
-    GetCharClass(g_KeywordCatalog, c, mathClass, charClass);
+    GetCharClass(KeywordCatalogOf(AppServicesOf(context.paragraph)), c, mathClass, charClass);
     const int at = mode == 1 ? 0 : index;
     // A digit shares the letters' catalogue class but is no letter of a word, nor is an apostrophe in math, which
     // primes what stands before it: the container makes another object.
@@ -172,6 +172,7 @@ int CWord::Substitute(int caret, CEditContext& context) {
         return 0;
     auto list = std::make_unique<CObjectList>(LIST, GetMode());
     CStyleTable* styles = context.pending ? context.pending->GetStyleTable() : nullptr;
+    CAppServices* app = AppServicesOf(context.paragraph);
     // Where the caret lands: an index of the list and, inside the word there, a character position.
     int caretIndex = -1;
     int caretInner = 0;
@@ -196,7 +197,8 @@ int CWord::Substitute(int caret, CEditContext& context) {
             placeInWord(consumed, prefixLength);
         }
         if (entry) {
-            CTextScanner scanner(entry, static_cast<uint32_t>(std::strlen(entry)), styles, g_KeywordCatalog);
+            CTextScanner scanner(entry, static_cast<uint32_t>(std::strlen(entry)), styles, KeywordCatalogOf(app),
+                                 PictureMakerOf(app));
             CObjectList paste(PASTELIST, MODE_TEXT);
             paste.ReadLatex(context.paragraph, MODE_TEXT, scanner);
             list->AppendContentOf(paste, context.paragraph, false);

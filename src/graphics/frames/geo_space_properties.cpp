@@ -70,7 +70,8 @@ int CGeoSpace::PasteItem(const CCommandMessage& message, CEditContext& context) 
         return 0;
     // Only mathematics is an expression to plot.
     const std::unique_ptr<CObjectList> list =
-        ReadPlotList(latex.GetString(), static_cast<uint16_t>(latex.GetLength()), context.paragraph, nullptr);
+        ReadPlotList(latex.GetString(), static_cast<uint16_t>(latex.GetLength()), context.paragraph, nullptr,
+                     AppServicesOf(context.paragraph));
     if (!list || list->GetChildCount() == 0)
         return 0;
     for (int n = 1; n <= list->GetChildCount(); ++n)

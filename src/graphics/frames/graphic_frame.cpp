@@ -158,7 +158,9 @@ std::unique_ptr<CDocObject> CGraphicFrame::Construct(int32_t, uint16_t mode, con
     if (request->path.empty() || request->path.find('\'') != std::string::npos)
         return nullptr;
     const std::string markup = ImportedFrameMarkup(*request);
-    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, g_KeywordCatalog);
+    CAppServices* app = AppServicesOf(request->owner);
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr, KeywordCatalogOf(app),
+                         PictureMakerOf(app));
     if (frame->ReadLatex(nullptr, mode, scanner) != READ_OK || !frame->m_hasFile)
         return nullptr;
     // Its files get an entry in the document's store when its paragraph is written; its picture lives in the

@@ -27,6 +27,8 @@ protected:
     void SetUp() override {
         EngineSessionTest::SetUp();
         RegisterMathObjects();
+        // The engine's answers are read with the keyword catalogue of the session's application.
+        m_app.m_keywordCatalog = &m_catalog.Get();
         m_session = std::make_unique<CComputationSession>(&Settings(), &m_messages, &m_app,
                                                           CTrafficLog::ForProgram(&Settings(), &m_messages, &m_app),
                                                           m_script.Factory(), &MakeEngineComputation);

@@ -36,11 +36,7 @@ protected:
         RequestPanelsTest::SetUp();
         Documents().SetViewFactory(MakeAnswerRecordingView);
         // Documents make their pictures through the image cache, as the program does.
-        SetPictureMaker(&CCachedPicture::Make);
-    }
-    void TearDown() override {
-        RequestPanelsTest::TearDown();
-        SetPictureMaker(nullptr);
+        m_app->SetPictureMaker(&CCachedPicture::Make);
     }
     CAnswerRecordingView* Recording() const { return dynamic_cast<CAnswerRecordingView*>(m_view); }
     // A blue PNG of the size in a folder of the test's.

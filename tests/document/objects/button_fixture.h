@@ -8,6 +8,7 @@
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
+#include "support/fake_app.h"
 #include "support/recording_owner.h"
 #include "support/scripted_presenter.h"
 #include "support/test_format_state.h"
@@ -68,6 +69,8 @@ protected:
         SetResourceModule(&m_module);
         m_styles.m_resources = &m_module;
         m_document.m_messages = &m_messages;
+        m_app.m_keywordCatalog = &m_catalog.Get();
+        m_document.m_app = &m_app;
     }
     void TearDown() override { SetResourceModule(m_previousModule); }
 
@@ -117,8 +120,12 @@ protected:
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
     CMessageService m_messages{&m_presenter};
+    // The application of the document, with the keyword catalogue.
+    CFakeApp m_app;
     // The owner of the document's paragraphs, with the test's message service.
     CRecordingOwner m_document;
+    // A paragraph of the document.
+    CTestTexParagraph m_paragraph{nullptr, &m_document};
     CTestOutputDevice m_device;
     int m_view = 0;
     CTestFormatState m_state{m_device, m_styles, &m_view};

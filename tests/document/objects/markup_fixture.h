@@ -26,7 +26,7 @@ class MarkupFixture : public ::testing::Test {
 protected:
     // The body read as a paragraph of the style, in m_readIn; `code` receives the reader's answer.
     std::unique_ptr<CObjectList> Read(const std::string& body, uint16_t style = MODE_TEXT, uint16_t* code = nullptr) {
-        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get(), m_pictures);
         auto paragraph = std::make_unique<CObjectList>(PARA, style);
         const uint16_t answer = paragraph->ReadLatex(m_readIn, style, scanner);
         if (code)
@@ -48,4 +48,6 @@ protected:
     CTestStyleTable m_styles;
     // The paragraph whose document the bodies are read for; none by default.
     CParagraph* m_readIn = nullptr;
+    // The maker of the pictures the bodies name; none by default (pictures keep only their names).
+    PictureMaker m_pictures = nullptr;
 };

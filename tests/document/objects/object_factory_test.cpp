@@ -7,6 +7,9 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
+#include "support/recording_owner.h"
+#include "support/test_tex_paragraph.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -19,14 +22,22 @@ CCommandMessage InsertRequest(int first, int second) {
     return message;
 }
 
+// Objects made for a paragraph of a document whose application classes the characters with the keyword catalogue.
 class ObjectFactoryTest : public ::testing::Test {
 protected:
+    ObjectFactoryTest() {
+        m_app.m_keywordCatalog = &m_catalog.Get();
+        m_document.m_app = &m_app;
+    }
     std::unique_ptr<CDocObject> Create(CCommandMessage message, uint16_t style = MODE_TEXT) {
         m_caret.reset();
-        return CreateObjectFromMessage(message, style, m_caret, nullptr, nullptr, 0, m_forced);
+        return CreateObjectFromMessage(message, style, m_caret, &m_paragraph, nullptr, 0, m_forced);
     }
 
     CBuiltKeywordCatalog m_catalog;
+    CFakeApp m_app;
+    CRecordingOwner m_document;
+    CTestTexParagraph m_paragraph{nullptr, &m_document};
     std::unique_ptr<CPositionPath> m_caret;
     bool m_forced = true;
 };

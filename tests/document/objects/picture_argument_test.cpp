@@ -18,6 +18,9 @@
 #include "foundation/command_message.h"
 #include "foundation/text_scanner.h"
 #include "foundation/value_pair.h"
+#include "support/fake_app.h"
+#include "support/recording_owner.h"
+#include "support/test_tex_paragraph.h"
 
 #include <cstring>
 #include <string>
@@ -83,14 +86,18 @@ std::unique_ptr<CPicture> MakeSizedPicture(const std::string& name, const std::s
     return std::make_unique<CSizedPicture>(name, known ? 6000 : 0, known ? 4500 : 0);
 }
 
+// Pictures made by the maker that the markup is read with and by the application of the document the objects are laid
+// out for.
 class PictureArguments : public LayoutFixture {
 protected:
     PictureArguments() {
-        SetPictureMaker(&MakeSizedPicture);
+        m_pictures = &MakeSizedPicture;
+        m_app.m_pictureMaker = &MakeSizedPicture;
+        m_owner.m_app = &m_app;
+        m_readIn = &m_paragraph;
         CSizedPicture::s_draws.clear();
         g_SizedPictureFolders.clear();
     }
-    ~PictureArguments() override { SetPictureMaker(nullptr); }
 
     template <typename T>
     static T* Find(CObjectList& list) {
@@ -109,17 +116,22 @@ protected:
     CBox Measured(CDocObject& object) {
         CLineSpacingState line;
         object.InvalidateLayout(nullptr, 0, true);
-        object.Measure(0, m_state, MODE_TEXT, nullptr, &line, nullptr);
+        object.Measure(0, m_state, MODE_TEXT, nullptr, &line, &m_paragraph);
         return object.GetCachedBox(KEY);
     }
 
     CFieldStrings m_strings{m_styles};
+    CFakeApp m_app;
+    CRecordingOwner m_owner;
+    CTestTexParagraph m_paragraph{nullptr, &m_owner};
+    // What picture arguments read on their own are read with.
+    const CTextScanner m_reader{nullptr, 0, &m_styles, &m_catalog.Get(), &MakeSizedPicture};
 };
 
 TEST_F(PictureArguments, ReadingTakesThePathAndTheThreeSizes) {
     CTexLink link(nullptr, MODE_TEXT, CCommandMessage(CMD_INSERT_OBJECT, nullptr));
     const char* text = "{file:pic.png}{1in}{0.5in}{0pt}";
-    EXPECT_EQ(link.ReadPictureArguments(text, static_cast<int>(std::strlen(text)), nullptr),
+    EXPECT_EQ(link.ReadPictureArguments(text, static_cast<int>(std::strlen(text)), &m_paragraph, m_reader),
               static_cast<int>(std::strlen(text)));
     ASSERT_NE(link.GetFirstArgument(), nullptr);
     ASSERT_NE(link.GetSecondArgument(), nullptr);
@@ -135,7 +147,7 @@ TEST_F(PictureArguments, ReadingTakesThePathAndTheThreeSizes) {
     EXPECT_EQ(Command(link), std::string(R"(\PICTURE)") + text);
 
     // A new picture and size are written from the values, the path after its prefix.
-    link.SetFirstArgument(MakePicture("other.png"));
+    link.SetFirstArgument(MakePicture(&MakeSizedPicture, "other.png"));
     const CDimensionBox size(CCharString("2cm"), CCharString("1.5cm"), CCharString("0pt"));
     link.SetSecondArgument(&size);
     EXPECT_EQ(Command(link), R"(\PICTURE{file:other.png}{2cm}{1.5cm}{0cm})");
@@ -146,7 +158,7 @@ TEST_F(PictureArguments, ReadingTakesThePathAndTheThreeSizes) {
 TEST_F(PictureArguments, WithoutSizesThePictureTakesItsNaturalSizeInBigPoints) {
     CTexLink link(nullptr, MODE_TEXT, CCommandMessage(CMD_INSERT_OBJECT, nullptr));
     const char* text = "{file:pic.png}";
-    EXPECT_EQ(link.ReadPictureArguments(text, 14, nullptr), 14);
+    EXPECT_EQ(link.ReadPictureArguments(text, 14, &m_paragraph, m_reader), 14);
     EXPECT_EQ(link.GetSecondArgument(), nullptr);
     CBox box;
     ASSERT_TRUE(link.GetFirstArgumentBox(box, &m_state));
@@ -194,7 +206,7 @@ TEST_F(PictureArguments, ATruncatedArgumentIsReadWithoutAHangAndWrittenAsRead) {
     const std::string texts[] = {"{file:pic.png}{1in", "{file:pic.png", "{", "{file:pic.png}{1in}{2in}{"};
     for (const std::string& text : texts) {
         CTexLink link(nullptr, MODE_TEXT, CCommandMessage(CMD_INSERT_OBJECT, nullptr));
-        const int taken = link.ReadPictureArguments(text.data(), static_cast<int>(text.size()), nullptr);
+        const int taken = link.ReadPictureArguments(text.data(), static_cast<int>(text.size()), &m_paragraph, m_reader);
         EXPECT_GE(taken, 0);
         EXPECT_LE(taken, static_cast<int>(text.size()));
         EXPECT_EQ(link.GetSecondArgument(), nullptr) << text;
@@ -279,7 +291,7 @@ TEST_F(PictureArguments, AButtonWithAPictureFaceMeasuresThePictureAndDrawsIt) {
     const CBox captionBox = Measured(plain);
 
     CGraphicHolder holder;
-    holder.SetPicture(MakePicture("face.png").get());
+    holder.SetPicture(MakePicture(&MakeSizedPicture, "face.png").get());
     holder.SetExtents(40 << 16, 20 << 16, 0);
     insert.SetPointer(CTexButton::PICTURE_SLOT, &holder);
     CTexButton button(insert, MODE_TEXT, nullptr);
@@ -335,18 +347,20 @@ TEST_F(PictureArguments, CheckBoxesShowTheImageOfTheirState) {
     EXPECT_EQ(CSizedPicture::s_draws[1].index, 1);
 }
 
-// The content of a document in a folder of its own.
+// The content of a document in a folder of its own, of the application given.
 class CFolderContent final : public CParagraphOwner {
 public:
-    explicit CFolderContent(const char* folder) : m_folder(folder) {}
+    CFolderContent(const char* folder, CAppServices* app) : m_folder(folder), m_app(app) {}
     int OnParagraphNotice(CParagraph&, int, int, const COwnerNotice&) override { return 0; }
     int GetListLabel(CParagraph&, CCharString&, int, CDocObject*) override { return 0; }
     CDocumentHost* GetDocumentHost() override { return nullptr; }
     bool IsReadOnly() override { return false; }
     CCharString GetPictureFolder() override { return m_folder; }
+    CAppServices* GetAppServices() const override { return m_app; }
 
 private:
     CCharString m_folder;
+    CAppServices* m_app;
 };
 
 // A relative picture name is looked up in the folder of the document that holds the link, and only there; the
@@ -354,15 +368,16 @@ private:
 TEST_F(PictureArguments, ARelativePictureIsLookedUpInTheDocumentsFolderAndWrittenAsGiven) {
     const std::string body = R"(\LINK{\PICTURE{file:figs/p.png}{2pt}{3pt}{1pt}}{}{}{t} and )"
                              R"(\EXTCALL{Pic}{\PICTURE{file:/abs/q.png}}{}{run}{}{})";
-    CFolderContent content("/home/u/papers");
+    CFolderContent content("/home/u/papers", &m_app);
     CParagraph paragraph(0, 1, &content);
-    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get(),
+                         &MakeSizedPicture);
     CObjectList list(PARA, MODE_TEXT);
     list.ReadLatex(&paragraph, MODE_TEXT, scanner);
     EXPECT_EQ(g_SizedPictureFolders, (std::vector<std::string>{"/home/u/papers", "/home/u/papers"}));
     EXPECT_EQ(Write(list), body);
 
-    // Without a document there is no folder to look in.
+    // A document without a folder has none to look in.
     g_SizedPictureFolders.clear();
     EXPECT_EQ(Write(*Read(body)), body);
     EXPECT_EQ(g_SizedPictureFolders, (std::vector<std::string>{"", ""}));
@@ -401,7 +416,7 @@ TEST_F(PictureArguments, ACommandFieldShowsThePictureItsTagNames) {
 
     // A picture the field was given stays its own.
     CGraphicHolder holder;
-    holder.SetPicture(MakePicture("own.png").get());
+    holder.SetPicture(MakePicture(&MakeSizedPicture, "own.png").get());
     holder.SetExtents(10 << 16, 10 << 16, 0);
     CCommandMessage insert(CMD_INSERT_OBJECT, nullptr);
     insert.SetPair(0, CValuePair{SELECT_TEXBUTTON, 1});

@@ -148,7 +148,7 @@ TEST_F(ButtonFixture, PageFieldsWriteTheirKeywordAndHaveNoProperties) {
         CTexButton field(keyword, MODE_TEXT, &m_module);
         EXPECT_EQ(field.BuildPropertiesMessage(nullptr, nullptr), nullptr);
         CCharString name;
-        KeywordIdToString(g_KeywordCatalog, keyword, name);
+        KeywordIdToString(&m_catalog.Get(), keyword, name);
         EXPECT_EQ(Write(field), std::string("\\") + name.GetString() + " ");
         EXPECT_EQ(field.GetCaption(), ResString(&m_module, static_cast<unsigned>(field.GetCaptionId())));
         CEditContext context;
@@ -239,7 +239,7 @@ TEST_F(ButtonFixture, FactoryMakesEachButtonType) {
         CCommandMessage message = ButtonRequest(c.type);
         message.SetString(2, "cap");
         message.SetString(3, "body");
-        std::unique_ptr<CDocObject> object = Create(message);
+        std::unique_ptr<CDocObject> object = Create(message, &m_paragraph);
         auto* button = dynamic_cast<CTexButton*>(object.get());
         ASSERT_NE(button, nullptr) << c.type;
         EXPECT_EQ(button->GetKind(), TEXBUTTON);
@@ -294,6 +294,7 @@ TEST_F(ButtonFixture, ApplyValuesChangesTheButton) {
     toPage.SetUnsigned(1, 4);
     toPage.SetString(2, "b");
     CEditContext context;
+    context.paragraph = &m_paragraph;
     EXPECT_EQ(reference->HandleCommand(toPage, 2, nullptr, MODE_TEXT, context), EDIT_HANDLED);
     EXPECT_EQ(context.changed, 1);
     EXPECT_EQ(Write(*reference), "\\KEYFIELD{pageref}{b}");

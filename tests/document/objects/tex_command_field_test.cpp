@@ -95,7 +95,7 @@ TEST_F(CommandFieldTest, ContentWithoutParagraphCommandsHasNoChain) {
 TEST_F(CommandFieldTest, ChainsAreWrittenAndCopied) {
     const std::string text = "\\PARA{006hdrone}\\PARA{006hdrtwo}";
     std::unique_ptr<CFieldParagraph> chain;
-    ASSERT_TRUE(ReadFieldParagraphs(chain, text.data(), static_cast<int>(text.size()), nullptr, &m_styles, 0));
+    ASSERT_TRUE(ReadFieldParagraphs(chain, text.data(), static_cast<int>(text.size()), &m_paragraph, &m_styles, 0));
     std::unique_ptr<CFieldParagraph> copy = CopyFieldParagraphs(chain.get(), nullptr);
     CByteBuffer buffer;
     EXPECT_EQ(WriteFieldParagraphs(buffer, copy.get(), nullptr), static_cast<int>(text.size()));
@@ -132,7 +132,7 @@ TEST_F(CommandFieldTest, MessagesSetTheContentAndItsParagraphs) {
     message.SetUnsigned(1, 11);
     message.SetString(4, "\\PARA{006hdrone}");
     message.SetString(5, "theorem");
-    CTexCommandField field(message, MODE_TEXT, nullptr, &m_styles);
+    CTexCommandField field(message, MODE_TEXT, &m_paragraph, &m_styles);
     ASSERT_NE(field.GetParagraphs(), nullptr);
     EXPECT_EQ(Write(field), "\\COMMANDFIELD{theorem}{\\PARA{006hdrone}}");
 
@@ -143,6 +143,7 @@ TEST_F(CommandFieldTest, MessagesSetTheContentAndItsParagraphs) {
     values.SetString(3, "x");
     values.SetString(4, "\\PARA{006hdrtwo}\\PARA{006hdrtri}");
     CEditContext context;
+    context.paragraph = &m_paragraph;
     EXPECT_EQ(field.HandleCommand(values, 2, nullptr, MODE_TEXT, context), EDIT_HANDLED);
     EXPECT_EQ(Write(field), "\\NUMBEREDFIELD[2]{x}{\\PARA{006hdrtwo}\\PARA{006hdrtri}}");
     ASSERT_NE(field.GetParagraphs(), nullptr);

@@ -9,9 +9,12 @@
 #include "foundation/auto_subst_table.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "support/fake_app.h"
 #include "support/fake_format_state.h"
+#include "support/recording_owner.h"
 #include "support/scripted_cas_session.h"
 #include "support/test_format_state.h"
+#include "support/test_tex_paragraph.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -71,6 +74,12 @@ TEST_F(WordTest, TypingInsertsAtTheCaret) {
 }
 
 TEST_F(WordTest, TypingIsRefusedForWhatTheWordCannotHold) {
+    // A character's class comes from the keyword catalogue of the paragraph's application.
+    CFakeApp app;
+    app.m_keywordCatalog = &m_catalog.Get();
+    CRecordingOwner document;
+    document.m_app = &app;
+    CTestTexParagraph paragraph(nullptr, &document);
     std::unique_ptr<CWord> word = Word(u"ab");
     CPositionPath caret(word.get(), 1);
     const struct {
@@ -97,6 +106,7 @@ TEST_F(WordTest, TypingIsRefusedForWhatTheWordCannotHold) {
     for (const auto& c : cases) {
         CCommandMessage message = c.message;
         CEditContext context;
+        context.paragraph = &paragraph;
         context.pendingFlags = c.pending;
         EXPECT_EQ(word->HandleCommand(message, c.mode, &caret, c.style, context), c.result);
         EXPECT_EQ(context.pendingFlags, c.result ? 0u : c.pending);
@@ -150,16 +160,23 @@ protected:
         m_table.MarkAdded("alpha", 5, "\\alpha");
         m_table.BuildIndex();
         m_state.SetSubstitutions(&m_table);
+        m_app.m_keywordCatalog = &m_catalog.Get();
+        m_document.m_app = &m_app;
     }
-    // The context of a typing command in an editor that consults the table.
+    // The context of a typing command in an editor that consults the table, in a paragraph whose application reads
+    // the entries.
     CEditContext Typing() {
         CEditContext context;
         context.pending = &m_state;
+        context.paragraph = &m_paragraph;
         return context;
     }
 
     CAutoSubstTable m_table{nullptr};
     CFakeFormatState m_state{nullptr};
+    CFakeApp m_app;
+    CRecordingOwner m_document;
+    CTestTexParagraph m_paragraph{nullptr, &m_document};
 };
 
 TEST_F(SubstitutionTest, TypedKeyInMathBecomesTheEntry) {

@@ -24,6 +24,7 @@ protected:
     void SetUp() override {
         StyleTest::SetUp();
         m_app.m_folders[10008] = TESVIK_RESOURCE_DIR "/ENU";
+        m_app.m_keywordCatalog = &m_catalog.Get();
         StyleFileSlots slots;
         ASSERT_TRUE(m_table->LocateStyleFile(slots, false));
         ASSERT_TRUE(m_library.HasEveryEntry()) << dlerror();
@@ -42,6 +43,7 @@ protected:
         const uint16_t length = header.HeaderLength();
         EXPECT_GE(length, 7u) << record;
         auto paragraph = std::make_unique<CTexParagraphImpl>(1);
+        paragraph->SetReadingApp(&m_app);
         CCharString value;
         if (header.GetAttribute("tag", 1, value) && !value.IsEmpty())
             paragraph->SetTag(CTagHandle(value.GetString(), m_table.get()));
