@@ -2,7 +2,6 @@
 
 #include "document/objects/graphic_holder.h"
 #include "document/objects/picture_argument.h"
-#include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
 #include "view/cached_picture.h"
 #include "view/image_cache.h"
@@ -25,10 +24,6 @@ protected:
         TextEngineViewFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_previousModule = GetResourceModule();
-        CCharString error;
-        ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-        SetResourceModule(&m_module);
         g_ImageCache = std::make_unique<CImageCache>();
         SetPictureMaker(&CCachedPicture::Make);
         char name[] = "/tmp/tesvik-fieldpic-XXXXXX";
@@ -46,7 +41,6 @@ protected:
         m_view.reset();
         SetPictureMaker(nullptr);
         g_ImageCache.reset();
-        SetResourceModule(m_previousModule);
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
         TextEngineViewFixture::TearDown();
@@ -70,15 +64,13 @@ protected:
         return count;
     }
 
-    CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     std::string m_folder;
 };
 
 TEST_F(ViewFieldPicturesTest, APictureFileGivesItsNaturalSizeInBigPoints) {
     CPictureArgument argument;
     const std::string text = "{file:" + m_folder + "/pic.png}";
-    EXPECT_EQ(argument.Read(text.data(), static_cast<int>(text.size())), static_cast<int>(text.size()));
+    EXPECT_EQ(argument.Read(text.data(), static_cast<int>(text.size()), &m_module), static_cast<int>(text.size()));
     ASSERT_TRUE(argument.ShowsImage());
     CGraphicHolder holder;
     argument.FillHolder(holder);
@@ -90,7 +82,7 @@ TEST_F(ViewFieldPicturesTest, APictureFileGivesItsNaturalSizeInBigPoints) {
          {std::string("/dev/zero"), m_folder, m_folder + "/missing.png", std::string(70000, 'p')}) {
         const std::string bad = "{file:" + path + "}{1in}{1in}{0pt}";
         CPictureArgument other;
-        other.Read(bad.data(), static_cast<int>(bad.size()));
+        other.Read(bad.data(), static_cast<int>(bad.size()), &m_module);
         EXPECT_FALSE(other.ShowsImage()) << path.substr(0, 40);
     }
 }

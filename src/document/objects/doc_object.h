@@ -23,6 +23,7 @@ class CParagraph;
 class CPicture;
 class CPictureArgument;
 class CPositionPath;
+class CResourceModule;
 class CTagHandle;
 class CTexParagraph;
 class CTextScanner;
@@ -150,8 +151,9 @@ public:
     // Replace the picture or the size; null lets it go. Nothing for objects without picture arguments.
     void SetFirstArgument(std::unique_ptr<CPicture> picture);
     void SetSecondArgument(const CDimensionBox* size);
-    // Reads the picture command's arguments from the text after its keyword; the number of bytes they took.
-    int ReadPictureArguments(const char* data, int length, const CParagraph* owner);
+    // Reads the picture command's arguments from the text after its keyword, with the path prefix of the resource
+    // library; the number of bytes they took.
+    int ReadPictureArguments(const char* data, int length, const CParagraph* owner, const CResourceModule* resources);
     // Appends the picture command with its arguments; the number of bytes appended (0 without a picture).
     int WriteAsCommand(CByteBuffer& buffer);
     // The box the picture takes for the formatting state: its size's, else its natural size's; false (zero box)

@@ -22,9 +22,10 @@ void CDocObject::SetSecondArgument(const CDimensionBox* size) {
         argument->SetSize(size);
 }
 
-int CDocObject::ReadPictureArguments(const char* data, int length, const CParagraph* owner) {
+int CDocObject::ReadPictureArguments(const char* data, int length, const CParagraph* owner,
+                                     const CResourceModule* resources) {
     CPictureArgument* argument = GetPictureArgument();
-    return argument ? argument->Read(data, length, PictureFolderOf(owner)) : 0;
+    return argument ? argument->Read(data, length, resources, PictureFolderOf(owner)) : 0;
 }
 
 int CDocObject::WriteAsCommand(CByteBuffer& buffer) {

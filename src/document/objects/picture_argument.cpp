@@ -52,7 +52,8 @@ void CPictureArgument::KeepCommandAsRead(const char* command, size_t length) {
         m_asRead.assign(command, length);
 }
 
-CPictureArgument::CPictureArgument(const CPictureArgument& other) : m_asRead(other.m_asRead) {
+CPictureArgument::CPictureArgument(const CPictureArgument& other)
+    : m_asRead(other.m_asRead), m_resources(other.m_resources) {
     if (other.m_picture)
         m_picture = other.m_picture->Clone();
     if (other.m_size)
@@ -80,7 +81,8 @@ void CPictureArgument::Clear() {
     m_asRead.clear();
 }
 
-int CPictureArgument::Read(const char* data, int length, const std::string& folder) {
+int CPictureArgument::Read(const char* data, int length, const CResourceModule* resources, const std::string& folder) {
+    m_resources = resources;
     const char* text = data;
     CCharString name;
     if (length <= 0 || FindBracedGroup(text, length, &name) == 0) {
@@ -90,7 +92,7 @@ int CPictureArgument::Read(const char* data, int length, const std::string& fold
         KeepAsRead(data, std::max(length, 0));
         return 0;
     }
-    const CCharString prefix = ResString(STRING_PICTURE_PATH_PREFIX);
+    const CCharString prefix = ResString(m_resources, STRING_PICTURE_PATH_PREFIX);
     const int skip = !prefix.IsEmpty() && std::strncmp(name.GetString(), prefix.GetString(), prefix.GetLength()) == 0
                          ? prefix.GetLength()
                          : 0;
@@ -123,7 +125,7 @@ int CPictureArgument::WriteCommand(CByteBuffer& buffer) const {
     }
     AppendCommandName(buffer);
     buffer.AppendByte('{');
-    const CCharString prefix = ResString(STRING_PICTURE_PATH_PREFIX);
+    const CCharString prefix = ResString(m_resources, STRING_PICTURE_PATH_PREFIX);
     buffer.Append(prefix.GetString(), prefix.GetLength());
     m_picture->WritePath(buffer);
     if (m_size) {

@@ -38,12 +38,11 @@ public:
     std::vector<Notice> m_notices;
 };
 
-// Buttons read, written, measured and drawn with the caption strings of the resource library installed, a document
-// whose message service shows its boxes to a scripted presenter, and a test device for layout.
+// Buttons read, written, measured and drawn with the caption strings of a resource library the style table answers,
+// a document whose message service shows its boxes to a scripted presenter, and a test device for layout.
 class ButtonFixture : public MarkupFixture {
 protected:
     void SetUp() override {
-        m_previousModule = GetResourceModule();
         const std::pair<unsigned, const char*> strings[] = {
             {CTexButton::CAPTION_TEX, "TeX"},
             {CTexButton::CAPTION_CITE, "Cite: "},
@@ -65,11 +64,9 @@ protected:
         };
         for (const auto& [id, text] : strings)
             m_module.SetString(id, text);
-        SetResourceModule(&m_module);
         m_styles.m_resources = &m_module;
         m_document.m_messages = &m_messages;
     }
-    void TearDown() override { SetResourceModule(m_previousModule); }
 
     // The body read with an owning paragraph.
     std::unique_ptr<CObjectList> ReadOwned(const std::string& body, CParagraph& owner) {
@@ -114,9 +111,8 @@ protected:
     }
 
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     // The owner of the document's paragraphs, with the test's message service.
     CRecordingOwner m_document;
     CTestOutputDevice m_device;

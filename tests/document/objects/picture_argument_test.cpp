@@ -119,7 +119,7 @@ protected:
 TEST_F(PictureArguments, ReadingTakesThePathAndTheThreeSizes) {
     CTexLink link(nullptr, MODE_TEXT, CCommandMessage(CMD_INSERT_OBJECT, nullptr));
     const char* text = "{file:pic.png}{1in}{0.5in}{0pt}";
-    EXPECT_EQ(link.ReadPictureArguments(text, static_cast<int>(std::strlen(text)), nullptr),
+    EXPECT_EQ(link.ReadPictureArguments(text, static_cast<int>(std::strlen(text)), nullptr, &m_strings.m_module),
               static_cast<int>(std::strlen(text)));
     ASSERT_NE(link.GetFirstArgument(), nullptr);
     ASSERT_NE(link.GetSecondArgument(), nullptr);
@@ -146,7 +146,7 @@ TEST_F(PictureArguments, ReadingTakesThePathAndTheThreeSizes) {
 TEST_F(PictureArguments, WithoutSizesThePictureTakesItsNaturalSizeInBigPoints) {
     CTexLink link(nullptr, MODE_TEXT, CCommandMessage(CMD_INSERT_OBJECT, nullptr));
     const char* text = "{file:pic.png}";
-    EXPECT_EQ(link.ReadPictureArguments(text, 14, nullptr), 14);
+    EXPECT_EQ(link.ReadPictureArguments(text, 14, nullptr, &m_strings.m_module), 14);
     EXPECT_EQ(link.GetSecondArgument(), nullptr);
     CBox box;
     ASSERT_TRUE(link.GetFirstArgumentBox(box, &m_state));
@@ -194,7 +194,8 @@ TEST_F(PictureArguments, ATruncatedArgumentIsReadWithoutAHangAndWrittenAsRead) {
     const std::string texts[] = {"{file:pic.png}{1in", "{file:pic.png", "{", "{file:pic.png}{1in}{2in}{"};
     for (const std::string& text : texts) {
         CTexLink link(nullptr, MODE_TEXT, CCommandMessage(CMD_INSERT_OBJECT, nullptr));
-        const int taken = link.ReadPictureArguments(text.data(), static_cast<int>(text.size()), nullptr);
+        const int taken =
+            link.ReadPictureArguments(text.data(), static_cast<int>(text.size()), nullptr, &m_strings.m_module);
         EXPECT_GE(taken, 0);
         EXPECT_LE(taken, static_cast<int>(text.size()));
         EXPECT_EQ(link.GetSecondArgument(), nullptr) << text;
