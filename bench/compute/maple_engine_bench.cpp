@@ -14,15 +14,14 @@ namespace {
 
 constexpr int kMapleId = 1;
 
-// The English resources and the program folder of the build, for as long as a benchmark runs.
+// The English resources and the program folder of the build, which the application hands the engine.
 struct ProgramSetting {
     ProgramSetting() {
         CCharString error;
         module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error);
-        SetResourceModule(&module);
+        app.m_resources = &module;
         app.m_folders[10002] = TESVIK_PROGRAM_DIR;
     }
-    ~ProgramSetting() { SetResourceModule(nullptr); }
 
     std::unique_ptr<CEngineConnection> Connection() {
         return std::make_unique<CEngineConnection>(

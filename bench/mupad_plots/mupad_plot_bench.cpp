@@ -40,7 +40,7 @@ struct PlotSetting {
         EnsurePlotApplication();
         CCharString error;
         module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error);
-        SetResourceModule(&module);
+        app.m_resources = &module;
         RegisterGiacMupadServer(TESVIK_PROGRAM_DIR "/tesvik-giac");
         app.m_folders[10002] = TESVIK_PROGRAM_DIR;
         connection = std::make_unique<CEngineConnection>(
@@ -63,7 +63,6 @@ struct PlotSetting {
         canvasOwner.reset();
         painter.end();
         connection.reset();
-        SetResourceModule(nullptr);
     }
     void Plot() { connection->NewPlot(nullptr, request, record, &document, items, 3); }
 
@@ -72,7 +71,7 @@ struct PlotSetting {
     CTrafficLog log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
     std::unique_ptr<CEngineConnection> connection;
     bool started = false;
-    CPlotRecord record{nullptr, nullptr, nullptr};
+    CPlotRecord record{nullptr, nullptr, nullptr, &module};
     CByteBuffer items{"sin(q3x)"};
     QImage image{kWidth, kHeight, QImage::Format_RGB32};
     QPainter painter{&image};

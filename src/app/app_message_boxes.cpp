@@ -2,8 +2,8 @@
 
 #include "app/application_title.h"
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 
 unsigned CAppMessageBoxPresenter::CaptionWordId(MessageIcon icon) {
@@ -34,7 +34,8 @@ MessageButton CAppMessageBoxPresenter::Present(const CMessageBox& box) {
 }
 
 int MessageBoxByType(WindowHandle owner, int type, const CCharString& text) {
-    return MessageBoxByType(g_MessageService ? g_MessageService->GetPresenter() : nullptr, owner, type, text);
+    return MessageBoxByType(g_MessageService ? g_MessageService->GetPresenter() : nullptr, GetResourceModule(), owner,
+                            type, text);
 }
 
 void SoundBeep() {

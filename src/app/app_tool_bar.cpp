@@ -1,5 +1,6 @@
 #include "app/app_tool_bar.h"
 
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "platform/resources/resource_pictures.h"
 
@@ -22,7 +23,7 @@ bool CAppToolBar::Create(QMainWindow& frame, int barId, std::vector<unsigned> bu
     m_smallBitmap = smallBitmap;
     m_largeBitmap = largeBitmap;
     setObjectName(NameOf(barId));
-    setWindowTitle(ResourceString(static_cast<unsigned>(caption)));
+    setWindowTitle(ResText(static_cast<unsigned>(caption)));
     int image = 0;
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const unsigned command = m_buttons[i];
@@ -37,7 +38,7 @@ bool CAppToolBar::Create(QMainWindow& frame, int barId, std::vector<unsigned> bu
         }
         QAction* action = addAction(QString());
         action->setData(command);
-        const QString tip = ResourceString(command);
+        const QString tip = ResText(command);
         action->setToolTip(tip);
         action->setStatusTip(tip);
         QObject::connect(action, &QAction::triggered, this, [action] {
@@ -56,7 +57,8 @@ bool CAppToolBar::Create(QMainWindow& frame, int barId, std::vector<unsigned> bu
 
 QPixmap CAppToolBar::StripImage(int image) const {
     const QSize size = ImageSize(m_large);
-    const QPixmap strip = ResourceImage(static_cast<unsigned>(m_large ? m_largeBitmap : m_smallBitmap));
+    const QPixmap strip =
+        ResourceImage(GetResourceModule(), static_cast<unsigned>(m_large ? m_largeBitmap : m_smallBitmap));
     if (strip.isNull() || strip.height() < size.height() || strip.width() < (image + 1) * size.width())
         return QPixmap();
     return strip.copy(image * size.width(), 0, size.width(), size.height());
@@ -65,7 +67,8 @@ QPixmap CAppToolBar::StripImage(int image) const {
 bool CAppToolBar::LoadButtons(bool large) {
     m_large = large;
     const QSize size = ImageSize(large);
-    const QPixmap strip = ResourceImage(static_cast<unsigned>(large ? m_largeBitmap : m_smallBitmap));
+    const QPixmap strip =
+        ResourceImage(GetResourceModule(), static_cast<unsigned>(large ? m_largeBitmap : m_smallBitmap));
     const int count = m_images.empty() ? 0 : *std::max_element(m_images.begin(), m_images.end()) + 1;
     if (strip.isNull() || strip.height() < size.height() || strip.width() < count * size.width())
         return false;
@@ -100,7 +103,7 @@ void CAppToolBar::SetButton(int index, unsigned command, int image) {
         return;
     m_images[static_cast<size_t>(index)] = image;
     entry->setData(command);
-    const QString tip = ResourceString(command);
+    const QString tip = ResText(command);
     entry->setToolTip(tip);
     entry->setStatusTip(tip);
     entry->setIcon(QIcon(picture));

@@ -1,6 +1,7 @@
 #include "app/button_dialog_bar.h"
 
 #include "app/app_tool_bar.h"
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "platform/resources/resource_pictures.h"
 
@@ -58,7 +59,7 @@ CButtonDialogBar::CButtonDialogBar(QMainWindow& frame, int barId, int caption, i
     : QToolBar(&frame), m_panel(new CDialogBarPanel(this)), m_button(new QToolButton(m_panel)), m_bitmaps(bitmaps),
       m_width(width) {
     setObjectName(CAppToolBar::NameOf(barId));
-    setWindowTitle(ResourceString(static_cast<unsigned>(caption)));
+    setWindowTitle(ResText(static_cast<unsigned>(caption)));
     setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     auto* layout = new QHBoxLayout(m_panel);
     layout->setContentsMargins(2, 0, kRightMargin, 0);
@@ -66,7 +67,7 @@ CButtonDialogBar::CButtonDialogBar(QMainWindow& frame, int barId, int caption, i
     layout->addStretch(0);
     auto* action = new QAction(m_button);
     action->setData(command);
-    action->setToolTip(ResourceString(command));
+    action->setToolTip(ResText(command));
     QObject::connect(action, &QAction::triggered, this, [command] {
         if (g_App)
             g_App->GetCommandRoute().Execute(command);
@@ -100,9 +101,10 @@ CRefillCombo* CButtonDialogBar::GetCombo(int id) const {
 }
 
 bool CButtonDialogBar::Arrange(bool large) {
-    const QPixmap normal = ResourceImage(static_cast<unsigned>(large ? m_bitmaps.largeNormal : m_bitmaps.normal));
+    const QPixmap normal =
+        ResourceImage(GetResourceModule(), static_cast<unsigned>(large ? m_bitmaps.largeNormal : m_bitmaps.normal));
     const QPixmap selected =
-        ResourceImage(static_cast<unsigned>(large ? m_bitmaps.largeSelected : m_bitmaps.selected));
+        ResourceImage(GetResourceModule(), static_cast<unsigned>(large ? m_bitmaps.largeSelected : m_bitmaps.selected));
     if (normal.isNull() || selected.isNull())
         return false;
     QIcon icon(normal);
@@ -116,7 +118,7 @@ bool CButtonDialogBar::Arrange(bool large) {
 
 void CButtonDialogBar::SetToolTips(bool on) {
     QAction* action = m_button->defaultAction();
-    action->setToolTip(on ? ResourceString(CCommandRoute::CommandOf(*action)) : QString());
+    action->setToolTip(on ? ResText(CCommandRoute::CommandOf(*action)) : QString());
 }
 
 void CButtonDialogBar::Enable(bool on) {

@@ -1,13 +1,13 @@
 #include "app/application_title.h"
 #include "app/edit_kind_names.h"
 #include "app/main_frame.h"
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "document/objects/input_state.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_ids.h"
 #include "foundation/doc_services.h"
 #include "foundation/format_string.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
@@ -39,7 +39,7 @@ const int kPendingTagOrder[] = {6, 1, 2, 4, 5, 3, 7};
 // A menu bar of a menu resource: a holder whose actions are the bar's popups. Null when the library lacks it.
 QMenu* LoadMenuBar(unsigned id, QWidget* parent) {
     auto* holder = new QMenu(parent);
-    if (!LoadResourceMenu(id, *holder)) {
+    if (!LoadResourceMenu(GetResourceModule(), id, *holder)) {
         delete holder;
         return nullptr;
     }
@@ -52,7 +52,7 @@ void InsertPopup(QMenu& bar, QMenu& loaded, int position, unsigned caption) {
     if (loaded.actions().isEmpty())
         return;
     QAction* popup = loaded.actions().front();
-    popup->setText(ResourceString(caption));
+    popup->setText(ResText(caption));
     const QList<QAction*> items = bar.actions();
     bar.insertAction(position < items.size() ? items[position] : nullptr, popup);
 }
@@ -162,7 +162,7 @@ void CMainFrame::PrepareEditMenu(QMenu& menu) {
     menu.addSeparator();
     for (const int kind : kPendingTagOrder) {
         if (input->HasTag(kind))
-            menu.addAction(ResourceString(ID_MENU_CODE_BASE + kind))->setData(ID_MENU_CODE_BASE + kind);
+            menu.addAction(ResText(ID_MENU_CODE_BASE + kind))->setData(ID_MENU_CODE_BASE + kind);
     }
 }
 
@@ -223,7 +223,7 @@ void CMainFrame::PrepareInsertMenu(QMenu& menu) {
     const CInputState* input = g_App ? g_App->GetCurrentInputState() : nullptr;
     const bool math = input && input->GetValue(INPUT_MODE) != 0;
     QAction* mode = menu.actions().front();
-    mode->setText(ResourceString(math ? IDS_MODE_TEXT : IDS_MODE_MATH));
+    mode->setText(ResText(math ? IDS_MODE_TEXT : IDS_MODE_MATH));
     mode->setData(math ? unsigned{ID_MODE_TEXT} : unsigned{ID_MODE_MATH});
 }
 
@@ -270,7 +270,7 @@ void CMainFrame::InsertComputeMenu() {
 void CMainFrame::RemoveComputeMenu() {
     if (!m_computeMenuInserted || !m_documentMenu)
         return;
-    const QString caption = ResourceString(IDS_COMPUTE_MENU);
+    const QString caption = ResText(IDS_COMPUTE_MENU);
     const QList<QAction*> popups = m_documentMenu->actions();
     for (int position = kFirstInsertedPosition; position < popups.size(); ++position) {
         if (popups[position]->text() == caption) {

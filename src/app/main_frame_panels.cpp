@@ -3,6 +3,7 @@
 
 #include "app/main_frame.h"
 #include "app/panel_chooser_bar.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/symbol_panel.h"
 #include "app/tesvik_app.h"
@@ -11,7 +12,6 @@
 #include "foundation/doc_services.h"
 #include "foundation/number_format.h"
 #include "foundation/settings_store.h"
-#include "platform/resources/resource_pictures.h"
 
 #include <QAction>
 #include <QLayout>
@@ -27,7 +27,7 @@ constexpr int kFirstPanelNumber = 869;
 
 void CMainFrame::CreateSymbolPanels() {
     m_chooserBar = new CPanelChooserBar;
-    m_chooserBar->Create(this, ResourceString(CHOOSER_CAPTION), m_largeButtons);
+    m_chooserBar->Create(this, ResText(CHOOSER_CAPTION), m_largeButtons);
     RegisterBar(m_chooserBar, CHOOSER_BAR_ID, CHOOSER_SMALL_BITMAP, CHOOSER_LARGE_BITMAP, 0, CHOOSER_CAPTION,
                 BAR_KIND_TOOL_BAR);
     // Like every bar but the first few, the chooser starts hidden.
@@ -35,7 +35,7 @@ void CMainFrame::CreateSymbolPanels() {
     for (int panel = 0; panel < PANEL_COUNT; ++panel) {
         const CSymbolPanelSpec& spec = SymbolPanelSpec(panel);
         auto* symbols = new CSymbolPanel;
-        symbols->Create(this, spec, ResourceString(spec.caption), m_largeButtons);
+        symbols->Create(this, spec, ResText(spec.caption), m_largeButtons);
         RegisterPanel(symbols, spec.barId, static_cast<int>(spec.smallBitmap), static_cast<int>(spec.largeBitmap),
                       kFirstPanelNumber + panel, static_cast<int>(spec.caption), BAR_KIND_TOOL_BAR);
         // A panel the user moves gives the keyboard back to the document.

@@ -1,8 +1,8 @@
 #include "app/main_tool_bar.h"
 
+#include "app/program_resources.h"
 #include "app/zoom_combo.h"
 #include "foundation/string_ids.h"
-#include "platform/resources/resource_pictures.h"
 
 #include <QAction>
 
@@ -15,7 +15,7 @@ enum : int { MAIN_CAPTION = 4106, MAIN_SMALL_BITMAP = 24, MAIN_LARGE_BITMAP = 59
 } // namespace
 
 CMainToolBar::CMainToolBar() : m_zoom(new CZoomCombo(this)) {
-    QFont font(ResourceString(STRING_ZOOM_FONT));
+    QFont font(ResText(STRING_ZOOM_FONT));
     font.setPointSize(8);
     m_zoom->setFont(font);
 }

@@ -1,6 +1,7 @@
 #include "app/outline_tool_bar.h"
 
 #include "app/main_frame.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
@@ -12,7 +13,6 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
-#include "platform/resources/resource_pictures.h"
 
 #include <QFocusEvent>
 #include <algorithm>
@@ -99,7 +99,7 @@ void COutlineCombo::focusInEvent(QFocusEvent* event) {
 }
 
 COutlineToolBar::COutlineToolBar() : m_list(new COutlineCombo(this)) {
-    QFont font(ResourceString(STRING_OUTLINE_FONT));
+    QFont font(ResText(STRING_OUTLINE_FONT));
     font.setPointSize(8);
     m_list->setFont(font);
     QObject::connect(m_list, QOverload<int>::of(&QComboBox::activated), this, [this] { OnListChosen(); });

@@ -2,10 +2,10 @@
 
 #include "app/app_tool_bar.h"
 #include "app/command_route.h"
+#include "app/program_resources.h"
 #include "app/symbol_panel_tables.h"
 #include "app/symbol_strip.h"
 #include "app/tesvik_app.h"
-#include "platform/resources/resource_pictures.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -15,7 +15,7 @@ void CPanelChooserBar::Create(QMainWindow* frame, const QString& caption, bool l
     setWindowTitle(caption);
     for (int panel = 0; panel < PANEL_COUNT; ++panel) {
         const CSymbolPanelSpec& spec = SymbolPanelSpec(panel);
-        QAction* button = addAction(ResourceString(spec.caption));
+        QAction* button = addAction(ResText(spec.caption));
         button->setData(spec.chooserCommand);
         button->setCheckable(true);
     }

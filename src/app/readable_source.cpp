@@ -1,10 +1,10 @@
 #include "app/readable_source.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 
 #include <cerrno>

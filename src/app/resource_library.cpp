@@ -74,6 +74,6 @@ bool LoadResourceLibrary(const CResourceLocations& locations, CResourceModule& m
         if (const CCharString* found = fallbackModule.FindString(id))
             text = *found;
     }
-    MessageBoxByType(presenter, nullptr, MSG_ERROR, text);
+    MessageBoxByType(presenter, nullptr, nullptr, MSG_ERROR, text);
     return false;
 }

@@ -1,5 +1,6 @@
 #include "app/startup_window.h"
 
+#include "app/program_resources.h"
 #include "platform/resources/resource_pictures.h"
 
 #include <QGuiApplication>
@@ -9,7 +10,7 @@
 CStartupWnd::CStartupWnd(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {}
 
 bool CStartupWnd::Create() {
-    const QPixmap picture = ResourceImage(IDB_STARTUP);
+    const QPixmap picture = ResourceImage(GetResourceModule(), IDB_STARTUP);
     if (picture.isNull())
         return false;
     resize(picture.size());
@@ -22,7 +23,7 @@ bool CStartupWnd::Create() {
 
 void CStartupWnd::paintEvent(QPaintEvent*) {
     // The picture is loaded again for each paint and the window follows its size, whatever size it was given.
-    const QPixmap picture = ResourceImage(IDB_STARTUP);
+    const QPixmap picture = ResourceImage(GetResourceModule(), IDB_STARTUP);
     if (picture.isNull())
         return;
     if (size() != picture.size())

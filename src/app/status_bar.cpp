@@ -1,9 +1,9 @@
 #include "app/status_bar.h"
 
+#include "app/program_resources.h"
 #include "foundation/command_ids.h"
 #include "foundation/string_ids.h"
 #include "platform/keyboard_locks/keyboard_locks.h"
-#include "platform/resources/resource_pictures.h"
 
 #include <QLabel>
 
@@ -16,7 +16,7 @@ const int kStatusPoints = 8;
 CAppStatusBar::CAppStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("status_bar_%1").arg(ID_STATUS_BAR));
     QFont face = font();
-    if (const QString family = ResourceString(IDS_STATUS_FACE); !family.isEmpty())
+    if (const QString family = ResText(IDS_STATUS_FACE); !family.isEmpty())
         face.setFamily(family);
     face.setPointSize(kStatusPoints);
     setFont(face);
@@ -44,6 +44,6 @@ QString CAppStatusBar::GetPaneText(Pane pane) const {
 
 void CAppStatusBar::UpdateLockIndicators() {
     const std::optional<CKeyboardLocks> locks = ReadKeyboardLocks();
-    SetPaneText(PANE_CAPS, locks && locks->m_capsLock ? ResourceString(STRING_INDICATOR_CAPS) : QString());
-    SetPaneText(PANE_NUM, locks && locks->m_numLock ? ResourceString(STRING_INDICATOR_NUM) : QString());
+    SetPaneText(PANE_CAPS, locks && locks->m_capsLock ? ResText(STRING_INDICATOR_CAPS) : QString());
+    SetPaneText(PANE_NUM, locks && locks->m_numLock ? ResText(STRING_INDICATOR_NUM) : QString());
 }

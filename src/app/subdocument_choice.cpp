@@ -1,8 +1,8 @@
 #include "app/subdocument_choice.h"
 
+#include "app/program_resources.h"
 #include "foundation/atomic_file.h"
 #include "foundation/file_system.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 
 #include <cerrno>

@@ -2,10 +2,10 @@
 
 #include "app/private_folder.h"
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

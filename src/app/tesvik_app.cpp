@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "app/open_document.h"
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_session.h"
 #include "app/program_settings.h"
 #include "app/recent_doc_list.h"
@@ -26,7 +27,6 @@
 #include "foundation/message_service.h"
 #include "foundation/resource_catalog.h"
 #include "foundation/resource_module.h"
-#include "foundation/resource_strings.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/view_services.h"
@@ -67,6 +67,8 @@ CTesvikApp::~CTesvikApp() {
         g_CasSession = nullptr;
     if (g_MessageService && g_MessageService->GetPresenter() == &m_presenter)
         g_MessageService->SetPresenter(nullptr);
+    if (g_MessageService && g_MessageService->GetResources() == m_resources.get())
+        g_MessageService->SetResources(nullptr);
     if (GetResourceModule() == m_resources.get())
         SetResourceModule(nullptr);
     if (m_keywordCatalog && g_KeywordCatalog == m_keywordCatalog->Get())

@@ -7,6 +7,7 @@
 #include "app/menu_keys.h"
 #include "app/modal_focus_return.h"
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_session.h"
 #include "app/program_settings.h"
 #include "app/resource_library.h"
@@ -123,6 +124,7 @@ bool CTesvikApp::InitInstance() {
     if (!g_MessageService)
         g_MessageService = std::make_unique<CMessageService>();
     g_MessageService->SetPresenter(&m_presenter);
+    g_MessageService->SetResources(m_resources.get());
     // OLE, its control containment and the window class have no counterpart here.
 
     m_lineBreakChars = std::make_unique<CLineBreakChars>(*m_resources);

@@ -1,4 +1,5 @@
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_session.h"
 #include "app/program_settings.h"
 #include "app/readable_source.h"
@@ -13,7 +14,6 @@
 #include "foundation/file_type_list.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/status_text.h"

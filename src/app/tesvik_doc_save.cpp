@@ -1,4 +1,5 @@
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_session.h"
 #include "app/subdocument_choice.h"
 #include "app/tesvik_app.h"
@@ -11,7 +12,6 @@
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"

@@ -1,10 +1,10 @@
 #include "app/vmr_multi_doc_template.h"
 
 #include "app/document_view.h"
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/path_name.h"
-#include "foundation/resource_strings.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "app/workspace_reader.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "foundation/number_format.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

@@ -2,14 +2,12 @@
 
 #include "app/app_message_boxes.h"
 #include "app/document_view.h"
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "foundation/format_string.h"
 #include "foundation/message_box.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/view_services.h"
-#include "platform/code_pages/ansi_text.h"
-#include "platform/resources/resource_pictures.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -64,7 +62,7 @@ void CZoomCombo::Refill() {
         text.prepend(QLatin1Char(' '));
     setUpdatesEnabled(false);
     clear();
-    for (const QString& value : ResourceString(STRING_ZOOM_VALUES).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+    for (const QString& value : ResText(STRING_ZOOM_VALUES).split(QLatin1Char('|'), Qt::SkipEmptyParts))
         AddPercent(value.toInt());
     SelectText(text);
     setUpdatesEnabled(true);

@@ -1,9 +1,9 @@
 #include "automation/automation_kind.h"
 
+#include "app/program_resources.h"
 #include "automation/automation_server.h"
 #include "automation/unshown_messages.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 
 #include <QDBusArgument>

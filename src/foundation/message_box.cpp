@@ -45,12 +45,13 @@ bool IsImmediateMessageType(int type) {
     return TypeInfo(type).immediate;
 }
 
-int MessageBoxByType(CMessageBoxPresenter* presenter, WindowHandle owner, int type, const CCharString& text) {
+int MessageBoxByType(CMessageBoxPresenter* presenter, const CResourceModule* resources, WindowHandle owner, int type,
+                     const CCharString& text) {
     const MessageTypeInfo& info = TypeInfo(type);
     CMessageBox box;
     box.m_owner = owner;
     if (owner)
-        LoadResString(box.m_caption, info.captionId);
+        LoadResString(resources, box.m_caption, info.captionId);
     box.m_text = text;
     box.m_icon = info.icon;
     box.m_buttons = info.buttons;

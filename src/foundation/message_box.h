@@ -2,6 +2,8 @@
 
 #include "foundation/char_string.h"
 
+class CResourceModule;
+
 // A window of the user interface, opaque to the core: the shell hands its own windows in and gets them back in the
 // presenter.
 using WindowHandle = void*;
@@ -57,7 +59,9 @@ public:
 
 // Shows a box of a message type (a type outside 0-11 counts as MSG_INFO) through the presenter and answers ANSWER_OK,
 // ANSWER_YES or ANSWER_NO for the button pressed, ANSWER_OTHER otherwise; types 0-2 always answer ANSWER_OTHER.
-// Without a presenter the text goes to the standard error stream.
-int MessageBoxByType(CMessageBoxPresenter* presenter, WindowHandle owner, int type, const CCharString& text);
+// The caption of a box with an owner comes from the resource library. Without a presenter the text goes to the
+// standard error stream.
+int MessageBoxByType(CMessageBoxPresenter* presenter, const CResourceModule* resources, WindowHandle owner, int type,
+                     const CCharString& text);
 // Whether boxes of the type are shown at once even while the program is busy (their callers need the answer).
 bool IsImmediateMessageType(int type);

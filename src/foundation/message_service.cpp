@@ -10,9 +10,9 @@
 namespace {
 
 // The text of string id formatted with the arguments; false when the string is missing or empty.
-bool FormatMessageText(unsigned id, va_list arguments, CCharString& text) {
+bool FormatMessageText(const CMessageService* service, unsigned id, va_list arguments, CCharString& text) {
     CCharString format;
-    if (!LoadResStringLong(format, id))
+    if (!LoadResStringLong(service ? service->GetResources() : nullptr, format, id))
         return false;
     text = FormatStringV(format.GetString(), arguments);
     return true;
@@ -24,28 +24,28 @@ int ShowMessageV(CMessageService* service, int type, unsigned id, va_list argume
     if (service)
         return service->PostOrShow(nullptr, type, id, arguments);
     CCharString text;
-    FormatMessageText(id, arguments, text);
-    return MessageBoxByType(nullptr, nullptr, type, text);
+    FormatMessageText(service, id, arguments, text);
+    return MessageBoxByType(nullptr, nullptr, nullptr, type, text);
 }
 
 void QueueMessageV(CMessageService* service, int type, unsigned id, va_list arguments) {
     if (!service)
         return;
     CCharString text;
-    if (FormatMessageText(id, arguments, text) && !text.IsEmpty())
+    if (FormatMessageText(service, id, arguments, text) && !text.IsEmpty())
         service->Enqueue(type, text);
 }
 
 int CMessageService::ShowBox(WindowHandle owner, int type, const CCharString& text) {
     ++m_showingLevel;
-    const int answer = MessageBoxByType(m_presenter, owner, type, text);
+    const int answer = MessageBoxByType(m_presenter, m_resources, owner, type, text);
     --m_showingLevel;
     return answer;
 }
 
 int CMessageService::PostOrShow(WindowHandle owner, int type, unsigned id, va_list arguments) {
     CCharString text;
-    if (!FormatMessageText(id, arguments, text))
+    if (!FormatMessageText(this, id, arguments, text))
         return 0;
     int answer = 0;
     if (IsImmediateMessageType(type) || (IsIdle() && m_messages.empty()))
@@ -146,16 +146,16 @@ int ShowMessage(CMessageService* service, int type, unsigned id, ...) {
 
 int ShowMessageForV(CMessageService* service, WindowHandle owner, int type, unsigned id, va_list arguments) {
     CCharString text;
-    FormatMessageText(id, arguments, text);
+    FormatMessageText(service, id, arguments, text);
     // Counted as a box on screen, so that idle processing inside it opens no queued box on top of it.
     if (service)
         return service->ShowBox(owner, type, text);
-    return MessageBoxByType(nullptr, owner, type, text);
+    return MessageBoxByType(nullptr, nullptr, owner, type, text);
 }
 
 void QueueMessage(CMessageService* service, int type, unsigned id) {
     CCharString text;
-    if (service && LoadResStringLong(text, id))
+    if (service && LoadResStringLong(service->GetResources(), text, id))
         service->Enqueue(type, text);
 }
 

@@ -9,23 +9,27 @@
 #include <deque>
 #include <list>
 
+class CResourceModule;
 class CViewServices;
 
 // Holds back what must not interrupt a running operation: message boxes that need no answer wait while the program
 // is busy, and view updates wait while updates are held, until the program is idle again. Its boxes and beeps go
-// through the presenter its owner hands it (the standard error stream without one). Only the user-interface thread
-// uses it.
+// through the presenter its owner hands it (the standard error stream without one), their texts and captions from the
+// resource library it is handed. Only the user-interface thread uses it.
 class CMessageService {
 public:
     // Flags of BeginBusy and EndBusy.
     enum : int { BUSY_MESSAGES = 1, BUSY_UPDATES = 2, BUSY_BOTH = 3 };
 
-    explicit CMessageService(CMessageBoxPresenter* presenter = nullptr) : m_presenter(presenter) {}
+    explicit CMessageService(CMessageBoxPresenter* presenter = nullptr, const CResourceModule* resources = nullptr)
+        : m_presenter(presenter), m_resources(resources) {}
     CMessageService(const CMessageService&) = delete;
     CMessageService& operator=(const CMessageService&) = delete;
 
     void SetPresenter(CMessageBoxPresenter* presenter) { m_presenter = presenter; }
     CMessageBoxPresenter* GetPresenter() const { return m_presenter; }
+    void SetResources(const CResourceModule* resources) { m_resources = resources; }
+    const CResourceModule* GetResources() const { return m_resources; }
     // Whether a person sees the boxes shown now (the presenter's answer; true without a presenter).
     bool AreMessagesWatched() const { return !m_presenter || m_presenter->IsWatched(); }
 
@@ -73,6 +77,7 @@ private:
     bool IsIdle() const { return m_busyLevel <= 0 && m_updateBusyLevel <= 0 && m_showingLevel <= 0; }
 
     CMessageBoxPresenter* m_presenter = nullptr;
+    const CResourceModule* m_resources = nullptr;
     std::deque<QueuedBox> m_messages;
     std::list<PendingUpdate> m_updates;
     uint64_t m_nextSequence = 0;
@@ -82,8 +87,8 @@ private:
 };
 
 // The message boxes through a service their caller holds: a message type and the string id of a printf format, then
-// its arguments. Without a service ShowMessage writes the text to the standard error stream and the queueing forms
-// drop it.
+// its arguments. Without a service (and so without its resource library) ShowMessage writes an empty text to the
+// standard error stream and the queueing forms drop it.
 int ShowMessage(CMessageService* service, int type, unsigned id, ...);
 // Queue a box for the next flush (nothing without the service or text); QueueMessage does not format its text.
 void QueueMessage(CMessageService* service, int type, unsigned id);

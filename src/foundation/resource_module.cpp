@@ -11,8 +11,6 @@
 
 namespace {
 
-const CResourceModule* g_resourceModule = nullptr;
-
 // Reads a whole file; false when it cannot be opened.
 bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -205,12 +203,4 @@ bool CResourceModule::LoadFolder(const char* folder, CCharString& error) {
     for (auto& [key, buffer] : data)
         m_data[key] = buffer;
     return true;
-}
-
-const CResourceModule* GetResourceModule() {
-    return g_resourceModule;
-}
-
-void SetResourceModule(const CResourceModule* module) {
-    g_resourceModule = module;
 }

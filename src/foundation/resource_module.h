@@ -7,7 +7,8 @@
 #include <utility>
 
 // The resource library of one interface language: string resources by id, and data resources (id/name tables,
-// catalogue images, schema tables, ...) by type and id. Start-up chooses one module for the whole program.
+// catalogue images, schema tables, ...) by type and id. Start-up chooses one module for the whole program and hands
+// it to what reads it.
 class CResourceModule {
 public:
     // Data resource types.
@@ -47,7 +48,3 @@ private:
     std::map<unsigned, CCharString> m_strings;
     std::map<std::pair<unsigned, unsigned>, CByteBuffer> m_data;
 };
-
-// The module that string and table lookups use when none is named; null until start-up sets it.
-const CResourceModule* GetResourceModule();
-void SetResourceModule(const CResourceModule* module);

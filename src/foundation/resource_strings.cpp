@@ -41,14 +41,6 @@ void WalkIdNameTable(const CResourceModule* module, unsigned tableId, Visit visi
     }
 }
 
-// The string resource id as a printf-style format applied to the arguments; empty when it is missing.
-CCharString FormatResStringV(const CResourceModule* module, unsigned id, va_list arguments) {
-    const CCharString* format = FindResource(module, id);
-    if (!format || format->IsEmpty())
-        return CCharString();
-    return FormatStringV(format->Left(kShortStringLimit).GetString(), arguments);
-}
-
 } // namespace
 
 bool LoadResString(const CResourceModule* module, CCharString& text, unsigned id) {
@@ -71,6 +63,13 @@ bool LoadResStringLong(const CResourceModule* module, CCharString& text, unsigne
     }
     text = *found;
     return true;
+}
+
+CCharString FormatResStringV(const CResourceModule* module, unsigned id, va_list arguments) {
+    const CCharString* format = FindResource(module, id);
+    if (!format || format->IsEmpty())
+        return CCharString();
+    return FormatStringV(format->Left(kShortStringLimit).GetString(), arguments);
 }
 
 CCharString FormatResString(const CResourceModule* module, unsigned id, ...) {
@@ -111,36 +110,4 @@ std::vector<std::pair<CCharString, unsigned short>> ResIdNameEntries(const CReso
         return false;
     });
     return entries;
-}
-
-bool LoadResString(CCharString& text, unsigned id) {
-    return LoadResString(GetResourceModule(), text, id);
-}
-
-CCharString ResString(unsigned id) {
-    return ResString(GetResourceModule(), id);
-}
-
-bool LoadResStringLong(CCharString& text, unsigned id) {
-    return LoadResStringLong(GetResourceModule(), text, id);
-}
-
-CCharString FormatResString(unsigned id, ...) {
-    va_list arguments;
-    va_start(arguments, id);
-    CCharString text = FormatResStringV(GetResourceModule(), id, arguments);
-    va_end(arguments);
-    return text;
-}
-
-void ResNameFromId(unsigned tableId, unsigned short id, CCharString& name) {
-    ResNameFromId(GetResourceModule(), tableId, id, name);
-}
-
-unsigned short ResIdFromName(unsigned tableId, const char* name) {
-    return ResIdFromName(GetResourceModule(), tableId, name);
-}
-
-std::vector<std::pair<CCharString, unsigned short>> ResIdNameEntries(unsigned tableId) {
-    return ResIdNameEntries(GetResourceModule(), tableId);
 }

@@ -10,5 +10,3 @@ class CResourceModule;
 // Every record of an id/name table of the resource module (resource_strings.h reads single records), in its order:
 // what a chooser of the table's choices lists.
 std::vector<std::pair<CCharString, unsigned short>> ResIdNameEntries(const CResourceModule* module, unsigned tableId);
-// The same in the module start-up installed (GetResourceModule), for the callers not yet handed one.
-std::vector<std::pair<CCharString, unsigned short>> ResIdNameEntries(unsigned tableId);

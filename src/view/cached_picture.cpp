@@ -1,8 +1,8 @@
 #include "view/cached_picture.h"
 
+#include "app/program_resources.h"
 #include "document/objects/format_state.h"
 #include "foundation/byte_buffer.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "view/tesvik_view.h"
 #include "view/view_device_context.h"

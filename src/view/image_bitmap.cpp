@@ -1,5 +1,6 @@
 #include "view/image_bitmap.h"
 
+#include "app/program_resources.h"
 #include "platform/resources/resource_pictures.h"
 #include "view/dib_view.h"
 
@@ -82,7 +83,7 @@ CImageBitmap CImageBitmap::FromScreen(CViewDeviceContext& dc, const ViewRect& re
 }
 
 CImageBitmap CImageBitmap::FromResource(unsigned id) {
-    return CImageBitmap(ResourceImage(id).toImage());
+    return CImageBitmap(ResourceImage(GetResourceModule(), id).toImage());
 }
 
 CImageBitmap CImageBitmap::FromFile(const QString& path) {

@@ -1,4 +1,4 @@
-#include "foundation/resource_strings.h"
+#include "app/program_resources.h"
 #include "view/image_cache.h"
 
 #include <iterator>

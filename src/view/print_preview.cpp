@@ -1,10 +1,10 @@
 #include "view/print_preview.h"
 
 #include "app/main_frame.h"
+#include "app/program_resources.h"
 #include "editing/print_driver.h"
 #include "foundation/char_string.h"
 #include "foundation/command_ids.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"

@@ -3,12 +3,12 @@
 
 #include "app/command_route.h"
 #include "app/edit_kind_names.h"
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "document/objects/input_state.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"
 #include "foundation/command_ids.h"
-#include "foundation/resource_strings.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/command_state_table.h"
 #include "view/tesvik_view.h"

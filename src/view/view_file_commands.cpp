@@ -4,6 +4,7 @@
 // manager. Each runs the program's file dialog and remembers its choices in the settings only after OK.
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/shell/app_file_dlg.h"
@@ -16,7 +17,6 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

@@ -1,6 +1,7 @@
 // The mouse in the view: every press, release, double click and move becomes a mouse message of the editor; while a
 // button is held a timer repeats the last move so that a selection goes on growing while the pointer rests outside.
 
+#include "app/program_resources.h"
 #include "editing/edit_controller.h"
 #include "editing/mouse_event_word.h"
 #include "foundation/command_codes.h"
@@ -206,8 +207,8 @@ int CTesvikView::SetCursorShape(LayoutKey key, int type) {
         const CursorSource& source = kCursorSources[type];
         if (source.resource == 0)
             cursor = QCursor(source.shape);
-        else if (HasResourceCursor(source.resource))
-            cursor = ResourceCursor(source.resource);
+        else if (HasResourceCursor(GetResourceModule(), source.resource))
+            cursor = ResourceCursor(GetResourceModule(), source.resource);
     }
     // A cursor that cannot be loaded leaves the shape as it is.
     if (!cursor)

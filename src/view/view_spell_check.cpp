@@ -3,6 +3,7 @@
 
 #include "app/dialog_registry.h"
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
@@ -11,7 +12,6 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"

@@ -1,9 +1,9 @@
 // Tags applied from the view: a function key's tag, and the tag a chooser names, become the editor's tag requests.
 
+#include "app/program_resources.h"
 #include "editing/paragraph_edit_codes.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/resource_strings.h"
 #include "storage/style_table.h"
 #include "view/tesvik_view.h"
 

@@ -1,4 +1,5 @@
 #include "app/app_message_boxes.h"
+#include "app/program_resources.h"
 #include "foundation/resource_module.h"
 #include "platform/modal/modal_seam.h"
 
@@ -31,14 +32,14 @@ TEST(AppMessageBoxes, TheApplicationsOwnBoxIsCaptionedWithTheWordOfItsIcon) {
     };
     for (const auto& c : cases) {
         caption.clear();
-        MessageBoxByType(&presenter, nullptr, c.type, "text");
+        MessageBoxByType(&presenter, &module, nullptr, c.type, "text");
         EXPECT_EQ(caption, c.caption) << "type " << c.type;
     }
 
     // A box that a window owns keeps the caption it was given.
     QWidget owner;
     caption.clear();
-    MessageBoxByType(&presenter, &owner, MSG_ERROR, "text");
+    MessageBoxByType(&presenter, &module, &owner, MSG_ERROR, "text");
     EXPECT_EQ(caption, "Error");
 
     SetModalAnswerer(nullptr);

@@ -1,3 +1,4 @@
+#include "app/program_resources.h"
 #include "app/startup_window.h"
 #include "foundation/resource_module.h"
 

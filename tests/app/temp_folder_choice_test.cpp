@@ -25,7 +25,7 @@ protected:
             unsetenv(name);
         }
         std::filesystem::create_directories(Path("settings"));
-        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
+        g_MessageService = std::make_unique<CMessageService>(&m_presenter, &m_module);
     }
     void TearDown() override {
         g_MessageService.reset();

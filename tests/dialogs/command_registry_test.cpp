@@ -3,6 +3,7 @@
 #include "app/dialog_registry.h"
 #include "app/document_dialog_keys.h"
 #include "app/main_frame.h"
+#include "app/program_resources.h"
 #include "dialogs/dialog_folders.h"
 #include "editing/range_compute.h"
 #include "platform/resources/resource_pictures.h"
@@ -61,7 +62,7 @@ TEST_F(CommandRegistryTest, EveryEntryOfEveryMenuFindsItsRowAndItsRunnerOrWhyItI
                                 CMainFrame::MENU_COMPUTE_EXTRA, CMainFrame::MENU_COMPUTE_ENGINE_4,
                                 CMainFrame::MENU_COMPUTE_ENGINE_4_EXTRA, CMainFrame::MENU_TYPESET}) {
         QMenu loaded;
-        ASSERT_TRUE(LoadResourceMenu(menu, loaded)) << menu;
+        ASSERT_TRUE(LoadResourceMenu(GetResourceModule(), menu, loaded)) << menu;
         CheckEntries(loaded, "menu " + std::to_string(menu));
     }
     EXPECT_GT(m_entries, 400);

@@ -178,6 +178,6 @@ protected:
     CScriptedDocument m_document;
     CInputState m_input;
     CMemoryClipboard m_clipboard;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     CRecordingDocumentHost m_host;
 };

@@ -1,7 +1,6 @@
 #include "edit_controller_fixture.h"
 
 #include "editing/proof_reader.h"
-#include "foundation/resource_module.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -80,17 +79,6 @@ struct Asked {
 // cat", "Later Teh dog ate teh.", "we saw the the end".
 class ProofReaderTest : public EditControllerFixture {
 protected:
-    void SetUp() override {
-        CCharString error;
-        ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
-        EditControllerFixture::SetUp();
-    }
-    void TearDown() override {
-        EditControllerFixture::TearDown();
-        SetResourceModule(m_previousModule);
-    }
     std::vector<std::string> Paragraphs() const override {
         return {"The quick brwn fox saw teh cat", "Later Teh dog ate teh.", "we saw the the end"};
     }
@@ -114,8 +102,6 @@ protected:
         return asked;
     }
 
-    CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CKnownWordsReader m_reader{&m_messages, &m_app, kEnglishWords, [this](CCommandMessage& message) { Send(message); }};
     uint32_t m_changes = 0;
 };

@@ -80,7 +80,7 @@ TEST_F(ClipboardTextTest, TheRefusalsShowTheTextsOfTheEnglishLibrary) {
     CResourceModule english;
     CCharString error;
     ASSERT_TRUE(english.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-    SetResourceModule(&english);
+    Messages().SetResources(&english);
     Paste(CClipboard::FORMAT_TEXT);
     m_clipboard.PutForeign(CClipboard::MASK_TEXT, std::string(66559, 'a'));
     Paste(CClipboard::FORMAT_TEXT);

@@ -10,16 +10,12 @@ namespace {
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous = GetResourceModule();
         m_module.SetString(4147, "Error");
         m_module.SetString(4148, "Warning");
         m_module.SetString(4149, "Information");
-        SetResourceModule(&m_module);
     }
-    void TearDown() override { SetResourceModule(m_previous); }
 
     CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
     CScriptedPresenter m_presenter;
     int m_owner = 0;
 };
@@ -52,7 +48,7 @@ TEST_F(MessageBoxTest, EachTypeHasItsIconButtonsDefaultAndCaption) {
     };
     for (const auto& c : cases) {
         m_presenter.m_shown.clear();
-        MessageBoxByType(&m_presenter, &m_owner, c.type, "text");
+        MessageBoxByType(&m_presenter, &m_module, &m_owner, c.type, "text");
         ASSERT_EQ(m_presenter.m_shown.size(), 1u);
         const CMessageBox& box = m_presenter.m_shown[0];
         EXPECT_EQ(box.m_owner, &m_owner);
@@ -66,7 +62,7 @@ TEST_F(MessageBoxTest, EachTypeHasItsIconButtonsDefaultAndCaption) {
 }
 
 TEST_F(MessageBoxTest, TheApplicationsOwnBoxBuildsItsCaptionItself) {
-    MessageBoxByType(&m_presenter, nullptr, MSG_ERROR, "text");
+    MessageBoxByType(&m_presenter, &m_module, nullptr, MSG_ERROR, "text");
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
     EXPECT_EQ(m_presenter.m_shown[0].m_owner, nullptr);
     EXPECT_TRUE(m_presenter.m_shown[0].m_caption.IsEmpty());
@@ -86,13 +82,13 @@ TEST_F(MessageBoxTest, AnswersFollowThePressedButton) {
     };
     for (const auto& c : cases) {
         m_presenter.m_answers = {c.pressed};
-        EXPECT_EQ(MessageBoxByType(&m_presenter, nullptr, c.type, "?"), c.answer)
+        EXPECT_EQ(MessageBoxByType(&m_presenter, &m_module, nullptr, c.type, "?"), c.answer)
             << "type " << c.type << " button " << c.pressed;
     }
 }
 
 TEST_F(MessageBoxTest, BeepsGoToThePresenterOfTheService) {
-    CMessageService service(&m_presenter);
+    CMessageService service(&m_presenter, &m_module);
     SoundBeep(&service);
     EXPECT_EQ(m_presenter.m_beeps, 1);
 }

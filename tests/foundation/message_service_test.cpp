@@ -136,14 +136,17 @@ TEST_F(MessageServiceTest, TheFormsThroughTheServiceAreHeldBackWhileItIsBusy) {
     EXPECT_EQ(ShownTexts(), (Texts{"first", "second", "2 files in b"}));
 }
 
-// Without a service there is no presenter either: the text goes to the standard error stream, unanswered.
+// Without a presenter the text goes to the standard error stream, unanswered. Without a service there is no resource
+// library either: the line is empty.
 TEST_F(MessageServiceTest, WithoutTheServiceMessagesGoToTheErrorStreamOrAreDropped) {
     testing::internal::CaptureStderr();
     QueueMessage(nullptr, MSG_INFO, ID_FIRST);
     QueueMessageF(nullptr, MSG_INFO, ID_FIRST);
     m_presenter.m_answers = {BUTTON_YES};
+    CMessageService unpresented(nullptr, &m_module);
+    EXPECT_EQ(ShowMessage(&unpresented, MSG_YESNO_DEFNO, ID_FORMAT, 1, "x"), ANSWER_OTHER);
     EXPECT_EQ(ShowMessage(nullptr, MSG_YESNO_DEFNO, ID_FORMAT, 1, "x"), ANSWER_OTHER);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "1 files in x\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "1 files in x\n\n");
     EXPECT_TRUE(ShownTexts().empty());
 }
 

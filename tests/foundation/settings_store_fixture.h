@@ -41,8 +41,6 @@ protected:
                                                           {MSG_SETTINGS_FILE_UNWRITABLE, "unwritable %s"}};
         for (const auto& [id, text] : names)
             m_module.SetString(id, text);
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
         m_schema = Words({2, 100, 0, 0, 9999,                   // section Opts
                           4, 101, 2, 1, 9999, 50,  0,   100,    // Percent
                           4, 102, 0, 1, 9999, 5,   5,   5,      // Five
@@ -56,7 +54,6 @@ protected:
     }
     void TearDown() override {
         m_store.reset();
-        SetResourceModule(m_previousModule);
         TempFolderTest::TearDown();
     }
 
@@ -91,9 +88,8 @@ protected:
     }
 
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     CByteBuffer m_schema;
     std::unique_ptr<CSettingsStore> m_store;
 };

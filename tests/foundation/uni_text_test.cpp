@@ -254,8 +254,6 @@ protected:
         TempFolderTest::SetUp();
         m_module.SetString(788, "Editing");
         m_module.SetString(789, "AccentReplacesAccent");
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
         SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str()),
                                 CPathName()};
         m_settings = std::make_unique<CSettingsStore>(nullptr, &m_module, CPathName(Path("tesvik.ins").c_str()),
@@ -263,13 +261,11 @@ protected:
     }
     void TearDown() override {
         m_settings.reset();
-        SetResourceModule(m_previousModule);
         TempFolderTest::TearDown();
     }
 
     CBuiltKeywordCatalog m_catalog;
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     std::unique_ptr<CSettingsStore> m_settings;
 };
 

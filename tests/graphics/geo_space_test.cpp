@@ -49,11 +49,8 @@ protected:
         FrameTest::SetUp();
         CCharString error;
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
     }
     void TearDown() override {
-        SetResourceModule(m_previousModule);
         SetObjectConstructor(GEOSPACE, nullptr);
         FrameTest::TearDown();
     }
@@ -76,7 +73,6 @@ protected:
 
     std::unique_ptr<CObjectList> m_read;
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
 };
 
 TEST_F(GeoSpaceTest, TheMinimalPlaneRecordWritesItsFiveKeysAndNothingElse) {

@@ -86,7 +86,7 @@ protected:
     }
     bool Exists(const std::string& relative) const { return std::filesystem::exists(Path(relative)); }
 
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     std::unique_ptr<CGraphicsManager> m_manager;
 };
 

@@ -152,7 +152,7 @@ protected:
     }
 
     HoldingDevice m_device;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     CMemoryClipboard m_clipboard;
     std::unique_ptr<CGraphicsManager> m_manager;
 };

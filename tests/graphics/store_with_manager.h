@@ -37,7 +37,7 @@ protected:
         OwnSettingsTest::TearDown();
     }
 
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     std::unique_ptr<CGraphicsManager> m_manager;
     std::unique_ptr<CGraphicsStore> m_store;
 };

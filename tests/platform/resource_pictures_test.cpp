@@ -22,14 +22,7 @@ CByteBuffer Png(int width, int height) {
 
 class ResourcePicturesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_previous = GetResourceModule();
-        SetResourceModule(&m_module);
-    }
-    void TearDown() override { SetResourceModule(m_previous); }
-
     CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
 };
 
 } // namespace
@@ -42,19 +35,19 @@ TEST_F(ResourcePicturesTest, ImagesAndCursors) {
     m_module.SetData(CResourceModule::TYPE_CURSOR_HOT_SPOT, 9, CByteBuffer("40 2"));
     m_module.SetData(CResourceModule::TYPE_BITMAP, 10, CByteBuffer("not a picture"));
 
-    EXPECT_EQ(ResourceImage(7).size(), QSize(30, 20));
-    EXPECT_TRUE(ResourceImage(10).isNull());
-    EXPECT_TRUE(ResourceImage(11).isNull());
-    EXPECT_EQ(ResourceCursor(8).hotSpot(), QPoint(3, 5));
-    EXPECT_EQ(ResourceCursor(9).hotSpot(), QPoint(8, 8)) << "a hot spot outside the picture: its centre";
-    EXPECT_EQ(ResourceCursor(11, Qt::IBeamCursor).shape(), Qt::IBeamCursor);
+    EXPECT_EQ(ResourceImage(&m_module, 7).size(), QSize(30, 20));
+    EXPECT_TRUE(ResourceImage(&m_module, 10).isNull());
+    EXPECT_TRUE(ResourceImage(&m_module, 11).isNull());
+    EXPECT_EQ(ResourceCursor(&m_module, 8).hotSpot(), QPoint(3, 5));
+    EXPECT_EQ(ResourceCursor(&m_module, 9).hotSpot(), QPoint(8, 8)) << "a hot spot outside the picture: its centre";
+    EXPECT_EQ(ResourceCursor(&m_module, 11, Qt::IBeamCursor).shape(), Qt::IBeamCursor);
 }
 
 TEST_F(ResourcePicturesTest, Menus) {
     m_module.SetData(CResourceModule::TYPE_MENU, 128, CByteBuffer("&New\t57600\n-\nRecent\n    a.tex\t6479\n"));
     m_module.SetData(CResourceModule::TYPE_MENU, 129, CByteBuffer("    broken\t1\n"));
     QMenu menu;
-    ASSERT_TRUE(LoadResourceMenu(128, menu));
+    ASSERT_TRUE(LoadResourceMenu(&m_module, 128, menu));
     const QList<QAction*> actions = menu.actions();
     ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("&New"));
@@ -64,7 +57,7 @@ TEST_F(ResourcePicturesTest, Menus) {
     EXPECT_EQ(actions[2]->menu()->actions().at(0)->data().toUInt(), 6479u);
 
     QMenu other;
-    EXPECT_FALSE(LoadResourceMenu(129, other));
-    EXPECT_FALSE(LoadResourceMenu(130, other));
+    EXPECT_FALSE(LoadResourceMenu(&m_module, 129, other));
+    EXPECT_FALSE(LoadResourceMenu(&m_module, 130, other));
     EXPECT_TRUE(other.actions().isEmpty());
 }

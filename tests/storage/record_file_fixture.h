@@ -19,12 +19,6 @@ protected:
         TempFolderTest::SetUp();
         CCharString error;
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error;
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
-    }
-    void TearDown() override {
-        SetResourceModule(m_previousModule);
-        TempFolderTest::TearDown();
     }
 
     std::vector<std::string> ShownTexts() const { return ShownBoxTexts(m_presenter); }
@@ -33,9 +27,8 @@ protected:
     }
 
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
 };
 
 // One keyed operation with a key text given as a string; the key reached comes back in `key`.

@@ -8,8 +8,9 @@
 
 namespace {
 
-std::string ResourceText(unsigned id, const std::string& first, const std::string& second = std::string()) {
-    return FormatResString(id, first.c_str(), second.c_str()).GetString();
+std::string ResourceText(const CResourceModule& module, unsigned id, const std::string& first,
+                         const std::string& second = std::string()) {
+    return FormatResString(&module, id, first.c_str(), second.c_str()).GetString();
 }
 
 // The file's text without its empty lines, which carry nothing.
@@ -200,7 +201,7 @@ TEST_F(StyleFileLoader, SavedTagsReadBackAsTheyWere) {
 TEST_F(StyleFileLoader, AMissingOrUnreadableFileIsReported) {
     EXPECT_FALSE(Load(StylePath("none.cst")));
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
-    EXPECT_EQ(std::string(ShownText(0).GetString()), ResourceText(4853, StylePath("none.cst")));
+    EXPECT_EQ(std::string(ShownText(0).GetString()), ResourceText(m_module, 4853, StylePath("none.cst")));
     int32_t value = 0;
     EXPECT_FALSE(m_table->GetDefaultProperty(5581, value));
 }
@@ -248,7 +249,7 @@ TEST_F(StyleFileLocator, AnUnexpectedNameIsLoadedOnlyOnYesAndRemembered) {
     EXPECT_FALSE(Locate("sub\\my.cst", "", "other.cst"));
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
     EXPECT_EQ(std::string(ShownText(0).GetString()),
-              ResourceText(5015, StylePath("other.cst"), StylePath("sub/my.cst")));
+              ResourceText(m_module, 5015, StylePath("other.cst"), StylePath("sub/my.cst")));
     EXPECT_EQ(m_slots.name, "my.cst");
     EXPECT_EQ(Tag("mine"), 0);
     m_presenter.m_answers = {BUTTON_YES};
@@ -259,7 +260,7 @@ TEST_F(StyleFileLocator, AnUnexpectedNameIsLoadedOnlyOnYesAndRemembered) {
 TEST_F(StyleFileLocator, AMissingAbsoluteFileOffersTheDefaultStyle) {
     m_presenter.m_answers = {BUTTON_YES};
     ASSERT_TRUE(Locate(("/" + Path("gone.cst")).c_str()));
-    EXPECT_EQ(std::string(ShownText(0).GetString()), ResourceText(5012, Path("gone.cst")));
+    EXPECT_EQ(std::string(ShownText(0).GetString()), ResourceText(m_module, 5012, Path("gone.cst")));
     EXPECT_NE(Tag("Body Text"), 0);
     m_table = std::make_unique<CDocStyleTable>(m_settings, &m_app, &m_programKeys, &m_messages);
     m_presenter.m_answers = {BUTTON_NO};
@@ -308,5 +309,5 @@ TEST_F(StyleFileLocator, ANamedFileThatIsMissingIsReported) {
     m_presenter.m_answers = {BUTTON_YES};
     EXPECT_FALSE(Locate("sub/none.cst", "sub", "none.cst"));
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
-    EXPECT_EQ(std::string(ShownText(0).GetString()), ResourceText(4853, StylePath("sub/none.cst")));
+    EXPECT_EQ(std::string(ShownText(0).GetString()), ResourceText(m_module, 4853, StylePath("sub/none.cst")));
 }

@@ -21,8 +21,6 @@ protected:
         TempFolderTest::SetUp();
         CCharString error;
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
         m_app.m_folders[10008] = Path("resources");
         m_app.m_resources = &m_module;
         std::filesystem::create_directories(StyleFolder());
@@ -37,7 +35,6 @@ protected:
         m_table.reset();
         m_ownSettings.reset();
         m_settings = nullptr;
-        SetResourceModule(m_previousModule);
         TempFolderTest::TearDown();
     }
 
@@ -82,10 +79,9 @@ protected:
     }
 
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CFakeApp m_app;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     // The program's function-key table, which every style table of the test shares.
     CTagKeyTable m_programKeys;
     // The test's settings store; a fixture may hand its ownership on (m_ownSettings then null).

@@ -15,15 +15,12 @@
 class MessageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
-        m_ownMessages = std::make_unique<CMessageService>(&m_presenter);
+        m_ownMessages = std::make_unique<CMessageService>(&m_presenter, &m_module);
         m_messages = m_ownMessages.get();
     }
     void TearDown() override {
         m_ownMessages.reset();
         m_messages = nullptr;
-        SetResourceModule(m_previousModule);
     }
 
     // The running service, for the hosts of the test's documents.
@@ -37,7 +34,6 @@ protected:
     std::vector<std::string> ShownTexts() const { return ShownBoxTexts(m_presenter); }
 
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
     // Null once a fixture of the shell's tests has handed the service to the program.
     std::unique_ptr<CMessageService> m_ownMessages;

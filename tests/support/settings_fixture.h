@@ -16,8 +16,6 @@ protected:
         TempFolderTest::SetUp();
         CCharString error;
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
         const CByteBuffer* resource = m_module.FindData(CResourceModule::TYPE_RCDATA, 10003);
         ASSERT_NE(resource, nullptr);
         const int length = resource->GetData()[0] | resource->GetData()[1] << 8;
@@ -30,14 +28,12 @@ protected:
     void TearDown() override {
         m_ownStore.reset();
         m_store = nullptr;
-        SetResourceModule(m_previousModule);
         TempFolderTest::TearDown();
     }
 
     CSettingsStore& Settings() { return *m_store; }
 
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CByteBuffer m_schema;
     CScriptedPresenter m_presenter;
     // Null once a fixture of the shell's tests has handed the store to the program.

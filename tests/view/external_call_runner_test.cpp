@@ -1,10 +1,10 @@
 #include "app/program_lists.h"
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/program_settings_fixture.h"
 #include "foundation/list_settings.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "view/external_call_runner.h"
@@ -45,7 +45,7 @@ class ExternalCallRunTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
+        g_MessageService = std::make_unique<CMessageService>(&m_presenter, &m_module);
         m_services.programs = &m_programs;
         m_services.locations = &m_locations;
         m_services.settings = g_Settings.get();

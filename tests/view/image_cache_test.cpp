@@ -1,3 +1,4 @@
+#include "app/program_resources.h"
 #include "document/objects/graphic_holder.h"
 #include "foundation/resource_module.h"
 #include "support/temp_folder.h"

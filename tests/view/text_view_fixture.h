@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "platform/fonts/char_map_fixture.h"
 #include "platform/fonts/font_cache.h"
@@ -16,7 +17,8 @@
 // build writes beside the program (the symbol face Latin Modern Math). One render state under a key of the test's
 // own, mapped at zoom 100 (12 logical units to the pixel, 16 to the point), draws into the view's backing image over
 // an area of the whole client; the font request is Latin Modern Math at 10pt, upright and of normal weight. The view
-// reads the program's settings store and message service: the test's settings and a fresh service become them.
+// reads the program's settings store, message service and resource library: the test's settings and library and a
+// fresh service become them.
 class TextViewTest : public CharMapTest {
 public:
     static constexpr int CLIENT_WIDTH = 600;
@@ -28,7 +30,8 @@ public:
         CharMapTest::SetUp();
         UseBuiltFiles();
         g_Settings = std::move(m_settings);
-        g_MessageService = std::make_unique<CMessageService>();
+        g_MessageService = std::make_unique<CMessageService>(nullptr, &m_module);
+        SetResourceModule(&m_module);
         CreateFontCache(&m_app, g_MessageService.get());
         g_CharMapTables =
             std::make_unique<CCharMapTables>(&m_app, DEFAULT, false, g_Settings.get(), g_MessageService.get());
@@ -50,6 +53,7 @@ public:
         m_view.reset();
         g_CharMapTables.reset();
         g_FontCache.reset();
+        SetResourceModule(nullptr);
         g_Settings.reset();
         g_MessageService.reset();
         CharMapTest::TearDown();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "editing/display_fixture.h"
 #include "editing/edit_controller.h"
@@ -25,9 +26,11 @@ protected:
         DisplayFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The view still reads the program's settings store and message service: the test's become them.
+        // The view still reads the program's settings store, message service and resource library: the test's become
+        // them.
         g_Settings = std::move(m_ownSettings);
-        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
+        g_MessageService = std::make_unique<CMessageService>(&m_presenter, &m_module);
+        SetResourceModule(&m_module);
         m_host.m_messages = g_MessageService.get();
         for (const char* body : {"alpha beta gamma", "delta epsilon", "zeta eta theta"})
             Add("Body Text", body);
@@ -38,6 +41,7 @@ protected:
     void TearDown() override {
         m_view.reset();
         DisplayFixture::TearDown();
+        SetResourceModule(nullptr);
         g_Settings.reset();
         g_MessageService.reset();
     }

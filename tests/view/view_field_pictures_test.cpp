@@ -2,9 +2,9 @@
 
 #include "document/objects/graphic_holder.h"
 #include "document/objects/picture_argument.h"
-#include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_scanner.h"
+#include "support/test_style_table.h"
 #include "view/cached_picture.h"
 #include "view/image_cache.h"
 
@@ -26,10 +26,6 @@ protected:
         TextEngineViewFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_previousModule = GetResourceModule();
-        CCharString error;
-        ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-        SetResourceModule(&m_module);
         g_ImageCache = std::make_unique<CImageCache>();
         m_app.m_pictureMaker = &CCachedPicture::Make;
         char name[] = "/tmp/tesvik-fieldpic-XXXXXX";
@@ -46,7 +42,6 @@ protected:
     void TearDown() override {
         m_view.reset();
         g_ImageCache.reset();
-        SetResourceModule(m_previousModule);
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
         TextEngineViewFixture::TearDown();
@@ -70,13 +65,14 @@ protected:
         return count;
     }
 
-    CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     std::string m_folder;
 };
 
 TEST_F(ViewFieldPicturesTest, APictureFileGivesItsNaturalSizeInBigPoints) {
-    const CTextScanner reader(nullptr, 0, nullptr, &m_catalog.Get(), &CCachedPicture::Make);
+    // The style table answers the path prefix from the program's resources.
+    CTestStyleTable styles;
+    styles.m_resources = &m_module;
+    const CTextScanner reader(nullptr, 0, &styles, &m_catalog.Get(), &CCachedPicture::Make);
     CPictureArgument argument;
     const std::string text = "{file:" + m_folder + "/pic.png}";
     EXPECT_EQ(argument.Read(text.data(), static_cast<int>(text.size()), reader), static_cast<int>(text.size()));

@@ -1,6 +1,7 @@
 #include "view_engine_fixture.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "document/objects/device_picture.h"
 #include "document/objects/object_factory.h"
@@ -9,7 +10,6 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_module.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

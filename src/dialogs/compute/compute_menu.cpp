@@ -1,5 +1,6 @@
 #include "dialogs/compute/compute_menu.h"
 
+#include "app/program_resources.h"
 #include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "compute/engines/computation_session.h"
@@ -14,7 +15,6 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_ids.h"
 #include "foundation/command_message.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "view/tesvik_view.h"

@@ -1,11 +1,11 @@
 #include "dialogs/compute/compute_panel.h"
 
+#include "app/program_resources.h"
 #include "dialogs/compute/compute_menu.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/pane_set.h"
 #include "foundation/command_message.h"
 #include "foundation/unit_value.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
 
 #include <QDialogButtonBox>

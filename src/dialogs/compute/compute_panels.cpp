@@ -1,5 +1,6 @@
 #include "dialogs/compute/compute_panels.h"
 
+#include "app/program_resources.h"
 #include "app/program_session.h"
 #include "compute/engines/computation_session.h"
 #include "dialogs/compute/compute_dlg.h"

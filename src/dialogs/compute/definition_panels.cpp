@@ -1,6 +1,7 @@
 #include "dialogs/compute/definition_panels.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "compute/engines/computation_session.h"
@@ -17,7 +18,6 @@
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"

@@ -1,5 +1,6 @@
 #include "dialogs/compute/engine_choice_page.h"
 
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/settings_controls.h"
 #include "foundation/cas_session.h"
@@ -7,7 +8,6 @@
 #include "foundation/doc_services.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>

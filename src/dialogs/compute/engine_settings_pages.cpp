@@ -1,6 +1,7 @@
 #include "dialogs/compute/engine_settings_pages.h"
 
 #include "app/main_frame.h"
+#include "app/program_resources.h"
 #include "app/program_session.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/settings_controls.h"
@@ -8,7 +9,6 @@
 #include "foundation/cas_session.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "dialogs/compute/fill_matrix_dlg.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/compute/compute_dlg.h"
 #include "dialogs/compute/compute_settings.h"
@@ -12,7 +13,6 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
 
 #include <QComboBox>

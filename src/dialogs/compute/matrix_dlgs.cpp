@@ -1,5 +1,6 @@
 #include "dialogs/compute/matrix_dlgs.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/controls/spin_edit.h"
 #include "editing/action_settings.h"
@@ -7,7 +8,6 @@
 #include "foundation/string_ids.h"
 #include "foundation/text_utilities.h"
 #include "foundation/unit_value.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>

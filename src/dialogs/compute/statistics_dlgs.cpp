@@ -1,9 +1,9 @@
 #include "dialogs/compute/statistics_dlgs.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/spin_edit.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_utilities.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "dialogs/controls/color_combo.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/controls/custom_color_dlg.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"

@@ -1,9 +1,9 @@
 #include "dialogs/controls/custom_color_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "dialogs/controls/color_combo.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 

@@ -1,9 +1,9 @@
 #include "dialogs/controls/entry_reports.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "dialogs/controls/spin_edit.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 

@@ -1,6 +1,7 @@
 #include "dialogs/controls/settings_controls.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/controls/spin_edit.h"
 #include "foundation/message_box.h"

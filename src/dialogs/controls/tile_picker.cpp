@@ -1,5 +1,6 @@
 #include "dialogs/controls/tile_picker.h"
 
+#include "app/program_resources.h"
 #include "platform/resources/resource_pictures.h"
 
 #include <QDialog>
@@ -42,7 +43,7 @@ void CTilePicker::ComputeCells() {
 void CTilePicker::SetTile(int index, unsigned imageId) {
     if (index < 0 || index >= static_cast<int>(m_tiles.size()))
         return;
-    m_tiles[static_cast<size_t>(index)].image = ResourceImage(imageId);
+    m_tiles[static_cast<size_t>(index)].image = ResourceImage(GetResourceModule(), imageId);
     m_tiles[static_cast<size_t>(index)].stamp = 0;
 }
 

@@ -1,6 +1,6 @@
 #include "dialogs/controls/unit_combo.h"
 
-#include "foundation/resource_strings.h"
+#include "app/program_resources.h"
 #include "foundation/unit_value.h"
 #include "platform/code_pages/ansi_text.h"
 

@@ -1,5 +1,6 @@
 #include "dialogs/edit/apply_tag_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"

@@ -1,5 +1,6 @@
 #include "dialogs/edit/find_dlg.h"
 
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
@@ -7,7 +8,6 @@
 #include "foundation/search_state.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
 
 #include <QPushButton>

@@ -1,5 +1,6 @@
 #include "dialogs/edit/go_to_marker_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/key_name_combo.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/string_ids.h"

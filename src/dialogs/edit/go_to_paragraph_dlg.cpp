@@ -1,9 +1,9 @@
 #include "dialogs/edit/go_to_paragraph_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
 
 #include <QDialogButtonBox>

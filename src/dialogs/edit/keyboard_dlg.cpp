@@ -1,6 +1,7 @@
 #include "dialogs/edit/keyboard_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "dialogs/controls/special_edits.h"
 #include "dialogs/controls/style_file_write.h"
 #include "foundation/byte_buffer.h"

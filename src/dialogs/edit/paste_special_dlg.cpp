@@ -1,9 +1,9 @@
 #include "dialogs/edit/paste_special_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/framework/chooser_run.h"
 #include "foundation/clipboard.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

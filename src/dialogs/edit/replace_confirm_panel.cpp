@@ -1,9 +1,9 @@
 #include "dialogs/edit/replace_confirm_panel.h"
 
+#include "app/program_resources.h"
 #include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #include "dialogs/edit/replace_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "dialogs/edit/replace_confirm_panel.h"
 #include "document/objects/paragraph.h"
@@ -13,7 +14,6 @@
 #include "foundation/search_state.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
 
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #include "dialogs/edit/search_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "document/objects/paragraph.h"
@@ -16,7 +17,6 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/wait_cursor.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
 
 #include <QCheckBox>

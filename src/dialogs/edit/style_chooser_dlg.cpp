@@ -2,6 +2,7 @@
 
 #include "app/document_dialog_keys.h"
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "foundation/app_services.h"

@@ -1,13 +1,12 @@
 #include "dialogs/file/open_from_list_dlg.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/framework/chooser_run.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "platform/code_pages/file_name_bytes.h"
 
 #include <QApplication>

@@ -1,16 +1,15 @@
 #include "dialogs/file/shell_chooser_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/framework/chooser_run.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "platform/code_pages/file_name_bytes.h"
 
 #include <QApplication>

@@ -1,10 +1,9 @@
 #include "dialogs/framework/property_sheet.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
-#include "foundation/resource_strings.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
 #include "dialogs/help/about_dlg.h"
 
 #include "app/application_title.h"
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "dialogs/framework/chooser_run.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 

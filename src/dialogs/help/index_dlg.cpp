@@ -1,6 +1,7 @@
 #include "dialogs/help/index_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "dialogs/framework/chooser_run.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"

@@ -1,10 +1,10 @@
 #include "dialogs/objects/accent_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/tile_picker.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/symbol_tiles.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/object_tiles.h"
 #include "view/tesvik_view.h"
 

@@ -1,5 +1,6 @@
 #include "dialogs/objects/alignment_dlg.h"
 
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"
@@ -9,7 +10,6 @@
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 #include "view/tesvik_view.h"
 

@@ -1,6 +1,7 @@
 #include "dialogs/objects/button_picture_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/dialog_items.h"
@@ -17,12 +18,10 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/cached_picture.h"
 #include "view/image_cache.h"
 

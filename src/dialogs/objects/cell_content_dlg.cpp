@@ -1,12 +1,12 @@
 #include "dialogs/objects/cell_content_dlg.h"
 
+#include "app/program_resources.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/dialog_answer.h"
 #include "view/tesvik_view.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/objects/choice_group.h"
 
-#include "platform/code_pages/ansi_text.h"
+#include "app/program_resources.h"
 
 #include <QButtonGroup>
 #include <QLayout>

@@ -1,5 +1,6 @@
 #include "dialogs/objects/delimiter_tiles.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/tile_picker.h"
 #include "platform/resources/resource_pictures.h"
 #include "view/object_tiles.h"
@@ -33,11 +34,11 @@ CTilePicker* MakeDelimiterRow(QWidget* parent, int controlId, bool mirrored) {
 }
 
 QPixmap LeftDelimiterPicture(int tile) {
-    return ResourceImage(kDelimiterPictures + static_cast<unsigned>(ValidDelimiterTile(tile)));
+    return ResourceImage(GetResourceModule(), kDelimiterPictures + static_cast<unsigned>(ValidDelimiterTile(tile)));
 }
 
 QPixmap RightDelimiterPicture(int tile) {
-    return ResourceImage(RightTilePicture(ValidDelimiterTile(tile)));
+    return ResourceImage(GetResourceModule(), RightTilePicture(ValidDelimiterTile(tile)));
 }
 
 int ValidDelimiterTile(int tile) {

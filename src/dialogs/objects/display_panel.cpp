@@ -2,6 +2,7 @@
 
 #include "app/app_message_boxes.h"
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/controls/dialog_items.h"
 #include "dialogs/controls/key_name_combo.h"

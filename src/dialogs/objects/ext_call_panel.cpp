@@ -2,6 +2,7 @@
 
 #include "app/program_lists.h"
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/display_icon_ctrl.h"
@@ -16,7 +17,6 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
-#include "foundation/resource_strings.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"

@@ -1,10 +1,10 @@
 #include "dialogs/objects/face_picture.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/display_icon_ctrl.h"
 #include "dialogs/framework/dlg_view.h"
 #include "dialogs/objects/button_picture_dlg.h"
 #include "dialogs/objects/request_panel_parts.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_utilities.h"
 #include "platform/code_pages/ansi_text.h"

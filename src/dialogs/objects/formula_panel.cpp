@@ -1,5 +1,6 @@
 #include "dialogs/objects/formula_panel.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/objects/pipe_caption.h"

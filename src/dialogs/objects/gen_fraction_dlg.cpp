@@ -1,5 +1,6 @@
 #include "dialogs/objects/gen_fraction_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/tile_picker.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"
@@ -8,7 +9,6 @@
 #include "dialogs/objects/fraction_preview.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
 
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 
 #include "app/app_message_boxes.h"
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "dialogs/objects/request_panel_parts.h"
 #include "document/objects/object_list.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"

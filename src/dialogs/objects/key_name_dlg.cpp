@@ -1,6 +1,7 @@
 #include "dialogs/objects/key_name_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "dialogs/controls/dialog_items.h"
 #include "dialogs/controls/key_name_combo.h"
 #include "dialogs/controls/name_checks.h"

@@ -1,5 +1,6 @@
 #include "dialogs/objects/leadin_panel.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/objects/object_controls.h"
 #include "dialogs/objects/request_panel_parts.h"

@@ -1,5 +1,6 @@
 #include "dialogs/objects/list_manager_dlg.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/list_entry_dlg.h"

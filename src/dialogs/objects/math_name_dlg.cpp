@@ -1,5 +1,6 @@
 #include "dialogs/objects/math_name_dlg.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/framework/ok_cancel_buttons.h"

@@ -1,9 +1,9 @@
 #include "dialogs/objects/math_name_options_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 
 #include <QCheckBox>

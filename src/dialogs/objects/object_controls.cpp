@@ -1,7 +1,7 @@
 #include "dialogs/objects/object_controls.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/spin_edit.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QLabel>
 

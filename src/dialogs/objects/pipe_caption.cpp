@@ -1,6 +1,6 @@
 #include "dialogs/objects/pipe_caption.h"
 
-#include "foundation/resource_strings.h"
+#include "app/program_resources.h"
 #include "foundation/text_utilities.h"
 #include "platform/code_pages/ansi_text.h"
 

@@ -1,9 +1,9 @@
 #include "dialogs/objects/request_panel_parts.h"
 
+#include "app/program_resources.h"
 #include "dialogs/framework/dlg_view.h"
 #include "dialogs/framework/pane_set.h"
 #include "foundation/command_codes.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_utilities.h"
 #include "foundation/value_pair.h"

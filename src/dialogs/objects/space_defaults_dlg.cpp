@@ -1,10 +1,10 @@
 #include "dialogs/objects/space_defaults_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"
 #include "dialogs/objects/pipe_caption.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
 
 #include <QDialogButtonBox>

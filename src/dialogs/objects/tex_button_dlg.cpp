@@ -1,10 +1,10 @@
 #include "dialogs/objects/tex_button_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/request_panel_parts.h"
 #include "foundation/command_message.h"
 #include "foundation/keyword_ids.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"

@@ -1,11 +1,11 @@
 #include "dialogs/objects/tex_field_options_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/objects/choice_group.h"
 #include "dialogs/objects/object_controls.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 
 #include <QCheckBox>

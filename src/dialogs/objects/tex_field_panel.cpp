@@ -1,5 +1,6 @@
 #include "dialogs/objects/tex_field_panel.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/display_icon_ctrl.h"
 #include "dialogs/objects/button_picture_dlg.h"
 #include "dialogs/objects/pipe_caption.h"
@@ -13,7 +14,6 @@
 #include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_message.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_utilities.h"
 #include "platform/code_pages/ansi_text.h"

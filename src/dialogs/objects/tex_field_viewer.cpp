@@ -1,10 +1,10 @@
 #include "dialogs/objects/tex_field_viewer.h"
 
+#include "app/program_resources.h"
 #include "dialogs/objects/request_panel_parts.h"
 #include "dialogs/objects/tex_field_panel.h"
 #include "document/objects/tex_button.h"
 #include "foundation/command_message.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"

@@ -1,5 +1,6 @@
 #include "dialogs/objects/tex_link_panel.h"
 
+#include "app/program_resources.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/display_icon_ctrl.h"
 #include "dialogs/controls/key_name_combo.h"

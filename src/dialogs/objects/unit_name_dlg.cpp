@@ -1,5 +1,6 @@
 #include "dialogs/objects/unit_name_dlg.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "compute/expr/unit_names.h"
@@ -11,7 +12,6 @@
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/edit_dispatch.h"
-#include "foundation/resource_strings.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"

@@ -1,12 +1,12 @@
 #include "dialogs/plots/plot_2d_page.h"
 
+#include "app/program_resources.h"
 #include "app/program_session.h"
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/settings_controls.h"
 #include "foundation/cas_session.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "plots/plot_color.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_name_tables.h"

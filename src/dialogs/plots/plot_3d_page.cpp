@@ -1,9 +1,9 @@
 #include "dialogs/plots/plot_3d_page.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/color_combo.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "plots/plot_attribute_ids.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_name_tables.h"

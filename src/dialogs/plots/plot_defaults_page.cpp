@@ -1,10 +1,9 @@
 #include "dialogs/plots/plot_defaults_page.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/plots/plot_range_dlg.h"
-#include "foundation/resource_strings.h"
-#include "foundation/resource_table_entries.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

@@ -1,11 +1,11 @@
 #include "dialogs/plots/plot_frame_page.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "platform/code_pages/ansi_text.h"
 #include "plots/plot_defaults.h"
 
 #include <QButtonGroup>

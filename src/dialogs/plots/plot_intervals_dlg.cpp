@@ -1,5 +1,6 @@
 #include "dialogs/plots/plot_intervals_dlg.h"
 
+#include "app/program_resources.h"
 #include "app/program_session.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
@@ -7,7 +8,6 @@
 #include "foundation/cas_session.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_utilities.h"
 #include "foundation/unit_value.h"

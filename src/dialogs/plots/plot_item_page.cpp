@@ -1,6 +1,7 @@
 #include "dialogs/plots/plot_item_page.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_session.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
@@ -9,7 +10,6 @@
 #include "foundation/cas_session.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "graphics/frames/frame_placement.h"

@@ -1,9 +1,9 @@
 #include "dialogs/plots/plot_item_page_3d.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/plots/plot_defaults_page.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "plots/plot_name_tables.h"
 #include "plots/plot_record.h"

@@ -1,5 +1,6 @@
 #include "dialogs/plots/plot_points_dlg.h"
 
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "compute/expr/unit_names.h"
 #include "dialogs/controls/settings_controls.h"

@@ -1,5 +1,6 @@
 #include "dialogs/properties/counters_page.h"
 
+#include "app/program_resources.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/properties/page_controls.h"
@@ -7,7 +8,6 @@
 #include "editing/page_style.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "platform/code_pages/ansi_text.h"
 #include "storage/preamble.h"
 #include "view/tesvik_view.h"
 

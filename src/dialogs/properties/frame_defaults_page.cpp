@@ -1,6 +1,7 @@
 #include "dialogs/properties/frame_defaults_page.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/spin_edit.h"
@@ -10,13 +11,11 @@
 #include "dialogs/properties/setting_values.h"
 #include "foundation/frame_defaults_record.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "graphics/pictures/graphics_manager.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "dialogs/properties/header_footer_page.h"
 
+#include "app/program_resources.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"
@@ -11,7 +12,6 @@
 #include "foundation/command_message.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "platform/code_pages/ansi_text.h"
 #include "storage/preamble.h"
 #include "view/tesvik_view.h"
 

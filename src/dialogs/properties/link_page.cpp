@@ -1,12 +1,12 @@
 #include "dialogs/properties/link_page.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "dialogs/controls/name_checks.h"
 #include "dialogs/properties/page_controls.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "storage/preamble.h"

@@ -1,6 +1,7 @@
 #include "dialogs/properties/margin_page.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"
@@ -8,7 +9,6 @@
 #include "dialogs/properties/page_setup_slots.h"
 #include "editing/page_style.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "platform/code_pages/ansi_text.h"

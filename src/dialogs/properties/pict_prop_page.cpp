@@ -1,18 +1,17 @@
 #include "dialogs/properties/pict_prop_page.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"
 #include "dialogs/properties/margin_page.h"
 #include "dialogs/properties/page_controls.h"
 #include "dialogs/properties/picture_path_check.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "graphics/frames/frame_object.h"
 #include "graphics/frames/frame_placement.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QApplication>
 #include <QButtonGroup>

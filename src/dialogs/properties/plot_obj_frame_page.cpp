@@ -1,5 +1,6 @@
 #include "dialogs/properties/plot_obj_frame_page.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
@@ -11,7 +12,6 @@
 #include "foundation/unit_value.h"
 #include "graphics/frames/frame_object.h"
 #include "graphics/frames/frame_placement.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "dialogs/properties/style_page.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "dialogs/file/shell_chooser_dlg.h"
 #include "dialogs/properties/page_controls.h"
 #include "dialogs/properties/setting_values.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/file_name_bytes.h"

@@ -1,6 +1,7 @@
 #include "dialogs/properties/summary_page.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/name_checks.h"
 #include "dialogs/properties/page_controls.h"

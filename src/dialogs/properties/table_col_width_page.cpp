@@ -1,5 +1,6 @@
 #include "dialogs/properties/table_col_width_page.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"
@@ -12,7 +13,6 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

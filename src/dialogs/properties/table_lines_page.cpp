@@ -1,10 +1,10 @@
 #include "dialogs/properties/table_lines_page.h"
 
+#include "app/program_resources.h"
 #include "dialogs/objects/choice_group.h"
 #include "dialogs/properties/table_answer.h"
 #include "foundation/command_message.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

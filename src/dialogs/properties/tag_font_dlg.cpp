@@ -1,6 +1,7 @@
 #include "dialogs/properties/tag_font_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "dialogs/controls/color_combo.h"
 #include "foundation/format_string.h"
 #include "foundation/message_box.h"

@@ -1,12 +1,12 @@
 #include "dialogs/properties/tag_math_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"
 #include "dialogs/properties/margin_page.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,5 +1,6 @@
 #include "dialogs/properties/tag_next_dlg.h"
 
+#include "app/program_resources.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"

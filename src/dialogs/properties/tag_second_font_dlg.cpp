@@ -1,5 +1,6 @@
 #include "dialogs/properties/tag_second_font_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"
@@ -7,7 +8,6 @@
 #include "dialogs/properties/tag_font_dlg.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "dialogs/properties/tag_third_font_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/properties/tag_font_dlg.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

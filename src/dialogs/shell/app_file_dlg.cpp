@@ -24,8 +24,12 @@ CAppFileDlg::CAppFileDlg(bool open, const CCharString& defaultExtension, const C
         setDirectory(FileNameString(folder));
 }
 
+const CResourceModule* CAppFileDlg::GetResources() const {
+    return m_messages ? m_messages->GetResources() : nullptr;
+}
+
 void CAppFileDlg::SetTitle(unsigned stringId) {
-    const CCharString title = ResString(stringId);
+    const CCharString title = ResString(GetResources(), stringId);
     if (!title.IsEmpty())
         setWindowTitle(FromAnsi(title));
 }
@@ -69,16 +73,16 @@ void CAppFileDlg::Choose(const CCharString& path, int filter) {
 
 bool CAppFileDlg::OnFileNameOK() {
     const CCharString path = GetPathName();
-    if (!HasForbiddenCharacter(path, m_forbidden))
+    if (!HasForbiddenCharacter(GetResources(), path, m_forbidden))
         return true;
     ShowMessage(m_messages, MSG_INFO, MSG_INVALID_ENTRY, path.GetString());
     return false;
 }
 
-bool CAppFileDlg::HasForbiddenCharacter(const CCharString& path, unsigned stringId) {
-    CCharString forbidden = ResString(stringId);
+bool CAppFileDlg::HasForbiddenCharacter(const CResourceModule* resources, const CCharString& path, unsigned stringId) {
+    CCharString forbidden = ResString(resources, stringId);
     if (forbidden.IsEmpty())
-        forbidden = ResString(STRING_FILE_NAME_FORBIDDEN);
+        forbidden = ResString(resources, STRING_FILE_NAME_FORBIDDEN);
     const int slash = path.ReverseFind('/');
     const CCharString name = slash >= 0 ? path.Mid(slash + 1) : path;
     for (int i = 0; i < forbidden.GetLength(); ++i) {

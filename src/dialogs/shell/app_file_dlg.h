@@ -5,10 +5,12 @@
 #include <QFileDialog>
 
 class CMessageService;
+class CResourceModule;
 
 // The program's file dialog: Qt's file dialog over a filter text ("description|patterns|...|"), refusing a chosen
 // name that holds a character of its forbidden-characters string (string 4043 unless another is set) with message
-// 4946 naming the path, through the message service it is given; the dialog then stays for another choice.
+// 4946 naming the path, through the message service it is given; the dialog then stays for another choice. Its
+// strings come from the resource library of that service.
 class CAppFileDlg : public QFileDialog {
 public:
     ~CAppFileDlg() override = default;
@@ -38,7 +40,11 @@ public:
     void accept() override;
     // Whether the path's name holds a character of the string (4043 when that string is missing). The folders on the
     // way were not chosen in the dialog and are not checked.
-    static bool HasForbiddenCharacter(const CCharString& path, unsigned stringId);
+    static bool HasForbiddenCharacter(const CResourceModule* resources, const CCharString& path, unsigned stringId);
+
+protected:
+    // The resource library of the message service; null without one.
+    const CResourceModule* GetResources() const;
 
 private:
     QStringList m_filters;

@@ -44,7 +44,7 @@ CSaveAsFileDlg::CSaveAsFileDlg(const std::vector<SaveTypeChoice>& types, int sta
     SelectFilter(startType);
     if (!fileName.IsEmpty())
         selectFile(FileNameString(fileName));
-    m_readOnly = new QCheckBox(FromAnsi(ResString(STRING_SAVE_AS_READ_ONLY)), this);
+    m_readOnly = new QCheckBox(FromAnsi(ResString(GetResources(), STRING_SAVE_AS_READ_ONLY)), this);
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(m_readOnly, grid->rowCount(), 0, 1, grid->columnCount());
     connect(this, &QFileDialog::filterSelected, this,

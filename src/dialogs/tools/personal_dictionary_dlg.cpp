@@ -1,12 +1,12 @@
 #include "dialogs/tools/personal_dictionary_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "editing/spell_checker.h"
 #include "foundation/app_services.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"

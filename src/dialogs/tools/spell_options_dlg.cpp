@@ -1,12 +1,12 @@
 #include "dialogs/tools/spell_options_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/tools/personal_dictionary_dlg.h"
 #include "dialogs/tools/spell_dialog_place.h"
 #include "editing/spell_checker.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"

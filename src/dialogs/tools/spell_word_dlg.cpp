@@ -1,12 +1,11 @@
 #include "dialogs/tools/spell_word_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "dialogs/tools/spell_dialog_place.h"
 #include "editing/proof_reader.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QGridLayout>
 #include <QLabel>

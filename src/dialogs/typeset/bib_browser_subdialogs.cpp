@@ -1,5 +1,6 @@
 #include "dialogs/typeset/bib_browser_subdialogs.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/typeset/bib_dialog_support.h"
 #include "foundation/char_string.h"

@@ -1,7 +1,7 @@
 #include "dialogs/typeset/bib_dialog_support.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
-#include "foundation/resource_strings.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/text_utilities.h"

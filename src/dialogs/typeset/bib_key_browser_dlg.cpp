@@ -1,12 +1,12 @@
 #include "dialogs/typeset/bib_key_browser_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/typeset/bib_browser_subdialogs.h"
 #include "dialogs/typeset/bib_dialog_support.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"

@@ -1,12 +1,12 @@
 #include "dialogs/typeset/bib_mode_dlg.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/typeset/bib_dialog_support.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "storage/preamble.h"
 
 #include <QApplication>

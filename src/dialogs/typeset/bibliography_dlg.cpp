@@ -1,6 +1,7 @@
 #include "dialogs/typeset/bibliography_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "dialogs/typeset/bib_dialog_support.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"

@@ -1,6 +1,7 @@
 #include "dialogs/typeset/citation_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/controls/name_checks.h"
 #include "dialogs/typeset/bib_dialog_support.h"

@@ -1,8 +1,8 @@
 #include "dialogs/typeset/class_options_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/typeset/option_chooser_dlg.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "storage/doc_class_record.h"
 #include "typeset/package_list_text.h"
 

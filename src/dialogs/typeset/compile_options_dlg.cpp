@@ -1,7 +1,7 @@
 #include "dialogs/typeset/compile_options_dlg.h"
 
+#include "app/program_resources.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "platform/code_pages/file_name_bytes.h"
 
 #include <QCheckBox>

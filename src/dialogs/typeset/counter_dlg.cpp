@@ -1,11 +1,10 @@
 #include "dialogs/typeset/counter_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "dialogs/typeset/preamble_dlg.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 #include "storage/preamble.h"
 

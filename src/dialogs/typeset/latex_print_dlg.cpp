@@ -1,6 +1,7 @@
 #include "dialogs/typeset/latex_print_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/spin_edit.h"
@@ -8,7 +9,6 @@
 #include "dialogs/typeset/typeset_commands.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"

@@ -1,8 +1,7 @@
 #include "dialogs/typeset/pane_panel.h"
 
-#include "foundation/resource_strings.h"
+#include "app/program_resources.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "dialogs/typeset/preamble_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/special_edits.h"
 #include "dialogs/framework/ok_cancel_buttons.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 #include "platform/resources/control_label.h"
 #include "storage/preamble.h"

@@ -1,7 +1,7 @@
 #include "dialogs/typeset/subdocument_check.h"
 
 #include "app/master_document.h"
-#include "foundation/resource_strings.h"
+#include "app/program_resources.h"
 #include "foundation/string_ids.h"
 
 #include <cstdlib>

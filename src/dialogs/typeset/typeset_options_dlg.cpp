@@ -1,10 +1,10 @@
 #include "dialogs/typeset/typeset_options_dlg.h"
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/typeset/typeset_choices_dlg.h"
 #include "foundation/message_service.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"

@@ -1,7 +1,7 @@
 #include "dialogs/typeset/typeset_run_dlg.h"
 
+#include "app/program_resources.h"
 #include "dialogs/controls/spin_edit.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"

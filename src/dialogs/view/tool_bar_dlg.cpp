@@ -1,10 +1,10 @@
 #include "dialogs/view/tool_bar_dlg.h"
 
 #include "app/main_frame.h"
+#include "app/program_resources.h"
 #include "foundation/string_ids.h"
 #include "platform/modal/modal_seam.h"
 #include "platform/resources/control_label.h"
-#include "platform/resources/resource_pictures.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -21,16 +21,16 @@ void CToolBarDlg::Run(CMainFrame& frame) {
 
 CToolBarDlg::CToolBarDlg(CMainFrame& frame)
     : QDialog(&frame), m_frame(frame), m_list(new QListWidget(this)),
-      m_largeButtons(new QCheckBox(ResourceString(STRING_TOOL_BAR_LARGE), this)),
-      m_toolTips(new QCheckBox(ResourceString(STRING_TOOL_BAR_TIPS), this)) {
+      m_largeButtons(new QCheckBox(ResText(STRING_TOOL_BAR_LARGE), this)),
+      m_toolTips(new QCheckBox(ResText(STRING_TOOL_BAR_TIPS), this)) {
     setObjectName(QStringLiteral("tool_bar_dialog"));
-    setWindowTitle(ResourceString(STRING_TOOL_BAR_DIALOG));
+    setWindowTitle(ResText(STRING_TOOL_BAR_DIALOG));
     m_list->setObjectName(QString::number(BAR_LIST_ID));
     m_list->setMinimumSize(180, 114);
-    auto* defaults = new QPushButton(ResourceString(STRING_TOOL_BAR_DEFAULT), this);
+    auto* defaults = new QPushButton(ResText(STRING_TOOL_BAR_DEFAULT), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(ControlLabel(ResourceString(STRING_TOOL_BAR_LIST), m_list, this), 0, 0);
+    layout->addWidget(ControlLabel(ResText(STRING_TOOL_BAR_LIST), m_list, this), 0, 0);
     layout->addWidget(m_list, 1, 0, 3, 1);
     layout->addWidget(buttons, 1, 1);
     layout->addWidget(defaults, 2, 1, Qt::AlignTop);

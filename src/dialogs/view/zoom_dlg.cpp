@@ -1,8 +1,7 @@
 #include "dialogs/view/zoom_dlg.h"
 
-#include "foundation/resource_strings.h"
+#include "app/program_resources.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 
 #include <QApplication>

@@ -23,6 +23,7 @@ class CParagraph;
 class CPicture;
 class CPictureArgument;
 class CPositionPath;
+class CResourceModule;
 class CTagHandle;
 class CTexParagraph;
 class CTextScanner;

@@ -123,7 +123,7 @@ bool CExtCall::ApplyMessage(const CCommandMessage& message, CTexParagraph* parag
     CObjectList* list = nullptr;
     if (message.GetPointer(2, list) && list)
         AdoptContent(list->Clone(paragraph), paragraph);
-    TakeMessagePicture(message);
+    TakeMessagePicture(message, paragraph);
     if (message.GetString(3, text))
         m_strings[STRING_SECOND] = text;
     if (message.GetString(4, text))

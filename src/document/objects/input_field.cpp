@@ -58,7 +58,7 @@ CInputField::CInputField(CTexParagraph* paragraph, uint16_t mode, const CCommand
 }
 
 CInputField::CInputField(const CInputField& source, CTexParagraph* paragraph)
-    : CDocObject(source, paragraph), m_picture(source.m_picture) {
+    : CDocObject(source, paragraph), m_picture(source.m_picture), m_resources(source.m_resources) {
     if (source.m_attributes)
         m_attributes = std::make_unique<CFieldAttributes>(*source.m_attributes);
     if (source.m_content)
@@ -141,6 +141,9 @@ CCharString CInputField::ContentText() const {
 void CInputField::ApplyMessage(const CCommandMessage& message, CParagraph* paragraph) {
     unsigned type = 0;
     message.GetUnsigned(1, type);
+    // The type is written with its name in the library of the paragraph's document, where there is one.
+    if (const CResourceModule* resources = ResourcesOf(AppServicesOf(paragraph)))
+        m_resources = resources;
     CFieldAttributes record;
     record.name = MessageText(message, 2);
     record.type = static_cast<int32_t>(type);
@@ -349,6 +352,7 @@ uint16_t CInputField::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
         return READ_LIST_END;
     CAttributeList attributes;
     attributes.Parse(group);
+    m_resources = ResourcesOf(scanner.GetStyleTable());
     auto record = std::make_unique<CFieldAttributes>();
     for (const CAttributePair& pair : attributes.GetPairs()) {
         const CCharString& key = pair.key;
@@ -363,8 +367,7 @@ uint16_t CInputField::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
             record->source = pair.value;
             record->value.Empty();
         } else if (key.CompareNoCase("TYPE") == 0) {
-            record->type =
-                static_cast<int32_t>(MatchNamedKind(ResourcesOf(scanner.GetStyleTable()), pair.value.GetString()));
+            record->type = static_cast<int32_t>(MatchNamedKind(m_resources, pair.value.GetString()));
         } else if (key.CompareNoCase("CHECKED") == 0) {
             record->checked = 1;
         } else if (key.CompareNoCase("GRADE") == 0) {
@@ -398,7 +401,7 @@ int CInputField::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const C
     TexWriteChar(buffer, KEYWORD_FORMFIELD);
     CCharString keyword;
     KeywordIdToString(g_KeywordCatalog, KEYWORD_INPUT, keyword);
-    const CCharString typeName = ResString(static_cast<unsigned>(m_attributes->type));
+    const CCharString typeName = ResString(m_resources, static_cast<unsigned>(m_attributes->type));
     const CCharString name = EscapeAttributeValue(m_attributes->name);
     CCharString text;
     if (IsTextBox()) {

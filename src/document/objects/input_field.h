@@ -158,4 +158,7 @@ private:
     std::unique_ptr<CFieldAttributes> m_attributes;
     std::unique_ptr<CObjectList> m_content;
     CPictureArgument m_picture;
+    // The resource library whose type names the field was read with, or that of the document of the paragraph it
+    // was last set in; the type is written with its name there.
+    const CResourceModule* m_resources = nullptr;
 };

@@ -189,7 +189,9 @@ void CInputField::MeasurePicture(CFormatState& state, CInputFieldBox& record, CL
         // unchecked image first.
         // A relative source is one of the program's own pictures.
         const bool image = m_attributes->type == TYPE_IMAGE;
-        const CCharString name = image ? m_attributes->source : ResString(static_cast<unsigned>(m_attributes->type));
+        const CCharString name =
+            image ? m_attributes->source
+                  : ResString(ResourcesOf(state.GetStyleTable()), static_cast<unsigned>(m_attributes->type));
         const CCharString folder =
             image ? AppFolder(AppServicesOf(paragraph), CAppServices::FOLDER_RESOURCES) : CCharString();
         if (!name.IsEmpty())

@@ -13,6 +13,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/style_table.h"
 #include "document/objects/tag_handle.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -190,11 +191,14 @@ void CLinkBase::WriteVisiblePart(CByteBuffer& buffer, CTexWriterState& state) {
         CObjectList::WriteLatex(buffer, state, nullptr, nullptr);
 }
 
-bool CLinkBase::TakeMessagePicture(const CCommandMessage& message) {
+bool CLinkBase::TakeMessagePicture(const CCommandMessage& message, const CParagraph* paragraph) {
     if (message.GetSlotType(PICTURE_SLOT) != CCommandMessage::SLOT_POINTER)
         return false;
     CGraphicHolder* holder = nullptr;
     message.GetPointer(PICTURE_SLOT, holder);
+    // A picture put in is written with the library of the paragraph's document, where there is one.
+    if (const CResourceModule* resources = ResourcesOf(AppServicesOf(paragraph)))
+        m_picture.SetResources(resources);
     return CopyArgumentsFrom(holder);
 }
 

@@ -128,9 +128,10 @@ protected:
     // The properties request (carrying the picture with `withPicture`) and the dialog's answer, which apply to the
     // whole link; 0 for other commands.
     int HandleLinkCommand(CCommandMessage& message, CPositionPath* path, CEditContext& context, bool withPicture);
-    // Takes the picture holder of an answer (a holder without a picture makes a text link); an answer without the
-    // slot leaves the picture alone. Whether the picture changed.
-    bool TakeMessagePicture(const CCommandMessage& message);
+    // Takes the picture holder of an answer given in the paragraph, with the path prefix of its document's library (a
+    // holder without a picture makes a text link); an answer without the slot leaves the picture alone. Whether the
+    // picture changed.
+    bool TakeMessagePicture(const CCommandMessage& message, const CParagraph* paragraph);
     // Whether a click at the message's point (slots 0 and 1) lies off the link; a click without a point or a
     // formatting state is on it.
     bool IsClickOutside(const CCommandMessage& message, CFormatState* state, const CPositionPath* path);

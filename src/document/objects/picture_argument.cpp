@@ -4,6 +4,7 @@
 #include "document/objects/graphic_holder.h"
 #include "document/objects/length_text.h"
 #include "document/objects/output_device.h"
+#include "document/objects/style_table.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/fixed_point.h"
 #include "foundation/group_scan.h"
@@ -53,7 +54,8 @@ void CPictureArgument::KeepCommandAsRead(const char* command, size_t length) {
         m_asRead.assign(command, length);
 }
 
-CPictureArgument::CPictureArgument(const CPictureArgument& other) : m_asRead(other.m_asRead) {
+CPictureArgument::CPictureArgument(const CPictureArgument& other)
+    : m_asRead(other.m_asRead), m_resources(other.m_resources) {
     if (other.m_picture)
         m_picture = other.m_picture->Clone();
     if (other.m_size)
@@ -82,6 +84,7 @@ void CPictureArgument::Clear() {
 }
 
 int CPictureArgument::Read(const char* data, int length, const CTextScanner& scanner, const std::string& folder) {
+    m_resources = ResourcesOf(scanner.GetStyleTable());
     const char* text = data;
     CCharString name;
     if (length <= 0 || FindBracedGroup(text, length, &name) == 0) {
@@ -91,7 +94,7 @@ int CPictureArgument::Read(const char* data, int length, const CTextScanner& sca
         KeepAsRead(data, std::max(length, 0), scanner.GetKeywordCatalog());
         return 0;
     }
-    const CCharString prefix = ResString(STRING_PICTURE_PATH_PREFIX);
+    const CCharString prefix = ResString(m_resources, STRING_PICTURE_PATH_PREFIX);
     const int skip = !prefix.IsEmpty() && std::strncmp(name.GetString(), prefix.GetString(), prefix.GetLength()) == 0
                          ? prefix.GetLength()
                          : 0;
@@ -125,7 +128,7 @@ int CPictureArgument::WriteCommand(CByteBuffer& buffer) const {
     }
     AppendCommandName(buffer, g_KeywordCatalog);
     buffer.AppendByte('{');
-    const CCharString prefix = ResString(STRING_PICTURE_PATH_PREFIX);
+    const CCharString prefix = ResString(m_resources, STRING_PICTURE_PATH_PREFIX);
     buffer.Append(prefix.GetString(), prefix.GetLength());
     m_picture->WritePath(buffer);
     if (m_size) {

@@ -11,11 +11,13 @@ class CByteBuffer;
 class CFormatState;
 class CGraphicHolder;
 class CResourceCatalog;
+class CResourceModule;
 class CTextScanner;
 
 // The picture that a button, link or input field shows in place of its text, with the size given for it (its first
 // and second arguments). Arguments read from markup keep their text as read, written back byte for byte until the
-// picture or the size changes.
+// picture or the size changes. The path is read and written with the prefix of the resource library the arguments
+// were read with, or that of the document a picture was put into.
 class CPictureArgument {
 public:
     CPictureArgument() = default;
@@ -30,6 +32,7 @@ public:
     // Takes a copy of the size (null lets it go).
     void SetSize(const CDimensionBox* size);
     void Clear();
+    void SetResources(const CResourceModule* resources) { m_resources = resources; }
 
     // Reads the arguments after the picture command from the `length` bytes: the braced picture name (a path after
     // the path prefix, else the name as written; a relative path is looked up in the folder), then, when all three
@@ -40,8 +43,8 @@ public:
     // The whole command as it stood in the markup (blanks before it included), written back in place of the text
     // Read kept; nothing without a picture.
     void KeepCommandAsRead(const char* command, size_t length);
-    // Appends the picture command and its arguments: the text as read, else the prefix and the picture's path and
-    // the size's three lengths, each in braces. The number of bytes appended; 0 without a picture.
+    // Appends the picture command and its arguments: the text as read, else the path prefix and the picture's path
+    // and the size's three lengths, each in braces. The number of bytes appended; 0 without a picture.
     int WriteCommand(CByteBuffer& buffer) const;
     // The box of the size for the formatting state, else of the picture's natural size taken in big points; false
     // (a zero box) without a picture.
@@ -71,4 +74,5 @@ private:
     std::unique_ptr<CPicture> m_picture;
     std::unique_ptr<CDimensionBox> m_size;
     std::string m_asRead;
+    const CResourceModule* m_resources = nullptr;
 };

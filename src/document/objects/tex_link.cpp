@@ -4,6 +4,8 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
+#include "document/objects/style_table.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -79,8 +81,8 @@ bool CTexLink::ContainsKind(int32_t kind, const CPositionPath* start, const CPos
            (m_third && m_third->ContainsKind(kind, nullptr, nullptr, deep));
 }
 
-void CTexLink::UpdateDescription() {
-    SetDescription(ResString(STRING_DESCRIPTION_PREFIX) + m_target);
+void CTexLink::UpdateDescription(const CResourceModule* resources) {
+    SetDescription(ResString(resources, STRING_DESCRIPTION_PREFIX) + m_target);
 }
 
 int CTexLink::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
@@ -145,7 +147,7 @@ uint16_t CTexLink::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
     // the link writes it would not be written as it was read: such markup is kept as it stands.
     if (!whole || (!IsPictureLink() && CObjectList::IsEmpty()))
         return READ_LIST_END;
-    UpdateDescription();
+    UpdateDescription(ResourcesOf(scanner.GetStyleTable()));
     scanner.SetPosition(position);
     scanner.Token().m_consumed = 1;
     return READ_OK;
@@ -188,7 +190,7 @@ bool CTexLink::ApplyMessage(const CCommandMessage& message, CTexParagraph* parag
     CObjectList* list = nullptr;
     if (message.GetPointer(1, list) && list)
         AdoptContent(list->Clone(paragraph), paragraph);
-    TakeMessagePicture(message);
+    TakeMessagePicture(message, paragraph);
     CObjectList* second = nullptr;
     m_second = message.GetPointer(2, second) && second ? CopyList(second, paragraph) : nullptr;
     CObjectList* third = nullptr;
@@ -198,6 +200,6 @@ bool CTexLink::ApplyMessage(const CCommandMessage& message, CTexParagraph* parag
     target.TrimLeft();
     target.TrimRight();
     m_target = target;
-    UpdateDescription();
+    UpdateDescription(ResourcesOf(AppServicesOf(paragraph)));
     return true;
 }

@@ -31,7 +31,8 @@ public:
     void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
                  CLineSpacingState* lineState, CTexParagraph* paragraph) override;
 
-    void UpdateDescription();
+    // The description: the library's prefix and the target.
+    void UpdateDescription(const CResourceModule* resources);
     const CCharString& GetTarget() const { return m_target; }
     CObjectList* GetSecondText() const { return m_second.get(); }
     CObjectList* GetThirdText() const { return m_third.get(); }

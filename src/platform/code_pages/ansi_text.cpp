@@ -1,7 +1,6 @@
 #include "platform/code_pages/ansi_text.h"
 
 #include "foundation/code_pages.h"
-#include "foundation/resource_strings.h"
 
 #include <string>
 
@@ -21,10 +20,6 @@ QString FromAnsi(const char* bytes, int count) {
 
 QString FromAnsi(const CCharString& text) {
     return FromAnsi(text.GetString(), text.GetLength());
-}
-
-QString ResText(unsigned id) {
-    return FromAnsi(ResString(id));
 }
 
 QByteArray ToCodePage(const QString& text, int codePage) {

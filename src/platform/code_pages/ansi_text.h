@@ -9,8 +9,6 @@
 QString FromCodePage(const char* bytes, int count, int codePage);
 QString FromAnsi(const char* bytes, int count);
 QString FromAnsi(const CCharString& text);
-// A string resource of the loaded library as Qt text (empty when it is missing).
-QString ResText(unsigned id);
 // A character the code page lacks becomes "?".
 QByteArray ToCodePage(const QString& text, int codePage);
 CCharString ToAnsi(const QString& text);

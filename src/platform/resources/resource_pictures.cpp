@@ -10,35 +10,34 @@
 
 namespace {
 
-const CByteBuffer* FindData(unsigned type, unsigned id) {
-    const CResourceModule* module = GetResourceModule();
+const CByteBuffer* FindData(const CResourceModule* module, unsigned type, unsigned id) {
     return module ? module->FindData(type, id) : nullptr;
 }
 
-QPixmap Picture(unsigned type, unsigned id) {
+QPixmap Picture(const CResourceModule* module, unsigned type, unsigned id) {
     QPixmap picture;
-    if (const CByteBuffer* bytes = FindData(type, id))
+    if (const CByteBuffer* bytes = FindData(module, type, id))
         picture.loadFromData(bytes->GetData(), bytes->GetLength());
     return picture;
 }
 
 } // namespace
 
-QString ResourceString(unsigned id) {
+QString ResourceString(const CResourceModule* module, unsigned id) {
     CCharString text;
-    return LoadResString(text, id) ? FromAnsi(text) : QString();
+    return LoadResString(module, text, id) ? FromAnsi(text) : QString();
 }
 
-QPixmap ResourceImage(unsigned id) {
-    return Picture(CResourceModule::TYPE_BITMAP, id);
+QPixmap ResourceImage(const CResourceModule* module, unsigned id) {
+    return Picture(module, CResourceModule::TYPE_BITMAP, id);
 }
 
-QCursor ResourceCursor(unsigned id, Qt::CursorShape fallback) {
-    const QPixmap picture = Picture(CResourceModule::TYPE_CURSOR, id);
+QCursor ResourceCursor(const CResourceModule* module, unsigned id, Qt::CursorShape fallback) {
+    const QPixmap picture = Picture(module, CResourceModule::TYPE_CURSOR, id);
     if (picture.isNull())
         return QCursor(fallback);
     int x = -1, y = -1;
-    if (const CByteBuffer* hotSpot = FindData(CResourceModule::TYPE_CURSOR_HOT_SPOT, id)) {
+    if (const CByteBuffer* hotSpot = FindData(module, CResourceModule::TYPE_CURSOR_HOT_SPOT, id)) {
         const std::string text(reinterpret_cast<const char*>(hotSpot->GetData()), hotSpot->GetLength());
         if (std::sscanf(text.c_str(), "%d %d", &x, &y) != 2)
             x = y = -1;
@@ -48,8 +47,8 @@ QCursor ResourceCursor(unsigned id, Qt::CursorShape fallback) {
     return QCursor(picture, x, y);
 }
 
-bool HasResourceCursor(unsigned id) {
-    return !Picture(CResourceModule::TYPE_CURSOR, id).isNull();
+bool HasResourceCursor(const CResourceModule* module, unsigned id) {
+    return !Picture(module, CResourceModule::TYPE_CURSOR, id).isNull();
 }
 
 void AddResourceMenuItems(QMenu& menu, const std::vector<CResourceMenuItem>& items) {
@@ -64,8 +63,8 @@ void AddResourceMenuItems(QMenu& menu, const std::vector<CResourceMenuItem>& ite
     }
 }
 
-bool LoadResourceMenu(unsigned id, QMenu& menu) {
-    const CByteBuffer* text = FindData(CResourceModule::TYPE_MENU, id);
+bool LoadResourceMenu(const CResourceModule* module, unsigned id, QMenu& menu) {
+    const CByteBuffer* text = FindData(module, CResourceModule::TYPE_MENU, id);
     std::vector<CResourceMenuItem> items;
     CCharString error;
     if (!text || !ParseResourceMenu(*text, items, error))

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         m_app = std::make_unique<CTesvikApp>(m_argc, m_argv);
         SettingsTest::SetUp();
-        g_MessageService = std::make_unique<CMessageService>(&m_presenter);
+        g_MessageService = std::make_unique<CMessageService>(&m_presenter, &m_module);
     }
     void TearDown() override {
         m_app->SetActiveViewAndDocument(nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
 #include "app/open_document.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/status_bar.h"
 #include "app/tesvik_app.h"
@@ -305,7 +306,7 @@ TEST_F(MainFrameTest, EachMenuHoldsItsOwnEntriesWithMnemonicsOfTheirOwn) {
     for (const unsigned id : {CMainFrame::MENU_COMPUTE, CMainFrame::MENU_COMPUTE_EXTRA,
                               CMainFrame::MENU_COMPUTE_ENGINE_4, CMainFrame::MENU_COMPUTE_ENGINE_4_EXTRA}) {
         QMenu loaded;
-        ASSERT_TRUE(LoadResourceMenu(id, loaded)) << id;
+        ASSERT_TRUE(LoadResourceMenu(GetResourceModule(), id, loaded)) << id;
         ASSERT_NE(loaded.actions().front()->menu(), nullptr) << id;
         std::set<unsigned> commands;
         CheckMenuTree(*loaded.actions().front()->menu(), QStringLiteral("Compute ") + QString::number(id), commands);

@@ -1,5 +1,6 @@
 #include "app/open_document.h"
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_ids.h"
 #include "foundation/command_message.h"
@@ -34,7 +35,7 @@ protected:
         CCharString error;
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
         SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
+        g_MessageService = std::make_unique<CMessageService>(nullptr, &m_module);
     }
     void TearDown() override {
         g_MessageService.reset();
@@ -183,7 +184,7 @@ TEST_F(TesvikAppDeathTest, AnExceptionInAHandlerLeavesRecoveryCopiesAndTheDocume
         CCharString error;
         module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error);
         SetResourceModule(&module);
-        g_MessageService = std::make_unique<CMessageService>();
+        g_MessageService = std::make_unique<CMessageService>(nullptr, &module);
         CTextDocument modified(a, "\\documentclass{article}\nedited\n", true);
         CTextDocument untouched(b, "unchanged\n", false);
         app.AddDocument(&modified);

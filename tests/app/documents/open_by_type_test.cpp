@@ -1,10 +1,10 @@
 #include "documents_fixture.h"
 
 #include "app/main_frame.h"
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "app/store_program.h"
 #include "foundation/file_system.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

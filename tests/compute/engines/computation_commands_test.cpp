@@ -584,5 +584,5 @@ TEST_F(ComputationCommandTest, APlotOfAStoredSolutionNamesItsNumber) {
     const std::string refused = Written(PlotItemMessage(&m_host, 20144, none.get()));
     EXPECT_EQ(refused.find("ftp"), std::string::npos) << refused;
     ASSERT_FALSE(Boxes().empty());
-    EXPECT_EQ(Boxes().back(), ResString(MSG_NO_STORED_SOLUTION).GetString());
+    EXPECT_EQ(Boxes().back(), ResString(&m_module, MSG_NO_STORED_SOLUTION).GetString());
 }

@@ -78,7 +78,7 @@ protected:
     }
 
     CFakeApp m_app;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     CEngineScript m_script;
     std::unique_ptr<CComputationSession> m_session;
 };

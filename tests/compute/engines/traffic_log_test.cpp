@@ -11,7 +11,7 @@ namespace {
 // A message service whose boxes the scripted presenter records.
 class TrafficLogTest : public OwnSettingsTest {
 protected:
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
 };
 
 TEST_F(TrafficLogTest, RecordsAreAppendedToWhatTheFileHolds) {

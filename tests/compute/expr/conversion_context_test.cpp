@@ -92,7 +92,7 @@ protected:
 
     CExprRow m_unknowns{ROW_TOP};
     CExprRow m_independents{ROW_TOP};
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     CConversionContext m_context{nullptr, ConversionOptions{.Messages = &m_messages}};
 };
 

@@ -171,7 +171,7 @@ protected:
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
     CScriptedCasSession m_session;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     std::unique_ptr<CConversionContext> m_context;
 };
 

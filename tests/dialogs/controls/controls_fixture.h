@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/program_messages.h"
+#include "app/program_resources.h"
 #include "foundation/string_ids.h"
 #include "support/message_fixture.h"
 
@@ -9,12 +10,15 @@
 #include <utility>
 
 // A dialog to hold controls, the report texts of a resource library of the test's own, and a presenter that
-// records the boxes shown. The test's message service is the program's, which the controls report through.
+// records the boxes shown. The test's message service and library are the program's, which the controls report
+// through.
 class ControlsTest : public MessageFixture {
 protected:
     void SetUp() override {
         MessageFixture::SetUp();
         g_MessageService = std::move(m_ownMessages);
+        m_previousModule = GetResourceModule();
+        SetResourceModule(&m_module);
         const std::pair<unsigned, const char*> texts[] = {
             {MSG_INVALID_ENTRY, "invalid %s"},
             {MSG_NOT_WHOLE_NUMBER, "not whole %s"},
@@ -36,9 +40,11 @@ protected:
         m_dialog.resize(400, 200);
     }
     void TearDown() override {
+        SetResourceModule(m_previousModule);
         g_MessageService.reset();
         MessageFixture::TearDown();
     }
 
     QDialog m_dialog;
+    const CResourceModule* m_previousModule = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "../dialogs_fixture.h"
 
 #include "app/main_frame.h"
+#include "app/program_resources.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/framework/dialog_frame.h"
 #include "dialogs/typeset/latex_print_dlg.h"
@@ -55,7 +56,7 @@ TEST_F(DialogLabelsTest, NoDialogOfTheMenusShowsAMnemonicMark) {
     std::vector<std::unique_ptr<QMenu>> menus;
     for (const unsigned id : {CMainFrame::MENU_DOCUMENT, CMainFrame::MENU_TYPESET, CMainFrame::MENU_COMPUTE_EXTRA}) {
         menus.push_back(std::make_unique<QMenu>());
-        ASSERT_TRUE(LoadResourceMenu(id, *menus.back())) << id;
+        ASSERT_TRUE(LoadResourceMenu(GetResourceModule(), id, *menus.back())) << id;
         MenuDialogCommands(*menus.back(), commands);
     }
     // File dialogs and the print system's dialogs are the platform's.

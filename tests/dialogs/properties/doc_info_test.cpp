@@ -1,11 +1,11 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/properties/doc_info_dlg.h"
 #include "dialogs/properties/link_page.h"
 #include "dialogs/properties/print_options_page.h"
 #include "dialogs/properties/summary_page.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"

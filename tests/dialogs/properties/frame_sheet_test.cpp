@@ -1,6 +1,7 @@
 #include "../dialogs_fixture.h"
 
 #include "app/command_route.h"
+#include "app/program_resources.h"
 #include "app/tesvik_doc.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/properties/frame_prop_sheet.h"
@@ -8,12 +9,10 @@
 #include "dialogs/properties/plot_obj_frame_page.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "foundation/value_pair.h"
 #include "graphics/frames/frame_placement.h"
-#include "platform/code_pages/ansi_text.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

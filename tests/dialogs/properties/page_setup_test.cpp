@@ -1,5 +1,6 @@
 #include "../dialogs_fixture.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/properties/counters_page.h"
@@ -7,12 +8,10 @@
 #include "dialogs/properties/margin_page.h"
 #include "dialogs/properties/page_setup_sheet.h"
 #include "editing/page_style.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "platform/code_pages/ansi_text.h"
 #include "storage/preamble.h"
 
 #include <QCheckBox>

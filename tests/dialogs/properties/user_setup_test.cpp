@@ -1,6 +1,7 @@
 #include "../dialogs_fixture.h"
 #include "control_places.h"
 
+#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/controls/color_combo.h"
 #include "dialogs/controls/spin_edit.h"
@@ -18,13 +19,11 @@
 #include "foundation/command_message.h"
 #include "foundation/file_type_list.h"
 #include "foundation/frame_defaults_record.h"
-#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "graphics/pictures/graphics_manager.h"
-#include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
 
 #include <QCheckBox>

@@ -87,13 +87,7 @@ protected:
         SaveDialogsTest::SetUp();
         CCharString error;
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
         std::filesystem::create_directories(Path("out"));
-    }
-    void TearDown() override {
-        SetResourceModule(m_previousModule);
-        SaveDialogsTest::TearDown();
     }
     std::vector<std::string> Shown() {
         m_messages.ProcessPendingUpdates(2);
@@ -105,9 +99,8 @@ protected:
 
     const std::vector<SaveTypeChoice> m_types = {{"LaTeX", ".tex"}, {"Portable LaTeX", ".ltx"}};
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
 };
 
 // A name holding a character that file names here may not hold is refused, naming it, before the caller's own check

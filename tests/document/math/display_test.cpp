@@ -33,15 +33,10 @@ namespace {
 class DisplayTest : public TabularFixture {
 protected:
     DisplayTest() {
-        m_previousModule = GetResourceModule();
         m_module.SetString(MSG_DISPLAY_LINE_KEPT, "kept");
-        SetResourceModule(&m_module);
         m_document.m_messages = &m_messages;
     }
-    ~DisplayTest() override {
-        SetResourceModule(m_previousModule);
-        SetObjectConstructor(DISPLAY, nullptr);
-    }
+    ~DisplayTest() override { SetObjectConstructor(DISPLAY, nullptr); }
 
     CDisplay* ReadDisplay(const std::string& body, CParagraph* owner = nullptr) {
         CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
@@ -68,9 +63,8 @@ protected:
 
     std::unique_ptr<CObjectList> m_paragraph;
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     // The owner of the document's paragraphs, with the test's message service.
     CRecordingOwner m_document;
     int m_caretLine = 0;

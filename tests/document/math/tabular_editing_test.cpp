@@ -31,12 +31,9 @@ std::vector<int> TagsOf(const CInputState& state) {
 class TabularEditingTest : public TabularFixture {
 protected:
     void SetUp() override {
-        m_previousModule = GetResourceModule();
         m_module.SetString(MSG_GRID_LIMIT, "at most %d rows and %d columns");
-        SetResourceModule(&m_module);
         m_document.m_messages = &m_messages;
     }
-    void TearDown() override { SetResourceModule(m_previousModule); }
 
     // A matrix of `rows` x `columns` single cells holding the letters a, b, c ... in reading order.
     CMatrix* Letters(int rows, int columns, const std::string& lastBoundary = "") {
@@ -80,9 +77,8 @@ protected:
     }
 
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     // The owner of the document's paragraphs, with the test's message service.
     CRecordingOwner m_document;
     CEditContext m_context;

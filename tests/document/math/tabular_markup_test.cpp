@@ -113,13 +113,10 @@ TEST_F(TabularMarkupTest, CellsTakeTheirColumnsSettingsAndKeepTheirOwn) {
 class TabularCorrectionTest : public TabularFixture {
 protected:
     void SetUp() override {
-        m_previousModule = GetResourceModule();
         m_module.SetString(MSG_TABULAR_CORRECTED, "corrected");
-        SetResourceModule(&m_module);
         m_document.m_messages = &m_messages;
         m_readIn = &m_paragraphOwner;
     }
-    void TearDown() override { SetResourceModule(m_previousModule); }
 
     static void ExpectCoveredOnce(CTabularObject& grid) {
         std::vector<int> covered(static_cast<size_t>(grid.GetRows() * grid.GetColumns()));
@@ -140,9 +137,8 @@ protected:
     }
 
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     // The paragraph the grids are read for, of a document with the test's message service.
     CRecordingOwner m_document;
     CTestTexParagraph m_paragraphOwner{nullptr, &m_document};

@@ -39,12 +39,11 @@ public:
     std::vector<Notice> m_notices;
 };
 
-// Buttons read, written, measured and drawn with the caption strings of the resource library installed, a document
-// whose message service shows its boxes to a scripted presenter, and a test device for layout.
+// Buttons read, written, measured and drawn with the caption strings of a resource library the style table answers,
+// a document whose message service shows its boxes to a scripted presenter, and a test device for layout.
 class ButtonFixture : public MarkupFixture {
 protected:
     void SetUp() override {
-        m_previousModule = GetResourceModule();
         const std::pair<unsigned, const char*> strings[] = {
             {CTexButton::CAPTION_TEX, "TeX"},
             {CTexButton::CAPTION_CITE, "Cite: "},
@@ -66,13 +65,11 @@ protected:
         };
         for (const auto& [id, text] : strings)
             m_module.SetString(id, text);
-        SetResourceModule(&m_module);
         m_styles.m_resources = &m_module;
         m_document.m_messages = &m_messages;
         m_app.m_keywordCatalog = &m_catalog.Get();
         m_document.m_app = &m_app;
     }
-    void TearDown() override { SetResourceModule(m_previousModule); }
 
     // The body read with an owning paragraph.
     std::unique_ptr<CObjectList> ReadOwned(const std::string& body, CParagraph& owner) {
@@ -117,9 +114,8 @@ protected:
     }
 
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     // The application of the document, with the keyword catalogue.
     CFakeApp m_app;
     // The owner of the document's paragraphs, with the test's message service.

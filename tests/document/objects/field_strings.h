@@ -8,25 +8,20 @@
 #include "support/test_style_table.h"
 
 // The resource strings of links, external calls and input fields (the type names and the picture path prefix),
-// answered by the style table the documents are read with and installed for the lifetime of the object.
+// answered by the style table the documents are read with.
 class CFieldStrings {
 public:
-    explicit CFieldStrings(CTestStyleTable& styles) : m_previous(GetResourceModule()) {
+    explicit CFieldStrings(CTestStyleTable& styles) {
         m_module.SetString(STRING_DESCRIPTION_PREFIX, "Link to: ");
         m_module.SetString(MSG_CONFIRM_EXTERNAL_CALL, "Run %s?");
         m_module.SetString(STRING_PICTURE_PATH_PREFIX, "file:");
         const char* names[] = {"checkbox", "submit", "image", "password", "radio", "reset", "text"};
         for (unsigned id = CInputField::TYPE_CHECKBOX; id <= CInputField::TYPE_TEXT; ++id)
             m_module.SetString(id, names[id - CInputField::TYPE_CHECKBOX]);
-        SetResourceModule(&m_module);
         styles.m_resources = &m_module;
     }
-    ~CFieldStrings() { SetResourceModule(m_previous); }
     CFieldStrings(const CFieldStrings&) = delete;
     CFieldStrings& operator=(const CFieldStrings&) = delete;
 
     CResourceModule m_module;
-
-private:
-    const CResourceModule* m_previous;
 };

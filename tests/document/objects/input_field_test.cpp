@@ -12,6 +12,7 @@
 #include "foundation/hex_bytes.h"
 #include "foundation/resource_module.h"
 #include "foundation/value_pair.h"
+#include "support/app_paragraph.h"
 #include "support/test_tex_paragraph.h"
 
 #include <string>
@@ -22,6 +23,8 @@ namespace {
 // A paragraph that records the form notices it is given, with the name and CHECKED of the record at that moment.
 class CFormParagraph : public CParagraph {
 public:
+    explicit CFormParagraph(CParagraphOwner* owner) : CParagraph(0, 0, owner) {}
+
     struct Notice {
         int kind;
         std::string name;
@@ -41,6 +44,8 @@ public:
 
 class InputFieldTest : public MarkupFixture {
 protected:
+    InputFieldTest() { m_document.app.m_resources = &m_strings.m_module; }
+
     static CInputField* FirstField(CObjectList& list) {
         for (int i = 1; i <= list.GetChildCount(); ++i) {
             if (auto* field = dynamic_cast<CInputField*>(list.GetChild(i)))
@@ -59,6 +64,8 @@ protected:
     }
 
     CFieldStrings m_strings{m_styles};
+    // Fields set by messages take the type names of their paragraph's document.
+    CAppParagraph m_document;
 };
 
 TEST_F(InputFieldTest, EveryTypeRoundTripsByteForByte) {
@@ -83,7 +90,7 @@ TEST_F(InputFieldTest, EveryTypeRoundTripsByteForByte) {
 TEST_F(InputFieldTest, QuotesAndClosersInSettingsSurviveARoundTrip) {
     CInputField field(MODE_TEXT);
     CCommandMessage message = InsertMessage(CInputField::TYPE_SUBMIT, R"(say "hi" > {x})", R"(50% \relax <b>)");
-    field.ApplyMessage(message, nullptr);
+    field.ApplyMessage(message, &m_document.paragraph);
     CByteBuffer out;
     CTexWriterState state;
     field.WriteLatex(out, state, nullptr, nullptr);
@@ -97,7 +104,7 @@ TEST_F(InputFieldTest, QuotesAndClosersInSettingsSurviveARoundTrip) {
 }
 
 TEST_F(InputFieldTest, ATextBoxKeepsItsContentHexEncoded) {
-    CFormParagraph paragraph;
+    CFormParagraph paragraph(&m_document.owner);
     CInputField field(MODE_TEXT);
     field.ApplyMessage(InsertMessage(CInputField::TYPE_TEXT, "t", "A"), &paragraph);
     ASSERT_NE(field.GetContent(), nullptr);
@@ -111,7 +118,7 @@ TEST_F(InputFieldTest, ATextBoxKeepsItsContentHexEncoded) {
 
 TEST_F(InputFieldTest, APasswordIsNotKept) {
     CInputField field(MODE_TEXT);
-    field.ApplyMessage(InsertMessage(CInputField::TYPE_PASSWORD, "pw", "secret"), nullptr);
+    field.ApplyMessage(InsertMessage(CInputField::TYPE_PASSWORD, "pw", "secret"), &m_document.paragraph);
     EXPECT_EQ(Write(field), R"(\FORMFIELD{<INPUT TYPE="password" NAME="pw" VALUE="secret" SIZE=0>})");
     auto list = Read(Write(field));
     CInputField* read = FirstField(*list);
@@ -122,10 +129,11 @@ TEST_F(InputFieldTest, APasswordIsNotKept) {
 }
 
 TEST_F(InputFieldTest, ARadioButtonIsCreatedCheckedAndClearedByModeFive) {
-    CFormParagraph paragraph;
+    CFormParagraph paragraph(&m_document.owner);
     CInputField field(MODE_TEXT);
     CCommandMessage insert = InsertMessage(CInputField::TYPE_RADIO, "r", "1");
     CEditContext context;
+    context.paragraph = &m_document.paragraph;
     EXPECT_EQ(field.HandleCommand(insert, 0, nullptr, MODE_TEXT, context), 1);
     ASSERT_NE(field.GetAttributes(), nullptr);
     EXPECT_TRUE(field.GetAttributes()->checked);
@@ -137,7 +145,7 @@ TEST_F(InputFieldTest, ARadioButtonIsCreatedCheckedAndClearedByModeFive) {
 }
 
 TEST_F(InputFieldTest, TellsTheFormsOfNewChangedAndRemovedFields) {
-    CFormParagraph paragraph;
+    CFormParagraph paragraph(&m_document.owner);
     CInputField field(MODE_TEXT);
     field.ApplyMessage(InsertMessage(CInputField::TYPE_CHECKBOX, "a", "x"), &paragraph);
     field.ApplyMessage(InsertMessage(CInputField::TYPE_CHECKBOX, "b", "x"), &paragraph);
@@ -176,7 +184,7 @@ TEST_F(InputFieldTest, AFieldWithoutTypeOrNameIsKeptAsWritten) {
 namespace {
 
 TEST_F(InputFieldTest, AClickOnAButtonTellsTheForms) {
-    CFormParagraph paragraph;
+    CFormParagraph paragraph(&m_document.owner);
     CInputField field(MODE_TEXT);
     field.ApplyMessage(InsertMessage(CInputField::TYPE_SUBMIT, "go", "Send"), &paragraph);
     CCommandMessage click(CMD_ACTIVATE_AT_POINT, nullptr);
@@ -217,7 +225,7 @@ TEST_F(InputFieldTest, TheFactoryMakesFieldsFromInsertMessages) {
     std::unique_ptr<CPositionPath> caret;
     bool forced = false;
     std::unique_ptr<CDocObject> object =
-        CreateObjectFromMessage(message, MODE_TEXT, caret, nullptr, nullptr, 0, forced);
+        CreateObjectFromMessage(message, MODE_TEXT, caret, &m_document.paragraph, nullptr, 0, forced);
     auto* field = dynamic_cast<CInputField*>(object.get());
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->GetAttributes()->checked) << "a radio button is created checked";
@@ -229,7 +237,7 @@ TEST_F(InputFieldTest, TheFactoryMakesFieldsFromInsertMessages) {
 namespace {
 
 TEST_F(InputFieldTest, ATextBoxKeepsItsValueInStepWithItsContent) {
-    CFormParagraph paragraph;
+    CFormParagraph paragraph(&m_document.owner);
     CInputField field(MODE_TEXT);
     field.ApplyMessage(InsertMessage(CInputField::TYPE_TEXT, "t", "ab"), &paragraph);
     EXPECT_FALSE(field.KeepValueInStep(&paragraph)) << "unchanged";

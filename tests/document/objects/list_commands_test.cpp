@@ -142,17 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
 class DisplayRefusal : public MarkupFixture {
 protected:
     void SetUp() override {
-        m_previousModule = GetResourceModule();
         m_module.SetString(4821, "no display here");
-        SetResourceModule(&m_module);
         m_owner.m_messages = &m_messages;
     }
-    void TearDown() override { SetResourceModule(m_previousModule); }
 
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     CRecordingOwner m_owner;
     CTestTexParagraph m_paragraph{nullptr, &m_owner};
 };

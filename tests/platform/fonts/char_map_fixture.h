@@ -33,8 +33,6 @@ protected:
         TempFolderTest::SetUp();
         CCharString error;
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
         const CByteBuffer* resource = m_module.FindData(CResourceModule::TYPE_RCDATA, 10003);
         ASSERT_NE(resource, nullptr);
         const int length = resource->GetData()[0] | resource->GetData()[1] << 8;
@@ -45,7 +43,6 @@ protected:
     }
     void TearDown() override {
         m_settings.reset();
-        SetResourceModule(m_previousModule);
         TempFolderTest::TearDown();
     }
 
@@ -96,9 +93,8 @@ protected:
 
     CFakeApp m_app;
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
     CByteBuffer m_schema;
     std::unique_ptr<CSettingsStore> m_settings;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
 };

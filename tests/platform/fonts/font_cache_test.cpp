@@ -23,10 +23,7 @@ protected:
     void SetUp() override {
         CCharString error;
         ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
     }
-    void TearDown() override { SetResourceModule(m_previousModule); }
 
     CFontSpec Request(const char* face, int size = 10, int italic = 0, int weight = 400, int charset = 0) {
         CFontSpec request;
@@ -60,9 +57,8 @@ protected:
 
     CFakeApp m_app;
     CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     CFontCache m_cache{&m_app, &m_messages};
 };
 

@@ -68,7 +68,7 @@ protected:
         return texts;
     }
 
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     std::unique_ptr<CGraphicsManager> m_manager;
 };
 

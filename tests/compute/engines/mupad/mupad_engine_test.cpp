@@ -104,7 +104,7 @@ protected:
     }
 
     CFakeApp m_app;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
     CScriptedEventWaiter m_waiter;
     std::shared_ptr<CScriptedEngineServer::Script> m_script = std::make_shared<CScriptedEngineServer::Script>();

@@ -52,7 +52,7 @@ protected:
     }
 
     CFakeApp m_app;
-    CMessageService m_messages{&m_presenter};
+    CMessageService m_messages{&m_presenter, &m_module};
     CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
     std::unique_ptr<CEngineConnection> m_connection;
 };
