@@ -10,6 +10,8 @@
 #include "editing/paragraph_edit_walk.h"
 #include "storage/style_table.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
+#include "support/recording_owner.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,16 @@ inline CDocStyleTable& WalkStyles() {
     static const bool registered = (RegisterMathObjects(), true);
     (void)registered;
     return DefaultStyleTable();
+}
+
+// The owner of the walk's paragraphs, whose application hands them the keyword catalogue.
+inline CParagraphOwner* WalkOwner() {
+    static const CBuiltKeywordCatalog catalogue;
+    static CFakeApp app;
+    static CRecordingOwner owner;
+    app.m_keywordCatalog = &catalogue.Get();
+    owner.m_app = &app;
+    return &owner;
 }
 
 // Every tag of the default style.

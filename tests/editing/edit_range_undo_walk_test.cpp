@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         EditRangeUndoFixture::SetUp();
         m_app.m_clipboard = &m_clipboard;
+        m_app.m_keywordCatalog = &m_catalog.Get();
         m_documentHost.m_app = &m_app;
         RegisterMathObjects();
     }

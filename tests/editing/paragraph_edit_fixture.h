@@ -10,6 +10,7 @@
 #include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
 #include "support/message_fixture.h"
 #include "support/recording_document_host.h"
 #include "support/recording_owner.h"
@@ -32,15 +33,17 @@ protected:
         m_host.m_messages = &Messages();
         m_document.m_host = &m_host;
         m_document.m_readOnly = false;
+        m_app.m_keywordCatalog = &m_catalog.Get();
+        m_document.m_app = &m_app;
     }
     void Read(CTexParagraphImpl& paragraph, const std::string& body) {
         CByteBuffer record(body.c_str());
         paragraph.ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), &m_styles);
     }
     void Read(const std::string& body) { Read(m_paragraph, body); }
-    static std::string Write(CDocObject& object) {
+    std::string Write(CDocObject& object) {
         CByteBuffer buffer(1);
-        CTexWriterState state;
+        CTexWriterState state(&m_catalog.Get());
         object.WriteLatex(buffer, state, nullptr, nullptr);
         return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
     }
@@ -84,6 +87,7 @@ protected:
     }
 
     CBuiltKeywordCatalog m_catalog;
+    CFakeApp m_app;
     CTestStyleTable m_styles;
     CRecordingDocumentHost m_host;
     CRecordingOwner m_document;

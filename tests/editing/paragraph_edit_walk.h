@@ -57,8 +57,10 @@ public:
     enum Outcome { STEP_OK, STEP_MARK_FAULT, STEP_REPLAY_FAULT, STEP_READ_BACK_FAULT };
     static constexpr int MARKS = 6;
 
-    // The body read into the paragraph; the marks spread over it, the first at its start. `styles` names the tags.
-    CParagraphEditWalk(const std::string& body, CStyleTable* styles, CEditWalkChecks checks = {}, CWalkTags tags = {});
+    // The body read into the paragraph; the marks spread over it, the first at its start. `styles` names the tags;
+    // the paragraphs belong to `owner`, whose application hands them the keyword catalogue.
+    CParagraphEditWalk(const std::string& body, CStyleTable* styles, CParagraphOwner* owner,
+                       CEditWalkChecks checks = {}, CWalkTags tags = {});
     ~CParagraphEditWalk();
 
     // One step: `op` picks the operation and the mark it concerns, `argument` its variant.
@@ -105,6 +107,7 @@ private:
     CStyleTable* m_styles;
     CEditWalkChecks m_checks;
     CWalkTags m_tags;
+    CParagraphOwner* m_owner;
     std::unique_ptr<CTexParagraphImpl> m_paragraph;
     std::array<int, MARKS> m_marks{};
     // The last edit's material and the body before it, for undo on the paragraph itself; empty after other steps.

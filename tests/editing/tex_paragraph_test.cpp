@@ -8,7 +8,9 @@
 #include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
 #include "support/message_fixture.h"
+#include "support/recording_owner.h"
 #include "support/test_style_table.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,8 @@ protected:
         MessageFixture::SetUp();
         m_module.SetString(STRING_UNREADABLE_WRAPPER, "\\RAWTEX{%u}{}");
         m_module.SetString(MSG_UNREADABLE_BODY, "kept as raw TeX");
+        m_app.m_keywordCatalog = &m_catalog.Get();
+        m_owner.m_app = &m_app;
     }
 
     // The record's body (behind a header) read into the paragraph.
@@ -47,8 +51,10 @@ protected:
     CObjectList& Root() { return *m_paragraph.GetContentRoot(); }
 
     CBuiltKeywordCatalog m_catalog;
+    CFakeApp m_app;
+    CRecordingOwner m_owner;
     CTestStyleTable m_styles;
-    CTexParagraphImpl m_paragraph{12};
+    CTexParagraphImpl m_paragraph{12, &m_owner};
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CByteBuffer;
+class CResourceCatalog;
 class CStyleTable;
 struct CObjectRequest;
 
@@ -18,9 +19,9 @@ public:
     // The reader's form: no name and no lists until the markup is read.
     CFunction(unsigned keywordId, uint16_t mode);
     // The factory's form: the name from markup text (the string resource for the names kept there), in the
-    // decomposed or the composed form (CUniText).
+    // decomposed or the composed form (CUniText), whose marks and written form the keyword catalogue gives.
     CFunction(uint16_t mode, const char* nameMarkup, int length, unsigned keywordId, int placement, CStyleTable* styles,
-              bool decomposed);
+              bool decomposed, const CResourceCatalog* keywords);
     CFunction(const CFunction& source, CTexParagraph* paragraph);
     static std::unique_ptr<CDocObject> Construct(int32_t kind, uint16_t mode, const CObjectRequest* request);
 
@@ -33,7 +34,7 @@ public:
     // Whether the lists sit above and below the name (else at its side) in the stored mode word.
     bool UsesLimits() const;
     // The name as markup text; the number of bytes appended.
-    int WriteNameText(CByteBuffer& buffer) const;
+    int WriteNameText(const CResourceCatalog* keywords, CByteBuffer& buffer) const;
 
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
     int GetSubtype() const override { return m_keywordId; }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CObjectList;
+class CResourceCatalog;
 class CStyleTable;
 class CTextScanner;
 
@@ -138,7 +139,7 @@ private:
     // `outer` when one is given.
     void ReadContent(const CCharString& text, CStyleTable* styles, CTextScanner* outer);
     // The content's markup, between "$" when the content is math.
-    CCharString ContentText() const;
+    CCharString ContentText(const CResourceCatalog* keywords) const;
     // The caption a button shows: its value (a submit button's cut, and none while captions are hidden or the
     // document is read-only).
     CCharString Caption(CFormatState& state, const CParagraph* paragraph) const;

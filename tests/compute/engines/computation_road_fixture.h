@@ -27,6 +27,7 @@ protected:
     void SetUp() override {
         EngineSessionTest::SetUp();
         RegisterMathObjects();
+        m_app.m_keywordCatalog = &m_catalog.Get();
         m_session = std::make_unique<CComputationSession>(&Settings(), &m_messages, &m_app,
                                                           CTrafficLog::ForProgram(&Settings(), &m_messages, &m_app),
                                                           m_script.Factory(), &MakeEngineComputation);
@@ -59,9 +60,9 @@ protected:
         list.ReadLatex(nullptr, style, scanner);
         return LatexOf(list);
     }
-    static std::string LatexOf(CDocObject& object) {
+    std::string LatexOf(CDocObject& object) {
         CByteBuffer out;
-        CTexWriterState state;
+        CTexWriterState state(&m_catalog.Get());
         object.WriteLatex(out, state, nullptr, nullptr);
         return Text(out);
     }

@@ -40,7 +40,7 @@ protected:
         const uint16_t style = MakeMode(STYLE_TEXT, MODE_MATH);
         std::unique_ptr<CObjectList> math = Math("(x)");
         std::unique_ptr<CDocObject> function = std::make_unique<CFunction>(
-            style, name.data(), static_cast<int>(name.size()), keyword, 0, &m_styles, false);
+            style, name.data(), static_cast<int>(name.size()), keyword, 0, &m_styles, false, &m_catalog.Get());
         math->InsertChild(function, 1, nullptr);
         m_sentLatex = Latex(*math);
         std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, *m_context);
