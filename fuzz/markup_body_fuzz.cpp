@@ -23,19 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const uint16_t style : {static_cast<uint16_t>(MODE_TEXT), MakeMode(STYLE_TEXT, MODE_MATH)}) {
         CTestStyleTable styles;
         std::unique_ptr<CObjectList> paragraph = Read(body, length, style, &catalogue.Get(), &styles);
-        const std::string written = Write(*paragraph);
+        const std::string written = Write(&catalogue.Get(), *paragraph);
         std::unique_ptr<CDocObject> copy = paragraph->Clone(nullptr);
         Check(copy != nullptr);
         // Lead-ins are never copied.
         if (!paragraph->ContainsKind(LEADIN, nullptr, nullptr, true))
-            CheckSame(written, Write(*copy), "a copy writes the same markup");
+            CheckSame(written, Write(&catalogue.Get(), *copy), "a copy writes the same markup");
         const std::string missing =
             MissingTextLettersAndDigits(&catalogue.Get(), std::string(body, length), written, (style & MODE_MATH) != 0);
         if (!missing.empty())
             CheckSame(std::string(body, length), written,
                       ("no letter or digit of the text is lost: " + missing).c_str());
-        const std::string again =
-            Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, &catalogue.Get(), &styles));
+        const std::string again = Write(&catalogue.Get(), *Read(written.data(), static_cast<uint32_t>(written.size()),
+                                                                style, &catalogue.Get(), &styles));
         CheckSame(written, again, "what was written reads back as written");
     }
     return 0;

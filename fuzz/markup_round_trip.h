@@ -37,9 +37,9 @@ inline void CheckSame(const std::string& first, const std::string& second, const
     std::abort();
 }
 
-inline std::string Write(CDocObject& root) {
+inline std::string Write(const CResourceCatalog* keywords, CDocObject& root) {
     CByteBuffer output;
-    CTexWriterState state;
+    CTexWriterState state(keywords);
     root.WriteLatex(output, state, nullptr, nullptr);
     return std::string(reinterpret_cast<const char*>(output.GetData()), output.GetLength());
 }
@@ -64,7 +64,7 @@ bool Settles(std::string written, uint16_t style, size_t size, const CResourceCa
         std::unique_ptr<CObjectList> again =
             Read(written.data(), static_cast<uint32_t>(written.size()), style, keywords);
         inspect(*again);
-        std::string next = Write(*again);
+        std::string next = Write(keywords, *again);
         if (next == written)
             return true;
         written = std::move(next);

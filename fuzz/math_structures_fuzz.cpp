@@ -43,10 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint16_t style = MakeMode(STYLE_TEXT, MODE_MATH);
     const uint32_t length = size < UINT32_MAX ? static_cast<uint32_t>(size) : UINT32_MAX;
     std::unique_ptr<CObjectList> paragraph = Read(reinterpret_cast<const char*>(data), length, style, &catalogue.Get());
-    const std::string written = Write(*paragraph);
+    const std::string written = Write(&catalogue.Get(), *paragraph);
     std::unique_ptr<CDocObject> copy = paragraph->Clone(nullptr);
     // Lead-ins are never copied.
-    Check(copy && (Write(*copy) == written || paragraph->ContainsKind(LEADIN, nullptr, nullptr, true)));
+    Check(copy &&
+          (Write(&catalogue.Get(), *copy) == written || paragraph->ContainsKind(LEADIN, nullptr, nullptr, true)));
     Check(Settles(written, style, size, &catalogue.Get(), [](CObjectList&) {}));
 
     int view = 0;

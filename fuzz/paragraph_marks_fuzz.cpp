@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CEditWalkChecks marksOnly;
     marksOnly.replay = false;
     marksOnly.readBack = false;
-    CParagraphEditWalk walk(WalkBody(data[0]), &styles, WalkApp(), marksOnly, WalkTags());
+    CParagraphEditWalk walk(WalkBody(data[0]), &styles, WalkOwner(), marksOnly, WalkTags());
     if (walk.Run(data + 1, size - 1, MOST_WALK_STEPS) != CParagraphEditWalk::STEP_OK) {
         std::fprintf(stderr, "%s\n", walk.Failure().c_str());
         std::abort();

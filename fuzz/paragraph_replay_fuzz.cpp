@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CDocStyleTable& styles = WalkStyles();
     if (size == 0)
         return 0;
-    CParagraphEditWalk walk(WalkBody(data[0]), &styles, WalkApp(), {}, WalkTags());
+    CParagraphEditWalk walk(WalkBody(data[0]), &styles, WalkOwner(), {}, WalkTags());
     const CParagraphEditWalk::Outcome outcome = walk.Run(data + 1, size - 1, MOST_WALK_STEPS);
     if (outcome == CParagraphEditWalk::STEP_REPLAY_FAULT || outcome == CParagraphEditWalk::STEP_READ_BACK_FAULT) {
         std::fprintf(stderr, "%s\n%s\n", walk.Failure().c_str(), walk.Log().c_str());

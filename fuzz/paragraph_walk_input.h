@@ -11,6 +11,7 @@
 #include "storage/style_table.h"
 #include "support/built_keyword_catalog.h"
 #include "support/fake_app.h"
+#include "support/recording_owner.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,11 +33,13 @@ inline CDocStyleTable& WalkStyles() {
     return DefaultStyleTable();
 }
 
-// The application the walk's paragraphs read with: its keyword catalogue is the build's.
-inline CAppServices* WalkApp() {
+// The owner of the walk's paragraphs, whose application hands them the keyword catalogue.
+inline CParagraphOwner* WalkOwner() {
     static CFakeApp app;
+    static CRecordingOwner owner;
     app.m_keywordCatalog = &WalkCatalogue().Get();
-    return &app;
+    owner.m_app = &app;
+    return &owner;
 }
 
 // Every tag of the default style.

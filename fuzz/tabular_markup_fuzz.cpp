@@ -119,15 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<CObjectList> paragraph =
         Read(body.data(), static_cast<uint32_t>(body.size()), style, &catalogue.Get());
     CheckGrids(*paragraph);
-    const std::string written = Write(*paragraph);
+    const std::string written = Write(&catalogue.Get(), *paragraph);
     std::unique_ptr<CDocObject> copy = paragraph->Clone(nullptr);
-    Check(copy && Write(*copy) == written);
+    Check(copy && Write(&catalogue.Get(), *copy) == written);
     Check(Settles(written, style, size, &catalogue.Get(), [](CObjectList& again) { CheckGrids(again); }));
     // The same bytes, read backwards, as edits of the grid read.
     std::vector<uint8_t> steps(data + 1, data + size);
     std::reverse(steps.begin(), steps.end());
     EditGrids(*paragraph, steps.data(), std::min<size_t>(steps.size(), 16));
-    const std::string edited = Write(*paragraph);
+    const std::string edited = Write(&catalogue.Get(), *paragraph);
     Check(Settles(edited, style, size, &catalogue.Get(), [](CObjectList& again) { CheckGrids(again); }));
     return 0;
 }

@@ -28,8 +28,6 @@ public:
             std::abort();
         }
         m_catalog = std::make_unique<CResourceCatalog>(m_source);
-        // Words class their combining marks through the program's catalogue.
-        g_KeywordCatalog = m_catalog.get();
     }
 
     const CResourceCatalog* Get() const { return m_catalog.get(); }
@@ -68,8 +66,8 @@ const ReadingMode MODES[] = {
 void Exercise(const CUniText& word, int math) {
     Check(word.GetCharCount() <= word.GetUnitCount() && word.GetUnitCount() <= CUniText::MAX_UNITS);
     CByteBuffer output;
-    CTexWriterState state;
-    word.WriteTeXAll(output, &state, math);
+    CTexWriterState state(word.GetKeywordCatalog());
+    word.WriteTeXAll(state.m_keywords, output, &state, math);
     word.WriteUtf16BE(output);
     CUniTextSearch search;
     search.m_text = &word;

@@ -15,7 +15,7 @@ constexpr int kBracePosition = 5;
 
 } // namespace
 
-bool ReadFindTextFile(const CByteBuffer& file, CByteBuffer& text) {
+bool ReadFindTextFile(const CResourceCatalog* keywords, const CByteBuffer& file, CByteBuffer& text) {
     const int length = file.GetLength();
     if (length < kMinimumLength)
         return false;
@@ -34,7 +34,7 @@ bool ReadFindTextFile(const CByteBuffer& file, CByteBuffer& text) {
     if (digits == 0 || offset <= kBracePosition || offset >= length)
         return false;
     CByteBuffer out;
-    TexWriteChar(out, KEYWORD_PARA);
+    TexWriteChar(keywords, out, KEYWORD_PARA);
     out.AppendByte('{');
     out.Append(bytes + kBracePosition + 1, static_cast<int>(offset) - kBracePosition - 1);
     out.AppendByte('}');
@@ -42,17 +42,17 @@ bool ReadFindTextFile(const CByteBuffer& file, CByteBuffer& text) {
     return true;
 }
 
-CByteBuffer FindTextItem(const CCharString& record) {
+CByteBuffer FindTextItem(const CResourceCatalog* keywords, const CCharString& record) {
     CByteBuffer item;
-    TexWriteChar(item, KEYWORD_PARA);
+    TexWriteChar(keywords, item, KEYWORD_PARA);
     item.AppendByte('{');
     item.Append(record.GetString(), record.GetLength());
     item.AppendByte('}');
     return item;
 }
 
-CByteBuffer MakeFindTextFile(const CCharString& record) {
-    CByteBuffer item = FindTextItem(record);
+CByteBuffer MakeFindTextFile(const CResourceCatalog* keywords, const CCharString& record) {
+    CByteBuffer item = FindTextItem(keywords, record);
     const int length = static_cast<int>(item.GetLength());
     if (length >= kMinimumLength)
         return item;

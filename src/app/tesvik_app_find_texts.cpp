@@ -43,41 +43,42 @@ bool ReadWholeFile(const CCharString& path, CByteBuffer& bytes) {
     return true;
 }
 
-const CByteBuffer* RememberedText(std::unique_ptr<CByteBuffer>& cached, const CCharString& folder, unsigned fileName) {
+const CByteBuffer* RememberedText(const CResourceCatalog* keywords, std::unique_ptr<CByteBuffer>& cached,
+                                  const CCharString& folder, unsigned fileName) {
     if (!KeepsFindTexts())
         return cached && cached->GetLength() ? cached.get() : nullptr;
     CByteBuffer file;
     auto text = std::make_unique<CByteBuffer>();
-    if (ReadWholeFile(folder + ResString(fileName), file) && ReadFindTextFile(file, *text))
+    if (ReadWholeFile(folder + ResString(fileName), file) && ReadFindTextFile(keywords, file, *text))
         cached = std::move(text);
     else
         cached.reset();
     return cached.get();
 }
 
-void Remember(std::unique_ptr<CByteBuffer>& cached, const CCharString& folder, unsigned fileName,
-              const CCharString& record) {
+void Remember(const CResourceCatalog* keywords, std::unique_ptr<CByteBuffer>& cached, const CCharString& folder,
+              unsigned fileName, const CCharString& record) {
     if (KeepsFindTexts()) {
-        const CByteBuffer file = MakeFindTextFile(record);
+        const CByteBuffer file = MakeFindTextFile(keywords, record);
         ReplaceFileContents(folder + ResString(fileName), file.GetData(), file.GetLength(), 0644);
     }
-    cached = std::make_unique<CByteBuffer>(FindTextItem(record));
+    cached = std::make_unique<CByteBuffer>(FindTextItem(keywords, record));
 }
 
 } // namespace
 
 const CByteBuffer* CTesvikApp::GetFindText() {
-    return RememberedText(m_findText, m_settingsFolder, STRING_FIND_TEXT_FILE);
+    return RememberedText(GetKeywordCatalog(), m_findText, m_settingsFolder, STRING_FIND_TEXT_FILE);
 }
 
 const CByteBuffer* CTesvikApp::GetReplaceText() {
-    return RememberedText(m_replaceText, m_settingsFolder, STRING_REPLACE_TEXT_FILE);
+    return RememberedText(GetKeywordCatalog(), m_replaceText, m_settingsFolder, STRING_REPLACE_TEXT_FILE);
 }
 
 void CTesvikApp::SetFindText(const CCharString& record) {
-    Remember(m_findText, m_settingsFolder, STRING_FIND_TEXT_FILE, record);
+    Remember(GetKeywordCatalog(), m_findText, m_settingsFolder, STRING_FIND_TEXT_FILE, record);
 }
 
 void CTesvikApp::SetReplaceText(const CCharString& record) {
-    Remember(m_replaceText, m_settingsFolder, STRING_REPLACE_TEXT_FILE, record);
+    Remember(GetKeywordCatalog(), m_replaceText, m_settingsFolder, STRING_REPLACE_TEXT_FILE, record);
 }

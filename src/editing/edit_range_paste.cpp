@@ -14,6 +14,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/path_name.h"
 #include "foundation/tex_char_output.h"
 
@@ -142,7 +143,7 @@ bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) 
     CCharString before;
     if (!given) {
         m_paragraph->CaptureUndoSpan(m_mark, m_mark, span);
-        before = WrittenLatex(*m_paragraph->GetContentRoot());
+        before = WrittenLatex(KeywordCatalogOf(AppServicesOf(m_paragraph)), *m_paragraph->GetContentRoot());
     }
     const bool inserted = filtered ? InsertFile(CPathName::FromNative(filteredFile), message, state)
                                    : InsertMaterial(material, message, state, noRecords != 0);

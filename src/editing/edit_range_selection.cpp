@@ -1,4 +1,5 @@
 #include "document/objects/format_state.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/tag_handle.h"
 #include "editing/document_messages.h"
 #include "editing/edit_range.h"
@@ -13,6 +14,7 @@
 #include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
@@ -143,7 +145,8 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
     ApplyEditThrough(end, deletion, layout);
     if (across)
         m_paragraph->CaptureUndoSpan(m_mark, m_mark, span);
-    const CCharString replaced = WrittenLatex(*m_paragraph->GetContentRoot());
+    const CCharString replaced =
+        WrittenLatex(KeywordCatalogOf(AppServicesOf(m_paragraph)), *m_paragraph->GetContentRoot());
     // The insertion's own undo step would replace the deletion's, which is rewritten below instead.
     m_cursor->HoldUndoStep(true);
     // Where the insertion starts: argument 6 of a paste, argument 3 of typed text.

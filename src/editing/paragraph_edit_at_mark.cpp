@@ -5,6 +5,7 @@
 #include "document/objects/leadin.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_matcher.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/tex_button.h"
 #include "editing/document_messages.h"
@@ -18,6 +19,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -40,7 +42,7 @@ constexpr int TAG_NAME_BUFFER = 32;
 // A marker field whose argument is the name.
 class CMarkerMatcher : public ObjectMatcher {
 public:
-    explicit CMarkerMatcher(const CCharString& name) : m_name(name) {}
+    CMarkerMatcher(const CCharString& name, const CResourceCatalog* keywords) : m_name(name), m_keywords(keywords) {}
     bool Accept(CDocObject& object) override {
         auto* button = object.GetKind() == TEXBUTTON ? dynamic_cast<CTexButton*>(&object) : nullptr;
         if (!button || button->GetKeywordId() != KEYWORD_KEYFIELD)
@@ -48,13 +50,14 @@ public:
         if (!button->GetArgumentList())
             return button->GetContent() == m_name;
         CByteBuffer text;
-        CTexWriterState state;
+        CTexWriterState state(m_keywords);
         button->GetArgumentList()->WriteLatex(text, state, nullptr, nullptr);
         return CCharString(reinterpret_cast<const char*>(text.GetData()), static_cast<int>(text.GetLength())) == m_name;
     }
 
 private:
     CCharString m_name;
+    const CResourceCatalog* m_keywords;
 };
 
 void AppendTagName(CCommandMessage& message, int& slot, const CTagHandle* tag) {
@@ -480,7 +483,7 @@ void CMarkEdit::FollowLink() {
     CCharString name;
     if (!m_message.GetString(0, name))
         return;
-    CMarkerMatcher matcher(name);
+    CMarkerMatcher matcher(name, KeywordCatalogOf(AppServicesOf(&m_paragraph)));
     if (std::unique_ptr<CPositionPath> found = m_paragraph.m_root->FindNext(m_path, matcher, true, false)) {
         SetPath(std::move(found));
         m_mark.SetMarkFlags(0);
@@ -538,7 +541,8 @@ void CMarkEdit::SplitStructure() {
 
 void CMarkEdit::CaptureForUndo(const CPositionPath& from, const CPositionPath& to) {
     if (m_material)
-        m_span.Capture(*m_paragraph.m_root, from, to, m_paragraph.FirstCaretIndex());
+        m_span.Capture(KeywordCatalogOf(AppServicesOf(&m_paragraph)), *m_paragraph.m_root, from, to,
+                       m_paragraph.FirstCaretIndex());
 }
 
 void CMarkEdit::TakeBackUnrecorded() {
@@ -832,7 +836,7 @@ uint16_t CTexParagraphImpl::CopyRangeText(int a, int b, bool& done, CByteBuffer&
     const CPositionPath* start = inOrder ? first->GetPath() : second->GetPath();
     const CPositionPath* end = inOrder ? second->GetPath() : first->GetPath();
     buffer.SetLength(offset);
-    CTexWriterState state;
+    CTexWriterState state(KeywordCatalogOf(AppServicesOf(this)));
     const int written = m_root->WriteLatex(buffer, state, start, end);
     const uint32_t length = buffer.GetLength() - offset;
     return written < 0 ? UINT16_MAX : static_cast<uint16_t>(std::min<uint32_t>(length, UINT16_MAX));

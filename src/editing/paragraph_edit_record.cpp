@@ -66,9 +66,10 @@ bool ReadCountedText(const char*& text, const char* end, CCharString& value) {
     return true;
 }
 
-CCharString WrittenLatex(CDocObject& object, const CPositionPath* start, const CPositionPath* end) {
+CCharString WrittenLatex(const CResourceCatalog* keywords, CDocObject& object, const CPositionPath* start,
+                         const CPositionPath* end) {
     CByteBuffer latex(1024);
-    CTexWriterState state;
+    CTexWriterState state(keywords);
     object.WriteLatex(latex, state, start, end);
     return CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength()));
 }
@@ -78,7 +79,7 @@ bool ListRecordText(const CCharString& latex, const CCharString& start, const CC
     return AppendCountedText(text, latex) && AppendCountedText(text, start) && AppendCountedText(text, end);
 }
 
-bool CParaEditRecord::ToText(CCharString& text) const {
+bool CParaEditRecord::ToText(const CResourceCatalog* keywords, CCharString& text) const {
     const CCharString startText = start ? start->ToText() : CCharString();
     const CCharString endText = end ? end->ToText() : CCharString();
     if (kind == KIND_TAG) {
@@ -89,7 +90,7 @@ bool CParaEditRecord::ToText(CCharString& text) const {
         return AppendCountedText(text, name) && AppendCountedText(text, startText) && AppendCountedText(text, endText);
     }
     // The whole material, however long: a cut text would replay as different content.
-    return ListRecordText(material ? WrittenLatex(*material) : CCharString(), startText, endText, text);
+    return ListRecordText(material ? WrittenLatex(keywords, *material) : CCharString(), startText, endText, text);
 }
 
 bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraphImpl* paragraph, CStyleTable* styles) {

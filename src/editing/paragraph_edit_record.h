@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class CResourceCatalog;
 class CStyleTable;
 class CTexParagraphImpl;
 
@@ -27,8 +28,9 @@ public:
     bool HasContent() const { return material || tag; }
 
     // "TAG:" or "LST:", the length-prefixed tag name or material LaTeX, then the start and end path texts. False
-    // when a length does not fit its field: such a text would read back as something else.
-    bool ToText(CCharString& text) const;
+    // when a length does not fit its field: such a text would read back as something else. The keyword catalogue
+    // names the material's commands.
+    bool ToText(const CResourceCatalog* keywords, CCharString& text) const;
     // Reads a text written by ToText: the material or tag now, the paths (ReadPaths) over the root as it stands
     // once the caller has set it up. False (and the record cleared) when the prefix is wrong, the material cannot be
     // read or a path does not lead to a position.
@@ -57,8 +59,10 @@ bool ReadLengthField(const char*& text, const char* end, int& length);
 // or read (false when the text is shorter than the field says).
 bool AppendCountedText(CCharString& text, const CCharString& value);
 bool ReadCountedText(const char*& text, const char* end, CCharString& value);
-// The LaTeX the object writes for the range between the paths (all of it without them), with a fresh writer state.
-CCharString WrittenLatex(CDocObject& object, const CPositionPath* start = nullptr, const CPositionPath* end = nullptr);
+// The LaTeX the object writes for the range between the paths (all of it without them), with a fresh writer state
+// that names commands from the keyword catalogue.
+CCharString WrittenLatex(const CResourceCatalog* keywords, CDocObject& object, const CPositionPath* start = nullptr,
+                         const CPositionPath* end = nullptr);
 // The record text of listed material: "LST:", the material's LaTeX and the texts of the start and end paths (empty
 // for none). False when a part does not fit its length field.
 bool ListRecordText(const CCharString& latex, const CCharString& start, const CCharString& end, CCharString& text);

@@ -6,6 +6,7 @@
 #include "document/objects/leadin.h"
 #include "document/objects/object_list.h"
 #include "document/objects/object_matcher.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/space.h"
 #include "document/objects/tag_handle.h"
@@ -16,6 +17,7 @@
 #include "editing/paragraph_edit_record.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/message_service.h"
 #include "foundation/search_state.h"
 #include "foundation/string_ids.h"
@@ -306,8 +308,10 @@ int CTexParagraphImpl::ReplaceMatch(int a, int b, int limit, CTexParagraph& patt
                 replacement.GetContentRoot()) {
                 search.m_message =
                     std::make_unique<CCommandMessage>(CSearchState::REQUEST_CONFIRM_REPLACEMENT, nullptr);
-                search.m_message->SetString(0, WrittenLatex(*m_root, markA->GetPath(), markB->GetPath()));
-                search.m_message->SetString(1, WrittenLatex(*replacement.GetContentRoot()));
+                search.m_message->SetString(0, WrittenLatex(KeywordCatalogOf(AppServicesOf(this)), *m_root,
+                                                            markA->GetPath(), markB->GetPath()));
+                search.m_message->SetString(
+                    1, WrittenLatex(KeywordCatalogOf(AppServicesOf(this)), *replacement.GetContentRoot()));
             }
         } else if (inserted != 0) {
             answer = FIND_REPLACED;

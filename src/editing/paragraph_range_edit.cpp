@@ -1,6 +1,7 @@
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/leadin.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/paste_record.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/spec_char.h"
@@ -277,7 +278,7 @@ void CTexParagraphImpl::BeginRangeChange(CRangeEdit& edit) {
     edit.editTo = edit.end->GetIndex();
     CollectMarksForEdit(edit.fixups, edit.start.get(), edit.end.get());
     if (edit.material)
-        edit.span.Capture(*m_root, *edit.start, *edit.end, FirstCaretIndex());
+        edit.span.Capture(KeywordCatalogOf(AppServicesOf(this)), *m_root, *edit.start, *edit.end, FirstCaretIndex());
 }
 
 bool CTexParagraphImpl::ApplyRangeCommand(CRangeEdit& edit, CCommandMessage& message) {
@@ -491,7 +492,7 @@ bool CTexParagraphImpl::PrepareEngineText(CRangeEdit& edit, CCommandMessage& mes
     }
     edit.keepStates = true;
     CByteBuffer text(4096);
-    CTexWriterState writer;
+    CTexWriterState writer(KeywordCatalogOf(AppServicesOf(this)));
     m_root->WriteLatex(text, writer, edit.first->GetPath(), later);
     std::unique_ptr<CObjectList> list = ReadPasteList(reinterpret_cast<const char*>(text.GetData()), text.GetLength());
     ReadEnds(edit);

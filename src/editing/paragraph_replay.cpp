@@ -1,6 +1,7 @@
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/format_state.h"
 #include "document/objects/leadin.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
 #include "editing/edit_material.h"
 #include "editing/mark_fixup.h"
@@ -41,7 +42,7 @@ bool CTexParagraphImpl::GetFormatText(CCharString& format) {
     }
     // A numbered lead-in carries its labels; one that is not comes back as a new one.
     if (HasLeadinLevelMark(0)) {
-        whole = whole && AppendCountedText(text, WrittenLatex(*LeadingLeadin()));
+        whole = whole && AppendCountedText(text, WrittenLatex(KeywordCatalogOf(AppServicesOf(this)), *LeadingLeadin()));
     }
     if (whole)
         format = text;
@@ -184,13 +185,14 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
 
 namespace {
 
-// The body once the record text is replayed over the copy.
-CCharString Replayed(CTexParagraphImpl& copy, const CCharString& text, int kind) {
+// The body once the record text is replayed over the copy, written with the catalogue of the paragraph copied (a copy
+// has no owner to ask).
+CCharString Replayed(const CResourceCatalog* keywords, CTexParagraphImpl& copy, const CCharString& text, int kind) {
     CEditMaterial material;
     material.text = text;
     int changed = 0;
     copy.ReplaceRange(0, 0, kind, &material, nullptr, changed);
-    return WrittenLatex(*copy.GetContentRoot());
+    return WrittenLatex(keywords, *copy.GetContentRoot());
 }
 
 } // namespace
@@ -221,11 +223,12 @@ bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharStri
     CTexParagraphImpl reloaded;
     reloaded.m_readingApp = copy->m_readingApp;
     CopyFormatInto(reloaded);
-    const CCharString now = WrittenLatex(*m_root);
+    const CResourceCatalog* keywords = KeywordCatalogOf(AppServicesOf(this));
+    const CCharString now = WrittenLatex(keywords, *m_root);
     CByteBuffer record(now.GetString());
     reloaded.ReadBody(1, &record, 0, static_cast<uint32_t>(now.GetLength()),
                       GetTag() ? GetTag()->GetStyleTable() : nullptr);
-    return Replayed(*copy, text, kind) == body && Replayed(reloaded, text, kind) == body;
+    return Replayed(keywords, *copy, text, kind) == body && Replayed(keywords, reloaded, text, kind) == body;
 }
 
 bool CTexParagraphImpl::CaptureUndoSpan(int a, int b, CUndoSpan& span) {
@@ -234,8 +237,8 @@ bool CTexParagraphImpl::CaptureUndoSpan(int a, int b, CUndoSpan& span) {
     if (!m_root || !markA || !markB || !markA->GetPath() || !markB->GetPath())
         return false;
     const bool aFirst = markA->GetPath()->IsBefore(*markB->GetPath());
-    span.Capture(*m_root, *(aFirst ? markA : markB)->GetPath(), *(aFirst ? markB : markA)->GetPath(),
-                 FirstCaretIndex());
+    span.Capture(KeywordCatalogOf(AppServicesOf(this)), *m_root, *(aFirst ? markA : markB)->GetPath(),
+                 *(aFirst ? markB : markA)->GetPath(), FirstCaretIndex());
     return true;
 }
 
@@ -254,7 +257,7 @@ bool CTexParagraphImpl::DeletionGivesBack(int a, int b, const CCharString& body)
     CEditMaterial material;
     int changed = 0;
     copy->EditBetweenMarks(copyA, copyB, deletion, changed, nullptr, &material);
-    return WrittenLatex(*copy->m_root) == body;
+    return WrittenLatex(KeywordCatalogOf(AppServicesOf(this)), *copy->m_root) == body;
 }
 
 bool CTexParagraphImpl::KeepSpanRecord(const CUndoSpan& span, CEditMaterial& material) {
@@ -264,9 +267,10 @@ bool CTexParagraphImpl::KeepSpanRecord(const CUndoSpan& span, CEditMaterial& mat
 bool CTexParagraphImpl::KeepUndoRecord(const CParaEditRecord& record, const CUndoSpan& span, CEditMaterial& material) {
     CCharString text;
     if (record.HasContent()) {
-        if (!record.ToText(text))
+        if (!record.ToText(KeywordCatalogOf(AppServicesOf(this)), text))
             return false;
-    } else if (!span.IsCaptured() || WrittenLatex(*m_root) == span.BodyBefore()) {
+    } else if (!span.IsCaptured() ||
+               WrittenLatex(KeywordCatalogOf(AppServicesOf(this)), *m_root) == span.BodyBefore()) {
         return true;
     }
     // Without a record the objects changed the content without handing over what they took (a structure dissolved

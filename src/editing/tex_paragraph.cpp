@@ -3,6 +3,7 @@
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/input_state.h"
 #include "document/objects/leadin.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/space.h"
 #include "document/objects/style_table.h"
@@ -110,7 +111,7 @@ void CTexParagraphImpl::WriteBody(bool& done, CByteBuffer& buffer, uint32_t offs
         return;
     buffer.Reserve(std::max<uint32_t>(4096, offset));
     buffer.SetLength(offset);
-    CTexWriterState state;
+    CTexWriterState state(KeywordCatalogOf(AppServicesOf(this)));
     m_root->WriteLatex(buffer, state, nullptr, nullptr);
     length = static_cast<uint16_t>(std::min<uint32_t>(buffer.GetLength() - offset, UINT16_MAX));
 }

@@ -19,23 +19,24 @@ int ContentEnd(CObjectList& root) {
 
 } // namespace
 
-void CUndoSpan::Capture(CObjectList& root, const CPositionPath& start, const CPositionPath& end, int firstContent) {
+void CUndoSpan::Capture(const CResourceCatalog* keywords, CObjectList& root, const CPositionPath& start,
+                        const CPositionPath& end, int firstContent) {
     const int contentEnd = ContentEnd(root);
     m_whole.first = firstContent + 1;
     m_whole.last = contentEnd;
     m_span.first = std::clamp(start.GetIndex(), m_whole.first, std::max(m_whole.first, contentEnd));
     m_span.last = std::clamp(end.GetIndex() + 1, m_span.first - 1, contentEnd);
-    WriteStretch(root, m_span);
-    WriteStretch(root, m_whole);
+    WriteStretch(keywords, root, m_span);
+    WriteStretch(keywords, root, m_whole);
     m_countBefore = root.GetChildCount();
-    m_body = WrittenLatex(root);
+    m_body = WrittenLatex(keywords, root);
     m_captured = true;
 }
 
-void CUndoSpan::WriteStretch(CObjectList& root, Stretch& stretch) {
+void CUndoSpan::WriteStretch(const CResourceCatalog* keywords, CObjectList& root, Stretch& stretch) {
     const CPositionPath from(&root, stretch.first - 1);
     const CPositionPath to(&root, stretch.last);
-    stretch.latex = stretch.last >= stretch.first ? WrittenLatex(root, &from, &to) : CCharString();
+    stretch.latex = stretch.last >= stretch.first ? WrittenLatex(keywords, root, &from, &to) : CCharString();
 }
 
 bool CUndoSpan::SpanRecord(CObjectList& root, CCharString& text) const {

@@ -4,6 +4,7 @@
 
 class CObjectList;
 class CPositionPath;
+class CResourceCatalog;
 
 // The top-level children that an edit between two positions can change, written before the edit: those holding the
 // ends and a neighbour on each side, which a join can take in. Where the record of the removed material would not
@@ -12,8 +13,9 @@ class CPositionPath;
 class CUndoSpan {
 public:
     // Once the edit's range is final: `firstContent` is the index before the first child that edits reach (1
-    // behind a lead-in).
-    void Capture(CObjectList& root, const CPositionPath& start, const CPositionPath& end, int firstContent);
+    // behind a lead-in). The keyword catalogue names the commands of the children written.
+    void Capture(const CResourceCatalog* keywords, CObjectList& root, const CPositionPath& start,
+                 const CPositionPath& end, int firstContent);
     bool IsCaptured() const { return m_captured; }
     const CCharString& BodyBefore() const { return m_body; }
     // Record texts that replace the span's children, or the whole content, as they now stand by their text from
@@ -27,7 +29,7 @@ private:
         int last = 0;
         CCharString latex;
     };
-    static void WriteStretch(CObjectList& root, Stretch& stretch);
+    static void WriteStretch(const CResourceCatalog* keywords, CObjectList& root, Stretch& stretch);
     // The record replacing the children from the stretch's first to `last` as they now stand.
     static bool RecordText(const Stretch& stretch, int last, CObjectList& root, CCharString& text);
 

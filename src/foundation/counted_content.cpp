@@ -19,10 +19,9 @@ uint32_t CountOf(const char* text, uint32_t count, uint32_t limit) {
 }
 
 // Whether the command of `length` bytes at `name` (its backslash included) is one of counted content.
-bool IsCountedContentCommand(const char* name, uint32_t length) {
+bool IsCountedContentCommand(const CResourceCatalog* keywords, const char* name, uint32_t length) {
     int charClass = 0;
-    return IsCountedContentKeyword(
-        KeywordTextToId(g_KeywordCatalog, name + 1, static_cast<int>(length - 1), charClass));
+    return IsCountedContentKeyword(KeywordTextToId(keywords, name + 1, static_cast<int>(length - 1), charClass));
 }
 
 } // namespace
@@ -47,12 +46,13 @@ uint32_t CountedContentEnd(const char* data, uint32_t length, uint32_t countStar
     return closer < length && data[closer] == '}' ? closer + 1 : length;
 }
 
-uint32_t CountedContentAt(const char* data, uint32_t length, uint32_t backslash) {
+uint32_t CountedContentAt(const CResourceCatalog* keywords, const char* data, uint32_t length, uint32_t backslash) {
     uint32_t nameEnd = backslash + 1;
     while (IsAsciiLetter(ByteAt(data, length, nameEnd)))
         ++nameEnd;
     // The name is looked up only where a count group follows it.
-    if (ByteAt(data, length, nameEnd) != '{' || !IsCountedContentCommand(data + backslash, nameEnd - backslash))
+    if (ByteAt(data, length, nameEnd) != '{' ||
+        !IsCountedContentCommand(keywords, data + backslash, nameEnd - backslash))
         return 0;
     return CountedContentEnd(data, length, nameEnd);
 }

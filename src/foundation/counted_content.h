@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class CResourceCatalog;
+
 // Counted content ("\RAWTEX{n}{...}", "\VERBATIM{n}{...}"): its bytes are text, whose braces need not pair, as many
 // as its count gives.
 
@@ -13,5 +15,5 @@ bool IsCountedContentKeyword(unsigned id);
 // the next reading. 0 when no count group and content group start there.
 uint32_t CountedContentEnd(const char* data, uint32_t length, uint32_t countStart);
 // Where the counted content of the command whose backslash is at `backslash` ends; 0 when the command is no counted
-// content's.
-uint32_t CountedContentAt(const char* data, uint32_t length, uint32_t backslash);
+// content's. The keyword catalogue names the commands; without one no command is.
+uint32_t CountedContentAt(const CResourceCatalog* keywords, const char* data, uint32_t length, uint32_t backslash);

@@ -50,12 +50,13 @@ int FindGroup(const char*& text, int length, CCharString* group, const char* ope
 
 } // namespace
 
-uint32_t MarkupUnitEnd(const char* data, uint32_t length, uint32_t position, unsigned rules) {
+uint32_t MarkupUnitEnd(const char* data, uint32_t length, uint32_t position, unsigned rules,
+                       const CResourceCatalog* keywords) {
     if (position >= length)
         return length;
     if (StartsEscape(data[position], rules)) {
         if (rules & TEXT_COUNTED) {
-            if (const uint32_t counted = CountedContentAt(data, length, position))
+            if (const uint32_t counted = CountedContentAt(keywords, data, length, position))
                 return counted;
         }
         return std::min(position + 2, length);
@@ -68,9 +69,10 @@ uint32_t MarkupUnitEnd(const char* data, uint32_t length, uint32_t position, uns
     return position + 1;
 }
 
-uint32_t SkipText(const char* data, uint32_t length, uint32_t position, unsigned rules) {
+uint32_t SkipText(const char* data, uint32_t length, uint32_t position, unsigned rules,
+                  const CResourceCatalog* keywords) {
     while (position < length && (StartsEscape(data[position], rules) || StartsComment(data[position], rules)))
-        position = MarkupUnitEnd(data, length, position, rules);
+        position = MarkupUnitEnd(data, length, position, rules, keywords);
     return std::min(position, length);
 }
 
@@ -85,11 +87,11 @@ GroupPairs PairsInGroup(char opener) {
     return opener == '[' ? GroupPairs{"[{", "]}"} : GroupPairs{"{", "}"};
 }
 
-uint32_t GroupEnd(const char* data, uint32_t length, uint32_t position, GroupPairs pairs, unsigned rules,
-                  bool& closed) {
+uint32_t GroupEnd(const char* data, uint32_t length, uint32_t position, GroupPairs pairs, unsigned rules, bool& closed,
+                  const CResourceCatalog* keywords) {
     closed = false;
     std::string expected;
-    for (uint32_t p = position; p < length; p = SkipText(data, length, p + 1, rules)) {
+    for (uint32_t p = position; p < length; p = SkipText(data, length, p + 1, rules, keywords)) {
         if (!expected.empty() && data[p] == expected.back()) {
             expected.pop_back();
             if (expected.empty()) {
@@ -103,8 +105,9 @@ uint32_t GroupEnd(const char* data, uint32_t length, uint32_t position, GroupPai
     return length;
 }
 
-uint32_t MarkupGroupEnd(const char* data, uint32_t length, uint32_t position, bool& closed) {
-    return GroupEnd(data, length, position, PairsInGroup(data[position]), READER_TEXT, closed);
+uint32_t MarkupGroupEnd(const char* data, uint32_t length, uint32_t position, const CResourceCatalog* keywords,
+                        bool& closed) {
+    return GroupEnd(data, length, position, PairsInGroup(data[position]), READER_TEXT, closed, keywords);
 }
 
 CCharString MarkupGroup::Content(const char* data) const {
@@ -112,19 +115,19 @@ CCharString MarkupGroup::Content(const char* data) const {
 }
 
 bool GroupAfterBlanks(const char* data, uint32_t length, uint32_t position, Blanks blanks, char opener, unsigned rules,
-                      MarkupGroup& group) {
+                      MarkupGroup& group, const CResourceCatalog* keywords) {
     const uint32_t open = SkipBlanks(data, length, position, blanks);
     if (open >= length || data[open] != opener)
         return false;
     group.open = open;
-    group.end = GroupEnd(data, length, open, PairsInGroup(opener), rules, group.closed);
+    group.end = GroupEnd(data, length, open, PairsInGroup(opener), rules, group.closed, keywords);
     return true;
 }
 
 bool TakeClosedGroupAfter(const char* data, uint32_t length, uint32_t& position, Blanks blanks, char opener,
-                          CCharString& content) {
+                          const CResourceCatalog* keywords, CCharString& content) {
     MarkupGroup group;
-    if (!GroupAfterBlanks(data, length, position, blanks, opener, READER_TEXT, group) || !group.closed)
+    if (!GroupAfterBlanks(data, length, position, blanks, opener, READER_TEXT, group, keywords) || !group.closed)
         return false;
     content = group.Content(data);
     position = group.end;

@@ -14,7 +14,7 @@ namespace {
 // Control-word names are written up to this many characters.
 constexpr int MAX_CONTROL_WORD = 29;
 
-// The name that the markup reader knows for the hexadecimal-code command; written when the catalogue is not loaded,
+// The name that the markup reader knows for the hexadecimal-code command; written when there is no catalogue,
 // so that the fallback never degrades into an escaped brace.
 constexpr const char* DEFAULT_HEX_COMMAND = "U";
 
@@ -115,10 +115,10 @@ const char* TextAccentCommand(unsigned mark) {
 }
 
 // A character of the catalogue's space class, which the scanner reads as a space wherever it is read by its code.
-bool IsSpaceCharacter(unsigned c) {
+bool IsSpaceCharacter(const CResourceCatalog* keywords, unsigned c) {
     int mathClass = 0;
     int charClass = 0;
-    GetCharClass(g_KeywordCatalog, c, mathClass, charClass);
+    GetCharClass(keywords, c, mathClass, charClass);
     return charClass == CHAR_CLASS_SPACE;
 }
 
@@ -194,10 +194,10 @@ unsigned char TexLiveLastByte(const CByteBuffer& buffer) {
     return buffer.GetData()[length - 1];
 }
 
-int TexWriteCharFallback(CByteBuffer& buffer, unsigned code) {
+int TexWriteCharFallback(const CResourceCatalog* keywords, CByteBuffer& buffer, unsigned code) {
     const uint32_t start = buffer.GetLength();
     char name[MAX_CONTROL_WORD + 1];
-    if (KeywordIdToText(g_KeywordCatalog, KEYWORD_U, name, sizeof name) == 0)
+    if (KeywordIdToText(keywords, KEYWORD_U, name, sizeof name) == 0)
         std::strcpy(name, DEFAULT_HEX_COMMAND);
     buffer.AppendByte('\\');
     buffer.Append(name);
@@ -205,18 +205,18 @@ int TexWriteCharFallback(CByteBuffer& buffer, unsigned code) {
     return Written(buffer, start);
 }
 
-int TexWriteChar(CByteBuffer& buffer, unsigned code) {
+int TexWriteChar(const CResourceCatalog* keywords, CByteBuffer& buffer, unsigned code) {
     char name[MAX_CONTROL_WORD + 1];
-    if (KeywordIdToText(g_KeywordCatalog, code, name, sizeof name) == 0)
-        return TexWriteCharFallback(buffer, code);
+    if (KeywordIdToText(keywords, code, name, sizeof name) == 0)
+        return TexWriteCharFallback(keywords, buffer, code);
     buffer.AppendByte('\\');
     buffer.Append(name);
     return 1 + static_cast<int>(std::strlen(name));
 }
 
-int TexWriteSymbolCode(CByteBuffer& buffer, unsigned code) {
+int TexWriteSymbolCode(const CResourceCatalog* keywords, CByteBuffer& buffer, unsigned code) {
     const uint32_t start = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_SYMBOL);
+    TexWriteChar(keywords, buffer, KEYWORD_SYMBOL);
     buffer.Append(FormatString("{%u}", code).GetString());
     return Written(buffer, start);
 }
@@ -227,7 +227,8 @@ bool IsMathAccentMark(unsigned mark) {
            mark == 57546;
 }
 
-int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterState* state, int groups) {
+int TexWriteEscapedChar(const CResourceCatalog* keywords, CByteBuffer& buffer, unsigned c, int math,
+                        CTexWriterState* state, int groups) {
     const uint32_t start = buffer.GetLength();
     const bool markOnEntry = state && state->m_controlWordMark;
     const bool afterKeptCommand = FollowsKeptCommand(buffer, state);
@@ -258,15 +259,15 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         buffer.AppendByte(static_cast<unsigned char>(c));
     } else if (c == '<' || c == '>' || c == '\\' || c == '|') {
         if (!math) {
-            TexWriteChar(buffer, KEYWORD_TEXTSYMBOL);
+            TexWriteChar(keywords, buffer, KEYWORD_TEXTSYMBOL);
             buffer.AppendByte('{');
             ++closing;
             if (c == '<' || c == '>')
                 buffer.AppendByte(static_cast<unsigned char>(c));
             else
-                TexWriteChar(buffer, c);
+                TexWriteChar(keywords, buffer, c);
         } else if (c == '\\') {
-            TexWriteChar(buffer, c);
+            TexWriteChar(keywords, buffer, c);
             separator = true;
         } else {
             buffer.AppendByte(static_cast<unsigned char>(c));
@@ -276,44 +277,44 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         // as an argument bracket; in braces after a kept command it would be the command's group, and after a
         // keyword that did not read its arguments that group would be read as one.
         if ((state && state->m_inOptionalArgument) || markOnEntry || afterKeptCommand) {
-            TexWriteChar(buffer, c);
+            TexWriteChar(keywords, buffer, c);
             separator = true;
         } else {
             buffer.AppendByte('[');
         }
-    } else if (c == '^' || c == '~' || c == ' ' || (c >= 128 && IsSpaceCharacter(c))) {
+    } else if (c == '^' || c == '~' || c == ' ' || (c >= 128 && IsSpaceCharacter(keywords, c))) {
         // A blank written as itself, or a space character written by its hexadecimal code, would be read as a space.
         // Blanks after the symbol code are passed over like those after a control word, which the mark tells the
         // writers that follow.
-        TexWriteSymbolCode(buffer, c);
+        TexWriteSymbolCode(keywords, buffer, c);
         if (state && closing == 0)
             state->m_controlWordMark = 1;
     } else if (c < 32 || c == 127) {
         // Control characters would be read as a space.
-        TexWriteCharFallback(buffer, c);
+        TexWriteCharFallback(keywords, buffer, c);
     } else if (c < 128) {
         buffer.AppendByte(static_cast<unsigned char>(c));
     } else if (c < 160) {
         // C1 control codes are not written.
     } else if (IsLatinFallbackCode(c)) {
-        TexWriteCharFallback(buffer, c);
+        TexWriteCharFallback(keywords, buffer, c);
     } else if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x20D0 && c <= 0x20FF) || IsMathAccentMark(c) ||
                TextAccentMark(c) != c) {
         // A mark standing alone is written by its code: its accent command would take what follows as its argument.
-        TexWriteCharFallback(buffer, c);
+        TexWriteCharFallback(keywords, buffer, c);
     } else if (c == 305 || c == 57410) {
         if (math)
-            TexWriteChar(buffer, c);
+            TexWriteChar(keywords, buffer, c);
         else
             buffer.Append(c == 305 ? "\\i" : "\\j");
         separator = true;
     } else if (const char* text = DashOrQuoteText(c, math)) {
         buffer.Append(text);
     } else if (IsNamedSymbol(c) || math) {
-        TexWriteChar(buffer, c);
+        TexWriteChar(keywords, buffer, c);
         separator = true;
     } else {
-        TexWriteCharFallback(buffer, c);
+        TexWriteCharFallback(keywords, buffer, c);
     }
 
     if (separator && closing == 0) {
@@ -339,7 +340,8 @@ bool WritesMark(unsigned mark, int math) {
     return mark == MARK_NEGATION || IsMathAccentMark(mark) || (!math && TextAccentCommand(mark));
 }
 
-int TexWriteNegation(CByteBuffer& buffer, const char16_t* marks, int count, int math, int& openGroups, bool useNot) {
+int TexWriteNegation(const CResourceCatalog* keywords, CByteBuffer& buffer, const char16_t* marks, int count, int math,
+                     int& openGroups, bool useNot) {
     const uint32_t start = buffer.GetLength();
     for (int i = count - 1; marks && i >= 0; --i) {
         const unsigned mark = marks[i];
@@ -354,7 +356,7 @@ int TexWriteNegation(CByteBuffer& buffer, const char16_t* marks, int count, int 
         } else if (const char* command = math ? nullptr : TextAccentCommand(mark)) {
             buffer.Append(command);
         } else {
-            TexWriteChar(buffer, mark);
+            TexWriteChar(keywords, buffer, mark);
         }
         buffer.AppendByte('{');
         ++openGroups;
@@ -362,7 +364,7 @@ int TexWriteNegation(CByteBuffer& buffer, const char16_t* marks, int count, int 
     return Written(buffer, start);
 }
 
-int TexWriteDelimiter(CByteBuffer& buffer, unsigned code) {
+int TexWriteDelimiter(const CResourceCatalog* keywords, CByteBuffer& buffer, unsigned code) {
     const uint32_t start = buffer.GetLength();
     // Delimiters written as they stand; the others are named characters.
     static const struct {
@@ -401,12 +403,12 @@ int TexWriteDelimiter(CByteBuffer& buffer, unsigned code) {
         if (delimiter.text)
             buffer.Append(delimiter.text);
         else
-            TexWriteChar(buffer, delimiter.named);
+            TexWriteChar(keywords, buffer, delimiter.named);
         found = true;
         break;
     }
     if (!found)
-        TexWriteChar(buffer, 0);
+        TexWriteChar(keywords, buffer, 0);
     buffer.AppendByte(' ');
     return Written(buffer, start);
 }

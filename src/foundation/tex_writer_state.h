@@ -2,9 +2,17 @@
 
 #include <cstdint>
 
-// The state that markup writers hand from one piece of output to the next. The character writers use the first and
-// the last byte; the object writers give the others their meanings.
+class CResourceCatalog;
+
+// The state that markup writers hand from one piece of output to the next. The character writers use the optional
+// argument, the control-word mark and the kept command; the object writers give the others their meanings.
 struct CTexWriterState {
+    // Whoever starts a piece of output hands the keyword catalogue that the writers name control words from; a state
+    // made inside a writer takes the outer state's.
+    explicit CTexWriterState(const CResourceCatalog* keywords) : m_keywords(keywords) {}
+
+    // Null writes every character by its code.
+    const CResourceCatalog* m_keywords;
     // The text being written is inside an optional argument, where a plain "]" would end it early.
     unsigned char m_inOptionalArgument = 0;
     // The object written before carries scripts of its own: a following script must not attach to it.

@@ -19,7 +19,8 @@ bool AccentReplacesAccent(CSettingsStore* settings) {
 
 CUniText::CUniText(const CUniText& other)
     : m_charCount(other.m_charCount), m_unitCount(other.m_unitCount), m_capacity(other.m_capacity),
-      m_flagsA(other.m_flagsA), m_flagsB(other.m_flagsB), m_decomposed(other.m_decomposed) {
+      m_flagsA(other.m_flagsA), m_flagsB(other.m_flagsB), m_decomposed(other.m_decomposed),
+      m_keywords(other.m_keywords) {
     if (m_capacity) {
         m_units = AllocateUnits(m_capacity);
         std::copy_n(other.m_units, m_unitCount, m_units);
@@ -51,6 +52,7 @@ void CUniText::Swap(CUniText& other) noexcept {
     std::swap(m_flagsA, other.m_flagsA);
     std::swap(m_flagsB, other.m_flagsB);
     std::swap(m_decomposed, other.m_decomposed);
+    std::swap(m_keywords, other.m_keywords);
 }
 
 bool CUniText::Reserve(int n, bool keep) {
@@ -91,6 +93,8 @@ bool CUniText::FromCharString(const CCharString& text) {
 bool CUniText::FromScanner(CTextScanner& scanner, bool mixed) {
     m_unitCount = m_charCount = 0;
     m_flagsA = m_flagsB = 0;
+    // The scanner told the tokens' marks by its catalogue.
+    m_keywords = scanner.GetKeywordCatalog();
     do {
         const uint16_t kind = scanner.NextToken();
         CTextToken& token = scanner.Token();
@@ -123,6 +127,7 @@ bool CUniText::Substring(const CUniText& other, int first, int last) {
     }
     m_unitCount = m_charCount = 0;
     m_decomposed = other.m_decomposed;
+    m_keywords = other.m_keywords;
     if (first < 0 || first >= other.m_charCount || last > other.m_charCount || last < first)
         return true;
     int firstUnit = 0;
@@ -296,7 +301,7 @@ bool CUniText::Normalize(int how) {
 }
 
 bool CUniText::Decompose(bool updateFlags) {
-    const auto splits = [](char16_t unit, char16_t& base, char16_t& mark) {
+    const auto splits = [this](char16_t unit, char16_t& base, char16_t& mark) {
         base = unit;
         return SplitAccentedLetter(base, mark) && !IsMark(unit);
     };

@@ -8,6 +8,7 @@
 
 class CAutoSubstTable;
 class CByteBuffer;
+class CResourceCatalog;
 class CSettingsStore;
 class CTextScanner;
 class CUniText;
@@ -43,8 +44,10 @@ struct CUniTextSearch {
 // The text of a word: 16-bit Unicode units in which a character is a base unit with the combining marks (units of
 // catalogue class 10) that follow it. Positions count characters from 0. The text keeps a canonical form, chosen when
 // it is made (from the keyboard's double-byte flag, DbcsInputOf) and kept by its copies and substrings: accents
-// decomposed into base and mark, or composed into precomposed letters. Two flag bytes record which kinds of units it
-// holds; they are only ever added to.
+// decomposed into base and mark, or composed into precomposed letters. The keyword catalogue that tells its marks is
+// given when it is made, taken from the scanner it is read from and kept by its copies and substrings; without one no
+// unit is a mark. Its output names control words from the writer's catalogue. Two flag bytes record which kinds of
+// units it holds; they are only ever added to.
 class CUniText : public CPooledAllocation {
 public:
     // Storage grows in steps of this many units, up to the most a text may hold.
@@ -56,9 +59,10 @@ public:
     // Normalize's requests.
     enum : int { NORMALIZE_DECOMPOSE = 1, NORMALIZE_COMPOSE = 2 };
 
-    // An empty text of the composed form, or of the decomposed one.
+    // An empty text of the composed form, or of the decomposed one, whose marks the catalogue tells.
     CUniText() = default;
-    explicit CUniText(bool decomposed) : m_decomposed(decomposed) {}
+    explicit CUniText(bool decomposed, const CResourceCatalog* keywords = nullptr)
+        : m_decomposed(decomposed), m_keywords(keywords) {}
     CUniText(const CUniText& other);
     CUniText& operator=(const CUniText& other);
     ~CUniText() = default;
@@ -77,6 +81,7 @@ public:
     bool Reserve(int n, bool keep);
 
     bool IsDecomposed() const { return m_decomposed; }
+    const CResourceCatalog* GetKeywordCatalog() const { return m_keywords; }
     int GetCharCount() const { return m_charCount; }
     int GetUnitCount() const { return m_unitCount; }
     int GetCapacity() const { return m_capacity; }
@@ -140,10 +145,12 @@ public:
                           const char*& entry);
 
     // TeX markup of `count` characters from `first` (math when `math` is non-zero); the number of bytes written.
-    int WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, int first, int count) const;
+    int WriteTeX(const CResourceCatalog* keywords, CByteBuffer& output, CTexWriterState* state, int math, int first,
+                 int count) const;
     // Characters first to last, last limited to the last character; 0 when first lies beyond it.
-    int WriteTeXRange(CByteBuffer& output, int first, int last, CTexWriterState* state, int math) const;
-    int WriteTeXAll(CByteBuffer& output, CTexWriterState* state, int math) const;
+    int WriteTeXRange(const CResourceCatalog* keywords, CByteBuffer& output, int first, int last,
+                      CTexWriterState* state, int math) const;
+    int WriteTeXAll(const CResourceCatalog* keywords, CByteBuffer& output, CTexWriterState* state, int math) const;
     // Big-endian 16-bit units, accents composed where possible. False, writing nothing, when the text holds no unit
     // outside the CJK ranges.
     bool WriteUtf16BE(CByteBuffer& buffer) const;
@@ -153,7 +160,7 @@ private:
     // Storage for `capacity` units (a multiple of STORAGE_STEP): the inline units for the first step, else a new heap
     // block in place of m_heap (a caller that still reads the old block holds on to it first).
     char16_t* AllocateUnits(int capacity);
-    static bool IsMark(char16_t unit);
+    bool IsMark(char16_t unit) const;
     // The unit after the character that starts at unit index i.
     int NextCharUnit(int i) const;
     // Characters of the units: the first unit and every unit that is not a mark starts one. With `addFlags` the
@@ -178,4 +185,5 @@ private:
     uint8_t m_flagsA = 0;
     uint8_t m_flagsB = 0;
     bool m_decomposed = false;
+    const CResourceCatalog* m_keywords = nullptr;
 };

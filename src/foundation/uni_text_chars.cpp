@@ -80,8 +80,8 @@ bool IsSymbolMark(char16_t c) {
     return c == 0x20D7 || c == 0x20DB || c == 0x20DC;
 }
 
-bool CUniText::IsMark(char16_t unit) {
-    return IsCharOfClass10(g_KeywordCatalog, unit);
+bool CUniText::IsMark(char16_t unit) const {
+    return IsCharOfClass10(m_keywords, unit);
 }
 
 bool CUniText::IsCharAllowed(int mode, char16_t unit) {

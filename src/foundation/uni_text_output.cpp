@@ -7,7 +7,8 @@
 #include "foundation/tex_writer_state.h"
 #include "foundation/uni_text.h"
 
-int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, int first, int count) const {
+int CUniText::WriteTeX(const CResourceCatalog* keywords, CByteBuffer& output, CTexWriterState* state, int math,
+                       int first, int count) const {
     if (first < 0)
         first = 0;
     if (count <= 0 || first >= m_charCount)
@@ -18,7 +19,7 @@ int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, in
     if (m_flagsA == 0 && m_flagsB == 0) {
         // Nothing but plain units.
         for (int i = start; i < end; ++i)
-            written += TexWriteEscapedChar(output, m_units[i], math, state, 0);
+            written += TexWriteEscapedChar(keywords, output, m_units[i], math, state, 0);
         return written;
     }
     for (int i = start; i < end;) {
@@ -54,10 +55,11 @@ int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, in
         if (markCount > 0) {
             int mathClass = 0;
             int charClass = 0;
-            GetCharClass(g_KeywordCatalog, base, mathClass, charClass);
-            written += TexWriteNegation(output, marks, markCount, math, groups, charClass == CHAR_CLASS_RELATION);
+            GetCharClass(keywords, base, mathClass, charClass);
+            written +=
+                TexWriteNegation(keywords, output, marks, markCount, math, groups, charClass == CHAR_CLASS_RELATION);
         }
-        written += TexWriteEscapedChar(output, base, math, state, groups);
+        written += TexWriteEscapedChar(keywords, output, base, math, state, groups);
         // Under accent or negation commands with its group, the character reads back as that markup where no class
         // reads it, which takes the groups written next as its own.
         if (state && groups > 0)
@@ -73,17 +75,19 @@ int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, in
     return written;
 }
 
-int CUniText::WriteTeXRange(CByteBuffer& output, int first, int last, CTexWriterState* state, int math) const {
+int CUniText::WriteTeXRange(const CResourceCatalog* keywords, CByteBuffer& output, int first, int last,
+                            CTexWriterState* state, int math) const {
     const int lastChar = m_charCount - 1;
     if (first > lastChar)
         return 0;
     if (last > lastChar)
         last = lastChar;
-    return WriteTeX(output, state, math, first, last - first + 1);
+    return WriteTeX(keywords, output, state, math, first, last - first + 1);
 }
 
-int CUniText::WriteTeXAll(CByteBuffer& output, CTexWriterState* state, int math) const {
-    return WriteTeX(output, state, math, 0, m_charCount);
+int CUniText::WriteTeXAll(const CResourceCatalog* keywords, CByteBuffer& output, CTexWriterState* state,
+                          int math) const {
+    return WriteTeX(keywords, output, state, math, 0, m_charCount);
 }
 
 bool CUniText::WriteUtf16BE(CByteBuffer& buffer) const {

@@ -23,9 +23,9 @@ std::unique_ptr<CObjectList> ClonePlotList(const CObjectList* list, CTexParagrap
     return list ? std::make_unique<CObjectList>(*list, context) : nullptr;
 }
 
-std::string PlotListLatex(CObjectList& list) {
+std::string PlotListLatex(const CResourceCatalog* keywords, CObjectList& list) {
     CByteBuffer out;
-    CTexWriterState state;
+    CTexWriterState state(keywords);
     list.WriteLatex(out, state, nullptr, nullptr);
     return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
 }

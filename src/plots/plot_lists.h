@@ -6,6 +6,7 @@
 
 class CAppServices;
 class CObjectList;
+class CResourceCatalog;
 class CStyleTable;
 class CTexParagraph;
 
@@ -18,5 +19,5 @@ std::unique_ptr<CObjectList> ReadPlotList(const char* text, uint16_t length, CTe
                                           CStyleTable* styleTable, CAppServices* app);
 // A copy made with the context; null for null.
 std::unique_ptr<CObjectList> ClonePlotList(const CObjectList* list, CTexParagraph* context);
-// The list's LaTeX.
-std::string PlotListLatex(CObjectList& list);
+// The list's LaTeX, with the control words the keyword catalogue names.
+std::string PlotListLatex(const CResourceCatalog* keywords, CObjectList& list);

@@ -4,6 +4,7 @@
 #include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"
 #include "foundation/cas_session.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "plots/plot_area_insets.h"
@@ -47,6 +48,10 @@ CPlotRecord::~CPlotRecord() {
     ReleaseEnginePlot();
 }
 
+const CResourceCatalog* CPlotRecord::GetKeywordCatalog() const {
+    return KeywordCatalogOf(AppServicesOf(m_session));
+}
+
 int CPlotRecord::Match(const CPlotRecord& other, int partial, CTexParagraph* /*context*/) const {
     if (m_plotType != other.m_plotType)
         return 0;
@@ -60,7 +65,8 @@ int CPlotRecord::Match(const CPlotRecord& other, int partial, CTexParagraph* /*c
             CObjectList* target = other.m_items[j]->expression.get();
             // Equal LaTeX is equal mathematics; the tree walker's whole-object search does not see into scripts,
             // fractions or functions.
-            found = !pattern || (target && PlotListLatex(*pattern) == PlotListLatex(*target));
+            found = !pattern || (target && PlotListLatex(GetKeywordCatalog(), *pattern) ==
+                                               PlotListLatex(GetKeywordCatalog(), *target));
             taken[j] = found;
         }
         if (!found)

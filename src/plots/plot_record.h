@@ -21,6 +21,7 @@ class CCasSession;
 class CCustomColors;
 class CDocumentHost;
 class CObjectList;
+class CResourceCatalog;
 class CResourceModule;
 class CSettingsStore;
 class CStyleTable;
@@ -267,6 +268,9 @@ public:
     static CCharString GetColorName(const CResourceModule* resources, const CPlotValue& value);
     // The resource library whose tables name the choices.
     const CResourceModule* GetResources() const { return m_resources; }
+    // The keyword catalogue of the session's application, which names the control words of the lists' LaTeX; null
+    // without one.
+    const CResourceCatalog* GetKeywordCatalog() const;
     // The item's surface colour (else curve colour) as a preset name, the engine's shading name with `alternative`;
     // the value's text when no preset names it.
     CCharString GetItemColorName(int n, bool alternative) const;

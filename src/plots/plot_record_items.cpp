@@ -145,7 +145,7 @@ CCharString CPlotRecord::GetItemVarDisplayText(int n, int variable) const {
     CObjectList* list = item && IsVariable(variable) ? item->varDisplayNames[variable - 1].get() : nullptr;
     if (!list)
         return {};
-    std::string text = PlotListLatex(*list);
+    std::string text = PlotListLatex(GetKeywordCatalog(), *list);
     std::erase_if(text, [](char c) { return c == '$' || c == '\\'; });
     return WithoutEndBlanks(CCharString(text.c_str()));
 }

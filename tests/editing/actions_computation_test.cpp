@@ -23,7 +23,7 @@ protected:
             if (message.GetCode() != CMD_POWER_SERIES && message.GetSlotType(6) == CCommandMessage::SLOT_POINTER &&
                 message.GetPointer(6, list) && list) {
                 CByteBuffer out;
-                CTexWriterState state;
+                CTexWriterState state(m_keywords);
                 list->WriteLatex(out, state, nullptr, nullptr);
                 m_lists.push_back(list->GetKindName().GetString() + std::string(":") +
                                   std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()));
@@ -31,11 +31,13 @@ protected:
             return CScriptedDocument::HandleCommandMessage(mode, message);
         }
         std::vector<std::string> m_lists;
+        const CResourceCatalog* m_keywords = nullptr;
     };
 
     void SetUp() override {
         ActionTest::SetUp();
         m_lists.m_host = Target();
+        m_lists.m_keywords = &m_catalog.Get();
         m_app.m_activeDocument = &m_lists;
         Target()->m_session = &m_session;
     }

@@ -206,7 +206,7 @@ TEST_F(MarkSurvivalTest, WalksFoundByTheMarksFuzzerHold) {
     marksOnly.readBack = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        CParagraphEditWalk walk(c.body, &m_styles, &m_app, marksOnly);
+        CParagraphEditWalk walk(c.body, &m_styles, &m_document, marksOnly);
         EXPECT_EQ(walk.Run(c.steps.data(), c.steps.size(), c.steps.size()), CParagraphEditWalk::STEP_OK)
             << walk.Failure();
     }

@@ -43,9 +43,9 @@ protected:
         paragraph.ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), &m_styles);
     }
     void Read(const std::string& body) { Read(m_paragraph, body); }
-    static std::string Write(CDocObject& object) {
+    std::string Write(CDocObject& object) {
         CByteBuffer buffer(1);
-        CTexWriterState state;
+        CTexWriterState state(&m_catalog.Get());
         object.WriteLatex(buffer, state, nullptr, nullptr);
         return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
     }

@@ -8,7 +8,9 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/path_name.h"
+#include "foundation/resource_catalog.h"
 #include "foundation/resource_module.h"
 #include "foundation/value_pair.h"
 #include "storage/style_table.h"
@@ -109,10 +111,15 @@ CDocStyleTable& DefaultStyleTable() {
             CCharString error;
             module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error);
             app.m_resources = &module;
+            keywordSource.FromResource(KEYWORD_CATALOG_ID, &module);
+            keywords = std::make_unique<CResourceCatalog>(keywordSource);
+            app.m_keywordCatalog = keywords.get();
             table = std::make_unique<CDocStyleTable>(nullptr, &app);
             table->LoadStyleFile(CPathName(TESVIK_RESOURCE_DIR "/ENU/styles/article.cst"));
         }
         CResourceModule module;
+        CCatalogSource keywordSource;
+        std::unique_ptr<CResourceCatalog> keywords;
         CFakeApp app;
         std::unique_ptr<CDocStyleTable> table;
     } styles;
@@ -231,9 +238,9 @@ struct CParagraphEditWalk::Recorded {
     std::string before;
 };
 
-CParagraphEditWalk::CParagraphEditWalk(const std::string& body, CStyleTable* styles, CAppServices* app,
+CParagraphEditWalk::CParagraphEditWalk(const std::string& body, CStyleTable* styles, CParagraphOwner* owner,
                                        CEditWalkChecks checks, CWalkTags tags)
-    : m_styles(styles), m_app(app), m_checks(checks), m_tags(std::move(tags)), m_paragraph(NewParagraph(body)) {
+    : m_styles(styles), m_checks(checks), m_tags(std::move(tags)), m_owner(owner), m_paragraph(NewParagraph(body)) {
     for (int i = 0; i < MARKS; ++i) {
         m_marks[static_cast<size_t>(i)] = m_paragraph->NewMark();
         int direction = 0;
@@ -246,8 +253,7 @@ CParagraphEditWalk::~CParagraphEditWalk() = default;
 
 std::unique_ptr<CTexParagraphImpl> CParagraphEditWalk::NewParagraph(const std::string& body,
                                                                     const CTexParagraphImpl* formatOf) {
-    auto paragraph = std::make_unique<CTexParagraphImpl>(m_nextId++);
-    paragraph->SetReadingApp(m_app);
+    auto paragraph = std::make_unique<CTexParagraphImpl>(m_nextId++, m_owner);
     paragraph->SetTag(CTagHandle(m_tags.paragraph.front().c_str(), m_styles));
     if (formatOf) {
         if (formatOf->GetTag())

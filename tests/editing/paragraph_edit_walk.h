@@ -59,9 +59,9 @@ public:
     static constexpr int MARKS = 6;
 
     // The body read into the paragraph; the marks spread over it, the first at its start. `styles` names the tags;
-    // the walk's paragraphs, which have no owner, read with the keyword catalogue of `app`.
-    CParagraphEditWalk(const std::string& body, CStyleTable* styles, CAppServices* app, CEditWalkChecks checks = {},
-                       CWalkTags tags = {});
+    // the paragraphs belong to `owner`, whose application hands them the keyword catalogue.
+    CParagraphEditWalk(const std::string& body, CStyleTable* styles, CParagraphOwner* owner,
+                       CEditWalkChecks checks = {}, CWalkTags tags = {});
     ~CParagraphEditWalk();
 
     // One step: `op` picks the operation and the mark it concerns, `argument` its variant.
@@ -106,14 +106,15 @@ private:
     Outcome Fail(Outcome outcome, const std::string& why);
 
     CStyleTable* m_styles;
-    CAppServices* m_app;
     CEditWalkChecks m_checks;
     CWalkTags m_tags;
+    CParagraphOwner* m_owner;
+    // Set before the first paragraph is made from it.
+    int m_nextId = 1;
     std::unique_ptr<CTexParagraphImpl> m_paragraph;
     std::array<int, MARKS> m_marks{};
     // The last edit's material and the body before it, for undo on the paragraph itself; empty after other steps.
     std::unique_ptr<Recorded> m_last;
     std::string m_failure;
     std::string m_log;
-    int m_nextId = 1;
 };

@@ -24,7 +24,7 @@ protected:
             std::vector<uint8_t> bytes(static_cast<size_t>(2 * steps));
             for (uint8_t& byte : bytes)
                 byte = static_cast<uint8_t>(random());
-            CParagraphEditWalk walk(body, &styles, &m_app, checks, tags);
+            CParagraphEditWalk walk(body, &styles, &m_document, checks, tags);
             if (walk.Run(bytes.data(), bytes.size(), static_cast<size_t>(steps)) != CParagraphEditWalk::STEP_OK)
                 return walk.Failure();
         }

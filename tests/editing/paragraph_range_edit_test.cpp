@@ -59,7 +59,7 @@ TEST_F(ParagraphRangeEditTest, ReplayingTheRecordOfAnEditRestoresTheBodyByteForB
         if (!c.reload)
             continue;
         // Undo after the paragraph was reloaded from its record.
-        CTexParagraphImpl reloaded(8);
+        CTexParagraphImpl reloaded(8, &m_document);
         reloaded.SetTag(CTagHandle("Body", &m_styles));
         Read(reloaded, edited);
         const int start = reloaded.NewMark();
@@ -228,7 +228,7 @@ TEST_F(ParagraphRangeEditTest, ReplayRestoresTheFormatOfAListItemWithItsLeadin) 
     for (const Source& s : {Source{"Hello world", "0x0004Item0x00010x0004List"},
                             Source{"\\QIT{\\QLS{a}}Hello world", "0x0004Item0x00010x0004List0x000d\\QIT{\\QLS{a}}"}}) {
         SCOPED_TRACE(s.body);
-        CTexParagraphImpl source(9);
+        CTexParagraphImpl source(9, &m_document);
         source.SetTag(CTagHandle("Item", &m_styles));
         source.PushEnvironmentTag(list);
         Read(source, s.body);
@@ -247,7 +247,7 @@ TEST_F(ParagraphRangeEditTest, ReplayRestoresTheFormatOfAListItemWithItsLeadin) 
         for (const Target& t :
              {Target{nullptr, " world"}, Target{"Enum", "\\QIT{\\QLC{}} world"}, Target{"List", " world"}}) {
             SCOPED_TRACE(t.body);
-            CTexParagraphImpl target(10);
+            CTexParagraphImpl target(10, &m_document);
             target.SetTag(CTagHandle("Body", &m_styles));
             if (t.environment)
                 target.PushEnvironmentTag(t.environment[0] == 'E' ? other : list);
@@ -310,7 +310,7 @@ TEST_F(ParagraphRangeEditTest, LeadinDialogValuesGoToTheLeadinOfTheItem) {
     EXPECT_TRUE(m_paragraph.IsModified());
 
     // A paragraph outside lists has no lead-in to take them.
-    CTexParagraphImpl plain(8);
+    CTexParagraphImpl plain(8, &m_document);
     plain.SetTag(CTagHandle("Body", &m_styles));
     Read(plain, "Hello world");
     const int c = plain.NewMark();

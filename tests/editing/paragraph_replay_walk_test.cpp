@@ -36,7 +36,7 @@ TEST_F(ParagraphReplayWalkTest, EveryRecordedEditReplaysToTheParagraphItChanged)
             for (size_t i = 0; i < bytes.size(); ++i)
                 bytes[i] =
                     static_cast<uint8_t>(i % 2 ? random() : OPS[random() % std::size(OPS)] + 8 * (random() % 32));
-            CParagraphEditWalk walk(body, &styles, &m_app, {}, tags);
+            CParagraphEditWalk walk(body, &styles, &m_document, {}, tags);
             if (walk.Run(bytes.data(), bytes.size(), STEPS) == CParagraphEditWalk::STEP_OK)
                 continue;
             if (!failed++)

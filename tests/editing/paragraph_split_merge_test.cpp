@@ -6,6 +6,7 @@
 #include "support/built_keyword_catalog.h"
 #include "support/fake_app.h"
 #include "support/message_fixture.h"
+#include "support/recording_owner.h"
 #include "support/test_style_table.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,14 @@ struct CParagraphSetup {
 
 class ParagraphSplitMergeTest : public MessageFixture {
 protected:
+    void SetUp() override {
+        MessageFixture::SetUp();
+        m_app.m_keywordCatalog = &m_catalog.Get();
+        m_owner.m_app = &m_app;
+        m_owner.m_readOnly = false;
+    }
     std::unique_ptr<CTexParagraphImpl> Make(const CParagraphSetup& setup) {
-        auto paragraph = std::make_unique<CTexParagraphImpl>(++m_nextId);
+        auto paragraph = std::make_unique<CTexParagraphImpl>(++m_nextId, &m_owner);
         const CTagHandle tag(setup.tag, &m_styles);
         m_styles.m_values[{static_cast<uint16_t>(tag.GetId()), PROP_KIND}] = setup.tagClass;
         paragraph->SetTag(tag);
@@ -72,6 +79,7 @@ protected:
 
     CBuiltKeywordCatalog m_catalog;
     CFakeApp m_app;
+    CRecordingOwner m_owner;
     CDesignatingStyleTable m_styles;
     int m_nextId = 0;
 };
@@ -315,7 +323,7 @@ TEST_F(ParagraphSplitMergeTest, EnterInsideAnItemOfAPlainListContinuesTheItem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto paragraph = std::make_unique<CTexParagraphImpl>(++m_nextId);
+        auto paragraph = std::make_unique<CTexParagraphImpl>(++m_nextId, &m_owner);
         paragraph->SetTag(CTagHandle("Body", &m_styles));
         int level = 0;
         for (const int tagClass : c.classes) {

@@ -70,8 +70,7 @@ TEST_F(ParagraphUndoTest, ReplayingTheRecordOfARangeEditGivesBackTheBody) {
         // Material in text that math would take goes back as text.
         {"a \\U{3b1} b", "PARA:2", "PARA:3", CMD_DELETE_LEFT, 0, "a \\ b"},
         {"a\\frac{1}{2}b", "PARA:1", "PARA:2", CMD_DELETE_LEFT, 0, "ab"},
-        {"\\QTR{em}{very good} and more", "PARA:1,TAGDRUN:1,WORD:2", "PARA:4", CMD_DELETE_LEFT, 0,
-         "\\QTR{em}{ve}more"},
+        {"\\QTR{em}{very good} and more", "PARA:1,TAGDRUN:1,WORD:2", "PARA:4", CMD_DELETE_LEFT, 0, "\\QTR{em}{ve}more"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.body) + " " + c.a + " " + c.b + " code " + std::to_string(c.code));
@@ -140,6 +139,7 @@ TEST_F(ParagraphUndoTest, ReplayingTheRecordOfAnEditAtAMarkGivesBackTheBody) {
 
 TEST_F(ParagraphUndoTest, MaterialGivenBackRegistersItsLabelsAgain) {
     CRecordingOwner owner;
+    owner.m_app = &m_app;
     CTexParagraphImpl paragraph(9, &owner);
     paragraph.SetTag(CTagHandle("Body", &m_styles));
     Read(paragraph, "ab\\KEYFIELD{label}{eq:one}cd");

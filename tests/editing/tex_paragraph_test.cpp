@@ -10,6 +10,7 @@
 #include "support/built_keyword_catalog.h"
 #include "support/fake_app.h"
 #include "support/message_fixture.h"
+#include "support/recording_owner.h"
 #include "support/test_style_table.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
         m_module.SetString(STRING_UNREADABLE_WRAPPER, "\\RAWTEX{%u}{}");
         m_module.SetString(MSG_UNREADABLE_BODY, "kept as raw TeX");
         m_app.m_keywordCatalog = &m_catalog.Get();
-        m_paragraph.SetReadingApp(&m_app);
+        m_owner.m_app = &m_app;
     }
 
     // The record's body (behind a header) read into the paragraph.
@@ -51,8 +52,9 @@ protected:
 
     CBuiltKeywordCatalog m_catalog;
     CFakeApp m_app;
+    CRecordingOwner m_owner;
     CTestStyleTable m_styles;
-    CTexParagraphImpl m_paragraph{12};
+    CTexParagraphImpl m_paragraph{12, &m_owner};
 };
 
 } // namespace

@@ -47,7 +47,8 @@ TEST(GroupEnd, EachRuleSetEndsAGroupWhereItsReadersDo) {
         const int expected[] = {row.raw, row.escaped, row.commented, row.reader};
         for (int i = 0; i < 4; ++i) {
             bool closed = false;
-            const uint32_t end = GroupEnd(row.markup, length, 0, PairsInGroup(row.markup[0]), ruleSets[i], closed);
+            const uint32_t end =
+                GroupEnd(row.markup, length, 0, PairsInGroup(row.markup[0]), ruleSets[i], closed, &catalog.Get());
             EXPECT_EQ(closed ? static_cast<int>(end) : NOT_CLOSED, expected[i]) << row.markup << " rules " << i;
             if (!closed) {
                 EXPECT_EQ(end, length) << row.markup << " rules " << i;
@@ -55,15 +56,16 @@ TEST(GroupEnd, EachRuleSetEndsAGroupWhereItsReadersDo) {
         }
         // The named readers keep to their rule sets.
         bool closed = false;
-        const uint32_t end = MarkupGroupEnd(row.markup, length, 0, closed);
+        const uint32_t end = MarkupGroupEnd(row.markup, length, 0, &catalog.Get(), closed);
         EXPECT_EQ(closed ? static_cast<int>(end) : NOT_CLOSED, row.reader) << row.markup;
         const char* p = row.markup;
         FindBracedGroup(p, static_cast<int>(length), nullptr);
         EXPECT_EQ(p - row.markup, row.commented == NOT_CLOSED ? length : row.commented) << row.markup;
         uint32_t position = 0;
         CCharString content;
-        EXPECT_EQ(TakeClosedGroupAfter(row.markup, length, position, Blanks::NONE, row.markup[0], content),
-                  row.reader != NOT_CLOSED)
+        EXPECT_EQ(
+            TakeClosedGroupAfter(row.markup, length, position, Blanks::NONE, row.markup[0], &catalog.Get(), content),
+            row.reader != NOT_CLOSED)
             << row.markup;
     }
 }

@@ -32,9 +32,17 @@ protected:
     // Writes one character into a fresh buffer and checks that the answer counts the bytes appended.
     std::string Escaped(unsigned c, int math, CTexWriterState* state = nullptr, int groups = 0) {
         CByteBuffer buffer("x");
-        const int written = TexWriteEscapedChar(buffer, c, math, state, groups);
+        const int written = TexWriteEscapedChar(&m_catalog.Get(), buffer, c, math, state, groups);
         EXPECT_EQ(written, static_cast<int>(buffer.GetLength()) - 1);
         return Bytes(buffer).substr(1);
+    }
+
+    // What the writer appends after the output so far, character by character.
+    std::string Appended(const char* before, std::initializer_list<unsigned> chars, int math) {
+        CByteBuffer buffer(before);
+        for (unsigned c : chars)
+            TexWriteEscapedChar(&m_catalog.Get(), buffer, c, math, nullptr, 0);
+        return Bytes(buffer).substr(std::strlen(before));
     }
 
     CBuiltKeywordCatalog m_catalog;
@@ -91,28 +99,27 @@ TEST(TexCharToMarkup, FixedFormsAndTheHexadecimalFallback) {
 
 TEST_F(TexCharOutput, TexWriteCharWritesTheCatalogueName) {
     CByteBuffer buffer;
-    EXPECT_EQ(TexWriteChar(buffer, KEYWORD_FRAC), 5);
-    EXPECT_EQ(TexWriteChar(buffer, 945), 6);
+    EXPECT_EQ(TexWriteChar(&m_catalog.Get(), buffer, KEYWORD_FRAC), 5);
+    EXPECT_EQ(TexWriteChar(&m_catalog.Get(), buffer, 945), 6);
     EXPECT_EQ(Bytes(buffer), "\\frac\\alpha");
 }
 
 TEST_F(TexCharOutput, TexWriteCharFallsBackToTheHexadecimalCode) {
     CByteBuffer buffer;
-    EXPECT_EQ(TexWriteChar(buffer, 0x4E00), 8);
+    EXPECT_EQ(TexWriteChar(&m_catalog.Get(), buffer, 0x4E00), 8);
     EXPECT_EQ(Bytes(buffer), "\\U{4e00}");
 }
 
 TEST_F(TexCharOutput, SymbolCodeIsDecimal) {
     CByteBuffer buffer;
-    TexWriteSymbolCode(buffer, 94);
+    TexWriteSymbolCode(&m_catalog.Get(), buffer, 94);
     EXPECT_EQ(Bytes(buffer), "\\symbol{94}");
 }
 
 TEST(TexWriteCharWithoutCatalogue, TheFallbackKeepsTheReadableCommandName) {
-    ASSERT_EQ(g_KeywordCatalog, nullptr);
     CByteBuffer buffer;
-    TexWriteChar(buffer, KEYWORD_FRAC);
-    TexWriteCharFallback(buffer, 0xE9);
+    TexWriteChar(nullptr, buffer, KEYWORD_FRAC);
+    TexWriteCharFallback(nullptr, buffer, 0xE9);
     EXPECT_EQ(Bytes(buffer), "\\U{f618}\\U{e9}");
 }
 
@@ -171,14 +178,6 @@ TEST_F(TexCharOutput, EscapedCharactersInTextAndMath) {
     }
 }
 
-// What the writer appends after the output so far, character by character.
-std::string Appended(const char* before, std::initializer_list<unsigned> chars, int math) {
-    CByteBuffer buffer(before);
-    for (unsigned c : chars)
-        TexWriteEscapedChar(buffer, c, math, nullptr, 0);
-    return Bytes(buffer).substr(std::strlen(before));
-}
-
 TEST_F(TexCharOutput, CharactersThatTheScannerWouldJoinAreKeptApart) {
     const struct {
         const char* before;
@@ -229,7 +228,7 @@ TEST_F(TexCharOutput, TextSymbolsWriteWhatPlainTextMarkupWrites) {
 }
 
 TEST_F(TexCharOutput, ControlWordMarkIsSetBySeparatorAndClearedOnEntry) {
-    CTexWriterState state;
+    CTexWriterState state(&m_catalog.Get());
     EXPECT_EQ(Escaped(945, 1, &state), "\\alpha ");
     EXPECT_EQ(state.m_controlWordMark, 1);
     // After a control word, a "[" must not be read as an optional argument.
@@ -247,13 +246,13 @@ TEST_F(TexCharOutput, ControlWordMarkIsSetBySeparatorAndClearedOnEntry) {
 }
 
 TEST_F(TexCharOutput, BracketInsideAnOptionalArgumentIsACommand) {
-    CTexWriterState state;
+    CTexWriterState state(&m_catalog.Get());
     state.m_inOptionalArgument = 1;
     EXPECT_EQ(Escaped('[', 1, &state), "\\lbrack ");
 }
 
 TEST_F(TexCharOutput, PendingGroupsAreClosedWithoutSeparator) {
-    CTexWriterState state;
+    CTexWriterState state(&m_catalog.Get());
     EXPECT_EQ(Escaped(945, 1, &state, 2), "\\alpha}}");
     EXPECT_EQ(state.m_controlWordMark, 0);
     EXPECT_EQ(Escaped('e', 0, &state, 1), "e}");
@@ -288,8 +287,8 @@ TEST_F(TexCharOutput, NegationAndAccentsWriteFromTheLastMark) {
     for (const auto& c : cases) {
         CByteBuffer buffer;
         int open = 0;
-        const int written =
-            TexWriteNegation(buffer, c.marks.data(), static_cast<int>(c.marks.size()), c.math, open, c.useNot);
+        const int written = TexWriteNegation(&m_catalog.Get(), buffer, c.marks.data(), static_cast<int>(c.marks.size()),
+                                             c.math, open, c.useNot);
         EXPECT_EQ(Bytes(buffer), c.written) << c.written;
         EXPECT_EQ(written, static_cast<int>(buffer.GetLength()));
         EXPECT_EQ(open, c.groups) << c.written;
@@ -300,8 +299,8 @@ TEST_F(TexCharOutput, AnEAcuteIsWrittenAsAnAccentAroundTheBase) {
     CByteBuffer buffer;
     int open = 0;
     const char16_t mark = 769;
-    TexWriteNegation(buffer, &mark, 1, 0, open, false);
-    TexWriteEscapedChar(buffer, 'e', 0, nullptr, open);
+    TexWriteNegation(&m_catalog.Get(), buffer, &mark, 1, 0, open, false);
+    TexWriteEscapedChar(&m_catalog.Get(), buffer, 'e', 0, nullptr, open);
     EXPECT_EQ(Bytes(buffer), "\\'{e}");
 }
 
@@ -344,7 +343,8 @@ TEST_F(TexCharOutput, DelimitersAndTheirBlank) {
     };
     for (const auto& c : cases) {
         CByteBuffer buffer;
-        EXPECT_EQ(TexWriteDelimiter(buffer, c.glyph), static_cast<int>(std::string(c.written).size()));
+        EXPECT_EQ(TexWriteDelimiter(&m_catalog.Get(), buffer, c.glyph),
+                  static_cast<int>(std::string(c.written).size()));
         EXPECT_EQ(Bytes(buffer), c.written) << c.glyph;
     }
 }
@@ -352,12 +352,12 @@ TEST_F(TexCharOutput, DelimitersAndTheirBlank) {
 TEST_F(TexCharOutput, NamedDelimitersReadBackAsTheirGlyphs) {
     for (unsigned glyph = GLYPH_LEFT_PAREN; glyph <= GLYPH_RIGHT_PAREN; ++glyph) {
         CByteBuffer buffer;
-        TexWriteDelimiter(buffer, glyph);
+        TexWriteDelimiter(&m_catalog.Get(), buffer, glyph);
         const std::string text = Bytes(buffer);
         if (text.size() < 3 || text[0] != '\\' || text[1] == '{' || text[1] == '}' || text[1] == '|')
             continue;
         const std::string name = text.substr(1, text.size() - 2);
-        EXPECT_EQ(DelimiterGlyphOfChar(KeywordLookup(g_KeywordCatalog, name.data(), static_cast<int>(name.size()))),
+        EXPECT_EQ(DelimiterGlyphOfChar(KeywordLookup(&m_catalog.Get(), name.data(), static_cast<int>(name.size()))),
                   glyph)
             << name;
     }

@@ -333,7 +333,7 @@ TEST_F(UniText, FlagsByUnit) {
         {0x0180, 0, 16}, {0x00E9, 0, 0},   {0x4E00, 0, 128}, {0xFF01, 0, 128},
     };
     for (const auto& c : cases) {
-        CUniText text;
+        CUniText text(false, &m_catalog.Get());
         text.AddCharFlags(c.unit);
         EXPECT_EQ(text.GetFlagsA(), c.flagsA) << std::hex << unsigned(c.unit);
         EXPECT_EQ(text.GetFlagsB(), c.flagsB) << std::hex << unsigned(c.unit);
@@ -403,17 +403,17 @@ TEST_F(UniText, TeXOutput) {
         SetInputFlag(c.inputFlag);
         const CUniText text = Make(c.units);
         CByteBuffer buffer;
-        CTexWriterState state;
-        const int written = text.WriteTeXAll(buffer, &state, c.math);
+        CTexWriterState state(&m_catalog.Get());
+        const int written = text.WriteTeXAll(&m_catalog.Get(), buffer, &state, c.math);
         EXPECT_EQ(written, static_cast<int>(buffer.GetLength()));
         EXPECT_EQ(Bytes(buffer), c.markup);
     }
     SetInputFlag(false);
     const CUniText text = Make(u"abcd");
     CByteBuffer buffer;
-    EXPECT_EQ(text.WriteTeXRange(buffer, 1, 9, nullptr, 0), 3);
-    EXPECT_EQ(text.WriteTeXRange(buffer, 4, 9, nullptr, 0), 0);
-    EXPECT_EQ(text.WriteTeX(buffer, nullptr, 0, 0, 1), 1);
+    EXPECT_EQ(text.WriteTeXRange(&m_catalog.Get(), buffer, 1, 9, nullptr, 0), 3);
+    EXPECT_EQ(text.WriteTeXRange(&m_catalog.Get(), buffer, 4, 9, nullptr, 0), 0);
+    EXPECT_EQ(text.WriteTeX(&m_catalog.Get(), buffer, nullptr, 0, 0, 1), 1);
     EXPECT_EQ(Bytes(buffer), "bcda");
 }
 

@@ -180,7 +180,7 @@ TEST_F(PlotRecordTest, InitDefaultsKeepsWhatABlockSupplied) {
     record.AddItemFromLatex(&m_document, "$\\cos t$", 8, nullptr);
     record.InitDefaults(&m_document, PT_POLAR);
     EXPECT_STREQ(record.GetVarName(1), "w");
-    EXPECT_EQ(PlotListLatex(*record.GetVarDisplayName(1)), "$w$");
+    EXPECT_EQ(PlotListLatex(record.GetKeywordCatalog(), *record.GetVarDisplayName(1)), "$w$");
     EXPECT_EQ(RangeText(*record.FindRange(3, 0)), "-0.5..0.5");
     EXPECT_EQ(record.GetViewChoice(PA_AXES_STYLE_2D), 5);
     EXPECT_EQ(record.GetVarName(2), nullptr) << "one variable";

@@ -18,7 +18,7 @@ std::vector<int> Ids(const CPlotAttributeMap& map) {
 
 std::string Expression(const CPlotRecord& record, int n) {
     std::unique_ptr<CObjectList> copy = record.GetItemExpressionCopy(n, nullptr);
-    return copy ? PlotListLatex(*copy) : "null";
+    return copy ? PlotListLatex(record.GetKeywordCatalog(), *copy) : "null";
 }
 
 TEST_F(PlotRecordTest, AnItemWithoutExpressionIsNotAppended) {
@@ -48,7 +48,7 @@ TEST_F(PlotRecordTest, ATubeItemStartsWithARadiusOfZero) {
     auto record = MakeRecord(PT_TUBE, "$t$");
     std::unique_ptr<CObjectList> radius = record->GetItemRadiusCopy(1, nullptr);
     ASSERT_NE(radius, nullptr);
-    EXPECT_EQ(PlotListLatex(*radius), "$0$");
+    EXPECT_EQ(PlotListLatex(record->GetKeywordCatalog(), *radius), "$0$");
     EXPECT_EQ(MakeRecord(PT_RECTANGULAR_2D)->GetItemRadiusCopy(1, nullptr), nullptr);
 }
 
@@ -173,7 +173,7 @@ TEST_F(PlotRecordTest, TheItemPagesSetAnItemAtOnce) {
          PA_SURFACE_STYLE,
          PA_SURFACE_COLOR},
     };
-    const std::string expected = PlotListLatex(*ReadPlotList("$x^2$", 5, nullptr, nullptr, nullptr));
+    const std::string expected = PlotListLatex(nullptr, *ReadPlotList("$x^2$", 5, nullptr, nullptr, nullptr));
     for (const auto& c : cases) {
         auto record = MakeRecord(c.type);
         record->SetItemProperties(PageValues(1, c.style));

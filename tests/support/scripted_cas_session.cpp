@@ -2,6 +2,7 @@
 
 #include "document/objects/doc_object.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/tex_writer_state.h"
 
 #include <cstdio>
@@ -29,7 +30,7 @@ public:
             CDocObject* object = nullptr;
             if (message.GetSlotType(3) == CCommandMessage::SLOT_POINTER && message.GetPointer(3, object) && object) {
                 CByteBuffer latex;
-                CTexWriterState state;
+                CTexWriterState state(KeywordCatalogOf(session.GetAppServices()));
                 object->WriteLatex(latex, state, nullptr, nullptr);
                 m_object = Text(latex);
             }

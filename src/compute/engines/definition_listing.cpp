@@ -1,5 +1,6 @@
 #include "compute/engines/computation_session.h"
 #include "foundation/app_services.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
@@ -16,19 +17,20 @@ namespace {
 constexpr int kReadLibraryPackage = 32;
 
 // The text escaped as TeX text; CR LF is one line end.
-void AppendEscaped(CByteBuffer& out, std::string_view text) {
+void AppendEscaped(const CResourceCatalog* keywords, CByteBuffer& out, std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             continue;
-        TexWriteEscapedChar(out, static_cast<unsigned char>(text[i]), 0, nullptr, 0);
+        TexWriteEscapedChar(keywords, out, static_cast<unsigned char>(text[i]), 0, nullptr, 0);
     }
 }
 
 // The display form of a function name: both sides joined by the arrow, the engine side, file and package escaped.
-void AppendDisplayForm(CByteBuffer& out, const CFunctionNameEntry& entry, CEngineConnection& connection) {
+void AppendDisplayForm(const CResourceCatalog* keywords, CByteBuffer& out, const CFunctionNameEntry& entry,
+                       CEngineConnection& connection) {
     const std::string head = CFunctionNameTable::ArrowHead(entry.texText);
     out.Append(head.data(), static_cast<int>(head.size()));
-    AppendEscaped(out, entry.engineText);
+    AppendEscaped(keywords, out, entry.engineText);
     std::string tail;
     if (!entry.file.empty())
         tail = " ... " + entry.file;
@@ -40,15 +42,15 @@ void AppendDisplayForm(CByteBuffer& out, const CFunctionNameEntry& entry, CEngin
         else if (connection.LibraryNameById(static_cast<uint16_t>(first), name))
             tail += std::string(" :: package ") + name.GetString();
     }
-    AppendEscaped(out, tail);
+    AppendEscaped(keywords, out, tail);
 }
 
 // One listed paragraph: the paragraph command, '{', a header of a text paragraph without tag, the body and '}'.
 template <class Body>
-void AppendParagraph(CByteBuffer& out, Body body) {
+void AppendParagraph(const CResourceCatalog* keywords, CByteBuffer& out, Body body) {
     CByteBuffer header;
     CParaRecord(header).WriteHeader(CParaRecord::KIND_TEX, nullptr);
-    TexWriteChar(out, KEYWORD_PARA);
+    TexWriteChar(keywords, out, KEYWORD_PARA);
     out.AppendByte('{');
     out.Append(header);
     body();
@@ -58,12 +60,13 @@ void AppendParagraph(CByteBuffer& out, Body body) {
 } // namespace
 
 int CComputationSession::ListDefinitions(CByteBuffer& out, uint16_t docId) {
+    const CResourceCatalog* keywords = KeywordCatalogOf(m_app);
     int listed = 0;
     for (const std::string& name : m_definitions.Names()) {
         const CDefinitionRecord* record = m_definitions.Find(name);
         if (!record || record->docId != docId || record->text.size() < 2)
             continue;
-        AppendParagraph(out, [&] {
+        AppendParagraph(keywords, out, [&] {
             out.Append(record->text.data(), static_cast<int>(record->text.size()));
             if (record->kind == DEFINITION_KIND_FUNCTION) {
                 out.Append("   (");
@@ -76,7 +79,7 @@ int CComputationSession::ListDefinitions(CByteBuffer& out, uint16_t docId) {
     if (!m_activeConnection)
         return listed;
     for (const CFunctionNameEntry* entry : m_activeConnection->GetFunctionNames().EntriesOf(docId)) {
-        AppendParagraph(out, [&] { AppendDisplayForm(out, *entry, *m_activeConnection); });
+        AppendParagraph(keywords, out, [&] { AppendDisplayForm(keywords, out, *entry, *m_activeConnection); });
         ++listed;
     }
     return listed;
@@ -92,5 +95,5 @@ void CComputationSession::WriteBasisPanelText(CByteBuffer& out) const {
         math.front() = '$';
         math.back() = '$';
     }
-    AppendParagraph(out, [&] { out.Append(math.data(), static_cast<int>(math.size())); });
+    AppendParagraph(KeywordCatalogOf(m_app), out, [&] { out.Append(math.data(), static_cast<int>(math.size())); });
 }

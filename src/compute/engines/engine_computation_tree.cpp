@@ -34,9 +34,9 @@ bool HasTopLevelRing(const CExprRow& row) {
     return false;
 }
 
-std::string LatexOf(CObjectList& list) {
+std::string LatexOf(const CResourceCatalog* keywords, CObjectList& list) {
     CByteBuffer out;
-    CTexWriterState state;
+    CTexWriterState state(keywords);
     list.WriteLatex(out, state, nullptr, nullptr);
     return "$" + std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()) + "$";
 }
@@ -72,7 +72,7 @@ bool CEngineComputation::BuildTree(CObjectList& list) {
     if (m_operation == OP_DEFINE && list.GetChildCount() == 1 && list.GetChild(1)->GetKind() == FENCE &&
         list.GetChild(1)->GetBodyList())
         source = list.GetChild(1)->GetBodyList();
-    const std::string definitionText = m_operation == OP_DEFINE ? LatexOf(*source) : std::string();
+    const std::string definitionText = m_operation == OP_DEFINE ? LatexOf(context.Keywords(), *source) : std::string();
     m_input = ReadEditorMath(this, *source, context);
 
     // A selection that is one pair of parentheses computes on its content; any other fence (bars, floor, a set)

@@ -9,6 +9,8 @@
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/cas_session.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
@@ -41,6 +43,10 @@ CConversionContext::CConversionContext(CComputation* computation, const Conversi
     : m_computation(computation), m_options(options) {}
 
 CConversionContext::~CConversionContext() = default;
+
+const CResourceCatalog* CConversionContext::Keywords() const {
+    return KeywordCatalogOf(AppServicesOf(Session()));
+}
 
 void CConversionContext::Fail(unsigned message) {
     ShowRefusal(message);

@@ -13,6 +13,7 @@ class CDocumentHost;
 class CExprRow;
 class CMessageService;
 class CObjectList;
+class CResourceCatalog;
 class CSettingsStore;
 
 // What the computation gives a pass, fixed for its length: the session and its settings, the document, the user's
@@ -124,6 +125,9 @@ public:
     const ConversionOptions& Options() const { return m_options; }
     // The session the pass runs in; null without one.
     CCasSession* Session() const { return m_options.Session; }
+    // The keyword catalogue of the session's application, which names the control words of the editor form; null
+    // without one.
+    const CResourceCatalog* Keywords() const;
     bool IsFailed() const { return m_failed; }
     void SetFailed(bool failed) { m_failed = failed; }
     // A refusal: shows the message (type 1) and marks the pass failed.

@@ -50,38 +50,38 @@ enum : unsigned {
 enum : int { FORM_LAST_KEYWORD_CODE = 8036, FORM_FIRST_NAMED_CODE = 8994, EDITOR_NAME_SIZE = 41 };
 
 // "\left(" or "\right)" and the delimiter's blank.
-void WriteFormParenthesis(CByteBuffer& out, bool open) {
-    TexWriteChar(out, open ? KEYWORD_LEFT : KEYWORD_RIGHT);
-    TexWriteDelimiter(out, open ? GLYPH_LEFT_PAREN : GLYPH_RIGHT_PAREN);
+void WriteFormParenthesis(const CResourceCatalog* keywords, CByteBuffer& out, bool open) {
+    TexWriteChar(keywords, out, open ? KEYWORD_LEFT : KEYWORD_RIGHT);
+    TexWriteDelimiter(keywords, out, open ? GLYPH_LEFT_PAREN : GLYPH_RIGHT_PAREN);
 }
 
 // "\" and the keyword catalogue's text of the id.
-void WriteFormKeyword(CByteBuffer& out, unsigned id) {
+void WriteFormKeyword(const CResourceCatalog* keywords, CByteBuffer& out, unsigned id) {
     out.Append("\\");
-    AppendCharacterName(out, id);
+    AppendCharacterName(keywords, out, id);
 }
 
 // A name that came from engine text, every character escaped: whatever it holds is read back as characters of the
 // name, never as markup.
-void WriteEscapedName(CByteBuffer& out, const char* name) {
+void WriteEscapedName(const CResourceCatalog* keywords, CByteBuffer& out, const char* name) {
     for (const char* c = name; *c; ++c)
-        TexWriteEscapedChar(out, static_cast<unsigned char>(*c), 1, nullptr, 0);
+        TexWriteEscapedChar(keywords, out, static_cast<unsigned char>(*c), 1, nullptr, 0);
 }
 
 // A key of the engine's function-name table: a name form keeps its keyword, gets back the backslash and the closing
 // brace the table left off, and holds the name's characters; any other key is written as its characters.
-void WriteTableKey(CByteBuffer& out, const std::string& key) {
+void WriteTableKey(const CResourceCatalog* keywords, CByteBuffer& out, const std::string& key) {
     for (const char* form : {"func{", "limfunc{"}) {
         const size_t length = std::strlen(form);
         if (key.size() > length && key.compare(0, length, form) == 0) {
             out.Append("\\");
             out.Append(form);
-            WriteEscapedName(out, key.c_str() + length);
+            WriteEscapedName(keywords, out, key.c_str() + length);
             out.Append("}");
             return;
         }
     }
-    WriteEscapedName(out, key.c_str());
+    WriteEscapedName(keywords, out, key.c_str());
 }
 
 bool FormNameEndsWith(const std::string& text, const char* suffix) {
@@ -90,17 +90,17 @@ bool FormNameEndsWith(const std::string& text, const char* suffix) {
 }
 
 // A unit's engine name in the document's form; the name as it stands when it would not fit the conversion.
-void WriteUnitName(CByteBuffer& out, const std::string& engineName) {
+void WriteUnitName(const CResourceCatalog* keywords, CByteBuffer& out, const std::string& engineName) {
     char buffer[UNIT_NAME_BUFFER_SIZE];
     if (engineName.size() >= sizeof buffer) {
-        WriteEscapedName(out, engineName.c_str());
+        WriteEscapedName(keywords, out, engineName.c_str());
         return;
     }
     std::memcpy(buffer, engineName.c_str(), engineName.size() + 1);
     if (UnitNameFromEngine(buffer, sizeof buffer) && IsIdentifierName(engineName.data(), int(engineName.size())))
         out.Append(buffer);
     else
-        WriteEscapedName(out, engineName.c_str());
+        WriteEscapedName(keywords, out, engineName.c_str());
 }
 
 // The default catalogue's name of the code in the session; false when it has none.
@@ -156,10 +156,10 @@ void CEditorWriter::WriteArgumentsOnly(CExprApply& apply, CByteBuffer& out, CCon
 void CEditorWriter::WriteSignedInfinity(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     const CExprNode* first = apply.GetArguments() ? apply.GetArguments()->Child(1) : nullptr;
     if (first && first->GetKind() == EXPR_NUMBER) {
-        TexWriteEscapedChar(out, FORM_CHAR_INFINITY, 1, nullptr, 0);
+        TexWriteEscapedChar(context.Keywords(), out, FORM_CHAR_INFINITY, 1, nullptr, 0);
     } else if (IsSymbolCode(first, '-') || IsSymbolCode(first, 0x2212)) {
         out.Append("-");
-        TexWriteEscapedChar(out, FORM_CHAR_INFINITY, 1, nullptr, 0);
+        TexWriteEscapedChar(context.Keywords(), out, FORM_CHAR_INFINITY, 1, nullptr, 0);
     } else {
         const CCharString text = ResString(ResourcesOf(AppServicesOf(context.Session())), STRING_UNSIGNED_INFINITY);
         out.Append(text.GetString(), text.GetLength());
@@ -168,12 +168,12 @@ void CEditorWriter::WriteSignedInfinity(CExprApply& apply, CByteBuffer& out, CCo
 }
 
 void CEditorWriter::WriteNorm(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
-    TexWriteChar(out, KEYWORD_LEFT);
-    TexWriteDelimiter(out, GLYPH_DOUBLE_BAR);
+    TexWriteChar(context.Keywords(), out, KEYWORD_LEFT);
+    TexWriteDelimiter(context.Keywords(), out, GLYPH_DOUBLE_BAR);
     out.Append(" ");
     WritePart(apply.GetArguments(), out, context);
-    TexWriteChar(out, KEYWORD_RIGHT);
-    TexWriteDelimiter(out, GLYPH_DOUBLE_BAR);
+    TexWriteChar(context.Keywords(), out, KEYWORD_RIGHT);
+    TexWriteDelimiter(context.Keywords(), out, GLYPH_DOUBLE_BAR);
     out.Append(" ");
     if (apply.GetExtra()) {
         out.Append("_{");
@@ -211,7 +211,7 @@ void CEditorWriter::WriteDerivativeOperator(CExprApply& apply, CByteBuffer& out,
         return;
     }
     for (int i = 0; i < apply.GetDerivativeCount(); ++i) {
-        WriteFormKeyword(out, static_cast<unsigned>(code + FUNCTION_KEYWORD_OFFSET));
+        WriteFormKeyword(context.Keywords(), out, static_cast<unsigned>(code + FUNCTION_KEYWORD_OFFSET));
         out.Append("(");
     }
     WritePart(arguments, out, context);
@@ -273,16 +273,16 @@ void CEditorWriter::WriteProduct(CExprApply& apply, CByteBuffer& out, CConversio
 
 void CEditorWriter::WriteModulo(CExprApply& apply, CByteBuffer& out, CConversionContext& context) const {
     WritePart(apply.GetArguments(), out, context);
-    WriteFormKeyword(out, KEYWORD_FUNC);
+    WriteFormKeyword(context.Keywords(), out, KEYWORD_FUNC);
     out.Append("{");
     char name[ENGINE_NAME_SIZE];
     LookUpEngineName(context.Session(), false, CExprApply::CODE_MODULO, name, 17);
     out.Append(name);
     out.Append("}");
     if (apply.GetExtra()) {
-        WriteFormParenthesis(out, true);
+        WriteFormParenthesis(context.Keywords(), out, true);
         WritePart(apply.GetExtra(), out, context);
-        WriteFormParenthesis(out, false);
+        WriteFormParenthesis(context.Keywords(), out, false);
     }
 }
 
@@ -293,10 +293,10 @@ void CEditorWriter::WriteFactorial(CExprApply& apply, CByteBuffer& out, CConvers
     CExprRow* arguments = apply.GetArguments();
     const bool grouped = arguments && arguments->ChildCount() > 1;
     if (grouped)
-        WriteFormParenthesis(out, true);
+        WriteFormParenthesis(context.Keywords(), out, true);
     WritePart(arguments, out, context);
     if (grouped)
-        WriteFormParenthesis(out, false);
+        WriteFormParenthesis(context.Keywords(), out, false);
     out.Append("!");
     if (apply.GetSuperscript()) {
         out.Append("^{");
@@ -348,7 +348,7 @@ void CEditorWriter::WriteGeneralApply(CExprApply& apply, CByteBuffer& out, CConv
                                 arguments->HasNoTopLevelOperator() && arguments->HasNoFunctionApplication());
     const bool enclosed = !bare && arguments;
     if (enclosed)
-        WriteFormParenthesis(out, true);
+        WriteFormParenthesis(context.Keywords(), out, true);
     if (IsPresentNode(arguments))
         WritePart(arguments, out, context);
     if (IsPresentNode(apply.GetExtra())) {
@@ -356,7 +356,7 @@ void CEditorWriter::WriteGeneralApply(CExprApply& apply, CByteBuffer& out, CConv
         WritePart(apply.GetExtra(), out, context);
     }
     if (enclosed)
-        WriteFormParenthesis(out, false);
+        WriteFormParenthesis(context.Keywords(), out, false);
 }
 
 std::string CEditorWriter::LookedUpName(const CExprApply& apply, const CConversionContext& context) const {
@@ -381,11 +381,11 @@ void CEditorWriter::WriteHead(CExprApply& apply, CByteBuffer& out, CConversionCo
     if (engineName && !apply.GetEditorName() && lookedUp.empty() && (code == 0 || code >= FORM_FIRST_NAMED_CODE) &&
         !IsIdentifierName(engineName, static_cast<int>(std::strlen(engineName)))) {
         // A name form holds letters and digits only: other characters are written as characters of the math.
-        WriteEscapedName(out, engineName);
+        WriteEscapedName(context.Keywords(), out, engineName);
         return;
     }
     if (code == CExprApply::CODE_TRANSLATED_NAME && apply.GetEditorName()) {
-        WriteTableKey(out, apply.GetEditorName());
+        WriteTableKey(context.Keywords(), out, apply.GetEditorName());
         return;
     }
     if (code >= 8000 && code != CExprApply::CODE_ORDER_SYMBOL && !besselLetter && !IsTransformCode(code))
@@ -405,21 +405,21 @@ bool CEditorWriter::WriteSignHead(CExprApply& apply, CByteBuffer& out, CConversi
     case CExprApply::CODE_GENERIC:
         if (CExprRow* arguments = apply.GetArguments()) {
             context.AddGenericOperand(std::unique_ptr<CExprNode>(arguments->Clone(context.GetComputation())));
-            AppendIndexedRho(out, static_cast<int>(context.FindGenericOperand(*arguments)));
+            AppendIndexedRho(context.Keywords(), out, static_cast<int>(context.FindGenericOperand(*arguments)));
             return true;
         }
         return false;
     case 8054:
-        AppendCharacterName(out, FORM_CHAR_ZETA);
+        AppendCharacterName(context.Keywords(), out, FORM_CHAR_ZETA);
         return true;
     case 8052:
-        AppendCharacterName(out, FORM_CHAR_GAMMA);
+        AppendCharacterName(context.Keywords(), out, FORM_CHAR_GAMMA);
         return true;
     case CExprApply::CODE_GRADIENT:
-        AppendCharacterName(out, FORM_CHAR_NABLA);
+        AppendCharacterName(context.Keywords(), out, FORM_CHAR_NABLA);
         return true;
     case CExprApply::CODE_LAPLACIAN:
-        AppendCharacterName(out, FORM_CHAR_NABLA);
+        AppendCharacterName(context.Keywords(), out, FORM_CHAR_NABLA);
         out.Append("^{2}");
         return true;
     case CExprApply::CODE_ORDER_SYMBOL:
@@ -432,7 +432,7 @@ bool CEditorWriter::WriteSignHead(CExprApply& apply, CByteBuffer& out, CConversi
         return false;
     // The script letter as the document writes the character itself, so that it reads back as the letter.
     const bool laplace = code == CExprApply::CODE_LAPLACE || code == CExprApply::CODE_LAPLACE_INVERSE;
-    TexWriteEscapedChar(out, laplace ? FORM_CHAR_SCRIPT_L : FORM_CHAR_SCRIPT_F, 1, nullptr, 0);
+    TexWriteEscapedChar(context.Keywords(), out, laplace ? FORM_CHAR_SCRIPT_L : FORM_CHAR_SCRIPT_F, 1, nullptr, 0);
     if (code == CExprApply::CODE_LAPLACE_INVERSE || code == CExprApply::CODE_FOURIER_INVERSE)
         out.Append("^{-1}");
     else if (code == CExprApply::CODE_FOURIER_COSINE || code == CExprApply::CODE_FOURIER_SINE)
@@ -463,27 +463,27 @@ void CEditorWriter::WriteNameHead(const CExprApply& apply, CByteBuffer& out, con
             keyword = KEYWORD_LIMFUNC;
         if (IsUnitCode(code))
             keyword = KEYWORD_UNIT;
-        AppendCharacterName(out, keyword);
+        AppendCharacterName(context.Keywords(), out, keyword);
         out.Append("{");
     }
     if (code >= 8000 && code <= FORM_LAST_KEYWORD_CODE) {
-        AppendCharacterName(out, static_cast<unsigned>(code + FUNCTION_KEYWORD_OFFSET));
+        AppendCharacterName(context.Keywords(), out, static_cast<unsigned>(code + FUNCTION_KEYWORD_OFFSET));
     } else if (apply.GetEditorName()) {
         out.Append(apply.GetEditorName());
     } else if (!lookedUp.empty()) {
         if (IsUnitCode(code))
-            WriteUnitName(out, lookedUp);
+            WriteUnitName(context.Keywords(), out, lookedUp);
         else
             out.Append(lookedUp.c_str());
     } else if (apply.GetEngineName()) {
         if (unitName)
-            WriteUnitName(out, engineName);
+            WriteUnitName(context.Keywords(), out, engineName);
         else if (code == 0 || code >= FORM_FIRST_NAMED_CODE)
-            WriteEscapedName(out, engineName.c_str());
+            WriteEscapedName(context.Keywords(), out, engineName.c_str());
         else if (!WriteDefaultName(out, code, context.Session()))
-            WriteEscapedName(out, engineName.c_str());
+            WriteEscapedName(context.Keywords(), out, engineName.c_str());
     } else if (code != 0 && !(code == FORM_CHAR_D && !apply.GetSubscript())) {
-        TexWriteEscapedChar(out, static_cast<unsigned>(code), 1, nullptr, 0);
+        TexWriteEscapedChar(context.Keywords(), out, static_cast<unsigned>(code), 1, nullptr, 0);
     }
     // A keyword ends with a blank; a character's own markup ends itself.
     if (nameForm)

@@ -45,9 +45,9 @@ void AppendDefaultName(const CCasSession* session, CByteBuffer& out, unsigned id
     AppendTableName(session, out, false, id);
 }
 
-void AppendCharacterName(CByteBuffer& out, unsigned code) {
+void AppendCharacterName(const CResourceCatalog* keywords, CByteBuffer& out, unsigned code) {
     char name[CHARACTER_NAME_SIZE];
-    if (const int length = KeywordIdToText(g_KeywordCatalog, code, name, sizeof name); length > 0)
+    if (const int length = KeywordIdToText(keywords, code, name, sizeof name); length > 0)
         out.Append(name, length);
 }
 
@@ -59,8 +59,8 @@ void AppendCatalogName(const CCasSession* session, CByteBuffer& out, int key) {
         out.Append(name.GetString(), std::min(name.GetLength(), ENGINE_NAME_SIZE - 1));
 }
 
-void AppendIndexedRho(CByteBuffer& out, int k) {
-    AppendCharacterName(out, 0x03C1);
+void AppendIndexedRho(const CResourceCatalog* keywords, CByteBuffer& out, int k) {
+    AppendCharacterName(keywords, out, 0x03C1);
     char index[24];
     std::snprintf(index, sizeof index, "_{%d} ", k);
     out.Append(index);

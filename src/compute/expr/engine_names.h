@@ -4,6 +4,7 @@
 
 class CByteBuffer;
 class CCasSession;
+class CResourceCatalog;
 
 // Engine-side names of operations, functions and constants, from the catalogues of the session a pass runs in: the
 // active engine connection's ("active") or the default one. Names are at most 49 bytes; without a session there are
@@ -36,12 +37,12 @@ unsigned LookUpEngineId(const CCasSession* session, bool active, const char* nam
 // Append the active table's or the default table's name of the id (nothing when missing).
 void AppendEngineName(const CCasSession* session, CByteBuffer& out, unsigned id);
 void AppendDefaultName(const CCasSession* session, CByteBuffer& out, unsigned id);
-// Append the keyword catalogue's name of a character (at most 19 bytes).
-void AppendCharacterName(CByteBuffer& out, unsigned code);
+// Append the keyword catalogue's name of a character (at most 19 bytes; nothing without a catalogue).
+void AppendCharacterName(const CResourceCatalog* keywords, CByteBuffer& out, unsigned code);
 // Append the name of a key in the unit catalogue of the session's application (at most 49 bytes).
 void AppendCatalogName(const CCasSession* session, CByteBuffer& out, int key);
 // Append rho's name, "_{", k and "} ".
-void AppendIndexedRho(CByteBuffer& out, int k);
+void AppendIndexedRho(const CResourceCatalog* keywords, CByteBuffer& out, int k);
 
 // A name built for the engine in a fixed buffer of ENGINE_NAME_SIZE bytes. What would not fit is refused: the name
 // is then marked too long and keeps what it held.

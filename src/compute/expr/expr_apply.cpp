@@ -80,9 +80,9 @@ bool IsMinusOne(const CExprRow& row) {
 
 // The name a generic function object holds: the text of its markup after the first "{", up to the next "}" (for
 // a unit name up to the last one).
-std::string GenericNameText(CDocObject& item, bool unit) {
+std::string GenericNameText(const CResourceCatalog* keywords, CDocObject& item, bool unit) {
     CByteBuffer out;
-    CTexWriterState state;
+    CTexWriterState state(keywords);
     item.WriteLatex(out, state, nullptr, nullptr);
     const std::string markup(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
     const size_t open = markup.find('{');
@@ -687,7 +687,7 @@ bool CExprApply::ReadBound(CComputation* computation, CObjectList& bound, CConve
 
 bool CExprApply::ReadGenericName(CDocObject& item, unsigned keyword, CConversionContext& context) {
     const bool unit = keyword == KEYWORD_UNIT;
-    std::string name = GenericNameText(item, unit);
+    std::string name = GenericNameText(context.Keywords(), item, unit);
     // A name reaches the engine's command text: only letters and digits may, and a unit name must fit its buffer
     // before and after conversion.
     int code = 0;

@@ -448,9 +448,9 @@ void CExprFence::WriteDelimited(CByteBuffer& out, CConversionContext& context, c
     out.Append(closing);
 }
 
-void CExprFence::WriteSide(CByteBuffer& out, bool left) const {
-    TexWriteChar(out, left ? KEYWORD_LEFT : KEYWORD_RIGHT);
-    TexWriteDelimiter(out, left ? m_left : m_right);
+void CExprFence::WriteSide(const CResourceCatalog* keywords, CByteBuffer& out, bool left) const {
+    TexWriteChar(keywords, out, left ? KEYWORD_LEFT : KEYWORD_RIGHT);
+    TexWriteDelimiter(keywords, out, left ? m_left : m_right);
 }
 
 bool CExprFence::ShowsDelimiters(CConversionContext& context) const {
@@ -479,10 +479,10 @@ bool CExprFence::ShowsDelimiters(CConversionContext& context) const {
 void CExprFence::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
     if (m_absDerivative) {
         out.Append("\\frac{");
-        WriteSide(out, true);
+        WriteSide(context.Keywords(), out, true);
         if (m_content)
             m_content->Write(out, context, CExprWriter::Editor());
-        WriteSide(out, false);
+        WriteSide(context.Keywords(), out, false);
         out.Append("}{");
         if (m_content)
             m_content->Write(out, context, CExprWriter::Editor());
@@ -491,11 +491,11 @@ void CExprFence::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
     }
     const bool shown = ShowsDelimiters(context);
     if (shown)
-        WriteSide(out, true);
+        WriteSide(context.Keywords(), out, true);
     if (m_content)
         m_content->Write(out, context, CExprWriter::Editor());
     if (shown)
-        WriteSide(out, false);
+        WriteSide(context.Keywords(), out, false);
 }
 
 CExprDisplay::CExprDisplay() : CExprNode(EXPR_DISPLAY) {}

@@ -8,6 +8,7 @@
 class CEngineTextWriter;
 class CExprList;
 class CExprRow;
+class CResourceCatalog;
 
 // Material between two delimiters: grouping parentheses, or the delimiters that mean something to an engine (bars
 // for an absolute value or a determinant, floor and ceiling brackets, braces of a set, square brackets). A brace
@@ -83,7 +84,7 @@ private:
     bool ShowsDelimiters(CConversionContext& context) const;
     // The operation or the context writes the brackets of a fence that is no absolute value as they stand.
     bool IsBracketMode(const CConversionContext& context) const;
-    void WriteSide(CByteBuffer& out, bool left) const;
+    void WriteSide(const CResourceCatalog* keywords, CByteBuffer& out, bool left) const;
 
     std::unique_ptr<CExprRow> m_content;
     uint32_t m_left;

@@ -275,7 +275,7 @@ void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& contex
     else if (size == 2)
         keyword += KEYWORD_TEXT_VARIANT;
     out.Append("\\");
-    AppendCharacterName(out, keyword);
+    AppendCharacterName(context.Keywords(), out, keyword);
     out.Append("{");
     // A derivative parsed from an engine begins with the partial sign; one read from the editor has its own mark.
     if (m_style == STYLE_LEIBNIZ && !(m_numerator && DifferentialMark(m_numerator->Child(1)))) {

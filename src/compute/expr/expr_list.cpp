@@ -208,8 +208,8 @@ void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
     const bool square = session && session->GetVectorShape() == 3;
     const bool fenced = m_count > 1;
     if (fenced) {
-        TexWriteChar(out, KEYWORD_LEFT);
-        TexWriteDelimiter(out, square ? GLYPH_LEFT_BRACKET : GLYPH_LEFT_PAREN);
+        TexWriteChar(context.Keywords(), out, KEYWORD_LEFT);
+        TexWriteDelimiter(context.Keywords(), out, square ? GLYPH_LEFT_BRACKET : GLYPH_LEFT_PAREN);
     }
     for (unsigned i = 1; i <= m_count; ++i) {
         if (i > 1)
@@ -217,8 +217,8 @@ void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
         WriteElement(out, context, CExprWriter::Editor(), Child(i));
     }
     if (fenced) {
-        TexWriteChar(out, KEYWORD_RIGHT);
-        TexWriteDelimiter(out, square ? GLYPH_RIGHT_BRACKET : GLYPH_RIGHT_PAREN);
+        TexWriteChar(context.Keywords(), out, KEYWORD_RIGHT);
+        TexWriteDelimiter(context.Keywords(), out, square ? GLYPH_RIGHT_BRACKET : GLYPH_RIGHT_PAREN);
     }
 }
 

@@ -103,8 +103,11 @@ void CExprMatrix::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
     const int style = context.GetOperationId() == MATRIX_OPERATION_PLAIN_MATRIX ? 0 : context.Reader().MatrixBracket;
     const bool delimited = style != 0 || m_piecewise;
     if (delimited) {
-        TexWriteChar(out, KEYWORD_LEFT);
-        TexWriteDelimiter(out, m_piecewise ? GLYPH_LEFT_BRACE : style == 1 ? GLYPH_LEFT_BRACKET : GLYPH_LEFT_PAREN);
+        TexWriteChar(context.Keywords(), out, KEYWORD_LEFT);
+        TexWriteDelimiter(context.Keywords(), out,
+                          m_piecewise  ? GLYPH_LEFT_BRACE
+                          : style == 1 ? GLYPH_LEFT_BRACKET
+                                       : GLYPH_LEFT_PAREN);
     }
     char head[48];
     out.Append(head, std::snprintf(head, sizeof head, "\\MATRIX{%d,%d}{c}\\VR", m_columns, m_rows));
@@ -123,8 +126,11 @@ void CExprMatrix::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
         out.Append("}");
     }
     if (delimited) {
-        TexWriteChar(out, KEYWORD_RIGHT);
-        TexWriteDelimiter(out, m_piecewise ? GLYPH_NONE : style == 1 ? GLYPH_RIGHT_BRACKET : GLYPH_RIGHT_PAREN);
+        TexWriteChar(context.Keywords(), out, KEYWORD_RIGHT);
+        TexWriteDelimiter(context.Keywords(), out,
+                          m_piecewise  ? GLYPH_NONE
+                          : style == 1 ? GLYPH_RIGHT_BRACKET
+                                       : GLYPH_RIGHT_PAREN);
     }
 }
 

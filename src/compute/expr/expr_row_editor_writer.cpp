@@ -204,7 +204,7 @@ void CExprRow::WriteGenericOperandNames(CByteBuffer& out, CConversionContext& co
     for (unsigned k = 1; operands && k <= operands->ChildCount(); ++k) {
         CByteBuffer rho;
         rho.Append("$\\");
-        AppendIndexedRho(rho, static_cast<int>(k));
+        AppendIndexedRho(context.Keywords(), rho, static_cast<int>(k));
         rho.AppendByte(0);
         const CCharString phrase = FormatResString(ResourcesOf(AppServicesOf(context.Session())),
                                                    k == 1 ? STRING_GENERIC_FIRST : STRING_GENERIC_MORE,

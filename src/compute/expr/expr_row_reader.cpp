@@ -26,6 +26,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/delimiter_glyphs.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -67,7 +68,7 @@ bool IsModuloItem(CDocObject& item, const CCasSession* session) {
     char modulo[ENGINE_NAME_SIZE];
     const int length = LookUpEngineName(session, false, CExprApply::CODE_MODULO, modulo, sizeof modulo);
     CByteBuffer name;
-    static_cast<CFunction&>(item).WriteNameText(name);
+    static_cast<CFunction&>(item).WriteNameText(KeywordCatalogOf(AppServicesOf(session)), name);
     return length > 0 && name.GetLength() == static_cast<uint32_t>(length) &&
            std::memcmp(name.GetData(), modulo, static_cast<size_t>(length)) == 0;
 }

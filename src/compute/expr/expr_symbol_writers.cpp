@@ -253,7 +253,7 @@ void CExprSymbol::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
     }
     if (m_underscore)
         out.Append("\\hat{");
-    TexWriteEscapedChar(out, code, 1, nullptr, 0);
+    TexWriteEscapedChar(context.Keywords(), out, code, 1, nullptr, 0);
     if (m_underscore)
         out.Append("}");
 }

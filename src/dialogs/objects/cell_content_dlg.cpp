@@ -1,10 +1,12 @@
 #include "dialogs/objects/cell_content_dlg.h"
 
 #include "app/program_resources.h"
+#include "app/tesvik_app.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "view/dialog_answer.h"
@@ -74,7 +76,7 @@ CZJCustomDlg::InitResult CCellContentDlg::OnInitDialog() {
         return result;
     if (m_content) {
         CByteBuffer latex;
-        CTexWriterState state;
+        CTexWriterState state(KeywordCatalogOf(g_App));
         m_content->WriteLatex(latex, state, nullptr, nullptr);
         CCommandMessage paste = Panes().MessageFor(0, CMD_PASTE);
         paste.SetInt(3, kCellPasteFromText);

@@ -3,11 +3,13 @@
 #include "app/program_messages.h"
 #include "app/program_resources.h"
 #include "app/program_session.h"
+#include "app/tesvik_app.h"
 #include "dialogs/controls/settings_controls.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/plots/plot_defaults_page.h"
 #include "dialogs/plots/plot_intervals_dlg.h"
 #include "foundation/cas_session.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
@@ -166,7 +168,7 @@ bool CPlotItemPage::IsExpressionEmpty() {
     const std::unique_ptr<CObjectList> text = Panes().GetPaneText(0);
     if (!text || text->IsEmpty())
         return true;
-    const std::string latex = PlotListLatex(*text);
+    const std::string latex = PlotListLatex(KeywordCatalogOf(g_App), *text);
     return latex.find_first_not_of("${} \t\n") == std::string::npos;
 }
 

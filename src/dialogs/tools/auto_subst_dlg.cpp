@@ -9,6 +9,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
@@ -147,7 +148,7 @@ CCharString CAutoSubstDlg::PaneFragment() {
     if (!text)
         return CCharString();
     CByteBuffer latex;
-    CTexWriterState state;
+    CTexWriterState state(KeywordCatalogOf(g_App));
     text->WriteLatex(latex, state, nullptr, nullptr);
     CCharString fragment(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength()));
     const int length = fragment.GetLength();

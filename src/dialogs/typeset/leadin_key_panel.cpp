@@ -2,10 +2,12 @@
 
 #include "app/program_messages.h"
 #include "app/program_resources.h"
+#include "app/tesvik_app.h"
 #include "dialogs/controls/key_name_combo.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
@@ -90,7 +92,7 @@ CZJCustomDlg::InitResult CLeadinKeyPanel::OnInitDialog() {
     CObjectList* label = nullptr;
     if (m_request.GetPointer(2, label) && label) {
         CByteBuffer latex;
-        CTexWriterState state;
+        CTexWriterState state(KeywordCatalogOf(g_App));
         label->WriteLatex(latex, state, nullptr, nullptr);
         CCommandMessage paste = Panes().MessageFor(0, CMD_PASTE);
         paste.SetInt(3, kPasteFromText);

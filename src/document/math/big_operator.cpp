@@ -96,7 +96,7 @@ int COperator::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
     if (int written = 0; WriteRangeInChild(*this, buffer, state, start, end, written))
         return written;
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, OperatorKeywordId(m_symbol, m_size));
+    TexWriteChar(state.m_keywords, buffer, OperatorKeywordId(m_symbol, m_size));
     state.m_controlWordMark = 0;
     if (m_lists.HasAny()) {
         WriteScripts(buffer, state, m_limitsPlacement);

@@ -13,10 +13,7 @@
 #include <cctype>
 #include <climits>
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 CColumnSpecArray::CColumnSpecArray(int count, int alignment)
     : m_records(static_cast<size_t>(count) + 1), m_count(static_cast<uint16_t>(count)) {
@@ -97,9 +94,9 @@ void CColumnSpecArray::ParseGroup(CColumnSpec& record, const char* text, uint32_
     }
 }
 
-int CColumnSpecArray::Write(CByteBuffer& buffer, int first, int last) {
+int CColumnSpecArray::Write(const CResourceCatalog* keywords, CByteBuffer& buffer, int first, int last) {
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_VR);
+    TexWriteChar(keywords, buffer, KEYWORD_VR);
     for (int i = first; i <= last; ++i) {
         CColumnSpec& record = m_records[static_cast<size_t>(i)];
         buffer.AppendByte('{');

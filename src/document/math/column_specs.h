@@ -6,6 +6,7 @@
 #include <vector>
 
 class CByteBuffer;
+class CResourceCatalog;
 class CTextScanner;
 
 // The record of one column boundary: the vertical rules drawn there and, for the column to its right, the default
@@ -46,7 +47,7 @@ public:
     // one keep their records.
     uint16_t Read(CTextScanner& scanner);
     // "\VR" and the groups of boundaries first to last.
-    int Write(CByteBuffer& buffer, int first, int last);
+    int Write(const CResourceCatalog* keywords, CByteBuffer& buffer, int first, int last);
 
     // Set while the records are those computed from the cells; editing the cells clears it.
     bool IsDerived() const { return m_derived; }

@@ -186,7 +186,8 @@ uint16_t CDecor::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
         // A mark that has no command of its own in this mode could not be written back: it keeps its markup.
         CByteBuffer mark;
         int openGroups = 0;
-        TexWriteNegation(mark, &m_negatedChar, 1, (GetMode() & MODE_MATH) ? 1 : 0, openGroups, false);
+        TexWriteNegation(scanner.GetKeywordCatalog(), mark, &m_negatedChar, 1, (GetMode() & MODE_MATH) ? 1 : 0,
+                         openGroups, false);
         if (openGroups == 0 || mark.GetData()[0] != '\\')
             return READ_LIST_END;
     }
@@ -205,9 +206,10 @@ int CDecor::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
     const uint32_t before = buffer.GetLength();
     int openGroups = 0;
     if (m_keywordId == KEYWORD_NEG)
-        TexWriteNegation(buffer, &m_negatedChar, 1, (GetMode() & MODE_MATH) ? 1 : 0, openGroups, false);
+        TexWriteNegation(state.m_keywords, buffer, &m_negatedChar, 1, (GetMode() & MODE_MATH) ? 1 : 0, openGroups,
+                         false);
     else
-        TexWriteChar(buffer, m_keywordId);
+        TexWriteChar(state.m_keywords, buffer, m_keywordId);
     if (openGroups == 0)
         buffer.AppendByte('{');
     if (m_body && !m_body->IsEmpty())

@@ -12,6 +12,7 @@
 class CDisplayLineCell;
 class CNumberingEvents;
 class CParagraph;
+class CResourceCatalog;
 class CTabularBox;
 struct CObjectRequest;
 
@@ -157,10 +158,11 @@ public:
 private:
     // Reads one line: its cells (or, for a line of the old form, its markup kept as it stands) and its record.
     uint16_t ReadLine(CParagraph* owner, uint16_t style, CTextScanner& scanner, int row);
-    void WriteLine(CByteBuffer& buffer, const CCellRect& range, int row);
+    void WriteLine(const CResourceCatalog* keywords, CByteBuffer& buffer, const CCellRect& range, int row);
     bool IsRowEmpty(int row);
-    // Removes the alignment marks that the writer placed next to relation symbols.
-    void RemoveWrittenMarks(CDisplayLineCell& cell);
+    // Removes the alignment marks that the writer placed next to relation symbols (the catalogue names the commands
+    // of the line written to compare).
+    void RemoveWrittenMarks(CDisplayLineCell& cell, const CResourceCatalog* keywords);
     CDisplayLineCell* GetLineCell(int n);
     // A new line after line n holding the content after the caret; false when the caret is not in a line.
     bool SplitLine(CPositionPath& path, CTexParagraph* paragraph);

@@ -193,14 +193,15 @@ uint16_t CDisplayLine::ReadLatex(CParagraph* owner, CTextScanner& scanner) {
     return READ_OK;
 }
 
-void CDisplayLine::WriteLatex(CByteBuffer& buffer, bool numbered, bool lastLine) const {
+void CDisplayLine::WriteLatex(const CResourceCatalog* keywords, CByteBuffer& buffer, bool numbered,
+                              bool lastLine) const {
     if (numbered) {
         buffer.AppendByte('{');
         buffer.AppendByte(static_cast<uint8_t>('0' + m_numbering));
         if (m_numbering >= NUMBER_TAG) {
             buffer.Append("}{");
             if (m_tag) {
-                CTexWriterState state;
+                CTexWriterState state(keywords);
                 m_tag->WriteLatex(buffer, state, nullptr, nullptr);
             }
             buffer.Append("}{");

@@ -15,6 +15,7 @@ class CDimension;
 class CDocObject;
 class CFormatState;
 class CParagraph;
+class CResourceCatalog;
 class CTexParagraph;
 class CTextScanner;
 
@@ -79,7 +80,7 @@ public:
     uint16_t ReadLatex(CParagraph* owner, CTextScanner& scanner);
     // The four groups; an unnumbered display writes the groups of an automatic number without key, and the space
     // after is left out on the last line.
-    void WriteLatex(CByteBuffer& buffer, bool numbered, bool lastLine) const;
+    void WriteLatex(const CResourceCatalog* keywords, CByteBuffer& buffer, bool numbered, bool lastLine) const;
 
 private:
     std::unique_ptr<CDocObject> m_tag;

@@ -223,20 +223,20 @@ uint16_t CDisplayLineCell::ReadLatex(CParagraph* owner, uint16_t style, CTextSca
     return READ_OK;
 }
 
-void CDisplayLineCell::WritePart(CByteBuffer& buffer, int from, int to) {
+void CDisplayLineCell::WritePart(const CResourceCatalog* keywords, CByteBuffer& buffer, int from, int to) {
     CDocObject* content = GetContent();
     CPositionPath start(content, from);
     CPositionPath end(content, to < 0 ? content->GetChildCount() : to);
-    CTexWriterState state;
+    CTexWriterState state(keywords);
     content->WriteLatex(buffer, state, &start, &end);
 }
 
-int CDisplayLineCell::WriteLatex(int pointCount, CByteBuffer& buffer) {
+int CDisplayLineCell::WriteLatex(const CResourceCatalog* keywords, int pointCount, CByteBuffer& buffer) {
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_CELL);
+    TexWriteChar(keywords, buffer, KEYWORD_CELL);
     buffer.AppendByte('{');
     if (m_plainLine) {
-        TexWriteChar(buffer, KEYWORD_PLAINLINE);
+        TexWriteChar(keywords, buffer, KEYWORD_PLAINLINE);
         buffer.AppendByte('{');
     }
     CDocObject* content = GetContent();
@@ -249,20 +249,20 @@ int CDisplayLineCell::WriteLatex(int pointCount, CByteBuffer& buffer) {
         const int first = n >= 1 ? FirstPointIndex() : -1;
         const int second = n > 1 ? SecondPointIndex(first) : -1;
         if (first >= 0) {
-            WritePart(buffer, 0, first);
+            WritePart(keywords, buffer, 0, first);
             if (second >= 0)
                 buffer.AppendByte(' ');
             buffer.AppendByte('&');
             if (second >= 0) {
-                WritePart(buffer, first, second);
+                WritePart(keywords, buffer, first, second);
                 buffer.AppendByte('&');
-                WritePart(buffer, second, -1);
+                WritePart(keywords, buffer, second, -1);
             } else {
                 buffer.AppendByte(' ');
-                WritePart(buffer, first, -1);
+                WritePart(keywords, buffer, first, -1);
             }
         } else {
-            CTexWriterState state;
+            CTexWriterState state(keywords);
             content->WriteLatex(buffer, state, nullptr, nullptr);
         }
     }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+class CResourceCatalog;
+
 // Whether the object is an alignment tab: a space of the tab type.
 bool IsAlignmentTab(const CDocObject* object);
 
@@ -54,7 +56,7 @@ public:
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner);
     // The content with an "&" at each of the `pointCount` alignment points (none for a plain line; an empty cell
     // writes the "&"s alone). The number of bytes appended.
-    int WriteLatex(int pointCount, CByteBuffer& buffer);
+    int WriteLatex(const CResourceCatalog* keywords, int pointCount, CByteBuffer& buffer);
 
 private:
     // The child index before the first child after `from` that the matcher accepts; -1 for none.
@@ -65,7 +67,7 @@ private:
     // The gaps that stand before a position: one for each point it lies after.
     int32_t GapsBefore(const CPositionPath* path, int32_t gap) const;
     int32_t GetGap(LayoutKey key) const;
-    void WritePart(CByteBuffer& buffer, int from, int to);
+    void WritePart(const CResourceCatalog* keywords, CByteBuffer& buffer, int from, int to);
 
     std::unique_ptr<CPositionPath> m_firstPoint;
     std::unique_ptr<CPositionPath> m_secondPoint;

@@ -42,7 +42,7 @@ bool SkipChar(CTextScanner& scanner, char c) {
 
 } // namespace
 
-void CDisplay::RemoveWrittenMarks(CDisplayLineCell& cell) {
+void CDisplay::RemoveWrittenMarks(CDisplayLineCell& cell, const CResourceCatalog* keywords) {
     CDocObject* content = cell.GetContent();
     if (!content)
         return;
@@ -68,7 +68,7 @@ void CDisplay::RemoveWrittenMarks(CDisplayLineCell& cell) {
     if (!tabs)
         return;
     CByteBuffer asRead;
-    cell.WriteLatex(points, asRead);
+    cell.WriteLatex(keywords, points, asRead);
     // The tabs taken out with the indexes they had, to be put back in reverse order.
     std::vector<std::pair<int, std::unique_ptr<CDocObject>>> removed;
     const auto remove = [&](int index) {
@@ -87,7 +87,7 @@ void CDisplay::RemoveWrittenMarks(CDisplayLineCell& cell) {
     // Only marks that the writer puts back from the relation symbols go: tabs placed elsewhere stay where they
     // were read, so that the line is written back as it was read.
     CByteBuffer reduced;
-    cell.WriteLatex(points, reduced);
+    cell.WriteLatex(keywords, points, reduced);
     if (reduced.GetLength() == asRead.GetLength() &&
         std::equal(reduced.GetData(), reduced.GetData() + reduced.GetLength(), asRead.GetData()))
         return;
@@ -139,7 +139,7 @@ uint16_t CDisplay::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
     AlignCells();
     for (int n = 1; n <= GetCells().GetCount(); ++n) {
         if (CDisplayLineCell* cell = GetLineCell(n))
-            RemoveWrittenMarks(*cell);
+            RemoveWrittenMarks(*cell, scanner.GetKeywordCatalog());
     }
     if (kept)
         ShowMessage(owner ? owner->GetMessageService() : nullptr, MSG_WARNING, MSG_DISPLAY_LINE_KEPT);
@@ -197,7 +197,7 @@ int CDisplay::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPos
     int type = m_type;
     if (range.ColumnSpan() == 1)
         type = (type == 3 || type == 12 || type == 13) ? 2 : type == 9 ? 8 : type;
-    TexWriteChar(buffer, KEYWORD_DISPLAY);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_DISPLAY);
     buffer.Append(FormatString("{%d}{%d}{", type, range.ColumnSpan()).GetString());
     if (whole)
         buffer.Append(m_key.GetString());
@@ -206,7 +206,7 @@ int CDisplay::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPos
         buffer.Append(m_secondKey.GetString());
     buffer.Append("}{");
     for (int row = range.top; row < range.bottom; ++row)
-        WriteLine(buffer, range, row);
+        WriteLine(state.m_keywords, buffer, range, row);
     buffer.AppendByte('}');
     state.m_controlWordMark = 0;
     return static_cast<int>(buffer.GetLength() - before);
@@ -221,9 +221,9 @@ bool CDisplay::IsRowEmpty(int row) {
     return true;
 }
 
-void CDisplay::WriteLine(CByteBuffer& buffer, const CCellRect& range, int row) {
+void CDisplay::WriteLine(const CResourceCatalog* keywords, CByteBuffer& buffer, const CCellRect& range, int row) {
     const CDisplayLine* record = row < GetLineCount() ? GetLine(row) : nullptr;
-    TexWriteChar(buffer, KEYWORD_DISPLAYLINE);
+    TexWriteChar(keywords, buffer, KEYWORD_DISPLAYLINE);
     // A kept line is written as it was read until something is typed into it.
     if (record && !record->GetKeptMarkup().empty() && IsRowEmpty(row)) {
         buffer.Append(record->GetKeptMarkup().c_str());
@@ -235,10 +235,10 @@ void CDisplay::WriteLine(CByteBuffer& buffer, const CCellRect& range, int row) {
         const CCellRect rect = cell->GetRect();
         if (rect.top == row && range.Contains(rect)) {
             if (auto* lineCell = dynamic_cast<CDisplayLineCell*>(cell))
-                lineCell->WriteLatex(DisplayTabCount(m_type), buffer);
+                lineCell->WriteLatex(keywords, DisplayTabCount(m_type), buffer);
         }
     }
     buffer.AppendByte('}');
     const CDisplayLine fresh;
-    (record ? *record : fresh).WriteLatex(buffer, IsNumberedDisplayType(m_type), row + 1 == range.bottom);
+    (record ? *record : fresh).WriteLatex(keywords, buffer, IsNumberedDisplayType(m_type), row + 1 == range.bottom);
 }

@@ -91,13 +91,13 @@ int CFence::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
         return written;
     }
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_LEFT);
-    TexWriteDelimiter(buffer, m_left);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_LEFT);
+    TexWriteDelimiter(state.m_keywords, buffer, m_left);
     state.m_afterScripts = 0;
     if (List(1) && List(1)->GetChildCount() > 0)
         List(1)->WriteLatex(buffer, state, nullptr, nullptr);
-    TexWriteChar(buffer, KEYWORD_RIGHT);
-    TexWriteDelimiter(buffer, m_right);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_RIGHT);
+    TexWriteDelimiter(state.m_keywords, buffer, m_right);
     state.m_afterScripts = 0;
     EndStructureMarkup(state, start, end);
     return static_cast<int>(buffer.GetLength() - before);

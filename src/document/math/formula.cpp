@@ -43,9 +43,9 @@ constexpr int DEPENDENTS_RECOMPUTE = 7;
 constexpr int DEPENDENTS_RECOMPUTE_ALL = 8;
 constexpr int DEPENDENTS_RELAYOUT = 0x100;
 
-std::string Markup(CDocObject& object) {
+std::string Markup(const CResourceCatalog* keywords, CDocObject& object) {
     CByteBuffer buffer;
-    CTexWriterState state;
+    CTexWriterState state(keywords);
     object.WriteLatex(buffer, state, nullptr, nullptr);
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
 }
@@ -140,9 +140,9 @@ std::unique_ptr<CObjectList> CFormula::ComputeWithEngine(CCasSession* session, C
 void CFormula::ShowWithoutEngine(CParagraph* owner) {
     std::string markup;
     if (m_result && !m_result->IsEmpty())
-        markup = Markup(*m_result);
+        markup = Markup(KeywordCatalogOf(AppServicesOf(owner)), *m_result);
     else if (m_source && !m_source->IsEmpty())
-        markup = Markup(*m_source);
+        markup = Markup(KeywordCatalogOf(AppServicesOf(owner)), *m_source);
     else
         markup = PLACEHOLDER;
     m_result = NewList();
@@ -220,7 +220,7 @@ uint16_t CFormula::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner)
 
 int CFormula::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_FORMULA);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_FORMULA);
     for (CObjectList* list : {m_source.get(), m_result.get()}) {
         buffer.AppendByte('{');
         if (list && !list->IsEmpty())
@@ -312,7 +312,8 @@ int CFormula::HandleCommand(CCommandMessage& message, int mode, CPositionPath*, 
         message.GetUnsigned(2, operation);
         if (static_cast<int32_t>(operation) == m_operation && source && m_source) {
             std::unique_ptr<CDocObject> copy = source->Clone(nullptr);
-            if (copy && Markup(*copy) == Markup(*m_source))
+            const CResourceCatalog* keywords = KeywordCatalogOf(AppServicesOf(context.paragraph));
+            if (copy && Markup(keywords, *copy) == Markup(keywords, *m_source))
                 return EDIT_HANDLED;
         }
         SetSource(source, context.paragraph);

@@ -197,10 +197,10 @@ int CFraction::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
                                                         : 0);
     if (id == 0)
         id = KEYWORD_FRAC;
-    TexWriteChar(buffer, id);
+    TexWriteChar(state.m_keywords, buffer, id);
     if (m_keywordId >= KEYWORD_OVERWITHDELIMS) {
-        TexWriteDelimiter(buffer, GetLeftDelimiter());
-        TexWriteDelimiter(buffer, GetRightDelimiter());
+        TexWriteDelimiter(state.m_keywords, buffer, GetLeftDelimiter());
+        TexWriteDelimiter(state.m_keywords, buffer, GetRightDelimiter());
     }
     if (m_keywordId == KEYWORD_ABOVE || m_keywordId == KEYWORD_ABOVEWITHDELIMS) {
         char text[THICKNESS_TEXT_SIZE] = {};

@@ -251,7 +251,7 @@ void CGridCell::ReadBracket(CTextScanner& scanner) {
 
 int CGridCell::WriteLatex(int columnAlignment, int boundaryRules, CByteBuffer& buffer, CTexWriterState& state) {
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_CELL);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_CELL);
     const bool plain = m_flags == 0 && (boundaryRules != 0 || m_rightRules == 0);
     const bool columnAligned = m_flags == FLAG_ALIGNMENT && m_alignment == columnAlignment;
     if (!IsSingle() || !(plain || columnAligned))

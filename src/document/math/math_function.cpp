@@ -116,7 +116,7 @@ CFunction::CFunction(unsigned keywordId, uint16_t mode) : CScriptedObject(FUNCTI
 CFunction::CFunction(uint16_t mode, const char* nameMarkup, int length, unsigned keywordId, int placement,
                      CStyleTable* styles, const CResourceCatalog* keywords, bool decomposed)
     : CFunction(keywordId, mode) {
-    m_name = CUniText(decomposed);
+    m_name = CUniText(decomposed, keywords);
     SetNameFrom(nameMarkup, length, styles, keywords);
     m_placement = placement;
 }
@@ -155,8 +155,8 @@ bool CFunction::UsesLimits() const {
     return m_placement == LIMITS_ABOVE_BELOW || (m_placement != LIMITS_AT_SIDE && GetMathStyle(GetMode()) < STYLE_TEXT);
 }
 
-int CFunction::WriteNameText(CByteBuffer& buffer) const {
-    return m_name.WriteTeXAll(buffer, nullptr, 0);
+int CFunction::WriteNameText(const CResourceCatalog* keywords, CByteBuffer& buffer) const {
+    return m_name.WriteTeXAll(keywords, buffer, nullptr, 0);
 }
 
 std::unique_ptr<CDocObject> CFunction::Clone(CTexParagraph* paragraph) const {
@@ -165,7 +165,7 @@ std::unique_ptr<CDocObject> CFunction::Clone(CTexParagraph* paragraph) const {
 
 uint16_t CFunction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     const CTextToken& token = scanner.Token();
-    m_name = CUniText(DbcsInputOf(AppServicesOf(owner)));
+    m_name = CUniText(DbcsInputOf(AppServicesOf(owner)), scanner.GetKeywordCatalog());
     SetKeyword(token.m_commandId);
     if (IsGeneric()) {
         CCharString group;
@@ -201,12 +201,12 @@ int CFunction::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
     if (int written = 0; WriteRangeInChild(*this, buffer, state, start, end, written))
         return written;
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, m_keywordId);
+    TexWriteChar(state.m_keywords, buffer, m_keywordId);
     state.m_controlWordMark = 0;
     const bool scripts = m_limitsAllowed && m_lists.HasAny();
     if (IsGeneric()) {
         buffer.AppendByte('{');
-        WriteNameText(buffer);
+        WriteNameText(state.m_keywords, buffer);
         buffer.AppendByte('}');
     } else if (!scripts) {
         EndKeywordWithBlank(buffer, state);
@@ -308,7 +308,8 @@ std::unique_ptr<CCommandMessage> CFunction::BuildPropertiesMessage(const CPositi
     auto message = std::make_unique<CCommandMessage>(CMD_FUNCTION_PROPERTIES, nullptr);
     message->SetUnsigned(0, 1);
     CByteBuffer name;
-    WriteNameText(name);
+    // No writer hands a catalogue here: the name's own is the one it was read or made with.
+    WriteNameText(m_name.GetKeywordCatalog(), name);
     message->SetBytes(1, name.GetData(), static_cast<int>(name.GetLength()));
     message->SetUnsigned(2, m_keywordId);
     if (m_limitsAllowed)

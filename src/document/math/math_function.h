@@ -34,7 +34,7 @@ public:
     // Whether the lists sit above and below the name (else at its side) in the stored mode word.
     bool UsesLimits() const;
     // The name as markup text; the number of bytes appended.
-    int WriteNameText(CByteBuffer& buffer) const;
+    int WriteNameText(const CResourceCatalog* keywords, CByteBuffer& buffer) const;
 
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
     int GetSubtype() const override { return m_keywordId; }

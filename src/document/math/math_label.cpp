@@ -158,7 +158,7 @@ int CLabel::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
     if (int written = 0; WriteRangeInChild(*this, buffer, state, start, end, written))
         return written;
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, IsOver() ? KEYWORD_OVERSET : KEYWORD_UNDERSET);
+    TexWriteChar(state.m_keywords, buffer, IsOver() ? KEYWORD_OVERSET : KEYWORD_UNDERSET);
     WriteArgument(buffer, state, m_label.get());
     WriteArgument(buffer, state, m_body.get());
     if (start && end)

@@ -76,9 +76,9 @@ int CMultiScript::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const 
         return written;
     const uint32_t before = buffer.GetLength();
     if (GetColumnSpecs()) {
-        TexWriteChar(buffer, GetKind() == ML_SUPER ? KEYWORD_MLSUPER : KEYWORD_MLSUB);
+        TexWriteChar(state.m_keywords, buffer, GetKind() == ML_SUPER ? KEYWORD_MLSUPER : KEYWORD_MLSUB);
         buffer.Append("{");
-        WriteCells(buffer, GetCellRange(start, end, nullptr));
+        WriteCells(state.m_keywords, buffer, GetCellRange(start, end, nullptr));
         buffer.Append("}");
     }
     state.m_wrapTaggedRange = 0;

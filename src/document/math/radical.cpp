@@ -99,11 +99,11 @@ int CRadical::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPos
     }
     const uint32_t before = buffer.GetLength();
     if (List(2) && !List(2)->IsEmpty()) {
-        TexWriteChar(buffer, KEYWORD_ROOT);
+        TexWriteChar(state.m_keywords, buffer, KEYWORD_ROOT);
         WriteArgument(buffer, state, List(2).get());
-        TexWriteChar(buffer, KEYWORD_OF);
+        TexWriteChar(state.m_keywords, buffer, KEYWORD_OF);
     } else {
-        TexWriteChar(buffer, KEYWORD_SQRT);
+        TexWriteChar(state.m_keywords, buffer, KEYWORD_SQRT);
     }
     WriteArgument(buffer, state, List(1).get());
     state.m_afterScripts = 0;

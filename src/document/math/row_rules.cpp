@@ -275,9 +275,9 @@ uint16_t CRowRuleTable::Read(const char* text, uint32_t length, int columns, con
     return READ_OK;
 }
 
-int CRowRuleTable::Write(CByteBuffer& buffer, int first, int last) const {
+int CRowRuleTable::Write(const CResourceCatalog* keywords, CByteBuffer& buffer, int first, int last) const {
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_HR);
+    TexWriteChar(keywords, buffer, KEYWORD_HR);
     buffer.AppendByte('{');
     for (int i = first; i <= last; ++i) {
         if (HasMarker(i))
@@ -291,9 +291,9 @@ int CRowRuleTable::Write(CByteBuffer& buffer, int first, int last) const {
         }
         for (const CRuleSegment& segment : GetChain(i)) {
             if (segment.full) {
-                TexWriteChar(buffer, KEYWORD_HLINE);
+                TexWriteChar(keywords, buffer, KEYWORD_HLINE);
             } else {
-                TexWriteChar(buffer, KEYWORD_CLINE);
+                TexWriteChar(keywords, buffer, KEYWORD_CLINE);
                 buffer.Append(FormatString("{%d-%d}", segment.first, segment.last).GetString());
             }
         }

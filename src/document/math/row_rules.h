@@ -48,7 +48,7 @@ public:
     // the two rule commands. A segment that names columns outside the grid is fitted to it, or dropped when nothing
     // of it is left; `corrected` tells whether that happened. The keyword catalogue names the rule commands.
     uint16_t Read(const char* text, uint32_t length, int columns, const CResourceCatalog* keywords, bool& corrected);
-    int Write(CByteBuffer& buffer, int first, int last) const;
+    int Write(const CResourceCatalog* keywords, CByteBuffer& buffer, int first, int last) const;
 
 private:
     void SetSpacing(int i, std::unique_ptr<CDimension> spacing);

@@ -11,6 +11,7 @@
 #include "foundation/command_message.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
+#include "foundation/tex_writer_state.h"
 
 CScriptedObject::CScriptedObject(const CScriptedObject& source, CTexParagraph* paragraph)
     : CDocObject(source, paragraph), m_lists(source.m_lists, paragraph), m_prevClass(source.m_prevClass),
@@ -95,9 +96,9 @@ int CScriptedObject::ReadScripts(CParagraph* owner, CTextScanner& scanner) {
 
 void CScriptedObject::WriteScripts(CByteBuffer& buffer, CTexWriterState& state, int placement) {
     if (placement == LIMITS_ABOVE_BELOW)
-        TexWriteChar(buffer, KEYWORD_LIMITS);
+        TexWriteChar(state.m_keywords, buffer, KEYWORD_LIMITS);
     else if (placement == LIMITS_AT_SIDE)
-        TexWriteChar(buffer, KEYWORD_NOLIMITS);
+        TexWriteChar(state.m_keywords, buffer, KEYWORD_NOLIMITS);
     m_lists.WriteScripts(buffer, state);
 }
 

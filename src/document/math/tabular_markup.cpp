@@ -254,13 +254,13 @@ int CTabularObject::ReadCellSequence(CParagraph* owner, uint16_t style, CTextSca
     return count;
 }
 
-void CTabularObject::WriteCells(CByteBuffer& buffer, const CCellRect& range) {
+void CTabularObject::WriteCells(const CResourceCatalog* keywords, CByteBuffer& buffer, const CCellRect& range) {
     CCellList::Node* iterator = nullptr;
     while (CGridCell* cell = m_cells.Next(iterator)) {
         const CCellRect rect = cell->GetRect();
         if (!range.Contains(rect))
             continue;
-        CTexWriterState cellState;
+        CTexWriterState cellState(keywords);
         cellState.m_wrapTaggedRange = 1;
         cellState.m_wrapMathRange = 1;
         cell->WriteLatex(m_columnSpecs->GetAlignment(rect.left), m_columnSpecs->GetRuleCount(rect.right), buffer,
@@ -295,7 +295,7 @@ int CTabularObject::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, cons
     } else if (m_columnSpecs && m_rowRules) {
         const CCellRect range = GetCellRange(start, end, nullptr);
         const bool matrix = GetKind() == MATRIX;
-        TexWriteChar(buffer, matrix ? KEYWORD_MATRIX : KEYWORD_TABLE);
+        TexWriteChar(state.m_keywords, buffer, matrix ? KEYWORD_MATRIX : KEYWORD_TABLE);
         if (matrix && m_delimiterKind != DELIMITERS_NONE) {
             const bool known = m_delimiterKind >= 2 && m_delimiterKind <= DELIMITERS_LAST;
             buffer.Append(FormatString("[%c]", known ? DELIMITER_LETTERS[m_delimiterKind] : 'p').GetString());
@@ -306,9 +306,9 @@ int CTabularObject::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, cons
         if (!matrix && !m_options.empty())
             buffer.Append(("[" + m_options + "]").c_str());
         NormalizeColumnSpecs();
-        m_columnSpecs->Write(buffer, range.left, range.right);
-        m_rowRules->Write(buffer, range.top, range.bottom);
-        WriteCells(buffer, range);
+        m_columnSpecs->Write(state.m_keywords, buffer, range.left, range.right);
+        m_rowRules->Write(state.m_keywords, buffer, range.top, range.bottom);
+        WriteCells(state.m_keywords, buffer, range);
     }
     if (start && end) {
         state.m_wrapTaggedRange = 0;

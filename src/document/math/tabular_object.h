@@ -13,6 +13,7 @@
 class CGridCell;
 class CCharString;
 class CDocumentHost;
+class CResourceCatalog;
 class CTabularBox;
 
 // The grid shared by matrices, tables, multi-line scripts and displays: rows and columns of cells (each covering a
@@ -187,7 +188,7 @@ protected:
     // Every "\CELL" that follows, each read by ReadNextCell; the number read.
     int ReadCellSequence(CParagraph* owner, uint16_t style, CTextScanner& scanner);
     // The "\CELL" markup of the cells inside the range.
-    void WriteCells(CByteBuffer& buffer, const CCellRect& range);
+    void WriteCells(const CResourceCatalog* keywords, CByteBuffer& buffer, const CCellRect& range);
     // The grid's records set anew for the counts (the cells are the caller's).
     void ResetRecords(int rows, int columns, int columnAlignment, int verticalAlignment);
 

@@ -24,14 +24,16 @@ CCharString CArgumentCursor::TakeUntilBrace() {
 
 bool CArgumentCursor::TakeBracketGroup(CCharString& group) {
     uint32_t p = FindMarkup(m_scanner.GetData(), m_scanner.GetLength(), m_position, "{[", RAW_TEXT);
-    if (!TakeClosedGroupAfter(m_scanner.GetData(), m_scanner.GetLength(), p, Blanks::NONE, '[', group))
+    if (!TakeClosedGroupAfter(m_scanner.GetData(), m_scanner.GetLength(), p, Blanks::NONE, '[',
+                              m_scanner.GetKeywordCatalog(), group))
         return false;
     m_position = p;
     return true;
 }
 
 bool CArgumentCursor::TakeBraceGroup(CCharString& group) {
-    return TakeClosedGroupAfter(m_scanner.GetData(), m_scanner.GetLength(), m_position, Blanks::NONE, '{', group);
+    return TakeClosedGroupAfter(m_scanner.GetData(), m_scanner.GetLength(), m_position, Blanks::NONE, '{',
+                                m_scanner.GetKeywordCatalog(), group);
 }
 
 bool CArgumentCursor::TakeCountedGroup(uint32_t length, CCharString& content) {
@@ -50,10 +52,10 @@ void CArgumentCursor::Commit() {
     m_scanner.Token().m_consumed = 1;
 }
 
-int TakeClosedGroup(const char* text, uint32_t length, CCharString& group) {
+int TakeClosedGroup(const char* text, uint32_t length, const CResourceCatalog* keywords, CCharString& group) {
     uint32_t end = 0;
     if (length == 0 || (text[0] != '{' && text[0] != '[') ||
-        !TakeClosedGroupAfter(text, std::min<uint32_t>(length, INT_MAX), end, Blanks::NONE, text[0], group)) {
+        !TakeClosedGroupAfter(text, std::min<uint32_t>(length, INT_MAX), end, Blanks::NONE, text[0], keywords, group)) {
         group.Empty();
         return -1;
     }
@@ -155,5 +157,6 @@ void DeleteMessageLists(CCommandMessage& message) {
 }
 
 bool TakeBracedArgument(const CTextScanner& scanner, uint32_t& position, CCharString& text) {
-    return TakeClosedGroupAfter(scanner.GetData(), scanner.GetLength(), position, Blanks::SPACING, '{', text);
+    return TakeClosedGroupAfter(scanner.GetData(), scanner.GetLength(), position, Blanks::SPACING, '{',
+                                scanner.GetKeywordCatalog(), text);
 }

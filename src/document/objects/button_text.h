@@ -9,6 +9,7 @@
 
 class CCommandMessage;
 class CObjectList;
+class CResourceCatalog;
 class CTextScanner;
 
 // What the fields that keep a TeX command as text share: reading its arguments from the markup and taking values
@@ -38,9 +39,9 @@ private:
     uint32_t m_position;
 };
 
-// The group in braces or brackets that opens at the start of the text, counted content in it taken whole: its content
-// into `group`, and the bytes it takes; -1 when it is not closed.
-int TakeClosedGroup(const char* text, uint32_t length, CCharString& group);
+// The group in braces or brackets that opens at the start of the text, counted content in it (whose commands the
+// keyword catalogue names) taken whole: its content into `group`, and the bytes it takes; -1 when it is not closed.
+int TakeClosedGroup(const char* text, uint32_t length, const CResourceCatalog* keywords, CCharString& group);
 // The braced argument that opens at `position` of the scanner's text, after blanks: its text, and `position` moved
 // past it. False when none opens there or it is not closed.
 bool TakeBracedArgument(const CTextScanner& scanner, uint32_t& position, CCharString& text);

@@ -86,7 +86,7 @@ int CExtCall::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPos
     if (start && end && !IsPictureLink())
         return CObjectList::WriteLatex(buffer, state, start, end);
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_EXTCALL);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_EXTCALL);
     // Every string is escaped as an argument: a "%" in any of them would start a comment and take the rest of the
     // line with it.
     const auto appendString = [&](int n) {

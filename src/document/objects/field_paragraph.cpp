@@ -95,11 +95,11 @@ int CFieldParagraph::CollectDependents(int mode, CParagraph* paragraph) const {
 int CFieldParagraph::WriteLatex(CByteBuffer& buffer, CTexWriterState& state) const {
     const uint32_t before = buffer.GetLength();
     // The command opens every paragraph, header or not, so that its closing brace always has its opening.
-    TexWriteChar(buffer, KEYWORD_PARA);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_PARA);
     buffer.AppendByte('{');
     buffer.Append(m_header.GetString(), m_header.GetLength());
     if (m_body->GetChildCount() > 0) {
-        CTexWriterState inner;
+        CTexWriterState inner(state.m_keywords);
         const uint32_t start = buffer.GetLength();
         m_body->WriteLatex(buffer, inner, nullptr, nullptr);
         // Without a header, content whose first characters read as a header length is kept apart from them by an
@@ -130,7 +130,7 @@ bool ReadFieldParagraphs(std::unique_ptr<CFieldParagraph>& head, const char* tex
             return false;
         CCharString content;
         const int taken = TakeClosedGroup(text + position + COMMAND_LENGTH,
-                                          static_cast<uint32_t>(length - position - COMMAND_LENGTH), content);
+                                          static_cast<uint32_t>(length - position - COMMAND_LENGTH), keywords, content);
         if (taken < 0)
             return false;
         auto paragraph =
@@ -145,12 +145,10 @@ bool ReadFieldParagraphs(std::unique_ptr<CFieldParagraph>& head, const char* tex
     return true;
 }
 
-int WriteFieldParagraphs(CByteBuffer& buffer, const CFieldParagraph* chain, CTexWriterState* state) {
-    CTexWriterState fresh;
-    CTexWriterState& used = state ? *state : fresh;
+int WriteFieldParagraphs(CByteBuffer& buffer, const CFieldParagraph* chain, CTexWriterState& state) {
     int written = 0;
     for (const CFieldParagraph* paragraph = chain; paragraph; paragraph = paragraph->GetNext())
-        written += paragraph->WriteLatex(buffer, used);
+        written += paragraph->WriteLatex(buffer, state);
     return written;
 }
 

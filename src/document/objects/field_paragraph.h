@@ -51,6 +51,6 @@ private:
 // other text, which then stays the field's text as it is.
 bool ReadFieldParagraphs(std::unique_ptr<CFieldParagraph>& head, const char* text, int length, CParagraph* owner,
                          CStyleTable* styles, CTextScanner* outer);
-// Every paragraph of the chain in order, with the state given or a fresh one; the bytes written.
-int WriteFieldParagraphs(CByteBuffer& buffer, const CFieldParagraph* chain, CTexWriterState* state);
+// Every paragraph of the chain in order; the bytes written.
+int WriteFieldParagraphs(CByteBuffer& buffer, const CFieldParagraph* chain, CTexWriterState& state);
 std::unique_ptr<CFieldParagraph> CopyFieldParagraphs(const CFieldParagraph* chain, CTexParagraph* paragraph);

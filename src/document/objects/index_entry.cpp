@@ -64,18 +64,18 @@ std::unique_ptr<CObjectList> ReadDisplayList(const CCharString& text, const CLis
     return list;
 }
 
-std::string WriteList(CObjectList& list) {
+std::string WriteList(const CResourceCatalog* keywords, CObjectList& list) {
     CByteBuffer buffer;
-    CTexWriterState state;
+    CTexWriterState state(keywords);
     list.WriteLatex(buffer, state, nullptr, nullptr);
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
 }
 
 // Whether a display list writes a text that reads back as one level: no "@", "!" or "|" outside braces.
-bool WritesAsOneLevel(CObjectList* list) {
+bool WritesAsOneLevel(const CResourceCatalog* keywords, CObjectList* list) {
     if (!list)
         return true;
-    const std::string written = WriteList(*list);
+    const std::string written = WriteList(keywords, *list);
     const CCharString text(written.data(), static_cast<int>(written.size()));
     return FindLevelEnd(text, 0, "@!|") == text.GetLength();
 }
@@ -93,15 +93,16 @@ bool ReadLevel(const CCharString& argument, int& at, CCharString& sortText, std:
         list = ReadDisplayList(argument.Mid(at + 1, displayEnd - at - 1), source, whole);
         at = displayEnd;
     }
-    return whole && WritesAsOneLevel(list.get());
+    return whole && WritesAsOneLevel(source.outer.GetKeywordCatalog(), list.get());
 }
 
-void AppendLevel(CByteBuffer& buffer, const CCharString& sortText, CObjectList* list) {
+void AppendLevel(const CResourceCatalog* keywords, CByteBuffer& buffer, const CCharString& sortText,
+                 CObjectList* list) {
     buffer.Append(sortText.GetString(), sortText.GetLength());
     if (list) {
         buffer.AppendByte('@');
         // An empty display form is written as it is read: nothing after the "@".
-        CTexWriterState state;
+        CTexWriterState state(keywords);
         if (list->GetChildCount() > 0)
             list->WriteLatex(buffer, state, nullptr, nullptr);
     }
@@ -196,7 +197,8 @@ uint16_t CIndexEntry::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
             CCharString target;
             const int taken =
                 p < format.GetLength() && format[p] == '{'
-                    ? TakeClosedGroup(format.GetString() + p, static_cast<uint32_t>(format.GetLength() - p), target)
+                    ? TakeClosedGroup(format.GetString() + p, static_cast<uint32_t>(format.GetLength() - p),
+                                      scanner.GetKeywordCatalog(), target)
                     : -1;
             bool whole = true;
             m_seeList = ReadDisplayList(target, source, whole);
@@ -216,20 +218,20 @@ uint16_t CIndexEntry::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
 
 int CIndexEntry::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_INDEX);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_INDEX);
     buffer.AppendByte('{');
-    AppendLevel(buffer, m_mainText, m_mainList.get());
+    AppendLevel(state.m_keywords, buffer, m_mainText, m_mainList.get());
     if (!m_subText.IsEmpty() || m_subList || !m_subSubText.IsEmpty() || m_subSubList) {
         buffer.AppendByte('!');
-        AppendLevel(buffer, m_subText, m_subList.get());
+        AppendLevel(state.m_keywords, buffer, m_subText, m_subList.get());
         if (!m_subSubText.IsEmpty() || m_subSubList) {
             buffer.AppendByte('!');
-            AppendLevel(buffer, m_subSubText, m_subSubList.get());
+            AppendLevel(state.m_keywords, buffer, m_subSubText, m_subSubList.get());
         }
     }
     if (m_pageFormat == FORMAT_SEE && m_seeList) {
         buffer.Append("|see{");
-        CTexWriterState inner;
+        CTexWriterState inner(state.m_keywords);
         if (m_seeList->GetChildCount() > 0)
             m_seeList->WriteLatex(buffer, inner, nullptr, nullptr);
         buffer.AppendByte('}');

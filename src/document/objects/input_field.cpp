@@ -123,7 +123,7 @@ void CInputField::ReadContent(const CCharString& text, CTextScanner* outer, CApp
     m_content->ReadLatex(nullptr, m_content->GetMode(), scanner);
 }
 
-CCharString CInputField::ContentText() const {
+CCharString CInputField::ContentText(const CResourceCatalog* keywords) const {
     if (!m_content || m_content->GetChildCount() == 0)
         return CCharString();
     CByteBuffer buffer;
@@ -131,7 +131,7 @@ CCharString CInputField::ContentText() const {
     const bool math = (m_content->GetMode() & MODE_MATH) != 0;
     if (math)
         buffer.AppendByte('$');
-    CTexWriterState state;
+    CTexWriterState state(keywords);
     m_content->WriteLatex(buffer, state, nullptr, nullptr);
     if (math)
         buffer.AppendByte('$');
@@ -228,7 +228,7 @@ void CInputField::Grade(CParagraph* paragraph) {
 bool CInputField::KeepValueInStep(CParagraph* paragraph) {
     if (!IsTextBox())
         return false;
-    const CCharString text = ContentText();
+    const CCharString text = ContentText(KeywordCatalogOf(AppServicesOf(paragraph)));
     if (text == m_attributes->value && text.GetLength() == m_attributes->value.GetLength())
         return false;
     m_attributes->value = text;
@@ -347,7 +347,8 @@ uint16_t CInputField::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
     if (position >= scanner.GetLength() || scanner.GetData()[position] != '{')
         return READ_LIST_END;
     CCharString group;
-    const int taken = TakeClosedGroup(scanner.GetData() + position, scanner.GetLength() - position, group);
+    const int taken = TakeClosedGroup(scanner.GetData() + position, scanner.GetLength() - position,
+                                      scanner.GetKeywordCatalog(), group);
     if (taken < 0)
         return READ_LIST_END;
     CAttributeList attributes;
@@ -398,7 +399,7 @@ int CInputField::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const C
     if (!m_attributes)
         return 0;
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_FORMFIELD);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_FORMFIELD);
     CCharString keyword;
     KeywordIdToString(g_KeywordCatalog, KEYWORD_INPUT, keyword);
     const CCharString typeName = ResString(m_resources, static_cast<unsigned>(m_attributes->type));
@@ -407,7 +408,7 @@ int CInputField::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const C
     if (IsTextBox()) {
         text = FormatString("{<%s TYPE=\"%s\" NAME=\"%s\" VALUE=\"", keyword.GetString(), typeName.GetString(),
                             name.GetString());
-        const CCharString content = ContentText();
+        const CCharString content = ContentText(state.m_keywords);
         text += m_attributes->type == TYPE_TEXT ? BytesToHex(content) : EscapeAttributeValue(content);
         CCharString flags;
         if (m_attributes->checked)

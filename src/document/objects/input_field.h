@@ -10,6 +10,8 @@
 
 class CAppServices;
 class CObjectList;
+class CResourceCatalog;
+class CStyleTable;
 class CTextScanner;
 
 // The record of a field's layout: the margin around a picture and the inset of a button's caption or of a text
@@ -138,7 +140,7 @@ private:
     // `outer` when one is given, else with the keyword catalogue and picture maker of the application.
     void ReadContent(const CCharString& text, CTextScanner* outer, CAppServices* app);
     // The content's markup, between "$" when the content is math.
-    CCharString ContentText() const;
+    CCharString ContentText(const CResourceCatalog* keywords) const;
     // The caption a button shows: its value (a submit button's cut, and none while captions are hidden or the
     // document is read-only).
     CCharString Caption(CFormatState& state, const CParagraph* paragraph) const;

@@ -203,11 +203,11 @@ int CLeadin::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosi
     const uint32_t before = buffer.GetLength();
     const int count = CountLevels();
     if (WritesLevels()) {
-        TexWriteChar(buffer, KEYWORD_QIT);
+        TexWriteChar(state.m_keywords, buffer, KEYWORD_QIT);
         buffer.Append("{");
         for (int i = 0; i < count; ++i) {
             const CLeadinLevel& level = *m_levels[i];
-            TexWriteChar(buffer, level.m_keyword);
+            TexWriteChar(state.m_keywords, buffer, level.m_keyword);
             if (level.m_keyword == KEYWORD_QLE)
                 continue;
             buffer.Append("{");

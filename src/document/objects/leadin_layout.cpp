@@ -44,9 +44,9 @@ std::unique_ptr<CObjectList> ReadLabel(const CCharString& text, CStyleTable* sty
     return list;
 }
 
-CCharString Markup(CObjectList& list) {
+CCharString Markup(const CResourceCatalog* keywords, CObjectList& list) {
     CByteBuffer buffer;
-    CTexWriterState state;
+    CTexWriterState state(keywords);
     list.WriteLatex(buffer, state, nullptr, nullptr);
     return CCharString(reinterpret_cast<const char*>(buffer.GetData()), static_cast<int>(buffer.GetLength()));
 }
@@ -152,8 +152,9 @@ void CLeadin::BuildShownLabel(int index, CFormatState& state) {
         shown->AppendContentOf(*tail, nullptr, false);
     }
     // An unchanged label keeps its layout.
+    const CResourceCatalog* keywords = KeywordCatalogOf(AppServicesOf(m_paragraph));
     if (level.m_shownLabel && level.m_shownLabel->GetChildCount() == shown->GetChildCount() &&
-        Markup(*level.m_shownLabel) == Markup(*shown))
+        Markup(keywords, *level.m_shownLabel) == Markup(keywords, *shown))
         return;
     level.m_shownLabel = std::move(shown);
 }

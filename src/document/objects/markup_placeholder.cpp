@@ -17,9 +17,9 @@
 namespace {
 
 // Whether the markup is the keyword's own name (blanks after it aside), not another command read as the keyword.
-bool IsKeywordName(const std::string& markup, unsigned id) {
+bool IsKeywordName(const CResourceCatalog* keywords, const std::string& markup, unsigned id) {
     CByteBuffer name;
-    TexWriteChar(name, id);
+    TexWriteChar(keywords, name, id);
     const uint32_t end = BlanksBefore(markup.data(), static_cast<uint32_t>(markup.size()), Blanks::SPACE);
     return markup.compare(0, end, reinterpret_cast<const char*>(name.GetData()), name.GetLength()) == 0;
 }
@@ -66,10 +66,10 @@ Ending EndingOf(const std::string& text) {
 }
 
 // Whether the text ends inside a comment: a "%" that no backslash escapes, with no line end after it.
-bool EndsInComment(const std::string& text) {
+bool EndsInComment(const CResourceCatalog* keywords, const std::string& text) {
     const uint32_t length = static_cast<uint32_t>(text.size());
     for (uint32_t p = 0; p < length;) {
-        const uint32_t next = MarkupUnitEnd(text.data(), length, p, READER_TEXT);
+        const uint32_t next = MarkupUnitEnd(text.data(), length, p, READER_TEXT, keywords);
         if (text[p] == '%' && next == length)
             return true;
         p = next;
@@ -92,7 +92,7 @@ uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firs
     uint32_t p = start;
     while (p < length && (p < end || (openGroups && depth > 0))) {
         const char c = data[p];
-        const uint32_t next = MarkupUnitEnd(data, length, p, READER_TEXT);
+        const uint32_t next = MarkupUnitEnd(data, length, p, READER_TEXT, scanner.GetKeywordCatalog());
         if (c == '\\') {
             // An escape goes whole, and counted content as its count gives.
             end = std::max(end, next);
@@ -104,7 +104,8 @@ uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firs
             bracket += ByteAt(data, length, bracket) == '*' ? 1 : 0;
             if (openGroups && ByteAt(data, length, bracket) == '[') {
                 bool closed = false;
-                const uint32_t bracketEnd = MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), bracket, closed);
+                const uint32_t bracketEnd = MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), bracket,
+                                                           scanner.GetKeywordCatalog(), closed);
                 end = std::max(end, closed ? bracketEnd : length);
             }
         } else if (c == '{') {
@@ -126,7 +127,7 @@ uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firs
 uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) {
     if (scanner.GetData()[start] == '{') {
         bool closed = false;
-        return MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), start, closed);
+        return MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), start, scanner.GetKeywordCatalog(), closed);
     }
     return ScanToCloser(scanner, start, start + 1, end, true);
 }
@@ -169,7 +170,8 @@ void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = fa
         if (c != '{' && c != '[')
             break;
         bool closed = false;
-        const uint32_t end = MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), start, closed);
+        const uint32_t end =
+            MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), start, scanner.GetKeywordCatalog(), closed);
         if (c == '[' && (!closed || !BracesBalance(data + start + 1, static_cast<int>(end - start - 2))))
             break;
         markup.append(data + position, end - position);
@@ -230,7 +232,8 @@ void TakeScriptArgument(CTextScanner& scanner, std::string& markup) {
     uint32_t position = SkipBlanks(data, length, from, Blanks::CONTROL);
     if (ByteAt(data, length, position) == '{') {
         bool closed = false;
-        position = MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), position, closed);
+        position =
+            MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), position, scanner.GetKeywordCatalog(), closed);
     } else if (ScriptArgumentIsMissing(scanner)) {
         markup += "{}";
         return;
@@ -304,7 +307,7 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromKeyword(int32_t kind
         markup.assign(scanner.Token().m_text, std::min<size_t>(scanner.Token().m_textLength, CTextToken::MAX_TEXT));
     } else {
         CByteBuffer name;
-        TexWriteChar(name, scanner.Token().m_commandId);
+        TexWriteChar(scanner.GetKeywordCatalog(), name, scanner.Token().m_commandId);
         markup.assign(reinterpret_cast<const char*>(name.GetData()), name.GetLength());
     }
     return std::make_unique<CMarkupPlaceholder>(kind, mode, subtype, std::move(markup));
@@ -351,8 +354,9 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromDisplayMath(uint16_t
     uint32_t end = length;
     int depth = 0;
     // A "$$" in a comment ends nothing.
-    for (uint32_t p = SkipText(data, length, start + 2, READER_TEXT); p < length;
-         p = SkipText(data, length, p + 1, READER_TEXT)) {
+    const CResourceCatalog* keywords = scanner.GetKeywordCatalog();
+    for (uint32_t p = SkipText(data, length, start + 2, READER_TEXT, keywords); p < length;
+         p = SkipText(data, length, p + 1, READER_TEXT, keywords)) {
         if (data[p] == '$' && p + 1 < length && data[p + 1] == '$' && depth == 0) {
             // Only outside the groups it opened: the markup kept holds braces that pair.
             end = p + 2;
@@ -395,7 +399,8 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         const uint32_t count = scanner.GetPosition();
         if (ByteAt(scanner.GetData(), scanner.GetLength(), count) == '{') {
             bool closed = false;
-            const uint32_t end = MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), count, closed);
+            const uint32_t end =
+                MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), count, scanner.GetKeywordCatalog(), closed);
             m_markup.append(scanner.GetData() + count, end - count);
             scanner.SetPosition(end);
             TakeToBrace(scanner, m_markup);
@@ -451,7 +456,8 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         scanner.SetPosition(beforePassedOver);
     else if (withPassedOver > markupBeforePassedOver)
         scanner.Token().m_consumed = 1;
-    if (accent && m_markup.size() == withoutGroups && !IsKeywordName(m_markup, KEYWORD_NEG)) {
+    if (accent && m_markup.size() == withoutGroups &&
+        !IsKeywordName(scanner.GetKeywordCatalog(), m_markup, KEYWORD_NEG)) {
         // An accent without an argument is written with an empty one, so that nothing written after it becomes
         // its argument.
         m_markup += "{}";
@@ -572,7 +578,7 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
     if (ending != Ending::OTHER)
         buffer.AppendByte(' ');
     // A comment that the markup ends in would run on over what is written next: its line ends here.
-    if (EndsInComment(m_markup))
+    if (EndsInComment(state.m_keywords, m_markup))
         buffer.AppendByte('\n');
     state.m_afterScripts = 0;
     state.m_controlWordMark = ending == Ending::OTHER ? 0 : 1;

@@ -63,7 +63,8 @@ std::unique_ptr<CDocObject> CreateCharacterObject(const CCommandMessage& message
     unsigned force = 0;
     forced = message.GetUnsigned(1, force) && force != 0;
     const bool math = (style & MODE_MATH) != 0;
-    auto text = std::make_unique<CUniText>(DbcsInputOf(AppServicesOf(owner)));
+    CAppServices* app = AppServicesOf(owner);
+    auto text = std::make_unique<CUniText>(DbcsInputOf(app), KeywordCatalogOf(app));
     const int mode = math ? CUniText::MODE_MATH : CUniText::MODE_TEXT;
     const int otherMode = math ? CUniText::MODE_TEXT : CUniText::MODE_MATH;
     if (!text->InsertChars(c, 0, mode, forced) && !text->InsertChars(c, 0, otherMode, false))

@@ -190,7 +190,7 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
     // kept up to the end of the group as the other readers pair it.
     if (FindMarkup(data, nameEnd, nameStart, "{", RAW_TEXT) < nameEnd) {
         bool closed = false;
-        scanner.SetPosition(MarkupGroupEnd(data, length, position, closed));
+        scanner.SetPosition(MarkupGroupEnd(data, length, position, scanner.GetKeywordCatalog(), closed));
         return READ_LIST_END;
     }
     scanner.SetPosition(nameEnd + 1);
@@ -214,7 +214,7 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
 }
 
 void CRun::WriteTagOpening(CByteBuffer& buffer, CTexWriterState& state) const {
-    TexWriteChar(buffer, KEYWORD_QTR);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_QTR);
     buffer.AppendByte('{');
     CCharString name;
     if (m_tag)
@@ -238,7 +238,7 @@ void CRun::WriteWhole(CByteBuffer& buffer, CTexWriterState& state) {
         return;
     }
     case TEXT:
-        TexWriteChar(buffer, KEYWORD_TEXT);
+        TexWriteChar(state.m_keywords, buffer, KEYWORD_TEXT);
         buffer.AppendByte('{');
         state.m_controlWordMark = 0;
         CObjectList::WriteLatex(buffer, state, nullptr, nullptr);

@@ -118,17 +118,18 @@ public:
 private:
     void WriteInterwordSpace(CByteBuffer& buffer, const CTexWriterState& state) const;
     // The keyword, the star and the length in braces of types 21 and 28 (and of a starred fill).
-    void WriteLengthArgument(CByteBuffer& buffer, unsigned keyword) const;
-    void WriteRule(CByteBuffer& buffer) const;
+    void WriteLengthArgument(const CResourceCatalog* keywords, CByteBuffer& buffer, unsigned keyword) const;
+    void WriteRule(const CResourceCatalog* keywords, CByteBuffer& buffer) const;
     // The keyword and its priority in brackets; true when a blank ends the output.
-    bool WritePriority(CByteBuffer& buffer, unsigned keyword) const;
+    bool WritePriority(const CResourceCatalog* keywords, CByteBuffer& buffer, unsigned keyword) const;
     // The line break's markup; true when a blank ends the output.
     bool WriteLineBreak(CByteBuffer& buffer, CTexWriterState& state) const;
     void ReadLengthGroup(const CCharString& group, const CResourceCatalog* keywords);
     // False when a part holds a number that gives no length.
     bool ReadRule(const char* data, uint32_t length, uint32_t& position);
-    // Whether every letter of the argument markup just read, command names aside, is written back.
-    bool WritesTextOf(const char* markup, uint32_t length);
+    // Whether every letter of the argument markup just read, command names aside, is written back (with the
+    // command names the catalogue gives).
+    bool WritesTextOf(const CResourceCatalog* keywords, const char* markup, uint32_t length);
 
     int m_spaceType;
     std::unique_ptr<CSpaceParams> m_params;

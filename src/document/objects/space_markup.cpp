@@ -53,8 +53,8 @@ constexpr int32_t FILL_AMOUNT_MAX = 6553600;
 // Order of the fill unit in glue.
 constexpr int16_t ORDER_FILL = 2;
 
-void AppendKeyword(CByteBuffer& buffer, unsigned id) {
-    TexWriteChar(buffer, id);
+void AppendKeyword(const CResourceCatalog* keywords, CByteBuffer& buffer, unsigned id) {
+    TexWriteChar(keywords, buffer, id);
 }
 
 void Append(CByteBuffer& buffer, const CCharString& text) {
@@ -201,13 +201,13 @@ uint16_t CSpace::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
         break;
     }
     // An argument holding text that the space does not write back is not one it can take.
-    if (!WritesTextOf(data + scanner.GetPosition(), position - scanner.GetPosition()))
+    if (!WritesTextOf(scanner.GetKeywordCatalog(), data + scanner.GetPosition(), position - scanner.GetPosition()))
         return READ_LIST_END;
     scanner.SetPosition(position);
     return READ_OK;
 }
 
-bool CSpace::WritesTextOf(const char* markup, uint32_t length) {
+bool CSpace::WritesTextOf(const CResourceCatalog* keywords, const char* markup, uint32_t length) {
     // Letters only, command names and the units and exponents after numbers aside: numbers are held in range and
     // written in one form (a zero length not at all).
     std::array<int, 128> missing{};
@@ -231,7 +231,7 @@ bool CSpace::WritesTextOf(const char* markup, uint32_t length) {
             afterNumber = (c >= '0' && c <= '9') || c == '.';
     }
     CByteBuffer written;
-    CTexWriterState state;
+    CTexWriterState state(keywords);
     WriteLatex(written, state, nullptr, nullptr);
     for (uint32_t i = 0; i < written.GetLength(); ++i) {
         const char c = static_cast<char>(written.GetData()[i]);
@@ -293,7 +293,7 @@ int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
     // Set when the output ends with a control word and the blank that ends it.
     bool trailing = false;
     const auto keywordAndBlank = [&](unsigned id) {
-        AppendKeyword(buffer, id);
+        AppendKeyword(state.m_keywords, buffer, id);
         buffer.AppendByte(' ');
         trailing = true;
     };
@@ -344,23 +344,23 @@ int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
         break;
     case SPACE_HSPACE:
     case SPACE_VSPACE:
-        WriteLengthArgument(buffer, KeywordOfSpaceType(m_spaceType));
+        WriteLengthArgument(state.m_keywords, buffer, KeywordOfSpaceType(m_spaceType));
         break;
     case SPACE_HFILL:
         if (m_params->GetStarFlag())
-            WriteLengthArgument(buffer, KEYWORD_HSPACE);
+            WriteLengthArgument(state.m_keywords, buffer, KEYWORD_HSPACE);
         else
             keywordAndBlank(KeywordOfSpaceType(m_spaceType));
         break;
     case SPACE_RULE:
-        WriteRule(buffer);
+        WriteRule(state.m_keywords, buffer);
         break;
     case SPACE_NO_LINE_BREAK:
     case SPACE_LINE_BREAK_REQUEST:
     case SPACE_PAGE_BREAK_REQUEST:
     case SPACE_NEW_PAGE:
     case SPACE_CLEAR_PAGE:
-        trailing = WritePriority(buffer, KeywordOfSpaceType(m_spaceType));
+        trailing = WritePriority(state.m_keywords, buffer, KeywordOfSpaceType(m_spaceType));
         break;
     case SPACE_LINE_BREAK:
         trailing = WriteLineBreak(buffer, state);
@@ -399,8 +399,8 @@ void CSpace::WriteInterwordSpace(CByteBuffer& buffer, const CTexWriterState& sta
     }
 }
 
-void CSpace::WriteLengthArgument(CByteBuffer& buffer, unsigned keyword) const {
-    AppendKeyword(buffer, keyword);
+void CSpace::WriteLengthArgument(const CResourceCatalog* keywords, CByteBuffer& buffer, unsigned keyword) const {
+    AppendKeyword(keywords, buffer, keyword);
     if (m_params->GetStarFlag())
         buffer.AppendByte('*');
     buffer.AppendByte('{');
@@ -417,9 +417,9 @@ void CSpace::WriteLengthArgument(CByteBuffer& buffer, unsigned keyword) const {
     if (g.natural.GetValue() == 0 && g.stretch.GetOrder() == ORDER_FILL && fills >= FILL_AMOUNT_MIN &&
         fills <= FILL_AMOUNT_MAX) {
         if (fills == FIX_ONE) {
-            AppendKeyword(buffer, KEYWORD_FILL);
+            AppendKeyword(keywords, buffer, KEYWORD_FILL);
         } else {
-            AppendKeyword(buffer, KEYWORD_STRETCH);
+            AppendKeyword(keywords, buffer, KEYWORD_STRETCH);
             buffer.AppendByte('{');
             Append(buffer, FillAmountText(fills));
             buffer.AppendByte('}');
@@ -432,8 +432,8 @@ void CSpace::WriteLengthArgument(CByteBuffer& buffer, unsigned keyword) const {
     buffer.AppendByte('}');
 }
 
-void CSpace::WriteRule(CByteBuffer& buffer) const {
-    AppendKeyword(buffer, KEYWORD_RULE);
+void CSpace::WriteRule(const CResourceCatalog* keywords, CByteBuffer& buffer) const {
+    AppendKeyword(keywords, buffer, KEYWORD_RULE);
     const auto* rule = dynamic_cast<const CRuleSpaceParams*>(m_params.get());
     const CDimension zero;
     const CDimension* parts[] = {rule ? &rule->ruleLift : &zero, rule ? &rule->ruleWidth : &zero,
@@ -450,7 +450,7 @@ void CSpace::WriteRule(CByteBuffer& buffer) const {
     }
 }
 
-bool CSpace::WritePriority(CByteBuffer& buffer, unsigned keyword) const {
+bool CSpace::WritePriority(const CResourceCatalog* keywords, CByteBuffer& buffer, unsigned keyword) const {
     int16_t penalty = 0;
     const bool held = m_params->GetPenalty(penalty);
     const int p = penalty < 0 ? -penalty : penalty;
@@ -459,7 +459,7 @@ bool CSpace::WritePriority(CByteBuffer& buffer, unsigned keyword) const {
     const bool readsPriority = m_spaceType == SPACE_NO_LINE_BREAK || m_spaceType == SPACE_PAGE_BREAK_REQUEST;
     if (held && p == 0 && readsPriority)
         argument = "[0]";
-    AppendKeyword(buffer, keyword);
+    AppendKeyword(keywords, buffer, keyword);
     if (argument) {
         buffer.Append(argument);
         return false;
@@ -477,7 +477,7 @@ bool CSpace::WriteLineBreak(CByteBuffer& buffer, CTexWriterState& state) const {
     if (m_controlSymbolForm)
         buffer.Append("\\\\");
     else
-        AppendKeyword(buffer, KEYWORD_NEWLINE);
+        AppendKeyword(state.m_keywords, buffer, KEYWORD_NEWLINE);
     if (m_params->GetStarFlag())
         buffer.AppendByte('*');
     if (hasGlue) {

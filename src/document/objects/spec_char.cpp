@@ -325,8 +325,8 @@ int CSpecChar::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
         int mathClass = 0;
         int charClass = 0;
         GetCharClass(g_KeywordCatalog, c, mathClass, charClass);
-        TexWriteNegation(buffer, m_units.data() + 1, static_cast<int>(m_units.size() - 1), math, groups,
-                         charClass == CHAR_CLASS_RELATION);
+        TexWriteNegation(state.m_keywords, buffer, m_units.data() + 1, static_cast<int>(m_units.size() - 1), math,
+                         groups, charClass == CHAR_CLASS_RELATION);
     }
     const bool accented = groups > 0;
     const unsigned char last = TexLiveLastByte(buffer);
@@ -343,7 +343,7 @@ int CSpecChar::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
         buffer.AppendByte('{');
         ++groups;
     }
-    TexWriteEscapedChar(buffer, c, math, &state, groups);
+    TexWriteEscapedChar(state.m_keywords, buffer, c, math, &state, groups);
     // Written under accent or negation commands with its group, the character reads back as that markup where no
     // class reads it, which takes the groups written next as its own.
     if (accented)

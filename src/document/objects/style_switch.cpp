@@ -34,13 +34,14 @@ uint16_t CStyleSwitch::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
     uint32_t position = scanner.GetPosition();
     CCharString style;
     CCharString written;
-    if (!TakeClosedGroupAfter(scanner.GetData(), scanner.GetLength(), position, Blanks::NONE, '{', style) ||
-        !TakeClosedGroupAfter(scanner.GetData(), scanner.GetLength(), position, Blanks::NONE, '{', written))
+    const CResourceCatalog* keywords = scanner.GetKeywordCatalog();
+    if (!TakeClosedGroupAfter(scanner.GetData(), scanner.GetLength(), position, Blanks::NONE, '{', keywords, style) ||
+        !TakeClosedGroupAfter(scanner.GetData(), scanner.GetLength(), position, Blanks::NONE, '{', keywords, written))
         return READ_LIST_END;
     const std::string_view styleText(style.GetString(), static_cast<size_t>(style.GetLength()));
     const std::string_view writtenText(written.GetString(), static_cast<size_t>(written.GetLength()));
-    if (styleText.size() != 1 || (styleText[0] != '1' && styleText[0] != '3' && styleText[0] != '5' &&
-                                  styleText[0] != '7') ||
+    if (styleText.size() != 1 ||
+        (styleText[0] != '1' && styleText[0] != '3' && styleText[0] != '5' && styleText[0] != '7') ||
         !IsControlWordWithBlanks(writtenText))
         return READ_LIST_END;
     m_style = styleText[0] - '0';
@@ -51,7 +52,7 @@ uint16_t CStyleSwitch::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
 
 int CStyleSwitch::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_MATHSTYLE);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_MATHSTYLE);
     buffer.AppendByte('{');
     buffer.AppendByte(static_cast<unsigned char>('0' + m_style));
     buffer.Append("}{");

@@ -323,10 +323,12 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
                 return READ_LIST_END;
             // Markup kept as written in the list can hold brackets that would end the written list early.
             CByteBuffer written;
-            WriteArgumentList(written);
+            WriteArgumentList(scanner.GetKeywordCatalog(), written);
             bool closed = false;
             const auto* data = reinterpret_cast<const char*>(written.GetData());
-            if (MarkupGroupEnd(data, written.GetLength(), 0, closed) != written.GetLength() || !closed)
+            if (MarkupGroupEnd(data, written.GetLength(), 0, scanner.GetKeywordCatalog(), closed) !=
+                    written.GetLength() ||
+                !closed)
                 return READ_LIST_END;
         }
     }
@@ -385,7 +387,7 @@ void CTexButton::TakeFileName() {
 // --- Writing --------------------------------------------------------------------------------------------------------
 
 void CTexButton::WriteHead(CByteBuffer& buffer, CTexWriterState& state) {
-    TexWriteChar(buffer, m_keywordId);
+    TexWriteChar(state.m_keywords, buffer, m_keywordId);
     if (m_keywordId == KEYWORD_NUMBEREDFIELD && m_number != 0)
         AppendText(buffer, FormatString("[%d]", m_number));
     if (m_keywordId == KEYWORD_TEXTFIELD && !m_extraText.IsEmpty()) {
@@ -394,7 +396,7 @@ void CTexButton::WriteHead(CByteBuffer& buffer, CTexWriterState& state) {
             buffer.AppendByte(' ');
         AppendText(buffer, m_extraText);
     } else if (m_argumentList) {
-        WriteArgumentList(buffer);
+        WriteArgumentList(state.m_keywords, buffer);
     }
     buffer.AppendByte('{');
     if (IsCounted()) {
@@ -415,9 +417,9 @@ void CTexButton::WriteHead(CByteBuffer& buffer, CTexWriterState& state) {
     state.m_controlWordMark = 0;
 }
 
-void CTexButton::WriteArgumentList(CByteBuffer& buffer) const {
+void CTexButton::WriteArgumentList(const CResourceCatalog* keywords, CByteBuffer& buffer) const {
     buffer.AppendByte('[');
-    CTexWriterState inner;
+    CTexWriterState inner(keywords);
     inner.m_inOptionalArgument = 1;
     m_argumentList->WriteLatex(buffer, inner, nullptr, nullptr);
     buffer.AppendByte(']');
@@ -440,7 +442,7 @@ void CTexButton::WriteContentArgument(CByteBuffer& buffer, CTexWriterState& stat
 int CTexButton::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
     if (IsPageField()) {
-        TexWriteChar(buffer, m_keywordId);
+        TexWriteChar(state.m_keywords, buffer, m_keywordId);
         buffer.AppendByte(' ');
         state.m_controlWordMark = 1;
         state.m_afterScripts = 0;

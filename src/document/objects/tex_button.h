@@ -9,6 +9,7 @@
 #include <memory>
 
 class CObjectList;
+class CResourceCatalog;
 class CResourceModule;
 class CStyleTable;
 
@@ -113,7 +114,7 @@ protected:
     // The keyword and the arguments before the content, up to the "{" that opens it.
     void WriteHead(CByteBuffer& buffer, CTexWriterState& state);
     // The argument list in its brackets.
-    void WriteArgumentList(CByteBuffer& buffer) const;
+    void WriteArgumentList(const CResourceCatalog* keywords, CByteBuffer& buffer) const;
     // The content's "{" ... "}" argument, guarded so that it reads back as written.
     void WriteContentArgument(CByteBuffer& buffer, CTexWriterState& state, const CCharString& text) const;
     // The values of the command-field messages (slots 1 to 6), shared with the derived field.

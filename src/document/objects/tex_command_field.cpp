@@ -1,8 +1,10 @@
 #include "document/objects/tex_command_field.h"
 
+#include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
@@ -22,7 +24,8 @@ CTexCommandField::CTexCommandField(const CCommandMessage& message, uint16_t mode
 }
 
 CTexCommandField::CTexCommandField(const CTexCommandField& source, CTexParagraph* paragraph)
-    : CTexButton(source, paragraph), m_paragraphs(CopyFieldParagraphs(source.m_paragraphs.get(), paragraph)) {}
+    : CTexButton(source, paragraph), m_paragraphs(CopyFieldParagraphs(source.m_paragraphs.get(), paragraph)),
+      m_keywords(source.m_keywords) {}
 
 CTexCommandField::~CTexCommandField() = default;
 
@@ -39,6 +42,7 @@ int CTexCommandField::CollectDependents(int mode, CParagraph* paragraph) {
 }
 
 void CTexCommandField::ParseParagraphs(CParagraph* owner, CStyleTable* styles, CTextScanner* outer) {
+    m_keywords = outer ? outer->GetKeywordCatalog() : KeywordCatalogOf(AppServicesOf(owner));
     ReadFieldParagraphs(m_paragraphs, m_content.GetString(), m_content.GetLength(), owner, styles, outer);
 }
 
@@ -65,7 +69,7 @@ int CTexCommandField::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, co
     const uint32_t before = buffer.GetLength();
     WriteHead(buffer, state);
     if (m_paragraphs) {
-        WriteFieldParagraphs(buffer, m_paragraphs.get(), &state);
+        WriteFieldParagraphs(buffer, m_paragraphs.get(), state);
         buffer.AppendByte('}');
         state.m_controlWordMark = 0;
         state.m_afterScripts = 0;
@@ -81,7 +85,8 @@ std::unique_ptr<CCommandMessage> CTexCommandField::BuildPropertiesMessage(const 
     std::unique_ptr<CCommandMessage> message = CTexButton::BuildPropertiesMessage(start, end);
     if (message && m_paragraphs) {
         CByteBuffer chain;
-        WriteFieldParagraphs(chain, m_paragraphs.get(), nullptr);
+        CTexWriterState state(m_keywords);
+        WriteFieldParagraphs(chain, m_paragraphs.get(), state);
         message->SetBytes(4, chain.GetData(), static_cast<int>(chain.GetLength()));
     }
     return message;

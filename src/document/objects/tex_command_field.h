@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class CResourceCatalog;
+
 // A TeX command field: a button whose last argument may hold whole paragraphs of document content. Its caption names
 // a tag of the style table that decides how the field is shown. The argument stays the button's content; when it
 // consists of paragraph commands, each paragraph is also held as objects, and the field writes those.
@@ -33,4 +35,7 @@ public:
 
 private:
     std::unique_ptr<CFieldParagraph> m_paragraphs;
+    // The keyword catalogue the paragraphs were read with, which names their commands where no writer's state
+    // hands one (the properties message).
+    const CResourceCatalog* m_keywords = nullptr;
 };

@@ -160,7 +160,7 @@ int CTexLink::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPos
     if (!IsPictureLink() && CObjectList::IsEmpty())
         return 0;
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_LINK);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_LINK);
     buffer.Append("{");
     WriteVisiblePart(buffer, state);
     WriteArgumentList(buffer, state, m_second.get());

@@ -212,9 +212,9 @@ int CWord::Substitute(int caret, CEditContext& context) {
     if (!substituted)
         return 0;
     if (const int rest = GetCharCount(); rest > 0) {
-        const bool decomposed = m_text->IsDecomposed();
+        auto emptied = std::make_unique<CUniText>(m_text->IsDecomposed(), m_text->GetKeywordCatalog());
         Append(*list, std::make_unique<CWord>(std::move(m_text), GetMode()), context.paragraph);
-        m_text = std::make_unique<CUniText>(decomposed);
+        m_text = std::move(emptied);
         placeInWord(consumed, rest);
     }
     auto path = std::make_unique<CPositionPath>(list.get(), caretIndex >= 0 ? caretIndex : list->GetChildCount());
@@ -263,7 +263,7 @@ void CWord::SplitForDecoration(int d, const char16_t* units, int count, bool mat
     if (d > 0)
         Append(*list, std::make_unique<CWord>(context.paragraph, *m_text, 0, d - 1, GetMode()), context.paragraph);
     const int otherMode = math ? CUniText::MODE_TEXT : CUniText::MODE_MATH;
-    auto decorated = std::make_unique<CUniText>(m_text->IsDecomposed());
+    auto decorated = std::make_unique<CUniText>(m_text->IsDecomposed(), m_text->GetKeywordCatalog());
     decorated->InsertChars(units[0], 0, otherMode, true);
     decorated->AddAccents(0, units + 1, count - 1, otherMode, AccentReplacesAccent(SettingsOf(context.paragraph)));
     auto run = std::make_unique<CRun>(math ? RUN_TEXT : RUN_MATH, GetMode());
@@ -273,7 +273,7 @@ void CWord::SplitForDecoration(int d, const char16_t* units, int count, bool mat
     if (d + 1 < characters)
         Append(*list, std::make_unique<CWord>(context.paragraph, *m_text, d + 1, characters - 1, GetMode()),
                context.paragraph);
-    m_text = std::make_unique<CUniText>(m_text->IsDecomposed());
+    m_text = std::make_unique<CUniText>(m_text->IsDecomposed(), m_text->GetKeywordCatalog());
     context.outPath = std::make_unique<CPositionPath>(list.get(), runIndex);
     context.replacement = std::move(list);
 }
@@ -422,10 +422,10 @@ int CWord::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositi
         return 0;
     const int math = (GetMode() & MODE_MATH) ? 1 : 0;
     if (!start && !end)
-        return m_text->WriteTeXAll(buffer, &state, math);
+        return m_text->WriteTeXAll(state.m_keywords, buffer, &state, math);
     const int first = start ? start->GetIndex() : 0;
     const int last = (end ? end->GetIndex() : GetCharCount()) - 1;
-    return last >= first ? m_text->WriteTeXRange(buffer, first, last, &state, math) : 0;
+    return last >= first ? m_text->WriteTeXRange(state.m_keywords, buffer, first, last, &state, math) : 0;
 }
 
 void CWord::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState,
@@ -501,8 +501,10 @@ int CWord::MergeWith(CDocObject& other, CTexParagraph* paragraph, int, std::uniq
     const int theirs = word->GetContentMode();
     if (mine != 0 && theirs != 0 && mine != theirs)
         return 0;
-    if (!m_text)
-        m_text = std::make_unique<CUniText>(DbcsInputOf(AppServicesOf(paragraph)));
+    if (!m_text) {
+        CAppServices* app = AppServicesOf(paragraph);
+        m_text = std::make_unique<CUniText>(DbcsInputOf(app), KeywordCatalogOf(app));
+    }
     const int join = GetCharCount();
     if (word->m_text && !m_text->Append(*word->m_text))
         return 0;

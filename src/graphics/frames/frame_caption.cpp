@@ -51,7 +51,8 @@ size_t CFrameCaption::ReadLatex(CParagraph* owner, std::string_view text, CTextS
     size_t at = SkipBlanks(text, 0, Blanks::SPACING);
     while (at < text.size() && (text[at] == '[' || text[at] == '{')) {
         CCharString group;
-        const int taken = TakeClosedGroup(text.data() + at, static_cast<uint32_t>(text.size() - at), group);
+        const int taken = TakeClosedGroup(text.data() + at, static_cast<uint32_t>(text.size() - at),
+                                          outer.GetKeywordCatalog(), group);
         if (taken < 0)
             break;
         const bool main = text[at] == '{';

@@ -197,7 +197,7 @@ void CFrameObject::ReadCaptions(CParagraph* owner, std::string_view text, CTextS
     }
 }
 
-void CFrameObject::ReadLabel(CParagraph* owner, const CCharString& text) {
+void CFrameObject::ReadLabel(CParagraph* owner, const CCharString& text, const CResourceCatalog* keywords) {
     const std::string_view label = ViewOfText(text);
     uint16_t side = CFramePlacementCode::SIDE_LABEL_BELOW;
     m_key = text;
@@ -208,7 +208,7 @@ void CFrameObject::ReadLabel(CParagraph* owner, const CCharString& text) {
         const size_t open = label.find('{');
         CCharString key;
         if (open != std::string_view::npos &&
-            TakeClosedGroup(label.data() + open, static_cast<uint32_t>(label.size() - open), key) >= 0)
+            TakeClosedGroup(label.data() + open, static_cast<uint32_t>(label.size() - open), keywords, key) >= 0)
             m_key = key;
         else
             m_key = CCharString(text.GetString() + std::strlen(LABEL_BELOW));
@@ -238,7 +238,7 @@ uint16_t CFrameObject::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner
         ReadSize(groups[n + 1], n);
     ReadCaptions(owner, ViewOfText(groups[4]), scanner);
     m_key.Empty();
-    ReadLabel(owner, groups[5]);
+    ReadLabel(owner, groups[5], scanner.GetKeywordCatalog());
     if (groups[5].IsEmpty())
         m_placement->SetSides(0, CFramePlacementCode::SIDE_LABEL_BELOW | CFramePlacementCode::SIDE_LABEL_ABOVE);
     m_name = groups[6];

@@ -34,6 +34,7 @@ enum : uint32_t {
 };
 
 class CGraphicRef;
+class CResourceCatalog;
 class CResourceModule;
 class CSettingsStore;
 
@@ -172,7 +173,8 @@ protected:
 private:
     void ReadSize(const CCharString& text, int n);
     void ReadCaptions(CParagraph* owner, std::string_view text, CTextScanner& scanner);
-    void ReadLabel(CParagraph* owner, const CCharString& text);
+    // The label argument; the keyword catalogue names the commands of counted content in it.
+    void ReadLabel(CParagraph* owner, const CCharString& text, const CResourceCatalog* keywords);
     // Lays the frame out for the line being built (none: the frame is taken in line).
     void LayoutFrame(CFormatState& state, CFrameBox& box, const CLineSpacingState* line);
     // Whether the frame stands on a line of its own as wide as the line: displayed or floating, outside math, in a

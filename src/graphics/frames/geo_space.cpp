@@ -60,7 +60,7 @@ bool EndsWithEntry(const std::string& block) {
 }
 
 // The text of "\special{...}" at the start of the argument (blanks skipped); false when the argument holds none.
-bool TakeSpecialGroup(const std::string& argument, std::string& block) {
+bool TakeSpecialGroup(const std::string& argument, const CResourceCatalog* keywords, std::string& block) {
     size_t at = SkipBlanks(argument, 0, Blanks::C_SPACE);
     constexpr char special[] = "\\special";
     if (argument.size() - at < sizeof special - 1 || strncasecmp(argument.c_str() + at, special, sizeof special - 1))
@@ -68,7 +68,7 @@ bool TakeSpecialGroup(const std::string& argument, std::string& block) {
     at = SkipBlanks(argument, at + sizeof special - 1, Blanks::C_SPACE);
     CCharString group;
     if (at >= argument.size() || argument[at] != '{' ||
-        TakeClosedGroup(argument.data() + at, static_cast<uint32_t>(argument.size() - at), group) < 0)
+        TakeClosedGroup(argument.data() + at, static_cast<uint32_t>(argument.size() - at), keywords, group) < 0)
         return false;
     block.assign(group.GetString(), static_cast<size_t>(group.GetLength()));
     return true;
@@ -117,7 +117,9 @@ CGeoSpace::CGeoSpace(uint16_t mode, CCommandMessage& insert)
     if (insert.GetPointer(3, math) && math)
         if (auto* list = dynamic_cast<CObjectList*>(math)) {
             const bool formula = list->GetChildCount() == 1 && list->GetChild(1)->GetKind() == MATH;
-            const std::string latex = formula ? PlotListLatex(*list) : "$" + PlotListLatex(*list) + "$";
+            const CResourceCatalog* keywords = m_record->GetKeywordCatalog();
+            const std::string latex =
+                formula ? PlotListLatex(keywords, *list) : "$" + PlotListLatex(keywords, *list) + "$";
             m_record->AddItemFromLatex(document, latex.c_str(), static_cast<uint16_t>(latex.size()), nullptr);
         }
     m_record->InitDefaults(document, static_cast<int>(type));
@@ -259,7 +261,7 @@ uint16_t CGeoSpace::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& s
     m_record.reset();
     m_visible = false;
     std::string block;
-    if (TakeSpecialGroup(*m_keptArgument, block))
+    if (TakeSpecialGroup(*m_keptArgument, scanner.GetKeywordCatalog(), block))
         ReadPropertyBlock(block);
     SetSnapshotPath(TakeEntryFiles(owner, m_snapshotEntries, (m_flags & FRAME_TEMP_FILE_VALID) != 0, m_snapshotRef),
                     CGraphicRef::ManagerOf(owner));
@@ -270,8 +272,8 @@ uint16_t CGeoSpace::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& s
 
 // --- Writing --------------------------------------------------------------------------------------------------------
 
-void CGeoSpace::WritePropertyBlock(CByteBuffer& buffer) {
-    TexWriteChar(buffer, KEYWORD_SPECIAL);
+void CGeoSpace::WritePropertyBlock(const CResourceCatalog* keywords, CByteBuffer& buffer) {
+    TexWriteChar(keywords, buffer, KEYWORD_SPECIAL);
     buffer.Append("{");
     AppendPropertyEntry(buffer, "language", PROPERTY_LANGUAGE_OURS, true);
     AppendPropertyEntry(buffer, "type", "MAPLEPLOT", true);
@@ -296,13 +298,13 @@ void CGeoSpace::WritePropertyBlock(CByteBuffer& buffer) {
 
 int CGeoSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_FRAME);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_FRAME);
     WriteFrameArguments(buffer, state);
     buffer.Append("{");
     if (m_keptArgument)
         buffer.Append(m_keptArgument->data(), static_cast<int>(m_keptArgument->size()));
     else if (m_record)
-        WritePropertyBlock(buffer);
+        WritePropertyBlock(state.m_keywords, buffer);
     buffer.Append("}");
     state.m_controlWordMark = 0;
     return static_cast<int>(buffer.GetLength() - before);

@@ -15,6 +15,7 @@ class CGraphicsManager;
 class CGraphicsStoreBase;
 class COutputDevice;
 class CPlotRecord;
+class CResourceCatalog;
 class CViewPictureSource;
 struct CObjectRequest;
 
@@ -117,7 +118,7 @@ private:
     static bool ShiftViewRanges(CPlotRecord& record, const FixRect& area, const FixRect& moved);
     // Gives the record the view angles (16.16 degrees) rounded to whole degrees; whether they changed.
     static bool TurnView(CPlotRecord& record, int32_t polar, int32_t azimuth);
-    void WritePropertyBlock(CByteBuffer& buffer);
+    void WritePropertyBlock(const CResourceCatalog* keywords, CByteBuffer& buffer);
     // The record changed: the plot is made again, the block written from the record and the snapshot renewed.
     void MarkForRecompute();
     // The snapshot over the area (y up), where no engine draws.

@@ -56,11 +56,11 @@ bool EqualsNoCase(std::string_view word, const char* name) {
 }
 
 // The braced group after the position (blanks skipped): its content and the position past it.
-bool TakeGroup(std::string_view text, size_t& at, CCharString& group) {
+bool TakeGroup(std::string_view text, size_t& at, const CResourceCatalog* keywords, CCharString& group) {
     at = SkipBlanks(text, at, Blanks::C_SPACE);
     if (at >= text.size() || text[at] != '{')
         return false;
-    const int taken = TakeClosedGroup(text.data() + at, static_cast<uint32_t>(text.size() - at), group);
+    const int taken = TakeClosedGroup(text.data() + at, static_cast<uint32_t>(text.size() - at), keywords, group);
     if (taken < 0)
         return false;
     at += static_cast<size_t>(taken);
@@ -264,13 +264,13 @@ bool CGraphicFrame::GetContentSize(CFormatState& state, int32_t& width, int32_t&
 
 // --- Reading --------------------------------------------------------------------------------------------------------
 
-bool CGraphicFrame::ReadOlderPicture(const CCharString& group) {
+bool CGraphicFrame::ReadOlderPicture(const CCharString& group, const CResourceCatalog* keywords) {
     const std::string_view text = View(group);
     for (size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at)) {
         const std::string_view word = ControlWord(text, at);
         const bool alias = EqualsNoCase(word, "ALIAS");
         CCharString name;
-        if ((word == "FILENAME" || alias) && TakeGroup(text, at, name)) {
+        if ((word == "FILENAME" || alias) && TakeGroup(text, at, keywords, name)) {
             CPropertyValue entry;
             const int32_t id = alias ? PROPERTY_FILE_ALIAS : PROPERTY_FILE_NAME;
             entry.Init(id, alias ? T_STRING : T_SQSTRING, static_cast<uint16_t>(name.GetLength() + 1), 0, 0, true);
@@ -357,18 +357,20 @@ uint16_t CGraphicFrame::ReadLatex(CParagraph* owner, uint16_t style, CTextScanne
     const std::string_view text = View(group);
     std::string block;
     bool special = false;
+    const CResourceCatalog* keywords = scanner.GetKeywordCatalog();
     for (size_t at = SkipBlanks(text, 0, Blanks::C_SPACE); at < text.size();
          at = SkipBlanks(text, at, Blanks::C_SPACE)) {
         const std::string_view word = ControlWord(text, at);
         CCharString argument;
-        if (EqualsNoCase(word, "special") && TakeGroup(text, at, argument)) {
+        if (EqualsNoCase(word, "special") && TakeGroup(text, at, keywords, argument)) {
             block.assign(argument.GetString(), static_cast<size_t>(argument.GetLength()));
             special = true;
             break;
         }
-        if (!(EqualsNoCase(word, "GRAPHICSPS") || EqualsNoCase(word, "GRAPHICSHP")) || !TakeGroup(text, at, argument))
+        if (!(EqualsNoCase(word, "GRAPHICSPS") || EqualsNoCase(word, "GRAPHICSHP")) ||
+            !TakeGroup(text, at, keywords, argument))
             break;
-        m_hasFile = ReadOlderPicture(argument) || m_hasFile;
+        m_hasFile = ReadOlderPicture(argument, keywords) || m_hasFile;
     }
     if (special && IsOurPictureBlock(block))
         ReadPropertyBlock(block);
@@ -386,8 +388,8 @@ uint16_t CGraphicFrame::ReadLatex(CParagraph* owner, uint16_t style, CTextScanne
 
 // --- Writing --------------------------------------------------------------------------------------------------------
 
-void CGraphicFrame::WritePropertyBlock(CByteBuffer& buffer) const {
-    TexWriteChar(buffer, KEYWORD_SPECIAL);
+void CGraphicFrame::WritePropertyBlock(const CResourceCatalog* keywords, CByteBuffer& buffer) const {
+    TexWriteChar(keywords, buffer, KEYWORD_SPECIAL);
     buffer.Append("{");
     AppendPropertyEntry(buffer, "language", PROPERTY_LANGUAGE_OURS, true);
     AppendPropertyEntry(buffer, "type", "GRAPHIC", true);
@@ -414,11 +416,11 @@ void CGraphicFrame::WritePropertyBlock(CByteBuffer& buffer) const {
 
 int CGraphicFrame::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_FRAME);
+    TexWriteChar(state.m_keywords, buffer, KEYWORD_FRAME);
     WriteFrameArguments(buffer, state);
     buffer.Append("{");
     if (m_hasFile)
-        WritePropertyBlock(buffer);
+        WritePropertyBlock(state.m_keywords, buffer);
     else if (m_legacy)
         buffer.Append(m_legacy->data(), static_cast<int>(m_legacy->size()));
     buffer.Append("}");

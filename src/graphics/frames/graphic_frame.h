@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CResourceCatalog;
 struct CObjectRequest;
 
 // The picture frame (kind FRAME): a frame whose eighth argument names a picture file, in a property block of type
@@ -77,9 +78,9 @@ private:
     // The picture's part of the properties record: natural size, crop, file, or the verbatim contents.
     void FillPicturePlacement(CFramePlacement& record) const;
     bool ApplyPicturePlacement(const CFramePlacement& record, CParagraph* owner);
-    void WritePropertyBlock(CByteBuffer& buffer) const;
+    void WritePropertyBlock(const CResourceCatalog* keywords, CByteBuffer& buffer) const;
     // \GRAPHICSPS{...\FILENAME{name}...}: the named file becomes the frame's file.
-    bool ReadOlderPicture(const CCharString& group);
+    bool ReadOlderPicture(const CCharString& group, const CResourceCatalog* keywords);
 
     std::unique_ptr<std::string> m_legacy;
     bool m_hasFile = false;

@@ -112,10 +112,10 @@ void Name(CByteBuffer& out, const char* key, const CCharString& name) {
         Key(out, key, "\"" + std::string(name.GetString()) + "\"");
 }
 
-void Latex(CByteBuffer& out, const char* key, const CObjectList* list) {
+void Latex(const CResourceCatalog* keywords, CByteBuffer& out, const char* key, const CObjectList* list) {
     if (!list)
         return;
-    Key(out, key, "\\TEXUX{" + PlotListLatex(const_cast<CObjectList&>(*list)) + "}");
+    Key(out, key, "\\TEXUX{" + PlotListLatex(keywords, const_cast<CObjectList&>(*list)) + "}");
 }
 
 // The letters of the set bits: X for the first, Y, Z; the key is followed by the quoted letters without a blank.
@@ -259,7 +259,7 @@ void WriteItemAttribute(CByteBuffer& out, const CPlotRecord& record, int n, cons
 
 void WriteItem(CByteBuffer& out, const CPlotRecord& record, int n) {
     const CPlotItem* item = record.FindItem(n);
-    Latex(out, "function", item->expression.get());
+    Latex(record.GetKeywordCatalog(), out, "function", item->expression.get());
     unsigned table = 0;
     const int colour = record.GetItemColorChoice(n, table);
     if (colour != 0 && table == RCDATA_CURVE_COLOR_NAMES)
@@ -269,7 +269,7 @@ void WriteItem(CByteBuffer& out, const CPlotRecord& record, int n) {
     if (record.IsPointPlot(n))
         Boolean(out, "pointplot", true);
     if (record.GetPlotType() == PT_TUBE && item->radius)
-        Latex(out, "radius", item->radius.get());
+        Latex(record.GetKeywordCatalog(), out, "radius", item->radius.get());
     const int discont = record.GetDiscontBehavior(n);
     if (WritesDiscont(discont))
         Discont(out, discont);
@@ -396,7 +396,7 @@ void WritePlotSettings(const CPlotRecord& record, CByteBuffer& out) {
             Key(out, isKeys[v - 1], "\\TEXUX{" + std::string(name) + "}");
     const char* nameKeys[] = {"var1name", "var2name", "var3name"};
     for (int v = 1; v <= 3; ++v)
-        Latex(out, nameKeys[v - 1], record.GetVarDisplayName(v));
+        Latex(record.GetKeywordCatalog(), out, nameKeys[v - 1], record.GetVarDisplayName(v));
     if (const int boxes = record.GetNumApproxIntBoxes(1); boxes > 0) {
         if (const int type = record.GetApproxIntBoxType(1); type != 0)
             Number(out, "boxtype", type);

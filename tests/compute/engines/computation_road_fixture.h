@@ -61,9 +61,9 @@ protected:
         list.ReadLatex(nullptr, style, scanner);
         return LatexOf(list);
     }
-    static std::string LatexOf(CDocObject& object) {
+    std::string LatexOf(CDocObject& object) {
         CByteBuffer out;
-        CTexWriterState state;
+        CTexWriterState state(&m_catalog.Get());
         object.WriteLatex(out, state, nullptr, nullptr);
         return Text(out);
     }

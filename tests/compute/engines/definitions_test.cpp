@@ -369,6 +369,7 @@ namespace {
 
 TEST_F(DefinitionsTest, TheListShowsEachDefinitionAndFunctionNameAsATextParagraph) {
     const CBuiltKeywordCatalog keywords;
+    m_app.m_keywordCatalog = &keywords.Get();
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     Open(m_document);
     m_session->StoreDefinition("q5f", DEFINITION_KIND_FUNCTION, "f=x^2", 0, 0, 0, 5, false);

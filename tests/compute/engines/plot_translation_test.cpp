@@ -53,7 +53,8 @@ TEST_F(PlotTranslationTest, ACurveIsTranslatedSettledAndSent) {
     EXPECT_EQ(std::string(record->GetVarName(1)), "x");
     EXPECT_NE(record->GetState(), CPlotRecord::STATE_UNPLOTTABLE);
     ASSERT_NE(record->GetVarDisplayName(1), nullptr);
-    EXPECT_EQ(PlotListLatex(*record->GetVarDisplayName(1)), "$x$") << "the name's display form";
+    EXPECT_EQ(PlotListLatex(record->GetKeywordCatalog(), *record->GetVarDisplayName(1)), "$x$")
+        << "the name's display form";
 
     // The items the engine got, written as its plot command.
     record->FindItem(1)->attributes.clear();

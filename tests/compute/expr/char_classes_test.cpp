@@ -205,7 +205,7 @@ TEST(CharClassesTest, EngineNamesComeFromTheActiveOrDefaultCatalogue) {
 TEST(CharClassesTest, CharacterNamesAndTheIndexedRho) {
     CBuiltKeywordCatalog keywords;
     CByteBuffer out;
-    AppendIndexedRho(out, 2);
+    AppendIndexedRho(&keywords.Get(), out, 2);
     EXPECT_EQ(BufferText(out), "rho_{2} ");
 }
 

@@ -27,6 +27,7 @@ protected:
         RegisterMathObjects();
         m_options.Messages = &Messages();
         m_app.m_resources = &m_module;
+        m_app.m_keywordCatalog = &m_catalog.Get();
         m_session.m_app = &m_app;
         NewContext(0);
         for (const auto& [id, text] : MessageStrings())
@@ -50,9 +51,9 @@ protected:
         return list;
     }
 
-    static std::string Latex(CDocObject& object) {
+    std::string Latex(CDocObject& object) {
         CByteBuffer out;
-        CTexWriterState state;
+        CTexWriterState state(&m_catalog.Get());
         object.WriteLatex(out, state, nullptr, nullptr);
         return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
     }

@@ -230,7 +230,7 @@ TEST_F(FindDlgTest, FindFilesWithAnOffsetAreRewrittenAndBadOffsetsGiveNothing) {
         CByteBuffer file;
         file.Append(c.file.data(), static_cast<int>(c.file.size()));
         CByteBuffer text;
-        EXPECT_EQ(ReadFindTextFile(file, text), c.read) << c.file;
+        EXPECT_EQ(ReadFindTextFile(m_app->GetKeywordCatalog(), file, text), c.read) << c.file;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.GetData()), text.GetLength()), c.text) << c.file;
     }
 }

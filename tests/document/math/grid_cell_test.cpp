@@ -26,9 +26,9 @@ protected:
         return cell;
     }
 
-    static std::string Write(CGridCell& cell, int columnAlignment = ALIGN_CENTER, int boundaryRules = 0) {
+    std::string Write(CGridCell& cell, int columnAlignment = ALIGN_CENTER, int boundaryRules = 0) {
         CByteBuffer out;
-        CTexWriterState state;
+        CTexWriterState state(&m_catalog.Get());
         cell.WriteLatex(columnAlignment, boundaryRules, out, state);
         return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
     }

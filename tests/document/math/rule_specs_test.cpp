@@ -30,14 +30,14 @@ protected:
         EXPECT_EQ(specs.Read(scanner), 0);
         return specs;
     }
-    static std::string WriteColumns(CColumnSpecArray& specs) {
+    std::string WriteColumns(CColumnSpecArray& specs) {
         CByteBuffer out;
-        specs.Write(out, 0, specs.GetCount());
+        specs.Write(&m_catalog.Get(), out, 0, specs.GetCount());
         return Text(out);
     }
-    static std::string WriteRows(const CRowRuleTable& rules) {
+    std::string WriteRows(const CRowRuleTable& rules) {
         CByteBuffer out;
-        rules.Write(out, 0, rules.GetCount());
+        rules.Write(&m_catalog.Get(), out, 0, rules.GetCount());
         return Text(out);
     }
     // A table for `rows` rows whose boundary 0 holds the segments.

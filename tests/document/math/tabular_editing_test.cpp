@@ -58,7 +58,7 @@ protected:
         EXPECT_EQ(Write(*again), written);
         return written;
     }
-    static std::string Cells(CTabularObject& grid) {
+    std::string Cells(CTabularObject& grid) {
         std::string text;
         for (int n = 1; n <= grid.GetCells().GetCount(); ++n) {
             const CCellRect r = grid.GetCells().PeekAt(n)->GetRect();

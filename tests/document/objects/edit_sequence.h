@@ -120,7 +120,8 @@ public:
 
 private:
     Outcome Fail(const std::string& what, const std::string& why, Outcome outcome) {
-        m_failure = what + ": " + why + " in \"" + WriteMarkup(m_session.Root()) + "\" at " + m_session.Caret();
+        m_failure =
+            what + ": " + why + " in \"" + WriteMarkup(m_keywords, m_session.Root()) + "\" at " + m_session.Caret();
         return outcome;
     }
 
@@ -213,8 +214,8 @@ private:
                       " expected to " + std::to_string(after);
         if (!problem.empty())
             return Fail(what, problem, STEP_EDIT_FAULT);
-        const std::string written = WriteMarkup(root);
-        const std::string again = WriteMarkup(*ReadMarkup(written, MODE_TEXT, m_styles, m_keywords));
+        const std::string written = WriteMarkup(m_keywords, root);
+        const std::string again = WriteMarkup(m_keywords, *ReadMarkup(written, MODE_TEXT, m_styles, m_keywords));
         if (again == written)
             return STEP_OK;
         const Outcome outcome = KnownWriterFault(written, again) ? STEP_WRITER_FAULT : STEP_EDIT_FAULT;
@@ -298,13 +299,13 @@ private:
         std::unique_ptr<CDocObject> object = std::move(material);
         if (!numerator->InsertAt(object, 1, nullptr, nullptr, 2, false, nullptr, false))
             return true;
-        const std::string written = WriteMarkup(*numerator);
+        const std::string written = WriteMarkup(m_keywords, *numerator);
         auto back = std::make_unique<CObjectList>(PARA, MODE_TEXT);
         std::unique_ptr<CDocObject> inMath = std::move(numerator);
         back->InsertAt(inMath, 1, nullptr, nullptr, 2, false, nullptr, false);
-        const std::string text = WriteMarkup(*back);
-        const std::string mathAgain = WriteMarkup(*ReadMarkup(written, math, m_styles, m_keywords));
-        const std::string textAgain = WriteMarkup(*ReadMarkup(text, MODE_TEXT, m_styles, m_keywords));
+        const std::string text = WriteMarkup(m_keywords, *back);
+        const std::string mathAgain = WriteMarkup(m_keywords, *ReadMarkup(written, math, m_styles, m_keywords));
+        const std::string textAgain = WriteMarkup(m_keywords, *ReadMarkup(text, MODE_TEXT, m_styles, m_keywords));
         return (mathAgain == written || KnownWriterFault(written, mathAgain)) &&
                (textAgain == text || KnownWriterFault(text, textAgain));
     }

@@ -27,9 +27,9 @@ public:
     int GetSubtype() const override { return 10; }
 };
 
-inline std::string WriteMarkup(CDocObject& object) {
+inline std::string WriteMarkup(const CResourceCatalog* keywords, CDocObject& object) {
     CByteBuffer out;
-    CTexWriterState state;
+    CTexWriterState state(keywords);
     object.WriteLatex(out, state, nullptr, nullptr);
     return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
 }

@@ -10,6 +10,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/resource_module.h"
 #include "foundation/tex_writer_state.h"
 #include "support/scripted_cas_session.h"
@@ -292,12 +293,13 @@ class CGradingSession : public CScriptedCasSession {
 public:
     class CGrading : public CComputation {
     public:
-        CGrading(unsigned operation, const CDocObject* object) : m_operation(operation), m_object(object) {}
+        CGrading(unsigned operation, const CDocObject* object, const CResourceCatalog* keywords)
+            : m_operation(operation), m_object(object), m_keywords(keywords) {}
         bool IsBuilt() const override { return true; }
         void ClearFirstOutputOption() override {}
         bool WriteCommand(unsigned&, CByteBuffer& command) override {
             CByteBuffer markup;
-            CTexWriterState state;
+            CTexWriterState state(m_keywords);
             const_cast<CDocObject*>(m_object)->WriteLatex(markup, state, nullptr, nullptr);
             command.Assign((std::to_string(m_operation) + ":" +
                             std::string(reinterpret_cast<const char*>(markup.GetData()), markup.GetLength()))
@@ -308,6 +310,7 @@ public:
     private:
         unsigned m_operation;
         const CDocObject* m_object;
+        const CResourceCatalog* m_keywords;
     };
 
     std::unique_ptr<CComputation> NewComputation(const CCommandMessage& message) override {
@@ -315,7 +318,7 @@ public:
         message.GetUnsigned(4, operation);
         CDocObject* object = nullptr;
         message.GetPointer(3, object);
-        return object ? std::make_unique<CGrading>(operation, object) : nullptr;
+        return object ? std::make_unique<CGrading>(operation, object, KeywordCatalogOf(GetAppServices())) : nullptr;
     }
 };
 

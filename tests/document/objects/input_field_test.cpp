@@ -92,7 +92,7 @@ TEST_F(InputFieldTest, QuotesAndClosersInSettingsSurviveARoundTrip) {
     CCommandMessage message = InsertMessage(CInputField::TYPE_SUBMIT, R"(say "hi" > {x})", R"(50% \relax <b>)");
     field.ApplyMessage(message, &m_document.paragraph);
     CByteBuffer out;
-    CTexWriterState state;
+    CTexWriterState state(&m_catalog.Get());
     field.WriteLatex(out, state, nullptr, nullptr);
     const std::string written(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
     auto list = Read(written);

@@ -67,9 +67,9 @@ protected:
         return list;
     }
 
-    static std::string Write(CDocObject& object) {
+    std::string Write(CDocObject& object) {
         CByteBuffer out;
-        CTexWriterState state;
+        CTexWriterState state(&m_catalog.Get());
         object.WriteLatex(out, state, nullptr, nullptr);
         return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
     }

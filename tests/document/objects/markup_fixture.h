@@ -34,10 +34,9 @@ protected:
         return paragraph;
     }
 
-    static std::string Write(CDocObject& object, const CPositionPath* start = nullptr,
-                             const CPositionPath* end = nullptr) {
+    std::string Write(CDocObject& object, const CPositionPath* start = nullptr, const CPositionPath* end = nullptr) {
         CByteBuffer out;
-        CTexWriterState state;
+        CTexWriterState state(&m_catalog.Get());
         object.WriteLatex(out, state, start, end);
         return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
     }

@@ -79,7 +79,7 @@ TEST_F(RunTest, RangeAtTheStartOfTheOutputIsWrappedWhereTheStateAsks) {
     Add(math, WordFromChars("y", MATH_TEXT_STYLE));
     const CPositionPath start(&math, 1);
     const CPositionPath end(&math, 3);
-    CTexWriterState state;
+    CTexWriterState state(&m_catalog.Get());
     state.m_wrapMathRange = 1;
     state.m_wrapTaggedRange = 1;
     CByteBuffer out;

@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SpaceTest : public MarkupFixture {
 protected:
-    std::string WriteSpace(CSpace& space, CTexWriterState state = CTexWriterState()) {
+    std::string WriteSpace(CSpace& space) { return WriteSpace(space, CTexWriterState(&m_catalog.Get())); }
+    std::string WriteSpace(CSpace& space, CTexWriterState state) {
         CByteBuffer out;
         space.WriteLatex(out, state, nullptr, nullptr);
         return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
@@ -155,7 +156,7 @@ TEST_F(SpaceTest, FillAmountsStayTheSameOverRepeatedSaves) {
 TEST_F(SpaceTest, PriorityArgumentsOfBreaks) {
     CSpace noBreak(SPACE_NO_LINE_BREAK, MODE_TEXT, nullptr);
     noBreak.GetParams().SetPenalty(151);
-    CTexWriterState state;
+    CTexWriterState state(&m_catalog.Get());
     CByteBuffer out;
     noBreak.WriteLatex(out, state, nullptr, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "\\nolinebreak[2]");
@@ -187,7 +188,7 @@ TEST_F(SpaceTest, PriorityArgumentsOfBreaks) {
 TEST_F(SpaceTest, AlignmentTabIsWrittenOnlyInsideAnAlignment) {
     CSpace tab(SPACE_ALIGNMENT_TAB, MakeMode(STYLE_DISPLAY, MODE_MATH), nullptr);
     EXPECT_EQ(WriteSpace(tab), "");
-    CTexWriterState alignment;
+    CTexWriterState alignment(&m_catalog.Get());
     alignment.m_alignment = 1;
     EXPECT_EQ(WriteSpace(tab, alignment), "&");
     CSpace textTab(SPACE_ALIGNMENT_TAB, MODE_TEXT, nullptr);

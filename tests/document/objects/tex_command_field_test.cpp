@@ -8,6 +8,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/keyword_ids.h"
+#include "foundation/tex_writer_state.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -98,7 +99,8 @@ TEST_F(CommandFieldTest, ChainsAreWrittenAndCopied) {
     ASSERT_TRUE(ReadFieldParagraphs(chain, text.data(), static_cast<int>(text.size()), &m_paragraph, &m_styles, 0));
     std::unique_ptr<CFieldParagraph> copy = CopyFieldParagraphs(chain.get(), nullptr);
     CByteBuffer buffer;
-    EXPECT_EQ(WriteFieldParagraphs(buffer, copy.get(), nullptr), static_cast<int>(text.size()));
+    CTexWriterState state(&m_catalog.Get());
+    EXPECT_EQ(WriteFieldParagraphs(buffer, copy.get(), state), static_cast<int>(text.size()));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength()), text);
     EXPECT_FALSE(ReadFieldParagraphs(chain, "", 0, nullptr, &m_styles, 0));
     EXPECT_EQ(chain, nullptr);
