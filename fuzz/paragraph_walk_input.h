@@ -25,9 +25,8 @@ inline const CBuiltKeywordCatalog& WalkCatalogue() {
     return catalogue;
 }
 
-// The default style, naming the walk's tags, with the keyword catalogue and the math classes in place.
+// The default style, naming the walk's tags, with the math classes in place.
 inline CDocStyleTable& WalkStyles() {
-    (void)WalkCatalogue();
     static const bool registered = (RegisterMathObjects(), true);
     (void)registered;
     return DefaultStyleTable();

@@ -71,8 +71,6 @@ CTesvikApp::~CTesvikApp() {
         g_MessageService->SetResources(nullptr);
     if (GetResourceModule() == m_resources.get())
         SetResourceModule(nullptr);
-    if (m_keywordCatalog && g_KeywordCatalog == m_keywordCatalog->Get())
-        g_KeywordCatalog = nullptr;
     g_App = nullptr;
 }
 

@@ -304,7 +304,6 @@ void CTesvikApp::CreateServices() {
                                                            g_Settings.get(), g_MessageService.get());
     m_inputState = std::make_unique<CInputState>();
     m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS, m_resources.get());
-    g_KeywordCatalog = m_keywordCatalog->Get();
     m_operationCatalog = std::make_unique<CCatalog>(CATALOG_OPERATIONS, m_resources.get());
     m_unitCatalog = std::make_unique<CCatalog>(CATALOG_UNITS, m_resources.get());
     CreatePalette();

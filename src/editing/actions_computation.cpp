@@ -52,7 +52,7 @@ public:
     // A paragraph without an owner whose body is read from the text, with the same styles and application.
     CParagraph* Paragraph(CDocumentHost* target, const CCharString& text) {
         m_paragraph = std::make_unique<CTexParagraphImpl>(kHandedParagraphId, nullptr);
-        m_paragraph->SetReadingApp(AppServicesOf(target));
+        m_paragraph->SetAppServices(AppServicesOf(target));
         CByteBuffer body(text.GetString());
         m_paragraph->ReadBody(kHandedBodyMode, &body, 0, body.GetLength(), ActiveStyleTable(target));
         return m_paragraph.get();

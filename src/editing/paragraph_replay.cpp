@@ -11,6 +11,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/text_scanner.h"
 
@@ -206,7 +207,7 @@ void CTexParagraphImpl::CopyFormatInto(CTexParagraphImpl& paragraph) {
 
 std::unique_ptr<CTexParagraphImpl> CTexParagraphImpl::CopyForReplay() {
     auto copy = std::make_unique<CTexParagraphImpl>();
-    copy->m_readingApp = ReadingApp();
+    copy->SetAppServices(AppServicesOf(this));
     CopyFormatInto(*copy);
     copy->m_root.reset(static_cast<CObjectList*>(m_root->Clone(copy.get()).release()));
     // A list's copy leaves lead-ins out.
@@ -221,7 +222,7 @@ bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharStri
     // Undo replays over the content as it stands, or as it reads back once the paragraph was reloaded.
     const std::unique_ptr<CTexParagraphImpl> copy = CopyForReplay();
     CTexParagraphImpl reloaded;
-    reloaded.m_readingApp = copy->m_readingApp;
+    reloaded.SetAppServices(copy->GetAppServices());
     CopyFormatInto(reloaded);
     const CResourceCatalog* keywords = KeywordCatalogOf(AppServicesOf(this));
     const CCharString now = WrittenLatex(keywords, *m_root);

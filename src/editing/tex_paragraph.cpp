@@ -50,13 +50,8 @@ CTexParagraphImpl::CTexParagraphImpl(int id, CParagraphOwner* owner) : CTexParag
 // The tables go before the root that their paths point into.
 CTexParagraphImpl::~CTexParagraphImpl() = default;
 
-CAppServices* CTexParagraphImpl::ReadingApp() const {
-    CAppServices* app = AppServicesOf(this);
-    return app ? app : m_readingApp;
-}
-
 CTextScanner CTexParagraphImpl::MarkupScanner(const char* text, uint32_t length, CStyleTable* styles) const {
-    CAppServices* app = ReadingApp();
+    CAppServices* app = AppServicesOf(this);
     return CTextScanner(text, length, styles, KeywordCatalogOf(app), PictureMakerOf(app));
 }
 

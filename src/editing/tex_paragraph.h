@@ -62,13 +62,8 @@ public:
     CPositionMarkTable& GetMarks() override { return m_marks; }
     CLineStartTable& GetLineStarts() override { return m_lineStarts; }
 
-    // The application a paragraph reads its markup with while its owner gives none (a copy made for a replay, a
-    // paragraph handed to a computation have no owner); a paragraph of a document reads with its document's.
-    void SetReadingApp(CAppServices* app) { m_readingApp = app; }
     // A scanner of markup read into this paragraph, with the keyword catalogue and picture maker of its application.
     CTextScanner MarkupScanner(const char* text, uint32_t length, CStyleTable* styles) const;
-    // The owner's application, else the one given (SetReadingApp).
-    CAppServices* ReadingApp() const;
 
     // Body.
     void ReadBody(int mode, CByteBuffer* record, uint32_t offset, uint32_t length, CStyleTable* styles) override;
@@ -429,5 +424,4 @@ private:
     CLineStartTable m_lineStarts;
     // The seams of splits whose left sides this content holds.
     std::vector<CSplitSeam> m_splitSeams;
-    CAppServices* m_readingApp = nullptr;
 };

@@ -3,8 +3,6 @@
 #include "foundation/app_services.h"
 #include "foundation/resource_catalog.h"
 
-const CResourceCatalog* g_KeywordCatalog = nullptr;
-
 namespace {
 
 // The character ranges that count as ideographic when the catalogue has no class for a character.

@@ -33,9 +33,7 @@ enum : int {
 class CAppServices;
 
 // The lookups below take the catalogue from their caller; a null catalogue finds nothing. The application owns it and
-// its source and hands it on; this borrowed pointer serves the readers and writers that no owner hands it to.
-extern const CResourceCatalog* g_KeywordCatalog;
-
+// its source and hands it on.
 // The application's catalogue; null without an application or while it is not loaded.
 const CResourceCatalog* KeywordCatalogOf(CAppServices* app);
 

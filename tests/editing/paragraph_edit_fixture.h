@@ -38,7 +38,7 @@ protected:
     }
     // The body read into the paragraph, with the fixture's application where its owner gives none.
     void Read(CTexParagraphImpl& paragraph, const std::string& body) {
-        paragraph.SetReadingApp(&m_app);
+        paragraph.SetAppServices(&m_app);
         CByteBuffer record(body.c_str());
         paragraph.ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), &m_styles);
     }

@@ -55,7 +55,7 @@ protected:
     // The body read into the paragraph, which has no owner: it reads with the fixture's application.
     void Read(CTexParagraphImpl& paragraph, const std::string& body) {
         m_app.m_keywordCatalog = &m_catalog.Get();
-        paragraph.SetReadingApp(&m_app);
+        paragraph.SetAppServices(&m_app);
         CByteBuffer record(body.c_str());
         paragraph.ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), &m_styles);
     }

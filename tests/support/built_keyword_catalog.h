@@ -5,16 +5,14 @@
 
 #include <memory>
 
-// The keyword catalogue that the build compiled from resources/ENU/catalogs/13000.txt, installed as the program's
-// catalogue while this object lives. Include it only in test programs, which define TESVIK_RESOURCE_DIR.
+// The keyword catalogue that the build compiled from resources/ENU/catalogs/13000.txt, for a test to hand to what it
+// reads and writes. Include it only in test programs, which define TESVIK_RESOURCE_DIR.
 class CBuiltKeywordCatalog {
 public:
-    CBuiltKeywordCatalog() : m_previous(g_KeywordCatalog) {
+    CBuiltKeywordCatalog() {
         m_source.FromFile(TESVIK_RESOURCE_DIR "/ENU/data/256_13000.bin");
         m_catalog = std::make_unique<CResourceCatalog>(m_source);
-        g_KeywordCatalog = m_catalog.get();
     }
-    ~CBuiltKeywordCatalog() { g_KeywordCatalog = m_previous; }
     CBuiltKeywordCatalog(const CBuiltKeywordCatalog&) = delete;
     CBuiltKeywordCatalog& operator=(const CBuiltKeywordCatalog&) = delete;
 
@@ -23,5 +21,4 @@ public:
 private:
     CCatalogSource m_source;
     std::unique_ptr<CResourceCatalog> m_catalog;
-    const CResourceCatalog* m_previous;
 };

@@ -23,6 +23,7 @@ class CParagraph;
 class CPicture;
 class CPictureArgument;
 class CPositionPath;
+class CResourceCatalog;
 class CResourceModule;
 class CTagHandle;
 class CTexParagraph;
@@ -154,8 +155,9 @@ public:
     // Reads the picture command's arguments from the text after its keyword, with the sources of the scanner that
     // reads the markup (CPictureArgument::Read); the number of bytes they took.
     int ReadPictureArguments(const char* data, int length, const CParagraph* owner, const CTextScanner& scanner);
-    // Appends the picture command with its arguments; the number of bytes appended (0 without a picture).
-    int WriteAsCommand(CByteBuffer& buffer);
+    // Appends the picture command with its arguments, named by the keyword catalogue; the number of bytes appended
+    // (0 without a picture).
+    int WriteAsCommand(CByteBuffer& buffer, const CResourceCatalog* keywords);
     // The box the picture takes for the formatting state: its size's, else its natural size's; false (zero box)
     // without a picture.
     bool GetFirstArgumentBox(CBox& box, CFormatState* state);

@@ -401,7 +401,7 @@ int CInputField::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const C
     const uint32_t before = buffer.GetLength();
     TexWriteChar(state.m_keywords, buffer, KEYWORD_FORMFIELD);
     CCharString keyword;
-    KeywordIdToString(g_KeywordCatalog, KEYWORD_INPUT, keyword);
+    KeywordIdToString(state.m_keywords, KEYWORD_INPUT, keyword);
     const CCharString typeName = ResString(m_resources, static_cast<unsigned>(m_attributes->type));
     const CCharString name = EscapeAttributeValue(m_attributes->name);
     CCharString text;

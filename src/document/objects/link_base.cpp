@@ -186,7 +186,7 @@ uint16_t CLinkBase::ReadVisiblePart(CParagraph* owner, uint16_t style, CTextScan
 
 void CLinkBase::WriteVisiblePart(CByteBuffer& buffer, CTexWriterState& state) {
     if (IsPictureLink())
-        WriteAsCommand(buffer);
+        WriteAsCommand(buffer, state.m_keywords);
     else if (CObjectList::GetChildCount() > 0) // an empty list would write a group of its own
         CObjectList::WriteLatex(buffer, state, nullptr, nullptr);
 }

@@ -28,9 +28,9 @@ int CDocObject::ReadPictureArguments(const char* data, int length, const CParagr
     return argument ? argument->Read(data, length, scanner, PictureFolderOf(owner)) : 0;
 }
 
-int CDocObject::WriteAsCommand(CByteBuffer& buffer) {
+int CDocObject::WriteAsCommand(CByteBuffer& buffer, const CResourceCatalog* keywords) {
     const CPictureArgument* argument = GetPictureArgument();
-    return argument ? argument->WriteCommand(buffer) : 0;
+    return argument ? argument->WriteCommand(buffer, keywords) : 0;
 }
 
 bool CDocObject::GetFirstArgumentBox(CBox& box, CFormatState* state) {

@@ -180,8 +180,13 @@ CSettingsStore* SettingsOf(const CParagraph* paragraph) {
     return paragraph && paragraph->GetOwner() ? paragraph->GetOwner()->GetSettings() : nullptr;
 }
 
+CAppServices* CParagraph::GetAppServices() const {
+    CAppServices* app = m_owner ? m_owner->GetAppServices() : nullptr;
+    return app ? app : m_app;
+}
+
 CAppServices* AppServicesOf(const CParagraph* paragraph) {
-    return paragraph && paragraph->GetOwner() ? paragraph->GetOwner()->GetAppServices() : nullptr;
+    return paragraph ? paragraph->GetAppServices() : nullptr;
 }
 
 const CLineBreakChars* LineBreakCharsOf(const CParagraph* paragraph) {

@@ -348,6 +348,11 @@ public:
     // The message service of the owner's document; null without an owner (the paragraph's messages are then shown at
     // once or dropped).
     CMessageService* GetMessageService() const;
+    // The application of a paragraph that has no owner to give one (a copy made for a replay, a paragraph handed to
+    // a computation); a paragraph of a document has its document's (AppServicesOf).
+    void SetAppServices(CAppServices* app) { m_app = app; }
+    // The owner's application, else (without an owner or an owner's application) the one given.
+    CAppServices* GetAppServices() const;
     bool IsReadOnly() const;
 
 private:
@@ -359,6 +364,7 @@ private:
     std::unique_ptr<CTagHandle> m_tag;
     std::array<std::unique_ptr<CTagHandle>, MAX_ENVIRONMENT_TAGS> m_environmentTags;
     CParagraphOwner* m_owner;
+    CAppServices* m_app = nullptr;
     uint16_t m_environmentTagCount = 0;
     uint16_t m_counter = 0;
     int16_t m_holdCount = 0;

@@ -118,7 +118,7 @@ int CPictureArgument::Read(const char* data, int length, const CTextScanner& sca
     return static_cast<int>((count == 3 ? after : text) - data);
 }
 
-int CPictureArgument::WriteCommand(CByteBuffer& buffer) const {
+int CPictureArgument::WriteCommand(CByteBuffer& buffer, const CResourceCatalog* keywords) const {
     if (!m_picture)
         return 0;
     const uint32_t before = buffer.GetLength();
@@ -126,7 +126,7 @@ int CPictureArgument::WriteCommand(CByteBuffer& buffer) const {
         buffer.Append(m_asRead.data(), static_cast<int>(m_asRead.size()));
         return static_cast<int>(buffer.GetLength() - before);
     }
-    AppendCommandName(buffer, g_KeywordCatalog);
+    AppendCommandName(buffer, keywords);
     buffer.AppendByte('{');
     const CCharString prefix = ResString(m_resources, STRING_PICTURE_PATH_PREFIX);
     buffer.Append(prefix.GetString(), prefix.GetLength());

@@ -45,7 +45,7 @@ public:
     void KeepCommandAsRead(const char* command, size_t length);
     // Appends the picture command and its arguments: the text as read, else the path prefix and the picture's path
     // and the size's three lengths, each in braces. The number of bytes appended; 0 without a picture.
-    int WriteCommand(CByteBuffer& buffer) const;
+    int WriteCommand(CByteBuffer& buffer, const CResourceCatalog* keywords) const;
     // The box of the size for the formatting state, else of the picture's natural size taken in big points; false
     // (a zero box) without a picture.
     bool GetBox(CFormatState* state, CBox& box) const;

@@ -324,7 +324,7 @@ int CSpecChar::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
     if (m_units.size() > 1) {
         int mathClass = 0;
         int charClass = 0;
-        GetCharClass(g_KeywordCatalog, c, mathClass, charClass);
+        GetCharClass(state.m_keywords, c, mathClass, charClass);
         TexWriteNegation(state.m_keywords, buffer, m_units.data() + 1, static_cast<int>(m_units.size() - 1), math,
                          groups, charClass == CHAR_CLASS_RELATION);
     }

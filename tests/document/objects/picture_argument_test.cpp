@@ -107,9 +107,9 @@ protected:
         }
         return nullptr;
     }
-    static std::string Command(CDocObject& object) {
+    std::string Command(CDocObject& object) const {
         CByteBuffer buffer;
-        const int written = object.WriteAsCommand(buffer);
+        const int written = object.WriteAsCommand(buffer, &m_catalog.Get());
         EXPECT_EQ(written, static_cast<int>(buffer.GetLength()));
         return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
     }

@@ -43,7 +43,7 @@ protected:
         const uint16_t length = header.HeaderLength();
         EXPECT_GE(length, 7u) << record;
         auto paragraph = std::make_unique<CTexParagraphImpl>(1);
-        paragraph->SetReadingApp(&m_app);
+        paragraph->SetAppServices(&m_app);
         CCharString value;
         if (header.GetAttribute("tag", 1, value) && !value.IsEmpty())
             paragraph->SetTag(CTagHandle(value.GetString(), m_table.get()));
