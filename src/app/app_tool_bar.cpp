@@ -15,8 +15,8 @@ QString CAppToolBar::NameOf(int barId) {
 
 CAppToolBar::CAppToolBar(QWidget* parent) : QToolBar(parent) {}
 
-bool CAppToolBar::Create(QMainWindow& frame, int barId, std::vector<unsigned> buttons, int smallBitmap,
-                         int largeBitmap, int caption, bool large) {
+bool CAppToolBar::Create(QMainWindow& frame, int barId, std::vector<unsigned> buttons, int smallBitmap, int largeBitmap,
+                         int caption, bool large) {
     setParent(&frame);
     m_barId = barId;
     m_buttons = std::move(buttons);

@@ -8,9 +8,15 @@
 
 namespace {
 
-const std::vector<unsigned> kMainButtons = {57600, 57601, 57603, 0, 57607, 57609, 6550, 0, 57635, 57634,
-                                            57637, 0,    57643, 6491, 6529, 6495, 0,    6507, 0,   0};
-enum : int { MAIN_CAPTION = 4106, MAIN_SMALL_BITMAP = 24, MAIN_LARGE_BITMAP = 59, VERTICAL_ENTRIES = 18, ZOOM_WIDTH = 65 };
+const std::vector<unsigned> kMainButtons = {57600, 57601, 57603, 0,    57607, 57609, 6550, 0,    57635, 57634,
+                                            57637, 0,     57643, 6491, 6529,  6495,  0,    6507, 0,     0};
+enum : int {
+    MAIN_CAPTION = 4106,
+    MAIN_SMALL_BITMAP = 24,
+    MAIN_LARGE_BITMAP = 59,
+    VERTICAL_ENTRIES = 18,
+    ZOOM_WIDTH = 65
+};
 
 } // namespace
 
