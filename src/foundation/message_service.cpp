@@ -18,14 +18,17 @@ bool FormatMessageText(const CMessageService* service, unsigned id, va_list argu
     return true;
 }
 
+// Without a service there is no resource library to word a message: its number reaches the error stream.
+CCharString UnwordedMessage(unsigned id) {
+    return FormatString("message %u", id);
+}
+
 } // namespace
 
 int ShowMessageV(CMessageService* service, int type, unsigned id, va_list arguments) {
     if (service)
         return service->PostOrShow(nullptr, type, id, arguments);
-    CCharString text;
-    FormatMessageText(service, id, arguments, text);
-    return MessageBoxByType(nullptr, nullptr, nullptr, type, text);
+    return MessageBoxByType(nullptr, nullptr, nullptr, type, UnwordedMessage(id));
 }
 
 void QueueMessageV(CMessageService* service, int type, unsigned id, va_list arguments) {
@@ -145,12 +148,12 @@ int ShowMessage(CMessageService* service, int type, unsigned id, ...) {
 }
 
 int ShowMessageForV(CMessageService* service, WindowHandle owner, int type, unsigned id, va_list arguments) {
+    if (!service)
+        return MessageBoxByType(nullptr, nullptr, owner, type, UnwordedMessage(id));
     CCharString text;
     FormatMessageText(service, id, arguments, text);
     // Counted as a box on screen, so that idle processing inside it opens no queued box on top of it.
-    if (service)
-        return service->ShowBox(owner, type, text);
-    return MessageBoxByType(nullptr, nullptr, owner, type, text);
+    return service->ShowBox(owner, type, text);
 }
 
 void QueueMessage(CMessageService* service, int type, unsigned id) {

@@ -137,7 +137,7 @@ TEST_F(MessageServiceTest, TheFormsThroughTheServiceAreHeldBackWhileItIsBusy) {
 }
 
 // Without a presenter the text goes to the standard error stream, unanswered. Without a service there is no resource
-// library either: the line is empty.
+// library either: the message's number goes there.
 TEST_F(MessageServiceTest, WithoutTheServiceMessagesGoToTheErrorStreamOrAreDropped) {
     testing::internal::CaptureStderr();
     QueueMessage(nullptr, MSG_INFO, ID_FIRST);
@@ -146,7 +146,7 @@ TEST_F(MessageServiceTest, WithoutTheServiceMessagesGoToTheErrorStreamOrAreDropp
     CMessageService unpresented(nullptr, &m_module);
     EXPECT_EQ(ShowMessage(&unpresented, MSG_YESNO_DEFNO, ID_FORMAT, 1, "x"), ANSWER_OTHER);
     EXPECT_EQ(ShowMessage(nullptr, MSG_YESNO_DEFNO, ID_FORMAT, 1, "x"), ANSWER_OTHER);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "1 files in x\n\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "1 files in x\nmessage 5003\n");
     EXPECT_TRUE(ShownTexts().empty());
 }
 
