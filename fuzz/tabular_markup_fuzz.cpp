@@ -12,7 +12,6 @@
 #include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/message_service.h"
 #include "support/built_keyword_catalog.h"
 
 #include <algorithm>
@@ -102,13 +101,8 @@ void EditGrids(CObjectList& paragraph, const uint8_t* steps, size_t count) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const CBuiltKeywordCatalog catalogue;
-    static const bool installed = [] {
-        RegisterMathObjects();
-        // Corrections are reported through the service; without texts it shows nothing.
-        g_MessageService = std::make_unique<CMessageService>();
-        return true;
-    }();
-    (void)installed;
+    static const bool registered = (RegisterMathObjects(), true);
+    (void)registered;
     if (size == 0)
         return 0;
     const uint8_t choice = data[0];
