@@ -2,6 +2,7 @@
 
 #include "foundation/code_pages.h"
 #include "foundation/doc_services.h"
+#include "foundation/keyboard_code_page.h"
 
 bool CAppServices::PostCommand(CCommandMessage& message) {
     return HandleCommandMessage(EDIT_MESSAGE_POSTED, message) != 0;
@@ -28,6 +29,11 @@ int AnsiCodePageOf(CAppServices* app) {
 
 int InputCodePageOf(CAppServices* app) {
     return app ? app->GetInputCodePage() : GetAnsiCodePage();
+}
+
+int AnsiCharsetOf(CAppServices* app) {
+    const int charset = CharsetOfCodePage(AnsiCodePageOf(app));
+    return charset < 0 ? CKeyboardCodePage::CHARSET_ANSI : charset;
 }
 
 bool DbcsInputOf(CAppServices* app) {

@@ -104,6 +104,8 @@ CCharString ResolveResourcePath(CAppServices* app, const CCharString& file);
 // The ANSI code page and the keyboard's input code page; the system's ANSI code page without an application.
 int AnsiCodePageOf(CAppServices* app);
 int InputCodePageOf(CAppServices* app);
+// The character set of the ANSI code page (AnsiCodePageOf); the ANSI character set for a code page without one.
+int AnsiCharsetOf(CAppServices* app);
 // The keyboard's double-byte flag; false without an application.
 bool DbcsInputOf(CAppServices* app);
 // The application's clipboard; null without an application.

@@ -1,7 +1,6 @@
 // The font parameters of math layout, space widths, struts and line metrics.
 #include "document/objects/math_font.h"
 #include "foundation/app_services.h"
-#include "foundation/keyboard_code_page.h"
 #include "platform/fonts/char_map_tables.h"
 #include "platform/fonts/font_cache.h"
 #include "view/font_param_recipe.h"
@@ -11,12 +10,6 @@
 namespace {
 
 constexpr char16_t MINUS_SIGN = 0x2212;
-
-// The character set of the application's ANSI code page.
-int AnsiCharset(CAppServices* app) {
-    const int charset = CharsetOfCodePage(AnsiCodePageOf(app));
-    return charset < 0 ? CKeyboardCodePage::CHARSET_ANSI : charset;
-}
 
 } // namespace
 
@@ -28,7 +21,7 @@ int32_t CTesvikView::GetFontParam(LayoutKey key, int n) {
     const bool styled = n == 21 || n == 24 || n == 25 || n == 44;
     const bool weighted = n == 24 || n == 25;
     SetFont(key, nullptr, styled ? GetStyleDefault(STYLE_TEXT_ITALIC) : -1,
-            weighted ? GetStyleDefault(STYLE_WEIGHT) : -1, 0, AnsiCharset(GetAppServices()), 0);
+            weighted ? GetStyleDefault(STYLE_WEIGHT) : -1, 0, AnsiCharsetOf(GetAppServices()), 0);
 
     // The metrics of the font the request names: cached ones without selecting it, else those of the realised font.
     const QFont* font = nullptr;

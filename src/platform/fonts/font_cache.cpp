@@ -234,12 +234,7 @@ int CFontCache::DetermineCharset(const CFontSpec& request) const {
         if (charset >= 0)
             return charset;
     }
-    return AnsiCharset();
-}
-
-int CFontCache::AnsiCharset() const {
-    const int charset = CharsetOfCodePage(AnsiCodePageOf(m_app));
-    return charset < 0 ? CKeyboardCodePage::CHARSET_ANSI : charset;
+    return AnsiCharsetOf(m_app);
 }
 
 void CreateFontCache(CAppServices* app, CMessageService* messages) {

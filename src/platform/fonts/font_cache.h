@@ -94,8 +94,6 @@ private:
     const Slot* FindSlot(const QFont* font) const;
     // The slot for a font not found: the next unused one, else the least recently used without counted uses.
     Slot* ChooseSlot();
-    // The character set of the ANSI code page.
-    int AnsiCharset() const;
 
     CAppServices* m_app;
     Table<const char*, FACE_COUNT> m_faces;
