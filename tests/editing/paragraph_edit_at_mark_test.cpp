@@ -1,18 +1,24 @@
 #include "../document/objects/edit_session.h"
 #include "paragraph_edit_fixture.h"
+#include "proofing_checker.h"
 
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
 #include "document/objects/input_field.h"
+#include "document/objects/leadin.h"
 #include "editing/edit_material.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/paragraph_edit_record.h"
+#include "editing/proofing_session.h"
+#include "editing/tex_paragraph.h"
+#include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "support/fake_format_state.h"
 #include "support/recording_owner.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <utility>
@@ -482,3 +488,509 @@ TEST_F(ParagraphEditAtMarkTest, AModifyRequestWithoutFormatStateConcernsTheObjec
     EXPECT_EQ(selector, 10u);
     EXPECT_EQ(Body(), "a b");
 }
+
+namespace {
+
+// Objects inserted at a mark, with the math objects made by their classes.
+class ParagraphInsertAtMarkTest : public MathParagraphEditFixture {
+protected:
+    CFakeFormatState m_state{nullptr};
+};
+
+} // namespace
+
+TEST_F(ParagraphInsertAtMarkTest, NewObjectsJoinTheRunsTheirPlaceAndThePendingInputAsk) {
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* caret;
+        unsigned pending;
+        CCommandMessage (*message)();
+        const char* written;
+    };
+    const auto x = [] { return CEditSession::Typed(u'x'); };
+    const auto fraction = [] { return CEditSession::Selector(3); };
+    const Case cases[] = {
+        {"typed text", "ab", "PARA:1", 0, x, "abx"},
+        {"pending math", "ab", "PARA:1", PENDING_MATH, x, "ab$x$"},
+        {"pending text in math splits the math", "$a+b$", "PARA:1,MATH:2", PENDING_TEXT, x, "$a+$x$b$"},
+        {"pending math in math", "$a+b$", "PARA:1,MATH:2", PENDING_MATH, x, "$a+xb$"},
+        {"a pending tag", "ab", "PARA:1", PENDING_TAG, x, "ab\\QTR{em}{x}"},
+        {"a pending tag in its own run", "\\QTR{em}{ab}", "PARA:1,TAGDRUN:1,WORD:1", PENDING_TAG, x, "\\QTR{em}{axb}"},
+        {"leaving the tagged run", "\\QTR{em}{ab}", "PARA:1,TAGDRUN:1,WORD:1", PENDING_MARK, x,
+         "\\QTR{em}{a}x\\QTR{em}{b}"},
+        {"a pending tag and math: the tagged run goes inside the math", "ab", "PARA:1", PENDING_TAG | PENDING_MATH, x,
+         "ab$\\QTR{em}{x}$"},
+        {"pending text in a sub-list", "$x^{a+b}$", "PARA:1,MATH:2,SCRIPT:1,SUPER:2", PENDING_TEXT, x,
+         "$x^{a+\\text{x}b}$"},
+        {"a pending tag and text", "ab", "PARA:1", PENDING_TAG | PENDING_TEXT, x, "ab\\QTR{em}{x}"},
+        {"a fraction in text", "ab", "PARA:1", 0, fraction, "ab$\\frac{}{}$"},
+        {"a fraction in math", "$a+b$", "PARA:1,MATH:2", 0, fraction, "$a+\\frac{}{}b$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read(c.body);
+        const int mark = MarkAt(c.caret);
+        m_state.SetPendingMode(c.pending);
+        m_state.PendingTag() = c.pending & PENDING_TAG ? std::make_unique<CTagHandle>("em", &m_styles) : nullptr;
+        CCommandMessage message = c.message();
+        int changed = 0;
+        EXPECT_TRUE(m_paragraph.EditAtMark(mark, message, changed, &m_state, nullptr));
+        EXPECT_EQ(changed, 1);
+        EXPECT_EQ(Body(), c.written);
+        // The pending input is used once.
+        EXPECT_EQ(m_state.GetPendingMode(), 0u);
+        EXPECT_FALSE(m_state.PendingTag());
+    }
+}
+
+TEST_F(ParagraphInsertAtMarkTest, AMatrixTextIsPastedAtTheMark) {
+    Read("ab cd");
+    const int mark = MarkAt("PARA:2");
+    const int after = MarkAt("PARA:3,WORD:1");
+    const std::string grid = "\\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}";
+    CByteBuffer matrix(("$" + grid + "$").c_str());
+    CCommandMessage fill(CMD_FILL_MATRIX, nullptr);
+    fill.SetPointer(5, &matrix);
+    int changed = 0;
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, fill, changed, &m_state, nullptr));
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(fill.GetCode(), CMD_PASTE);
+    EXPECT_EQ(Body(), "ab $" + grid + "$cd");
+    EXPECT_EQ(MarkText(after), "PARA:4,WORD:1");
+
+    // Anything but one matrix in math changes nothing; text the reader cannot take is refused with its message.
+    for (const std::string& text : {std::string("$x$"), "$" + grid + "x$", std::string("\\QTR{em}{")}) {
+        SCOPED_TRACE(text);
+        const std::string body = Body();
+        CByteBuffer other(text.c_str());
+        CCommandMessage again(CMD_FILL_MATRIX, nullptr);
+        again.SetPointer(5, &other);
+        EXPECT_FALSE(m_paragraph.EditAtMark(mark, again, changed, &m_state, nullptr));
+        EXPECT_EQ(Body(), body);
+    }
+}
+
+TEST_F(ParagraphInsertAtMarkTest, OnlyAStructureSplitsItselfAtTheMark) {
+    struct Case {
+        const char* body;
+        const char* caret;
+        bool result;
+        const char* written;
+    };
+    const Case cases[] = {
+        // In the text flow the paragraph is split by the range.
+        {"ab cd", "PARA:2", false, "ab cd"},
+        {"$x^{a+b}$", "PARA:1,MATH:2,SCRIPT:1,SUPER:2", true, "$x\\MLSUPER{\\CELL{a+}\\CELL{b}}$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        Read(c.body);
+        const int mark = MarkAt(c.caret);
+        m_paragraph.GetMarks().Get(mark)->SetMarkFlags(CPositionMark::MARK_POINT_VALID);
+        CCommandMessage split(CMD_SPLIT, nullptr);
+        int changed = -1;
+        EXPECT_EQ(m_paragraph.EditAtMark(mark, split, changed, &m_state, nullptr), c.result);
+        EXPECT_EQ(Body(), c.written);
+        // The caret's cached geometry went with a split.
+        EXPECT_EQ(m_paragraph.GetMarks().Get(mark)->GetFlags(), c.result ? 0 : CPositionMark::MARK_POINT_VALID);
+    }
+}
+
+namespace {
+
+// Environment levels, numbering and the format text of list items edited at a mark.
+class ParagraphEnvironmentEditTest : public ParagraphEditFixture {
+protected:
+    static constexpr const char* LEADIN = "\\QIT{\\QLC{}}";
+
+    void SetUp() override {
+        ParagraphEditFixture::SetUp();
+        EnvironmentTag("enumerate", 5);
+        EnvironmentTag("itemize", 6);
+        EnvironmentTag("description", 8);
+    }
+    // A list item of the environments (outermost first) read with its lead-in.
+    void ReadItem(std::initializer_list<const char*> environments, const std::string& text) {
+        for (const char* name : environments)
+            ASSERT_TRUE(m_paragraph.PushEnvironmentTag(CTagHandle(name, &m_styles)));
+        Read(LEADIN + text);
+        ASSERT_TRUE(m_paragraph.StartsWithLeadin());
+    }
+    static CCommandMessage Level(const char* name) {
+        CCommandMessage message(CODE_PUSH_ENVIRONMENT, nullptr);
+        message.SetString(0, name);
+        return message;
+    }
+    static CCommandMessage Numbering(const char* name, unsigned numbered) {
+        CCommandMessage message = Level(name);
+        message.SetUnsigned(3, numbered);
+        return message;
+    }
+    // The format text a deletion with undo writes.
+    std::string FormatAfterDeletion(const char* at) {
+        CCommandMessage remove(CMD_DELETE_RIGHT, nullptr);
+        CEditMaterial material;
+        material.flag = 1;
+        int changed = 0;
+        EXPECT_TRUE(m_paragraph.EditAtMark(MarkAt(at), remove, changed, &m_state, &material));
+        return material.secondText.GetString();
+    }
+
+    CFakeFormatState m_state{nullptr};
+};
+
+} // namespace
+
+TEST_F(ParagraphEnvironmentEditTest, TheOutermostLevelsNumberingIsSetByItsTag) {
+    ReadItem({"enumerate", "itemize"}, "ab");
+    const std::string numbered = Body();
+    ASSERT_EQ(numbered.rfind("\\QIT{", 0), 0u) << numbered;
+    const int mark = MarkAt("PARA:1");
+    struct Step {
+        CCommandMessage message;
+        bool result;
+        int changed;
+        bool marked;
+    };
+    Step steps[] = {
+        {Numbering("enumerate", 0), true, 32, false},
+        // No change the second time.
+        {Numbering("enumerate", 0), true, 0, false},
+        {Numbering("enumerate", 1), true, 32, true},
+        // Only the outermost environment's tag names the level.
+        {Numbering("itemize", 0), false, 0, true},
+        {Numbering("Body", 0), false, 0, true},
+    };
+    for (Step& step : steps) {
+        int changed = -1;
+        EXPECT_EQ(m_paragraph.EditAtMark(mark, step.message, changed, &m_state, nullptr), step.result);
+        EXPECT_EQ(changed, step.changed);
+        EXPECT_EQ(m_paragraph.HasLeadinLevelMark(0), step.marked);
+        // A lead-in that is not numbered writes nothing.
+        EXPECT_EQ(Body(), step.marked ? numbered : "ab");
+        EXPECT_EQ(m_paragraph.GetEnvironmentTagCount(), 2);
+    }
+    EXPECT_EQ(MarkText(mark), "PARA:1");
+}
+
+TEST_F(ParagraphEnvironmentEditTest, NumberingAnItemWithoutLeadinGivesItOne) {
+    Read("ab cd");
+    const int mark = MarkAt("PARA:3,WORD:1");
+    int changed = -1;
+    // Without environments there is no level to number.
+    CCommandMessage first = Numbering("enumerate", 1);
+    EXPECT_FALSE(m_paragraph.EditAtMark(mark, first, changed, &m_state, nullptr));
+    ASSERT_TRUE(m_paragraph.PushEnvironmentTag(CTagHandle("enumerate", &m_styles)));
+    CCommandMessage off = Numbering("enumerate", 0);
+    EXPECT_TRUE(m_paragraph.EditAtMark(mark, off, changed, &m_state, nullptr));
+    EXPECT_EQ(changed, 0);
+    EXPECT_FALSE(m_paragraph.StartsWithLeadin());
+    CCommandMessage on = Numbering("enumerate", 1);
+    EXPECT_TRUE(m_paragraph.EditAtMark(mark, on, changed, &m_state, nullptr));
+    EXPECT_EQ(changed, 32);
+    EXPECT_TRUE(m_paragraph.StartsWithLeadin());
+    EXPECT_TRUE(m_paragraph.HasLeadinLevelMark(0));
+    EXPECT_EQ(MarkText(mark), "PARA:4,WORD:1");
+}
+
+TEST_F(ParagraphEnvironmentEditTest, ANestedLevelOfTheSameNumberedListIsNotNumbered) {
+    struct Case {
+        const char* outer;
+        const char* inner;
+        unsigned equal;
+        unsigned numbered;
+        int levels;
+    };
+    // A class 5 environment takes the place of the outermost one of its class.
+    const Case cases[] = {
+        {"enumerate", "enumerate", 1, 0, 1},
+        {"enumerate", "itemize", 0, 1, 2},
+        {"itemize", "itemize", 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.outer) + " " + c.inner);
+        while (m_paragraph.PopEnvironmentTag()) {
+        }
+        ReadItem({c.outer}, "ab");
+        const int mark = MarkAt("PARA:2");
+        CTagHandle enclosing(c.outer, &m_styles);
+        CCommandMessage push = Level(c.inner);
+        push.SetPointer(3, &enclosing);
+        int changed = -1;
+        ASSERT_TRUE(m_paragraph.EditAtMark(mark, push, changed, &m_state, nullptr));
+        EXPECT_EQ(changed, 32);
+        EXPECT_EQ(m_paragraph.GetEnvironmentTagCount(), c.levels);
+        unsigned value = 9;
+        EXPECT_TRUE(push.GetUnsigned(3, value));
+        EXPECT_EQ(value, c.equal);
+        EXPECT_TRUE(push.GetUnsigned(1, value));
+        EXPECT_EQ(value, c.numbered);
+        EXPECT_EQ(m_paragraph.HasLeadinLevelMark(0), c.numbered != 0);
+        EXPECT_EQ(MarkText(mark), "PARA:2");
+    }
+}
+
+TEST_F(ParagraphEnvironmentEditTest, ADescriptionListInsideAListIsRefused) {
+    ReadItem({"itemize"}, "ab");
+    const std::string body = Body();
+    const int mark = MarkAt("PARA:1");
+    CCommandMessage push = Level("description");
+    int changed = -1;
+    EXPECT_FALSE(m_paragraph.EditAtMark(mark, push, changed, &m_state, nullptr));
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(m_paragraph.GetEnvironmentTagCount(), 1);
+    EXPECT_EQ(Body(), body);
+}
+
+TEST_F(ParagraphEnvironmentEditTest, TheFormatTextFollowsTheTagAndTheNumbering) {
+    ReadItem({"enumerate"}, "ab cd ef");
+    const std::string leadIn = Body().substr(0, Body().size() - std::string("ab cd ef").size());
+    EXPECT_EQ(FormatAfterDeletion("PARA:1"),
+              "0x0004Body0x00010x0009enumerate" +
+                  std::string(FormatLengthField(static_cast<int>(leadIn.size())).GetString()) + leadIn);
+
+    const int mark = MarkAt("PARA:1");
+    int changed = 0;
+    CCommandMessage off = Numbering("enumerate", 0);
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, off, changed, &m_state, nullptr));
+    EXPECT_EQ(FormatAfterDeletion("PARA:1"), "0x0004Body0x00010x0009enumerate");
+
+    CCommandMessage tag(CODE_APPLY_TAG, nullptr);
+    tag.SetString(0, "Note");
+    CEditMaterial material;
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, tag, changed, &m_state, &material));
+    EXPECT_EQ(std::string(material.text.GetString()), "TAG:0x0004Body000000000000");
+    EXPECT_EQ(FormatAfterDeletion("PARA:1"), "0x0004Note0x00010x0009enumerate");
+}
+
+TEST_F(ParagraphEnvironmentEditTest, AnEditWhoseFormatTextCannotBeWrittenWholeIsTakenBack) {
+    // The lead-in's label is longer than a length field holds.
+    ASSERT_TRUE(m_paragraph.PushEnvironmentTag(CTagHandle("enumerate", &m_styles)));
+    const std::string body = "\\QIT{\\QLC{\\RAWTEX{70000}{" + std::string(70000, 'r') + "}}}ab cd";
+    Read(body);
+    ASSERT_TRUE(Body() == body);
+    const int mark = MarkAt("PARA:2");
+    CCommandMessage remove(CMD_DELETE_LEFT, nullptr);
+    CEditMaterial material;
+    material.flag = 1;
+    int changed = -1;
+    EXPECT_FALSE(m_paragraph.EditAtMark(mark, remove, changed, &m_state, &material));
+    EXPECT_EQ(changed, 0);
+    EXPECT_TRUE(Body() == body);
+    EXPECT_TRUE(material.text.IsEmpty());
+    EXPECT_TRUE(material.secondText.IsEmpty());
+    EXPECT_EQ(MarkText(mark), "PARA:2");
+
+    // Without the format text the edit is made.
+    material.flag = 0;
+    EXPECT_TRUE(m_paragraph.EditAtMark(mark, remove, changed, &m_state, &material));
+    EXPECT_TRUE(Body() == "\\QIT{\\QLC{\\RAWTEX{70000}{" + std::string(70000, 'r') + "}}}a cd");
+    EXPECT_EQ(std::string(material.text.GetString()), "LST:0x0001b0x0006PARA:2000000");
+}
+
+TEST_F(ParagraphEnvironmentEditTest, TheLeadinsValuesAreAppliedToItWhereverTheMarkIs) {
+    Read("ab cd");
+    const int mark = MarkAt("PARA:3,WORD:1");
+    CCommandMessage push = Level("description");
+    int changed = 0;
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, push, changed, &m_state, nullptr));
+    ASSERT_TRUE(m_paragraph.StartsWithLeadin());
+    CCommandMessage term(CMD_DECORATE, nullptr);
+    term.SetPair(0, CValuePair(CLeadin::SELECTOR, 1));
+    term.SetString(1, "Term");
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, term, changed, &m_state, nullptr));
+    EXPECT_NE(changed, 0);
+    EXPECT_NE(Body().find("{Term}"), std::string::npos) << Body();
+    EXPECT_EQ(MarkText(mark), "PARA:4,WORD:1");
+}
+
+namespace {
+
+class ParagraphNoticesTest : public ParagraphEditFixture {};
+
+TEST_F(ParagraphNoticesTest, ALeadinRefreshMarksOnlyAListItemModified) {
+    struct Case {
+        const char* body;
+        std::vector<const char*> environments;
+        bool refreshed;
+    };
+    for (const Case& c : {Case{"\\QIT{\\QLC{}}item", {"List"}, true}, Case{"plain text", {}, false}}) {
+        SCOPED_TRACE(c.body);
+        CTexParagraphImpl paragraph(3);
+        paragraph.SetTag(CTagHandle("Body", &m_styles));
+        for (const char* name : c.environments)
+            paragraph.PushEnvironmentTag(EnvironmentTag(name, 5));
+        Read(paragraph, c.body);
+        paragraph.SetModified(false);
+        ASSERT_EQ(paragraph.StartsWithLeadin(), c.refreshed);
+        int changed = -1;
+        EXPECT_TRUE(paragraph.NotifyContent(nullptr, 6, changed, nullptr));
+        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(paragraph.IsModified(), c.refreshed);
+        // Other notices reach no object of the content yet: nothing changes.
+        paragraph.SetModified(false);
+        EXPECT_TRUE(paragraph.NotifyContent(nullptr, 3, changed, nullptr));
+        EXPECT_EQ(changed, 0);
+        EXPECT_FALSE(paragraph.IsModified());
+    }
+    // The base paragraph has no content to tell.
+    CParagraph carrier;
+    int changed = -1;
+    EXPECT_FALSE(carrier.NotifyContent(nullptr, 6, changed, nullptr));
+    EXPECT_EQ(changed, 0);
+}
+
+using ParagraphWordWalkTest = MathParagraphEditFixture;
+
+// One word walk of code 21 between the marks up to the limit: the answer.
+bool Walk(CTexParagraphImpl& paragraph, int a, int b, int limit, CProofReader* checker, CProofingSession* session) {
+    CCommandMessage message(CMD_FIND_NEXT, nullptr);
+    if (checker)
+        message.SetPointer(0, checker);
+    if (session)
+        message.SetPointer(2, session);
+    int changed = 0;
+    return paragraph.MessageAtMark(a, b, limit, message, changed, nullptr);
+}
+
+TEST_F(ParagraphWordWalkTest, TheWalkReportsTheCheckersWordsInOrderWithTheirFlags) {
+    Read("Helo world, a tset of $x$ here");
+    CListChecker checker({u"Helo", u"tset"});
+    CProofingSession session;
+    const auto [a, b] = Marks("PARA:0", "PARA:0");
+    ASSERT_TRUE(Walk(m_paragraph, a, b, 0, &checker, &session));
+    EXPECT_EQ(MarkText(a) + " | " + MarkText(b), "PARA:0 | PARA:1");
+    EXPECT_EQ(session.GetWord(), u"Helo");
+    EXPECT_EQ(session.m_flags[CProofingSession::FLAG_FOLLOWS_WORD], 1) << "set after each word";
+    // The walk goes on after the reported word (the caret takes the other end).
+    m_paragraph.SetMarkFromText(a, MarkText(b).c_str());
+    ASSERT_TRUE(Walk(m_paragraph, a, b, 0, &checker, &session));
+    EXPECT_EQ(session.GetWord(), u"tset");
+    m_paragraph.SetMarkFromText(a, MarkText(b).c_str());
+    EXPECT_FALSE(Walk(m_paragraph, a, b, 0, &checker, &session));
+    EXPECT_EQ(session.m_flags[CProofingSession::FLAG_FOLLOWS_WORD], 0) << "a walk that ends reports nothing";
+
+    const std::vector<std::pair<std::u16string, int>> asked = {{u"Helo", 0}, {u"world", 1}, {u"a", 1},
+                                                               {u"tset", 1}, {u"of", 1},    {u"here", 1}};
+    EXPECT_EQ(checker.m_asked, asked) << "letters in math are no words; only a walk's first word from the "
+                                         "paragraph's start has flag 0";
+    EXPECT_EQ(Body(), "Helo world, a tset of $x$ here");
+}
+
+// Brackets, quotes and other punctuation next to a word are not part of the word the checker is asked about, nor of
+// the stretch reported, which a replacement takes the place of.
+TEST_F(ParagraphWordWalkTest, PunctuationBesideAWordIsLeftOutOfIt) {
+    Read("Press (Alt) and [I], ``quoted'' or `single' words; why? yes!");
+    CListChecker checker({u"Alt", u"quoted", u"why"});
+    CProofingSession session;
+    const auto [a, b] = Marks("PARA:0", "PARA:0");
+    std::vector<std::string> stretches;
+    while (Walk(m_paragraph, a, b, 0, &checker, &session)) {
+        stretches.push_back(MarkText(a) + " | " + MarkText(b));
+        m_paragraph.SetMarkFromText(a, MarkText(b).c_str());
+    }
+    std::vector<std::u16string> asked;
+    for (const auto& [word, follows] : checker.m_asked)
+        asked.push_back(word);
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"Press", u"Alt", u"and", u"I", u"quoted", u"or", u"single", u"words",
+                                                  u"why", u"yes"}));
+    // Each reported stretch holds the word alone.
+    EXPECT_EQ(stretches, (std::vector<std::string>{"PARA:3 | PARA:4", "PARA:14 | PARA:15", "PARA:26 | PARA:27"}));
+    EXPECT_EQ(Body(), "Press (Alt) and [I], ``quoted'' or `single' words; why? yes!");
+}
+
+TEST_F(ParagraphWordWalkTest, TheWalkStopsAtTheFirstWordNotBeforeTheLimit) {
+    Read("one two three");
+    CListChecker checker({u"three"});
+    CProofingSession session;
+    const auto [a, b] = Marks("PARA:0", "PARA:0");
+    const int limit = MarkAt("PARA:5,WORD:2");
+    EXPECT_FALSE(Walk(m_paragraph, a, b, limit, &checker, &session));
+    ASSERT_EQ(checker.m_asked.size(), 2u);
+    EXPECT_EQ(checker.m_asked.back().first, u"two");
+    m_paragraph.SetMarkFromText(limit, "PARA:5");
+    m_paragraph.SetMarkFromText(a, "PARA:0");
+    EXPECT_TRUE(Walk(m_paragraph, a, b, limit, &checker, &session));
+}
+
+TEST_F(ParagraphWordWalkTest, WithoutCheckerOrSessionNothingIsWalked) {
+    Read("one two");
+    CListChecker checker({u"one"});
+    CProofingSession session;
+    const auto [a, b] = Marks("PARA:2", "PARA:2");
+    EXPECT_FALSE(Walk(m_paragraph, a, b, 0, nullptr, &session));
+    EXPECT_FALSE(Walk(m_paragraph, a, b, 0, &checker, nullptr));
+    EXPECT_TRUE(checker.m_asked.empty());
+    EXPECT_EQ(MarkText(a), "PARA:2");
+    CCommandMessage other(CMD_COPY, nullptr);
+    int changed = 0;
+    EXPECT_FALSE(m_paragraph.MessageAtMark(a, b, 0, other, changed, nullptr));
+}
+
+TEST_F(ParagraphWordWalkTest, AStretchEndingInMathIsWidenedAndLosesAClosingEqualsSign) {
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* caret;
+        const char* start;
+        const char* end;
+        bool answer;
+        const char* expected;
+        const char* stretch;
+    };
+    const Case cases[] = {
+        {"end in math", "a $x+y=$ b", "PARA:3,MATH:2", "PARA:2", "PARA:3,MATH:2", true, "a $x+y$ b", "PARA:2 | PARA:3"},
+        {"start in math", "a $x+y$ b", "PARA:3,MATH:2", "PARA:3,MATH:1", "PARA:3", true, "a $x+y$ b",
+         "PARA:2 | PARA:3"},
+        {"no math at the end", "a $x$ b", "PARA:1", "PARA:0", "PARA:1", false, "a $x$ b", "PARA:0 | PARA:1"},
+        {"a lone equals sign stays", "a $=$ b", "PARA:3", "PARA:2", "PARA:3", true, "a $=$ b", "PARA:2 | PARA:3"},
+        {"caret before the equals sign", "a $x+y=$ b", "PARA:3,MATH:3", "PARA:2", "PARA:3,MATH:1", true, "a $x+y$ b",
+         "PARA:2 | PARA:3"},
+        {"caret outside", "a $x=$ b", "PARA:0", "PARA:2", "PARA:3,MATH:1", false, "a $x$ b", "PARA:2 | PARA:3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read(c.body);
+        m_paragraph.SetModified(false);
+        const int caret = MarkAt(c.caret);
+        const auto [start, end] = Marks(c.start, c.end);
+        CCommandMessage message(CODE_WIDEN_TO_MATH, nullptr);
+        int changed = 0;
+        EXPECT_EQ(m_paragraph.MessageAtMark(caret, start, end, message, changed, nullptr), c.answer);
+        EXPECT_EQ(Body(), c.expected);
+        // A paragraph that lost its "=" is one to write back.
+        const bool trimmed = std::string(c.body) != c.expected;
+        EXPECT_EQ(changed, trimmed ? 1 : 0);
+        EXPECT_EQ(m_paragraph.IsModified(), trimmed);
+        EXPECT_EQ(MarkText(start) + " | " + MarkText(end), c.stretch);
+        CCharString caretText;
+        EXPECT_TRUE(m_paragraph.SetMarkFromText(caret, m_paragraph.GetMarkText(caretText, caret).GetString()))
+            << "the caret names a position of the content";
+    }
+}
+
+TEST(ProofingSession, TheReplacementIsWrittenAsEscapesOfItsUnits) {
+    CProofingSession session;
+    session.SetReplacement(u"\u00e9A\u4e2d");
+    CByteBuffer buffer;
+    buffer.Append("x");
+    session.WriteReplacementAsTeX(buffer);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength()),
+              "x\\U{00e9}\\U{0041}\\U{4e2d}");
+    CByteBuffer none;
+    session.SetReplacement(u"");
+    session.WriteReplacementAsTeX(none);
+    EXPECT_EQ(none.GetLength(), 0u);
+}
+
+TEST(ProofingSession, TheWordComesFromBigEndianUnits) {
+    CProofingSession session;
+    CByteBuffer units;
+    const unsigned char bytes[] = {0x00, 0x61, 0x00, 0xe9, 0x4e, 0x2d, 0x7f};
+    units.Append(bytes, sizeof bytes);
+    session.SetWord(units);
+    EXPECT_EQ(session.GetWord(), u"a\u00e9\u4e2d") << "a trailing odd byte is no unit";
+}
+
+} // namespace

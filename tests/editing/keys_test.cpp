@@ -1,12 +1,160 @@
 #include "action_fixture.h"
+#include "edit_controller_fixture.h"
 
+#include "document/objects/input_state.h"
+#include "editing/action_codes.h"
 #include "editing/action_settings.h"
 #include "editing/fragment_files.h"
+#include "editing/key_map.h"
 #include "editing/key_translator.h"
 #include "foundation/setting_ids.h"
+#include "support/fake_document.h"
+#include "support/recording_document_host.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+
+namespace {
+
+// A key the default map leaves free.
+const int kFreeKey = KEY_PAD_0 + 5;
+
+class KeyMapTest : public ActionTest {
+protected:
+    CKeyStroke Sequence(int key, int modifiers, int second, bool secondShift) {
+        CKeyStroke stroke = Key(key, modifiers);
+        stroke.m_secondKey = second;
+        stroke.m_secondShift = secondShift;
+        return stroke;
+    }
+
+    CKeyMap m_map;
+};
+
+TEST_F(KeyMapTest, FindBindingTellsSingleKeysPrefixesAndSequences) {
+    EXPECT_EQ(m_map.FindBinding(Key(KEY_ENTER)), CKeyMap::FOUND_SINGLE);
+    EXPECT_EQ(m_map.FindBinding(Key(LetterKey('G'), MOD_CTRL)), CKeyMap::FOUND_PREFIX);
+    EXPECT_EQ(m_map.FindBinding(Sequence(LetterKey('G'), MOD_CTRL, LetterKey('A'), false)), CKeyMap::FOUND_SEQUENCE);
+    EXPECT_EQ(m_map.FindBinding(Sequence(LetterKey('G'), MOD_CTRL, LetterKey('A'), true)), CKeyMap::FOUND_NONE);
+    EXPECT_EQ(m_map.FindBinding(Key(LetterKey('G'))), CKeyMap::FOUND_NONE);
+    EXPECT_EQ(m_map.FindBinding(Key(kFreeKey)), CKeyMap::FOUND_NONE);
+    // Key numbers outside the map find nothing.
+    EXPECT_EQ(m_map.FindBinding(Key(KEY_COUNT)), CKeyMap::FOUND_NONE);
+    EXPECT_EQ(m_map.FindBinding(Key(-3)), CKeyMap::FOUND_NONE);
+}
+
+TEST_F(KeyMapTest, APunctuationKeyMatchesWithoutShift) {
+    // Ctrl+? is the Ctrl binding of the question-mark key even with Shift held.
+    EXPECT_EQ(m_map.FindBinding(Key(PunctuationKey('?'), MOD_CTRL | MOD_SHIFT)), CKeyMap::FOUND_SINGLE);
+    EXPECT_EQ(m_map.FindBinding(Key(PunctuationKey('"'), MOD_CTRL | MOD_SHIFT)), CKeyMap::FOUND_SINGLE);
+}
+
+TEST_F(KeyMapTest, ExecutingAPrefixWithoutItsSecondKeyRunsNothing) {
+    EXPECT_TRUE(m_map.ExecuteBinding(Key(LetterKey('S'), MOD_CTRL)));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(m_map.ExecuteBinding(Sequence(LetterKey('S'), MOD_CTRL, PunctuationKey('.'), false)));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"10 (8,1) w[8901] 1 2"}));
+    EXPECT_FALSE(m_map.ExecuteBinding(Key(kFreeKey)));
+}
+
+TEST_F(KeyMapTest, HigherMapIdsComeFirstAndEqualIdsGoBeforeOlderBindings) {
+    m_map.AddBinding(0, kFreeKey, 0, ACT_COPY, "");
+    m_map.AddBinding(5, kFreeKey, 0, ACT_CUT, "");
+    m_map.AddBinding(0, kFreeKey, 0, ACT_EDIT_UNDO, "");
+    m_map.ExecuteBinding(Key(kFreeKey));
+    m_map.AddBinding(5, kFreeKey, 0, ACT_DELETE_LEFT, "");
+    m_map.ExecuteBinding(Key(kFreeKey));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"3", "8"}));
+}
+
+TEST_F(KeyMapTest, ASingleBindingReplacesASequenceOfTheSameKeyAndBack) {
+    m_map.AddSequence(0, kFreeKey, MOD_CTRL, LetterKey('A'), false, ACT_COPY, "");
+    ASSERT_EQ(m_map.FindBinding(Key(kFreeKey, MOD_CTRL)), CKeyMap::FOUND_PREFIX);
+    m_map.AddBinding(0, kFreeKey, MOD_CTRL, ACT_CUT, "");
+    EXPECT_EQ(m_map.FindBinding(Key(kFreeKey, MOD_CTRL)), CKeyMap::FOUND_SINGLE);
+    EXPECT_EQ(m_map.FindBinding(Sequence(kFreeKey, MOD_CTRL, LetterKey('A'), false)), CKeyMap::FOUND_SINGLE);
+    // The prefix the builder remembered is gone with it: a new sequence makes a new one.
+    m_map.AddSequence(0, kFreeKey, MOD_CTRL, LetterKey('B'), true, ACT_EDIT_UNDO, "");
+    EXPECT_EQ(m_map.FindBinding(Key(kFreeKey, MOD_CTRL)), CKeyMap::FOUND_PREFIX);
+    EXPECT_EQ(m_map.FindBinding(Sequence(kFreeKey, MOD_CTRL, LetterKey('A'), false)), CKeyMap::FOUND_NONE);
+    EXPECT_TRUE(m_map.ExecuteBinding(Sequence(kFreeKey, MOD_CTRL, LetterKey('B'), true)));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"11"}));
+}
+
+TEST_F(KeyMapTest, ALaterEntryOfTheSameSecondKeyWins) {
+    m_map.AddSequence(0, kFreeKey, MOD_CTRL, LetterKey('A'), false, ACT_COPY, "");
+    m_map.AddSequence(0, kFreeKey, MOD_CTRL, LetterKey('A'), false, ACT_INSERT_TEX_CHAR, "beta");
+    m_map.ExecuteBinding(Sequence(kFreeKey, MOD_CTRL, LetterKey('A'), false));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"10 (946,0) 0"}));
+}
+
+TEST_F(KeyMapTest, BindingsOfOtherModifiersStayApart) {
+    m_map.AddBinding(0, kFreeKey, MOD_ALT, ACT_COPY, "");
+    m_map.AddSequence(0, kFreeKey, MOD_CTRL, LetterKey('A'), false, ACT_CUT, "");
+    m_map.ExecuteBinding(Key(kFreeKey, MOD_ALT));
+    m_map.ExecuteBinding(Sequence(kFreeKey, MOD_CTRL, LetterKey('A'), false));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"38", "3"}));
+}
+
+} // namespace
+
+TEST_F(KeyMapTest, TheKeyOfAnActionIsTheFirstBuiltInSingleKeyThatStillRunsIt) {
+    const struct {
+        int action;
+        const char* name; // empty: no single key runs it
+    } cases[] = {
+        {ACT_COPY, "Ctrl+C"},
+        {ACT_EDIT_UNDO, "Ctrl+Z"},
+        {ACT_DELETE_LEFT, "Backspace"},
+        {ACT_RELAYOUT, "Shift+Esc"},
+        {ACT_NEXT_PARAGRAPH, "Ctrl+Alt+Shift+F11"},
+        {ACT_INSERT_FRACTION, "Ctrl+/"},
+        // Keys of the sequences only, or none at all.
+        {ACT_INSERT_TEX_CHAR, ""},
+        {ACT_FILE_SAVE, ""},
+        // A tag key carries its number as a text.
+        {ACT_FKEY_TAG, ""},
+    };
+    for (const auto& c : cases) {
+        int key = 0;
+        int modifiers = 0;
+        const bool found = m_map.FindDefaultKey(c.action, key, modifiers);
+        EXPECT_EQ(found, *c.name != '\0') << c.action;
+        EXPECT_STREQ(found ? KeyStrokeName(key, modifiers).GetString() : "", c.name) << c.action;
+    }
+    // A key that a later binding took runs the action no more.
+    m_map.AddSequence(0, LetterKey('C'), MOD_CTRL, LetterKey('A'), false, ACT_INSERT_TEX_CHAR, "alpha");
+    int key = 0;
+    int modifiers = 0;
+    ASSERT_TRUE(m_map.FindDefaultKey(ACT_COPY, key, modifiers));
+    EXPECT_STREQ(KeyStrokeName(key, modifiers).GetString(), "Ctrl+Shift+C");
+}
+
+TEST(KeyStrokeName, NamesEveryKeyAsMenusShowIt) {
+    const struct {
+        int key;
+        int modifiers;
+        const char* name;
+    } cases[] = {
+        {LetterKey('Q'), MOD_CTRL, "Ctrl+Q"},
+        {DigitKey(7), MOD_ALT | MOD_SHIFT, "Alt+Shift+7"},
+        {KEY_PAD_0 + 8, MOD_CTRL, "Ctrl+Num+8"},
+        {KEY_PAD_DIVIDE, 0, "Num+/"},
+        {FunctionKey(24), 0, "F24"},
+        {KEY_PAGE_DOWN, MOD_SHIFT, "Shift+PgDown"},
+        {KEY_HELP, 0, "Help"},
+        {KEY_SCROLL_LOCK, 0, "ScrollLock"},
+        {PunctuationKey('?'), MOD_CTRL, "Ctrl+?"},
+        {PunctuationKey('\\'), MOD_CTRL, "Ctrl+\\"},
+        // Numbers that name no key.
+        {KEY_NONE, MOD_CTRL, ""},
+        {1, 0, ""},
+        {64, 0, ""},
+        {KEY_COUNT, 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(KeyStrokeName(c.key, c.modifiers).GetString(), c.name) << c.key;
+}
 
 namespace {
 
@@ -261,6 +409,69 @@ TEST_F(KeyTranslatorTest, EveryBoundSequenceInsertsSomething) {
     }
     // The punctuation keys ignore Shift, so each of their bindings answers twice.
     EXPECT_GT(bound, 100);
+}
+
+// The active document hands every command of an action to the view's controller, as the document will.
+class CTypingDocument : public CFakeDocument {
+public:
+    int HandleCommandMessage(int mode, CCommandMessage& message) override {
+        CFakeDocument::HandleCommandMessage(mode, message);
+        return m_controller && m_controller->ProcessMessage(message);
+    }
+    CEditController* m_controller = nullptr;
+};
+
+// Keys pressed on the keyboard reach the paragraphs: the translator finds the action, the action sends its command,
+// the controller applies it at the caret.
+class KeyTypingTest : public EditControllerFixture {
+protected:
+    void SetUp() override {
+        EditControllerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_host.m_app = &m_app;
+        m_document.m_host = m_target;
+        m_document.m_controller = m_controller.get();
+        m_app.m_activeDocument = &m_document;
+        m_app.m_inputState = &m_input;
+        m_translator = std::make_unique<CKeyTranslator>(&m_module);
+    }
+    void TearDown() override {
+        m_app.m_activeDocument = nullptr;
+        m_app.m_inputState = nullptr;
+        EditControllerFixture::TearDown();
+    }
+    bool Press(int key, int modifiers = 0) {
+        CKeyStroke stroke(key, m_target);
+        stroke.SetCtrl(modifiers & MOD_CTRL);
+        stroke.SetShift(modifiers & MOD_SHIFT);
+        return m_translator->TranslateKey(stroke);
+    }
+    bool TypeCharacter(char16_t character) {
+        CKeyStroke stroke(character, m_target);
+        stroke.m_characterKey = character >= u'a' && character <= u'z' ? LetterKey(char(character - 32)) : 0;
+        return m_translator->TranslateKey(stroke);
+    }
+
+    CRecordingDocumentHost m_host;
+    CDocumentHost* m_target = &m_host;
+    CTypingDocument m_document;
+    CInputState m_input;
+    std::unique_ptr<CKeyTranslator> m_translator;
+};
+
+TEST_F(KeyTypingTest, TypedKeysEditTheParagraphAtTheCaret) {
+    for (const char16_t character : std::u16string(u"new "))
+        EXPECT_TRUE(TypeCharacter(character));
+    EXPECT_EQ(Body(1), "new alpha beta gamma");
+    // Backspace takes the space back; Ctrl+End goes to the document's end, where Backspace deletes the last letter
+    // and Delete finds nothing to delete.
+    EXPECT_TRUE(Press(KEY_BACKSPACE));
+    EXPECT_EQ(Body(1), "newalpha beta gamma");
+    EXPECT_TRUE(Press(KEY_END, MOD_CTRL));
+    EXPECT_TRUE(Press(KEY_BACKSPACE));
+    Press(KEY_DELETE);
+    EXPECT_EQ(Text(), "newalpha beta gamma|delta epsilon|zeta eta theta|iota kapp");
 }
 
 } // namespace
