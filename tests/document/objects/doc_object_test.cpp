@@ -1,13 +1,29 @@
 #include "layout_key.h"
+#include "markup_fixture.h"
 #include "test_objects.h"
 
 #include "document/objects/doc_object.h"
 #include "document/objects/input_state.h"
+#include "document/objects/markup_placeholder.h"
+#include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
+#include "document/objects/object_reader.h"
 #include "document/objects/position_path.h"
+#include "document/objects/read_codes.h"
+#include "document/objects/spec_char.h"
+#include "document/objects/word.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
+#include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
 #include "support/fake_format_state.h"
+#include "support/recording_owner.h"
+#include "support/test_tex_paragraph.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -321,3 +337,317 @@ TEST(DocObject, EdgeQueriesForwardAlongThePath) {
     EXPECT_TRUE(fraction.DeleteAt(&path));
     EXPECT_EQ(fraction.GetChild(1)->GetChildCount(), 0);
 }
+
+namespace {
+
+CCommandMessage InsertRequest(int first, int second) {
+    CCommandMessage message(CMD_INSERT_OBJECT, nullptr);
+    message.SetPair(0, CValuePair(first, second));
+    return message;
+}
+
+// Objects made for a paragraph of a document whose application classes the characters with the keyword catalogue.
+class ObjectFactoryTest : public ::testing::Test {
+protected:
+    ObjectFactoryTest() {
+        m_app.m_keywordCatalog = &m_catalog.Get();
+        m_document.m_app = &m_app;
+    }
+    std::unique_ptr<CDocObject> Create(CCommandMessage message, uint16_t style = MODE_TEXT) {
+        m_caret.reset();
+        return CreateObjectFromMessage(message, style, m_caret, &m_paragraph, nullptr, 0, m_forced);
+    }
+
+    CBuiltKeywordCatalog m_catalog;
+    CFakeApp m_app;
+    CRecordingOwner m_document;
+    CTestTexParagraph m_paragraph{nullptr, &m_document};
+    std::unique_ptr<CPositionPath> m_caret;
+    bool m_forced = true;
+};
+
+TEST_F(ObjectFactoryTest, SelectorsGiveTheirKindsWithTheTablesDefaults) {
+    CObjectRequest request;
+    ASSERT_TRUE(DecodeObjectRequest(InsertRequest(6, 1), request, nullptr));
+    EXPECT_EQ(request.kind, OPERATOR);
+    EXPECT_EQ(request.values[1], 8747u);
+    EXPECT_EQ(request.values[2], 0u);
+    EXPECT_EQ(request.values[3], 0u);
+
+    CCommandMessage fence = InsertRequest(4, 1);
+    fence.SetUnsigned(2, 57494);
+    ASSERT_TRUE(DecodeObjectRequest(fence, request, nullptr));
+    EXPECT_EQ(request.kind, FENCE);
+    EXPECT_EQ(request.values[1], 57473u);
+    EXPECT_EQ(request.values[2], 57494u);
+
+    CCommandMessage label = InsertRequest(11, 1);
+    label.SetUnsigned(1, 1);
+    ASSERT_TRUE(DecodeObjectRequest(label, request, nullptr));
+    EXPECT_EQ(request.listKind, LBL_UNDER);
+    ASSERT_TRUE(DecodeObjectRequest(InsertRequest(11, 1), request, nullptr));
+    EXPECT_EQ(request.listKind, LBL_OVER);
+
+    const struct {
+        unsigned type;
+        int buttonClass;
+    } buttons[] = {{7, CObjectRequest::BUTTON_INDEX_ENTRY},
+                   {9, CObjectRequest::BUTTON_COMMAND_FIELD},
+                   {11, CObjectRequest::BUTTON_COMMAND_FIELD},
+                   {12, CObjectRequest::BUTTON_PLAIN}};
+    for (const auto& b : buttons) {
+        CCommandMessage button = InsertRequest(12, 1);
+        button.SetUnsigned(1, b.type);
+        ASSERT_TRUE(DecodeObjectRequest(button, request, nullptr));
+        EXPECT_EQ(request.buttonClass, b.buttonClass) << b.type;
+    }
+
+    CCommandMessage decor = InsertRequest(9, 1);
+    decor.SetUnsigned(2, 3);
+    ASSERT_TRUE(DecodeObjectRequest(decor, request, nullptr));
+    EXPECT_EQ(request.values[1], 57497u);
+    EXPECT_EQ(request.values[2], 0u);
+
+    ASSERT_TRUE(DecodeObjectRequest(InsertRequest(2, 1), request, nullptr));
+    EXPECT_EQ(request.kind, MATRIX);
+    EXPECT_EQ(request.values[1], 2u);
+    EXPECT_EQ(request.values[4], 2u);
+
+    // No object: selector 20, above 23, a function without a name, a slot 0 that is no pair.
+    EXPECT_FALSE(DecodeObjectRequest(InsertRequest(20, 1), request, nullptr));
+    EXPECT_FALSE(DecodeObjectRequest(InsertRequest(24, 1), request, nullptr));
+    EXPECT_FALSE(DecodeObjectRequest(InsertRequest(7, 1), request, nullptr));
+    CCommandMessage function = InsertRequest(7, 1);
+    function.SetString(1, CCharString("sin"));
+    EXPECT_TRUE(DecodeObjectRequest(function, request, nullptr));
+    CCommandMessage noPair(CMD_INSERT_OBJECT, nullptr);
+    noPair.SetUnsigned(0, 6);
+    EXPECT_FALSE(DecodeObjectRequest(noPair, request, nullptr));
+    EXPECT_EQ(Create(noPair), nullptr);
+    EXPECT_EQ(Create(InsertRequest(20, 1)), nullptr);
+}
+
+TEST_F(ObjectFactoryTest, SpecialCharacterSelector) {
+    std::unique_ptr<CDocObject> object = Create(InsertRequest(8, 1));
+    auto* exclamation = dynamic_cast<CSpecChar*>(object.get());
+    ASSERT_NE(exclamation, nullptr);
+    EXPECT_EQ(exclamation->GetUnits(), u"!");
+    EXPECT_EQ(m_caret, nullptr);
+
+    CCommandMessage arrow = InsertRequest(8, 1);
+    const char16_t units[] = {0x2192, 0x0338};
+    arrow.SetWideString(1, units, 2);
+    arrow.SetUnsigned(2, 5); // more than the message holds
+    arrow.SetUnsigned(3, 3);
+    object = Create(arrow, MATH_TEXT_STYLE);
+    auto* negated = dynamic_cast<CSpecChar*>(object.get());
+    ASSERT_NE(negated, nullptr);
+    EXPECT_EQ(negated->GetUnits(), std::u16string(units, 2));
+    EXPECT_EQ(negated->GetMathClass(), 3);
+    EXPECT_EQ(negated->GetMode(), MATH_TEXT_STYLE);
+}
+
+TEST_F(ObjectFactoryTest, CharacterRoad) {
+    // An apostrophe in text is a letter of a word; the caret is the caller's to place.
+    std::unique_ptr<CDocObject> object = Create(InsertRequest(39, 0));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), WORD);
+    EXPECT_EQ(static_cast<CWord*>(object.get())->GetCharAt(0), 39);
+    EXPECT_EQ(m_caret, nullptr);
+    EXPECT_FALSE(m_forced);
+
+    // A prime in math belongs in a superscript: without the class of scripts installed, no object is made.
+    EXPECT_EQ(Create(InsertRequest(39, 0), MATH_TEXT_STYLE), nullptr);
+
+    // A space character with a space type is a space; an ideograph a special character.
+    object = Create(InsertRequest(0x00A0, 15));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), UBSPACE);
+    EXPECT_EQ(object->GetSubtype(), 2);
+    object = Create(InsertRequest(0x4E00, 13));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), SPECCHAR);
+    EXPECT_EQ(static_cast<CSpecChar*>(object.get())->GetMathClass(), 0);
+
+    // A letter that math refuses is taken as text.
+    object = Create(InsertRequest(0xDF, 0), MATH_TEXT_STYLE);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), WORD);
+    EXPECT_EQ(object->GetMode(), MATH_TEXT_STYLE);
+
+    // Forced: the mode's test is skipped.
+    CCommandMessage forced = InsertRequest(0x221E, 0);
+    forced.SetUnsigned(1, 1);
+    object = Create(forced);
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(m_forced);
+    EXPECT_EQ(object->GetContentMode(), MODE_MATH);
+}
+
+TEST_F(ObjectFactoryTest, SpaceSelectorAndSizedSpaceTypes) {
+    CCommandMessage space = InsertRequest(10, 1);
+    space.SetUnsigned(1, 2);
+    std::unique_ptr<CDocObject> object = Create(space);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), UBSPACE);
+    EXPECT_EQ(object->GetSubtype(), 2);
+
+    for (int type = 0; type <= 42; ++type) {
+        const bool sized = type == 17 || type == 21 || type == 23 || type == 25 || type == 26 ||
+                           (type >= 28 && type <= 34) || type == 38 || type == 39 || type == 41;
+        EXPECT_EQ(IsSizedSpaceType(type), sized) << type;
+    }
+}
+
+constexpr uint16_t DISPLAY_STYLE = MakeMode(STYLE_DISPLAY, MODE_MATH);
+
+class ObjectReaderTest : public MarkupFixture {
+protected:
+    // One object read from the start of the text.
+    uint16_t ReadOne(const std::string& text, std::unique_ptr<CDocObject>& object, uint16_t style = MODE_TEXT) {
+        m_text = text;
+        m_scanner = std::make_unique<CTextScanner>(m_text.data(), static_cast<uint32_t>(m_text.size()), &m_styles,
+                                                   &m_catalog.Get());
+        return ReadObject(nullptr, object, style, *m_scanner);
+    }
+
+    std::string m_text;
+    std::unique_ptr<CTextScanner> m_scanner;
+};
+
+TEST_F(ObjectReaderTest, KeywordsGiveTheObjectsOfTheirIds) {
+    const struct {
+        const char* body;
+        int32_t kind;
+        int subtype;
+    } cases[] = {
+        {"$\\DISPLAYATOP{a}{b}$", FRACTION, KEYWORD_DISPLAYATOP},
+        {"$\\DISPLAYiint $", OPERATOR, KEYWORD_DISPLAYIINT},
+        {"$\\overline{x}$", DECOR, KEYWORD_OVERLINE},
+        {"$\\underset{a}{b}$", LABEL, KEYWORD_UNDERSET},
+        {"$\\sqrt{x}$", RADICAL, KEYWORD_SQRT},
+        {"$\\MATRIX{1,1}{c}$", MATRIX, KEYWORD_MATRIX},
+        {"$\\lim_{x}$", FUNCTION, KEYWORD_LIM},
+        {"\\index{k}", TEXBUTTON, KEYWORD_INDEX},
+        {"\\PAGEFIELDB ", TEXBUTTON, KEYWORD_PAGEFIELDB},
+        {"\\LINK{a}{}{}{t}", TEXLINK, 0},
+        {"\\qquad ", SPACE, 4},
+        {"\\thinspace ", UBSPACE, 5},
+        {"\\NEWLINE*{1pt}", SPACE, 39},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CObjectList> paragraph = Read(c.body);
+        CDocObject* object = paragraph->GetChildAt(1);
+        if (object->GetKind() == MATH)
+            object = object->GetChildAt(1);
+        ASSERT_NE(object, nullptr) << c.body;
+        EXPECT_EQ(object->GetKind(), c.kind) << c.body;
+        EXPECT_EQ(object->GetSubtype(), c.subtype) << c.body;
+        EXPECT_EQ(Write(*paragraph), c.body);
+    }
+}
+
+TEST_F(ObjectReaderTest, CommentsBeforeAnObjectArePassedOver) {
+    std::unique_ptr<CDocObject> object;
+    EXPECT_EQ(ReadOne("% a note\n%another\nword", object), READ_OK);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), WORD);
+    EXPECT_EQ(Write(*object), "word");
+}
+
+TEST_F(ObjectReaderTest, FrameKeywordGivesAFrameWithItsGroups) {
+    const std::string body = "\\FRAME{i}{1in}{2in}{0pt}{}{}{name.png}{picture}x";
+    std::unique_ptr<CObjectList> paragraph = Read(body);
+    ASSERT_EQ(paragraph->GetChildCount(), 2);
+    EXPECT_EQ(paragraph->GetChildAt(1)->GetKind(), FRAME);
+    EXPECT_EQ(Write(*paragraph), body);
+}
+
+TEST_F(ObjectReaderTest, GroupsAreDissolvedOrGiveTheirOnlyObject) {
+    std::unique_ptr<CDocObject> object;
+    EXPECT_EQ(ReadOne("{ab}", object), READ_OK);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), WORD);
+
+    EXPECT_EQ(ReadOne("{a b}", object), READ_OK);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), GROUP);
+    EXPECT_EQ(object->GetChildCount(), 3);
+
+    EXPECT_EQ(ReadOne("}x", object), READ_GROUP_END);
+    EXPECT_EQ(object, nullptr);
+}
+
+TEST_F(ObjectReaderTest, DisplayMathIsKeptAsMarkupInTextAndLeftForTheCallerInMath) {
+    std::unique_ptr<CDocObject> object;
+    EXPECT_EQ(ReadOne("$$x$$ y", object), READ_OK);
+    auto* kept = dynamic_cast<CMarkupPlaceholder*>(object.get());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetMarkup(), "$$x$$");
+    EXPECT_EQ(ReadOne("$$x", object), READ_OK);
+    kept = dynamic_cast<CMarkupPlaceholder*>(object.get());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetMarkup(), "$$x");
+
+    EXPECT_EQ(ReadOne("$$", object, DISPLAY_STYLE), READ_OK);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(m_scanner->NextToken(), TOKEN_DISPLAY_SHIFT);
+}
+
+TEST_F(ObjectReaderTest, AlignmentTabIsASpaceInDisplayMathAndEndsACellElsewhere) {
+    std::unique_ptr<CDocObject> object;
+    EXPECT_EQ(ReadOne("&", object, DISPLAY_STYLE), READ_OK);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), UBSPACE);
+    EXPECT_EQ(object->GetSubtype(), 11);
+    EXPECT_EQ(ReadOne("&", object, MATH_TEXT_STYLE), READ_CELL_END);
+    EXPECT_EQ(object, nullptr);
+
+    const std::string text = "a&b";
+    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), &m_styles, &m_catalog.Get());
+    CObjectList cell(TABLECELL, MATH_TEXT_STYLE);
+    EXPECT_EQ(cell.ReadLatex(nullptr, MATH_TEXT_STYLE, scanner), READ_CELL_END);
+    EXPECT_EQ(Write(cell), "a");
+}
+
+TEST_F(ObjectReaderTest, EmptyGroupAsTheWholeArgumentLeavesTheSubListEmpty) {
+    // The numerator of "\\frac{{}}{x}", read after its opening brace.
+    const std::string text = "{}}{x}";
+    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), &m_styles, &m_catalog.Get());
+    CObjectList numerator(NUM, MATH_TEXT_STYLE);
+    EXPECT_EQ(numerator.ReadLatex(nullptr, MATH_TEXT_STYLE, scanner), READ_GROUP_END);
+    EXPECT_EQ(numerator.GetChildCount(), 0);
+
+    // One item only: "{}" read as the item leaves the list empty, and the rest stays for the next reader.
+    const std::string item = "{}ab";
+    CTextScanner single(item.data(), static_cast<uint32_t>(item.size()), &m_styles, &m_catalog.Get());
+    single.SetMultiItem(false);
+    CObjectList argument(LIST, MODE_TEXT);
+    EXPECT_EQ(argument.ReadLatex(nullptr, MODE_TEXT, single), READ_OK);
+    EXPECT_EQ(argument.GetChildCount(), 0);
+    EXPECT_EQ(single.NextToken(), TOKEN_CHAR);
+
+    // In a paragraph it stays.
+    EXPECT_EQ(RoundTrip("{}"), "{}");
+}
+
+TEST_F(ObjectReaderTest, TaggedRunsSpliceIntoTheListWhenTheReaderAsks) {
+    const std::string text = "a\\QTR{em}{b c}d";
+    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), &m_styles, &m_catalog.Get());
+    scanner.SetReaderFlags(0x8);
+    CObjectList paragraph(PARA, MODE_TEXT);
+    paragraph.ReadLatex(nullptr, MODE_TEXT, scanner);
+    EXPECT_EQ(paragraph.GetChildCount(), 5);
+    EXPECT_EQ(Write(paragraph), "ab cd");
+    EXPECT_EQ(scanner.GetReaderFlags(), 0x8u);
+}
+
+TEST_F(ObjectReaderTest, LeftWithoutDelimiterIsPassedOverAndRightWithoutOneIsAFence) {
+    EXPECT_EQ(RoundTrip("$\\left x$"), "$x$");
+    std::unique_ptr<CObjectList> paragraph = Read("$\\right x$");
+    CDocObject* math = paragraph->GetChildAt(1);
+    ASSERT_EQ(math->GetChildCount(), 2);
+    EXPECT_EQ(math->GetChildAt(1)->GetKind(), FENCE);
+}
+
+} // namespace

@@ -1,14 +1,34 @@
+#include "button_fixture.h"
 #include "markup_fixture.h"
 #include "round_trip_bodies.h"
 
+#include "document/objects/attribute_list.h"
+#include "document/objects/button_text.h"
+#include "document/objects/doc_object_kind.h"
+#include "document/objects/edit_context.h"
+#include "document/objects/index_entry.h"
+#include "document/objects/line_spacing_state.h"
 #include "document/objects/markup_placeholder.h"
+#include "document/objects/measure_result.h"
+#include "document/objects/object_factory.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/run.h"
+#include "document/objects/special_keywords.h"
+#include "document/objects/style_switch.h"
 #include "document/objects/word.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
 #include "foundation/keyword_ids.h"
+#include "support/built_keyword_catalog.h"
 #include "support/text_letters.h"
 
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -576,6 +596,327 @@ TEST_F(MarkupStructure, ParagraphOfManyIgnoredKeywordsReadsWithoutRecursion) {
     for (int i = 0; i < 100000; ++i)
         body += "\\hline ";
     EXPECT_EQ(RoundTrip(body + "x"), "x");
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// The pairs from the head of the list, as Parse leaves them.
+Pairs ParsePairs(const char* text) {
+    CAttributeList list;
+    EXPECT_EQ(list.Parse(CCharString(text)), 0);
+    Pairs pairs;
+    for (const CAttributePair& pair : list.GetPairs())
+        pairs.emplace_back(pair.key.GetString(), pair.value.GetString());
+    return pairs;
+}
+
+TEST(CAttributeList, GivesThePairsOfTheTextLastFirst) {
+    struct Case {
+        const char* text;
+        Pairs pairs;
+    };
+    const Case cases[] = {
+        {R"(<INPUT TYPE="checkbox" NAME="agree" VALUE="yes" CHECKED>)",
+         {{"CHECKED", ""}, {"VALUE", "yes"}, {"NAME", "agree"}, {"TYPE", "checkbox"}}},
+        {R"(<INPUT TYPE="text" NAME="n" VALUE="" SIZE=12 GRADE MATH>)",
+         {{"MATH", ""}, {"GRADE", ""}, {"SIZE", "12"}, {"VALUE", ""}, {"NAME", "n"}, {"TYPE", "text"}}},
+        {"<input name=plain value=a\"b>", {{"value", "a"}, {"name", "plain"}}},
+        {"  <INPUT\n\tNAME = \"spaced out\" >", {{"NAME", "spaced out"}}},
+        {"<INPUT>", {}},
+        {"", {}},
+        {"INPUT NAME=\"x\">", {}},
+        // A text that breaks off keeps the settings before the fault.
+        {R"(<INPUT NAME="kept" VALUE="open)", {{"NAME", "kept"}}},
+        {R"(<INPUT NAME="kept" VALUE=>)", {{"NAME", "kept"}}},
+        {R"(<INPUT NAME="kept" ! VALUE="lost">)", {{"NAME", "kept"}}},
+        {R"(<INPUT CHECKED)", {{"CHECKED", ""}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParsePairs(c.text), c.pairs) << c.text;
+}
+
+TEST(CAttributeList, FindsKeysIgnoringCase) {
+    CAttributeList list;
+    list.Parse(CCharString(R"(<INPUT NAME="first" name="second" Checked>)"));
+    EXPECT_STREQ(list.Get("name").GetString(), "second");
+    EXPECT_TRUE(list.Has("CHECKED"));
+    EXPECT_FALSE(list.Has("VALUE"));
+    EXPECT_TRUE(list.Get("VALUE").IsEmpty());
+    list.Parse(CCharString("<INPUT>"));
+    EXPECT_FALSE(list.Has("NAME"));
+}
+
+TEST(CAttributeList, EscapedValuesReadBackAsTheyWere) {
+    const char* values[] = {R"(say "hi")", "a > b < c", "&amp; stays", R"(\frac{1}{2} 50%)", "", "plain"};
+    for (const char* value : values) {
+        const CCharString escaped = EscapeAttributeValue(CCharString(value));
+        EXPECT_EQ(escaped.FindOneOf("\"<>{}\\%"), -1) << value;
+        CAttributeList list;
+        list.Parse("<INPUT VALUE=\"" + escaped + "\">");
+        EXPECT_STREQ(list.Get("VALUE").GetString(), value);
+    }
+}
+
+TEST(CAttributeList, NamesItsTokens) {
+    EXPECT_STREQ(CAttributeList::GetTokenName(1), "Tag");
+    EXPECT_STREQ(CAttributeList::GetTokenName(10), "nullstring");
+    EXPECT_STREQ(CAttributeList::GetTokenName(-2), "%error");
+    EXPECT_STREQ(CAttributeList::GetTokenName(4), "SSLexTokenNotFound");
+}
+
+// The English catalogue's keywords 63254-63257: language, "Lumetra", type, MAPLEPLOT.
+TEST(SpecialKeywords, RecognisesAnEnginePlot) {
+    CBuiltKeywordCatalog catalog;
+    struct Case {
+        const char* text;
+        bool plot;
+    };
+    const Case cases[] = {
+        {"language \"Lumetra\", type \"MAPLEPLOT\"", true},
+        {"{language  \"Lumetra\";type\t\"MAPLEPLOT\"}", true},
+        {"language \"Lumetra\" type \"MAPLEPLOT\"", true},
+        {"  x=1 language\"Lumetra\" ,type \"MAPLEPLOT\" rest", true},
+        {"language \"Lumetra\", type \"MAPLEPLOT", true},
+        {"language \"Lumetra\", type \"GRAPHIC\"", false},
+        {"language \"Other\", type \"MAPLEPLOT\"", false},
+        {"language \"Lumetra\", kind \"MAPLEPLOT\"", false},
+        {"language \"Lumetra\", type MAPLEPLOT", false},
+        {"language \"Lumetra\", type", false},
+        {"language", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchSpecialKeywords(&catalog.Get(), c.text, static_cast<int>(std::strlen(c.text))), c.plot)
+            << c.text;
+}
+
+TEST(SpecialKeywords, FirstKeywordMustStartWithinAHundredCharacters) {
+    CBuiltKeywordCatalog catalog;
+    const std::string tail = "language \"Lumetra\", type \"MAPLEPLOT\"";
+    const std::string near = std::string(99, ' ') + tail;
+    const std::string far = std::string(100, ' ') + tail;
+    EXPECT_TRUE(MatchSpecialKeywords(&catalog.Get(), near.c_str(), static_cast<int>(near.size())));
+    EXPECT_FALSE(MatchSpecialKeywords(&catalog.Get(), far.c_str(), static_cast<int>(far.size())));
+    // The length bounds the search.
+    EXPECT_FALSE(MatchSpecialKeywords(&catalog.Get(), tail.c_str(), 30));
+    EXPECT_FALSE(MatchSpecialKeywords(&catalog.Get(), nullptr, 10));
+}
+
+TEST(SpecialKeywords, NothingMatchesWithoutACatalogue) {
+    const char* text = "language \"Lumetra\", type \"MAPLEPLOT\"";
+    EXPECT_FALSE(MatchSpecialKeywords(nullptr, text, static_cast<int>(std::strlen(text))));
+}
+
+using StyleSwitchMarkup = MarkupFixture;
+
+// A switch read from its markup holds the style and the word as written, blanks after it too, and writes them back;
+// its clone does the same.
+TEST_F(StyleSwitchMarkup, KeepsItsStyleAndItsWordAsWritten) {
+    const struct {
+        const char* body;
+        int style;
+        const char* written;
+    } cases[] = {
+        {"$\\MATHSTYLE{1}{\\ds}x$", 1, "\\ds"},
+        {"$\\MATHSTYLE{3}{\\textstyle }x$", 3, "\\textstyle "},
+        {"$x\\MATHSTYLE{5}{\\scriptstyle\n }$", 5, "\\scriptstyle\n "},
+        {"$\\MATHSTYLE{7}{\\scriptscriptstyle}$", 7, "\\scriptscriptstyle"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CObjectList> paragraph = Read(c.body);
+        EXPECT_EQ(Write(*paragraph), c.body);
+        CDocObject* math = paragraph->GetChildAt(1);
+        ASSERT_NE(math, nullptr);
+        const CStyleSwitch* found = nullptr;
+        for (int i = 1; i <= math->GetChildCount(); ++i)
+            if (math->GetChildAt(i)->GetKind() == STYLESWITCH)
+                found = dynamic_cast<const CStyleSwitch*>(math->GetChildAt(i));
+        ASSERT_NE(found, nullptr) << c.body;
+        EXPECT_EQ(found->GetStyle(), c.style);
+        EXPECT_EQ(found->GetWritten(), c.written);
+        const std::unique_ptr<CDocObject> clone = found->Clone(nullptr);
+        EXPECT_EQ(Write(*clone), Write(*const_cast<CStyleSwitch*>(found)));
+    }
+}
+
+// Markup a switch cannot hold (a style that is none of the four, a cramped one, more than a word, no word) is kept
+// as it was written, as no switch.
+TEST_F(StyleSwitchMarkup, MarkupItCannotHoldIsKeptAsWritten) {
+    for (const char* body : {"$\\MATHSTYLE{2}{\\ds}x$", "$\\MATHSTYLE{1}{\\ds x}$", "$\\MATHSTYLE{1}{ds}$",
+                             "$\\MATHSTYLE{1}{}$", "$\\MATHSTYLE{1}$"}) {
+        std::unique_ptr<CObjectList> paragraph = Read(body);
+        EXPECT_EQ(Write(*paragraph), body);
+        CDocObject* math = paragraph->GetChildAt(1);
+        ASSERT_NE(math, nullptr);
+        for (int i = 1; i <= math->GetChildCount(); ++i)
+            EXPECT_NE(math->GetChildAt(i)->GetKind(), STYLESWITCH) << body;
+    }
+}
+
+using IndexEntryTest = ButtonFixture;
+
+class IndexRoundTrip : public ButtonFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IndexRoundTrip, WritesTheEntryItRead) {
+    ExpectRoundTrip<CIndexEntry>(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, IndexRoundTrip,
+                         ::testing::Values("\\index{alpha@\\textit{alpha}!beta|textbf}", "\\index{x|see{y}}",
+                                           "\\index{a!b!c}", "\\index{a{!}b}", "\\index{key|textit}",
+                                           "\\index{a@A!b@B!c@C}", "\\index{x@$x$}", "\\index{a@}", "\\index{a\\!b}",
+                                           "\\index{}"));
+
+// What the entry cannot hold as it was written is kept as markup.
+TEST_F(IndexEntryTest, ArgumentsOutsideTheModelAreKeptAsMarkup) {
+    for (const char* body : {"\\index{a|(}", "\\index{a|textsf}", "\\index{a!b!c!d}", "\\index{a|see{b}c}",
+                             "\\index{a|see b}", "\\index{a@{b!c}}"})
+        ExpectKeptAsMarkup(body);
+}
+
+TEST_F(IndexEntryTest, LevelsDisplayFormsAndFormat) {
+    std::unique_ptr<CObjectList> paragraph = Read("\\index{alpha@\\textit{alpha}!beta|textbf}");
+    CIndexEntry* entry = Single<CIndexEntry>(*paragraph);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetKeywordId(), KEYWORD_INDEX);
+    EXPECT_EQ(entry->GetCaptionId(), CTexButton::CAPTION_INDEX);
+    EXPECT_EQ(entry->GetMainText(), "alpha");
+    ASSERT_NE(entry->GetMainList(), nullptr);
+    EXPECT_EQ(entry->GetMainList()->GetKind(), LIST);
+    EXPECT_EQ(entry->GetMainList()->GetMode(), MODE_TEXT);
+    EXPECT_EQ(Write(*entry->GetMainList()), "\\textit{alpha}");
+    EXPECT_EQ(entry->GetSubText(), "beta");
+    EXPECT_EQ(entry->GetSubList(), nullptr);
+    EXPECT_EQ(entry->GetPageFormat(), CIndexEntry::FORMAT_BOLD);
+
+    paragraph = Read("\\index{x|see{y}}");
+    entry = Single<CIndexEntry>(*paragraph);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetMainText(), "x");
+    EXPECT_EQ(entry->GetPageFormat(), CIndexEntry::FORMAT_SEE);
+    ASSERT_NE(entry->GetSeeList(), nullptr);
+    EXPECT_EQ(Write(*entry->GetSeeList()), "y");
+
+    paragraph = Read("\\index{a!b{!}c!d}");
+    entry = Single<CIndexEntry>(*paragraph);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetMainText(), "a");
+    EXPECT_EQ(entry->GetSubText(), "b{!}c");
+    EXPECT_EQ(entry->GetSubSubText(), "d");
+    EXPECT_EQ(entry->GetPageFormat(), CIndexEntry::FORMAT_PLAIN);
+}
+
+// The grouped see form is read as a see reference and written in the plain form.
+TEST_F(IndexEntryTest, GroupedSeeReference) {
+    EXPECT_EQ(RoundTrip("\\index{x|see\\QTR{group}{y}}"), "\\index{x|see{y}}");
+}
+
+CCommandMessage EntryMessage(int code, unsigned type) {
+    CCommandMessage message(code, nullptr);
+    message.SetPair(0, CValuePair{SELECT_TEXBUTTON, 1});
+    message.SetUnsigned(1, type);
+    return message;
+}
+
+TEST_F(IndexEntryTest, FromAMessageAndBackToProperties) {
+    std::unique_ptr<CObjectList> display = Read("$x$");
+    std::unique_ptr<CObjectList> see = Read("other");
+    CCommandMessage message = EntryMessage(CMD_INSERT_OBJECT, 8);
+    message.SetString(2, "x");
+    message.SetPointer(3, display.get());
+    message.SetString(4, "sub");
+    message.SetPointer(8, see.get());
+    message.SetInt(9, CIndexEntry::FORMAT_SEE);
+    CIndexEntry entry(message, MODE_TEXT, nullptr);
+    EXPECT_EQ(entry.GetKeywordId(), KEYWORD_INDEX);
+    EXPECT_EQ(Write(entry), "\\index{x@$x$!sub|see{other}}");
+
+    std::unique_ptr<CCommandMessage> properties = entry.BuildPropertiesMessage(nullptr, nullptr);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties->GetCode(), CMD_INDEX_ENTRY_PROPERTIES);
+    unsigned type = 0;
+    EXPECT_TRUE(properties->GetUnsigned(1, type));
+    EXPECT_EQ(type, 7u);
+    CCharString text;
+    EXPECT_TRUE(properties->GetString(2, text));
+    EXPECT_EQ(text, "x");
+    EXPECT_TRUE(properties->GetString(4, text));
+    EXPECT_EQ(text, "sub");
+    int format = 0;
+    EXPECT_TRUE(properties->GetInt(9, format));
+    EXPECT_EQ(format, CIndexEntry::FORMAT_SEE);
+    CDocObject* mainCopy = nullptr;
+    ASSERT_TRUE(properties->GetPointer(3, mainCopy));
+    ASSERT_NE(mainCopy, nullptr);
+    EXPECT_NE(mainCopy, entry.GetMainList());
+    EXPECT_EQ(Write(*mainCopy), "$x$");
+    DeleteMessageLists(*properties);
+
+    // Applying the properties back gives the same entry.
+    CIndexEntry other(KEYWORD_INDEX, MODE_TEXT);
+    properties = entry.BuildPropertiesMessage(nullptr, nullptr);
+    properties->SetCode(CMD_DECORATE);
+    properties->SetPair(0, CValuePair{SELECT_TEXBUTTON, 1});
+    CEditContext context;
+    EXPECT_EQ(other.HandleCommand(*properties, 2, nullptr, MODE_TEXT, context), EDIT_HANDLED);
+    EXPECT_EQ(context.changed, 1);
+    EXPECT_EQ(Write(other), Write(entry));
+    DeleteMessageLists(*properties);
+}
+
+TEST_F(IndexEntryTest, MeasuresTheCaptionWithTheMainText) {
+    std::unique_ptr<CObjectList> paragraph = Read("\\index{alpha!beta}");
+    CIndexEntry* entry = Single<CIndexEntry>(*paragraph);
+    ASSERT_NE(entry, nullptr);
+    CMeasureResult result;
+    entry->Measure(0, m_state, MODE_TEXT, &result, nullptr, nullptr);
+    // The record is the caption's box with room for an interword space after it.
+    CBox expected = CaptionBox("Index alpha");
+    expected.width += m_device.GetFontParam(&m_view, m_state.GetCurrentFont(), 28);
+    EXPECT_EQ(entry->GetCachedBox(&m_view), expected);
+    DevicePoint position{10, 20};
+    int32_t skip = 0;
+    int32_t remaining = 0;
+    entry->Draw(m_state, position, nullptr, skip, remaining);
+    EXPECT_EQ(position.x, 10 + expected.width);
+    ASSERT_EQ(m_device.m_draws.size(), 1u);
+    EXPECT_EQ(m_device.m_draws[0].kind, CDrawCall::NARROW_TEXT);
+    EXPECT_EQ(m_device.m_draws[0].text, u"Index alpha");
+    EXPECT_EQ(m_device.m_draws[0].box, expected);
+}
+
+// With a display form the caption is shown alone and the form is drawn after it.
+TEST_F(IndexEntryTest, MeasuresAndDrawsTheDisplayFormAfterTheCaption) {
+    std::unique_ptr<CObjectList> paragraph = Read("\\index{alpha@beta}");
+    CIndexEntry* entry = Single<CIndexEntry>(*paragraph);
+    ASSERT_NE(entry, nullptr);
+    entry->Measure(0, m_state, MODE_TEXT, nullptr, nullptr, nullptr);
+    const CBox caption = CaptionBox("Index");
+    const CBox list = entry->GetMainList()->GetCachedBox(&m_view);
+    const int32_t space = m_device.GetFontParam(&m_view, m_state.GetCurrentFont(), 28);
+    const CBox box = entry->GetCachedBox(&m_view);
+    EXPECT_EQ(box.width, caption.width + list.width + space);
+    EXPECT_EQ(box.height, std::max(caption.height, list.height));
+    DevicePoint position{0, 0};
+    int32_t skip = 0;
+    int32_t remaining = 0;
+    entry->Draw(m_state, position, nullptr, skip, remaining);
+    EXPECT_EQ(position.x, box.width);
+    ASSERT_GE(m_device.m_draws.size(), 1u);
+    EXPECT_EQ(m_device.m_draws[0].kind, CDrawCall::NARROW_TEXT);
+    EXPECT_EQ(m_device.m_draws[0].text, u"Index");
+    // The display form is drawn after the caption less its interword space.
+    for (size_t i = 1; i < m_device.m_draws.size(); ++i)
+        EXPECT_GE(m_device.m_draws[i].position.x, caption.width - space);
+}
+
+TEST_F(IndexEntryTest, SearchComparesTheDisplayForms) {
+    std::unique_ptr<CObjectList> pattern = Read("\\index{a}");
+    std::unique_ptr<CObjectList> same = Read("\\index{a}");
+    std::unique_ptr<CObjectList> other = Read("\\index{b}");
+    CDocObject* entry = pattern->GetChildAt(1);
+    EXPECT_EQ(entry->FindText(*same->GetChildAt(1), 0, 0, nullptr, nullptr, nullptr, nullptr), 2);
+    EXPECT_EQ(entry->FindText(*other->GetChildAt(1), 0, 0, nullptr, nullptr, nullptr, nullptr), 0);
 }
 
 } // namespace

@@ -1,11 +1,16 @@
+#include "layout_fixture.h"
 #include "markup_fixture.h"
 
 #include "document/objects/edit_context.h"
+#include "document/objects/line_spacing_state.h"
+#include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/space.h"
 #include "document/objects/space_descriptor.h"
+#include "document/objects/space_params.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/fixed_point.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -398,10 +403,6 @@ TEST_F(SpaceTest, FactoryBuildsSpacesFromTypeAndDescriptor) {
     EXPECT_EQ(Write(*object), "\\@");
 }
 
-} // namespace
-
-namespace {
-
 TEST(SpaceCommands, PropertiesRequestWithoutAReceiverKeepsNothing) {
     // No view takes the request: its descriptor goes with it (the leak check of the sanitizer build sees to it).
     CSpace space(SPACE_HSPACE, MODE_TEXT, nullptr);
@@ -444,6 +445,399 @@ TEST(SpaceLayoutRecords, BoxesOfTheRecordAndResetOnChange) {
     std::unique_ptr<CDocObject> copy = space.Clone(nullptr);
     EXPECT_EQ(copy->FindBox(key), nullptr);
     EXPECT_EQ(static_cast<CSpace&>(*copy).GetParams().GetGlue()->natural.GetValue(), FIX_ONE);
+}
+
+class SpaceDescriptorTest : public MarkupFixture {
+protected:
+    // The one space of a body read in text.
+    CSpace& ReadSpace(const std::string& body) {
+        m_paragraph = Read(body);
+        auto* space = dynamic_cast<CSpace*>(m_paragraph->GetChildAt(1));
+        EXPECT_NE(space, nullptr) << body;
+        return *space;
+    }
+
+    // A change message to the type, with a descriptor that the space takes over.
+    static CCommandMessage Change(int type, std::unique_ptr<CSpaceDescriptor> descriptor = nullptr) {
+        CCommandMessage message(CMD_DECORATE, nullptr);
+        message.SetPair(0, CValuePair(SELECT_SPACE, 1));
+        message.SetUnsigned(1, static_cast<unsigned>(type));
+        if (descriptor)
+            message.SetPointer(2, descriptor.release());
+        return message;
+    }
+
+    std::unique_ptr<CObjectList> m_paragraph;
+};
+
+TEST_F(SpaceDescriptorTest, LengthsAndFillsOfHorizontalSpaces) {
+    const CSpaceDescriptor inch(ReadSpace("\\hspace{1in}"));
+    EXPECT_EQ(inch.descType, SPACE_HORIZONTAL_LENGTH);
+    EXPECT_EQ(inch.lengthText, "1in");
+    EXPECT_EQ(inch.isFill, 0);
+    EXPECT_EQ(inch.fillAmount, FIX_ONE);
+    EXPECT_EQ(inch.GetType(), SPACE_HSPACE);
+    EXPECT_TRUE(inch.HasWidth());
+    EXPECT_TRUE(inch.IsSizedType());
+
+    const CSpaceDescriptor dots(ReadSpace("\\dotfill "));
+    EXPECT_EQ(dots.descType, SPACE_HORIZONTAL_LENGTH);
+    EXPECT_EQ(dots.isFill, 1);
+    EXPECT_EQ(dots.fillKind, CSpaceDescriptor::FILL_DOTS);
+    EXPECT_EQ(dots.fillAmount, FIX_ONE);
+    EXPECT_EQ(dots.starFlag, 1);
+    EXPECT_EQ(dots.GetType(), SPACE_DOT_FILL);
+    EXPECT_FALSE(dots.HasWidth());
+    EXPECT_TRUE(dots.IsFillType());
+
+    // Only exactly one fill maps back to a fill type.
+    const CSpaceDescriptor twoFills(ReadSpace("\\hspace{\\stretch{2}}"));
+    EXPECT_EQ(twoFills.descType, SPACE_HORIZONTAL_LENGTH);
+    EXPECT_EQ(twoFills.isFill, 1);
+    EXPECT_EQ(twoFills.fillAmount, 2 * FIX_ONE);
+    EXPECT_TRUE(twoFills.lengthText.IsEmpty());
+    EXPECT_EQ(twoFills.GetType(), SPACE_HSPACE);
+    EXPECT_FALSE(twoFills.IsFillType());
+
+    const CSpaceDescriptor oneFill(ReadSpace("\\hspace*{\\fill}"));
+    EXPECT_EQ(oneFill.GetType(), SPACE_HFILL);
+    EXPECT_EQ(oneFill.starFlag, 1);
+}
+
+TEST_F(SpaceDescriptorTest, VerticalSkipsRulesAndLineBreaks) {
+    const CSpaceDescriptor skip(ReadSpace("\\vspace*{2cm}"));
+    EXPECT_EQ(skip.descType, SPACE_VSPACE);
+    EXPECT_EQ(skip.vlengthText, "2cm");
+    EXPECT_EQ(skip.starFlag, 1);
+    const CSpaceDescriptor fill(ReadSpace("\\vspace{\\stretch{3}}"));
+    EXPECT_EQ(fill.isFill, 1);
+    EXPECT_EQ(fill.fillAmount, 3 * FIX_ONE);
+
+    const CSpaceDescriptor rule(ReadSpace("\\RULE{}{1cm}{0.5pt}"));
+    EXPECT_EQ(rule.descType, SPACE_RULE);
+    EXPECT_TRUE(rule.vlengthText.IsEmpty());
+    EXPECT_EQ(rule.lengthText, "1cm");
+    EXPECT_EQ(rule.heightText, "0.5pt");
+    EXPECT_EQ(rule.starFlag, 1);
+    const CSpaceDescriptor lifted(ReadSpace("\\RULE{-2pt}{1cm}{0.5pt}"));
+    EXPECT_EQ(lifted.vlengthText, "-2pt");
+
+    const CSpaceDescriptor lineBreak(ReadSpace("\\\\*[3pt]"));
+    EXPECT_EQ(lineBreak.descType, SPACE_LINE_BREAK);
+    EXPECT_EQ(lineBreak.vlengthText, "3pt");
+    EXPECT_EQ(lineBreak.starFlag, 1);
+    EXPECT_TRUE(lineBreak.HasWidth());
+
+    const CSpaceDescriptor quad(ReadSpace("\\quad "));
+    EXPECT_EQ(quad.descType, SPACE_QUAD);
+    EXPECT_EQ(quad.GetType(), SPACE_QUAD);
+}
+
+TEST_F(SpaceDescriptorTest, DialogTypesOfSpaceTypes) {
+    for (int type = 0; type <= SPACE_TYPE_LAST; ++type) {
+        CSpaceDescriptor descriptor;
+        descriptor.SetType(type);
+        int expected = SPACE_CONTROL;
+        if (type == 0 || (type >= 2 && type <= 9) || type == 12 || (type >= 27 && type <= 41))
+            expected = type;
+        if (type == 17 || type == 21 || type == 23 || type == 25 || type == 26 || type == 42)
+            expected = SPACE_HORIZONTAL_LENGTH;
+        EXPECT_EQ(descriptor.descType, expected) << type;
+        EXPECT_EQ(descriptor.isFill, type == 23 || type == 25 || type == 26 ? 1 : 0) << type;
+        EXPECT_EQ(descriptor.starFlag, type == 25 || type == 26 || type == 42 ? 1 : 0) << type;
+    }
+    CSpaceDescriptor rules;
+    rules.SetType(SPACE_RULE_FILL);
+    rules.fillKind = CSpaceDescriptor::FILL_RULE;
+    EXPECT_EQ(rules.GetType(), SPACE_RULE_FILL);
+    rules.fillAmount = 2 * FIX_ONE;
+    EXPECT_EQ(rules.GetType(), SPACE_HSPACE);
+}
+
+TEST_F(SpaceDescriptorTest, ChangeMessagesRebuildTheSpace) {
+    // A quad becomes a thin space: unbreakable; in text the line may no longer break there.
+    for (const uint16_t mode : {uint16_t(MODE_TEXT), MATH_TEXT_STYLE}) {
+        CSpace quad(SPACE_QUAD, mode, nullptr);
+        CEditContext context;
+        CCommandMessage change = Change(SPACE_THIN);
+        EXPECT_EQ(quad.HandleCommand(change, 2, nullptr, mode, context), mode == MODE_TEXT ? 17 : 1) << mode;
+        EXPECT_EQ(quad.GetKind(), UBSPACE);
+        EXPECT_EQ(quad.GetSpaceType(), SPACE_THIN);
+        EXPECT_EQ(context.changed, 1);
+    }
+    // A discretionary hyphen changed into anything asks for the line starts to move.
+    CSpace hyphen(SPACE_DISCRETIONARY_HYPHEN, MODE_TEXT, nullptr);
+    CEditContext context;
+    CCommandMessage change = Change(SPACE_TIE);
+    EXPECT_EQ(hyphen.HandleCommand(change, 2, nullptr, MODE_TEXT, context), 17);
+    EXPECT_EQ(context.changed, 4);
+
+    // The same unsized type changes nothing; only at the end of the space, with the space selector.
+    CSpace tie(SPACE_TIE, MODE_TEXT, nullptr);
+    CEditContext unchanged;
+    CCommandMessage same = Change(SPACE_TIE);
+    EXPECT_EQ(tie.HandleCommand(same, 2, nullptr, MODE_TEXT, unchanged), 1);
+    EXPECT_EQ(unchanged.changed, 0);
+    CCommandMessage atStart = Change(SPACE_QUAD);
+    EXPECT_EQ(tie.HandleCommand(atStart, 1, nullptr, MODE_TEXT, unchanged), 0);
+    EXPECT_EQ(tie.GetSpaceType(), SPACE_TIE);
+    CCommandMessage outside = Change(99);
+    EXPECT_EQ(tie.HandleCommand(outside, 2, nullptr, MODE_TEXT, unchanged), 0);
+}
+
+TEST_F(SpaceDescriptorTest, SizedTypesTakeTheDescriptorsValues) {
+    const struct {
+        int type;
+        void (*fill)(CSpaceDescriptor&);
+        const char* written;
+    } cases[] = {
+        {SPACE_HSPACE, [](CSpaceDescriptor& d) { d.lengthText = "2cm"; }, "\\hspace{2cm}"},
+        {SPACE_HSPACE,
+         [](CSpaceDescriptor& d) {
+             d.isFill = 1;
+             d.fillAmount = 3 * FIX_ONE;
+             d.starFlag = 1;
+         },
+         "\\hspace*{\\stretch{3}}"},
+        {SPACE_DOT_FILL, [](CSpaceDescriptor& d) { d.fillAmount = FIX_ONE; }, "\\dotfill "},
+        {SPACE_VSPACE, [](CSpaceDescriptor& d) { d.vlengthText = "1ex"; }, "\\vspace{1ex}"},
+        {SPACE_VSPACE,
+         [](CSpaceDescriptor& d) {
+             d.isFill = 1;
+             d.starFlag = 1;
+         },
+         "\\vspace*{\\fill}"},
+        {33, [](CSpaceDescriptor&) {}, "\\bigskip "},
+        {SPACE_RULE,
+         [](CSpaceDescriptor& d) {
+             d.lengthText = "1cm";
+             d.heightText = "2pt";
+             d.vlengthText = "-1pt";
+         },
+         "\\RULE{-1pt}{1cm}{2pt}"},
+        {SPACE_PAGE_BREAK_REQUEST, [](CSpaceDescriptor&) {}, "\\pagebreak "},
+        {SPACE_LINE_BREAK,
+         [](CSpaceDescriptor& d) {
+             d.vlengthText = "4pt";
+             d.starFlag = 1;
+         },
+         "\\NEWLINE*{4pt}"},
+        {SPACE_CLEAR_PAGE, [](CSpaceDescriptor&) {}, "\\clearpage "},
+    };
+    for (const auto& c : cases) {
+        CSpace space(SPACE_INTERWORD, MODE_TEXT, nullptr);
+        auto descriptor = std::make_unique<CSpaceDescriptor>();
+        c.fill(*descriptor);
+        CEditContext context;
+        CCommandMessage change = Change(c.type, std::move(descriptor));
+        EXPECT_EQ(space.HandleCommand(change, 2, nullptr, MODE_TEXT, context) & 1, 1) << c.written;
+        EXPECT_EQ(space.GetSpaceType(), c.type);
+        EXPECT_EQ(Write(space), c.written);
+        void* left = nullptr;
+        change.GetPointer(2, left);
+        EXPECT_EQ(left, nullptr) << "the space took the descriptor";
+    }
+
+    // A sized type without a descriptor takes its defaults.
+    CSpace space(SPACE_QUAD, MODE_TEXT, nullptr);
+    CEditContext context;
+    CCommandMessage change = Change(SPACE_NO_LINE_BREAK);
+    space.HandleCommand(change, 2, nullptr, MODE_TEXT, context);
+    EXPECT_EQ(Write(space), "\\nolinebreak ");
+    EXPECT_EQ(space.GetKind(), UBSPACE);
+}
+
+TEST_F(SpaceDescriptorTest, DescriptorOfASpaceBuildsTheSameSpace) {
+    for (const char* body : {"\\hspace*{1.5cm}", "\\hspace{\\stretch{2}}", "\\hfill ", "\\hrulefill ", "\\vspace{3pt}",
+                             "\\RULE{1pt}{2pt}{3pt}", "\\NEWLINE*{2pt}", "\\nolinebreak "}) {
+        CSpace& space = ReadSpace(body);
+        const CSpaceDescriptor descriptor(space);
+        CSpace rebuilt(descriptor.GetType(), MODE_TEXT, &descriptor);
+        EXPECT_EQ(Write(rebuilt), body);
+    }
+}
+
+class SpaceLayoutTest : public LayoutFixture {
+protected:
+    int32_t Param(int n) { return m_device.GetFontParam(KEY, CTestOutputDevice::MakeFont(1, 10), n); }
+    CBox Measure(CSpace& space, CLineSpacingState* line = nullptr) {
+        space.Measure(0, m_state, MODE_TEXT, nullptr, line, nullptr);
+        return space.GetCachedBox(KEY);
+    }
+};
+
+TEST_F(SpaceLayoutTest, AnInterwordSpaceVanishesAtABreakOnlyWhileInvisiblesAreHidden) {
+    CSpace space(SPACE_INTERWORD, MODE_TEXT, nullptr);
+    EXPECT_EQ(Measure(space), (CBox{Param(19), Param(20), Param(28)}));
+    EXPECT_EQ(space.GetBreakKind(m_state), 1);
+    EXPECT_FALSE(space.FindBox(KEY)->GetFlags() & SPACE_RECORD_MARKER);
+
+    m_state.m_displayFlags = 0;
+    EXPECT_EQ(space.GetBreakKind(m_state), 0);
+    EXPECT_TRUE(space.FindBox(KEY)->GetFlags() & SPACE_RECORD_MARKER);
+}
+
+TEST_F(SpaceLayoutTest, BreakKindsAndPenalties) {
+    struct Case {
+        int type;
+        int breakKind;
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 0},
+        {SPACE_TIE, 1, 10000, 0},
+        {SPACE_PARAGRAPH_FILL, 0, 10000, 0},
+        {SPACE_DISCRETIONARY_HYPHEN, 2, 10000, 0},
+        {SPACE_HSPACE, 1, 0, 0},
+        {SPACE_HFILL, 1, 10000, 0},
+        {SPACE_RULE_FILL, 0, 10000, 0},
+        {SPACE_RULE, 0, 0, 0},
+        {SPACE_VSPACE, 1, 10000, 0},
+        {SPACE_LINE_BREAK_REQUEST, 1, 10000, -10000},
+        {SPACE_LINE_BREAK, 1, 10000, -10000},
+        {SPACE_NEW_PAGE, 1, 10000, -10000},
+        {SPACE_CLEAR_PAGE, 1, 10000, 0},
+    };
+    for (const Case& c : cases) {
+        CSpace space(c.type, MODE_TEXT, nullptr);
+        EXPECT_EQ(space.GetBreakKind(m_state), c.breakKind) << c.type;
+        EXPECT_EQ(space.GetPenaltyBefore(nullptr), c.before) << c.type;
+        EXPECT_EQ(space.GetPenaltyAfter(), c.after) << c.type;
+    }
+    // A starred fill stays at the end of its line; a stretch with a natural width allows a break before it.
+    CSpace starred(SPACE_HFILL, MODE_TEXT, nullptr);
+    starred.SetStarFlag(1);
+    EXPECT_EQ(starred.GetBreakKind(m_state), 0);
+    CSpace sized(SPACE_HSPACE, MODE_TEXT, nullptr);
+    sized.GetParams().SetLength(UNIT_PT, FIX_ONE);
+    sized.GetParams().SetStretch(UNIT_FIL, FIX_ONE);
+    EXPECT_EQ(sized.GetPenaltyBefore(nullptr), 0);
+}
+
+TEST_F(SpaceLayoutTest, SkipsTakeTheirPartOfTheBaseSizeAsTrailingGlue) {
+    const struct {
+        int type;
+        int32_t amount;
+    } cases[] = {{31, 250}, {32, 500}, {33, 1000}};
+    for (const auto& c : cases) {
+        CSpace skip(c.type, MODE_TEXT, nullptr);
+        CLineSpacingState line;
+        Measure(skip, &line);
+        EXPECT_EQ(skip.FindBox(KEY)->GetExtra2(), c.amount) << c.type;
+        EXPECT_EQ(line.trailingGlue.natural.GetDeviceLength(&m_state), c.amount) << c.type;
+        EXPECT_EQ(line.leadingGlue.natural.GetValue(), 0) << c.type;
+        // Within its line it has no height of its own.
+        EXPECT_EQ(skip.GetInnerBox(KEY), (CBox{0, 0, 0})) << c.type;
+    }
+}
+
+TEST_F(SpaceLayoutTest, RulesTakeTheSpaceWidthWhenTheyHaveNone) {
+    CSpace rule(SPACE_RULE, MODE_TEXT, nullptr);
+    auto& params = static_cast<CRuleSpaceParams&>(rule.GetParams());
+    params.ruleHeight = CDimension(UNIT_PT, 2 * FIX_ONE, 1);
+    params.ruleLift = CDimension(UNIT_PT, FIX_ONE, 1);
+    m_device.m_showInvisibles = true;
+    const int32_t w = m_device.GetSpaceWidth(KEY, CTestOutputDevice::MakeFont(1, 10), SPACE_RULE, nullptr);
+    ASSERT_GT(w, 0);
+    EXPECT_EQ(Measure(rule), (CBox{300, -100, w}));
+    params.ruleWidth = CDimension(UNIT_PT, 5 * FIX_ONE, 1);
+    rule.InvalidateLayout(KEY, 0, false);
+    EXPECT_EQ(Measure(rule).width, 500);
+}
+
+TEST_F(SpaceLayoutTest, AHiddenSpaceHasNoWidthAndTellsItsLineWhenItShowsAgain) {
+    CSpace space(SPACE_INTERWORD, MODE_TEXT, nullptr);
+    Measure(space);
+    space.SetHiddenAtBreak(KEY, true);
+    EXPECT_EQ(space.GetCachedWidth(KEY), 0);
+    // Measured again, the hidden state moves to the previous one; shown again, the line learns it changed.
+    CLineSpacingState line;
+    Measure(space, &line);
+    space.SetHiddenAtBreak(KEY, false);
+    EXPECT_EQ(space.GetCachedWidth(KEY), Param(28));
+    int32_t endMark = 0;
+    line.changed = false;
+    space.AppendBoxTo(KEY, line, endMark, nullptr, nullptr);
+    EXPECT_TRUE(line.changed);
+    EXPECT_EQ(line.lineBox.width, Param(28));
+}
+
+TEST_F(SpaceLayoutTest, ASpaceMeasuredAgainFeedsItsWidthAndGlueToTheLine) {
+    CSpace space(SPACE_INTERWORD, MODE_TEXT, nullptr);
+    CLineSpacingState first;
+    Measure(space, &first);
+    EXPECT_TRUE(first.changed);
+    EXPECT_EQ(first.pendingFlags, 1);
+    EXPECT_EQ(first.pendingWidth, Param(28));
+
+    m_state.m_displayFlags = 0;
+    CLineSpacingState again;
+    CMeasureResult result;
+    result.prevClass = ATOM_REL;
+    space.Measure(0, m_state, MODE_TEXT, &result, &again, nullptr);
+    EXPECT_FALSE(again.changed);
+    EXPECT_EQ(again.widthBefore, Param(28));
+    EXPECT_EQ(again.leadingGlue.stretch.GetValue(), 2 * FIX_ONE);
+    // Math spacing sees through the space.
+    EXPECT_EQ(result.prevClass, ATOM_REL);
+}
+
+// A device whose full stops measure 5 units alone and 12 in pairs.
+class CDotDevice : public CTestOutputDevice {
+public:
+    void MeasureNarrowText(CBox& box, LayoutKey, FontHandle, const char*, int length) override {
+        box = CBox{0, 0, length == 1 ? 5 : 12};
+    }
+};
+
+TEST_F(SpaceLayoutTest, FillsDrawTheirRuleOrFullStopsAndOtherSpacesTheirMarker) {
+    CDotDevice device;
+    CTestFormatState state(device, m_styles, KEY);
+    struct Case {
+        int type;
+        int32_t width;
+        CDrawCall::Kind kind;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {SPACE_DOT_FILL, 100, CDrawCall::GLYPH, u".............."},
+        {SPACE_DOT_FILL, 4, CDrawCall::RULE, u""},
+        {SPACE_RULE_FILL, 100, CDrawCall::RULE, u""},
+        {SPACE_QUAD, 100, CDrawCall::SPACE_MARKER, u""},
+        // A space whose marker is hidden draws nothing.
+        {SPACE_QUAD, 0, CDrawCall::SPACE_MARKER, u""},
+    };
+    for (const Case& c : cases) {
+        device.m_draws.clear();
+        CSpace space(c.type, MODE_TEXT, nullptr);
+        CCachedBox* record = space.GetOrCreateBox(KEY);
+        record->SetBox(CBox{0, 0, c.width}, 1);
+        if (c.width > 0)
+            record->ModifyFlags(SPACE_RECORD_MARKER, 0);
+        DevicePoint position{1000, 50};
+        int32_t skip = 30;
+        int32_t remaining = 500;
+        space.Draw(state, position, nullptr, skip, remaining);
+        EXPECT_EQ(position.x, 1000 + c.width) << c.type;
+        EXPECT_EQ(skip, 0);
+        EXPECT_EQ(remaining, 530 - c.width);
+        if (c.width < 5) {
+            // Too narrow for one full stop, or no marker shown: nothing drawn.
+            EXPECT_TRUE(device.m_draws.empty());
+            continue;
+        }
+        ASSERT_EQ(device.m_draws.size(), 1u) << c.type;
+        const CDrawCall& call = device.m_draws[0];
+        EXPECT_EQ(call.kind, c.kind) << c.type;
+        EXPECT_EQ(call.position, (DevicePoint{1000, 50}));
+        if (c.kind == CDrawCall::GLYPH) {
+            EXPECT_EQ(call.text, c.text);
+        }
+        if (c.kind == CDrawCall::RULE) {
+            EXPECT_EQ(call.second, c.width);
+        }
+    }
 }
 
 } // namespace

@@ -1,10 +1,15 @@
+#include "markup_fixture.h"
 #include "test_objects.h"
 
+#include "document/objects/position_mark.h"
 #include "document/objects/position_path.h"
+#include "document/objects/tag_handle.h"
 #include "foundation/byte_buffer.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -276,3 +281,187 @@ TEST_F(PositionPathTest, ChainsWithoutAMarkHaveNoCachedCaret) {
     EXPECT_EQ(path->GetDeeper()->SetMarkFlags(7), 0);
     EXPECT_EQ(path->GetMark(), nullptr);
 }
+
+namespace {
+
+// A paragraph of a leaf, a word and a MATH run of one leaf, with paths into it.
+class PositionMarkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_para = MakeList(PARA);
+        Append(*m_para, std::make_unique<CTestLeaf>());
+        m_word = Append(*m_para, std::make_unique<CTestWord>(4));
+        m_math = Append(*m_para, MakeListOfLeaves(MATH, 2));
+    }
+
+    std::unique_ptr<CPositionPath> PathInWord() {
+        auto path = std::make_unique<CPositionPath>(m_para.get(), 2);
+        path->SetDeeper(std::make_unique<CPositionPath>(m_word, 1));
+        return path;
+    }
+    std::unique_ptr<CPositionPath> PathInRun() {
+        auto path = std::make_unique<CPositionPath>(m_para.get(), 3);
+        path->SetDeeper(std::make_unique<CPositionPath>(m_math, 1));
+        return path;
+    }
+
+    std::unique_ptr<CObjectList> m_para;
+    CTestWord* m_word = nullptr;
+    CObjectList* m_math = nullptr;
+};
+
+} // namespace
+
+TEST_F(PositionMarkTest, MarksDeliverCachedCaretGeometry) {
+    CPositionMark mark;
+    mark.SetPath(PathInWord());
+    mark.SetCaretBox(CBox{10, 3, 1});
+    mark.SetCaretPoint(DevicePoint{40, 50});
+    CPositionPath* deepest = mark.GetPath()->GetDeeper();
+    EXPECT_EQ(mark.GetPath()->GetShallower(), &mark);
+
+    struct Case {
+        uint16_t flags;
+        bool answer, boxDelivered, pointDelivered;
+    };
+    const Case cases[] = {
+        {0x8007, true, true, true},
+        {0x8003, false, false, true},
+        {0x0004, false, true, false},
+        {0x0000, false, false, false},
+    };
+    uint16_t previous = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(deepest->SetMarkFlags(c.flags), previous) << "the flags reach the mark through the chain";
+        previous = c.flags;
+        CBox box;
+        DevicePoint point;
+        EXPECT_EQ(deepest->GetCachedCaret(box, point), c.answer) << std::hex << c.flags;
+        EXPECT_EQ(box == (CBox{10, 3, 1}), c.boxDelivered) << std::hex << c.flags;
+        EXPECT_EQ(point == (DevicePoint{40, 50}), c.pointDelivered) << std::hex << c.flags;
+    }
+    EXPECT_EQ(mark.GetMark(), &mark);
+}
+
+TEST_F(PositionMarkTest, MarkAndLineStartTablesCopyAndFreeTheirPaths) {
+    CPositionMarkTable marks;
+    const int handle = marks.Add(0);
+    ASSERT_NE(handle, 0);
+    CPositionMark* mark = marks.Get(handle);
+    EXPECT_EQ(mark->GetPath(), nullptr);
+    EXPECT_EQ(mark->GetFlags(), 0);
+    mark->SetPath(PathInWord());
+    mark->SetSecondPath(std::make_unique<CPositionPath>(m_para.get(), 3));
+    mark->SetMarkFlags(0x8003);
+
+    const int copyHandle = marks.Add(handle);
+    CPositionMark* copy = marks.Get(copyHandle);
+    ASSERT_NE(copy, mark);
+    EXPECT_NE(copy->GetPath(), mark->GetPath());
+    EXPECT_EQ(copy->GetPath()->ToText(), "PARA:2,WORD:1");
+    EXPECT_EQ(copy->GetPath()->GetShallower(), copy);
+    EXPECT_EQ(copy->GetSecondPath()->ToText(), "PARA:3");
+    EXPECT_EQ(copy->GetFlags(), 0x8003);
+    marks.Remove(handle);
+    EXPECT_EQ(marks.Get(handle), nullptr);
+
+    CLineStartTable lines;
+    const int line = lines.Add(0);
+    lines.Get(line)->SetPath(PathInRun());
+    lines.Get(line)->SetValue(12);
+    const int lineCopy = lines.Add(line);
+    EXPECT_EQ(lines.Get(lineCopy)->GetPath()->ToText(), "PARA:3,MATH:1");
+    EXPECT_EQ(lines.Get(lineCopy)->GetValue(), 12);
+    EXPECT_NE(lines.Get(lineCopy)->GetPath(), lines.Get(line)->GetPath());
+    // Both tables free what they still hold when they go.
+}
+
+namespace {
+
+class RangeQueries : public MarkupFixture {
+protected:
+    static std::unique_ptr<CPositionPath> At(CObjectList& root, const char* text) {
+        if (!*text)
+            return nullptr;
+        auto path = std::make_unique<CPositionPath>(&root, 0);
+        EXPECT_TRUE(path->FromText(text, &root)) << text;
+        return path;
+    }
+    static std::string Text(const CPositionPath* path) { return path ? path->ToText().GetString() : "-"; }
+};
+
+struct ContentCase {
+    const char* body;
+    const char* start;
+    const char* end;
+    int flags;
+};
+
+class RangeContent : public RangeQueries, public ::testing::WithParamInterface<ContentCase> {};
+
+TEST_P(RangeContent, FlagsOfTheRange) {
+    const ContentCase& c = GetParam();
+    std::unique_ptr<CObjectList> paragraph = Read(c.body);
+    std::unique_ptr<CPositionPath> start = At(*paragraph, c.start);
+    std::unique_ptr<CPositionPath> end = At(*paragraph, c.end);
+    EXPECT_EQ(paragraph->GetRangeContentFlags(start.get(), end.get(), nullptr), c.flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RangeContent,
+                         ::testing::Values(ContentCase{"ab cd", "PARA:0", "PARA:3", 0},
+                                           ContentCase{"a $x$ b", "PARA:2", "PARA:3", CONTENT_MATH},
+                                           ContentCase{"$x+y$", "PARA:1,MATH:1", "PARA:1,MATH:2", CONTENT_MATH},
+                                           ContentCase{"\\QTR{em}{ab cd}", "PARA:1,TAGDRUN:1", "PARA:1,TAGDRUN:2",
+                                                       CONTENT_TAGGED}));
+
+TEST_F(RangeQueries, ATaggedRangeDeliversItsTag) {
+    std::unique_ptr<CObjectList> paragraph = Read("\\QTR{em}{ab cd}");
+    std::unique_ptr<CPositionPath> start = At(*paragraph, "PARA:1,TAGDRUN:1");
+    std::unique_ptr<CPositionPath> end = At(*paragraph, "PARA:1,TAGDRUN:2");
+    CTagHandle* tag = nullptr;
+    ASSERT_TRUE(paragraph->GetRangeContentFlags(start.get(), end.get(), &tag) & CONTENT_TAGGED);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_TRUE(*tag == CTagHandle("em", &m_styles));
+}
+
+TEST_F(RangeQueries, ClassifyRangeComparesThePathWithBothEnds) {
+    std::unique_ptr<CObjectList> paragraph = Read("ab cd ef");
+    std::unique_ptr<CPositionPath> start = At(*paragraph, "PARA:1");
+    std::unique_ptr<CPositionPath> end = At(*paragraph, "PARA:3");
+    const struct {
+        const char* path;
+        int flags;
+    } cases[] = {
+        {"PARA:0", RANGE_BEFORE_START | RANGE_BEFORE_END},
+        {"PARA:1", RANGE_AT_START | RANGE_BEFORE_END},
+        {"PARA:2", RANGE_AFTER_START | RANGE_BEFORE_END | RANGE_INSIDE},
+        {"PARA:3,WORD:1", RANGE_AFTER_START | RANGE_BEFORE_END | RANGE_INSIDE},
+        {"PARA:3", RANGE_AFTER_START | RANGE_AT_END},
+        {"PARA:4", RANGE_AFTER_START | RANGE_AFTER_END},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CPositionPath> path = At(*paragraph, c.path);
+        EXPECT_EQ(paragraph->ClassifyRange(path.get(), start.get(), end.get()), c.flags) << c.path;
+    }
+    std::unique_ptr<CPositionPath> path = At(*paragraph, "PARA:0");
+    EXPECT_EQ(paragraph->ClassifyRange(path.get(), nullptr, end.get()),
+              RANGE_AFTER_START | RANGE_BEFORE_END | RANGE_INSIDE)
+        << "a missing start lies before everything";
+}
+
+TEST_F(RangeQueries, NormalizingMovesAnEndOutOfAStructureIntoPlainText) {
+    std::unique_ptr<CObjectList> paragraph = Read("a b");
+    auto numerator = MakeList(NUM, MODE_MATH);
+    Append(*numerator, std::make_unique<CTestLeaf>(WORD, MODE_MATH));
+    Append(*paragraph, std::make_unique<CTestStructure>(FRACTION, std::move(numerator), MakeList(DENOM, MODE_MATH)));
+    Append(*paragraph, std::make_unique<CTestLeaf>(WORD, MODE_TEXT));
+    std::unique_ptr<CPositionPath> start = At(*paragraph, "PARA:4,FRACTION:1,NUM:0");
+    std::unique_ptr<CPositionPath> end = At(*paragraph, "PARA:5");
+    EXPECT_FALSE(paragraph->IsPlainTextPath(start.get()));
+    EXPECT_TRUE(paragraph->IsPlainTextPath(end.get()));
+    EXPECT_TRUE(paragraph->NormalizeRange(start, end, 0));
+    EXPECT_EQ(Text(start.get()), "PARA:4");
+    EXPECT_EQ(Text(end.get()), "PARA:5");
+}
+
+} // namespace

@@ -1,21 +1,212 @@
 #include "edit_session.h"
+#include "layout_fixture.h"
 #include "markup_fixture.h"
 #include "test_objects.h"
 
+#include "document/objects/atom_spacing.h"
+#include "document/objects/line_spacing_state.h"
+#include "document/objects/list_cell.h"
+#include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/paste_record.h"
 #include "document/objects/position_mark.h"
+#include "document/objects/position_path.h"
 #include "document/objects/run.h"
+#include "document/objects/spec_char.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "support/recording_owner.h"
 #include "support/scripted_presenter.h"
 #include "support/test_tex_paragraph.h"
 
+#include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A chain of leaves whose mode words are the given numbers, in order.
+std::unique_ptr<ListCell> MakeChain(std::initializer_list<uint16_t> numbers, int* destroyed = nullptr) {
+    std::unique_ptr<ListCell> chain;
+    for (uint16_t n : numbers)
+        AppendCell(chain, std::make_unique<CTestLeaf>(SPACE, n, destroyed));
+    return chain;
+}
+
+std::vector<int> NumbersOf(const ListCell* chain) {
+    std::vector<int> numbers;
+    for (; chain; chain = chain->next.get())
+        numbers.push_back(chain->object ? chain->object->GetMode() : -1);
+    return numbers;
+}
+
+} // namespace
+
+TEST(ListCell, CountingAndReachingCells) {
+    auto chain = MakeChain({1, 2, 3});
+    EXPECT_EQ(CountCells(chain.get()), 3);
+    EXPECT_EQ(CountCells(nullptr), 0);
+    EXPECT_EQ(CellAt(chain.get(), 0), nullptr);
+    EXPECT_EQ(CellAt(chain.get(), 3)->object->GetMode(), 3);
+    EXPECT_EQ(CellAt(chain.get(), 4), nullptr);
+}
+
+TEST(ListCell, InsertingObjects) {
+    std::unique_ptr<ListCell> chain;
+    EXPECT_TRUE(InsertObjectAt(chain, std::make_unique<CTestLeaf>(SPACE, 1), 1));
+    EXPECT_EQ(NumbersOf(chain.get()), (std::vector<int>{1}));
+    EXPECT_TRUE(InsertObjectAt(chain, std::make_unique<CTestLeaf>(SPACE, 3), 2)) << "count + 1 appends";
+    EXPECT_TRUE(InsertObjectAt(chain, std::make_unique<CTestLeaf>(SPACE, 2), 2));
+    EXPECT_TRUE(InsertObjectAt(chain, std::make_unique<CTestLeaf>(SPACE, 0), 1));
+    EXPECT_TRUE(InsertObjectAt(chain, std::make_unique<CTestLeaf>(SPACE, 9), 40)) << "far past the end appends";
+    EXPECT_EQ(NumbersOf(chain.get()), (std::vector<int>{0, 1, 2, 3, 9}));
+
+    int destroyed = 0;
+    EXPECT_FALSE(InsertObjectAt(chain, std::make_unique<CTestLeaf>(SPACE, 7, &destroyed), 0));
+    EXPECT_EQ(destroyed, 1) << "an object refused at position 0 is deleted";
+    EXPECT_EQ(CountCells(chain.get()), 5);
+}
+
+TEST(ListCell, InsertingAChainBeforeOrInPlaceOfACell) {
+    int destroyed = 0;
+    auto chain = MakeChain({1, 2, 3}, &destroyed);
+    auto insert = MakeChain({7, 8});
+    EXPECT_TRUE(InsertChain(chain, insert, 2, false, nullptr));
+    EXPECT_EQ(insert, nullptr);
+    EXPECT_EQ(NumbersOf(chain.get()), (std::vector<int>{1, 7, 8, 2, 3}));
+
+    // Replacing without deleting: the replaced object is handed to the caller, alive.
+    auto replacement = MakeChain({9});
+    std::unique_ptr<CDocObject> kept;
+    EXPECT_TRUE(InsertChain(chain, replacement, 4, true, &kept));
+    EXPECT_EQ(NumbersOf(chain.get()), (std::vector<int>{1, 7, 8, 9, 3}));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetMode(), 2);
+    EXPECT_EQ(destroyed, 0);
+
+    auto first = MakeChain({5});
+    EXPECT_TRUE(InsertChain(chain, first, 1, true, nullptr));
+    EXPECT_EQ(destroyed, 1) << "replaced and deleted";
+    EXPECT_EQ(NumbersOf(chain.get()), (std::vector<int>{5, 7, 8, 9, 3}));
+
+    auto refused = MakeChain({6});
+    EXPECT_FALSE(InsertChain(chain, refused, 0, false, nullptr));
+    EXPECT_NE(refused, nullptr) << "a refused chain stays with the caller";
+    std::unique_ptr<ListCell> empty;
+    EXPECT_FALSE(InsertChain(chain, empty, 1, false, nullptr));
+    EXPECT_EQ(CountCells(chain.get()), 5);
+}
+
+TEST(ListCell, RemovingCells) {
+    int destroyed = 0;
+    auto chain = MakeChain({1, 2, 3}, &destroyed);
+    ListCell* second = chain->next.get();
+    EXPECT_TRUE(RemoveCell(chain, 1, nullptr));
+    EXPECT_EQ(chain.get(), second) << "the second cell is the new first";
+    EXPECT_EQ(destroyed, 1);
+
+    std::unique_ptr<CDocObject> kept;
+    EXPECT_TRUE(RemoveCell(chain, 2, &kept));
+    EXPECT_EQ(kept->GetMode(), 3);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(RemoveCell(chain, 2, nullptr));
+    EXPECT_FALSE(RemoveCell(chain, 0, nullptr));
+    EXPECT_TRUE(RemoveCell(chain, 1, nullptr));
+    EXPECT_EQ(chain, nullptr);
+}
+
+TEST(ListCell, SettingACellsObjectSwapsIt) {
+    auto chain = MakeChain({1, 2});
+    std::unique_ptr<CDocObject> object = std::make_unique<CTestLeaf>(SPACE, 5);
+    EXPECT_TRUE(SetCellObject(chain.get(), object, 2));
+    EXPECT_EQ(object->GetMode(), 2);
+    EXPECT_EQ(NumbersOf(chain.get()), (std::vector<int>{1, 5}));
+    EXPECT_FALSE(SetCellObject(chain.get(), object, 3));
+    EXPECT_EQ(object->GetMode(), 2);
+}
+
+TEST(ListCell, LinkingAndCutting) {
+    auto chain = MakeChain({1, 2});
+    LinkChains(chain, MakeChain({3, 4}));
+    EXPECT_EQ(NumbersOf(chain.get()), (std::vector<int>{1, 2, 3, 4}));
+    std::unique_ptr<ListCell> empty;
+    LinkChains(empty, MakeChain({5}));
+    EXPECT_EQ(NumbersOf(empty.get()), (std::vector<int>{5}));
+
+    EXPECT_EQ(CutAfter(chain.get(), 4), nullptr) << "after the last cell nothing is cut";
+    EXPECT_EQ(CutAfter(chain.get(), 0), nullptr);
+    EXPECT_EQ(CutAfter(chain.get(), 9), nullptr);
+    EXPECT_EQ(CountCells(chain.get()), 4);
+    std::unique_ptr<ListCell> tail = CutAfter(chain.get(), 1);
+    EXPECT_EQ(NumbersOf(chain.get()), (std::vector<int>{1}));
+    EXPECT_EQ(NumbersOf(tail.get()), (std::vector<int>{2, 3, 4}));
+}
+
+TEST(ListCell, DestroyingAChainDeletesEveryObject) {
+    int destroyed = 0;
+    auto chain = MakeChain({1, 2, 3}, &destroyed);
+    chain->DestroyChain();
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(chain->object, nullptr);
+    EXPECT_EQ(chain->next, nullptr);
+}
+
+namespace {
+
+TEST(ListQueries, AnEmptyListAnswersTheMathQuestionByItsOwnStyle) {
+    EXPECT_TRUE(MakeList(NUM, MODE_MATH)->IsMathAtEdge(nullptr, 1, 0));
+    EXPECT_FALSE(MakeList(LIST, MODE_TEXT)->IsMathAtEdge(nullptr, 2, 0));
+    EXPECT_FALSE(MakeList(LIST, MODE_TEXT)->IsSeparatorAtEdge(nullptr, 1));
+    EXPECT_EQ(MakeList(LIST, MODE_TEXT)->GetBracketAtEdge(nullptr, 1), 0);
+}
+
+TEST(ListQueries, EdgeQueriesAskTheChildBeforeOrAfterThePosition) {
+    auto list = MakeList(LIST);
+    Append(*list, std::make_unique<CTestLeaf>(WORD, MODE_TEXT));
+    Append(*list, MakeList(NUM, MODE_MATH));
+    CPositionPath between(list.get(), 1);
+    // Leaves answer true in the base; the empty numerator answers by its math style; the text list by its own.
+    EXPECT_TRUE(list->IsMathAtEdge(&between, 1, 0));
+    EXPECT_TRUE(list->IsMathAtEdge(&between, 2, 0));
+    CPositionPath end(list.get(), 2);
+    EXPECT_FALSE(list->IsMathAtEdge(&end, 2, 0)) << "nothing after the end: the list's own text style";
+}
+
+TEST(ListQueries, DeletingBackwardAfterANestedListDeletesItsLastChildThenTheEmptyList) {
+    auto paragraph = MakeList(PARA);
+    Append(*paragraph, std::make_unique<CTestLeaf>());
+    CObjectList* nested = Append(*paragraph, MakeList(LIST));
+    Append(*nested, std::make_unique<CTestLeaf>());
+    Append(*nested, std::make_unique<CTestLeaf>());
+    CPositionPath caret(paragraph.get(), 2);
+    EXPECT_TRUE(paragraph->DeleteAdjacent(&caret, 1));
+    EXPECT_EQ(nested->GetChildCount(), 1);
+    EXPECT_EQ(paragraph->GetChildCount(), 2);
+    EXPECT_TRUE(paragraph->DeleteAdjacent(&caret, 1));
+    EXPECT_EQ(nested->GetChildCount(), 0);
+    EXPECT_TRUE(paragraph->DeleteAdjacent(&caret, 1));
+    EXPECT_EQ(paragraph->GetChildCount(), 1) << "the emptied list went";
+    EXPECT_EQ(caret.GetIndex(), 1);
+    CPositionPath start(paragraph.get(), 0);
+    EXPECT_TRUE(paragraph->DeleteAdjacent(&start, 2));
+    EXPECT_EQ(paragraph->GetChildCount(), 0);
+    EXPECT_FALSE(paragraph->DeleteAdjacent(&start, 2));
+}
+
+TEST(ListQueries, FindTempItemFindsAndRemovesTheItemInsideARun) {
+    auto paragraph = MakeList(PARA);
+    Append(*paragraph, std::make_unique<CTestLeaf>());
+    CObjectList* run = Append(*paragraph, MakeList(MATH, MODE_MATH));
+    Append(*run, std::make_unique<CTestLeaf>(WORD, MODE_MATH));
+    Append(*run, std::make_unique<CTestLeaf>(TEMPITEM, MODE_MATH));
+    EXPECT_EQ(paragraph->FindTempItem(5, false), nullptr) << "another id";
+    std::unique_ptr<CPositionPath> found = paragraph->FindTempItem(0, true);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->ToText(), "PARA:2,MATH:2");
+    EXPECT_EQ(run->GetChildCount(), 1);
+    EXPECT_EQ(paragraph->FindTempItem(0, false), nullptr);
+}
 
 // One command and what must follow it: the result, the markup written and the caret.
 struct EditStep {
@@ -568,6 +759,147 @@ TEST_F(ListInsertion, TheLineStartsFollowWhatIsRemovedJoinedAndInserted) {
     session.Send(space);
     EXPECT_EQ(Write(session.Root()), "abcd ");
     EXPECT_EQ(paragraph.m_shifts, (std::vector<CRecordingParagraph::Shift>{{2, 1}}));
+}
+
+class ListLayoutTest : public LayoutFixture {};
+
+TEST_F(ListLayoutTest, AnEmptySubListIsAStrutDrawnAsItsFrameWithTheCaretInItsMiddle) {
+    CObjectList numerator(NUM, MATH_TEXT_STYLE);
+    numerator.Measure(0, m_state, MATH_TEXT_STYLE, nullptr, nullptr, nullptr);
+    // The strut of the numerator's script-size font.
+    CBox strut;
+    m_device.GetStrutBox(strut, KEY, CTestOutputDevice::MakeFont(1, 7), 0);
+    EXPECT_EQ(numerator.GetCachedBox(KEY), strut);
+    ASSERT_NE(numerator.GetSpacing().GetFirst(), nullptr);
+    EXPECT_EQ(numerator.GetSpacing().GetFirst()->natural.GetValue(), 0);
+
+    DevicePoint position{700, 40};
+    int32_t skip = 0;
+    int32_t remaining = 5000;
+    numerator.Draw(m_state, position, nullptr, skip, remaining);
+    ASSERT_EQ(m_device.m_draws.size(), 1u);
+    EXPECT_EQ(m_device.m_draws[0].kind, CDrawCall::FRAME_BOX);
+    EXPECT_EQ(m_device.m_draws[0].position, (DevicePoint{700, 40})) << "the marker stands on the list's baseline";
+    EXPECT_EQ(m_device.m_draws[0].box, strut);
+    EXPECT_EQ(position.x, 700 + strut.width);
+
+    EXPECT_EQ(numerator.GetCaretX(nullptr, 700, 1, m_state, MATH_TEXT_STYLE, 0), 700 + strut.width / 2);
+    int32_t x = 10;
+    int32_t rightX = 0;
+    CBox box;
+    std::unique_ptr<CPositionPath> hit = numerator.HitTest(x, nullptr, m_state, 0, 0, rightX, &box);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetIndex(), 0);
+    EXPECT_EQ(rightX, strut.width / 2);
+    EXPECT_EQ(box, strut);
+}
+
+TEST_F(ListLayoutTest, AnEmptyParagraphTakesTheLineBox) {
+    std::unique_ptr<CObjectList> paragraph = Paragraph("");
+    CLineSpacingState line;
+    line.lineBox = CBox{800, 200, 0};
+    paragraph->Measure(0, m_state, MODE_TEXT, nullptr, &line, nullptr);
+    EXPECT_EQ(paragraph->GetInnerBox(KEY), (CBox{800, 200, 0}));
+    EXPECT_TRUE(line.changed);
+}
+
+TEST_F(ListLayoutTest, MeasuringARunTwiceHandsTheSameGlueToItsLine) {
+    std::unique_ptr<CObjectList> paragraph = Read("aaa $x+y$ aaa");
+    CDocObject* run = paragraph->GetChild(3);
+    ASSERT_EQ(run->GetKind(), MATH);
+    CLineSpacingState first;
+    run->Measure(0, m_state, paragraph->GetChildStyle(MODE_TEXT), nullptr, &first, nullptr);
+    const CBox box = run->GetInnerBox(KEY);
+    EXPECT_GT(box.width, 0);
+    EXPECT_EQ(run->GetCachedWidth(KEY), box.width);
+    CLineSpacingState second;
+    run->Measure(0, m_state, paragraph->GetChildStyle(MODE_TEXT), nullptr, &second, nullptr);
+    EXPECT_EQ(run->GetInnerBox(KEY), box);
+    EXPECT_EQ(second.leadingGlue.stretch.GetValue(), first.leadingGlue.stretch.GetValue());
+    EXPECT_EQ(second.trailingGlue.natural.GetValue(), first.trailingGlue.natural.GetValue());
+    // Valid the second time: its width goes to the line's running width.
+    EXPECT_FALSE(second.changed);
+    EXPECT_EQ(second.widthBefore, box.width);
+}
+
+TEST_F(ListLayoutTest, AMathRunsWidthStopsGrowingPastTwoToTheThirty) {
+    CObjectList run(MATH, MATH_TEXT_STYLE);
+    for (int i = 0; i < 6; ++i) {
+        std::unique_ptr<CDocObject> leaf = std::make_unique<CTestLeaf>(WORD, MATH_TEXT_STYLE);
+        leaf->GetOrCreateBox(KEY)->SetBox(CBox{0, 0, 1 << 29}, 1);
+        ASSERT_TRUE(run.InsertChild(leaf, i + 1, nullptr));
+    }
+    EXPECT_EQ(run.GetCachedWidth(KEY), 1 << 30);
+}
+
+TEST_F(ListLayoutTest, ADisplayedListSpacesItsFirstAtomAsAfterAnOrdinary) {
+    auto measure = [&](int32_t kind) {
+        CObjectList list(kind, MATH_TEXT_STYLE);
+        std::unique_ptr<CDocObject> plus = std::make_unique<CSpecChar>(u'+', ATOM_BIN, MATH_TEXT_STYLE);
+        list.InsertChild(plus, 1, nullptr);
+        list.AppendContentOf(*Read("x"), nullptr, false);
+        list.Measure(0, m_state, MATH_TEXT_STYLE, nullptr, nullptr, nullptr);
+        return list.GetChild(1)->GetCachedWidth(KEY);
+    };
+    EXPECT_GT(measure(DISPLAYED), measure(NUM));
+}
+
+TEST_F(ListLayoutTest, HitTestsAndCaretXAgreeWithTheDrawnPositions) {
+    std::unique_ptr<CObjectList> paragraph = Paragraph("aaa $x+y$ aaa aaa $z$ aaa aaa aaa");
+    CTestLineLayout layout(*paragraph, m_state, 4 * WordWidth(3));
+    ASSERT_GE(layout.LayoutAll(), 2);
+    constexpr int32_t X0 = 1000;
+    for (int n = 0; n < layout.GetLineCount(); ++n) {
+        m_device.m_draws.clear();
+        const int32_t endX = layout.DrawLine(n, DevicePoint{X0, 0});
+        EXPECT_EQ(endX - X0, layout.GetBox(n).width) << n;
+        // The leaves of the line in drawing order, each with the path before it.
+        struct Leaf {
+            CDocObject* object;
+            std::unique_ptr<CPositionPath> before;
+        };
+        std::vector<Leaf> leaves;
+        const int first = layout.GetStart(n).GetIndex() + 1;
+        const int last = n + 1 < layout.GetLineCount() ? layout.GetStart(n + 1).GetIndex() : paragraph->GetChildCount();
+        for (int i = first; i <= last; ++i) {
+            CDocObject* child = paragraph->GetChild(i);
+            if (!child->IsList()) {
+                leaves.push_back({child, std::make_unique<CPositionPath>(paragraph.get(), i - 1)});
+                continue;
+            }
+            for (int j = 1; j <= child->GetChildCount(); ++j) {
+                auto path = std::make_unique<CPositionPath>(paragraph.get(), i);
+                path->SetDeeper(std::make_unique<CPositionPath>(child, j - 1));
+                leaves.push_back({child->GetChild(j), std::move(path)});
+            }
+        }
+        // With invisible characters hidden, spaces draw nothing: the draws are the words' and characters'.
+        std::erase_if(leaves, [](const Leaf& leaf) { return leaf.object->GetKind() == SPACE; });
+        ASSERT_EQ(m_device.m_draws.size(), leaves.size()) << n;
+        for (size_t k = 0; k < leaves.size(); ++k) {
+            const CCachedBox* record = leaves[k].object->FindBox(KEY);
+            const int32_t shift = leaves[k].object->GetKind() == SPECCHAR ? record->GetExtra1() : 0;
+            const int32_t drawn = m_device.m_draws[k].position.x - shift - X0;
+            const int32_t caret = paragraph->GetPositionOffset(m_state, &layout.GetStart(n), leaves[k].before.get()).x;
+            EXPECT_EQ(caret, drawn) << n << " " << k;
+            if (leaves[k].object->GetKind() != WORD)
+                continue;
+            // Just inside a word's start the hit answers the position before it; near its end the one after it.
+            int32_t x = drawn + 1;
+            int32_t rightX = 0;
+            std::unique_ptr<CPositionPath> hit =
+                paragraph->HitTest(x, &layout.GetStart(n), m_state, 0, 0, rightX, nullptr);
+            ASSERT_NE(hit, nullptr);
+            EXPECT_EQ(paragraph->GetPositionOffset(m_state, &layout.GetStart(n), hit.get()).x, drawn) << n << " " << k;
+            const int32_t width = leaves[k].object->GetCachedWidth(KEY);
+            x = drawn + width - 1;
+            rightX = 0;
+            hit = paragraph->HitTest(x, &layout.GetStart(n), m_state, 0, 0, rightX, nullptr);
+            ASSERT_NE(hit, nullptr);
+            EXPECT_EQ(paragraph->GetPositionOffset(m_state, &layout.GetStart(n), hit.get()).x, drawn + width)
+                << n << " " << k;
+        }
+    }
 }
 
 } // namespace
