@@ -4,10 +4,18 @@
 #include "foundation/string_ids.h"
 #include "storage/record_file_library.h"
 #include "storage/record_store.h"
+#include "storage/typed_record_stream.h"
+#include "support/file_size_limit.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <signal.h>
+#include <sqlite3.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -350,3 +358,311 @@ TEST_F(RecordStoreTest, AFailedSaveAsLeavesTheStoreClosedAndTheOldFileIntact) {
     ASSERT_TRUE(OpenStore(old, "work.db", RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_EXISTING));
     EXPECT_EQ(Contents(old), contents);
 }
+
+namespace {
+
+// A working file whose writes fail: on a full disk, and when a second store comes for it.
+class RecordStoreFailureTest : public RecordFileTest {
+protected:
+    CPathName StorePath(const std::string& name) const { return CPathName(Path(name).c_str()); }
+    bool OpenStore(CRecordStore& store, int access = RECORD_ACCESS_READ_WRITE, int kind = CRecordFile::KIND_CREATE) {
+        return store.Open(StorePath("work.db"), access, kind, true);
+    }
+    static CByteBuffer Chunk(int index, char fill, size_t size) {
+        CByteBuffer buffer;
+        const std::string text = std::to_string(index) + std::string(size, fill);
+        buffer.Append(text.data(), static_cast<int>(text.size()));
+        return buffer;
+    }
+    static bool HoldsChunk(CRecordStore& store, int index, char fill, size_t size) {
+        CByteBuffer buffer;
+        return store.ReadTyped(buffer, CRecordStore::TYPED_PREAMBLE, index) && buffer.IsEqual(Chunk(index, fill, size));
+    }
+    // Flushed chunks 0 to 2 of the given size.
+    void WriteFlushed(CRecordStore& store, size_t size) {
+        ASSERT_TRUE(OpenStore(store));
+        for (int index = 0; index < 3; ++index)
+            ASSERT_TRUE(store.WriteTyped(Chunk(index, 'f', size), CRecordStore::TYPED_PREAMBLE, index));
+        ASSERT_TRUE(store.Flush());
+    }
+    // After the failure, with room again: nothing more is answered as written until the store is opened again, and
+    // then the file holds what was flushed and none of what was pending.
+    void ExpectFailedUntilReopened(CRecordStore& store, int firstPending, size_t size) {
+        EXPECT_FALSE(store.WriteTyped(Chunk(0, 'x', size), CRecordStore::TYPED_PREAMBLE, 0));
+        EXPECT_EQ(store.CreateTable("MAIN"), 0);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_FALSE(store.CommitHeader(0x00020008));
+        EXPECT_FALSE(store.SaveAs(StorePath("saved.db"), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
+        EXPECT_FALSE(Exists("saved.db")) << "no copy without the pending records";
+
+        ASSERT_TRUE(OpenStore(store, RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_EXISTING));
+        for (int index = 0; index < 3; ++index)
+            EXPECT_TRUE(HoldsChunk(store, index, 'f', size)) << index;
+        CByteBuffer pending;
+        EXPECT_FALSE(store.ReadTyped(pending, CRecordStore::TYPED_PREAMBLE, firstPending));
+        EXPECT_TRUE(store.WriteTyped(Chunk(0, 'n', size), CRecordStore::TYPED_PREAMBLE, 0));
+        EXPECT_TRUE(store.Flush());
+        store.Close();
+        ASSERT_TRUE(OpenStore(store, RECORD_ACCESS_READ_ONLY, CRecordFile::KIND_EXISTING));
+        EXPECT_TRUE(HoldsChunk(store, 0, 'n', size));
+    }
+    uintmax_t FileSize() const { return std::filesystem::file_size(Path("work.db")); }
+};
+
+} // namespace
+
+TEST_F(RecordStoreFailureTest, AWriteThatMeetsAFullDiskFailsEveryLaterChangeUntilReopened) {
+    constexpr size_t kSize = 20000;
+    CRecordStore store;
+    WriteFlushed(store, kSize);
+    int answered = 0;
+    {
+        // Pending records beyond what the page cache holds reach the file before the flush, and meet the limit.
+        CFileSizeLimit full(FileSize() + (1u << 20));
+        while (answered < 400 &&
+               store.WriteTyped(Chunk(3 + answered, 'p', kSize), CRecordStore::TYPED_PREAMBLE, 3 + answered))
+            ++answered;
+        ASSERT_LT(answered, 400) << "no write met the limit";
+        ASSERT_GT(answered, 0);
+        EXPECT_FALSE(store.Flush()) << answered << " writes answered as written were lost";
+    }
+    ExpectFailedUntilReopened(store, 3, kSize);
+    EXPECT_TRUE(m_presenter.m_shown.empty());
+}
+
+TEST_F(RecordStoreFailureTest, AFlushThatMeetsAFullDiskFailsEveryLaterChangeUntilReopened) {
+    constexpr size_t kSize = 600;
+    CRecordStore store;
+    WriteFlushed(store, kSize);
+    {
+        CFileSizeLimit full(FileSize());
+        // Forty records fit the page cache: only the flush writes them.
+        for (int index = 3; index < 43; ++index)
+            ASSERT_TRUE(store.WriteTyped(Chunk(index, 'p', kSize), CRecordStore::TYPED_PREAMBLE, index));
+        EXPECT_FALSE(store.Flush());
+    }
+    ExpectFailedUntilReopened(store, 3, kSize);
+}
+
+TEST_F(RecordStoreFailureTest, AWorkingFileIsOpenInOneStoreAtATime) {
+    CRecordStore first;
+    ASSERT_TRUE(OpenStore(first));
+    ASSERT_TRUE(first.WriteTyped(Chunk(0, 'a', 10), CRecordStore::TYPED_PREAMBLE, 0));
+    ASSERT_TRUE(first.Flush());
+    const std::string refused = Message(MSG_WORKING_FILE_CANNOT_OPEN, Path("work.db"));
+    for (const int access : {RECORD_ACCESS_READ_WRITE, RECORD_ACCESS_READ_ONLY}) {
+        CRecordStore second(&m_messages);
+        EXPECT_FALSE(OpenStore(second, access, CRecordFile::KIND_EXISTING)) << access;
+        EXPECT_FALSE(second.IsOpen());
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{refused}) << access;
+        m_presenter.m_shown.clear();
+    }
+    EXPECT_EQ(RecordFileOpen(Path("work.db").c_str(), 0, RECORD_ACCESS_READ_WRITE, RECORD_OPEN_EXISTING), 0);
+
+    // The first store goes on, and once it is closed the file opens again.
+    ASSERT_TRUE(first.WriteTyped(Chunk(1, 'a', 10), CRecordStore::TYPED_PREAMBLE, 1));
+    ASSERT_TRUE(first.Flush());
+    first.Close();
+    CRecordStore readers[2];
+    for (CRecordStore& reader : readers) {
+        ASSERT_TRUE(OpenStore(reader, RECORD_ACCESS_READ_ONLY, CRecordFile::KIND_EXISTING)) << "readers share it";
+        EXPECT_TRUE(HoldsChunk(reader, 1, 'a', 10));
+    }
+    CRecordStore writer;
+    EXPECT_FALSE(OpenStore(writer, RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_EXISTING));
+    for (CRecordStore& reader : readers)
+        reader.Close();
+    ASSERT_TRUE(OpenStore(writer, RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_EXISTING));
+    EXPECT_TRUE(HoldsChunk(writer, 0, 'a', 10));
+}
+
+TEST_F(RecordStoreFailureTest, RecordNumbersComeFromTheStoredCounterWhichNeverGoesDown) {
+    const int handle = RecordFileOpen(Path("work.db").c_str(), 0, RECORD_ACCESS_READ_WRITE, RECORD_OPEN_CREATE);
+    ASSERT_NE(handle, 0);
+    KeyedCall call(handle, RECORD_KEY_TYPED);
+    for (const char* key : {"a", "b", "c", "d", "e"})
+        ASSERT_TRUE(call.Insert(key, key));
+    ASSERT_TRUE(call.Run(RECORD_DELETE)) << "record e goes";
+    const int32_t deleted = call.recordNumber;
+    ASSERT_TRUE(RecordFileFlush(handle));
+
+    // Another writer of the file (a program that takes no lock) hands out numbers meanwhile.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("work.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE counters SET value = 13 WHERE name = 'record'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    ASSERT_TRUE(call.Insert("f", "f"));
+    EXPECT_EQ(call.recordNumber, 13);
+    EXPECT_NE(call.recordNumber, deleted);
+    ASSERT_TRUE(RecordFileFlush(handle));
+    RecordFileClose(handle);
+    const int reopened = RecordFileOpen(Path("work.db").c_str(), 0, RECORD_ACCESS_READ_WRITE, RECORD_OPEN_EXISTING);
+    KeyedCall next(reopened, RECORD_KEY_TYPED);
+    ASSERT_TRUE(next.Insert("g", "g"));
+    EXPECT_EQ(next.recordNumber, 14);
+    RecordFileClose(reopened);
+}
+
+namespace {
+
+using RecordStoreCrashTest = RecordFileTest;
+
+CByteBuffer Chunk(int index, char fill) {
+    CByteBuffer buffer;
+    const std::string text = std::to_string(index) + std::string(20000, fill);
+    buffer.Append(text.data(), static_cast<int>(text.size()));
+    return buffer;
+}
+
+// Writes 100 chunks and flushes, then rewrites them and writes far more than the page cache holds without flushing,
+// tells the parent through the pipe and goes on writing until it is killed.
+[[noreturn]] void WriteUntilKilled(const CPathName& path, int ready) {
+    CRecordStore store;
+    if (!store.Open(path, 1, CRecordFile::KIND_CREATE, true))
+        _exit(2);
+    for (int index = 0; index < 100; ++index) {
+        if (!store.WriteTyped(Chunk(index, 'f'), CRecordStore::TYPED_PREAMBLE, index))
+            _exit(3);
+    }
+    if (!store.Flush())
+        _exit(4);
+    for (int round = 0;; ++round) {
+        for (int index = 0; index < 400; ++index)
+            store.WriteTyped(Chunk(index, 'u'), CRecordStore::TYPED_PREAMBLE, index);
+        if (round == 0 && write(ready, "x", 1) != 1)
+            _exit(5);
+    }
+}
+
+} // namespace
+
+TEST_F(RecordStoreCrashTest, AProcessKilledWhileWritingLeavesWhatItLastFlushed) {
+    const CPathName path(Path("work.db").c_str());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        WriteUntilKilled(path, ready[1]);
+    }
+    close(ready[1]);
+    char signal = 0;
+    const bool writing = read(ready[0], &signal, 1) == 1;
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(writing) << "the child ended early with status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(Exists("work.db-journal")) << "the kill came in the middle of a transaction";
+    // The flushed chunks take some 2 MB: unflushed pages had reached the file itself.
+    EXPECT_GT(std::filesystem::file_size(Path("work.db")), 4u << 20);
+
+    CRecordStore store;
+    ASSERT_TRUE(store.Open(path, 1, CRecordFile::KIND_EXISTING, true));
+    EXPECT_TRUE(m_presenter.m_shown.empty());
+    for (int index = 0; index < 100; ++index) {
+        CByteBuffer buffer;
+        ASSERT_TRUE(store.ReadTyped(buffer, CRecordStore::TYPED_PREAMBLE, index)) << index;
+        EXPECT_TRUE(buffer.IsEqual(Chunk(index, 'f'))) << index;
+    }
+    CByteBuffer unflushed;
+    EXPECT_FALSE(store.ReadTyped(unflushed, CRecordStore::TYPED_PREAMBLE, 100));
+    store.Close();
+    EXPECT_FALSE(Exists("work.db-journal"));
+}
+
+TEST_F(RecordStoreCrashTest, AStoreThatClosesWhileTheProgramEndsClosesItsFileCleanly) {
+    // A process of its own, in which the library opens its first file only after the store was made: the store goes
+    // after the statics that the opening made, as the application's record files do.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static std::unique_ptr<CRecordStore> store = std::make_unique<CRecordStore>();
+            if (!store->Open(PathName("late.dat"), 1, CRecordFile::KIND_CREATE, true))
+                std::exit(2);
+            // The test's folder goes with this process; the store still closes its file afterwards.
+            std::filesystem::remove_all(Path(""));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+namespace {
+
+class TypedRecordStreamTest : public RecordFileTest {
+protected:
+    void SetUp() override {
+        RecordFileTest::SetUp();
+        ASSERT_TRUE(
+            m_store.Open(CPathName(Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
+    }
+    void TearDown() override {
+        m_store.Close();
+        RecordFileTest::TearDown();
+    }
+    // Writes the chunks as one stream of the type.
+    bool Write(int type, const std::vector<std::string>& chunks) {
+        return WriteTypedStream(m_store, type, [&](CByteBuffer& chunk, int index) {
+            if (index >= static_cast<int>(chunks.size()))
+                return false;
+            chunk.Append(chunks[index].data(), static_cast<int>(chunks[index].size()));
+            return true;
+        });
+    }
+    // The chunks a reader takes; it refuses the chunk "stop".
+    std::vector<std::string> Read(int type) {
+        std::vector<std::string> chunks;
+        ReadTypedStream(m_store, type, [&](const CByteBuffer& chunk, int index) {
+            EXPECT_EQ(index, static_cast<int>(chunks.size()));
+            const std::string text(reinterpret_cast<const char*>(chunk.GetData()), chunk.GetLength());
+            if (text == "stop")
+                return false;
+            chunks.push_back(text);
+            return true;
+        });
+        return chunks;
+    }
+    bool Stored(int type, int index) {
+        CByteBuffer chunk;
+        return m_store.ReadTyped(chunk, type, index);
+    }
+
+    CRecordStore m_store;
+};
+
+TEST_F(TypedRecordStreamTest, AStreamReadsBackAsLastWritten) {
+    const int type = CRecordStore::TYPED_FORM_FIELDS;
+    ASSERT_TRUE(Write(type, {"a", "b", "c"}));
+    EXPECT_EQ(Read(type), (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_TRUE(Write(type, {"x"}));
+    EXPECT_EQ(Read(type), (std::vector<std::string>{"x"}));
+    EXPECT_FALSE(Stored(type, 1));
+    EXPECT_FALSE(Stored(type, 2));
+    // An empty stream leaves no record; other types keep theirs.
+    ASSERT_TRUE(Write(CRecordStore::TYPED_KEY_TABLE, {"k"}));
+    ASSERT_TRUE(Write(type, {}));
+    EXPECT_FALSE(Stored(type, 0));
+    EXPECT_EQ(Read(CRecordStore::TYPED_KEY_TABLE), (std::vector<std::string>{"k"}));
+    // The reader ends the reading.
+    ASSERT_TRUE(Write(type, {"1", "stop", "3"}));
+    EXPECT_EQ(Read(type), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(TypedRecordStreamTest, AChunkThatCannotBeStoredEndsTheStreamThere) {
+    const int type = CRecordStore::TYPED_FORM_FIELDS;
+    ASSERT_TRUE(Write(type, {"a", "b", "c", "d"}));
+    const std::string oversized(CRecordStore::MAX_RECORD + 1, 'o');
+    EXPECT_FALSE(Write(type, {"x", oversized, "z"}));
+    // Neither the old chunks after it nor the new ones pass for the stream.
+    EXPECT_EQ(Read(type), (std::vector<std::string>{"x"}));
+    for (int index = 1; index < 4; ++index)
+        EXPECT_FALSE(Stored(type, index)) << index;
+}
+
+} // namespace
