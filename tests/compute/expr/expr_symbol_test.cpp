@@ -1,14 +1,21 @@
+#include "editor_math_fixture.h"
 #include "expr_test_items.h"
 
 #include "compute/expr/conversion_context.h"
+#include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/expr_writer.h"
+#include "compute/expr/unit_names.h"
+#include "foundation/char_string.h"
 #include "support/built_keyword_catalog.h"
 #include "support/expr_tree_dump.h"
 #include "support/scripted_cas_session.h"
 
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -285,3 +292,249 @@ TEST(ExprSymbolTest, CloneAndPlainCopyKeepTheCodeAndMarks) {
     EXPECT_FALSE(CExprSymbol('y').Equals(CExprSymbol('z')));
     EXPECT_FALSE(CExprSymbol('y').Equals(CExprRow(EXPR_SYMBOL + 100)));
 }
+
+namespace {
+
+// Numbers parsed from engine text and written back, with the digits the user shows set in the session.
+class NumberTest : public EditorMathFixture {
+protected:
+    std::unique_ptr<CExprNumber> Parsed(const std::string& text, int& position) {
+        NewContext(0);
+        auto number = std::make_unique<CExprNumber>();
+        position = 0;
+        number->ParseMaple(nullptr, text.data(), position, static_cast<int>(text.size()), *m_context, 0);
+        return number;
+    }
+    std::unique_ptr<CExprNumber> Parsed(const std::string& text) {
+        int position = 0;
+        return Parsed(text, position);
+    }
+    std::string Written(CExprNumber& number, int syntax) {
+        CByteBuffer out;
+        number.Write(out, *m_context, CExprWriter::ForEngine(syntax));
+        return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
+    }
+    void ShowDigits(int digits, int threshold) {
+        m_session.m_userSettings[CCasSession::OPTION_DISPLAY_DIGITS] = digits;
+        m_session.m_userSettings[CCasSession::OPTION_SCIENTIFIC_THRESHOLD] = threshold;
+    }
+};
+
+} // namespace
+
+TEST_F(NumberTest, EngineTextIsReadIntoMantissaAndExponentExactly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"3.14", "314,-2"},
+        {"987.", "987,0"},
+        {"1.5e+20", "15,19"},
+        {"1.5e20", "15,19"},
+        {"1.5e-3", "15,-4"},
+        {".5", "5,-1"},
+        {"2e5", "2e5"},
+        {"42", "42"},
+        {"0.1000000000000000055511151231257827", "01000000000000000055511151231257827,-34"},
+    };
+    for (const auto& [text, form] : cases) {
+        int position = 0;
+        std::unique_ptr<CExprNumber> number = Parsed(text, position);
+        ASSERT_NE(number->GetText(), nullptr) << text;
+        EXPECT_STREQ(number->GetText(), form) << text;
+        EXPECT_EQ(position, static_cast<int>(std::strlen(text))) << text;
+        EXPECT_EQ(number->IsInteger(), std::strchr(text, '.') == nullptr) << text;
+    }
+    // The run stops before range dots and before an 'e' that starts no exponent.
+    int position = 0;
+    EXPECT_STREQ(Parsed("1..5", position)->GetText(), "1");
+    EXPECT_EQ(position, 1);
+    EXPECT_STREQ(Parsed("2exp(1)", position)->GetText(), "2");
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(Written(*Parsed("1.5e+20"), SYNTAX_MAPLE), "Float(15,19)");
+}
+
+TEST_F(NumberTest, ANumberLongerThanItsWorkAreaIsRefused) {
+    int position = 0;
+    const std::string text(CExprNumber::ENGINE_TEXT_LIMIT + 1, '7');
+    std::unique_ptr<CExprNumber> number = Parsed(text, position);
+    EXPECT_EQ(number->GetText(), nullptr);
+    EXPECT_TRUE(m_context->IsFailed());
+    EXPECT_EQ(position, static_cast<int>(text.size()));
+    EXPECT_EQ(Shown(), std::vector<std::string>{"not computable"});
+    EXPECT_STREQ(Parsed(std::string(CExprNumber::ENGINE_TEXT_LIMIT, '7'))->GetText(),
+                 std::string(CExprNumber::ENGINE_TEXT_LIMIT, '7').c_str());
+}
+
+TEST_F(NumberTest, IntegersAreGroupedByThreesInEditorForm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1234", "1234"},
+        {"12345", "12\\,345"},
+        {"1234567", "1\\,234\\,567"},
+        {"1234567890", "1\\,\\allowbreak 234\\,567\\,890"},
+    };
+    for (const auto& [text, form] : cases)
+        EXPECT_EQ(Written(*Parsed(text), SYNTAX_EDITOR), form) << text;
+    // A number typed with a point stands as typed.
+    std::unique_ptr<CObjectList> math = Math("12345.678");
+    CExprRow row(ROW_INPUT);
+    int position = 1;
+    row.ReadEditorList(nullptr, *math, position, *m_context, 0);
+    ASSERT_EQ(row.ChildCount(), 1u);
+    EXPECT_EQ(Written(static_cast<CExprNumber&>(*row.Child(1)), SYNTAX_EDITOR), "12345.678");
+}
+
+TEST_F(NumberTest, EngineFloatsAreRoundedToTheDigitsShown) {
+    struct Case {
+        int digits;
+        int threshold;
+        const char* text;
+        const char* form;
+    };
+    const Case cases[] = {
+        {3, 10, "3.14", "3.\\,\\allowbreak 14"},
+        {2, 2, "987.", "9.\\,\\allowbreak 9\\times 10^{2}"},
+        {10, 10, "1.5e+20", "1.\\,\\allowbreak 5\\times 10^{20}"},
+        {10, 10, "123.5", "123.\\,\\allowbreak 5"},
+        // A carry out of the first digit adds a digit.
+        {3, 10, "9.996", "10.\\,\\allowbreak 00"},
+        {10, 10, "0.05", "0.05"},
+        {10, 10, "2.", "2.0"},
+        {4, 10, "0.0001234567", "1.\\,\\allowbreak 235\\times 10^{-4}"},
+    };
+    for (const Case& c : cases) {
+        ShowDigits(c.digits, c.threshold);
+        EXPECT_EQ(Written(*Parsed(c.text), SYNTAX_EDITOR), c.form) << c.text << " D=" << c.digits;
+    }
+}
+
+TEST_F(NumberTest, AnglesBecomeRadiansForTheEngine) {
+    EXPECT_EQ(Read("30^{\\circ}15^{\\prime}"), "(row 40 (num 30d15p))");
+    // The apostrophe the objects write for a typed prime.
+    EXPECT_EQ(Read("30^{\\circ}15^{'}"), "(row 40 (num 30d15p))");
+    std::unique_ptr<CObjectList> math = Math("30^{\\circ}15^{\\prime}20^{\\prime\\prime}");
+    NewContext(0);
+    CExprRow row(ROW_INPUT);
+    int position = 1;
+    row.ReadEditorList(nullptr, *math, position, *m_context, 0);
+    ASSERT_EQ(row.ChildCount(), 1u);
+    auto& angle = static_cast<CExprNumber&>(*row.Child(1));
+    EXPECT_STREQ(angle.GetText(), "30d15p20pp");
+    EXPECT_EQ(Written(angle, SYNTAX_MAPLE), "((30+15/60+20/60^2)*Pi/180)");
+    EXPECT_EQ(Written(angle, SYNTAX_EDITOR), "30^{\\circ }15^{\\prime }20^{\\prime \\prime }");
+    m_session.m_engine = CCasSession::ENGINE_MUPAD;
+    EXPECT_EQ(Written(angle, SYNTAX_MUPAD), "((30+15/60+20/60^2)*PI/180)");
+}
+
+namespace {
+
+struct UnitNameCase {
+    const char* from;
+    const char* to;
+};
+
+// Document form to engine form.
+constexpr UnitNameCase kUnitsToEngine[] = {
+    {"\\U{3bc}m", "microm"},
+    {"k\\U{3a9}", "kohm"},
+    {"mCi", "mcurie"},
+    {"\\U{41}", ""},
+    {"\\U{00b0}", "deg"},
+    {"\\U{0x2103}", "tmpC"},
+    {"\\U{2032}\\U{2033}", "minarcsecarc"},
+    {"\\U{00c5}", "angstrom"},
+    {"\\U{}kg", "kg"},
+    {"m", "m"},
+};
+
+// Engine form to document form.
+constexpr UnitNameCase kUnitsFromEngine[] = {
+    {"angstrom", "\\U{00c5}"},
+    {"ft2", "ft"},
+    {"microcurie", "\\U{03bc}Ci"},
+    {"tmpF", "\\U{2109}"},
+    {"kohm", "k\\U{03a9}"},
+    {"deg", "\\U{00b0}"},
+    {"m3", "m"},
+    {"kg", "kg"},
+    {"minarc", "\\U{2032}"},
+};
+
+// The name in a buffer of at least `capacity` bytes (more when the name itself is longer) of which the conversion
+// may use `capacity`.
+std::string ToEngine(const std::string& name, int capacity = UNIT_NAME_BUFFER_SIZE) {
+    std::string buffer(std::max(static_cast<size_t>(capacity), name.size() + 1), '#');
+    std::memcpy(buffer.data(), name.data(), name.size());
+    int length = static_cast<int>(name.size());
+    if (!UnitNameToEngine(buffer.data(), length, capacity))
+        return "refused";
+    EXPECT_EQ(buffer[static_cast<size_t>(length)], 0);
+    return buffer.substr(0, static_cast<size_t>(length));
+}
+
+std::string FromEngine(const std::string& name, int capacity = UNIT_NAME_BUFFER_SIZE) {
+    std::string buffer(static_cast<size_t>(capacity), '#');
+    std::memcpy(buffer.data(), name.c_str(), name.size() + 1);
+    if (!UnitNameFromEngine(buffer.data(), capacity))
+        return "refused";
+    return buffer.c_str();
+}
+
+TEST(UnitNameTest, DocumentNamesBecomeEngineNames) {
+    for (const UnitNameCase& c : kUnitsToEngine)
+        EXPECT_EQ(ToEngine(c.from), c.to) << c.from;
+}
+
+TEST(UnitNameTest, EngineNamesBecomeDocumentNames) {
+    for (const UnitNameCase& c : kUnitsFromEngine)
+        EXPECT_EQ(FromEngine(c.from), c.to) << c.from;
+}
+
+// A name that would grow past its buffer is refused whole; the buffer keeps what it held, nothing is written beyond.
+TEST(UnitNameTest, GrowthPastTheBufferIsRefused) {
+    const std::string longName(200, 'x');
+    EXPECT_EQ(ToEngine(longName), "refused");
+    EXPECT_EQ(FromEngine(longName, 201), longName);
+    // "Ci" grows to "curie": 98 characters fill a 100-byte buffer and the growth of 3 would not fit.
+    const std::string curies = std::string(96, 'a') + "Ci";
+    EXPECT_EQ(ToEngine(curies), "refused");
+    EXPECT_EQ(ToEngine(curies, 102), std::string(96, 'a') + "curie");
+    // "deg" grows to an escape of 8 characters.
+    EXPECT_EQ(FromEngine("deg", 8), "refused");
+    EXPECT_EQ(FromEngine("deg", 9), "\\U{00b0}");
+
+    char guarded[12] = "kCi";
+    std::memset(guarded + 4, '#', sizeof guarded - 4);
+    int length = 3;
+    EXPECT_FALSE(UnitNameToEngine(guarded, length, 6));
+    EXPECT_EQ(length, 3);
+    EXPECT_STREQ(guarded, "kCi");
+    EXPECT_EQ(guarded[6], '#');
+}
+
+TEST(UnitNameTest, OnlyLettersAndDigitsAreIdentifiers) {
+    for (const char* name : {"m", "kohm", "ft2", "microcurie", "QVF1"})
+        EXPECT_TRUE(IsIdentifierName(name, static_cast<int>(std::strlen(name)))) << name;
+    for (const char* name : {"", "f);system(1", "a'b", "a\"b", "a`b", "a;b", "a:b", "a b", "a(b", "a_b", "\\U{3bc}"})
+        EXPECT_FALSE(IsIdentifierName(name, static_cast<int>(std::strlen(name)))) << name;
+}
+
+struct MatrixMarkupCase {
+    const char* cells;
+    int count;
+    const char* markup;
+};
+
+constexpr MatrixMarkupCase kMatrixMarkups[] = {
+    {"a,b", 2, "$\\MATRIX{2,1}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,}\\CELL{a}\\CELL{b}$"},
+    {"1,2,3,4", 4, "$\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\CELL{3}\\CELL{4}$"},
+    // Cells are taken strictly by comma position: the last one keeps the commas that remain.
+    {"1,2,3,4", 2, "$\\MATRIX{2,1}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,}\\CELL{1}\\CELL{2,3,4}$"},
+};
+
+TEST(UnitNameTest, MatrixMarkupOfCells) {
+    for (const MatrixMarkupCase& c : kMatrixMarkups) {
+        CCharString cells(c.cells);
+        BuildMatrixMarkup(cells, c.count);
+        EXPECT_STREQ(cells.GetString(), c.markup) << c.cells << " " << c.count;
+    }
+}
+
+} // namespace

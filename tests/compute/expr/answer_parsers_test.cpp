@@ -1,8 +1,11 @@
 #include "answer_fixture.h"
 
+#include "compute/engines/maple/maple_kernel_api.h"
 #include "compute/expr/expr_writer.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -237,4 +240,240 @@ TEST_F(MapleParserTest, ListsAreReadWhereTheAnswerHasThem) {
     m_session.m_vectorShape = 3;
     EXPECT_EQ(DumpExprTree(Parse(20012, "[a, b").get()), "(row 40 (node 20 (row 31 (sym 97)) (row 31 (sym 98))))");
     EXPECT_EQ(m_position, 5u);
+}
+
+namespace {
+
+class MathematicaParserTest : public AnswerFixture {
+protected:
+    std::string Tree(int operation, const std::string& answer, int stop = 0, int role = ROW_INPUT) {
+        return DumpExprTree(Parse(operation, answer, stop, role, SYNTAX_MATHEMATICA).get());
+    }
+};
+
+} // namespace
+
+TEST_F(MathematicaParserTest, TheBracketSyntaxMakesItsNodes) {
+    struct Case {
+        int operation;
+        const char* answer;
+        const char* tree;
+    };
+    const Case cases[] = {
+        // A rule is an equation; "==" is one sign.
+        {0, "x -> 1", "(row 40 (sym 120) (sym 61) (num 1))"},
+        {0, "x == 1", "(row 40 (sym 120) (sym 61) (num 1))"},
+        // Nested braces are a matrix, single ones a fence.
+        {0, "{{1, 2}, {3, 4}}",
+         "(row 40 (node 7 2x2 (row 31 (num 1)) (row 31 (num 2)) (row 31 (num 3)) (row 31 (num 4))))"},
+        {0, "{1, 2}", "(row 40 (node 6 57474,57492 (row 37 (num 1) (sym 44) (num 2))))"},
+        // One digit after a letter is its subscript; a lone "." (a matrix product) is dropped.
+        {0, "x1", "(row 40 (node 18 120 (row 28 (num 1)) nil))"},
+        {0, "a.b", "(row 40 (sym 97) (sym 98))"},
+        {0, "2*x^2", "(row 40 (num 2) (node 9 nil (row 29 (num 2)) (sym 120)))"},
+        {0, "Pi + Infinity", "(row 40 (sym 960) (sym 43) (sym 8734))"},
+        {0, "Abs[x]", "(row 40 (node 6 57478,57478 keep (row 37 (sym 120))))"},
+        {0, "a/b", "(row 40 (node 4 (row 26 (sym 97)) (row 27 (sym 98))))"},
+        {0, "Binomial[n, k]", "(row 40 (node 4 s63001 (row 26 (sym 110)) (row 43 (sym 107))))"},
+        {0, "{}", "(row 40 (sym 8709))"},
+        // Operations that rewrite the list before reading it: a sum of its items, alternatives as answers.
+        {20085, "{a, b, c}", "(row 40 (sym 97) (sym 43) (sym 98) (sym 43) (sym 99))"},
+        {20059, "x == 1 || x == 2", "(row 40 (sym 120) (sym 61) (num 1) (sym 44) (sym 120) (sym 61) (num 2))"},
+        // Direction -1 is from above, 1 from below.
+        {0, "Limit[f, x -> 0, Direction -> -1]",
+         "(row 40 (node 10 63184 (sym 120) (row 28 (num 0)) nil (row 42 (sym 102))))"},
+        {0, "Limit[f, x -> 0, Direction -> 1]",
+         "(row 40 (node 10 63185 (sym 120) (row 28 (num 0)) nil (row 42 (sym 102))))"},
+        {0, "Sum[k, {k, 1, n}]",
+         "(row 40 (node 10 8721 (sym 107) (row 28 (num 1)) (row 29 (sym 110)) (row 42 (sym 107))))"},
+        {0, "Integrate[x, x]", "(row 40 (node 10 8747 (sym 120) nil nil (row 42 (sym 120))))"},
+        {0, "xQSUB1ESUB", "(row 40 (node 18 120 (row 28 (num 1)) nil))"},
+        // A number's power by name: a script on the number, none for the power one.
+        {0, "pow[2, 3]", "(row 40 (node 9 nil (row 29 (num 3)) (num 2)))"},
+        {0, "x*pow[10, -3]", "(row 40 (sym 120) (node 9 nil (row 29 (sym 45) (num 3)) (num 10)))"},
+        {0, "pow[7, 1]+x", "(row 40 (num 7) (sym 43) (sym 120))"},
+        // Not of a number, the name is a user's function.
+        {0, "pow[x, 2]", "(row 40 (node 11 8998 \"pow\" nil nil (row 43 (sym 120) (sym 44) (num 2)) nil))"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Tree(c.operation, c.answer), c.tree) << c.answer;
+        EXPECT_EQ(m_status, 0) << c.answer;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MathematicaParserTest, ASignedExponentKeepsItsNumber) {
+    EXPECT_EQ(Tree(0, "-2", 7, ROW_SUPER), "(row 29 (sym 45) (num 2))");
+    EXPECT_EQ(Tree(0, "-2", 7), "(row 40 (sym 45))");
+}
+
+TEST_F(MathematicaParserTest, OnlyACutAnswerIsAnnounced) {
+    Tree(0, "/x");
+    EXPECT_NE(m_status, 0);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"answer unreadable"});
+}
+
+TEST_F(MathematicaParserTest, CutAnswersEndWithinTheirText) {
+    for (const char* answer : {"{{",        "{{1,",         "{{1, 2}, {", "Limit[",  "Limit[f, x -> 0, D",
+                               "Sum[k, {k", "Sum[k, {k, 1", "Integrate[", "Abs[",    "Binomial[n",
+                               "x ->",      "mix",          "mix1, 2",    "x^",      "a/",
+                               "{",         "[x",           "xQSUB1",     "QSUB",    "pow[",
+                               "pow[2",     "pow[2, ",      "pow[2, 3",   "pow[2, 1"}) {
+        Tree(0, answer);
+        EXPECT_LE(m_position, std::string(answer).size()) << answer;
+    }
+}
+
+TEST_F(MathematicaParserTest, ANumbersPowerByNameIsInsertedAsAPower) {
+    for (const auto& [answer, markup] : {std::pair{"pow[10, -3]*x", " : $10^{-3}x $"}, {"pow[7, 1]", " : $7 $"}}) {
+        std::unique_ptr<CExprRow> row = Parse(0, answer, 0, ROW_INPUT, SYNTAX_MATHEMATICA);
+        EXPECT_EQ(m_status, 0) << answer;
+        CByteBuffer out;
+        row->Write(out, *m_context, CExprWriter::Editor());
+        EXPECT_EQ(BufferText(out), markup) << answer;
+        EXPECT_EQ(ReadBack(markup), WithoutClosingBlanks(markup)) << markup;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+namespace {
+
+class MupadParserTest : public AnswerFixture {
+protected:
+    void SetUp() override {
+        AnswerFixture::SetUp();
+        m_session.m_engine = CCasSession::ENGINE_MUPAD;
+    }
+
+    std::string Tree(const std::string& answer, int stop = 0) {
+        return DumpExprTree(Parse(0, answer, stop, ROW_INPUT, SYNTAX_MUPAD).get());
+    }
+};
+
+} // namespace
+
+TEST_F(MupadParserTest, TheDialectsOwnTextsMakeTheirNodes) {
+    const std::pair<const char*, const char*> cases[] = {
+        // Three dots are the range sign in every stop mode; two end the lower bound of a range.
+        {"x ... y", "(row 40 (sym 120) (sym 9004) (sym 121))"},
+        {"a|b", "(row 40 (sym 97) (sym 8739) (sym 98))"},
+        {"PI", "(row 40 (sym 960))"},
+        {"x12", "(row 40 (node 18 120 (row 28 (num 12)) nil))"},
+        {"a and b", "(row 40 (sym 97) (sym 8743) (sym 98))"},
+        {"x in Z_", "(row 40 (sym 120) (sym 8712) (sym 8484))"},
+        {"not a or R_", "(row 40 (sym 172) (sym 97) (sym 8744) (sym 8477))"},
+        {"limit(f, x = 0, Left)", "(row 40 (node 10 63185 (sym 120) (row 28 (num 0)) nil (row 42 (sym 102))))"},
+        {"limit(f, x = 0, Right)", "(row 40 (node 10 63184 (sym 120) (row 28 (num 0)) nil (row 42 (sym 102))))"},
+    };
+    for (const auto& [answer, tree] : cases) {
+        EXPECT_EQ(Tree(answer), tree) << answer;
+        EXPECT_EQ(m_status, 0) << answer;
+    }
+    EXPECT_EQ(Tree("x ... y", 12), "(row 40 (sym 120) (sym 9004) (sym 121))");
+    EXPECT_EQ(Tree("1..n", 12), "(row 40 (num 1))");
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MupadParserTest, ALibraryQualifiedNameIsOneName) {
+    const std::string tree = Tree("linalg::det(A)");
+    EXPECT_EQ(m_status, 0);
+    EXPECT_NE(tree.find("\"linalg::det\""), std::string::npos) << tree;
+    // The same text is no one name for Maple.
+    const std::string maple = DumpExprTree(Parse(0, "linalg::det(A)").get());
+    EXPECT_EQ(maple.find("linalg::det"), std::string::npos) << maple;
+}
+
+TEST_F(MupadParserTest, AnUnreadableAnswerNamesTheEngine) {
+    Tree("!x");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"MuPAD answer unreadable"});
+    m_presenter.m_shown.clear();
+    Parse(0, "!x");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"answer unreadable"});
+}
+
+namespace {
+
+// The Maple engine's real kernel library over Giac, loaded as the engine loads it, one kernel for the suite.
+class GiacAnswerRoadTest : public AnswerFixture {
+protected:
+    static void SetUpTestSuite() {
+        s_module = ::dlopen(TESVIK_KERNEL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(s_module, nullptr) << ::dlerror();
+        auto initialize = reinterpret_cast<MapleInitializeFn>(::dlsym(s_module, "MapleInitialize"));
+        s_evaluate = reinterpret_cast<MapleEvaluateFn>(::dlsym(s_module, "MapleEvaluate"));
+        ASSERT_TRUE(initialize && s_evaluate);
+        char name[] = "maple";
+        char flag[] = "-b";
+        char folder[] = TESVIK_PROGRAM_DIR;
+        char* arguments[] = {name, flag, folder, nullptr};
+        char error[MAPLE_KERNEL_ERROR_SIZE] = {};
+        s_kernel = initialize(3, arguments, error);
+        ASSERT_GE(s_kernel, 1) << error;
+    }
+    static void TearDownTestSuite() {
+        if (auto quit = reinterpret_cast<MapleQuitFn>(::dlsym(s_module, "MapleQuit")))
+            quit(s_kernel);
+        ::dlclose(s_module);
+    }
+
+    // The engine's answer to the command, shown; an error's text after "error: ".
+    static std::string EngineAnswer(const std::string& command) {
+        std::string answer;
+        MapleKernelCallbacks callbacks{};
+        callbacks.text = [](void* user, int tag, const char* text) {
+            if (tag == 2 || tag == 3)
+                *static_cast<std::string*>(user) += text;
+        };
+        callbacks.error = [](void* user, int, const char* text) {
+            *static_cast<std::string*>(user) += std::string("error: ") + text;
+        };
+        EXPECT_EQ(s_evaluate(s_kernel, (command + ";").c_str(), &callbacks, &answer), 0) << command;
+        return answer;
+    }
+
+    static inline void* s_module = nullptr;
+    static inline MapleEvaluateFn s_evaluate = nullptr;
+    static inline int s_kernel = 0;
+};
+
+// The editor's math of an operation, the engine function the operation applies to its command, the engine's answer
+// and the markup inserted for it.
+struct GiacRoadCase {
+    int operation;
+    const char* latex;
+    const char* before;
+    const char* after;
+    const char* answer;
+    const char* markup;
+};
+
+constexpr GiacRoadCase kGiacRoadCases[] = {
+    {0, "\\left(x+1\\right)^{2}", "expand(", ")", "q3x^2+2*q3x+1", " : $x^{2}+2x+1 $"},
+    {0, "x^{2}-1", "factor(", ")", "(q3x-1)*(q3x+1)", " : $\\left( x-1\\right) \\left( x+1\\right)  $"},
+    {20066, "x^{2}=4", "solve(", ",q3x)", "{-2, 2}", ", solution: $\\left\\{ -2,2\\right\\}  $"},
+    {20066, "x^{2}=-4", "solve(", ",q3x)", "NoSol", ", no solution found."},
+    {0, "x^{2}", "int(", ",q3x=0..1)", "1/3", " : $\\frac{1}{3} $"},
+    {0, "\\left\\{x,y\\right\\}", "", "", "{q3x, q3y}", " : $\\left\\{ x,y\\right\\}  $"},
+    // An inequation stays one, its sides computed.
+    {0, "\\left(x+1\\right)^{2}\\neq y", "expand(", ")", "q3x^2+2*q3x+1 <> q3y", " : $x^{2}+2x+1\\neq y $"},
+    {0, "\\left|-3\\right|+\\sqrt{4}", "", "", "5", " : $5 $"},
+};
+
+} // namespace
+
+// LaTeX in, the command written in Maple's syntax, Giac's answer in Maple's print, the exact markup out, which the
+// document's reader takes back without a message.
+TEST_F(GiacAnswerRoadTest, RealEngineAnswersBecomeTheDocumentsMath) {
+    for (const GiacRoadCase& c : kGiacRoadCases) {
+        m_session.m_engine = CCasSession::ENGINE_MAPLE;
+        const std::string command = c.before + Command(c.operation, c.latex, SYNTAX_MAPLE) + c.after;
+        ASSERT_FALSE(m_context->IsFailed()) << c.latex;
+        const std::string answer = EngineAnswer(command);
+        EXPECT_EQ(answer, c.answer) << command;
+        const std::string markup = Answer(c.operation, answer);
+        EXPECT_EQ(m_status, 0) << answer;
+        EXPECT_EQ(markup, c.markup) << answer;
+        ReadBack(markup);
+    }
+    EXPECT_TRUE(Shown().empty());
 }
