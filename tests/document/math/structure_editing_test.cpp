@@ -1,12 +1,15 @@
 #include "document/math/fence.h"
 #include "document/math/fraction.h"
+#include "document/math/multi_script.h"
 #include "document/math/radical.h"
 #include "document/math/script.h"
 #include "document/math/structure_fixture.h"
+#include "document/math/tabular_fixture.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/edit_session.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
+#include "document/objects/position_path.h"
 #include "document/objects/spec_char.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -328,10 +331,6 @@ TEST_F(StructureEditingTest, ALineDrawnFromInsideARunDrawsTheRunFromThere) {
     EXPECT_NE(drawn.find(u'n'), std::u16string::npos);
 }
 
-} // namespace
-
-namespace {
-
 using StructureCaretTest = StructureEditingTest;
 
 TEST_F(StructureCaretTest, FollowingScriptIsTakenOverListByList) {
@@ -386,10 +385,6 @@ TEST_F(StructureCaretTest, PositionOffsetsFollowTheLayout) {
     EXPECT_EQ(fraction->GetPositionOffset(m_state, nullptr, nullptr).x, 850);
 }
 
-} // namespace
-
-namespace {
-
 using StructureMoveTest = StructureEditingTest;
 
 TEST_F(StructureMoveTest, UpAndDownCrossBetweenTheListsOfAFractionAndAScript) {
@@ -419,10 +414,6 @@ TEST_F(StructureMoveTest, UpAndDownCrossBetweenTheListsOfAFractionAndAScript) {
     EXPECT_EQ(Send(lone, CMD_MOVE_UP, 3, lonePath.get()), 0);
 }
 
-} // namespace
-
-namespace {
-
 using StructureWalkTest = StructureEditingTest;
 
 // The (index, inner index) of each position a walk through the structure visits, entering from outside.
@@ -449,6 +440,97 @@ TEST_F(StructureWalkTest, PositionsRunThroughTheListsInReadingOrder) {
     CFence* fence = ReadFirst<CFence>("\\left( x\\right) ");
     ASSERT_NE(fence, nullptr);
     EXPECT_EQ(Walk(*fence, false), (Steps{{1, 1}, {1, 0}}));
+}
+
+// Enter in a subscript or superscript list turns it into a stack of lines, which writes its own markup.
+class MultiScriptTest : public TabularFixture {
+protected:
+    static constexpr uint16_t SCRIPT = MakeMode(STYLE_SCRIPT, MODE_MATH);
+
+    // A SUB or SUPER list holding the markup.
+    std::unique_ptr<CObjectList> Script(int32_t kind, const std::string& body) {
+        auto list = std::make_unique<CObjectList>(kind, SCRIPT);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles, &m_catalog.Get());
+        list->ReadLatex(nullptr, SCRIPT, scanner);
+        return list;
+    }
+    int Split(CObjectList& list, CPositionPath& path) {
+        CCommandMessage split(CMD_SPLIT, nullptr);
+        return list.HandleCommand(split, 3, &path, SCRIPT, m_context);
+    }
+    // The stack's markup read into a new stack of the kind and written again.
+    std::string ReadBack(int32_t kind, const std::string& markup) {
+        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), &m_styles, &m_catalog.Get());
+        scanner.NextToken();
+        CMultiScript stack(kind, SCRIPT);
+        EXPECT_EQ(stack.ReadLatex(nullptr, SCRIPT, scanner), 0);
+        EXPECT_EQ(stack.GetVerticalAlignment(), CTabularObject::VALIGN_CENTER);
+        return Write(stack);
+    }
+
+    CEditContext m_context;
+};
+
+TEST_F(MultiScriptTest, EnterInAScriptMakesAStackOfTwoLines) {
+    const struct {
+        int32_t kind;
+        int32_t stack;
+        const char* markup;
+    } cases[] = {
+        {SUB, ML_SUB, "\\MLSUB{\\CELL{a}\\CELL{b}}"},
+        {SUPER, ML_SUPER, "\\MLSUPER{\\CELL{a}\\CELL{b}}"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CObjectList> script = Script(c.kind, "ab");
+        CPositionPath path(script.get(), 1);
+        path.SetDeeper(std::make_unique<CPositionPath>(script->GetChildAt(1), 1));
+        EXPECT_EQ(Split(*script, path) & EDIT_HANDLED, EDIT_HANDLED);
+        ASSERT_EQ(script->GetChildCount(), 1);
+        auto* stack = dynamic_cast<CMultiScript*>(script->GetChildAt(1));
+        ASSERT_NE(stack, nullptr);
+        EXPECT_EQ(stack->GetKind(), c.stack);
+        EXPECT_EQ(stack->GetRows(), 2);
+        EXPECT_EQ(stack->GetVerticalAlignment(), CTabularObject::VALIGN_TOP);
+        // The caret goes to the second line.
+        ASSERT_NE(path.GetDeeper(), nullptr);
+        EXPECT_EQ(path.GetDeeper()->GetIndex(), 2);
+        const std::string written = Write(*script);
+        EXPECT_EQ(written, c.markup);
+        EXPECT_EQ(ReadBack(c.stack, written), written);
+    }
+}
+
+TEST_F(MultiScriptTest, EnterInALineAddsALine) {
+    std::unique_ptr<CObjectList> script = Script(SUB, "ab");
+    CPositionPath path(script.get(), 1);
+    path.SetDeeper(std::make_unique<CPositionPath>(script->GetChildAt(1), 1));
+    Split(*script, path);
+    auto* stack = dynamic_cast<CMultiScript*>(script->GetChildAt(1));
+    ASSERT_NE(stack, nullptr);
+    CCommandMessage split(CMD_SPLIT, nullptr);
+    auto inLine = std::make_unique<CPositionPath>(stack, 1);
+    inLine->SetDeeper(std::make_unique<CPositionPath>(stack->GetCellContent(1, false), 1));
+    EXPECT_EQ(stack->HandleCommand(split, 3, inLine.get(), SCRIPT, m_context), EDIT_HANDLED);
+    EXPECT_EQ(stack->GetRows(), 3);
+    EXPECT_EQ(inLine->GetIndex(), 2);
+    const std::string written = Write(*script);
+    EXPECT_EQ(written, "\\MLSUB{\\CELL{a}\\CELL{}\\CELL{b}}");
+    EXPECT_EQ(ReadBack(ML_SUB, written), written);
+}
+
+TEST_F(MultiScriptTest, EnterInAnotherMathSubListMakesATwoRowMatrix) {
+    std::unique_ptr<CObjectList> numerator = Script(NUM, "ab");
+    CPositionPath path(numerator.get(), 1);
+    path.SetDeeper(std::make_unique<CPositionPath>(numerator->GetChildAt(1), 1));
+    EXPECT_EQ(Split(*numerator, path) & EDIT_HANDLED, EDIT_HANDLED);
+    EXPECT_EQ(Write(*numerator), "\\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{b}");
+}
+
+TEST_F(MultiScriptTest, MaterialAimedAtTheStackItselfIsDropped) {
+    CMultiScript stack(ML_SUPER, nullptr, nullptr, SCRIPT);
+    CCommandMessage paste(CMD_PASTE, nullptr);
+    EXPECT_EQ(stack.HandleCommand(paste, 2, nullptr, SCRIPT, m_context), EDIT_HANDLED);
+    EXPECT_EQ(Write(stack), "\\MLSUPER{\\CELL{}\\CELL{}}");
 }
 
 } // namespace
