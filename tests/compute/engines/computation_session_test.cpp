@@ -1,7 +1,15 @@
+#include "compute/engines/document_options.h"
 #include "compute/engines/engine_session_fixture.h"
+#include "compute/engines/traffic_log.h"
+#include "foundation/message_service.h"
+#include "foundation/setting_ids.h"
+#include "storage/preamble.h"
+#include "support/fake_app.h"
+#include "support/settings_fixture.h"
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -377,4 +385,160 @@ TEST_F(SessionEngineTest, AStoppedEvaluationEndsItsCommandAndOnlyIt) {
     EXPECT_EQ(text(next), "4");
 }
 
+// A message service whose boxes the scripted presenter records.
+class TrafficLogTest : public OwnSettingsTest {
+protected:
+    CMessageService m_messages{&m_presenter, &m_module};
+};
+
+TEST_F(TrafficLogTest, RecordsAreAppendedToWhatTheFileHolds) {
+    WriteFile("engine.log", "earlier run\n");
+    CTrafficLog log(PathName("engine.log"), 1024, &m_messages, &m_module);
+    EXPECT_TRUE(log.Append("one\n"));
+    EXPECT_TRUE(log.Append("two\n"));
+    EXPECT_EQ(ReadFile("engine.log"), "earlier run\none\ntwo\n");
+}
+
+TEST_F(TrafficLogTest, ClearingEmptiesTheLogsOwnFileAndRecordsStartAgainFromNothing) {
+    const struct {
+        const char* name;
+        bool before;
+        bool cleared;
+    } cases[] = {{"traffic.txt", true, true}, {"new.log", false, true}, {"missing/engine.log", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("engine.log", "another file\n");
+        if (c.before)
+            WriteFile(c.name, "earlier run\n");
+        CTrafficLog log(PathName(c.name), 1024, &m_messages, &m_module);
+        EXPECT_EQ(log.Clear(), c.cleared);
+        if (!c.cleared)
+            continue;
+        EXPECT_EQ(ReadFile(c.name), "");
+        EXPECT_TRUE(log.Append("one\n"));
+        EXPECT_EQ(ReadFile(c.name), "one\n");
+        // Only the log's own file is touched.
+        EXPECT_EQ(ReadFile("engine.log"), "another file\n");
+    }
+    EXPECT_TRUE(m_presenter.m_shown.empty());
+}
+
+TEST_F(TrafficLogTest, ARecordPastTheCapStartsTheFileOverWithANote) {
+    CTrafficLog log(PathName("engine.log"), 40, &m_messages, &m_module);
+    ASSERT_TRUE(log.Append("first record, 24 bytes\n"));
+    ASSERT_TRUE(log.Append("second one, past 40\n"));
+    EXPECT_EQ(ReadFile("engine.log"), "--- The log reached its size limit and starts over ---\nsecond one, past 40\n");
+    // The note and that record already pass the cap: the next record starts over again.
+    ASSERT_TRUE(log.Append("x\n"));
+    EXPECT_EQ(ReadFile("engine.log"), "--- The log reached its size limit and starts over ---\nx\n");
+}
+
+TEST_F(TrafficLogTest, AFileThatCannotBeWrittenIsReportedOnce) {
+    CTrafficLog log(PathName("missing/engine.log"), 1024, &m_messages, &m_module);
+    EXPECT_FALSE(log.Append("one\n"));
+    EXPECT_FALSE(log.Append("two\n"));
+    ASSERT_EQ(m_presenter.m_shown.size(), 1u);
+    EXPECT_EQ(std::string(m_presenter.m_shown[0].m_text.GetString()),
+              "The engine traffic log " + Path("missing/engine.log") +
+                  " cannot be written; computing goes on without it.");
+}
+
+TEST_F(TrafficLogTest, TheProgramsLogIsNamedByItsStringAndCappedByItsSetting) {
+    Settings().SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_TRAFFIC_LOG_LIMIT, 1, SETTINGS_LEVEL_USER);
+    CFakeApp app;
+    app.m_folders[10003] = Path("");
+    app.m_resources = &m_module;
+    CTrafficLog log = CTrafficLog::ForProgram(&Settings(), &m_messages, &app);
+    EXPECT_EQ(std::string(log.GetPath().GetOsText().GetString()), Path("engine.log"));
+    ASSERT_TRUE(log.Append("a\n"));
+    ASSERT_TRUE(log.Append(CCharString(std::string(1024 * 1024 - 2, 'x').c_str())));
+    EXPECT_EQ(ReadFile("engine.log").size(), 1024u * 1024u);
+    ASSERT_TRUE(log.Append("b\n"));
+    EXPECT_EQ(ReadFile("engine.log"), "--- The log reached its size limit and starts over ---\nb\n");
+}
+
+TEST(TrafficLogStamp, IsTheLongDateAndTimeWithMillisecondsAndTwoBlanks) {
+    const std::string stamp = CTrafficLog::FormatStamp(CTimeValue(2026, 12, 14, 9, 5, 7), 42).GetString();
+    EXPECT_NE(stamp.find("2026"), std::string::npos) << stamp;
+    EXPECT_NE(stamp.find("09:05:07"), std::string::npos) << stamp;
+    ASSERT_GT(stamp.size(), 6u);
+    EXPECT_EQ(stamp.substr(stamp.size() - 6), ".042  ");
+}
+
+std::string RawProperty(const CPreamble& properties, int index) {
+    CCharString text;
+    if (!properties.GetSlotRawText(index, text))
+        return "(none)";
+    return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
+}
+
+void PutRawProperty(CPreamble& properties, int index, const std::string& text) {
+    properties.SetSlot(index, text.data(), static_cast<int>(text.size()), CPreamble::TYPE_RAW);
+}
+
 } // namespace
+
+TEST(DocumentOptionsTest, OneReaderTellsTheFlagAndTheValues) {
+    const struct {
+        int property;
+        const char* text;
+        bool useUser;
+        std::vector<int> values;
+        unsigned given;
+    } cases[] = {
+        // Two definition values have no flag: they are the document's own.
+        {42, "2,1", false, {2, 1}, 0x3},
+        {42, "0,2,1", false, {2, 1}, 0x3},
+        {42, "1,2,1", true, {2, 1}, 0x3},
+        {42, "7,0,2", true, {0, 2}, 0x3},
+        {42, "0", false, {0, 0}, 0x0},
+        {42, "0,,1", false, {0, 1}, 0x2},
+        {41, "0,4,10,0,1,0,1", false, {4, 10, 0, 1, 0, 1}, 0x3f},
+        {41, "1,4,10,0,1,0,1", true, {4, 10, 0, 1, 0, 1}, 0x3f},
+        // A missing value reads 0; characters other than digits and commas are skipped.
+        {41, "0,15", false, {15, 0, 0, 0, 0, 0}, 0x1},
+        {41, "0,,8", false, {0, 8, 0, 0, 0, 0}, 0x2},
+        {41, "0, 1x2,3", false, {12, 3, 0, 0, 0, 0}, 0x3},
+        {41, "0,1,2,3,4,5,6,7,8", false, {1, 2, 3, 4, 5, 6}, 0x3f},
+        // Two display values keep the flag rule.
+        {41, "2,1", true, {1, 0, 0, 0, 0, 0}, 0x1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CDocumentOptions options = CDocumentOptions::Parse(c.property, CCharString(c.text));
+        EXPECT_EQ(options.useUser, c.useUser);
+        EXPECT_EQ(options.given, c.given);
+        for (size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(options.values[i], c.values[i]) << i;
+    }
+}
+
+TEST(DocumentOptionsTest, TheDocumentsOwnValuesAndTheUsersFlagAreStoredAsText) {
+    CPreamble properties;
+    CDocumentOptions display = CDocumentOptions::Parse(41, CCharString("1,4,10,0,1,0,1"));
+    StoreOwnDocumentOptions(properties, display);
+    EXPECT_EQ(RawProperty(properties, 41), "0,4,10,0,1,0,1");
+    // Taking the user's settings turns the flag and keeps the values; without a property nothing is made.
+    StoreUserDocumentOptions(properties, 41);
+    EXPECT_EQ(RawProperty(properties, 41), "1,4,10,0,1,0,1");
+    StoreUserDocumentOptions(properties, 42);
+    EXPECT_EQ(RawProperty(properties, 42), "(none)");
+    const struct {
+        const char* before;
+        const char* after;
+    } definitions[] = {{"0,2,1", "1,2,1"}, {"2,1", "1,2,1"}, {"1,0,0", "1,0,0"}};
+    for (const auto& c : definitions) {
+        PutRawProperty(properties, 42, c.before);
+        StoreUserDocumentOptions(properties, 42);
+        EXPECT_EQ(RawProperty(properties, 42), c.after) << c.before;
+        // What was stored reads back as the user's settings with the document's values kept.
+        const CDocumentOptions read = CDocumentOptions::Parse(42, CCharString(c.after));
+        EXPECT_TRUE(read.useUser);
+    }
+    CDocumentOptions own;
+    own.property = 42;
+    own.useUser = false;
+    own.values = {2, 1};
+    StoreOwnDocumentOptions(properties, own);
+    EXPECT_EQ(RawProperty(properties, 42), "0,2,1");
+}
