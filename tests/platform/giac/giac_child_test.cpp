@@ -1,4 +1,5 @@
 #include "giac_child.h"
+#include "pipe_protocol.h"
 
 #include "support/temp_folder.h"
 
@@ -235,6 +236,161 @@ TEST_F(GiacChildTest, KilledOrOutOfMemoryChildRecovers) {
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(Run(child, "2+3", text), GiacChild::ANSWERED);
     EXPECT_EQ(text, "5");
+}
+
+// The child in the MuPAD dialect, with the program's MuPAD library read from the folder it is allowed to load.
+class MupadDialectTest : public TempFolderTest {
+protected:
+    GiacChild::Result Ask(GiacChild& child, const std::string& command, std::string& text) {
+        return child.Evaluate(command, GiacChild::Hooks(), text);
+    }
+};
+
+// Each form Giac's MuPAD mode cannot read, as the program writes it, and each answer form the program reads back.
+TEST_F(MupadDialectTest, CommandsAreRewrittenAndAnswersPrintedInMupadForms) {
+    GiacChild child(TESVIK_GIAC_CHILD, GiacChild::kDefaultMemoryCap, {}, GiacDialect::Mupad);
+    std::string text;
+    ASSERT_EQ(Ask(child, "fread(\"" TESVIK_MUPAD_LIBRARY "\")", text), GiacChild::ANSWERED) << text;
+    struct Case {
+        const char* command;
+        const char* answer;
+    };
+    const std::vector<Case> cases = {
+        {"solve(x^2=4,x)", "{-2,2}"},
+        {"solve(x^2=-4,x)", "{}"},
+        {"linalg::det(matrix([[1,2],[3,4]]))", "-2"},
+        {"matrix([[1,2],[3,4]])", "array(1..2, 1..2, (1, 1) = 1, (1, 2) = 2, (2, 1) = 3, (2, 2) = 4)"},
+        // A matrix inside a list, and a matrix entry that is itself an expression.
+        {"[1, matrix([[x+1]])]", "[1,array(1..1, 1..1, (1, 1) = x+1)]"},
+        {"PI", "PI"},
+        {"float(PI)", "3.14159265359"},
+        {"log(2,8)", "ln(8)/ln(2)"},
+        {"limit(1/x,x=0,Left)", "-infinity"},
+        {"limit(1/x,x=0,Right)", "+infinity"},
+        // Giac evaluates nearly every limit; one it keeps, held, shows its direction in MuPAD's form.
+        {"hold(limit(q3f(x),x=q3a,Left))", "limit(q3f(x), x = q3a, Left)"},
+        {"[hold(limit(q3f(x),x=q3a,Right)), 2]", "[limit(q3f(x), x = q3a, Right),2]"},
+        {"testtype(eval(matrix([[1,2],[3,4]])),Dom::Matrix)", "TRUE"},
+        {"testtype(eval(7),Dom::Matrix)", "FALSE"},
+        {"bool(2=1)", "FALSE"},
+        {"bool(linalg::nrows(eval(matrix([[1,2,3]])))=1) or bool(linalg::ncols(eval(matrix([[1,2,3]])))=1)", "TRUE"},
+        // Text in quotes keeps its names.
+        {"\"log bool Left\"", "\"log bool Left\""},
+        {"q3y:=4", "4"},
+        // The unassignment answers the value the name had.
+        {"delete q3y", "4"},
+        {"q3y", "q3y"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Ask(child, c.command, text), GiacChild::ANSWERED) << c.command;
+        EXPECT_EQ(text, c.answer) << c.command;
+    }
+    EXPECT_EQ(Ask(child, "DIGITS:=10", text), GiacChild::ANSWERED);
+    EXPECT_EQ(Ask(child, "float(PI)", text), GiacChild::ANSWERED);
+    EXPECT_EQ(text, "3.141592654");
+}
+
+// MuPAD's series order n keeps the terms below the n-th power, as the order ORDER sets for the series that name none
+// (a taylor without an order is such a series); the order may be an expression.
+TEST_F(MupadDialectTest, SeriesOrdersKeepTheTermsBelowThePower) {
+    GiacChild child(TESVIK_GIAC_CHILD, GiacChild::kDefaultMemoryCap, {}, GiacDialect::Mupad);
+    const std::string third = "1+x+1/2*x^2+O(x^3)";
+    const std::string sixth = "1+x+1/2*x^2+1/6*x^3+1/24*x^4+1/120*x^5+O(x^6)";
+    struct Case {
+        const char* command;
+        const std::string& answer;
+    };
+    const Case cases[] = {
+        {"series(exp(x),x=0,3)", third}, {"taylor(exp(x),x=0,3)", third}, {"series(exp(x),x=0,2*3)", sixth},
+        {"series(exp(x),x=0)", third},   {"taylor(exp(x),x=0)", third},
+    };
+    std::string text;
+    ASSERT_EQ(Ask(child, "ORDER:=3", text), GiacChild::ANSWERED) << text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Ask(child, c.command, text), GiacChild::ANSWERED) << c.command;
+        EXPECT_EQ(text, c.answer) << c.command;
+    }
+    // Within a list the remainder keeps its place.
+    EXPECT_EQ(Ask(child, "[series(exp(x),x=0,6), 1]", text), GiacChild::ANSWERED);
+    EXPECT_EQ(text, "[" + sixth + ",1]");
+}
+
+// The Maple dialect is untouched by the MuPAD rewrites: log, bool and names with "::" keep Giac's Maple reading.
+TEST_F(MupadDialectTest, MapleDialectKeepsItsOwnReading) {
+    GiacChild child(TESVIK_GIAC_CHILD, GiacChild::kDefaultMemoryCap);
+    std::string text;
+    EXPECT_EQ(Ask(child, "solve(x^2=4,x)", text), GiacChild::ANSWERED);
+    EXPECT_EQ(text, "{-2,2}");
+    EXPECT_EQ(Ask(child, "matrix([[1,2],[3,4]])", text), GiacChild::ANSWERED);
+    EXPECT_EQ(text, "matrix([[1,2],[3,4]])");
+}
+
+using giac_pipe::Decoder;
+using giac_pipe::Kind;
+
+// Every kind survives the trip whole, also when the bytes arrive one at a time.
+TEST(GiacPipeProtocol, EveryKindDecodesAsEncoded) {
+    const std::string big(100000, 'x');
+    const std::vector<std::pair<Kind, std::string>> cases = {{Kind::Command, "expand((q3x+1)^2)"},
+                                                             {Kind::Answer, "q3x^2+2*q3x+1"},
+                                                             {Kind::Error, "division by zero"},
+                                                             {Kind::Text, std::string("\x05", 1) + "printed"},
+                                                             {Kind::Geometry, std::string("\x01\0\0\0", 4)},
+                                                             {Kind::Answer, ""},
+                                                             {Kind::Answer, big},
+                                                             {Kind::Command, std::string("a\0b", 3)}};
+    for (const bool byteByByte : {false, true}) {
+        std::string stream;
+        for (const auto& [kind, payload] : cases)
+            stream += giac_pipe::Encode(kind, payload);
+        Decoder decoder;
+        if (byteByByte) {
+            for (const char byte : stream)
+                decoder.Feed(&byte, 1);
+        } else {
+            decoder.Feed(stream.data(), stream.size());
+        }
+        for (const auto& [kind, payload] : cases) {
+            giac_pipe::Message message;
+            ASSERT_EQ(decoder.Next(message), Decoder::MESSAGE);
+            EXPECT_EQ(message.kind, kind);
+            EXPECT_EQ(message.payload, payload);
+        }
+        giac_pipe::Message message;
+        EXPECT_EQ(decoder.Next(message), Decoder::NEED_MORE);
+        EXPECT_FALSE(decoder.HasPartial());
+    }
+    EXPECT_EQ(giac_pipe::EncodeText(5, "w"), giac_pipe::Encode(Kind::Text, "\x05w"));
+}
+
+// A stream cut short leaves a partial message that its rest completes; an unknown kind, a length past the limit or a
+// text without its tag garbles the stream for good.
+TEST(GiacPipeProtocol, TruncatedAndGarbledStreams) {
+    struct Case {
+        std::string bytes;
+        Decoder::Status status;
+    };
+    const std::string whole = giac_pipe::Encode(Kind::Answer, "1/3");
+    const std::vector<Case> cases = {
+        {whole.substr(0, 3), Decoder::NEED_MORE},           {whole.substr(0, whole.size() - 1), Decoder::NEED_MORE},
+        {std::string("Z\x01\0\0\0x", 6), Decoder::GARBLED}, {std::string("A\xff\xff\xff\xff", 5), Decoder::GARBLED},
+        {std::string("T\0\0\0\0", 5), Decoder::GARBLED},
+    };
+    for (const Case& c : cases) {
+        Decoder decoder;
+        decoder.Feed(c.bytes.data(), c.bytes.size());
+        giac_pipe::Message message;
+        EXPECT_EQ(decoder.Next(message), c.status) << testing::PrintToString(c.bytes);
+        EXPECT_TRUE(decoder.HasPartial());
+        if (c.status == Decoder::GARBLED) {
+            decoder.Feed(whole.data(), whole.size());
+            EXPECT_EQ(decoder.Next(message), Decoder::GARBLED);
+        } else {
+            decoder.Feed(whole.data() + c.bytes.size(), whole.size() - c.bytes.size());
+            ASSERT_EQ(decoder.Next(message), Decoder::MESSAGE);
+            EXPECT_EQ(message.payload, "1/3");
+        }
+    }
 }
 
 } // namespace
