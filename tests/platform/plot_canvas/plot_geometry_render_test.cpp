@@ -1,10 +1,18 @@
+#include "plot_draw_options.h"
 #include "plot_geometry_render.h"
 
+#include "compute/engines/engine_connection.h"
+#include "compute/engines/maple/maple_engine.h"
 #include "compute/engines/maple/maple_plot_driver.h"
+#include "compute/engines/maple/maple_plot_driver_api.h"
 #include "compute/engines/maple/maple_plot_entry.h"
+#include "compute/engines/traffic_log.h"
 #include "platform/plot_canvas/qt_plot_canvas.h"
 #include "plots/plot_area_insets.h"
+#include "plots/plot_record.h"
+#include "support/fake_app.h"
 #include "support/recording_plot_canvas.h"
+#include "support/settings_fixture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,6 +20,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -297,6 +306,159 @@ TEST(PlotGeometryRender, LightsColourTheFaces) {
         for (const std::string& call : canvas.calls)
             found = found || call == c.brush;
         EXPECT_TRUE(found) << c.light;
+    }
+}
+
+// The command the plot writer gives for sin(x) on -5..5 in document 3.
+TEST(PlotDrawOptions, TheWritersCurveCommandGivesItsItemsOptions) {
+    const PlotDrawOptions options =
+        ReadPlotDrawOptions("QPLT1:=plot({sin(q3x)},q3x=-5..5,color=COLOR(RGB, 1, 0, 0.5),linestyle=3,thickness=6):"
+                            "display([QPLT1],labels=[x,``]);");
+    ASSERT_EQ(options.items.size(), 1u);
+    EXPECT_EQ(options.items[0].color, 0xff0080u);
+    EXPECT_EQ(options.items[0].lineStyle, 3);
+    EXPECT_EQ(options.items[0].thickness, 6);
+    EXPECT_EQ(options.labels[0], "x");
+    EXPECT_EQ(options.labels[1], "");
+    EXPECT_EQ(options.axes, PlotDrawOptions::AXES_DEFAULT);
+    EXPECT_FALSE(options.logY);
+    // An item the command did not name draws with the defaults.
+    EXPECT_EQ(options.ItemOptions(2).color, 0u);
+    EXPECT_EQ(options.ItemOptions(2).thickness, 1);
+}
+
+TEST(PlotDrawOptions, PlotWideOptionsOfASurfaceCommand) {
+    const PlotDrawOptions options = ReadPlotDrawOptions(
+        "QPLT1:=plot3d({q3x*q3y},q3x=-1..1,q3y=-1..1,grid=[25,25],style=PATCHNOGRID,shading=ZHUE):"
+        "QPLT2:=pointplot3d([[1,2,3]],color=COLOR(RGB, 0, 0, 1),connect=true,linestyle=1,thickness=1):"
+        "display([QPLT1,QPLT2],view=[-1..1,-2..2.5,0..3],scaling=CONSTRAINED,axes=BOXED,orientation=[30,60],"
+        "ambientlight=[.5,.5,.5],light=[90,-45,0,.9,0],light=[45,90,.9,0,0],labels=[`x`,\"y\",``],"
+        "axesfont=[TIMES,ROMAN,0], tickmarks=[3,4,5]);");
+    ASSERT_EQ(options.items.size(), 2u);
+    EXPECT_EQ(options.items[0].style, PlotItemDrawOptions::STYLE_PATCH_NO_GRID);
+    EXPECT_EQ(options.items[0].shading, PlotItemDrawOptions::SHADING_Z);
+    EXPECT_EQ(options.items[1].shading, PlotItemDrawOptions::SHADING_COLOR);
+    EXPECT_EQ(options.items[1].shadingColor, 0x0000ffu);
+    EXPECT_EQ(options.axes, PlotDrawOptions::AXES_BOXED);
+    EXPECT_TRUE(options.constrained);
+    EXPECT_EQ(options.theta, 30);
+    EXPECT_EQ(options.phi, 60);
+    ASSERT_EQ(options.lights.size(), 2u);
+    EXPECT_DOUBLE_EQ(options.lights[1].red, 0.9);
+    EXPECT_DOUBLE_EQ(options.ambient[2], 0.5);
+    EXPECT_EQ(options.labels[0], "x");
+    EXPECT_EQ(options.labels[1], "y");
+    EXPECT_EQ(options.ticks[2], 5);
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_TRUE(options.viewSet[axis]);
+    EXPECT_DOUBLE_EQ(options.view[3], 2.5);
+}
+
+// Points with a symbol, log axes from the command's head, boxes with a white fill.
+TEST(PlotDrawOptions, SymbolsLogAxesAndFills) {
+    const PlotDrawOptions points = ReadPlotDrawOptions(
+        "QPLT1:=loglogplot({q3x^2},q3x=1..10,color=COLOR(RGB, 0, 0, 0),style=POINT,symbol=BOX):display([QPLT1]);");
+    EXPECT_TRUE(points.logX);
+    EXPECT_TRUE(points.logY);
+    EXPECT_EQ(points.items[0].style, PlotItemDrawOptions::STYLE_POINT);
+    EXPECT_EQ(points.items[0].symbol, MAPLE_MARKER_SQUARE);
+    const PlotDrawOptions boxes =
+        ReadPlotDrawOptions("QBR:=rightbox(q3x^2,q3x=0..1,4,color=COLOR(RGB, 0, 0, 1),shading=white,linestyle=1,"
+                            "thickness=1):QBL:=leftbox(q3x^2,q3x=0..1,4,color=COLOR(RGB, 0, 0, 1),shading=white):"
+                            "display([QBL,QBR],labels=[`x`,``]);");
+    ASSERT_EQ(boxes.items.size(), 1u);
+    EXPECT_EQ(boxes.items[0].shading, PlotItemDrawOptions::SHADING_COLOR);
+    EXPECT_EQ(boxes.items[0].shadingColor, 0xffffffu);
+    EXPECT_EQ(boxes.items[0].color, 0x0000ffu);
+}
+
+constexpr int kMapleId = 1;
+constexpr int kIndex = 3;
+constexpr int kFrameWidth = 600;
+constexpr int kFrameHeight = 400;
+
+// The kernel's drawing of a curve and the Maple engine's point query over the same plot: the query of a drawn vertex
+// gives back the vertex's coordinates, to within the pixel the drawing rounded to.
+class PlotPointQueryTest : public OwnSettingsTest {
+protected:
+    void SetUp() override {
+        OwnSettingsTest::SetUp();
+        m_app.m_resources = &m_module;
+        m_connection =
+            std::make_unique<CEngineConnection>(kMapleId, m_log, &Settings(), nullptr, &m_app,
+                                                [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                                                    return std::make_unique<CMapleEngine>(connection);
+                                                });
+        m_engine = std::make_unique<CMapleEngine>(*m_connection);
+        m_engine->PlotTable().entries[kIndex] = std::make_unique<MaplePlotEntry>();
+        m_record.SetEngineHandle(kIndex);
+    }
+    void TearDown() override {
+        m_engine.reset();
+        m_connection.reset();
+        OwnSettingsTest::TearDown();
+    }
+
+    // The device point where the curve through (x, f(x)) has its vertex at x.
+    bool DrawnVertex(const PlotGeometry& geometry, const std::string& command, double x, double& px, double& py) {
+        CRecordingPlotCanvas canvas;
+        MaplePlotEntry entry;
+        entry.output = entry.secondOutput = entry.attribute = &canvas;
+        entry.width = kFrameWidth;
+        entry.height = kFrameHeight;
+        RenderPlotGeometry(geometry, ReadPlotDrawOptions(command), MaplePlotDriverTable(), &entry);
+        // The curve's vertices are its segments' starts, in order after the axes'.
+        const std::vector<std::string> segments = canvas.Segments();
+        const size_t count = geometry.items[0].points.size() - 1;
+        for (size_t k = segments.size() - count; k < segments.size(); ++k) {
+            const double vx = geometry.items[0].points[k - (segments.size() - count)].x;
+            if (std::fabs(vx - x) > 1e-9)
+                continue;
+            return std::sscanf(segments[k].c_str(), "%lf,%lf", &px, &py) == 2;
+        }
+        return false;
+    }
+
+    CFakeApp m_app;
+    CTrafficLog m_log = CTrafficLog::ForProgram(nullptr, nullptr, nullptr);
+    std::unique_ptr<CEngineConnection> m_connection;
+    std::unique_ptr<CMapleEngine> m_engine;
+    CPlotRecord m_record{nullptr, nullptr, nullptr, &m_module};
+};
+
+TEST_F(PlotPointQueryTest, TheQueryOfADrawnVertexGivesItsCoordinates) {
+    PlotGeometry geometry;
+    const double ranges[6] = {-2, 3, -4, 9, 0, 0};
+    std::copy(ranges, ranges + 6, geometry.ranges);
+    GeometryItem curve;
+    curve.item = 1;
+    for (int k = 0; k <= 50; ++k) {
+        const double x = -2 + k * 0.1;
+        curve.points.push_back({x, x * x, 0});
+    }
+    geometry.items.push_back(curve);
+    // The record's views are the engine's ranges, as the plot frame reads them back; constrained or not alike.
+    m_record.SetRangeFromTexts(CPlotRecord::AXIS_VIEW_X, 0, "-2", "3", false);
+    m_record.SetRangeFromTexts(CPlotRecord::AXIS_VIEW_X + 1, 0, "-4", "9", false);
+    for (const bool constrained : {false, true}) {
+        m_record.constrained = constrained ? 1 : 0;
+        const std::string command = std::string("QPLT1:=plot({q3x^2},color=COLOR(RGB, 1, 0, 0)):display([QPLT1]") +
+                                    (constrained ? ",scaling=CONSTRAINED" : "") + ");";
+        for (const double x : {-1.5, 0.0, 2.5}) {
+            double px = 0, py = 0;
+            ASSERT_TRUE(DrawnVertex(geometry, command, x, px, py)) << x;
+            CCharString out;
+            // The query takes kernel coordinates: y upwards from the frame's bottom.
+            ASSERT_EQ(m_engine->PlotPointQuery(m_record, static_cast<int>(px), static_cast<int>(kFrameHeight - py),
+                                               kFrameWidth, kFrameHeight, &out, 0),
+                      0);
+            double qx = 0, qy = 0;
+            ASSERT_EQ(std::sscanf(out.GetString(), "%lf,%lf", &qx, &qy), 2) << out.GetString();
+            // Half a pixel of the drawing's rounding in the plot's units, at most.
+            const double pixel = constrained ? 13.0 / 330 : 5.0 / 500;
+            EXPECT_NEAR(qx, x, pixel) << "constrained " << constrained;
+            EXPECT_NEAR(qy, x * x, constrained ? pixel : 13.0 / 330) << "constrained " << constrained;
+        }
     }
 }
 
