@@ -3,12 +3,15 @@
 #include "foundation/resource_strings.h"
 #include "foundation/url_file_hook.h"
 #include "platform/url_retrieval/inet_request_table.h"
+#include "platform/url_retrieval/url_download.h"
 #include "support/http_test_server.h"
 #include "support/temp_folder.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -197,3 +200,31 @@ TEST_F(InetRequestTableTest, TheHookReachesTheTableThroughTheFileLayer) {
     EXPECT_FALSE(m_table->ReleaseUrl(Url("/h.tex")));
     g_InetRequests = previousTable;
 }
+
+namespace {
+
+bool LibcurlIsMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("/libcurl.so") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// libcurl and the libraries it needs are mapped by the first transfer, not by the program's start: a start that
+// opens local files never loads them. In a process of its own, which nothing before has made transfer.
+TEST(CurlLoadingTest, LibcurlIsMappedByTheFirstTransferOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool atStart = LibcurlIsMapped();
+            // An address of a scheme the download refuses: libcurl starts to read it, and nothing is sent.
+            const bool refused = !DownloadUrlToFile("file:///dev/null", "/dev/null", 1);
+            std::exit(!atStart && refused && LibcurlIsMapped() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+} // namespace
