@@ -1,8 +1,16 @@
 #include "foundation/setting_ids.h"
 #include "support/settings_fixture.h"
+#include "support/temp_folder.h"
+#include "typeset/typeset_chain.h"
+#include "typeset/typeset_log.h"
 #include "typeset/typeset_program.h"
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -240,6 +248,348 @@ TEST_F(TypesetProgramTest, FieldsSetFromTheirStoredTextsKeepAPrintDriversPageOrd
     driver.ParseFields(fields, false);
     EXPECT_FALSE(driver.GetOptions() & CDviProgram::OPTION_REVERSE);
     EXPECT_EQ(driver.FormatEntry(), "d,dvips,!dvips -q %f!,,N!-r!!,!!!,!!!,,,,,");
+}
+
+using Arguments = std::vector<std::string>;
+
+Arguments ArgumentsOf(const CTypesetCommand& command) {
+    Arguments list;
+    for (const CCharString& argument : command.m_arguments)
+        list.emplace_back(argument.GetString());
+    return list;
+}
+
+class CommandLineTest : public OwnSettingsTest {};
+
+TEST_F(CommandLineTest, PrintDriversAndPreviewersFillTheirTemplates) {
+    struct Case {
+        const char* entry;
+        uint32_t requested;
+        const char* text;
+        Arguments arguments;
+    };
+    const Case cases[] = {
+        // Without a page range the whole argument goes, its option letter too.
+        {"d,dvips,!%x -p%b -l%e %f!,,!!!,!!!,!!!,,,,,", 0, "dvips   /w/kzr0000.pdf", {"dvips", "/w/kzr0000.pdf"}},
+        {"d,dvips,!%x -p%b -l%e %f!,,!!!,!!!,!!!,,,,,",
+         TypesetRequest::WANT_PAGE_RANGE,
+         "dvips -p3 -l7 /w/kzr0000.pdf",
+         {"dvips", "-p3", "-l7", "/w/kzr0000.pdf"}},
+        // "%%" gives "%", a letter that is no placeholder itself.
+        {"d,p,!p 100%% %q!,,!!!,!!!,!!!,,,,,", 0, "p 100% q", {"p", "100%", "q"}},
+        // Quotes keep blanks inside one argument and stay in the text.
+        {"d,p,!p \"a b\" %f!,,!!!,!!!,!!!,,,,,", 0, "p \"a b\" /w/kzr0000.pdf", {"p", "a b", "/w/kzr0000.pdf"}},
+        // %I without a second path drops its argument.
+        {"d,p,!p -i%I x!,,!!!,!!!,!!!,,,,,", 0, "p  x", {"p", "x"}},
+        // The natural order is reverse: only normal order is asked for; with "N" only reverse order.
+        {"d,p,!p %r!,,!-R!-N!,!!!,!!!,,,,,", 0, "p -N", {"p", "-N"}},
+        {"d,p,!p %r!,,!-R!-N!,!!!,!!!,,,,,", TypesetRequest::WANT_REVERSE, "p ", {"p"}},
+        {"d,p,!p %r!,,N!-R!-N!,!!!,!!!,,,,,", TypesetRequest::WANT_REVERSE, "p -R", {"p", "-R"}},
+        // An option text naming its own placeholder is expanded once; the inner one empties its argument.
+        {"d,p,!p %L!,,!!!,!!!,!-l%L!-p!,,,,,", TypesetRequest::WANT_LANDSCAPE, "p ", {"p"}},
+        {"d,p,!p %L!,,!!!,!!!,!-l!-p!,,,,,", TypesetRequest::WANT_LANDSCAPE, "p -l", {"p", "-l"}},
+        // Blanks of the listed placeholders' values become the substitute, which %s gives too.
+        {"d,/my tools/view,!%x -s%s!,,!!!,!!!,!!!,_,%x,,,", 0, "/my_tools/view -s_", {"/my_tools/view", "-s_"}},
+    };
+    for (const Case& test : cases) {
+        CDviProgram program(Settings(), CTypesetProgram::KIND_PRINT_DRIVER, 1);
+        program.ParseEntry(CCharString(test.entry), true);
+        TypesetRequest request;
+        request.m_dviPath = CPathName("/w/kzr0000.pdf");
+        request.m_requested = test.requested;
+        // The walk itself: every print option the driver could take.
+        request.m_capabilities = 0x7F;
+        request.m_firstPage = 3;
+        request.m_lastPage = 7;
+        CTypesetCommand command;
+        program.BuildCommandLine(request, command);
+        EXPECT_EQ(command.m_text, test.text) << test.entry;
+        EXPECT_EQ(ArgumentsOf(command), test.arguments) << test.entry;
+    }
+}
+
+TEST_F(CommandLineTest, FormattersFillTheirTemplates) {
+    CSettingsKey index(SECTION_FORMATTERS, 0);
+    index.SetKeyName("IDX_ARG");
+    ASSERT_TRUE(Settings().WriteValue(index, CCharString("-index"), SETTINGS_LEVEL_USER));
+    struct Case {
+        const char* entry;
+        const char* tex;
+        bool runIndex;
+        const char* text;
+        Arguments arguments;
+    };
+    const Case cases[] = {
+        {"t,n,pdflatex,%x -interaction=nonstopmode %f,,,",
+         "/tmp/kzr0000.tex",
+         false,
+         "pdflatex -interaction=nonstopmode /tmp/kzr0000.tex",
+         {"pdflatex", "-interaction=nonstopmode", "/tmp/kzr0000.tex"}},
+        // A work path with a blank stays one argument.
+        {"t,n,latex,latex %f,,,",
+         "/home/u/my doc.tex",
+         false,
+         "latex /home/u/my doc.tex",
+         {"latex", "/home/u/my doc.tex"}},
+        // Without a work path %f is "%s" literally.
+        {"t,n,latex,latex %f,,,", "", false, "latex %s", {"latex", "%s"}},
+        // The index argument only for a compile with MakeIndex.
+        {"t,n,latex,latex %X %f,,,", "/w/a.tex", true, "latex -index /w/a.tex", {"latex", "-index", "/w/a.tex"}},
+        {"t,n,latex,latex %X %f,,,", "/w/a.tex", false, "latex  /w/a.tex", {"latex", "/w/a.tex"}},
+        // The format, else the formatter name in lower case; %I drops its argument without a path.
+        {"t,n,tex,tex -fmt=%m -i%I %f,,,",
+         "/w/a.tex",
+         false,
+         "tex -fmt=latex  /w/a.tex",
+         {"tex", "-fmt=latex", "/w/a.tex"}},
+        {"t,n,tex,tex -fmt=%m %%%q,amslatex,,",
+         "/w/a.tex",
+         false,
+         "tex -fmt=amslatex %q",
+         {"tex", "-fmt=amslatex", "%q"}},
+    };
+    for (const Case& test : cases) {
+        CFormatterProgram program(Settings(), 1);
+        program.ParseEntry(CCharString(test.entry), true);
+        TypesetRequest request;
+        if (*test.tex)
+            request.m_texPath = CPathName(test.tex);
+        request.m_runIndex = test.runIndex;
+        CTypesetCommand command;
+        program.BuildCommandLine(request, command);
+        EXPECT_EQ(command.m_text, test.text) << test.entry;
+        EXPECT_EQ(ArgumentsOf(command), test.arguments) << test.entry;
+    }
+}
+
+TEST_F(CommandLineTest, FormatsReplaceTheirPlaceholderLiterally) {
+    // "%s" is replaced as text: a settings path is never a printf format.
+    const CTypesetCommand command =
+        BuildFormatCommand(CCharString("/opt/tex bin/bibtex -min%d %s"), CCharString("my work.aux"));
+    EXPECT_EQ(command.m_text, "/opt/tex bin/bibtex -mind my work.aux");
+    EXPECT_EQ(ArgumentsOf(command), (Arguments{"/opt/tex", "bin/bibtex", "-mind", "my work.aux"}));
+    EXPECT_EQ(ArgumentsOf(BuildFormatCommand(CCharString("\"/opt/tex bin/bibtex\" %s"), CCharString("a.aux"))),
+              (Arguments{"/opt/tex bin/bibtex", "a.aux"}));
+}
+
+class TypesetChainTest : public TempFolderTest {
+protected:
+    // Each step as its program's first argument, its passes and its last argument.
+    static std::vector<std::string> Steps(CTypesetChain& chain) {
+        std::vector<std::string> steps;
+        CTypesetStep step;
+        while (chain.Next(step))
+            steps.push_back(std::string(step.m_command.m_arguments.front().GetString()) + " x" +
+                            std::to_string(step.m_passes) + " " + step.m_command.m_arguments.back().GetString());
+        return steps;
+    }
+    CTypesetCommand Formatter() const {
+        CTypesetCommand command;
+        command.m_arguments = {CCharString("pdflatex"), CCharString(Path("kzr0000.tex").c_str())};
+        return command;
+    }
+    TypesetRequest Request() const {
+        TypesetRequest request;
+        request.m_texPath = CPathName(Path("kzr0000.tex").c_str());
+        return request;
+    }
+};
+
+TEST_F(TypesetChainTest, ACompileRunsBibTeXAndMakeIndexBetweenFormatterPasses) {
+    TypesetJob job;
+    job.m_action = TypesetJob::ACTION_COMPILE;
+    job.m_bibtexFormat = "bibtex %s";
+    job.m_makeIndexFormat = "makeindex %s";
+    CTypesetChain chain(job, Request(), Formatter());
+    const std::string tex = Path("kzr0000.tex");
+    EXPECT_EQ(Steps(chain),
+              (std::vector<std::string>{"pdflatex x1 " + tex, "bibtex x1 kzr0000.aux", "pdflatex x2 " + tex,
+                                        "makeindex x1 kzr0000.idx", "pdflatex x1 " + tex}));
+}
+
+TEST_F(TypesetChainTest, APreviewRunsTheFormatterOnlyWhenTheResultIsNotUpToDate) {
+    TypesetJob job;
+    job.m_passes = 2;
+    TypesetRequest request = Request();
+    CTypesetChain stale(job, request, Formatter());
+    EXPECT_EQ(Steps(stale), (std::vector<std::string>{"pdflatex x2 " + Path("kzr0000.tex")}));
+    request.m_dviUpToDate = true;
+    CTypesetChain upToDate(job, request, Formatter());
+    EXPECT_TRUE(Steps(upToDate).empty());
+}
+
+TEST_F(TypesetChainTest, AFormatterThatLeftOnlyADviIsFollowedByTheDviToPdfProgram) {
+    namespace fs = std::filesystem;
+    TypesetJob job;
+    WriteFile("kzr0000.dvi", "dvi");
+    CTypesetChain onlyDvi(job, Request(), Formatter());
+    EXPECT_EQ(Steps(onlyDvi),
+              (std::vector<std::string>{"pdflatex x1 " + Path("kzr0000.tex"), "dvipdfmx x1 kzr0000.dvi"}));
+    // A PDF at least as new as the DVI needs nothing more.
+    WriteFile("kzr0000.pdf", "pdf");
+    fs::last_write_time(Path("kzr0000.pdf"), fs::last_write_time(Path("kzr0000.dvi")));
+    CTypesetChain both(job, Request(), Formatter());
+    EXPECT_EQ(Steps(both).size(), 1u);
+    fs::last_write_time(Path("kzr0000.pdf"), fs::last_write_time(Path("kzr0000.dvi")) - std::chrono::seconds(5));
+    CTypesetChain older(job, Request(), Formatter());
+    EXPECT_EQ(Steps(older).size(), 2u);
+}
+
+TEST_F(TypesetChainTest, AStepSucceedsOnlyByANormalExitOfStatusZeroOrBibTeXWarnings) {
+    struct Case {
+        CTypesetStep::Program program;
+        bool normalExit;
+        int exitCode;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {CTypesetStep::FORMATTER, true, 0, true},   {CTypesetStep::FORMATTER, true, 1, false},
+        {CTypesetStep::FORMATTER, false, 0, false}, {CTypesetStep::BIBTEX, true, 1, true},
+        {CTypesetStep::BIBTEX, true, 2, false},     {CTypesetStep::MAKEINDEX, true, 1, false},
+        {CTypesetStep::DVI_TO_PDF, true, 1, false}, {CTypesetStep::DVI_TO_PDF, false, 0, false},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(CTypesetChain::Succeeded(test.program, test.normalExit, test.exitCode), test.succeeded)
+            << test.program << " " << test.normalExit << " " << test.exitCode;
+}
+
+TEST(TypesetCloseStatus, ThePassesFollowTheFilterCloseStatus) {
+    const std::pair<int, int> cases[] = {{0, 1},    {0x40, 1}, {0x80, 1}, {0x10, 2},
+                                         {0x50, 2}, {0x20, 2}, {0x2, 3},  {0x18, 3}};
+    for (const auto& [status, passes] : cases)
+        EXPECT_EQ(PassesOfCloseStatus(status), passes) << status;
+}
+
+TEST(TypesetExtensions, AListSplitsAtItsBars) {
+    EXPECT_EQ(SplitExtensions(CCharString(".aux|.log||.bbl|")),
+              (std::vector<CCharString>{CCharString(".aux"), CCharString(".log"), CCharString(".bbl")}));
+    EXPECT_TRUE(SplitExtensions(CCharString()).empty());
+}
+
+TEST(TypesetLog, TheErrorsOfALogAreListedByFileAndLine) {
+    const std::string log = "This is pdfTeX, Version 3.141592653\n"
+                            "(./bad.tex\n"
+                            "LaTeX2e <2022-11-01>\n"
+                            "./bad.tex:4: Undefined control sequence.\n"
+                            "l.4 \\undefinedfoo\n"
+                            "\n"
+                            "./chapter one.tex:12: LaTeX Error: Environment foo undefined.\n"
+                            "! Emergency stop.\n"
+                            "<*> bad.tex\n"
+                            "\n"
+                            "! Missing $ inserted.\n"
+                            "<inserted text>\n"
+                            "l.9 x^\n"
+                            "Output written on bad.pdf (1 page).\n";
+    EXPECT_EQ(ReadLogErrors(log, CCharString("bad.tex"), 20),
+              (std::vector<CCharString>{CCharString("bad.tex:4: Undefined control sequence."),
+                                        CCharString("chapter one.tex:12: LaTeX Error: Environment foo undefined."),
+                                        CCharString("bad.tex:9: Missing $ inserted.")}));
+    // TeX breaks its log's lines at 79 characters: an error under a long path is read whole.
+    const std::string folder = "/tmp/a-work-folder-whose-name-is-long-enough/for/the/line/to-wrap";
+    const std::string wrapped = folder + "/bad.tex:4: Undefined control sequence.";
+    ASSERT_GT(wrapped.size(), 79u);
+    EXPECT_EQ(ReadLogErrors(wrapped.substr(0, 79) + "\n" + wrapped.substr(79) + "\nl.4 \\undefinedfoo\n",
+                            CCharString("bad.tex"), 20),
+              (std::vector<CCharString>{CCharString(wrapped.c_str())}));
+    std::string many;
+    for (int line = 1; line <= 30; ++line)
+        many += "./a.tex:" + std::to_string(line) + ": Error.\r\n";
+    const std::vector<CCharString> limited = ReadLogErrors(many, CCharString("a.tex"), 20);
+    ASSERT_EQ(limited.size(), 20u);
+    EXPECT_EQ(limited.back(), "a.tex:20: Error.");
+}
+
+TEST(TypesetLog, ALogShowsAFinalPassOnlyWhenItWroteItsOutputAndAsksForNoOtherPass) {
+    const std::string start = "This is pdfTeX, Version 3.141592653\n(./a.tex\nLaTeX2e <2022-11-01>\n"
+                              "Package: rerunfilecheck 2022-07-10 v1.10 Rerun checks for auxiliary files (HO)\n";
+    const std::string output = "Output written on a.pdf (1 page, 1234 bytes).\n";
+    // A line of the width at which TeX breaks its lines, ending inside the request.
+    const std::string request = "LaTeX Warning: Label(s) may have changed. Rer";
+    const std::string broken = std::string(79 - request.size(), '.') + request;
+    const struct {
+        std::string log;
+        bool final;
+    } cases[] = {
+        {start + output, true},
+        {start + "LaTeX Warning: There were undefined references.\n" + output, true},
+        {start + "LaTeX Warning: Label(s) may have changed. Rerun to get cross-references right.\n" + output, false},
+        {start + broken + "\nun to get cross-references right.\n" + output, false},
+        {start +
+             "Package rerunfilecheck Warning: File `a.out' has changed.\n"
+             "(rerunfilecheck)                Rerun to get outlines right\n" +
+             output,
+         false},
+        {start + "Package longtable Warning: Table widths have changed. Rerun LaTeX.\n" + output, false},
+        {start + "Package biblatex Warning: Please rerun LaTeX.\n" + output, false},
+        // A pass that was stopped wrote no more than the beginning.
+        {start + "[1] [2", false},
+        {"", false},
+    };
+    for (const auto& one : cases)
+        EXPECT_EQ(LogShowsFinalPass(one.log), one.final) << one.log;
+}
+
+// The formatter's result of a file with references, pass by pass, with the real pdflatex.
+class TypesetResultTest : public TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        if (std::system("command -v pdflatex >/dev/null && command -v pdftotext >/dev/null") != 0)
+            GTEST_SKIP() << "no pdflatex or pdftotext";
+        WriteFile("paper/paper.tex", "\\documentclass{article}\n\\begin{document}\n"
+                                     "\\section{Start}\\label{start}\n"
+                                     "Section~\\ref{start} on page~\\pageref{start} follows \\cite{book}.\n"
+                                     "\\begin{thebibliography}{9}\n\\bibitem{book} A. Author, A Book.\n"
+                                     "\\end{thebibliography}\n\\end{document}\n");
+    }
+    bool Pass() const {
+        const std::string command =
+            "cd '" + Path("paper") + "' && pdflatex -interaction=nonstopmode paper.tex >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    std::string Text() const {
+        const std::string command = "pdftotext '" + Path("paper/paper.pdf") + "' -";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+        std::string text;
+        std::array<char, 4096> buffer;
+        for (size_t read; pipe && (read = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;)
+            text.append(buffer.data(), read);
+        return text;
+    }
+    bool Current() const { return IsResultCurrent(PathName("paper/paper.tex")); }
+};
+
+TEST_F(TypesetResultTest, AResultIsCurrentOnlyOnceThePassesItsReferencesNeedHaveRun) {
+    namespace fs = std::filesystem;
+    EXPECT_FALSE(Current()) << "no result yet";
+    ASSERT_TRUE(Pass());
+    ASSERT_NE(Text().find("??"), std::string::npos);
+    EXPECT_FALSE(Current()) << "one pass leaves the references unresolved, and its log says so";
+    ASSERT_TRUE(Pass());
+    ASSERT_TRUE(Pass());
+    const std::string text = Text();
+    EXPECT_NE(text.find("Section 1 on page 1 follows [1]."), std::string::npos) << text;
+    EXPECT_TRUE(Current());
+
+    // A pass that was stopped leaves its log cut short.
+    const std::string log = ReadFile("paper/paper.log");
+    WriteFile("paper/paper.log", log.substr(0, log.size() / 2));
+    EXPECT_FALSE(Current());
+    WriteFile("paper/paper.log", log);
+    EXPECT_TRUE(Current());
+
+    // A log older than the file tells of another version of it: without a log of the file as it is, the result
+    // counts by its time alone.
+    const auto resultTime = fs::last_write_time(Path("paper/paper.pdf"));
+    WriteFile("paper/paper.log", log.substr(0, log.size() / 2));
+    fs::last_write_time(Path("paper/paper.log"), resultTime - std::chrono::seconds(10));
+    fs::last_write_time(Path("paper/paper.tex"), resultTime - std::chrono::seconds(5));
+    EXPECT_TRUE(Current());
+    fs::remove(Path("paper/paper.log"));
+    EXPECT_TRUE(Current());
+    fs::last_write_time(Path("paper/paper.tex"), resultTime + std::chrono::seconds(5));
+    EXPECT_FALSE(Current()) << "the file changed after its result";
 }
 
 } // namespace
