@@ -1,11 +1,12 @@
 #pragma once
 
 #include "app/command_route.h"
+#include "view/menu_commands.h"
 
 #include <cstdint>
 #include <span>
 
-class CTesvikView;
+struct CMenuCommandSet;
 
 // How the view decides a command's state from the facts it gathers (command_state_table.cpp).
 enum class CommandRule : uint8_t {
@@ -38,14 +39,19 @@ enum class CommandRule : uint8_t {
 };
 
 // One command of the program: its number (named with it in the resources: CommandName), the rule of its state, the
-// stop of the command road that runs it, and, for the view's own commands, the work and whether it can be done in a
-// view (its dialog installed). A command whose work is not built yet names why its entry is greyed.
+// stop of the command road that runs it, and, for the view's own commands, the menu whose handler object does the
+// work, the member that does it and the member that tells whether it can be done in a view (its dialog installed).
+// A command whose work is not built yet names why its entry is greyed.
 struct CCommandRow {
+    using Work = void (CMenuCommands::*)(unsigned command);
+    using Availability = bool (CMenuCommands::*)(unsigned command) const;
+
     unsigned id;
     CommandRule rule;
     CCommandRoute::Stop runner;
-    void (*handler)(CTesvikView& view, unsigned id) = nullptr;
-    bool (*available)(const CTesvikView& view, unsigned id) = nullptr;
+    CommandMenu menu = CommandMenu::FILE;
+    Work handler = nullptr;
+    Availability available = nullptr;
     const char* greyed = nullptr;
 };
 
@@ -53,5 +59,10 @@ struct CCommandRow {
 std::span<const CCommandRow> CommandRows();
 // The row of the command; null for a command the registry does not hold.
 const CCommandRow* FindCommandRow(unsigned id);
+// Whether the view's handler object of the row's menu can do the command's work in its view (a row without an
+// availability can).
+bool IsCommandAvailable(const CCommandRow& row, const CMenuCommandSet& menus);
+// Does the command's work through the handler object of the row's menu.
+void RunCommandRow(const CCommandRow& row, CMenuCommandSet& menus);
 // The command's name, which automation calls it by; null for a number that names no command.
 const char* CommandName(unsigned id);
