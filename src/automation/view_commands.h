@@ -13,8 +13,8 @@ class CActionRef;
 using CViewCommandRunner = std::function<CAutomationReply(const CAutomationCall& call, int action,
                                                           const std::function<bool(CActionRef&)>& give, bool checked)>;
 
-// The command members of the View objects, one row each of the command table: the method of the row's name and
-// dispatch id, with D-Bus arguments after the row's argument rules.
+// The command members of the View objects, one for each command of the registry that automation calls: the method of
+// its name and dispatch id, with D-Bus arguments after its argument rules.
 CAutomationMemberTable MakeViewCommands(const CViewCommandRunner& run);
 
 // An argument's value as an action's parameter text. Flag: "-1" for true, "0" for false or a value that is no

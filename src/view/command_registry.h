@@ -1,11 +1,12 @@
 #pragma once
 
 #include "app/command_route.h"
+#include "view/menu_commands.h"
 
 #include <cstdint>
 #include <span>
 
-class CTesvikView;
+struct CMenuCommandSet;
 
 // How the view decides a command's state from the facts it gathers (command_state_table.cpp).
 enum class CommandRule : uint8_t {
@@ -37,21 +38,58 @@ enum class CommandRule : uint8_t {
     FIND,             // the program has its find dialog
 };
 
+// How the arguments of a command's automation member become its action's parameter.
+enum class ArgumentForm : uint8_t {
+    PLAIN,        // no argument, no parameter
+    TEXT,         // one argument as the text parameter, executed whether or not the action takes it
+    CHECKED_TEXT, // the same, executed only when taken, answering whether it was
+    LIST,         // the arguments as a list of texts, executed whether or not the action takes it
+    CHECKED_LIST, // the same, executed only when taken, answering whether it was
+    PLOT,         // no argument; the command's operation goes to the plot action as its kind
+};
+
+// A command as automation calls it: a method of the View objects, by name and dispatch id, that runs the editor
+// action of the code on the view's document. The argument rules, one letter per list entry in order: f a flag and t
+// a text (both VARIANTs), m a VARIANT text that stands for "M" when it holds none, s a string, c a character
+// (string), n a short number, and - an empty entry that takes no argument.
+struct CCommandAutomation {
+    int dispid = 0;
+    const char* name = nullptr;
+    int action = 0;
+    ArgumentForm form = ArgumentForm::PLAIN;
+    const char* rules = "";
+};
+
 // One command of the program: its number (named with it in the resources: CommandName), the rule of its state, the
-// stop of the command road that runs it, and, for the view's own commands, the work and whether it can be done in a
-// view (its dialog installed). A command whose work is not built yet names why its entry is greyed.
+// stop of the command road that runs it, and, for the view's own commands, the menu whose handler object does the
+// work, the member that does it and the member that tells whether it can be done in a view (its dialog installed).
+// A command whose work is not built yet names why its entry is greyed. A command that automation calls has its
+// member's name (none for the others).
 struct CCommandRow {
+    using Work = void (CMenuCommands::*)(unsigned command);
+    using Availability = bool (CMenuCommands::*)(unsigned command) const;
+
     unsigned id;
     CommandRule rule;
     CCommandRoute::Stop runner;
-    void (*handler)(CTesvikView& view, unsigned id) = nullptr;
-    bool (*available)(const CTesvikView& view, unsigned id) = nullptr;
+    CommandMenu menu = CommandMenu::FILE;
+    Work handler = nullptr;
+    Availability available = nullptr;
     const char* greyed = nullptr;
+    CCommandAutomation automation = {};
+    // A compute command's operation for the engine: slot 4 of the message the compute menu sends, and the kind that
+    // automation gives a plot action. 0 for the others.
+    unsigned operation = 0;
 };
 
 // Every command of the menus and every other command the view takes, by number.
 std::span<const CCommandRow> CommandRows();
 // The row of the command; null for a command the registry does not hold.
 const CCommandRow* FindCommandRow(unsigned id);
+// Whether the view's handler object of the row's menu can do the command's work in its view (a row without an
+// availability can).
+bool IsCommandAvailable(const CCommandRow& row, const CMenuCommandSet& menus);
+// Does the command's work through the handler object of the row's menu.
+void RunCommandRow(const CCommandRow& row, CMenuCommandSet& menus);
 // The command's name, which automation calls it by; null for a number that names no command.
 const char* CommandName(unsigned id);

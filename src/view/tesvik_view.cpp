@@ -25,6 +25,7 @@
 #include "storage/document_host.h"
 #include "storage/graphics_store.h"
 #include "storage/style_table.h"
+#include "view/menu_command_set.h"
 #include "view/print_preview.h"
 #include "view/view_output_device.h"
 #include "view/workspace_restore_list.h"

@@ -32,7 +32,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +134,8 @@ public:
     CGraphicsManager* GetGraphicsManager() const;
     bool IsSubDocument() const;
     unsigned GetDocumentFlags() const;
+    // Document flag: pasted text keeps to the caret's paragraph.
+    enum : unsigned { DOC_PASTE_KEEPS_PARAGRAPH = 0x1 };
     int GetControlId() const { return m_controlId; }
     QWidget* GetWidget() override { return this; }
     // Creates the engine objects and lays the document out for the window.
@@ -339,9 +340,6 @@ public:
     // ---- Inserting files and fragments (view_file_commands.cpp) ----
     // File Insert File (6485): a file of a document type read through its filter at the caret.
     void OnInsertFile();
-    // Insert Fragment (6483) and Save Selection as Fragment (6482): ".frg" files of the fragments folder.
-    void OnInsertFragment();
-    void OnSaveFragment();
     // Import Picture (6484): a picture file chosen over the graphics manager's import filters becomes the insert
     // request of a picture frame, which `ChooseImportedPicture` builds (false, with nothing remembered, when the
     // dialog was cancelled or no filter takes the file). Export Picture (6481): the selection's picture written to
@@ -361,7 +359,6 @@ public:
     // A plot frame's picture for other programs: the engine's drawing of its plot recorded as an SVG drawing whose
     // extent is the plot's size on the view whatever the zoom; empty when no engine holds the plot.
     QByteArray RecordPlotFramePicture(CGeoSpace& frame, LayoutKey key);
-    void OnImportPicture();
     void OnExportPicture();
 
     // ---- Posted requests (view_posted_requests.cpp) ----
@@ -590,6 +587,11 @@ public:
     void ApplyTag(const CCharString& name, int tagClass);
     // The view's stop on the command road: its commands and the states of its menu and tool-bar commands.
     CCommandTarget& GetCommands();
+    // The handler objects of the menus' commands that the view runs (view_command_handlers.cpp).
+    CMenuCommandSet& GetMenuCommands();
+    // Edit Paste (57637) and Paste Special (57639): what the clipboard holds, at the caret.
+    void OnEditPaste();
+    void OnPasteSpecial();
     // The tag chooser: the tag chosen is applied (command 6548).
     void ChooseTag();
     // The auto-scroll timer's interval while it runs, else 0.
@@ -802,34 +804,11 @@ private:
     void DecideState(const CCommandRow& row, CCommandState& state);
     // Binds the handlers of the registry's commands that the view runs, where they are available.
     void RegisterCommandHandlers();
-    // The registry names the view's work for its commands (view_command_handlers.cpp).
-    friend std::span<const CCommandRow> CommandRows();
     // The symbol panels' commands, which go to the main frame's panel services (view_symbol_commands.cpp).
     void RegisterSymbolCommands();
-    // Executes the message that the command builds.
-    void RunCommandMessage(unsigned command);
-    void OnEditPaste();
-    void OnPasteSpecial();
     // Pastes what the clipboard holds of the kind (CClipboard::BestAvailableKind's); with `withKind` the editor is
     // told the kind.
     void PasteKind(int kind, bool withKind);
-    void ToggleDisplayFlag(uint32_t bit);
-    void OnDisplayOptionsChanged();
-    // Runs the editor action when the bit of the application's heading value is set.
-    void RunHeadingAction(int32_t bit, int action);
-    void GoToPreviousHeading();
-    void GoToNextHeading();
-    // The dialogs of the document's information, preamble and bibliography mode: a change marks the document
-    // modified.
-    void EditDocumentInfo();
-    void EditPreamble();
-    void EditBibliographyMode();
-    // The zoom dialog, within the view's limits.
-    void ChooseZoom();
-    // Mode 1 inserts rows, 0 columns, into the matrix or table at the caret.
-    void InsertRowsOrColumns(int mode);
-    void GoToMarker();
-    void GoToParagraph();
     // A request that counts as one for the openers that change the object only when slot 0 is present and
     // non-zero.
     static bool IsObjectRequest(const CCommandMessage* request);
@@ -873,6 +852,7 @@ private:
     std::array<std::optional<QCursor>, CURSOR_TYPE_COUNT> m_cursors;
     CCommandTarget m_commands;
     bool m_commandsRegistered = false;
+    std::unique_ptr<CMenuCommandSet> m_menuCommands;
     // The facts of the last update pass, and its number (0: none yet).
     CCommandFacts m_facts;
     unsigned m_factsPass = 0;

@@ -1,84 +1,35 @@
-// The view's work for its menu and tool-bar commands, as the command registry names it: most commands build one
-// command message and execute it; the others toggle a display flag, change the zoom or run a dialog that the program
-// installed (a command whose dialog is missing has no handler, and so shows disabled).
+// The view's work for its menu and tool-bar commands: the registry's rows name the member of a menu's handler object
+// that does a command's work, and the view binds those that can be done in it (a command whose dialog is missing has
+// no handler, and so shows disabled). Paste, Paste Special and the tag chooser stay the view's: the first two ask
+// the application's clipboard, and requests open the chooser too.
 
 #include "app/dialog_registry.h"
-#include "app/program_settings.h"
 #include "app/tesvik_app.h"
-#include "app/tesvik_doc.h"
-#include "document/objects/doc_object_kind.h"
-#include "document/objects/input_state.h"
 #include "document/objects/object_factory.h"
-#include "editing/action_codes.h"
-#include "editing/action_ref.h"
-#include "editing/edit_controller.h"
-#include "foundation/app_services.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_codes.h"
-#include "foundation/doc_services.h"
-#include "foundation/settings_store.h"
+#include "foundation/command_message.h"
+#include "foundation/value_pair.h"
 #include "storage/style_table.h"
+#include "view/menu_command_set.h"
 #include "view/tesvik_view.h"
-#include "view/view_command_messages.h"
 #include "view/view_dialog_keys.h"
 
-namespace {
-
-// Document flag: pasted text keeps to the caret's paragraph.
-constexpr unsigned kDocPasteFlag = 0x1;
-// Bits of the selection state's value 6: the headings before and after the caret.
-constexpr int32_t kPreviousHeading = 0x1;
-constexpr int32_t kNextHeading = 0x2;
-// Input-state value of the heading bits.
-constexpr int kHeadingValue = 6;
-
-} // namespace
+CMenuCommandSet& CTesvikView::GetMenuCommands() {
+    if (!m_menuCommands)
+        m_menuCommands = std::make_unique<CMenuCommandSet>(*this);
+    return *m_menuCommands;
+}
 
 void CTesvikView::RegisterCommandHandlers() {
     // Only the work available when the view is made is bound: the program installs the dialogs before start-up.
+    CMenuCommandSet& menus = GetMenuCommands();
     for (const CCommandRow& row : CommandRows()) {
-        if (row.runner != CCommandRoute::STOP_VIEW || !row.handler || (row.available && !row.available(*this, row.id)))
+        if (row.runner != CCommandRoute::STOP_VIEW || !row.handler || !IsCommandAvailable(row, menus))
             continue;
-        m_commands.SetHandler(row.id, [this, handler = row.handler, id = row.id] { handler(*this, id); });
+        m_commands.SetHandler(row.id, [&menus, &row] { RunCommandRow(row, menus); });
     }
     RegisterSymbolCommands();
-}
-
-void CTesvikView::EditDocumentInfo() {
-    if (InstalledDialog<DocumentInfoSheet>()(*m_source.owner, *this))
-        m_source.owner->MarkContentModified();
-}
-
-void CTesvikView::EditPreamble() {
-    CTesvikDoc* owner = m_source.owner;
-    if (owner->GetPreamble() && InstalledDialog<PreambleDialog>()(*owner->GetPreamble()))
-        owner->MarkContentModified();
-}
-
-void CTesvikView::EditBibliographyMode() {
-    CTesvikDoc* owner = m_source.owner;
-    if (owner->GetPreamble() && InstalledDialog<BibliographyModeDialog>()(*owner->GetPreamble()))
-        owner->MarkContentModified();
-}
-
-void CTesvikView::ChooseZoom() {
-    int zoom = GetZoom();
-    if (m_editor && InstalledDialog<ZoomDialog>()(zoom, IsSubDocument()))
-        SetZoom(zoom);
-}
-
-void CTesvikView::GoToPreviousHeading() {
-    RunHeadingAction(kPreviousHeading, ACT_PREVIOUS_HEADING);
-}
-
-void CTesvikView::GoToNextHeading() {
-    RunHeadingAction(kNextHeading, ACT_NEXT_HEADING);
-}
-
-void CTesvikView::RunCommandMessage(unsigned command) {
-    CCommandMessage message(GetDocumentEngine());
-    if (MakeViewCommandMessage(command, message))
-        ExecuteRequest(message);
 }
 
 void CTesvikView::OnEditPaste() {
@@ -102,41 +53,11 @@ void CTesvikView::PasteKind(int kind, bool withKind) {
         message.SetPair(0, CValuePair(SELECT_FRAME_FROM_MESSAGE, 1));
     } else {
         message.SetCode(CMD_PASTE);
-        message.SetUnsigned(1, GetDocumentFlags() & kDocPasteFlag);
+        message.SetUnsigned(1, GetDocumentFlags() & DOC_PASTE_KEEPS_PARAGRAPH);
     }
     if (withKind)
         message.SetUnsigned(10, static_cast<unsigned>(kind));
     ExecuteRequest(message);
-}
-
-void CTesvikView::ToggleDisplayFlag(uint32_t bit) {
-    if (!GetRenderState(nullptr))
-        return;
-    uint32_t flags = 0;
-    AccessDisplayFlags(nullptr, true, flags);
-    flags ^= bit;
-    AccessDisplayFlags(nullptr, false, flags);
-}
-
-void CTesvikView::OnDisplayOptionsChanged() {
-    // Straight to the editor: the executor would hold it back while the program is busy.
-    if (!m_editor)
-        return;
-    const bool opened = BeginDrawing(nullptr, nullptr);
-    CCommandMessage message(CMD_DISPLAY_OPTIONS_CHANGED, GetDocumentEngine());
-    m_editor->ProcessMessage(message);
-    if (opened)
-        EndDrawing(nullptr, nullptr);
-    InvalidateRect(GetClientRect(), true);
-}
-
-void CTesvikView::RunHeadingAction(int32_t bit, int action) {
-    CAppServices* app = GetAppServices();
-    const CInputState* state = app != nullptr ? app->GetCurrentInputState() : nullptr;
-    if (state == nullptr || (state->GetValue(kHeadingValue) & bit) == 0)
-        return;
-    CActionRef ref(action, g_Settings.get());
-    ref.Execute(GetDocumentEngine());
 }
 
 void CTesvikView::ChooseTag() {
@@ -147,38 +68,4 @@ void CTesvikView::ChooseTag() {
     const CCharString name = tab >= 0 ? entry.Left(tab) : entry;
     if (const uint16_t tag = m_source.styles->FindTagByName(name.GetString()))
         ApplyTag(name, m_source.styles->GetTagDefinition(tag));
-}
-
-void CTesvikView::InsertRowsOrColumns(int mode) {
-    CCommandMessage request(CMD_MODIFY_OBJECT, GetDocumentEngine());
-    request.SetUnsigned(1, mode == 1 ? 0u : 1u);
-    if (!ExecuteRequest(request))
-        return;
-    const unsigned structure = request.GetUnsignedOr(0);
-    if (structure == SELECT_MATRIX || structure == SELECT_TABLE)
-        InstalledDialog<RowsColumnsDialog>()(mode, request, *this);
-}
-
-void CTesvikView::GoToMarker() {
-    CCharString marker;
-    if (!InstalledDialog<GoToMarkerDialog>()(*this, marker))
-        return;
-    CCommandMessage message(CMD_FOLLOW_LINK, GetDocumentEngine());
-    marker.TrimLeft();
-    marker.TrimRight();
-    message.SetString(0, marker);
-    ExecuteRequest(message);
-}
-
-void CTesvikView::GoToParagraph() {
-    int number = 0;
-    int count = 0;
-    if (!m_editor || !m_editor->GetCaretDisplayBlock(number, count))
-        return;
-    if (!InstalledDialog<GoToParagraphDialog>()(*this, number, count))
-        return;
-    CCommandMessage message(CMD_PARAGRAPH_STEP, GetDocumentEngine());
-    message.SetUnsigned(0, 0);
-    message.SetInt(1, number);
-    ExecuteRequest(message);
 }

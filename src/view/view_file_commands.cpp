@@ -1,7 +1,7 @@
 // Moving material between the document and files: Insert File reads a file of a document type through its filter
-// at the caret; the fragment commands read and write ".frg" files of the fragments folder; Import Picture asks for a
-// picture frame holding a picture file and Export Picture writes the selection's picture to one through the graphics
-// manager. Each runs the program's file dialog and remembers its choices in the settings only after OK.
+// at the caret; Import Picture's dialog asks for a picture frame holding a picture file and Export Picture writes the
+// selection's picture to one through the graphics manager. Each runs the program's file dialog and remembers its
+// choices in the settings only after OK.
 
 #include "app/program_messages.h"
 #include "app/program_resources.h"
@@ -25,6 +25,7 @@
 #include "foundation/value_pair.h"
 #include "foundation/wait_cursor.h"
 #include "graphics/pictures/graphics_manager.h"
+#include "view/opener_settings.h"
 #include "view/tesvik_view.h"
 #include "view/view_picture.h"
 
@@ -38,21 +39,6 @@ namespace {
 
 // Argument 3 of a paste that reads a file through the style filter of argument 4.
 constexpr unsigned kPasteThroughFilter = 2;
-// Document flag: pasted text keeps to the caret's paragraph.
-constexpr unsigned kFilePasteKeepsParagraph = 0x1;
-constexpr char kFragmentExtension[] = "frg";
-
-CCharString ReadRemembered(int section, int key) {
-    CCharString text;
-    if (g_Settings)
-        g_Settings->GetString(section, key, text, SETTINGS_LEVEL_USER_MACHINE);
-    return text;
-}
-
-void WriteRemembered(int section, int key, const CCharString& text) {
-    if (g_Settings)
-        g_Settings->SetString(section, key, text, SETTINGS_LEVEL_USER);
-}
 
 // An RTF document begins with "{\rtf", whatever its name.
 bool IsRtfDocument(const CCharString& path) {
@@ -115,11 +101,6 @@ CSettingsKey ImportFolderKey(const CCharString& filterName) {
     return key;
 }
 
-// The fragment dialog over the fragments folder.
-CCharString FragmentFilterText() {
-    return ResString(STRING_FRAGMENT_FILTER) + "|";
-}
-
 } // namespace
 
 void CTesvikView::OnInsertFile() {
@@ -127,12 +108,12 @@ void CTesvikView::OnInsertFile() {
         return;
     const CFileTypeList& types = g_App->GetOpenTypes();
     int id = -1;
-    if (!types.FindByField(ReadRemembered(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_OPEN_TYPE), 1, id))
+    if (!types.FindByField(RememberedText(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_OPEN_TYPE), 1, id))
         types.NthEntry(1, id);
     int position = 0;
     const CCharString filter = TypeFilterText(types, id, position);
     CAppFileDlg dialog(true, ExtensionOf(types.FindById(id)),
-                       ReadRemembered(SECTION_APPLICATION, KEY_APPLICATION_INSERT_FOLDER), filter,
+                       RememberedText(SECTION_APPLICATION, KEY_APPLICATION_INSERT_FOLDER), filter,
                        g_MessageService.get(), this);
     dialog.SetTitle(STRING_INSERT_FILE_TITLE);
     dialog.SelectFilter(position);
@@ -155,36 +136,12 @@ void CTesvikView::OnInsertFile() {
         return;
     CCommandMessage message(CMD_PASTE, GetDocumentEngine());
     message.SetString(0, path.GetOsText());
-    message.SetUnsigned(1, GetDocumentFlags() & kFilePasteKeepsParagraph);
+    message.SetUnsigned(1, GetDocumentFlags() & CTesvikView::DOC_PASTE_KEEPS_PARAGRAPH);
     message.SetUnsigned(3, kPasteThroughFilter);
     message.SetString(4, filterName);
     ExecuteRequest(message);
-    WriteRemembered(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_OPEN_TYPE, typeName);
-    WriteRemembered(SECTION_APPLICATION, KEY_APPLICATION_INSERT_FOLDER, dialog.GetFolder());
-}
-
-void CTesvikView::OnInsertFragment() {
-    CAppFileDlg dialog(true, kFragmentExtension, ReadRemembered(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER),
-                       FragmentFilterText(), g_MessageService.get(), this);
-    dialog.SetTitle(STRING_INSERT_FRAGMENT_TITLE);
-    if (dialog.DoModal() != QDialog::Accepted)
-        return;
-    CCommandMessage message(CMD_PASTE, GetDocumentEngine());
-    message.SetUnsigned(1, GetDocumentFlags() & kFilePasteKeepsParagraph);
-    message.SetString(0, dialog.GetPathName());
-    ExecuteRequest(message);
-}
-
-void CTesvikView::OnSaveFragment() {
-    CAppFileDlg dialog(false, kFragmentExtension, ReadRemembered(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER),
-                       FragmentFilterText(), g_MessageService.get(), this);
-    dialog.SetForbiddenCharacters(STRING_FRAGMENT_NAME_FORBIDDEN);
-    dialog.SetTitle(STRING_SAVE_FRAGMENT_TITLE);
-    if (dialog.DoModal() != QDialog::Accepted)
-        return;
-    CCommandMessage message(CMD_COPY, GetDocumentEngine());
-    message.SetString(0, dialog.GetPathName());
-    ExecuteRequest(message);
+    RememberText(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_OPEN_TYPE, typeName);
+    RememberText(SECTION_APPLICATION, KEY_APPLICATION_INSERT_FOLDER, dialog.GetFolder());
 }
 
 bool CTesvikView::MakePictureFrameMessage(const CPathName& path, int picture, CCommandMessage& message) {
@@ -223,7 +180,7 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
     const CFileTypeList& filters = GetGraphicsManager()->GetImportFilters();
     const CCharString allPictures = ResString(STRING_ALL_PICTURES);
     // Every kind of picture the filters read, unless another filter was chosen last.
-    const CCharString remembered = ReadRemembered(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER);
+    const CCharString remembered = RememberedText(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER);
     int id = -1;
     const bool startWithAll = remembered == allPictures || !filters.FindByField(remembered, 5, id);
     if (startWithAll)
@@ -296,19 +253,11 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         filters.FindById(found)->GetField(5, choice);
         filters.FindById(found)->GetField(1, choiceName);
     }
-    WriteRemembered(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER, choice);
+    RememberText(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER, choice);
     m_importFolder = dialog.GetFolder().GetString();
     if (CTesvikApp::IsOnAcceptedDrive(path) && g_Settings)
         g_Settings->WriteValue(ImportFolderKey(choiceName), dialog.GetFolder(), SETTINGS_LEVEL_USER);
     return true;
-}
-
-void CTesvikView::OnImportPicture() {
-    CCommandMessage message(CMD_INSERT_OBJECT, GetDocumentEngine());
-    if (!ChooseImportedPicture(message))
-        return;
-    UpdateViewWindow();
-    ExecuteRequest(message);
 }
 
 bool CTesvikView::PasteClipboardPicture(CCommandMessage& request) {
@@ -353,13 +302,13 @@ void CTesvikView::OnExportPicture() {
     if (offered.IsEmpty())
         return;
     int id = -1;
-    if (!offered.FindByField(ReadRemembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FILTER), 5, id))
+    if (!offered.FindByField(RememberedText(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FILTER), 5, id))
         offered.NthEntry(1, id);
     int position = 0;
     const CCharString filterText = TypeFilterText(offered, id, position);
     const CCharString extension = ExtensionOf(offered.FindById(id));
     CAppFileDlg dialog(false, extension,
-                       PictureFolder(ReadRemembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER)), filterText,
+                       PictureFolder(RememberedText(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER)), filterText,
                        g_MessageService.get(), this);
     dialog.SetTitle(STRING_EXPORT_PICTURE_TITLE);
     dialog.SelectFilter(position);
@@ -377,9 +326,9 @@ void CTesvikView::OnExportPicture() {
     const CFileTypeEntry& filter = *offered.FindById(found);
     CCharString field;
     filter.GetField(5, field);
-    WriteRemembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FILTER, field);
+    RememberText(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FILTER, field);
     if (CTesvikApp::IsOnAcceptedDrive(path))
-        WriteRemembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER, dialog.GetFolder());
+        RememberText(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER, dialog.GetFolder());
     int format = CViewPicture::KIND_ENHANCED;
     switch (GetGraphicsManager()->GetExportSourceForm(filter)) {
     case CPictureFilter::EXPORT_METAFILE:

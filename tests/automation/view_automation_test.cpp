@@ -1,5 +1,6 @@
 #include "automation/automation_fixture.h"
 #include "automation/definition_pieces.h"
+#include "view/command_registry.h"
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
@@ -299,6 +300,29 @@ TEST_F(ViewAutomationTest, TheCommandTableDrivesIntrospectionAndInvoke) {
     const QDBusMessage name =
         m_editor->Call(view, VIEW_INTERFACE, QStringLiteral("Invoke"), {0, QVariant::fromValue(QVariantList())});
     EXPECT_EQ(name.arguments().at(0).value<QDBusVariant>().variant().toString(), QStringLiteral("paper.tex"));
+}
+
+TEST_F(ViewAutomationTest, EveryAutomationNameOfTheRegistryIsAMethodOfTheViewObject) {
+    const QString paper = OpenPaper();
+    const QDBusMessage introspected = m_editor->Call(
+        ViewOf(paper, 1), QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    const QString own = introspected.arguments()
+                            .value(0)
+                            .toString()
+                            .section(QStringLiteral("<interface name=\"org.tesvik.Editor.View\">"), 1)
+                            .section(QStringLiteral("</interface>"), 0, 0);
+    ASSERT_FALSE(own.isEmpty());
+    std::vector<int> dispids;
+    for (const CCommandRow& row : CommandRows()) {
+        if (row.automation.name == nullptr)
+            continue;
+        dispids.push_back(row.automation.dispid);
+        const QString method = QStringLiteral("<method name=\"%1\">").arg(QString::fromLatin1(row.automation.name));
+        EXPECT_EQ(own.count(method), 1) << row.automation.name << " of " << CommandName(row.id);
+    }
+    EXPECT_EQ(dispids.size(), 175u);
+    std::sort(dispids.begin(), dispids.end());
+    EXPECT_EQ(std::adjacent_find(dispids.begin(), dispids.end()), dispids.end()) << "one member for one dispatch id";
 }
 
 // Speed: a command's round trip from a second process.

@@ -8,6 +8,7 @@
 #include "editing/range_compute.h"
 #include "platform/resources/resource_pictures.h"
 #include "view/command_registry.h"
+#include "view/menu_command_set.h"
 #include "view/object_dialog_keys.h"
 #include "view/view_dialog_keys.h"
 
@@ -43,7 +44,7 @@ protected:
                     << name << " (" << CommandName(id) << ") is run by another stop than its row's";
                 continue;
             }
-            const bool notInstalled = row->available && !row->available(*m_view, id);
+            const bool notInstalled = !IsCommandAvailable(*row, m_view->GetMenuCommands());
             EXPECT_TRUE(row->greyed != nullptr || notInstalled)
                 << name << " (" << CommandName(id) << ") is run by nobody, for no reason";
             EXPECT_FALSE(route.QueryState(id).m_enabled) << name << " is greyed, yet enabled";

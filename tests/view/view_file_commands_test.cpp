@@ -8,6 +8,7 @@
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"
 #include "foundation/command_codes.h"
+#include "foundation/command_ids.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_module.h"
 #include "foundation/setting_ids.h"
@@ -25,6 +26,7 @@
 #include "platform/picture_filters/imaging_kit_filter.h"
 #include "platform/picture_filters/qt_picture.h"
 #include "storage/doc_content.h"
+#include "view/menu_command_set.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -120,7 +122,7 @@ TEST_F(FileCommandsViewTest, AFragmentSavedFromTheSelectionIsInsertedBackAtTheCa
     SelectFromStart(5);
     int asked = 0;
     SetModalAnswerer(ChoosePaths({Path("gr:eek.frg"), Path("greek.frg")}, &asked));
-    m_view->OnSaveFragment();
+    m_view->GetMenuCommands().file.SaveFragment(ID_SAVE_FRAGMENT);
     EXPECT_EQ(asked, 2) << "the refused name leaves the dialog up";
     EXPECT_FALSE(std::filesystem::exists(Path("gr:eek.frg")));
     EXPECT_EQ(ShownTexts(),
@@ -132,12 +134,12 @@ TEST_F(FileCommandsViewTest, AFragmentSavedFromTheSelectionIsInsertedBackAtTheCa
     CCommandMessage right(CMD_MOVE_RIGHT, m_document.GetDocumentHost());
     m_view->ExecuteRequest(right);
     SetModalAnswerer(ChoosePaths({Path("greek.frg")}));
-    m_view->OnInsertFragment();
+    m_view->GetMenuCommands().file.InsertFragment(ID_INSERT_FRAGMENT);
     EXPECT_EQ(FirstBody(), "alphaalpha beta gamma");
 
     // Cancelled: nothing changes.
     SetModalAnswerer(ChoosePaths({}));
-    m_view->OnInsertFragment();
+    m_view->GetMenuCommands().file.InsertFragment(ID_INSERT_FRAGMENT);
     EXPECT_EQ(FirstBody(), "alphaalpha beta gamma");
 }
 

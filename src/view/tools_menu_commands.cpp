@@ -1,0 +1,16 @@
+#include "view/tools_menu_commands.h"
+
+#include "view/tesvik_view.h"
+#include "view/view_dialog_keys.h"
+
+void CToolsMenuCommands::SpellCheck(unsigned) {
+    m_view.OnSpellCheck();
+}
+
+void CToolsMenuCommands::AutoSubstitution(unsigned) {
+    m_view.OnAutoSubst();
+}
+
+void CToolsMenuCommands::RequestPanel(unsigned) {
+    InstalledDialog<PanePanelDialog>()(m_view);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "view/menu_commands.h"
+
+// The Tools menu's commands that the view runs: the spelling check, the substitutions and the request panel.
+class CToolsMenuCommands : public CMenuCommands {
+public:
+    static constexpr CommandMenu kMenu = CommandMenu::TOOLS;
+    using CMenuCommands::CMenuCommands;
+
+    void SpellCheck(unsigned command);
+    void AutoSubstitution(unsigned command);
+    void RequestPanel(unsigned command);
+};
