@@ -7,7 +7,6 @@
 
 #include "app/dialog_registry.h"
 #include "app/frame_dialog_keys.h"
-#include "app/tesvik_app.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/object_constructors.h"
