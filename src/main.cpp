@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     // The pictures of buttons, links and fields share their images through the cache while the program runs.
     g_ImageCache = std::make_unique<CImageCache>();
     app.SetPictureMaker(&CCachedPicture::Make);
-    app.SetViewFactory(MakeDocumentViewFactory());
+    app.SetViewFactory(MakeDocumentViewFactory(app));
     // Pictures and other programs' files in frames are redrawn when rewritten.
     app.SetPictureFileWatch(FrameFileItems::Watch);
     RegisterDialogs(app.GetDialogs());

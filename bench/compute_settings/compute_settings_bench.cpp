@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
 
     BenchArguments arguments({argc > 0 ? argv[0] : "compute_settings_bench", path});
     CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
+    app.SetViewFactory(MakeDocumentViewFactory(app));
     int status = 0;
     CCasSession* programSession = g_CasSession;
     if (!app.InitInstance()) {

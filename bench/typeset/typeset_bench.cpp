@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     // Started as `tesvik FILE.tex`, beside the program's resources, settings and filters.
     BenchArguments arguments({argc > 0 ? argv[0] : "typeset_bench", path});
     CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
+    app.SetViewFactory(MakeDocumentViewFactory(app));
     int status = 0;
     if (!app.InitInstance()) {
         status = Fail("the program did not start");

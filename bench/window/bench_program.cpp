@@ -21,7 +21,7 @@ CTesvikView* FirstDocumentView(CTesvikApp& app) {
 BenchProgram::BenchProgram(const std::string& program, const std::string& document, DialogRegistrar registrar)
     : m_arguments({program, document}) {
     m_app = std::make_unique<CTesvikApp>(m_arguments.Count(), m_arguments.Values());
-    m_app->SetViewFactory(MakeDocumentViewFactory());
+    m_app->SetViewFactory(MakeDocumentViewFactory(*m_app));
     if (registrar)
         registrar(m_app->GetDialogs());
     m_started = m_app->InitInstance();

@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     const double startCpu = ProcessCpuMilliseconds();
     CTesvikApp app(arguments.Count(), arguments.Values());
-    app.SetViewFactory(MakeDocumentViewFactory());
+    app.SetViewFactory(MakeDocumentViewFactory(app));
     if (!app.InitInstance())
         return Fail("the program did not start");
     CTesvikDoc* document = nullptr;

@@ -4,6 +4,7 @@
 #include "app/command_route.h"
 #include "app/frame_tool_windows.h"
 #include "app/symbol_panel_tables.h"
+#include "app/view_frame.h"
 #include "foundation/char_string.h"
 
 #include <QMainWindow>
@@ -33,11 +34,9 @@ class QMenu;
 // The one top-level window: the MDI area with the document windows, the menus and the status bar. It opens where it
 // was left, runs the one-minute timer of auto-save and the disk check, takes documents handed over by another start
 // and the caret query of outside test tools, and routes commands to an attached dialog frame first.
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CViewFrame {
 public:
     enum : int { TIMER_MINUTES = 101, TIMER_PERIOD_MS = 60000 };
-    // Report kinds of SetStatusText.
-    enum : int { STATUS_MESSAGE = 6, STATUS_SECOND = 4, STATUS_TEXT_TAG = 1, STATUS_SECTION_TAG = 2, STATUS_ITEM_TAG = 3 };
     // Bits of the frame state word.
     enum : unsigned { STATE_CLOSING = 0x001, STATE_REDRAW_SUSPENDED = 0x004, STATE_REQUEST_OPEN = 0x100 };
     enum : unsigned {
@@ -66,7 +65,7 @@ public:
     CCommandTarget& GetCommands() { return m_commands; }
     unsigned GetFrameState() const { return m_frameState; }
     // A request's dialog, or a print or preview job, is under way.
-    void MarkRequestOpen(bool on) {
+    void MarkRequestOpen(bool on) override {
         m_frameState = on ? m_frameState | STATE_REQUEST_OPEN : m_frameState & ~STATE_REQUEST_OPEN;
     }
 
@@ -93,7 +92,7 @@ public:
 
     // Kinds 6 and 4 set the message and the second text (an empty message also empties the read-only pane); the tag
     // bar takes kinds 1 to 3; 0 without a status bar, else the kind.
-    int SetStatusText(int kind, const CCharString& text);
+    int SetStatusText(int kind, const CCharString& text) override;
     // The read-only pane of the active document and the lock indicators, refreshed when the program is idle.
     void UpdateStatusPanes();
 
@@ -184,13 +183,14 @@ public:
     void OnViewActivated(bool readOnly, int maximumZoom, int minimumZoom, int zoom);
     void OnToolBarDialog();
     // The zoom box shows the zoom.
-    void ShowZoom(int percent);
+    void ShowZoom(int percent) override;
     // Takes the text tags away at the caret of the active view.
     void RemoveTextTags();
 
     // Suspends drawing of the views (false) or lets them draw again and catch up; true when drawing was not
     // suspended before.
-    bool EnableRedraw(bool on);
+    bool EnableRedraw(bool on) override;
+    bool IsRedrawSuspended() const override { return (m_frameState & STATE_REDRAW_SUSPENDED) != 0; }
 
     // Symbol panels (main_frame_panels.cpp). The chooser bar and the eleven panels, hidden.
     void CreateSymbolPanels();
@@ -199,10 +199,10 @@ public:
     CSymbolPanel* GetSymbolPanel(int panel) const;
     // Opens the panel below its chooser button (the chooser shows first when it is hidden), or closes it when it is
     // open.
-    void TogglePanel(int panel);
+    void TogglePanel(int panel) override;
     // Inserts a character of the panel: the code, or for 0xFFFF the character of the button last pressed on the
     // panel (nothing when no button was). A panel that still sits where its chooser opened it closes first.
-    void InsertPanelSymbol(int panel, unsigned code);
+    void InsertPanelSymbol(int panel, unsigned code) override;
     // Inserts one character at the caret of the active document, as typed; nothing for a code of 0 or below or
     // without a document.
     void InsertSymbol(int code);
@@ -237,10 +237,10 @@ public:
     // The function panel and the plot coordinates window (main_frame_tool_windows.cpp), made on first use by the
     // installed makers; each answers false while its window cannot be made. The panel first selects the function
     // of a request; the coordinates are "x,y" texts.
-    bool ShowFunctionPanel(const CCommandMessage* request);
-    bool ShowPlotCoordinatesWindow();
-    bool ShowPlotCoordinates(const CCharString& text);
-    bool AddPlotPoint(const CCharString& text);
+    bool ShowFunctionPanel(const CCommandMessage* request) override;
+    bool ShowPlotCoordinatesWindow() override;
+    bool ShowPlotCoordinates(const CCharString& text) override;
+    bool AddPlotPoint(const CCharString& text) override;
 
 protected:
     // Closing: ignored while a dialog frame is attached; else the placement is kept and every document is asked to

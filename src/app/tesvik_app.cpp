@@ -42,7 +42,6 @@
 
 CTesvikApp* g_App = nullptr;
 CCasSession* g_CasSession = nullptr;
-bool g_Option850 = false;
 
 const UrlFileHook* AppUrlFileHook() {
     return g_App ? g_App->GetUrlFileHook() : nullptr;
@@ -71,7 +70,12 @@ CTesvikApp::~CTesvikApp() {
         g_MessageService->SetResources(nullptr);
     if (GetResourceModule() == m_resources.get())
         SetResourceModule(nullptr);
+    WithdrawFromViews();
     g_App = nullptr;
+}
+
+CViewFrame* CTesvikApp::GetViewFrame() {
+    return m_mainFrame.get();
 }
 
 CSpellChecker& CTesvikApp::GetSpellChecker() {

@@ -7,6 +7,7 @@
 #include "app/dialog_registry.h"
 #include "app/doc_open_info.h"
 #include "app/nav_history.h"
+#include "app/view_shell.h"
 #include "app/vmr_multi_doc_template.h"
 #include "app/workspace_reader.h"
 #include "foundation/app_services.h"
@@ -51,7 +52,7 @@ class QWidget;
 // (folders, settings, work files, services, first documents), runs the event loop with the idle work, routes
 // commands, shows the application's message boxes and cursors and ends the program cleanly, by a recovery save when
 // something escapes the loop or the session ends. Everything that lives for the whole run hangs off it.
-class CTesvikApp : public CAppServices {
+class CTesvikApp : public CViewShell {
 public:
     // The OS code of every Linux: the family of the newest system the codes know.
     enum : int { OS_CODE = 1015 };
@@ -110,12 +111,12 @@ public:
     void OnSaveAll();
     // Tools > User Setup and its request from the key map: the program options sheet over the main frame; false when
     // the sheet is not installed.
-    bool OnUserSetup();
+    bool OnUserSetup() override;
 
     // The workspace (tesvik_app_workspace.cpp): written when the main frame closes, read back while start-up
     // reopens it; the open road reads the entry it is at through the reader.
     void SaveWorkspace();
-    CWorkspaceReader& GetWorkspace() { return m_workspace; }
+    CWorkspaceReader& GetWorkspace() override { return m_workspace; }
     // The document of the active view among the documents of the document template; null when there is none.
     CTesvikDoc* GetActiveTesvikDoc() const;
 
@@ -131,12 +132,12 @@ public:
     // with the engine's message and {797,798} back at 0, when it does not start. Computing is available while no
     // open document forbids it and an engine runs or is chosen.
     bool SelectEngine(int engine);
-    bool IsComputeAvailable() const;
+    bool IsComputeAvailable() const override;
     // The engine of the settings waits for the first computation, which starts it: start-up stays quick, and a
     // start that fails is told when the user asks for a computation. StartChosenEngine answers whether an engine
     // runs; a failed start is told by the engine and keeps the choice for the next computation.
     void ChooseEngine(int engine) { m_chosenEngine = engine; }
-    bool StartChosenEngine();
+    bool StartChosenEngine() override;
     // The engine that runs, else the one chosen; 0 for none.
     int GetComputeEngine() const;
 
@@ -171,7 +172,7 @@ public:
     void SetReplaceText(const CCharString& record);
     CVMRMultiDocTemplate* GetDocTemplate() const;
     CVMRMultiDocTemplate* GetSubDocTemplate() const;
-    CFileTypeList& GetOpenTypes() const { return *m_openTypes; }
+    CFileTypeList& GetOpenTypes() const override { return *m_openTypes; }
     CFileTypeList& GetSaveTypes() const { return *m_saveTypes; }
     CDocOpenInfo& GetPendingOpenInfo() { return m_pendingOpen; }
     // The least number from 1 that no open document other than `asking` carries.
@@ -200,11 +201,8 @@ public:
     // Whether the path is a web page or an address of a kind not opened here; then it went to the desktop, with the
     // marker as the address's fragment.
     bool HandToShellIfNeeded(const CPathName& path, const CCharString& marker = CCharString());
-    // Fixed places always; remote ones (and web addresses) with {626,630} on, removable ones with {626,631} on.
-    static bool IsOnAcceptedDrive(const CPathName& path);
     // An ".rtf" file made LaTeX by the text converter: the ".tex" file written beside it; empty when there is none.
-    CPathName ConvertText(const CPathName& path);
-    static bool AcceptsDriveKind(int kind, bool remotePath, bool remoteAllowed, bool removableAllowed);
+    CPathName ConvertText(const CPathName& path) override;
     // In an accepted place, no web address and not inside the folder of {643,644}.
     bool QualifiesForRecentList(const CPathName& path) const;
     // The user's stop of a long wait (Ctrl+Break, the stop button); the URL retrieval's hooks into the shell: the
@@ -261,7 +259,7 @@ public:
     void SetLowSpaceWarning(bool on) { m_lowSpaceWarning = on; }
     // No computing while an open document forbids it (information flag INFO_NO_COMPUTING): every opened document
     // may set the flag; a closing one has it worked out again over the documents that stay.
-    bool IsComputeDisabled() const { return m_noCompute; }
+    bool IsComputeDisabled() const override { return m_noCompute; }
     void UpdateNoComputeFlag(const CTesvikDoc& opened);
     void OnDocumentClosing(const CTesvikDoc* closing);
     // Closes the oldest read-only documents while more are open than setting {626,632} allows (below 1: no
@@ -289,7 +287,7 @@ public:
     // Follows a target "file#marker" (or a bare file name) from the document at `base` (empty: none): the file is
     // opened while the views do not draw, and its first view goes to the marker. A message names a target whose
     // document is not found.
-    void OpenLinkTarget(const CPathName& base, const CCharString& target);
+    void OpenLinkTarget(const CPathName& base, const CCharString& target) override;
     // The document a link names: the file as named (relative to the base's folder), else the first of its name
     // beside the base, of the path in the resource folder (and in the document folders when the base lies in one),
     // of its name in the resource folder and in the settings folder; null when none is found or opens. A page for
@@ -314,39 +312,42 @@ public:
     // or does not start is named in message 4950; false then.
     bool LaunchProgram(const CCharString& program, const CCharString& arguments, int value);
     // The same with the arguments one by one, each handed to the program as it stands.
-    bool LaunchProgram(const CCharString& program, const std::vector<CCharString>& arguments, int value);
+    bool LaunchProgram(const CCharString& program, const std::vector<CCharString>& arguments, int value) override;
 
     // Commands (tesvik_app_commands.cpp): the road of menu and tool-bar commands, and the application's own stop
     // on it.
-    CCommandRoute& GetCommandRoute() { return m_route; }
+    CCommandRoute& GetCommandRoute() override { return m_route; }
     CCommandTarget& GetCommands() { return m_commands; }
 
     // What the command line asked for at start-up.
     const CStartupOptions& GetStartupOptions() const { return m_options; }
     // The main window, from start-up on; null before.
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+    // The same as the views see it.
+    CViewFrame* GetViewFrame() override;
     // The key translator that the views hand their keystrokes to; made at start-up.
-    CKeyTranslator* GetKeyMap() const { return m_keyMap.get(); }
+    CKeyTranslator* GetKeyMap() const override { return m_keyMap.get(); }
     // The program-wide function-key assignments of the styles; made at start-up, null before.
     CTagKeyTable* GetStyleEntryTable() const { return m_styleEntryTable.get(); }
     // The automatic substitution table that the editors consult while math is typed; made at start-up, null before.
-    CAutoSubstTable* GetAutoSubstTable() const { return m_autoSubst.get(); }
+    CAutoSubstTable* GetAutoSubstTable() const override { return m_autoSubst.get(); }
     // The spelling checker, made by the first spelling command; it keeps the engine library it loads until the end.
-    CSpellChecker& GetSpellChecker();
+    CSpellChecker& GetSpellChecker() override;
 
     // Cursors: the wait cursor and the busy cursor of the modal phase.
     CAppCursors& GetCursors() { return m_cursors; }
 
     // The view and document that commands and requests go to; the view's commands become the command road's view
     // stop (none without a view).
-    void SetActiveViewAndDocument(CViewServices* view, CDocServices* document, CCommandTarget* viewCommands = nullptr);
+    void SetActiveViewAndDocument(CViewServices* view, CDocServices* document,
+                                  CCommandTarget* viewCommands = nullptr) override;
     // The application's two record files: the temporary one in the temporary folder, removed at the end, and the
     // user's in the settings folder; null before start-up makes them.
     CRecordStore* GetTempRecordFile() const { return m_tempRecordFile.get(); }
     // The graphics manager in which every document's pictures live; null before start-up makes it.
     CGraphicsManager* GetGraphicsManager() const { return m_graphicsManager.get(); }
     // The hook through which files open at URLs: it fetches through the URL retrieval once start-up installed it.
-    const UrlFileHook* GetUrlFileHook() const { return &m_urlHook; }
+    const UrlFileHook* GetUrlFileHook() const override { return &m_urlHook; }
     // Whether that many pane documents can be made: their tables live in the temporary record file, which must be
     // open and writable.
     bool CanCreatePaneDocuments(int count) const;
@@ -369,7 +370,7 @@ public:
     CViewServices* GetActiveView() override { return m_activeView; }
     CDocServices* GetActiveDocument() override { return m_activeDocument; }
     // The active document's style mode (CTesvikDoc::GetStyleMode); 0 without an active document.
-    int32_t GetActiveDocMode() const;
+    int32_t GetActiveDocMode() const override;
     int HandleCommandMessage(int mode, CCommandMessage& message) override;
     // An open document of the file the message names reads its new master from the file again.
     void TakeNewMasterLink(const CCommandMessage& message);
@@ -551,6 +552,3 @@ private:
 extern CTesvikApp* g_App;
 // The application's URL hook; null without an application.
 const UrlFileHook* AppUrlFileHook();
-// Whether new displays are edited as math (setting {850,851}), read once at start-up: a later change of the setting
-// counts from the next start.
-extern bool g_Option850;

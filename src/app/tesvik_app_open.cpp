@@ -1,3 +1,4 @@
+#include "app/accepted_drives.h"
 #include "app/application_dialog_keys.h"
 #include "app/converter_program.h"
 #include "app/dialog_registry.h"
@@ -29,13 +30,6 @@
 
 namespace {
 
-bool SettingIsOn(int section, int key, int fallback) {
-    int value = fallback;
-    if (g_Settings)
-        g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
-    return value != 0;
-}
-
 // The path without its extension, and the extension.
 void SplitExtension(const CPathName& path, CCharString& stem, CCharString& extension) {
     extension = path.GetExtension().GetText();
@@ -43,21 +37,6 @@ void SplitExtension(const CPathName& path, CCharString& stem, CCharString& exten
 }
 
 } // namespace
-
-bool CTesvikApp::AcceptsDriveKind(int kind, bool remotePath, bool remoteAllowed, bool removableAllowed) {
-    if (remotePath || kind == DRIVE_KIND_REMOTE)
-        return remoteAllowed;
-    if (kind == DRIVE_KIND_REMOVABLE || kind == DRIVE_KIND_CDROM)
-        return removableAllowed;
-    return kind == DRIVE_KIND_FIXED || kind == DRIVE_KIND_RAM;
-}
-
-bool CTesvikApp::IsOnAcceptedDrive(const CPathName& path) {
-    const bool remotePath = path.IsUrl() || path.IsUncPath();
-    return AcceptsDriveKind(remotePath ? DRIVE_KIND_REMOTE : GetDriveKind(path), remotePath,
-                            SettingIsOn(SECTION_PROGRAMS, KEY_PROGRAMS_REMOTE_DRIVES, 0),
-                            SettingIsOn(SECTION_PROGRAMS, KEY_PROGRAMS_REMOVABLE_DRIVES, 1));
-}
 
 bool CTesvikApp::QualifiesForRecentList(const CPathName& path) const {
     if (path.IsUrl() || !IsOnAcceptedDrive(path))

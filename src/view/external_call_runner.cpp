@@ -7,7 +7,7 @@
 #include "app/program_messages.h"
 #include "app/program_resources.h"
 #include "app/program_settings.h"
-#include "app/tesvik_app.h"
+#include "app/view_shell.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/list_settings.h"
@@ -117,14 +117,13 @@ bool CTesvikView::RunExternalCall(const CCommandMessage& request) {
     services.programs = &GetProgramList();
     services.locations = &GetLocationList();
     services.settings = g_Settings.get();
-    CDocServices* document =
-        g_App != nullptr && g_App->GetActiveDocument() ? g_App->GetActiveDocument() : GetDocument();
+    CDocServices* document = m_shell && m_shell->GetActiveDocument() ? m_shell->GetActiveDocument() : GetDocument();
     if (document)
         services.documentFolder = document->GetPathName().GetFolder();
     services.editProgramEntry = InstalledDialog<ProgramEntryDialog>();
     services.editLocationEntry = InstalledDialog<LocationEntryDialog>();
-    services.launch = [](const CCharString& program, const std::vector<CCharString>& arguments) {
-        return g_App != nullptr && g_App->LaunchProgram(program, arguments, 0);
+    services.launch = [shell = m_shell](const CCharString& program, const std::vector<CCharString>& arguments) {
+        return shell && shell->LaunchProgram(program, arguments, 0);
     };
     return StartExternalCall(call, services);
 }

@@ -1,7 +1,7 @@
 #include "view/print_preview.h"
 
-#include "app/main_frame.h"
 #include "app/program_resources.h"
+#include "app/view_frame.h"
 #include "editing/print_driver.h"
 #include "foundation/char_string.h"
 #include "foundation/command_ids.h"
@@ -217,8 +217,8 @@ void CPrintPreview::Refresh() {
         m_scroll->setValue(m_offset);
         m_scroll->setSliderPosition(m_offset);
     }
-    if (auto* frame = dynamic_cast<CMainFrame*>(parentWidget()))
-        frame->SetStatusText(CMainFrame::STATUS_MESSAGE, CCharString(PageLabels().toLatin1().constData()));
+    if (auto* frame = dynamic_cast<CViewFrame*>(parentWidget()))
+        frame->SetStatusText(CViewFrame::STATUS_MESSAGE, CCharString(PageLabels().toLatin1().constData()));
     m_area->update();
 }
 
@@ -352,8 +352,8 @@ bool CPrintPreview::eventFilter(QObject* watched, QEvent* event) {
 
 void CPrintPreview::closeEvent(QCloseEvent* event) {
     EndJob();
-    if (auto* frame = dynamic_cast<CMainFrame*>(parentWidget()))
-        frame->SetStatusText(CMainFrame::STATUS_MESSAGE, CCharString());
+    if (auto* frame = dynamic_cast<CViewFrame*>(parentWidget()))
+        frame->SetStatusText(CViewFrame::STATUS_MESSAGE, CCharString());
     if (m_documentWindow)
         m_documentWindow->show();
     // The keyboard goes back to the frame's window, which this window took it from.

@@ -5,8 +5,8 @@
 #include "app/master_document.h"
 #include "app/program_messages.h"
 #include "app/program_session.h"
-#include "app/tesvik_app.h"
 #include "app/tesvik_sub_doc.h"
+#include "app/view_shell.h"
 #include "document/objects/object_factory.h"
 #include "editing/edit_controller.h"
 #include "editing/range_compute.h"
@@ -88,13 +88,13 @@ int CTesvikView::ExecuteRequest(CCommandMessage& request) {
     if (code == CMD_COPY && GetDocument() != nullptr && (GetDocument()->GetInfoFlags() & kInfoNoCopy) != 0)
         return true;
     // While an open document forbids computing, computations are taken and dropped.
-    if (request.IsComputeCommand() && g_App && g_App->IsComputeDisabled())
+    if (request.IsComputeCommand() && m_shell && m_shell->IsComputeDisabled())
         return true;
     // The engine's start belongs to the computation that needs it: a stop during the start ends the computation.
     const CCasCommandScope command(NeedsEngine(request) ? g_CasSession : nullptr);
     // The chosen engine starts at the first computation; one that does not start has said why, and the computation
     // is dropped with the document as it was.
-    if (NeedsEngine(request) && g_App && !g_App->StartChosenEngine())
+    if (NeedsEngine(request) && m_shell && !m_shell->StartChosenEngine())
         return true;
     const bool result = DispatchRequest(request);
     // The editor hands an edit back as code 114: the document changed.
@@ -189,7 +189,7 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
             GetDocument()->HandleCommandMessage(EDIT_MESSAGE_NOW, request);
         return true;
     case CODE_USER_SETUP:
-        if (g_App && g_App->OnUserSetup())
+        if (m_shell && m_shell->OnUserSetup())
             return true;
         SoundBeep();
         return false;
@@ -244,8 +244,8 @@ bool CTesvikView::FollowLink(CCommandMessage& request) {
         CCharString report;
         const bool reported = request.GetString(1, report) && !report.IsEmpty();
         // A link into another file opens that file at the marker; the application looks for it from here.
-        if (kind == LINK_TARGET_OUTSIDE && !reported && g_App)
-            g_App->OpenLinkTarget(GetDocument()->GetPathName(), target);
+        if (kind == LINK_TARGET_OUTSIDE && !reported && m_shell)
+            m_shell->OpenLinkTarget(GetDocument()->GetPathName(), target);
         else if (kind == CTesvikSubDoc::LINK_TARGET_IN_HOLDER && !reported && IsHostedInDialog() && parentWidget())
             QCoreApplication::postEvent(parentWidget(), new CPaneRequestEvent(request));
         return false;

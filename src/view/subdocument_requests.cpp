@@ -7,7 +7,7 @@
 #include "app/dialog_registry.h"
 #include "app/program_messages.h"
 #include "app/subdocument_choice.h"
-#include "app/tesvik_app.h"
+#include "app/view_shell.h"
 #include "document/objects/object_factory.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -93,7 +93,7 @@ bool CTesvikView::EditSubdocuments(const CCommandMessage* request) {
     const CPathName path = choice.GetSubPath();
     CByteBuffer marker;
     BuildParentMarker(choice, marker);
-    if (!PathExists(path, AppUrlFileHook())) {
+    if (!PathExists(path, m_shell ? m_shell->GetUrlFileHook() : nullptr)) {
         // Nothing is inserted that would name a file that is not there.
         if (!CreateSubdocumentFile(path, marker)) {
             QueueMessageF(MSG_INFO, MSG_SUBDOCUMENT_NOT_WRITTEN, path.GetOsText().GetString());
@@ -108,8 +108,8 @@ bool CTesvikView::EditSubdocuments(const CCommandMessage* request) {
         CCommandMessage link(0, GetDocumentEngine());
         link.SetString(2, path.GetOsText());
         link.SetString(3, ParentMarkerValue(choice));
-        if (g_App)
-            g_App->HandleCommandMessage(EDIT_MESSAGE_NEW_MASTER_LINK, link);
+        if (m_shell)
+            m_shell->HandleCommandMessage(EDIT_MESSAGE_NEW_MASTER_LINK, link);
     }
     CCommandMessage answer = MakeSubdocumentAnswer(choice, request != nullptr, GetDocumentEngine());
     return ExecuteAnswer(*this, answer);

@@ -3,8 +3,9 @@
 #include "app/app_palette.h"
 #include "app/program_messages.h"
 #include "app/program_settings.h"
-#include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "app/view_shell.h"
+#include "app/workspace_reader.h"
 #include "document/objects/format_state.h"
 #include "editing/document_adaptor.h"
 #include "editing/edit_controller.h"
@@ -54,8 +55,9 @@ void TakeDeviceFacts(CViewRenderState& state, const CViewRenderState& from) {
 
 int32_t CTesvikView::s_caretHeight = 0;
 
-CTesvikView::CTesvikView(const CViewSource& source, QWidget* parent, int controlId, CTesvikView* panelOwner)
-    : QWidget(parent), CViewServices(g_MessageService.get()), m_source(source), m_controlId(controlId),
+CTesvikView::CTesvikView(const CViewSource& source, CViewShell* shell, QWidget* parent, int controlId,
+                         CTesvikView* panelOwner)
+    : QWidget(parent), CViewServices(g_MessageService.get()), m_source(source), m_shell(shell), m_controlId(controlId),
       m_panelOwner(panelOwner), m_lastIdle(std::chrono::steady_clock::now()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -92,8 +94,8 @@ void CTesvikView::ReleaseContent() {
     // A view without its content takes no more commands. A pane hands them back to the view its dialog was opened
     // from (unless that one has let go of its content too): the owner's window need not get the focus when the
     // dialog's window goes (no window manager), and nothing else would give them back.
-    if (g_App && g_App->GetActiveView() == this) {
-        g_App->SetActiveViewAndDocument(nullptr, nullptr);
+    if (m_shell && m_shell->GetActiveView() == this) {
+        m_shell->SetActiveViewAndDocument(nullptr, nullptr);
         if (m_panelOwner)
             m_panelOwner->MakeActiveView();
     }
@@ -326,10 +328,10 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, COutputDe
     // An area editor reads the holder's own table of the content, the screen editor the document's.
     layout = std::make_unique<CLayoutManager>(content, *m_source.styles, device,
                                               holder ? holder->GetContentKey() : m_source.contentEditor);
-    layout->GetFormatState()->SetSubstitutions(g_App ? g_App->GetAutoSubstTable() : nullptr);
+    layout->GetFormatState()->SetSubstitutions(m_shell ? m_shell->GetAutoSubstTable() : nullptr);
     std::optional<CSavedEditPosition> saved;
     CWorkspaceReader* workspace =
-        g_App && !holder && !dc && g_App->GetWorkspace().IsRestoring() ? &g_App->GetWorkspace() : nullptr;
+        m_shell && !holder && !dc && m_shell->GetWorkspace().IsRestoring() ? &m_shell->GetWorkspace() : nullptr;
     // While the workspace is restored, the screen editor starts where the window's entry says.
     if (workspace)
         saved = CWorkspaceRestoreList::FromWorkspace(GetDocumentEngine(), *workspace).ToSavedPosition();
@@ -445,6 +447,6 @@ void CTesvikView::OnInitialUpdate() {
     if (opened)
         EndDrawing(m_editor.get(), nullptr);
     // The focus came before the editor did.
-    if (g_App && hasFocus())
-        g_App->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
+    if (m_shell && hasFocus())
+        m_shell->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
 }

@@ -3,6 +3,7 @@
 #include "app/caret_report.h"
 #include "app/command_route.h"
 #include "app/document_view.h"
+#include "app/view_shell.h"
 #include "document/objects/cached_box.h"
 #include "document/objects/device_types.h"
 #include "document/objects/output_device.h"
@@ -50,7 +51,6 @@ class CEditController;
 class CGraphicsManager;
 class CGeoSpace;
 class CLayoutManager;
-class CMainFrame;
 class CModelessDialog;
 class CPageContext;
 class CPathName;
@@ -60,6 +60,7 @@ class CSpaceDescriptor;
 struct CPrintInfo;
 class CProofingSession;
 class CSpellChecker;
+class CViewFrame;
 struct CPrintJob;
 class QPaintDevice;
 class QPrinter;
@@ -115,11 +116,12 @@ public:
         int minimum = MIN_ZOOM;
     };
 
-    // A view of the source's document (without one the view stays without an editor); `controlId` is the window's
-    // control id (a dialog pane's id leaves the view without scroll bars). A pane's `panelOwner` is the view its
-    // dialog was opened from: it takes the commands back when the pane goes.
-    explicit CTesvikView(const CViewSource& source, QWidget* parent = nullptr, int controlId = 0,
-                         CTesvikView* panelOwner = nullptr);
+    // A view of the source's document (without one the view stays without an editor) in the application's shell
+    // (without one, a test's view, it is never the active view and reaches no main window); `controlId` is the
+    // window's control id (a dialog pane's id leaves the view without scroll bars). A pane's `panelOwner` is the view
+    // its dialog was opened from: it takes the commands back when the pane goes.
+    CTesvikView(const CViewSource& source, CViewShell* shell, QWidget* parent = nullptr, int controlId = 0,
+                CTesvikView* panelOwner = nullptr);
     CTesvikView(const CTesvikView&) = delete;
     CTesvikView& operator=(const CTesvikView&) = delete;
     ~CTesvikView() override;
@@ -127,6 +129,8 @@ public:
     // ---- Window, engine objects, render states and the drawing bracket (tesvik_view.cpp) ----
     CDocServices* GetDocument() const { return m_source.document; }
     const CViewSource& GetSource() const { return m_source; }
+    // The application's shell; null for a view made without one.
+    CViewShell* GetShell() const { return m_shell; }
     CDocumentHost* GetDocumentEngine() const;
     // The application, as the document's host answers it; none without a host.
     CAppServices* GetAppServices() const;
@@ -716,7 +720,7 @@ private:
     // The frame the view sits in: its document window, dialog frame or top-level window.
     QWidget* GetParentFrame() const;
     // The main frame whose window the view is in; null outside one.
-    CMainFrame* GetMainFrame() const;
+    CViewFrame* GetMainFrame() const;
     bool IsRedrawSuspended() const;
     // Selects the application palette into the drawing context (as a background palette when `background`).
     void SelectPalette(bool background);
@@ -725,6 +729,7 @@ private:
     void RestartCaretBlink();
 
     CViewSource m_source;
+    CViewShellPointer m_shell;
     int m_controlId;
     QPointer<CTesvikView> m_panelOwner;
     // The framed dialogs and sheets opened from the view, while they stand.

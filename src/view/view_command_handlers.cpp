@@ -4,7 +4,11 @@
 // the application's clipboard, and requests open the chooser too.
 
 #include "app/dialog_registry.h"
-#include "app/tesvik_app.h"
+#include "app/program_settings.h"
+#include "app/tesvik_doc.h"
+#include "app/view_shell.h"
+#include "document/objects/doc_object_kind.h"
+#include "document/objects/input_state.h"
 #include "document/objects/object_factory.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_codes.h"
@@ -33,7 +37,7 @@ void CTesvikView::RegisterCommandHandlers() {
 }
 
 void CTesvikView::OnEditPaste() {
-    CClipboard* clipboard = g_App != nullptr ? g_App->GetClipboard() : nullptr;
+    CClipboard* clipboard = m_shell != nullptr ? m_shell->GetClipboard() : nullptr;
     const int kind = clipboard != nullptr ? clipboard->BestAvailableKind() : CClipboard::KIND_NOTHING;
     if (clipboard != nullptr)
         clipboard->CloseIfOpen();
@@ -42,7 +46,7 @@ void CTesvikView::OnEditPaste() {
 }
 
 void CTesvikView::OnPasteSpecial() {
-    if (const int kind = InstalledDialog<PasteSpecialDialog>()(g_App != nullptr ? g_App->GetClipboard() : nullptr))
+    if (const int kind = InstalledDialog<PasteSpecialDialog>()(m_shell != nullptr ? m_shell->GetClipboard() : nullptr))
         PasteKind(kind, true);
 }
 

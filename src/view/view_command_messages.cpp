@@ -1,7 +1,6 @@
 #include "view/view_command_messages.h"
 
 #include "app/program_settings.h"
-#include "app/tesvik_app.h"
 #include "document/objects/object_factory.h"
 #include "editing/action_families.h"
 #include "foundation/command_codes.h"

@@ -3,8 +3,8 @@
 
 #include "app/command_route.h"
 #include "app/dialog_registry.h"
-#include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "app/view_shell.h"
 #include "document/objects/input_state.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"
@@ -17,7 +17,7 @@
 #include "view/view_dialog_keys.h"
 
 const CCommandFacts& CTesvikView::PassCommandFacts() {
-    const unsigned pass = g_App != nullptr ? g_App->GetCommandRoute().GetUpdatePass() : 0;
+    const unsigned pass = m_shell != nullptr ? m_shell->GetCommandRoute().GetUpdatePass() : 0;
     if (pass == 0 || pass != m_factsPass)
         m_facts = GatherCommandFacts();
     m_factsPass = pass;
@@ -51,10 +51,10 @@ CCommandFacts CTesvikView::GatherCommandFacts() {
             owner->GetPreamble()->GetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, value, length, type) &&
             type == CPreamble::TYPE_INTEGER && length == CPreamble::BIBLIOGRAPHY_BIBTEX;
     }
-    CClipboard* clipboard = g_App != nullptr ? g_App->GetClipboard() : nullptr;
+    CClipboard* clipboard = m_shell != nullptr ? m_shell->GetClipboard() : nullptr;
     facts.m_clipboardHasData = clipboard != nullptr && clipboard->HasAnyOf(CClipboard::MASK_ALL);
-    facts.m_computeAllowed = g_App != nullptr && g_App->IsComputeAvailable();
-    facts.m_activeDocMode = g_App != nullptr ? g_App->GetActiveDocMode() : 0;
+    facts.m_computeAllowed = m_shell != nullptr && m_shell->IsComputeAvailable();
+    facts.m_activeDocMode = m_shell != nullptr ? m_shell->GetActiveDocMode() : 0;
     facts.m_findDialog = static_cast<bool>(InstalledDialog<FindDialog>());
     CAppServices* app = GetAppServices();
     if (const CInputState* input = app != nullptr ? app->GetCurrentInputState() : nullptr) {
@@ -83,7 +83,7 @@ void CTesvikView::DecideState(const CCommandRow& row, CCommandState& state) {
     // on the road runs it: its work (a dialog) is not there.
     if (row.handler != nullptr || row.greyed != nullptr) {
         const bool handled =
-            m_commands.HasHandler(row.id) || (g_App != nullptr && g_App->GetCommandRoute().IsHandled(row.id));
+            m_commands.HasHandler(row.id) || (m_shell != nullptr && m_shell->GetCommandRoute().IsHandled(row.id));
         if (!handled) {
             state.m_enabled = false;
             state.m_keepChecked = true;

@@ -4,7 +4,7 @@
 #include "app/command_route.h"
 #include "app/edit_kind_names.h"
 #include "app/program_resources.h"
-#include "app/tesvik_app.h"
+#include "app/view_shell.h"
 #include "document/objects/input_state.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"
@@ -126,8 +126,8 @@ int CTesvikView::ShowContextMenu(const CInputState* description, const QPoint& p
 }
 
 void CTesvikView::RunCommand(unsigned command) {
-    if (!GetCommands().Run(command) && g_App != nullptr)
-        g_App->GetCommandRoute().Execute(command);
+    if (!GetCommands().Run(command) && m_shell != nullptr)
+        m_shell->GetCommandRoute().Execute(command);
 }
 
 void CTesvikView::OnContextMenuKey() {

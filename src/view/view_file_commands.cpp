@@ -3,10 +3,11 @@
 // selection's picture to one through the graphics manager. Each runs the program's file dialog and remembers its
 // choices in the settings only after OK.
 
+#include "app/accepted_drives.h"
 #include "app/program_messages.h"
 #include "app/program_resources.h"
 #include "app/program_settings.h"
-#include "app/tesvik_app.h"
+#include "app/view_shell.h"
 #include "dialogs/shell/app_file_dlg.h"
 #include "document/objects/object_factory.h"
 #include "foundation/app_services.h"
@@ -78,8 +79,8 @@ CCharString DottedExtension(const CPathName& path) {
 }
 
 // The folder a picture dialog starts in: the remembered one, else the program's resource folder.
-CCharString PictureFolder(const CCharString& remembered) {
-    return remembered.IsEmpty() ? AppFolder(g_App, CTesvikApp::FOLDER_RESOURCES) : remembered;
+CCharString PictureFolder(CAppServices* app, const CCharString& remembered) {
+    return remembered.IsEmpty() ? AppFolder(app, CAppServices::FOLDER_RESOURCES) : remembered;
 }
 
 // The width of the text on the narrowest page of LaTeX's standard classes (345pt, article at 10pt on letter or A4
@@ -104,9 +105,9 @@ CSettingsKey ImportFolderKey(const CCharString& filterName) {
 } // namespace
 
 void CTesvikView::OnInsertFile() {
-    if (!g_App)
+    if (!m_shell)
         return;
-    const CFileTypeList& types = g_App->GetOpenTypes();
+    const CFileTypeList& types = m_shell->GetOpenTypes();
     int id = -1;
     if (!types.FindByField(RememberedText(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_OPEN_TYPE), 1, id))
         types.NthEntry(1, id);
@@ -121,7 +122,7 @@ void CTesvikView::OnInsertFile() {
         return;
     CPathName path = CPathName::FromNative(dialog.GetPathName());
     if (IsRtfDocument(path.GetOsText())) {
-        path = g_App->ConvertText(path);
+        path = m_shell->ConvertText(path);
         if (path.IsEmpty())
             return;
     }
@@ -255,7 +256,7 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
     }
     RememberText(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER, choice);
     m_importFolder = dialog.GetFolder().GetString();
-    if (CTesvikApp::IsOnAcceptedDrive(path) && g_Settings)
+    if (IsOnAcceptedDrive(path) && g_Settings)
         g_Settings->WriteValue(ImportFolderKey(choiceName), dialog.GetFolder(), SETTINGS_LEVEL_USER);
     return true;
 }
@@ -308,8 +309,8 @@ void CTesvikView::OnExportPicture() {
     const CCharString filterText = TypeFilterText(offered, id, position);
     const CCharString extension = ExtensionOf(offered.FindById(id));
     CAppFileDlg dialog(false, extension,
-                       PictureFolder(RememberedText(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER)), filterText,
-                       g_MessageService.get(), this);
+                       PictureFolder(m_shell, RememberedText(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER)),
+                       filterText, g_MessageService.get(), this);
     dialog.SetTitle(STRING_EXPORT_PICTURE_TITLE);
     dialog.SelectFilter(position);
     dialog.selectFile(QString::fromLatin1("*.") + QString::fromLatin1(extension.GetString()));
@@ -327,7 +328,7 @@ void CTesvikView::OnExportPicture() {
     CCharString field;
     filter.GetField(5, field);
     RememberText(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FILTER, field);
-    if (CTesvikApp::IsOnAcceptedDrive(path))
+    if (IsOnAcceptedDrive(path))
         RememberText(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER, dialog.GetFolder());
     int format = CViewPicture::KIND_ENHANCED;
     switch (GetGraphicsManager()->GetExportSourceForm(filter)) {

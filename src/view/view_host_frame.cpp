@@ -1,6 +1,6 @@
 #include "app/attached_frame.h"
-#include "app/main_frame.h"
 #include "app/tesvik_doc.h"
+#include "app/view_frame.h"
 #include "platform/modal/modal_seam.h"
 #include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
@@ -32,13 +32,13 @@ QWidget* CTesvikView::GetParentFrame() const {
     return nullptr;
 }
 
-CMainFrame* CTesvikView::GetMainFrame() const {
-    return dynamic_cast<CMainFrame*>(window());
+CViewFrame* CTesvikView::GetMainFrame() const {
+    return dynamic_cast<CViewFrame*>(window());
 }
 
 bool CTesvikView::IsRedrawSuspended() const {
-    const CMainFrame* frame = GetMainFrame();
-    return frame && (frame->GetFrameState() & CMainFrame::STATE_REDRAW_SUSPENDED) != 0;
+    const CViewFrame* frame = GetMainFrame();
+    return frame && frame->IsRedrawSuspended();
 }
 
 bool CTesvikView::IsHostedInDialog() const {
@@ -47,7 +47,7 @@ bool CTesvikView::IsHostedInDialog() const {
 
 QWidget* CTesvikView::FindHostFrame() const {
     for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
-        if (dynamic_cast<CMainFrame*>(widget) || dynamic_cast<CAttachedFrame*>(widget))
+        if (dynamic_cast<CViewFrame*>(widget) || dynamic_cast<CAttachedFrame*>(widget))
             return widget;
     }
     return nullptr;

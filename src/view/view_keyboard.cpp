@@ -1,7 +1,7 @@
 // Keys and typed text of the view: every keystroke becomes a key event of the key map; Ctrl combinations reach it
 // before the shortcuts of the menus and tool bars.
 
-#include "app/tesvik_app.h"
+#include "app/view_shell.h"
 #include "editing/key_stroke.h"
 #include "editing/key_translator.h"
 #include "editing/mouse_event_word.h"
@@ -22,7 +22,7 @@ void CTesvikView::UseKeyMap(CKeyTranslator* keyMap) {
 }
 
 CKeyTranslator* CTesvikView::GetKeyMap() const {
-    return m_keyMap != nullptr ? m_keyMap : g_App != nullptr ? g_App->GetKeyMap() : nullptr;
+    return m_keyMap != nullptr ? m_keyMap : m_shell != nullptr ? m_shell->GetKeyMap() : nullptr;
 }
 
 bool CTesvikView::LeavesKeyToDialog(int qtKey) const {

@@ -1,6 +1,6 @@
-#include "app/main_frame.h"
-#include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "app/view_frame.h"
+#include "app/view_shell.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -220,14 +220,14 @@ bool CTesvikView::GetDisplayState(uint32_t& flags, int& zoom) {
 }
 
 bool CTesvikView::IsActiveView() const {
-    return g_App != nullptr && g_App->GetActiveView() == static_cast<const CViewServices*>(this);
+    return m_shell != nullptr && m_shell->GetActiveView() == static_cast<const CViewServices*>(this);
 }
 
 void CTesvikView::MakeActiveView() {
     // Without its editor the view takes no commands yet.
-    if (!g_App || !m_editor)
+    if (!m_shell || !m_editor)
         return;
-    g_App->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
+    m_shell->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
     // The menus and bars show this editor's state (what Undo undoes, say), as after a click: what it reported
     // while another view was active went unheard.
     m_editor->PublishInputState();
@@ -268,7 +268,7 @@ void CTesvikView::SetZoom(int percent) {
     if (percent != GetZoom())
         SetMapping(m_editor.get(), percent, true, nullptr, 0, nullptr);
     // The zoom box shows the active view's zoom.
-    if (CMainFrame* frame = g_App && IsActiveView() ? g_App->GetMainFrame() : nullptr)
+    if (CViewFrame* frame = IsActiveView() ? ViewFrameOf(m_shell) : nullptr)
         frame->ShowZoom(percent);
     setFocus();
 }

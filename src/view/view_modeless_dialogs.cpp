@@ -1,7 +1,6 @@
 // The view's modeless dialogs: each opens in a frame of its own attached to the view's host frame.
 
 #include "app/dialog_registry.h"
-#include "app/tesvik_app.h"
 #include "foundation/doc_services.h"
 #include "view/modeless_dialog.h"
 #include "view/tesvik_view.h"

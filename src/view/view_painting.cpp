@@ -1,8 +1,8 @@
 #include "app/app_palette.h"
-#include "app/main_frame.h"
 #include "app/program_messages.h"
 #include "app/program_settings.h"
-#include "app/tesvik_app.h"
+#include "app/view_frame.h"
+#include "app/view_shell.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -46,7 +46,7 @@ void CTesvikView::OnDraw(const ViewRect& paintRect) {
         return;
     const bool opened = BeginDrawing(nullptr, nullptr);
     // Paints that come while the editor draws are collected; the frame lets them through again afterwards.
-    CMainFrame* frame = GetMainFrame();
+    CViewFrame* frame = GetMainFrame();
     const bool redrawWasOn = frame && frame->EnableRedraw(false);
     CViewRenderState* state = GetRenderState(nullptr);
     if (m_drawingDc && state) {
@@ -158,8 +158,8 @@ void CTesvikView::OnActivateView(bool activate) {
         return;
     if (isActiveWindow()) {
         setFocus();
-        if (g_App)
-            g_App->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
+        if (m_shell)
+            m_shell->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
     }
     if (g_Settings)
         SaveDisplaySettings();
@@ -168,8 +168,8 @@ void CTesvikView::OnActivateView(bool activate) {
 void CTesvikView::focusInEvent(QFocusEvent* event) {
     // A window gets the focus as its frame is made, before its editor: the application learns of the view once it
     // can tell where its caret stands (OnInitialUpdate), so that the history records this window's place.
-    if (g_App && m_editor)
-        g_App->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
+    if (m_shell && m_editor)
+        m_shell->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
     if (m_editor) {
         const bool opened = BeginDrawing(nullptr, nullptr);
         if (g_Palette && m_lastPaletteWindow != this && isActiveWindow()) {
@@ -192,8 +192,8 @@ void CTesvikView::focusOutEvent(QFocusEvent* event) {
         const QWidget* next = QApplication::focusWidget();
         const bool sameFrame = next && next != this && window()->isAncestorOf(next) && parentWidget() &&
                                parentWidget()->isAncestorOf(next) && next != parentWidget();
-        if (sameFrame && g_App)
-            g_App->SetActiveViewAndDocument(nullptr, nullptr);
+        if (sameFrame && m_shell)
+            m_shell->SetActiveViewAndDocument(nullptr, nullptr);
         m_editor->OnActivate(!sameFrame);
         if (opened)
             EndDrawing(nullptr, nullptr);

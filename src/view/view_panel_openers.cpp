@@ -1,22 +1,13 @@
 // The typesetting confirmation, and the main frame's function panel and plot coordinates window as requests and
-// commands reach them.
+// commands reach them (a view in a dialog pane reaches them too).
 
 #include "app/app_message_boxes.h"
 #include "app/dialog_registry.h"
-#include "app/main_frame.h"
-#include "app/tesvik_app.h"
+#include "app/view_frame.h"
+#include "app/view_shell.h"
 #include "foundation/command_message.h"
 #include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
-
-namespace {
-
-// The program's main frame: a view in a dialog pane reaches it too.
-CMainFrame* MainFrame() {
-    return g_App ? g_App->GetMainFrame() : nullptr;
-}
-
-} // namespace
 
 bool CTesvikView::ConfirmTypesetRequest(CCommandMessage* request) {
     if (!InstalledDialog<TypesetConfirmation>() || !request) {
@@ -30,7 +21,7 @@ bool CTesvikView::ConfirmTypesetRequest(CCommandMessage* request) {
 }
 
 bool CTesvikView::ShowFunctionBar(CCommandMessage* request) {
-    CMainFrame* frame = MainFrame();
+    CViewFrame* frame = ViewFrameOf(m_shell);
     if (frame && frame->ShowFunctionPanel(request))
         return true;
     SoundBeep();
@@ -38,7 +29,7 @@ bool CTesvikView::ShowFunctionBar(CCommandMessage* request) {
 }
 
 bool CTesvikView::ShowPlotBar(CCommandMessage*) {
-    CMainFrame* frame = MainFrame();
+    CViewFrame* frame = ViewFrameOf(m_shell);
     if (frame && frame->ShowPlotCoordinatesWindow())
         return true;
     SoundBeep();
@@ -46,7 +37,7 @@ bool CTesvikView::ShowPlotBar(CCommandMessage*) {
 }
 
 bool CTesvikView::UpdatePlotBar(CCommandMessage* request) {
-    CMainFrame* frame = MainFrame();
+    CViewFrame* frame = ViewFrameOf(m_shell);
     CCharString text;
     if (request)
         request->GetString(1, text);

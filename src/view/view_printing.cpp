@@ -2,10 +2,9 @@
 // own, so the document on screen, its editor and its file stay as they are; the print driver lays the pages out and
 // draws them on the printer's context or, for the preview, on images.
 
-#include "app/main_frame.h"
 #include "app/program_messages.h"
-#include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "app/view_frame.h"
 #include "editing/edit_controller.h"
 #include "editing/layout_manager.h"
 #include "editing/page_loop.h"
@@ -42,7 +41,7 @@ bool CTesvikView::MayPrint() const {
 std::unique_ptr<CPrintJob> CTesvikView::BeginPrinting(CViewDeviceContext& dc, CPrintInfo& info, int pagesShown) {
     CTesvikDoc* document = m_source.owner;
     CPageStyle* style = document ? document->GetPageSetup() : nullptr;
-    if (!MayPrint() || !style || !m_device || !m_source.styles || !g_App)
+    if (!MayPrint() || !style || !m_device || !m_source.styles || !m_shell)
         return nullptr;
     auto job = std::make_unique<CPrintJob>();
     job->dc = &dc;
@@ -74,7 +73,7 @@ std::unique_ptr<CPrintJob> CTesvikView::BeginPrinting(CViewDeviceContext& dc, CP
     const int first = job->driver->AdjustPageFlags(job->driver->GetFirstPage(), info.preview, pagesShown);
     info.minPage = first;
     info.currentPage = first;
-    if (CMainFrame* frame = GetMainFrame())
+    if (CViewFrame* frame = GetMainFrame())
         frame->MarkRequestOpen(true);
     return job;
 }
@@ -110,7 +109,7 @@ void CTesvikView::PrintPage(CPrintJob& job, CPrintInfo& info, QSize pixels, cons
     if (!state || !job.dc)
         return;
     CViewDeviceContext& dc = *job.dc;
-    CMainFrame* frame = GetMainFrame();
+    CViewFrame* frame = GetMainFrame();
     const bool redrawWasOn = frame ? frame->EnableRedraw(false) : false;
     BeginDrawing(key, &dc);
 
@@ -161,7 +160,7 @@ void CTesvikView::EndPrinting(std::unique_ptr<CPrintJob> job) {
         RemoveRenderState(job->driver->GetEditor());
     }
     job.reset();
-    if (CMainFrame* frame = GetMainFrame())
+    if (CViewFrame* frame = GetMainFrame())
         frame->MarkRequestOpen(false);
 }
 

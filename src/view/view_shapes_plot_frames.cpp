@@ -1,7 +1,7 @@
 // Plot frames: the computation session makes their plots when the record asks for it and draws them on a canvas
 // over the drawing's painter.
 #include "app/program_session.h"
-#include "app/tesvik_app.h"
+#include "app/view_shell.h"
 #include "document/objects/doc_object.h"
 #include "foundation/cas_session.h"
 #include "foundation/plot_draw_record.h"
@@ -25,11 +25,11 @@ namespace {
 // that its start and its messages never run inside a paint; the views are then drawn again with the plots.
 void StartEngineForPlots(CTesvikView& view) {
     static bool posted = false;
-    if (posted || g_App == nullptr)
+    if (posted || view.GetShell() == nullptr)
         return;
     posted = true;
     QTimer::singleShot(0, &view, [&view] {
-        if (g_App && g_App->StartChosenEngine())
+        if (CViewShell* shell = view.GetShell(); shell && shell->StartChosenEngine())
             view.InvalidateAll();
     });
 }

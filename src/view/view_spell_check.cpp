@@ -5,8 +5,8 @@
 #include "app/program_messages.h"
 #include "app/program_resources.h"
 #include "app/program_settings.h"
-#include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "app/view_shell.h"
 #include "editing/edit_controller.h"
 #include "editing/spell_checker.h"
 #include "foundation/command_codes.h"
@@ -68,7 +68,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_FOLDER);
         return false;
     }
-    folder = ResolveDictionaryPath(g_App, folder, "");
+    folder = ResolveDictionaryPath(m_shell, folder, "");
     if (!PathExists(folder, true)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_FOLDER_MISSING, folder.GetString());
         return false;
@@ -87,7 +87,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_MAIN_LEXICON);
         return false;
     }
-    const CCharString mainPath = ResolveDictionaryPath(g_App, folder, main);
+    const CCharString mainPath = ResolveDictionaryPath(m_shell, folder, main);
     for (const char* extension : {".aff", ".dic"}) {
         if (!PathExists(mainPath + extension, false)) {
             ShowMessage(MSG_WARNING, MSG_SPELL_MAIN_LEXICON_MISSING, (mainPath + extension).GetString());
@@ -100,7 +100,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
     }
     CCharString file, name;
     for (bool first = true; checker.NextUserLexicon(file, name); first = false) {
-        const CCharString path = ResolveDictionaryPath(g_App, folder, file);
+        const CCharString path = ResolveDictionaryPath(m_shell, folder, file);
         if (PathExists(path, false))
             continue;
         ShowMessage(MSG_WARNING, first ? MSG_SPELL_USER_LEXICON_MISSING : MSG_SPELL_MORE_LEXICON_MISSING,
@@ -115,7 +115,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_SECOND_LEXICON);
         return false;
     }
-    const CCharString secondPath = ResolveDictionaryPath(g_App, folder, second);
+    const CCharString secondPath = ResolveDictionaryPath(m_shell, folder, second);
     if (!PathExists(secondPath, false)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_SECOND_LEXICON_MISSING, secondPath.GetString());
         return false;
@@ -126,9 +126,9 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
 void CTesvikView::OnSpellCheck() {
     const auto& chooseOptions = InstalledDialog<SpellOptionsDialog>();
     auto* document = dynamic_cast<CTesvikDoc*>(GetDocument());
-    if (!chooseOptions || !InstalledDialog<SpellWordDialog>() || !document || !m_editor)
+    if (!chooseOptions || !InstalledDialog<SpellWordDialog>() || !document || !m_editor || !m_shell)
         return;
-    CSpellChecker& checker = g_App->GetSpellChecker();
+    CSpellChecker& checker = m_shell->GetSpellChecker();
     if (!CheckSpellConfiguration(checker))
         return;
     CSpellChoice choice;

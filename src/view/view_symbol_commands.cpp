@@ -3,10 +3,10 @@
 // panel; and the chooser commands open and close the panels. The choice is the panel's, so every view sends the same.
 // A button, or a fixed symbol's command, whose character the program can neither draw nor write is disabled.
 
-#include "app/main_frame.h"
 #include "app/symbol_panel_tables.h"
 #include "app/symbol_strip.h"
-#include "app/tesvik_app.h"
+#include "app/view_frame.h"
+#include "app/view_shell.h"
 #include "view/tesvik_view.h"
 
 #include <algorithm>
@@ -85,12 +85,8 @@ constexpr struct {
     {9341, 0x221E, PANEL_MISC_SYMBOLS},     {9351, 0x2207, PANEL_MISC_SYMBOLS},
 };
 
-CMainFrame* AppMainFrame() {
-    return g_App ? g_App->GetMainFrame() : nullptr;
-}
-
-void InsertWithPanel(int panel, unsigned code) {
-    if (CMainFrame* frame = AppMainFrame())
+void InsertWithPanel(CViewShell* shell, int panel, unsigned code) {
+    if (CViewFrame* frame = ViewFrameOf(shell))
         frame->InsertPanelSymbol(panel, code);
 }
 
@@ -106,22 +102,23 @@ char16_t ButtonSymbol(int panel, unsigned command) {
 void CTesvikView::RegisterSymbolCommands() {
     for (const auto& range : kPanelCommands) {
         for (unsigned id = range.first; id <= range.last; ++id) {
-            m_commands.SetHandler(id, [panel = range.panel] { InsertWithPanel(panel, kLastChosenSymbol); });
+            m_commands.SetHandler(
+                id, [shell = m_shell, panel = range.panel] { InsertWithPanel(shell, panel, kLastChosenSymbol); });
             if (const char16_t code = ButtonSymbol(range.panel, id))
                 m_commands.SetUpdateHandler(id, [code](CCommandState& state) { state.m_enabled = SymbolIsUsable(code); });
         }
     }
     for (const auto& fixed : kFixedSymbols) {
-        m_commands.SetHandler(fixed.command, [fixed] {
+        m_commands.SetHandler(fixed.command, [shell = m_shell, fixed] {
             if (SymbolIsUsable(fixed.code))
-                InsertWithPanel(fixed.panel, fixed.code);
+                InsertWithPanel(shell, fixed.panel, fixed.code);
         });
         m_commands.SetUpdateHandler(fixed.command,
                                     [code = fixed.code](CCommandState& state) { state.m_enabled = SymbolIsUsable(code); });
     }
     for (int panel = 0; panel < PANEL_COUNT; ++panel) {
-        m_commands.SetHandler(SymbolPanelSpec(panel).chooserCommand, [panel] {
-            if (CMainFrame* frame = AppMainFrame())
+        m_commands.SetHandler(SymbolPanelSpec(panel).chooserCommand, [shell = m_shell, panel] {
+            if (CViewFrame* frame = ViewFrameOf(shell))
                 frame->TogglePanel(panel);
         });
     }

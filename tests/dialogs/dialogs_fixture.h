@@ -24,7 +24,7 @@ protected:
         DocumentsTest::SetUp();
         // The program's start-up makes the image cache that the dialogs' pictures come from.
         g_ImageCache = std::make_unique<CImageCache>();
-        Documents().SetViewFactory(MakeDocumentViewFactory());
+        Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
         RegisterDialogs(m_app->GetDialogs());
         m_app->GetMainFrame()->show();
     }

@@ -36,7 +36,7 @@ public:
         g_CharMapTables =
             std::make_unique<CCharMapTables>(&m_app, DEFAULT, false, g_Settings.get(), g_MessageService.get());
         m_source.document = &m_document;
-        m_view = std::make_unique<CTesvikView>(m_source);
+        m_view = std::make_unique<CTesvikView>(m_source, nullptr);
         m_view->resize(CLIENT_WIDTH, CLIENT_HEIGHT);
         auto state = std::make_unique<CViewRenderState>();
         m_state = state.get();

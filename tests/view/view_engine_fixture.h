@@ -55,7 +55,7 @@ protected:
         source.content = m_content.get();
         source.styles = m_table.get();
         source.contentEditor = Editor();
-        auto view = std::make_unique<View>(source);
+        auto view = std::make_unique<View>(source, nullptr);
         view->resize(420, 320);
         view->show();
         view->OnInitialUpdate();

@@ -12,7 +12,7 @@ class BareViewFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         m_source.document = &m_document;
-        m_view = std::make_unique<CTesvikView>(m_source);
+        m_view = std::make_unique<CTesvikView>(m_source, nullptr);
         m_view->resize(ClientWidth() + 20, 300);
         m_view->show();
         auto state = std::make_unique<CViewRenderState>();

@@ -50,17 +50,17 @@ protected:
 TEST_F(ViewHostFrameTest, PanesKnowTheirDialogFrame) {
     RecordingDialogFrame frame;
     auto* box = new QWidget(&frame);
-    auto* pane = new CTesvikView(m_source, box, CTesvikView::PANE_ID_FIRST);
+    auto* pane = new CTesvikView(m_source, nullptr, box, CTesvikView::PANE_ID_FIRST);
     EXPECT_TRUE(pane->IsHostedInDialog());
     EXPECT_EQ(pane->FindHostFrame(), &frame);
 
     QMdiArea area;
-    QMdiSubWindow* child = area.addSubWindow(new CTesvikView(m_source));
+    QMdiSubWindow* child = area.addSubWindow(new CTesvikView(m_source, nullptr));
     auto* inChild = static_cast<CTesvikView*>(child->widget());
     EXPECT_FALSE(inChild->IsHostedInDialog());
     EXPECT_EQ(inChild->FindHostFrame(), nullptr);
 
-    CTesvikView alone(m_source);
+    CTesvikView alone(m_source, nullptr);
     EXPECT_FALSE(alone.IsHostedInDialog());
     EXPECT_EQ(alone.FindHostFrame(), nullptr);
 }
@@ -68,7 +68,7 @@ TEST_F(ViewHostFrameTest, PanesKnowTheirDialogFrame) {
 // An edit in a dialog's pane is reported to the frame with the pane's control id, once per edit.
 TEST_F(ViewHostFrameTest, APanesEditIsReportedToItsFrame) {
     RecordingDialogFrame frame;
-    auto* pane = new CTesvikView(m_source, &frame, CTesvikView::PANE_ID_FIRST + 2);
+    auto* pane = new CTesvikView(m_source, nullptr, &frame, CTesvikView::PANE_ID_FIRST + 2);
     pane->NotifyContentChanged();
     pane->NotifyContentChanged();
     EXPECT_EQ(frame.m_changes, (std::vector<int>{CTesvikView::PANE_ID_FIRST + 2, CTesvikView::PANE_ID_FIRST + 2}));
@@ -80,8 +80,8 @@ TEST_F(ViewHostFrameTest, AnEditReachesTheDocumentsOtherViews) {
     CTesvikDoc document;
     CViewSource source;
     source.document = &document;
-    CTesvikView first(source);
-    CTesvikView second(source);
+    CTesvikView first(source, nullptr);
+    CTesvikView second(source, nullptr);
     document.AddView(&first);
     document.AddView(&second);
     document.SetModifiedFlag(true);
@@ -103,7 +103,7 @@ TEST_F(ViewHostFrameTest, AMinimizedFrameShowsNoDialog) {
         return int(QDialog::Accepted);
     });
     QMdiArea area;
-    QMdiSubWindow* child = area.addSubWindow(new CTesvikView(m_source));
+    QMdiSubWindow* child = area.addSubWindow(new CTesvikView(m_source, nullptr));
     auto* view = static_cast<CTesvikView*>(child->widget());
     area.show();
     child->show();
@@ -122,8 +122,8 @@ TEST_F(ViewHostFrameTest, AMinimizedFrameShowsNoDialog) {
 // Activating a view in its frame makes its document window the area's active one.
 TEST_F(ViewHostFrameTest, ActivatingInTheFrameActivatesTheDocumentWindow) {
     QMdiArea area;
-    QMdiSubWindow* first = area.addSubWindow(new CTesvikView(m_source));
-    QMdiSubWindow* second = area.addSubWindow(new CTesvikView(m_source));
+    QMdiSubWindow* first = area.addSubWindow(new CTesvikView(m_source, nullptr));
+    QMdiSubWindow* second = area.addSubWindow(new CTesvikView(m_source, nullptr));
     area.show();
     first->show();
     second->show();

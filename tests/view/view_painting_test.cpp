@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         g_MessageService = std::make_unique<CMessageService>();
         m_source.document = &m_document;
-        m_recording = new RecordingView(m_source);
+        m_recording = new RecordingView(m_source, nullptr);
         m_view.reset(m_recording);
         m_view->resize(420, 300);
         m_view->show();
@@ -66,7 +66,7 @@ TEST_F(ViewPaintingTest, BusyPaintIsCollectedAndRepaintedLater) {
 // idle step draws it.
 TEST_F(ViewPaintingTest, APaintWhileTheMainFrameHoldsDrawingIsCollected) {
     CMainFrame frame;
-    auto* view = new RecordingView(m_source);
+    auto* view = new RecordingView(m_source, nullptr);
     frame.setCentralWidget(view);
     frame.resize(420, 300);
     frame.show();

@@ -21,7 +21,7 @@ TEST(ViewWindowTest, DialogPanesHaveNoScrollBars) {
         bool bars;
     };
     for (const Case& c : {Case{0, true}, Case{6214, true}, Case{6215, false}, Case{6224, false}, Case{6225, true}}) {
-        CTesvikView view(source, nullptr, c.controlId);
+        CTesvikView view(source, nullptr, nullptr, c.controlId);
         EXPECT_EQ(view.GetScrollBar(true) != nullptr, c.bars) << c.controlId;
         EXPECT_EQ(view.GetScrollBar(false) != nullptr, c.bars) << c.controlId;
         if (c.bars) {
@@ -36,7 +36,7 @@ TEST(ViewWindowTest, ScrollBarActionsBecomeScrollRequests) {
     CFakeDocument document;
     CViewSource source;
     source.document = &document;
-    RecordingView view(source);
+    RecordingView view(source, nullptr);
     view.resize(300, 200);
     view.show();
     struct Case {

@@ -77,7 +77,7 @@ bool CPaneSet::CreatePanes(CTesvikView& owner, QWidget& root) {
         source.contentEditor = document->EditorKey();
         source.owner = document;
         QWidget* parent = placeholder->parentWidget();
-        auto* view = new CTesvikView(source, parent, PANE_CONTROL_FIRST + n, &owner);
+        auto* view = new CTesvikView(source, owner.GetShell(), parent, PANE_CONTROL_FIRST + n, &owner);
         view->setMinimumSize(placeholder->minimumSize());
         // The view takes the placeholder's place; the placeholder stays, hidden, without its id.
         QLayout* layout = parent ? parent->layout() : nullptr;

@@ -1,5 +1,6 @@
 #include "dialogs/properties/math_page.h"
 
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "dialogs/controls/spin_edit.h"
 #include "dialogs/controls/unit_combo.h"

@@ -168,6 +168,14 @@ TEST_F(TesvikAppTest, CommandMessagesWithoutAViewReachTheApplicationsCommands) {
     EXPECT_EQ(Posted(), std::vector<int>{CTesvikApp::CODE_FILE_NEW});
 }
 
+TEST_F(TesvikAppTest, TheViewsLoseTheirShellWhenTheApplicationEnds) {
+    const CViewShellPointer shell(m_app.get());
+    EXPECT_EQ(shell, m_app.get());
+    // A window left behind by the application goes after it.
+    m_app.reset();
+    EXPECT_EQ(shell, nullptr);
+}
+
 TEST_F(TesvikAppDeathTest, AnExceptionInAHandlerLeavesRecoveryCopiesAndTheDocumentsAsTheyWere) {
     WriteFile("a.tex", "\\documentclass{article}\nsaved\n");
     WriteFile("b.tex", "unchanged\n");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tesvik_doc.h"
+#include "app/vmr_multi_doc_template.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "view/tesvik_view.h"
@@ -27,13 +28,15 @@ public:
     std::function<void(const CCommandMessage&)> m_onAnswer;
 };
 
-// The documents' views as recording views.
-inline CDocumentView* MakeAnswerRecordingView(CTesvikDoc& document) {
-    CViewSource source;
-    source.document = &document;
-    source.content = document.GetContent();
-    source.styles = document.GetDocStyleTable();
-    source.contentEditor = document.EditorKey();
-    source.owner = &document;
-    return new CAnswerRecordingView(source);
+// The documents' views as recording views in the shell.
+inline CVMRMultiDocTemplate::ViewFactory MakeAnswerRecordingViewFactory(CViewShell& shell) {
+    return [&shell](CTesvikDoc& document) -> CDocumentView* {
+        CViewSource source;
+        source.document = &document;
+        source.content = document.GetContent();
+        source.styles = document.GetDocStyleTable();
+        source.contentEditor = document.EditorKey();
+        source.owner = &document;
+        return new CAnswerRecordingView(source, &shell);
+    };
 }

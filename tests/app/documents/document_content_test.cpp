@@ -191,7 +191,7 @@ TEST_F(DocumentContentTest, AHostPutsItsDocumentsReportsIntoTheStatusBar) {
 
 TEST_F(DocumentSessionTest, WhileADocumentForbidsComputingTheWindowsOfferNoComputeCommandsAndDropComputations) {
     CTesvikDoc* forbidding = OpenWith("a.tex", "Some text.");
-    m_app->GetDocTemplate()->SetViewFactory(MakeDocumentViewFactory());
+    m_app->GetDocTemplate()->SetViewFactory(MakeDocumentViewFactory(*m_app));
     // The compute commands are offered only where an installed handler runs them.
     m_app->GetDialogs().Register<ComputeCommand>(7018, [](CTesvikView&, unsigned) {});
     CTesvikDoc* document = OpenWith("b.tex", "Some text.");

@@ -116,7 +116,7 @@ TEST_F(DocumentDisplayTest, TheProgramsViewStartsWithTheDocumentsDisplayAndASeco
     SetNumber(*document, CTesvikDoc::SLOT_DISPLAY, (130 << 16) | 0x4);
     SetSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_ZOOM, 80);
     SetSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS, 0x1);
-    Documents().SetViewFactory(MakeDocumentViewFactory());
+    Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
     ASSERT_TRUE(Documents().CreateNewFrame(*document));
     ASSERT_TRUE(Documents().CreateNewFrame(*document));
     EXPECT_EQ(ViewOf(*document, 0).GetZoom(), 130);
@@ -203,7 +203,7 @@ TEST_F(DocumentDisplayTest, AStoredZoomOutsideTheWindowsRangeIsBroughtIntoIt) {
         CTesvikDoc* document = OpenBare("a.tex");
         ASSERT_NE(document, nullptr);
         SetNumber(*document, CTesvikDoc::SLOT_ZOOM, stored);
-        Documents().SetViewFactory(MakeDocumentViewFactory());
+        Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
         ASSERT_TRUE(Documents().CreateNewFrame(*document));
         EXPECT_EQ(ViewOf(*document, 0).GetZoom(), shown) << stored;
         document->OnCloseDocument();

@@ -16,7 +16,7 @@ class EditedDocumentSaveTest : public DocumentsTest {
 protected:
     void SetUp() override {
         DocumentsTest::SetUp();
-        Documents().SetViewFactory(MakeDocumentViewFactory());
+        Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
         m_app->GetMainFrame()->show();
     }
     // Opens the file and types the letter where the view has its caret (the document's start).

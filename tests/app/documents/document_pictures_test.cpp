@@ -49,7 +49,7 @@ protected:
 
     void SetUp() override {
         DocumentsTest::SetUp();
-        Documents().SetViewFactory(MakeDocumentViewFactory());
+        Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
         m_app->GetMainFrame()->show();
     }
     void TearDown() override {

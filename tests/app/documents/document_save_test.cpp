@@ -593,7 +593,7 @@ TEST_F(DocumentSaveTest, CloseAllStopsAtTheFirstCancel) {
 // A file of a class line alone has an empty body: a word typed into it is saved after the class line, as the body of
 // a document environment, where LaTeX sets it.
 TEST_F(DocumentSaveTest, AWordTypedIntoAClassLineAloneIsSavedAsTheBody) {
-    Documents().SetViewFactory(MakeDocumentViewFactory());
+    Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
     m_app->GetMainFrame()->show();
     WriteFile("docs/class.tex", "\\documentclass{article}\n");
     CTesvikDoc* document = Open("docs/class.tex");

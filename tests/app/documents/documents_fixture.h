@@ -88,7 +88,7 @@ protected:
         m_argc = static_cast<int>(m_arguments.size());
         m_app = std::make_unique<CTesvikApp>(m_argc, m_argv.data());
         if (m_programViews)
-            m_app->SetViewFactory(MakeDocumentViewFactory());
+            m_app->SetViewFactory(MakeDocumentViewFactory(*m_app));
         return m_app->InitInstance();
     }
     // The program's message service goes last, after the views a test's own TearDown may still delete: they drop

@@ -1,5 +1,6 @@
 #include "documents_fixture.h"
 
+#include "app/accepted_drives.h"
 #include "app/main_frame.h"
 #include "app/program_resources.h"
 #include "app/program_settings.h"
@@ -46,7 +47,7 @@ class OpenByTypeTest : public DocumentsTest {
 protected:
     void SetUp() override {
         DocumentsTest::SetUp();
-        Documents().SetViewFactory(MakeDocumentViewFactory());
+        Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
         m_app->GetMainFrame()->show();
     }
 };
@@ -282,7 +283,7 @@ TEST_F(DocumentsTest, OnlyAcceptedPlacesCountAsTheSettingsAllow) {
         {DRIVE_KIND_UNKNOWN, false, true, true, false},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(CTesvikApp::AcceptsDriveKind(test.kind, test.remotePath, test.remoteAllowed, test.removableAllowed),
+        EXPECT_EQ(AcceptsDriveKind(test.kind, test.remotePath, test.remoteAllowed, test.removableAllowed),
                   test.accepted)
             << test.kind << test.remotePath << test.remoteAllowed << test.removableAllowed;
     // Removable media stay off the recent list once {626,631} is off; a web address never joins it.

@@ -28,7 +28,7 @@ class PrintingTest : public DocumentsTest {
 protected:
     void SetUp() override {
         DocumentsTest::SetUp();
-        Documents().SetViewFactory(MakeDocumentViewFactory());
+        Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
     }
     void TearDown() override {
         SetModalAnswerer(nullptr);

@@ -26,7 +26,7 @@ class ProgramViewWindowsTest : public DocumentsTest {
 protected:
     void SetUp() override {
         DocumentsTest::SetUp();
-        Documents().SetViewFactory(MakeDocumentViewFactory());
+        Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
         m_app->GetMainFrame()->show();
     }
     QList<QMdiSubWindow*> Windows() const { return m_app->GetMainFrame()->GetMdiArea()->subWindowList(); }

@@ -67,7 +67,7 @@ protected:
     }
     void SetUp() override {
         DocumentsTest::SetUp();
-        Documents().SetViewFactory(MakeAnswerRecordingView);
+        Documents().SetViewFactory(MakeAnswerRecordingViewFactory(*m_app));
         m_app->GetMainFrame()->show();
     }
     // Installs the dialogs before the document opens: the view's commands follow what is installed then.

@@ -22,7 +22,7 @@ class SubdocumentRequestsTest : public DocumentsTest {
 protected:
     void SetUp() override {
         DocumentsTest::SetUp();
-        Documents().SetViewFactory(MakeDocumentViewFactory());
+        Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
         m_app->GetMainFrame()->show();
     }
     // The sub-document dialog answers the name in the folder (relative; the master's own when empty), with the

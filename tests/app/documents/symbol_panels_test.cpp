@@ -20,7 +20,7 @@ class SymbolPanelsTest : public DocumentsTest {
 protected:
     void SetUp() override {
         DocumentsTest::SetUp();
-        Documents().SetViewFactory(MakeDocumentViewFactory());
+        Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
         m_app->GetMainFrame()->show();
     }
     CMainFrame& Frame() const { return *m_app->GetMainFrame(); }

@@ -16,7 +16,7 @@ class ViewBroadcastsTest : public DocumentsTest {
 protected:
     void SetUp() override {
         DocumentsTest::SetUp();
-        Documents().SetViewFactory(MakeDocumentViewFactory());
+        Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
         m_app->GetMainFrame()->show();
         for (const char* name : {"docs/a.tex", "docs/b.tex"}) {
             WriteFile(name, Latex("", "Some text with $x^2$ in it.\\label{here}"));

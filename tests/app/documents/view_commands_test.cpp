@@ -26,7 +26,7 @@ class ViewCommandsTest : public DocumentsTest {
 protected:
     void SetUp() override {
         DocumentsTest::SetUp();
-        Documents().SetViewFactory(MakeDocumentViewFactory());
+        Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
         m_app->GetMainFrame()->show();
     }
     bool Enabled(unsigned command) { return m_app->GetCommandRoute().QueryState(command).m_enabled; }

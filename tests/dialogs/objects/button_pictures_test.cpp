@@ -34,7 +34,7 @@ class ButtonPicturesTest : public RequestPanelsTest {
 protected:
     void SetUp() override {
         RequestPanelsTest::SetUp();
-        Documents().SetViewFactory(MakeAnswerRecordingView);
+        Documents().SetViewFactory(MakeAnswerRecordingViewFactory(*m_app));
         // Documents make their pictures through the image cache, as the program does.
         m_app->SetPictureMaker(&CCachedPicture::Make);
     }

@@ -15,7 +15,7 @@ class CellContentTest : public DialogsTest {
 protected:
     void SetUp() override {
         DialogsTest::SetUp();
-        Documents().SetViewFactory(MakeAnswerRecordingView);
+        Documents().SetViewFactory(MakeAnswerRecordingViewFactory(*m_app));
     }
     static void RequestCell(CTesvikView& view) {
         CCommandMessage request(CMD_TABLE_CELL_PROPERTIES, nullptr);

@@ -211,7 +211,7 @@ TEST_F(ExtCallLinkTest, AnUnknownProgramNotDefinedEndsThePanel) {
 
 // A link whose target is empty is answered without one; a typed target is kept as typed.
 TEST_F(ExtCallLinkTest, ALinkWithAnEmptyTargetIsAnsweredWithoutOne) {
-    Documents().SetViewFactory(MakeAnswerRecordingView);
+    Documents().SetViewFactory(MakeAnswerRecordingViewFactory(*m_app));
     m_view = OpenView("Text.\\label{eq1}");
     auto* recording = dynamic_cast<CAnswerRecordingView*>(m_view);
     ASSERT_NE(recording, nullptr);

@@ -36,7 +36,7 @@ class ObjectDialogsTest : public AnsweredDialogsTest {
 protected:
     void SetUp() override {
         AnsweredDialogsTest::SetUp();
-        Documents().SetViewFactory(MakeAnswerRecordingView);
+        Documents().SetViewFactory(MakeAnswerRecordingViewFactory(*m_app));
     }
     CAnswerRecordingView* OpenText() { return dynamic_cast<CAnswerRecordingView*>(OpenView("Text.")); }
     static unsigned Slot(const CCommandMessage& message, int n) { return message.GetUnsignedOr(n, 0xDEAD); }

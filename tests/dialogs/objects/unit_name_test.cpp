@@ -14,7 +14,7 @@ class UnitNameTest : public DialogsTest {
 protected:
     void SetUp() override {
         DialogsTest::SetUp();
-        Documents().SetViewFactory(MakeAnswerRecordingView);
+        Documents().SetViewFactory(MakeAnswerRecordingViewFactory(*m_app));
     }
     static QWidget* Chooser() {
         for (QWidget* widget : QApplication::topLevelWidgets())
