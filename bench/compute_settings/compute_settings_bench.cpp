@@ -9,7 +9,9 @@
 #include "../window/bench_timing.h"
 
 #include "app/document_view.h"
+#include "app/program_messages.h"
 #include "app/program_session.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"

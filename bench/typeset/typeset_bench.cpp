@@ -11,6 +11,7 @@
 
 #include "app/document_view.h"
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
