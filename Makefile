@@ -31,11 +31,14 @@ $(BUILD_DIR)/build.ninja: | deps
 	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
 		-DTESVIK_QUICK_BUILD=ON -DTESVIK_ODR_CHECK=ON
 
-# The sanitizer build is clang's: unoptimised and instrumented, a unit compiles in about 60% of GCC's processor time.
-# The optimised build stays GCC's, whose link-time optimiser makes the link check.
+# The sanitizer build is clang's: unoptimised and instrumented, a unit compiles in about 60% of GCC's processor time,
+# and each source compiles over the standard library's, Qt's and GoogleTest's headers precompiled, when it includes
+# them all itself (scripts/prelude_compile.py): still alone, in about half the time. The optimised build stays GCC's,
+# whose link-time optimiser makes the link check.
 $(ASAN_DIR)/build.ninja: | deps
 	$(CONFIGURE) -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTESVIK_SANITIZE=ON \
-		-DTESVIK_BENCH=OFF -DTESVIK_QUICK_BUILD=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+		-DTESVIK_BENCH=OFF -DTESVIK_QUICK_BUILD=OFF -DTESVIK_PRELUDE_HEADERS=ON \
+		-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
 
 build: deps $(BUILD_DIR)/build.ninja
 	@scripts/timed.sh "plain build" cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -16,7 +16,8 @@
 # A build without merged units compiles every source alone already: there the build itself is the sources' check.
 # Its sources get the same first header included before them, and `check_sources` is empty. A full compile of a
 # source costs about a sixth more than its syntax-only check, far less than a second build of it; CI's sanitizer
-# build is made this way (Makefile).
+# build is made this way (Makefile), over the precompiled outside headers each source includes itself
+# (TESVIK_PRELUDE_HEADERS): a source's first header then comes after them, so `check_headers` proves every header.
 add_custom_target(check_headers)
 add_custom_target(check_sources)
 
@@ -70,8 +71,12 @@ function(tesvik_add_header_check name folder target)
     add_library(check_headers_${name} OBJECT EXCLUDE_FROM_ALL ${units})
     # One unit per header, never merged: a merged unit would see the headers included before it. The units only have
     # to compile, as the sources' check does (tesvik_add_source_check).
-    set_target_properties(check_headers_${name} PROPERTIES UNITY_BUILD OFF
-        CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/syntax_only.sh)
+    if(TESVIK_PRELUDE_HEADERS)
+        set(launcher ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/prelude_compile.py --syntax-only)
+    else()
+        set(launcher ${PROJECT_SOURCE_DIR}/scripts/syntax_only.sh)
+    endif()
+    set_target_properties(check_headers_${name} PROPERTIES UNITY_BUILD OFF CXX_COMPILER_LAUNCHER "${launcher}")
     target_compile_options(check_headers_${name} PRIVATE -g0 -fno-sanitize=all)
     target_include_directories(check_headers_${name} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(check_headers_${name} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
@@ -105,7 +110,7 @@ function(tesvik_add_source_checks directory)
         get_target_property(unity ${target} UNITY_BUILD)
         if(unity)
             tesvik_add_source_check(${target})
-        elseif(NOT TESVIK_QUICK_BUILD)
+        elseif(NOT TESVIK_QUICK_BUILD AND NOT TESVIK_PRELUDE_HEADERS)
             tesvik_include_first_headers(${target})
         endif()
     endforeach()

@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""prelude_compile.py [--syntax-only] COMPILER ARGUMENTS...: clang's compile of one source alone, over a precompiled
+prelude of outside headers whenever that cannot change the verdict.
+
+A build that compiles every source alone is the check that each compiles on its own, so it cannot precompile what the
+sources include for them the usual way: a precompiled header is read before the source, and a source that forgot an
+include would compile over it. Most of a unit's time is the standard library's, Qt's and GoogleTest's headers all the
+same. This launcher keeps the check exact and spares most of that time:
+
+- it asks the preprocessor which headers the source reaches on its own (a twentieth of a compile);
+- of the preludes below, it takes the largest whose headers the source reaches all by itself, and only if nothing but
+  includes stands before the source's last include (no code or macro that an earlier prelude would precede);
+- the source then compiles over that prelude, precompiled once per set of flags in the build folder (preludes/):
+  every declaration the prelude brings, the source brings too, and the outside headers do not depend on the order
+  they come in, so it compiles exactly when it compiles alone. The project's own headers are never in a prelude:
+  the header check proves each of them alone.
+Without a prelude that fits, or should the compile over one fail, the source is compiled alone: that verdict stands.
+With --syntax-only the source is checked to its syntax (the header check's units) and the object left empty.
+"""
+import fcntl
+import hashlib
+import json
+import os
+import re
+import subprocess
+import sys
+
+STANDARD = ["memory", "string", "vector", "map", "functional"]
+QT_CORE = ["QtCore/qstring.h", "QtCore/qobject.h"]
+QT_WIDGETS = ["QtWidgets/qwidget.h"]
+GTEST = ["gtest/gtest.h"]
+# Largest first: the first whose headers the source reaches all by itself serves. The smaller ones serve the sources
+# below the shell, most of which reach a few of the standard headers only.
+PRELUDES = [
+    ("widgets-gtest", STANDARD + QT_CORE + QT_WIDGETS + GTEST),
+    ("widgets", STANDARD + QT_CORE + QT_WIDGETS),
+    ("core-gtest", STANDARD + QT_CORE + GTEST),
+    ("core", STANDARD + QT_CORE),
+    ("standard-gtest", STANDARD + GTEST),
+    ("standard", STANDARD),
+    ("sequences", ["memory", "string", "vector"]),
+    ("strings", ["memory", "string"]),
+    ("text", ["string"]),
+]
+FOLDER = "preludes"
+
+
+def split_command(arguments):
+    """The compile's flags that a prelude must share (no output, dependency file, source or forced include, and no
+    include root: a prelude holds outside headers only), its output and its source."""
+    flags, output, source = [], None, None
+    skip_next = False
+    for index, argument in enumerate(arguments):
+        if skip_next:
+            skip_next = False
+            continue
+        if argument in ("-o", "-MF", "-MT", "-MQ", "-include"):
+            if argument == "-o":
+                output = arguments[index + 1]
+            skip_next = True
+            continue
+        if argument in ("-c", "-MD", "-MMD", "-fsyntax-only") or argument.startswith("-I"):
+            continue
+        if not argument.startswith("-") and re.search(r"\.(cpp|cxx|cc)$", argument):
+            source = argument
+            continue
+        flags.append(argument)
+    return flags, output, source
+
+
+def reached_headers(compiler, arguments, source):
+    """Every file the source reaches alone, resolved as the compiler finds it."""
+    command = [compiler]
+    skip_next = False
+    for index, argument in enumerate(arguments):
+        if skip_next:
+            skip_next = False
+            continue
+        if argument in ("-o", "-MF", "-MT", "-MQ"):
+            skip_next = True
+            continue
+        if argument in ("-c", "-MD", "-MMD", "-fsyntax-only"):
+            continue
+        command.append(argument)
+    result = subprocess.run(command + ["-M", "-MF", "-", "-w"], capture_output=True, text=True)
+    if result.returncode != 0:
+        return None
+    text = result.stdout.replace("\\\n", " ")
+    return {os.path.realpath(path) for path in text.split(":", 1)[-1].split()}
+
+
+def only_includes_before_last_include(source):
+    """Whether nothing but includes (and comments) precedes the source's last include."""
+    with open(source, encoding="utf-8", errors="replace") as file:
+        text = file.read()
+    text = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
+    lines = [re.sub(r"//.*", "", line).strip() for line in text.splitlines()]
+    includes = [index for index, line in enumerate(lines) if line.startswith("#include")]
+    if not includes:
+        return True
+    return all(not line or line.startswith("#include") or line == "#pragma once" for line in lines[: includes[-1]])
+
+
+def resolve(compiler, flags, header):
+    """The file the compiler takes for `#include <header>` with these flags, or None."""
+    result = subprocess.run([compiler] + flags + ["-x", "c++", "-M", "-MF", "-", "-w", "-"],
+                            input=f"#include <{header}>\n", capture_output=True, text=True)
+    if result.returncode != 0:
+        return None
+    paths = result.stdout.replace("\\\n", " ").split(":", 1)[-1].split()
+    # The dependencies also name files the compiler reads for its flags (the sanitizers' lists).
+    return next((os.path.realpath(path) for path in paths if path.endswith("/" + header)), None)
+
+
+def prelude_headers(compiler, flags, folder, key):
+    """The resolved headers of each prelude for this set of flags (None where one is missing), found once."""
+    path = os.path.join(folder, key + ".json")
+    if os.path.exists(path):
+        with open(path) as file:
+            return json.load(file)
+    names = sorted({header for _, headers in PRELUDES for header in headers})
+    found = {name: resolve(compiler, flags, name) for name in names}
+    table = {prelude: ([found[h] for h in headers] if all(found[h] for h in headers) else None)
+             for prelude, headers in PRELUDES}
+    write_atomically(path, json.dumps(table).encode())
+    return table
+
+
+def write_atomically(path, data):
+    temporary = f"{path}.{os.getpid()}"
+    with open(temporary, "wb") as file:
+        file.write(data)
+    os.replace(temporary, path)
+
+
+def precompiled(compiler, flags, folder, key, prelude):
+    """The prelude precompiled for these flags, made under a lock by the first compile that needs it."""
+    pch = os.path.join(folder, f"{key}-{prelude}.pch")
+    with open(pch + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.exists(pch):
+            header = os.path.join(folder, f"{key}-{prelude}.h")
+            headers = dict(PRELUDES)[prelude]
+            write_atomically(header, "".join(f"#include <{h}>\n" for h in headers).encode())
+            temporary = f"{pch}.{os.getpid()}"
+            made = subprocess.run([compiler] + flags + ["-x", "c++-header", header, "-o", temporary])
+            if made.returncode != 0:
+                return None
+            os.replace(temporary, pch)
+    return pch
+
+
+def compile_alone(compiler, arguments, syntax_only):
+    if syntax_only:
+        return subprocess.run([compiler] + arguments + ["-fsyntax-only"]).returncode
+    return subprocess.run([compiler] + arguments).returncode
+
+
+def main():
+    arguments = sys.argv[1:]
+    syntax_only = arguments[0] == "--syntax-only"
+    if syntax_only:
+        arguments = arguments[1:]
+    compiler, arguments = arguments[0], arguments[1:]
+    flags, output, source = split_command(arguments)
+
+    status, pch = None, None
+    if source and only_includes_before_last_include(source):
+        reached = reached_headers(compiler, arguments, source)
+        folder = FOLDER
+        os.makedirs(folder, exist_ok=True)
+        # One set of preludes for each set of flags (and each version of the preludes' list).
+        key = hashlib.sha1("\0".join([compiler] + flags + [repr(PRELUDES)]).encode()).hexdigest()[:16]
+        table = prelude_headers(compiler, flags, folder, key)
+        chosen = next((prelude for prelude, headers in table.items()
+                       if reached is not None and headers and all(h in reached for h in headers)), None)
+        pch = precompiled(compiler, flags, folder, key, chosen) if chosen else None
+        if pch:
+            command = [compiler, "-include-pch", pch] + arguments
+            if syntax_only:
+                command.append("-fsyntax-only")
+            over_prelude = subprocess.run(command, capture_output=True)
+            if over_prelude.returncode == 0:
+                sys.stdout.buffer.write(over_prelude.stdout)
+                sys.stderr.buffer.write(over_prelude.stderr)
+                status = 0
+    if status is None:
+        status = compile_alone(compiler, arguments, syntax_only)
+        if status == 0 and pch:
+            # Never expected: it would mean the prelude changed what the source means.
+            print(f"{source}: compiled alone, not over {pch}", file=sys.stderr)
+    if status == 0 and syntax_only and output:
+        open(output, "w").close()
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
