@@ -46,9 +46,9 @@ bool Installed(const CTesvikView&, unsigned) {
 }
 
 // The work of an Insert menu's object command: the object's dialog, opened without a request.
-template <bool (CTesvikView::*opener)(CCommandMessage*)>
+template <bool (CObjectDialogOpeners::*opener)(CCommandMessage*)>
 void Open(CTesvikView& view, unsigned) {
-    (view.*opener)(nullptr);
+    (view.Openers().*opener)(nullptr);
 }
 
 } // namespace
@@ -64,8 +64,9 @@ std::span<const CCommandRow> CommandRows() {
     constexpr Handler RunFunctionKeys = [](CTesvikView& v, unsigned) {
         InstalledDialog<FunctionKeysDialog>()(*v.m_source.styles, v);
     };
+    constexpr Handler RunFunctionPanel = [](CTesvikView& v, unsigned) { v.ShowFunctionBar(nullptr); };
     constexpr Handler RunChooseTag = [](CTesvikView& v, unsigned) { v.ChooseTag(); };
-    constexpr Handler RunAutoSubstitution = [](CTesvikView& v, unsigned) { v.OnAutoSubst(); };
+    constexpr Handler RunAutoSubstitution = [](CTesvikView& v, unsigned) { v.Dialogs().OnAutoSubst(); };
     constexpr Handler RunPanePanel = [](CTesvikView& v, unsigned) { InstalledDialog<PanePanelDialog>()(v); };
     constexpr Handler RunPreamble = [](CTesvikView& v, unsigned) { v.EditPreamble(); };
     constexpr Handler RunBibliographyMode = [](CTesvikView& v, unsigned) { v.EditBibliographyMode(); };
@@ -86,7 +87,7 @@ std::span<const CCommandRow> CommandRows() {
     constexpr Handler RunGoToMarker = [](CTesvikView& v, unsigned) { v.GoToMarker(); };
     constexpr Handler RunGoToParagraph = [](CTesvikView& v, unsigned) { v.GoToParagraph(); };
     constexpr Handler RunSubdocument = [](CTesvikView& v, unsigned) { v.EditSubdocuments(nullptr); };
-    constexpr Handler RunBibliography = [](CTesvikView& v, unsigned) { v.EditBibliography(nullptr); };
+    constexpr Handler RunBibliography = [](CTesvikView& v, unsigned) { v.Openers().EditBibliography(nullptr); };
     constexpr Handler RunPrint = [](CTesvikView& v, unsigned) { v.OnFilePrint(false); };
     constexpr Handler RunPrintDirect = [](CTesvikView& v, unsigned) { v.OnFilePrint(true); };
     constexpr Handler RunPrintPreview = [](CTesvikView& v, unsigned) { v.OnFilePrintPreview(); };
@@ -97,7 +98,7 @@ std::span<const CCommandRow> CommandRows() {
     constexpr Handler RunExportPicture = [](CTesvikView& v, unsigned) { v.OnExportPicture(); };
     constexpr Handler RunImportPicture = [](CTesvikView& v, unsigned) { v.OnImportPicture(); };
     constexpr Handler RunContextMenuKey = [](CTesvikView& v, unsigned) { v.OnContextMenuKey(); };
-    constexpr Handler RunFind = [](CTesvikView& v, unsigned) { v.OnEditFind(); };
+    constexpr Handler RunFind = [](CTesvikView& v, unsigned) { v.Dialogs().OnEditFind(); };
     constexpr Handler RunSpellCheck = [](CTesvikView& v, unsigned) { v.OnSpellCheck(); };
     // The compute dialogs serve the compute menu's commands after its settings command.
     constexpr Handler RunCompute = [](CTesvikView& v, unsigned id) { InstalledDialog<ComputeCommand>(id)(v, id); };
@@ -131,43 +132,48 @@ std::span<const CCommandRow> CommandRows() {
         View(ID_INSERT_SUPERSCRIPT, CommandRule::WRITABLE, RunMessage),
         View(ID_INSERT_SUBSCRIPT, CommandRule::WRITABLE, RunMessage),
         View(ID_INSERT_DISPLAY, CommandRule::WRITABLE, RunMessage),
-        View(ID_INSERT_FENCE, CommandRule::WRITABLE, Open<&CTesvikView::EditFence>, Installed<FenceDialog>),
-        View(ID_INSERT_BIG_OPERATOR, CommandRule::WRITABLE, Open<&CTesvikView::EditOperator>,
+        View(ID_INSERT_FENCE, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditFence>, Installed<FenceDialog>),
+        View(ID_INSERT_BIG_OPERATOR, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditOperator>,
              Installed<OperatorDialog>),
-        View(ID_INSERT_MATRIX, CommandRule::WRITABLE, Open<&CTesvikView::InsertMatrix>, Installed<MatrixSizeDialog>),
-        View(ID_INSERT_TABLE, CommandRule::WRITABLE, Open<&CTesvikView::InsertTable>, Installed<TableSizeDialog>),
-        View(ID_INSERT_FUNCTION, CommandRule::WRITABLE, Open<&CTesvikView::EditFunction>, Installed<FunctionDialog>),
-        View(ID_INSERT_FUNCTION_PANEL, CommandRule::WRITABLE, Open<&CTesvikView::ShowFunctionBar>,
-             Installed<FunctionPanelMaker>),
-        View(ID_INSERT_HORIZONTAL_SPACE, CommandRule::WRITABLE, Open<&CTesvikView::EditHorizontalSpace>,
+        View(ID_INSERT_MATRIX, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::InsertMatrix>,
+             Installed<MatrixSizeDialog>),
+        View(ID_INSERT_TABLE, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::InsertTable>,
+             Installed<TableSizeDialog>),
+        View(ID_INSERT_FUNCTION, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditFunction>,
+             Installed<FunctionDialog>),
+        View(ID_INSERT_FUNCTION_PANEL, CommandRule::WRITABLE, RunFunctionPanel, Installed<FunctionPanelMaker>),
+        View(ID_INSERT_HORIZONTAL_SPACE, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditHorizontalSpace>,
              [](const CTesvikView&, unsigned) { return InstalledDialog<HorizontalSpaceDialog>().IsInstalled(); }),
-        View(ID_INSERT_VERTICAL_SPACE, CommandRule::WRITABLE, Open<&CTesvikView::EditVerticalSpace>,
+        View(ID_INSERT_VERTICAL_SPACE, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditVerticalSpace>,
              [](const CTesvikView&, unsigned) { return InstalledDialog<VerticalSpaceDialog>().IsInstalled(); }),
-        View(ID_INSERT_RULE, CommandRule::WRITABLE, Open<&CTesvikView::EditRuleSpace>,
+        View(ID_INSERT_RULE, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditRuleSpace>,
              [](const CTesvikView&, unsigned) { return InstalledDialog<RuleDialog>().IsInstalled(); }),
-        View(ID_INSERT_BREAK, CommandRule::WRITABLE, Open<&CTesvikView::EditBreakSpace>,
+        View(ID_INSERT_BREAK, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditBreakSpace>,
              [](const CTesvikView&, unsigned) { return InstalledDialog<BreakDialog>().IsInstalled(); }),
-        View(ID_INSERT_GENERALIZED_FRACTION, CommandRule::WRITABLE, Open<&CTesvikView::EditGeneralizedFraction>,
-             Installed<GeneralizedFractionDialog>),
-        View(ID_INSERT_LABEL, CommandRule::WRITABLE, Open<&CTesvikView::EditLabel>, Installed<LabelDialog>),
-        View(ID_INSERT_DECORATION, CommandRule::WRITABLE, Open<&CTesvikView::EditDecoration>,
+        View(ID_INSERT_GENERALIZED_FRACTION, CommandRule::WRITABLE,
+             Open<&CObjectDialogOpeners::EditGeneralizedFraction>, Installed<GeneralizedFractionDialog>),
+        View(ID_INSERT_LABEL, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditLabel>, Installed<LabelDialog>),
+        View(ID_INSERT_DECORATION, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditDecoration>,
              Installed<DecorationDialog>),
-        View(ID_INSERT_TEX_COMMAND, CommandRule::NO_FLAG_40, Open<&CTesvikView::EditTexCommandField>,
+        View(ID_INSERT_TEX_COMMAND, CommandRule::NO_FLAG_40, Open<&CObjectDialogOpeners::EditTexCommandField>,
              Installed<TexCommandDialog>),
-        View(ID_INSERT_FORMULA, CommandRule::COMPUTE, Open<&CTesvikView::EditFormula>, Installed<FormulaDialog>),
-        View(ID_INSERT_LINK, CommandRule::WRITABLE, Open<&CTesvikView::EditTexLink>, Installed<TexLinkDialog>),
-        View(ID_INSERT_EXTERNAL_CALL, CommandRule::WRITABLE, Open<&CTesvikView::EditExtCall>, Installed<ExtCallDialog>),
-        View(ID_INSERT_KEY_FIELD, CommandRule::WRITABLE, Open<&CTesvikView::EditKeyField>, Installed<KeyFieldDialog>),
-        View(ID_INSERT_INDEX_ENTRY, CommandRule::WRITABLE, Open<&CTesvikView::EditIndexEntry>,
+        View(ID_INSERT_FORMULA, CommandRule::COMPUTE, Open<&CObjectDialogOpeners::EditFormula>,
+             Installed<FormulaDialog>),
+        View(ID_INSERT_LINK, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditTexLink>, Installed<TexLinkDialog>),
+        View(ID_INSERT_EXTERNAL_CALL, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditExtCall>,
+             Installed<ExtCallDialog>),
+        View(ID_INSERT_KEY_FIELD, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditKeyField>,
+             Installed<KeyFieldDialog>),
+        View(ID_INSERT_INDEX_ENTRY, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditIndexEntry>,
              Installed<IndexEntryDialog>),
-        View(ID_INSERT_KEY_OPTION_FIELD, CommandRule::WRITABLE, Open<&CTesvikView::EditKeyOptionField>,
+        View(ID_INSERT_KEY_OPTION_FIELD, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditKeyOptionField>,
              Installed<KeyOptionDialog>),
-        View(ID_INSERT_CITATION, CommandRule::WRITABLE, Open<&CTesvikView::EditKeyPairField>,
+        View(ID_INSERT_CITATION, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditKeyPairField>,
              [](const CTesvikView& v, unsigned id) {
                  return Installed<KeyPairDialog>(v, id) || Installed<KeyFieldDialog>(v, id);
              }),
         View(ID_INSERT_BIBLIOGRAPHY, CommandRule::BIBLIOGRAPHY, RunBibliography, Installed<BibliographyDialog>),
-        View(ID_INSERT_TEX_BUTTON, CommandRule::WRITABLE, Open<&CTesvikView::EditTexButton>,
+        View(ID_INSERT_TEX_BUTTON, CommandRule::WRITABLE, Open<&CObjectDialogOpeners::EditTexButton>,
              Installed<TexButtonDialog>),
         View(ID_INSERT_SUBDOCUMENT, CommandRule::SUBDOCUMENT, RunSubdocument, Installed<SubdocumentDialog>),
         View(ID_VIEW_INVISIBLE_OBJECTS, CommandRule::DISPLAY_FLAG, RunDisplayFlag),

@@ -113,9 +113,9 @@ void CTesvikView::ToggleDisplayFlag(uint32_t bit) {
     if (!GetRenderState(nullptr))
         return;
     uint32_t flags = 0;
-    AccessDisplayFlags(nullptr, true, flags);
+    m_mapping.AccessDisplayFlags(nullptr, true, flags);
     flags ^= bit;
-    AccessDisplayFlags(nullptr, false, flags);
+    m_mapping.AccessDisplayFlags(nullptr, false, flags);
 }
 
 void CTesvikView::OnDisplayOptionsChanged() {
@@ -146,7 +146,7 @@ void CTesvikView::ChooseTag() {
     const int tab = entry.Find('\t');
     const CCharString name = tab >= 0 ? entry.Left(tab) : entry;
     if (const uint16_t tag = m_source.styles->FindTagByName(name.GetString()))
-        ApplyTag(name, m_source.styles->GetTagDefinition(tag));
+        m_tags.ApplyTag(name, m_source.styles->GetTagDefinition(tag));
 }
 
 void CTesvikView::InsertRowsOrColumns(int mode) {

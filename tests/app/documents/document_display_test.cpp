@@ -61,7 +61,7 @@ protected:
     }
     static uint32_t DisplayFlagsOf(CTesvikView& view) {
         uint32_t flags = 0;
-        view.AccessDisplayFlags(view.GetEditor(), true, flags);
+        view.Mapping().AccessDisplayFlags(view.GetEditor(), true, flags);
         return flags;
     }
 
@@ -134,12 +134,12 @@ TEST_F(DocumentDisplayTest, TheProgramsViewStartsWithTheDocumentsDisplayAndASeco
     };
     CTesvikView& view = ViewOf(*document, 0);
     uint32_t flags = 0x201;
-    view.AccessDisplayFlags(view.GetEditor(), false, flags);
+    view.Mapping().AccessDisplayFlags(view.GetEditor(), false, flags);
     EXPECT_EQ(DisplayFlagsOf(view), 0x201u);
     EXPECT_EQ(savedFlags(), 0x1);
     SetNumber(*document, CTesvikDoc::SLOT_DISPLAY, -1);
     flags = 0x204;
-    view.AccessDisplayFlags(view.GetEditor(), false, flags);
+    view.Mapping().AccessDisplayFlags(view.GetEditor(), false, flags);
     EXPECT_EQ(DisplayFlagsOf(view), 0x204u);
     EXPECT_EQ(savedFlags(), 0x204);
 }
