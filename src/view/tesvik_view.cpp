@@ -355,7 +355,8 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, COutputDe
         int zoom = workspace ? workspace->GetZoom() : 0;
         if (zoom == 0)
             zoom = m_source.owner ? m_source.owner->GetZoom() : 100;
-        state->m_zoom = static_cast<uint16_t>(std::clamp(zoom, int{MIN_ZOOM}, GetZoomRange().maximum));
+        state->m_zoom =
+            static_cast<uint16_t>(std::clamp(zoom, int{CViewScrolling::MIN_ZOOM}, m_scrolling.GetZoomRange().maximum));
     }
     const int zoom = state->m_zoom;
     if (made)

@@ -91,8 +91,6 @@ public:
     enum : int { PANE_ID_FIRST = 6215, PANE_ID_LAST = 6224 };
     // The request that repaints the collected area.
     enum : int { CODE_REPAINT_PENDING = 55 };
-    // Zoom limits in per cent; a sub-document's view goes no further than SUB_DOCUMENT_MAX_ZOOM.
-    enum : int { MIN_ZOOM = 50, MAX_ZOOM = 400, SUB_DOCUMENT_MAX_ZOOM = 150 };
     // Logical units: per inch on the screen, the widest line area, the vertical limit.
     static constexpr int32_t UNITS_PER_INCH = 1152;
     static constexpr int32_t MAX_LINE_WIDTH = 30720;
@@ -113,12 +111,6 @@ public:
     enum : uint32_t { DISPLAY_NO_BACKGROUND_FILL = 0x1000 };
     // Document flag bits the view reads.
     enum : unsigned { DOC_SUB_DOCUMENT = 0x20, DOC_KEEPS_DISPLAY_FLAGS = 0x4000, DOC_NO_SAVE = 0x8000 };
-    // The zoom range that an activated view reports to the main frame.
-    struct ZoomRange {
-        bool readOnly = false;
-        int maximum = MAX_ZOOM;
-        int minimum = MIN_ZOOM;
-    };
 
     // A view of the source's document (without one the view stays without an editor); `controlId` is the window's
     // control id (a dialog pane's id leaves the view without scroll bars). A pane's `panelOwner` is the view its
@@ -184,7 +176,7 @@ public:
     // The options sheet's colour takes effect at once, for every view.
     static void SetMarkerColour(int32_t colour);
 
-    // ---- Device mapping and unit conversion (view_mapping.h), the display state, zoom and activation
+    // ---- Device mapping and unit conversion (view_mapping.h), the display state, the zoom's change and activation
     // (view_mapping.cpp) ----
     CViewMapping& Mapping() { return m_mapping; }
     const CViewMapping& Mapping() const { return m_mapping; }
@@ -192,15 +184,14 @@ public:
     bool GetDisplayState(uint32_t& flags, int& zoom) override;
     bool IsActiveView() const override;
     void MakeActiveView() override;
-    int GetZoom() const;
-    // Ignored without an editor or outside MIN_ZOOM..MAX_ZOOM.
+    // Ignored without an editor or outside the zoom limits (view_scrolling.h).
     void SetZoom(int percent) override;
-    ZoomRange GetZoomRange() const;
-    int GetMinimumZoom() const override { return GetZoomRange().minimum; }
-    int GetMaximumZoom() const override { return GetZoomRange().maximum; }
+    int GetMinimumZoom() const override { return m_scrolling.GetZoomRange().minimum; }
+    int GetMaximumZoom() const override { return m_scrolling.GetZoomRange().maximum; }
 
-    // ---- Scrolling (view_scrolling.h), background and invalidation (view_scrolling.cpp) ----
+    // ---- Scrolling and zoom (view_scrolling.h), background and invalidation (view_scrolling.cpp) ----
     CViewScrolling& Scrolling() { return m_scrolling; }
+    const CViewScrolling& Scrolling() const { return m_scrolling; }
     void FillBackground(LayoutKey key, DevicePoint from, DevicePoint to);
     void InvalidateIfEditor(LayoutKey key);
     void InvalidateAll();

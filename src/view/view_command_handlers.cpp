@@ -62,7 +62,7 @@ void CTesvikView::EditBibliographyMode() {
 }
 
 void CTesvikView::ChooseZoom() {
-    int zoom = GetZoom();
+    int zoom = m_scrolling.GetZoom();
     if (m_editor && InstalledDialog<ZoomDialog>()(zoom, IsSubDocument()))
         SetZoom(zoom);
 }

@@ -267,26 +267,13 @@ void CTesvikView::MakeActiveView() {
     m_editor->PublishInputState();
 }
 
-int CTesvikView::GetZoom() const {
-    const CViewRenderState* state = m_editor ? const_cast<CTesvikView*>(this)->GetRenderState(nullptr) : nullptr;
-    return state ? state->m_zoom : 100;
-}
-
 void CTesvikView::SetZoom(int percent) {
-    if (!m_editor || percent < MIN_ZOOM || percent > MAX_ZOOM)
+    if (!m_editor || percent < CViewScrolling::MIN_ZOOM || percent > CViewScrolling::MAX_ZOOM)
         return;
-    if (percent != GetZoom())
+    if (percent != m_scrolling.GetZoom())
         m_mapping.SetMapping(m_editor.get(), percent, true, nullptr, 0, nullptr);
     // The zoom box shows the active view's zoom.
     if (CMainFrame* frame = g_App && IsActiveView() ? g_App->GetMainFrame() : nullptr)
         frame->ShowZoom(percent);
     setFocus();
-}
-
-CTesvikView::ZoomRange CTesvikView::GetZoomRange() const {
-    ZoomRange range;
-    range.readOnly = m_source.document && m_source.document->IsReadOnly();
-    if (IsSubDocument())
-        range.maximum = SUB_DOCUMENT_MAX_ZOOM;
-    return range;
 }

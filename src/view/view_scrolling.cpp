@@ -1,10 +1,11 @@
-// The view's scrolling; the background it fills and the areas it marks to be drawn again.
+// The view's scrolling and zoom; the background it fills and the areas it marks to be drawn again.
 
 #include "view/view_scrolling.h"
 
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/doc_services.h"
 #include "foundation/fixed_point.h"
 #include "view/tesvik_view.h"
 #include "view/view_render_state.h"
@@ -194,6 +195,19 @@ bool CViewScrolling::ScrollRect(LayoutKey key, DevicePoint from, DevicePoint to,
     if (opened)
         m_view.EndDrawing(key, nullptr);
     return true;
+}
+
+int CViewScrolling::GetZoom() const {
+    const CViewRenderState* state = m_view.GetEditor() ? m_view.GetRenderState(nullptr) : nullptr;
+    return state ? state->m_zoom : 100;
+}
+
+CViewScrolling::ZoomRange CViewScrolling::GetZoomRange() const {
+    ZoomRange range;
+    range.readOnly = m_view.GetSource().document && m_view.GetSource().document->IsReadOnly();
+    if (m_view.IsSubDocument())
+        range.maximum = SUB_DOCUMENT_MAX_ZOOM;
+    return range;
 }
 
 int32_t CTesvikView::GetScreenBackground() const {

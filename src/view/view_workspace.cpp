@@ -51,7 +51,7 @@ void CTesvikView::WriteWorkspaceEntry(int windowNumber, int& positionCounter) {
     CSettingsKey key(SECTION_WORKSPACE, 0);
     key.SetKeyName(ResString(KEY_WORKSPACE_WINDOW) + IntToString(windowNumber));
     if (g_Settings)
-        g_Settings->WriteValue(key, MakeWorkspaceEntry(*this, GetZoom(), first, last), SETTINGS_LEVEL_USER);
+        g_Settings->WriteValue(key, MakeWorkspaceEntry(*this, m_scrolling.GetZoom(), first, last), SETTINGS_LEVEL_USER);
 }
 
 bool CTesvikView::GetSelectionData(CCharString& label, std::string& data) {

@@ -24,14 +24,14 @@ using ViewEngineTest = EngineViewFixture;
 
 // The zoom stays within 50 to 400 per cent; a new zoom maps the screen again.
 TEST_F(ViewEngineTest, ZoomOutsideTheRangeChangesNothing) {
-    ASSERT_EQ(m_view->GetZoom(), 100);
+    ASSERT_EQ(m_view->Scrolling().GetZoom(), 100);
     for (int zoom : {49, 401, 0, -100}) {
         m_view->SetZoom(zoom);
-        EXPECT_EQ(m_view->GetZoom(), 100) << zoom;
+        EXPECT_EQ(m_view->Scrolling().GetZoom(), 100) << zoom;
         EXPECT_EQ(m_view->Mapping().GetUnitsPerPixel(ViewKey()), 12) << zoom;
     }
     m_view->SetZoom(150);
-    EXPECT_EQ(m_view->GetZoom(), 150);
+    EXPECT_EQ(m_view->Scrolling().GetZoom(), 150);
     EXPECT_EQ(m_view->Mapping().GetUnitsPerPixel(ViewKey()), 8);
     m_view->SetZoom(50);
     EXPECT_EQ(m_view->Mapping().GetUnitsPerPixel(ViewKey()), 24);
@@ -39,10 +39,10 @@ TEST_F(ViewEngineTest, ZoomOutsideTheRangeChangesNothing) {
 
 // A sub-document's view offers zooms up to 150 per cent; other views up to 400.
 TEST_F(ViewEngineTest, SubDocumentReportsItsZoomMaximum) {
-    EXPECT_EQ(m_view->GetZoomRange().maximum, 400);
-    EXPECT_EQ(m_view->GetZoomRange().minimum, 50);
+    EXPECT_EQ(m_view->Scrolling().GetZoomRange().maximum, 400);
+    EXPECT_EQ(m_view->Scrolling().GetZoomRange().minimum, 50);
     m_document.m_flags = CTesvikView::DOC_SUB_DOCUMENT;
-    EXPECT_EQ(m_view->GetZoomRange().maximum, 150);
+    EXPECT_EQ(m_view->Scrolling().GetZoomRange().maximum, 150);
 }
 
 // A size event that keeps the client area's logical size repaints nothing; a new size repaints everything.

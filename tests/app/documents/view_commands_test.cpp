@@ -172,7 +172,7 @@ TEST_F(ViewCommandsTest, ViewTogglesChangeTheDisplayFlagsAndTheSettingsOfNewWind
     EXPECT_TRUE(Checked(6534));
     const int caretAt100 = view->Caret().GetCaretRect().height();
     Run(6535);
-    EXPECT_EQ(view->GetZoom(), 200);
+    EXPECT_EQ(view->Scrolling().GetZoom(), 200);
     EXPECT_NEAR(view->Caret().GetCaretRect().height(), 2 * caretAt100, 2) << "the letters' height doubles";
     EXPECT_TRUE(Checked(6535));
     EXPECT_FALSE(Checked(6534));
